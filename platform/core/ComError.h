@@ -1,0 +1,34 @@
+#pragma once
+// The error that a component raises to its caller, as the old runtime's
+// error object carried it: a number, a description and the source.
+
+#include <QString>
+#include <stdexcept>
+
+namespace Platform {
+
+class ComError : public std::runtime_error {
+public:
+    ComError(long number, const QString& description, const QString& source = {})
+        : std::runtime_error(description.toStdString()),
+          m_number(number), m_description(description), m_source(source) {}
+
+    long Number() const { return m_number; }
+    const QString& Description() const { return m_description; }
+    const QString& Source() const { return m_source; }
+
+private:
+    long m_number;
+    QString m_description;
+    QString m_source;
+};
+
+// Error numbers the platform layers raise themselves.
+enum : long {
+    errInvalidArgument = 5,        // "Invalid procedure call or argument"
+    errTypeMismatch = 13,
+    errObjectRequired = 424,
+    errDatabase = -2147467259,     // provider error; details in the connection's error list
+};
+
+} // namespace Platform

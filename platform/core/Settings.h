@@ -1,0 +1,30 @@
+#pragma once
+// The per-user settings store. The old system kept these under the
+// application "Pelion" in the registry; here they live in one INI file:
+//   $SHOP_SETTINGS if set (tests, several terminals on one machine),
+//   otherwise <user config dir>/Pelion/Pelion.ini
+// Sections "Mizar\Common" and "Mizar\Customize". The system only reads them.
+// Key names are matched whatever their case.
+
+#include <QString>
+#include <QStringList>
+
+namespace Platform {
+
+class Settings {
+public:
+    // The value of key in section, or defaultValue when it is not set.
+    static QString Get(const QString& section, const QString& key, const QString& defaultValue = {});
+    // Shorthand for section "Mizar\Common".
+    static QString Common(const QString& key, const QString& defaultValue = {});
+    // Shorthand for section "Mizar\Customize".
+    static QString Customize(const QString& key, const QString& defaultValue = {});
+
+    // The file in use.
+    static QString FilePath();
+    // Forget what was read, so that the next Get reads the file again
+    // (tests that switch $SHOP_SETTINGS).
+    static void Reload();
+};
+
+} // namespace Platform

@@ -1,0 +1,212 @@
+#pragma once
+// The database layer: the small part of ADO that this system uses, over
+// SQLite (the embedded default) and PostgreSQL.
+//
+// Statement texts are SQL Server's. The layer translates each one for the
+// engine behind the connection so that it means what it meant on SQL Server
+// (functions, CONVERT styles, TOP, string '+', date literals, the shop
+// databases' Japanese case-insensitive collation, ...).
+//
+// Values read come back as QVariant in one canonical form on both engines:
+//   Null             -> an invalid QVariant (IsNull), never ""
+//   whole numbers    -> qlonglong
+//   other numbers    -> double
+//   text             -> QString
+//   dates and stamps -> QDateTime (local, no time zone)
+//   binary           -> QByteArray
+// Field::Text() is the reader's text conversion, kept in one place.
+//
+// Failures raise Platform::ComError (number errDatabase) after filling the
+// connection's error list; the connection stays usable.
+
+#include "ComError.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace Ado {
+
+enum class Engine { SQLite, PostgreSQL };
+
+enum CursorTypeEnum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockTypeEnum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
+enum CommandTypeEnum { adCmdText = 1, adCmdStoredProc = 4 };
+enum ParameterDirectionEnum { adParamInput = 1, adParamOutput = 2, adParamInputOutput = 3, adParamReturnValue = 4 };
+
+// One provider error.
+struct Error {
+    long Number = 0;
+    QString SQLState;
+    QString Description;
+    QString NativeError;
+    // True when the statement failed on a unique or primary key.
+    bool DuplicateKey = false;
+};
+
+// The connection's error list: filled by the last failing call, emptied by
+// Clear() and at the start of every call that talks to the engine.
+class Errors {
+public:
+    int Count() const { return static_cast<int>(m_items.size()); }
+    const Error& Item(int index) const { return m_items.at(index); }
+    void Clear() { m_items.clear(); }
+    void Add(const Error& e) { m_items.append(e); }
+    bool HasDuplicateKey() const;
+    // All descriptions joined by line breaks, for status texts.
+    QString Text() const;
+    QList<Error>::const_iterator begin() const { return m_items.begin(); }
+    QList<Error>::const_iterator end() const { return m_items.end(); }
+
+private:
+    QList<Error> m_items;
+};
+
+class Recordset;
+class ConnectionImpl;
+
+// A connection string picks the engine:
+//   "Provider=SQLite;Data Source=/path/shop.db"   (":memory:" for a private one)
+//   "Provider=PostgreSQL;host=... port=... dbname=... user=..."  (libpq's
+//       keywords; passwords come from libpq's own sources, ~/.pgpass or
+//       PGPASSFILE, never from the settings file)
+// A string with no Provider is taken as a SQLite file path.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    int ConnectionTimeout = 30;   // seconds
+    int CommandTimeout = 30;      // seconds, 0 = no limit
+
+    void Open(const QString& connectionString);
+    void Close();
+    int State() const;            // adStateOpen or adStateClosed
+    Engine engine() const;
+    const QString& ConnectionString() const;
+
+    // Runs one statement; returns the number of rows it changed.
+    long Execute(const QString& sql);
+    // Runs a query and returns a forward-only read-only recordset.
+    Recordset Query(const QString& sql);
+
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    bool InTransaction() const;
+
+    Errors& errors();
+    const Errors& errors() const;
+
+    // The text the engine actually receives for a statement (for tests and
+    // for support staff).
+    QString Translate(const QString& sql) const;
+
+    ConnectionImpl* impl() const { return d.get(); }
+
+private:
+    std::unique_ptr<ConnectionImpl> d;
+};
+
+class RecordsetImpl;
+
+class Field {
+public:
+    Field() = default;
+    Field(RecordsetImpl* rs, int index) : m_rs(rs), m_index(index) {}
+    QString Name() const;
+    QVariant Value() const;
+    bool IsNull() const;
+    // The reader's text conversion: Null -> "", whole numbers without
+    // decimals, other numbers without trailing zeros ("1200.0000" -> "1200"),
+    // dates "yyyy/mm/dd" with " hh:mm:ss" only when not midnight.
+    QString Text() const;
+    // Sets the value of the current row of an updatable recordset.
+    void SetValue(const QVariant& v);
+    Field& operator=(const QVariant& v) { SetValue(v); return *this; }
+
+private:
+    RecordsetImpl* m_rs = nullptr;
+    int m_index = -1;
+};
+
+// A recordset is a handle: copies share one open cursor.
+class Recordset {
+public:
+    Recordset();
+    ~Recordset();
+
+    void Open(const QString& sql, Connection& cn,
+              CursorTypeEnum cursor = adOpenForwardOnly,
+              LockTypeEnum lock = adLockReadOnly);
+    void Close();
+    int State() const;
+
+    bool Eof() const;
+    bool Bof() const;
+    void MoveNext();
+    // The moves below need a static, keyset or dynamic cursor.
+    void MovePrevious();
+    void MoveFirst();
+    void MoveLast();
+    long RecordCount() const;     // -1 on a forward-only cursor
+
+    int FieldCount() const;
+    // Fields by name (case-insensitive) or position; an unknown name raises.
+    Field Fields(const QString& name) const;
+    Field Fields(int index) const;
+    QVariant Value(const QString& name) const { return Fields(name).Value(); }
+    bool HasField(const QString& name) const;
+
+    // Updatable recordsets (a one-table select opened with a lock type other
+    // than read-only): add or change rows, then Update. Update fails rather
+    // than overwrite when another connection changed the row since it was read.
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    void Delete();
+
+    RecordsetImpl* impl() const { return d.get(); }
+
+private:
+    std::shared_ptr<RecordsetImpl> d;
+};
+
+// A parameter of a stored procedure call.
+struct Parameter {
+    QString Name;
+    ParameterDirectionEnum Direction = adParamInput;
+    QVariant Value;
+};
+
+class Command;
+// Stored procedures are C++ functions registered by name; the same body
+// runs on both engines. The function reads its input parameters, may set
+// output ones, and returns the procedure's return value.
+using Procedure = std::function<int(Connection& cn, QList<Parameter>& params)>;
+void RegisterProcedure(const QString& name, Procedure body);
+
+class Command {
+public:
+    Connection* ActiveConnection = nullptr;
+    QString CommandText;
+    CommandTypeEnum CommandType = adCmdText;
+    int CommandTimeout = 30;
+    QList<Parameter> Parameters;
+
+    // Appends a parameter; a RETURN_VALUE parameter receives the return value.
+    void Append(const QString& name, ParameterDirectionEnum dir, const QVariant& value = {});
+    QVariant ParameterValue(const QString& name) const;
+    // For adCmdText: runs the statement and returns the rows changed.
+    // For adCmdStoredProc: runs the registered procedure.
+    long Execute();
+};
+
+} // namespace Ado

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder.
+#   scripts/build.sh [build-dir] [extra cmake arguments...]
+# SHOP_SANITIZE=1 builds with address and undefined-behaviour sanitizers.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$top/build}"
+shift || true
+
+# ccache keyed on paths relative to the checkout, so that a fresh clone in
+# another folder of the same machine reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$top"
+export CCACHE_NOHASHDIR=true
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
+
+sanitize=OFF
+if [ "${SHOP_SANITIZE:-0}" = "1" ]; then sanitize=ON; fi
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+cmake -S "$top" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
+  -DSHOP_SANITIZE="$sanitize" "${launcher[@]}" "$@" >/dev/null
+cmake --build "$build" -j "$(nproc)"
