@@ -1,0 +1,36 @@
+#pragma once
+// Numeric and date text as the old runtime judged it. Every screen, every
+// statement builder and the SQL renderer use these; nothing re-implements them.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace Common {
+
+// True for text the old runtime took as a number: blanks around it, one
+// sign (leading, or trailing), grouping commas, one decimal point, an
+// exponent, and the money form with a leading yen or backslash ("\1,234").
+bool IsNumeric(const QString& text);
+
+// The number in numeric text written canonically: no blanks, no grouping,
+// no money sign, no exponent, no trailing zeros after the point, "-" only
+// when negative ("1,200.50" -> "1200.5", " -0 " -> "0", "1E3" -> "1000").
+// Empty optional when the text is not numeric.
+std::optional<QString> CanonicalNumber(const QString& text);
+
+// True for text the old runtime took as a date ("2015/4/1", "2015/04/01",
+// "2015-04-01", "20150401" is NOT a date for IsDate, as in the old runtime).
+bool IsDate(const QString& text);
+
+// A date typed as text in the shapes the system accepts, including
+// "yyyymmdd"; two-digit years as SQL Server reads them (00-49 -> 20xx,
+// 50-99 -> 19xx). Empty optional when it is not a date.
+std::optional<QDate> ParseDateText(const QString& text);
+
+// The same for a stamp with an optional time part "hh:mm[:ss]".
+std::optional<QDateTime> ParseStampText(const QString& text);
+
+} // namespace Common
