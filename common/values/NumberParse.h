@@ -1,0 +1,30 @@
+#pragma once
+// Internal: the one scanner of numeric text, shared by the numeric test,
+// the conversions and Currency.
+
+#include <QString>
+
+#include <optional>
+
+namespace Common::Detail {
+
+// A number as the text gave it: value = (negative ? -1 : 1) * digits * 10^exponent,
+// digits without leading zeros ("" for zero).
+struct DecimalText {
+    bool negative = false;
+    QString digits;
+    int exponent = 0;
+    double value = 0.0;
+};
+
+bool IsBlank(QChar c);
+QString TrimBlanks(const QString& text);
+
+// Scans numeric text; empty optional when the text is not numeric or does
+// not fit a double.
+std::optional<DecimalText> ScanNumber(const QString& text);
+
+// The canonical decimal text of a scanned number.
+QString CanonicalText(const DecimalText& number);
+
+} // namespace Common::Detail

@@ -1,0 +1,344 @@
+#include "NumericText.h"
+
+#include "Clock.h"
+#include "Era.h"
+#include "NumberParse.h"
+
+#include <cmath>
+
+namespace Common {
+
+namespace Detail {
+
+bool IsBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == QChar(0x3000);
+}
+
+QString TrimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+namespace {
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsMoneySign(QChar c)
+{
+    return c == u'\\' || c == QChar(0xFFE5) || c == QChar(0x00A5);
+}
+
+bool IsSign(QChar c)
+{
+    return c == u'+' || c == u'-';
+}
+
+} // namespace
+
+std::optional<DecimalText> ScanNumber(const QString& text)
+{
+    const QString s = TrimBlanks(text);
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    DecimalText result;
+
+    // Leading sign and money sign, in either order ("-\1,000", "\-1,000").
+    bool leadingSign = false;
+    bool money = false;
+    for (int round = 0; round < 2 && i < n; ++round) {
+        if (!leadingSign && IsSign(s[i])) {
+            leadingSign = true;
+            result.negative = s[i] == u'-';
+            ++i;
+        } else if (!money && IsMoneySign(s[i])) {
+            money = true;
+            ++i;
+        }
+    }
+
+    // Mantissa: integer digits with grouping commas between digits, then
+    // an optional point and fraction digits.
+    QString mantissa;
+    int fractionDigits = 0;
+    bool anyDigit = false;
+    while (i < n && (IsDigit(s[i]) || s[i] == u',')) {
+        if (s[i] == u',') {
+            if (!anyDigit || i + 1 >= n || !IsDigit(s[i + 1]))
+                return std::nullopt;
+        } else {
+            mantissa += s[i];
+            anyDigit = true;
+        }
+        ++i;
+    }
+    if (i < n && s[i] == u'.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) {
+            mantissa += s[i];
+            ++fractionDigits;
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+
+    long long exponent = 0;
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < n && IsSign(s[i])) {
+            negativeExponent = s[i] == u'-';
+            ++i;
+        }
+        if (i >= n || !IsDigit(s[i]))
+            return std::nullopt;
+        while (i < n && IsDigit(s[i])) {
+            if (exponent < 100000)
+                exponent = exponent * 10 + (s[i].unicode() - u'0');
+            ++i;
+        }
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+
+    if (!leadingSign && i < n && IsSign(s[i])) {
+        result.negative = s[i] == u'-';
+        ++i;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    // Digits without leading zeros; value = digits * 10^(exponent - fractionDigits).
+    qsizetype firstNonZero = 0;
+    while (firstNonZero < mantissa.size() && mantissa[firstNonZero] == u'0')
+        ++firstNonZero;
+    result.digits = mantissa.mid(firstNonZero);
+    exponent -= fractionDigits;
+    // Trailing zeros move into the exponent.
+    while (!result.digits.isEmpty() && result.digits.endsWith(u'0')) {
+        result.digits.chop(1);
+        ++exponent;
+    }
+
+    if (result.digits.isEmpty()) {
+        result.exponent = 0;
+        result.value = 0.0;
+        return result;
+    }
+    // Beyond the double range the old runtime answered "not numeric".
+    const long long magnitude = exponent + result.digits.size();
+    if (magnitude > 309)
+        return std::nullopt;
+    if (magnitude < -400) {
+        // Far below the smallest double: the value is zero.
+        result.digits.clear();
+        result.exponent = 0;
+        result.value = 0.0;
+        return result;
+    }
+    result.exponent = static_cast<int>(exponent);
+    bool ok = false;
+    const QByteArray literal = result.digits.toLatin1() + 'e' + QByteArray::number(result.exponent);
+    double value = literal.toDouble(&ok);
+    if (std::isinf(value))
+        return std::nullopt;
+    if (value == 0.0) {
+        result.digits.clear();
+        result.exponent = 0;
+    }
+    result.value = result.negative ? -value : value;
+    return result;
+}
+
+QString CanonicalText(const DecimalText& number)
+{
+    if (number.digits.isEmpty())
+        return QStringLiteral("0");
+    QString body;
+    const int e = number.exponent;
+    const qsizetype len = number.digits.size();
+    if (e >= 0) {
+        body = number.digits + QString(e, u'0');
+    } else {
+        const qsizetype point = len + e;
+        if (point > 0)
+            body = number.digits.left(point) + u'.' + number.digits.mid(point);
+        else
+            body = QStringLiteral("0.") + QString(-point, u'0') + number.digits;
+    }
+    return number.negative ? u'-' + body : body;
+}
+
+} // namespace Detail
+
+bool IsNumeric(const QString& text)
+{
+    return Detail::ScanNumber(text).has_value();
+}
+
+std::optional<QString> CanonicalNumber(const QString& text)
+{
+    const auto number = Detail::ScanNumber(text);
+    if (!number)
+        return std::nullopt;
+    return Detail::CanonicalText(*number);
+}
+
+namespace {
+
+struct DateShapes {
+    bool compact = false;   // "yyyymmdd"
+    bool fraction = false;  // seconds with a fraction ("10:00:00.123")
+    bool isoT = false;      // "T" between date and time
+};
+
+bool AllDigits(QStringView s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Two-digit years as the database server reads them.
+int WidenYear(int year, qsizetype digitCount)
+{
+    if (digitCount <= 2)
+        return year < 50 ? 2000 + year : 1900 + year;
+    return year;
+}
+
+std::optional<QDate> MakeDate(QStringView y, QStringView m, QStringView d)
+{
+    if (!AllDigits(y) || !AllDigits(m) || !AllDigits(d))
+        return std::nullopt;
+    if (y.size() > 4 || y.size() == 3 || m.size() > 2 || d.size() > 2)
+        return std::nullopt;
+    const int year = WidenYear(y.toInt(), y.size());
+    if (year < 100 || year > 9999)
+        return std::nullopt;
+    const QDate date(year, m.toInt(), d.toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<QDate> ParseDatePart(const QString& s, const DateShapes& shapes)
+{
+    if (s.isEmpty())
+        return std::nullopt;
+    if (shapes.compact && s.size() == 8 && AllDigits(s))
+        return MakeDate(QStringView(s).left(4), QStringView(s).mid(4, 2), QStringView(s).mid(6, 2));
+
+    // Era forms ("平成27/4/1", "H27年4月1日") belong to the era calendar.
+    if (auto era = ParseEraDate(s))
+        return era;
+
+    // "2015年4月1日"
+    if (s.endsWith(u'日')) {
+        const qsizetype y = s.indexOf(u'年');
+        const qsizetype m = s.indexOf(u'月');
+        if (y > 0 && m > y) {
+            const QStringView v(s);
+            return MakeDate(v.left(y), v.mid(y + 1, m - y - 1), v.mid(m + 1, s.size() - m - 2));
+        }
+        return std::nullopt;
+    }
+
+    for (QChar separator : {u'/', u'-'}) {
+        const auto parts = QStringView(s).split(separator);
+        if (parts.size() == 3)
+            return MakeDate(parts[0], parts[1], parts[2]);
+        if (parts.size() == 2) {
+            // Month and day of the current year.
+            const QString year = QString::number(Clock::Today().year());
+            return MakeDate(year, parts[0], parts[1]);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QTime> ParseTimePart(const QString& s, const DateShapes& shapes)
+{
+    const auto parts = QStringView(s).split(u':');
+    if (parts.size() < 2 || parts.size() > 3)
+        return std::nullopt;
+    QStringView secondsText = parts.size() == 3 ? parts[2] : QStringView(u"0");
+    int millis = 0;
+    if (shapes.fraction) {
+        const qsizetype point = secondsText.indexOf(u'.');
+        if (point >= 0) {
+            const QStringView fraction = secondsText.mid(point + 1);
+            if (!AllDigits(fraction))
+                return std::nullopt;
+            millis = fraction.left(3).toString().leftJustified(3, u'0').toInt();
+            secondsText = secondsText.left(point);
+        }
+    }
+    for (QStringView part : {parts[0], parts[1], secondsText})
+        if (!AllDigits(part) || part.size() > 2)
+            return std::nullopt;
+    const QTime time(parts[0].toInt(), parts[1].toInt(), secondsText.toInt(), millis);
+    if (!time.isValid())
+        return std::nullopt;
+    return time;
+}
+
+std::optional<QDateTime> ParseDateTime(const QString& text, const DateShapes& shapes)
+{
+    const QString s = Detail::TrimBlanks(text);
+    qsizetype split = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (Detail::IsBlank(s[i]) || (shapes.isoT && s[i] == u'T' && i > 0 && s[i - 1].isDigit())) {
+            split = i;
+            break;
+        }
+    }
+    const QString datePart = split < 0 ? s : s.left(split);
+    const auto date = ParseDatePart(datePart, shapes);
+    if (!date)
+        return std::nullopt;
+    QTime time(0, 0);
+    if (split >= 0) {
+        const auto parsed = ParseTimePart(Detail::TrimBlanks(s.mid(split + 1)), shapes);
+        if (!parsed)
+            return std::nullopt;
+        time = *parsed;
+    }
+    return QDateTime(*date, time);
+}
+
+} // namespace
+
+bool IsDate(const QString& text)
+{
+    return ParseDateTime(text, DateShapes{}).has_value();
+}
+
+std::optional<QDate> ParseDateText(const QString& text)
+{
+    const auto stamp = ParseDateTime(text, DateShapes{true, true, true});
+    if (!stamp)
+        return std::nullopt;
+    return stamp->date();
+}
+
+std::optional<QDateTime> ParseStampText(const QString& text)
+{
+    return ParseDateTime(text, DateShapes{true, true, true});
+}
+
+} // namespace Common

@@ -1,0 +1,160 @@
+#include "Clock.h"
+#include "NumericText.h"
+
+#include <QTest>
+
+using namespace Common;
+
+class NumericTextTest : public QObject {
+    Q_OBJECT
+private slots:
+    void numeric_data();
+    void numeric();
+    void dates_data();
+    void dates();
+    void stamps_data();
+    void stamps();
+    void monthDayTakesTheClockYear();
+};
+
+void NumericTextTest::numeric_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("numeric");
+    QTest::addColumn<QString>("canonical");
+
+    QTest::newRow("plain") << "12" << true << "12";
+    QTest::newRow("blanks around") << " 1.25 " << true << "1.25";
+    QTest::newRow("tab and full-width blank") << "\t3\u3000" << true << "3";
+    QTest::newRow("plus sign") << "+2.00" << true << "2";
+    QTest::newRow("minus sign") << "-1.50" << true << "-1.5";
+    QTest::newRow("minus zero") << " -0 " << true << "0";
+    QTest::newRow("plus zero dioptre") << "+0.00" << true << "0";
+    QTest::newRow("trailing minus") << "12-" << true << "-12";
+    QTest::newRow("grouping") << "1,200.50" << true << "1200.5";
+    QTest::newRow("loose grouping") << "12,34" << true << "1234";
+    QTest::newRow("exponent") << "1E3" << true << "1000";
+    QTest::newRow("negative exponent") << "1.5e-3" << true << "0.0015";
+    QTest::newRow("exponent with plus") << "-2.5E+2" << true << "-250";
+    QTest::newRow("leading point") << ".5" << true << "0.5";
+    QTest::newRow("trailing point") << "5." << true << "5";
+    QTest::newRow("leading zeros") << "007" << true << "7";
+    QTest::newRow("money backslash") << "\\1,234" << true << "1234";
+    QTest::newRow("money yen full-width") << "\uFFE51,234" << true << "1234";
+    QTest::newRow("money minus first") << "-\\500" << true << "-500";
+    QTest::newRow("money sign first") << "\\-500" << true << "-500";
+    QTest::newRow("large key stays exact") << "123456789012345678" << true << "123456789012345678";
+    QTest::newRow("tiny underflows to zero") << "1E-500" << true << "0";
+
+    QTest::newRow("empty") << "" << false << "";
+    QTest::newRow("blank only") << "   " << false << "";
+    QTest::newRow("letters") << "abc" << false << "";
+    QTest::newRow("sign only") << "-" << false << "";
+    QTest::newRow("point only") << "." << false << "";
+    QTest::newRow("two points") << "1.2.3" << false << "";
+    QTest::newRow("two signs") << "+-1" << false << "";
+    QTest::newRow("signs both ends") << "-1-" << false << "";
+    QTest::newRow("leading comma") << ",123" << false << "";
+    QTest::newRow("trailing comma") << "123," << false << "";
+    QTest::newRow("comma in fraction") << "1.2,3" << false << "";
+    QTest::newRow("blank inside") << "1 2" << false << "";
+    QTest::newRow("bare exponent") << "1E" << false << "";
+    QTest::newRow("exponent only") << "E3" << false << "";
+    QTest::newRow("beyond double") << "1E400" << false << "";
+    QTest::newRow("money only") << "\\" << false << "";
+    QTest::newRow("two money signs") << "\\\\1" << false << "";
+    QTest::newRow("full-width digits") << "\uFF11\uFF12" << false << "";
+    QTest::newRow("hex is not taken") << "&H10" << false << "";
+}
+
+void NumericTextTest::numeric()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, numeric);
+    QFETCH(QString, canonical);
+    QCOMPARE(IsNumeric(text), numeric);
+    const auto result = CanonicalNumber(text);
+    QCOMPARE(result.has_value(), numeric);
+    if (numeric)
+        QCOMPARE(*result, canonical);
+}
+
+void NumericTextTest::dates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("isDate");
+    QTest::addColumn<QDate>("parsed"); // invalid: ParseDateText refuses it
+
+    QTest::newRow("slashes") << "2015/4/1" << true << QDate(2015, 4, 1);
+    QTest::newRow("slashes padded") << "2015/04/01" << true << QDate(2015, 4, 1);
+    QTest::newRow("hyphens") << "2015-04-01" << true << QDate(2015, 4, 1);
+    QTest::newRow("kanji") << "2015年4月1日" << true << QDate(2015, 4, 1);
+    QTest::newRow("blanks around") << " 2015/04/01 " << true << QDate(2015, 4, 1);
+    QTest::newRow("with time") << "2015/04/01 10:20" << true << QDate(2015, 4, 1);
+    QTest::newRow("compact is no date but parses") << "20150401" << false << QDate(2015, 4, 1);
+    QTest::newRow("two-digit year 49") << "49/12/31" << true << QDate(2049, 12, 31);
+    QTest::newRow("two-digit year 50") << "50/01/01" << true << QDate(1950, 1, 1);
+    QTest::newRow("leap day") << "2016/02/29" << true << QDate(2016, 2, 29);
+    QTest::newRow("era name") << "平成27/4/1" << true << QDate(2015, 4, 1);
+    QTest::newRow("era letter") << "H27.04.01" << true << QDate(2015, 4, 1);
+    QTest::newRow("era kanji form") << "昭和64年1月8日" << true << QDate(1989, 1, 8);
+
+    QTest::newRow("no leap day") << "2015/02/29" << false << QDate();
+    QTest::newRow("month 13") << "2015/13/01" << false << QDate();
+    QTest::newRow("mixed separators") << "2015/04-01" << false << QDate();
+    QTest::newRow("empty") << "" << false << QDate();
+    QTest::newRow("number") << "12" << false << QDate();
+    QTest::newRow("compact bad day") << "20150431" << false << QDate();
+    QTest::newRow("seven digits") << "2015041" << false << QDate();
+    QTest::newRow("bad time") << "2015/04/01 25:00" << false << QDate();
+    QTest::newRow("text") << "abc" << false << QDate();
+    QTest::newRow("three-digit year") << "215/04/01" << false << QDate();
+}
+
+void NumericTextTest::dates()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, isDate);
+    QFETCH(QDate, parsed);
+    QCOMPARE(IsDate(text), isDate);
+    const auto result = ParseDateText(text);
+    QCOMPARE(result.has_value(), parsed.isValid());
+    if (result)
+        QCOMPARE(*result, parsed);
+}
+
+void NumericTextTest::stamps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("parsed");
+
+    QTest::newRow("date only is midnight") << "2024/01/02" << QDateTime(QDate(2024, 1, 2), QTime(0, 0));
+    QTest::newRow("hours and minutes") << "2024/01/02 03:04" << QDateTime(QDate(2024, 1, 2), QTime(3, 4));
+    QTest::newRow("seconds") << "2024/01/02 03:04:05" << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5));
+    QTest::newRow("iso from a database") << "2024-01-02T03:04:05.250" << QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 250));
+    QTest::newRow("compact with time") << "20240102 23:59:59" << QDateTime(QDate(2024, 1, 2), QTime(23, 59, 59));
+    QTest::newRow("minute 60") << "2024/01/02 03:60" << QDateTime();
+    QTest::newRow("time only") << "03:04" << QDateTime();
+    QTest::newRow("trailing garbage") << "2024/01/02 03:04x" << QDateTime();
+}
+
+void NumericTextTest::stamps()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, parsed);
+    const auto result = ParseStampText(text);
+    QCOMPARE(result.has_value(), parsed.isValid());
+    if (result)
+        QCOMPARE(*result, parsed);
+}
+
+void NumericTextTest::monthDayTakesTheClockYear()
+{
+    ClockOverride clock(QDateTime(QDate(2031, 6, 15), QTime(9, 0)));
+    QVERIFY(IsDate("4/1"));
+    QCOMPARE(ParseDateText("4/1"), std::optional<QDate>(QDate(2031, 4, 1)));
+    QVERIFY(!IsDate("2/29"));
+}
+
+QTEST_APPLESS_MAIN(NumericTextTest)
+#include "tst_numerictext.moc"
