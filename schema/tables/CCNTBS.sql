@@ -1,0 +1,52 @@
+-- Contact-lens examination: one row per examination of a customer.
+-- A customer's history rows are keyed by unique key, store and history number,
+-- so that head office can hold one customer's rows filed under several shops.
+-- Column order is part of the exchange format: the head-office transfer
+-- procedures take one parameter per column, by position, from "select *".
+-- New columns go at the end only.
+CREATE TABLE CCNTBS (
+    CNT_STORE_NO      varchar(6) NOT NULL,
+    CNT_UNIQUE_KEY    bigint NOT NULL,
+    CNT_HISTORY_NO    int NOT NULL,
+    CNT_EXAM_DT       datetime,
+    CNT_INQ_NO        varchar(20),
+    CNT_USE_PUR       int,
+    CNT_DOCTOR_CD     varchar(10),
+    CNT_INT_CD        varchar(10),
+    CNT_CLERK_CD      varchar(10),
+    CNT_ATUKAI_NO     varchar(6),
+    CNT_NAKED_SIGHT_1 numeric(7,2),
+    CNT_NAKED_SIGHT_2 numeric(7,2),
+    CNT_NAKED_SIGHT_3 numeric(7,2),
+    CNT_VK_1          numeric(7,2),
+    CNT_HK_1          numeric(7,2),
+    CNT_KRT_AX_1      numeric(7,2),
+    CNT_VK_2          numeric(7,2),
+    CNT_HK_2          numeric(7,2),
+    CNT_KRT_AX_2      numeric(7,2),
+    CNT_SYORI_KBN1    int,
+    CNT_SYORI_KBN2    int,
+    CNT_ALLERGY       int,
+    CNT_YY            numeric(7,2),
+    CNT_TIME          numeric(7,2),
+    CNT_REMARKS       varchar(100),
+    CNT_1_F_DEGREE_N  numeric(7,2),
+    CNT_1_N_DEGREE_N  numeric(7,2),
+    CNT_1_CYL_N       numeric(7,2),
+    CNT_2_F_DEGREE_N  numeric(7,2),
+    CNT_2_N_DEGREE_N  numeric(7,2),
+    CNT_2_CYL_N       numeric(7,2),
+    CNT_3_F_DEGREE_N  numeric(7,2),
+    CNT_3_N_DEGREE_N  numeric(7,2),
+    CNT_3_CYL_N       numeric(7,2),
+    CNT_4_F_DEGREE_N  numeric(7,2),
+    CNT_4_N_DEGREE_N  numeric(7,2),
+    CNT_4_CYL_N       numeric(7,2),
+    CNT_YOBI1         numeric(15,2),
+    CNT_YOBI2         numeric(15,2),
+    CNT_YOBI3         varchar(40),
+    CNT_UPD_DATETIME  datetime,
+    CNT_TRANSE_FLG    int,
+    CONSTRAINT PK_CCNTBS PRIMARY KEY (CNT_UNIQUE_KEY, CNT_STORE_NO, CNT_HISTORY_NO)
+);
+CREATE INDEX IX_CCNTBS_INQ_NO ON CCNTBS (CNT_INQ_NO);

@@ -1,0 +1,38 @@
+-- Head-office staging copy of CGLASDTL: the same columns in the same order, so
+-- that a row read with "select *" fits either table by position. The send
+-- clears a customer's rows here before its transfer procedure fills them.
+CREATE TABLE CGLSDT_T (
+    GLS_STORE_NO     varchar(6) NOT NULL,
+    GLS_UNIQUE_KEY   bigint NOT NULL,
+    GLS_HISTORY_NO   int NOT NULL,
+    GLS_KIND1        int NOT NULL,
+    GLS_INQ_NO       varchar(20),
+    GLS_SIGHT_1      numeric(7,2),
+    GLS_SIGHT_2      numeric(7,2),
+    GLS_SIGHT_3      numeric(7,2),
+    GLS_S_1          numeric(7,2),
+    GLS_C_1          numeric(7,2),
+    GLS_AX_1         numeric(7,2),
+    GLS_ADD_1        numeric(7,2),
+    GLS_P1_1         numeric(7,2),
+    GLS_B1_1         numeric(7,2),
+    GLS_HEN1_1       numeric(7,2),
+    GLS_P_WAY1_1     numeric(7,2),
+    GLS_PD_1         numeric(7,2),
+    GLS_NPD_1        numeric(7,2),
+    GLS_EYE_POINT_1  numeric(7,2),
+    GLS_S_2          numeric(7,2),
+    GLS_C_2          numeric(7,2),
+    GLS_AX_2         numeric(7,2),
+    GLS_ADD_2        numeric(7,2),
+    GLS_P1_2         numeric(7,2),
+    GLS_B1_2         numeric(7,2),
+    GLS_HEN1_2       numeric(7,2),
+    GLS_P_WAY1_2     numeric(7,2),
+    GLS_PD_2         numeric(7,2),
+    GLS_NPD_2        numeric(7,2),
+    GLS_EYE_POINT_2  numeric(7,2),
+    GLS_UPD_DATETIME datetime,
+    GLS_TRANSE_FLG   int,
+    CONSTRAINT PK_CGLSDT_T PRIMARY KEY (GLS_UNIQUE_KEY, GLS_STORE_NO, GLS_HISTORY_NO, GLS_KIND1)
+);

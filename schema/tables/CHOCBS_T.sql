@@ -1,0 +1,38 @@
+-- Head-office staging copy of CHOCHOBS: the same columns in the same order, so
+-- that a row read with "select *" fits either table by position. The send
+-- clears a customer's rows here before its transfer procedure fills them.
+CREATE TABLE CHOCBS_T (
+    HOC_STORE_NO         varchar(6) NOT NULL,
+    HOC_UNIQUE_KEY       bigint NOT NULL,
+    HOC_HISTORY_NO       int NOT NULL,
+    HOC_EXAM_DT          datetime,
+    HOC_INQ_NO           varchar(20),
+    HOC_USE_PUR          int,
+    HOC_WEAR_EAR         int,
+    HOC_SALES_CD         varchar(10),
+    HOC_INT_CD           varchar(10),
+    HOC_CLERK_CD         varchar(10),
+    HOC_ATUKAI_NO        varchar(6),
+    HOC_DOCTOR_CD        varchar(10),
+    HOC_SERIAL_NO_R      varchar(30),
+    HOC_SERIAL_NO_L      varchar(30),
+    HOC_KARTE_NO         varchar(20),
+    HOC_GUARANTEE_PERIOD datetime,
+    HOC_REMARKS1         varchar(100),
+    HOC_REMARKS2         varchar(100),
+    HOC_REMARKS3         varchar(100),
+    HOC_YOBI1            varchar(40),
+    HOC_YOBI2            varchar(40),
+    HOC_YOBI3            varchar(40),
+    HOC_YOBI4            varchar(40),
+    HOC_YOBI5            varchar(40),
+    HOC_YOBI6            varchar(40),
+    HOC_YOBI7            varchar(40),
+    HOC_YOBI8            varchar(40),
+    HOC_YOBI9            varchar(40),
+    HOC_YOBI10           varchar(40),
+    HOC_FLG_1            varchar(10),
+    HOC_FLG_2            varchar(10),
+    HOC_UPD_DATETIME     datetime,
+    CONSTRAINT PK_CHOCBS_T PRIMARY KEY (HOC_UNIQUE_KEY, HOC_STORE_NO, HOC_HISTORY_NO)
+);
