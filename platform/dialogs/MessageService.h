@@ -1,0 +1,103 @@
+#pragma once
+// The one way a message box or an input box reaches the user. Screens and
+// components never open a QMessageBox themselves: they ask the current
+// service, which is a Qt dialog at the counter and a scripted answerer in
+// tests (ScriptedMessageService.h).
+//
+// Button styles and answers are numbered as the old message box numbered
+// them, because the callers pass and compare those numbers.
+
+#include <QString>
+
+namespace Platform {
+
+// Styles: one button set, plus an icon, plus the default button.
+enum MsgStyle : int {
+    vbOKOnly = 0,
+    vbOKCancel = 1,
+    vbAbortRetryIgnore = 2,
+    vbYesNoCancel = 3,
+    vbYesNo = 4,
+    vbRetryCancel = 5,
+    vbCritical = 16,
+    vbQuestion = 32,
+    vbExclamation = 48,
+    vbInformation = 64,
+    vbDefaultButton1 = 0,
+    vbDefaultButton2 = 256,
+    vbDefaultButton3 = 512,
+};
+
+// Answers.
+enum MsgResult : int { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+// What one box showed; the scripted answerer keeps these.
+struct MessageRequest {
+    QString kind;      // "msgbox", "input" or "dberror"
+    QString code;      // message code when shown by code, else empty
+    QString title;
+    QString text;      // the whole text shown
+    int buttons = 0;   // style
+    QString source;    // failing procedure of a database error
+};
+
+class MessageService {
+public:
+    virtual ~MessageService() = default;
+
+    // Shows a message box and returns the button pressed (MsgResult).
+    // code names the catalogue message when the box shows one, so that
+    // tests and support logs can tell messages apart by code.
+    virtual int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = {},
+                       const QString& code = {}) = 0;
+    // A database error: like MsgBox, with the failing procedure named.
+    virtual int ErrorBox(const QString& text, int buttons, const QString& title,
+                         const QString& code, const QString& source);
+    // Asks for one line of text. Cancel returns the empty text and sets
+    // *cancelled (when given); OK sets it false.
+    virtual QString InputBox(const QString& prompt, const QString& title = {},
+                             const QString& defaultText = {}, bool* cancelled = nullptr) = 0;
+    virtual void Beep() = 0;
+
+    // The service in use: the one installed last, else the Qt dialogs.
+    static MessageService& Current();
+    // Installs a service (nullptr goes back to the Qt dialogs). The caller
+    // keeps ownership and must uninstall before destroying it.
+    static void Install(MessageService* service);
+    // What was installed (nullptr when the Qt dialogs are in use).
+    static MessageService* Installed();
+};
+
+// The button set of a style (style & 7).
+int ButtonSet(int style);
+// The answer of the default button of a style: the first button unless
+// vbDefaultButton2 or 3 picks another.
+int DefaultAnswer(int style);
+// The answer that closing the box (Escape, the close box) gives: Cancel
+// when the set has it, No for Yes/No, OK for OK only; 0 when the set has
+// no safe way out (Abort/Retry/Ignore).
+int EscapeAnswer(int style);
+
+// Shorthands on the current service.
+int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = {});
+QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
+                 bool* cancelled = nullptr);
+void Beep();
+
+// The box an unexpected error shows: "<number> : <description>" with OK,
+// titled "<Object>:<procedure> <Kind>" by the caller.
+int ErrorMsgBox(long number, const QString& description, const QString& title);
+
+// Installs a service for the life of a scope (tests).
+class ScopedMessageService {
+public:
+    explicit ScopedMessageService(MessageService* service);
+    ~ScopedMessageService();
+    ScopedMessageService(const ScopedMessageService&) = delete;
+    ScopedMessageService& operator=(const ScopedMessageService&) = delete;
+
+private:
+    MessageService* m_previous;
+};
+
+} // namespace Platform

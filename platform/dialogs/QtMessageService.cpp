@@ -1,0 +1,93 @@
+#include "QtMessageService.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVector>
+
+namespace Platform {
+namespace {
+
+struct ButtonSpec {
+    int answer;
+    const char* text;
+    QMessageBox::ButtonRole role;
+};
+
+QVector<ButtonSpec> buttonsOf(int style) {
+    switch (ButtonSet(style)) {
+    case vbOKCancel:
+        return {{vbOK, "OK", QMessageBox::AcceptRole}, {vbCancel, "キャンセル", QMessageBox::RejectRole}};
+    case vbAbortRetryIgnore:
+        return {{vbAbort, "中止(&A)", QMessageBox::RejectRole},
+                {vbRetry, "再試行(&R)", QMessageBox::AcceptRole},
+                {vbIgnore, "無視(&I)", QMessageBox::AcceptRole}};
+    case vbYesNoCancel:
+        return {{vbYes, "はい(&Y)", QMessageBox::YesRole},
+                {vbNo, "いいえ(&N)", QMessageBox::NoRole},
+                {vbCancel, "キャンセル", QMessageBox::RejectRole}};
+    case vbYesNo:
+        return {{vbYes, "はい(&Y)", QMessageBox::YesRole}, {vbNo, "いいえ(&N)", QMessageBox::NoRole}};
+    case vbRetryCancel:
+        return {{vbRetry, "再試行(&R)", QMessageBox::AcceptRole}, {vbCancel, "キャンセル", QMessageBox::RejectRole}};
+    default:
+        return {{vbOK, "OK", QMessageBox::AcceptRole}};
+    }
+}
+
+QMessageBox::Icon iconOf(int style) {
+    switch (style & 0x70) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+QString titleOr(const QString& title) {
+    if (!title.isEmpty()) return title;
+    QString app = QGuiApplication::applicationDisplayName();
+    return app.isEmpty() ? QCoreApplication::applicationName() : app;
+}
+
+} // namespace
+
+int QtMessageService::MsgBox(const QString& text, int buttons, const QString& title, const QString& /*code*/) {
+    QMessageBox box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    const int defaultAnswer = DefaultAnswer(buttons);
+    const int escapeAnswer = EscapeAnswer(buttons);
+    QVector<QPair<QAbstractButton*, int>> made;
+    for (const ButtonSpec& b : buttonsOf(buttons)) {
+        QPushButton* pb = box.addButton(QString::fromUtf8(b.text), b.role);
+        made.append({pb, b.answer});
+        if (b.answer == defaultAnswer) box.setDefaultButton(pb);
+        if (b.answer == escapeAnswer) box.setEscapeButton(pb);
+    }
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& m : made)
+        if (m.first == clicked) return m.second;
+    return escapeAnswer ? escapeAnswer : defaultAnswer;
+}
+
+QString QtMessageService::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                   bool* cancelled) {
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(titleOr(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("キャンセル"));
+    const bool ok = dlg.exec() == QDialog::Accepted;
+    if (cancelled) *cancelled = !ok;
+    return ok ? dlg.textValue() : QString();
+}
+
+void QtMessageService::Beep() {
+    QApplication::beep();
+}
+
+} // namespace Platform

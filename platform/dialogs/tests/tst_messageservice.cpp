@@ -1,0 +1,179 @@
+// The message service: scripted answers for tests, default buttons by
+// style, and the Qt dialog's Japanese buttons and answers.
+
+#include "MessageService.h"
+#include "QtMessageService.h"
+#include "ScriptedMessageService.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Platform;
+
+class TstMessageService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void defaultAnswerFollowsStyle_data();
+    void defaultAnswerFollowsStyle();
+    void scriptedAnswersInOrderThenDefault();
+    void scriptedRecordsCodeTitleTextButtons();
+    void scriptedInputAnswersAndCancel();
+    void installingRestoresPrevious();
+    void errorMsgBoxShowsNumberAndDescription();
+    void qtBoxHasJapaneseButtonsAndAnswersClicked();
+    void qtBoxEscapeGivesNoOnYesNo();
+    void qtInputBoxReturnsTypedTextOrCancel();
+};
+
+void TstMessageService::defaultAnswerFollowsStyle_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("escape");
+    QTest::newRow("OK") << 0 << int(vbOK) << int(vbOK);
+    QTest::newRow("OK/Cancel") << 1 << int(vbOK) << int(vbCancel);
+    QTest::newRow("Yes/No") << 4 << int(vbYes) << int(vbNo);
+    QTest::newRow("Yes/No, No default") << 260 << int(vbNo) << int(vbNo);
+    QTest::newRow("Yes/No/Cancel") << 3 << int(vbYes) << int(vbCancel);
+    QTest::newRow("OK + exclamation") << 48 << int(vbOK) << int(vbOK);
+    QTest::newRow("OK/Cancel, Cancel default") << 1 + 256 + 48 << int(vbCancel) << int(vbCancel);
+}
+
+void TstMessageService::defaultAnswerFollowsStyle() {
+    QFETCH(int, style);
+    QFETCH(int, answer);
+    QFETCH(int, escape);
+    QCOMPARE(DefaultAnswer(style), answer);
+    QCOMPARE(EscapeAnswer(style), escape);
+    ScriptedMessageService msgs;
+    QCOMPARE(MsgBox(QStringLiteral("?"), style), answer);
+}
+
+void TstMessageService::scriptedAnswersInOrderThenDefault() {
+    ScriptedMessageService msgs;
+    msgs.QueueAnswer(vbNo);
+    msgs.QueueAnswer(vbYes);
+    QCOMPARE(MsgBox("a", vbYesNo), int(vbNo));
+    QCOMPARE(MsgBox("b", vbYesNo), int(vbYes));
+    QCOMPARE(MsgBox("c", vbYesNo), int(vbYes));  // default button
+    msgs.SetDefaultAnswer(vbCancel);
+    QCOMPARE(MsgBox("d", vbOKCancel), int(vbCancel));
+    QCOMPARE(msgs.Count(), 4);
+    QCOMPARE(msgs.PendingAnswers(), 0);
+}
+
+void TstMessageService::scriptedRecordsCodeTitleTextButtons() {
+    ScriptedMessageService msgs;
+    MessageService::Current().MsgBox(QStringLiteral("本文"), 260, QStringLiteral("中断の問合せ"), QStringLiteral("20064"));
+    MessageService::Current().ErrorBox("db", 0, "t", "11001", "CustLookupC1.GetBaseData");
+    MsgBox(QStringLiteral("plain"));
+    Beep();
+    QCOMPARE(msgs.Codes(), (QStringList{"20064", "11001"}));
+    const auto shown = msgs.Shown();
+    QCOMPARE(shown[0].title, QStringLiteral("中断の問合せ"));
+    QCOMPARE(shown[0].text, QStringLiteral("本文"));
+    QCOMPARE(shown[0].buttons, 260);
+    QCOMPARE(shown[1].kind, QStringLiteral("dberror"));
+    QCOMPARE(shown[1].source, QStringLiteral("CustLookupC1.GetBaseData"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("plain"));
+    QCOMPARE(msgs.Beeps(), 1);
+}
+
+void TstMessageService::scriptedInputAnswersAndCancel() {
+    ScriptedMessageService msgs;
+    msgs.QueueInput(QStringLiteral("02"));
+    msgs.QueueInputCancel();
+    bool cancelled = true;
+    QCOMPARE(InputBox("業務コード", "伝票入力", "01", &cancelled), QStringLiteral("02"));
+    QVERIFY(!cancelled);
+    QCOMPARE(InputBox("処理区分", "伝票入力", "0", &cancelled), QString());
+    QVERIFY(cancelled);
+    // Nothing queued: OK with the default text.
+    QCOMPARE(InputBox("x", "t", "0", &cancelled), QStringLiteral("0"));
+    QVERIFY(!cancelled);
+    QCOMPARE(msgs.Shown().at(0).kind, QStringLiteral("input"));
+    QCOMPARE(msgs.Shown().at(0).text, QStringLiteral("業務コード"));
+}
+
+void TstMessageService::installingRestoresPrevious() {
+    QVERIFY(MessageService::Installed() == nullptr);
+    {
+        ScriptedMessageService outer;
+        {
+            ScriptedMessageService inner;
+            MsgBox("to inner");
+            QCOMPARE(inner.Count(), 1);
+        }
+        MsgBox("to outer");
+        QCOMPARE(outer.Count(), 1);
+    }
+    QVERIFY(MessageService::Installed() == nullptr);
+    QVERIFY(dynamic_cast<QtMessageService*>(&MessageService::Current()));
+}
+
+void TstMessageService::errorMsgBoxShowsNumberAndDescription() {
+    ScriptedMessageService msgs;
+    ErrorMsgBox(13, QStringLiteral("型が一致しません。"), QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("13 : 型が一致しません。"));
+    QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(msgs.Last().buttons, 0);
+}
+
+// Clicks the button with the given text on the next message box shown.
+static void clickLater(const QString& text, QStringList* seen) {
+    QTimer::singleShot(0, [text, seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton* b : box->buttons()) {
+            seen->append(b->text());
+            if (b->text() == text) b->click();
+        }
+    });
+}
+
+void TstMessageService::qtBoxHasJapaneseButtonsAndAnswersClicked() {
+    QtMessageService qt;
+    QStringList seen;
+    clickLater(QStringLiteral("いいえ(&N)"), &seen);
+    QCOMPARE(qt.MsgBox("削除しますか？", vbYesNo, "顧客登録"), int(vbNo));
+    QVERIFY(seen.contains(QStringLiteral("はい(&Y)")));
+    seen.clear();
+    clickLater(QStringLiteral("キャンセル"), &seen);
+    QCOMPARE(qt.MsgBox("?", vbOKCancel), int(vbCancel));
+    QCOMPARE(seen.size(), 2);
+}
+
+void TstMessageService::qtBoxEscapeGivesNoOnYesNo() {
+    QtMessageService qt;
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QCOMPARE(qt.MsgBox("中断しますか？", 260, "中断の問合せ"), int(vbNo));
+}
+
+void TstMessageService::qtInputBoxReturnsTypedTextOrCancel() {
+    QtMessageService qt;
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        dlg->setTextValue(QStringLiteral("03"));
+        dlg->accept();
+    });
+    bool cancelled = true;
+    QCOMPARE(qt.InputBox("業務コード", "伝票入力", "01", &cancelled), QStringLiteral("03"));
+    QVERIFY(!cancelled);
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    QCOMPARE(qt.InputBox("業務コード", "伝票入力", "01", &cancelled), QString());
+    QVERIFY(cancelled);
+}
+
+QTEST_MAIN(TstMessageService)
+#include "tst_messageservice.moc"
