@@ -1,0 +1,119 @@
+#include "FormDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace Platform::Testing {
+
+FormDriver::FormDriver(QWidget* form, bool show)
+    : m_form(form)
+{
+    if (show) {
+        m_form->show();
+        QApplication::setActiveWindow(m_form);
+        m_form->activateWindow();
+        settle();
+    }
+}
+
+QWidget* FormDriver::focused() const
+{
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : m_form;
+}
+
+QString FormDriver::focusName() const
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    return {};
+}
+
+void FormDriver::focus(const QString& name)
+{
+    QWidget* w = child(name);
+    if (!w)
+        throw std::runtime_error(("no control named " + name).toStdString());
+    w->setFocus(Qt::OtherFocusReason);
+    settle();
+}
+
+void FormDriver::type(const QString& text)
+{
+    for (const QChar ch : text) {
+        QWidget* w = focused();
+        if (ch.unicode() < 128 && ch.unicode() >= 32) {
+            QTest::keyClick(w, char(ch.unicode()));
+        } else {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(focused(), &release);
+        }
+    }
+}
+
+void FormDriver::commit(const QString& text)
+{
+    QInputMethodEvent preedit(text, {});
+    QApplication::sendEvent(focused(), &preedit);
+    QInputMethodEvent done;
+    done.setCommitString(text);
+    QApplication::sendEvent(focused(), &done);
+}
+
+void FormDriver::key(Qt::Key key, Qt::KeyboardModifiers mods)
+{
+    QTest::keyClick(focused(), key, mods);
+}
+
+void FormDriver::fkey(int n)
+{
+    key(Qt::Key(Qt::Key_F1 + n - 1));
+}
+
+void FormDriver::settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+QWidget* FormDriver::child(const QString& name) const
+{
+    if (m_form->objectName() == name)
+        return m_form;
+    return m_form->findChild<QWidget*>(name);
+}
+
+QString FormDriver::textOf(const QWidget* w)
+{
+    if (!w)
+        return {};
+    const QVariant p = w->property("Text");
+    if (p.isValid())
+        return p.toString();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->text();
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    return {};
+}
+
+QString FormDriver::text(const QString& name) const
+{
+    return textOf(child(name));
+}
+
+} // namespace Platform::Testing

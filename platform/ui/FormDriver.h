@@ -1,0 +1,51 @@
+#pragma once
+// Drives a form offscreen as a user would: keys go to the widget that has
+// the focus, as on a real screen, and what the form shows is read back by
+// the objectName of its controls.
+
+#include <QString>
+#include <QWidget>
+
+namespace Platform::Testing {
+
+class FormDriver {
+public:
+    // Shows the form (offscreen) and makes it the active window.
+    explicit FormDriver(QWidget* form, bool show = true);
+
+    QWidget* form() const { return m_form; }
+
+    // The widget that has the focus now (falls back to the form).
+    QWidget* focused() const;
+    // objectName of the focused widget, or of its nearest named ancestor.
+    QString focusName() const;
+    // Gives the named control the focus (throws when there is none).
+    void focus(const QString& name);
+
+    // Keys to the focused widget. Characters outside ASCII are typed as a
+    // key press carrying the character, as a keyboard layout sends kana.
+    void type(const QString& text);
+    // Text committed by an input method into the focused widget.
+    void commit(const QString& text);
+    void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void enter() { key(Qt::Key_Return); }
+    void tab() { key(Qt::Key_Tab); }
+    void backTab() { key(Qt::Key_Backtab, Qt::ShiftModifier); }
+    // F1..F12.
+    void fkey(int n);
+    // Lets posted work run (queued focus moves and the like).
+    void settle();
+
+    // The named child (nullptr when there is none).
+    QWidget* child(const QString& name) const;
+    template <class T> T* child(const QString& name) const { return qobject_cast<T*>(child(name)); }
+    // The text a control shows: a "Text" property when it has one, else the
+    // text of a line edit, label, button, or the current text of a combo box.
+    QString text(const QString& name) const;
+    static QString textOf(const QWidget* w);
+
+private:
+    QWidget* m_form;
+};
+
+} // namespace Platform::Testing

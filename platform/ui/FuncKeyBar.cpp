@@ -1,0 +1,203 @@
+#include "FuncKeyBar.h"
+
+#include "Clock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace Platform {
+
+namespace {
+
+QFont barFont(int pointSize, bool bold = false)
+{
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSize(pointSize);
+    f.setBold(bold);
+    return f;
+}
+
+bool validKey(int key) { return key >= 1 && key <= FuncKeyBar::kKeys; }
+
+} // namespace
+
+FuncKeyBar::FuncKeyBar(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("FuncKeyBar"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(2);
+
+    auto* top = new QHBoxLayout;
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("lbl_Gyoumu"));
+    m_title->setFont(barFont(14, true));
+    m_syori = new QLabel(this);
+    m_syori->setObjectName(QStringLiteral("lbl_Syori"));
+    m_syori->setFont(barFont(12));
+    m_store = new QLabel(this);
+    m_store->setObjectName(QStringLiteral("lbl_TenpoName"));
+    m_store->setFont(barFont(11));
+    m_date = new QLabel(this);
+    m_date->setObjectName(QStringLiteral("lbl_WorkDate"));
+    m_date->setFont(barFont(11));
+    top->addWidget(m_title);
+    top->addSpacing(16);
+    top->addWidget(m_syori);
+    top->addStretch(1);
+    top->addWidget(m_store);
+    top->addSpacing(16);
+    top->addWidget(m_date);
+    outer->addLayout(top);
+
+    auto* keys = new QHBoxLayout;
+    keys->setSpacing(3);
+    for (int i = 0; i < kKeys; ++i) {
+        if (i > 0 && i % 4 == 0)
+            keys->addSpacing(10);
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("cmd_Func%1").arg(i + 1, 2, 10, QLatin1Char('0')));
+        b->setFont(barFont(10));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumWidth(72);
+        b->setMinimumHeight(34);
+        const int key = i + 1;
+        connect(b, &QPushButton::clicked, this, [this, key] { pressKey(key); });
+        m_buttons[size_t(i)] = b;
+        keys->addWidget(b, 1);
+    }
+    outer->addLayout(keys);
+
+    m_guide = new QLabel(this);
+    m_guide->setObjectName(QStringLiteral("lbl_Guide"));
+    m_guide->setFont(barFont(10));
+    outer->addWidget(m_guide);
+
+    updateDate();
+    qApp->installEventFilter(this);
+}
+
+FuncKeyBar::~FuncKeyBar()
+{
+    qApp->removeEventFilter(this);
+}
+
+QString FuncKeyBar::ButtonCaption(int key) const
+{
+    return validKey(key) ? m_captions[size_t(key - 1)] : QString();
+}
+
+void FuncKeyBar::setButtonCaption(int key, const QString& caption)
+{
+    if (!validKey(key))
+        return;
+    m_captions[size_t(key - 1)] = caption;
+    // "01 更新" is shown on two lines: number above, name below.
+    QString shown = caption;
+    const int blank = caption.indexOf(QLatin1Char(' '));
+    if (blank > 0)
+        shown = caption.left(blank) + QLatin1Char('\n') + caption.mid(blank + 1);
+    m_buttons[size_t(key - 1)]->setText(shown);
+}
+
+bool FuncKeyBar::ButtonEnabled(int key) const
+{
+    return validKey(key) && m_buttons[size_t(key - 1)]->isEnabled();
+}
+
+void FuncKeyBar::setButtonEnabled(int key, bool enabled)
+{
+    if (validKey(key))
+        m_buttons[size_t(key - 1)]->setEnabled(enabled);
+}
+
+QString FuncKeyBar::gyoumu() const { return m_title->text(); }
+void FuncKeyBar::setGyoumu(const QString& title) { m_title->setText(title); }
+QString FuncKeyBar::syori() const { return m_syori->text(); }
+void FuncKeyBar::setSyori(const QString& title) { m_syori->setText(title); }
+QString FuncKeyBar::TenpoName() const { return m_store->text(); }
+void FuncKeyBar::setTenpoName(const QString& name) { m_store->setText(name); }
+QString FuncKeyBar::GuideText() const { return m_guide->text(); }
+void FuncKeyBar::setGuideText(const QString& text) { m_guide->setText(text); }
+
+QDate FuncKeyBar::WorkDate() const
+{
+    return m_workDate.isValid() ? m_workDate : Common::Clock::Today();
+}
+
+void FuncKeyBar::setWorkDate(const QDate& date)
+{
+    m_workDate = date;
+    updateDate();
+}
+
+void FuncKeyBar::updateDate()
+{
+    m_date->setText(WorkDate().toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+bool FuncKeyBar::pressKey(int key)
+{
+    if (!validKey(key) || !isEnabled() || !ButtonEnabled(key))
+        return false;
+    emit KeyClick(key);
+    return true;
+}
+
+bool FuncKeyBar::inMyWindow(QObject* receiver) const
+{
+    auto* w = qobject_cast<QWidget*>(receiver);
+    return w && w->window() == window();
+}
+
+bool FuncKeyBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int qtKey = ke->key();
+    if (qtKey < Qt::Key_F1 || qtKey > Qt::Key_F12)
+        return false;
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier))
+        return false;
+    if (!inMyWindow(watched))
+        return false;
+    // The same press handed on to a parent after its first receiver ignored it.
+    if (m_lastReceiver && m_lastKey == qtKey && watched != m_lastReceiver) {
+        for (QObject* o = m_lastReceiver->parent(); o; o = o->parent())
+            if (o == watched)
+                return false;
+    }
+    m_lastReceiver = watched;
+    m_lastKey = qtKey;
+    if (!m_clearPending) {
+        m_clearPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_lastReceiver = nullptr;
+            m_lastKey = 0;
+            m_clearPending = false;
+        });
+    }
+    // The bar acts first, as a form that previews its keys; the key then goes
+    // on to the focused control.
+    pressKey(qtKey - Qt::Key_F1 + 1);
+    return false;
+}
+
+void FuncKeyBar::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ShowToParent)
+        updateDate();
+}
+
+} // namespace Platform

@@ -1,0 +1,29 @@
+#pragma once
+// Keys as the old screens saw them: a virtual-key code and a shift state
+// (1 Shift, 2 Ctrl, 4 Alt) at key-down, then the character code at
+// key-press. Controls that hand keys to their hosts by reference translate
+// Qt's key events with these.
+
+#include <QKeyEvent>
+
+namespace Platform {
+
+enum VirtualKey : int {
+    vkBack = 8, vkTab = 9, vkReturn = 13, vkShift = 16, vkControl = 17, vkMenu = 18,
+    vkEscape = 27, vkSpace = 32, vkPrior = 33, vkNext = 34, vkEnd = 35, vkHome = 36,
+    vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45, vkDelete = 46,
+    vkF1 = 112, vkF12 = 123, vkF13 = 124, vkProcessKey = 229,
+};
+
+enum ShiftBits : int { shiftShift = 1, shiftCtrl = 2, shiftAlt = 4 };
+
+// The virtual-key code of a Qt key event (0 when there is none).
+int VirtualKeyOf(const QKeyEvent* event);
+// The shift state of modifiers.
+int ShiftStateOf(Qt::KeyboardModifiers modifiers);
+// The character a key press types, as the old key-press event carried it:
+// Enter 13, Backspace 8, Esc 27, Ctrl+letter its control code (Ctrl+V 22),
+// otherwise the first UTF-16 unit of the event's text; 0 for none.
+int KeyAsciiOf(const QKeyEvent* event);
+
+} // namespace Platform

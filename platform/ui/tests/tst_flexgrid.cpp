@@ -1,0 +1,152 @@
+#include "FlexGrid.h"
+
+#include "ComError.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Platform::FlexGrid;
+
+class FlexGridTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAsTheOldGrid();
+    void cellsByRowAndColumn();
+    void addAndRemoveRows();
+    void lastRowCannotBeRemoved();
+    void widthsInTwips();
+    void currentCellAndSelection();
+    void alignmentAndColours();
+    void keysReachTheHostByReference();
+};
+
+void FlexGridTest::startsAsTheOldGrid()
+{
+    FlexGrid g;
+    QCOMPARE(g.Rows(), 2);
+    QCOMPARE(g.Cols(), 2);
+    QCOMPARE(g.FixedRows(), 1);
+    QCOMPARE(g.FixedCols(), 1);
+    QCOMPARE(g.Row(), 1);
+    QCOMPARE(g.Col(), 1);
+}
+
+void FlexGridTest::cellsByRowAndColumn()
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(5);
+    g.setTextMatrix(0, 1, QStringLiteral("商品名"));
+    g.setTextMatrix(3, 2, QStringLiteral("1,200"));
+    QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("1,200"));
+    g.setRow(3);
+    g.setCol(2);
+    QCOMPARE(g.Text(), QStringLiteral("1,200"));
+    g.setText(QStringLiteral("980"));
+    QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("980"));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, g.TextMatrix(5, 0));
+    g.Clear();
+    QCOMPARE(g.TextMatrix(0, 1), QString());
+    QCOMPARE(g.Rows(), 5);
+}
+
+void FlexGridTest::addAndRemoveRows()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(1);
+    g.AddItem(QStringLiteral("\tA\t1"));
+    g.AddItem(QStringLiteral("\tB\t2"));
+    g.AddItem(QStringLiteral("\tC"), 1);
+    QCOMPARE(g.Rows(), 4);
+    QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("C"));
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("A"));
+    QCOMPARE(g.TextMatrix(3, 2), QStringLiteral("2"));
+    g.RemoveItem(2);
+    QCOMPARE(g.Rows(), 3);
+    QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("B"));
+}
+
+void FlexGridTest::lastRowCannotBeRemoved()
+{
+    FlexGrid g;
+    QCOMPARE(g.Rows(), 2);
+    try {
+        g.RemoveItem(1);
+        QFAIL("removed the last row");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), FlexGrid::errCannotRemoveLastRow);
+    }
+    QCOMPARE(g.Rows(), 2);
+}
+
+void FlexGridTest::widthsInTwips()
+{
+    FlexGrid g;
+    g.setColWidth(1, 1500);
+    QCOMPARE(g.columnWidth(1), 100);
+    QCOMPARE(g.ColWidth(1), 1500);
+    g.setRowHeightMin(300);
+    QVERIFY(g.RowHeight(1) >= 300);
+    g.setRow(1);
+    g.setCol(1);
+    QCOMPARE(g.CellWidth(), 1500);
+}
+
+void FlexGridTest::currentCellAndSelection()
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(30);
+    QSignalSpy rc(&g, &FlexGrid::RowColChange);
+    QSignalSpy sel(&g, &FlexGrid::SelChange);
+    g.setRow(5);
+    QCOMPARE(rc.count(), 1);
+    QCOMPARE(sel.count(), 1);
+    g.setColSel(3);
+    QCOMPARE(g.ColSel(), 3);
+    QCOMPARE(g.RowSel(), 5);
+    QCOMPARE(sel.count(), 2);
+    g.resize(300, 200);
+    g.show();
+    g.setTopRow(20);
+    QCOMPARE(g.TopRow(), 20);
+}
+
+void FlexGridTest::alignmentAndColours()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    g.setColAlignment(2, FlexGrid::flexAlignRightCenter);
+    g.setTextMatrix(1, 2, QStringLiteral("x"));
+    QCOMPARE(g.item(1, 2)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    g.setRow(2);
+    g.setCol(1);
+    g.setCellBackColor(QColor(Qt::yellow));
+    g.setCellAlignment(FlexGrid::flexAlignCenterCenter);
+    QCOMPARE(g.CellBackColor(), QColor(Qt::yellow));
+    QCOMPARE(g.CellAlignment(), int(FlexGrid::flexAlignCenterCenter));
+}
+
+void FlexGridTest::keysReachTheHostByReference()
+{
+    FlexGrid g;
+    g.setRows(5);
+    int seenDown = 0, seenPress = 0;
+    connect(&g, &FlexGrid::KeyDown, [&](int& k, int) { seenDown = k; if (k == 40) k = 0; });
+    connect(&g, &FlexGrid::KeyPress, [&](int& c) { seenPress = c; });
+    g.show();
+    g.setFocus();
+    g.setRow(1);
+    QTest::keyClick(&g, Qt::Key_Down);   // zeroed by the host: no move
+    QCOMPARE(seenDown, 40);
+    QCOMPARE(g.Row(), 1);
+    QTest::keyClick(&g, '7');
+    QCOMPARE(seenPress, int('7'));
+    QTest::keyClick(&g, Qt::Key_Return);
+    QCOMPARE(seenDown, 13);
+}
+
+QTEST_MAIN(FlexGridTest)
+#include "tst_flexgrid.moc"

@@ -1,0 +1,143 @@
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+
+#include "Clock.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using Platform::FuncKeyBar;
+using Platform::Testing::FormDriver;
+
+class FuncKeyBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsReadBackExactly();
+    void functionKeysAnywhereInTheWindowClickTheirKey();
+    void disabledKeyRaisesNothing();
+    void keyGoesOnToTheFocusedControl();
+    void otherWindowsDoNotReachTheBar();
+    void showsTheBusinessDate();
+};
+
+void FuncKeyBarTest::captionsReadBackExactly()
+{
+    FuncKeyBar bar;
+    bar.setButtonCaption(1, QStringLiteral("01 更新"));
+    bar.setButtonName(12, QStringLiteral("12 中断"));
+    QCOMPARE(bar.ButtonCaption(1), QStringLiteral("01 更新"));
+    QCOMPARE(bar.ButtonName(12), QStringLiteral("12 中断"));
+    QCOMPARE(bar.ButtonCaption(2), QString());
+    QCOMPARE(bar.ButtonCaption(13), QString());
+    bar.setButtonCaption(0, QStringLiteral("x"));   // ignored
+    auto* b = bar.findChild<QPushButton*>(QStringLiteral("cmd_Func01"));
+    QVERIFY(b);
+    QCOMPARE(b->text(), QStringLiteral("01\n更新"));
+}
+
+void FuncKeyBarTest::functionKeysAnywhereInTheWindowClickTheirKey()
+{
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("txt_A"));
+    auto* bar = new FuncKeyBar(&form);
+    lay->addWidget(edit);
+    lay->addWidget(bar);
+    QSignalSpy spy(bar, &FuncKeyBar::KeyClick);
+    FormDriver d(&form);
+    d.focus(QStringLiteral("txt_A"));
+    d.fkey(1);
+    d.fkey(12);
+    // A key that travels up to the parents is counted once.
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).toInt(), 1);
+    QCOMPARE(spy.at(1).at(0).toInt(), 12);
+    // A click does the same.
+    QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("cmd_Func05")), Qt::LeftButton);
+    QCOMPARE(spy.count(), 3);
+    QCOMPARE(spy.at(2).at(0).toInt(), 5);
+}
+
+void FuncKeyBarTest::disabledKeyRaisesNothing()
+{
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    auto* bar = new FuncKeyBar(&form);
+    lay->addWidget(edit);
+    lay->addWidget(bar);
+    bar->setButtonEnabled(3, false);
+    QVERIFY(!bar->ButtonEnabled(3));
+    QSignalSpy spy(bar, &FuncKeyBar::KeyClick);
+    FormDriver d(&form);
+    edit->setFocus();
+    d.fkey(3);
+    QVERIFY(!bar->pressKey(3));
+    QCOMPARE(spy.count(), 0);
+    bar->setButtonEnabled(3, true);
+    d.fkey(3);
+    QCOMPARE(spy.count(), 1);
+}
+
+namespace {
+class KeyCounter : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    int f2 = 0;
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_F2)
+            ++f2;
+        QLineEdit::keyPressEvent(e);
+    }
+};
+} // namespace
+
+void FuncKeyBarTest::keyGoesOnToTheFocusedControl()
+{
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* edit = new KeyCounter(&form);
+    auto* bar = new FuncKeyBar(&form);
+    lay->addWidget(edit);
+    lay->addWidget(bar);
+    QList<QString> order;
+    connect(bar, &FuncKeyBar::KeyClick, [&](int) { order << QStringLiteral("bar"); });
+    FormDriver d(&form);
+    edit->setFocus();
+    d.fkey(2);
+    QCOMPARE(order.size(), 1);
+    QCOMPARE(edit->f2, 1);
+}
+
+void FuncKeyBarTest::otherWindowsDoNotReachTheBar()
+{
+    QWidget form;
+    auto* bar = new FuncKeyBar(&form);
+    QWidget other;
+    auto* edit = new QLineEdit(&other);
+    QSignalSpy spy(bar, &FuncKeyBar::KeyClick);
+    QTest::keyClick(edit, Qt::Key_F1);
+    QCOMPARE(spy.count(), 0);
+}
+
+void FuncKeyBarTest::showsTheBusinessDate()
+{
+    Common::ClockOverride clock(QDateTime(QDate(2024, 3, 9), QTime(10, 0)));
+    FuncKeyBar bar;
+    QCOMPARE(bar.WorkDate(), QDate(2024, 3, 9));
+    QCOMPARE(FormDriver::textOf(bar.findChild<QWidget*>(QStringLiteral("lbl_WorkDate"))),
+             QStringLiteral("2024/03/09"));
+    bar.setWorkDate(QDate(2024, 4, 1));
+    QCOMPARE(bar.WorkDate(), QDate(2024, 4, 1));
+    QCOMPARE(FormDriver::textOf(bar.findChild<QWidget*>(QStringLiteral("lbl_WorkDate"))),
+             QStringLiteral("2024/04/01"));
+}
+
+QTEST_MAIN(FuncKeyBarTest)
+#include "tst_funckeybar.moc"
