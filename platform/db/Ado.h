@@ -128,6 +128,8 @@ public:
     // decimals, other numbers without trailing zeros ("1200.0000" -> "1200"),
     // dates "yyyy/mm/dd" with " hh:mm:ss" only when not midnight.
     QString Text() const;
+    // The same conversion for any value (Null -> "").
+    static QString TextOf(const QVariant& v);
     // Sets the value of the current row of an updatable recordset.
     void SetValue(const QVariant& v);
     Field& operator=(const QVariant& v) { SetValue(v); return *this; }
@@ -189,7 +191,14 @@ struct Parameter {
 class Command;
 // Stored procedures are C++ functions registered by name; the same body
 // runs on both engines. The function reads its input parameters, may set
-// output ones, and returns the procedure's return value.
+// output ones, and returns the procedure's return value. It receives the
+// command's parameters in order without the RETURN_VALUE one, so that
+// params[0] is the procedure's first parameter. A command runs a procedure
+// when its type is adCmdStoredProc or its text is the call escape
+// "{? = call NAME (?, ?, ...)}".
+//
+// Command texts of type adCmdText may carry '?' placeholders; each takes
+// the next parameter's value through the typed renderer.
 using Procedure = std::function<int(Connection& cn, QList<Parameter>& params)>;
 void RegisterProcedure(const QString& name, Procedure body);
 

@@ -1,0 +1,1014 @@
+#include "Ado.h"
+
+#include "Backend.h"
+#include "Dialect.h"
+#include "NumericText.h"
+#include "SqlValue.h"
+#include "StatementShape.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QRegularExpression>
+
+namespace Ado {
+
+using Internal::Result;
+using Internal::Row;
+
+namespace {
+
+const QString kSource = QStringLiteral("Ado");
+
+// ADO's own error numbers for misuse of a recordset.
+constexpr long errNoCurrentRecord = 3021;   // BOF or EOF, or the row was deleted
+constexpr long errItemNotFound = 3265;      // no field of that name
+constexpr long errNotSupported = 3251;      // the cursor cannot do that
+constexpr long errClosed = 3704;            // the object is closed
+constexpr long errRowChanged = -2147217864; // 0x80040E38: the row changed since it was read
+
+QString lower(const QString& s) { return s.toLower(); }
+
+struct ProcedureRegistry {
+    QMutex mutex;
+    QHash<QString, Procedure> bodies;
+};
+
+ProcedureRegistry& procedures()
+{
+    static ProcedureRegistry registry;
+    return registry;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- Errors
+
+bool Errors::HasDuplicateKey() const
+{
+    for (const Error& e : m_items)
+        if (e.DuplicateKey)
+            return true;
+    return false;
+}
+
+QString Errors::Text() const
+{
+    QStringList lines;
+    for (const Error& e : m_items)
+        lines.append(e.Description);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// ------------------------------------------------------------ Connection
+
+class ConnectionImpl {
+public:
+    explicit ConnectionImpl(Connection* owner) : m_owner(owner) {}
+
+    Connection* m_owner;
+    std::unique_ptr<Internal::Backend> m_backend;
+    QString m_connectionString;
+    Engine m_engine = Engine::SQLite;
+    Errors m_errors;
+    Dialect::SchemaInfo m_schema;
+    QHash<QString, QString> m_translated;   // statement text -> engine text
+
+    bool isOpen() const { return m_backend != nullptr; }
+
+    void requireOpen()
+    {
+        if (!m_backend)
+            throw Platform::ComError(errClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                                     kSource);
+    }
+
+    [[noreturn]] void fail(const Error& e)
+    {
+        m_errors.Add(e);
+        throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+    }
+
+    void refreshSchema()
+    {
+        m_schema = m_backend->loadSchema();
+        m_translated.clear();
+    }
+
+    // The engine text of a statement: key order added to plain selects,
+    // then the dialect's translation. Cached, since programs repeat texts.
+    QString engineText(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
+    {
+        Internal::StatementShape shape = Internal::analyseStatement(sql);
+        if (shapeOut)
+            *shapeOut = shape;
+        auto it = m_translated.constFind(sql);
+        if (it != m_translated.cend())
+            return *it;
+        QString text = sql;
+        if (shape.firstWord == QLatin1String("SELECT") && shape.singleTable && !shape.hasOrderBy
+            && (shape.qualifier.isEmpty() || shape.qualifier.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0)) {
+            if (const Dialect::Table* t = m_schema.find(shape.table))
+                text = Internal::withKeyOrder(sql, shape, t->key);
+        }
+        try {
+            text = Dialect::Translate(text, m_engine, m_schema);
+        } catch (const Platform::ComError& e) {
+            Error err;
+            err.Number = Internal::errCommandFailed;
+            err.SQLState = QStringLiteral("42000");
+            err.Description = e.Description();
+            fail(err);
+        }
+        if (m_translated.size() > 2000)
+            m_translated.clear();
+        m_translated.insert(sql, text);
+        return text;
+    }
+
+    Result run(const QString& sql)
+    {
+        m_errors.Clear();
+        requireOpen();
+        Internal::StatementShape shape;
+        const QString text = engineText(sql, &shape);
+        Result r;
+        try {
+            r = m_backend->run(text, m_owner->CommandTimeout);
+        } catch (const Internal::EngineFailure& f) {
+            fail(f.error);
+        }
+        if (shape.changesSchema)
+            refreshSchema();
+        return r;
+    }
+};
+
+Connection::Connection() : d(std::make_unique<ConnectionImpl>(this)) {}
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+namespace {
+
+struct Target {
+    Engine engine = Engine::SQLite;
+    QString target;   // SQLite: the file; PostgreSQL: libpq keywords
+};
+
+QString libpqQuote(const QString& v)
+{
+    if (!v.isEmpty() && !v.contains(QLatin1Char(' ')) && !v.contains(QLatin1Char('\''))
+        && !v.contains(QLatin1Char('\\')))
+        return v;
+    QString q = v;
+    q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    q.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+Target parseConnectionString(const QString& cs)
+{
+    Target t;
+    const QStringList segments = cs.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QString provider;
+    QStringList rest;
+    for (const QString& seg : segments) {
+        const QString s = seg.trimmed();
+        const int eq = s.indexOf(QLatin1Char('='));
+        const QString key = eq < 0 ? QString() : s.left(eq).trimmed().toLower();
+        if (key == QLatin1String("provider"))
+            provider = s.mid(eq + 1).trimmed().toLower();
+        else if (!s.isEmpty())
+            rest.append(s);
+    }
+    if (provider.isEmpty() && !cs.contains(QLatin1Char('='))) {
+        t.target = cs.trimmed();
+        return t;
+    }
+    if (provider.startsWith(QLatin1String("postgres")) || provider == QLatin1String("pgsql")) {
+        t.engine = Engine::PostgreSQL;
+        static const QRegularExpression password(QStringLiteral("(^|[\\s;])(password|pwd)\\s*="),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression uriPassword(QStringLiteral("://[^/@]*:[^/@]*@"));
+        QStringList words;
+        for (const QString& seg : rest) {
+            if (password.match(seg).hasMatch() || uriPassword.match(seg).hasMatch())
+                throw Platform::ComError(Platform::errInvalidArgument,
+                                         QStringLiteral("A password is not taken from the connection string; "
+                                                        "keep it in ~/.pgpass or the file PGPASSFILE names."),
+                                         kSource);
+            // The ADO spellings a settings file may carry.
+            const int eq = seg.indexOf(QLatin1Char('='));
+            const QString key = seg.left(eq).trimmed().toLower();
+            const QString value = seg.mid(eq + 1).trimmed();
+            if (key == QLatin1String("data source") || key == QLatin1String("server"))
+                words.append(QStringLiteral("host=") + libpqQuote(value));
+            else if (key == QLatin1String("initial catalog") || key == QLatin1String("database"))
+                words.append(QStringLiteral("dbname=") + libpqQuote(value));
+            else if (key == QLatin1String("user id") || key == QLatin1String("uid"))
+                words.append(QStringLiteral("user=") + libpqQuote(value));
+            else
+                words.append(seg); // already libpq keywords ("host=... port=...")
+        }
+        t.target = words.join(QLatin1Char(' '));
+        return t;
+    }
+    if (!provider.isEmpty() && !provider.startsWith(QLatin1String("sqlite")))
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("Unknown provider \"%1\" in the connection string.").arg(provider),
+                                 kSource);
+    for (const QString& seg : rest) {
+        const int eq = seg.indexOf(QLatin1Char('='));
+        const QString key = seg.left(eq).trimmed().toLower();
+        if (key == QLatin1String("data source") || key == QLatin1String("database"))
+            t.target = seg.mid(eq + 1).trimmed();
+    }
+    if (t.target.size() >= 2 && t.target.startsWith(QLatin1Char('"')) && t.target.endsWith(QLatin1Char('"')))
+        t.target = t.target.mid(1, t.target.size() - 2);
+    if (t.target.isEmpty())
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("The connection string names no SQLite database."), kSource);
+    return t;
+}
+
+} // namespace
+
+void Connection::Open(const QString& connectionString)
+{
+    Close();
+    d->m_errors.Clear();
+    const Target t = parseConnectionString(connectionString);
+    auto backend = t.engine == Engine::PostgreSQL ? Internal::makePostgresBackend() : Internal::makeSqliteBackend();
+    try {
+        backend->open(t.target, ConnectionTimeout);
+    } catch (const Internal::EngineFailure& f) {
+        d->fail(f.error);
+    }
+    d->m_backend = std::move(backend);
+    d->m_engine = t.engine;
+    d->m_connectionString = connectionString;
+    try {
+        d->refreshSchema();
+    } catch (const Internal::EngineFailure& f) {
+        d->m_backend.reset();
+        d->fail(f.error);
+    }
+}
+
+void Connection::Close()
+{
+    if (!d->m_backend)
+        return;
+    if (d->m_backend->inTransaction()) {
+        try {
+            d->m_backend->rollback();
+        } catch (...) {
+        }
+    }
+    d->m_backend->close();
+    d->m_backend.reset();
+    d->m_schema = {};
+    d->m_translated.clear();
+}
+
+int Connection::State() const
+{
+    return d->isOpen() ? adStateOpen : adStateClosed;
+}
+
+Engine Connection::engine() const
+{
+    return d->m_engine;
+}
+
+const QString& Connection::ConnectionString() const
+{
+    return d->m_connectionString;
+}
+
+long Connection::Execute(const QString& sql)
+{
+    const Result r = d->run(sql);
+    return r.changes;
+}
+
+Recordset Connection::Query(const QString& sql)
+{
+    Recordset rs;
+    rs.Open(sql, *this);
+    return rs;
+}
+
+void Connection::BeginTrans()
+{
+    d->m_errors.Clear();
+    d->requireOpen();
+    if (d->m_backend->inTransaction()) {
+        Error e;
+        e.Number = Internal::errCommandFailed;
+        e.SQLState = QStringLiteral("25000");
+        e.Description = QStringLiteral("A transaction is already open on this connection.");
+        d->fail(e);
+    }
+    try {
+        d->m_backend->begin();
+    } catch (const Internal::EngineFailure& f) {
+        d->fail(f.error);
+    }
+}
+
+void Connection::CommitTrans()
+{
+    d->m_errors.Clear();
+    d->requireOpen();
+    if (!d->m_backend->inTransaction()) {
+        Error e;
+        e.Number = Internal::errCommandFailed;
+        e.SQLState = QStringLiteral("25000");
+        e.Description = QStringLiteral("No transaction is active.");
+        d->fail(e);
+    }
+    try {
+        d->m_backend->commit();
+    } catch (const Internal::EngineFailure& f) {
+        d->fail(f.error);
+    }
+}
+
+void Connection::RollbackTrans()
+{
+    d->m_errors.Clear();
+    d->requireOpen();
+    if (!d->m_backend->inTransaction()) {
+        Error e;
+        e.Number = Internal::errCommandFailed;
+        e.SQLState = QStringLiteral("25000");
+        e.Description = QStringLiteral("No transaction is active.");
+        d->fail(e);
+    }
+    try {
+        d->m_backend->rollback();
+    } catch (const Internal::EngineFailure& f) {
+        d->fail(f.error);
+    }
+}
+
+bool Connection::InTransaction() const
+{
+    return d->m_backend && d->m_backend->inTransaction();
+}
+
+Errors& Connection::errors()
+{
+    return d->m_errors;
+}
+
+const Errors& Connection::errors() const
+{
+    return d->m_errors;
+}
+
+QString Connection::Translate(const QString& sql) const
+{
+    d->requireOpen();
+    return d->engineText(sql);
+}
+
+// ------------------------------------------------------------- Recordset
+
+class RecordsetImpl {
+public:
+    enum class Mode { None, Edit, Add };
+
+    Connection* cn = nullptr;
+    bool open = false;
+    bool forwardOnly = true;
+    bool updatable = false;
+    QStringList names;
+    QHash<QString, int> index;        // lower-case name -> position
+    QList<Row> rows;
+    qsizetype pos = 0;
+    bool currentDeleted = false;
+
+    // The table an updatable recordset writes to.
+    Dialect::Table table;
+    QVector<int> tableColumn;         // per field: index into table.columns, or -1
+
+    Mode mode = Mode::None;
+    Row buffer;
+    QVector<bool> changed;
+
+    bool eof() const { return mode != Mode::Add && (rows.isEmpty() || pos >= rows.size()); }
+    bool bof() const { return mode != Mode::Add && (rows.isEmpty() || pos < 0); }
+
+    void requireOpen() const
+    {
+        if (!open)
+            throw Platform::ComError(errClosed, QStringLiteral("Operation is not allowed when the object is closed."),
+                                     kSource);
+    }
+
+    void requireCurrent() const
+    {
+        requireOpen();
+        if (mode == Mode::Add)
+            return;
+        if (eof() || bof() || currentDeleted)
+            throw Platform::ComError(errNoCurrentRecord,
+                                     QStringLiteral("Either BOF or EOF is True, or the current record has been "
+                                                    "deleted. Requested operation requires a current record."),
+                                     kSource);
+    }
+
+    void requireScrollable() const
+    {
+        requireOpen();
+        if (forwardOnly)
+            throw Platform::ComError(errNotSupported,
+                                     QStringLiteral("Current Recordset does not support this operation: the cursor "
+                                                    "is forward-only."),
+                                     kSource);
+    }
+
+    void requireUpdatable() const
+    {
+        requireOpen();
+        if (!updatable)
+            throw Platform::ComError(errNotSupported,
+                                     QStringLiteral("Current Recordset does not support updating. This may be a "
+                                                    "limitation of the provider, or of the selected locktype."),
+                                     kSource);
+    }
+
+    int fieldIndex(const QString& name) const
+    {
+        const auto it = index.constFind(lower(name));
+        return it == index.cend() ? -1 : *it;
+    }
+
+    const QVariant& value(int i) const
+    {
+        if (mode != Mode::None)
+            return buffer.at(i);
+        requireCurrent();
+        return rows.at(pos).at(i);
+    }
+
+    void leaveRow()
+    {
+        if (mode != Mode::None)
+            update();
+        currentDeleted = false;
+    }
+
+    void setValue(int i, const QVariant& v)
+    {
+        requireUpdatable();
+        if (tableColumn.at(i) < 0)
+            throw Platform::ComError(errNotSupported,
+                                     QStringLiteral("The field \"%1\" cannot be updated.").arg(names.at(i)), kSource);
+        if (mode == Mode::None) {
+            requireCurrent();
+            mode = Mode::Edit;
+            buffer = rows.at(pos);
+            changed = QVector<bool>(names.size(), false);
+        }
+        buffer[i] = v;
+        changed[i] = true;
+    }
+
+    // The literal of a value for a column of the table, by the column's type.
+    QString literal(const Dialect::Column& col, const QVariant& v) const
+    {
+        if (!v.isValid() || v.isNull())
+            return Sql::Null();
+        const bool isText = v.typeId() == QMetaType::QString;
+        switch (col.type) {
+        case Dialect::ColumnType::Date:
+            if (isText) {
+                const QString s = v.toString().trimmed();
+                if (s.isEmpty())
+                    return Sql::Null();
+                const auto stamp = Common::ParseStampText(s);
+                if (!stamp)
+                    throw Platform::ComError(Platform::errTypeMismatch,
+                                             QStringLiteral("\"%1\" is not a date for the field \"%2\".")
+                                                 .arg(v.toString(), col.name),
+                                             kSource);
+                return Sql::Stamp(*stamp);
+            }
+            return Sql::Value(v);
+        case Dialect::ColumnType::Integer:
+        case Dialect::ColumnType::Decimal:
+            if (isText) {
+                if (v.toString().trimmed().isEmpty())
+                    return Sql::Null();
+                return Sql::Number(v.toString());
+            }
+            return Sql::Value(v);
+        case Dialect::ColumnType::Text:
+            if (isText)
+                return Sql::Text(v.toString());
+            return Sql::Text(Field::TextOf(v));
+        case Dialect::ColumnType::Binary:
+            return Sql::Value(v);
+        }
+        return Sql::Value(v);
+    }
+
+    // The WHERE clause that finds the row as it was read.
+    QString originalRowCondition(const Row& original) const
+    {
+        QStringList conds;
+        for (int i = 0; i < names.size(); ++i) {
+            const int c = tableColumn.at(i);
+            if (c < 0)
+                continue;
+            const Dialect::Column& col = table.columns.at(c);
+            const QVariant& v = original.at(i);
+            if (col.type == Dialect::ColumnType::Binary)
+                continue;
+            if (!v.isValid() || v.isNull()) {
+                conds.append(col.name + QLatin1String(" IS NULL"));
+                continue;
+            }
+            // Stamps with fractions of a second cannot be written back exactly.
+            if (v.typeId() == QMetaType::QDateTime && v.toDateTime().time().msec() != 0)
+                continue;
+            conds.append(col.name + QLatin1String(" = ") + literal(col, v));
+        }
+        return conds.join(QLatin1String(" AND "));
+    }
+
+    [[noreturn]] void rowChanged()
+    {
+        Error e;
+        e.Number = errRowChanged;
+        e.SQLState = QStringLiteral("HY000");
+        e.Description = QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                                       "since it was last read.");
+        cn->errors().Add(e);
+        throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+    }
+
+    // Reads the row back by its key so that it holds what the engine stored.
+    Row reread(const Row& written)
+    {
+        if (table.key.isEmpty())
+            return written;
+        QStringList conds;
+        for (const QString& k : table.key) {
+            int field = -1;
+            for (int i = 0; i < names.size(); ++i)
+                if (tableColumn.at(i) >= 0
+                    && table.columns.at(tableColumn.at(i)).name.compare(k, Qt::CaseInsensitive) == 0)
+                    field = i;
+            if (field < 0 || written.at(field).isNull())
+                return written;
+            const Dialect::Column& col = table.columns.at(tableColumn.at(field));
+            conds.append(col.name + QLatin1String(" = ") + literal(col, written.at(field)));
+        }
+        QStringList cols;
+        QVector<int> fields;
+        for (int i = 0; i < names.size(); ++i) {
+            if (tableColumn.at(i) < 0)
+                continue;
+            cols.append(table.columns.at(tableColumn.at(i)).name);
+            fields.append(i);
+        }
+        const Result r = cn->impl()->run(QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                                             .arg(cols.join(QLatin1String(", ")), table.name,
+                                                  conds.join(QLatin1String(" AND "))));
+        if (r.rows.size() != 1)
+            return written;
+        Row out = written;
+        for (int j = 0; j < fields.size(); ++j)
+            out[fields.at(j)] = r.rows.first().at(j);
+        return out;
+    }
+
+    void update()
+    {
+        requireUpdatable();
+        if (mode == Mode::None)
+            return;
+        QStringList cols, values;
+        for (int i = 0; i < names.size(); ++i) {
+            if (!changed.at(i))
+                continue;
+            const Dialect::Column& col = table.columns.at(tableColumn.at(i));
+            cols.append(col.name);
+            values.append(literal(col, buffer.at(i)));
+        }
+        if (mode == Mode::Add) {
+            const QString sql = cols.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table.name)
+                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(table.name, cols.join(QLatin1String(", ")), values.join(QLatin1String(", ")));
+            cn->impl()->run(sql);
+            rows.append(reread(buffer));
+            pos = rows.size() - 1;
+        } else {
+            if (!cols.isEmpty()) {
+                QStringList sets;
+                for (int k = 0; k < cols.size(); ++k)
+                    sets.append(cols.at(k) + QLatin1String(" = ") + values.at(k));
+                const QString where = originalRowCondition(rows.at(pos));
+                QString sql = QStringLiteral("UPDATE %1 SET %2").arg(table.name, sets.join(QLatin1String(", ")));
+                if (!where.isEmpty())
+                    sql += QLatin1String(" WHERE ") + where;
+                const Result r = cn->impl()->run(sql);
+                if (r.changes != 1)
+                    rowChanged();
+                rows[pos] = reread(buffer);
+            }
+        }
+        mode = Mode::None;
+        buffer.clear();
+        changed.clear();
+    }
+
+    void remove()
+    {
+        requireUpdatable();
+        if (mode == Mode::Add) {
+            mode = Mode::None;
+            return;
+        }
+        mode = Mode::None;
+        requireCurrent();
+        const QString where = originalRowCondition(rows.at(pos));
+        QString sql = QStringLiteral("DELETE FROM %1").arg(table.name);
+        if (!where.isEmpty())
+            sql += QLatin1String(" WHERE ") + where;
+        const Result r = cn->impl()->run(sql);
+        if (r.changes != 1)
+            rowChanged();
+        rows.removeAt(pos);
+        currentDeleted = true;
+    }
+};
+
+Recordset::Recordset() : d(std::make_shared<RecordsetImpl>()) {}
+Recordset::~Recordset() = default;
+
+void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, LockTypeEnum lock)
+{
+    auto impl = std::make_shared<RecordsetImpl>();
+    impl->cn = &cn;
+    impl->forwardOnly = cursor == adOpenForwardOnly;
+    Internal::StatementShape shape;
+    {
+        ConnectionImpl* c = cn.impl();
+        c->m_errors.Clear();
+        c->requireOpen();
+        shape = Internal::analyseStatement(sql);
+    }
+    Result r = cn.impl()->run(sql);
+    if (!r.hasColumns) {
+        // An action query opens no recordset, as with ADO.
+        d = impl;
+        return;
+    }
+    impl->names = r.names;
+    impl->rows = std::move(r.rows);
+    for (int i = 0; i < impl->names.size(); ++i) {
+        const QString key = lower(impl->names.at(i));
+        if (!impl->index.contains(key))
+            impl->index.insert(key, i);
+    }
+    impl->tableColumn = QVector<int>(impl->names.size(), -1);
+    if (lock != adLockReadOnly && shape.firstWord == QLatin1String("SELECT") && shape.singleTable) {
+        if (const Dialect::Table* t = cn.impl()->m_schema.find(shape.table)) {
+            impl->updatable = true;
+            impl->table = *t;
+            for (int i = 0; i < impl->names.size(); ++i) {
+                for (int c = 0; c < t->columns.size(); ++c)
+                    if (t->columns.at(c).name.compare(impl->names.at(i), Qt::CaseInsensitive) == 0) {
+                        impl->tableColumn[i] = c;
+                        break;
+                    }
+            }
+        }
+    }
+    impl->open = true;
+    d = impl;
+}
+
+void Recordset::Close()
+{
+    d->mode = RecordsetImpl::Mode::None;
+    d->open = false;
+    d->rows.clear();
+}
+
+int Recordset::State() const
+{
+    return d->open ? adStateOpen : adStateClosed;
+}
+
+bool Recordset::Eof() const
+{
+    d->requireOpen();
+    return d->eof();
+}
+
+bool Recordset::Bof() const
+{
+    d->requireOpen();
+    return d->bof();
+}
+
+void Recordset::MoveNext()
+{
+    d->requireOpen();
+    if (d->mode == RecordsetImpl::Mode::None && !d->currentDeleted && d->eof())
+        throw Platform::ComError(errNoCurrentRecord,
+                                 QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
+                                 kSource);
+    const bool stay = d->currentDeleted; // the next row moved into the deleted one's place
+    const bool added = d->mode == RecordsetImpl::Mode::Add;
+    d->leaveRow();
+    if (!stay && !added)
+        ++d->pos;
+    else if (added)
+        d->pos = d->rows.size();
+}
+
+void Recordset::MovePrevious()
+{
+    d->requireScrollable();
+    if (d->mode == RecordsetImpl::Mode::None && !d->currentDeleted && d->bof())
+        throw Platform::ComError(errNoCurrentRecord,
+                                 QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
+                                 kSource);
+    d->leaveRow();
+    d->pos = qMin(d->pos, d->rows.size()) - 1;
+}
+
+void Recordset::MoveFirst()
+{
+    // Allowed on a forward-only cursor too: the rows are still at hand.
+    d->requireOpen();
+    d->leaveRow();
+    d->pos = 0;
+}
+
+void Recordset::MoveLast()
+{
+    d->requireScrollable();
+    d->leaveRow();
+    d->pos = d->rows.size() - 1;
+    if (d->rows.isEmpty())
+        d->pos = 0;
+}
+
+long Recordset::RecordCount() const
+{
+    d->requireOpen();
+    if (d->forwardOnly)
+        return -1;
+    return long(d->rows.size());
+}
+
+int Recordset::FieldCount() const
+{
+    return d->open ? d->names.size() : 0;
+}
+
+Field Recordset::Fields(const QString& name) const
+{
+    d->requireOpen();
+    const int i = d->fieldIndex(name);
+    if (i < 0)
+        throw Platform::ComError(errItemNotFound,
+                                 QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                                "requested name or ordinal: %1").arg(name),
+                                 kSource);
+    return Field(d.get(), i);
+}
+
+Field Recordset::Fields(int index) const
+{
+    d->requireOpen();
+    if (index < 0 || index >= d->names.size())
+        throw Platform::ComError(errItemNotFound,
+                                 QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                                "requested name or ordinal: %1").arg(index),
+                                 kSource);
+    return Field(d.get(), index);
+}
+
+bool Recordset::HasField(const QString& name) const
+{
+    return d->open && d->fieldIndex(name) >= 0;
+}
+
+void Recordset::AddNew()
+{
+    d->requireUpdatable();
+    d->leaveRow();
+    d->mode = RecordsetImpl::Mode::Add;
+    d->buffer = Row(d->names.size());
+    d->changed = QVector<bool>(d->names.size(), false);
+}
+
+void Recordset::Update()
+{
+    d->update();
+}
+
+void Recordset::CancelUpdate()
+{
+    d->requireOpen();
+    d->mode = RecordsetImpl::Mode::None;
+    d->buffer.clear();
+    d->changed.clear();
+}
+
+void Recordset::Delete()
+{
+    d->remove();
+}
+
+// ----------------------------------------------------------------- Field
+
+QString Field::Name() const
+{
+    return m_rs->names.at(m_index);
+}
+
+QVariant Field::Value() const
+{
+    return m_rs->value(m_index);
+}
+
+bool Field::IsNull() const
+{
+    const QVariant& v = m_rs->value(m_index);
+    return !v.isValid() || v.isNull();
+}
+
+QString Field::TextOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        return QString::number(v.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+        return QString::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Fifteen significant digits, as the old runtime showed a double.
+        const QString s = QString::number(v.toDouble(), 'g', 15);
+        const auto canonical = Common::CanonicalNumber(s);
+        return canonical ? *canonical : s;
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0))
+            return dt.toString(QStringLiteral("yyyy/MM/dd"));
+        return dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
+    }
+}
+
+QString Field::Text() const
+{
+    return TextOf(m_rs->value(m_index));
+}
+
+void Field::SetValue(const QVariant& v)
+{
+    m_rs->setValue(m_index, v);
+}
+
+// ------------------------------------------------------------- Procedures
+
+void RegisterProcedure(const QString& name, Procedure body)
+{
+    ProcedureRegistry& r = procedures();
+    QMutexLocker lock(&r.mutex);
+    r.bodies.insert(name.toLower(), std::move(body));
+}
+
+namespace {
+
+// "dbo.[SP_X]" -> "sp_x"
+QString procedureKey(QString name)
+{
+    name = name.trimmed();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name = name.mid(dot + 1);
+    name.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('"'));
+    return name.toLower();
+}
+
+} // namespace
+
+void Command::Append(const QString& name, ParameterDirectionEnum dir, const QVariant& value)
+{
+    Parameters.append(Parameter{name, dir, value});
+}
+
+QVariant Command::ParameterValue(const QString& name) const
+{
+    for (const Parameter& p : Parameters)
+        if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return p.Value;
+    throw Platform::ComError(errItemNotFound,
+                             QStringLiteral("Item cannot be found in the collection corresponding to the requested "
+                                            "name or ordinal: %1").arg(name),
+                             kSource);
+}
+
+long Command::Execute()
+{
+    if (!ActiveConnection)
+        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("The command has no connection."),
+                                 kSource);
+    Connection& cn = *ActiveConnection;
+    // The command's time-out holds while it runs.
+    const int saved = cn.CommandTimeout;
+    cn.CommandTimeout = CommandTimeout;
+    struct Restore {
+        Connection& cn;
+        int value;
+        ~Restore() { cn.CommandTimeout = value; }
+    } restore{cn, saved};
+
+    static const QRegularExpression callForm(
+        QStringLiteral("^\\s*\\{\\s*(\\?\\s*=\\s*)?call\\s+([^\\s(}]+)\\s*(\\(.*\\))?\\s*\\}\\s*;?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QString procedure;
+    if (CommandType == adCmdStoredProc) {
+        procedure = CommandText;
+    } else if (const auto m = callForm.match(CommandText); m.hasMatch()) {
+        procedure = m.captured(2);
+    }
+
+    if (procedure.isEmpty()) {
+        QStringList values;
+        for (const Parameter& p : Parameters)
+            if (p.Direction != adParamReturnValue)
+                values.append(Sql::Value(p.Value));
+        return cn.Execute(Internal::substitutePlaceholders(CommandText, values));
+    }
+
+    cn.errors().Clear();
+    Procedure body;
+    {
+        ProcedureRegistry& r = procedures();
+        QMutexLocker lock(&r.mutex);
+        body = r.bodies.value(procedureKey(procedure));
+    }
+    if (!body) {
+        Error e;
+        e.Number = Internal::errCommandFailed;
+        e.SQLState = QStringLiteral("42000");
+        e.Description = QStringLiteral("Could not find stored procedure '%1'.").arg(procedure.trimmed());
+        cn.errors().Add(e);
+        throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+    }
+    // The body sees the procedure's own parameters, in order; the return
+    // value goes to the RETURN_VALUE parameter.
+    QList<Parameter> args;
+    QList<int> from;
+    for (int i = 0; i < Parameters.size(); ++i) {
+        if (Parameters.at(i).Direction == adParamReturnValue)
+            continue;
+        args.append(Parameters.at(i));
+        from.append(i);
+    }
+    const int ret = body(cn, args);
+    for (int k = 0; k < args.size(); ++k) {
+        Parameter& p = Parameters[from.at(k)];
+        if (p.Direction == adParamOutput || p.Direction == adParamInputOutput)
+            p.Value = args.at(k).Value;
+    }
+    for (Parameter& p : Parameters)
+        if (p.Direction == adParamReturnValue)
+            p.Value = ret;
+    return -1;
+}
+
+} // namespace Ado

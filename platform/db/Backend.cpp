@@ -1,0 +1,126 @@
+#include "Backend.h"
+
+#include <cmath>
+
+namespace Ado::Internal {
+
+Dialect::ColumnType columnTypeFromDeclared(const QString& declared)
+{
+    const QString t = declared.toLower();
+    if (t.isEmpty())
+        return Dialect::ColumnType::Text;
+    // Dates first: "datetime", "smalldatetime", "date", "timestamp ...".
+    if (t.contains(QLatin1String("date")) || t.startsWith(QLatin1String("timestamp")))
+        return Dialect::ColumnType::Date;
+    if (t.contains(QLatin1String("char")) || t.contains(QLatin1String("text")) || t.contains(QLatin1String("clob")))
+        return Dialect::ColumnType::Text;
+    if (t.contains(QLatin1String("int")) || t == QLatin1String("bit") || t == QLatin1String("boolean")
+        || t == QLatin1String("bool"))
+        return Dialect::ColumnType::Integer;
+    if (t.contains(QLatin1String("blob")) || t.contains(QLatin1String("binary")) || t == QLatin1String("image")
+        || t == QLatin1String("bytea"))
+        return Dialect::ColumnType::Binary;
+    if (t.contains(QLatin1String("num")) || t.contains(QLatin1String("dec")) || t.contains(QLatin1String("real"))
+        || t.contains(QLatin1String("floa")) || t.contains(QLatin1String("doub")) || t.contains(QLatin1String("money")))
+        return Dialect::ColumnType::Decimal;
+    return Dialect::ColumnType::Text;
+}
+
+namespace {
+
+inline int digits(const QChar* p, int n, bool* ok)
+{
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const ushort c = p[i].unicode();
+        if (c < '0' || c > '9') {
+            *ok = false;
+            return 0;
+        }
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+} // namespace
+
+QDateTime parseStoredStamp(const QString& text)
+{
+    const int n = text.size();
+    if (n < 10)
+        return {};
+    const QChar* p = text.constData();
+    const QChar sep = p[4];
+    if ((sep != QLatin1Char('-') && sep != QLatin1Char('/')) || p[7] != sep)
+        return {};
+    bool ok = true;
+    const int y = digits(p, 4, &ok), mo = digits(p + 5, 2, &ok), d = digits(p + 8, 2, &ok);
+    if (!ok)
+        return {};
+    const QDate date(y, mo, d);
+    if (!date.isValid())
+        return {};
+    if (n == 10)
+        return QDateTime(date, QTime(0, 0));
+    if (n < 16 || (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) || p[13] != QLatin1Char(':'))
+        return {};
+    const int h = digits(p + 11, 2, &ok), mi = digits(p + 14, 2, &ok);
+    int s = 0, ms = 0;
+    int pos = 16;
+    if (n >= 19 && p[16] == QLatin1Char(':')) {
+        s = digits(p + 17, 2, &ok);
+        pos = 19;
+        if (pos < n && p[pos] == QLatin1Char('.')) {
+            int scale = 100;
+            ++pos;
+            while (pos < n && p[pos].isDigit()) {
+                ms += (p[pos].unicode() - '0') * scale;
+                scale /= 10;
+                ++pos;
+            }
+        }
+    }
+    if (!ok || pos != n)
+        return {};
+    const QTime time(h, mi, s, ms);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+QVariant canonicalNumber(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.0e15)
+        return QVariant(qlonglong(value));
+    return QVariant(value);
+}
+
+QVariant canonicalDecimalText(const QByteArray& text)
+{
+    // Whole when there is no point/exponent, or only zeros after the point.
+    const int dot = text.indexOf('.');
+    const bool exp = text.contains('e') || text.contains('E');
+    if (!exp) {
+        bool whole = true;
+        if (dot >= 0) {
+            for (int i = dot + 1; i < text.size(); ++i)
+                if (text.at(i) != '0') {
+                    whole = false;
+                    break;
+                }
+        }
+        if (whole) {
+            bool ok = false;
+            const qlonglong v = (dot >= 0 ? text.left(dot) : text).toLongLong(&ok);
+            if (ok)
+                return QVariant(v);
+        }
+    }
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    if (!ok)
+        return QVariant(QString::fromLatin1(text));
+    return canonicalNumber(d);
+}
+
+} // namespace Ado::Internal

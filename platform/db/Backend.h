@@ -1,0 +1,70 @@
+#pragma once
+// The seam between the connection and an engine. A backend runs engine
+// texts (already translated) and hands back canonical values; everything
+// SQL Server-shaped stays above it.
+
+#include "Ado.h"
+#include "Dialect.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
+
+namespace Ado::Internal {
+
+using Row = QVector<QVariant>;
+
+struct Result {
+    QStringList names;       // column names as the engine gives them
+    QList<Row> rows;
+    bool hasColumns = false; // the statement produced a row set (maybe empty)
+    long changes = 0;        // rows changed by the last changing statement
+};
+
+// Thrown by a backend when the engine refuses something.
+struct EngineFailure {
+    Error error;
+};
+
+// Error numbers of the provider as ADO reported them.
+constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
+constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Engine engine() const = 0;
+    // Opens the engine connection from the provider-specific part of the
+    // connection string.
+    virtual void open(const QString& target, int connectTimeoutSeconds) = 0;
+    virtual void close() = 0;
+    // Runs an engine text (one or more statements). timeoutSeconds 0 = none.
+    virtual Result run(const QString& sql, int timeoutSeconds) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+    virtual Dialect::SchemaInfo loadSchema() = 0;
+};
+
+std::unique_ptr<Backend> makeSqliteBackend();
+std::unique_ptr<Backend> makePostgresBackend();
+
+// Maps a declared column type (SQL Server's or the engine's spelling) to
+// the layer's column kinds.
+Dialect::ColumnType columnTypeFromDeclared(const QString& declared);
+
+// Canonical date/stamp text "yyyy-mm-dd[ hh:mm:ss[.fff]]" (also with '/'
+// or 'T'), quickly; an invalid QDateTime when the text has another shape.
+QDateTime parseStoredStamp(const QString& text);
+
+// A number that is whole and fits comes back as qlonglong, else double.
+QVariant canonicalNumber(double value);
+// Decimal text from an engine ("1200.0000", "-3", "1.5e3").
+QVariant canonicalDecimalText(const QByteArray& text);
+
+} // namespace Ado::Internal

@@ -1,0 +1,389 @@
+// SQLite behind the layer: one file (or a private memory database) in WAL
+// mode, so that readers on one connection see the committed rows of another
+// while a transaction is open elsewhere.
+
+#include "Backend.h"
+#include "Dialect.h"
+#include "NumericText.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <sqlite3.h>
+
+namespace Ado::Internal {
+namespace {
+
+// Kind of a result column, from its declared type; Unknown for expressions.
+enum class Kind { Unknown, Text, Integer, Decimal, Date, Binary };
+
+Kind kindFromDecl(const char* decl)
+{
+    if (!decl || !*decl)
+        return Kind::Unknown;
+    switch (columnTypeFromDeclared(QString::fromUtf8(decl))) {
+    case Dialect::ColumnType::Text: return Kind::Text;
+    case Dialect::ColumnType::Integer: return Kind::Integer;
+    case Dialect::ColumnType::Decimal: return Kind::Decimal;
+    case Dialect::ColumnType::Date: return Kind::Date;
+    case Dialect::ColumnType::Binary: return Kind::Binary;
+    }
+    return Kind::Unknown;
+}
+
+struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    QStringList names;
+    QVector<Kind> kinds;
+    quint64 lastUse = 0;
+};
+
+class SqliteBackend final : public Backend {
+public:
+    ~SqliteBackend() override { close(); }
+
+    Engine engine() const override { return Engine::SQLite; }
+
+    void open(const QString& target, int connectTimeoutSeconds) override
+    {
+        close();
+        const QByteArray path = target.toUtf8();
+        const int rc = sqlite3_open_v2(path.constData(), &m_db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        if (rc != SQLITE_OK) {
+            Error e = errorOf(rc);
+            e.Number = Platform::errDatabase;
+            e.SQLState = QStringLiteral("08001");
+            e.Description = QStringLiteral("Cannot open the database \"%1\": %2").arg(target, e.Description);
+            close();
+            throw EngineFailure{e};
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        m_busyMs = connectTimeoutSeconds > 0 ? connectTimeoutSeconds * 1000 : 30000;
+        sqlite3_busy_timeout(m_db, m_busyMs);
+        // WAL lets readers go on while a writer holds its transaction;
+        // NORMAL sync is safe in WAL (a power cut may lose the last commits,
+        // never the file).
+        plain("PRAGMA journal_mode=WAL");
+        plain("PRAGMA synchronous=NORMAL");
+        plain("PRAGMA foreign_keys=OFF");
+        Dialect::PrepareSqlite(m_db);
+        sqlite3_progress_handler(m_db, 4000, &SqliteBackend::progress, this);
+    }
+
+    void close() override
+    {
+        for (auto& c : m_cache)
+            sqlite3_finalize(c.stmt);
+        m_cache.clear();
+        if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+        m_inTrans = false;
+    }
+
+    Result run(const QString& sql, int timeoutSeconds) override
+    {
+        m_timeoutMs = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : 0;
+        // A command that waits on another writer waits as long as the
+        // command time-out allows (at least the connection's busy time).
+        const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 24 * 3600 * 1000;
+        if (busy != m_busyMs) {
+            m_busyMs = busy;
+            sqlite3_busy_timeout(m_db, busy);
+        }
+        m_timer.start();
+        m_timedOut = false;
+
+        Result result;
+        // Fast path: a single statement seen before.
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end()) {
+            it->lastUse = ++m_clock;
+            step(*it, result);
+            return result;
+        }
+
+        const QByteArray text = sql.toUtf8();
+        const char* head = text.constData();
+        const char* end = head + text.size();
+        bool first = true;
+        while (head < end) {
+            sqlite3_stmt* stmt = nullptr;
+            const char* tail = nullptr;
+            const int rc = sqlite3_prepare_v3(m_db, head, int(end - head), SQLITE_PREPARE_PERSISTENT,
+                                              &stmt, &tail);
+            if (rc != SQLITE_OK)
+                throw EngineFailure{errorOf(rc)};
+            if (!stmt) { // only blanks or a comment left
+                head = tail;
+                continue;
+            }
+            Cached c = describe(stmt);
+            const bool single = first && tailIsEmpty(tail, end);
+            first = false;
+            if (single) {
+                c.lastUse = ++m_clock;
+                remember(sql, c);
+                step(m_cache[sql], result);
+                return result;
+            }
+            try {
+                step(c, result);
+            } catch (...) {
+                sqlite3_finalize(stmt);
+                throw;
+            }
+            sqlite3_finalize(stmt);
+            head = tail;
+        }
+        return result;
+    }
+
+    void begin() override
+    {
+        plainChecked("BEGIN");
+        m_inTrans = true;
+    }
+    void commit() override
+    {
+        plainChecked("COMMIT");
+        m_inTrans = false;
+    }
+    void rollback() override
+    {
+        m_inTrans = false;
+        if (sqlite3_get_autocommit(m_db))
+            return; // the engine already ended it (e.g. after a full-disk error)
+        plainChecked("ROLLBACK");
+    }
+    bool inTransaction() const override { return m_inTrans; }
+
+    Dialect::SchemaInfo loadSchema() override
+    {
+        // Statements prepared against the old shape would report old columns.
+        for (auto& c : m_cache)
+            sqlite3_finalize(c.stmt);
+        m_cache.clear();
+        Dialect::SchemaInfo info;
+        const Result objects = run(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%'"), 0);
+        for (const Row& r : objects.rows) {
+            Dialect::Table t;
+            t.name = r.value(0).toString();
+            const Result cols = run(QStringLiteral("PRAGMA table_info(%1)")
+                                        .arg(quoteIdent(t.name)), 0);
+            QList<QPair<int, QString>> keyParts;
+            for (const Row& c : cols.rows) {
+                Dialect::Column col;
+                col.name = c.value(1).toString();
+                col.type = columnTypeFromDeclared(c.value(2).toString());
+                t.columns.append(col);
+                const int pk = c.value(5).toInt();
+                if (pk > 0)
+                    keyParts.append({pk, col.name});
+            }
+            std::sort(keyParts.begin(), keyParts.end());
+            for (const auto& k : keyParts)
+                t.key.append(k.second);
+            info.tables.insert(t.name.toLower(), t);
+        }
+        return info;
+    }
+
+private:
+    static int progress(void* self)
+    {
+        auto* me = static_cast<SqliteBackend*>(self);
+        if (me->m_timeoutMs > 0 && me->m_timer.isValid() && me->m_timer.elapsed() > me->m_timeoutMs) {
+            me->m_timedOut = true;
+            return 1;
+        }
+        return 0;
+    }
+
+    static QString quoteIdent(const QString& name)
+    {
+        QString q = name;
+        q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QLatin1Char('"') + q + QLatin1Char('"');
+    }
+
+    static bool tailIsEmpty(const char* tail, const char* end)
+    {
+        for (const char* p = tail; p < end; ++p) {
+            if (*p != ' ' && *p != '\t' && *p != '\n' && *p != '\r' && *p != ';')
+                return false; // a comment left over also counts as more text
+        }
+        return true;
+    }
+
+    Cached describe(sqlite3_stmt* stmt) const
+    {
+        Cached c;
+        c.stmt = stmt;
+        const int n = sqlite3_column_count(stmt);
+        c.names.reserve(n);
+        c.kinds.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            c.names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+            c.kinds.append(kindFromDecl(sqlite3_column_decltype(stmt, i)));
+        }
+        return c;
+    }
+
+    void remember(const QString& sql, const Cached& c)
+    {
+        constexpr int kMax = 64;
+        if (m_cache.size() >= kMax) {
+            // Drop the least recently used half.
+            QList<quint64> uses;
+            for (const auto& e : m_cache)
+                uses.append(e.lastUse);
+            std::sort(uses.begin(), uses.end());
+            const quint64 limit = uses.at(uses.size() / 2);
+            for (auto i = m_cache.begin(); i != m_cache.end();) {
+                if (i->lastUse <= limit) {
+                    sqlite3_finalize(i->stmt);
+                    i = m_cache.erase(i);
+                } else {
+                    ++i;
+                }
+            }
+        }
+        m_cache.insert(sql, c);
+    }
+
+    static QVariant value(sqlite3_stmt* stmt, int i, Kind kind)
+    {
+        switch (sqlite3_column_type(stmt, i)) {
+        case SQLITE_NULL:
+            return {};
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        case SQLITE_FLOAT:
+            return canonicalNumber(sqlite3_column_double(stmt, i));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+            return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+        }
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            const QString s = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+            if (kind == Kind::Date) {
+                QDateTime dt = parseStoredStamp(s);
+                if (!dt.isValid() && !s.trimmed().isEmpty()) {
+                    if (auto parsed = Common::ParseStampText(s.trimmed()))
+                        dt = *parsed;
+                }
+                if (dt.isValid())
+                    return dt;
+            } else if (kind == Kind::Unknown && s.size() == 19 && s.at(4) == QLatin1Char('-')
+                       && s.at(10) == QLatin1Char(' ')) {
+                // An expression that yields the stored stamp form is a date,
+                // as it was on the original server.
+                const QDateTime dt = parseStoredStamp(s);
+                if (dt.isValid())
+                    return dt;
+            }
+            return s;
+        }
+        }
+    }
+
+    void step(Cached& c, Result& result)
+    {
+        sqlite3_stmt* stmt = c.stmt;
+        const int n = c.names.size();
+        const bool wantRows = n > 0;
+        if (wantRows) {
+            result.names = c.names;
+            result.hasColumns = true;
+            result.rows.clear();
+        }
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (!wantRows)
+                continue;
+            Row row(n);
+            for (int i = 0; i < n; ++i)
+                row[i] = value(stmt, i, c.kinds.at(i));
+            result.rows.append(std::move(row));
+        }
+        if (rc != SQLITE_DONE) {
+            Error e = errorOf(rc);
+            sqlite3_reset(stmt);
+            throw EngineFailure{e};
+        }
+        if (!sqlite3_stmt_readonly(stmt))
+            result.changes = long(sqlite3_changes64(m_db));
+        sqlite3_reset(stmt);
+        if (sqlite3_get_autocommit(m_db))
+            m_inTrans = false;
+    }
+
+    Error errorOf(int rc) const
+    {
+        Error e;
+        e.Number = errCommandFailed;
+        const int ext = m_db ? sqlite3_extended_errcode(m_db) : rc;
+        e.NativeError = QString::number(ext);
+        e.Description = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        switch (rc & 0xff) {
+        case SQLITE_CONSTRAINT:
+            e.SQLState = QStringLiteral("23000");
+            e.DuplicateKey = ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE;
+            break;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            e.Number = errTimeout;
+            e.SQLState = QStringLiteral("HYT00");
+            e.Description = QStringLiteral("Timeout expired: ") + e.Description;
+            break;
+        case SQLITE_INTERRUPT:
+            e.Number = errTimeout;
+            e.SQLState = QStringLiteral("HYT00");
+            e.Description = QStringLiteral("Query timeout expired");
+            break;
+        case SQLITE_ERROR:
+            e.SQLState = QStringLiteral("42000");
+            break;
+        default:
+            e.SQLState = QStringLiteral("HY000");
+        }
+        return e;
+    }
+
+    void plain(const char* sql)
+    {
+        sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    }
+
+    void plainChecked(const char* sql)
+    {
+        m_timeoutMs = 0;
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw EngineFailure{errorOf(rc)};
+    }
+
+    sqlite3* m_db = nullptr;
+    QHash<QString, Cached> m_cache;
+    quint64 m_clock = 0;
+    QElapsedTimer m_timer;
+    qint64 m_timeoutMs = 0;
+    int m_busyMs = 0;
+    bool m_timedOut = false;
+    bool m_inTrans = false;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSqliteBackend()
+{
+    return std::make_unique<SqliteBackend>();
+}
+
+} // namespace Ado::Internal

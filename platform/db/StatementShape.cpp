@@ -1,0 +1,301 @@
+#include "StatementShape.h"
+
+#include <QList>
+
+namespace Ado::Internal {
+namespace {
+
+enum class Tok { Word, Number, String, Ident, Punct };
+
+struct Token {
+    Tok kind;
+    qsizetype start;
+    qsizetype end;
+    int depth;        // parenthesis depth at the token
+    QString upper;    // words: upper case; quoted identifiers: their name
+};
+
+bool wordStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#');
+}
+
+bool wordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
+        || c == QLatin1Char('$');
+}
+
+// Splits SQL Server text into tokens, skipping blanks and comments. A number
+// glued to a keyword ("2ORDER") gives two tokens, as SQL Server reads it.
+QList<Token> tokenize(const QString& s, int maxTokens = -1)
+{
+    QList<Token> out;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    int depth = 0;
+    while (i < n && (maxTokens < 0 || out.size() < maxTokens)) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('-') && i + 1 < n && s.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && s.at(i) != QLatin1Char('\n'))
+                ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && s.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 2;
+            continue;
+        }
+        const qsizetype start = i;
+        if (c == QLatin1Char('\'') || ((c == QLatin1Char('N') || c == QLatin1Char('n')) && i + 1 < n
+                                       && s.at(i + 1) == QLatin1Char('\''))) {
+            i += c == QLatin1Char('\'') ? 1 : 2;
+            while (i < n) {
+                if (s.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && s.at(i + 1) == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.append({Tok::String, start, i, depth, {}});
+            continue;
+        }
+        if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
+            qsizetype j = s.indexOf(close, i + 1);
+            if (j < 0)
+                j = n - 1;
+            out.append({Tok::Ident, start, j + 1, depth, s.mid(i + 1, j - i - 1)});
+            i = j + 1;
+            continue;
+        }
+        if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s.at(i + 1).isDigit())) {
+            while (i < n && (s.at(i).isDigit() || s.at(i) == QLatin1Char('.')))
+                ++i;
+            out.append({Tok::Number, start, i, depth, {}});
+            continue;
+        }
+        if (wordStart(c)) {
+            while (i < n && wordPart(s.at(i)))
+                ++i;
+            out.append({Tok::Word, start, i, depth, s.mid(start, i - start).toUpper()});
+            continue;
+        }
+        if (c == QLatin1Char('('))
+            ++depth;
+        out.append({Tok::Punct, start, i + 1, depth, QString(c)});
+        if (c == QLatin1Char(')'))
+            --depth;
+        ++i;
+    }
+    return out;
+}
+
+bool isClauseEnd(const QString& w)
+{
+    static const QStringList words = {
+        QStringLiteral("WHERE"), QStringLiteral("GROUP"), QStringLiteral("ORDER"), QStringLiteral("HAVING"),
+        QStringLiteral("UNION"), QStringLiteral("EXCEPT"), QStringLiteral("INTERSECT"), QStringLiteral("FOR"),
+        QStringLiteral("OPTION"), QStringLiteral("LIMIT")};
+    return words.contains(w);
+}
+
+bool isJoinWord(const QString& w)
+{
+    static const QStringList words = {
+        QStringLiteral("JOIN"), QStringLiteral("INNER"), QStringLiteral("LEFT"), QStringLiteral("RIGHT"),
+        QStringLiteral("FULL"), QStringLiteral("CROSS"), QStringLiteral("OUTER"), QStringLiteral("APPLY")};
+    return words.contains(w);
+}
+
+bool isAggregate(const QString& w)
+{
+    static const QStringList words = {
+        QStringLiteral("COUNT"), QStringLiteral("SUM"), QStringLiteral("MIN"), QStringLiteral("MAX"),
+        QStringLiteral("AVG"), QStringLiteral("COUNT_BIG"), QStringLiteral("STDEV"), QStringLiteral("VAR")};
+    return words.contains(w);
+}
+
+QString nameOf(const QString& sql, const Token& t)
+{
+    return t.kind == Tok::Ident ? t.upper : sql.mid(t.start, t.end - t.start);
+}
+
+} // namespace
+
+StatementShape analyseStatement(const QString& sql)
+{
+    StatementShape shape;
+    // Where the statement ends: before trailing blanks and semicolons.
+    qsizetype end = sql.size();
+    while (end > 0 && (sql.at(end - 1).isSpace() || sql.at(end - 1) == QLatin1Char(';')))
+        --end;
+    shape.end = end;
+
+    const QList<Token> head = tokenize(sql, 1);
+    if (head.isEmpty() || head.first().kind != Tok::Word)
+        return shape;
+    shape.firstWord = head.first().upper;
+    // Plain writes need no closer look (and are the bulk of the traffic).
+    if (shape.firstWord == QLatin1String("INSERT") || shape.firstWord == QLatin1String("UPDATE")
+        || shape.firstWord == QLatin1String("DELETE"))
+        return shape;
+    const QList<Token> toks = tokenize(sql);
+    // A trailing comment must stay after anything added to the statement.
+    for (qsizetype k = toks.size() - 1; k >= 0; --k) {
+        if (toks.at(k).upper != QLatin1String(";")) {
+            shape.end = toks.at(k).end;
+            break;
+        }
+    }
+    if (shape.firstWord == QLatin1String("CREATE") || shape.firstWord == QLatin1String("ALTER")
+        || shape.firstWord == QLatin1String("DROP")) {
+        shape.changesSchema = true;
+        return shape;
+    }
+    if (shape.firstWord == QLatin1String("IF") || shape.firstWord == QLatin1String("EXEC")
+        || shape.firstWord == QLatin1String("EXECUTE")) {
+        for (const Token& t : toks)
+            if (t.kind == Tok::Word && (t.upper == QLatin1String("CREATE") || t.upper == QLatin1String("ALTER")
+                                        || t.upper == QLatin1String("DROP")))
+                shape.changesSchema = true;
+        return shape;
+    }
+    if (shape.firstWord != QLatin1String("SELECT"))
+        return shape;
+
+    enum class Part { List, From, After } part = Part::List;
+    int fromTokens = 0;
+    bool fromDone = false;
+    bool single = true;
+    for (qsizetype k = 1; k < toks.size(); ++k) {
+        const Token& t = toks.at(k);
+        if (t.depth != 0)
+            continue;
+        const bool word = t.kind == Tok::Word;
+        if (word && t.upper == QLatin1String("UNION"))
+            shape.hasUnion = true;
+        switch (part) {
+        case Part::List:
+            if (word && t.upper == QLatin1String("FROM")) {
+                part = Part::From;
+            } else if (word && t.upper == QLatin1String("DISTINCT") && k == 1) {
+                shape.hasDistinct = true;
+            } else if (word && t.upper == QLatin1String("INTO")) {
+                shape.hasInto = true;
+                shape.changesSchema = true;
+            } else if (word && isAggregate(t.upper) && k + 1 < toks.size()
+                       && toks.at(k + 1).upper == QLatin1String("(")) {
+                shape.hasAggregate = true;
+            }
+            break;
+        case Part::From:
+            if (word && isClauseEnd(t.upper)) {
+                part = Part::After;
+                --k; // let After see this word
+                break;
+            }
+            if (fromDone) {
+                // Only a table hint may follow the name and alias.
+                if (word && t.upper == QLatin1String("WITH"))
+                    break;
+                if (t.kind == Tok::Punct && t.upper == QLatin1String("("))
+                    break;
+                single = false;
+                break;
+            }
+            if (word && isJoinWord(t.upper)) {
+                single = false;
+                break;
+            }
+            if (t.kind == Tok::Punct && t.upper == QLatin1String(",")) {
+                single = false;
+                break;
+            }
+            if (fromTokens == 0) {
+                if (t.kind != Tok::Word && t.kind != Tok::Ident) {
+                    single = false; // derived table or something odd
+                    break;
+                }
+                // The name, possibly dotted: a.b.c
+                QStringList parts{nameOf(sql, t)};
+                qsizetype j = k + 1;
+                while (j + 1 < toks.size() && toks.at(j).upper == QLatin1String(".")
+                       && (toks.at(j + 1).kind == Tok::Word || toks.at(j + 1).kind == Tok::Ident)) {
+                    parts.append(nameOf(sql, toks.at(j + 1)));
+                    j += 2;
+                }
+                shape.table = parts.takeLast();
+                shape.qualifier = parts.join(QLatin1Char('.'));
+                k = j - 1;
+                fromTokens = 1;
+            } else if (fromTokens == 1 && word && t.upper == QLatin1String("AS")) {
+                // alias follows
+            } else if (fromTokens == 1 && (word || t.kind == Tok::Ident)) {
+                if (word && t.upper == QLatin1String("WITH")) {
+                    fromDone = true;
+                    break;
+                }
+                shape.alias = nameOf(sql, t);
+                fromTokens = 2;
+                fromDone = true;
+            } else {
+                single = false;
+            }
+            break;
+        case Part::After:
+            if (word && t.upper == QLatin1String("ORDER"))
+                shape.hasOrderBy = true;
+            else if (word && t.upper == QLatin1String("GROUP"))
+                shape.hasGroupBy = true;
+            else if (word && t.upper == QLatin1String("HAVING"))
+                shape.hasGroupBy = true;
+            break;
+        }
+    }
+    shape.singleTable = single && !shape.table.isEmpty();
+    return shape;
+}
+
+QString withKeyOrder(const QString& sql, const StatementShape& shape, const QStringList& key)
+{
+    if (key.isEmpty() || !shape.singleTable || shape.hasOrderBy || shape.hasGroupBy || shape.hasAggregate
+        || shape.hasDistinct || shape.hasUnion || shape.hasInto)
+        return sql;
+    const QString prefix = shape.alias.isEmpty() ? QString() : shape.alias + QLatin1Char('.');
+    QString out = sql.left(shape.end);
+    out += QLatin1String(" ORDER BY ");
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (i)
+            out += QLatin1String(", ");
+        out += prefix + key.at(i);
+    }
+    return out;
+}
+
+QString substitutePlaceholders(const QString& sql, const QStringList& values)
+{
+    const QList<Token> toks = tokenize(sql);
+    QString out;
+    qsizetype from = 0;
+    qsizetype next = 0;
+    for (const Token& t : toks) {
+        if (t.kind == Tok::Punct && t.upper == QLatin1String("?") && next < values.size()) {
+            out += QStringView(sql).mid(from, t.start - from);
+            out += values.at(next++);
+            from = t.end;
+        }
+    }
+    out += QStringView(sql).mid(from);
+    return out;
+}
+
+} // namespace Ado::Internal

@@ -1,0 +1,440 @@
+// The database layer on one engine: built twice, once for SQLite and once
+// for PostgreSQL (ADO_TEST_PG), with the same cases.
+
+#include "Ado.h"
+#include "SqlValue.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <libpq-fe.h>
+
+using namespace Ado;
+
+namespace {
+
+// Runs a statement on the PostgreSQL server outside the layer (database
+// creation cannot go through a connection to that database).
+bool pgAdmin(const QByteArray& conninfo, const QByteArray& sql, QString* error = nullptr)
+{
+    PGconn* c = PQconnectdb(conninfo.constData());
+    bool ok = PQstatus(c) == CONNECTION_OK;
+    if (ok) {
+        PGresult* r = PQexec(c, sql.constData());
+        ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+        if (!ok && error)
+            *error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+    } else if (error) {
+        *error = QString::fromUtf8(PQerrorMessage(c));
+    }
+    PQfinish(c);
+    return ok;
+}
+
+} // namespace
+
+class TestAdo : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_connStr;
+    QByteArray m_pgAdmin;
+    QByteArray m_pgDb;
+    int m_tableNo = 0;
+
+    bool isPg() const { return ADO_TEST_PG != 0; }
+
+    void open(Connection& cn) { cn.Open(m_connStr); }
+
+    // A fresh table of the shape most cases use.
+    QString newTable(Connection& cn)
+    {
+        const QString name = QStringLiteral("T%1").arg(++m_tableNo);
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, N varchar(40), "
+                                  "D datetime, M numeric(13,4))").arg(name));
+        return name;
+    }
+
+    long count(Connection& cn, const QString& table)
+    {
+        Recordset rs = cn.Query(QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + table);
+        return long(rs.Fields(QStringLiteral("CNT")).Value().toLongLong());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        if (isPg()) {
+            const QByteArray env = qgetenv("SHOP_TEST_PG");
+            if (env.isEmpty())
+                QSKIP("SHOP_TEST_PG is not set");
+            m_pgAdmin = env;
+            m_pgDb = "shop_ado_" + QByteArray::number(QRandomGenerator::global()->generate() % 1000000000);
+            QString error;
+            QVERIFY2(pgAdmin(env, "CREATE DATABASE " + m_pgDb), qPrintable(error));
+            m_connStr = QStringLiteral("Provider=PostgreSQL;%1 dbname=%2")
+                            .arg(QString::fromUtf8(env), QString::fromLatin1(m_pgDb));
+        } else {
+            m_connStr = QStringLiteral("Provider=SQLite;Data Source=%1").arg(m_dir.filePath(QStringLiteral("shop.db")));
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        if (!m_pgDb.isEmpty())
+            pgAdmin(m_pgAdmin, "DROP DATABASE IF EXISTS " + m_pgDb + " WITH (FORCE)");
+    }
+
+    void roundTripOfEveryValueKind()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        const QString tricky = QStringLiteral("O'Neil; DROP TABLE %1 -- /* x */ 'a''b' 日本語").arg(t);
+        QCOMPARE(cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (1, %2, %3, %4)")
+                                .arg(t, Sql::Text(tricky), Sql::Stamp(QDateTime(QDate(2015, 4, 1), QTime(10, 20, 30))),
+                                     Sql::Number(QStringLiteral("1,200.50")))),
+                 1L);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (2, %2, %3, %4)")
+                       .arg(t, Sql::Text(QString()), Sql::Date(QDate(2015, 4, 2)), Sql::Number(QStringLiteral("1200"))));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (3, %2, %3, %4)")
+                       .arg(t, Sql::Null(), Sql::Null(), Sql::Null()));
+
+        Recordset rs = cn.Query(QStringLiteral("SELECT k, N, d, M FROM %1 ORDER BY K").arg(t));
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Fields(QStringLiteral("K")).Value().typeId(), QMetaType::LongLong);
+        QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
+        QCOMPARE(rs.Value(QStringLiteral("n")).toString(), tricky);
+        QCOMPARE(rs.Value(QStringLiteral("D")).typeId(), QMetaType::QDateTime);
+        QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(10, 20, 30)));
+        QCOMPARE(rs.Fields(QStringLiteral("D")).Text(), QStringLiteral("2015/04/01 10:20:30"));
+        QCOMPARE(rs.Value(QStringLiteral("M")).typeId(), QMetaType::Double);
+        QCOMPARE(rs.Value(QStringLiteral("M")).toDouble(), 1200.5);
+        QCOMPARE(rs.Fields(QStringLiteral("M")).Text(), QStringLiteral("1200.5"));
+
+        rs.MoveNext();
+        QVERIFY(!rs.Fields(QStringLiteral("N")).IsNull());
+        QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QString());
+        QCOMPARE(rs.Fields(QStringLiteral("D")).Text(), QStringLiteral("2015/04/02"));
+        QCOMPARE(rs.Value(QStringLiteral("M")).typeId(), QMetaType::LongLong);
+        QCOMPARE(rs.Fields(QStringLiteral("M")).Text(), QStringLiteral("1200"));
+
+        rs.MoveNext();
+        QVERIFY(rs.Fields(QStringLiteral("N")).IsNull());
+        QVERIFY(rs.Fields(QStringLiteral("D")).IsNull());
+        QVERIFY(rs.Fields(QStringLiteral("M")).IsNull());
+        QCOMPARE(rs.Fields(QStringLiteral("N")).Text(), QString());
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Value(QStringLiteral("K")));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.MoveNext());
+
+        // The table the quoted text named is still there.
+        QCOMPARE(count(cn, t), 3L);
+    }
+
+    void fieldsByNameIgnoreCase()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (1, 'a')").arg(t));
+        Recordset rs = cn.Query(QStringLiteral("SELECT Count(*) As CNT FROM %1").arg(t));
+        QCOMPARE(rs.Value(QStringLiteral("CNT")).toLongLong(), 1);
+        QCOMPARE(rs.Value(QStringLiteral("cnt")).toLongLong(), 1);
+        QVERIFY(rs.HasField(QStringLiteral("Cnt")));
+        QVERIFY(!rs.HasField(QStringLiteral("other")));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Fields(QStringLiteral("other")));
+    }
+
+    void failingStatementLeavesConnectionAndTransactionUsable()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+
+        try {
+            cn.Execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
+            QFAIL("a failing statement must raise");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Number(), Platform::errDatabase);
+        }
+        QVERIFY(cn.errors().Count() > 0);
+        QVERIFY(!cn.errors().Item(0).Description.isEmpty());
+        QVERIFY(!cn.errors().HasDuplicateKey());
+        QCOMPARE(cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)), 1L);
+        QCOMPARE(cn.errors().Count(), 0);
+
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(QStringLiteral("SELECT nonsense FROM %1").arg(t)));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                 cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)));
+        QVERIFY(cn.InTransaction());
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (3)").arg(t));
+        cn.CommitTrans();
+        QCOMPARE(count(cn, t), 3L);
+    }
+
+    void duplicateKeyIsFlagged()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (7, 'first')").arg(t));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                 cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (7, 'second')").arg(t)));
+        QVERIFY(cn.errors().HasDuplicateKey());
+        QVERIFY(!cn.errors().Item(0).SQLState.isEmpty());
+        Recordset rs = cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 7").arg(t));
+        QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("first"));
+    }
+
+    void rollbackUndoesTheTransaction()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t));
+        QCOMPARE(cn.Execute(QStringLiteral("UPDATE %1 SET N = 'x'").arg(t)), 2L);
+        QCOMPARE(count(cn, t), 2L);
+        cn.RollbackTrans();
+        QVERIFY(!cn.InTransaction());
+        QCOMPARE(count(cn, t), 1L);
+        Recordset rs = cn.Query(QStringLiteral("SELECT N FROM %1").arg(t));
+        QVERIFY(rs.Fields(QStringLiteral("N")).IsNull());
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.CommitTrans());
+    }
+
+    void readersSeeCommittedRowsWhileATransactionIsOpen()
+    {
+        Connection writer, reader;
+        open(writer);
+        open(reader);
+        const QString t = newTable(writer);
+        writer.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
+        writer.BeginTrans();
+        writer.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t));
+        QCOMPARE(count(reader, t), 1L);
+        writer.CommitTrans();
+        QCOMPARE(count(reader, t), 2L);
+        // The reader's own transaction does not stop it either.
+        reader.BeginTrans();
+        QCOMPARE(count(reader, t), 2L);
+        reader.CommitTrans();
+    }
+
+    void keyOrderWithoutOrderBy()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        for (int k : {30, 10, 20})
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k));
+        // Make the physical order differ from the key order on both engines.
+        cn.Execute(QStringLiteral("UPDATE %1 SET N = 'changed' WHERE K = 10").arg(t));
+        QList<qlonglong> keys;
+        for (Recordset rs = cn.Query(QStringLiteral("SELECT * FROM %1 WHERE K > 0;").arg(t)); !rs.Eof(); rs.MoveNext())
+            keys.append(rs.Value(QStringLiteral("K")).toLongLong());
+        QCOMPARE(keys, (QList<qlonglong>{10, 20, 30}));
+        Recordset a = cn.Query(QStringLiteral("SELECT N FROM %1 a WHERE a.K >= 20").arg(t));
+        QCOMPARE(a.Value(QStringLiteral("N")).toString(), QStringLiteral("n20"));
+        Recordset desc = cn.Query(QStringLiteral("SELECT K FROM %1 ORDER BY K DESC").arg(t));
+        QCOMPARE(desc.Value(QStringLiteral("K")).toLongLong(), 30);
+    }
+
+    void staticCursorMoves()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        for (int k = 1; k <= 3; ++k)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (%2)").arg(t).arg(k));
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT K FROM %1").arg(t), cn, adOpenStatic, adLockReadOnly);
+        QCOMPARE(rs.RecordCount(), 3L);
+        QVERIFY(!rs.Bof());
+        rs.MoveLast();
+        QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 3);
+        rs.MovePrevious();
+        QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 2);
+        rs.MovePrevious();
+        rs.MovePrevious();
+        QVERIFY(rs.Bof());
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.MovePrevious());
+        rs.MoveFirst();
+        QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
+
+        Recordset empty;
+        empty.Open(QStringLiteral("SELECT K FROM %1 WHERE K > 99").arg(t), cn, adOpenKeyset, adLockOptimistic);
+        QVERIFY(empty.Eof());
+        QVERIFY(empty.Bof());
+        QCOMPARE(empty.RecordCount(), 0L);
+
+        Recordset forward = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+        QCOMPARE(forward.RecordCount(), -1L);
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, forward.MovePrevious());
+    }
+
+    void updatableRecordsetAddsChangesAndDeletes()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, M) VALUES (1, 'one', 1.5)").arg(t));
+
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM %1 WHERE K > 0").arg(t), cn, adOpenKeyset, adLockOptimistic);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("K")) = 2;
+        rs.Fields(QStringLiteral("n")) = QStringLiteral("it's two");
+        rs.Fields(QStringLiteral("D")) = QStringLiteral("2015/4/1");
+        rs.Fields(QStringLiteral("M")) = QStringLiteral("1,200.0000");
+        rs.Update();
+        QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 2);
+        QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+        QCOMPARE(rs.Fields(QStringLiteral("M")).Text(), QStringLiteral("1200"));
+        QCOMPARE(rs.RecordCount(), 2L);
+
+        rs.MoveFirst();
+        rs.Fields(QStringLiteral("N")).SetValue(QVariant());
+        rs.Fields(QStringLiteral("D")).SetValue(QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
+        rs.Update();
+
+        Recordset check = cn.Query(QStringLiteral("SELECT * FROM %1").arg(t));
+        QVERIFY(check.Fields(QStringLiteral("N")).IsNull());
+        QCOMPARE(check.Fields(QStringLiteral("D")).Text(), QStringLiteral("2020/01/02 03:04:05"));
+        check.MoveNext();
+        QCOMPARE(check.Value(QStringLiteral("N")).toString(), QStringLiteral("it's two"));
+
+        rs.MoveFirst();
+        rs.Delete();
+        rs.MoveNext();
+        QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 2);
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(count(cn, t), 1L);
+
+        // A read-only recordset refuses changes.
+        Recordset ro = cn.Query(QStringLiteral("SELECT * FROM %1").arg(t));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, ro.Fields(QStringLiteral("N")).SetValue(QStringLiteral("x")));
+        // A text that is not a number does not go into a number column.
+        rs.MoveFirst();
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                 { rs.Fields(QStringLiteral("M")) = QStringLiteral("1; DELETE FROM x"); rs.Update(); });
+        rs.CancelUpdate();
+        QCOMPARE(count(cn, t), 1L);
+    }
+
+    void optimisticLockFailsRatherThanOverwrites()
+    {
+        Connection mine, theirs;
+        open(mine);
+        open(theirs);
+        const QString t = newTable(mine);
+        mine.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (1, 'old', '2015/04/01 10:20:30', 2.25)").arg(t));
+
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM %1 WHERE K = 1").arg(t), mine, adOpenKeyset, adLockOptimistic);
+        // Unchanged elsewhere: the update goes through (dates and decimals compare equal).
+        rs.Fields(QStringLiteral("N")) = QStringLiteral("mine 1");
+        rs.Update();
+
+        theirs.Execute(QStringLiteral("UPDATE %1 SET N = 'theirs' WHERE K = 1").arg(t));
+        rs.Fields(QStringLiteral("N")) = QStringLiteral("mine 2");
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Update());
+        QVERIFY(mine.errors().Count() > 0);
+        rs.CancelUpdate();
+        Recordset check = theirs.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 1").arg(t));
+        QCOMPARE(check.Value(QStringLiteral("N")).toString(), QStringLiteral("theirs"));
+
+        theirs.Execute(QStringLiteral("UPDATE %1 SET M = 3 WHERE K = 1").arg(t));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Delete());
+        QCOMPARE(count(mine, t), 1L);
+    }
+
+    void commandWithParametersAndProcedures()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        Command insert;
+        insert.ActiveConnection = &cn;
+        insert.CommandText = QStringLiteral("INSERT INTO %1 (K, N) VALUES (?, ?)").arg(t);
+        insert.Append(QStringLiteral("K"), adParamInput, 5);
+        insert.Append(QStringLiteral("N"), adParamInput, QStringLiteral("what?'"));
+        QCOMPARE(insert.Execute(), 1L);
+
+        RegisterProcedure(QStringLiteral("SP_TEST_SND"), [t](Connection& c, QList<Parameter>& params) {
+            c.Execute(QStringLiteral("UPDATE %1 SET N = %2 WHERE K = %3")
+                          .arg(t, Sql::Text(params.at(1).Value.toString()), Sql::Value(params.at(0).Value)));
+            params[2].Value = QStringLiteral("done");
+            return 42;
+        });
+        Command call;
+        call.ActiveConnection = &cn;
+        call.CommandTimeout = 0;
+        call.CommandText = QStringLiteral("{? = call SP_TEST_SND (?,?,?)}");
+        call.Append(QStringLiteral("RETURN_VALUE"), adParamReturnValue);
+        call.Append(QStringLiteral("p1"), adParamInput, 5);
+        call.Append(QStringLiteral("p2"), adParamInput, QStringLiteral("via procedure"));
+        call.Append(QStringLiteral("p3"), adParamOutput);
+        call.Execute();
+        QCOMPARE(call.ParameterValue(QStringLiteral("RETURN_VALUE")).toInt(), 42);
+        QCOMPARE(call.ParameterValue(QStringLiteral("p3")).toString(), QStringLiteral("done"));
+        QCOMPARE(cn.CommandTimeout, 30);
+        Recordset rs = cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 5").arg(t));
+        QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("via procedure"));
+
+        Command missing;
+        missing.ActiveConnection = &cn;
+        missing.CommandType = adCmdStoredProc;
+        missing.CommandText = QStringLiteral("SP_NOT_THERE");
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, missing.Execute());
+        QCOMPARE(cn.errors().Count(), 1);
+    }
+
+    void schemaFollowsDdl()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("ALTER TABLE %1 ADD X datetime").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, X) VALUES (1, '2016/02/29 00:00:00')").arg(t));
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM %1").arg(t), cn, adOpenKeyset, adLockOptimistic);
+        QCOMPARE(rs.FieldCount(), 5);
+        QCOMPARE(rs.Value(QStringLiteral("X")).toDateTime().date(), QDate(2016, 2, 29));
+        rs.Fields(QStringLiteral("X")) = QDate(2016, 3, 1);
+        rs.Update();
+        QCOMPARE(rs.Fields(QStringLiteral("X")).Text(), QStringLiteral("2016/03/01"));
+    }
+
+    void badConnectionStrings()
+    {
+        Connection cn;
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                 cn.Open(QStringLiteral("Provider=PostgreSQL;host=localhost password=secret")));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Open(QStringLiteral("Provider=Oracle;Data Source=x")));
+        QCOMPARE(cn.State(), int(adStateClosed));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(QStringLiteral("SELECT 1")));
+        if (!isPg()) {
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                     cn.Open(QStringLiteral("Provider=SQLite;Data Source=%1")
+                                                 .arg(m_dir.filePath(QStringLiteral("no/such/dir/x.db")))));
+            QVERIFY(cn.errors().Count() > 0);
+            Connection mem;
+            mem.Open(QStringLiteral("Provider=SQLite;Data Source=:memory:"));
+            QCOMPARE(mem.State(), int(adStateOpen));
+            QCOMPARE(mem.engine(), Engine::SQLite);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdo)
+#include "tst_ado.moc"
