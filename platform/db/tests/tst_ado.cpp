@@ -52,7 +52,7 @@ class TestAdo : public QObject {
     QString newTable(Connection& cn)
     {
         const QString name = QStringLiteral("T%1").arg(++m_tableNo);
-        cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, N varchar(40), "
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, N varchar(100), "
                                   "D datetime, M numeric(13,4))").arg(name));
         return name;
     }
