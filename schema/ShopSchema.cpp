@@ -1,0 +1,269 @@
+#include "ShopSchema.h"
+
+#include "Clock.h"
+#include "SqlValue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+// Resources of a static library are registered by an initialiser that the
+// linker keeps only when something refers to it.
+static void initSchemaResources() { Q_INIT_RESOURCE(schema_sql); }
+
+namespace ShopSchema {
+namespace {
+
+const char* const kVersionDdl =
+    "CREATE TABLE SHOP_SCHEMA (\n"
+    "    SCH_VERSION      int NOT NULL,\n"
+    "    SCH_UPD_DATETIME datetime,\n"
+    "    CONSTRAINT PK_SHOP_SCHEMA PRIMARY KEY (SCH_VERSION)\n"
+    ")";
+
+QString objectOf(const QStringList& statements, const QString& fileName) {
+    static const QRegularExpression create(
+        QStringLiteral(R"(^\s*CREATE\s+(?:TABLE|VIEW)\s+([A-Za-z0-9_.\[\]]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+(?:INTO\s+)?([A-Za-z0-9_.\[\]]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& s : statements) {
+        auto m = create.match(s);
+        if (!m.hasMatch()) m = insert.match(s);
+        if (m.hasMatch()) return m.captured(1).remove('[').remove(']');
+    }
+    return QFileInfo(fileName).completeBaseName();
+}
+
+ScriptFile readScript(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("Cannot read %1").arg(path), QStringLiteral("ShopSchema"));
+    ScriptFile s;
+    s.fileName = QFileInfo(path).fileName();
+    s.statements = SplitStatements(QString::fromUtf8(f.readAll()));
+    s.object = objectOf(s.statements, s.fileName);
+    if (!s.statements.isEmpty()) s.columns = ParseColumns(s.statements.first());
+    return s;
+}
+
+QList<ScriptFile> readFolder(const QString& folder) {
+    initSchemaResources();
+    QDir dir(folder);
+    QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
+    QList<ScriptFile> out;
+    for (const QString& n : names) out.append(readScript(dir.filePath(n)));
+    return out;
+}
+
+// Runs the statements of one file in one transaction, so that a table never
+// exists without its indexes.
+void runInTransaction(Ado::Connection& cn, const QStringList& statements) {
+    cn.BeginTrans();
+    try {
+        for (const QString& s : statements) cn.Execute(s);
+        cn.CommitTrans();
+    } catch (...) {
+        try { cn.RollbackTrans(); } catch (...) {}
+        throw;
+    }
+}
+
+void ensureTable(Ado::Connection& cn, const ScriptFile& table, Report& report) {
+    QStringList present = TableColumns(cn, table.object);
+    if (present.isEmpty()) {
+        runInTransaction(cn, table.statements);
+        report.tablesCreated.append(table.object);
+        return;
+    }
+    QStringList added;
+    QStringList statements;
+    for (const ColumnDef& c : table.columns) {
+        bool there = std::any_of(present.begin(), present.end(), [&](const QString& p) {
+            return p.compare(c.name, Qt::CaseInsensitive) == 0;
+        });
+        if (there) continue;
+        // A new column can only be added at the end; one that cannot be Null
+        // would have no value in the rows already there.
+        QString def = c.definition;
+        def.remove(QRegularExpression(QStringLiteral(R"(\s+NOT\s+NULL\b)"),
+                                      QRegularExpression::CaseInsensitiveOption));
+        statements.append(QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table.object, c.name, def));
+        added.append(table.object + '.' + c.name);
+    }
+    if (statements.isEmpty()) return;
+    runInTransaction(cn, statements);
+    report.columnsAdded.append(added);
+}
+
+void recordVersion(Ado::Connection& cn) {
+    runInTransaction(cn, {
+        QStringLiteral("DELETE FROM SHOP_SCHEMA"),
+        QStringLiteral("INSERT INTO SHOP_SCHEMA (SCH_VERSION, SCH_UPD_DATETIME) VALUES (%1, %2)")
+            .arg(Ado::Sql::Integer(CurrentVersion), Ado::Sql::Stamp(Common::Clock::Now())),
+    });
+}
+
+} // namespace
+
+QStringList SplitStatements(const QString& script) {
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    const int n = static_cast<int>(script.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        if (quoted) {
+            cur += c;
+            if (c == '\'') {
+                if (i + 1 < n && script.at(i + 1) == '\'') { cur += script.at(++i); }
+                else quoted = false;
+            }
+            continue;
+        }
+        if (c == '\'') { quoted = true; cur += c; continue; }
+        if (c == '-' && i + 1 < n && script.at(i + 1) == '-') {
+            while (i < n && script.at(i) != '\n') ++i;
+            cur += '\n';
+            continue;
+        }
+        if (c == ';') {
+            if (!cur.trimmed().isEmpty()) out.append(cur.trimmed());
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty()) out.append(cur.trimmed());
+    return out;
+}
+
+QList<ColumnDef> ParseColumns(const QString& createTable) {
+    static const QRegularExpression head(QStringLiteral(R"(^\s*CREATE\s+TABLE\s+[^\s(]+\s*\()"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QList<ColumnDef> out;
+    auto m = head.match(createTable);
+    if (!m.hasMatch()) return out;
+    // The body up to the parenthesis that closes the one after the name;
+    // items are split at the commas outside inner parentheses.
+    int depth = 1;
+    QString item;
+    QStringList items;
+    for (int i = static_cast<int>(m.capturedEnd()); i < createTable.size() && depth > 0; ++i) {
+        const QChar c = createTable.at(i);
+        if (c == '(') ++depth;
+        if (c == ')' && --depth == 0) break;
+        if (c == ',' && depth == 1) { items.append(item.trimmed()); item.clear(); continue; }
+        item += c;
+    }
+    if (!item.trimmed().isEmpty()) items.append(item.trimmed());
+    static const QRegularExpression constraint(
+        QStringLiteral(R"(^(CONSTRAINT|PRIMARY|UNIQUE|FOREIGN|CHECK|INDEX)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& it : items) {
+        if (it.isEmpty() || constraint.match(it).hasMatch()) continue;
+        QString simplified = it.simplified();
+        int sp = static_cast<int>(simplified.indexOf(' '));
+        ColumnDef c;
+        c.name = sp < 0 ? simplified : simplified.left(sp);
+        c.name.remove('[').remove(']');
+        c.definition = sp < 0 ? QString() : simplified.mid(sp + 1);
+        out.append(c);
+    }
+    return out;
+}
+
+const QList<ScriptFile>& Tables() {
+    static const QList<ScriptFile> tables = readFolder(QStringLiteral(":/schema/tables"));
+    return tables;
+}
+
+const ScriptFile* FindTable(const QString& name) {
+    for (const ScriptFile& t : Tables())
+        if (t.object.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+const QList<ScriptFile>& DemoFiles() {
+    static const QList<ScriptFile> demo = readFolder(QStringLiteral(":/schema/demo"));
+    return demo;
+}
+
+bool TableExists(Ado::Connection& cn, const QString& table) {
+    try {
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        rs.Close();
+        return true;
+    } catch (const Platform::ComError&) {
+        cn.errors().Clear();
+        return false;
+    }
+}
+
+QStringList TableColumns(Ado::Connection& cn, const QString& table) {
+    QStringList out;
+    try {
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        for (int i = 0; i < rs.FieldCount(); ++i) out.append(rs.Fields(i).Name());
+        rs.Close();
+    } catch (const Platform::ComError&) {
+        cn.errors().Clear();
+        out.clear();
+    }
+    return out;
+}
+
+int Version(Ado::Connection& cn) {
+    if (!TableExists(cn, QString::fromLatin1(VersionTable))) return 0;
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(SCH_VERSION) AS V FROM SHOP_SCHEMA"));
+    int v = rs.Eof() || rs.Fields(0).IsNull() ? 0 : rs.Fields(0).Value().toInt();
+    rs.Close();
+    return v;
+}
+
+Report Upgrade(Ado::Connection& cn) {
+    Report report;
+    report.versionBefore = Version(cn);
+
+    ScriptFile versionTable;
+    versionTable.fileName = QStringLiteral("SHOP_SCHEMA");
+    versionTable.object = QString::fromLatin1(VersionTable);
+    versionTable.statements = QStringList{QString::fromLatin1(kVersionDdl)};
+    versionTable.columns = ParseColumns(versionTable.statements.first());
+    ensureTable(cn, versionTable, report);
+
+    for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
+
+    recordVersion(cn);
+    report.versionAfter = CurrentVersion;
+    return report;
+}
+
+Report Create(Ado::Connection& cn, bool demo) {
+    Report report = Upgrade(cn);
+    if (demo) LoadDemo(cn, report);
+    return report;
+}
+
+void LoadDemo(Ado::Connection& cn, Report& report) {
+    for (const ScriptFile& f : DemoFiles()) {
+        for (const QString& s : f.statements) {
+            try {
+                report.demoRowsLoaded += static_cast<int>(cn.Execute(s));
+            } catch (const Platform::ComError&) {
+                // A demo row already in the database (a second create, or
+                // staff changed it) stays as it is.
+                if (!cn.errors().HasDuplicateKey()) throw;
+                cn.errors().Clear();
+                ++report.demoRowsPresent;
+            }
+        }
+    }
+}
+
+} // namespace ShopSchema

@@ -1,0 +1,82 @@
+#pragma once
+// The database schema of a shop or head-office database, defined once as
+// SQL Server DDL text (schema/tables/*.sql, one CREATE TABLE per file, its
+// indexes after it) and created through the database layer on either engine.
+// Demo masters for a first run live in schema/demo/*.sql.
+//
+// Both folders are compiled into the library, so that a program needs no
+// source tree. A file added to either folder is picked up at the next build.
+//
+// Column order is part of the exchange format (the transfer procedures pass
+// columns by position), so an upgrade only ever adds columns at the end.
+
+#include "Ado.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ShopSchema {
+
+// Raised into the schema version table when a change needs more than new
+// tables or new trailing columns.
+constexpr int CurrentVersion = 1;
+
+// The table that records the version of the schema in a database.
+inline constexpr const char* VersionTable = "SHOP_SCHEMA";
+
+struct ColumnDef {
+    QString name;        // as declared
+    QString definition;  // the rest of the declaration: type, NOT NULL, ...
+};
+
+// One file of schema/tables or schema/demo.
+struct ScriptFile {
+    QString fileName;          // "CBASE.sql"
+    QString object;            // the table (or view) it creates; for demo files the
+                               // table of the first INSERT, else the file's base name
+    QStringList statements;    // comments removed, split at ';'
+    QList<ColumnDef> columns;  // for a CREATE TABLE file: its columns in table order
+};
+
+// Every table definition compiled in, sorted by file name.
+const QList<ScriptFile>& Tables();
+// The definition of one table (name compared case-insensitively), or null.
+const ScriptFile* FindTable(const QString& name);
+// Every demo file compiled in, sorted by file name.
+const QList<ScriptFile>& DemoFiles();
+
+// Splits a script into statements: "--" comments dropped, ';' ends a
+// statement (quotes respected), blank statements left out.
+QStringList SplitStatements(const QString& script);
+// The columns of the first CREATE TABLE of a statement list, in order.
+QList<ColumnDef> ParseColumns(const QString& createTable);
+
+// What a create or upgrade did.
+struct Report {
+    int versionBefore = 0;            // 0: the database had no version row
+    int versionAfter = 0;
+    QStringList tablesCreated;
+    QStringList columnsAdded;         // "TABLE.COLUMN"
+    int demoRowsLoaded = 0;
+    int demoRowsPresent = 0;          // demo rows left out because their key was already there
+};
+
+// True when the table or view can be selected from.
+bool TableExists(Ado::Connection& cn, const QString& table);
+// The column names of a table in table order, as "select *" returns them;
+// empty when the table does not exist.
+QStringList TableColumns(Ado::Connection& cn, const QString& table);
+// The version recorded in the database; 0 when none is recorded.
+int Version(Ado::Connection& cn);
+
+// Creates every table that does not exist yet, adds the columns a table
+// lacks at its end, and records the version. Safe to run any number of
+// times. Raises Platform::ComError when a statement fails.
+Report Upgrade(Ado::Connection& cn);
+// Upgrade, then (when demo is true) the demo masters.
+Report Create(Ado::Connection& cn, bool demo = false);
+// Loads the demo rows; a row whose key is already there is left as it is.
+void LoadDemo(Ado::Connection& cn, Report& report);
+
+} // namespace ShopSchema

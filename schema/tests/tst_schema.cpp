@@ -1,0 +1,363 @@
+// The schema on both engines: every table created, the columns of the
+// customer tables in the order the writers and the exchange rely on, the
+// code columns comparable quoted and unquoted, create/upgrade idempotent,
+// and the shopdb tool's output.
+#include "ShopSchema.h"
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using ShopTest::TestDb;
+
+namespace {
+
+QStringList seq(const QString& pattern, int from, int to) {
+    QStringList out;
+    for (int i = from; i <= to; ++i) out << pattern.arg(i);
+    return out;
+}
+
+QStringList upper(const QStringList& l) {
+    QStringList out;
+    for (const QString& s : l) out << s.toUpper();
+    return out;
+}
+
+// The columns as the writers insert them, in their order.
+QStringList cbaseColumns() {
+    QStringList c = {"CUBS_STORE_NO", "CUBS_UNIQUE_KEY", "CUBS_INQ_NO", "CUBS_CUSTOMER_NO", "CUBS_KANA_MEI",
+                     "CUBS_CUSTOM_MEI", "CUBS_TELKEY", "CUBS_FAMILY_KEY", "CUBS_FAMILY_KBN", "CUBS_FAMILY_CD",
+                     "CUBS_FAMILY_CNT", "CUBS_KARUTE_NO", "CUBS_DATA_FLG", "CUBS_SEX", "CUBS_BIRTH_DT",
+                     "CUBS_BIRTH_MD", "CUBS_VISIT_DT", "CUBS_HOME_TEL", "CUBS_CARRY_TEL", "CUBS_CONNECT_TEL",
+                     "CUBS_CONNECT_KBN", "CUBS_CONNECT_CMT", "CUBS_E_MAIL", "CUBS_MAILNO", "CUBS_ADDRESS1",
+                     "CUBS_ADDRESS2", "CUBS_KATAGAKI"};
+    c << seq("CUBS_BUY%1_FLG", 1, 16) << seq("CUBS_FREE_%1", 1, 16) << seq("CUBS_FREE_17_%1", 1, 16)
+      << seq("CUBS_FREE_18_%1", 1, 16) << seq("CUBS_FREE_19_%1", 1, 16);
+    c << QStringList{"CUBS_LICENCE_UPD", "CUBS_NEWBST_COMING", "CUBS_BUY_TIMES", "CUBS_F_DEGREE_SUM",
+                     "CUBS_N_DEGREE_SUM", "CUBS_CYL_SUM", "CUBS_GL_AMT_SUM", "CUBS_CL_AMT_SUM",
+                     "CUBS_OTH_AMT_SUM", "CUBS_HO_AMT_SUM", "CUBS_DM_FLG", "CUBS_REMARKS"};
+    c << seq("CUBS_EVENT_FLG_%1", 1, 16);
+    c << QStringList{"CUBS_LYRA_KEY", "CUBS_LYRA_LINK", "CUBS_JPG_PATH", "CUBS_AREA_CD"};
+    c << seq("CUBS_YOBI%1", 1, 6) << "CUBS_ADRES_VAR_CD" << "CUBS_UPD_DATE" << "CUBS_TRANSE_FLG";
+    return c;
+}
+
+QStringList degrees(const QString& p) {
+    QStringList c;
+    for (int k = 1; k <= 4; ++k)
+        c << QStringLiteral("%1_%2_F_DEGREE_N").arg(p).arg(k) << QStringLiteral("%1_%2_N_DEGREE_N").arg(p).arg(k)
+          << QStringLiteral("%1_%2_CYL_N").arg(p).arg(k);
+    return c;
+}
+
+QStringList cglasbsColumns() {
+    QStringList c = {"GLS_STORE_NO", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO", "GLS_EXAM_DT", "GLS_INQ_NO",
+                     "GLS_USE_PUR", "GLS_PUR_DISTANCE", "GLS_TUNING", "GLS_INT_CD", "GLS_CLERK_CD",
+                     "GLS_ATUKAI_NO", "GLS_NAKED_SIGHT_1", "GLS_NAKED_SIGHT_2", "GLS_NAKED_SIGHT_3",
+                     "GLS_LENS_COLR1", "GLS_LENS_NODO1", "GLS_LENS_NODO_UD1", "GLS_SPEC_1", "GLS_COLR_CLS1",
+                     "GLS_MATERIAL_CD1", "GLS_CYL_CTRL1", "GLS_LENS_COLR2", "GLS_LENS_NODO2",
+                     "GLS_LENS_NODO_UD2", "GLS_SPEC_2", "GLS_COLR_CLS2", "GLS_MATERIAL_CD2", "GLS_CYL_CTRL2",
+                     "GLS_OPHT_MEDIC", "GLS_REMARKS", "GLS_OD_KIND_FLG"};
+    c << degrees("GLS") << "GLS_YOBI1" << "GLS_YOBI2" << "GLS_YOBI3" << "GLS_UPD_DATETIME" << "GLS_TRANSE_FLG";
+    return c;
+}
+
+QStringList cglasdtlColumns() {
+    QStringList c = {"GLS_STORE_NO", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO", "GLS_KIND1", "GLS_INQ_NO",
+                     "GLS_SIGHT_1", "GLS_SIGHT_2", "GLS_SIGHT_3"};
+    for (int e = 1; e <= 2; ++e)
+        for (const char* n : {"S", "C", "AX", "ADD", "P1", "B1", "HEN1", "P_WAY1", "PD", "NPD", "EYE_POINT"})
+            c << QStringLiteral("GLS_%1_%2").arg(QLatin1String(n)).arg(e);
+    c << "GLS_UPD_DATETIME" << "GLS_TRANSE_FLG";
+    return c;
+}
+
+QStringList ccntbsColumns() {
+    QStringList c = {"CNT_STORE_NO", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO", "CNT_EXAM_DT", "CNT_INQ_NO",
+                     "CNT_USE_PUR", "CNT_DOCTOR_CD", "CNT_INT_CD", "CNT_CLERK_CD", "CNT_ATUKAI_NO",
+                     "CNT_NAKED_SIGHT_1", "CNT_NAKED_SIGHT_2", "CNT_NAKED_SIGHT_3", "CNT_VK_1", "CNT_HK_1",
+                     "CNT_KRT_AX_1", "CNT_VK_2", "CNT_HK_2", "CNT_KRT_AX_2", "CNT_SYORI_KBN1",
+                     "CNT_SYORI_KBN2", "CNT_ALLERGY", "CNT_YY", "CNT_TIME", "CNT_REMARKS"};
+    c << degrees("CNT") << "CNT_YOBI1" << "CNT_YOBI2" << "CNT_YOBI3" << "CNT_UPD_DATETIME" << "CNT_TRANSE_FLG";
+    return c;
+}
+
+QStringList ccntdtlColumns() {
+    QStringList c = {"CNT_STORE_NO", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO", "CNT_KIND1", "CNT_INQ_NO",
+                     "CNT_SIGHT_1", "CNT_SIGHT_2", "CNT_SIGHT_3"};
+    for (int e = 1; e <= 2; ++e)
+        for (const char* n : {"BC", "P", "C", "AX", "SIZ", "ADD"})
+            c << QStringLiteral("CNT_%1_%2").arg(QLatin1String(n)).arg(e);
+    c << "CNT_YOBI1" << "CNT_YOBI2" << "CNT_YOBI3" << "CNT_UPD_DATETIME" << "CNT_TRANSE_FLG";
+    return c;
+}
+
+QStringList chochobsColumns() {
+    QStringList c = {"HOC_STORE_NO", "HOC_UNIQUE_KEY", "HOC_HISTORY_NO", "HOC_EXAM_DT", "HOC_INQ_NO",
+                     "HOC_USE_PUR", "HOC_WEAR_EAR", "HOC_SALES_CD", "HOC_INT_CD", "HOC_CLERK_CD",
+                     "HOC_ATUKAI_NO", "HOC_DOCTOR_CD", "HOC_SERIAL_NO_R", "HOC_SERIAL_NO_L", "HOC_KARTE_NO",
+                     "HOC_GUARANTEE_PERIOD", "HOC_REMARKS1", "HOC_REMARKS2", "HOC_REMARKS3"};
+    c << seq("HOC_YOBI%1", 1, 10) << "HOC_FLG_1" << "HOC_FLG_2" << "HOC_UPD_DATETIME";
+    return c;
+}
+
+QStringList chochodtlColumns() {
+    QStringList c = {"HOCD_STORE_NO", "HOCD_UNIQUE_KEY", "HOCD_HISTORY_NO", "HOCD_KIND1", "HOCD_INQ_NO"};
+    c << seq("HOCD_KIDOR_%1", 1, 11) << seq("HOCD_KIDOL_%1", 1, 11) << seq("HOCD_KODOR_%1", 1, 11)
+      << seq("HOCD_KODOL_%1", 1, 11) << seq("HOCD_YOBI%1", 1, 10) << "HOCD_FLG_1" << "HOCD_FLG_2"
+      << "HOCD_UPD_DATETIME";
+    return c;
+}
+
+QStringList csaleColumns() {
+    return {"CSALE_STORE_NO", "CSALE_UNIQUE_KEY", "CSALE_KIND", "CSALE_HISTORY_NO", "CSALE_LINE_NO",
+            "CSALE_INQ_NO", "CSALE_SALE_DT", "CSALE_INT_CD", "CSALE_ATUKAI_NO", "CSALE_CLERK_CD",
+            "CSALE_GOODS_KBN", "CSALE_GOODS_NM", "CSALE_GOODS_CD", "CSALE_MAKER", "CSALE_CLASS",
+            "CSALE_GOODS_QTY", "CSALE_TANKA", "CSALE_AMT", "CSALE_SALE_DCNT", "CSALE_S_TTL", "CSALE_TAX",
+            "CSALE_RECP_DCNT", "CSALE_TOTAL", "CSALE_RL_KBN", "CSALE_DUMMY", "CSALE_UPD_DATETIME",
+            "CSALE_TRANSE_FLG"};
+}
+
+QStringList cmenteColumns() {
+    return {"MTRN_STORE_NO", "MTRN_HT_KBN", "MTRN_UNIQUE_KEY", "MTRN_KBN", "MTRN_MOTO_STORE",
+            "MTRN_KANA_MEI", "MTRN_CUSTOM_MEI", "MTRN_SEX", "MTRN_BIRTH_DT", "MTRN_HOME_TEL",
+            "MTRN_NEWBST_COMING", "MTRN_CLERK_CD", "MTRN_ZYOTAI_KBN", "MTRN_TOK_STORE_NO", "MTRN_UPDATE",
+            "MTRN_TRANSE_FLG", "MTRN_UPD_FLG"};
+}
+
+struct Expected {
+    const char* table;
+    QStringList (*columns)();
+};
+
+const Expected kExpected[] = {
+    {"CBASE", cbaseColumns},       {"CGLASBS", cglasbsColumns},   {"CGLASDTL", cglasdtlColumns},
+    {"CCNTBS", ccntbsColumns},     {"CCNTDTL", ccntdtlColumns},   {"CHOCHOBS", chochobsColumns},
+    {"CHOCHODTL", chochodtlColumns}, {"CSALE", csaleColumns},
+    {"CSYOKN", [] { return QStringList{"CMNT_STORE_NO", "CMNT_UNIQUE_KEY", "CMNT_COMMENT_1", "CMNT_UPD_DATE",
+                                       "CMNT_TRANCE_FLG"}; }},
+    {"CMENTE_T", cmenteColumns},
+    // Staging copies at head office take the same rows by position.
+    {"CGLSBS_T", cglasbsColumns},  {"CGLSDT_T", cglasdtlColumns}, {"CCNTBS_T", ccntbsColumns},
+    {"CCNTDT_T", ccntdtlColumns},  {"CHOCBS_T", chochobsColumns}, {"CHOCDT_T", chochodtlColumns},
+    {"CSALE_T", csaleColumns},
+};
+
+struct ShopDbRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ShopDbRun shopdb(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(SHOPDB_PATH), args);
+    ShopDbRun r;
+    if (!p.waitForFinished(60000)) return r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+} // namespace
+
+class tst_Schema : public QObject {
+    Q_OBJECT
+private slots:
+    void everyTableIsCreated_data() { ShopTest::addEngineRows(); }
+    void everyTableIsCreated();
+    void writerColumnsStandInTableOrder_data();
+    void writerColumnsStandInTableOrder();
+    void codeColumnsCompareQuotedAndUnquoted_data() { ShopTest::addEngineRows(); }
+    void codeColumnsCompareQuotedAndUnquoted();
+    void historyKeysRefuseADuplicateLine_data() { ShopTest::addEngineRows(); }
+    void historyKeysRefuseADuplicateLine();
+    void upgradeIsIdempotentAndAddsWhatIsMissing_data() { ShopTest::addEngineRows(); }
+    void upgradeIsIdempotentAndAddsWhatIsMissing();
+    void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
+    void demoLoadsOnceAndKeepsChangedRows();
+    void shopdbSqlPrintsHeaderAndTabSeparatedRows_data() { ShopTest::addEngineRows(); }
+    void shopdbSqlPrintsHeaderAndTabSeparatedRows();
+    void shopdbCreateTwiceReportsUpToDate();
+};
+
+void tst_Schema::everyTableIsCreated() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    for (const auto& t : ShopSchema::Tables())
+        QVERIFY2(ShopSchema::TableExists(cn, t.object), qPrintable(t.object));
+    QVERIFY(!ShopSchema::TableExists(cn, QStringLiteral("NO_SUCH_TABLE")));
+    QCOMPARE(ShopSchema::Version(cn), ShopSchema::CurrentVersion);
+    // The connection stays usable after the probe of a missing table.
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 0L);
+}
+
+void tst_Schema::writerColumnsStandInTableOrder_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("columns");
+    for (const QString& e : ShopTest::engines())
+        for (const Expected& x : kExpected)
+            QTest::newRow(qPrintable(e + ':' + QLatin1String(x.table))) << e << QString::fromLatin1(x.table) << x.columns();
+}
+
+void tst_Schema::writerColumnsStandInTableOrder() {
+    QFETCH(QString, table);
+    QFETCH(QStringList, columns);
+    SHOP_TEST_DB(db);
+    // "select *" is what the exchange hands to the transfer procedures.
+    const QStringList actual = upper(ShopSchema::TableColumns(db->connection(), table));
+    QCOMPARE(actual, columns);
+    if (table == QLatin1String("CBASE")) {
+        QCOMPARE(actual.size(), 148);
+        QCOMPARE(actual.at(12), QStringLiteral("CUBS_DATA_FLG"));
+    }
+    if (table == QLatin1String("CMENTE_T")) {
+        QCOMPARE(actual.size(), 17);
+        QCOMPARE(actual.at(13), QStringLiteral("MTRN_TOK_STORE_NO"));
+    }
+}
+
+void tst_Schema::codeColumnsCompareQuotedAndUnquoted() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    // Values written as the customer writer writes them: area code by the
+    // Number rule (bare), relation code and flags quoted, customer number,
+    // slip number and phone key as zero-padded text.
+    cn.Execute(QStringLiteral(
+        "Insert Into CBASE(CUBS_STORE_NO,CUBS_UNIQUE_KEY,CUBS_INQ_NO,CUBS_CUSTOMER_NO,CUBS_TELKEY,"
+        "CUBS_FAMILY_KEY,CUBS_FAMILY_KBN,CUBS_FAMILY_CD,CUBS_DATA_FLG,CUBS_BIRTH_DT,CUBS_BIRTH_MD,CUBS_AREA_CD,"
+        "CUBS_BUY1_FLG,CUBS_GL_AMT_SUM,CUBS_UPD_DATE) Values ( '012',120000001,'0010000123','000000000123','0123',"
+        "120000001,'1','0003','0','1980/03/05',0305,0012,'1',12000,'2015/04/01 10:20:30')"));
+    struct Case { const char* where; long n; };
+    const Case cases[] = {
+        {"CUBS_AREA_CD = 12", 1},           {"CUBS_AREA_CD = '0012'", 1},
+        {"CUBS_FAMILY_CD = 3", 1},          {"CUBS_FAMILY_CD = '0003'", 1},
+        {"CUBS_FAMILY_KBN = '1'", 1},       {"CUBS_DATA_FLG = 0", 1},
+        {"CUBS_DATA_FLG <> 2", 1},          {"CUBS_DATA_FLG = '0'", 1},
+        {"CUBS_CUSTOMER_NO = '000000000123'", 1}, {"CUBS_CUSTOMER_NO = '123'", 0},
+        {"CUBS_TELKEY = '0123'", 1},        {"CUBS_INQ_NO = '0010000123'", 1},
+        {"CUBS_BIRTH_MD = 305", 1},         {"CUBS_BUY1_FLG = '1'", 1},
+        {"CUBS_STORE_NO = '012'", 1},       {"CUBS_UNIQUE_KEY = 120000001", 1},
+        {"CUBS_BIRTH_DT = '1980/03/05'", 1}, {"CUBS_UPD_DATE < '20150402'", 1},
+        {"CUBS_UPD_DATE < '20150401'", 0},
+    };
+    for (const Case& c : cases)
+        QVERIFY2(db->count(QStringLiteral("CBASE"), QLatin1String(c.where)) == c.n, c.where);
+
+    Ado::Recordset rs = cn.Query(QStringLiteral(
+        "Select CUBS_CUSTOMER_NO,CUBS_FAMILY_CD,CUBS_GL_AMT_SUM,CUBS_BIRTH_DT,CUBS_UPD_DATE From CBASE"));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text(), QStringLiteral("000000000123"));
+    QCOMPARE(rs.Fields(QStringLiteral("CUBS_FAMILY_CD")).Text(), QStringLiteral("3"));
+    QCOMPARE(rs.Fields(QStringLiteral("CUBS_GL_AMT_SUM")).Text(), QStringLiteral("12000"));
+    QCOMPARE(rs.Fields(QStringLiteral("CUBS_BIRTH_DT")).Text(), QStringLiteral("1980/03/05"));
+    QCOMPARE(rs.Fields(QStringLiteral("CUBS_UPD_DATE")).Text(), QStringLiteral("2015/04/01 10:20:30"));
+}
+
+void tst_Schema::historyKeysRefuseADuplicateLine() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const QString line = QStringLiteral(
+        "Insert Into CSALE(CSALE_STORE_NO,CSALE_UNIQUE_KEY,CSALE_KIND,CSALE_HISTORY_NO,CSALE_LINE_NO,"
+        "CSALE_GOODS_NM,CSALE_TANKA) Values ( '012',500,%1,1,1,'it''s',1200)");
+    cn.Execute(line.arg(1));
+    cn.Execute(line.arg(3));   // the same numbers under another sale kind
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(line.arg(1)));
+    QVERIFY(cn.errors().HasDuplicateKey());
+    cn.errors().Clear();
+    QCOMPARE(db->count(QStringLiteral("CSALE")), 2L);
+    QCOMPARE(db->count(QStringLiteral("CSALE"), QStringLiteral("CSALE_GOODS_NM = 'it''s'")), 2L);
+}
+
+void tst_Schema::upgradeIsIdempotentAndAddsWhatIsMissing() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+
+    ShopSchema::Report again = ShopSchema::Upgrade(cn);
+    QVERIFY(again.tablesCreated.isEmpty());
+    QVERIFY(again.columnsAdded.isEmpty());
+    QCOMPARE(again.versionBefore, ShopSchema::CurrentVersion);
+
+    // An older database: one table missing, one table short of its last columns.
+    cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
+    cn.Execute(QStringLiteral("DROP TABLE CMANAGE"));
+    cn.Execute(QStringLiteral("CREATE TABLE CMANAGE (MANAGE_STORE_NO varchar(6) NOT NULL, "
+                              "MANAGE_HONBU_CD varchar(6), CONSTRAINT PK_CMANAGE PRIMARY KEY (MANAGE_STORE_NO))"));
+    cn.Execute(QStringLiteral("INSERT INTO CMANAGE (MANAGE_STORE_NO, MANAGE_HONBU_CD) VALUES ('012', '900')"));
+
+    ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.tablesCreated, QStringList{QStringLiteral("CSYOKN")});
+    QVERIFY(!r.columnsAdded.isEmpty());
+    for (const QString& c : r.columnsAdded) QVERIFY2(c.startsWith(QLatin1String("CMANAGE.")), qPrintable(c));
+
+    QStringList expected;
+    for (const auto& c : ShopSchema::FindTable(QStringLiteral("CMANAGE"))->columns) expected << c.name.toUpper();
+    QCOMPARE(upper(ShopSchema::TableColumns(cn, QStringLiteral("CMANAGE"))), expected);
+    QCOMPARE(db->count(QStringLiteral("CMANAGE"), QStringLiteral("MANAGE_HONBU_CD = '900'")), 1L);
+    QVERIFY(ShopSchema::TableExists(cn, QStringLiteral("CSYOKN")));
+
+    ShopSchema::Report third = ShopSchema::Upgrade(cn);
+    QVERIFY(third.tablesCreated.isEmpty());
+    QVERIFY(third.columnsAdded.isEmpty());
+}
+
+void tst_Schema::demoLoadsOnceAndKeepsChangedRows() {
+    if (ShopSchema::DemoFiles().isEmpty()) QSKIP("no demo files compiled in");
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    ShopSchema::Report first;
+    ShopSchema::LoadDemo(cn, first);
+    QVERIFY(first.demoRowsLoaded > 0);
+    ShopSchema::Report second;
+    ShopSchema::LoadDemo(cn, second);
+    QCOMPARE(second.demoRowsLoaded, 0);
+    QVERIFY(second.demoRowsPresent > 0);
+}
+
+void tst_Schema::shopdbSqlPrintsHeaderAndTabSeparatedRows() {
+    SHOP_TEST_DB(db);
+    const QString cs = db->connectionString();
+
+    ShopDbRun ins = shopdb({"sql", cs,
+                            "Insert Into CSYOKN(CMNT_STORE_NO,CMNT_UNIQUE_KEY,CMNT_COMMENT_1,CMNT_TRANCE_FLG) "
+                            "Values ('012',7,'a\tb',Null)"});
+    QCOMPARE(ins.exitCode, 0);
+    QCOMPARE(ins.out, QStringLiteral("(1 row affected)\n"));
+    QVERIFY(shopdb({"sql", cs, "Insert Into CSYOKN(CMNT_STORE_NO,CMNT_UNIQUE_KEY,CMNT_COMMENT_1) "
+                               "Values ('012',8,'')"}).exitCode == 0);
+
+    ShopDbRun q = shopdb({"sql", cs, "SELECT CMNT_UNIQUE_KEY AS UK, CMNT_COMMENT_1, CMNT_TRANCE_FLG "
+                                     "FROM CSYOKN ORDER BY CMNT_UNIQUE_KEY"});
+    QCOMPARE(q.exitCode, 0);
+    const QStringList lines = q.out.split('\n');
+    QCOMPARE(lines.size(), 4);   // header, two rows, the empty text after the last line feed
+    QCOMPARE(lines.at(0).toUpper(), QStringLiteral("UK\tCMNT_COMMENT_1\tCMNT_TRANCE_FLG"));
+    QCOMPARE(lines.at(1), QStringLiteral("7\ta\\tb\tNULL"));
+    QCOMPARE(lines.at(2), QStringLiteral("8\t\tNULL"));
+
+    ShopDbRun bad = shopdb({"sql", cs, "SELECT NO_SUCH_COLUMN FROM CSYOKN"});
+    QCOMPARE(bad.exitCode, 1);
+    QVERIFY(bad.out.isEmpty());
+    QVERIFY(bad.err.startsWith(QLatin1String("shopdb: ")));
+
+    QCOMPARE(shopdb({"sql", cs}).exitCode, 2);
+}
+
+void tst_Schema::shopdbCreateTwiceReportsUpToDate() {
+    QTemporaryDir dir;
+    const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("new.db"));
+    ShopDbRun first = shopdb({"create", cs});
+    QCOMPARE(first.exitCode, 0);
+    QVERIFY(first.out.contains(QLatin1String("created table CMENTE_T\n")));
+    ShopDbRun second = shopdb({"create", cs});
+    QCOMPARE(second.exitCode, 0);
+    QVERIFY2(second.out.startsWith(QLatin1String("schema up to date\n")), qPrintable(second.out));
+    ShopDbRun count = shopdb({"sql", cs, "SELECT COUNT(*) AS CNT FROM CMENTE_T"});
+    QCOMPARE(count.out.toUpper(), QStringLiteral("CNT\n0\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_Schema)
+#include "tst_schema.moc"

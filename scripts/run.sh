@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the system on a demo shop
+# database. On the first run it creates the database (an SQLite file with the
+# demo masters) and a settings file that points a shop terminal at it; later
+# runs keep both and only bring the database's tables up to date.
+#   scripts/run.sh [arguments for the program]
+# SHOP_RUN_BUILD   build folder (default: build)
+# SHOP_SETTINGS    settings file to use (default: ~/.config/Pelion/Pelion.ini)
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+"$top/scripts/deps.sh"
+
+build="${SHOP_RUN_BUILD:-$top/build}"
+"$top/scripts/build.sh" "$build"
+shopdb="$build/schema/shopdb"
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/Pelion"
+db="$data/shop.db"
+cs="Provider=SQLite;Data Source=$db"
+mkdir -p "$data"
+if [ -e "$db" ]; then
+  "$shopdb" upgrade "$cs"
+else
+  "$shopdb" create "$cs" --demo
+fi
+
+settings="${SHOP_SETTINGS:-${XDG_CONFIG_HOME:-$HOME/.config}/Pelion/Pelion.ini}"
+export SHOP_SETTINGS="$settings"
+if [ ! -e "$settings" ]; then
+  mkdir -p "$(dirname "$settings")"
+  ini_value() { local v="${1//\\/\\\\}"; printf '"%s"' "${v//\"/\\\"}"; }
+  {
+    echo '[Mizar\Common]'
+    echo "area=$(ini_value 1)"
+    echo "DBPARMC=$(ini_value "$cs")"
+    echo "DBPARMS=$(ini_value "")"
+    echo "KIGYO=$(ini_value 000001)"
+    echo "termcd=$(ini_value 001)"
+    echo
+    echo '[Mizar\Customize]'
+  } >"$settings"
+  echo "wrote settings $settings"
+fi
+
+# The first program that exists starts; the others follow as they are written.
+for program in CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp; do
+  exe="$(find "$build" -type f -perm -u+x -name "$program" -print -quit 2>/dev/null || true)"
+  if [ -n "$exe" ]; then
+    exec "$exe" "$@"
+  fi
+done
+
+echo "no program is built yet; the demo database $db holds:"
+for table in MSTORE CBASE CMENTE_T; do
+  "$shopdb" sql "$cs" "SELECT '$table' AS TABLE_NAME, COUNT(*) AS CNT FROM $table" 2>/dev/null | tail -n +2 || true
+done

@@ -1,0 +1,226 @@
+#include "TestDb.h"
+
+#include "ComError.h"
+#include "Settings.h"
+#include "ShopSchema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+namespace ShopTest {
+namespace {
+
+[[noreturn]] void fail(const QString& what) {
+    throw Platform::ComError(Platform::errDatabase, what, QStringLiteral("ShopTest.TestDb"));
+}
+
+// One statement on the PostgreSQL server through libpq itself: creating and
+// dropping databases is no business of the database layer.
+void pgExec(const QString& conninfo, const QString& sql) {
+    PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
+    if (PQstatus(c) != CONNECTION_OK) {
+        QString msg = QString::fromUtf8(PQerrorMessage(c));
+        PQfinish(c);
+        fail(QStringLiteral("cannot reach the test server (%1): %2").arg(conninfo, msg));
+    }
+    PGresult* r = PQexec(c, sql.toUtf8().constData());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    QString msg = QString::fromUtf8(PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(c);
+    if (!ok) fail(QStringLiteral("%1: %2").arg(sql, msg));
+}
+
+QString quoteConnValue(const QString& v) {
+    if (!v.isEmpty() && !v.contains(QRegularExpression(QStringLiteral(R"([\s'\\])")))) return v;
+    QString q = v;
+    q.replace('\\', QLatin1String("\\\\")).replace('\'', QLatin1String("\\'"));
+    return '\'' + q + '\'';
+}
+
+// The libpq connection string with dbname replaced.
+QString withDatabase(const QString& conninfo, const QString& db) {
+    char* errmsg = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.toUtf8().constData(), &errmsg);
+    if (!opts) {
+        QString msg = errmsg ? QString::fromUtf8(errmsg) : QString();
+        PQfreemem(errmsg);
+        fail(QStringLiteral("SHOP_TEST_PG is not a libpq connection string: %1").arg(msg));
+    }
+    QStringList parts;
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        const QString key = QString::fromUtf8(o->keyword);
+        if (key == QLatin1String("dbname") || !o->val) continue;
+        parts << key + '=' + quoteConnValue(QString::fromUtf8(o->val));
+    }
+    PQconninfoFree(opts);
+    parts << QStringLiteral("dbname=") + quoteConnValue(db);
+    return parts.join(' ');
+}
+
+QString iniValue(const QString& v) {
+    QString q = v;
+    q.replace('\\', QLatin1String("\\\\")).replace('"', QLatin1String("\\\""));
+    return '"' + q + '"';
+}
+
+} // namespace
+
+std::unique_ptr<TestDb> TestDb::sqlite(bool demo) {
+    std::unique_ptr<TestDb> db(new TestDb);
+    db->m_engine = Ado::Engine::SQLite;
+    db->m_dir = std::make_unique<QTemporaryDir>();
+    if (!db->m_dir->isValid()) fail(QStringLiteral("no temporary folder for the test database"));
+    db->m_cs = QStringLiteral("Provider=SQLite;Data Source=") + db->m_dir->filePath(QStringLiteral("shop.db"));
+    db->createSchema(demo);
+    return db;
+}
+
+std::unique_ptr<TestDb> TestDb::postgres(bool demo) {
+    const QString admin = qEnvironmentVariable("SHOP_TEST_PG");
+    if (admin.trimmed().isEmpty()) return nullptr;
+    std::unique_ptr<TestDb> db(new TestDb);
+    db->m_engine = Ado::Engine::PostgreSQL;
+    db->m_adminConnInfo = admin;
+    db->m_dbName = QStringLiteral("shoptest_%1_%2")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    pgExec(admin, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(db->m_dbName));
+    db->m_cs = QStringLiteral("Provider=PostgreSQL;") + withDatabase(admin, db->m_dbName);
+    db->createSchema(demo);
+    return db;
+}
+
+std::unique_ptr<TestDb> TestDb::forEngine(const QString& engine, bool demo) {
+    if (engine == QLatin1String("pg")) return postgres(demo);
+    if (engine == QLatin1String("sqlite")) return sqlite(demo);
+    fail(QStringLiteral("unknown engine \"%1\" (sqlite or pg)").arg(engine));
+}
+
+TestDb::~TestDb() {
+    if (m_cn) {
+        try { m_cn->Close(); } catch (...) {}
+        m_cn.reset();
+    }
+    if (!m_dbName.isEmpty()) {
+        try {
+            pgExec(m_adminConnInfo, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbName));
+        } catch (const Platform::ComError& e) {
+            qWarning("could not drop the test database: %s", qPrintable(e.Description()));
+        }
+    }
+}
+
+QString TestDb::engineName() const {
+    return m_engine == Ado::Engine::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite");
+}
+
+void TestDb::createSchema(bool demo) {
+    Ado::Connection& cn = connection();
+    ShopSchema::Create(cn, demo);
+}
+
+Ado::Connection& TestDb::connection() {
+    if (!m_cn) m_cn = open();
+    return *m_cn;
+}
+
+std::unique_ptr<Ado::Connection> TestDb::open() const {
+    auto cn = std::make_unique<Ado::Connection>();
+    cn->CommandTimeout = 0;
+    cn->Open(m_cs);
+    return cn;
+}
+
+long TestDb::count(const QString& table, const QString& where) {
+    QString sql = QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + table;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    Ado::Recordset rs = connection().Query(sql);
+    long n = rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
+    rs.Close();
+    return n;
+}
+
+QStringList engines() {
+    return {QStringLiteral("sqlite"), QStringLiteral("pg")};
+}
+
+void addEngineRows() {
+    QTest::addColumn<QString>("engine");
+    for (const QString& e : engines()) QTest::newRow(qPrintable(e)) << e;
+}
+
+TestSettings::TestSettings(const QString& dbparmc, const QString& dbparms, const QString& area,
+                           const QString& kigyo, const QString& termcd) {
+    m_hadPrevious = qEnvironmentVariableIsSet("SHOP_SETTINGS");
+    m_previous = qgetenv("SHOP_SETTINGS");
+    m_sections.append({QStringLiteral("Mizar\\Common"),
+                       {{QStringLiteral("area"), area},
+                        {QStringLiteral("DBPARMC"), dbparmc},
+                        {QStringLiteral("DBPARMS"), dbparms},
+                        {QStringLiteral("KIGYO"), kigyo},
+                        {QStringLiteral("termcd"), termcd}}});
+    write();
+    qputenv("SHOP_SETTINGS", path().toLocal8Bit());
+    Platform::Settings::Reload();
+}
+
+TestSettings::~TestSettings() {
+    if (m_hadPrevious) qputenv("SHOP_SETTINGS", m_previous);
+    else qunsetenv("SHOP_SETTINGS");
+    Platform::Settings::Reload();
+}
+
+QString TestSettings::path() const {
+    return m_dir.filePath(QStringLiteral("Pelion.ini"));
+}
+
+void TestSettings::set(const QString& key, const QString& value, const QString& section) {
+    for (auto& s : m_sections) {
+        if (s.first.compare(section, Qt::CaseInsensitive) != 0) continue;
+        for (auto& kv : s.second) {
+            if (kv.first.compare(key, Qt::CaseInsensitive) == 0) {
+                kv.second = value;
+                write();
+                return;
+            }
+        }
+        s.second.append({key, value});
+        write();
+        return;
+    }
+    m_sections.append({section, {{key, value}}});
+    write();
+}
+
+void TestSettings::remove(const QString& key, const QString& section) {
+    for (auto& s : m_sections) {
+        if (s.first.compare(section, Qt::CaseInsensitive) != 0) continue;
+        s.second.removeIf([&](const QPair<QString, QString>& kv) {
+            return kv.first.compare(key, Qt::CaseInsensitive) == 0;
+        });
+    }
+    write();
+}
+
+void TestSettings::write() {
+    QFile f(path());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+        fail(QStringLiteral("cannot write the settings file %1").arg(path()));
+    QByteArray text;
+    for (const auto& s : m_sections) {
+        text += '[' + s.first.toUtf8() + "]\n";
+        for (const auto& kv : s.second) text += kv.first.toUtf8() + '=' + iniValue(kv.second).toUtf8() + '\n';
+        text += '\n';
+    }
+    f.write(text);
+    f.close();
+    Platform::Settings::Reload();
+}
+
+} // namespace ShopTest
