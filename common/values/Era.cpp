@@ -5,7 +5,7 @@ namespace Common {
 const std::vector<Era>& Eras()
 {
     static const std::vector<Era> eras = {
-        {QStringLiteral("明治"), u'M', QDate(1868, 1, 1)},
+        {QStringLiteral("明治"), u'M', QDate(1868, 10, 23)},
         {QStringLiteral("大正"), u'T', QDate(1912, 7, 30)},
         {QStringLiteral("昭和"), u'S', QDate(1926, 12, 25)},
         {QStringLiteral("平成"), u'H', QDate(1989, 1, 8)},
@@ -54,13 +54,15 @@ int WesternYear(int era, int eraYear)
     return year <= 9999 ? year : 0;
 }
 
-std::optional<QDate> FromEra(int era, int eraYear, int month, int day)
+std::optional<QDate> FromEra(int era, int eraYear, int month, int day, EraYears years)
 {
     const int year = WesternYear(era, eraYear);
     if (year == 0)
         return std::nullopt;
     const QDate date(year, month, day);
     if (!date.isValid())
+        return std::nullopt;
+    if (years == EraYears::WithinEra && EraIndexOf(date) != era)
         return std::nullopt;
     return date;
 }
@@ -98,7 +100,7 @@ bool ReadNumber(const QString& s, qsizetype& i, int maxDigits, int& value)
 
 } // namespace
 
-std::optional<QDate> ParseEraDate(const QString& text)
+std::optional<QDate> ParseEraDate(const QString& text, EraYears years)
 {
     const QString s = text.trimmed();
     qsizetype i = 0;
@@ -149,7 +151,7 @@ std::optional<QDate> ParseEraDate(const QString& text)
     }
     if (i != s.size())
         return std::nullopt;
-    return FromEra(*era, year, month, day);
+    return FromEra(*era, year, month, day, years);
 }
 
 } // namespace Common

@@ -13,6 +13,8 @@ private slots:
     void fromEra();
     void parse_data();
     void parse();
+    void withinEra_data();
+    void withinEra();
 };
 
 void EraTest::toEra_data()
@@ -22,8 +24,8 @@ void EraTest::toEra_data()
     QTest::addColumn<QString>("letter");
     QTest::addColumn<int>("year");
 
-    QTest::newRow("before meiji") << QDate(1867, 12, 31) << "" << "" << 0;
-    QTest::newRow("meiji first day") << QDate(1868, 1, 1) << "明治" << "M" << 1;
+    QTest::newRow("before meiji") << QDate(1868, 10, 22) << "" << "" << 0;
+    QTest::newRow("meiji first day") << QDate(1868, 10, 23) << "明治" << "M" << 1;
     QTest::newRow("meiji last day") << QDate(1912, 7, 29) << "明治" << "M" << 45;
     QTest::newRow("taisho first day") << QDate(1912, 7, 30) << "大正" << "T" << 1;
     QTest::newRow("showa first day") << QDate(1926, 12, 25) << "昭和" << "S" << 1;
@@ -108,6 +110,30 @@ void EraTest::parse()
     QFETCH(QString, text);
     QFETCH(QDate, expected);
     QCOMPARE(ParseEraDate(text).value_or(QDate()), expected);
+}
+
+void EraTest::withinEra_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("runOn");
+    QTest::addColumn<QDate>("within");
+
+    QTest::newRow("heisei 1 new year is before heisei") << "平成1年1月1日" << QDate(1989, 1, 1) << QDate();
+    QTest::newRow("heisei 1 year end") << "平成1年12月31日" << QDate(1989, 12, 31) << QDate(1989, 12, 31);
+    QTest::newRow("heisei 31 new year") << "平成31年1月1日" << QDate(2019, 1, 1) << QDate(2019, 1, 1);
+    QTest::newRow("heisei 31 year end is reiwa") << "平成31年12月31日" << QDate(2019, 12, 31) << QDate();
+    QTest::newRow("showa 64 last day") << "昭和64年1月7日" << QDate(1989, 1, 7) << QDate(1989, 1, 7);
+    QTest::newRow("showa 64 day after") << "昭和64年1月8日" << QDate(1989, 1, 8) << QDate();
+    QTest::newRow("reiwa 1 first day") << "令和01年05月01日" << QDate(2019, 5, 1) << QDate(2019, 5, 1);
+}
+
+void EraTest::withinEra()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, runOn);
+    QFETCH(QDate, within);
+    QCOMPARE(ParseEraDate(text).value_or(QDate()), runOn);
+    QCOMPARE(ParseEraDate(text, EraYears::WithinEra).value_or(QDate()), within);
 }
 
 QTEST_APPLESS_MAIN(EraTest)

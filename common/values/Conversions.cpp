@@ -1,0 +1,254 @@
+#include "Conversions.h"
+
+#include "NumberParse.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+namespace Common {
+
+ValueError::ValueError(long number, const QString& description)
+    : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+{
+}
+
+void RaiseOverflow()
+{
+    throw ValueError(errOverflow, QStringLiteral("オーバーフローしました。"));
+}
+
+void RaiseTypeMismatch()
+{
+    throw ValueError(errTypeMismatch, QStringLiteral("型が一致しません。"));
+}
+
+std::optional<double> NumericValue(const QString& text)
+{
+    const auto number = Detail::ScanNumber(text);
+    if (!number)
+        return std::nullopt;
+    return number->value;
+}
+
+double CDbl(const QString& text)
+{
+    const auto value = NumericValue(text);
+    if (!value)
+        RaiseTypeMismatch();
+    return *value;
+}
+
+double Val(const QString& text)
+{
+    // Blanks, tabs and line feeds are ignored wherever they stand.
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            s += c;
+
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)
+        || s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = s[1].toUpper() == u'H' ? 16 : 8;
+        qint64 value = 0;
+        for (qsizetype i = 2; i < s.size(); ++i) {
+            const char16_t c = s[i].toUpper().unicode();
+            const int digit = (c >= u'0' && c <= u'9') ? c - u'0' : (c >= u'A' && c <= u'F') ? c - u'A' + 10 : 99;
+            if (digit >= base)
+                break;
+            value = value * base + digit;
+            if (value > 0xFFFFFFFFLL)
+                break;
+        }
+        return static_cast<double>(value);
+    }
+
+    qsizetype i = 0;
+    QString literal;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        literal += s[i++];
+    bool digits = false;
+    while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+        literal += s[i++];
+        digits = true;
+    }
+    if (i < s.size() && s[i] == u'.') {
+        literal += s[i++];
+        while (i < s.size() && s[i].isDigit() && s[i].unicode() < 128) {
+            literal += s[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < s.size() && (s[i] == u'E' || s[i] == u'e' || s[i] == u'D' || s[i] == u'd')) {
+        QString exponent = QStringLiteral("e");
+        qsizetype j = i + 1;
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            exponent += s[j++];
+        bool any = false;
+        while (j < s.size() && s[j].isDigit() && s[j].unicode() < 128) {
+            exponent += s[j++];
+            any = true;
+        }
+        if (any)
+            literal += exponent;
+    }
+    const auto number = Detail::ScanNumber(literal);
+    if (!number)
+        RaiseOverflow();
+    return number->value;
+}
+
+double RoundHalfEven(double value)
+{
+    return std::nearbyint(value); // the default rounding mode is to nearest, ties to even
+}
+
+namespace {
+
+// The value's decimal form with 15 significant digits, as the runtime saw it.
+Detail::DecimalText Decimal15(double value)
+{
+    return *Detail::ScanNumber(QString::number(value, 'e', 14));
+}
+
+// Rounds |number| at `decimals` places; halfEven chooses the tie rule.
+double RoundDecimal(double value, int decimals, bool halfEven)
+{
+    if (!std::isfinite(value))
+        return value;
+    Detail::DecimalText d = Decimal15(value);
+    if (d.digits.isEmpty())
+        return 0.0;
+    // Digits kept: those at or above 10^-decimals.
+    const qsizetype keep = d.digits.size() + d.exponent + decimals;
+    if (keep >= d.digits.size())
+        return value;
+    if (keep < 0)
+        return 0.0;
+    QString kept = d.digits.left(keep);
+    const QString rest = d.digits.mid(keep);
+    bool up = false;
+    if (rest[0] > u'5') {
+        up = true;
+    } else if (rest[0] == u'5') {
+        bool beyond = false;
+        for (qsizetype i = 1; i < rest.size(); ++i)
+            if (rest[i] != u'0')
+                beyond = true;
+        if (!halfEven || beyond)
+            up = true;
+        else
+            up = !kept.isEmpty() && ((kept.back().unicode() - u'0') % 2 == 1);
+    }
+    if (up) {
+        qsizetype i = kept.size() - 1;
+        while (i >= 0 && kept[i] == u'9') {
+            kept[i] = u'0';
+            --i;
+        }
+        if (i < 0)
+            kept.prepend(u'1');
+        else
+            kept[i] = QChar(kept[i].unicode() + 1);
+    }
+    if (kept.isEmpty())
+        return 0.0;
+    const QByteArray literal = (d.negative ? "-" : "") + kept.toLatin1() + 'e' + QByteArray::number(-decimals);
+    return literal.toDouble();
+}
+
+template <typename T>
+T WholeNumber(double value)
+{
+    if (!std::isfinite(value))
+        RaiseOverflow();
+    const double rounded = RoundHalfEven(value);
+    if (rounded < static_cast<double>(std::numeric_limits<T>::min())
+        || rounded > static_cast<double>(std::numeric_limits<T>::max()))
+        RaiseOverflow();
+    return static_cast<T>(rounded);
+}
+
+} // namespace
+
+double RoundHalfEven(double value, int decimals)
+{
+    return RoundDecimal(value, decimals, true);
+}
+
+double RoundHalfAway(double value, int decimals)
+{
+    return RoundDecimal(value, decimals, false);
+}
+
+qint16 CInt(double value)
+{
+    return WholeNumber<qint16>(value);
+}
+
+qint32 CLng(double value)
+{
+    return WholeNumber<qint32>(value);
+}
+
+qint16 CInt(const QString& text)
+{
+    return CInt(CDbl(text));
+}
+
+qint32 CLng(const QString& text)
+{
+    return CLng(CDbl(text));
+}
+
+qint64 CLngLng(double value)
+{
+    if (!std::isfinite(value))
+        RaiseOverflow();
+    const double rounded = RoundHalfEven(value);
+    // 2^63 itself is out of range; it is exactly representable as a double.
+    if (rounded < -9223372036854775808.0 || rounded >= 9223372036854775808.0)
+        RaiseOverflow();
+    return static_cast<qint64>(rounded);
+}
+
+double Int(double value)
+{
+    return std::floor(value);
+}
+
+double Fix(double value)
+{
+    return std::trunc(value);
+}
+
+float CSng(double value)
+{
+    if (std::isnan(value))
+        RaiseOverflow();
+    if (std::fabs(value) > static_cast<double>(FLT_MAX))
+        RaiseOverflow();
+    return static_cast<float>(value);
+}
+
+float CSng(const QString& text)
+{
+    return CSng(CDbl(text));
+}
+
+int SingleCompare(double a, double b)
+{
+    const float fa = static_cast<float>(a);
+    const float fb = static_cast<float>(b);
+    return fa < fb ? -1 : (fa > fb ? 1 : 0);
+}
+
+bool SingleEqual(double a, double b)
+{
+    return SingleCompare(a, b) == 0;
+}
+
+} // namespace Common

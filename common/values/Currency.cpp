@@ -1,0 +1,261 @@
+#include "Currency.h"
+
+#include "Conversions.h"
+#include "NumberParse.h"
+
+#include <cmath>
+
+namespace Common {
+
+namespace {
+
+using Wide = __int128;
+
+constexpr Wide MaxRaw = std::numeric_limits<qint64>::max();
+constexpr Wide MinRaw = std::numeric_limits<qint64>::min();
+
+qint64 Narrow(Wide value)
+{
+    if (value > MaxRaw || value < MinRaw)
+        RaiseOverflow();
+    return static_cast<qint64>(value);
+}
+
+// value / divisor, rounded half to even (divisor > 0).
+Wide DivideHalfEven(Wide value, Wide divisor)
+{
+    Wide quotient = value / divisor;
+    Wide remainder = value % divisor;
+    const bool negative = remainder < 0;
+    if (negative)
+        remainder = -remainder;
+    const Wide twice = remainder * 2;
+    if (twice > divisor || (twice == divisor && (quotient % 2 != 0)))
+        quotient += negative ? -1 : 1;
+    return quotient;
+}
+
+Wide DivideHalfAway(Wide value, Wide divisor)
+{
+    Wide quotient = value / divisor;
+    Wide remainder = value % divisor;
+    const bool negative = remainder < 0;
+    if (negative)
+        remainder = -remainder;
+    if (remainder * 2 >= divisor)
+        quotient += negative ? -1 : 1;
+    return quotient;
+}
+
+Wide Power10(int n)
+{
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// mantissa * 10^shift, rounded half to even; `sticky` says that non-zero
+// digits were dropped below the mantissa (they break a tie upwards).
+Wide ScaleHalfEven(Wide mantissa, int shift, bool sticky)
+{
+    if (shift >= 0)
+        return mantissa * Power10(shift);
+    if (shift < -38)
+        return 0;
+    const Wide divisor = Power10(-shift);
+    Wide quotient = mantissa / divisor;
+    const Wide twice = (mantissa % divisor) * 2;
+    if (twice > divisor || (twice == divisor && (sticky || quotient % 2 != 0)))
+        ++quotient;
+    return quotient;
+}
+
+// A scanned decimal in ten-thousandths, half to even.
+Currency FromDecimal(const Detail::DecimalText& d)
+{
+    if (d.digits.isEmpty())
+        return Currency();
+    // The value is digits * 10^(exponent + 4) ten-thousandths.
+    int shift = d.exponent + 4;
+    if (d.digits.size() + shift > 20)
+        RaiseOverflow();
+    if (d.digits.size() + shift < 0)
+        return Currency(); // below half a ten-thousandth
+    // 36 digits fit the wide integer; the digits have no trailing zeros, so
+    // anything dropped is non-zero.
+    QString digits = d.digits;
+    const bool sticky = digits.size() > 36;
+    if (sticky) {
+        shift += static_cast<int>(digits.size() - 36);
+        digits.truncate(36);
+    }
+    Wide mantissa = 0;
+    for (QChar c : digits)
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
+    const Wide raw = ScaleHalfEven(mantissa, shift, sticky);
+    return Currency::FromRaw(Narrow(d.negative ? -raw : raw));
+}
+
+} // namespace
+
+Currency Currency::FromInteger(qint64 whole)
+{
+    return FromRaw(Narrow(static_cast<Wide>(whole) * Scale));
+}
+
+Currency Currency::FromDouble(double value)
+{
+    if (!std::isfinite(value))
+        RaiseOverflow();
+    const auto d = Detail::ScanNumber(QString::number(value, 'e', 14));
+    return FromDecimal(*d);
+}
+
+std::optional<Currency> Currency::Parse(const QString& text)
+{
+    const auto d = Detail::ScanNumber(text);
+    if (!d)
+        return std::nullopt;
+    return FromDecimal(*d);
+}
+
+Currency Currency::CCur(const QString& text)
+{
+    const auto c = Parse(text);
+    if (!c)
+        RaiseTypeMismatch();
+    return *c;
+}
+
+double Currency::ToDouble() const
+{
+    return ToString().toDouble();
+}
+
+QString Currency::ToString() const
+{
+    const bool negative = m_raw < 0;
+    // Through unsigned arithmetic, so that the minimum has a magnitude.
+    const quint64 magnitude = negative ? 0 - static_cast<quint64>(m_raw) : static_cast<quint64>(m_raw);
+    QString text = QString::number(magnitude / Scale);
+    quint64 fraction = magnitude % Scale;
+    if (fraction != 0) {
+        QString f = QString::number(fraction).rightJustified(4, u'0');
+        while (f.endsWith(u'0'))
+            f.chop(1);
+        text += u'.' + f;
+    }
+    return negative ? u'-' + text : text;
+}
+
+qint32 Currency::ToLong() const
+{
+    const Wide whole = DivideHalfEven(m_raw, Scale);
+    if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
+        RaiseOverflow();
+    return static_cast<qint32>(whole);
+}
+
+qint64 Currency::Fix() const
+{
+    return m_raw / Scale;
+}
+
+qint64 Currency::Int() const
+{
+    qint64 whole = m_raw / Scale;
+    if (m_raw % Scale < 0)
+        --whole;
+    return whole;
+}
+
+Currency Currency::Round(int decimals) const
+{
+    decimals = qBound(0, decimals, 4);
+    const Wide unit = Power10(4 - decimals);
+    return FromRaw(Narrow(DivideHalfEven(m_raw, unit) * unit));
+}
+
+Currency Currency::RoundHalfAway(int decimals) const
+{
+    decimals = qBound(0, decimals, 4);
+    const Wide unit = Power10(4 - decimals);
+    return FromRaw(Narrow(DivideHalfAway(m_raw, unit) * unit));
+}
+
+Currency Currency::operator-() const
+{
+    return FromRaw(Narrow(-static_cast<Wide>(m_raw)));
+}
+
+Currency& Currency::operator+=(Currency other)
+{
+    m_raw = Narrow(static_cast<Wide>(m_raw) + other.m_raw);
+    return *this;
+}
+
+Currency& Currency::operator-=(Currency other)
+{
+    m_raw = Narrow(static_cast<Wide>(m_raw) - other.m_raw);
+    return *this;
+}
+
+Currency operator*(Currency a, Currency b)
+{
+    const Wide product = static_cast<Wide>(a.m_raw) * b.m_raw; // fits: 2 * 63 bits < 127
+    return Currency::FromRaw(Narrow(DivideHalfEven(product, Currency::Scale)));
+}
+
+Currency operator*(Currency a, qint64 b)
+{
+    return Currency::FromRaw(Narrow(static_cast<Wide>(a.m_raw) * b));
+}
+
+Currency Currency::Times(double factor) const
+{
+    if (!std::isfinite(factor))
+        RaiseOverflow();
+    // The factor's 15-digit decimal form times the amount, rounded once.
+    const auto d = Detail::ScanNumber(QString::number(factor, 'e', 14));
+    if (d->digits.isEmpty())
+        return Currency();
+    Wide mantissa = 0;
+    for (QChar c : d->digits)
+        mantissa = mantissa * 10 + (c.unicode() - u'0');
+    const bool negative = (m_raw < 0) != d->negative;
+    const Wide magnitude = m_raw < 0 ? -static_cast<Wide>(m_raw) : static_cast<Wide>(m_raw);
+    Wide raw = magnitude * mantissa;
+    if (d->exponent >= 0) {
+        for (int i = 0; i < d->exponent && raw != 0; ++i) {
+            raw *= 10;
+            if (raw > MaxRaw + 1)
+                RaiseOverflow();
+        }
+    } else {
+        raw = ScaleHalfEven(raw, d->exponent, false);
+    }
+    return FromRaw(Narrow(negative ? -raw : raw));
+}
+
+double operator/(Currency a, Currency b)
+{
+    if (b.m_raw == 0)
+        throw ValueError(11, QStringLiteral("0 で除算しました。"));
+    return static_cast<double>(a.m_raw) / static_cast<double>(b.m_raw);
+}
+
+Currency operator/(Currency a, qint64 b)
+{
+    if (b == 0)
+        throw ValueError(11, QStringLiteral("0 で除算しました。"));
+    Wide value = a.m_raw;
+    Wide divisor = b;
+    if (divisor < 0) {
+        value = -value;
+        divisor = -divisor;
+    }
+    return Currency::FromRaw(Narrow(DivideHalfEven(value, divisor)));
+}
+
+} // namespace Common
