@@ -428,7 +428,7 @@ void FlexGrid::setSelectionMode(int mode)
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
     int keyCode = VirtualKeyOf(event);
-    const int shift = ShiftStateOf(event->modifiers());
+    const int shift = ShiftStateOf(event);
     emit KeyDown(keyCode, shift);
     if (keyCode == 0) {
         event->accept();
@@ -452,7 +452,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
 void FlexGrid::keyReleaseEvent(QKeyEvent* event)
 {
     int keyCode = VirtualKeyOf(event);
-    emit KeyUp(keyCode, ShiftStateOf(event->modifiers()));
+    emit KeyUp(keyCode, ShiftStateOf(event));
     QTableWidget::keyReleaseEvent(event);
 }
 

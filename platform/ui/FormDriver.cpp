@@ -37,6 +37,15 @@ QString FormDriver::focusName() const
     return {};
 }
 
+bool FormDriver::hasFocus(const QString& name) const
+{
+    QWidget* target = child(name);
+    for (QWidget* w = QApplication::focusWidget(); w && target; w = w->parentWidget())
+        if (w == target)
+            return true;
+    return false;
+}
+
 void FormDriver::focus(const QString& name)
 {
     QWidget* w = child(name);

@@ -19,6 +19,8 @@ public:
     QWidget* focused() const;
     // objectName of the focused widget, or of its nearest named ancestor.
     QString focusName() const;
+    // True when the focus is in the named control (or in a box inside it).
+    bool hasFocus(const QString& name) const;
     // Gives the named control the focus (throws when there is none).
     void focus(const QString& name);
 

@@ -57,6 +57,20 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers)
     return s;
 }
 
+int ShiftStateOf(const QKeyEvent* event)
+{
+    int s = ShiftStateOf(event->modifiers());
+    if (event->type() == QEvent::KeyPress) {
+        switch (event->key()) {
+        case Qt::Key_Shift: s |= shiftShift; break;
+        case Qt::Key_Control: s |= shiftCtrl; break;
+        case Qt::Key_Alt: s |= shiftAlt; break;
+        default: break;
+        }
+    }
+    return s;
+}
+
 int KeyAsciiOf(const QKeyEvent* event)
 {
     const int k = event->key();

@@ -21,6 +21,9 @@ enum ShiftBits : int { shiftShift = 1, shiftCtrl = 2, shiftAlt = 4 };
 int VirtualKeyOf(const QKeyEvent* event);
 // The shift state of modifiers.
 int ShiftStateOf(Qt::KeyboardModifiers modifiers);
+// The shift state of a key event; pressing a modifier key itself counts
+// (Shift down reports the Shift bit, as it did on the old screens).
+int ShiftStateOf(const QKeyEvent* event);
 // The character a key press types, as the old key-press event carried it:
 // Enter 13, Backspace 8, Esc 27, Ctrl+letter its control code (Ctrl+V 22),
 // otherwise the first UTF-16 unit of the event's text; 0 for none.

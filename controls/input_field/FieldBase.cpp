@@ -1,0 +1,214 @@
+#include "FieldBase.h"
+
+#include "InputFieldH1.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+
+namespace InputFieldCtl {
+
+namespace {
+
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
+} // namespace
+
+FieldBase::FieldBase(const QString& innerName, QWidget* parent)
+    : QWidget(parent)
+{
+    m_box = new InnerEdit(this, this);
+    m_box->setObjectName(innerName);
+    setFocusProxy(m_box);
+    setFocusPolicy(Qt::StrongFocus);
+    QFont f(QStringLiteral("IPAMincho"));
+    f.setStyleHint(QFont::Serif);
+    f.setPointSize(12);
+    m_box->setFont(f);
+    m_readOnlyBackColor = buttonFace();
+    m_saveBackColor = m_box->backColor();
+    m_saveAppearance = 1;
+    applyLook();
+    resize(m_box->sizeHint().width() * 2, m_box->sizeHint().height());
+}
+
+void FieldBase::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_box->setGeometry(0, 0, width(), height());
+}
+
+void FieldBase::setMaxLength(long value)
+{
+    m_maxLength = InputFieldH1::ToInteger(value);
+}
+
+void FieldBase::setPusbKeyDelFlg(long value)
+{
+    m_pusbKeyDelFlg = InputFieldH1::ToInteger(value);
+}
+
+void FieldBase::applyLook()
+{
+    const int border = m_borderNone ? InnerEdit::borderNone : m_border;
+    m_box->setLook(border, m_box->backColor(), m_box->foreColor());
+}
+
+int FieldBase::Appearance() const
+{
+    return m_border == InnerEdit::borderFlat ? 0 : 1;
+}
+
+void FieldBase::setAppearance(int value)
+{
+    if (m_readOnly)
+        return;
+    m_border = value == 1 ? InnerEdit::border3D : InnerEdit::borderFlat;
+    m_saveAppearance = value == 1 ? 1 : 0;
+    applyLook();
+}
+
+int FieldBase::BorderStyle() const
+{
+    return m_borderNone ? 0 : 1;
+}
+
+void FieldBase::setBorderStyle(int value)
+{
+    m_borderNone = value == 0;
+    applyLook();
+}
+
+void FieldBase::setBackColor(const QColor& color)
+{
+    m_box->setLook(m_box->border(), color, m_box->foreColor());
+}
+
+void FieldBase::setForeColor(const QColor& color)
+{
+    m_box->setLook(m_box->border(), m_box->backColor(), color);
+}
+
+int FieldBase::Alignment() const
+{
+    const Qt::Alignment a = m_box->alignment();
+    if (a & Qt::AlignRight)
+        return 1;
+    if (a & Qt::AlignHCenter)
+        return 2;
+    return 0;
+}
+
+void FieldBase::setAlignment(int value)
+{
+    m_box->setAlignment((value == 1 ? Qt::AlignRight : value == 2 ? Qt::AlignHCenter : Qt::AlignLeft)
+                        | Qt::AlignVCenter);
+}
+
+void FieldBase::setFontSize(double size)
+{
+    QFont f = m_box->font();
+    f.setPointSizeF(size);
+    m_box->setFont(f);
+}
+
+void FieldBase::setFontBold(bool on)
+{
+    QFont f = m_box->font();
+    f.setBold(on);
+    m_box->setFont(f);
+}
+
+void FieldBase::setOwnEnabled(bool value)
+{
+    m_ownEnabled = value;
+    m_box->setInputBlocked(!value);
+    setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FieldBase::setEnabled(bool value)
+{
+    if (m_readOnly)
+        return;
+    setOwnEnabled(value);
+    m_savedEnabled = value;
+    if (!keepInnerEnabled())
+        m_box->setEnabled(value);
+}
+
+void FieldBase::setLocked(bool value)
+{
+    if (m_readOnly)
+        return;
+    m_box->setReadOnly(value);
+}
+
+void FieldBase::setReadOnly(bool value)
+{
+    const bool was = m_readOnly;
+    m_readOnly = value;
+    if (value) {
+        // Only the switch from off to on remembers what to give back; a
+        // second switch-on would otherwise remember the read-only look.
+        if (!was) {
+            m_saveBackColor = m_box->backColor();
+            m_saveAppearance = Appearance();
+            m_savedEnabled = m_ownEnabled;
+        }
+        m_box->setLook(m_box->border(), m_readOnlyBackColor, m_box->foreColor());
+        if (flattenWhileReadOnly()) {
+            m_border = InnerEdit::borderFlat;
+            applyLook();
+        }
+        setOwnEnabled(false);
+    } else if (was) {
+        m_box->setLook(m_box->border(), m_saveBackColor, m_box->foreColor());
+        m_border = m_saveAppearance ? InnerEdit::border3D : InnerEdit::borderFlat;
+        applyLook();
+        setOwnEnabled(m_savedEnabled);
+    }
+}
+
+void FieldBase::setReadOnlyBackColor(const QColor& color)
+{
+    m_readOnlyBackColor = color;
+    if (m_readOnly)
+        m_box->setLook(m_box->border(), color, m_box->foreColor());
+}
+
+bool FieldBase::prs_SelTextDelete()
+{
+    if (!m_box->hasSelectedText())
+        return false;
+    const QString t = m_box->text();
+    const QString sel = m_box->selectedText();
+    if (sel == t) {
+        m_box->setText(QString());
+        return true;
+    }
+    const int s = m_box->selectionStart();
+    const int n = int(sel.size());
+    m_box->setText(t.left(s) + t.right(t.size() - s - n));
+    m_box->setCursorPosition(s);
+    return true;
+}
+
+void FieldBase::raiseKeyDown(int& keyCode, int& shift) { emit KeyDown(keyCode, shift); }
+void FieldBase::raiseKeyPress(int& keyAscii) { emit KeyPress(keyAscii); }
+void FieldBase::raiseKeyUp(int& keyCode, int& shift) { emit KeyUp(keyCode, shift); }
+
+void FieldBase::innerChanged()
+{
+    if (!prblChangeStop)
+        emit Change();
+}
+
+void FieldBase::innerMouse(int kind, int button, int shift, double x, double y)
+{
+    switch (kind) {
+    case InnerEdit::mouseDown: emit MouseDown(button, shift, x, y); break;
+    case InnerEdit::mouseMove: emit MouseMove(button, shift, x, y); break;
+    default: emit MouseUp(button, shift, x, y); break;
+    }
+}
+
+} // namespace InputFieldCtl

@@ -1,0 +1,132 @@
+#pragma once
+// The state and members that the text, number and date fields share: the
+// key flags, the byte limit, Enter as Tab, modifier-key blocking, the
+// read-only display with its interplay with Enabled, and the members that
+// only pass through to the inner box.
+
+#include "InnerEdit.h"
+
+#include <QColor>
+#include <QFont>
+#include <QWidget>
+
+namespace InputFieldCtl {
+
+class FieldBase : public QWidget, protected InnerEditOwner {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+public:
+    // PusbKeyDelFlg: 0 no check, 1 Ctrl+V/F/H, 2 Shift, 3 Alt.
+    // Alignment: 0 left, 1 right, 2 centre. Appearance: 0 flat, 1 3D.
+    // BorderStyle: 0 none, 1 fixed single.
+
+    QString Text() const { return m_box->text(); }
+    void setText(const QString& text) { m_box->setText(text); }
+
+    int MaxLength() const { return m_maxLength; }
+    // 16-bit; outside raises the overflow error and keeps the old value.
+    void setMaxLength(long value);
+    int PusbKeyDelFlg() const { return m_pusbKeyDelFlg; }
+    void setPusbKeyDelFlg(long value);
+    // Any non-zero value is on; read back as -1.
+    int EnterSendTabKey() const { return m_enterSendTabKey ? -1 : 0; }
+    void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; }
+
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool value);
+    QColor ReadOnlyBackColor() const { return m_readOnlyBackColor; }
+    void setReadOnlyBackColor(const QColor& color);
+
+    // The control's own enabled state; the inner box stays as it is while
+    // read-only, so its text keeps its colour. Ignored while read-only.
+    bool Enabled() const { return m_ownEnabled; }
+    void setEnabled(bool value);
+    bool Locked() const { return m_box->isReadOnly(); }
+    void setLocked(bool value);
+    int Appearance() const;
+    void setAppearance(int value);
+    int BorderStyle() const;
+    void setBorderStyle(int value);
+
+    QColor BackColor() const { return m_box->backColor(); }
+    void setBackColor(const QColor& color);
+    QColor ForeColor() const { return m_box->foreColor(); }
+    void setForeColor(const QColor& color);
+    int Alignment() const;
+    void setAlignment(int value);
+    QFont Font() const { return m_box->font(); }
+    void setFont(const QFont& font) { m_box->setFont(font); }
+    double FontSize() const { return m_box->font().pointSizeF(); }
+    void setFontSize(double size);
+    bool FontBold() const { return m_box->font().bold(); }
+    void setFontBold(bool on);
+
+    int SelStart() const { return m_box->selStart(); }
+    void setSelStart(int v) { m_box->setSelStart(v); }
+    int SelLength() const { return m_box->selLength(); }
+    void setSelLength(int v) { m_box->setSelLength(v); }
+    QString SelText() const { return m_box->selText(); }
+    void setSelText(const QString& v) { m_box->setSelText(v); }
+    void Refresh() { m_box->update(); }
+
+    // The inner box (tests and hosts that lay it out).
+    InnerEdit* box() const { return m_box; }
+
+signals:
+    void Change();
+    void Click();
+    void DblClick();
+    void KeyDown(int& keyCode, int& shift);
+    void KeyPress(int& keyAscii);
+    void KeyUp(int& keyCode, int& shift);
+    void MouseDown(int& button, int& shift, double& x, double& y);
+    void MouseMove(int& button, int& shift, double& x, double& y);
+    void MouseUp(int& button, int& shift, double& x, double& y);
+
+protected:
+    FieldBase(const QString& innerName, QWidget* parent);
+
+    // How the read-only switch treats the border: the text and date fields
+    // make the box flat and give it back; the number field leaves it.
+    virtual bool flattenWhileReadOnly() const { return true; }
+    // The date field's NoUseDisableColor keeps the inner box enabled.
+    virtual bool keepInnerEnabled() const { return false; }
+
+    // Shared key-down protocol; deleteSelection: the text and date fields
+    // remove a selection before an editing key.
+    // Returns true when the key was fully handled (blocked, Ctrl key, Enter...).
+    void raiseKeyDown(int& keyCode, int& shift);
+    void raiseKeyPress(int& keyAscii);
+    void raiseKeyUp(int& keyCode, int& shift);
+    // Deletes the selection of the inner box; true when there was one.
+    bool prs_SelTextDelete();
+    // Lets the inner box emit Change to the host unless key handling runs.
+    void innerChanged() override;
+    void innerClick() override { emit Click(); }
+    void innerDblClick() override { emit DblClick(); }
+    void innerMouse(int kind, int button, int shift, double x, double y) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+    void setOwnEnabled(bool value);
+    void applyLook();
+
+    InnerEdit* m_box;
+    qint16 m_maxLength = 0;
+    qint16 m_pusbKeyDelFlg = 0;
+    bool m_enterSendTabKey = false;
+    bool m_readOnly = false;
+    QColor m_readOnlyBackColor;
+    QColor m_saveBackColor;
+    int m_saveAppearance = 1;       // appearance (border kind) to restore
+    bool m_savedEnabled = true;
+    bool m_ownEnabled = true;
+    int m_border = InnerEdit::border3D;
+    bool m_borderNone = false;
+    // Key flags of one keystroke.
+    bool prblKeyDel = false;
+    int prinCtrlKey = 0;
+    bool prblEnterDone = false;
+    bool prblChangeStop = false;
+};
+
+} // namespace InputFieldCtl

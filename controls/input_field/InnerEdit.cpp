@@ -1,0 +1,237 @@
+#include "InnerEdit.h"
+
+#include "InputFieldH1.h"
+#include "KeyCodes.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QMouseEvent>
+
+namespace InputFieldCtl {
+
+using namespace Platform;
+
+InnerEdit::InnerEdit(InnerEditOwner* owner, QWidget* parent)
+    : QLineEdit(parent), m_owner(owner)
+{
+    setContextMenuPolicy(Qt::NoContextMenu);  // pastes come through the keys only
+    setAcceptDrops(false);
+    setDragEnabled(false);
+    m_back = palette().color(QPalette::Base);
+    m_fore = palette().color(QPalette::Text);
+    connect(this, &QLineEdit::textChanged, this, [this] { m_owner->innerChanged(); });
+}
+
+int InnerEdit::selStart() const
+{
+    return hasSelectedText() ? selectionStart() : cursorPosition();
+}
+
+void InnerEdit::setSelStart(int start)
+{
+    setCursorPosition(std::clamp(start, 0, int(text().size())));
+}
+
+int InnerEdit::selLength() const
+{
+    return hasSelectedText() ? int(selectedText().size()) : 0;
+}
+
+void InnerEdit::setSelLength(int length)
+{
+    const int start = selStart();
+    const int n = std::clamp(length, 0, int(text().size()) - start);
+    if (n <= 0)
+        setCursorPosition(start);
+    else
+        setSelection(start, n);
+}
+
+void InnerEdit::setSelText(const QString& t)
+{
+    insert(t);
+}
+
+void InnerEdit::setLook(int border, const QColor& back, const QColor& fore)
+{
+    m_border = border;
+    m_back = back;
+    m_fore = fore;
+    applyStyle();
+}
+
+void InnerEdit::applyStyle()
+{
+    QString b;
+    switch (m_border) {
+    case borderNone: b = QStringLiteral("border: none;"); break;
+    case borderFlat: b = QStringLiteral("border: 1px solid #404040;"); break;
+    default: b = QStringLiteral("border: 2px inset #a0a0a0;"); break;
+    }
+    setStyleSheet(QStringLiteral("QLineEdit { %1 background-color: %2; color: %3; padding: 0 2px; }")
+                      .arg(b, m_back.name(), m_fore.name()));
+}
+
+void InnerEdit::setInputBlocked(bool blocked)
+{
+    m_blocked = blocked;
+    setFocusPolicy(blocked ? Qt::NoFocus : Qt::StrongFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, blocked);
+    if (blocked && hasFocus())
+        clearFocus();
+}
+
+void InnerEdit::pasteClipboard()
+{
+    insert(QApplication::clipboard()->text());
+}
+
+void InnerEdit::applyChar(int ch)
+{
+    switch (ch) {
+    case 13:
+        return;                     // a one-line box takes no line break
+    case 8:
+        if (!m_skipEdit)
+            backspace();
+        return;
+    case 22:                        // Ctrl+V
+        pasteClipboard();
+        m_owner->innerAfterPaste();
+        return;
+    case 3:                         // Ctrl+C
+        copy();
+        return;
+    case 24:                        // Ctrl+X
+        if (!isReadOnly())
+            cut();
+        return;
+    case 26:                        // Ctrl+Z
+        undo();
+        return;
+    case 1:                         // Ctrl+A
+        selectAll();
+        return;
+    default:
+        if (ch < 32)
+            return;
+        if (!isReadOnly())
+            insert(QString(QChar(char16_t(ch))));
+        return;
+    }
+}
+
+void InnerEdit::keyPressEvent(QKeyEvent* event)
+{
+    m_skipEdit = false;
+    m_yield = false;
+    event->accept();
+    if (m_blocked)
+        return;
+    const int original = VirtualKeyOf(event);
+    int keyCode = original;
+    m_owner->innerKeyDown(keyCode, ShiftStateOf(event));
+    int ch = KeyAsciiOf(event);
+    if (ch != 0) {
+        m_owner->innerKeyPress(ch);
+        if (ch != 0)
+            applyChar(ch);
+    } else if (keyCode != 0 && keyCode == original) {
+        const bool edits = event->key() == Qt::Key_Delete;
+        if (!(edits && m_skipEdit)) {
+            QLineEdit::keyPressEvent(event);
+            // Keys the box does not use (function keys, Esc) go on to the form.
+            if (!event->isAccepted())
+                event->ignore();
+        }
+    }
+    if (m_yield) {
+        m_yield = false;
+        InputFieldH1::pus_DoEvents();
+    }
+}
+
+void InnerEdit::keyReleaseEvent(QKeyEvent* event)
+{
+    if (m_blocked)
+        return;
+    int keyCode = VirtualKeyOf(event);
+    m_owner->innerKeyUp(keyCode, ShiftStateOf(event));
+    QLineEdit::keyReleaseEvent(event);
+}
+
+void InnerEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_blocked) {
+        event->accept();
+        return;
+    }
+    QString commit = event->commitString();
+    if (commit.isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    m_owner->innerImeCommit(commit);
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
+}
+
+void InnerEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    m_owner->innerGotFocus();
+}
+
+void InnerEdit::focusOutEvent(QFocusEvent* event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_owner->innerLostFocus();
+}
+
+namespace {
+int buttonOf(Qt::MouseButtons b)
+{
+    int r = 0;
+    if (b & Qt::LeftButton) r |= 1;
+    if (b & Qt::RightButton) r |= 2;
+    if (b & Qt::MiddleButton) r |= 4;
+    return r;
+}
+} // namespace
+
+void InnerEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    const QPointF p = event->position();
+    m_owner->innerMouse(mouseDown, buttonOf(event->button()), ShiftStateOf(event->modifiers()), p.x() * 15, p.y() * 15);
+}
+
+void InnerEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseMoveEvent(event);
+    const QPointF p = event->position();
+    m_owner->innerMouse(mouseMove, buttonOf(event->buttons()), ShiftStateOf(event->modifiers()), p.x() * 15, p.y() * 15);
+}
+
+void InnerEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        event->accept();            // no selection paste around the checks
+    } else {
+        QLineEdit::mouseReleaseEvent(event);
+    }
+    const QPointF p = event->position();
+    m_owner->innerMouse(mouseUp, buttonOf(event->button()), ShiftStateOf(event->modifiers()), p.x() * 15, p.y() * 15);
+    if (event->button() == Qt::LeftButton)
+        m_owner->innerClick();
+}
+
+void InnerEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    m_owner->innerDblClick();
+}
+
+} // namespace InputFieldCtl

@@ -1,0 +1,218 @@
+#include "InputFieldU1.h"
+
+#include "InputFieldH1.h"
+#include "KeyCodes.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace InputFieldCtl {
+
+using namespace InputFieldH1;
+
+InputFieldU1::InputFieldU1(QWidget* parent)
+    : FieldBase(QStringLiteral("txt_String"), parent)
+{
+    applyImeMode(m_imeMode);
+}
+
+void InputFieldU1::setIImeEisuu(int value)
+{
+    if (value == 0) {
+        applyImeMode(0);
+    } else if (value == 1 || value == 2) {
+        m_box->setText(QString());
+        applyImeMode(3);
+    } else {
+        return;
+    }
+    m_iImeEisuu = value;
+}
+
+void InputFieldU1::setIMEMode(int mode)
+{
+    if (m_iImeEisuu > 0)
+        return;
+    applyImeMode(mode);
+}
+
+void InputFieldU1::applyImeMode(int mode)
+{
+    m_imeMode = mode;
+    const bool on = !(mode == 2 || mode == 3);
+    m_box->setAttribute(Qt::WA_InputMethodEnabled, on);
+    Qt::InputMethodHints hints = Qt::ImhNone;
+    if (mode == 8)
+        hints = Qt::ImhPreferLatin;
+    m_box->setInputMethodHints(hints);
+}
+
+void InputFieldU1::setPasswordChar(const QString& ch)
+{
+    m_passwordChar = ch.left(1);
+    m_box->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void InputFieldU1::TextHanten()
+{
+    if (m_box->text().isEmpty() || !m_box->isEnabled() || m_box->isReadOnly())
+        return;
+    m_box->setSelection(0, int(m_box->text().size()));
+}
+
+void InputFieldU1::innerKeyDown(int& keyCode, int shift)
+{
+    prblKeyDel = false;
+    prblEnterDone = false;
+    prinCtrlKey = 0;
+    prinImeMode = -1;
+    if (m_pusbKeyDelFlg > 0 && prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
+        prblKeyDel = true;
+        return;
+    }
+    if ((shift & 2) && IsCtrlClipboardKey(keyCode)) {
+        prinCtrlKey = keyCode;
+        raiseKeyDown(keyCode, shift);
+        return;
+    }
+    if ((keyCode >= 112 && keyCode <= 124) || (keyCode >= 37 && keyCode <= 40)) {
+        raiseKeyDown(keyCode, shift);
+        return;
+    }
+    if (keyCode == 13) {
+        raiseKeyDown(keyCode, shift);
+        if (keyCode != 0) {
+            prblEnterDone = true;
+            prs_EnterKeyProc();
+        }
+        return;
+    }
+    if (keyCode != 27 && keyCode != 16 && keyCode != 17) {
+        // Backspace or Delete over a selection removes the selection only.
+        if (prs_SelTextDelete() && (keyCode == 8 || keyCode == 46))
+            m_box->skipEditOfThisKey();
+    }
+    raiseKeyDown(keyCode, shift);
+}
+
+bool InputFieldU1::acceptsChar(const QString& before, int selLength, QChar ch) const
+{
+    if (m_iImeEisuu == 2) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+        if (m_maxLength > 0 && before.size() >= m_maxLength && selLength < 1)
+            return false;
+        return true;
+    }
+    if (m_maxLength > 0 && prf_AnsiLenB(before) >= m_maxLength)
+        return false;
+    return true;
+}
+
+void InputFieldU1::innerKeyPress(int& keyAscii)
+{
+    prblChangeStop = true;
+    if (prblKeyDel) {
+        keyAscii = 0;
+    } else if (keyAscii == 13) {
+        raiseKeyPress(keyAscii);
+        if (prblEnterDone)
+            keyAscii = 0;
+    } else if (keyAscii == 8) {
+        raiseKeyPress(keyAscii);
+    } else if (prinCtrlKey > 0) {
+        if (prinCtrlKey == 'V' && !prf_PasteCheck())
+            keyAscii = 0;
+        else
+            raiseKeyPress(keyAscii);
+    } else if (!acceptsChar(m_box->text(), m_box->selLength(), QChar(char16_t(keyAscii)))) {
+        keyAscii = 0;
+        Beep();
+    } else {
+        raiseKeyPress(keyAscii);
+    }
+    prblChangeStop = false;
+}
+
+void InputFieldU1::innerKeyUp(int& keyCode, int shift)
+{
+    prblKeyDel = true;
+    raiseKeyUp(keyCode, shift);
+}
+
+void InputFieldU1::innerImeCommit(QString& text)
+{
+    // Committed text is held to the same limits as typed keys, and never
+    // beyond MaxLength bytes: the longest head that fits goes in.
+    QString before = m_box->text();
+    const int s = m_box->selStart();
+    before.remove(s, m_box->selLength());
+    QString accepted;
+    for (const QChar ch : text) {
+        if (m_iImeEisuu == 1 && (ch.unicode() < 32 || ch.unicode() > 126))
+            break;
+        if (!acceptsChar(before + accepted, 0, ch))
+            break;
+        if (m_maxLength > 0 && prf_AnsiLenB(before + accepted + ch) > m_maxLength)
+            break;
+        accepted += ch;
+    }
+    if (accepted.size() < text.size())
+        Beep();
+    text = accepted;
+}
+
+bool InputFieldU1::prf_PasteCheck() const
+{
+    const QString clip = QApplication::clipboard()->text();
+    if (clip.isEmpty())
+        return false;
+    for (const QChar ch : clip) {
+        if (m_iImeEisuu == 1 && (ch.unicode() < 32 || ch.unicode() > 126))
+            return false;
+        if (m_iImeEisuu == 2 && (ch < QLatin1Char('0') || ch > QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
+void InputFieldU1::cutToMaxLength()
+{
+    if (m_maxLength > 0 && prf_AnsiLenB(m_box->text()) > m_maxLength)
+        m_box->setText(prf_AnsiMidB(m_box->text(), 1, m_maxLength));
+}
+
+void InputFieldU1::innerAfterPaste()
+{
+    cutToMaxLength();
+}
+
+void InputFieldU1::prs_EnterKeyProc()
+{
+    if (m_maxLength > 0 && !m_box->text().isEmpty())
+        m_box->setText(prf_AnsiMidB(m_box->text(), 1, m_maxLength));
+    m_box->update();
+    if (m_enterSendTabKey) {
+        m_box->setCursorPosition(std::min(m_box->selLength(), int(m_box->text().size())));
+        prinImeMode = m_imeMode;
+        pus_SendTabKey();
+        m_box->yieldAfterKey();
+    }
+}
+
+void InputFieldU1::innerGotFocus()
+{
+    TextHanten();
+    if (prinImeMode >= 0)
+        applyImeMode(prinImeMode);
+}
+
+void InputFieldU1::innerLostFocus()
+{
+    // Text that left over the limit (typed past it, or set by a paste) is cut
+    // when the focus leaves, as Enter would have cut it.
+    cutToMaxLength();
+    m_box->update();
+}
+
+} // namespace InputFieldCtl
