@@ -69,6 +69,72 @@ QString iniValue(const QString& v) {
     return '"' + q + '"';
 }
 
+// Creating the whole schema for every test is slow, so each process builds
+// one template database per engine (and per demo choice) on first use and
+// copies it: a file copy on SQLite, CREATE DATABASE ... TEMPLATE on
+// PostgreSQL. The templates go when the process ends.
+struct Templates {
+    QTemporaryDir sqliteDir;
+    QString sqlite[2];            // file of the template, by demo
+    QString pgAdmin;
+    QString pg[2];                // template database name, by demo
+
+    ~Templates() {
+        for (const QString& name : pg) {
+            if (name.isEmpty()) continue;
+            try {
+                pgExec(pgAdmin, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            } catch (...) {
+            }
+        }
+    }
+};
+
+Templates& templates() {
+    static Templates t;
+    return t;
+}
+
+QString uniqueName(const char* prefix) {
+    return QStringLiteral("%1_%2_%3")
+        .arg(QLatin1String(prefix))
+        .arg(QCoreApplication::applicationPid())
+        .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+void buildSchema(const QString& cs, bool demo) {
+    Ado::Connection cn;
+    cn.CommandTimeout = 0;
+    cn.Open(cs);
+    ShopSchema::Create(cn, demo);
+    cn.Close();
+}
+
+const QString& sqliteTemplate(bool demo) {
+    Templates& t = templates();
+    QString& file = t.sqlite[demo ? 1 : 0];
+    if (file.isEmpty()) {
+        if (!t.sqliteDir.isValid()) fail(QStringLiteral("no temporary folder for the template database"));
+        const QString path = t.sqliteDir.filePath(demo ? QStringLiteral("demo.db") : QStringLiteral("plain.db"));
+        buildSchema(QStringLiteral("Provider=SQLite;Data Source=") + path, demo);
+        file = path;
+    }
+    return file;
+}
+
+const QString& pgTemplate(const QString& admin, bool demo) {
+    Templates& t = templates();
+    QString& name = t.pg[demo ? 1 : 0];
+    if (name.isEmpty()) {
+        t.pgAdmin = admin;
+        const QString n = uniqueName("shoptmpl");
+        pgExec(admin, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(n));
+        name = n;   // dropped at exit even when building it fails
+        buildSchema(QStringLiteral("Provider=PostgreSQL;") + withDatabase(admin, n), demo);
+    }
+    return name;
+}
+
 } // namespace
 
 std::unique_ptr<TestDb> TestDb::sqlite(bool demo) {
@@ -76,23 +142,23 @@ std::unique_ptr<TestDb> TestDb::sqlite(bool demo) {
     db->m_engine = Ado::Engine::SQLite;
     db->m_dir = std::make_unique<QTemporaryDir>();
     if (!db->m_dir->isValid()) fail(QStringLiteral("no temporary folder for the test database"));
-    db->m_cs = QStringLiteral("Provider=SQLite;Data Source=") + db->m_dir->filePath(QStringLiteral("shop.db"));
-    db->createSchema(demo);
+    const QString path = db->m_dir->filePath(QStringLiteral("shop.db"));
+    if (!QFile::copy(sqliteTemplate(demo), path)) fail(QStringLiteral("cannot copy the template database to %1").arg(path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    db->m_cs = QStringLiteral("Provider=SQLite;Data Source=") + path;
     return db;
 }
 
 std::unique_ptr<TestDb> TestDb::postgres(bool demo) {
     const QString admin = qEnvironmentVariable("SHOP_TEST_PG");
     if (admin.trimmed().isEmpty()) return nullptr;
+    const QString tmpl = pgTemplate(admin, demo);
     std::unique_ptr<TestDb> db(new TestDb);
     db->m_engine = Ado::Engine::PostgreSQL;
     db->m_adminConnInfo = admin;
-    db->m_dbName = QStringLiteral("shoptest_%1_%2")
-                       .arg(QCoreApplication::applicationPid())
-                       .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
-    pgExec(admin, QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(db->m_dbName));
+    db->m_dbName = uniqueName("shoptest");
+    pgExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db->m_dbName, tmpl));
     db->m_cs = QStringLiteral("Provider=PostgreSQL;") + withDatabase(admin, db->m_dbName);
-    db->createSchema(demo);
     return db;
 }
 
@@ -118,11 +184,6 @@ TestDb::~TestDb() {
 
 QString TestDb::engineName() const {
     return m_engine == Ado::Engine::PostgreSQL ? QStringLiteral("pg") : QStringLiteral("sqlite");
-}
-
-void TestDb::createSchema(bool demo) {
-    Ado::Connection& cn = connection();
-    ShopSchema::Create(cn, demo);
 }
 
 Ado::Connection& TestDb::connection() {

@@ -28,7 +28,8 @@ namespace ShopTest {
 
 class TestDb {
 public:
-    // A SQLite file in a temporary folder, the schema created.
+    // A SQLite file in a temporary folder, the schema created (a copy of a
+    // template that each test process builds once).
     static std::unique_ptr<TestDb> sqlite(bool demo = false);
     // A new database with a random name on the server of $SHOP_TEST_PG, the
     // schema created; dropped again by the destructor. Null when
@@ -55,7 +56,6 @@ public:
 
 private:
     TestDb() = default;
-    void createSchema(bool demo);
 
     Ado::Engine m_engine = Ado::Engine::SQLite;
     QString m_cs;
