@@ -1,0 +1,53 @@
+#pragma once
+// Pieces of the translator shared between its source files and its tests.
+
+#include "Dialect.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace Ado::Dialect::Internal {
+
+struct Token {
+    enum Kind { Word, QuotedName, String, Number, Punct, Param, Variable, End };
+    Kind kind = End;
+    QString text;      // words and punctuation as written; literal/name value otherwise
+    int pos = 0;       // offset in the statement, for messages
+    bool is(const char* word) const;   // a word, compared without case
+    bool isPunct(const char* p) const;
+};
+
+// Splits a statement into tokens; comments are dropped. A number glued to
+// a keyword ("2ORDER") gives two tokens, as SQL Server reads it.
+QList<Token> Lex(const QString& sql);
+
+// A date or stamp literal as SQL Server reads it under the shop databases'
+// settings, in the canonical form "yyyy-mm-dd hh:mm:ss". Empty text is
+// 1900-01-01 as on SQL Server. Empty optional when it is not a date.
+std::optional<QString> CanonicalDate(const QString& text);
+
+// Numeric text as SQL Server converts it to a number; empty text is 0.
+// Empty optional when it is not a number.
+std::optional<QString> CanonicalNumber(const QString& text, bool wholeOnly);
+
+// The comparison key of the shop collation: compatibility forms folded
+// (full-width letters and digits, half-width kana), hiragana as katakana,
+// a-z as A-Z, trailing blanks dropped. The PostgreSQL function shop_norm
+// computes the same key.
+QString TextKey(const QString& text);
+// Orders two texts by their keys, as code points.
+int CompareKeys(const QString& a, const QString& b);
+// SQL Server LIKE: % and _ and [...] classes, on the collation keys.
+bool LikeMatch(const QString& value, const QString& pattern, QChar escape = QChar());
+
+// The same LIKE pattern for PostgreSQL's SIMILAR TO (used when the pattern
+// has a [...] class, which LIKE there does not know).
+QString LikeToSimilar(const QString& keyPattern);
+
+// Characters that TextKey maps one to one after NFKC (for the translate()
+// of shop_norm): from and to, same length.
+void KeyCharMaps(QString* from, QString* to);
+
+} // namespace Ado::Dialect::Internal

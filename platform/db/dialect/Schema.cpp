@@ -1,0 +1,22 @@
+// Look-ups in what the connection knows of the database.
+
+#include "Dialect.h"
+
+namespace Ado::Dialect {
+
+const Table* SchemaInfo::find(const QString& table) const
+{
+    const auto it = tables.constFind(table.toLower());
+    return it == tables.constEnd() ? nullptr : &it.value();
+}
+
+const Column* SchemaInfo::column(const QString& table, const QString& column) const
+{
+    const Table* t = find(table);
+    if (!t) return nullptr;
+    for (const Column& c : t->columns)
+        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+} // namespace Ado::Dialect

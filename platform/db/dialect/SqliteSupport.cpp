@@ -1,0 +1,139 @@
+// The functions and the collation that translated texts call on SQLite.
+
+#include "DialectInternal.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace Ado::Dialect {
+
+using namespace Internal;
+
+namespace {
+
+QString textArg(sqlite3_value* v)
+{
+    const void* p = sqlite3_value_text16(v);
+    const int bytes = sqlite3_value_bytes16(v);
+    return QString(reinterpret_cast<const QChar*>(p), bytes / 2);
+}
+
+void resultText(sqlite3_context* ctx, const QString& s)
+{
+    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+
+inline char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+int jaci(void*, int l1, const void* s1, int l2, const void* s2)
+{
+    const char16_t* a = static_cast<const char16_t*>(s1);
+    const char16_t* b = static_cast<const char16_t*>(s2);
+    int n1 = l1 / 2, n2 = l2 / 2;
+    bool ascii = true;
+    for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
+    if (!ascii)
+        return CompareKeys(QString::fromRawData(reinterpret_cast<const QChar*>(a), n1),
+                           QString::fromRawData(reinterpret_cast<const QChar*>(b), n2));
+    // Plain ASCII: the key is the text in upper case without trailing blanks.
+    while (n1 > 0 && a[n1 - 1] == u' ') --n1;
+    while (n2 > 0 && b[n2 - 1] == u' ') --n2;
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        const char16_t x = upperAscii(a[i]), y = upperAscii(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+// like(pattern, value [, escape]): SQLite calls it for "value LIKE pattern".
+void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
+        escape = e.at(0);
+    }
+    sqlite3_result_int(ctx, LikeMatch(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
+}
+
+void normFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, TextKey(textArg(argv[0])));
+}
+
+void resultNumber(sqlite3_context* ctx, double v, int scale)
+{
+    if (scale >= 0) {
+        const double f = std::pow(10.0, scale);
+        v = std::round(v * f) / f;     // half away from zero, as SQL Server rounds
+        if (scale == 0 && std::fabs(v) < 9.0e18) { sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(v)); return; }
+    }
+    sqlite3_result_double(ctx, v);
+}
+
+// shop_num(x [, scale]): a value as SQL Server converts it to a number:
+// numeric text (blanks around allowed, empty = 0) or a number; anything else
+// fails the statement. With a scale, rounded to it.
+void numFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const int scale = argc > 1 ? sqlite3_value_int(argv[1]) : -1;
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
+    case SQLITE_FLOAT: resultNumber(ctx, sqlite3_value_double(argv[0]), scale); return;
+    default: break;
+    }
+    const QString text = textArg(argv[0]);
+    const auto n = CanonicalNumber(text, false);
+    if (!n) {
+        const QByteArray msg = QStringLiteral("Conversion failed when converting the value '%1' to a number").arg(text).toUtf8();
+        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+        return;
+    }
+    if (!n->contains(u'.')) {
+        bool ok = false;
+        const qlonglong v = n->toLongLong(&ok);
+        if (ok) { sqlite3_result_int64(ctx, v); return; }
+    }
+    resultNumber(ctx, n->toDouble(), scale);
+}
+
+// shop_right(x, n): the last n characters, as SQL Server's RIGHT.
+void rightFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+    if (n < 0) { sqlite3_result_error(ctx, "Invalid length parameter passed to the right function", -1); return; }
+    const QString s = textArg(argv[0]);
+    resultText(ctx, n >= s.size() ? s : s.right(int(n)));
+}
+
+} // namespace
+
+void PrepareSqlite(sqlite3* db)
+{
+    const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_collation_v2(db, "JACI", SQLITE_UTF16, nullptr, jaci, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "like", 2, det, nullptr, likeFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "like", 3, det, nullptr, likeFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_norm", 1, det, nullptr, normFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_num", 1, det, nullptr, numFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_num", 2, det, nullptr, numFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_right", 2, det, nullptr, rightFn, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw Platform::ComError(Platform::errDatabase,
+                                 QStringLiteral("Cannot register the SQL Server functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),
+                                 QStringLiteral("Ado.Dialect"));
+}
+
+} // namespace Ado::Dialect

@@ -1,0 +1,172 @@
+// The shop databases' collation: Japanese, case-insensitive, blind to
+// width (full/half forms) and to hiragana/katakana, trailing blanks ignored.
+// Both engines compare the same key, so they agree row for row.
+
+#include "DialectInternal.h"
+
+#include <QVarLengthArray>
+
+namespace Ado::Dialect::Internal {
+
+namespace {
+
+inline QChar foldChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z') return QChar(char16_t(u - 32));
+    if (u >= 0x3041 && u <= 0x3096) return QChar(char16_t(u + 0x60));   // hiragana -> katakana
+    if (u == 0x309D || u == 0x309E) return QChar(char16_t(u + 0x60));  // iteration marks
+    return c;
+}
+
+// Code point order for UTF-16 text (surrogates sort above the BMP).
+inline int codePoint(char16_t c)
+{
+    if (c >= 0xD800 && c < 0xE000) return c + 0x2000;
+    if (c >= 0xE000) return c - 0x800;
+    return c;
+}
+
+struct LikeElem {
+    enum Kind { Any, One, Lit, Class } kind;
+    QChar ch;
+    QString set;      // for Class: pairs of (from, to)
+    bool negate = false;
+};
+
+QList<LikeElem> parseLike(const QString& p, QChar escape)
+{
+    QList<LikeElem> out;
+    for (int i = 0; i < p.size(); ++i) {
+        const QChar c = p.at(i);
+        if (!escape.isNull() && c == escape && i + 1 < p.size()) {
+            out.append({LikeElem::Lit, p.at(++i), {}, false});
+        } else if (c == u'%') {
+            if (out.isEmpty() || out.last().kind != LikeElem::Any)
+                out.append({LikeElem::Any, {}, {}, false});
+        } else if (c == u'_') {
+            out.append({LikeElem::One, {}, {}, false});
+        } else if (c == u'[' && p.indexOf(u']', i + 1) > i) {
+            const int close = p.indexOf(u']', i + 1);
+            QString body = p.mid(i + 1, close - i - 1);
+            LikeElem e{LikeElem::Class, {}, {}, false};
+            if (body.startsWith(u'^') && body.size() > 1) { e.negate = true; body.remove(0, 1); }
+            for (int k = 0; k < body.size(); ++k) {
+                if (k + 2 < body.size() && body.at(k + 1) == u'-') {
+                    e.set += body.at(k); e.set += body.at(k + 2); k += 2;
+                } else {
+                    e.set += body.at(k); e.set += body.at(k);
+                }
+            }
+            out.append(e);
+            i = close;
+        } else {
+            out.append({LikeElem::Lit, c, {}, false});
+        }
+    }
+    return out;
+}
+
+bool elemMatches(const LikeElem& e, QChar c)
+{
+    switch (e.kind) {
+    case LikeElem::One: return true;
+    case LikeElem::Lit: return e.ch == c;
+    case LikeElem::Class: {
+        bool in = false;
+        for (int k = 0; k + 1 < e.set.size(); k += 2)
+            if (c >= e.set.at(k) && c <= e.set.at(k + 1)) { in = true; break; }
+        return in != e.negate;
+    }
+    case LikeElem::Any: return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString TextKey(const QString& text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) { ascii = false; break; }
+    QString s = ascii ? text : text.normalized(QString::NormalizationForm_KC);
+    for (QChar& c : s) c = foldChar(c);
+    int end = s.size();
+    while (end > 0 && s.at(end - 1) == u' ') --end;
+    s.truncate(end);
+    return s;
+}
+
+int CompareKeys(const QString& a, const QString& b)
+{
+    const QString ka = TextKey(a);
+    const QString kb = TextKey(b);
+    const int n = std::min(ka.size(), kb.size());
+    for (int i = 0; i < n; ++i) {
+        const char16_t x = ka.at(i).unicode(), y = kb.at(i).unicode();
+        if (x != y) return codePoint(x) < codePoint(y) ? -1 : 1;
+    }
+    return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+}
+
+bool LikeMatch(const QString& value, const QString& pattern, QChar escape)
+{
+    const QString v = TextKey(value);
+    if (!escape.isNull()) escape = foldChar(escape);
+    const QList<LikeElem> p = parseLike(TextKey(pattern), escape);
+    // Greedy match with back-tracking to the last %.
+    int vi = 0, pi = 0, starP = -1, starV = -1;
+    while (vi < v.size()) {
+        if (pi < p.size() && p.at(pi).kind == LikeElem::Any) {
+            starP = pi++;
+            starV = vi;
+        } else if (pi < p.size() && elemMatches(p.at(pi), v.at(vi))) {
+            ++pi; ++vi;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            vi = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p.at(pi).kind == LikeElem::Any) ++pi;
+    return pi == p.size();
+}
+
+QString LikeToSimilar(const QString& keyPattern)
+{
+    QString out;
+    const QString special = QStringLiteral("|*+?{}()\\");
+    for (int i = 0; i < keyPattern.size(); ++i) {
+        const QChar c = keyPattern.at(i);
+        if (c == u'[' && keyPattern.indexOf(u']', i + 1) > i) {
+            const int close = keyPattern.indexOf(u']', i + 1);
+            out += u'[';
+            for (int k = i + 1; k < close; ++k) {
+                const QChar d = keyPattern.at(k);
+                if (d == u'\\' || d == u'[') out += u'\\';
+                out += d;
+            }
+            out += u']';
+            i = close;
+        } else if (c == u'[' || special.contains(c)) {
+            out += u'\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void KeyCharMaps(QString* from, QString* to)
+{
+    from->clear();
+    to->clear();
+    for (char16_t c = u'a'; c <= u'z'; ++c) { *from += QChar(c); *to += QChar(char16_t(c - 32)); }
+    for (char16_t c = 0x3041; c <= 0x3096; ++c) { *from += QChar(c); *to += QChar(char16_t(c + 0x60)); }
+    for (char16_t c = 0x309D; c <= 0x309E; ++c) { *from += QChar(c); *to += QChar(char16_t(c + 0x60)); }
+}
+
+} // namespace Ado::Dialect::Internal

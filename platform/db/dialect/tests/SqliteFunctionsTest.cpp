@@ -1,0 +1,99 @@
+// The collation and functions registered on a bare SQLite handle.
+
+#include "Dialect.h"
+
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Ado;
+
+class SqliteFunctionsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void collationOrdersAndMatches();
+    void likeUsesTheCollation();
+    void numbersAsSqlServerConvertsThem();
+    void rightOfText();
+
+private:
+    QString scalar(const QString& sql, bool* failed = nullptr);
+    sqlite3* m_db = nullptr;
+};
+
+void SqliteFunctionsTest::init()
+{
+    QCOMPARE(sqlite3_open(":memory:", &m_db), SQLITE_OK);
+    Dialect::PrepareSqlite(m_db);
+}
+
+void SqliteFunctionsTest::cleanup()
+{
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+QString SqliteFunctionsTest::scalar(const QString& sql, bool* failed)
+{
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, u.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        if (failed) *failed = true;
+        return QString::fromUtf8(sqlite3_errmsg(m_db));
+    }
+    QString out;
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        out = sqlite3_column_type(st, 0) == SQLITE_NULL ? QStringLiteral("<null>")
+                                                          : QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        if (failed) *failed = false;
+    } else if (failed) {
+        *failed = rc != SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+void SqliteFunctionsTest::collationOrdersAndMatches()
+{
+    QCOMPARE(sqlite3_exec(m_db,
+                          "CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT COLLATE JACI);"
+                          "INSERT INTO t VALUES (1, 'ﾀﾅｶ'), (2, 'たなか '), (3, 'ＡＢＣ'), (4, 'abd'), (5, 'ガ'), (6, 'カ');",
+                          nullptr, nullptr, nullptr),
+             SQLITE_OK);
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM t WHERE v = 'タナカ'")), QStringLiteral("1,2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM t WHERE v = 'abc'")), QStringLiteral("3"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT k FROM t ORDER BY v, k)")), QStringLiteral("3,4,6,5,1,2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(DISTINCT v) FROM t")), QStringLiteral("5"));
+}
+
+void SqliteFunctionsTest::likeUsesTheCollation()
+{
+    QCOMPARE(scalar(QStringLiteral("SELECT 'たなか はなこ' LIKE 'ﾀﾅｶ%'")), QStringLiteral("1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT 'b' LIKE '[a-c]'")), QStringLiteral("1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT 'a_b' LIKE 'a!_b' ESCAPE '!'")), QStringLiteral("1"));
+    QCOMPARE(scalar(QStringLiteral("SELECT NULL LIKE 'a'")), QStringLiteral("<null>"));
+}
+
+void SqliteFunctionsTest::numbersAsSqlServerConvertsThem()
+{
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_num(' 012 ')")), QStringLiteral("12"));
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_num('')")), QStringLiteral("0"));
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_num('2.5', 0)")), QStringLiteral("3"));
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_num(-2.5, 0)")), QStringLiteral("-3"));
+    bool failed = false;
+    scalar(QStringLiteral("SELECT shop_num('12a')"), &failed);
+    QVERIFY(failed);
+}
+
+void SqliteFunctionsTest::rightOfText()
+{
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_right('090-1234', 4)")), QStringLiteral("1234"));
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_right('ab', 4)")), QStringLiteral("ab"));
+    QCOMPARE(scalar(QStringLiteral("SELECT shop_right('ab', 0)")), QString());
+}
+
+QTEST_APPLESS_MAIN(SqliteFunctionsTest)
+#include "SqliteFunctionsTest.moc"

@@ -1,0 +1,283 @@
+// SQL Server statement texts in, engine texts out.
+
+#include "DialectInternal.h"
+
+#include <QTest>
+
+using namespace Ado;
+using namespace Ado::Dialect;
+
+namespace {
+
+SchemaInfo shopSchema()
+{
+    SchemaInfo s;
+    auto add = [&](const QString& name, QList<Column> cols, QStringList key) {
+        s.tables.insert(name.toLower(), Table{name, cols, key});
+    };
+    add(QStringLiteral("CBASE"),
+        {{"CUBS_STORE_NO", ColumnType::Text}, {"CUBS_UNIQUE_KEY", ColumnType::Integer},
+         {"CUBS_KANA_MEI", ColumnType::Text}, {"CUBS_CUSTOM_MEI", ColumnType::Text},
+         {"CUBS_DATA_FLG", ColumnType::Integer}, {"CUBS_SEX", ColumnType::Integer},
+         {"CUBS_BIRTH_DT", ColumnType::Date}, {"CUBS_BIRTH_MD", ColumnType::Integer},
+         {"CUBS_NEWBST_COMING", ColumnType::Date}, {"CUBS_CARRY_TEL", ColumnType::Text},
+         {"CUBS_FAMILY_KEY", ColumnType::Integer}, {"CUBS_FAMILY_CNT", ColumnType::Integer},
+         {"CUBS_GL_AMT_SUM", ColumnType::Decimal}, {"CUBS_CUSTOMER_NO", ColumnType::Text}},
+        {"CUBS_UNIQUE_KEY"});
+    add(QStringLiteral("CSALE"),
+        {{"CSALE_STORE_NO", ColumnType::Text}, {"CSALE_UNIQUE_KEY", ColumnType::Integer},
+         {"CSALE_LINE_NO", ColumnType::Integer}, {"CSALE_GOODS_KBN", ColumnType::Text},
+         {"CSALE_AMT", ColumnType::Decimal}, {"CSALE_SALE_DT", ColumnType::Date}},
+        {"CSALE_UNIQUE_KEY", "CSALE_LINE_NO"});
+    add(QStringLiteral("MITEMCD"), {{"ITEM_CD", ColumnType::Text}, {"ITEM_NM", ColumnType::Text}}, {"ITEM_CD"});
+    add(QStringLiteral("ACSTM"), {{"UNIQUE_KEY", ColumnType::Integer}, {"DATA_FLG", ColumnType::Integer}}, {"UNIQUE_KEY"});
+    return s;
+}
+
+} // namespace
+
+class TranslateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void translates_data();
+    void translates();
+    void refuses_data();
+    void refuses();
+    void dateLiterals_data();
+    void dateLiterals();
+    void collationKey();
+    void likeMatching();
+};
+
+void TranslateTest::translates_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("sqlite");
+    QTest::addColumn<QString>("pg");
+
+    QTest::newRow("isnull")
+        << "SELECT ISNULL(CUBS_SEX, 0) AS CUBS_SEX FROM CBASE WHERE CUBS_UNIQUE_KEY = 5"
+        << "SELECT COALESCE(CUBS_SEX, 0) AS CUBS_SEX FROM CBASE WHERE CUBS_UNIQUE_KEY = 5 ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT COALESCE(CUBS_SEX, 0) AS CUBS_SEX FROM CBASE WHERE CUBS_UNIQUE_KEY = 5 ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("isnull date fallback in US order")
+        << "SELECT ISNULL(CBASE.CUBS_BIRTH_DT,'12/31/9999') AS CUBSBD FROM CBASE ORDER BY CUBSBD"
+        << "SELECT COALESCE(CBASE.CUBS_BIRTH_DT, '9999-12-31 00:00:00') AS CUBSBD FROM CBASE ORDER BY CUBSBD, CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT COALESCE(CBASE.CUBS_BIRTH_DT, '9999-12-31 00:00:00') AS CUBSBD FROM CBASE ORDER BY CUBSBD, CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("date column against yyyymmdd")
+        << "Delete CBASE Where CUBS_NEWBST_COMING < '20150401'"
+        << "DELETE FROM CBASE WHERE CUBS_NEWBST_COMING < '2015-04-01 00:00:00'"
+        << "DELETE FROM CBASE WHERE CUBS_NEWBST_COMING < '2015-04-01 00:00:00'";
+    QTest::newRow("date literal on the left")
+        << "SELECT COUNT(*) FROM CBASE WHERE '2001/02/03' = CUBS_BIRTH_DT"
+        << "SELECT COUNT(*) FROM CBASE WHERE '2001-02-03 00:00:00' = CUBS_BIRTH_DT"
+        << "SELECT COUNT(*) FROM CBASE WHERE '2001-02-03 00:00:00' = CUBS_BIRTH_DT";
+    QTest::newRow("convert datetime two-digit year")
+        << "UPDATE CBASE SET CUBS_NEWBST_COMING = CONVERT(datetime,'95/03/01') WHERE CUBS_UNIQUE_KEY = 1"
+        << "UPDATE CBASE SET CUBS_NEWBST_COMING = '1995-03-01 00:00:00' WHERE CUBS_UNIQUE_KEY = 1"
+        << "UPDATE CBASE SET CUBS_NEWBST_COMING = CAST('1995-03-01 00:00:00' AS timestamp(0)) WHERE CUBS_UNIQUE_KEY = 1";
+    QTest::newRow("convert styles 111 and 112")
+        << "SELECT CONVERT(VARCHAR,CB.CUBS_BIRTH_DT,111) BIRTH_DT FROM CBASE CB WHERE CONVERT(VARCHAR(10),CB.CUBS_BIRTH_DT,112) >= '20240101'"
+        << "SELECT strftime('%Y/%m/%d', CB.CUBS_BIRTH_DT) AS BIRTH_DT FROM CBASE CB WHERE strftime('%Y%m%d', CB.CUBS_BIRTH_DT) >= '20240101' COLLATE JACI ORDER BY CB.CUBS_UNIQUE_KEY"
+        << "SELECT to_char(CB.CUBS_BIRTH_DT, 'YYYY/MM/DD') AS BIRTH_DT FROM CBASE CB WHERE shop_norm(to_char(CB.CUBS_BIRTH_DT, 'YYYYMMDD')) >= '20240101' COLLATE \"C\" ORDER BY CB.CUBS_UNIQUE_KEY";
+    QTest::newRow("convert numeric and varchar")
+        << "SELECT CONVERT(VARCHAR(13),ISNULL(MAX(CONVERT(NUMERIC(13),CUBS_CUSTOMER_NO)),0) + 1) FROM CBASE WHERE CUBS_DATA_FLG = 1"
+        << "SELECT CAST(COALESCE(MAX(shop_num(CUBS_CUSTOMER_NO, 0)), 0) + 1 AS TEXT) FROM CBASE WHERE CUBS_DATA_FLG = 1"
+        << "SELECT CAST(COALESCE(MAX(CAST(shop_num(CUBS_CUSTOMER_NO) AS numeric(13,0))), 0) + 1 AS text) FROM CBASE WHERE CUBS_DATA_FLG = 1";
+    QTest::newRow("top")
+        << "SELECT TOP 1 CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC"
+        << "SELECT CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC, CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO LIMIT 1"
+        << "SELECT CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC, CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO LIMIT 1";
+    QTest::newRow("case simple form")
+        << "SELECT (CASE CB.CUBS_SEX WHEN 1 THEN '男' WHEN 2 THEN '女' ELSE '' END) SEXNAME FROM CBASE CB"
+        << "SELECT (CASE WHEN CB.CUBS_SEX = 1 THEN '男' WHEN CB.CUBS_SEX = 2 THEN '女' ELSE '' END) AS SEXNAME FROM CBASE CB ORDER BY CB.CUBS_UNIQUE_KEY"
+        << "SELECT (CASE WHEN CB.CUBS_SEX = 1 THEN '男' WHEN CB.CUBS_SEX = 2 THEN '女' ELSE '' END) AS SEXNAME FROM CBASE CB ORDER BY CB.CUBS_UNIQUE_KEY";
+    QTest::newRow("zero pad with string plus")
+        << "SELECT ITEM_NM FROM CSALE, MITEMCD WHERE Left('000',3 - len(LTRIM(convert(varchar(3),CSALE.CSALE_LINE_NO))))+LTRIM(convert(varchar(3),CSALE.CSALE_LINE_NO)) = MITEMCD.ITEM_CD"
+        << "SELECT ITEM_NM FROM CSALE, MITEMCD WHERE substr('000', 1, 3 - length(rtrim(ltrim(CAST(CSALE.CSALE_LINE_NO AS TEXT), ' '), ' '))) || ltrim(CAST(CSALE.CSALE_LINE_NO AS TEXT), ' ') = MITEMCD.ITEM_CD COLLATE JACI ORDER BY CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO"
+        << "SELECT ITEM_NM FROM CSALE, MITEMCD WHERE shop_norm(substr('000', 1, 3 - length(rtrim(ltrim(CAST(CSALE.CSALE_LINE_NO AS text), ' '), ' '))) || ltrim(CAST(CSALE.CSALE_LINE_NO AS text), ' ')) = shop_norm(MITEMCD.ITEM_CD) ORDER BY CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO";
+    QTest::newRow("right and like")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE right(CBASE.CUBS_CARRY_TEL, 4) LIKE '%1234%'"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_right(CBASE.CUBS_CARRY_TEL, 4) LIKE '%1234%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(right(CBASE.CUBS_CARRY_TEL, 4)) LIKE '%1234%' ESCAPE '' ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("kana prefix")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%'"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タナカ%' ESCAPE '' ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("like class")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%'"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(CUBS_KANA_MEI) SIMILAR TO '[A-C]%' ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("sysobjects test before drop view")
+        << "if exists (select * from sysobjects where id=object_id('V_CM_SEARCH') and sysstat & 0xf = 2) DROP VIEW V_CM_SEARCH"
+        << "DROP VIEW IF EXISTS V_CM_SEARCH"
+        << "DROP VIEW IF EXISTS V_CM_SEARCH";
+    QTest::newRow("create view keeps no key order")
+        << "CREATE VIEW V_CM_SEARCH AS SELECT  CUBS_UNIQUE_KEY  FROM  CBASE LEFT JOIN CSALE ON CUBS_UNIQUE_KEY = CSALE_UNIQUE_KEY  WHERE  CUBS_DATA_FLG <> 2 GROUP BY  CUBS_UNIQUE_KEY"
+        << "CREATE VIEW V_CM_SEARCH AS SELECT CUBS_UNIQUE_KEY FROM CBASE LEFT JOIN CSALE ON CUBS_UNIQUE_KEY = CSALE_UNIQUE_KEY WHERE CUBS_DATA_FLG <> 2 GROUP BY CUBS_UNIQUE_KEY"
+        << "CREATE VIEW V_CM_SEARCH AS SELECT CUBS_UNIQUE_KEY FROM CBASE LEFT JOIN CSALE ON CUBS_UNIQUE_KEY = CSALE_UNIQUE_KEY WHERE CUBS_DATA_FLG <> 2 GROUP BY CUBS_UNIQUE_KEY";
+    QTest::newRow("other database names")
+        << "Update MizarADD.Pelion.ACSTM Set DATA_FLG = 2 Where UNIQUE_KEY = 1234"
+        << "UPDATE ACSTM SET DATA_FLG = 2 WHERE UNIQUE_KEY = 1234"
+        << "UPDATE ACSTM SET DATA_FLG = 2 WHERE UNIQUE_KEY = 1234";
+    QTest::newRow("four-part column and nested join")
+        << "SELECT MizarADD.Pelion.ACSTM.DATA_FLG FROM CBASE LEFT JOIN (MizarADD.Pelion.ACSTM LEFT JOIN MITEMCD ON (ITEM_CD = '1')) ON (CBASE.CUBS_UNIQUE_KEY = MizarADD.Pelion.ACSTM.UNIQUE_KEY)"
+        << "SELECT ACSTM.DATA_FLG FROM CBASE LEFT JOIN (ACSTM LEFT JOIN MITEMCD ON (ITEM_CD = '1' COLLATE JACI)) ON (CBASE.CUBS_UNIQUE_KEY = ACSTM.UNIQUE_KEY) ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT ACSTM.DATA_FLG FROM CBASE LEFT JOIN (ACSTM LEFT JOIN MITEMCD ON (shop_norm(ITEM_CD) = '1')) ON (CBASE.CUBS_UNIQUE_KEY = ACSTM.UNIQUE_KEY) ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("correlated update on the same table")
+        << "Update CBASE Set CUBS_FAMILY_CNT= (Select Count(*) From CBASE Where CUBS_FAMILY_KEY=500 And CUBS_UNIQUE_KEY<>500 And CUBS_DATA_FLG='0') Where CUBS_UNIQUE_KEY=500"
+        << "UPDATE CBASE SET CUBS_FAMILY_CNT = (SELECT COUNT(*) FROM CBASE WHERE CUBS_FAMILY_KEY = 500 AND CUBS_UNIQUE_KEY <> 500 AND CUBS_DATA_FLG = 0) WHERE CUBS_UNIQUE_KEY = 500"
+        << "UPDATE CBASE SET CUBS_FAMILY_CNT = (SELECT COUNT(*) FROM CBASE WHERE CUBS_FAMILY_KEY = 500 AND CUBS_UNIQUE_KEY <> 500 AND CUBS_DATA_FLG = 0) WHERE CUBS_UNIQUE_KEY = 500";
+    QTest::newRow("number against a text column")
+        << "SELECT COUNT(*) AS CNT FROM CSALE WHERE CSALE_GOODS_KBN IN (001,002) OR CSALE_GOODS_KBN = 12"
+        << "SELECT COUNT(*) AS CNT FROM CSALE WHERE shop_num(CSALE_GOODS_KBN) IN (1, 2) OR shop_num(CSALE_GOODS_KBN) = 12"
+        << "SELECT COUNT(*) AS CNT FROM CSALE WHERE shop_num(CSALE_GOODS_KBN) IN (1, 2) OR shop_num(CSALE_GOODS_KBN) = 12";
+    QTest::newRow("keyword glued to a number, trailing semicolon")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2ORDER BY CUBS_KANA_MEI;"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2 ORDER BY CUBS_KANA_MEI COLLATE JACI, CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2 ORDER BY shop_norm(CUBS_KANA_MEI) COLLATE \"C\", CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("text literal glued to a keyword, leading zero number")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_STORE_NO = '001'AND CBASE.CUBS_BIRTH_MD = 0315"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_STORE_NO = '001' COLLATE JACI AND CBASE.CUBS_BIRTH_MD = 315 ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(CUBS_STORE_NO) = '001' AND CBASE.CUBS_BIRTH_MD = 315 ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("quotes, comment marks and semicolons inside literals")
+        << "INSERT INTO MITEMCD (ITEM_CD, ITEM_NM) VALUES ('9', N'O''Neil -- ; /* x */')"
+        << "INSERT INTO MITEMCD (ITEM_CD, ITEM_NM) VALUES ('9', 'O''Neil -- ; /* x */')"
+        << "INSERT INTO MITEMCD (ITEM_CD, ITEM_NM) VALUES ('9', 'O''Neil -- ; /* x */')";
+    QTest::newRow("positional insert converts per column")
+        << "insert into CSALE VALUES ('001', '12', 1, 7, '1200.50', '2015/4/1 10:20:30')"
+        << "INSERT INTO CSALE VALUES ('001', 12, 1, '7', 1200.5, '2015-04-01 10:20:30')"
+        << "INSERT INTO CSALE VALUES ('001', 12, 1, '7', 1200.5, '2015-04-01 10:20:30')";
+    QTest::newRow("union ordered by a text column")
+        << "SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 Union SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2 ORDER BY KANA_MEI, UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 UNION SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2 ORDER BY KANA_MEI COLLATE JACI, UNIQUE_KEY"
+        << "SELECT * FROM (SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 UNION SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2) AS shop_q ORDER BY shop_norm(KANA_MEI) COLLATE \"C\", UNIQUE_KEY";
+    QTest::newRow("derived table count")
+        << "SELECT COUNT(*) FROM (SELECT CUBS_UNIQUE_KEY FROM CBASE) AS COUNTTBL"
+        << "SELECT COUNT(*) FROM (SELECT CUBS_UNIQUE_KEY FROM CBASE) AS COUNTTBL"
+        << "SELECT COUNT(*) FROM (SELECT CUBS_UNIQUE_KEY FROM CBASE) AS COUNTTBL";
+    QTest::newRow("locking hint and brackets")
+        << "SELECT [CUBS_KANA_MEI] FROM [CBASE] WITH (NOLOCK) WHERE [CUBS_UNIQUE_KEY] = 1"
+        << "SELECT CUBS_KANA_MEI FROM CBASE WHERE CUBS_UNIQUE_KEY = 1 ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_KANA_MEI FROM CBASE WHERE CUBS_UNIQUE_KEY = 1 ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("null plus text is null, text plus text joins")
+        << "SELECT NULL + 'x', CUBS_KANA_MEI + ' ' + CUBS_CUSTOM_MEI FROM CBASE"
+        << "SELECT NULL, CUBS_KANA_MEI || ' ' || CUBS_CUSTOM_MEI FROM CBASE ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT NULL, CUBS_KANA_MEI || ' ' || CUBS_CUSTOM_MEI FROM CBASE ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("text plus number adds")
+        << "SELECT '1' + 1, CUBS_GL_AMT_SUM + '2' FROM CBASE"
+        << "SELECT 1 + 1, CUBS_GL_AMT_SUM + 2 FROM CBASE ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT 1 + 1, CUBS_GL_AMT_SUM + 2 FROM CBASE ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("select without from")
+        << "SELECT (SELECT ISNULL(SUM(CSALE_AMT),0) SAMT FROM CSALE WHERE CSALE_UNIQUE_KEY = 1) GLS_AMT"
+        << "SELECT (SELECT COALESCE(SUM(CSALE_AMT), 0) AS SAMT FROM CSALE WHERE CSALE_UNIQUE_KEY = 1) AS GLS_AMT"
+        << "SELECT (SELECT COALESCE(SUM(CSALE_AMT), 0) AS SAMT FROM CSALE WHERE CSALE_UNIQUE_KEY = 1) AS GLS_AMT";
+    QTest::newRow("create table")
+        << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE datetime, AMT money, RATE numeric(5,2), PIC image, CONSTRAINT PK_CSYOKN PRIMARY KEY CLUSTERED (CMNT_UNIQUE_KEY, CMNT_STORE_NO)) ON [PRIMARY]"
+        << "CREATE TABLE CSYOKN (CMNT_STORE_NO VARCHAR(6) COLLATE JACI NOT NULL, CMNT_UNIQUE_KEY INTEGER NOT NULL, CMNT_UPD_DATE DATETIME, AMT NUMERIC(19,4), RATE NUMERIC(5,2), PIC BLOB, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))"
+        << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) COLLATE \"C\" NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE timestamp(0), AMT numeric(19,4), RATE numeric(5,2), PIC bytea, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))";
+    QTest::newRow("getdate")
+        << "UPDATE CBASE SET CUBS_BIRTH_DT = GETDATE()"
+        << "UPDATE CBASE SET CUBS_BIRTH_DT = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"
+        << "UPDATE CBASE SET CUBS_BIRTH_DT = LOCALTIMESTAMP(0)";
+    QTest::newRow("between dates and in list of dates")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_BIRTH_DT BETWEEN '2015/04/01' AND '20150430' OR CUBS_BIRTH_DT IN ('2015-05-01')"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_BIRTH_DT BETWEEN '2015-04-01 00:00:00' AND '2015-04-30 00:00:00' OR CUBS_BIRTH_DT IN ('2015-05-01 00:00:00') ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_BIRTH_DT BETWEEN '2015-04-01 00:00:00' AND '2015-04-30 00:00:00' OR CUBS_BIRTH_DT IN ('2015-05-01 00:00:00') ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("unknown tables pass through")
+        << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'"
+        << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'"
+        << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'";
+    QTest::newRow("transactions")
+        << "BEGIN TRANSACTION" << "BEGIN" << "BEGIN";
+}
+
+void TranslateTest::translates()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, sqlite);
+    QFETCH(QString, pg);
+    const SchemaInfo schema = shopSchema();
+    QCOMPARE(Translate(sql, Engine::SQLite, schema), sqlite);
+    QCOMPARE(Translate(sql, Engine::PostgreSQL, schema), pg);
+}
+
+void TranslateTest::refuses_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("two statements") << "DELETE FROM CBASE; DROP TABLE CBASE";
+    QTest::newRow("dateadd") << "SELECT DATEADD(day, 1, CUBS_BIRTH_DT) FROM CBASE";
+    QTest::newRow("bad date literal") << "SELECT 1 FROM CBASE WHERE CUBS_BIRTH_DT = '2015/02/30'";
+    QTest::newRow("text into number column") << "UPDATE CBASE SET CUBS_SEX = 'x'";
+    QTest::newRow("other IF") << "IF 1 = 1 DELETE FROM CBASE";
+    QTest::newRow("procedure call text") << "{? = call SP_CMANAGE_SND (?,?)}";
+    QTest::newRow("unterminated literal") << "SELECT 'abc FROM CBASE";
+    QTest::newRow("unsupported style") << "SELECT CONVERT(VARCHAR, CUBS_BIRTH_DT, 106) FROM CBASE";
+    QTest::newRow("system table") << "SELECT name FROM sysobjects";
+}
+
+void TranslateTest::refuses()
+{
+    QFETCH(QString, sql);
+    const SchemaInfo schema = shopSchema();
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, Translate(sql, Engine::SQLite, schema));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, Translate(sql, Engine::PostgreSQL, schema));
+}
+
+void TranslateTest::dateLiterals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("canonical");
+    QTest::newRow("slashes") << "2015/04/01" << "2015-04-01 00:00:00";
+    QTest::newRow("short parts") << "2015/4/1" << "2015-04-01 00:00:00";
+    QTest::newRow("digits") << "20150401" << "2015-04-01 00:00:00";
+    QTest::newRow("iso") << "2015-04-01" << "2015-04-01 00:00:00";
+    QTest::newRow("stamp") << "2015/04/01 10:20:30" << "2015-04-01 10:20:30";
+    QTest::newRow("stamp no seconds") << "2015/04/01 9:05" << "2015-04-01 09:05:00";
+    QTest::newRow("milliseconds dropped") << "2015-04-01T10:20:30.123" << "2015-04-01 10:20:30";
+    QTest::newRow("two-digit 49") << "49/01/02" << "2049-01-02 00:00:00";
+    QTest::newRow("two-digit 50") << "50/01/02" << "1950-01-02 00:00:00";
+    QTest::newRow("us order") << "12/31/9999" << "9999-12-31 00:00:00";
+    QTest::newRow("empty is 1900") << "" << "1900-01-01 00:00:00";
+    QTest::newRow("leap day") << "2024/02/29" << "2024-02-29 00:00:00";
+    QTest::newRow("not a date") << "2023/02/29" << "";
+    QTest::newRow("words") << "tomorrow" << "";
+}
+
+void TranslateTest::dateLiterals()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, canonical);
+    QCOMPARE(Internal::CanonicalDate(text).value_or(QString()), canonical);
+}
+
+void TranslateTest::collationKey()
+{
+    using Internal::CompareKeys;
+    QCOMPARE(CompareKeys(QStringLiteral("abc"), QStringLiteral("ABC  ")), 0);
+    QCOMPARE(CompareKeys(QStringLiteral("ＡＢＣ"), QStringLiteral("abc")), 0);
+    QCOMPARE(CompareKeys(QStringLiteral("ﾀﾅｶ"), QStringLiteral("たなか")), 0);
+    QCOMPARE(CompareKeys(QStringLiteral("ｶﾞｯｺｳ"), QStringLiteral("ガッコウ")), 0);
+    QVERIFY(CompareKeys(QStringLiteral("ガ"), QStringLiteral("カ")) != 0);   // voiced marks count
+    QVERIFY(CompareKeys(QStringLiteral(" a"), QStringLiteral("a")) != 0);    // leading blanks count
+    QVERIFY(CompareKeys(QStringLiteral("A"), QStringLiteral("b")) < 0);
+}
+
+void TranslateTest::likeMatching()
+{
+    using Internal::LikeMatch;
+    QVERIFY(LikeMatch(QStringLiteral("タナカ　ハナコ"), QStringLiteral("ﾀﾅｶ%")));
+    QVERIFY(LikeMatch(QStringLiteral("abc"), QStringLiteral("A_C")));
+    QVERIFY(!LikeMatch(QStringLiteral("abcd"), QStringLiteral("A_C")));
+    QVERIFY(LikeMatch(QStringLiteral("090-1234-5678"), QStringLiteral("%1234%")));
+    QVERIFY(LikeMatch(QStringLiteral("b1"), QStringLiteral("[a-c]%")));
+    QVERIFY(!LikeMatch(QStringLiteral("d1"), QStringLiteral("[a-c]%")));
+    QVERIFY(LikeMatch(QStringLiteral("d1"), QStringLiteral("[^a-c]%")));
+    QVERIFY(LikeMatch(QStringLiteral("50%"), QStringLiteral("50[%]")));
+    QVERIFY(!LikeMatch(QStringLiteral("500"), QStringLiteral("50[%]")));
+    QVERIFY(LikeMatch(QStringLiteral("a_b"), QStringLiteral("a!_b"), u'!'));
+    QVERIFY(!LikeMatch(QStringLiteral("axb"), QStringLiteral("a!_b"), u'!'));
+    QVERIFY(LikeMatch(QStringLiteral("aXbXc"), QStringLiteral("%x%x%")));
+}
+
+QTEST_APPLESS_MAIN(TranslateTest)
+#include "TranslateTest.moc"
