@@ -39,17 +39,42 @@ QString objectOf(const QStringList& statements, const QString& fileName) {
     return QFileInfo(fileName).completeBaseName();
 }
 
-ScriptFile readScript(const QString& path) {
+[[noreturn]] void badScript(const QString& what) {
+    throw Platform::ComError(Platform::errInvalidArgument, what, QStringLiteral("ShopSchema"));
+}
+
+// A file holding "-- @copy-of SOURCE" defines a table with the columns and
+// primary key of SOURCE (the staging copies at head office).
+QString copyOf(const QString& text) {
+    static const QRegularExpression directive(QStringLiteral(R"(^--\s*@copy-of\s+([A-Za-z0-9_]+)\s*$)"),
+                                              QRegularExpression::MultilineOption);
+    auto m = directive.match(text);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+ScriptFile readScript(const QString& path, QString* copySource) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw Platform::ComError(Platform::errInvalidArgument,
-                                 QStringLiteral("Cannot read %1").arg(path), QStringLiteral("ShopSchema"));
+    if (!f.open(QIODevice::ReadOnly)) badScript(QStringLiteral("Cannot read %1").arg(path));
+    const QString text = QString::fromUtf8(f.readAll());
     ScriptFile s;
     s.fileName = QFileInfo(path).fileName();
-    s.statements = SplitStatements(QString::fromUtf8(f.readAll()));
+    s.statements = SplitStatements(text);
     s.object = objectOf(s.statements, s.fileName);
     if (!s.statements.isEmpty()) s.columns = ParseColumns(s.statements.first());
+    *copySource = copyOf(text);
     return s;
+}
+
+void makeCopy(ScriptFile& copy, const ScriptFile& source) {
+    QString ddl = source.statements.value(0);
+    static const QRegularExpression head(QStringLiteral(R"(^(\s*CREATE\s+TABLE\s+)([A-Za-z0-9_]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    if (source.columns.isEmpty() || !head.match(ddl).hasMatch())
+        badScript(QStringLiteral("%1: %2 is not a table").arg(copy.fileName, source.object));
+    ddl.replace(head, QStringLiteral("\\1") + copy.object);
+    ddl.replace(QRegularExpression(QStringLiteral("\\bPK_%1\\b").arg(source.object)), QStringLiteral("PK_") + copy.object);
+    copy.statements = QStringList{ddl};
+    copy.columns = source.columns;
 }
 
 QList<ScriptFile> readFolder(const QString& folder) {
@@ -57,7 +82,19 @@ QList<ScriptFile> readFolder(const QString& folder) {
     QDir dir(folder);
     QStringList names = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     QList<ScriptFile> out;
-    for (const QString& n : names) out.append(readScript(dir.filePath(n)));
+    QList<QPair<int, QString>> copies;
+    for (const QString& n : names) {
+        QString source;
+        out.append(readScript(dir.filePath(n), &source));
+        if (!source.isEmpty()) copies.append({static_cast<int>(out.size()) - 1, source});
+    }
+    for (const auto& [index, source] : copies) {
+        auto it = std::find_if(out.cbegin(), out.cend(), [&](const ScriptFile& f) {
+            return f.object.compare(source, Qt::CaseInsensitive) == 0;
+        });
+        if (it == out.cend()) badScript(QStringLiteral("%1: no table %2 to copy").arg(out[index].fileName, source));
+        makeCopy(out[index], *it);
+    }
     return out;
 }
 

@@ -1,33 +1,6 @@
 -- Head-office staging copy of CSALE: the same columns in the same order, so
 -- that a row read with "select *" fits either table by position. The send
 -- clears a customer's rows here before its transfer procedure fills them.
-CREATE TABLE CSALE_T (
-    CSALE_STORE_NO     varchar(6) NOT NULL,
-    CSALE_UNIQUE_KEY   bigint NOT NULL,
-    CSALE_KIND         int NOT NULL,
-    CSALE_HISTORY_NO   int NOT NULL,
-    CSALE_LINE_NO      int NOT NULL,
-    CSALE_INQ_NO       varchar(20),
-    CSALE_SALE_DT      datetime,
-    CSALE_INT_CD       varchar(10),
-    CSALE_ATUKAI_NO    varchar(6),
-    CSALE_CLERK_CD     varchar(10),
-    CSALE_GOODS_KBN    int,
-    CSALE_GOODS_NM     varchar(60),
-    CSALE_GOODS_CD     varchar(20),
-    CSALE_MAKER        varchar(40),
-    CSALE_CLASS        int,
-    CSALE_GOODS_QTY    int,
-    CSALE_TANKA        numeric(13,0),
-    CSALE_AMT          numeric(13,0),
-    CSALE_SALE_DCNT    numeric(13,0),
-    CSALE_S_TTL        numeric(13,0),
-    CSALE_TAX          numeric(13,0),
-    CSALE_RECP_DCNT    numeric(13,0),
-    CSALE_TOTAL        numeric(13,0),
-    CSALE_RL_KBN       int,
-    CSALE_DUMMY        varchar(40),
-    CSALE_UPD_DATETIME datetime,
-    CSALE_TRANSE_FLG   int,
-    CONSTRAINT PK_CSALE_T PRIMARY KEY (CSALE_UNIQUE_KEY, CSALE_STORE_NO, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO)
-);
+-- The schema library builds it from the definition of CSALE (same columns,
+-- same primary key, no indexes), so the two cannot drift apart.
+-- @copy-of CSALE

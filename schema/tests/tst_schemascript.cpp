@@ -10,6 +10,7 @@ private slots:
     void splitKeepsQuotedSemicolonsAndDashes();
     void parseColumnsSkipsConstraintsAndKeepsNestedParentheses();
     void everyTableFileCreatesTheTableItIsNamedAfter();
+    void stagingCopyTakesItsSourcesColumnsAndKey();
 };
 
 void tst_SchemaScript::splitKeepsQuotedSemicolonsAndDashes() {
@@ -46,6 +47,22 @@ void tst_SchemaScript::everyTableFileCreatesTheTableItIsNamedAfter() {
     }
     QVERIFY(ShopSchema::FindTable(QStringLiteral("cmente_t")));
     QCOMPARE(ShopSchema::FindTable(QStringLiteral("CMENTE_T"))->columns.size(), 17);
+}
+
+void tst_SchemaScript::stagingCopyTakesItsSourcesColumnsAndKey() {
+    const auto* copy = ShopSchema::FindTable(QStringLiteral("CSALE_T"));
+    const auto* source = ShopSchema::FindTable(QStringLiteral("CSALE"));
+    QVERIFY(copy && source);
+    QCOMPARE(copy->columns.size(), source->columns.size());
+    for (int i = 0; i < copy->columns.size(); ++i) {
+        QCOMPARE(copy->columns.at(i).name, source->columns.at(i).name);
+        QCOMPARE(copy->columns.at(i).definition, source->columns.at(i).definition);
+    }
+    QCOMPARE(copy->statements.size(), 1);   // no indexes of the source
+    const QString ddl = copy->statements.first();
+    QVERIFY(ddl.startsWith(QLatin1String("CREATE TABLE CSALE_T (")));
+    QVERIFY(ddl.contains(QLatin1String("CONSTRAINT PK_CSALE_T PRIMARY KEY")));
+    QVERIFY(!ddl.contains(QLatin1String("PK_CSALE ")));
 }
 
 QTEST_GUILESS_MAIN(tst_SchemaScript)
