@@ -695,15 +695,16 @@ QDateTime FromSerial(double serial)
     return QDateTime(date, QTime(0, 0)).addSecs(seconds);
 }
 
-QString FormatNumberValue(const DecimalText& number, double value, const QString& pattern)
+// `significant`: 15 for a Double, 7 for a Single.
+QString FormatNumberValue(const DecimalText& number, double value, const QString& pattern, int significant = 15)
 {
     bool general = false;
     const QString named = NamedPattern(pattern, general);
     if (general)
-        return GeneralText(number, 15);
+        return GeneralText(number, significant);
     switch (KindOf(named)) {
     case PatternKind::Text:
-        return FormatTextPattern(GeneralText(number, 15), named);
+        return FormatTextPattern(GeneralText(number, significant), named);
     case PatternKind::Date: {
         const QDateTime stamp = FromSerial(value);
         if (!stamp.isValid() || stamp.date().year() < 100 || stamp.date().year() > 9999)
@@ -723,12 +724,12 @@ QString Format(double value, const QString& pattern)
     return FormatNumberValue(DecimalOf(value), value, pattern);
 }
 
-QString Format(int value, const QString& pattern)
+QString Format(float value, const QString& pattern)
 {
-    return Format(static_cast<qint64>(value), pattern);
+    return FormatNumberValue(DecimalOf(static_cast<double>(value), 7), value, pattern, 7);
 }
 
-QString Format(qint64 value, const QString& pattern)
+QString FormatInteger(qint64 value, const QString& pattern)
 {
     const DecimalText d = *Detail::ScanNumber(QString::number(value));
     return FormatNumberValue(d, static_cast<double>(value), pattern);
@@ -801,7 +802,7 @@ QString FormatValue(const QVariant& value, const QString& pattern)
     case QMetaType::QDateTime:
         return Format(value.toDateTime(), pattern);
     case QMetaType::Bool:
-        return Format(value.toBool() ? -1 : 0, pattern);
+        return FormatInteger(value.toBool() ? -1 : 0, pattern);
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -810,10 +811,11 @@ QString FormatValue(const QVariant& value, const QString& pattern)
     case QMetaType::LongLong:
     case QMetaType::ULong:
     case QMetaType::ULongLong:
-        return Format(value.toLongLong(), pattern);
+        return FormatInteger(value.toLongLong(), pattern);
     case QMetaType::Double:
-    case QMetaType::Float:
         return Format(value.toDouble(), pattern);
+    case QMetaType::Float:
+        return Format(value.toFloat(), pattern);
     default:
         break;
     }

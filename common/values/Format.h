@@ -32,11 +32,21 @@
 #include <QString>
 #include <QVariant>
 
+#include <concepts>
+
 namespace Common {
 
 QString Format(double value, const QString& pattern = {});
-QString Format(int value, const QString& pattern = {});
-QString Format(qint64 value, const QString& pattern = {});
+// A Single is taken at its own 7 significant digits (0.1f is "0.1").
+QString Format(float value, const QString& pattern = {});
+QString FormatInteger(qint64 value, const QString& pattern = {});
+// Any whole-number type (int, long, qint64, short...).
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString Format(T value, const QString& pattern = {})
+{
+    return FormatInteger(static_cast<qint64>(value), pattern);
+}
 QString Format(Currency value, const QString& pattern = {});
 // A date, or a stamp (its time part taking part when the pattern asks).
 QString Format(const QDate& date, const QString& pattern = {});

@@ -213,13 +213,6 @@ bool AllDigits(QStringView s)
     return true;
 }
 
-// Two-digit years as the database server reads them.
-int WidenYear(int year, qsizetype digitCount)
-{
-    if (digitCount <= 2)
-        return year < 50 ? 2000 + year : 1900 + year;
-    return year;
-}
 
 std::optional<QDate> MakeDate(QStringView y, QStringView m, QStringView d)
 {
@@ -227,7 +220,7 @@ std::optional<QDate> MakeDate(QStringView y, QStringView m, QStringView d)
         return std::nullopt;
     if (y.size() > 4 || y.size() == 3 || m.size() > 2 || d.size() > 2)
         return std::nullopt;
-    const int year = WidenYear(y.toInt(), y.size());
+    const int year = y.size() <= 2 ? WidenYear(y.toInt()) : y.toInt();
     if (year < 100 || year > 9999)
         return std::nullopt;
     const QDate date(year, m.toInt(), d.toInt());
@@ -322,6 +315,17 @@ std::optional<QDateTime> ParseDateTime(const QString& text, const DateShapes& sh
 }
 
 } // namespace
+
+int WidenYear(int year, int windowStart)
+{
+    if (year < 0 || year > 99)
+        return year;
+    const int century = windowStart - windowStart % 100;
+    int widened = century + year;
+    if (widened < windowStart)
+        widened += 100;
+    return widened;
+}
 
 bool IsDate(const QString& text)
 {

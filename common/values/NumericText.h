@@ -33,4 +33,10 @@ std::optional<QDate> ParseDateText(const QString& text);
 // The same for a stamp with an optional time part "hh:mm[:ss]".
 std::optional<QDateTime> ParseStampText(const QString& text);
 
+// A two-digit year (0-99) placed in the hundred years from windowStart:
+// with 1950 (as dates typed as text are read) 49 -> 2049 and 50 -> 1950;
+// a screen with its own window passes its own start (1930: 29 -> 2029).
+// Other years come back unchanged.
+int WidenYear(int year, int windowStart = 1950);
+
 } // namespace Common

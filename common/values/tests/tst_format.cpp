@@ -283,6 +283,13 @@ void FormatTest::values()
     QCOMPARE(FormatValue(QVariant(QDate(2015, 4, 1)), "yyyy/mm/dd"), QStringLiteral("2015/04/01"));
     QCOMPARE(FormatValue(QVariant(QStringLiteral("7")), "000"), QStringLiteral("007"));
     QCOMPARE(FormatValue(QVariant::fromValue(Currency::FromRaw(12345)), "0.00"), QStringLiteral("1.23"));
+    // A Single keeps its own digits.
+    QCOMPARE(Format(0.1f), QStringLiteral("0.1"));
+    QCOMPARE(Format(1e7f), QStringLiteral("1E+07"));
+    QCOMPARE(Format(-2.25f, "+0.00;-0.00;+0.00"), QStringLiteral("-2.25"));
+    QCOMPARE(FormatValue(QVariant(0.1f), ""), QStringLiteral("0.1"));
+    QCOMPARE(Format(5L, "000"), QStringLiteral("005"));
+    QCOMPARE(Format(qint16(-7), "0;(0)"), QStringLiteral("(7)"));
     // A number through a date pattern is a day count from 1899/12/30.
     QCOMPARE(Format(2.5, "yyyy/mm/dd hh:nn"), QStringLiteral("1900/01/01 12:00"));
 }

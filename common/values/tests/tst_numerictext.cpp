@@ -15,6 +15,7 @@ private slots:
     void stamps_data();
     void stamps();
     void monthDayTakesTheClockYear();
+    void twoDigitYears();
 };
 
 void NumericTextTest::numeric_data()
@@ -154,6 +155,18 @@ void NumericTextTest::monthDayTakesTheClockYear()
     QVERIFY(IsDate("4/1"));
     QCOMPARE(ParseDateText("4/1"), std::optional<QDate>(QDate(2031, 4, 1)));
     QVERIFY(!IsDate("2/29"));
+}
+
+void NumericTextTest::twoDigitYears()
+{
+    QCOMPARE(WidenYear(49), 2049);
+    QCOMPARE(WidenYear(50), 1950);
+    QCOMPARE(WidenYear(0), 2000);
+    QCOMPARE(WidenYear(29, 1930), 2029);
+    QCOMPARE(WidenYear(30, 1930), 1930);
+    QCOMPARE(WidenYear(89, 1990), 2089);
+    QCOMPARE(WidenYear(90, 1990), 1990);
+    QCOMPARE(WidenYear(1998), 1998);
 }
 
 QTEST_APPLESS_MAIN(NumericTextTest)
