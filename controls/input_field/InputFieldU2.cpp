@@ -1,0 +1,380 @@
+#include "InputFieldU2.h"
+
+#include "Conversions.h"
+#include "Format.h"
+#include "InputFieldH1.h"
+#include "NumericText.h"
+#include "Sjis.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace InputFieldCtl {
+
+using namespace InputFieldH1;
+
+namespace {
+
+QString digitsOf(const QString& text)
+{
+    QString d;
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    return d;
+}
+
+QString withoutCommas(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    return t;
+}
+
+// The numeric test after dropping one leading comma.
+bool prf_SuujiCheck(const QString& text)
+{
+    QString t = text;
+    if (t.startsWith(QLatin1Char(',')))
+        t.remove(0, 1);
+    return Common::IsNumeric(t);
+}
+
+} // namespace
+
+InputFieldU2::InputFieldU2(QWidget* parent)
+    : FieldBase(QStringLiteral("txt_suuti"), parent)
+{
+    setAlignment(1);
+    setIMEMode(m_imeMode);
+}
+
+void InputFieldU2::setIMEMode(int mode)
+{
+    m_imeMode = mode;
+    m_box->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
+}
+
+void InputFieldU2::setSyousuuInFlg(int value)
+{
+    if (value < m_maxLength || m_maxLength < 1)
+        m_syousuu = ToInteger(value);
+}
+
+void InputFieldU2::setFormatKanmaFlg(int value)
+{
+    m_kanma = value != 0;
+    if (m_kanma)
+        m_zero = false;
+    else
+        prs_HensyuKaijo();
+}
+
+void InputFieldU2::setFormatZEROFlg(int value)
+{
+    m_zero = value != 0;
+    if (m_zero)
+        m_kanma = false;
+    else
+        prs_HensyuKaijo();
+}
+
+void InputFieldU2::pus_StringFormat()
+{
+    if (m_kanma)
+        prs_KanmaHensyu();
+    else if (m_zero)
+        prs_ZeroHensyu();
+}
+
+void InputFieldU2::TextHanten()
+{
+    if (m_box->text().isEmpty() || m_box->isReadOnly() || !m_box->isEnabled() || !m_box->isVisible())
+        return;
+    m_box->setFocus();
+    m_box->setSelection(0, int(m_box->text().size()));
+}
+
+bool InputFieldU2::prs_SyousuuHensyu()
+{
+    const QString t = m_box->text();
+    if (!prf_SuujiCheck(t)) {
+        m_box->setText(QString());
+        return true;
+    }
+    try {
+        QString s = t;
+        if (s.startsWith(QLatin1Char(',')))
+            s.remove(0, 1);
+        const auto cur = Common::Currency::Parse(s);
+        if (!cur) {
+            m_box->setText(QString());
+            return true;
+        }
+        m_box->setText(Common::Format(*cur, QStringLiteral("#0.") + QString(m_syousuu, QLatin1Char('0'))));
+        return true;
+    } catch (const Common::ValueError&) {
+        return false;   // beyond Currency: the caller refuses the text as typed
+    }
+}
+
+void InputFieldU2::prs_ZeroHensyu()
+{
+    if (m_maxLength <= 0)
+        return;
+    const QString t = withoutCommas(m_box->text());
+    QString pattern;
+    if (m_syousuu < 1) {
+        pattern = QString(m_maxLength, QLatin1Char('0'));
+    } else {
+        for (int step = 0; step < m_maxLength; ++step) {
+            const int i = int(t.size()) - 1 - step;
+            if (i < 0) {
+                pattern.prepend(QLatin1Char('0'));
+                continue;
+            }
+            const QChar c = t.at(i);
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+                pattern.prepend(QLatin1Char('0'));
+            else if (c == QLatin1Char('.'))
+                pattern.prepend(QLatin1Char('.'));
+        }
+    }
+    m_box->setText(Common::Format(t, pattern));
+}
+
+void InputFieldU2::prs_KanmaHensyu()
+{
+    const QString s = m_box->text().trimmed();
+    if (s.isEmpty())
+        return;
+    if (!prf_SuujiCheck(s)) {
+        m_box->setText(QString());
+        return;
+    }
+    QString pattern = QStringLiteral("#,##0");
+    if (s.contains(QLatin1Char('.')))
+        pattern += QLatin1Char('.') + QString(m_syousuu, QLatin1Char('0'));
+    QString t = s;
+    if (t.startsWith(QLatin1Char(',')))
+        t.remove(0, 1);
+    m_box->setText(Common::Format(t, pattern));
+}
+
+void InputFieldU2::prs_HensyuKaijo()
+{
+    const QString t = m_box->text();
+    QString pattern = QStringLiteral("0");
+    const int dot = int(t.lastIndexOf(QLatin1Char('.')));
+    if (dot >= 0)
+        pattern = QStringLiteral("0.") + QString(prf_AnsiLenB(t.mid(dot + 1)), QLatin1Char('0'));
+    m_box->setText(Common::Format(t, pattern));
+}
+
+QString InputFieldU2::prf_ValueText() const
+{
+    return withoutCommas(m_box->text());
+}
+
+qint16 InputFieldU2::IntValue() const
+{
+    const QString t = prf_ValueText();
+    return Common::IsNumeric(t) ? Common::CInt(t) : 0;
+}
+
+qint32 InputFieldU2::lngValue() const
+{
+    const QString t = prf_ValueText();
+    return Common::IsNumeric(t) ? Common::CLng(t) : 0;
+}
+
+double InputFieldU2::dblValue() const
+{
+    const QString t = prf_ValueText();
+    return Common::IsNumeric(t) ? Common::CDbl(t) : 0.0;
+}
+
+Common::Currency InputFieldU2::curValue() const
+{
+    const QString t = prf_ValueText();
+    return Common::IsNumeric(t) ? Common::Currency::CCur(t) : Common::Currency();
+}
+
+void InputFieldU2::innerKeyDown(int& keyCode, int shift)
+{
+    prblKeyDel = false;
+    prblEnterDone = false;
+    prinCtrlKey = 0;
+    if (m_pusbKeyDelFlg > 0 && prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
+        prblKeyDel = true;
+        return;
+    }
+    if ((shift & 2) && IsCtrlClipboardKey(keyCode)) {
+        prinCtrlKey = keyCode;
+        raiseKeyDown(keyCode, shift);
+        return;
+    }
+    if (keyCode == 13) {
+        raiseKeyDown(keyCode, shift);
+        if (keyCode != 0) {
+            prblEnterDone = true;
+            prs_EnterKeyProc();
+        }
+        return;
+    }
+    raiseKeyDown(keyCode, shift);
+}
+
+int InputFieldU2::filterChar(int k, const QString& text, int selStart, const QString& selected) const
+{
+    bool pointOrSign = false;
+    if (k == '.') {
+        if (m_syousuu < 1 || text.contains(QLatin1Char('.')))
+            k = 0;
+        pointOrSign = true;
+    } else if (k == '-') {
+        if (!m_mainasu || text.contains(QLatin1Char('-')) || selStart > 1)
+            k = 0;
+        pointOrSign = true;
+    } else if (!((k >= '0' && k <= '9') || k == 8 || k == 13)) {
+        k = 0;
+    }
+    if (k == 0 || k == 8)
+        return k;
+    const QString digits = digitsOf(text);
+    if (!digits.isEmpty() && m_maxLength > 0) {
+        const int selB = prf_AnsiLenB(selected);
+        if (prf_AnsiLenB(digits) - selB >= m_maxLength)
+            return 0;
+        if (!pointOrSign && m_syousuu > 0) {
+            const QString left = text.left(selStart);
+            if (!left.contains(QLatin1Char('.'))
+                && prf_AnsiLenB(digitsOf(left)) - selB >= m_maxLength - m_syousuu)
+                return 0;
+        }
+    }
+    return k;
+}
+
+bool InputFieldU2::prf_PasteCheck() const
+{
+    const QString clip = QApplication::clipboard()->text().trimmed();
+    if (clip.isEmpty())
+        return false;
+    const QByteArray bytes = Common::ToSjis(clip);
+    for (int i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        if (c >= '0' && c <= '9')
+            continue;
+        if (c == '.' && m_syousuu > 0 && !m_box->text().contains(QLatin1Char('.')))
+            continue;
+        if (c == '-' && m_mainasu && m_box->selStart() == 0 && i == 0)
+            continue;
+        return false;
+    }
+    if ((m_mainasu || m_syousuu > 0) && (clip.count(QLatin1Char('.')) > 1 || clip.count(QLatin1Char('-')) > 1))
+        return false;
+    return true;
+}
+
+void InputFieldU2::innerKeyPress(int& k)
+{
+    prblChangeStop = true;
+    auto finish = [this] { prblChangeStop = false; };
+    if (prblKeyDel) {
+        k = 0;
+        return finish();
+    }
+    if (prinCtrlKey > 0) {
+        if (prinCtrlKey == 'V') {
+            const QString clip = QApplication::clipboard()->text();
+            if (prf_PasteCheck() && (m_maxLength == 0 || m_maxLength >= m_box->text().size() + clip.size())) {
+                raiseKeyPress(k);
+                return finish();
+            }
+        } else {
+            raiseKeyPress(k);
+            return finish();
+        }
+    }
+    if (k == 13) {
+        if (prblEnterDone) {
+            raiseKeyPress(k);
+            k = 0;
+        }
+        return finish();
+    }
+    k = filterChar(k, m_box->text(), m_box->selStart(), m_box->selText());
+    if (k == 0 || k == 8) {
+        Beep();
+        return finish();
+    }
+    raiseKeyPress(k);
+    finish();
+}
+
+void InputFieldU2::innerKeyUp(int& keyCode, int shift)
+{
+    prblKeyDel = true;
+    raiseKeyUp(keyCode, shift);
+}
+
+void InputFieldU2::innerImeCommit(QString& text)
+{
+    // Committed characters pass the same filter one by one.
+    QString t = m_box->text();
+    int pos = m_box->selStart();
+    QString sel = m_box->selText();
+    QString accepted;
+    for (const QChar ch : text) {
+        if (filterChar(ch.unicode(), t, pos, sel) == 0)
+            break;
+        t = t.left(pos) + ch + t.mid(pos + sel.size());
+        sel.clear();
+        ++pos;
+        accepted += ch;
+    }
+    if (accepted.size() < text.size())
+        Beep();
+    text = accepted;
+}
+
+void InputFieldU2::prs_EnterKeyProc()
+{
+    if (m_syousuu > 0 && !prs_SyousuuHensyu()) {
+        // Beyond Currency: keep what the user typed, refuse it and stay.
+        Beep();
+        return;
+    }
+    if (m_zero)
+        prs_ZeroHensyu();
+    if (m_kanma)
+        prs_KanmaHensyu();
+    m_box->update();
+    if (m_enterSendTabKey) {
+        m_box->setSelStart(m_box->selLength());
+        pus_SendTabKey();
+        m_box->yieldAfterKey();
+    }
+}
+
+void InputFieldU2::innerGotFocus()
+{
+    if (!m_box->text().isEmpty()) {
+        if (m_syousuu > 0)
+            prs_SyousuuHensyu();
+        if (m_zero)
+            prs_ZeroHensyu();
+        if (m_kanma)
+            prs_KanmaHensyu();
+    }
+    if (!m_readOnly)
+        TextHanten();
+}
+
+void InputFieldU2::innerLostFocus()
+{
+    m_box->update();
+}
+
+} // namespace InputFieldCtl

@@ -1,0 +1,298 @@
+#include "InputFieldU2.h"
+
+#include "Conversions.h"
+#include "FieldHost.h"
+
+#include <QClipboard>
+#include <QTest>
+
+using InputFieldCtl::InputFieldU2;
+
+class NumberFieldTest : public QObject {
+    Q_OBJECT
+private slots:
+    void typing_data();
+    void typing();
+    void enterForms_data();
+    void enterForms();
+    void focusGroupsAndSelects();
+    void formSwitches();
+    void values_data();
+    void values();
+    void valuesBeyondTheirTypeAreNotZero();
+    void currencyOverflowAtEnterKeepsTheText();
+    void pasteChecks_data();
+    void pasteChecks();
+    void backspaceBeepsWithoutKeyPress();
+    void enterOrderWithTab();
+    void readOnlyLeavesTheBorder();
+};
+
+void NumberFieldTest::typing_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<bool>("minus");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("minus after the first digit") << 0 << 0 << true << "5" << 1 << "-" << "5-" << 0;
+    QTest::newRow("minus at caret 2") << 0 << 0 << true << "12" << 2 << "-" << "12" << 1;
+    QTest::newRow("second minus") << 0 << 0 << true << "-1" << 2 << "-" << "-1" << 1;
+    QTest::newRow("minus not allowed") << 0 << 0 << false << "" << 0 << "-" << "" << 1;
+    QTest::newRow("no decimals, point") << 0 << 0 << false << "1" << 1 << "." << "1" << 1;
+    QTest::newRow("second point") << 0 << 2 << false << "1.5" << 3 << "." << "1.5" << 1;
+    QTest::newRow("letters refused") << 0 << 0 << false << "" << 0 << "1a2" << "12" << 1;
+    QTest::newRow("digit limit") << 5 << 0 << true << "12345" << 5 << "6.-" << "12345" << 3;
+    QTest::newRow("integer part limited") << 5 << 2 << false << "123" << 3 << "4" << "123" << 1;
+    QTest::newRow("decimals after the point") << 5 << 2 << false << "123.4" << 5 << "5" << "123.45" << 0;
+}
+
+void NumberFieldTest::typing()
+{
+    QFETCH(int, maxLength);
+    QFETCH(int, places);
+    QFETCH(bool, minus);
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, beeps);
+    FieldHost<InputFieldU2> h;
+    h.field->setMaxLength(maxLength);
+    h.field->setSyousuuInFlg(places);
+    h.field->setMainasuInFlg(minus ? -1 : 0);
+    auto d = h.show();
+    h.field->setText(start);     // after the focus forms
+    h.field->setSelStart(caret);
+    d.type(typed);
+    QCOMPARE(h.field->Text(), expected);
+    QCOMPARE(h.msgs.Beeps(), beeps);
+}
+
+void NumberFieldTest::enterForms_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<bool>("kanma");
+    QTest::addColumn<bool>("zero");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero fill 5") << 5 << 0 << false << true << "123" << "00123";
+    QTest::newRow("zero fill negative") << 5 << 0 << false << true << "-12" << "-00012";
+    QTest::newRow("zero fill with decimals") << 8 << 2 << false << true << "12.5" << "00012.50";
+    QTest::newRow("zero fill one place") << 6 << 1 << false << true << "-12.5" << "-012.5";
+    QTest::newRow("zero fill without a limit") << 0 << 0 << false << true << "123" << "123";
+    QTest::newRow("grouping") << 0 << 0 << true << false << "1234567" << "1,234,567";
+    QTest::newRow("grouping with decimals") << 0 << 2 << true << false << "1234.5" << "1,234.50";
+    QTest::newRow("decimals rounded") << 0 << 2 << false << false << "1.2345" << "1.23";
+    QTest::newRow("empty stays empty") << 0 << 2 << false << false << "" << "";
+    QTest::newRow("lone minus emptied") << 0 << 2 << false << false << "-" << "";
+    QTest::newRow("lone minus grouping") << 0 << 0 << true << false << "-" << "";
+}
+
+void NumberFieldTest::enterForms()
+{
+    QFETCH(int, maxLength);
+    QFETCH(int, places);
+    QFETCH(bool, kanma);
+    QFETCH(bool, zero);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    FieldHost<InputFieldU2> h;
+    h.field->setMaxLength(maxLength);
+    h.field->setSyousuuInFlg(places);
+    h.field->setMainasuInFlg(-1);
+    h.field->setFormatKanmaFlg(kanma ? -1 : 0);
+    h.field->setFormatZEROFlg(zero ? -1 : 0);
+    auto d = h.show();
+    h.field->setText(text);
+    d.enter();
+    QCOMPARE(h.field->Text(), expected);
+}
+
+void NumberFieldTest::focusGroupsAndSelects()
+{
+    FieldHost<InputFieldU2> h;
+    h.field->setFormatKanmaFlg(-1);
+    h.field->setText(QStringLiteral("1234567"));
+    auto d = h.show();
+    d.focus(QStringLiteral("txt_After"));
+    d.backTab();
+    QVERIFY(d.hasFocus(QStringLiteral("ocx_Field")));
+    QCOMPARE(h.field->Text(), QStringLiteral("1,234,567"));
+    QCOMPARE(h.field->SelLength(), 9);
+}
+
+void NumberFieldTest::formSwitches()
+{
+    FieldHost<InputFieldU2> h;
+    h.field->setFormatKanmaFlg(-1);
+    h.field->setText(QStringLiteral("1,234"));
+    h.field->setFormatZEROFlg(-1);          // on: grouping goes off
+    QCOMPARE(h.field->FormatKanmaFlg(), 0);
+    h.field->setFormatKanmaFlg(-1);
+    QCOMPARE(h.field->FormatZEROFlg(), 0);
+    QCOMPARE(h.field->Text(), QStringLiteral("1,234"));   // on changes nothing yet
+    h.field->setFormatKanmaFlg(0);
+    QCOMPARE(h.field->Text(), QStringLiteral("1234"));
+    h.field->setMaxLength(3);
+    h.field->setSyousuuInFlg(3);             // not below MaxLength: ignored
+    QCOMPARE(h.field->SyousuuInFlg(), 0);
+    h.field->setFormatKanmaFlg(-1);
+    h.field->pus_StringFormat();
+    QCOMPARE(h.field->Text(), QStringLiteral("1,234"));
+}
+
+void NumberFieldTest::values_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("intValue");
+    QTest::addColumn<int>("lngValue");
+    QTest::addColumn<double>("dblValue");
+    QTest::addColumn<QString>("curValue");
+    QTest::newRow("empty") << "" << 0 << 0 << 0.0 << "0";
+    QTest::newRow("grouped") << "12,345" << 12345 << 12345 << 12345.0 << "12345";
+    QTest::newRow("fraction") << "12.5" << 12 << 12 << 12.5 << "12.5";
+    QTest::newRow("negative grouped") << "-1,234.5" << -1234 << -1234 << -1234.5 << "-1234.5";
+    QTest::newRow("half") << "-0.5" << 0 << 0 << -0.5 << "-0.5";
+    QTest::newRow("lone minus") << "-" << 0 << 0 << 0.0 << "0";
+}
+
+void NumberFieldTest::values()
+{
+    QFETCH(QString, text);
+    QFETCH(int, intValue);
+    QFETCH(int, lngValue);
+    QFETCH(double, dblValue);
+    QFETCH(QString, curValue);
+    InputFieldU2 f;
+    f.setText(text);
+    QCOMPARE(int(f.IntValue()), intValue);
+    QCOMPARE(int(f.lngValue()), lngValue);
+    QCOMPARE(f.dblValue(), dblValue);
+    QCOMPARE(f.curValue().ToString(), curValue);
+}
+
+void NumberFieldTest::valuesBeyondTheirTypeAreNotZero()
+{
+    InputFieldU2 f;
+    f.setText(QStringLiteral("40000"));
+    QCOMPARE(f.lngValue(), 40000);
+    try {
+        (void)f.IntValue();
+        QFAIL("40000 read as an Integer");
+    } catch (const Common::ValueError& e) {
+        QCOMPARE(e.Number(), long(Common::errOverflow));
+    }
+    f.setText(QStringLiteral("99999999999999999999"));
+    QVERIFY_THROWS_EXCEPTION(Common::ValueError, f.curValue());
+}
+
+void NumberFieldTest::currencyOverflowAtEnterKeepsTheText()
+{
+    FieldHost<InputFieldU2> h;
+    h.field->setSyousuuInFlg(2);
+    h.field->setEnterSendTabKey(-1);
+    auto d = h.show();
+    d.type(QStringLiteral("9999999999999999"));
+    d.enter();
+    QCOMPARE(h.field->Text(), QStringLiteral("9999999999999999"));
+    QCOMPARE(h.msgs.Beeps(), 1);
+    QVERIFY(d.hasFocus(QStringLiteral("ocx_Field")));
+    // A number Currency can hold goes through.
+    h.field->setText(QStringLiteral("12.345"));
+    d.enter();
+    QCOMPARE(h.field->Text(), QStringLiteral("12.35"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_After")));
+}
+
+void NumberFieldTest::pasteChecks_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("clip");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("too long") << 1 << 0 << "" << 0 << "12" << "";
+    QTest::newRow("fits") << 3 << 0 << "" << 0 << "12" << "12";
+    QTest::newRow("minus not at start") << 0 << 0 << "1" << 1 << "-5" << "1";
+    QTest::newRow("second point") << 0 << 2 << "1.2" << 3 << "1.5" << "1.2";
+    QTest::newRow("blanks count against the limit") << 2 << 0 << "" << 0 << " 7 " << "";
+    QTest::newRow("blanks within the limit") << 3 << 0 << "" << 0 << " 7 " << " 7 ";
+    QTest::newRow("full-width digit") << 0 << 0 << "" << 0 << "１" << "";
+}
+
+void NumberFieldTest::pasteChecks()
+{
+    QFETCH(int, maxLength);
+    QFETCH(int, places);
+    QFETCH(QString, start);
+    QFETCH(int, caret);
+    QFETCH(QString, clip);
+    QFETCH(QString, expected);
+    FieldHost<InputFieldU2> h;
+    h.field->setMaxLength(maxLength);
+    h.field->setSyousuuInFlg(places);
+    h.field->setMainasuInFlg(-1);
+    QApplication::clipboard()->setText(clip);
+    auto d = h.show();
+    h.field->setText(start);
+    h.field->setSelStart(caret);
+    d.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(h.field->Text(), expected);
+}
+
+void NumberFieldTest::backspaceBeepsWithoutKeyPress()
+{
+    FieldHost<InputFieldU2> h;
+    h.field->setText(QStringLiteral("123"));
+    QList<int> presses;
+    connect(h.field, &InputFieldU2::KeyPress, [&](int& c) { presses << c; });
+    auto d = h.show();
+    h.field->setSelStart(3);
+    d.key(Qt::Key_Backspace);
+    QCOMPARE(h.field->Text(), QStringLiteral("12"));
+    QCOMPARE(h.msgs.Beeps(), 1);
+    QVERIFY(presses.isEmpty());
+    d.key(Qt::Key_H, Qt::ControlModifier);   // Ctrl+H passes without a beep
+    QCOMPARE(h.field->Text(), QStringLiteral("1"));
+    QCOMPARE(h.msgs.Beeps(), 1);
+    QCOMPARE(presses, QList<int>{8});
+}
+
+void NumberFieldTest::enterOrderWithTab()
+{
+    FieldHost<InputFieldU2> h;
+    h.field->setFormatKanmaFlg(-1);
+    h.field->setEnterSendTabKey(-1);
+    connect(h.field, &InputFieldU2::KeyDown, [&](int& k, int&) {
+        if (k == 13) h.log << QStringLiteral("down ") + h.field->Text();
+    });
+    connect(h.field, &InputFieldU2::KeyPress, [&](int& c) {
+        if (c == 13) h.log << QStringLiteral("press ") + h.field->Text();
+    });
+    auto d = h.show();
+    d.type(QStringLiteral("98765"));
+    d.enter();
+    QCOMPARE(h.log, (QStringList{QStringLiteral("down 98765"), QStringLiteral("press 98,765"),
+                                 QStringLiteral("focus:after")}));
+}
+
+void NumberFieldTest::readOnlyLeavesTheBorder()
+{
+    InputFieldU2 f;
+    f.setAppearance(0);
+    f.setReadOnly(true);
+    QVERIFY(!f.Enabled());
+    QCOMPARE(f.Appearance(), 0);
+    f.setReadOnly(false);
+    QVERIFY(f.Enabled());
+    QCOMPARE(f.Appearance(), 0);
+}
+
+QTEST_MAIN(NumberFieldTest)
+#include "tst_inputfield_u2.moc"
