@@ -114,49 +114,19 @@ Detail::DecimalText Decimal15(double value)
     return *Detail::ScanNumber(QString::number(value, 'e', 14));
 }
 
-// Rounds |number| at `decimals` places; halfEven chooses the tie rule.
+// Rounds at `decimals` places on the 15-digit form; halfEven chooses the tie rule.
 double RoundDecimal(double value, int decimals, bool halfEven)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(value) || decimals < 0)
         return value;
-    Detail::DecimalText d = Decimal15(value);
-    if (d.digits.isEmpty())
+    const Detail::DecimalText d = Decimal15(value);
+    if (d.digits.isEmpty() || d.exponent >= -decimals)
+        return value; // nothing below the places
+    const Detail::RoundedDigits r = Detail::RoundDigits(d, decimals, halfEven);
+    if (r.IsZero())
         return 0.0;
-    // Digits kept: those at or above 10^-decimals.
-    const qsizetype keep = d.digits.size() + d.exponent + decimals;
-    if (keep >= d.digits.size())
-        return value;
-    if (keep < 0)
-        return 0.0;
-    QString kept = d.digits.left(keep);
-    const QString rest = d.digits.mid(keep);
-    bool up = false;
-    if (rest[0] > u'5') {
-        up = true;
-    } else if (rest[0] == u'5') {
-        bool beyond = false;
-        for (qsizetype i = 1; i < rest.size(); ++i)
-            if (rest[i] != u'0')
-                beyond = true;
-        if (!halfEven || beyond)
-            up = true;
-        else
-            up = !kept.isEmpty() && ((kept.back().unicode() - u'0') % 2 == 1);
-    }
-    if (up) {
-        qsizetype i = kept.size() - 1;
-        while (i >= 0 && kept[i] == u'9') {
-            kept[i] = u'0';
-            --i;
-        }
-        if (i < 0)
-            kept.prepend(u'1');
-        else
-            kept[i] = QChar(kept[i].unicode() + 1);
-    }
-    if (kept.isEmpty())
-        return 0.0;
-    const QByteArray literal = (d.negative ? "-" : "") + kept.toLatin1() + 'e' + QByteArray::number(-decimals);
+    const QByteArray literal = (d.negative ? "-" : "") + (r.integer + r.fraction).toLatin1() + 'e'
+        + QByteArray::number(-decimals);
     return literal.toDouble();
 }
 

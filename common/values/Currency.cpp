@@ -21,8 +21,8 @@ qint64 Narrow(Wide value)
     return static_cast<qint64>(value);
 }
 
-// value / divisor, rounded half to even (divisor > 0).
-Wide DivideHalfEven(Wide value, Wide divisor)
+// value / divisor (divisor > 0), the tie rounded to even or away from zero.
+Wide Divide(Wide value, Wide divisor, bool halfEven = true)
 {
     Wide quotient = value / divisor;
     Wide remainder = value % divisor;
@@ -30,19 +30,7 @@ Wide DivideHalfEven(Wide value, Wide divisor)
     if (negative)
         remainder = -remainder;
     const Wide twice = remainder * 2;
-    if (twice > divisor || (twice == divisor && (quotient % 2 != 0)))
-        quotient += negative ? -1 : 1;
-    return quotient;
-}
-
-Wide DivideHalfAway(Wide value, Wide divisor)
-{
-    Wide quotient = value / divisor;
-    Wide remainder = value % divisor;
-    const bool negative = remainder < 0;
-    if (negative)
-        remainder = -remainder;
-    if (remainder * 2 >= divisor)
+    if (twice > divisor || (twice == divisor && (!halfEven || quotient % 2 != 0)))
         quotient += negative ? -1 : 1;
     return quotient;
 }
@@ -55,46 +43,29 @@ Wide Power10(int n)
     return p;
 }
 
-// mantissa * 10^shift, rounded half to even; `sticky` says that non-zero
-// digits were dropped below the mantissa (they break a tie upwards).
-Wide ScaleHalfEven(Wide mantissa, int shift, bool sticky)
-{
-    if (shift >= 0)
-        return mantissa * Power10(shift);
-    if (shift < -38)
-        return 0;
-    const Wide divisor = Power10(-shift);
-    Wide quotient = mantissa / divisor;
-    const Wide twice = (mantissa % divisor) * 2;
-    if (twice > divisor || (twice == divisor && (sticky || quotient % 2 != 0)))
-        ++quotient;
-    return quotient;
-}
-
-// A scanned decimal in ten-thousandths, half to even.
+// A decimal in ten-thousandths, half to even at the fourth place.
 Currency FromDecimal(const Detail::DecimalText& d)
 {
     if (d.digits.isEmpty())
         return Currency();
-    // The value is digits * 10^(exponent + 4) ten-thousandths.
-    int shift = d.exponent + 4;
-    if (d.digits.size() + shift > 20)
+    if (d.digits.size() + d.exponent > 16)
         RaiseOverflow();
-    if (d.digits.size() + shift < 0)
-        return Currency(); // below half a ten-thousandth
-    // 36 digits fit the wide integer; the digits have no trailing zeros, so
-    // anything dropped is non-zero.
-    QString digits = d.digits;
-    const bool sticky = digits.size() > 36;
-    if (sticky) {
-        shift += static_cast<int>(digits.size() - 36);
-        digits.truncate(36);
-    }
-    Wide mantissa = 0;
-    for (QChar c : digits)
-        mantissa = mantissa * 10 + (c.unicode() - u'0');
-    const Wide raw = ScaleHalfEven(mantissa, shift, sticky);
+    const Detail::RoundedDigits r = Detail::RoundDigits(d, 4, true);
+    Wide raw = 0;
+    for (QChar c : r.integer + r.fraction)
+        raw = raw * 10 + (c.unicode() - u'0');
     return Currency::FromRaw(Narrow(d.negative ? -raw : raw));
+}
+
+// The decimal digits of a non-negative wide number.
+QString WideDigits(Wide value)
+{
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
 }
 
 } // namespace
@@ -151,7 +122,7 @@ QString Currency::ToString() const
 
 qint32 Currency::ToLong() const
 {
-    const Wide whole = DivideHalfEven(m_raw, Scale);
+    const Wide whole = Divide(m_raw, Scale);
     if (whole > std::numeric_limits<qint32>::max() || whole < std::numeric_limits<qint32>::min())
         RaiseOverflow();
     return static_cast<qint32>(whole);
@@ -174,14 +145,14 @@ Currency Currency::Round(int decimals) const
 {
     decimals = qBound(0, decimals, 4);
     const Wide unit = Power10(4 - decimals);
-    return FromRaw(Narrow(DivideHalfEven(m_raw, unit) * unit));
+    return FromRaw(Narrow(Divide(m_raw, unit) * unit));
 }
 
 Currency Currency::RoundHalfAway(int decimals) const
 {
     decimals = qBound(0, decimals, 4);
     const Wide unit = Power10(4 - decimals);
-    return FromRaw(Narrow(DivideHalfAway(m_raw, unit) * unit));
+    return FromRaw(Narrow(Divide(m_raw, unit, false) * unit));
 }
 
 Currency Currency::operator-() const
@@ -204,7 +175,7 @@ Currency& Currency::operator-=(Currency other)
 Currency operator*(Currency a, Currency b)
 {
     const Wide product = static_cast<Wide>(a.m_raw) * b.m_raw; // fits: 2 * 63 bits < 127
-    return Currency::FromRaw(Narrow(DivideHalfEven(product, Currency::Scale)));
+    return Currency::FromRaw(Narrow(Divide(product, Currency::Scale)));
 }
 
 Currency operator*(Currency a, qint64 b)
@@ -217,25 +188,22 @@ Currency Currency::Times(double factor) const
     if (!std::isfinite(factor))
         RaiseOverflow();
     // The factor's 15-digit decimal form times the amount, rounded once.
-    const auto d = Detail::ScanNumber(QString::number(factor, 'e', 14));
-    if (d->digits.isEmpty())
+    const auto f = Detail::ScanNumber(QString::number(factor, 'e', 14));
+    if (f->digits.isEmpty() || m_raw == 0)
         return Currency();
     Wide mantissa = 0;
-    for (QChar c : d->digits)
+    for (QChar c : f->digits)
         mantissa = mantissa * 10 + (c.unicode() - u'0');
-    const bool negative = (m_raw < 0) != d->negative;
     const Wide magnitude = m_raw < 0 ? -static_cast<Wide>(m_raw) : static_cast<Wide>(m_raw);
-    Wide raw = magnitude * mantissa;
-    if (d->exponent >= 0) {
-        for (int i = 0; i < d->exponent && raw != 0; ++i) {
-            raw *= 10;
-            if (raw > MaxRaw + 1)
-                RaiseOverflow();
-        }
-    } else {
-        raw = ScaleHalfEven(raw, d->exponent, false);
+    Detail::DecimalText product;
+    product.negative = (m_raw < 0) != f->negative;
+    product.digits = WideDigits(magnitude * mantissa); // below 2^113: fits
+    product.exponent = f->exponent - 4;
+    while (product.digits.endsWith(u'0')) {
+        product.digits.chop(1);
+        ++product.exponent;
     }
-    return FromRaw(Narrow(negative ? -raw : raw));
+    return FromDecimal(product);
 }
 
 double operator/(Currency a, Currency b)
@@ -255,7 +223,7 @@ Currency operator/(Currency a, qint64 b)
         value = -value;
         divisor = -divisor;
     }
-    return Currency::FromRaw(Narrow(DivideHalfEven(value, divisor)));
+    return Currency::FromRaw(Narrow(Divide(value, divisor)));
 }
 
 } // namespace Common

@@ -117,6 +117,9 @@ std::optional<QDate> ParseEraDate(const QString& text, EraYears years)
     }
     if (!era)
         return std::nullopt;
+    // "昭和 55/01/02": blanks after the era name are allowed.
+    while (i < s.size() && (s[i] == u' ' || s[i] == QChar(0x3000)))
+        ++i;
 
     int year = 0;
     if (i < s.size() && s[i] == u'元') {

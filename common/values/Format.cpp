@@ -114,72 +114,6 @@ DecimalText DecimalOf(Currency value)
     return *Detail::ScanNumber(value.ToString());
 }
 
-struct Rounded {
-    QString integer;   // no leading zeros, "" for zero
-    QString fraction;  // exactly the requested number of digits
-    bool IsZero() const
-    {
-        if (!integer.isEmpty())
-            return false;
-        for (QChar c : fraction)
-            if (c != u'0')
-                return false;
-        return true;
-    }
-};
-
-// |number| rounded half away from zero to `decimals` places.
-Rounded RoundAway(const DecimalText& number, int decimals)
-{
-    Rounded r;
-    QString digits = number.digits;
-    int exponent = number.exponent;
-    if (digits.isEmpty()) {
-        r.fraction = QString(decimals, u'0');
-        return r;
-    }
-    // Whole digits and fraction digits as written.
-    QString integer;
-    QString fraction;
-    if (exponent >= 0) {
-        integer = digits + QString(exponent, u'0');
-    } else {
-        const qsizetype point = digits.size() + exponent;
-        if (point > 0) {
-            integer = digits.left(point);
-            fraction = digits.mid(point);
-        } else {
-            fraction = QString(-point, u'0') + digits;
-        }
-    }
-    bool up = false;
-    if (fraction.size() > decimals) {
-        up = fraction[decimals] >= u'5';
-        fraction.truncate(decimals);
-    }
-    fraction = fraction.leftJustified(decimals, u'0');
-    if (up) {
-        QString all = integer + fraction;
-        qsizetype i = all.size() - 1;
-        while (i >= 0 && all[i] == u'9') {
-            all[i] = u'0';
-            --i;
-        }
-        if (i < 0)
-            all.prepend(u'1');
-        else
-            all[i] = QChar(all[i].unicode() + 1);
-        integer = all.left(all.size() - decimals);
-        fraction = all.right(decimals);
-    }
-    qsizetype lead = 0;
-    while (lead < integer.size() && integer[lead] == u'0')
-        ++lead;
-    r.integer = integer.mid(lead);
-    r.fraction = fraction;
-    return r;
-}
-
 struct NumberToken {
     enum Kind { Zero, Hash, Point, Comma, Percent, Literal } kind;
     QString text;
@@ -274,7 +208,7 @@ QString FormatSection(const QString& section, DecimalText magnitude, bool& zeroO
 
     if (!magnitude.digits.isEmpty())
         magnitude.exponent += 2 * percents - 3 * scaleCommas;
-    const Rounded rounded = RoundAway(magnitude, decimals);
+    const Detail::RoundedDigits rounded = Detail::RoundDigits(magnitude, decimals, false);
     zeroOut = rounded.IsZero();
 
     // Integer part.
@@ -398,7 +332,7 @@ QString GeneralText(const DecimalText& d, int significant)
         DecimalText fraction;
         fraction.digits = n.digits;
         fraction.exponent = -static_cast<int>(n.digits.size());
-        const Rounded r = RoundAway(fraction, significant);
+        const Detail::RoundedDigits r = Detail::RoundDigits(fraction, significant, false);
         if (!r.integer.isEmpty()) { // carried to 1.000...
             n.digits = QStringLiteral("1");
             n.exponent = top;

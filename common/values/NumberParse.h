@@ -27,4 +27,13 @@ std::optional<DecimalText> ScanNumber(const QString& text);
 // The canonical decimal text of a scanned number.
 QString CanonicalText(const DecimalText& number);
 
+// |number| rounded to `decimals` places: half away from zero (Format) or
+// half to even (Round, CCur).
+struct RoundedDigits {
+    QString integer;   // no leading zeros, "" for zero
+    QString fraction;  // exactly `decimals` digits
+    bool IsZero() const;
+};
+RoundedDigits RoundDigits(const DecimalText& number, int decimals, bool halfEven);
+
 } // namespace Common::Detail

@@ -98,6 +98,8 @@ void EraTest::parse_data()
     QTest::newRow("lower-case letter") << "r1.5.1" << QDate(2019, 5, 1);
     QTest::newRow("one kanji") << "昭45/3/5" << QDate(1970, 3, 5);
     QTest::newRow("showa 70") << "昭和70/01/01" << QDate(1995, 1, 1);
+    QTest::newRow("blank after the era") << "昭和 55年1月02日" << QDate(1980, 1, 2);
+    QTest::newRow("prompt left in") << "平成12年_3月_4日" << QDate();
     QTest::newRow("unknown era") << "X27/4/1" << QDate();
     QTest::newRow("mixed separators") << "H27/4-1" << QDate();
     QTest::newRow("missing day") << "H27/4" << QDate();
