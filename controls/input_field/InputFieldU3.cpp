@@ -1,0 +1,242 @@
+#include "InputFieldU3.h"
+
+#include "Clock.h"
+#include "InputFieldH1.h"
+#include "NumericText.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace InputFieldCtl {
+
+using namespace InputFieldH1;
+
+InputFieldU3::InputFieldU3(QWidget* parent)
+    : FieldBase(QStringLiteral("txt_Date"), parent)
+{
+    m_maxLength = 10;
+    setIMEMode(3);
+    m_box->setText(QStringLiteral("9999/99/99"));
+}
+
+qint16 InputFieldU3::InputFieldH1ToInteger(long value)
+{
+    return InputFieldH1::ToInteger(value);
+}
+
+void InputFieldU3::setIMEMode(int mode)
+{
+    m_imeMode = mode;
+    m_box->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
+}
+
+void InputFieldU3::TextHanten()
+{
+    if (m_box->text().isEmpty())
+        return;
+    // The box cannot take the focus while it or the control is hidden or
+    // disabled: then there is nothing to select.
+    if (!m_box->isVisible() || !m_box->isEnabled() || !m_ownEnabled || !isEnabled())
+        return;
+    m_box->setFocus();
+    m_box->setSelection(0, int(m_box->text().size()));
+}
+
+std::optional<DateParts> InputFieldU3::judge(const QString& text) const
+{
+    return ParseFieldDate(text, m_inKbn, Common::Clock::Today().year());
+}
+
+bool InputFieldU3::DateCHK(const QString& strArg)
+{
+    if (m_box->text().isEmpty() && m_minyuryoku == -1)
+        return true;
+    if (m_inKbn < InKbnYMD || m_inKbn > InKbnMD) {
+        // No layout: nothing is read or stored; only the lower bound holds.
+        const QString t = m_box->text();
+        const auto d = Common::ParseDateText(t);
+        const QString shown = d ? d->toString(QStringLiteral("yyyy/MM/dd")) : t;
+        return shown >= QStringLiteral("1753/01/01");
+    }
+    const auto parts = judge(strArg);
+    if (!parts)
+        return false;
+    // The lower bound is checked before anything is stored or rewritten.
+    if (parts->date() < EarliestFieldDate())
+        return false;
+    prstNen = parts->nen;
+    prstTuki = parts->tuki;
+    prstHi = parts->hi;
+    m_intnen = prstNen.toInt();
+    m_intTuki = prstTuki.toInt();
+    m_intHi = prstHi.toInt();
+    m_strDate = prstNen + QLatin1Char('/') + prstTuki + QLatin1Char('/') + prstHi;
+    m_setDate = parts->date();
+    Datehensyu();
+    return true;
+}
+
+int InputFieldU3::GetMatsubi() const
+{
+    // DateSerial rolls month 13 into January of the next year.
+    const int m0 = m_intTuki - 1;
+    int year = m_intnen + (m0 >= 0 ? m0 / 12 : -((11 - m0) / 12));
+    int month = ((m0 % 12) + 12) % 12 + 1;
+    const QDate first(year, month, 1);
+    return first.isValid() ? first.daysInMonth() : 0;
+}
+
+void InputFieldU3::Datehensyu()
+{
+    const QString slash = QStringLiteral("/");
+    QString t = m_box->text();
+    if (m_hensyuKbn == 1) {
+        if (m_inKbn == 1) t = prstNen + slash + prstTuki + slash + prstHi;
+        else if (m_inKbn == 2) t = prstNen + slash + prstTuki;
+        else if (m_inKbn == 3) t = prstTuki + slash + prstHi;
+    } else if (m_hensyuKbn == 2) {
+        if (m_inKbn == 1) t = prstNen + prstTuki + prstHi;
+        else if (m_inKbn == 2) t = prstNen + prstTuki;
+        else if (m_inKbn == 3) t = prstTuki + prstHi;
+    }
+    m_box->setText(t);
+    m_box->update();
+}
+
+void InputFieldU3::innerKeyDown(int& keyCode, int shift)
+{
+    prblKeyDel = false;
+    prinCtrlKey = 0;
+    if (m_pusbKeyDelFlg > 0 && prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
+        prblKeyDel = true;
+        return;
+    }
+    if ((shift & 2) && IsCtrlClipboardKey(keyCode)) {
+        prinCtrlKey = keyCode;
+    } else {
+        const bool keeps = (keyCode >= 112 && keyCode <= 124) || (keyCode >= 37 && keyCode <= 40)
+                           || keyCode == 13 || keyCode == 27 || keyCode == 16 || keyCode == 17;
+        // Backspace or Delete over a selection removes the selection only.
+        if (!keeps && prs_SelTextDelete() && (keyCode == 8 || keyCode == 46))
+            m_box->skipEditOfThisKey();
+    }
+    raiseKeyDown(keyCode, shift);
+}
+
+int InputFieldU3::prs_DateKeyCheck(const QString& text, int selLength, int k, int limit) const
+{
+    if (limit > 0 && prf_AnsiLenB(text) > limit)
+        return 0;
+    if (k == '/' && text.endsWith(QLatin1Char('/')))
+        return 0;
+    if (!((k >= '0' && k <= '9') || k == '/' || k == 8 || k == 13))
+        return 0;
+    if (limit > 0 && k != 8 && k != 13 && text.size() >= limit && selLength < 1)
+        return 0;
+    return k;
+}
+
+bool InputFieldU3::prf_PasteCheck() const
+{
+    // The text the paste would leave must be a date of the field's layout.
+    const QString clip = QApplication::clipboard()->text();
+    if (clip.isEmpty())
+        return false;
+    const QString t = m_box->text();
+    const int s = m_box->selStart();
+    const QString result = t.left(s) + clip + t.mid(s + m_box->selLength());
+    if (m_maxLength > 0 && prf_AnsiLenB(result) > m_maxLength)
+        return false;
+    return judge(result).has_value();
+}
+
+bool InputFieldU3::prf_CtrlKeyCheck() const
+{
+    switch (prinCtrlKey) {
+    case 'V': return prf_PasteCheck();
+    case 'C': case 'X': case 'F': case 'H': return true;
+    default: return false;
+    }
+}
+
+void InputFieldU3::innerKeyPress(int& k)
+{
+    prblChangeStop = true;
+    if (prblKeyDel) {
+        k = 0;
+    } else if (k == 13) {
+        raiseKeyPress(k);
+        if (k != 0) {
+            prblDateChk = false;
+            prblDateChk = DateCHK(m_box->text());
+            if (!prblDateChk) {
+                TextHanten();
+            } else {
+                prs_EnterKeyProc();
+                k = 0;
+            }
+        }
+    } else if (k == 8) {
+        // Backspace passes to the box without an event.
+    } else if (prinCtrlKey > 0) {
+        if (prf_CtrlKeyCheck())
+            raiseKeyPress(k);
+        else
+            k = 0;
+    } else {
+        k = prs_DateKeyCheck(m_box->text(), m_box->selLength(), k, m_maxLength > 0 ? m_maxLength : 0);
+        if (k != 0) {
+            if (m_maxLength > 0 && prf_AnsiLenB(m_box->text()) >= m_maxLength)
+                k = 0;
+            raiseKeyPress(k);
+        }
+    }
+    prblChangeStop = false;
+}
+
+void InputFieldU3::innerKeyUp(int& keyCode, int shift)
+{
+    keyCode = 0;
+    prblKeyDel = true;
+    raiseKeyUp(keyCode, shift);
+}
+
+void InputFieldU3::innerImeCommit(QString& text)
+{
+    QString t = m_box->text();
+    const int s = m_box->selStart();
+    t.remove(s, m_box->selLength());
+    QString accepted;
+    for (const QChar ch : text) {
+        QString now = t;
+        now.insert(s + accepted.size(), accepted);
+        if (prs_DateKeyCheck(now, 0, ch.unicode(), m_maxLength > 0 ? m_maxLength : 0) == 0
+            || (m_maxLength > 0 && prf_AnsiLenB(now) >= m_maxLength))
+            break;
+        accepted += ch;
+    }
+    text = accepted;
+}
+
+void InputFieldU3::prs_EnterKeyProc()
+{
+    m_box->update();
+    if (m_enterSendTabKey) {
+        m_box->setSelStart(m_box->selLength());
+        pus_SendTabKey();
+    }
+}
+
+void InputFieldU3::innerGotFocus()
+{
+    m_maxLength = m_inKbn == 2 ? 7 : m_inKbn == 3 ? 5 : 10;
+    if (!m_readOnly)
+        TextHanten();
+}
+
+void InputFieldU3::innerLostFocus()
+{
+    m_box->update();
+}
+
+} // namespace InputFieldCtl
