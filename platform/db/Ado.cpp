@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QRegularExpression>
 
 namespace Ado {
@@ -72,6 +73,7 @@ public:
     Errors m_errors;
     Dialect::SchemaInfo m_schema;
     QHash<QString, QString> m_translated;   // statement text -> engine text
+    QSet<size_t> m_seen;                     // hashes of texts translated once
 
     bool isOpen() const { return m_backend != nullptr; }
 
@@ -119,17 +121,27 @@ public:
             err.Description = e.Description();
             fail(err);
         }
-        if (m_translated.size() > 2000)
-            m_translated.clear();
-        m_translated.insert(sql, text);
+        // Keep the translation of texts that come again; one-off texts
+        // (values written in) would only fill the cache.
+        const size_t h = qHash(sql);
+        if (m_seen.contains(h)) {
+            if (m_translated.size() > 2000)
+                m_translated.clear();
+            m_translated.insert(sql, text);
+        } else {
+            if (m_seen.size() > 20000)
+                m_seen.clear();
+            m_seen.insert(h);
+        }
         return text;
     }
 
-    Result run(const QString& sql)
+    Result run(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
     {
         m_errors.Clear();
         requireOpen();
-        Internal::StatementShape shape;
+        Internal::StatementShape local;
+        Internal::StatementShape& shape = shapeOut ? *shapeOut : local;
         const QString text = engineText(sql, &shape);
         Result r;
         try {
@@ -389,8 +401,8 @@ public:
     bool open = false;
     bool forwardOnly = true;
     bool updatable = false;
-    QStringList names;
-    QHash<QString, int> index;        // lower-case name -> position
+    Internal::ColumnsPtr columns;
+    QStringList names;                // shares columns->names
     QList<Row> rows;
     qsizetype pos = 0;
     bool currentDeleted = false;
@@ -447,8 +459,10 @@ public:
 
     int fieldIndex(const QString& name) const
     {
-        const auto it = index.constFind(lower(name));
-        return it == index.cend() ? -1 : *it;
+        if (!columns)
+            return -1;
+        const auto it = columns->index.constFind(lower(name));
+        return it == columns->index.cend() ? -1 : *it;
     }
 
     const QVariant& value(int i) const
@@ -663,25 +677,15 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
     impl->cn = &cn;
     impl->forwardOnly = cursor == adOpenForwardOnly;
     Internal::StatementShape shape;
-    {
-        ConnectionImpl* c = cn.impl();
-        c->m_errors.Clear();
-        c->requireOpen();
-        shape = Internal::analyseStatement(sql);
-    }
-    Result r = cn.impl()->run(sql);
-    if (!r.hasColumns) {
+    Result r = cn.impl()->run(sql, &shape);
+    if (!r.columns) {
         // An action query opens no recordset, as with ADO.
         d = impl;
         return;
     }
-    impl->names = r.names;
+    impl->columns = r.columns;
+    impl->names = r.columns->names;
     impl->rows = std::move(r.rows);
-    for (int i = 0; i < impl->names.size(); ++i) {
-        const QString key = lower(impl->names.at(i));
-        if (!impl->index.contains(key))
-            impl->index.insert(key, i);
-    }
     impl->tableColumn = QVector<int>(impl->names.size(), -1);
     if (lock != adLockReadOnly && shape.firstWord == QLatin1String("SELECT") && shape.singleTable) {
         if (const Dialect::Table* t = cn.impl()->m_schema.find(shape.table)) {

@@ -6,6 +6,7 @@
 #include "Ado.h"
 #include "Dialect.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,8 +19,45 @@ namespace Ado::Internal {
 
 using Row = QVector<QVariant>;
 
+// The columns of a result: names as the engine gives them, the lookup by
+// lower-case name, and how each column's values are converted. Shared by
+// every result of the same shape, so that reading a row costs only its values.
+struct Columns {
+    QStringList names;
+    QHash<QString, int> index;   // lower-case name -> first position
+    QVector<int> kinds;          // backend-specific conversion of each column
+};
+using ColumnsPtr = std::shared_ptr<const Columns>;
+
+// Result shapes seen before, by a signature of names and types.
+class ColumnsCache {
+public:
+    template <typename Make>
+    ColumnsPtr get(const QByteArray& signature, Make make)
+    {
+        const auto it = m_items.constFind(signature);
+        if (it != m_items.cend())
+            return *it;
+        if (m_items.size() > 256)
+            m_items.clear();
+        auto c = std::make_shared<Columns>();
+        make(*c);
+        for (int i = 0; i < c->names.size(); ++i) {
+            const QString key = c->names.at(i).toLower();
+            if (!c->index.contains(key))
+                c->index.insert(key, i);
+        }
+        ColumnsPtr p = std::move(c);
+        m_items.insert(signature, p);
+        return p;
+    }
+
+private:
+    QHash<QByteArray, ColumnsPtr> m_items;
+};
+
 struct Result {
-    QStringList names;       // column names as the engine gives them
+    ColumnsPtr columns;      // set when the statement produced a row set
     QList<Row> rows;
     bool hasColumns = false; // the statement produced a row set (maybe empty)
     long changes = 0;        // rows changed by the last changing statement

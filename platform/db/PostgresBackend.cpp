@@ -236,20 +236,28 @@ private:
     {
         const int nf = PQnfields(r);
         const int nt = PQntuples(r);
-        result.hasColumns = true;
-        result.names.clear();
-        result.rows.clear();
-        QVector<Oid> types(nf);
+        QByteArray signature;
+        signature.reserve(nf * 24);
         for (int f = 0; f < nf; ++f) {
-            result.names.append(QString::fromUtf8(PQfname(r, f)));
-            types[f] = PQftype(r, f);
+            signature += PQfname(r, f);
+            signature += '\1';
+            signature += QByteArray::number(PQftype(r, f));
+            signature += '\2';
         }
+        result.columns = m_columns.get(signature, [r, nf](Columns& cols) {
+            for (int f = 0; f < nf; ++f) {
+                cols.names.append(QString::fromUtf8(PQfname(r, f)));
+                cols.kinds.append(int(PQftype(r, f)));
+            }
+        });
+        const int* types = result.columns->kinds.constData();
+        result.rows.clear();
         result.rows.reserve(nt);
         for (int t = 0; t < nt; ++t) {
             Row row(nf);
             for (int f = 0; f < nf; ++f) {
                 if (!PQgetisnull(r, t, f))
-                    row[f] = convert(PQgetvalue(r, t, f), PQgetlength(r, t, f), types[f]);
+                    row[f] = convert(PQgetvalue(r, t, f), PQgetlength(r, t, f), Oid(types[f]));
             }
             result.rows.append(std::move(row));
         }
@@ -307,6 +315,7 @@ private:
     void exec(const char* sql) { checked(sql); }
 
     PGconn* m_conn = nullptr;
+    ColumnsCache m_columns;
     int m_timeout = -1;
     bool m_inTrans = false;
 };

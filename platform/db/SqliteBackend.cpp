@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -33,8 +34,7 @@ Kind kindFromDecl(const char* decl)
 
 struct Cached {
     sqlite3_stmt* stmt = nullptr;
-    QStringList names;
-    QVector<Kind> kinds;
+    ColumnsPtr columns;
     quint64 lastUse = 0;
 };
 
@@ -113,7 +113,10 @@ public:
         while (head < end) {
             sqlite3_stmt* stmt = nullptr;
             const char* tail = nullptr;
-            const int rc = sqlite3_prepare_v3(m_db, head, int(end - head), SQLITE_PREPARE_PERSISTENT,
+            // Texts seen before are kept prepared; one-off texts (inserts
+            // with their values written in) are not worth the memory.
+            const bool keep = first && seenBefore(sql);
+            const int rc = sqlite3_prepare_v3(m_db, head, int(end - head), keep ? SQLITE_PREPARE_PERSISTENT : 0,
                                               &stmt, &tail);
             if (rc != SQLITE_OK)
                 throw EngineFailure{errorOf(rc)};
@@ -122,7 +125,7 @@ public:
                 continue;
             }
             Cached c = describe(stmt);
-            const bool single = first && tailIsEmpty(tail, end);
+            const bool single = keep && tailIsEmpty(tail, end);
             first = false;
             if (single) {
                 c.lastUse = ++m_clock;
@@ -211,6 +214,17 @@ private:
         return QLatin1Char('"') + q + QLatin1Char('"');
     }
 
+    bool seenBefore(const QString& sql)
+    {
+        const size_t h = qHash(sql);
+        if (m_seen.contains(h))
+            return true;
+        if (m_seen.size() > 20000)
+            m_seen.clear();
+        m_seen.insert(h);
+        return false;
+    }
+
     static bool tailIsEmpty(const char* tail, const char* end)
     {
         for (const char* p = tail; p < end; ++p) {
@@ -220,17 +234,30 @@ private:
         return true;
     }
 
-    Cached describe(sqlite3_stmt* stmt) const
+    Cached describe(sqlite3_stmt* stmt)
     {
         Cached c;
         c.stmt = stmt;
         const int n = sqlite3_column_count(stmt);
-        c.names.reserve(n);
-        c.kinds.reserve(n);
+        if (n == 0)
+            return c;
+        QByteArray signature;
+        signature.reserve(n * 24);
         for (int i = 0; i < n; ++i) {
-            c.names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
-            c.kinds.append(kindFromDecl(sqlite3_column_decltype(stmt, i)));
+            signature += sqlite3_column_name(stmt, i);
+            signature += '\1';
+            if (const char* decl = sqlite3_column_decltype(stmt, i))
+                signature += decl;
+            signature += '\2';
         }
+        c.columns = m_columns.get(signature, [stmt, n](Columns& cols) {
+            cols.names.reserve(n);
+            cols.kinds.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                cols.names.append(QString::fromUtf8(sqlite3_column_name(stmt, i)));
+                cols.kinds.append(int(kindFromDecl(sqlite3_column_decltype(stmt, i))));
+            }
+        });
         return c;
     }
 
@@ -296,11 +323,11 @@ private:
     void step(Cached& c, Result& result)
     {
         sqlite3_stmt* stmt = c.stmt;
-        const int n = c.names.size();
-        const bool wantRows = n > 0;
+        const bool wantRows = c.columns != nullptr;
+        const int n = wantRows ? c.columns->names.size() : 0;
+        const int* kinds = wantRows ? c.columns->kinds.constData() : nullptr;
         if (wantRows) {
-            result.names = c.names;
-            result.hasColumns = true;
+            result.columns = c.columns;
             result.rows.clear();
         }
         int rc;
@@ -309,7 +336,7 @@ private:
                 continue;
             Row row(n);
             for (int i = 0; i < n; ++i)
-                row[i] = value(stmt, i, c.kinds.at(i));
+                row[i] = value(stmt, i, Kind(kinds[i]));
             result.rows.append(std::move(row));
         }
         if (rc != SQLITE_DONE) {
@@ -371,6 +398,8 @@ private:
 
     sqlite3* m_db = nullptr;
     QHash<QString, Cached> m_cache;
+    ColumnsCache m_columns;
+    QSet<size_t> m_seen;
     quint64 m_clock = 0;
     QElapsedTimer m_timer;
     qint64 m_timeoutMs = 0;
