@@ -360,6 +360,7 @@ private:
             return generic();
         }
         if (is("DROP")) return dropStatement();
+        if (is("ALTER") && is("TABLE", 1)) return alterTable();
         if (is("IF")) return ifExistsDrop();
         if (is("BEGIN")) { ++m_p; if (!accept("TRAN")) accept("TRANSACTION"); return QStringLiteral("BEGIN"); }
         if (is("COMMIT") || is("ROLLBACK")) {
@@ -1026,39 +1027,63 @@ private:
                 defs << def;
                 continue;
             }
-            const QString col = nameOf(cur());
-            ++m_p;
-            const TypeSpec ts = typeSpec();
-            Column c;
-            c.name = col;
-            c.type = columnTypeOf(ts);
-            local.columns << c;
-            QString def = col + u' ' + engineType(ts);
-            for (;;) {
-                if (accept("CONSTRAINT")) { ++m_p; continue; }
-                if (accept("NOT")) { expect("NULL"); def += QStringLiteral(" NOT NULL"); continue; }
-                if (accept("NULL")) continue;
-                if (accept("COLLATE")) { ++m_p; continue; }
-                if (accept("PRIMARY")) {
-                    expect("KEY");
-                    if (!accept("CLUSTERED")) accept("NONCLUSTERED");
-                    def += QStringLiteral(" PRIMARY KEY");
-                    continue;
-                }
-                if (accept("UNIQUE")) { def += QStringLiteral(" UNIQUE"); continue; }
-                if (accept("DEFAULT")) {
-                    const Expr v = assign(expr(), &local.columns.last());
-                    def += QStringLiteral(" DEFAULT ") + (v.atomic && v.lit != Expr::None ? v.sql : u'(' + v.sql + u')');
-                    continue;
-                }
-                if (is("IDENTITY")) fail(QStringLiteral("IDENTITY columns are not supported"));
-                break;
-            }
-            defs << def;
+            defs << columnDef(local);
         } while (acceptP(","));
         expectP(")");
         skipStorage();
         return QStringLiteral("CREATE TABLE ") + name + QStringLiteral(" (") + defs.join(QLatin1String(", ")) + u')';
+    }
+
+    // ALTER TABLE t ADD c type [, c type ...]; other changes pass on.
+    QString alterTable()
+    {
+        expect("ALTER");
+        expect("TABLE");
+        const QString name = tableName();
+        if (!accept("ADD")) return QStringLiteral("ALTER TABLE ") + name + u' ' + generic();
+        accept("COLUMN");
+        Table local;
+        QStringList defs;
+        do defs << columnDef(local); while (acceptP(","));
+        if (pg()) {
+            for (QString& d : defs) d.prepend(QStringLiteral("ADD COLUMN "));
+            return QStringLiteral("ALTER TABLE ") + name + u' ' + defs.join(QLatin1String(", "));
+        }
+        if (defs.size() > 1) fail(QStringLiteral("SQLite adds one column at a time"));
+        return QStringLiteral("ALTER TABLE ") + name + QStringLiteral(" ADD COLUMN ") + defs.first();
+    }
+
+    QString columnDef(Table& local)
+    {
+        const QString col = nameOf(cur());
+        ++m_p;
+        const TypeSpec ts = typeSpec();
+        Column c;
+        c.name = col;
+        c.type = columnTypeOf(ts);
+        local.columns << c;
+        QString def = col + u' ' + engineType(ts);
+        for (;;) {
+            if (accept("CONSTRAINT")) { ++m_p; continue; }
+            if (accept("NOT")) { expect("NULL"); def += QStringLiteral(" NOT NULL"); continue; }
+            if (accept("NULL")) continue;
+            if (accept("COLLATE")) { ++m_p; continue; }
+            if (accept("PRIMARY")) {
+                expect("KEY");
+                if (!accept("CLUSTERED")) accept("NONCLUSTERED");
+                def += QStringLiteral(" PRIMARY KEY");
+                continue;
+            }
+            if (accept("UNIQUE")) { def += QStringLiteral(" UNIQUE"); continue; }
+            if (accept("DEFAULT")) {
+                const Expr v = assign(expr(), &local.columns.last());
+                def += QStringLiteral(" DEFAULT ") + (v.atomic && v.lit != Expr::None ? v.sql : u'(' + v.sql + u')');
+                continue;
+            }
+            if (is("IDENTITY")) fail(QStringLiteral("IDENTITY columns are not supported"));
+            break;
+        }
+        return def;
     }
 
     QString createView()

@@ -175,6 +175,14 @@ void TranslateTest::translates_data()
         << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE datetime, AMT money, RATE numeric(5,2), PIC image, CONSTRAINT PK_CSYOKN PRIMARY KEY CLUSTERED (CMNT_UNIQUE_KEY, CMNT_STORE_NO)) ON [PRIMARY]"
         << "CREATE TABLE CSYOKN (CMNT_STORE_NO VARCHAR(6) COLLATE JACI NOT NULL, CMNT_UNIQUE_KEY INTEGER NOT NULL, CMNT_UPD_DATE DATETIME, AMT NUMERIC(19,4), RATE NUMERIC(5,2), PIC BLOB, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))"
         << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) COLLATE \"C\" NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE timestamp(0), AMT numeric(19,4), RATE numeric(5,2), PIC bytea, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))";
+    QTest::newRow("alter table add")
+        << "ALTER TABLE CBASE ADD CUBS_NEW_DT datetime NULL, CUBS_NEW_FLG int DEFAULT '0' NOT NULL"
+        << "!"
+        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_DT timestamp(0), ADD COLUMN CUBS_NEW_FLG integer DEFAULT 0 NOT NULL";
+    QTest::newRow("alter table add one")
+        << "ALTER TABLE CBASE ADD CUBS_NEW_NM varchar(10)"
+        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM VARCHAR(10) COLLATE JACI"
+        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM varchar(10) COLLATE \"C\"";
     QTest::newRow("getdate")
         << "UPDATE CBASE SET CUBS_BIRTH_DT = GETDATE()"
         << "UPDATE CBASE SET CUBS_BIRTH_DT = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"
@@ -197,7 +205,10 @@ void TranslateTest::translates()
     QFETCH(QString, sqlite);
     QFETCH(QString, pg);
     const SchemaInfo schema = shopSchema();
-    QCOMPARE(Translate(sql, Engine::SQLite, schema), sqlite);
+    if (sqlite == u"!")   // refused on this engine
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, Translate(sql, Engine::SQLite, schema));
+    else
+        QCOMPARE(Translate(sql, Engine::SQLite, schema), sqlite);
     QCOMPARE(Translate(sql, Engine::PostgreSQL, schema), pg);
 }
 
