@@ -1,5 +1,6 @@
 #include "Format.h"
 
+#include "Dates.h"
 #include "Era.h"
 #include "NumberParse.h"
 #include "NumericText.h"
@@ -620,15 +621,6 @@ QString FormatDateTime(const QDateTime& stamp, const QString& rawPattern)
     return out;
 }
 
-// A serial date number (days since 1899/12/30, time as the fraction).
-QDateTime FromSerial(double serial)
-{
-    const double fraction = std::fabs(serial - std::trunc(serial));
-    const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(std::trunc(serial)));
-    const int seconds = static_cast<int>(std::lround(fraction * 86400.0));
-    return QDateTime(date, QTime(0, 0)).addSecs(seconds);
-}
-
 // `significant`: 15 for a Double, 7 for a Single.
 QString FormatNumberValue(const DecimalText& number, double value, const QString& pattern, int significant = 15)
 {
@@ -641,8 +633,8 @@ QString FormatNumberValue(const DecimalText& number, double value, const QString
         return FormatTextPattern(GeneralText(number, significant), named);
     case PatternKind::Date: {
         const QDateTime stamp = FromSerial(value);
-        if (!stamp.isValid() || stamp.date().year() < 100 || stamp.date().year() > 9999)
-            return GeneralText(number, 15);
+        if (!stamp.isValid())
+            return GeneralText(number, significant);
         return FormatDateTime(stamp, named);
     }
     case PatternKind::Number:
@@ -694,9 +686,7 @@ QString Format(const QDateTime& stamp, const QString& pattern)
         return FormatTextPattern(GeneralDate(stamp), named);
     case PatternKind::Number: {
         // A date through a number pattern is its serial number.
-        const double serial = static_cast<double>(QDate(1899, 12, 30).daysTo(stamp.date()))
-            + stamp.time().msecsSinceStartOfDay() / 86400000.0;
-        return Format(serial, named);
+        return Format(ToSerial(stamp), named);
     }
     case PatternKind::Date:
         break;

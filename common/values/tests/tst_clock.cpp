@@ -1,5 +1,5 @@
 #include "Clock.h"
-#include "ErrorText.h"
+#include "Dates.h"
 
 #include <QTest>
 
@@ -11,7 +11,8 @@ private slots:
     void setAndReset();
     void age_data();
     void age();
-    void errorTexts();
+    void serialDates_data();
+    void serialDates();
 };
 
 void ClockTest::setAndReset()
@@ -53,14 +54,28 @@ void ClockTest::age()
     QCOMPARE(Age(birth, on), age);
 }
 
-void ClockTest::errorTexts()
+void ClockTest::serialDates_data()
 {
-    QCOMPARE(ErrorSource("CondView", "prs_CreateSQLparamFG"), QStringLiteral("CondView.prs_CreateSQLparamFG"));
-    QCOMPARE(ErrorTitle("CustEntryF1", "prs_Update", ProcKind::Function), QStringLiteral("CustEntryF1:prs_Update Function"));
-    QCOMPARE(ErrorTitle("CustEntryF1", "Form_Load", ProcKind::Event), QStringLiteral("CustEntryF1:Form_Load Event"));
-    QCOMPARE(ErrorTitle("CustStoreC1", "UNIQUE_KEY", ProcKind::Property), QStringLiteral("CustStoreC1:UNIQUE_KEY Property"));
-    QCOMPARE(ErrorMessage(13, "型が一致しません。"), QStringLiteral("13 : 型が一致しません。"));
-    QCOMPARE(ErrorMessage(6, "オーバーフローしました。", ":"), QStringLiteral("6:オーバーフローしました。"));
+    QTest::addColumn<QDateTime>("stamp");
+    QTest::addColumn<double>("serial");
+
+    QTest::newRow("zero date") << QDateTime(QDate(1899, 12, 30), QTime(0, 0)) << 0.0;
+    QTest::newRow("a day") << QDateTime(QDate(2015, 4, 1), QTime(0, 0)) << 42095.0;
+    QTest::newRow("noon") << QDateTime(QDate(1900, 1, 1), QTime(12, 0)) << 2.5;
+    QTest::newRow("before the zero date") << QDateTime(QDate(1899, 12, 29), QTime(12, 0)) << -1.5;
+    QTest::newRow("first day of year 100") << QDateTime(QDate(100, 1, 1), QTime(0, 0)) << -657434.0;
+    QTest::newRow("last day of year 9999") << QDateTime(QDate(9999, 12, 31), QTime(0, 0)) << 2958465.0;
+}
+
+void ClockTest::serialDates()
+{
+    QFETCH(QDateTime, stamp);
+    QFETCH(double, serial);
+    QCOMPARE(ToSerial(stamp), serial);
+    QCOMPARE(FromSerial(serial), stamp);
+    QVERIFY(IsZeroDate(FromSerial(0).date()));
+    QVERIFY(!FromSerial(2958466.0).isValid());
+    QVERIFY(!FromSerial(-657435.0).isValid());
 }
 
 QTEST_APPLESS_MAIN(ClockTest)
