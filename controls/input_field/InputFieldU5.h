@@ -1,0 +1,111 @@
+#pragma once
+// The lens power field: signed decimal values such as dioptres, axes and
+// distances, with a key filter, a value check on Enter (range, number and
+// the grid of quarter steps), messages on request and display rules.
+
+#include "InnerEdit.h"
+#include "LensPower.h"
+
+#include <QWidget>
+
+namespace InputFieldCtl {
+
+class InputFieldU5 : public QWidget, protected InnerEditOwner {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE setText)
+public:
+    explicit InputFieldU5(QWidget* parent = nullptr);
+
+    QString Text() const { return m_box->text(); }
+    void setText(const QString& text) { m_box->setText(text); }
+    // The box's own limit in characters (0 none).
+    int MaxLength() const { return m_maxLength; }
+    void setMaxLength(int value) { m_maxLength = std::max(value, 0); }
+    float MaxValue() const { return m_rule.maxValue; }
+    void setMaxValue(float value);
+    float MinValue() const { return m_rule.minValue; }
+    void setMinValue(float value);
+    bool InputComma() const { return m_inputComma; }
+    void setInputComma(bool on) { m_inputComma = on; }
+    bool InputMinus() const { return m_inputMinus; }
+    void setInputMinus(bool on) { m_inputMinus = on; }
+    bool InputPlus() const { return m_inputPlus; }
+    void setInputPlus(bool on) { m_inputPlus = on; }
+    bool InputMode() const { return m_rule.inputMode; }
+    void setInputMode(bool on) { m_rule.inputMode = on; }
+    bool InputAdd() const { return m_inputAdd; }
+    void setInputAdd(bool on) { m_inputAdd = on; }
+    bool ErrMsgDsp() const { return m_errMsgDsp; }
+    void setErrMsgDsp(bool on) { m_errMsgDsp = on; }
+    bool MiddleDosuCheck() const { return m_rule.middleDosuCheck; }
+    void setMiddleDosuCheck(bool on) { m_rule.middleDosuCheck = on; }
+    bool EnterSendTabKey() const { return m_enterSendTabKey; }
+    void setEnterSendTabKey(bool on) { m_enterSendTabKey = on; }
+    QString FormatString() const { return m_rule.formatString; }
+    void setFormatString(const QString& pattern) { m_rule.formatString = pattern; }
+    bool OutputZero() const { return m_outputZero; }
+    void setOutputZero(bool on) { m_outputZero = on; }
+    void setNoUseDisableColor(bool on) { m_noUseDisableColor = on; }
+    bool Enabled() const { return m_ownEnabled; }
+    void setEnabled(bool value);
+    int Alignment() const;
+    void setAlignment(int value);
+    QColor BackColor() const { return m_box->backColor(); }
+    void setBackColor(const QColor& c) { m_box->setLook(m_box->border(), c, m_box->foreColor()); }
+    QColor ForeColor() const { return m_box->foreColor(); }
+    void setForeColor(const QColor& c) { m_box->setLook(m_box->border(), m_box->backColor(), c); }
+    int BorderStyle() const { return m_box->border() == InnerEdit::borderNone ? 0 : 1; }
+    void setBorderStyle(int value);
+
+    // Selects the whole text (no test of content or state).
+    void TextHanten();
+    emCheckRet InputCheck();
+    // The same check that also takes the addition values 0.53, 0.57, 0.76,
+    // 0.88 and 0.95.
+    emCheckRet InputCheck_ADD();
+    // Repaints and applies FormatString and OutputZero to the text.
+    void Refresh();
+
+    InnerEdit* box() const { return m_box; }
+
+signals:
+    void Click();
+    void DblClick();
+    void KeyDown(int& keyCode, int& shift);
+    void KeyPress(int& keyAscii);
+    void KeyUp(int& keyCode, int& shift);
+    void MouseDown(int& button, int& shift, double& x, double& y);
+    void MouseMove(int& button, int& shift, double& x, double& y);
+    void MouseUp(int& button, int& shift, double& x, double& y);
+
+protected:
+    void innerKeyDown(int& keyCode, int shift) override;
+    void innerKeyPress(int& keyAscii) override;
+    void innerKeyUp(int& keyCode, int shift) override;
+    void innerImeCommit(QString& text) override;
+    void innerClick() override { emit Click(); }
+    void innerDblClick() override { emit DblClick(); }
+    void innerMouse(int kind, int button, int shift, double x, double y) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int prf_KeyCheck(int k) const;
+    emCheckRet runCheck(bool additions);
+    bool isZero() const;
+    void raiseLengthFloor();
+
+    InnerEdit* m_box;
+    LensPowerRule m_rule;
+    int m_maxLength = 3;
+    bool m_inputComma = true;
+    bool m_inputMinus = true;
+    bool m_inputPlus = true;
+    bool m_inputAdd = true;
+    bool m_errMsgDsp = false;
+    bool m_enterSendTabKey = false;
+    bool m_outputZero = true;
+    bool m_noUseDisableColor = false;
+    bool m_ownEnabled = true;
+};
+
+} // namespace InputFieldCtl
