@@ -1,0 +1,268 @@
+#include "CustLookupC1.h"
+
+#include "Ado.h"
+#include "Columns.h"
+#include "Support.h"
+
+namespace CustLookupLib {
+
+namespace Statements {
+
+QString BaseFields() { return Columns::CBASE().join(QLatin1Char(',')); }
+QString GlBaseFields() { return Columns::CGLASBS().join(QLatin1Char(',')); }
+QString GlDtlFields() { return Columns::CGLASDTL().join(QLatin1Char(',')); }
+QString CnBaseFields() { return Columns::CCNTBS().join(QLatin1Char(',')); }
+QString CnDtlFields() { return Columns::CCNTDTL().join(QLatin1Char(',')); }
+QString HoBaseFields() { return Columns::CHOCHOBS().join(QLatin1Char(',')); }
+QString HoDtlFields() { return Columns::CHOCHODTL().join(QLatin1Char(',')); }
+QString SaleFields() { return Columns::CSALE().join(QLatin1Char(',')); }
+QString SyokanFields() { return Columns::CSYOKN().join(QLatin1Char(',')); }
+
+QString Base(const QString& key)
+{
+    return QStringLiteral("Select ") + BaseFields()
+        + QStringLiteral(" From CBASE Where CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=") + key;
+}
+
+QString GlBase(const QString& key)
+{
+    return QStringLiteral("Select ") + GlBaseFields() + QStringLiteral(" From CGLASBS Where GLS_UNIQUE_KEY=")
+        + key + QStringLiteral(" Order By GLS_EXAM_DT ,GLS_HISTORY_NO");
+}
+
+QString GlDtl(const QString& key)
+{
+    return QStringLiteral("Select ") + GlDtlFields() + QStringLiteral(" From CGLASDTL Where GLS_UNIQUE_KEY=")
+        + key + QStringLiteral(" Order By GLS_HISTORY_NO");
+}
+
+QString CnBase(const QString& key)
+{
+    return QStringLiteral("Select ") + CnBaseFields() + QStringLiteral(" From CCNTBS Where CNT_UNIQUE_KEY=")
+        + key + QStringLiteral(" Order By CNT_EXAM_DT ,CNT_HISTORY_NO");
+}
+
+QString CnDtl(const QString& key)
+{
+    return QStringLiteral("Select ") + CnDtlFields() + QStringLiteral(" From CCNTDTL Where CNT_UNIQUE_KEY=")
+        + key + QStringLiteral(" Order By CNT_HISTORY_NO,CNT_KIND1");
+}
+
+QString HoBase(const QString& key)
+{
+    return QStringLiteral("Select ") + HoBaseFields() + QStringLiteral(" From CHOCHOBS Where HOC_UNIQUE_KEY=")
+        + key + QStringLiteral(" Order By HOC_EXAM_DT ,HOC_HISTORY_NO");
+}
+
+QString HoDtl(const QString& key)
+{
+    return QStringLiteral("Select ") + HoDtlFields() + QStringLiteral(" From CHOCHODTL Where HOCD_UNIQUE_KEY=")
+        + key + QStringLiteral(" Order By HOCD_HISTORY_NO");
+}
+
+QString Syokan(const QString& key)
+{
+    return QStringLiteral("Select ") + SyokanFields() + QStringLiteral(" From CSYOKN Where CMNT_UNIQUE_KEY=") + key;
+}
+
+QString Sale(const QString& key, emSaleKind kind)
+{
+    QString sql = QStringLiteral("Select ") + SaleFields() + QStringLiteral(" From CSALE Where CSALE_UNIQUE_KEY=") + key;
+    if (kind != emALL_Komono)
+        sql += QStringLiteral(" And CSALE_KIND=") + QString::number(static_cast<int>(kind));
+    sql += QStringLiteral(" Order By ");
+    if (kind == emALL_Komono)
+        sql += QStringLiteral("CSALE_KIND,");
+    else if (kind == emOtherKomono)
+        sql += QStringLiteral("CSALE_SALE_DT,");
+    sql += QStringLiteral("CSALE_HISTORY_NO,CSALE_LINE_NO");
+    return sql;
+}
+
+} // namespace Statements
+
+namespace {
+
+// The fields of the listed columns of an open recordset, looked up once.
+QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
+{
+    QList<Ado::Field> fields;
+    fields.reserve(columns.size());
+    for (const QString& c : columns)
+        fields.append(rs.Fields(c));
+    return fields;
+}
+
+// Adds the current row's values, trimmed, under their column names.
+void addRow(KeyedRow& row, const QList<Ado::Field>& fields, const QStringList& columns, bool phones)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        const Ado::Field& f = fields.at(i);
+        QVariant value;
+        if (!f.IsNull()) {
+            const QString text = f.Text();
+            value = (phones && Columns::KeepsLeadingBlanks(columns.at(i)))
+                ? detail::TrimTrailingBlanks(text) : detail::TrimBlanks(text);
+        }
+        row.Add(columns.at(i), value);
+    }
+}
+
+} // namespace
+
+struct CustLookupC1::Private {
+    std::unique_ptr<Ado::Connection> connection;
+    emDB_Status status = emDbError;
+    QString statusText;
+    std::function<void(const QString&)> trace;
+
+    KeyedRow base, syokan;
+    KeyedTable glBase, glDtl, cnBase, cnDtl, hoBase, hoDtl, sale;
+
+    // One history read: all rows, in query order.
+    ReturnCD readTable(const QString& uniqueKey, QString (*statement)(const QString&),
+                       const QStringList& columns, KeyedTable& pending, const char* source)
+    {
+        return read(uniqueKey, [&](const QString& key) { return statement(key); }, columns, &pending, nullptr,
+                    source);
+    }
+
+    ReturnCD read(const QString& uniqueKey, const std::function<QString(const QString&)>& statement,
+                  const QStringList& columns, KeyedTable* table, KeyedRow* single, const char* source)
+    {
+        if (status == emDbError || !connection)
+            return emRetError;
+        const auto key = detail::RenderKey(uniqueKey);
+        if (!key)
+            return emRetNoData;
+        try {
+            const QString sql = statement(*key);
+            if (trace)
+                trace(sql);
+            Ado::Recordset rs = connection->Query(sql);
+            if (rs.Eof())
+                return emRetNoData;
+            const QList<Ado::Field> fields = fieldsOf(rs, columns);
+            if (single) {
+                // Straight into the pending row: a row not yet taken fails on
+                // its first column and stays as it was.
+                addRow(*single, fields, columns, single == &base);
+                return emRetSuccess;
+            }
+            // Rows reach the pending table only when the whole read succeeded.
+            KeyedTable rows;
+            while (!rs.Eof()) {
+                KeyedRow row;
+                addRow(row, fields, columns, false);
+                rows.append(std::move(row));
+                rs.MoveNext();
+            }
+            table->append(std::move(rows));
+            return emRetSuccess;
+        } catch (const Platform::ComError& e) {
+            detail::ReportDbError(QStringLiteral("11001"), connection->errors(),
+                                  QStringLiteral("CustLookupC1.") + QLatin1String(source), e);
+            return emRetError;
+        }
+    }
+};
+
+CustLookupC1::CustLookupC1()
+    : d(std::make_unique<Private>())
+{
+    detail::OwnConnection own = detail::OpenOwnConnection(true);
+    if (!own.connection) {
+        d->statusText = own.statusText;
+        return;
+    }
+    if (own.error) {
+        d->statusText = detail::DBErrString(own.connection.get(), *own.error);
+        detail::ReportDbError(QStringLiteral("11002"), own.connection->errors(),
+                              QStringLiteral("CustLookupC1.Class_Initialize"), *own.error);
+        return;
+    }
+    d->connection = std::move(own.connection);
+    d->status = emDbNomal;
+}
+
+CustLookupC1::~CustLookupC1() = default;
+
+namespace {
+template <typename T>
+T handOver(T& pending)
+{
+    T out = std::move(pending);
+    pending = T();
+    return out;
+}
+} // namespace
+
+KeyedRow CustLookupC1::CustomerBase() { return handOver(d->base); }
+KeyedTable CustLookupC1::GlassBase() { return handOver(d->glBase); }
+KeyedTable CustLookupC1::GlassDtl() { return handOver(d->glDtl); }
+KeyedTable CustLookupC1::ContactBase() { return handOver(d->cnBase); }
+KeyedTable CustLookupC1::ContactDtl() { return handOver(d->cnDtl); }
+KeyedRow CustLookupC1::CustomerSyokan() { return handOver(d->syokan); }
+KeyedTable CustLookupC1::CustomerSale() { return handOver(d->sale); }
+KeyedTable CustLookupC1::HochoBase() { return handOver(d->hoBase); }
+KeyedTable CustLookupC1::HochoDtl() { return handOver(d->hoDtl); }
+
+QString CustLookupC1::DBStatusString() const { return d->statusText; }
+emDB_Status CustLookupC1::DBStatus() const { return d->status; }
+
+QString CustLookupC1::EXEName() const { return QStringLiteral("CustLookup"); }
+QString CustLookupC1::Title() const { return QStringLiteral("CustLookup"); }
+QString CustLookupC1::Version() const { return QStringLiteral("Version 1.0.0"); }
+
+ReturnCD CustLookupC1::GetBaseData(const QString& UniqueKey)
+{
+    return d->read(UniqueKey, Statements::Base, Columns::CBASE(), nullptr, &d->base, "GetBaseData");
+}
+
+ReturnCD CustLookupC1::GetSyokanData(const QString& UniqueKey)
+{
+    return d->read(UniqueKey, Statements::Syokan, Columns::CSYOKN(), nullptr, &d->syokan, "GetSyokanData");
+}
+
+ReturnCD CustLookupC1::GetGlBaseData(const QString& UniqueKey)
+{
+    return d->readTable(UniqueKey, Statements::GlBase, Columns::CGLASBS(), d->glBase, "GetGlBaseData");
+}
+
+ReturnCD CustLookupC1::GetGlDtlData(const QString& UniqueKey)
+{
+    return d->readTable(UniqueKey, Statements::GlDtl, Columns::CGLASDTL(), d->glDtl, "GetGlDtlData");
+}
+
+ReturnCD CustLookupC1::GetCnBaseData(const QString& UniqueKey)
+{
+    return d->readTable(UniqueKey, Statements::CnBase, Columns::CCNTBS(), d->cnBase, "GetCnBaseData");
+}
+
+ReturnCD CustLookupC1::GetCnDtlData(const QString& UniqueKey)
+{
+    return d->readTable(UniqueKey, Statements::CnDtl, Columns::CCNTDTL(), d->cnDtl, "GetCnDtlData");
+}
+
+ReturnCD CustLookupC1::GetHoBaseData(const QString& UniqueKey)
+{
+    return d->readTable(UniqueKey, Statements::HoBase, Columns::CHOCHOBS(), d->hoBase, "GetHoBaseData");
+}
+
+ReturnCD CustLookupC1::GetHoDtlData(const QString& UniqueKey)
+{
+    return d->readTable(UniqueKey, Statements::HoDtl, Columns::CHOCHODTL(), d->hoDtl, "GetHoDtlData");
+}
+
+ReturnCD CustLookupC1::GetSaleData(const QString& UniqueKey, emSaleKind KomonoKind)
+{
+    return d->read(UniqueKey, [KomonoKind](const QString& key) { return Statements::Sale(key, KomonoKind); },
+                   Columns::CSALE(), &d->sale, nullptr, "GetSaleData");
+}
+
+void CustLookupC1::setTrace(std::function<void(const QString&)> trace)
+{
+    d->trace = std::move(trace);
+}
+
+} // namespace CustLookupLib

@@ -1,0 +1,115 @@
+#pragma once
+// The read side of the customer record: one customer's base row and every
+// history row, chosen by unique key, handed over as keyed rows.
+//
+// Each read fills a pending collection that belongs to the reader; reading
+// the matching property hands that collection to the caller and starts a new,
+// empty one. Pairs: GetBaseData/CustomerBase, GetGlBaseData/GlassBase,
+// GetGlDtlData/GlassDtl, GetCnBaseData/ContactBase, GetCnDtlData/ContactDtl,
+// GetHoBaseData/HochoBase, GetHoDtlData/HochoDtl, GetSyokanData/
+// CustomerSyokan, GetSaleData/CustomerSale.
+//
+// The reader opens its own connection from the settings ("area" 1 uses
+// DBPARMC, 2 uses DBPARMS) and closes it when it ends.
+
+#include "KeyedRow.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ado { class Connection; }
+
+namespace CustLookupLib {
+
+enum emDB_Status : int { emDbError = -1, emDbNomal = 0 };
+
+enum ReturnCD : int {
+    emRetSuccess = 0,   // at least one row was read
+    emRetError = -1,    // no connection, or the read failed
+    emRetNoData = 1,    // the key is not a whole number, or no row matched
+};
+
+enum emSaleKind : int {
+    emALL_Komono = 0,
+    emGlassKomono = 1,
+    emContactKomono = 2,
+    emOtherKomono = 3,
+    emHochoKomono = 4,
+};
+
+class CustLookupC1 {
+public:
+    // Opens the reader's own connection from the settings. A missing or
+    // wrong setting, or a connection that cannot be opened, still creates
+    // the object, unconnected (DBStatus emDbError, DBStatusString says why;
+    // a failed opening also shows message 11002).
+    CustLookupC1();
+    ~CustLookupC1();
+    CustLookupC1(const CustLookupC1&) = delete;
+    CustLookupC1& operator=(const CustLookupC1&) = delete;
+
+    // Hand-over properties: the pending rows, replaced by an empty
+    // collection.
+    KeyedRow CustomerBase();
+    KeyedTable GlassBase();
+    KeyedTable GlassDtl();
+    KeyedTable ContactBase();
+    KeyedTable ContactDtl();
+    KeyedRow CustomerSyokan();
+    KeyedTable CustomerSale();
+    KeyedTable HochoBase();
+    KeyedTable HochoDtl();
+
+    QString DBStatusString() const;
+    emDB_Status DBStatus() const;
+
+    QString EXEName() const;
+    QString Title() const;
+    QString Version() const;
+
+    // Reads by unique key (decimal text). A key that is not a whole number
+    // answers emRetNoData without sending anything.
+    ReturnCD GetBaseData(const QString& UniqueKey);
+    ReturnCD GetGlBaseData(const QString& UniqueKey);
+    ReturnCD GetGlDtlData(const QString& UniqueKey);
+    ReturnCD GetCnBaseData(const QString& UniqueKey);
+    ReturnCD GetCnDtlData(const QString& UniqueKey);
+    ReturnCD GetSyokanData(const QString& UniqueKey);
+    ReturnCD GetSaleData(const QString& UniqueKey, emSaleKind KomonoKind);
+    ReturnCD GetHoBaseData(const QString& UniqueKey);
+    ReturnCD GetHoDtlData(const QString& UniqueKey);
+
+    // Every statement text sent, as it is sent (support staff and tests).
+    void setTrace(std::function<void(const QString&)> trace);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+// The statement texts of the reads, for a key already rendered.
+namespace Statements {
+QString BaseFields();
+QString GlBaseFields();
+QString GlDtlFields();
+QString CnBaseFields();
+QString CnDtlFields();
+QString HoBaseFields();
+QString HoDtlFields();
+QString SaleFields();
+QString SyokanFields();
+
+QString Base(const QString& key);
+QString GlBase(const QString& key);
+QString GlDtl(const QString& key);
+QString CnBase(const QString& key);
+QString CnDtl(const QString& key);
+QString HoBase(const QString& key);
+QString HoDtl(const QString& key);
+QString Syokan(const QString& key);
+QString Sale(const QString& key, emSaleKind kind);
+} // namespace Statements
+
+} // namespace CustLookupLib

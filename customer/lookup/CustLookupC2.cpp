@@ -1,0 +1,82 @@
+#include "CustLookupC2.h"
+
+#include "Ado.h"
+#include "CustLookupF1.h"
+#include "CustLookupH01.h"
+#include "Support.h"
+
+namespace CustLookupLib {
+
+struct CustLookupC2::Private {
+    std::unique_ptr<Ado::Connection> connection;
+    std::unique_ptr<CustLookupF1> window;
+    long status = emDbNomal;
+    bool noConnectionString = false;
+};
+
+CustLookupC2::CustLookupC2()
+    : d(std::make_unique<Private>())
+{
+    detail::OwnConnection own = detail::OpenOwnConnection(false);
+    if (!own.connection) {
+        d->status = emDbError;
+        d->noConnectionString = true;
+        return;
+    }
+    d->connection = std::move(own.connection);
+    if (own.error) {
+        d->connection->errors().Clear();
+        d->status = emDbError;
+        detail::ReportDbError(QStringLiteral("11002"), d->connection->errors(),
+                              QStringLiteral("CustLookupC2.Class_Initialize"), *own.error);
+        return;
+    }
+    d->window = std::make_unique<CustLookupF1>();
+    d->window->setADOConnect(d->connection.get());
+}
+
+CustLookupC2::~CustLookupC2()
+{
+    // The window goes before the connection it refers to.
+    d->window.reset();
+}
+
+int CustLookupC2::GetMKana(const QString& iKanaMei, const QString& iCustomMei)
+{
+    if (detail::TrimBlanks(iKanaMei).isEmpty())
+        return 2;
+    CustLookupH01::PickState& state = CustLookupH01::pickState();
+    state.kanaMei = iKanaMei;
+    state.customMei = iCustomMei;
+    if (!d->window) {
+        if (d->noConnectionString)
+            throw Platform::ComError(Platform::errObjectRequired,
+                                     QStringLiteral("Object required: no connection string in the settings"),
+                                     QStringLiteral("CustLookupC2.GetMKana"));
+        if (d->connection)
+            d->connection->errors().Clear();
+        d->status = emDbError;
+        return -1;
+    }
+    const int lines = d->window->Load();
+    // With nothing listed the window closes at once; after a failed search
+    // it stays open with what was listed, until Escape.
+    if (lines > 0 || state.result == -1)
+        d->window->exec();
+    if (state.result == -1)
+        d->status = emDbError;
+    return state.result;
+}
+
+QString CustLookupC2::CUSTOMER_NO() const { return CustLookupH01::pickState().customerNo; }
+QString CustLookupC2::KANA_MEI() const { return CustLookupH01::pickState().kana; }
+QString CustLookupC2::SEX() const { return CustLookupH01::pickState().sex; }
+QString CustLookupC2::HOME_TEL() const { return CustLookupH01::pickState().homeTel; }
+QString CustLookupC2::STORE_NM() const { return CustLookupH01::pickState().storeNm; }
+QString CustLookupC2::UNIQUE_KEY() const { return CustLookupH01::pickState().uniqueKey; }
+long CustLookupC2::DBStatus() const { return d->status; }
+QString CustLookupC2::STORE_CD() const { return CustLookupH01::pickState().storeCd; }
+
+CustLookupF1* CustLookupC2::window() const { return d->window.get(); }
+
+} // namespace CustLookupLib

@@ -1,0 +1,258 @@
+#include "CustLookupF1.h"
+
+#include "Ado.h"
+#include "CustLookupH01.h"
+#include "Settings.h"
+#include "SqlValue.h"
+#include "Support.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+namespace CustLookupLib {
+
+namespace {
+
+// Widths in code page 932 bytes of the list line's fields and the blanks
+// after each.
+constexpr int wCustomerNo = 13, wKana = 24, wSex = 4, wTel = 14, wStore = 20;
+
+QString sexCaption(int sex)
+{
+    switch (sex) {
+    case 0: return QStringLiteral("  \u3000");
+    case 1: return QStringLiteral("男姓");
+    case 2: return QStringLiteral("女姓");
+    default:
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("Invalid sex code %1").arg(sex),
+                                 QStringLiteral("CustLookupF1.prs_SRCH"));
+    }
+}
+
+qint64 wholeNumber(const QVariant& value, const char* column)
+{
+    bool ok = false;
+    const qint64 n = value.toString().trimmed().toLongLong(&ok);
+    if (!ok)
+        throw Platform::ComError(Platform::errTypeMismatch,
+                                 QStringLiteral("Type mismatch: %1 \"%2\"").arg(QLatin1String(column), value.toString()),
+                                 QStringLiteral("CustLookupF1.prs_SRCH"));
+    return n;
+}
+
+} // namespace
+
+CustLookupF1::CustLookupF1(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CustLookupF1"));
+    setWindowTitle(QStringLiteral("顧客重複一覧"));
+    setModal(true);
+
+    // The list lines are laid out in bytes, so everything that stands over
+    // them uses the same fixed-pitch font: a double-byte character is as wide
+    // as two single-byte ones.
+    QFont fixed(QStringLiteral("IPAGothic"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    fixed.setPointSize(12);
+
+    const char* headings[5] = {"顧客番号", "カナ氏名", "性別", "電話番号", "地区名"};
+    // Each heading starts over its column: offsets in bytes of the line.
+    const int offsets[5] = {0, wCustomerNo + 1, wCustomerNo + 1 + wKana + 1,
+                            wCustomerNo + 1 + wKana + 1 + wSex + 2,
+                            wCustomerNo + 1 + wKana + 1 + wSex + 2 + wTel + 1};
+    xLabel1[5] = new QLabel(QStringLiteral("同姓同名のお客様がいらっしゃいます。"), this);
+    xLabel1[5]->setObjectName(QStringLiteral("xLabel1_5"));
+
+    auto* headingRow = new QWidget(this);
+    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
+    for (int i = 0; i < 5; ++i) {
+        xLabel1[i] = new QLabel(QString::fromUtf8(headings[i]), headingRow);
+        xLabel1[i]->setObjectName(QStringLiteral("xLabel1_%1").arg(i));
+        xLabel1[i]->setFont(fixed);
+        xLabel1[i]->move(offsets[i] * cell + 6, 0);
+    }
+    headingRow->setMinimumHeight(QFontMetrics(fixed).height() + 4);
+
+    lst_Daburi = new QListWidget(this);
+    lst_Daburi->setObjectName(QStringLiteral("lst_Daburi"));
+    lst_Daburi->setFont(fixed);
+    lst_Daburi->setSelectionMode(QAbstractItemView::SingleSelection);
+    lst_Daburi->installEventFilter(this);
+    connect(lst_Daburi, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { prs_SetResult(); });
+
+    lbl_MSG2 = new QLabel(QStringLiteral("同一顧客（↑↓キーで選択後Ｅｎｔｅｒキー押下）　　　新規顧客（ＥＳＣキー押下）"), this);
+    lbl_MSG2->setObjectName(QStringLiteral("lbl_MSG2"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(xLabel1[5]);
+    layout->addWidget(headingRow);
+    layout->addWidget(lst_Daburi, 1);
+    layout->addWidget(lbl_MSG2);
+
+    // The whole line (about 104 bytes) fits without scrolling.
+    resize(cell * 112 + 40, 420);
+}
+
+CustLookupF1::~CustLookupF1() = default;
+
+void CustLookupF1::setADOConnect(Ado::Connection* connection)
+{
+    m_connection = connection;
+}
+
+Ado::Connection* CustLookupF1::ADOConnect() const
+{
+    return m_connection;
+}
+
+QString CustLookupF1::StrCompress_2(const QString& OrgStr, const QString& CompChar)
+{
+    if (OrgStr.isEmpty())
+        return QString();
+    QString result = OrgStr.left(1);
+    for (int i = 1; i < OrgStr.size(); ++i) {
+        const QString previous = OrgStr.mid(i - 1, 1);
+        const QString current = OrgStr.mid(i, 1);
+        if (previous == CompChar && current == CompChar)
+            result.chop(1);
+        result += current;
+    }
+    return result;
+}
+
+QString CustLookupF1::SearchStatement(const QString& kanaMei, const QString& customMei, bool atShop)
+{
+    QString sql = QStringLiteral("SELECT")
+        + QStringLiteral("  ISNULL(CUBS_CUSTOMER_NO, '') AS CUBS_CUSTOMER_NO")
+        + QStringLiteral(", ISNULL(CUBS_KANA_MEI, '') AS CUBS_KANA_MEI")
+        + QStringLiteral(", ISNULL(CUBS_SEX, 0) AS CUBS_SEX")
+        + QStringLiteral(", ISNULL(CUBS_HOME_TEL, '') AS CUBS_HOME_TEL")
+        + QStringLiteral(", CUBS_STORE_NO, CUBS_UNIQUE_KEY");
+    if (atShop)
+        sql += QStringLiteral(", MITEMDTL.D_DETAIL_NM AS STORE_NM")
+            + QStringLiteral(" FROM CBASE")
+            + QStringLiteral(" LEFT JOIN MITEMDTL ON CBASE.CUBS_AREA_CD = MITEMDTL.D_DETAIL_NO AND MITEMDTL.D_ITEM_NO = '33'");
+    else
+        sql += QStringLiteral(", ISNULL(STORE_NM, '') AS STORE_NM")
+            + QStringLiteral(" FROM CBASE")
+            + QStringLiteral(" INNER JOIN MSTORE ON CUBS_STORE_NO = STORE_CD");
+    sql += QStringLiteral(" WHERE CUBS_KANA_MEI = ")
+        + Ado::Sql::Text(detail::TrimBlanks(StrCompress_2(kanaMei, QStringLiteral(" "))));
+    if (!customMei.isEmpty())
+        sql += QStringLiteral(" AND CUBS_CUSTOM_MEI = ") + Ado::Sql::Text(detail::TrimBlanks(customMei));
+    sql += QStringLiteral(" AND CUBS_DATA_FLG = 0");
+    return sql;
+}
+
+QString CustLookupF1::ListLine(const QString& customerNo, const QString& kana, int sex, const QString& homeTel,
+                               const QString& storeNm, const QString& uniqueKey)
+{
+    using namespace CustLookupH01;
+    return puf_AnsiPad(customerNo, wCustomerNo) + QStringLiteral(" ")
+        + puf_AnsiPad(kana, wKana) + QStringLiteral(" ")
+        + puf_AnsiPad(sexCaption(sex), wSex) + QStringLiteral("  ")
+        + puf_AnsiPad(homeTel, wTel) + QStringLiteral(" ")
+        + puf_AnsiPad(storeNm, wStore) + QStringLiteral("    ")
+        + uniqueKey;
+}
+
+int CustLookupF1::Load()
+{
+    CustLookupH01::PickState& state = CustLookupH01::pickState();
+    const QString kanaMei = state.kanaMei, customMei = state.customMei;
+    state = CustLookupH01::PickState();
+    state.kanaMei = kanaMei;
+    state.customMei = customMei;
+    state.result = 1;
+    lst_Daburi->clear();
+    prs_SRCH();
+    return lst_Daburi->count();
+}
+
+void CustLookupF1::prs_SRCH()
+{
+    CustLookupH01::PickState& state = CustLookupH01::pickState();
+    if (detail::TrimBlanks(state.kanaMei).isEmpty())
+        return;
+    try {
+        if (!m_connection)
+            throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("Object required"),
+                                     QStringLiteral("CustLookupF1.prs_SRCH"));
+        const bool atShop = Platform::Settings::Common(QStringLiteral("area")) == QLatin1String("1");
+        Ado::Recordset rs = m_connection->Query(SearchStatement(state.kanaMei, state.customMei, atShop));
+        while (!rs.Eof()) {
+            const QString line = ListLine(rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text(),
+                                          rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text(),
+                                          static_cast<int>(wholeNumber(rs.Value(QStringLiteral("CUBS_SEX")), "CUBS_SEX")),
+                                          rs.Fields(QStringLiteral("CUBS_HOME_TEL")).Text(),
+                                          rs.Fields(QStringLiteral("STORE_NM")).Text(),
+                                          rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text());
+            auto* item = new QListWidgetItem(line);
+            // The store number, and the whole unique key: a key too long for
+            // its column of the line must not come back cut.
+            item->setData(Qt::UserRole, wholeNumber(rs.Value(QStringLiteral("CUBS_STORE_NO")), "CUBS_STORE_NO"));
+            item->setData(Qt::UserRole + 1, rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text());
+            lst_Daburi->addItem(item);
+            rs.MoveNext();
+        }
+    } catch (const Platform::ComError& e) {
+        static const Ado::Errors none;
+        detail::ReportDbError(QStringLiteral("11001"), m_connection ? m_connection->errors() : none,
+                              QStringLiteral("CustLookupF1.prs_SRCH"), e);
+        state.result = -1;
+    }
+    lst_Daburi->setFocus();
+}
+
+void CustLookupF1::prs_SetResult()
+{
+    QListWidgetItem* item = lst_Daburi->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    using namespace CustLookupH01;
+    CustLookupH01::PickState& state = pickState();
+    state.result = 0;
+    QString rest = item->text();
+    auto take = [&rest](int bytes) {
+        const QString value = detail::TrimBlanks(puf_AnsiLeftB(rest, bytes));
+        rest = puf_AnsiMidB(rest, bytes + 1);
+        return value;
+    };
+    state.customerNo = take(14);
+    state.kana = take(25);
+    state.sex = take(6);
+    state.homeTel = take(15);
+    state.storeNm = take(24);
+    state.uniqueKey = item->data(Qt::UserRole + 1).toString();
+    state.storeCd = QStringLiteral("%1").arg(item->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
+    accept();
+}
+
+bool CustLookupF1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lst_Daburi && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            prs_SetResult();
+            return true;
+        }
+        // Nothing is selected when the list opens: the first arrow key
+        // selects the first line, as the user expects.
+        if ((key == Qt::Key_Down || key == Qt::Key_Up) && lst_Daburi->selectedItems().isEmpty()
+            && lst_Daburi->count() > 0) {
+            lst_Daburi->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace CustLookupLib

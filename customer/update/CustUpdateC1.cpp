@@ -1,0 +1,183 @@
+#include "CustUpdateC1.h"
+
+#include "Ado.h"
+#include "Columns.h"
+#include "Render.h"
+#include "SqlValue.h"
+#include "Support.h"
+
+#include <cmath>
+
+namespace CustUpdateLib {
+
+namespace {
+
+// The connection handed over for the next call, shared by every
+// CustUpdateC1 of the thread.
+thread_local Ado::Connection* t_connection = nullptr;
+
+[[noreturn]] void refuse(const QString& what)
+{
+    throw Platform::ComError(Platform::errInvalidArgument, what, QStringLiteral("CustUpdate.funcCreateSql"));
+}
+
+QString renderKey(double key)
+{
+    if (!std::isfinite(key) || key != std::floor(key) || std::fabs(key) > 9.0e15)
+        refuse(QStringLiteral("The unique key %1 is not a whole number").arg(key));
+    return Ado::Sql::Integer(static_cast<qint64>(key));
+}
+
+QString column(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    for (const QString& c : Columns::CBASE())
+        if (c.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return c;
+    refuse(QStringLiteral("CBASE has no column \"%1\"").arg(name));
+}
+
+// Lets go of the connection. A connection handed over by the caller stays
+// open: it is the caller's to close.
+void subCloseConnect()
+{
+    t_connection = nullptr;
+}
+
+[[noreturn]] void noConnection(const char* source)
+{
+    throw Platform::ComError(Platform::errObjectRequired,
+                             QStringLiteral("Object required: no connection was handed over"),
+                             QStringLiteral("CustUpdate.") + QLatin1String(source));
+}
+
+void reportAndRelease(const char* source)
+{
+    detail::ReportCurrentError(QStringLiteral("11015"), t_connection, QStringLiteral("CustUpdate.") + QLatin1String(source));
+    subCloseConnect();
+}
+
+} // namespace
+
+namespace CustUpdateH1 {
+
+QString funcSqlQuote(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString funcNullToStr(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull() || !value.canConvert<QString>())
+        return QString();
+    return value.toString();
+}
+
+QString funcCreateSql(double key, long mode, const QStringList& fields, const QStringList& values)
+{
+    const QString k = renderKey(key);
+    switch (mode) {
+    case 1: {
+        QString sql = QStringLiteral("INSERT INTO CBASE (CUBS_UNIQUE_KEY");
+        for (const QString& f : fields)
+            sql += QLatin1Char(',') + column(f);
+        sql += QStringLiteral(") VALUES (") + k;
+        for (const QString& v : values)
+            sql += QLatin1Char(',') + Render::Literal(v);
+        return sql + QLatin1Char(')');
+    }
+    case 2: {
+        if (fields.isEmpty())
+            refuse(QStringLiteral("An update needs at least one column"));
+        QStringList sets;
+        for (int i = 0; i < fields.size(); ++i)
+            sets << column(fields.at(i)) + QStringLiteral(" = ") + Render::Literal(values.value(i));
+        return QStringLiteral("UPDATE CBASE SET ") + sets.join(QLatin1Char(','))
+            + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = ") + k;
+    }
+    case 3:
+        return QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = ") + k;
+    default:
+        refuse(QStringLiteral("Unknown mode %1").arg(mode));
+    }
+}
+
+} // namespace CustUpdateH1
+
+void CustUpdateC1::setCliantNo(double value) { m_key = value; }
+void CustUpdateC1::setExMode(long value) { m_mode = value; }
+void CustUpdateC1::setFldCount(long value) { m_count = value; }
+void CustUpdateC1::setFldIndex(long value) { m_index = value; }
+void CustUpdateC1::setPropUDCnt(long value) { m_udCnt = value; }
+void CustUpdateC1::setObjConnect(Ado::Connection* connection) { t_connection = connection; }
+
+void CustUpdateC1::setPropFields(const QString& value)
+{
+    if (m_index < 1 || m_index > m_fields.size())
+        throw Platform::ComError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CustUpdateC1.propFields"));
+    m_fields[m_index - 1] = value;
+}
+
+void CustUpdateC1::setPropValue(const QString& value)
+{
+    if (m_index < 1 || m_index > m_values.size())
+        throw Platform::ComError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CustUpdateC1.propValue"));
+    m_values[m_index - 1] = value;
+}
+
+void CustUpdateC1::subParaRedim()
+{
+    const int n = static_cast<int>(std::max(0L, m_count));
+    m_fields = QStringList(n);
+    m_values = QStringList(n);
+}
+
+void CustUpdateC1::subParaClear()
+{
+    m_key = 0;
+    m_mode = 0;
+    m_count = 0;
+}
+
+bool CustUpdateC1::funcExeSqlCbase()
+{
+    QString sql;
+    try {
+        const int n = static_cast<int>(std::max(0L, std::min<long>(m_count, m_fields.size())));
+        const QStringList fields = m_mode == 3 ? QStringList() : m_fields.mid(0, n);
+        const QStringList values = m_mode == 3 ? QStringList() : m_values.mid(0, n);
+        sql = CustUpdateH1::funcCreateSql(m_key, m_mode, fields, values);
+    } catch (...) {
+        reportAndRelease("funcCreateSql");
+        return false;
+    }
+    try {
+        if (!t_connection)
+            noConnection("funcExeSqlCbaseProc");
+        t_connection->Execute(sql);
+        subCloseConnect();
+        return true;
+    } catch (...) {
+        reportAndRelease("funcExeSqlCbaseProc");
+        return false;
+    }
+}
+
+bool CustUpdateC1::funcFamilyCntUD()
+{
+    try {
+        if (!t_connection)
+            noConnection("funcFamilyCntUDProc");
+        t_connection->Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_CNT = CUBS_FAMILY_CNT + ")
+                              + Ado::Sql::Integer(m_udCnt) + QStringLiteral(" Where CUBS_UNIQUE_KEY = ")
+                              + renderKey(m_key));
+        subCloseConnect();
+        return true;
+    } catch (...) {
+        reportAndRelease("funcFamilyCntUDProc");
+        return false;
+    }
+}
+
+} // namespace CustUpdateLib

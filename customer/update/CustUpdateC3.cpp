@@ -1,0 +1,488 @@
+#include "CustUpdateC3.h"
+
+#include "Ado.h"
+#include "Columns.h"
+#include "ComError.h"
+#include "NumericText.h"
+#include "Render.h"
+#include "SqlValue.h"
+#include "Support.h"
+
+namespace CustUpdateLib {
+
+using namespace Render;
+
+namespace {
+
+// "Insert Into T(c1,c2,...) Values ( v1,v2,...)"
+QString insertStatement(const QString& table, const QStringList& columns, const QStringList& values)
+{
+    Q_ASSERT(columns.size() == values.size());
+    return QStringLiteral("Insert Into ") + table + QLatin1Char('(') + columns.join(QLatin1Char(','))
+        + QStringLiteral(") Values ( ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+void appendAll(QStringList& values, const Array16& items, QString (*rule)(const QString&))
+{
+    for (const QString& item : items)
+        values << rule(item);
+}
+
+// The telephone search key: the last four characters of the trimmed home
+// telephone when they are a number not below 0.
+QString telKey(const QString& homeTel)
+{
+    const QString last = TrimBlanks(homeTel).right(4);
+    const auto value = Common::CanonicalNumber(last);
+    if (last.size() == 4 && value && !value->startsWith(QLatin1Char('-')))
+        return Ado::Sql::Text(last);
+    return Ado::Sql::Null();
+}
+
+QString birthMonthDay(const QString& birthday)
+{
+    if (!Common::IsDate(birthday))
+        return Ado::Sql::Null();
+    const auto date = Common::ParseDateText(birthday);
+    return date ? Ado::Sql::Integer(date->month() * 100 + date->day()) : Ado::Sql::Null();
+}
+
+} // namespace
+
+struct CustUpdateC3::Private {
+    Ado::Connection* dbCon = nullptr;
+    std::unique_ptr<Ado::Connection> own;
+    std::optional<QStringList> queue;
+    long status = emDbError;
+    QString statusText;
+    bool createMenteTRN = true;
+    long syoriKBN = 1;
+    // A builder failed since the last Initialize: the queue is not the
+    // whole customer, so Execute must not run it.
+    bool builderFailed = false;
+    std::function<void(const QString&)> trace;
+
+    QStringList& list()
+    {
+        if (!queue)
+            queue.emplace();
+        return *queue;
+    }
+
+    void traced(const QString& sql) const
+    {
+        if (trace)
+            trace(sql);
+    }
+
+    Ado::Connection& ownConnection()
+    {
+        if (!own)
+            throw Platform::ComError(Platform::errObjectRequired,
+                                     QStringLiteral("No connection of its own: %1").arg(statusText),
+                                     QStringLiteral("CustUpdateC3"));
+        return *own;
+    }
+
+    Ado::Connection& callerConnection()
+    {
+        if (!dbCon)
+            throw Platform::ComError(Platform::errObjectRequired,
+                                     QStringLiteral("Object required: DBCon is not set"),
+                                     QStringLiteral("CustUpdateC3"));
+        return *dbCon;
+    }
+
+    long count(const QString& sql)
+    {
+        Ado::Connection& cn = ownConnection();
+        traced(sql);
+        Ado::Recordset rs = cn.Query(sql);
+        return rs.Eof() ? 0 : rs.Value(QStringLiteral("CNT")).toLongLong();
+    }
+
+    // Runs a builder; a failure is reported with message 11015 and the error
+    // list of the own connection (or of DBCon), and answers -1.
+    template <typename Build>
+    long build(const char* source, bool callerErrors, Build&& body)
+    {
+        try {
+            body();
+            return 0;
+        } catch (...) {
+            builderFailed = true;
+            Ado::Connection* cn = callerErrors ? dbCon : own.get();
+            detail::ReportCurrentError(QStringLiteral("11015"), cn,
+                                       QStringLiteral("CustUpdateC3.") + QLatin1String(source));
+            return -1;
+        }
+    }
+
+    void run(Ado::Connection& cn, const QString& sql)
+    {
+        traced(sql);
+        cn.Execute(sql);
+    }
+};
+
+CustUpdateC3::CustUpdateC3()
+    : d(std::make_unique<Private>())
+{
+    detail::OwnConnection opened = detail::OpenOwnConnection(true);
+    d->statusText = opened.statusText;
+    if (!opened.connection)
+        return;
+    if (opened.error) {
+        detail::ReportDbError(QStringLiteral("11002"), opened.connection->errors(),
+                              QStringLiteral("CustUpdateC3.Class_Initialize"), *opened.error);
+        return;
+    }
+    d->own = std::move(opened.connection);
+    d->status = emDbNomal;
+}
+
+CustUpdateC3::~CustUpdateC3() = default;
+
+QString CustUpdateC3::DBStatusString() const { return d->statusText; }
+long CustUpdateC3::DBStatus() const { return d->status; }
+Ado::Connection* CustUpdateC3::DBCon() const { return d->dbCon; }
+void CustUpdateC3::setDBCon(Ado::Connection* connection) { d->dbCon = connection; }
+bool CustUpdateC3::CreateMenteTRN() const { return d->createMenteTRN; }
+void CustUpdateC3::setCreateMenteTRN(bool value) { d->createMenteTRN = value; }
+long CustUpdateC3::SyoriKBN() const { return d->syoriKBN; }
+void CustUpdateC3::setSyoriKBN(long value) { d->syoriKBN = value; }
+
+void CustUpdateC3::Initialize()
+{
+    d->queue.reset();
+    d->builderFailed = false;
+}
+
+QStringList CustUpdateC3::SqlList() const
+{
+    return d->queue.value_or(QStringList());
+}
+
+void CustUpdateC3::setTrace(std::function<void(const QString&)> trace)
+{
+    d->trace = std::move(trace);
+}
+
+long CustUpdateC3::SetBaseData(const BaseData& a)
+{
+    return d->build("SetBaseData", false, [&] {
+        d->list();
+        const QString key = Key(a.UniqueKey);
+        const long cnt = d->count(QStringLiteral("Select Count(*) As CNT From CBASE Where CUBS_UNIQUE_KEY=") + key);
+
+        const bool member = TrimBlanks(a.FamilyKbn) == QLatin1String("2");
+        QStringList v;
+        v << Store(a.StoreCd) << key << Code(a.DenpyoNo) << Code(a.CustomerNo) << Text(a.KanaNm)
+          << Text(a.KanjiNm) << telKey(a.HomeTel) << (member ? Key(a.FamilyKey) : key)
+          << Ado::Sql::Text(member ? QStringLiteral("2") : QStringLiteral("1")) << Text(a.FamilyCd)
+          << (Common::IsNumeric(a.FamilyCnt) ? Ado::Sql::Number(a.FamilyCnt) : Ado::Sql::Integer(0))
+          << Kept(a.KaruteNo) << Ado::Sql::Text(QStringLiteral("0")) << Number(a.C_Sex) << Date(a.C_Birthday)
+          << birthMonthDay(a.C_Birthday) << Date(a.FirstVisit) << Untrimmed(a.HomeTel)
+          << Untrimmed(a.PortableTel) << Untrimmed(a.ConnectTel) << Number(a.ConnectKbn)
+          << Text(a.ConnectRemarks) << Text(a.E_mail_Add) << Text(a.ZipCd) << Text(a.C_Address1)
+          << Text(a.C_Address2) << Text(a.C_Address3);
+        appendAll(v, a.BuyFlg, Text);
+        appendAll(v, a.C_FREE, Whole);
+        appendAll(v, a.C_Free17, Text);
+        appendAll(v, a.C_Free18, Text);
+        appendAll(v, a.C_Free19, Text);
+        // The hearing-aid total is a number like the other totals; what is
+        // not one is written Null rather than breaking the statement.
+        v << Number(a.LicenseYear) << Date(a.NewestVisit) << Number(a.BuyTimes) << Number(a.FarDegree)
+          << Number(a.NearDegree) << Number(a.CylDegree) << Whole(a.GlassMoney) << Whole(a.ContactMoney)
+          << Whole(a.OtherMoney) << Number(a.HochoMoney) << Number(a.DM_Flag) << Text(a.C_Remarks);
+        appendAll(v, a.EventFlg, Text);
+        v << Text(a.Lyrakey)
+          << (TrimBlanks(a.Lyrakey).isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(QStringLiteral("1")))
+          << Text(a.JpegPath) << Number(a.AreaCD) << Number(a.Yobi1) << Number(a.Yobi2) << Number(a.Yobi3)
+          << Number(a.Yobi4) << Text(a.Yobi5) << Text(a.Yobi6) << Text(a.AddressBarcode) << Stamp()
+          << Long(a.TranseFlg);
+
+        const QStringList& columns = Columns::CBASE();
+        QString sql;
+        if (cnt > 0 && d->syoriKBN != 0) {
+            // The update names the remarks right after the cylinder total.
+            QList<int> order;
+            const int remarks = static_cast<int>(columns.indexOf(QStringLiteral("CUBS_REMARKS")));
+            const int cyl = static_cast<int>(columns.indexOf(QStringLiteral("CUBS_CYL_SUM")));
+            for (int i = 0; i < columns.size(); ++i) {
+                if (i == remarks)
+                    continue;
+                order << i;
+                if (i == cyl)
+                    order << remarks;
+            }
+            QStringList sets;
+            for (int i : order)
+                sets << columns.at(i) + QLatin1Char('=') + v.at(i);
+            sql = QStringLiteral("Update CBASE Set ") + sets.join(QLatin1Char(','))
+                + QStringLiteral(" Where CUBS_UNIQUE_KEY=") + key;
+        } else {
+            sql = insertStatement(QStringLiteral("CBASE"), columns, v);
+        }
+        d->list().append(sql);
+    });
+}
+
+long CustUpdateC3::SetG_BaseData(const GlassBaseData& a)
+{
+    return d->build("SetG_BaseData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Date(a.ExamDt) << Code(a.DenpyoNo)
+          << Number(a.UsePur) << Number(a.PurDistance) << Number(a.Tun) << Code(a.IntCd) << Code(a.ClerkCd)
+          << Code(a.AtukaiNo) << Number(a.Naked_S_1) << Number(a.Naked_S_2) << Number(a.Naked_S_3)
+          << Text(a.LensColr_R) << Number(a.LensNodo_R) << Number(a.LensNodo_Ud_R) << Text(a.Spec1)
+          << Number(a.ColrCls_R) << Number(a.MaterialCd_R) << Number(a.CylCtrl_R)
+          << Text(a.LensColr_L) << Number(a.LensNodo_L) << Number(a.LensNodo_Ud_L) << Text(a.Spec2)
+          << Number(a.ColrCls_L) << Number(a.MaterialCd_L) << Number(a.CylCtrl_L)
+          << Number(a.OphtMedic) << Text(a.C_Remarks) << Number(a.OdKind_Flg)
+          << Number(a.Fdegree_1) << Number(a.Ndegree_1) << Number(a.Cyl_N_1)
+          << Number(a.Fdegree_2) << Number(a.Ndegree_2) << Number(a.Cyl_N_2)
+          << Number(a.Fdegree_3) << Number(a.Ndegree_3) << Number(a.Cyl_N_3)
+          << Number(a.Fdegree_4) << Number(a.Ndegree_4) << Number(a.Cyl_N_4)
+          << Number(a.Yobi1) << Number(a.Yobi2) << Text(a.Yobi3) << Stamp() << Number(a.TranseFlg);
+        d->list().append(insertStatement(QStringLiteral("CGLASBS"), Columns::CGLASBS(), v));
+    });
+}
+
+long CustUpdateC3::SetG_DTLData(const GlassDtlData& a)
+{
+    return d->build("SetG_DTLData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Key(a.Kind) << Code(a.DenpyoNo)
+          << Number(a.Sight1) << Number(a.Sight2) << Number(a.Sight3)
+          << Number(a.S_1) << Number(a.C_1) << Number(a.Ax_1) << Number(a.Add_1) << Number(a.P1_1)
+          << Number(a.B1_1) << Number(a.Hen1_1) << Number(a.P_Way1_1) << Number(a.Pd_1) << Number(a.Npd_1)
+          << Number(a.EyePoint_1)
+          << Number(a.S_2) << Number(a.C_2) << Number(a.Ax_2) << Number(a.Add_2) << Number(a.P1_2)
+          << Number(a.B1_2) << Number(a.Hen1_2) << Number(a.P_Way1_2) << Number(a.Pd_2) << Number(a.Npd_2)
+          << Number(a.EyePoint2) << Stamp() << Number(a.TranseFlg);
+        d->list().append(insertStatement(QStringLiteral("CGLASDTL"), Columns::CGLASDTL(), v));
+    });
+}
+
+long CustUpdateC3::SetC_BaseData(const ContactBaseData& a)
+{
+    return d->build("SetC_BaseData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Date(a.ExamDt) << Code(a.DenpyoNo)
+          << Number(a.UsePur) << Code(a.DoctorCd) << Code(a.IntCd) << Code(a.ClerkCd) << Code(a.AtukaiNo)
+          << Number(a.Naked_S_1) << Number(a.Naked_S_2) << Number(a.Naked_S_3)
+          << Number(a.Vk_1) << Number(a.Hk_1) << Number(a.Krt_Ax_1)
+          << Number(a.Vk_2) << Number(a.Hk_2) << Number(a.Krt_Ax_2)
+          << Number(a.SyoriKbn1) << Number(a.SyoriKbn2) << Number(a.Allergy) << Number(a.UseYear)
+          << Number(a.Time) << Text(a.Remarks)
+          << Number(a.Fdegree_1) << Number(a.Ndegree_1) << Number(a.Cyl_N_1)
+          << Number(a.Fdegree_2) << Number(a.Ndegree_2) << Number(a.Cyl_N_2)
+          << Number(a.Fdegree_3) << Number(a.Ndegree_3) << Number(a.Cyl_N_3)
+          << Number(a.Fdegree_4) << Number(a.Ndegree_4) << Number(a.Cyl_N_4)
+          << Number(a.Yobi1) << Number(a.Yobi2) << Text(a.Yobi3) << Stamp() << Number(a.TranseFlg);
+        d->list().append(insertStatement(QStringLiteral("CCNTBS"), Columns::CCNTBS(), v));
+    });
+}
+
+long CustUpdateC3::SetC_DTLData(const ContactDtlData& a)
+{
+    return d->build("SetC_DTLData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Key(a.Kind) << Code(a.DenpyoNo)
+          << Number(a.Sight1) << Number(a.Sight2) << Number(a.Sight3)
+          << Number(a.Bc_1) << Number(a.P_1) << Number(a.C_1) << Number(a.Ax_1) << Number(a.Siz_1)
+          << Number(a.Add_1)
+          << Number(a.Bc_2) << Number(a.P_2) << Number(a.C_2) << Number(a.Ax_2) << Number(a.Siz_2)
+          << Number(a.Add_2)
+          << Number(a.Yobi1) << Number(a.Yobi2) << Text(a.Yobi3) << Stamp() << Number(a.TranseFlg);
+        d->list().append(insertStatement(QStringLiteral("CCNTDTL"), Columns::CCNTDTL(), v));
+    });
+}
+
+long CustUpdateC3::SetH_BaseData(const HochoBaseData& a)
+{
+    return d->build("SetH_BaseData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Date(a.ExamDt) << Code(a.DenpyoNo)
+          << Number(a.UsePur) << Number(a.WearEar) << Code(a.SalesCd) << Code(a.IntCd) << Code(a.ClerkCd)
+          << Code(a.AtukaiNo) << Code(a.DoctorCd) << Text(a.SerialNoR) << Text(a.SerialNoL)
+          << Text(a.KarteNo) << Date(a.HoshoKigen) << Text(a.Remarks1) << Text(a.Remarks2)
+          << Text(a.Remarks3)
+          << Text(a.Yobi1) << Text(a.Yobi2) << Text(a.Yobi3) << Text(a.Yobi4) << Text(a.Yobi5)
+          << Text(a.Yobi6) << Text(a.Yobi7) << Text(a.Yobi8) << Text(a.Yobi9) << Text(a.Yobi10)
+          << Text(a.Flg1) << Text(a.Flg2) << Stamp();
+        d->list().append(insertStatement(QStringLiteral("CHOCHOBS"), Columns::CHOCHOBS(), v));
+    });
+}
+
+long CustUpdateC3::SetH_DTLData(const HochoDtlData& a)
+{
+    return d->build("SetH_DTLData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Key(a.Kind) << Code(a.DenpyoNo);
+        for (const Audiogram* gram : {&a.Kido, &a.Kodo})
+            for (const auto& ear : *gram)
+                for (const QString& value : ear)
+                    v << Text(value);
+        v << Text(a.Yobi1) << Text(a.Yobi2) << Text(a.Yobi3) << Text(a.Yobi4) << Text(a.Yobi5)
+          << Text(a.Yobi6) << Text(a.Yobi7) << Text(a.Yobi8) << Text(a.Yobi9) << Text(a.Yobi10)
+          << Text(a.Flg1) << Text(a.Flg2) << Stamp();
+        d->list().append(insertStatement(QStringLiteral("CHOCHODTL"), Columns::CHOCHODTL(), v));
+    });
+}
+
+long CustUpdateC3::SetUriageData(const UriageData& a)
+{
+    return d->build("SetUriageData", false, [&] {
+        d->list();
+        QStringList v;
+        v << Store(a.StoreCd) << Key(a.UniqueKey) << Long(a.Kind) << Long(a.HistoryNo) << Long(a.LineNo)
+          << Code(a.DenpyoNo) << Date(a.SaleDate) << Code(a.IntCd) << Code(a.ToriStoreCd) << Code(a.ClerkCd)
+          << Number(a.GoodsKbn) << Text(a.GoodsName) << Code(a.GoodsCd) << Text(a.Maker) << Whole(a.Class)
+          << Whole(a.GoodsQty) << Whole(a.Tanka) << Whole(a.Amt) << Whole(a.SaleDiscount)
+          << Whole(a.SubTotal) << Whole(a.Tax) << Whole(a.ReceptDiscount) << Whole(a.Total)
+          << Side(a.RL_Kbn) << Raw(a.Dummy) << Stamp() << Long(a.TranseFlg);
+        d->list().append(insertStatement(QStringLiteral("CSALE"), Columns::CSALE(), v));
+    });
+}
+
+long CustUpdateC3::SetSYOKANData(const QString& StoreCd, const QString& UniqueKey, const QString& Comment1,
+                                 const QString& TranseFlg)
+{
+    return d->build("SetSYOKANData", false, [&] {
+        d->list();
+        if (TrimBlanks(Comment1).isEmpty())
+            return;
+        QStringList v;
+        v << Store(StoreCd) << Key(UniqueKey) << Text(Comment1) << Stamp() << Number(TranseFlg);
+        d->list().append(insertStatement(QStringLiteral("CSYOKN"), Columns::CSYOKN(), v));
+    });
+}
+
+long CustUpdateC3::SetMENTEData(const MenteData& a)
+{
+    // The excluded shop is read before anything else and not guarded: a
+    // failure to read the parameters reaches the caller.
+    const QString excluded = detail::SystemParameter(7050);
+    if (Common::IsNumeric(excluded) && excluded == a.MotoStore)
+        return 0;
+
+    return d->build("SetMENTEData", false, [&] {
+        d->list();
+        const QString store = Store(a.StoreCd);
+        const QString htKbn = Ado::Sql::Number(a.HtKbn);   // raises unless a number
+        const QString key = Key(a.UniqueKey);
+        const long cnt = d->count(QStringLiteral("Select Count(*) As CNT From CMENTE_T Where MTRN_STORE_NO=")
+                                  + store + QStringLiteral(" And MTRN_HT_KBN=") + htKbn
+                                  + QStringLiteral(" And MTRN_UNIQUE_KEY=") + key);
+
+        const QStringList& columns = Columns::CMENTE_T();
+        QStringList v;
+        v << store << Number(a.HtKbn) << Number(a.UniqueKey) << Number(a.KBN) << Code(a.MotoStore)
+          << Text(a.KanaMei) << Text(a.CustomMei) << Number(a.Sex) << Date(a.BirthDt) << Text(a.HomeTel)
+          << Date(a.NewbstComing) << Text(a.ClerkCd) << Number(a.ZyotaiKbn) << Stamp() << Number(a.TranseFlg)
+          << Number(a.UpdFlg);
+        QString sql;
+        if (cnt > 0) {
+            QStringList sets;
+            for (int i = 0; i < columns.size(); ++i) {
+                // The update keeps a store of origin or a state kind that is
+                // not given as a number.
+                if (columns.at(i) == QLatin1String("MTRN_MOTO_STORE") && !Common::IsNumeric(a.MotoStore))
+                    continue;
+                if (columns.at(i) == QLatin1String("MTRN_ZYOTAI_KBN") && !Common::IsNumeric(a.ZyotaiKbn))
+                    continue;
+                sets << columns.at(i) + QLatin1Char('=') + v.at(i);
+            }
+            sql = QStringLiteral("Update CMENTE_T Set ") + sets.join(QLatin1Char(','))
+                + QStringLiteral(" Where MTRN_STORE_NO=") + store + QStringLiteral(" And MTRN_HT_KBN=") + htKbn
+                + QStringLiteral(" And MTRN_UNIQUE_KEY=") + key;
+        } else {
+            sql = insertStatement(QStringLiteral("CMENTE_T"), columns, v);
+        }
+        d->list().append(sql);
+    });
+}
+
+namespace {
+QString recount(const QString& k)
+{
+    return QStringLiteral("Update CBASE Set CUBS_FAMILY_CNT= (Select Count(*) From CBASE Where CUBS_FAMILY_KEY=")
+        + k + QStringLiteral(" And CUBS_UNIQUE_KEY<>") + k + QStringLiteral(" And CUBS_DATA_FLG='0')")
+        + QStringLiteral(" Where CUBS_UNIQUE_KEY=") + k;
+}
+} // namespace
+
+long CustUpdateC3::FamilyUpdate(const QString& DaihyoKey, const QString& KazokuKey)
+{
+    if (!Common::IsNumeric(DaihyoKey) || !Common::IsNumeric(KazokuKey))
+        return 0;
+    return d->build("FamilyUpdate", true, [&] {
+        const QString daihyo = Key(DaihyoKey);
+        const QString kazoku = Key(KazokuKey);
+        d->list().append(QStringLiteral("Update CBASE Set CUBS_FAMILY_KEY = ") + daihyo
+                         + QStringLiteral(" Where CUBS_UNIQUE_KEY=") + kazoku);
+        d->list().append(recount(daihyo));
+    });
+}
+
+long CustUpdateC3::FamilyCnt_Update(const QString& UniqueKey)
+{
+    return d->build("FamilyCnt_Update", true, [&] {
+        d->list();
+        d->list().append(recount(Key(UniqueKey)));
+    });
+}
+
+long CustUpdateC3::Execute(const QString& UniqueKey, const QString& StoreCd, long MenteKBN)
+{
+    Q_UNUSED(StoreCd);
+    Q_UNUSED(MenteKBN);
+    Ado::Connection& cn = d->callerConnection();
+    const QString key = Key(UniqueKey);
+    if (d->builderFailed)
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("The save is incomplete: a statement of it could not be built"),
+                                 QStringLiteral("CustUpdateC3.Execute"));
+    static const std::pair<const char*, const char*> children[] = {
+        {"CGLASBS", "GLS_UNIQUE_KEY"},   {"CGLASDTL", "GLS_UNIQUE_KEY"},   {"CCNTBS", "CNT_UNIQUE_KEY"},
+        {"CCNTDTL", "CNT_UNIQUE_KEY"},   {"CHOCHOBS", "HOC_UNIQUE_KEY"},   {"CHOCHODTL", "HOCD_UNIQUE_KEY"},
+        {"CSYOKN", "CMNT_UNIQUE_KEY"},   {"CSALE", "CSALE_UNIQUE_KEY"},
+    };
+    for (const auto& [table, column] : children)
+        d->run(cn, QStringLiteral("Delete From %1 Where %2=").arg(QLatin1String(table), QLatin1String(column)) + key);
+    if (d->queue)
+        for (const QString& sql : *d->queue)
+            d->run(cn, sql);
+    return 0;
+}
+
+long CustUpdateC3::DelExecute(const QString& UniqueKey)
+{
+    try {
+        Ado::Connection& cn = d->callerConnection();
+        const QString key = Key(UniqueKey);
+        if (d->builderFailed)
+            throw Platform::ComError(Platform::errInvalidArgument,
+                                     QStringLiteral("The deletion is incomplete: a statement of it could not be built"),
+                                     QStringLiteral("CustUpdateC3.DelExecute"));
+        d->run(cn, QStringLiteral("Update CBASE Set CUBS_DATA_FLG = 2 Where CUBS_UNIQUE_KEY = ") + key);
+        if (d->queue)
+            for (const QString& sql : *d->queue)
+                d->run(cn, sql);
+        return 0;
+    } catch (...) {
+        detail::ReportCurrentError(QStringLiteral("11015"), d->dbCon, QStringLiteral("CustUpdateC3.DelExecute"));
+        return -1;
+    }
+}
+
+} // namespace CustUpdateLib

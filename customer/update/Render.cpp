@@ -1,0 +1,141 @@
+#include "Render.h"
+
+#include "Clock.h"
+#include "ComError.h"
+#include "Conversions.h"
+#include "NumericText.h"
+#include "SqlValue.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace CustUpdateLib::Render {
+
+namespace {
+
+[[noreturn]] void refuse(const QString& what, const QString& value)
+{
+    throw Platform::ComError(Platform::errInvalidArgument,
+                             QStringLiteral("%1 refused: \"%2\"").arg(what, value),
+                             QStringLiteral("CustUpdate.Render"));
+}
+
+bool isBlank(const QString& value)
+{
+    return TrimBlanks(value).isEmpty();
+}
+
+} // namespace
+
+QString TrimBlanks(const QString& value)
+{
+    qsizetype begin = 0, end = value.size();
+    while (begin < end && value.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && value.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return value.mid(begin, end - begin);
+}
+
+QString Store(const QString& value)
+{
+    return Ado::Sql::Text(value);
+}
+
+QString Key(const QString& value)
+{
+    return Ado::Sql::Key(value);
+}
+
+QString Long(qint32 value)
+{
+    return Ado::Sql::Integer(value);
+}
+
+QString Date(const QString& value)
+{
+    if (!Common::IsDate(value))
+        return Ado::Sql::Null();
+    const auto date = Common::ParseDateText(value);
+    return date ? Ado::Sql::Date(*date) : Ado::Sql::Null();
+}
+
+QString Code(const QString& value)
+{
+    return Common::IsNumeric(value) ? Ado::Sql::Text(TrimBlanks(value)) : Ado::Sql::Null();
+}
+
+QString Number(const QString& value)
+{
+    return Common::IsNumeric(value) ? Ado::Sql::Number(value) : Ado::Sql::Null();
+}
+
+QString Whole(const QString& value)
+{
+    const auto number = Common::NumericValue(value);
+    if (!number)
+        return Ado::Sql::Null();
+    const double rounded = Common::RoundHalfAway(*number, 0);
+    if (std::fabs(rounded) < 9.0e18)
+        return Ado::Sql::Integer(static_cast<qint64>(rounded));
+    return Ado::Sql::Number(rounded);
+}
+
+QString Text(const QString& value)
+{
+    const QString trimmed = TrimBlanks(value);
+    return trimmed.isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(trimmed);
+}
+
+QString Untrimmed(const QString& value)
+{
+    return isBlank(value) ? Ado::Sql::Null() : Ado::Sql::Text(value);
+}
+
+QString Kept(const QString& value)
+{
+    return value.isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(value);
+}
+
+QString Side(const QString& value)
+{
+    const auto number = Common::NumericValue(value);
+    if (!number)
+        return Ado::Sql::Null();
+    const qint32 side = Common::CLng(*number);   // raises overflow beyond 32 bits
+    return (side >= 1 && side <= 3) ? Ado::Sql::Integer(side) : Ado::Sql::Null();
+}
+
+QString Raw(const QString& value)
+{
+    return value.isEmpty() ? Ado::Sql::Null() : Literal(value);
+}
+
+QString Stamp()
+{
+    return Ado::Sql::Stamp(Common::Clock::Now());
+}
+
+QString Literal(const QString& value)
+{
+    const QString v = TrimBlanks(value);
+    if (v.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
+        return Ado::Sql::Null();
+    static const QRegularExpression quoted(QStringLiteral("^'((?:[^']|'')*)'$"));
+    const QRegularExpressionMatch m = quoted.match(v);
+    if (m.hasMatch()) {
+        QString inner = m.captured(1);
+        inner.replace(QStringLiteral("''"), QStringLiteral("'"));
+        return Ado::Sql::Text(inner);
+    }
+    // A bare number as SQL writes one: sign, digits, point, exponent; no
+    // grouping (a comma would separate two values).
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (number.match(v).hasMatch())
+        return Ado::Sql::Number(v);
+    refuse(QStringLiteral("Not an SQL literal"), value);
+}
+
+} // namespace CustUpdateLib::Render

@@ -1,0 +1,78 @@
+#include "Support.h"
+
+#include "Conversions.h"
+#include "Settings.h"
+#include "SysCommon.h"
+
+namespace CustUpdateLib::detail {
+
+OwnConnection OpenOwnConnection(bool strictArea)
+{
+    OwnConnection out;
+    const QString area = Platform::Settings::Common(QStringLiteral("area"));
+    QString key;
+    if (area == QLatin1String("1"))
+        key = QStringLiteral("DBPARMC");
+    else if (area == QLatin1String("2") || !strictArea)
+        key = QStringLiteral("DBPARMS");
+    else {
+        out.statusText = QStringLiteral("エリアをレジストリに設定してください");
+        return out;
+    }
+    const QString connectionString = Platform::Settings::Common(key);
+    if (connectionString.isEmpty()) {
+        out.statusText = QStringLiteral("ＤＢ接続文字列をレジストリに設定してください");
+        return out;
+    }
+    out.connection = std::make_unique<Ado::Connection>();
+    out.connection->ConnectionTimeout = 30;
+    out.connection->CommandTimeout = 0;
+    try {
+        out.connection->Open(connectionString);
+    } catch (const Platform::ComError& e) {
+        out.error = e;
+    }
+    return out;
+}
+
+void ReportDbError(const QString& code, const Ado::Errors& errors, const QString& source,
+                   const Platform::ComError& error)
+{
+    SysCommon::SysCommonC1 common;
+    common.setErrObject(error);
+    common.DBERRDSP(code, errors, {}, source);
+}
+
+void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source)
+{
+    long number = Platform::errInvalidArgument;
+    QString description;
+    try {
+        throw;
+    } catch (const Platform::ComError& e) {
+        number = e.Number();
+        description = e.Description();
+    } catch (const Common::ValueError& e) {
+        number = e.Number();
+        description = e.Description();
+    } catch (const std::exception& e) {
+        description = QString::fromLocal8Bit(e.what());
+    }
+    static const Ado::Errors none;
+    ReportDbError(code, cn ? cn->errors() : none, source, Platform::ComError(number, description, source));
+    if (cn)
+        cn->errors().Clear();
+}
+
+QString SystemParameter(qint16 number)
+{
+    SysCommon::SysCommonC2 parameters;
+    const int found = parameters.GetSysParm(number);
+    if (found < 0)
+        throw Platform::ComError(Platform::errDatabase,
+                                 QStringLiteral("The system parameters cannot be read"),
+                                 QStringLiteral("SysCommon.SysCommonC2"));
+    return found == 0 ? parameters.NAIYO() : QString();
+}
+
+} // namespace CustUpdateLib::detail
