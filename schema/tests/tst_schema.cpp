@@ -168,7 +168,7 @@ class tst_Schema : public QObject {
 private slots:
     void everyTableIsCreated_data() { ShopTest::addEngineRows(); }
     void everyTableIsCreated();
-    void writerColumnsStandInTableOrder_data();
+    void writerColumnsStandInTableOrder_data() { ShopTest::addEngineRows(); }
     void writerColumnsStandInTableOrder();
     void codeColumnsCompareQuotedAndUnquoted_data() { ShopTest::addEngineRows(); }
     void codeColumnsCompareQuotedAndUnquoted();
@@ -194,30 +194,25 @@ void tst_Schema::everyTableIsCreated() {
     QCOMPARE(db->count(QStringLiteral("CBASE")), 0L);
 }
 
-void tst_Schema::writerColumnsStandInTableOrder_data() {
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("table");
-    QTest::addColumn<QStringList>("columns");
-    for (const QString& e : ShopTest::engines())
-        for (const Expected& x : kExpected)
-            QTest::newRow(qPrintable(e + ':' + QLatin1String(x.table))) << e << QString::fromLatin1(x.table) << x.columns();
-}
-
 void tst_Schema::writerColumnsStandInTableOrder() {
-    QFETCH(QString, table);
-    QFETCH(QStringList, columns);
     SHOP_TEST_DB(db);
-    // "select *" is what the exchange hands to the transfer procedures.
-    const QStringList actual = upper(ShopSchema::TableColumns(db->connection(), table));
-    QCOMPARE(actual, columns);
-    if (table == QLatin1String("CBASE")) {
-        QCOMPARE(actual.size(), 148);
-        QCOMPARE(actual.at(12), QStringLiteral("CUBS_DATA_FLG"));
+    for (const Expected& x : kExpected) {
+        const QString table = QString::fromLatin1(x.table);
+        const QStringList expected = x.columns();
+        // "select *" is what the exchange hands to the transfer procedures.
+        const QStringList actual = upper(ShopSchema::TableColumns(db->connection(), table));
+        QVERIFY2(actual.size() == expected.size(),
+                 qPrintable(QStringLiteral("%1: %2 columns, expected %3").arg(table).arg(actual.size()).arg(expected.size())));
+        for (int i = 0; i < expected.size(); ++i)
+            QVERIFY2(actual.at(i) == expected.at(i),
+                     qPrintable(QStringLiteral("%1 column %2: %3, expected %4").arg(table).arg(i + 1).arg(actual.at(i), expected.at(i))));
     }
-    if (table == QLatin1String("CMENTE_T")) {
-        QCOMPARE(actual.size(), 17);
-        QCOMPARE(actual.at(13), QStringLiteral("MTRN_TOK_STORE_NO"));
-    }
+    const QStringList cbase = ShopSchema::TableColumns(db->connection(), QStringLiteral("CBASE"));
+    QCOMPARE(cbase.size(), 148);
+    QCOMPARE(cbase.at(12).toUpper(), QStringLiteral("CUBS_DATA_FLG"));
+    const QStringList queue = ShopSchema::TableColumns(db->connection(), QStringLiteral("CMENTE_T"));
+    QCOMPARE(queue.size(), 17);
+    QCOMPARE(queue.at(13).toUpper(), QStringLiteral("MTRN_TOK_STORE_NO"));
 }
 
 void tst_Schema::codeColumnsCompareQuotedAndUnquoted() {

@@ -157,9 +157,38 @@ std::unique_ptr<TestDb> TestDb::postgres(bool demo) {
     db->m_engine = Ado::Engine::PostgreSQL;
     db->m_adminConnInfo = admin;
     db->m_dbName = uniqueName("shoptest");
-    pgExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db->m_dbName, tmpl));
+    // FILE_COPY is the quicker way for a small database (PostgreSQL 15).
+    try {
+        pgExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2 STRATEGY FILE_COPY").arg(db->m_dbName, tmpl));
+    } catch (const Platform::ComError&) {
+        pgExec(admin, QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(db->m_dbName, tmpl));
+    }
     db->m_cs = QStringLiteral("Provider=PostgreSQL;") + withDatabase(admin, db->m_dbName);
     return db;
+}
+
+TestDb* TestDb::shared(const QString& engine, bool demo) {
+    static std::unique_ptr<TestDb> sqliteDb;
+    static std::unique_ptr<TestDb> pgDb;
+    std::unique_ptr<TestDb>& slot = engine == QLatin1String("pg") ? pgDb : sqliteDb;
+    if (!slot) {
+        slot = forEngine(engine, demo);
+        return slot.get();
+    }
+    slot->reset(demo);
+    return slot.get();
+}
+
+void TestDb::reset(bool demo) {
+    Ado::Connection& cn = connection();
+    if (cn.InTransaction()) cn.RollbackTrans();
+    cn.errors().Clear();
+    for (const auto& t : ShopSchema::Tables())
+        if (!t.columns.isEmpty()) cn.Execute(QStringLiteral("DELETE FROM ") + t.object);
+    if (demo) {
+        ShopSchema::Report r;
+        ShopSchema::LoadDemo(cn, r);
+    }
 }
 
 std::unique_ptr<TestDb> TestDb::forEngine(const QString& engine, bool demo) {

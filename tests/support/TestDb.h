@@ -9,6 +9,8 @@
 //       Ado::Connection& cn = db->connection();
 //       ...
 //   }
+// SHOP_TEST_SHARED_DB(db) gives a TestDb* to one database per engine for the
+// whole process, emptied first: much faster where a test has many rows.
 //
 // With more columns of your own:
 //   QTest::addColumn<QString>("engine"); QTest::addColumn<int>("n");
@@ -37,6 +39,16 @@ public:
     static std::unique_ptr<TestDb> postgres(bool demo = false);
     // By engine name, "sqlite" or "pg" (null for pg without a server).
     static std::unique_ptr<TestDb> forEngine(const QString& engine, bool demo = false);
+
+    // One database per engine for the whole test process, emptied on every
+    // call (the demo rows loaded again when demo is true): for tests with
+    // many data rows, where a new database per row costs too much (a
+    // PostgreSQL database takes most of a second to create and drop). Owned
+    // by the support library; null for pg without a server.
+    static TestDb* shared(const QString& engine, bool demo = false);
+    // Deletes every row of every schema table, rolling back a transaction a
+    // test left open on connection(); loads the demo rows when demo is true.
+    void reset(bool demo = false);
 
     ~TestDb();
     TestDb(const TestDb&) = delete;
@@ -101,6 +113,12 @@ private:
 };
 
 } // namespace ShopTest
+
+// The same with the process's shared database of the engine, emptied.
+#define SHOP_TEST_SHARED_DB(var)                                                     \
+    QFETCH(QString, engine);                                                         \
+    ShopTest::TestDb* var = ShopTest::TestDb::shared(engine);                        \
+    if (!var) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row")
 
 // Fetches the "engine" column of the current data row into a new TestDb
 // named var; skips the row when its engine is not available.

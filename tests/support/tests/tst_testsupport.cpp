@@ -13,6 +13,8 @@ private slots:
     void settingsArePutBackAfterwards();
     void databaseIsGoneAfterTheFixture_data() { ShopTest::addEngineRows(); }
     void databaseIsGoneAfterTheFixture();
+    void sharedDatabaseIsEmptiedForEachUse_data() { ShopTest::addEngineRows(); }
+    void sharedDatabaseIsEmptiedForEachUse();
 };
 
 void tst_TestSupport::settingsFileIsReadBackAsWritten() {
@@ -65,6 +67,19 @@ void tst_TestSupport::databaseIsGoneAfterTheFixture() {
         Ado::Connection cn;
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Open(cs));
     }
+}
+
+void tst_TestSupport::sharedDatabaseIsEmptiedForEachUse() {
+    SHOP_TEST_SHARED_DB(db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("Insert Into CMANAGE(MANAGE_STORE_NO) Values ('001')"));
+    cn.BeginTrans();   // a test that ends with its transaction open
+    cn.Execute(QStringLiteral("Insert Into CMANAGE(MANAGE_STORE_NO) Values ('002')"));
+
+    ShopTest::TestDb* again = ShopTest::TestDb::shared(engine);
+    QCOMPARE(again, db);
+    QVERIFY(!cn.InTransaction());
+    QCOMPARE(again->count(QStringLiteral("CMANAGE")), 0L);
 }
 
 QTEST_GUILESS_MAIN(tst_TestSupport)
