@@ -37,6 +37,20 @@ struct SchemaInfo {
 
 // The statement as the engine must receive it. Raises Platform::ComError
 // for a construct the layer does not know, rather than sending it on.
+//
+// Notes for the connection:
+// - Key order is Translate's job: a top-level SELECT (no GROUP BY, no
+//   aggregate anywhere in its own select list, no DISTINCT, no UNION) and
+//   any SELECT with TOP get the first table's key columns appended to their
+//   ORDER BY (as tie-breakers after an ORDER BY of their own). The
+//   connection need not add an order of its own; if it does, the keys it
+//   adds are recognised and not repeated.
+// - Dates come back from SQLite as text "yyyy-mm-dd hh:mm:ss" also for
+//   expressions (ISNULL(date, '12/31/9999'), CONVERT(datetime, '...')).
+// - Procedure calls ("{? = call SP(?,...)}", EXEC) are refused: they go
+//   through Command.
+// - On PostgreSQL result names of unaliased and aliased columns come in
+//   lower case (unquoted names fold); look fields up without case.
 QString Translate(const QString& sql, Engine engine, const SchemaInfo& schema);
 
 // Registers the functions and the collation the translated texts use, on a

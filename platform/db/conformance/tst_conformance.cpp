@@ -1,0 +1,262 @@
+// One table of SQL Server statements, run through the database layer on one
+// engine (SQLite or PostgreSQL, chosen at build time), each compared with
+// the rows SQL Server returns for the same fixture.
+
+#include "Ado.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+using namespace Ado;
+
+namespace {
+
+// Rows as text: fields by tab, rows by line break, Null as <null>.
+QString rowsOf(Connection& cn, const QString& sql)
+{
+    Recordset rs = cn.Query(sql);
+    QStringList rows;
+    while (!rs.Eof()) {
+        QStringList fields;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            fields << (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Fields(i).Text());
+        rows << fields.join(u'\t');
+        rs.MoveNext();
+    }
+    return rows.join(u'\n');
+}
+
+const char* const kFixture[] = {
+    "CREATE TABLE CF_CUST (STORE_NO varchar(6) NOT NULL, CUST_KEY bigint NOT NULL, KANA_MEI varchar(40),"
+    " NAME nvarchar(40), SEX int, BIRTH_DT datetime, DATA_FLG int, CODE varchar(4), TEL varchar(20), AMT money,"
+    " CONSTRAINT PK_CF_CUST PRIMARY KEY CLUSTERED (CUST_KEY)) ON [PRIMARY]",
+    // Rows go in out of key order: reads without ORDER BY must still come in key order.
+    "INSERT INTO CF_CUST VALUES ('002', 3, 'スズキ イチロウ', N'鈴木 一郎', 1, '2001-02-03', 2, '12', NULL, NULL)",
+    "INSERT INTO CF_CUST VALUES ('001', 1, 'ﾀﾅｶ ﾊﾅｺ', N'田中 花子', 2, '1980/03/05', 0, '001', '090-1234-5678', 1200.5)",
+    "INSERT INTO CF_CUST VALUES ('002', 5, 'ABD ', 'x', 2, '95/03/01', 9, ' 7', '045-111-1234', 50.25)",
+    "INSERT INTO CF_CUST (STORE_NO, CUST_KEY, KANA_MEI, NAME, SEX, BIRTH_DT, DATA_FLG, CODE, TEL, AMT)"
+    " VALUES ('001', 2, 'たなか たろう', N'田中 太郎', 1, '19751231', '0', '002', '03-3333-1234', 0)",
+    "INSERT INTO CF_CUST VALUES ('001', 4, 'abc', N'O''Neil -- ; x', NULL, NULL, 0, '7', '1234', 300);",
+    "CREATE TABLE CF_SALE (SALE_KEY bigint NOT NULL, LINE_NO smallint NOT NULL, CUST_KEY bigint, GOODS_KBN varchar(3),"
+    " GOODS_NM nvarchar(40), SALE_DT datetime, S_TTL int, PRIMARY KEY (SALE_KEY, LINE_NO))",
+    "INSERT INTO CF_SALE VALUES (13, 1, 3, '1', 'ｸﾘｰﾅｰ', '2014/12/31 23:59:59', 300)",
+    "INSERT INTO CF_SALE VALUES (10, 2, 1, '002', 'ﾚﾝｽﾞ', '2015/04/01 10:20:30', 12000)",
+    "INSERT INTO CF_SALE VALUES (10, 1, 1, '001', 'フレームA', '2015/04/01 10:20:30', 30000)",
+    "INSERT INTO CF_SALE VALUES (11, 1, 2, '001', 'ふれーむB', '2015/03/31', 25000)",
+    "INSERT INTO CF_SALE VALUES (12, 1, 1, '012', 'ケース', '20150402', 500)",
+    "CREATE TABLE CF_ITEM (ITEM_CD varchar(3) NOT NULL PRIMARY KEY, ITEM_NM nvarchar(20))",
+    "INSERT INTO CF_ITEM VALUES ('012', 'ケース')",
+    "INSERT INTO CF_ITEM VALUES ('001', 'フレーム')",
+    "INSERT INTO CF_ITEM VALUES ('002', 'レンズ')",
+    "CREATE TABLE CF_RECEPT (RC_INQ_NO varchar(13) NOT NULL PRIMARY KEY, RC_RSV_FLG int)",
+    "INSERT INTO CF_RECEPT VALUES ('11000', 1)",
+    "INSERT INTO CF_RECEPT VALUES ('9999', 1)",
+    "INSERT INTO CF_RECEPT VALUES ('ABC', 0)",
+};
+
+} // namespace
+
+class tst_Conformance : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void statements_data();
+    void statements();
+    void changes();
+    void failuresLeaveTheConnectionUsable();
+    void countAliasReadUnderAnyCase();
+
+private:
+    std::unique_ptr<ShopTest::TestDb> m_db;
+};
+
+void tst_Conformance::initTestCase()
+{
+    m_db = ShopTest::TestDb::forEngine(QStringLiteral(CONFORMANCE_ENGINE));
+    if (!m_db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
+    Connection& cn = m_db->connection();
+    for (const char* sql : kFixture) {
+        try {
+            cn.Execute(QString::fromUtf8(sql));
+        } catch (const Platform::ComError& e) {
+            QFAIL(qPrintable(QStringLiteral("%1\n  %2").arg(QString::fromUtf8(sql), e.Description())));
+        }
+    }
+}
+
+void tst_Conformance::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void tst_Conformance::statements_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("expected");
+
+    // ISNULL
+    QTest::newRow("isnull number") << "SELECT CUST_KEY, ISNULL(SEX, 0) AS SEX FROM CF_CUST"
+                                   << "1\t2\n2\t1\n3\t1\n4\t0\n5\t2";
+    QTest::newRow("isnull text is empty, not null") << "SELECT ISNULL(TEL, '') AS TEL, ISNULL(AMT, 0) FROM CF_CUST WHERE CUST_KEY = 3"
+                                                    << "\t0";
+    QTest::newRow("isnull date default sorts last")
+        << "SELECT CUST_KEY, ISNULL(BIRTH_DT,'12/31/9999') AS BD FROM CF_CUST ORDER BY BD"
+        << "2\t1975/12/31\n1\t1980/03/05\n5\t1995/03/01\n3\t2001/02/03\n4\t9999/12/31";
+    // Dates compare as dates whatever the literal's shape
+    QTest::newRow("date column against yyyymmdd") << "SELECT COUNT(*) AS CNT FROM CF_SALE WHERE SALE_DT < '20150401'" << "2";
+    QTest::newRow("date equality with slashes") << "SELECT CUST_KEY FROM CF_CUST WHERE BIRTH_DT = '1980/03/05'" << "1";
+    QTest::newRow("date between with a stamp")
+        << "SELECT SALE_KEY, LINE_NO FROM CF_SALE WHERE SALE_DT BETWEEN '2015/04/01' AND '2015/04/01 23:59:59'"
+        << "10\t1\n10\t2";
+    QTest::newRow("date in list") << "SELECT SALE_KEY FROM CF_SALE WHERE SALE_DT IN ('2015/03/31', '20150402')" << "11\n12";
+    QTest::newRow("convert datetime with a two-digit year")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE BIRTH_DT = CONVERT(datetime,'95/03/01')" << "5";
+    QTest::newRow("stamp read back") << "SELECT SALE_DT FROM CF_SALE WHERE SALE_KEY = 13" << "2014/12/31 23:59:59";
+    QTest::newRow("getdate is a date") << "SELECT COUNT(*) FROM CF_SALE WHERE SALE_DT < GETDATE()" << "5";
+    // CONVERT styles and string functions
+    QTest::newRow("convert 111 and 112")
+        << "SELECT CONVERT(VARCHAR,BIRTH_DT,111) AS B1, CONVERT(VARCHAR(10),BIRTH_DT,112) AS B2 FROM CF_CUST WHERE CUST_KEY IN (1, 4)"
+        << "1980/03/05\t19800305\n<null>\t<null>";
+    QTest::newRow("style 112 ranges")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE CONVERT(VARCHAR(10),BIRTH_DT,112) >= '19800101' AND LEFT(CONVERT(VARCHAR(10),BIRTH_DT,112),4) <= '2000'"
+        << "1\n5";
+    QTest::newRow("substring and right of style 111")
+        << "SELECT CUST_KEY, SUBSTRING(CONVERT(VARCHAR(10),BIRTH_DT,111),6,5) AS MD, RIGHT(CONVERT(VARCHAR(10),BIRTH_DT,111),2) AS D FROM CF_CUST WHERE BIRTH_DT IS NOT NULL"
+        << "1\t03/05\t05\n2\t12/31\t31\n3\t02/03\t03\n5\t03/01\t01";
+    QTest::newRow("next number from text numbers")
+        << "SELECT CONVERT(VARCHAR(13),ISNULL(MAX(CONVERT(NUMERIC(13),RC_INQ_NO)),0) + 1) FROM CF_RECEPT WHERE RC_RSV_FLG = 1"
+        << "11001";
+    QTest::newRow("next number with no rows")
+        << "SELECT CONVERT(VARCHAR(13),ISNULL(MAX(CONVERT(NUMERIC(13),RC_INQ_NO)),0) + 1) FROM CF_RECEPT WHERE RC_RSV_FLG = 5"
+        << "1";
+    QTest::newRow("zero padding joined with +")
+        << "SELECT ITEM_NM FROM CF_SALE, CF_ITEM WHERE Left('000',3 - len(LTRIM(convert(varchar(3),CF_SALE.LINE_NO))))+LTRIM(convert(varchar(3),CF_SALE.LINE_NO)) = CF_ITEM.ITEM_CD AND CF_SALE.SALE_KEY = 10"
+        << "フレーム\nレンズ";
+    QTest::newRow("len ignores trailing blanks")
+        << "SELECT LEN(KANA_MEI), LEN(CODE), LTRIM(CODE) + '|', RTRIM(KANA_MEI) + '|' FROM CF_CUST WHERE CUST_KEY = 5"
+        << "3\t2\t7|\tABD|";
+    QTest::newRow("right and like") << "SELECT CUST_KEY FROM CF_CUST WHERE right(TEL, 4) LIKE '%1234%'" << "2\n4\n5";
+    QTest::newRow("text + Null is Null") << "SELECT CUST_KEY, TEL + '-x' FROM CF_CUST WHERE CUST_KEY IN (3, 4)"
+                                         << "3\t<null>\n4\t1234-x";
+    QTest::newRow("text + number adds") << "SELECT '1' + 1, CODE + 1 FROM CF_CUST WHERE CUST_KEY = 3" << "2\t13";
+    QTest::newRow("case") << "SELECT CUST_KEY, (CASE SEX WHEN 1 THEN '男' WHEN 2 THEN '女' ELSE '' END) SEXNAME FROM CF_CUST"
+                          << "1\t女\n2\t男\n3\t男\n4\t\n5\t女";
+    // The shop collation
+    QTest::newRow("like: half-width kana prefix finds hiragana")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE 'ﾀﾅｶ%'" << "1\n2";
+    QTest::newRow("like: underscore and class") << "SELECT ITEM_CD FROM CF_ITEM WHERE ITEM_CD LIKE '0_2' OR ITEM_CD LIKE '[x]%'"
+                                                << "002\n012";
+    QTest::newRow("equality ignores width, case and trailing blanks")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI = 'ａｂｄ' OR KANA_MEI = 'ABC'" << "4\n5";
+    QTest::newRow("kana compare as one") << "SELECT GOODS_NM FROM CF_SALE WHERE GOODS_NM = 'フレームb'" << "ふれーむB";
+    QTest::newRow("order by kana ignores width and kana kind")
+        << "SELECT CUST_KEY FROM CF_CUST ORDER BY KANA_MEI" << "4\n5\n3\n2\n1";
+    QTest::newRow("Japanese text equality") << "SELECT CUST_KEY FROM CF_CUST WHERE NAME = '田中 花子'" << "1";
+    QTest::newRow("quotes and comment marks inside a literal")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE NAME = N'O''Neil -- ; x'" << "4";
+    // Implicit conversions between text and numbers
+    QTest::newRow("text column against a number") << "SELECT CUST_KEY FROM CF_CUST WHERE CODE = 7" << "4\n5";
+    QTest::newRow("text column against a number list") << "SELECT CUST_KEY FROM CF_CUST WHERE CODE IN (001,002)" << "1\n2";
+    QTest::newRow("number column against text") << "SELECT COUNT(*) FROM CF_CUST WHERE DATA_FLG = '0'" << "3";
+    // TOP and the order of "the first row"
+    QTest::newRow("top with ties broken by the key")
+        << "SELECT TOP 2 SALE_KEY, LINE_NO FROM CF_SALE ORDER BY SALE_DT DESC" << "12\t1\n10\t1";
+    QTest::newRow("first row in key order") << "SELECT TOP 1 CUST_KEY FROM CF_CUST WHERE STORE_NO = '001'" << "1";
+    QTest::newRow("plain select in key order") << "SELECT CUST_KEY FROM CF_CUST" << "1\n2\n3\n4\n5";
+    QTest::newRow("join in the first table's key order")
+        << "SELECT S.SALE_KEY, S.LINE_NO FROM CF_SALE S INNER JOIN CF_CUST C ON C.CUST_KEY = S.CUST_KEY WHERE C.STORE_NO = '001'"
+        << "10\t1\n10\t2\n11\t1\n12\t1";
+    // Statement shapes
+    QTest::newRow("keyword glued to a number") << "SELECT CUST_KEY FROM CF_CUST WHERE SEX = 2ORDER BY CUST_KEY DESC" << "5\n1";
+    QTest::newRow("literal glued to a keyword") << "SELECT ITEM_NM FROM CF_ITEM WHERE ITEM_CD = '002'ORDER BY ITEM_CD" << "レンズ";
+    QTest::newRow("trailing semicolon") << "SELECT ITEM_NM FROM CF_ITEM WHERE ITEM_CD = '012'; " << "ケース";
+    QTest::newRow("count as CNT") << "Select Count(*) As CNT From CF_CUST Where DATA_FLG <> 2" << "4";
+    QTest::newRow("union ordered by a text column")
+        << "SELECT CUST_KEY AS K, KANA_MEI AS KANA FROM CF_CUST WHERE SEX = 1 Union SELECT CUST_KEY, KANA_MEI FROM CF_CUST WHERE SEX = 2 ORDER BY KANA, K"
+        << "5\tABD \n3\tスズキ イチロウ\n2\tたなか たろう\n1\tﾀﾅｶ ﾊﾅｺ";
+    QTest::newRow("count of a derived union")
+        << "SELECT COUNT(*) FROM (SELECT CUST_KEY FROM CF_CUST WHERE SEX = 1 UNION SELECT CUST_KEY FROM CF_CUST WHERE STORE_NO = '002') AS COUNTTBL"
+        << "3";
+    QTest::newRow("correlated subquery")
+        << "SELECT C.CUST_KEY, (SELECT ISNULL(SUM(S.S_TTL),0) FROM CF_SALE S WHERE S.CUST_KEY = C.CUST_KEY) AS TTL FROM CF_CUST C WHERE C.STORE_NO = '001'"
+        << "1\t42500\n2\t25000\n4\t0";
+    QTest::newRow("select without from") << "SELECT (SELECT COUNT(*) FROM CF_SALE) AS A, (SELECT MAX(S_TTL) FROM CF_SALE) B"
+                                         << "5\t30000";
+    QTest::newRow("names of another database")
+        << "SELECT MizarADD.Pelion.CF_ITEM.ITEM_NM FROM MizarADD.Pelion.CF_ITEM WHERE ITEM_CD = '002'" << "レンズ";
+    QTest::newRow("locking hint and brackets") << "SELECT [ITEM_NM] FROM [CF_ITEM] WITH (NOLOCK) WHERE [ITEM_CD] = N'001'"
+                                               << "フレーム";
+    QTest::newRow("nested left join")
+        << "SELECT C.CUST_KEY, I.ITEM_NM FROM CF_CUST C LEFT JOIN (CF_SALE S LEFT JOIN CF_ITEM I ON (S.GOODS_KBN = I.ITEM_CD)) ON (C.CUST_KEY = S.CUST_KEY) WHERE C.CUST_KEY IN (2, 3, 4)"
+        << "2\tフレーム\n3\t<null>\n4\t<null>";
+    QTest::newRow("money without trailing zeros") << "SELECT AMT FROM CF_CUST WHERE CUST_KEY IN (1, 5)" << "1200.5\n50.25";
+}
+
+void tst_Conformance::statements()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    Connection& cn = m_db->connection();
+    QString got;
+    try {
+        got = rowsOf(cn, sql);
+    } catch (const Platform::ComError& e) {
+        QFAIL(qPrintable(QStringLiteral("%1\n  sent: %2").arg(e.Description(), cn.Translate(sql))));
+    }
+    if (got != expected) qWarning().noquote() << "sent:" << cn.Translate(sql);
+    QCOMPARE(got, expected);
+}
+
+void tst_Conformance::changes()
+{
+    Connection& cn = m_db->connection();
+    const char* const script[] = {
+        "CREATE TABLE CF_WORK (K int NOT NULL PRIMARY KEY, NM varchar(10), DT datetime, N int)",
+        "INSERT INTO CF_WORK VALUES (1, 'a', '2015/04/01', '5')",
+        "INSERT INTO CF_WORK (K, NM, DT, N) SELECT CUST_KEY + 10, CODE, BIRTH_DT, SEX FROM CF_CUST WHERE STORE_NO = '002'",
+        "Update CF_WORK Set N = (Select Count(*) From CF_WORK W2 Where W2.N <= CF_WORK.N) Where K >= 10",
+        "Delete CF_WORK Where K = 1",
+        "UPDATE CF_WORK SET DT = '20200101' WHERE NM = 12",
+        "CREATE VIEW V_CF AS SELECT K, NM FROM CF_WORK WHERE N > 0",
+    };
+    for (const char* sql : script) {
+        try {
+            cn.Execute(QString::fromUtf8(sql));
+        } catch (const Platform::ComError& e) {
+            QFAIL(qPrintable(QStringLiteral("%1\n  %2\n  sent: %3").arg(QString::fromUtf8(sql), e.Description(),
+                                                                       cn.Translate(QString::fromUtf8(sql)))));
+        }
+    }
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT K, NM, DT, N FROM CF_WORK")),
+             QStringLiteral("13\t12\t2020/01/01\t1\n15\t 7\t1995/03/01\t2"));
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT COUNT(*) FROM V_CF")), QStringLiteral("2"));
+    const QString dropView = QStringLiteral(
+        "if exists (select * from sysobjects where id=object_id('V_CF') and sysstat & 0xf = 2) DROP VIEW V_CF");
+    cn.Execute(dropView);
+    cn.Execute(dropView);   // no view: nothing to do, no error
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Query(QStringLiteral("SELECT COUNT(*) FROM V_CF")));
+    cn.Execute(QStringLiteral("DROP TABLE CF_WORK"));
+}
+
+void tst_Conformance::failuresLeaveTheConnectionUsable()
+{
+    Connection& cn = m_db->connection();
+    // Refused before it reaches the engine: SQL Server cannot convert 'x'.
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(QStringLiteral("UPDATE CF_CUST SET SEX = 'x'")));
+    QVERIFY(cn.errors().Count() > 0);
+    // Refused by the engine at run time, as SQL Server refuses 'ABC' as a number.
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                             rowsOf(cn, QStringLiteral("SELECT CONVERT(NUMERIC(13), RC_INQ_NO) FROM CF_RECEPT")));
+    QVERIFY(cn.errors().Count() > 0);
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT COUNT(*) FROM CF_CUST WHERE SEX = 2")), QStringLiteral("2"));
+}
+
+void tst_Conformance::countAliasReadUnderAnyCase()
+{
+    Recordset rs = m_db->connection().Query(QStringLiteral("Select Count(*) As CNT From CF_CUST"));
+    QCOMPARE(rs.Fields(QStringLiteral("Cnt")).Text(), QStringLiteral("5"));
+}
+
+QTEST_GUILESS_MAIN(tst_Conformance)
+#include "tst_conformance.moc"
