@@ -14,6 +14,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace SysCommon {
@@ -44,16 +45,55 @@ protected:
     QString m_errSource;
 };
 
+// System parameters of the shop database (table GSYSPARM: PARM_NO,
+// PARM_NAIYO). Reads on a connection of its own, opened at the first call.
 class SysCommonC2 {
 public:
-    virtual ~SysCommonC2() = default;
+    // The shop database named by the settings.
+    SysCommonC2();
+    // Another database (tests, tools).
+    explicit SysCommonC2(const QString& connectionString);
+    virtual ~SysCommonC2();
+    SysCommonC2(const SysCommonC2&) = delete;
+    SysCommonC2& operator=(const SysCommonC2&) = delete;
+
+    // -1 (true) when no parameter can be read at all (no settings, no
+    // database), else 0.
+    virtual qint16 ErrFlag();
     // 0 when the parameter exists (its value then in NAIYO), otherwise 1;
-    // -1 when the parameters cannot be read.
+    // -1 when the parameters cannot be read. NAIYO is empty unless 0.
     virtual int GetSysParm(qint16 number);
     virtual QString NAIYO() const { return m_naiyo; }
 
 protected:
     QString m_naiyo;
+
+private:
+    bool ensureOpen();
+    QString m_connectionString;
+    std::unique_ptr<Ado::Connection> m_cn;
+    bool m_failed = false;
+};
+
+// The shop's business date: the system clock's date (Common::Clock, which
+// tests can set).
+class SysCommonC3 {
+public:
+    virtual ~SysCommonC3() = default;
+    // Reads the business date; 0 when read.
+    virtual int funcKihyobi();
+    virtual QDate KIHYOBI() const { return m_kihyobi; }
+
+protected:
+    QDate m_kihyobi;
+};
+
+// The computer's name: $SHOP_COMPUTERNAME when set (several terminals on
+// one machine, tests), else the host name.
+class SysCommonC6 {
+public:
+    virtual ~SysCommonC6() = default;
+    virtual QString ComputerName() const;
 };
 
 } // namespace SysCommon

@@ -1,0 +1,73 @@
+#pragma once
+// Components created by programmatic name ("SysCommon.SysCommonC1",
+// "MasterLib.MasterLibC6", "Beryl.BerylC2", "CustLookup.CustLookupC1", ...).
+// A library registers its classes; a test installs a double in their place
+// for the life of a scope:
+//
+//   auto msgs = Outside::Factory::Create<SysCommon::SysCommonC1>("SysCommon.SysCommonC1");
+//   Outside::ScopedRegistration<Outside::BerylC2> fake("Beryl.BerylC2",
+//       [] { return std::make_shared<FailingBeryl>(); });
+//
+// Names are matched whatever their case. An unknown name, or a name asked
+// for as another type than it was registered with, raises
+// Platform::ComError 429 / 13 as the old runtime did.
+
+#include "ComError.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <typeindex>
+
+namespace Outside {
+
+class Factory {
+public:
+    template <class T>
+    using Creator = std::function<std::shared_ptr<T>()>;
+
+    struct Entry {
+        std::type_index type = typeid(void);
+        std::function<std::shared_ptr<void>()> create;
+        explicit operator bool() const { return static_cast<bool>(create); }
+    };
+
+    template <class T>
+    static void Register(const QString& progId, Creator<T> creator) {
+        Put(progId, Entry{typeid(T), [creator] { return std::static_pointer_cast<void>(creator()); }});
+    }
+
+    template <class T>
+    static std::shared_ptr<T> Create(const QString& progId) {
+        const Entry e = Find(progId);
+        if (!e) throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(%1)").arg(progId), progId);
+        if (e.type != std::type_index(typeid(T)))
+            throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。(%1)").arg(progId), progId);
+        return std::static_pointer_cast<T>(e.create());
+    }
+
+    static bool IsRegistered(const QString& progId) { return static_cast<bool>(Find(progId)); }
+
+    // The raw registry, for ScopedRegistration.
+    static Entry Find(const QString& progId);
+    static void Put(const QString& progId, Entry entry);  // an empty entry removes the name
+};
+
+template <class T>
+class ScopedRegistration {
+public:
+    ScopedRegistration(const QString& progId, Factory::Creator<T> creator)
+        : m_progId(progId), m_previous(Factory::Find(progId)) {
+        Factory::Register<T>(progId, std::move(creator));
+    }
+    ~ScopedRegistration() { Factory::Put(m_progId, m_previous); }
+    ScopedRegistration(const ScopedRegistration&) = delete;
+    ScopedRegistration& operator=(const ScopedRegistration&) = delete;
+
+private:
+    QString m_progId;
+    Factory::Entry m_previous;
+};
+
+} // namespace Outside

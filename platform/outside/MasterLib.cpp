@@ -1,0 +1,233 @@
+#include "MasterLib.h"
+
+#include "ShopDatabase.h"
+#include "SqlValue.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QInputDialog>
+#include <QMutex>
+
+namespace Outside {
+namespace {
+
+QMutex g_pickMutex;
+PickListFn g_pick;
+
+int dialogPick(const QString& title, const QStringList& rows) {
+    if (rows.isEmpty()) return -1;
+    QInputDialog dlg(QApplication::activeWindow());
+    dlg.setWindowTitle(title);
+    dlg.setLabelText(QStringLiteral("選択してください"));
+    dlg.setComboBoxItems(rows);
+    dlg.setComboBoxEditable(false);
+    dlg.setOkButtonText(QStringLiteral("OK"));
+    dlg.setCancelButtonText(QStringLiteral("キャンセル"));
+    if (dlg.exec() != QDialog::Accepted) return -1;
+    return static_cast<int>(rows.indexOf(dlg.textValue()));
+}
+
+} // namespace
+
+PickListFn SetPickList(PickListFn fn) {
+    QMutexLocker lock(&g_pickMutex);
+    PickListFn previous = g_pick;
+    g_pick = std::move(fn);
+    return previous;
+}
+
+int PickFromList(const QString& title, const QStringList& rows) {
+    PickListFn fn;
+    {
+        QMutexLocker lock(&g_pickMutex);
+        fn = g_pick;
+    }
+    return fn ? fn(title, rows) : dialogPick(title, rows);
+}
+
+MasterReader::MasterReader() : m_connectionString(ShopConnectionString()) {}
+
+MasterReader::MasterReader(const QString& connectionString) : m_connectionString(connectionString) {}
+
+MasterReader::~MasterReader() = default;
+
+bool MasterReader::ensureOpen() {
+    if (m_cn) return true;
+    if (m_failed || m_connectionString.isEmpty()) {
+        m_failed = true;
+        return false;
+    }
+    try {
+        m_cn = OpenConnection(m_connectionString);
+        return true;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "MasterLib: no database:" << e.Description();
+        m_failed = true;
+        return false;
+    }
+}
+
+qint16 MasterReader::DBStatus() {
+    return ensureOpen() ? 0 : -1;
+}
+
+QString MasterReader::Value(const QString& column) const {
+    return m_row.value(column.toUpper());
+}
+
+int MasterReader::readRow(const QString& sql) {
+    m_row.clear();
+    if (!ensureOpen()) return -1;
+    try {
+        Ado::Recordset rs = m_cn->Query(sql);
+        if (rs.Eof()) return 1;
+        for (int i = 0; i < rs.FieldCount(); ++i) m_row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Text());
+        return 0;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "MasterLib:" << e.Description();
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
+
+QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool* ok) {
+    QList<QHash<QString, QVariant>> rows;
+    *ok = false;
+    if (!ensureOpen()) return rows;
+    try {
+        Ado::Recordset rs = m_cn->Query(sql);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QHash<QString, QVariant> row;
+            for (int i = 0; i < rs.FieldCount(); ++i) row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Value());
+            rows.append(row);
+        }
+        *ok = true;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "MasterLib:" << e.Description();
+        m_cn->errors().Clear();
+    }
+    return rows;
+}
+
+QString MasterReader::padded(const QString& code, int width) {
+    const QString t = code.trimmed();
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n < 0 || t.size() > width) return t;
+    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
+}
+
+int MasterLibC1::GetMGOODS(QString& goodsCode) {
+    return readRow(QStringLiteral("SELECT * FROM MGOODS WHERE GOODS_CD = ") + Ado::Sql::Text(goodsCode.trimmed()));
+}
+
+int MasterLibC1::GetMGOODS_List(QString& itemCode) {
+    bool ok = false;
+    const auto rows = readRows(QStringLiteral("SELECT GOODS_CD, GOODS_NM FROM MGOODS WHERE DAI_BUNRUI_CD = ") +
+                                   Ado::Sql::Text(padded(itemCode, 3)) +
+                                   QStringLiteral(" AND STATUS_CD <> '1' ORDER BY GOODS_CD"),
+                               &ok);
+    if (!ok) return -1;
+    QStringList shown;
+    for (const auto& r : rows)
+        shown << r.value(QStringLiteral("GOODS_CD")).toString() + QLatin1Char(' ') +
+                     r.value(QStringLiteral("GOODS_NM")).toString();
+    const int i = PickFromList(QStringLiteral("商品選択"), shown);
+    if (i < 0 || i >= rows.size()) return 1;
+    QString code = rows[i].value(QStringLiteral("GOODS_CD")).toString();
+    return GetMGOODS(code);
+}
+
+int MasterLibC2::GetMSTORE(QString& storeCode) {
+    return readRow(QStringLiteral("SELECT * FROM MSTORE WHERE STORE_CD = ") + Ado::Sql::Text(padded(storeCode, 3)));
+}
+
+int MasterLibC2::GetMSTORE_List() {
+    bool ok = false;
+    const auto rows = readRows(QStringLiteral("SELECT STORE_CD, STORE_NM FROM MSTORE ORDER BY STORE_CD"), &ok);
+    if (!ok) return -1;
+    QStringList shown;
+    for (const auto& r : rows)
+        shown << r.value(QStringLiteral("STORE_CD")).toString() + QLatin1Char(' ') +
+                     r.value(QStringLiteral("STORE_NM")).toString();
+    const int i = PickFromList(QStringLiteral("店舗選択"), shown);
+    if (i < 0 || i >= rows.size()) return 1;
+    QString code = rows[i].value(QStringLiteral("STORE_CD")).toString();
+    return GetMSTORE(code) == 0 ? 0 : -1;
+}
+
+int MasterLibC5::GetMITEMCD(const QString& itemCode) {
+    return readRow(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD = ") + Ado::Sql::Text(padded(itemCode, 3)));
+}
+
+int MasterLibC5::GetMITEMCD_List() {
+    bool ok = false;
+    const auto rows = readRows(
+        QStringLiteral("SELECT ITEM_CD, ITEM_NM FROM MITEMCD WHERE STATUS_KBN = '0' ORDER BY ITEM_CD"), &ok);
+    if (!ok) return -1;
+    QStringList shown;
+    for (const auto& r : rows)
+        shown << r.value(QStringLiteral("ITEM_CD")).toString() + QLatin1Char(' ') +
+                     r.value(QStringLiteral("ITEM_NM")).toString();
+    const int i = PickFromList(QStringLiteral("分類選択"), shown);
+    if (i < 0 || i >= rows.size()) return 1;
+    return GetMITEMCD(rows[i].value(QStringLiteral("ITEM_CD")).toString());
+}
+
+int MasterLibC6::GetDETAIL(int listNo, const QVariant& code) {
+    bool ok = false;
+    const qlonglong c = code.toString().trimmed().toLongLong(&ok);
+    if (!ok) {
+        m_row.clear();
+        return 1;
+    }
+    return readRow(QStringLiteral("SELECT D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO = ") +
+                   Ado::Sql::Integer(listNo) + QStringLiteral(" AND D_DETAIL_NO = ") + Ado::Sql::Integer(c));
+}
+
+int MasterLibC6::GetDETAIL_List(int listNo) {
+    if (GetDETAIL_All(listNo) < 0) return -1;
+    QStringList shown;
+    for (const auto& e : m_list) shown << e.first.toString() + QLatin1Char(' ') + e.second.toString();
+    const int i = PickFromList(QStringLiteral("コード選択"), shown);
+    if (i < 0 || i >= m_list.size()) return 1;
+    return GetDETAIL(listNo, m_list[i].first) == 0 ? 0 : -1;
+}
+
+int MasterLibC6::GetDETAIL_All(int listNo) {
+    m_list.clear();
+    bool ok = false;
+    const auto rows = readRows(QStringLiteral("SELECT D_DETAIL_NO, D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO = ") +
+                                   Ado::Sql::Integer(listNo) + QStringLiteral(" ORDER BY D_DETAIL_NO"),
+                               &ok);
+    if (!ok) return -1;
+    for (const auto& r : rows)
+        m_list.append({r.value(QStringLiteral("D_DETAIL_NO")), r.value(QStringLiteral("D_DETAIL_NM"))});
+    return m_list.isEmpty() ? 1 : 0;
+}
+
+QVariant MasterLibC6::DetailNumber(int index) const {
+    return (index >= 1 && index <= m_list.size()) ? m_list[index - 1].first : QVariant();
+}
+
+QVariant MasterLibC6::DetailName(int index) const {
+    return (index >= 1 && index <= m_list.size()) ? m_list[index - 1].second : QVariant();
+}
+
+int MasterLibC6::GetDEFINE(int itemNo) {
+    m_itemUse = 0;
+    m_zokusei = 0;
+    m_itemNm.clear();
+    bool ok = false;
+    const auto rows = readRows(
+        QStringLiteral("SELECT H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI FROM MITEMDFN WHERE H_ITEM_NO = ") +
+            Ado::Sql::Integer(itemNo),
+        &ok);
+    if (!ok || rows.isEmpty()) return -1;
+    m_itemUse = rows[0].value(QStringLiteral("H_ITEM_USE")).toInt();
+    m_zokusei = rows[0].value(QStringLiteral("H_ZOKUSEI")).toInt();
+    m_itemNm = rows[0].value(QStringLiteral("H_ITEM_NM")).toString();
+    return 0;
+}
+
+} // namespace Outside

@@ -1,0 +1,204 @@
+#include "RecordLock.h"
+
+#include "Clock.h"
+#include "ShopDatabase.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+#include <cerrno>
+#include <signal.h>
+
+namespace Outside {
+namespace {
+
+QString normTable(const QString& t) { return t.trimmed().toUpper(); }
+QString normKey(const QString& k) { return k.trimmed(); }
+
+QString whereRecord(const QString& table, const QString& key) {
+    return QStringLiteral(" WHERE LOCK_TABLE = ") + Ado::Sql::Text(normTable(table)) +
+           QStringLiteral(" AND LOCK_KEY = ") + Ado::Sql::Text(normKey(key));
+}
+
+} // namespace
+
+RecordLock::Owner RecordLock::CurrentOwner() {
+    return {TerminalName(), SysCommon::SysCommonC6().ComputerName(), QCoreApplication::applicationPid()};
+}
+
+RecordLock::RecordLock() : RecordLock(ShopConnectionString()) {}
+
+RecordLock::RecordLock(const QString& shopConnectionString, const Owner& owner)
+    : m_storeConnectionString(shopConnectionString.isEmpty() ? QString()
+                                                             : SharedStoreConnectionString(shopConnectionString)),
+      m_owner(owner) {}
+
+RecordLock::~RecordLock() = default;
+
+bool RecordLock::ensureOpen() {
+    if (m_cn) return true;
+    if (m_storeConnectionString.isEmpty()) return false;
+    try {
+        auto cn = OpenConnection(m_storeConnectionString);
+        EnsureSharedTables(*cn);
+        m_cn = std::move(cn);
+        return true;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "RecordLock: no lock store:" << e.Description();
+        return false;
+    }
+}
+
+bool RecordLock::isStale(const QString& host, qint64 pid) const {
+    if (host != m_owner.host || pid <= 0) return false;  // another computer: cannot tell
+    if (pid == m_owner.pid) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+qint16 RecordLock::LockCheck(bool& stop) {
+    stop = !ensureOpen();
+    if (stop) return Failed;
+    ClearStaleLocks();
+    return Locked;
+}
+
+qint16 RecordLock::LockRecord(const QString& table, const QString& key) {
+    if (!ensureOpen()) return Failed;
+    const QString insert =
+        QStringLiteral("INSERT INTO GRECLOCK (LOCK_TABLE, LOCK_KEY, LOCK_TERMINAL, LOCK_HOST, LOCK_PID, LOCK_DATE) "
+                       "VALUES (") +
+        Ado::Sql::Text(normTable(table)) + QStringLiteral(", ") + Ado::Sql::Text(normKey(key)) +
+        QStringLiteral(", ") + Ado::Sql::Text(m_owner.terminal) + QStringLiteral(", ") +
+        Ado::Sql::Text(m_owner.host) + QStringLiteral(", ") + Ado::Sql::Integer(m_owner.pid) +
+        QStringLiteral(", ") + Ado::Sql::Stamp(Common::Clock::Now()) + QStringLiteral(")");
+    // A few rounds: the holder may release or turn out stale between our
+    // insert and our look at it.
+    for (int round = 0; round < 5; ++round) {
+        try {
+            m_cn->Execute(insert);
+            return Locked;
+        } catch (const Platform::ComError& e) {
+            const bool clash = m_cn->errors().HasDuplicateKey();
+            m_cn->errors().Clear();
+            if (!clash) {
+                qWarning().noquote() << "RecordLock.LockRecord:" << e.Description();
+                return Failed;
+            }
+        }
+        try {
+            Ado::Recordset rs = m_cn->Query(
+                QStringLiteral("SELECT LOCK_TERMINAL, LOCK_HOST, LOCK_PID FROM GRECLOCK") + whereRecord(table, key));
+            if (rs.Eof()) continue;  // released meanwhile
+            const QString terminal = rs.Fields(0).Text();
+            const QString host = rs.Fields(1).Text();
+            const qint64 pid = rs.Fields(2).Value().toLongLong();
+            if (terminal == m_owner.terminal && pid == m_owner.pid) return Locked;
+            if (!isStale(host, pid)) return LockedElsewhere;
+            m_cn->Execute(QStringLiteral("DELETE FROM GRECLOCK") + whereRecord(table, key) +
+                          QStringLiteral(" AND LOCK_HOST = ") + Ado::Sql::Text(host) +
+                          QStringLiteral(" AND LOCK_PID = ") + Ado::Sql::Integer(pid));
+        } catch (const Platform::ComError& e) {
+            qWarning().noquote() << "RecordLock.LockRecord:" << e.Description();
+            m_cn->errors().Clear();
+            return Failed;
+        }
+    }
+    return LockedElsewhere;
+}
+
+qint16 RecordLock::UnlockRecord(const QString& table, const QString& key) {
+    if (!ensureOpen()) return Failed;
+    try {
+        m_cn->Execute(QStringLiteral("DELETE FROM GRECLOCK") + whereRecord(table, key) +
+                      QStringLiteral(" AND LOCK_TERMINAL = ") + Ado::Sql::Text(m_owner.terminal) +
+                      QStringLiteral(" AND LOCK_PID = ") + Ado::Sql::Integer(m_owner.pid));
+        return Locked;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "RecordLock.UnlockRecord:" << e.Description();
+        m_cn->errors().Clear();
+        return Failed;
+    }
+}
+
+qint16 RecordLock::DeleteLocks(const QString& table) {
+    if (!ensureOpen()) return Failed;
+    try {
+        Ado::Recordset rs = m_cn->Query(
+            QStringLiteral("SELECT LOCK_KEY, LOCK_HOST, LOCK_PID FROM GRECLOCK WHERE LOCK_TABLE = ") +
+            Ado::Sql::Text(normTable(table)) + QStringLiteral(" AND LOCK_TERMINAL = ") +
+            Ado::Sql::Text(m_owner.terminal));
+        QStringList keys;
+        QList<qint64> pids;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint64 pid = rs.Fields(2).Value().toLongLong();
+            const QString host = rs.Fields(1).Text();
+            // A lock of another program of this terminal that still runs stays.
+            if (pid != m_owner.pid && host == m_owner.host && !isStale(host, pid)) continue;
+            keys << rs.Fields(0).Text();
+            pids << pid;
+        }
+        rs.Close();
+        for (int i = 0; i < keys.size(); ++i)
+            m_cn->Execute(QStringLiteral("DELETE FROM GRECLOCK") + whereRecord(table, keys[i]) +
+                          QStringLiteral(" AND LOCK_TERMINAL = ") + Ado::Sql::Text(m_owner.terminal) +
+                          QStringLiteral(" AND LOCK_PID = ") + Ado::Sql::Integer(pids[i]));
+        return Locked;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "RecordLock.DeleteLocks:" << e.Description();
+        m_cn->errors().Clear();
+        return Failed;
+    }
+}
+
+QString RecordLock::Holder(const QString& table, const QString& key) {
+    if (!ensureOpen()) return {};
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT LOCK_TERMINAL, LOCK_PID FROM GRECLOCK") +
+                                        whereRecord(table, key));
+        if (rs.Eof()) return {};
+        return QStringLiteral("%1 (pid %2)").arg(rs.Fields(0).Text(), rs.Fields(1).Text());
+    } catch (const Platform::ComError&) {
+        m_cn->errors().Clear();
+        return {};
+    }
+}
+
+int RecordLock::ClearStaleLocks() {
+    if (!ensureOpen()) return -1;
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT DISTINCT LOCK_PID FROM GRECLOCK WHERE LOCK_HOST = ") +
+                                        Ado::Sql::Text(m_owner.host));
+        QList<qint64> dead;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const qint64 pid = rs.Fields(0).Value().toLongLong();
+            if (isStale(m_owner.host, pid)) dead << pid;
+        }
+        rs.Close();
+        long removed = 0;
+        for (qint64 pid : dead)
+            removed += m_cn->Execute(QStringLiteral("DELETE FROM GRECLOCK WHERE LOCK_HOST = ") +
+                                     Ado::Sql::Text(m_owner.host) + QStringLiteral(" AND LOCK_PID = ") +
+                                     Ado::Sql::Integer(pid));
+        return static_cast<int>(removed);
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "RecordLock.ClearStaleLocks:" << e.Description();
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
+
+int RecordLock::ClearTerminalLocks(const QString& terminal) {
+    if (!ensureOpen()) return -1;
+    try {
+        return static_cast<int>(m_cn->Execute(QStringLiteral("DELETE FROM GRECLOCK WHERE LOCK_TERMINAL = ") +
+                                              Ado::Sql::Text(terminal)));
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "RecordLock.ClearTerminalLocks:" << e.Description();
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
+
+} // namespace Outside

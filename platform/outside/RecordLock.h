@@ -1,0 +1,74 @@
+#pragma once
+// Exclusive lock of one record named by a table name and a key, shared by
+// every terminal of a shop database ("CBASE" with a customer's unique key,
+// "DENPYO" with a slip number).
+//
+// The locks are rows of GRECLOCK, written on a connection of their own and
+// committed at once, so a lock never waits for, nor holds up, the
+// transaction that saves the locked record. A lock belongs to a terminal
+// and a process: another program, even on the same terminal, is refused.
+// A lock whose process has ended on this computer (a crash) is taken over;
+// the locks of a terminal that crashed elsewhere can be cleared with
+// ClearTerminalLocks.
+
+#include "Ado.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Outside {
+
+class RecordLock {
+public:
+    enum : qint16 { Locked = 0, LockedElsewhere = -2, Failed = -3 };
+
+    struct Owner {
+        QString terminal;  // TerminalName()
+        QString host;      // computer name
+        qint64 pid = 0;    // process
+    };
+    // This process on this terminal.
+    static Owner CurrentOwner();
+
+    // The shop database of the settings.
+    RecordLock();
+    // A given shop database (tests, tools), optionally as another owner.
+    explicit RecordLock(const QString& shopConnectionString, const Owner& owner = CurrentOwner());
+    ~RecordLock();
+    RecordLock(const RecordLock&) = delete;
+    RecordLock& operator=(const RecordLock&) = delete;
+
+    // Asked before a lock is taken: stop becomes true when no lock can be
+    // taken at all (no lock store). Clears this computer's stale locks.
+    // Answers 0, or -3 when stop.
+    qint16 LockCheck(bool& stop);
+    // 0 when the record is now locked for this owner (also when it already
+    // was), -2 when another terminal or program holds it, -3 on failure.
+    qint16 LockRecord(const QString& table, const QString& key);
+    // Releases this owner's lock of the record: 0 (also when none was
+    // held), -3 on failure.
+    qint16 UnlockRecord(const QString& table, const QString& key);
+    // Removes this terminal's locks of a table, except those of another
+    // program of this terminal that still runs: 0, or -3 on failure.
+    qint16 DeleteLocks(const QString& table);
+
+    // Who holds a record: "terminal (pid n)", or empty when it is free.
+    QString Holder(const QString& table, const QString& key);
+    // Removes the locks of this computer whose process no longer runs.
+    // Number removed, or -1 on failure.
+    int ClearStaleLocks();
+    // Removes every lock of a terminal (one that crashed). Number removed,
+    // or -1 on failure.
+    int ClearTerminalLocks(const QString& terminal);
+
+private:
+    bool ensureOpen();
+    bool isStale(const QString& host, qint64 pid) const;
+
+    QString m_storeConnectionString;
+    Owner m_owner;
+    std::unique_ptr<Ado::Connection> m_cn;
+};
+
+} // namespace Outside

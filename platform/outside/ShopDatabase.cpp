@@ -1,0 +1,131 @@
+#include "ShopDatabase.h"
+
+#include "Settings.h"
+#include "SysCommon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include "Resources.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace Outside {
+namespace {
+
+// "Key=Value;..." pairs of a connection string, keys in lower case.
+QHash<QString, QString> parts(const QString& cs) {
+    QHash<QString, QString> out;
+    for (const QString& item : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        int eq = item.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        out.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
+    }
+    return out;
+}
+
+QString readResource(const QString& name) {
+    outsideInitResources();
+    QFile f(QStringLiteral(":/outside/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("%1 が読み込めません。").arg(name),
+                                 QStringLiteral("Outside.EnsureSharedTables"));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The CREATE TABLE of a definition file: comments and the final ';' dropped.
+QString createStatement(const QString& file) {
+    QStringList kept;
+    for (const QString& line : file.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("--"))) continue;
+        kept << line;
+    }
+    QString sql = kept.join(QLatin1Char('\n')).trimmed();
+    while (sql.endsWith(QLatin1Char(';'))) sql.chop(1);
+    return sql;
+}
+
+bool tableExists(Ado::Connection& cn, const QString& table) {
+    try {
+        cn.Query(QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+        return true;
+    } catch (const Platform::ComError&) {
+        cn.errors().Clear();
+        return false;
+    }
+}
+
+} // namespace
+
+QString ShopConnectionString() {
+    const QString area = Platform::Settings::Common(QStringLiteral("area"));
+    return Platform::Settings::Common(area == QLatin1String("1") ? QStringLiteral("DBPARMC")
+                                                                 : QStringLiteral("DBPARMS"));
+}
+
+std::unique_ptr<Ado::Connection> OpenConnection(const QString& connectionString) {
+    auto cn = std::make_unique<Ado::Connection>();
+    cn->ConnectionTimeout = 30;
+    cn->CommandTimeout = 0;
+    cn->Open(connectionString);
+    return cn;
+}
+
+QString SqliteFile(const QString& connectionString) {
+    const auto p = parts(connectionString);
+    if (!p.contains(QStringLiteral("provider"))) {
+        // A plain path.
+        return connectionString.contains(QLatin1Char('=')) ? QString() : connectionString.trimmed();
+    }
+    if (p.value(QStringLiteral("provider")).compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0) return {};
+    return p.value(QStringLiteral("data source"));
+}
+
+QString SharedStoreConnectionString(const QString& shopConnectionString) {
+    const QString file = SqliteFile(shopConnectionString);
+    if (file.isEmpty()) return shopConnectionString;
+    QString shared;
+    if (file == QLatin1String(":memory:"))
+        shared = QDir::temp().filePath(
+            QStringLiteral("shop-shared-%1.db").arg(QCoreApplication::applicationPid()));
+    else
+        shared = file + QStringLiteral(".shared.db");
+    return QStringLiteral("Provider=SQLite;Data Source=") + shared;
+}
+
+void EnsureSharedTables(Ado::Connection& cn) {
+    for (const QString& table : {QStringLiteral("GRECLOCK"), QStringLiteral("GSAIBAN")}) {
+        if (tableExists(cn, table)) continue;
+        try {
+            cn.Execute(createStatement(readResource(table + QStringLiteral(".sql"))));
+        } catch (const Platform::ComError&) {
+            // Another terminal may have created it at the same moment.
+            if (!tableExists(cn, table)) throw;
+        }
+    }
+}
+
+QString TerminalName() {
+    const QString env = qEnvironmentVariable("SHOP_TERMINAL");
+    if (!env.isEmpty()) return env;
+    QString name = SysCommon::SysCommonC6().ComputerName();
+    const QString termcd = Platform::Settings::Common(QStringLiteral("termcd")).trimmed();
+    if (!termcd.isEmpty()) name += QLatin1Char(':') + termcd;
+    return name;
+}
+
+QString TerminalShopCode() {
+    bool ok = false;
+    const QString termcd = Platform::Settings::Common(QStringLiteral("termcd")).trimmed();
+    int n = termcd.toInt(&ok);
+    if (ok && n >= 0 && n <= 999) return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    SysCommon::SysCommonC2 parm;
+    if (parm.GetSysParm(1110) == 0) {
+        n = parm.NAIYO().trimmed().toInt(&ok);
+        if (ok && n >= 0 && n <= 999) return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("000");
+}
+
+} // namespace Outside

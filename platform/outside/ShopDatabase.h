@@ -1,0 +1,43 @@
+#pragma once
+// How the outside components reach the shop database, and the store that
+// every terminal shares for record locks and numbering.
+
+#include "Ado.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Outside {
+
+// The shop database as the settings name it: setting area "1" (a shop
+// terminal) uses DBPARMC, any other area DBPARMS. Empty when not set.
+QString ShopConnectionString();
+
+// Opens a connection as the components do: connection time-out 30 s,
+// command time-out 0. Raises Platform::ComError when it cannot be opened.
+std::unique_ptr<Ado::Connection> OpenConnection(const QString& connectionString);
+
+// The SQLite file a connection string names; empty for other engines.
+QString SqliteFile(const QString& connectionString);
+
+// Where the shared tables GRECLOCK (record locks) and GSAIBAN (numbers) of
+// a shop database live. On a server engine that is the shop database
+// itself. On SQLite it is a companion file "<database>.shared.db": a lock
+// taken or a number drawn must commit at once while another connection of
+// the same terminal holds the database's one write lock for a slip save,
+// which on a single SQLite file would wait for that very save.
+QString SharedStoreConnectionString(const QString& shopConnectionString);
+
+// Creates GRECLOCK and GSAIBAN on the connection when they are missing.
+void EnsureSharedTables(Ado::Connection& cn);
+
+// This terminal's name for locks: $SHOP_TERMINAL when set, else the
+// computer name followed by ":" and the terminal code (setting termcd).
+QString TerminalName();
+
+// The shop code of this terminal: setting termcd as three digits, else
+// system parameter 1110, else "000".
+QString TerminalShopCode();
+
+} // namespace Outside

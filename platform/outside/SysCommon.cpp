@@ -1,0 +1,118 @@
+#include "SysCommon.h"
+
+#include "Clock.h"
+#include "MessageCatalogue.h"
+#include "MessageService.h"
+#include "ShopDatabase.h"
+#include "SqlValue.h"
+
+#include <QDebug>
+#include <QSysInfo>
+
+namespace SysCommon {
+namespace {
+
+MessageEntry entryOf(const QVariant& code, const char* member) {
+    const QString c = MessageCatalogue::Normalise(code);
+    if (auto e = MessageCatalogue::Instance().Find(c)) return *e;
+    throw Platform::ComError(Platform::errInvalidArgument,
+                             QStringLiteral("メッセージ番号 %1 は登録されていません。").arg(code.toString()),
+                             QStringLiteral("SysCommon.SysCommonC1.") + QLatin1String(member));
+}
+
+int buttonsOf(const QVariant& buttons, const MessageEntry& e) {
+    if (!buttons.isValid() || buttons.isNull()) return e.buttons;
+    if (buttons.typeId() == QMetaType::QString && buttons.toString().trimmed().isEmpty()) return e.buttons;
+    bool ok = false;
+    int b = buttons.toInt(&ok);
+    return ok ? b : e.buttons;
+}
+
+} // namespace
+
+int SysCommonC1::MSGDSP(const QVariant& code, const QVariant& buttons, const QString& title) {
+    const MessageEntry e = entryOf(code, "MSGDSP");
+    return Platform::MessageService::Current().MsgBox(e.text, buttonsOf(buttons, e), title, e.code);
+}
+
+int SysCommonC1::DBERRDSP(const QVariant& code, const Ado::Errors& errors, const QVariant& buttons,
+                          const QString& source) {
+    const MessageEntry e = entryOf(code, "DBERRDSP");
+    QString text = e.text;
+    QStringList details;
+    if (!source.isEmpty()) details << QStringLiteral("発生場所：") + source;
+    if (m_errNumber != 0 || !m_errDescription.isEmpty())
+        details << QStringLiteral("エラー：%1 : %2").arg(m_errNumber).arg(m_errDescription);
+    for (const Ado::Error& err : errors)
+        details << QStringLiteral("%1 : %2").arg(err.Number).arg(err.Description);
+    if (!details.isEmpty()) text += QStringLiteral("\n\n") + details.join(QLatin1Char('\n'));
+    // Support staff read database errors from the log as well.
+    qWarning().noquote() << "DBERRDSP" << e.code << source << details.join(QStringLiteral(" / "));
+    const int answer = Platform::MessageService::Current().ErrorBox(text, buttonsOf(buttons, e), source, e.code,
+                                                                    source);
+    m_errNumber = 0;
+    m_errDescription.clear();
+    m_errSource.clear();
+    return answer;
+}
+
+void SysCommonC1::setErrObject(long number, const QString& description, const QString& source) {
+    m_errNumber = number;
+    m_errDescription = description;
+    m_errSource = source;
+}
+
+SysCommonC2::SysCommonC2() : m_connectionString(Outside::ShopConnectionString()) {}
+
+SysCommonC2::SysCommonC2(const QString& connectionString) : m_connectionString(connectionString) {}
+
+SysCommonC2::~SysCommonC2() = default;
+
+bool SysCommonC2::ensureOpen() {
+    if (m_cn) return true;
+    if (m_failed) return false;
+    if (m_connectionString.isEmpty()) {
+        m_failed = true;
+        return false;
+    }
+    try {
+        m_cn = Outside::OpenConnection(m_connectionString);
+        return true;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "SysCommonC2: no system parameters:" << e.Description();
+        m_failed = true;
+        return false;
+    }
+}
+
+qint16 SysCommonC2::ErrFlag() {
+    return ensureOpen() ? 0 : -1;
+}
+
+int SysCommonC2::GetSysParm(qint16 number) {
+    m_naiyo.clear();
+    if (!ensureOpen()) return -1;
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ") +
+                                        Ado::Sql::Integer(number));
+        if (rs.Eof()) return 1;
+        m_naiyo = rs.Fields(0).Text();
+        return 0;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "SysCommonC2: parameter" << number << "unreadable:" << e.Description();
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
+
+int SysCommonC3::funcKihyobi() {
+    m_kihyobi = Common::Clock::Today();
+    return 0;
+}
+
+QString SysCommonC6::ComputerName() const {
+    const QString env = qEnvironmentVariable("SHOP_COMPUTERNAME");
+    return env.isEmpty() ? QSysInfo::machineHostName() : env;
+}
+
+} // namespace SysCommon

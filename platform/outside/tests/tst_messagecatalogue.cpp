@@ -1,0 +1,194 @@
+// The message catalogue: every code the built code asks for has a text,
+// unknown codes raise, and MSGDSP / DBERRDSP show what the catalogue holds.
+
+#include "Factory.h"
+#include "MessageCatalogue.h"
+#include "ScriptedMessageService.h"
+#include "SysCommon.h"
+
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace SysCommon;
+
+class TstMessageCatalogue : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyEntryIsWellFormed();
+    void everyCodeTheSourcesAskForIsCatalogued();
+    void msgdspShowsTextTitleAndButtons_data();
+    void msgdspShowsTextTitleAndButtons();
+    void msgdspAnswersTheUsersChoice();
+    void unknownCodeRaises();
+    void dberrdspShowsSourceErrorAndProviderErrors();
+    void factoryCreatesByNameAndTakesDoubles();
+};
+
+void TstMessageCatalogue::everyEntryIsWellFormed() {
+    const auto& cat = MessageCatalogue::Instance();
+    QVERIFY(cat.Codes().size() > 150);
+    for (const QString& code : cat.Codes()) {
+        const auto e = cat.Find(code);
+        QVERIFY(e);
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d{4,5}$")).match(code).hasMatch(), qPrintable(code));
+        QVERIFY2(!e->text.trimmed().isEmpty(), qPrintable(code));
+        QVERIFY2(!e->text.contains(QLatin1Char('\t')), qPrintable(code));
+        const int set = e->buttons & 7;
+        QVERIFY2(set <= 5 && e->buttons < 1024, qPrintable(code));
+    }
+    // Questions come with a question's buttons.
+    QCOMPARE(cat.Find("20064")->buttons & 7, 4);
+    QCOMPARE(cat.Find("22004")->buttons & 7, 1);
+    QVERIFY(cat.Find("20064")->buttons & 256);
+    QVERIFY(cat.Find("11001")->text.contains(QStringLiteral("読み込み")));
+}
+
+// Scans the source tree for message codes passed as literals to MSGDSP,
+// DBERRDSP and the small wrappers around them (prs_MsgDsp, PrsErrDsp, ...).
+void TstMessageCatalogue::everyCodeTheSourcesAskForIsCatalogued() {
+    const QString top = qEnvironmentVariable("SHOP_SOURCE_DIR");
+    if (top.isEmpty()) QSKIP("SHOP_SOURCE_DIR is not set");
+    static const QRegularExpression call(
+        QStringLiteral("(?:msgdsp|errdsp)\\w*\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString\\s*\\(\\s*|u)?\"?(\\d{4,5})\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList missing;
+    int files = 0, calls = 0;
+    QDirIterator it(top, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(top).relativeFilePath(path);
+        if (rel.startsWith(QLatin1String("build")) || rel.startsWith(QLatin1Char('.'))) continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        ++files;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (auto m = call.globalMatch(text); m.hasNext();) {
+            const QString code = m.next().captured(1);
+            ++calls;
+            if (!MessageCatalogue::Instance().Find(code)) missing << code + QStringLiteral(" in ") + rel;
+        }
+    }
+    QVERIFY(files > 0);
+    qInfo("%d message calls with literal codes in %d files", calls, files);
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("codes without a text: ") + missing.join(", ")));
+}
+
+void TstMessageCatalogue::msgdspShowsTextTitleAndButtons_data() {
+    QTest::addColumn<QVariant>("code");
+    QTest::addColumn<QVariant>("buttons");
+    QTest::addColumn<QString>("expectCode");
+    QTest::addColumn<int>("expectButtons");
+    QTest::newRow("text code, buttons left out") << QVariant("11003") << QVariant() << "11003" << 48;
+    QTest::newRow("number code, buttons 0") << QVariant(21078) << QVariant(0) << "21078" << 0;
+    QTest::newRow("question with 260") << QVariant("20064") << QVariant(260) << "20064" << 260;
+    QTest::newRow("four-digit code") << QVariant("9001") << QVariant() << "9001" << 48;
+    QTest::newRow("blanks around") << QVariant(" 10009 ") << QVariant("") << "10009" << 64;
+}
+
+void TstMessageCatalogue::msgdspShowsTextTitleAndButtons() {
+    QFETCH(QVariant, code);
+    QFETCH(QVariant, buttons);
+    QFETCH(QString, expectCode);
+    QFETCH(int, expectButtons);
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    sys.MSGDSP(code, buttons, QStringLiteral("顧客登録"));
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().code, expectCode);
+    QCOMPARE(msgs.Last().title, QStringLiteral("顧客登録"));
+    QCOMPARE(msgs.Last().buttons, expectButtons);
+    QCOMPARE(msgs.Last().text, MessageCatalogue::Instance().Find(expectCode)->text);
+}
+
+void TstMessageCatalogue::msgdspAnswersTheUsersChoice() {
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    msgs.QueueAnswer(vbYes);
+    QCOMPARE(sys.MSGDSP("22001", 260, "顧客登録"), int(vbYes));
+    QCOMPARE(sys.MSGDSP("22001", 260, "顧客登録"), int(vbNo));  // No is the default button
+    QCOMPARE(sys.MSGDSP("22004", 1, "顧客名簿呼出し"), int(vbOK));
+}
+
+void TstMessageCatalogue::unknownCodeRaises() {
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    const QString unknown = QStringLiteral("9") + QStringLiteral("8765");
+    try {
+        sys.MSGDSP(unknown, 0, "x");
+        QFAIL("an unknown code must raise");
+    } catch (const Platform::ComError& e) {
+        QVERIFY(e.Description().contains(unknown));
+    }
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, sys.DBERRDSP(unknown, Ado::Errors(), 0, "x"));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, sys.MSGDSP(QStringLiteral("abc")));
+    QCOMPARE(msgs.Count(), 0);
+}
+
+void TstMessageCatalogue::dberrdspShowsSourceErrorAndProviderErrors() {
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    Ado::Errors errs;
+    Ado::Error e1;
+    e1.Number = -2147217900;
+    e1.Description = QStringLiteral("relation \"cbase\" does not exist");
+    errs.Add(e1);
+    sys.setErrObject(Platform::ComError(Platform::errDatabase, QStringLiteral("読み込みエラー")));
+    sys.DBERRDSP("11001", errs, {}, QStringLiteral("CustLookupC1.GetBaseData"));
+    const auto shown = msgs.Last();
+    QCOMPARE(shown.kind, QStringLiteral("dberror"));
+    QCOMPARE(shown.code, QStringLiteral("11001"));
+    QCOMPARE(shown.source, QStringLiteral("CustLookupC1.GetBaseData"));
+    QVERIFY(shown.text.startsWith(MessageCatalogue::Instance().Find("11001")->text));
+    QVERIFY(shown.text.contains(QStringLiteral("CustLookupC1.GetBaseData")));
+    QVERIFY(shown.text.contains(QStringLiteral("読み込みエラー")));
+    QVERIFY(shown.text.contains(QStringLiteral("-2147217900 : relation \"cbase\" does not exist")));
+    // The error object is used once.
+    sys.DBERRDSP(11015, Ado::Errors(), 0, QStringLiteral("CustUpdateC3.Execute"));
+    QVERIFY(!msgs.Last().text.contains(QStringLiteral("読み込みエラー")));
+    QCOMPARE(msgs.Last().code, QStringLiteral("11015"));
+}
+
+namespace {
+struct RecordingSysCommon : SysCommonC1 {
+    QStringList codes;
+    int MSGDSP(const QVariant& code, const QVariant&, const QString&) override {
+        codes << code.toString();
+        return vbOK;
+    }
+};
+} // namespace
+
+void TstMessageCatalogue::factoryCreatesByNameAndTakesDoubles() {
+    auto real = Outside::Factory::Create<SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    QVERIFY(real);
+    QVERIFY(Outside::Factory::Create<SysCommonC2>(QStringLiteral("syscommon.syscommonc2")));
+    QVERIFY(Outside::Factory::IsRegistered(QStringLiteral("Beryl.BerylC2")));
+    auto double_ = std::make_shared<RecordingSysCommon>();
+    {
+        Outside::ScopedRegistration<SysCommonC1> fake(QStringLiteral("SysCommon.SysCommonC1"),
+                                                      [double_] { return double_; });
+        auto created = Outside::Factory::Create<SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        created->MSGDSP("11003", 0, "t");
+        QCOMPARE(double_->codes, QStringList{"11003"});
+    }
+    auto again = Outside::Factory::Create<SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    QVERIFY(dynamic_cast<RecordingSysCommon*>(again.get()) == nullptr);
+    try {
+        Outside::Factory::Create<SysCommonC1>(QStringLiteral("Nothing.NothingC1"));
+        QFAIL("unknown name must raise");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 429L);
+    }
+    try {
+        Outside::Factory::Create<SysCommonC2>(QStringLiteral("SysCommon.SysCommonC1"));
+        QFAIL("wrong type must raise");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), long(Platform::errTypeMismatch));
+    }
+}
+
+QTEST_MAIN(TstMessageCatalogue)
+#include "tst_messagecatalogue.moc"
