@@ -1,0 +1,141 @@
+#pragma once
+// Internal: the operations every history collection shares (numbering a
+// new entry, finding entries by slip number or by examination date, the
+// strongest prescription over all entries).
+
+#include "CustStoreH2.h"
+#include "StoreCollection.h"
+#include "StoreRows.h"
+#include "StoreValues.h"
+
+#include <memory>
+
+#include <QString>
+
+namespace CustStoreLib::HistoryOps {
+
+// Reads the columns of one keyed row under the loaders' tests.
+class RowReader {
+public:
+    explicit RowReader(const Rows::Row& row) : m_row(row) {}
+    // A column the row lacks raises.
+    QVariant value(const char* column) const { return Rows::Value(m_row, QString::fromLatin1(column)); }
+    // The text; Null raises.
+    QString text(const char* column) const { return Rows::Text(value(column)); }
+    // The text, or the empty text for Null.
+    QString orEmpty(const char* column) const { return Rows::TextOrEmpty(value(column)); }
+
+    template <class F>
+    void ifNumeric(const char* column, F set) const
+    {
+        const QVariant v = value(column);
+        if (!Rows::IsNull(v) && Val::IsNum(v.toString()))
+            set(v.toString());
+    }
+    template <class F>
+    void ifDate(const char* column, F set) const
+    {
+        const QVariant v = value(column);
+        if (!Rows::IsNull(v) && Val::IsDate(v.toString()))
+            set(v.toString());
+    }
+    template <class F>
+    void ifNotNull(const char* column, F set) const
+    {
+        const QVariant v = value(column);
+        if (!Rows::IsNull(v))
+            set(v.toString());
+    }
+    // The text when numeric, else the empty text.
+    QString numericOrEmpty(const char* column) const
+    {
+        const QVariant v = value(column);
+        return !Rows::IsNull(v) && Val::IsNum(v.toString()) ? v.toString() : QString();
+    }
+
+private:
+    const Rows::Row& m_row;
+};
+
+inline double NumberOf(qint32 historyNo) { return historyNo; }
+// A text history number compares as a number; one that is not numeric raises.
+inline double NumberOf(const QString& historyNo) { return Val::Dbl(historyNo); }
+inline qint32 WholeOf(qint32 historyNo) { return historyNo; }
+inline qint32 WholeOf(const QString& historyNo) { return Val::Lng(historyNo); }
+
+template <class C>
+qint32 NewHistoryNo(const C& c)
+{
+    if (c.Count() == 0)
+        return 1;
+    qint32 m = 1;
+    for (const auto& item : c) {
+        const auto no = item->HISTORY_NO();
+        if (m < NumberOf(no))
+            m = WholeOf(no);
+    }
+    return m + 1;
+}
+
+template <class C>
+qint32 SearchDenpyoNo(const C& c, const QString& denpyoNo)
+{
+    qint32 found = 0, position = 0;
+    for (const auto& item : c) {
+        ++position;
+        if (item->DENPYO_NO() == denpyoNo)
+            found = position;
+    }
+    return found;
+}
+
+template <class C>
+qint32 DenpyoNoCount(const C& c)
+{
+    qint32 found = 0, position = 0;
+    for (const auto& item : c) {
+        ++position;
+        if (Val::IsDate(item->EXAM_DT()))
+            found = position;
+    }
+    return found;
+}
+
+// The running larger-magnitude pick over the entries, each entry's own value
+// first, so the later entry wins a tie.
+template <class C, class Get>
+QString MaxOver(const C& c, Get get)
+{
+    QString r;
+    for (const auto& item : c)
+        r = CustStoreH2::puf_MaxDosu(get(*item), r);
+    return r;
+}
+
+
+// The larger-magnitude right/left value of one line, as a single; 0 past
+// the last line. A position below 1 raises the collection's error.
+template <class Line, class Get>
+float LineDegree(const std::shared_ptr<StoreCollection<Line>>& lines, qint32 index, Get get)
+{
+    const int count = lines ? lines->Count() : 0;
+    if (index > count)
+        return 0;
+    if (!lines)
+        RaiseInvalidArgument();
+    const auto line = lines->Item(static_cast<int>(index));
+    const QString v = CustStoreH2::puf_MaxDosu(get(*line, 1), get(*line, 2));
+    return Val::IsNum(v) ? Val::Sng(v) : 0.0f;
+}
+
+// The larger-magnitude right/left value of the first line; empty without lines.
+template <class Line, class Get>
+QString FirstLineMax(const std::shared_ptr<StoreCollection<Line>>& lines, Get get)
+{
+    if (!lines || lines->Count() == 0)
+        return {};
+    const auto line = lines->Item(1);
+    return CustStoreH2::puf_MaxDosu(get(*line, 1), get(*line, 2));
+}
+
+} // namespace CustStoreLib::HistoryOps

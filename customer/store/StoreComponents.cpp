@@ -1,0 +1,31 @@
+#include "StoreComponents.h"
+
+#include "Beryl.h"
+#include "Factory.h"
+#include "StoreValues.h"
+#include "SysCommon.h"
+
+namespace CustStoreLib::Components {
+
+using ::Outside::Factory;
+
+std::shared_ptr<SysCommon::SysCommonC1> NewSysCommon()
+{
+    return Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+}
+
+bool AddinMirrorSwitch()
+{
+    const auto parms = Factory::Create<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    if (parms->GetSysParm(1090) != 0)
+        return false;
+    const QString value = parms->NAIYO();
+    return Val::IsNum(value) && Val::Dbl(value) == 1;
+}
+
+std::shared_ptr<::Outside::BerylC2> NewAddinMirror()
+{
+    return Factory::Create<::Outside::BerylC2>(QStringLiteral("Beryl.BerylC2"));
+}
+
+} // namespace CustStoreLib::Components

@@ -1,0 +1,149 @@
+#include "StoreValues.h"
+
+#include "Conversions.h"
+#include "Format.h"
+#include "MessageService.h"
+#include "NumericText.h"
+#include "StoreCollection.h"
+#include "Sjis.h"
+
+#include <limits>
+
+namespace CustStoreLib {
+
+void RaiseInvalidArgument()
+{
+    throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+}
+void RaiseSubscript() { throw Platform::ComError(errSubscript, QStringLiteral("Subscript out of range")); }
+void RaiseDuplicateKey()
+{
+    throw Platform::ComError(errDuplicateKey,
+                             QStringLiteral("This key is already associated with an element of this collection"));
+}
+
+namespace Val {
+
+namespace {
+// The kernel's conversion errors travel on as the platform's error type.
+template <class F>
+auto Converted(F f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const Common::ValueError& e) {
+        throw Platform::ComError(e.Number(), e.Description());
+    }
+}
+} // namespace
+
+bool IsNum(const QString& text) { return Common::IsNumeric(text); }
+bool IsDate(const QString& text) { return Common::IsDate(text); }
+
+std::optional<QDateTime> DateValue(const QString& text)
+{
+    if (!Common::IsDate(text))
+        return std::nullopt;
+    return Common::ParseStampText(text);
+}
+
+QString DateText(const QString& text)
+{
+    const auto moment = DateValue(text);
+    return moment ? moment->date().toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+double Dbl(const QString& text) { return Converted([&] { return Common::CDbl(text); }); }
+float Sng(const QString& text) { return Converted([&] { return Common::CSng(text); }); }
+qint32 Lng(const QString& text) { return Converted([&] { return Common::CLng(text); }); }
+qint16 Int(const QString& text) { return Converted([&] { return Common::CInt(text); }); }
+
+QString Fmt(const QString& numericText, const QString& pattern)
+{
+    return Converted([&] { return Common::Format(numericText, pattern); });
+}
+QString Fmt(double value, const QString& pattern) { return Common::Format(value, pattern); }
+QString General(const QString& numericText) { return Common::GeneralNumber(Dbl(numericText)); }
+QString General(double value) { return Common::GeneralNumber(value); }
+QString SngText(float value) { return Common::GeneralNumberSingle(value); }
+
+QString LeftB(const QString& text, int count)
+{
+    return Common::LeftB(text, count);
+}
+
+QString Trim(const QString& text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == QLatin1Char(' '))
+        ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
+
+void MessageBox(const QString& text, const QString& title)
+{
+    Platform::MsgBox(text, Platform::vbOKOnly, title);
+}
+
+void ShowError(const Platform::ComError& e, const QString& title)
+{
+    Platform::ErrorMsgBox(e.Number(), e.Description(), title);
+}
+
+void ShowError(const std::exception& e, const QString& title)
+{
+    if (const auto* v = dynamic_cast<const Common::ValueError*>(&e)) {
+        Platform::ErrorMsgBox(v->Number(), v->Description(), title);
+        return;
+    }
+    Platform::ErrorMsgBox(Platform::errInvalidArgument, QString::fromUtf8(e.what()), title);
+}
+
+void RaiseTypeMismatch() { throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch")); }
+void RaiseOverflow() { throw Platform::ComError(Common::errOverflow, QStringLiteral("Overflow")); }
+void RaiseInvalidUseOfNull() { throw Platform::ComError(94, QStringLiteral("Invalid use of Null")); }
+
+void SetDate(QString& held, const QString& value, bool& flag)
+{
+    if (const auto given = DateValue(value)) {
+        const auto current = DateValue(held);
+        if (!current || *current != *given) {
+            flag = true;
+            held = given->date().toString(QStringLiteral("yyyy/MM/dd"));
+        }
+        return;
+    }
+    if (!held.isEmpty()) {
+        flag = true;
+        held.clear();
+    }
+}
+
+QString NonZero(const QString& held)
+{
+    return IsNum(held) && Sng(held) != 0.0f ? held : QString();
+}
+
+QString WholeNonZero(const QString& held)
+{
+    return IsNum(held) && Lng(held) != 0 ? held : QString();
+}
+
+int Eye(int index)
+{
+    if (index < 1 || index > 2)
+        RaiseSubscript();
+    return index - 1;
+}
+
+int Sight(int index)
+{
+    if (index < 1 || index > 3)
+        RaiseSubscript();
+    return index - 1;
+}
+
+} // namespace Val
+} // namespace CustStoreLib
