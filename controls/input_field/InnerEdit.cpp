@@ -122,6 +122,11 @@ void InnerEdit::applyChar(int ch)
     }
 }
 
+void InnerEdit::applyDelete(QKeyEvent* event)
+{
+    QLineEdit::keyPressEvent(event);
+}
+
 void InnerEdit::keyPressEvent(QKeyEvent* event)
 {
     m_skipEdit = false;
@@ -138,12 +143,12 @@ void InnerEdit::keyPressEvent(QKeyEvent* event)
         if (ch != 0)
             applyChar(ch);
     } else if (keyCode != 0 && keyCode == original) {
-        const bool edits = event->key() == Qt::Key_Delete;
-        if (!(edits && m_skipEdit)) {
+        if (event->key() == Qt::Key_Delete) {
+            if (!m_skipEdit)
+                applyDelete(event);
+        } else {
+            // Keys the box does not use (function keys) go on to the form.
             QLineEdit::keyPressEvent(event);
-            // Keys the box does not use (function keys, Esc) go on to the form.
-            if (!event->isAccepted())
-                event->ignore();
         }
     }
     if (m_yield) {

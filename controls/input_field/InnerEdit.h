@@ -71,6 +71,13 @@ public:
     void pasteClipboard();
 
 protected:
+    // The box's own handling of a character that got through, and of the
+    // Delete key; a masked box replaces them.
+    virtual void applyChar(int ch);
+    virtual void applyDelete(QKeyEvent* event);
+    InnerEditOwner* owner() const { return m_owner; }
+    bool skipEdit() const { return m_skipEdit; }
+
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
@@ -82,7 +89,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void applyChar(int ch);
     void applyStyle();
 
     InnerEditOwner* m_owner;

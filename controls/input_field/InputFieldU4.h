@@ -1,0 +1,223 @@
+#pragma once
+// The era date field with age: an era box, a masked box for the year within
+// the era, the month and the day, and the age in completed years beside
+// them. Positions and sizes are in twips, as the screens give them.
+
+#include "InnerEdit.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QWidget>
+
+class QLabel;
+
+namespace InputFieldCtl {
+
+class MaskEdit;
+class InputFieldU4;
+
+// The era box: takes no typed characters; the era is chosen with the
+// arrow keys or the mouse.
+class EraCombo : public QComboBox {
+    Q_OBJECT
+public:
+    EraCombo(InputFieldU4* owner, QWidget* parent);
+    // Text shown while no entry of the list is chosen (an era the host set).
+    void setFreeText(const QString& text);
+    QString eraText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    InputFieldU4* m_owner;
+};
+
+class InputFieldU4 : public QWidget, protected InnerEditOwner {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ DateText WRITE setDateText)
+public:
+    explicit InputFieldU4(QWidget* parent = nullptr);
+
+    // Selects the whole text of a box of this field; the focus stays.
+    void pusb_SetFocus(QWidget* box);
+
+    // The era text followed by the date text, literals and prompts as shown.
+    QString DateText() const;
+    // A date (western "1980/01/02" or era "昭和55年01月02日") is written into
+    // both boxes; the empty text clears the date box and keeps its mask.
+    void setDateText(const QString& value);
+    QString Gengou_Text() const;
+    void setGengou_Text(const QString& era);
+    // The date the two boxes stand for, or the zero date (1899/12/30).
+    QDate dt_Date() const;
+    void setDt_Date(const QDate& date);
+    QString ClipText() const;
+    void setClipText(const QString& text);
+    QString Age() const;
+    void setAge(const QString& age);
+    QString Mask() const { return m_mask; }
+    // One of "", "##年##月##日", "##/##/##", "##-##-##"; others are ignored.
+    void setMask(const QString& mask);
+    bool MaskFormatDisp() const { return m_maskFormatDisp; }
+    void setMaskFormatDisp(bool on);
+    bool EmptyChk() const { return m_emptyChk; }
+    void setEmptyChk(bool on) { m_emptyChk = on; }
+
+    bool CheckDate();
+    bool CheckAge();
+    // Age in completed years on the clock's date.
+    int pufn_Age(const QDate& birthDay) const;
+    // The age for a date text; 0 when it is no date.
+    long pufn_PutAndCalcAge(const QString& sDate) const;
+
+    bool ErrMsgDisp() const { return m_errMsgDisp; }
+    void setErrMsgDisp(bool on) { m_errMsgDisp = on; }
+    QString ErrMsgString() const { return m_errMsgString; }
+    void setErrMsgString(const QString& s) { m_errMsgString = s; }
+    QString ErrMsgTitle() const { return m_errMsgTitle; }
+    void setErrMsgTitle(const QString& s) { m_errMsgTitle = s; }
+    int ErrMsgIcon() const { return m_errMsgIcon; }
+    void setErrMsgIcon(int style) { m_errMsgIcon = style; }
+    int EnterSendTabKey() const { return m_enterSendTabKey ? -1 : 0; }
+    void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; }
+    bool EnterErrCheck() const { return m_enterErrCheck; }
+    void setEnterErrCheck(bool on) { m_enterErrCheck = on; }
+
+    bool ReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool value);
+    QColor ReadOnlyBackColor() const { return m_readOnlyBackColor; }
+    void setReadOnlyBackColor(const QColor& color);
+    bool Enabled() const { return m_ownEnabled; }
+    void setEnabled(bool value);
+    int Date_Appearance() const;
+    void setDate_Appearance(int value);
+    QColor DateGengo_BackColor() const;
+    void setDateGengo_BackColor(const QColor& color);
+    QColor Age_BackColor() const;
+    void setAge_BackColor(const QColor& color);
+    QColor ForeColor() const;
+    void setForeColor(const QColor& color);
+    QFont Font() const { return font(); }
+    void setFont(const QFont& f);
+    double FontSize() const { return font().pointSizeF(); }
+    void setFontSize(double size);
+    QString Date_Format() const;
+    void setDate_Format(const QString& f);
+    int MaxLength() const;
+    void setMaxLength(int value);
+
+    // Layout (twips).
+    int GengouToDatePitch() const { return m_datePitch; }
+    void setGengouToDatePitch(int twips);
+    int GengouToAgePitch() const { return m_agePitch; }
+    void setGengouToAgePitch(int twips);
+    int Gengo_Width() const;
+    void setGengo_Width(int twips);
+    int Date_Width() const;
+    void setDate_Width(int twips);
+    int Date_Height() const;
+    void setDate_Height(int twips);
+    bool Date_Visible() const { return m_dateVisible; }
+    void setDate_Visible(bool on);
+    int Age_Width() const;
+    void setAge_Width(int twips);
+    int Age_Left() const;
+    void setAge_Left(int twips);
+    int Age_Top() const;
+    void setAge_Top(int twips);
+    int Age_Height() const;
+    void setAge_Height(int twips);
+    bool Age_Visible() const { return m_ageVisible; }
+    void setAge_Visible(bool on);
+
+    QString Gengo_List(int index) const;
+    void setGengo_List(int index, const QString& era);
+    int Gengo_ListIndex() const;
+    void setGengo_ListIndex(int index);
+    int Gengo_ListCount() const;
+
+    // Selects the date box's text and gives it the focus when it has text
+    // and the control and the box are enabled.
+    void TextHanten();
+
+    EraCombo* eraBox() const { return m_era; }
+    MaskEdit* dateBox() const { return m_date; }
+
+signals:
+    void GengouGotFocus();
+    void GengouClick();
+    void GengouChange();
+    void GengouDblClick();
+    void GengouKeyDown(int& keyCode, int& shift);
+    void GengouKeyPress(int& keyAscii);
+    void GengouKeyUp(int& keyCode, int& shift);
+    void GengouLostFocus();
+    void GengouScroll();
+    void DateGotFocus();
+    void DateChange();
+    void DateKeyDown(int& keyCode, int& shift);
+    void DateKeyPress(int& keyAscii);
+    void DateKeyUp(int& keyCode, int& shift);
+    void DateLostFocus();
+    void DateValidate(bool& cancel);
+    void DateValidationError(QString& invalidText, int& startPosition);
+    void EnterCheckErr();
+
+protected:
+    // The date box.
+    void innerKeyDown(int& keyCode, int shift) override;
+    void innerKeyPress(int& keyAscii) override;
+    void innerKeyUp(int& keyCode, int shift) override;
+    void innerImeCommit(QString& text) override;
+    void innerGotFocus() override;
+    void innerLostFocus() override;
+    void innerChanged() override { emit DateChange(); }
+
+private:
+    friend class EraCombo;
+    void eraKeyDown(QKeyEvent* event);
+    void eraKeyUp(QKeyEvent* event);
+
+    // Recognises era text + date text and rewrites both boxes.
+    bool prf_DateCheck();
+    QString displayFormat() const;
+    void writeDate(const QDate& date);
+    void placeUnitLabel(int gap);
+    void prs_SizeSet();
+    void setOwnEnabled(bool value);
+    void paintBoxes(const QColor& back);
+
+    EraCombo* m_era;
+    MaskEdit* m_date;
+    QLabel* m_age;
+    QLabel* m_unit;
+    QString m_mask;
+    QString m_format;
+    bool m_maskFormatDisp = false;
+    bool m_emptyChk = true;
+    bool m_errMsgDisp = false;
+    QString m_errMsgString;
+    QString m_errMsgTitle;
+    int m_errMsgIcon = 0;
+    bool m_enterSendTabKey = false;
+    bool m_enterErrCheck = false;
+    bool m_readOnly = false;
+    QColor m_readOnlyBackColor;
+    QColor m_savedBackColor;
+    int m_savedAppearance = 1;
+    bool m_savedEnabled = true;
+    bool m_ownEnabled = true;
+    int m_datePitch = 200;
+    int m_agePitch = 200;
+    bool m_dateVisible = true;
+    bool m_ageVisible = true;
+};
+
+} // namespace InputFieldCtl

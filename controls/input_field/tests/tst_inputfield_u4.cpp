@@ -1,0 +1,372 @@
+#include "InputFieldU4.h"
+
+#include "Clock.h"
+#include "FieldHost.h"
+#include "MaskEdit.h"
+#include "Twips.h"
+
+#include <QLabel>
+#include <QTest>
+
+using InputFieldCtl::InputFieldU4;
+
+namespace {
+void setToday(const QDate& d) { Common::Clock::Set(QDateTime(d, QTime(12, 0))); }
+} // namespace
+
+class EraDateFieldTest : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { Common::Clock::Reset(); }
+    void checkDate_data();
+    void checkDate();
+    void ageOnASetClock_data();
+    void ageOnASetClock();
+    void emptyBox();
+    void birthAfterToday();
+    void masks_data();
+    void masks();
+    void dateTextAndDate();
+    void putAndCalcAge();
+    void ageLet_data();
+    void ageLet();
+    void typedAsAUser();
+    void enterCheckFailure();
+    void enterWithoutCheckSendsTab();
+    void eraBoxKeys();
+    void maskShownOnlyWithFocusOrDigits();
+    void readOnlyTwiceThenOff();
+    void layoutInTwips();
+};
+
+void EraDateFieldTest::checkDate_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("eraAfter");
+    QTest::addColumn<QString>("textAfter");
+    QTest::newRow("showa slashes") << "##/##/##" << "昭和" << "550102" << true << "昭和" << "55/01/02";
+    QTest::newRow("showa 64 runs into heisei") << "##/##/##" << "昭和" << "640108" << true << "平成" << "01/01/08";
+    QTest::newRow("showa 64 last day stays") << "##/##/##" << "昭和" << "640107" << true << "昭和" << "64/01/07";
+    QTest::newRow("heisei 31 may is reiwa") << "##-##-##" << "平成" << "310501" << true << "令和" << "01-05-01";
+    QTest::newRow("kanji mask") << "##年##月##日" << "平成" << "120304" << true << "平成" << "12年03月04日";
+    QTest::newRow("month 13") << "##/##/##" << "昭和" << "551301" << false << "昭和" << "55/13/01";
+    QTest::newRow("taisho") << "##/##/##" << "大正" << "150101" << true << "大正" << "15/01/01";
+}
+
+void EraDateFieldTest::checkDate()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, era);
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, eraAfter);
+    QFETCH(QString, textAfter);
+    setToday(QDate(2024, 1, 1));
+    InputFieldU4 f;
+    f.setMask(mask);
+    f.setMaskFormatDisp(true);
+    f.setGengou_Text(era);
+    f.setClipText(typed);
+    QCOMPARE(f.CheckDate(), ok);
+    QCOMPARE(f.Gengou_Text(), eraAfter);
+    QCOMPARE(f.dateBox()->Text(), textAfter);
+    QCOMPARE(f.Age(), ok ? QString::number(Common::Age(f.dt_Date(), QDate(2024, 1, 1))) : QStringLiteral("999"));
+}
+
+void EraDateFieldTest::ageOnASetClock_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("age");
+    QTest::newRow("day before the birthday") << QDate(2024, 1, 1) << "43";
+    QTest::newRow("on the birthday") << QDate(2024, 1, 2) << "44";
+    QTest::newRow("later that year") << QDate(2024, 12, 31) << "44";
+}
+
+void EraDateFieldTest::ageOnASetClock()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, age);
+    setToday(today);
+    InputFieldU4 f;
+    f.setMask(QStringLiteral("##/##/##"));
+    f.setMaskFormatDisp(true);
+    f.setClipText(QStringLiteral("550102"));
+    QVERIFY(f.CheckDate());
+    QCOMPARE(f.Age(), age);
+    f.setAge(QString());
+    QVERIFY(f.CheckAge());
+    QCOMPARE(f.Age(), age);
+    QCOMPARE(f.dt_Date(), QDate(1980, 1, 2));
+}
+
+void EraDateFieldTest::emptyBox()
+{
+    InputFieldU4 f;
+    f.setMask(QStringLiteral("##/##/##"));
+    QVERIFY(f.EmptyChk());
+    QVERIFY(!f.CheckDate());
+    QVERIFY(!f.CheckAge());
+    f.setEmptyChk(false);
+    QVERIFY(f.CheckDate());
+    QVERIFY(f.CheckAge());
+    QCOMPARE(f.Age(), QStringLiteral("999"));
+}
+
+void EraDateFieldTest::birthAfterToday()
+{
+    setToday(QDate(2024, 1, 1));
+    InputFieldU4 f;
+    f.setMask(QStringLiteral("##/##/##"));
+    f.setMaskFormatDisp(true);
+    f.setGengou_Text(QStringLiteral("令和"));
+    f.setClipText(QStringLiteral("100101"));
+    f.setAge(QStringLiteral("5"));
+    QVERIFY(!f.CheckAge());
+    QCOMPARE(f.Age(), QStringLiteral("5"));
+    QVERIFY(f.CheckDate());
+    QCOMPARE(f.Age(), QString());
+}
+
+void EraDateFieldTest::masks_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("slashes") << "##/##/##" << true;
+    QTest::newRow("kanji") << "##年##月##日" << true;
+    QTest::newRow("hyphens") << "##-##-##" << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("four-digit year") << "####/##/##" << false;
+    QTest::newRow("era in front") << "昭和##/##/##" << false;
+    QTest::newRow("blanks") << "## ## ##" << false;
+}
+
+void EraDateFieldTest::masks()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, accepted);
+    InputFieldU4 f;
+    f.setMask(QStringLiteral("##-##-##"));
+    f.setMaskFormatDisp(true);
+    f.setClipText(QStringLiteral("550102"));
+    f.setMask(mask);
+    QCOMPARE(f.Mask(), accepted ? mask : QStringLiteral("##-##-##"));
+    if (accepted && mask.isEmpty())
+        QCOMPARE(f.dateBox()->Text(), QString());
+}
+
+void EraDateFieldTest::dateTextAndDate()
+{
+    InputFieldU4 f;
+    f.setMask(QStringLiteral("##/##/##"));
+    f.setMaskFormatDisp(true);
+    f.setDateText(QStringLiteral("1980/01/02"));
+    QCOMPARE(f.Gengou_Text(), QStringLiteral("昭和"));
+    QCOMPARE(f.DateText(), QStringLiteral("昭和55/01/02"));
+    QCOMPARE(f.dt_Date(), QDate(1980, 1, 2));
+    f.setDateText(QStringLiteral("平成27年4月1日"));
+    QCOMPARE(f.DateText(), QStringLiteral("平成27/04/01"));
+    f.setDateText(QStringLiteral("abc"));            // no date: nothing changes
+    QCOMPARE(f.DateText(), QStringLiteral("平成27/04/01"));
+    f.setDateText(QString());                        // cleared, the mask kept
+    QCOMPARE(f.DateText(), QStringLiteral("平成__/__/__"));
+    f.setClipText(QStringLiteral("27"));
+    QCOMPARE(f.dt_Date(), QDate(1899, 12, 30));      // half filled
+    f.setDt_Date(QDate(2019, 5, 1));
+    QCOMPARE(f.DateText(), QStringLiteral("令和01/05/01"));
+}
+
+void EraDateFieldTest::putAndCalcAge()
+{
+    setToday(QDate(2024, 6, 15));
+    InputFieldU4 f;
+    QCOMPARE(f.pufn_PutAndCalcAge(QStringLiteral("abc")), 0L);
+    QCOMPARE(f.pufn_PutAndCalcAge(QStringLiteral("2004/06/15")), 20L);
+    QCOMPARE(f.pufn_PutAndCalcAge(QStringLiteral("2004/06/16")), 19L);
+    QCOMPARE(f.pufn_PutAndCalcAge(QStringLiteral("平成16年6月15日")), 20L);
+    QCOMPARE(f.pufn_Age(QDate(2000, 2, 29)), 24);
+}
+
+void EraDateFieldTest::ageLet_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blank") << " " << "";
+    QTest::newRow("letters") << "abc" << "";
+    QTest::newRow("number") << "12" << "12";
+}
+
+void EraDateFieldTest::ageLet()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shown);
+    InputFieldU4 f;
+    f.setAge(value);
+    QCOMPARE(f.Age(), shown);
+}
+
+void EraDateFieldTest::typedAsAUser()
+{
+    setToday(QDate(2024, 1, 2));
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(QStringLiteral("##/##/##"));
+    h.field->setEnterErrCheck(true);
+    h.field->setEnterSendTabKey(-1);
+    QList<int> eraDowns;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) { eraDowns << k; });
+    connect(h.field, &InputFieldU4::DateKeyDown, [&](int& k, int&) {
+        if (k == 13) h.log << QStringLiteral("down ") + h.field->DateText();
+    });
+    connect(h.field, &InputFieldU4::DateKeyPress, [&](int& c) {
+        if (c == 13) h.log << QStringLiteral("press ") + h.field->DateText();
+    });
+    auto d = h.show();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Tab2_Geng_1")));
+    d.key(Qt::Key_Down);                        // 平成
+    d.key(Qt::Key_Up);                          // back to 昭和
+    d.enter();                                  // on to the date box
+    QCOMPARE(eraDowns, (QList<int>{40, 38, 13}));
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    QCOMPARE(h.field->dateBox()->Text(), QStringLiteral("__/__/__"));
+    d.type(QStringLiteral("55x0102"));          // the letter is refused by the mask
+    QCOMPARE(h.field->dateBox()->Text(), QStringLiteral("55/01/02"));
+    d.enter();
+    QCOMPARE(h.log, (QStringList{QStringLiteral("down 昭和55/01/02"), QStringLiteral("press 昭和55/01/02"),
+                                 QStringLiteral("focus:after")}));
+    QCOMPARE(h.field->Age(), QStringLiteral("44"));
+}
+
+void EraDateFieldTest::enterCheckFailure()
+{
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(QStringLiteral("##/##/##"));
+    h.field->setEnterErrCheck(true);
+    h.field->setErrMsgDisp(true);
+    h.field->setErrMsgString(QStringLiteral("生年月日を正しく入力して下さい。"));
+    h.field->setErrMsgTitle(QStringLiteral("顧客登録"));
+    h.field->setErrMsgIcon(48);
+    h.field->setEnterSendTabKey(-1);
+    int errors = 0;
+    connect(h.field, &InputFieldU4::EnterCheckErr, [&] { ++errors; });
+    auto d = h.show();
+    h.field->dateBox()->setFocus();
+    d.enter();                                  // empty with EmptyChk on
+    d.settle();
+    QCOMPARE(errors, 1);
+    QCOMPARE(h.msgs.Count(), 1);
+    QCOMPARE(h.msgs.Last().text, QStringLiteral("生年月日を正しく入力して下さい。"));
+    QCOMPARE(h.msgs.Last().title, QStringLiteral("顧客登録"));
+    QCOMPARE(h.msgs.Last().buttons, 48);
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    d.type(QStringLiteral("551301"));
+    d.enter();
+    d.settle();
+    QCOMPARE(errors, 2);
+    QCOMPARE(h.field->dateBox()->selectedText(), QStringLiteral("55/13/01"));
+}
+
+void EraDateFieldTest::enterWithoutCheckSendsTab()
+{
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(QStringLiteral("##/##/##"));
+    h.field->setEnterSendTabKey(-1);
+    auto d = h.show();
+    h.field->dateBox()->setFocus();
+    d.type(QStringLiteral("551301"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_After")));
+    // A host that zeroes Enter stops the check and the Tab.
+    connect(h.field, &InputFieldU4::DateKeyDown, [](int& k, int&) { if (k == 13) k = 0; });
+    h.field->dateBox()->setFocus();
+    d.enter();
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+}
+
+void EraDateFieldTest::eraBoxKeys()
+{
+    FieldHost<InputFieldU4> h;
+    QList<int> downs, ups, presses;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) { downs << k; });
+    connect(h.field, &InputFieldU4::GengouKeyUp, [&](int& k, int&) { ups << k; });
+    connect(h.field, &InputFieldU4::GengouKeyPress, [&](int& c) { presses << c; });
+    auto d = h.show();
+    d.type(QStringLiteral("h"));
+    QCOMPARE(h.field->Gengou_Text(), QStringLiteral("昭和"));
+    QVERIFY(downs.isEmpty() && presses.isEmpty());
+    d.key(Qt::Key_PageUp);
+    QCOMPARE(downs, QList<int>{33});
+    QVERIFY(ups.isEmpty());
+    downs.clear();
+    d.key(Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(downs.isEmpty());
+    d.key(Qt::Key_F4);
+    QCOMPARE(downs, QList<int>{115});
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+}
+
+void EraDateFieldTest::maskShownOnlyWithFocusOrDigits()
+{
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(QStringLiteral("##/##/##"));
+    auto d = h.show();
+    QCOMPARE(h.field->dateBox()->Text(), QString());
+    h.field->dateBox()->setFocus();
+    d.settle();
+    QCOMPARE(h.field->dateBox()->Text(), QStringLiteral("__/__/__"));
+    d.tab();
+    QCOMPARE(h.field->dateBox()->Text(), QString());
+    h.field->dateBox()->setFocus();
+    d.type(QStringLiteral("5501"));
+    d.tab();
+    QCOMPARE(h.field->dateBox()->Text(), QStringLiteral("55/01/__"));
+    h.field->setMaskFormatDisp(true);
+    QCOMPARE(h.field->DateText(), QStringLiteral("昭和55/01/__"));
+    h.field->setMaskFormatDisp(false);                                // switching off clears the date
+    QCOMPARE(h.field->DateText(), QStringLiteral("昭和"));
+}
+
+void EraDateFieldTest::readOnlyTwiceThenOff()
+{
+    InputFieldU4 f;
+    const QColor normal = f.DateGengo_BackColor();
+    f.setReadOnlyBackColor(QColor(Qt::lightGray));
+    f.setReadOnly(true);
+    QVERIFY(!f.Enabled());
+    QCOMPARE(f.Date_Appearance(), 0);
+    f.setEnabled(true);                  // ignored while read-only
+    f.setReadOnly(true);
+    f.setReadOnly(false);
+    QVERIFY(f.Enabled());
+    QCOMPARE(f.DateGengo_BackColor(), normal);
+    QCOMPARE(f.Date_Appearance(), 1);
+}
+
+void EraDateFieldTest::layoutInTwips()
+{
+    InputFieldU4 f;
+    QCOMPARE(f.Gengo_ListCount(), 5);
+    QCOMPARE(f.Gengo_List(5), QString());
+    f.setGengo_List(5, QStringLiteral("x"));
+    QCOMPARE(f.Gengo_ListCount(), 5);
+    f.setGengouToAgePitch(150);
+    QCOMPARE(f.Age_Top(), 360 + 150);
+    f.setGengouToAgePitch(-1);
+    QCOMPARE(f.GengouToAgePitch(), 150);
+    f.setAge_Left(705);
+    f.setAge_Width(510);
+    auto* unit = f.findChild<QLabel*>(QStringLiteral("lbl_Tab2_sai1"));
+    QCOMPARE(Platform::PixelsToTwips(unit->x()), 705 + 510 + 60);
+    QCOMPARE(Platform::PixelsToTwips(unit->width()), 510);
+    f.setGengouToDatePitch(210);
+    f.setGengo_Width(1200);
+    QCOMPARE(Platform::PixelsToTwips(f.dateBox()->x()), 1200 + 210);
+    f.setDate_Visible(false);
+    QVERIFY(f.dateBox()->isHidden());
+}
+
+QTEST_MAIN(EraDateFieldTest)
+#include "tst_inputfield_u4.moc"
