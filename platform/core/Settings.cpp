@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSettings>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace Platform {
@@ -29,6 +29,26 @@ QString normalise(const QString& section, const QString& key) {
     return (s + '\\' + key).toLower();
 }
 
+// A value as written after '=': blanks around it dropped; a value in
+// double quotes keeps its blanks and takes \\ and \" as escapes (what
+// QSettings writes). An unquoted value is taken literally, so Windows-style
+// paths and texts with commas stay as typed.
+QString unquote(const QString& raw) {
+    const QString v = raw.trimmed();
+    if (v.size() < 2 || !v.startsWith(QLatin1Char('"')) || !v.endsWith(QLatin1Char('"'))) return v;
+    QString out;
+    for (int i = 1; i < v.size() - 1; ++i) {
+        QChar c = v[i];
+        if (c == QLatin1Char('\\') && i + 1 < v.size() - 1) c = v[++i];
+        out += c;
+    }
+    return out;
+}
+
+// Read by hand rather than through QSettings: QSettings takes a backslash in
+// a section name ("[Mizar\Common]") as a group separator, splits values at
+// commas into lists and unescapes backslashes in unquoted values, none of
+// which the old settings store did.
 void load(Store& s) {
     if (s.loaded) return;
     s.loaded = true;
@@ -38,13 +58,23 @@ void load(Store& s) {
         s.path = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                      .filePath(QStringLiteral("Pelion/Pelion.ini"));
     }
-    if (!QFileInfo::exists(s.path)) return;
-    QSettings ini(s.path, QSettings::IniFormat);
-    // QSettings writes a backslash in a group name as "/" in its keys.
-    for (const QString& k : ini.allKeys()) {
-        QString section = k.section('/', 0, -2);
-        QString key = k.section('/', -1);
-        s.values.insert(normalise(section, key), ini.value(k).toString());
+    QFile f(s.path);
+    if (!f.open(QIODevice::ReadOnly)) return;
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+    QString section;
+    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+        const QString line = rawLine.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0) continue;
+        const QString key = normalise(section, line.left(eq).trimmed());
+        // The first of two equal keys counts, as with the old profile reader.
+        if (!s.values.contains(key)) s.values.insert(key, unquote(line.mid(eq + 1)));
     }
 }
 
