@@ -725,7 +725,11 @@ QString FormatValue(const QVariant& value, const QString& pattern)
         return Format(value.toDate(), pattern);
     case QMetaType::QDateTime:
         return Format(value.toDateTime(), pattern);
+    case QMetaType::QTime:
+        return Format(QDateTime(ZeroDate(), value.toTime()), pattern.isEmpty() ? QStringLiteral("h:nn:ss") : pattern);
     case QMetaType::Bool:
+        if (pattern.isEmpty())
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         return FormatInteger(value.toBool() ? -1 : 0, pattern);
     case QMetaType::Int:
     case QMetaType::UInt:

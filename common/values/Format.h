@@ -60,7 +60,10 @@ inline QString Format(const char* text, const QString& pattern = {})
 {
     return Format(QString::fromUtf8(text), pattern);
 }
-// A database or grid value by its type; null gives the empty text.
+// A database or grid value by its type; null gives the empty text. With no
+// pattern this is the old runtime's CStr of a Variant: numbers in their
+// general text, dates "yyyy/mm/dd[ h:nn:ss]", a time "h:nn:ss", Booleans
+// "True"/"False", text unchanged.
 QString FormatValue(const QVariant& value, const QString& pattern = {});
 
 // CStr of a Double: up to 15 significant digits, exponent form at 1E+15

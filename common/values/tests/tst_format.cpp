@@ -278,6 +278,12 @@ void FormatTest::generalSingle()
 void FormatTest::values()
 {
     QCOMPARE(FormatValue(QVariant(), "#,##0"), QString());
+    QCOMPARE(FormatValue(QVariant(true)), QStringLiteral("True"));
+    QCOMPARE(FormatValue(QVariant(true), "0"), QStringLiteral("-1"));
+    QCOMPARE(FormatValue(QVariant(QTime(9, 5, 7))), QStringLiteral("9:05:07"));
+    QCOMPARE(FormatValue(QVariant(QDateTime(QDate(2015, 4, 1), QTime(10, 20, 30)))), QStringLiteral("2015/04/01 10:20:30"));
+    QCOMPARE(FormatValue(QVariant(2.50)), QStringLiteral("2.5"));
+    QCOMPARE(FormatValue(QVariant(QStringLiteral(" 1.50 "))), QStringLiteral(" 1.50 "));
     QCOMPARE(FormatValue(QVariant(1234), "#,##0"), QStringLiteral("1,234"));
     QCOMPARE(FormatValue(QVariant(1.5), "0.00"), QStringLiteral("1.50"));
     QCOMPARE(FormatValue(QVariant(QDate(2015, 4, 1)), "yyyy/mm/dd"), QStringLiteral("2015/04/01"));
