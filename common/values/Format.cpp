@@ -698,8 +698,13 @@ QString Format(const QString& text, const QString& pattern)
 {
     bool general = false;
     const QString named = NamedPattern(pattern, general);
-    if (general)
+    if (general) {
+        // No pattern leaves text as it is; "General Number" reads it as a number.
+        if (!pattern.isEmpty())
+            if (const auto number = Detail::ScanNumber(text))
+                return GeneralText(*number, 15);
         return text;
+    }
     switch (KindOf(named)) {
     case PatternKind::Text:
         return FormatTextPattern(text, named);

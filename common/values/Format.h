@@ -23,7 +23,8 @@
 // Named patterns: "General Number", "Currency", "Fixed", "Standard",
 //   "Percent", "General Date", "Long Date", "Short Date", "Long Time",
 //   "Short Time".
-// An empty pattern gives the general text of the value.
+// An empty pattern gives the general text of a number or date and leaves
+// text as it is; "General Number" turns numeric text into its general text.
 
 #include "Currency.h"
 

@@ -142,6 +142,9 @@ void FormatTest::numericTextIsFormattedAsWritten_data()
     QTest::newRow("western text with era pattern") << "1980/05/12" << "ggg ee年 mm月 dd日" << "昭和 55年 05月 12日";
     QTest::newRow("number text with date pattern") << "12" << "yyyy/mm/dd" << "12";
     QTest::newRow("no pattern keeps text") << " 1,200 " << "" << " 1,200 ";
+    QTest::newRow("general number reads text") << " 1,200.50 " << "General Number" << "1200.5";
+    QTest::newRow("general number of a long key") << "123456789012345678" << "General Number" << "1.23456789012346E+17";
+    QTest::newRow("general number of other text") << "abc" << "General Number" << "abc";
 }
 
 void FormatTest::numericTextIsFormattedAsWritten()
