@@ -59,9 +59,12 @@ double Val(const QString& text)
                 break;
             value = value * base + digit;
             if (value > 0xFFFFFFFFLL)
-                break;
+                RaiseOverflow();
         }
-        return static_cast<double>(value);
+        // As the runtime read such literals: 16 bits, else 32 bits, signed.
+        if (value <= 0xFFFF)
+            return static_cast<double>(static_cast<qint16>(value));
+        return static_cast<double>(static_cast<qint32>(value));
     }
 
     qsizetype i = 0;

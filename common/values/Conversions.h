@@ -39,8 +39,9 @@ std::optional<double> NumericValue(const QString& text);
 double CDbl(const QString& text);
 
 // Val: reads a number as far as it goes; blanks anywhere are skipped, no
-// grouping commas, "&H"/"&O" prefixes; 0 when nothing reads
-// ("12abc" -> 12, "1,234" -> 1, " 1 2 " -> 12, "&H1F" -> 31).
+// grouping commas; 0 when nothing reads ("12abc" -> 12, "1,234" -> 1,
+// " 1 2 " -> 12). "&H"/"&O" read hex/octal as a signed 16-bit value, or
+// 32-bit when larger ("&H1F" -> 31, "&HFFFF" -> -1, "&H10000" -> 65536).
 double Val(const QString& text);
 
 // Round half to even to a whole number ("2.5" -> 2, "3.5" -> 4, "-2.5" -> -2).

@@ -161,6 +161,8 @@ void ConversionsTest::val_data()
     QTest::newRow("empty") << "" << 0.0;
     QTest::newRow("hex") << "&H1F" << 31.0;
     QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("hex as 16 bits") << "&HFFFF" << -1.0;
+    QTest::newRow("hex as 32 bits") << "&H10000" << 65536.0;
     QTest::newRow("yen is not read") << "\\100" << 0.0;
 }
 
