@@ -52,6 +52,13 @@ const char* const kFixture[] = {
     "INSERT INTO CF_RECEPT VALUES ('11000', 1)",
     "INSERT INTO CF_RECEPT VALUES ('9999', 1)",
     "INSERT INTO CF_RECEPT VALUES ('ABC', 0)",
+    "CREATE TABLE CF_NAME (K int NOT NULL PRIMARY KEY, NM varchar(20))",
+    "INSERT INTO CF_NAME VALUES (1, 'ﾀﾅｶ')",
+    "INSERT INTO CF_NAME VALUES (2, 'たなか')",
+    "INSERT INTO CF_NAME VALUES (3, 'タナカ ')",
+    "INSERT INTO CF_NAME VALUES (4, 'スズキ')",
+    "INSERT INTO CF_NAME VALUES (5, 'ｽｽﾞｷ')",
+    "INSERT INTO CF_NAME VALUES (6, 'サトウ')",
 };
 
 } // namespace
@@ -155,6 +162,11 @@ void tst_Conformance::statements_data()
     QTest::newRow("Japanese text equality") << "SELECT CUST_KEY FROM CF_CUST WHERE NAME = '田中 花子'" << "1";
     QTest::newRow("quotes and comment marks inside a literal")
         << "SELECT CUST_KEY FROM CF_CUST WHERE NAME = N'O''Neil -- ; x'" << "4";
+    QTest::newRow("group by kana groups spellings as one")
+        << "SELECT NM, COUNT(*) FROM CF_NAME GROUP BY NM ORDER BY NM" << "サトウ\t1\nスズキ\t2\nたなか\t3";
+    QTest::newRow("duplicate names found across spellings")
+        << "SELECT CB.K FROM CF_NAME CB INNER JOIN (SELECT NM KANA FROM CF_NAME GROUP BY NM Having Count(NM) > 1) DL ON CB.NM = DL.KANA ORDER BY CB.NM, CB.K"
+        << "4\n5\n1\n2\n3";
     // Implicit conversions between text and numbers
     QTest::newRow("text column against a number") << "SELECT CUST_KEY FROM CF_CUST WHERE CODE = 7" << "4\n5";
     QTest::newRow("text column against a number list") << "SELECT CUST_KEY FROM CF_CUST WHERE CODE IN (001,002)" << "1\n2";

@@ -524,14 +524,16 @@ private:
         core.items = region(listStart, nextOf(c, listStart - 1), [&] { return selectList(); });
         if (c.where >= 0)
             where = region(c.where + 1, nextOf(c, c.where), [&] { return expr().sql; });
+        QList<Expr> groupBy;
         if (c.group >= 0) {
             core.grouped = true;
-            group = region(c.group + 1, nextOf(c, c.group), [&] {
+            groupBy = region(c.group + 1, nextOf(c, c.group), [&] {
                 expect("BY");
-                QStringList g;
-                do g << expr().sql; while (acceptP(","));
-                return g.join(QLatin1String(", "));
+                QList<Expr> g;
+                do g << expr(); while (acceptP(","));
+                return g;
             });
+            group = groupTexts(groupBy, core.items);
         }
         if (c.having >= 0)
             having = region(c.having + 1, nextOf(c, c.having), [&] { return expr().sql; });
@@ -569,6 +571,32 @@ private:
         }
         m_scope = saved;
         return core;
+    }
+
+    // GROUP BY a text column groups by the collation: on PostgreSQL by its
+    // key. A grouped text column in the select list then shows the smallest
+    // of the group's spellings (byte order), the same on both engines.
+    QString groupTexts(const QList<Expr>& groupBy, QList<SelItem>& items) const
+    {
+        const bool star = std::any_of(items.begin(), items.end(), [](const SelItem& i) { return i.star; });
+        auto same = [](const QString& a, const QString& b) {
+            if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+            if (a.contains(u'.') && b.contains(u'.')) return false;
+            return a.section(u'.', -1).compare(b.section(u'.', -1), Qt::CaseInsensitive) == 0;
+        };
+        QStringList out;
+        for (const Expr& g : groupBy) {
+            const bool textColumn = !star && g.column && g.type == T::Text;
+            out << (textColumn && pg() ? QStringLiteral("shop_norm(") + g.sql + u')' : g.sql);
+            if (!textColumn) continue;
+            for (SelItem& it : items) {
+                if (!it.e.column || !same(it.e.sql, g.sql)) continue;
+                it.e.sql = pg() ? QStringLiteral("min(") + it.e.sql + u')'
+                                : QStringLiteral("min(") + it.e.sql + QStringLiteral(" COLLATE BINARY)");
+                it.e.column = false;
+            }
+        }
+        return out.join(QLatin1String(", "));
     }
 
     QList<SelItem> selectList()
@@ -743,6 +771,10 @@ private:
             } while (acceptP(","));
             m_scope = saved;
         }
+
+        // An aggregate without GROUP BY gives one row: an order is pointless
+        // there, and PostgreSQL refuses one on a plain column.
+        if (!compound && first.aggregate && !first.grouped) order.clear();
 
         const bool firstRow = (top || !first.top.isEmpty()) && !view && !compound && !first.distinct
             && !first.grouped && !first.aggregate;

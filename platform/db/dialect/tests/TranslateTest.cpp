@@ -183,6 +183,14 @@ void TranslateTest::translates_data()
         << "ALTER TABLE CBASE ADD CUBS_NEW_NM varchar(10)"
         << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM VARCHAR(10) COLLATE JACI"
         << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM varchar(10) COLLATE \"C\"";
+    QTest::newRow("group by a text column")
+        << "SELECT CUBS_KANA_MEI KANA_MEI, COUNT(*) FROM CBASE GROUP BY CUBS_KANA_MEI Having Count(CUBS_KANA_MEI) > 1"
+        << "SELECT min(CUBS_KANA_MEI COLLATE BINARY) AS KANA_MEI, COUNT(*) FROM CBASE GROUP BY CUBS_KANA_MEI HAVING COUNT(CUBS_KANA_MEI) > 1"
+        << "SELECT min(CUBS_KANA_MEI) AS KANA_MEI, COUNT(*) FROM CBASE GROUP BY shop_norm(CUBS_KANA_MEI) HAVING COUNT(CUBS_KANA_MEI) > 1";
+    QTest::newRow("one-row aggregate drops an order")
+        << "SELECT MAX(CUBS_UNIQUE_KEY) FROM CBASE ORDER BY CUBS_UNIQUE_KEY"
+        << "SELECT MAX(CUBS_UNIQUE_KEY) FROM CBASE"
+        << "SELECT MAX(CUBS_UNIQUE_KEY) FROM CBASE";
     QTest::newRow("getdate")
         << "UPDATE CBASE SET CUBS_BIRTH_DT = GETDATE()"
         << "UPDATE CBASE SET CUBS_BIRTH_DT = strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"
