@@ -1,0 +1,236 @@
+// The customer object in memory: the rules of its base properties and the
+// values it derives from its histories.
+#include "Clock.h"
+#include "CustStoreC1.h"
+#include "ScriptedMessageService.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+using namespace CustStoreLib;
+
+class tst_StoreCustomer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        // No database: the reader and the writer stay unconnected.
+        m_settings = std::make_unique<ShopTest::TestSettings>(QString(), QString(), QStringLiteral("3"));
+        m_msgs = std::make_unique<Platform::ScriptedMessageService>();
+    }
+    void cleanup()
+    {
+        m_msgs.reset();
+        m_settings.reset();
+    }
+
+    void newObject()
+    {
+        CustStoreC1 c;
+        QCOMPARE(c.SEX(), int(emNon));
+        QCOMPARE(c.DM_SEND_FLG(), 0);
+        QCOMPARE(c.FAMILY_KBN(), QStringLiteral("1"));
+        QCOMPARE(c.Age(), 0);
+        QCOMPARE(c.DENPYO_NO(), QString());
+        QCOMPARE(c.Total_S(), QString());
+        QCOMPARE(c.Total_ADD(), QString());
+        QCOMPARE(c.Total_C(), QString());
+        QCOMPARE(c.BUY_TIMES(), 0);
+        QCOMPARE(c.GLASS()->Count(), 0);
+        QCOMPARE(c.URIAGE_OTHER()->Count(), 0);
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    void baseRules_data()
+    {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("birthday formats") << "BIRTHDAY" << "1970/1/2" << "1970/01/02";
+        QTest::newRow("birthday text") << "BIRTHDAY" << "abc" << "";
+        QTest::newRow("first visit") << "FIRST_VISIT_DT" << "2001/2/3" << "2001/02/03";
+        QTest::newRow("newest visit text") << "NEWEST_VISIT_DT" << "x" << "";
+        QTest::newRow("area code") << "AREA_CD" << "12" << "0012";
+        QTest::newRow("area code text") << "AREA_CD" << "A1" << "";
+        QTest::newRow("family code") << "FAMILY_CD" << "12" << "0012";
+        QTest::newRow("family code text") << "FAMILY_CD" << "A1" << "";
+        QTest::newRow("zip trimmed") << "ZIP_CD" << " 123-4567 " << "123-4567";
+        QTest::newRow("licence year") << "LICENSE_YEAR" << "2025" << "2025";
+        QTest::newRow("licence year text") << "LICENSE_YEAR" << "R7" << "";
+        QTest::newRow("family kind text") << "FAMILY_KBN" << "x" << "1";
+        QTest::newRow("family kind") << "FAMILY_KBN" << "2" << "2";
+    }
+    void baseRules()
+    {
+        QFETCH(QString, property);
+        QFETCH(QString, value);
+        QFETCH(QString, reads);
+        CustStoreC1 c;
+        const std::map<QString, std::pair<std::function<void(const QString&)>, std::function<QString()>>> props = {
+            {"BIRTHDAY", {[&](const QString& v) { c.setBIRTHDAY(v); }, [&] { return c.BIRTHDAY(); }}},
+            {"FIRST_VISIT_DT", {[&](const QString& v) { c.setFIRST_VISIT_DT(v); }, [&] { return c.FIRST_VISIT_DT(); }}},
+            {"NEWEST_VISIT_DT", {[&](const QString& v) { c.setNEWEST_VISIT_DT(v); }, [&] { return c.NEWEST_VISIT_DT(); }}},
+            {"AREA_CD", {[&](const QString& v) { c.setAREA_CD(v); }, [&] { return c.AREA_CD(); }}},
+            {"FAMILY_CD", {[&](const QString& v) { c.setFAMILY_CD(v); }, [&] { return c.FAMILY_CD(); }}},
+            {"ZIP_CD", {[&](const QString& v) { c.setZIP_CD(v); }, [&] { return c.ZIP_CD(); }}},
+            {"LICENSE_YEAR", {[&](const QString& v) { c.setLICENSE_YEAR(v); }, [&] { return c.LICENSE_YEAR(); }}},
+            {"FAMILY_KBN", {[&](const QString& v) { c.setFAMILY_KBN(v); }, [&] { return c.FAMILY_KBN(); }}},
+        };
+        const auto& p = props.at(property);
+        p.first(value);
+        QCOMPARE(p.second(), reads);
+    }
+
+    void sexAndMailFlag_data()
+    {
+        QTest::addColumn<int>("set");
+        QTest::addColumn<int>("sex");
+        QTest::addColumn<int>("dm");
+        QTest::newRow("0 kept") << 0 << 0 << 0;
+        QTest::newRow("1") << 1 << 1 << 1;
+        QTest::newRow("2") << 2 << 2 << 1;
+        QTest::newRow("3") << 3 << 1 << 1;
+        QTest::newRow("-1") << -1 << 1 << 1;
+    }
+    void sexAndMailFlag()
+    {
+        QFETCH(int, set);
+        QFETCH(int, sex);
+        QFETCH(int, dm);
+        CustStoreC1 c;
+        c.setSEX(set);
+        c.setDM_SEND_FLG(set);
+        QCOMPARE(c.SEX(), sex);
+        QCOMPARE(c.DM_SEND_FLG(), dm);
+    }
+
+    void indexedProperties()
+    {
+        CustStoreC1 c;
+        c.setADDRESS(3, "c/o");
+        QCOMPARE(c.ADDRESS(3), QStringLiteral("c/o"));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, c.ADDRESS(4));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, c.setEVENT_FLG(17, "1"));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, c.FREE17(0));
+        c.setFREE(17, "5");
+        QCOMPARE(c.FREE(17), QStringLiteral("0"));
+        c.setFREE(16, "5");
+        QCOMPARE(c.FREE(16), QStringLiteral("5"));
+        c.setBUY_FLG(0, true);
+        QCOMPARE(c.BUY_FLG(0), false);
+        c.setBUY_FLG(16, true);
+        QCOMPARE(c.BUY_FLG(16), true);
+        c.setFREE19(16, true);
+        QCOMPARE(c.FREE19(16), true);
+    }
+
+    void collectionsCreatedOnGet()
+    {
+        CustStoreC1 c;
+        auto glass = c.GLASS();
+        c.setGLASS(nullptr);
+        QVERIFY(c.GLASS());
+        QVERIFY(c.GLASS() != glass);
+        auto other = c.URIAGE_OTHER();
+        QCOMPARE(c.URIAGE_OTHER(), other);
+    }
+
+    // Everything the save writes counts: examinations read or changed, and
+    // every other-goods purchase with lines, changed or not.
+    void buyTimes()
+    {
+        CustStoreC1 c;
+        c.setBUY_TIMES(9);
+        QCOMPARE(c.BUY_TIMES(), 0);
+        c.GLASS()->Add("012", "1", 1)->setDbDataFlag(true);
+        c.GLASS()->Add("012", "1", 2)->setDbDataFlag(true);
+        c.GLASS()->Add("012", "1", 3);   // added, never changed: not written
+        c.CONTACT()->Add("012", "1", 1)->setREMARKS("changed");
+        c.HOCHO()->Add("012", "1", 1)->setDbDataFlag(true);
+        c.URIAGE_OTHER()->Add("012", "1", 3, 1)->URIAGE()->Add("1", "A", "", "1", "1", "1", "", "", 0);
+        auto edited = c.URIAGE_OTHER()->Add("012", "1", 3, 2);
+        edited->URIAGE()->Add("1", "B", "", "1", "1", "1", "", "", 0);
+        edited->setCHARGE_CD("1");
+        c.URIAGE_OTHER()->Add("012", "1", 3, 3);   // no lines: writes nothing
+        QCOMPARE(c.BUY_TIMES(), 2 + 1 + 1 + 2);
+    }
+
+    void age()
+    {
+        const Common::ClockOverride today(QDateTime(QDate(2024, 6, 15), QTime(10, 0)));
+        CustStoreC1 c;
+        c.setBIRTHDAY("1980/06/15");
+        QCOMPARE(c.Age(), 44);
+        c.setBIRTHDAY("1980/06/16");
+        QCOMPARE(c.Age(), 43);
+        c.setBIRTHDAY("x");
+        QCOMPARE(c.Age(), 0);
+    }
+
+    void newestSlipNumber_data()
+    {
+        QTest::addColumn<QString>("glassDate");
+        QTest::addColumn<QString>("contactDate");
+        QTest::addColumn<QString>("newest");
+        QTest::newRow("same date: eyeglass") << "2020/01/01" << "2020/01/01" << "100";
+        QTest::newRow("contact later") << "2020/01/01" << "2020/01/02" << "200";
+        QTest::newRow("eyeglass later") << "2020/01/03" << "2020/01/02" << "100";
+        QTest::newRow("only contact dated") << "" << "2020/01/02" << "200";
+        QTest::newRow("none dated") << "" << "" << "";
+    }
+    void newestSlipNumber()
+    {
+        QFETCH(QString, glassDate);
+        QFETCH(QString, contactDate);
+        QFETCH(QString, newest);
+        CustStoreC1 c;
+        c.GLASS()->Add("012", "1", 1, glassDate, "100");
+        c.CONTACT()->Add("012", "1", 1, contactDate, "200");
+        QCOMPARE(c.NewestDenpyoNo(), newest);
+        QCOMPARE(c.DENPYO_NO(), newest);
+        c.setDENPYO_NO("300");
+        QCOMPARE(c.DENPYO_NO(), QStringLiteral("300"));
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<QString>("glassR");
+        QTest::addColumn<QString>("contactR");
+        QTest::addColumn<QString>("totalS");
+        QTest::addColumn<QString>("totalAdd");
+        QTest::addColumn<QString>("totalC");
+        QTest::newRow("contact wins the tie") << "-2.50" << "2.50" << "+2.50" << "1.00" << "-0.50";
+        QTest::newRow("eyeglass larger") << "-4.00" << "2.50" << "-4.00" << "1.00" << "-0.50";
+        QTest::newRow("zero sphere") << "0" << "" << "+0.00" << "1.00" << "-0.50";
+    }
+    void totals()
+    {
+        QFETCH(QString, glassR);
+        QFETCH(QString, contactR);
+        QFETCH(QString, totalS);
+        QFETCH(QString, totalAdd);
+        QFETCH(QString, totalC);
+        CustStoreC1 c;
+        c.GLASS()->Add("012", "1", 1)->KENGAN_DOSU()->Add("1", {}, {}, {}, glassR, {}, "-0.50", {}, {}, {}, "1");
+        c.CONTACT()->Add("012", "1", 1)->KENGAN_DOSU()->Add("1", {}, {}, {}, {}, {}, contactR, {}, "-0.25", {}, {}, {},
+                                                           "0.75");
+        QCOMPARE(c.Total_S(), totalS);
+        QCOMPARE(c.Total_ADD(), totalAdd);
+        QCOMPARE(c.Total_C(), totalC);
+    }
+
+    void otherAmountText()
+    {
+        CustStoreC1 c;
+        c.setOTH_AMT_SUM(Currency::FromInteger(1234567));
+        QCOMPARE(c.OTH_AMT_SUM_Str(), QStringLiteral("1,234,567"));
+    }
+
+private:
+    std::unique_ptr<ShopTest::TestSettings> m_settings;
+    std::unique_ptr<Platform::ScriptedMessageService> m_msgs;
+};
+
+QTEST_MAIN(tst_StoreCustomer)
+#include "tst_storecustomer.moc"
