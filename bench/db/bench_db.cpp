@@ -200,12 +200,17 @@ void benchSqlite(const QString& folder, int rows)
                 for (const QString& s : reads)
                     sink += cn.Translate(s).size();
             });
+            const double insertTextOnly = timed([&] {
+                for (const QString& s : inserts)
+                    sink += cn.Translate(s).size();
+            });
             const double rawQt = timed([&] {
                 for (const QByteArray& s : readsUtf8)
                     sink += sqliteReadRawQt(db, s);
             });
-            std::printf("SQLite     detail  rows=%-6d statement text work %.1f ms, raw read with QString values %.1f ms\n",
-                        rows, textOnly, rawQt);
+            std::printf("SQLite     detail  rows=%-6d statement text work: inserts %.1f ms, reads %.1f ms; "
+                        "raw read with QString values %.1f ms\n",
+                        rows, insertTextOnly, textOnly, rawQt);
         }
         sqlite3_close(db);
         best.keep(best.layerRead, timed([&] {

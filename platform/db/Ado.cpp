@@ -668,6 +668,34 @@ public:
     }
 };
 
+namespace {
+
+// PostgreSQL folds unquoted names to lower case ("Count(*) As CNT" comes
+// back as "cnt"); give each name the spelling the statement wrote it in.
+QStringList spelledAsWritten(const QStringList& names, const QString& sql)
+{
+    QStringList out = names;
+    for (QString& name : out) {
+        if (name != name.toLower())
+            continue; // quoted, already spelled
+        qsizetype from = 0;
+        while ((from = sql.indexOf(name, from, Qt::CaseInsensitive)) >= 0) {
+            const qsizetype end = from + name.size();
+            const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+            const bool whole = (from == 0 || !isWordChar(sql.at(from - 1)))
+                && (end >= sql.size() || !isWordChar(sql.at(end)));
+            if (whole) {
+                name = sql.mid(from, name.size());
+                break;
+            }
+            from = end;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 Recordset::Recordset() : d(std::make_shared<RecordsetImpl>()) {}
 Recordset::~Recordset() = default;
 
@@ -685,6 +713,8 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
     }
     impl->columns = r.columns;
     impl->names = r.columns->names;
+    if (cn.engine() == Engine::PostgreSQL)
+        impl->names = spelledAsWritten(impl->names, sql);
     impl->rows = std::move(r.rows);
     impl->tableColumn = QVector<int>(impl->names.size(), -1);
     if (lock != adLockReadOnly && shape.firstWord == QLatin1String("SELECT") && shape.singleTable) {

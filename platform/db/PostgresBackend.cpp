@@ -286,6 +286,7 @@ private:
         e.DuplicateKey = e.SQLState == QLatin1String("23505");
         if (e.SQLState == QLatin1String("57014")) {
             e.Number = errTimeout;
+            e.SQLState = QStringLiteral("HYT00"); // as on SQLite; NativeError keeps the engine's
             e.Description = QStringLiteral("Query timeout expired");
         }
         return e;

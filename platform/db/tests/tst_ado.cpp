@@ -145,6 +145,7 @@ private slots:
         Recordset rs = cn.Query(QStringLiteral("SELECT Count(*) As CNT FROM %1").arg(t));
         QCOMPARE(rs.Value(QStringLiteral("CNT")).toLongLong(), 1);
         QCOMPARE(rs.Value(QStringLiteral("cnt")).toLongLong(), 1);
+        QCOMPARE(rs.Fields(0).Name(), QStringLiteral("CNT"));
         QVERIFY(rs.HasField(QStringLiteral("Cnt")));
         QVERIFY(!rs.HasField(QStringLiteral("other")));
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Fields(QStringLiteral("other")));
@@ -413,6 +414,46 @@ private slots:
         rs.Fields(QStringLiteral("X")) = QDate(2016, 3, 1);
         rs.Update();
         QCOMPARE(rs.Fields(QStringLiteral("X")).Text(), QStringLiteral("2016/03/01"));
+    }
+
+    void commandTimeOutStopsALongQuery()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
+        for (int step = 1; step <= 1024; step *= 2)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) SELECT K + %2 FROM %1").arg(t).arg(step));
+        QCOMPARE(count(cn, t), 2048L);
+        cn.CommandTimeout = 1;
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                 cn.Query(QStringLiteral("SELECT COUNT(*) AS CNT FROM %1 a, %1 b, %1 c").arg(t)));
+        QVERIFY(timer.elapsed() < 10000);
+        QCOMPARE(cn.errors().Count(), 1);
+        QCOMPARE(cn.errors().Item(0).SQLState, QStringLiteral("HYT00"));
+        cn.CommandTimeout = 30;
+        QCOMPARE(count(cn, t), 2048L);
+    }
+
+    void writerWaitsForAnotherWriterUntilItsTimeOut()
+    {
+        Connection first, second;
+        open(first);
+        open(second);
+        const QString t = newTable(first);
+        first.BeginTrans();
+        first.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
+        second.CommandTimeout = 1;
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)));
+        QVERIFY(second.errors().Count() > 0);
+        first.CommitTrans();
+        // Once the first writer is done, the second one goes through (and
+        // meets the committed key).
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)));
+        QVERIFY(second.errors().HasDuplicateKey());
+        QCOMPARE(second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)), 1L);
     }
 
     void badConnectionStrings()
