@@ -1,0 +1,45 @@
+#include "ErrorReport.h"
+
+#include "Factory.h"
+#include "MessageService.h"
+#include "SysCommon.h"
+
+namespace Runtime {
+
+QString DbErrorSource(const QString& object, const QString& procedure) {
+    return object + QLatin1Char('.') + procedure;
+}
+
+QString ErrorTitle(const QString& object, const QString& procedure, ProcKind kind) {
+    static const char* const names[] = {"Function", "Event", "Sub", "Method", "Property"};
+    return object + QLatin1Char(':') + procedure + QLatin1Char(' ') +
+           QLatin1String(names[static_cast<int>(kind)]);
+}
+
+int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors& errors,
+                  const Platform::ComError& error, const QVariant& buttons, SysCommon::SysCommonC1* sys) {
+    std::shared_ptr<SysCommon::SysCommonC1> own;
+    if (!sys) {
+        own = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        sys = own.get();
+    }
+    sys->setErrObject(error);
+    return sys->DBERRDSP(code, errors, buttons, source);
+}
+
+int ReportError(const QString& object, const QString& procedure, ProcKind kind, long number,
+                const QString& description) {
+    return Platform::ErrorMsgBox(number, description, ErrorTitle(object, procedure, kind));
+}
+
+int ReportError(const QString& object, const QString& procedure, ProcKind kind, const Platform::ComError& error) {
+    return ReportError(object, procedure, kind, error.Number(), error.Description());
+}
+
+int ReportError(const QString& object, const QString& procedure, ProcKind kind, const std::exception& error) {
+    if (const auto* com = dynamic_cast<const Platform::ComError*>(&error))
+        return ReportError(object, procedure, kind, *com);
+    return ReportError(object, procedure, kind, 0, QString::fromLocal8Bit(error.what()));
+}
+
+} // namespace Runtime

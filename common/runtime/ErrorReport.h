@@ -1,0 +1,43 @@
+#pragma once
+// The two ways the system reports an error it has caught:
+//  - a database error goes to the common services: the error is handed to
+//    SysCommonC1.ErrObject and DBERRDSP shows the message of a code with the
+//    failing procedure ("Object.procedure") and the connection's errors;
+//  - any other unexpected error shows a message box "<number> : <description>"
+//    titled "<Object>:<procedure> <Kind>" (Kind: Function, Event, Sub,
+//    Method or Property).
+
+#include "Ado.h"
+#include "ComError.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <exception>
+
+namespace SysCommon { class SysCommonC1; }
+
+namespace Runtime {
+
+enum class ProcKind { Function, Event, Sub, Method, Property };
+
+// "Object.procedure"
+QString DbErrorSource(const QString& object, const QString& procedure);
+// "Object:procedure Kind"
+QString ErrorTitle(const QString& object, const QString& procedure, ProcKind kind);
+
+// Reports a database error through sys (a new SysCommonC1 created by its
+// programmatic name when sys is null). Returns DBERRDSP's answer.
+int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors& errors,
+                  const Platform::ComError& error, const QVariant& buttons = {},
+                  SysCommon::SysCommonC1* sys = nullptr);
+
+// Shows the message box of an unexpected error.
+int ReportError(const QString& object, const QString& procedure, ProcKind kind, long number,
+                const QString& description);
+int ReportError(const QString& object, const QString& procedure, ProcKind kind, const Platform::ComError& error);
+// Any exception: a ComError keeps its number; others report number 0 with
+// their what() text.
+int ReportError(const QString& object, const QString& procedure, ProcKind kind, const std::exception& error);
+
+} // namespace Runtime

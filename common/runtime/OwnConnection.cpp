@@ -1,0 +1,55 @@
+#include "OwnConnection.h"
+
+#include "Settings.h"
+
+namespace Runtime {
+
+QString ConnectionString(AreaRule rule, QString* status) {
+    if (status) status->clear();
+    const QString area = Platform::Settings::Common(QStringLiteral("area"));
+    QString key;
+    if (area == QLatin1String("1"))
+        key = QStringLiteral("DBPARMC");
+    else if (area == QLatin1String("2") || rule == AreaRule::ShopElseServer)
+        key = QStringLiteral("DBPARMS");
+    else {
+        if (status) *status = kStatusNoArea;
+        return {};
+    }
+    const QString cs = Platform::Settings::Common(key);
+    if (cs.isEmpty() && status) *status = kStatusNoConnectionString;
+    return cs;
+}
+
+std::unique_ptr<Ado::Connection> NewConnection(int connectionTimeoutSeconds) {
+    auto cn = std::make_unique<Ado::Connection>();
+    cn->ConnectionTimeout = connectionTimeoutSeconds;
+    cn->CommandTimeout = 0;
+    return cn;
+}
+
+QString ErrorsText(const Ado::Errors& errors) {
+    QStringList lines;
+    for (const Ado::Error& e : errors) lines << QStringLiteral("%1 : %2").arg(e.Number).arg(e.Description);
+    return lines.join(QLatin1Char('\n'));
+}
+
+OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds) {
+    OwnConnection out;
+    const QString cs = ConnectionString(rule, &out.status);
+    if (cs.isEmpty()) {
+        out.settingsMissing = true;
+        return out;
+    }
+    auto cn = NewConnection(connectionTimeoutSeconds);
+    try {
+        cn->Open(cs);
+        out.connection = std::move(cn);
+    } catch (const Platform::ComError& e) {
+        out.status = ErrorsText(cn->errors());
+        if (out.status.isEmpty()) out.status = e.Description();
+    }
+    return out;
+}
+
+} // namespace Runtime

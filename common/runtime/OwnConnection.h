@@ -1,0 +1,46 @@
+#pragma once
+// A component's own connection to the shop or head-office database, as the
+// settings name it (section "Mizar\Common": area, DBPARMC, DBPARMS). Each
+// component chooses how it reads "area":
+//   AreaRule::ShopElseServer  "1" DBPARMC (shop terminal), anything else DBPARMS
+//   AreaRule::Strict          "1" DBPARMC, "2" DBPARMS, anything else refused
+// Connections open with command time-out 0 and no user or password in the
+// call (passwords come from the engine's own sources).
+
+#include "Ado.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Runtime {
+
+enum class AreaRule { ShopElseServer, Strict };
+
+// The status texts of a component that could not open its connection.
+inline const QString kStatusNoArea = QStringLiteral("エリアをレジストリに設定してください");
+inline const QString kStatusNoConnectionString = QStringLiteral("ＤＢ接続文字列をレジストリに設定してください");
+
+// The connection string the settings give under the rule; empty, with
+// *status set to one of the texts above, when the settings lack it.
+QString ConnectionString(AreaRule rule, QString* status = nullptr);
+
+// A new, unopened connection with the components' time-outs.
+std::unique_ptr<Ado::Connection> NewConnection(int connectionTimeoutSeconds = 30);
+
+// The connection's provider errors, one line each: "<number> : <description>".
+QString ErrorsText(const Ado::Errors& errors);
+
+// Opens the component's own connection in one step.
+struct OwnConnection {
+    std::unique_ptr<Ado::Connection> connection;  // open, or null
+    QString status;                               // why not, else empty
+    bool settingsMissing = false;                 // status is one of the texts above
+    explicit operator bool() const { return static_cast<bool>(connection); }
+};
+// Settings missing: no connection is tried, status is the settings text.
+// Opening failed: status is ErrorsText of the failed connection (or the
+// error's description) and the error is not raised.
+OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30);
+
+} // namespace Runtime

@@ -1,0 +1,66 @@
+#pragma once
+// The single-instance check of the programs. A second instance of a program
+// (on the same terminal: the same user and the same settings file) always
+// ends; unless setting DupAPI is "1" it first asks the earlier instance to
+// come to the front, which restores and raises its main window.
+//
+//   Runtime::SingleInstance guard(QStringLiteral("CustCallApp"));
+//   if (!guard.IsFirst()) { guard.RaiseFirst(); return 0; }
+//   ... guard.SetMainWindow(&form);
+//
+// Linux form: a lock file held for the life of the first instance (a crashed
+// instance's lock is taken over), and a local socket on which the first
+// instance listens for "raise".
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+namespace Runtime {
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SingleInstance(const QString& programName, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    // True when no other instance of the program runs; the first instance
+    // then holds the lock and listens until it is destroyed.
+    bool IsFirst();
+
+    // The window brought to the front when another instance asks.
+    void SetMainWindow(QWidget* window) { m_window = window; }
+    // A text the first instance answers a second one with (for example the
+    // business whose slip form is open).
+    void SetReply(const QString& reply) { m_reply = reply; }
+
+    // Second instance: unless DupAPI is "1", asks the first instance to come
+    // to the front and returns its reply (empty when none came). Sets *sent
+    // to whether it asked.
+    QString RaiseFirst(bool* sent = nullptr, int timeoutMs = 2000);
+
+    // The local socket name of a program on this terminal.
+    static QString ServerName(const QString& programName);
+
+signals:
+    // The first instance was asked to come to the front.
+    void raiseRequested();
+
+private:
+    void onConnection();
+
+    QString m_program;
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer m_server;
+    QPointer<QWidget> m_window;
+    QString m_reply;
+    int m_first = -1;  // unknown, 0 no, 1 yes
+};
+
+} // namespace Runtime
