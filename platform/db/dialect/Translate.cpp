@@ -67,6 +67,7 @@ struct Core {
     bool grouped = false;
     bool aggregate = false;
     QList<Expr> keys;          // the first table's key columns
+    QList<Expr> groupBy;       // as the engine receives them
     std::shared_ptr<Scope> scope;
 };
 
@@ -534,6 +535,7 @@ private:
                 return g;
             });
             group = groupTexts(groupBy, core.items);
+            core.groupBy = groupBy;
         }
         if (c.having >= 0)
             having = region(c.having + 1, nextOf(c, c.having), [&] { return expr().sql; });
@@ -785,6 +787,23 @@ private:
                     if (o.e.column && o.e.sql.section(u'.', -1).compare(k.sql.section(u'.', -1), Qt::CaseInsensitive) == 0)
                         present = true;
                 if (!present) order << OrderItem{k, QString(), -1};
+            }
+        }
+
+        // Grouped, distinct and union results come in the order of their
+        // groups or columns when the statement gives none.
+        if ((top || !first.top.isEmpty()) && !view && order.isEmpty()) {
+            if (first.grouped && !compound) {
+                for (const Expr& g : first.groupBy) order << OrderItem{g, QString(), -1};
+            } else if (compound || first.distinct) {
+                const bool named = std::all_of(first.items.begin(), first.items.end(),
+                                               [](const SelItem& i) { return !i.star && !i.name.isEmpty(); });
+                if (named)
+                    for (int k = 0; k < first.items.size(); ++k) {
+                        Expr e = first.items[k].e;
+                        e.sql = first.items[k].name;
+                        order << OrderItem{e, QString(), k};
+                    }
             }
         }
 
