@@ -96,24 +96,19 @@ public:
         m_translated.clear();
     }
 
-    // The engine text of a statement: key order added to plain selects,
-    // then the dialect's translation. Cached, since programs repeat texts.
+    // The engine text of a statement. The translation also puts key order
+    // on plain selects, so that "the first row" is the same on both engines.
+    // Cached, since programs repeat texts.
     QString engineText(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
     {
-        Internal::StatementShape shape = Internal::analyseStatement(sql);
         if (shapeOut)
-            *shapeOut = shape;
+            *shapeOut = Internal::analyseStatement(sql);
         auto it = m_translated.constFind(sql);
         if (it != m_translated.cend())
             return *it;
-        QString text = sql;
-        if (shape.firstWord == QLatin1String("SELECT") && shape.singleTable && !shape.hasOrderBy
-            && (shape.qualifier.isEmpty() || shape.qualifier.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0)) {
-            if (const Dialect::Table* t = m_schema.find(shape.table))
-                text = Internal::withKeyOrder(sql, shape, t->key);
-        }
+        QString text;
         try {
-            text = Dialect::Translate(text, m_engine, m_schema);
+            text = Dialect::Translate(sql, m_engine, m_schema);
         } catch (const Platform::ComError& e) {
             Error err;
             err.Number = Internal::errCommandFailed;
@@ -717,7 +712,7 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
         impl->names = spelledAsWritten(impl->names, sql);
     impl->rows = std::move(r.rows);
     impl->tableColumn = QVector<int>(impl->names.size(), -1);
-    if (lock != adLockReadOnly && shape.firstWord == QLatin1String("SELECT") && shape.singleTable) {
+    if (lock != adLockReadOnly && shape.firstWord == QLatin1String("SELECT") && shape.readsTableRows()) {
         if (const Dialect::Table* t = cn.impl()->m_schema.find(shape.table)) {
             impl->updatable = true;
             impl->table = *t;

@@ -134,12 +134,6 @@ QString nameOf(const QString& sql, const Token& t)
 StatementShape analyseStatement(const QString& sql)
 {
     StatementShape shape;
-    // Where the statement ends: before trailing blanks and semicolons.
-    qsizetype end = sql.size();
-    while (end > 0 && (sql.at(end - 1).isSpace() || sql.at(end - 1) == QLatin1Char(';')))
-        --end;
-    shape.end = end;
-
     const QList<Token> head = tokenize(sql, 1);
     if (head.isEmpty() || head.first().kind != Tok::Word)
         return shape;
@@ -149,13 +143,6 @@ StatementShape analyseStatement(const QString& sql)
         || shape.firstWord == QLatin1String("DELETE"))
         return shape;
     const QList<Token> toks = tokenize(sql);
-    // A trailing comment must stay after anything added to the statement.
-    for (qsizetype k = toks.size() - 1; k >= 0; --k) {
-        if (toks.at(k).upper != QLatin1String(";")) {
-            shape.end = toks.at(k).end;
-            break;
-        }
-    }
     if (shape.firstWord == QLatin1String("CREATE") || shape.firstWord == QLatin1String("ALTER")
         || shape.firstWord == QLatin1String("DROP")) {
         shape.changesSchema = true;
@@ -263,22 +250,6 @@ StatementShape analyseStatement(const QString& sql)
     }
     shape.singleTable = single && !shape.table.isEmpty();
     return shape;
-}
-
-QString withKeyOrder(const QString& sql, const StatementShape& shape, const QStringList& key)
-{
-    if (key.isEmpty() || !shape.singleTable || shape.hasOrderBy || shape.hasGroupBy || shape.hasAggregate
-        || shape.hasDistinct || shape.hasUnion || shape.hasInto)
-        return sql;
-    const QString prefix = shape.alias.isEmpty() ? QString() : shape.alias + QLatin1Char('.');
-    QString out = sql.left(shape.end);
-    out += QLatin1String(" ORDER BY ");
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        if (i)
-            out += QLatin1String(", ");
-        out += prefix + key.at(i);
-    }
-    return out;
 }
 
 QString substitutePlaceholders(const QString& sql, const QStringList& values)

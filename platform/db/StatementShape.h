@@ -1,8 +1,8 @@
 #pragma once
 // A light look at the shape of a SQL Server statement text: what kind of
 // statement it is and, for a SELECT, whether it reads one table. Enough to
-// put key order on plain selects and to find the table an updatable
-// recordset writes to; not a parser.
+// know when the schema changes and to find the table an updatable recordset
+// writes to; not a parser (the translator is).
 
 #include <QString>
 #include <QStringList>
@@ -23,15 +23,15 @@ struct StatementShape {
     bool hasDistinct = false;
     bool hasUnion = false;
     bool hasInto = false;
-    qsizetype end = 0;            // where the statement text ends (before a trailing ';')
+    // A select whose rows are rows of its one table (what an updatable
+    // recordset needs).
+    bool readsTableRows() const
+    {
+        return singleTable && !hasGroupBy && !hasAggregate && !hasDistinct && !hasUnion && !hasInto;
+    }
 };
 
 StatementShape analyseStatement(const QString& sql);
-
-// The statement with " ORDER BY <key>" added when it is a plain one-table
-// select of a keyed table without an order of its own (so that "the first
-// row" is the same row on every engine); otherwise the statement unchanged.
-QString withKeyOrder(const QString& sql, const StatementShape& shape, const QStringList& key);
 
 // Replaces each '?' outside quotes and comments with the next value text.
 QString substitutePlaceholders(const QString& sql, const QStringList& values);
