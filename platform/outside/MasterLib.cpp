@@ -45,30 +45,15 @@ int PickFromList(const QString& title, const QStringList& rows) {
     return fn ? fn(title, rows) : dialogPick(title, rows);
 }
 
-MasterReader::MasterReader() : m_connectionString(ShopConnectionString()) {}
+MasterReader::MasterReader() : MasterReader(ShopConnectionString()) {}
 
-MasterReader::MasterReader(const QString& connectionString) : m_connectionString(connectionString) {}
+MasterReader::MasterReader(const QString& connectionString)
+    : m_cn(std::make_unique<LazyConnection>(connectionString)) {}
 
 MasterReader::~MasterReader() = default;
 
-bool MasterReader::ensureOpen() {
-    if (m_cn) return true;
-    if (m_failed || m_connectionString.isEmpty()) {
-        m_failed = true;
-        return false;
-    }
-    try {
-        m_cn = OpenConnection(m_connectionString);
-        return true;
-    } catch (const Platform::ComError& e) {
-        qWarning().noquote() << "MasterLib: no database:" << e.Description();
-        m_failed = true;
-        return false;
-    }
-}
-
 qint16 MasterReader::DBStatus() {
-    return ensureOpen() ? 0 : -1;
+    return m_cn->TryGet("MasterLib") ? 0 : -1;
 }
 
 QString MasterReader::Value(const QString& column) const {
@@ -77,15 +62,16 @@ QString MasterReader::Value(const QString& column) const {
 
 int MasterReader::readRow(const QString& sql) {
     m_row.clear();
-    if (!ensureOpen()) return -1;
+    Ado::Connection* cn = m_cn->TryGet("MasterLib");
+    if (!cn) return -1;
     try {
-        Ado::Recordset rs = m_cn->Query(sql);
+        Ado::Recordset rs = cn->Query(sql);
         if (rs.Eof()) return 1;
         for (int i = 0; i < rs.FieldCount(); ++i) m_row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Text());
         return 0;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "MasterLib:" << e.Description();
-        m_cn->errors().Clear();
+        cn->errors().Clear();
         return -1;
     }
 }
@@ -93,9 +79,10 @@ int MasterReader::readRow(const QString& sql) {
 QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool* ok) {
     QList<QHash<QString, QVariant>> rows;
     *ok = false;
-    if (!ensureOpen()) return rows;
+    Ado::Connection* cn = m_cn->TryGet("MasterLib");
+    if (!cn) return rows;
     try {
-        Ado::Recordset rs = m_cn->Query(sql);
+        Ado::Recordset rs = cn->Query(sql);
         for (; !rs.Eof(); rs.MoveNext()) {
             QHash<QString, QVariant> row;
             for (int i = 0; i < rs.FieldCount(); ++i) row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Value());
@@ -104,9 +91,22 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool*
         *ok = true;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "MasterLib:" << e.Description();
-        m_cn->errors().Clear();
+        cn->errors().Clear();
     }
     return rows;
+}
+
+int MasterReader::pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn,
+                           const QString& title, QString* code) {
+    bool ok = false;
+    const auto rows = readRows(sql, &ok);
+    if (!ok) return -1;
+    QStringList shown;
+    for (const auto& r : rows) shown << r.value(codeColumn).toString() + QLatin1Char(' ') + r.value(nameColumn).toString();
+    const int i = PickFromList(title, shown);
+    if (i < 0 || i >= rows.size()) return 1;
+    *code = rows[i].value(codeColumn).toString();
+    return 0;
 }
 
 QString MasterReader::padded(const QString& code, int width) {
@@ -122,20 +122,12 @@ int MasterLibC1::GetMGOODS(QString& goodsCode) {
 }
 
 int MasterLibC1::GetMGOODS_List(QString& itemCode) {
-    bool ok = false;
-    const auto rows = readRows(QStringLiteral("SELECT GOODS_CD, GOODS_NM FROM MGOODS WHERE DAI_BUNRUI_CD = ") +
-                                   Ado::Sql::Text(padded(itemCode, 3)) +
-                                   QStringLiteral(" AND STATUS_CD <> '1' ORDER BY GOODS_CD"),
-                               &ok);
-    if (!ok) return -1;
-    QStringList shown;
-    for (const auto& r : rows)
-        shown << r.value(QStringLiteral("GOODS_CD")).toString() + QLatin1Char(' ') +
-                     r.value(QStringLiteral("GOODS_NM")).toString();
-    const int i = PickFromList(QStringLiteral("商品選択"), shown);
-    if (i < 0 || i >= rows.size()) return 1;
-    QString code = rows[i].value(QStringLiteral("GOODS_CD")).toString();
-    return GetMGOODS(code);
+    QString code;
+    const int r = pickCode(QStringLiteral("SELECT GOODS_CD, GOODS_NM FROM MGOODS WHERE DAI_BUNRUI_CD = ") +
+                               Ado::Sql::Text(padded(itemCode, 3)) +
+                               QStringLiteral(" AND STATUS_CD <> '1' ORDER BY GOODS_CD"),
+                           QStringLiteral("GOODS_CD"), QStringLiteral("GOODS_NM"), QStringLiteral("商品選択"), &code);
+    return r == 0 ? GetMGOODS(code) : r;
 }
 
 int MasterLibC2::GetMSTORE(QString& storeCode) {
@@ -143,16 +135,10 @@ int MasterLibC2::GetMSTORE(QString& storeCode) {
 }
 
 int MasterLibC2::GetMSTORE_List() {
-    bool ok = false;
-    const auto rows = readRows(QStringLiteral("SELECT STORE_CD, STORE_NM FROM MSTORE ORDER BY STORE_CD"), &ok);
-    if (!ok) return -1;
-    QStringList shown;
-    for (const auto& r : rows)
-        shown << r.value(QStringLiteral("STORE_CD")).toString() + QLatin1Char(' ') +
-                     r.value(QStringLiteral("STORE_NM")).toString();
-    const int i = PickFromList(QStringLiteral("店舗選択"), shown);
-    if (i < 0 || i >= rows.size()) return 1;
-    QString code = rows[i].value(QStringLiteral("STORE_CD")).toString();
+    QString code;
+    const int r = pickCode(QStringLiteral("SELECT STORE_CD, STORE_NM FROM MSTORE ORDER BY STORE_CD"),
+                           QStringLiteral("STORE_CD"), QStringLiteral("STORE_NM"), QStringLiteral("店舗選択"), &code);
+    if (r != 0) return r;
     return GetMSTORE(code) == 0 ? 0 : -1;
 }
 
@@ -161,17 +147,10 @@ int MasterLibC5::GetMITEMCD(const QString& itemCode) {
 }
 
 int MasterLibC5::GetMITEMCD_List() {
-    bool ok = false;
-    const auto rows = readRows(
-        QStringLiteral("SELECT ITEM_CD, ITEM_NM FROM MITEMCD WHERE STATUS_KBN = '0' ORDER BY ITEM_CD"), &ok);
-    if (!ok) return -1;
-    QStringList shown;
-    for (const auto& r : rows)
-        shown << r.value(QStringLiteral("ITEM_CD")).toString() + QLatin1Char(' ') +
-                     r.value(QStringLiteral("ITEM_NM")).toString();
-    const int i = PickFromList(QStringLiteral("分類選択"), shown);
-    if (i < 0 || i >= rows.size()) return 1;
-    return GetMITEMCD(rows[i].value(QStringLiteral("ITEM_CD")).toString());
+    QString code;
+    const int r = pickCode(QStringLiteral("SELECT ITEM_CD, ITEM_NM FROM MITEMCD WHERE STATUS_KBN = '0' ORDER BY ITEM_CD"),
+                           QStringLiteral("ITEM_CD"), QStringLiteral("ITEM_NM"), QStringLiteral("分類選択"), &code);
+    return r == 0 ? GetMITEMCD(code) : r;
 }
 
 int MasterLibC6::GetDETAIL(int listNo, const QVariant& code) {

@@ -20,6 +20,8 @@
 
 namespace Outside {
 
+class LazyConnection;
+
 // A choice of one row of a master list; answers the row index, or -1 when
 // the user closed the list without a choice.
 using PickListFn = std::function<int(const QString& title, const QStringList& rows)>;
@@ -47,16 +49,17 @@ protected:
     int readRow(const QString& sql);
     // All rows of a query; ok false on failure.
     QList<QHash<QString, QVariant>> readRows(const QString& sql, bool* ok);
+    // Shows the rows of a query (code and name columns) for a choice: 0
+    // chosen (*code set), 1 closed without a choice, -1 failure.
+    int pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn, const QString& title,
+                 QString* code);
     // A code typed as a number written with the given width ("1" -> "001").
     static QString padded(const QString& code, int width);
 
     QHash<QString, QString> m_row;  // upper-case column -> text
 
 private:
-    bool ensureOpen();
-    QString m_connectionString;
-    std::unique_ptr<Ado::Connection> m_cn;
-    bool m_failed = false;
+    std::unique_ptr<LazyConnection> m_cn;
 };
 
 #define OUTSIDE_MASTER_FIELD(name) \

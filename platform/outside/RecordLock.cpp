@@ -31,24 +31,13 @@ RecordLock::Owner RecordLock::CurrentOwner() {
 RecordLock::RecordLock() : RecordLock(ShopConnectionString()) {}
 
 RecordLock::RecordLock(const QString& shopConnectionString, const Owner& owner)
-    : m_storeConnectionString(shopConnectionString.isEmpty() ? QString()
-                                                             : SharedStoreConnectionString(shopConnectionString)),
-      m_owner(owner) {}
+    : m_owner(owner), m_store(std::make_unique<LazyConnection>(shopConnectionString, true)) {}
 
 RecordLock::~RecordLock() = default;
 
 bool RecordLock::ensureOpen() {
-    if (m_cn) return true;
-    if (m_storeConnectionString.isEmpty()) return false;
-    try {
-        auto cn = OpenConnection(m_storeConnectionString);
-        EnsureSharedTables(*cn);
-        m_cn = std::move(cn);
-        return true;
-    } catch (const Platform::ComError& e) {
-        qWarning().noquote() << "RecordLock: no lock store:" << e.Description();
-        return false;
-    }
+    if (!m_cn) m_cn = m_store->TryGet("RecordLock");
+    return m_cn != nullptr;
 }
 
 bool RecordLock::isStale(const QString& host, qint64 pid) const {

@@ -19,6 +19,8 @@
 
 namespace Outside {
 
+class LazyConnection;
+
 class RecordLock {
 public:
     enum : qint16 { Locked = 0, LockedElsewhere = -2, Failed = -3 };
@@ -66,9 +68,9 @@ private:
     bool ensureOpen();
     bool isStale(const QString& host, qint64 pid) const;
 
-    QString m_storeConnectionString;
     Owner m_owner;
-    std::unique_ptr<Ado::Connection> m_cn;
+    std::unique_ptr<LazyConnection> m_store;
+    Ado::Connection* m_cn = nullptr;
 };
 
 } // namespace Outside

@@ -4,6 +4,7 @@
 #include "SysCommon.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include "Resources.h"
 
@@ -103,6 +104,35 @@ void EnsureSharedTables(Ado::Connection& cn) {
             // Another terminal may have created it at the same moment.
             if (!tableExists(cn, table)) throw;
         }
+    }
+}
+
+LazyConnection::LazyConnection(const QString& connectionString, bool sharedStore)
+    : m_connectionString(connectionString), m_sharedStore(sharedStore) {}
+
+LazyConnection::~LazyConnection() = default;
+
+Ado::Connection& LazyConnection::Get() {
+    if (m_cn) return *m_cn;
+    if (m_connectionString.isEmpty())
+        throw Platform::ComError(Platform::errObjectRequired,
+                                 QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
+                                 QStringLiteral("Outside"));
+    auto cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString) : m_connectionString);
+    if (m_sharedStore) EnsureSharedTables(*cn);
+    m_cn = std::move(cn);
+    return *m_cn;
+}
+
+Ado::Connection* LazyConnection::TryGet(const char* who) {
+    if (m_cn) return m_cn.get();
+    if (m_failed) return nullptr;
+    try {
+        return &Get();
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << who << "has no database:" << e.Description();
+        m_failed = true;
+        return nullptr;
     }
 }
 

@@ -32,6 +32,28 @@ QString SharedStoreConnectionString(const QString& shopConnectionString);
 // Creates GRECLOCK and GSAIBAN on the connection when they are missing.
 void EnsureSharedTables(Ado::Connection& cn);
 
+// A connection of a component, opened at its first use. With sharedStore
+// it is the store of SharedStoreConnectionString, its tables ensured.
+class LazyConnection {
+public:
+    explicit LazyConnection(const QString& connectionString, bool sharedStore = false);
+    ~LazyConnection();
+    LazyConnection(const LazyConnection&) = delete;
+    LazyConnection& operator=(const LazyConnection&) = delete;
+
+    // The open connection; raises Platform::ComError when it cannot be opened.
+    Ado::Connection& Get();
+    // The open connection, or null when it cannot be opened (said once in
+    // the log under who; not tried again).
+    Ado::Connection* TryGet(const char* who);
+
+private:
+    QString m_connectionString;
+    bool m_sharedStore;
+    std::unique_ptr<Ado::Connection> m_cn;
+    bool m_failed = false;
+};
+
 // This terminal's name for locks: $SHOP_TERMINAL when set, else the
 // computer name followed by ":" and the terminal code (setting termcd).
 QString TerminalName();

@@ -62,45 +62,30 @@ void SysCommonC1::setErrObject(long number, const QString& description, const QS
     m_errSource = source;
 }
 
-SysCommonC2::SysCommonC2() : m_connectionString(Outside::ShopConnectionString()) {}
+SysCommonC2::SysCommonC2() : SysCommonC2(Outside::ShopConnectionString()) {}
 
-SysCommonC2::SysCommonC2(const QString& connectionString) : m_connectionString(connectionString) {}
+SysCommonC2::SysCommonC2(const QString& connectionString)
+    : m_cn(std::make_unique<Outside::LazyConnection>(connectionString)) {}
 
 SysCommonC2::~SysCommonC2() = default;
 
-bool SysCommonC2::ensureOpen() {
-    if (m_cn) return true;
-    if (m_failed) return false;
-    if (m_connectionString.isEmpty()) {
-        m_failed = true;
-        return false;
-    }
-    try {
-        m_cn = Outside::OpenConnection(m_connectionString);
-        return true;
-    } catch (const Platform::ComError& e) {
-        qWarning().noquote() << "SysCommonC2: no system parameters:" << e.Description();
-        m_failed = true;
-        return false;
-    }
-}
-
 qint16 SysCommonC2::ErrFlag() {
-    return ensureOpen() ? 0 : -1;
+    return m_cn->TryGet("SysCommonC2") ? 0 : -1;
 }
 
 int SysCommonC2::GetSysParm(qint16 number) {
     m_naiyo.clear();
-    if (!ensureOpen()) return -1;
+    Ado::Connection* cn = m_cn->TryGet("SysCommonC2");
+    if (!cn) return -1;
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ") +
+        Ado::Recordset rs = cn->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ") +
                                         Ado::Sql::Integer(number));
         if (rs.Eof()) return 1;
         m_naiyo = rs.Fields(0).Text();
         return 0;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "SysCommonC2: parameter" << number << "unreadable:" << e.Description();
-        m_cn->errors().Clear();
+        cn->errors().Clear();
         return -1;
     }
 }

@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+namespace Outside { class LazyConnection; }
+
 namespace SysCommon {
 
 // Answers of message boxes, as the old runtime numbered them.
@@ -69,10 +71,7 @@ protected:
     QString m_naiyo;
 
 private:
-    bool ensureOpen();
-    QString m_connectionString;
-    std::unique_ptr<Ado::Connection> m_cn;
-    bool m_failed = false;
+    std::unique_ptr<Outside::LazyConnection> m_cn;
 };
 
 // The shop's business date: the system clock's date (Common::Clock, which

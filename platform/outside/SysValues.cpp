@@ -63,38 +63,16 @@ constexpr qint64 kCounterLimit = 9999999999LL;  // ten digits
 SysValues::SysValues() : SysValues(ShopConnectionString()) {}
 
 SysValues::SysValues(const QString& shopConnectionString, const QString& shopCode)
-    : m_shopConnectionString(shopConnectionString), m_shopCode(shopCode) {
+    : m_shopCode(shopCode),
+      m_shop(std::make_unique<LazyConnection>(shopConnectionString)),
+      m_store(std::make_unique<LazyConnection>(shopConnectionString, true)) {
     if (m_shopCode.isEmpty()) m_shopCode = TerminalShopCode();
 }
 
 SysValues::~SysValues() = default;
 
-Ado::Connection& SysValues::shop() {
-    if (!m_shop) {
-        if (m_shopConnectionString.isEmpty())
-            throw Platform::ComError(Platform::errObjectRequired,
-                                     QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
-                                     QStringLiteral("SysValues"));
-        m_shop = OpenConnection(m_shopConnectionString);
-    }
-    return *m_shop;
-}
-
-Ado::Connection& SysValues::store() {
-    if (!m_store) {
-        if (m_shopConnectionString.isEmpty())
-            throw Platform::ComError(Platform::errObjectRequired,
-                                     QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
-                                     QStringLiteral("SysValues"));
-        auto cn = OpenConnection(SharedStoreConnectionString(m_shopConnectionString));
-        EnsureSharedTables(*cn);
-        m_store = std::move(cn);
-    }
-    return *m_store;
-}
-
 void SysValues::LoadValues() {
-    Ado::Connection& cn = shop();
+    Ado::Connection& cn = m_shop->Get();
     Ado::Recordset rs = cn.Query(
         QStringLiteral("SELECT * FROM MSLIPVAL WHERE SV_STORE_CD IN (") + Ado::Sql::Text(m_shopCode) +
         QStringLiteral(", '000') ORDER BY SV_STORE_CD DESC"));
@@ -112,7 +90,7 @@ void SysValues::LoadValues() {
 }
 
 qint64 SysValues::draw(const QString& kind) {
-    Ado::Connection& cn = store();
+    Ado::Connection& cn = m_store->Get();
     const QString where = QStringLiteral(" WHERE SAIBAN_KBN = ") + Ado::Sql::Text(kind) +
                           QStringLiteral(" AND SAIBAN_KEY = ") + Ado::Sql::Text(m_shopCode);
     // Another terminal may hold the counter for a moment (SQLite's one

@@ -17,6 +17,8 @@
 
 namespace Outside {
 
+class LazyConnection;
+
 class SysValues {
 public:
     // The shop database of the settings, this terminal's shop.
@@ -62,13 +64,9 @@ public:
 private:
     qint64 draw(const QString& kind);
     QString format(qint64 counter) const;
-    Ado::Connection& shop();
-    Ado::Connection& store();
-
-    QString m_shopConnectionString;
     QString m_shopCode;
-    std::unique_ptr<Ado::Connection> m_shop;
-    std::unique_ptr<Ado::Connection> m_store;
+    std::unique_ptr<LazyConnection> m_shop;   // slip values
+    std::unique_ptr<LazyConnection> m_store;  // counters
 
     int m_receptKbn = 0;
     int m_azukariKbn = 1;
