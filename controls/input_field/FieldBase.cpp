@@ -192,6 +192,56 @@ bool FieldBase::prs_SelTextDelete()
     return true;
 }
 
+bool FieldBase::prf_KeyDownBlocked(int& keyCode, int shift)
+{
+    prblKeyDel = false;
+    prblEnterDone = false;
+    prinCtrlKey = 0;
+    if (m_pusbKeyDelFlg > 0 && InputFieldH1::prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
+        prblKeyDel = true;
+        return true;
+    }
+    return false;
+}
+
+void FieldBase::deleteSelectionBefore(int keyCode)
+{
+    if (prs_SelTextDelete() && (keyCode == 8 || keyCode == 46))
+        m_box->skipEditOfThisKey();
+}
+
+void FieldBase::runKeyDown(int& keyCode, int shift, bool deleteSelection)
+{
+    if (prf_KeyDownBlocked(keyCode, shift))
+        return;
+    if ((shift & 2) && InputFieldH1::IsCtrlClipboardKey(keyCode)) {
+        prinCtrlKey = keyCode;
+        raiseKeyDown(keyCode, shift);
+        return;
+    }
+    if ((keyCode >= 112 && keyCode <= 124) || (keyCode >= 37 && keyCode <= 40)) {
+        raiseKeyDown(keyCode, shift);
+        return;
+    }
+    if (keyCode == 13) {
+        raiseKeyDown(keyCode, shift);
+        if (keyCode != 0) {
+            prblEnterDone = true;
+            prs_EnterKeyProc();
+        }
+        return;
+    }
+    if (deleteSelection && keyCode != 27 && keyCode != 16 && keyCode != 17)
+        deleteSelectionBefore(keyCode);
+    raiseKeyDown(keyCode, shift);
+}
+
+void FieldBase::innerKeyUp(int& keyCode, int shift)
+{
+    prblKeyDel = true;
+    raiseKeyUp(keyCode, shift);
+}
+
 void FieldBase::raiseKeyDown(int& keyCode, int& shift) { emit KeyDown(keyCode, shift); }
 void FieldBase::raiseKeyPress(int& keyAscii) { emit KeyPress(keyAscii); }
 void FieldBase::raiseKeyUp(int& keyCode, int& shift) { emit KeyUp(keyCode, shift); }

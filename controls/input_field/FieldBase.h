@@ -92,9 +92,21 @@ protected:
     // The date field's NoUseDisableColor keeps the inner box enabled.
     virtual bool keepInnerEnabled() const { return false; }
 
-    // Shared key-down protocol; deleteSelection: the text and date fields
-    // remove a selection before an editing key.
-    // Returns true when the key was fully handled (blocked, Ctrl key, Enter...).
+    // First step of every key-down: clears the key flags and blocks a key
+    // that PusbKeyDelFlg forbids (true: the key is gone, the host sees nothing).
+    bool prf_KeyDownBlocked(int& keyCode, int shift);
+    // The key-down of the text and number fields: blocking, the Ctrl
+    // clipboard keys, function and arrow keys, Enter (KeyDown first, then
+    // the field's Enter work unless the host zeroed the key), and, when
+    // deleteSelection, the removal of a selection before an editing key.
+    void runKeyDown(int& keyCode, int shift, bool deleteSelection);
+    // Removes the selection before a key that edits; Backspace and Delete
+    // then remove nothing more.
+    void deleteSelectionBefore(int keyCode);
+    virtual void prs_EnterKeyProc() {}
+    // Key-up of the text and number fields: the next character needs a
+    // key-down of its own.
+    void innerKeyUp(int& keyCode, int shift) override;
     void raiseKeyDown(int& keyCode, int& shift);
     void raiseKeyPress(int& keyAscii);
     void raiseKeyUp(int& keyCode, int& shift);

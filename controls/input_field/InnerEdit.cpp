@@ -151,6 +151,9 @@ void InnerEdit::keyPressEvent(QKeyEvent* event)
             QLineEdit::keyPressEvent(event);
         }
     }
+    // Esc goes on to the form as well (a dialog's cancel key).
+    if (event->key() == Qt::Key_Escape)
+        event->ignore();
     if (m_yield) {
         m_yield = false;
         InputFieldH1::pus_DoEvents();

@@ -62,37 +62,8 @@ void InputFieldU1::TextHanten()
 
 void InputFieldU1::innerKeyDown(int& keyCode, int shift)
 {
-    prblKeyDel = false;
-    prblEnterDone = false;
-    prinCtrlKey = 0;
     prinImeMode = -1;
-    if (m_pusbKeyDelFlg > 0 && prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
-        prblKeyDel = true;
-        return;
-    }
-    if ((shift & 2) && IsCtrlClipboardKey(keyCode)) {
-        prinCtrlKey = keyCode;
-        raiseKeyDown(keyCode, shift);
-        return;
-    }
-    if ((keyCode >= 112 && keyCode <= 124) || (keyCode >= 37 && keyCode <= 40)) {
-        raiseKeyDown(keyCode, shift);
-        return;
-    }
-    if (keyCode == 13) {
-        raiseKeyDown(keyCode, shift);
-        if (keyCode != 0) {
-            prblEnterDone = true;
-            prs_EnterKeyProc();
-        }
-        return;
-    }
-    if (keyCode != 27 && keyCode != 16 && keyCode != 17) {
-        // Backspace or Delete over a selection removes the selection only.
-        if (prs_SelTextDelete() && (keyCode == 8 || keyCode == 46))
-            m_box->skipEditOfThisKey();
-    }
-    raiseKeyDown(keyCode, shift);
+    runKeyDown(keyCode, shift, true);
 }
 
 bool InputFieldU1::acceptsChar(const QString& before, int selLength, QChar ch) const
@@ -132,12 +103,6 @@ void InputFieldU1::innerKeyPress(int& keyAscii)
         raiseKeyPress(keyAscii);
     }
     prblChangeStop = false;
-}
-
-void InputFieldU1::innerKeyUp(int& keyCode, int shift)
-{
-    prblKeyDel = true;
-    raiseKeyUp(keyCode, shift);
 }
 
 void InputFieldU1::innerImeCommit(QString& text)

@@ -33,7 +33,6 @@ public:
 protected:
     void innerKeyDown(int& keyCode, int shift) override;
     void innerKeyPress(int& keyAscii) override;
-    void innerKeyUp(int& keyCode, int shift) override;
     void innerImeCommit(QString& text) override;
     void innerAfterPaste() override;
     void innerGotFocus() override;
@@ -42,7 +41,7 @@ protected:
 private:
     bool prf_PasteCheck() const;
     bool acceptsChar(const QString& before, int selLength, QChar ch) const;
-    void prs_EnterKeyProc();
+    void prs_EnterKeyProc() override;
     void cutToMaxLength();
     void applyImeMode(int mode);
 

@@ -202,27 +202,8 @@ Common::Currency InputFieldU2::curValue() const
 
 void InputFieldU2::innerKeyDown(int& keyCode, int shift)
 {
-    prblKeyDel = false;
-    prblEnterDone = false;
-    prinCtrlKey = 0;
-    if (m_pusbKeyDelFlg > 0 && prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
-        prblKeyDel = true;
-        return;
-    }
-    if ((shift & 2) && IsCtrlClipboardKey(keyCode)) {
-        prinCtrlKey = keyCode;
-        raiseKeyDown(keyCode, shift);
-        return;
-    }
-    if (keyCode == 13) {
-        raiseKeyDown(keyCode, shift);
-        if (keyCode != 0) {
-            prblEnterDone = true;
-            prs_EnterKeyProc();
-        }
-        return;
-    }
-    raiseKeyDown(keyCode, shift);
+    // The number field leaves a selection to the box.
+    runKeyDown(keyCode, shift, false);
 }
 
 int InputFieldU2::filterChar(int k, const QString& text, int selStart, const QString& selected) const
@@ -311,12 +292,6 @@ void InputFieldU2::innerKeyPress(int& k)
     }
     raiseKeyPress(k);
     finish();
-}
-
-void InputFieldU2::innerKeyUp(int& keyCode, int shift)
-{
-    prblKeyDel = true;
-    raiseKeyUp(keyCode, shift);
 }
 
 void InputFieldU2::innerImeCommit(QString& text)

@@ -47,7 +47,6 @@ protected:
     bool flattenWhileReadOnly() const override { return false; }
     void innerKeyDown(int& keyCode, int shift) override;
     void innerKeyPress(int& keyAscii) override;
-    void innerKeyUp(int& keyCode, int shift) override;
     void innerImeCommit(QString& text) override;
     void innerGotFocus() override;
     void innerLostFocus() override;
@@ -63,7 +62,7 @@ private:
     void prs_ZeroHensyu();
     void prs_KanmaHensyu();
     void prs_HensyuKaijo();
-    void prs_EnterKeyProc();
+    void prs_EnterKeyProc() override;
     QString prf_ValueText() const;
 
     bool m_kanma = false;

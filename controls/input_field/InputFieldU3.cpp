@@ -105,20 +105,15 @@ void InputFieldU3::Datehensyu()
 
 void InputFieldU3::innerKeyDown(int& keyCode, int shift)
 {
-    prblKeyDel = false;
-    prinCtrlKey = 0;
-    if (m_pusbKeyDelFlg > 0 && prf_KeyDelCheck(keyCode, shift, m_pusbKeyDelFlg)) {
-        prblKeyDel = true;
+    if (prf_KeyDownBlocked(keyCode, shift))
         return;
-    }
     if ((shift & 2) && IsCtrlClipboardKey(keyCode)) {
         prinCtrlKey = keyCode;
     } else {
         const bool keeps = (keyCode >= 112 && keyCode <= 124) || (keyCode >= 37 && keyCode <= 40)
                            || keyCode == 13 || keyCode == 27 || keyCode == 16 || keyCode == 17;
-        // Backspace or Delete over a selection removes the selection only.
-        if (!keeps && prs_SelTextDelete() && (keyCode == 8 || keyCode == 46))
-            m_box->skipEditOfThisKey();
+        if (!keeps)
+            deleteSelectionBefore(keyCode);
     }
     raiseKeyDown(keyCode, shift);
 }

@@ -65,7 +65,7 @@ private:
     int prs_DateKeyCheck(const QString& text, int selLength, int k, int limit) const;
     bool prf_CtrlKeyCheck() const;
     bool prf_PasteCheck() const;
-    void prs_EnterKeyProc();
+    void prs_EnterKeyProc() override;
     // The date of text as DateCHK would take it, without side effects.
     std::optional<DateParts> judge(const QString& text) const;
 
