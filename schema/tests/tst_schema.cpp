@@ -184,7 +184,7 @@ private slots:
 };
 
 void tst_Schema::everyTableIsCreated() {
-    SHOP_TEST_DB(db);
+    SHOP_TEST_SHARED_DB(db);
     Ado::Connection& cn = db->connection();
     for (const auto& t : ShopSchema::Tables())
         QVERIFY2(ShopSchema::TableExists(cn, t.object), qPrintable(t.object));
@@ -195,7 +195,7 @@ void tst_Schema::everyTableIsCreated() {
 }
 
 void tst_Schema::writerColumnsStandInTableOrder() {
-    SHOP_TEST_DB(db);
+    SHOP_TEST_SHARED_DB(db);
     for (const Expected& x : kExpected) {
         const QString table = QString::fromLatin1(x.table);
         const QStringList expected = x.columns();
@@ -216,7 +216,7 @@ void tst_Schema::writerColumnsStandInTableOrder() {
 }
 
 void tst_Schema::codeColumnsCompareQuotedAndUnquoted() {
-    SHOP_TEST_DB(db);
+    SHOP_TEST_SHARED_DB(db);
     Ado::Connection& cn = db->connection();
     // Values written as the customer writer writes them: area code by the
     // Number rule (bare), relation code and flags quoted, customer number,
@@ -253,7 +253,7 @@ void tst_Schema::codeColumnsCompareQuotedAndUnquoted() {
 }
 
 void tst_Schema::historyKeysRefuseADuplicateLine() {
-    SHOP_TEST_DB(db);
+    SHOP_TEST_SHARED_DB(db);
     Ado::Connection& cn = db->connection();
     const QString line = QStringLiteral(
         "Insert Into CSALE(CSALE_STORE_NO,CSALE_UNIQUE_KEY,CSALE_KIND,CSALE_HISTORY_NO,CSALE_LINE_NO,"
@@ -301,7 +301,7 @@ void tst_Schema::upgradeIsIdempotentAndAddsWhatIsMissing() {
 
 void tst_Schema::demoLoadsOnceAndKeepsChangedRows() {
     if (ShopSchema::DemoFiles().isEmpty()) QSKIP("no demo files compiled in");
-    SHOP_TEST_DB(db);
+    SHOP_TEST_SHARED_DB(db);
     Ado::Connection& cn = db->connection();
     ShopSchema::Report first;
     ShopSchema::LoadDemo(cn, first);
