@@ -14,6 +14,7 @@ struct Token {
     enum Kind { Word, QuotedName, String, Number, Punct, Param, Variable, End };
     Kind kind = End;
     QString text;      // words and punctuation as written; literal/name value otherwise
+    QString upper;     // words: the text in upper case
     int pos = 0;       // offset in the statement, for messages
     bool is(const char* word) const;   // a word, compared without case
     bool isPunct(const char* p) const;

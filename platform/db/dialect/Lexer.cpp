@@ -6,12 +6,13 @@ namespace Ado::Dialect::Internal {
 
 bool Token::is(const char* word) const
 {
-    return kind == Word && text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return kind == Word && upper == QLatin1String(word);
 }
 
 bool Token::isPunct(const char* p) const
 {
-    return kind == Punct && text == QLatin1String(p);
+    if (kind != Punct || text.isEmpty() || text.at(0) != QLatin1Char(p[0])) return false;
+    return text.size() == 1 ? p[1] == 0 : (p[1] != 0 && text.at(1) == QLatin1Char(p[1]) && p[2] == 0);
 }
 
 namespace {
@@ -38,6 +39,7 @@ bool wordChar(QChar c)
 QList<Token> Lex(const QString& sql)
 {
     QList<Token> out;
+    out.reserve(sql.size() / 4 + 4);
     const int n = sql.size();
     int i = 0;
     auto at = [&](int k) { return k < n ? sql.at(k) : QChar(); };
@@ -134,6 +136,7 @@ QList<Token> Lex(const QString& sql)
             while (k < n && wordChar(sql.at(k))) ++k;
             t.kind = Token::Word;
             t.text = sql.mid(i, k - i);
+            t.upper = t.text.toUpper();
             out.append(t);
             i = k;
             continue;

@@ -32,6 +32,14 @@ std::optional<QString> CanonicalDate(const QString& text)
 {
     const QString s = text.trimmed();
     if (s.isEmpty()) return QStringLiteral("1900-01-01 00:00:00");
+    if (s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ' && s.at(13) == u':'
+        && s.at(16) == u':') {
+        // Already canonical (the usual case for texts the layer wrote itself): check it is a date.
+        const QDate dt(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
+        if (dt.isValid() && s.mid(11, 2).toInt() < 24 && s.mid(14, 2).toInt() < 60 && s.mid(17, 2).toInt() < 60
+            && allDigits(s.left(4) + s.mid(5, 2) + s.mid(8, 2) + s.mid(11, 2) + s.mid(14, 2) + s.mid(17, 2)))
+            return s;
+    }
 
     QString datePart = s;
     QString timePart;
@@ -56,8 +64,14 @@ std::optional<QString> CanonicalDate(const QString& text)
             m = datePart.mid(2, 2).toInt();
             d = datePart.mid(4, 2).toInt();
         } else {
-            static const QRegularExpression sep(QStringLiteral("[/\\-.]"));
-            const QStringList parts = datePart.split(sep);
+            QStringList parts;
+            qsizetype from = 0;
+            for (qsizetype k = 0; k <= datePart.size(); ++k) {
+                if (k == datePart.size() || datePart.at(k) == u'/' || datePart.at(k) == u'-' || datePart.at(k) == u'.') {
+                    parts << datePart.mid(from, k - from);
+                    from = k + 1;
+                }
+            }
             if (parts.size() != 3) return std::nullopt;
             for (const QString& p : parts)
                 if (!allDigits(p) || p.size() > 4) return std::nullopt;
@@ -89,13 +103,13 @@ std::optional<QString> CanonicalDate(const QString& text)
         }
         if (hh > 23 || mi > 59 || ss > 59) return std::nullopt;
     }
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(y, 4, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(d, 2, 10, QLatin1Char('0'))
-        .arg(hh, 2, 10, QLatin1Char('0'))
-        .arg(mi, 2, 10, QLatin1Char('0'))
-        .arg(ss, 2, 10, QLatin1Char('0'));
+    char16_t buf[19];
+    auto put = [&buf](int at, int v, int width) {
+        for (int k = width - 1; k >= 0; --k) { buf[at + k] = char16_t(u'0' + v % 10); v /= 10; }
+    };
+    put(0, y, 4); buf[4] = u'-'; put(5, m, 2); buf[7] = u'-'; put(8, d, 2); buf[10] = u' ';
+    put(11, hh, 2); buf[13] = u':'; put(14, mi, 2); buf[16] = u':'; put(17, ss, 2);
+    return QString(reinterpret_cast<const QChar*>(buf), 19);
 }
 
 std::optional<QString> CanonicalNumber(const QString& text, bool wholeOnly)

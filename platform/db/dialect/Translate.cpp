@@ -269,7 +269,7 @@ private:
     bool atName() const
     {
         const Token& t = cur();
-        return (t.kind == Token::Word && !reserved().contains(t.text.toUpper())) || t.kind == Token::QuotedName;
+        return (t.kind == Token::Word && !reserved().contains(t.upper)) || t.kind == Token::QuotedName;
     }
 
     // a.b.c, with empty parts for "a..c".
@@ -316,11 +316,32 @@ private:
         return {};
     }
 
+    static QString lastPart(const QString& dotted)
+    {
+        const qsizetype dot = dotted.lastIndexOf(u'.');
+        return dot < 0 ? dotted : dotted.mid(dot + 1);
+    }
+
+    static bool sameName(const QString& a, const QString& b)
+    {
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+            if (x == y) continue;
+            if (x >= u'a' && x <= u'z') x -= 32;
+            if (y >= u'a' && y <= u'z') y -= 32;
+            if (x == y) continue;
+            if (x < 0x80 && y < 0x80) return false;
+            if (QChar(x).toCaseFolded() != QChar(y).toCaseFolded()) return false;
+        }
+        return true;
+    }
+
     const Column* findColumn(const Table* t, const QString& name) const
     {
         if (!t) return nullptr;
         for (const Column& c : t->columns)
-            if (c.name.compare(name, Qt::CaseInsensitive) == 0) return &c;
+            if (sameName(c.name, name)) return &c;
         return nullptr;
     }
 
@@ -427,9 +448,9 @@ private:
         QString object;
         auto objectIdName = [&](int from, int to) {
             for (int k = from; k + 3 < to; ++k) {
-                if (m_t[k].is("object_id") && m_t[k + 1].isPunct("(") && m_t[k + 2].kind == Token::String)
+                if (m_t[k].is("OBJECT_ID") && m_t[k + 1].isPunct("(") && m_t[k + 2].kind == Token::String)
                     return m_t[k + 2].text;
-                if (m_t[k].is("name") && m_t[k + 1].isPunct("=") && m_t[k + 2].kind == Token::String)
+                if (m_t[k].is("NAME") && m_t[k + 1].isPunct("=") && m_t[k + 2].kind == Token::String)
                     return m_t[k + 2].text;
             }
             return QString();
@@ -439,12 +460,12 @@ private:
             const int open = m_p, close = m_match[open];
             bool system = false;
             for (int k = open; k < close; ++k)
-                if (m_t[k].is("sysobjects") || m_t[k].is("objects")) system = true;
+                if (m_t[k].is("SYSOBJECTS") || m_t[k].is("OBJECTS")) system = true;
             object = objectIdName(open, close);
             if (!system || object.isEmpty())
                 fail(QStringLiteral("Only the existence test of an object before dropping it is supported"));
             m_p = close + 1;
-        } else if (is("object_id") && isP("(", 1) && ahead(2).kind == Token::String && isP(")", 3)) {
+        } else if (is("OBJECT_ID") && isP("(", 1) && ahead(2).kind == Token::String && isP(")", 3)) {
             object = ahead(2).text;
             m_p += 4;
             expect("IS");
@@ -545,8 +566,7 @@ private:
         QStringList list;
         for (const SelItem& it : core.items) {
             if (it.star || it.name.isEmpty() || it.e.column) {
-                const bool renamed = !it.star && it.e.column
-                    && it.e.sql.section(u'.', -1).compare(it.name, Qt::CaseInsensitive) != 0;
+                const bool renamed = !it.star && it.e.column && !sameName(lastPart(it.e.sql), it.name);
                 list << (renamed ? it.e.sql + QStringLiteral(" AS ") + it.name : it.e.sql);
             } else {
                 list << it.e.sql + QStringLiteral(" AS ") + it.name;
@@ -617,7 +637,7 @@ private:
             } else {
                 it.e = expr();
                 it.name = alias();
-                if (it.name.isEmpty() && it.e.column) it.name = it.e.sql.section(u'.', -1);
+                if (it.name.isEmpty() && it.e.column) it.name = lastPart(it.e.sql);
             }
             items << it;
         } while (acceptP(","));
@@ -1565,7 +1585,7 @@ private:
             }
             if (t.is("CASE")) return caseExpr();
             if (t.is("CURRENT_TIMESTAMP")) { ++m_p; return now(); }
-            if (reserved().contains(t.text.toUpper()) && !t.is("LEFT") && !t.is("RIGHT"))
+            if (reserved().contains(t.upper) && !t.is("LEFT") && !t.is("RIGHT"))
                 fail(QStringLiteral("Unexpected '%1'").arg(t.text));
             if (isP("(", 1)) return function();
         }
@@ -1632,7 +1652,7 @@ private:
     Expr function()
     {
         const QString name = cur().text;
-        const QString f = name.toUpper();
+        const QString f = cur().upper;
         ++m_p;
         if (unsupportedFunctions().contains(f)) fail(QStringLiteral("The function %1 is not supported").arg(name));
 
