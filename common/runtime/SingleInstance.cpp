@@ -91,4 +91,12 @@ QString SingleInstance::RaiseFirst(bool* sent, int timeoutMs) {
     return QString::fromUtf8(reply).trimmed();
 }
 
+std::unique_ptr<SingleInstance> CheckSingleInstance(const QString& programName, QString* reply) {
+    auto guard = std::make_unique<SingleInstance>(programName);
+    if (guard->IsFirst()) return guard;
+    const QString answer = guard->RaiseFirst();
+    if (reply) *reply = answer;
+    return nullptr;
+}
+
 } // namespace Runtime

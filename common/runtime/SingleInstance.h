@@ -63,4 +63,10 @@ private:
     int m_first = -1;  // unknown, 0 no, 1 yes
 };
 
+// The whole check at a program's start: the guard of the first instance
+// (keep it for the life of the program), or null for a second instance,
+// which has asked the first to come to the front unless DupAPI is "1";
+// *reply then holds the first instance's answer.
+std::unique_ptr<SingleInstance> CheckSingleInstance(const QString& programName, QString* reply = nullptr);
+
 } // namespace Runtime

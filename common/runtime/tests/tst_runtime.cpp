@@ -228,11 +228,9 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
     // The first has ended: the next instance is the first again.
     Child next(program);
     QCOMPARE(next.waitLine(), QStringLiteral("first"));
-    SingleInstance third(program);
-    QVERIFY(!third.IsFirst());
-    bool sent = false;
-    QCOMPARE(third.RaiseFirst(&sent), QStringLiteral("売上"));
-    QVERIFY(sent);
+    QString reply;
+    QVERIFY(!CheckSingleInstance(program, &reply));
+    QCOMPARE(reply, QStringLiteral("売上"));
     QVERIFY(next.p.waitForFinished(5000));
     QCOMPARE(next.waitLine(), QStringLiteral("raised"));
 }
