@@ -137,6 +137,13 @@ public:
         requireOpen();
         Internal::StatementShape local;
         Internal::StatementShape& shape = shapeOut ? *shapeOut : local;
+        if (m_backend->schemaChangedElsewhere()) {
+            try {
+                refreshSchema();
+            } catch (const Internal::EngineFailure& f) {
+                fail(f.error);
+            }
+        }
         const QString text = engineText(sql, &shape);
         Result r;
         try {

@@ -87,6 +87,9 @@ public:
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;
     virtual Dialect::SchemaInfo loadSchema() = 0;
+    // True when another connection changed the tables since loadSchema()
+    // (only where the engine tells it cheaply).
+    virtual bool schemaChangedElsewhere() { return false; }
 };
 
 std::unique_ptr<Backend> makeSqliteBackend();

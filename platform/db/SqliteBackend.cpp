@@ -77,6 +77,10 @@ public:
         for (auto& c : m_cache)
             sqlite3_finalize(c.stmt);
         m_cache.clear();
+        if (m_versionStmt) {
+            sqlite3_finalize(m_versionStmt);
+            m_versionStmt = nullptr;
+        }
         if (m_db) {
             sqlite3_close_v2(m_db);
             m_db = nullptr;
@@ -193,7 +197,13 @@ public:
                 t.key.append(k.second);
             info.tables.insert(t.name.toLower(), t);
         }
+        m_schemaVersion = schemaVersion();
         return info;
+    }
+
+    bool schemaChangedElsewhere() override
+    {
+        return schemaVersion() != m_schemaVersion;
     }
 
 private:
@@ -223,6 +233,19 @@ private:
             m_seen.clear();
         m_seen.insert(h);
         return false;
+    }
+
+    int schemaVersion()
+    {
+        if (!m_versionStmt
+            && sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &m_versionStmt,
+                                  nullptr) != SQLITE_OK)
+            return -1;
+        int v = -1;
+        if (sqlite3_step(m_versionStmt) == SQLITE_ROW)
+            v = sqlite3_column_int(m_versionStmt, 0);
+        sqlite3_reset(m_versionStmt);
+        return v;
     }
 
     static bool tailIsEmpty(const char* tail, const char* end)
@@ -400,6 +423,8 @@ private:
     QHash<QString, Cached> m_cache;
     ColumnsCache m_columns;
     QSet<size_t> m_seen;
+    sqlite3_stmt* m_versionStmt = nullptr;
+    int m_schemaVersion = -1;
     quint64 m_clock = 0;
     QElapsedTimer m_timer;
     qint64 m_timeoutMs = 0;

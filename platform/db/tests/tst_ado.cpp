@@ -456,6 +456,19 @@ private slots:
         QCOMPARE(second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)), 1L);
     }
 
+    void tablesCreatedByAnotherConnectionAreKnown()
+    {
+        Connection early, other;
+        open(early);
+        open(other);
+        const QString t = newTable(other);
+        other.Execute(QStringLiteral("INSERT INTO %1 (K, D) VALUES (1, '20150401')").arg(t));
+        // The date column is known as a date, so the literal compares as one.
+        Recordset rs = early.Query(QStringLiteral("SELECT D FROM %1 WHERE D = '2015/4/1'").arg(t));
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+    }
+
     void badConnectionStrings()
     {
         Connection cn;
