@@ -239,6 +239,7 @@ private:
 
     // Save steps.
     bool QueueSave();
+    void QueueStatements();
     QString ExchangeDirection() const;
 
     Ado::Connection* m_dbCon = nullptr;

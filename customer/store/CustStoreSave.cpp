@@ -46,17 +46,14 @@ QString Level(const QString& level)
 
 // The builders' results: the first failure ends the save before anything
 // reaches the database.
+struct BuildFailed {};
 class Queue {
 public:
     void operator<<(long result)
     {
         if (result != 0)
-            m_failed = true;
+            throw BuildFailed{};
     }
-    bool failed() const { return m_failed; }
-
-private:
-    bool m_failed = false;
 };
 
 } // namespace
@@ -68,6 +65,16 @@ QString CustStoreC1::ExchangeDirection() const
 }
 
 bool CustStoreC1::QueueSave()
+{
+    try {
+        QueueStatements();
+        return true;
+    } catch (const BuildFailed&) {
+        return false;
+    }
+}
+
+void CustStoreC1::QueueStatements()
 {
     Queue q;
     const QString store = m_workStore;
@@ -134,8 +141,6 @@ bool CustStoreC1::QueueSave()
     base.AddressBarcode = BARCD();
     base.TranseFlg = 0;
     q << m_writer->SetBaseData(base);
-    if (q.failed())
-        return false;
 
     // The purchase lines of one record, numbered by their position.
     auto queuePurchase = [&](const CustStoreC11& record, qint32 kind) {
@@ -420,7 +425,6 @@ bool CustStoreC1::QueueSave()
         m.UpdFlg = QStringLiteral("0");
         q << m_writer->SetMENTEData(m);
     }
-    return !q.failed();
 }
 
 qint32 CustStoreC1::Update()
