@@ -1,17 +1,12 @@
 #include "FieldBase.h"
 
 #include "InputFieldH1.h"
+#include "MousePointer.h"
 
 #include <QApplication>
 #include <QResizeEvent>
 
 namespace InputFieldCtl {
-
-namespace {
-
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-
-} // namespace
 
 FieldBase::FieldBase(const QString& innerName, QWidget* parent)
     : QWidget(parent)
@@ -24,7 +19,7 @@ FieldBase::FieldBase(const QString& innerName, QWidget* parent)
     f.setStyleHint(QFont::Serif);
     f.setPointSize(12);
     m_box->setFont(f);
-    m_readOnlyBackColor = buttonFace();
+    m_readOnlyBackColor = m_box->backColor();
     m_saveBackColor = m_box->backColor();
     m_saveAppearance = 1;
     applyLook();
@@ -35,6 +30,11 @@ void FieldBase::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_box->setGeometry(0, 0, width(), height());
+}
+
+QFont FieldBase::ambientFont() const
+{
+    return parentWidget() ? parentWidget()->font() : QApplication::font();
 }
 
 void FieldBase::setMaxLength(long value)
@@ -49,32 +49,25 @@ void FieldBase::setPusbKeyDelFlg(long value)
 
 void FieldBase::applyLook()
 {
-    const int border = m_borderNone ? InnerEdit::borderNone : m_border;
+    const int border = m_borderStyle == 0 ? InnerEdit::borderNone
+                       : m_appearance == 0 ? InnerEdit::borderFlat
+                                           : InnerEdit::border3D;
     m_box->setLook(border, m_box->backColor(), m_box->foreColor());
-}
-
-int FieldBase::Appearance() const
-{
-    return m_border == InnerEdit::borderFlat ? 0 : 1;
 }
 
 void FieldBase::setAppearance(int value)
 {
     if (m_readOnly)
         return;
-    m_border = value == 1 ? InnerEdit::border3D : InnerEdit::borderFlat;
-    m_saveAppearance = value == 1 ? 1 : 0;
+    m_appearance = value == 1 ? 1 : 0;
+    if (appearanceLetSetsRestore())
+        m_saveAppearance = m_appearance;
     applyLook();
-}
-
-int FieldBase::BorderStyle() const
-{
-    return m_borderNone ? 0 : 1;
 }
 
 void FieldBase::setBorderStyle(int value)
 {
-    m_borderNone = value == 0;
+    m_borderStyle = value != 0 ? 1 : 0;
     applyLook();
 }
 
@@ -107,7 +100,8 @@ void FieldBase::setAlignment(int value)
 void FieldBase::setFontSize(double size)
 {
     QFont f = m_box->font();
-    f.setPointSizeF(size);
+    if (size > 0)
+        f.setPointSizeF(size);
     m_box->setFont(f);
 }
 
@@ -116,6 +110,51 @@ void FieldBase::setFontBold(bool on)
     QFont f = m_box->font();
     f.setBold(on);
     m_box->setFont(f);
+}
+
+void FieldBase::setFontItalic(bool on)
+{
+    QFont f = m_box->font();
+    f.setItalic(on);
+    m_box->setFont(f);
+}
+
+void FieldBase::setFontStrikethru(bool on)
+{
+    QFont f = m_box->font();
+    f.setStrikeOut(on);
+    m_box->setFont(f);
+}
+
+void FieldBase::setFontUnderline(bool on)
+{
+    QFont f = m_box->font();
+    f.setUnderline(on);
+    m_box->setFont(f);
+}
+
+void FieldBase::setIMEMode(int mode)
+{
+    applyImeMode(mode);
+}
+
+void FieldBase::applyImeMode(int mode)
+{
+    m_imeMode = mode;
+    m_box->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
+    m_box->setInputMethodHints(mode == 8 ? Qt::ImhPreferLatin : Qt::ImhNone);
+}
+
+void FieldBase::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    Platform::ApplyMousePointer(m_box, pointer, m_mouseIcon);
+}
+
+void FieldBase::setMouseIcon(const QPixmap& icon)
+{
+    m_mouseIcon = icon;
+    Platform::ApplyMousePointer(m_box, m_mousePointer, m_mouseIcon);
 }
 
 void FieldBase::setOwnEnabled(bool value)
@@ -137,8 +176,11 @@ void FieldBase::setEnabled(bool value)
 
 void FieldBase::setLocked(bool value)
 {
-    if (m_readOnly)
+    if (m_readOnly) {
+        if (lockedForcedWhileReadOnly())
+            m_box->setReadOnly(true);
         return;
+    }
     m_box->setReadOnly(value);
 }
 
@@ -151,18 +193,16 @@ void FieldBase::setReadOnly(bool value)
         // second switch-on would otherwise remember the read-only look.
         if (!was) {
             m_saveBackColor = m_box->backColor();
-            m_saveAppearance = Appearance();
+            m_saveAppearance = m_appearance;
             m_savedEnabled = m_ownEnabled;
         }
         m_box->setLook(m_box->border(), m_readOnlyBackColor, m_box->foreColor());
-        if (flattenWhileReadOnly()) {
-            m_border = InnerEdit::borderFlat;
-            applyLook();
-        }
+        m_appearance = 0;
+        applyLook();
         setOwnEnabled(false);
     } else if (was) {
         m_box->setLook(m_box->border(), m_saveBackColor, m_box->foreColor());
-        m_border = m_saveAppearance ? InnerEdit::border3D : InnerEdit::borderFlat;
+        m_appearance = m_saveAppearance ? 1 : 0;
         applyLook();
         setOwnEnabled(m_savedEnabled);
     }

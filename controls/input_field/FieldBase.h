@@ -8,7 +8,12 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QWidget>
+
+namespace Platform {
+class PropertyBag;
+}
 
 namespace InputFieldCtl {
 
@@ -33,7 +38,10 @@ public:
     void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; }
 
     bool ReadOnly() const { return m_readOnly; }
-    void setReadOnly(bool value);
+    // Read-only on: the box shows ReadOnlyBackColor and no input reaches the
+    // field; off: what the switch to on found comes back. Only a switch from
+    // off to on notes what to give back, so switching on twice loses nothing.
+    virtual void setReadOnly(bool value);
     QColor ReadOnlyBackColor() const { return m_readOnlyBackColor; }
     void setReadOnlyBackColor(const QColor& color);
 
@@ -43,13 +51,13 @@ public:
     void setEnabled(bool value);
     bool Locked() const { return m_box->isReadOnly(); }
     void setLocked(bool value);
-    int Appearance() const;
-    void setAppearance(int value);
-    int BorderStyle() const;
-    void setBorderStyle(int value);
+    virtual int Appearance() const { return m_appearance; }
+    virtual void setAppearance(int value);
+    virtual int BorderStyle() const { return m_borderStyle; }
+    virtual void setBorderStyle(int value);
 
     QColor BackColor() const { return m_box->backColor(); }
-    void setBackColor(const QColor& color);
+    virtual void setBackColor(const QColor& color);
     QColor ForeColor() const { return m_box->foreColor(); }
     void setForeColor(const QColor& color);
     int Alignment() const;
@@ -60,6 +68,29 @@ public:
     void setFontSize(double size);
     bool FontBold() const { return m_box->font().bold(); }
     void setFontBold(bool on);
+    bool FontItalic() const { return m_box->font().italic(); }
+    void setFontItalic(bool on);
+    bool FontStrikethru() const { return m_box->font().strikeOut(); }
+    void setFontStrikethru(bool on);
+    bool FontUnderline() const { return m_box->font().underline(); }
+    void setFontUnderline(bool on);
+    // 0 none, 1 on, 2 off, 3 off fixed, 4..10 the kana and width modes. On
+    // this platform only "input method on or off" can be set: 2 and 3 are
+    // off, every other mode leaves it on.
+    int IMEMode() const { return m_imeMode; }
+    virtual void setIMEMode(int mode);
+    // Pointer over the field (MousePointer.h); 99 shows MouseIcon.
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+    QPixmap MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QPixmap& icon);
+    long WhatsThisHelpID() const { return m_whatsThisHelpID; }
+    void setWhatsThisHelpID(long id) { m_whatsThisHelpID = id; }
+    // Kept for the host's validation handling; the field does nothing with it.
+    bool CausesValidation() const { return m_causesValidation; }
+    void setCausesValidation(bool on) { m_causesValidation = on; }
+    // The box is one line without scroll bars.
+    int ScrollBars() const { return 0; }
 
     int SelStart() const { return m_box->selStart(); }
     void setSelStart(int v) { m_box->setSelStart(v); }
@@ -68,6 +99,10 @@ public:
     QString SelText() const { return m_box->selText(); }
     void setSelText(const QString& v) { m_box->setSelText(v); }
     void Refresh() { m_box->update(); }
+
+    // The saved design data of the field on its host form.
+    virtual void ReadProperties(const Platform::PropertyBag& bag) = 0;
+    virtual void WriteProperties(Platform::PropertyBag& bag) const = 0;
 
     // The inner box (tests and hosts that lay it out).
     InnerEdit* box() const { return m_box; }
@@ -86,9 +121,12 @@ signals:
 protected:
     FieldBase(const QString& innerName, QWidget* parent);
 
-    // How the read-only switch treats the border: the text and date fields
-    // make the box flat and give it back; the number field leaves it.
-    virtual bool flattenWhileReadOnly() const { return true; }
+    // The date field's Appearance let leaves the appearance to restore
+    // alone; the text field's also takes it as the one to restore.
+    virtual bool appearanceLetSetsRestore() const { return true; }
+    // The number and date fields lock the box while read-only whatever
+    // Locked is set to; the text field ignores Locked then.
+    virtual bool lockedForcedWhileReadOnly() const { return false; }
     // The date field's NoUseDisableColor keeps the inner box enabled.
     virtual bool keepInnerEnabled() const { return false; }
 
@@ -120,7 +158,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
     void setOwnEnabled(bool value);
+    // The border the box shows for Appearance and BorderStyle.
     void applyLook();
+    void applyImeMode(int mode);
+    // The host form's font and colours, the defaults of loaded fields.
+    QFont ambientFont() const;
 
     InnerEdit* m_box;
     qint16 m_maxLength = 0;
@@ -129,11 +171,16 @@ protected:
     bool m_readOnly = false;
     QColor m_readOnlyBackColor;
     QColor m_saveBackColor;
-    int m_saveAppearance = 1;       // appearance (border kind) to restore
-    bool m_savedEnabled = true;
+    int m_saveAppearance = 1;       // appearance to restore when read-only ends
+    bool m_savedEnabled = true;     // saved as "Enabled2"
     bool m_ownEnabled = true;
-    int m_border = InnerEdit::border3D;
-    bool m_borderNone = false;
+    int m_appearance = 1;
+    int m_borderStyle = 1;
+    int m_imeMode = 0;
+    int m_mousePointer = 0;
+    QPixmap m_mouseIcon;
+    long m_whatsThisHelpID = 0;
+    bool m_causesValidation = true;
     // Key flags of one keystroke.
     bool prblKeyDel = false;
     int prinCtrlKey = 0;

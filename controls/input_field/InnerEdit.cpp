@@ -146,8 +146,10 @@ void InnerEdit::keyPressEvent(QKeyEvent* event)
         if (event->key() == Qt::Key_Delete) {
             if (!m_skipEdit)
                 applyDelete(event);
-        } else {
+        } else if (!event->matches(QKeySequence::Paste)) {
             // Keys the box does not use (function keys) go on to the form.
+            // A paste without a character (Shift+Insert) would pass by the
+            // field's checks: only Ctrl+V pastes.
             QLineEdit::keyPressEvent(event);
         }
     }

@@ -2,6 +2,8 @@
 
 #include "InputFieldH1.h"
 #include "KeyCodes.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +15,9 @@ using namespace InputFieldH1;
 InputFieldU1::InputFieldU1(QWidget* parent)
     : FieldBase(QStringLiteral("txt_String"), parent)
 {
-    applyImeMode(m_imeMode);
+    // The inner box's design values: hiragana input, button-text colour.
+    applyImeMode(4);
+    setForeColor(Platform::OleColor(Platform::vbButtonText));
 }
 
 void InputFieldU1::setIImeEisuu(int value)
@@ -34,17 +38,6 @@ void InputFieldU1::setIMEMode(int mode)
     if (m_iImeEisuu > 0)
         return;
     applyImeMode(mode);
-}
-
-void InputFieldU1::applyImeMode(int mode)
-{
-    m_imeMode = mode;
-    const bool on = !(mode == 2 || mode == 3);
-    m_box->setAttribute(Qt::WA_InputMethodEnabled, on);
-    Qt::InputMethodHints hints = Qt::ImhNone;
-    if (mode == 8)
-        hints = Qt::ImhPreferLatin;
-    m_box->setInputMethodHints(hints);
 }
 
 void InputFieldU1::setPasswordChar(const QString& ch)
@@ -178,6 +171,87 @@ void InputFieldU1::innerLostFocus()
     // when the focus leaves, as Enter would have cut it.
     cutToMaxLength();
     m_box->update();
+}
+
+} // namespace InputFieldCtl
+
+namespace InputFieldCtl {
+
+using Platform::OleColor;
+
+void InputFieldU1::ReadProperties(const Platform::PropertyBag& bag)
+{
+    auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
+    setAlignment(read("Alignment", 0).toInt());
+    m_appearance = read("Appearance", 1).toInt() == 1 ? 1 : 0;
+    m_box->setLook(m_box->border(), read("BackColor", OleColor(Platform::vbWindowBackground)).value<QColor>(),
+                   m_box->foreColor());
+    m_borderStyle = read("BorderStyle", 1).toInt() != 0 ? 1 : 0;
+    applyLook();
+    setFont(read("Font", ambientFont()).value<QFont>());
+    setFontBold(read("FontBold", false).toBool());
+    setFontItalic(read("FontItalic", false).toBool());
+    setFontSize(read("FontSize", 12.0).toDouble());
+    setFontStrikethru(read("FontStrikethru", false).toBool());
+    setFontUnderline(read("FontUnderline", false).toBool());
+    setForeColor(read("ForeColor", OleColor(Platform::vbWindowText)).value<QColor>());
+    m_box->setReadOnly(read("Locked", false).toBool());
+    setMouseIcon(read("MouseIcon", QPixmap()).value<QPixmap>());
+    setMousePointer(read("MousePointer", 0).toInt());
+    setPasswordChar(read("PasswordChar", QString()).toString());
+    setSelLength(read("SelLength", 0).toInt());
+    setSelStart(read("SelStart", 0).toInt());
+    setSelText(read("SelText", QString()).toString());
+    setText(read("Text", QString()).toString());
+    setWhatsThisHelpID(read("WhatsThisHelpID", 0).toInt());
+    // The control's own state only: the box keeps its colours.
+    setOwnEnabled(read("Enabled", true).toBool());
+    applyImeMode(read("IMEMode", 0).toInt());
+    m_enterSendTabKey = read("EnterSendTabKey", false).toBool();
+    m_iImeEisuu = read("iImeEisuu", 0).toInt();
+    setMaxLength(read("MaxLength", 0).toInt());
+    // The flag only: the look comes from the colours and Enabled read above.
+    m_readOnly = read("ReadOnly", false).toBool();
+    m_readOnlyBackColor = read("ReadOnlyBackColor", OleColor(Platform::vbWindowBackground)).value<QColor>();
+    setPusbKeyDelFlg(read("PusbKeyDelFlg", 0).toInt());
+    m_savedEnabled = read("Enabled2", true).toBool();
+}
+
+void InputFieldU1::WriteProperties(Platform::PropertyBag& bag) const
+{
+    auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QLatin1String(key), v, def);
+    };
+    write("Alignment", Alignment(), 0);
+    write("Appearance", m_appearance, 1);
+    write("BackColor", BackColor(), OleColor(Platform::vbWindowBackground));
+    write("BorderStyle", m_borderStyle, 1);
+    write("Font", Font(), ambientFont());
+    write("FontBold", FontBold(), false);
+    write("FontItalic", FontItalic(), false);
+    write("FontSize", FontSize(), 12.0);
+    write("FontStrikethru", FontStrikethru(), false);
+    write("FontUnderline", FontUnderline(), false);
+    write("ForeColor", ForeColor(), OleColor(Platform::vbWindowText));
+    write("Locked", Locked(), false);
+    if (!m_mouseIcon.isNull())
+        write("MouseIcon", m_mouseIcon, QVariant());
+    write("MousePointer", m_mousePointer, 0);
+    write("PasswordChar", m_passwordChar, QString());
+    write("SelLength", SelLength(), 0);
+    write("SelStart", SelStart(), 0);
+    write("SelText", SelText(), QString());
+    write("Text", Text(), QString());
+    write("WhatsThisHelpID", qlonglong(m_whatsThisHelpID), 0);
+    write("Enabled", m_ownEnabled, true);
+    write("IMEMode", m_imeMode, 0);
+    write("EnterSendTabKey", m_enterSendTabKey, false);
+    write("iImeEisuu", m_iImeEisuu, 0);
+    write("MaxLength", int(m_maxLength), 0);
+    write("ReadOnly", m_readOnly, false);
+    write("ReadOnlyBackColor", m_readOnlyBackColor, OleColor(Platform::vbWindowBackground));
+    write("PusbKeyDelFlg", int(m_pusbKeyDelFlg), 0);
+    write("Enabled2", m_savedEnabled, true);
 }
 
 } // namespace InputFieldCtl

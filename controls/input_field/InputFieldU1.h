@@ -19,16 +19,21 @@ public:
     // 1 and 2 empty the text and fix the input method off; 0 frees it;
     // any other value is ignored.
     void setIImeEisuu(int value);
-    // 0 none, 1 on, 2 off, 3 off fixed, 4..10 the kana and width modes
-    // (on this platform: input method on). Ignored while iImeEisuu > 0.
-    int IMEMode() const { return m_imeMode; }
-    void setIMEMode(int mode);
+    // Ignored while iImeEisuu > 0.
+    void setIMEMode(int mode) override;
     QString PasswordChar() const { return m_passwordChar; }
     void setPasswordChar(const QString& ch);
 
     // Selects the whole text when it is not empty and the box is enabled
     // and not locked.
     void TextHanten();
+
+    void ReadProperties(const Platform::PropertyBag& bag) override;
+    void WriteProperties(Platform::PropertyBag& bag) const override;
+
+signals:
+    // Declared for the hosts that handle it; the field never raises it.
+    void Resize();
 
 protected:
     void innerKeyDown(int& keyCode, int shift) override;
@@ -43,10 +48,8 @@ private:
     bool acceptsChar(const QString& before, int selLength, QChar ch) const;
     void prs_EnterKeyProc() override;
     void cutToMaxLength();
-    void applyImeMode(int mode);
 
     int m_iImeEisuu = 0;
-    int m_imeMode = 4;
     int prinImeMode = -1;
     QString m_passwordChar;
 };

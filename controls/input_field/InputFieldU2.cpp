@@ -4,6 +4,8 @@
 #include "Format.h"
 #include "InputFieldH1.h"
 #include "NumericText.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 #include "Sjis.h"
 
 #include <QApplication>
@@ -46,13 +48,61 @@ InputFieldU2::InputFieldU2(QWidget* parent)
     : FieldBase(QStringLiteral("txt_suuti"), parent)
 {
     setAlignment(1);
-    setIMEMode(m_imeMode);
+    applyImeMode(3);
 }
 
-void InputFieldU2::setIMEMode(int mode)
+int InputFieldU2::InputAreaBorder() const
 {
-    m_imeMode = mode;
-    m_box->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
+    return m_borderStyle == 0 ? 0 : m_appearance == 0 ? 1 : 2;
+}
+
+void InputFieldU2::setInputAreaBorder(int value)
+{
+    if (value == 0) {
+        m_borderStyle = 0;
+    } else {
+        m_borderStyle = 1;
+        m_appearance = value == 1 ? 0 : 1;
+    }
+    applyLook();
+}
+
+void InputFieldU2::setAppearance(int value)
+{
+    if (m_readOnly)
+        return;
+    setInputAreaBorder(value == 1 ? 2 : 1);
+}
+
+void InputFieldU2::setBorderStyle(int value)
+{
+    setInputAreaBorder(value != 0 ? 2 : 0);
+}
+
+void InputFieldU2::setBackColor(const QColor& color)
+{
+    FieldBase::setBackColor(color);
+    m_saveBackColor = color;
+}
+
+void InputFieldU2::setReadOnly(bool value)
+{
+    const bool was = m_readOnly;
+    m_readOnly = value;
+    if (value) {
+        // Only the switch from off to on notes what to give back.
+        if (!was) {
+            m_saveBackColor = m_box->backColor();
+            m_saveAppearance = InputAreaBorder() - 1;
+            m_savedEnabled = m_ownEnabled;
+        }
+        m_box->setLook(m_box->border(), m_readOnlyBackColor, m_box->foreColor());
+        setOwnEnabled(false);
+    } else if (was) {
+        m_box->setLook(m_box->border(), m_saveBackColor, m_box->foreColor());
+        setInputAreaBorder(m_saveAppearance != 0 ? 2 : 1);
+        setOwnEnabled(m_savedEnabled);
+    }
 }
 
 void InputFieldU2::setSyousuuInFlg(int value)
@@ -95,26 +145,30 @@ void InputFieldU2::TextHanten()
     m_box->setSelection(0, int(m_box->text().size()));
 }
 
-bool InputFieldU2::prs_SyousuuHensyu()
+void InputFieldU2::prs_SyousuuHensyu()
 {
-    const QString t = m_box->text();
+    QString t = m_box->text();
     if (!prf_SuujiCheck(t)) {
         m_box->setText(QString());
-        return true;
+        return;
     }
+    if (t.startsWith(QLatin1Char(',')))
+        t.remove(0, 1);
+    const auto cur = Common::Currency::Parse(t);
+    m_box->setText(cur ? Common::Format(*cur, QStringLiteral("#0.") + QString(m_syousuu, QLatin1Char('0')))
+                       : QString());
+}
+
+bool InputFieldU2::prf_ValueFits() const
+{
+    QString t = prf_ValueText();
+    if (!Common::IsNumeric(t))
+        return true;
     try {
-        QString s = t;
-        if (s.startsWith(QLatin1Char(',')))
-            s.remove(0, 1);
-        const auto cur = Common::Currency::Parse(s);
-        if (!cur) {
-            m_box->setText(QString());
-            return true;
-        }
-        m_box->setText(Common::Format(*cur, QStringLiteral("#0.") + QString(m_syousuu, QLatin1Char('0'))));
+        (void)Common::Currency::Parse(t);
         return true;
     } catch (const Common::ValueError&) {
-        return false;   // beyond Currency: the caller refuses the text as typed
+        return false;
     }
 }
 
@@ -316,11 +370,14 @@ void InputFieldU2::innerImeCommit(QString& text)
 
 void InputFieldU2::prs_EnterKeyProc()
 {
-    if (m_syousuu > 0 && !prs_SyousuuHensyu()) {
-        // Beyond Currency: keep what the user typed, refuse it and stay.
+    if (!prf_ValueFits()) {
+        // No typed value can hold the number: refuse it as typed, with a
+        // beep, and keep the focus so that the user can mend it.
         Beep();
         return;
     }
+    if (m_syousuu > 0)
+        prs_SyousuuHensyu();
     if (m_zero)
         prs_ZeroHensyu();
     if (m_kanma)
@@ -335,7 +392,8 @@ void InputFieldU2::prs_EnterKeyProc()
 
 void InputFieldU2::innerGotFocus()
 {
-    if (!m_box->text().isEmpty()) {
+    // A number beyond every typed value is shown as typed until mended.
+    if (!m_box->text().isEmpty() && prf_ValueFits()) {
         if (m_syousuu > 0)
             prs_SyousuuHensyu();
         if (m_zero)
@@ -350,6 +408,92 @@ void InputFieldU2::innerGotFocus()
 void InputFieldU2::innerLostFocus()
 {
     m_box->update();
+}
+
+} // namespace InputFieldCtl
+
+namespace InputFieldCtl {
+
+using Platform::OleColor;
+
+void InputFieldU2::ReadProperties(const Platform::PropertyBag& bag)
+{
+    auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
+    setAlignment(read("Alignment", 1).toInt());
+    // Appearance first, then BorderStyle, which decides: a flat border
+    // (saved as Appearance 0, BorderStyle 0) comes back as none.
+    setInputAreaBorder(read("Appearance", 1).toInt() == 0 ? 1 : 2);
+    m_box->setLook(m_box->border(), read("BackColor", OleColor(Platform::vbWindowBackground)).value<QColor>(),
+                   m_box->foreColor());
+    setInputAreaBorder(read("BorderStyle", 1).toInt() == 0 ? 0 : 2);
+    m_causesValidation = read("CausesValidation", true).toBool();
+    m_box->setReadOnly(read("Locked", false).toBool());
+    setFont(read("Font", ambientFont()).value<QFont>());
+    setFontBold(read("FontBold", false).toBool());
+    setFontItalic(read("FontItalic", false).toBool());
+    setFontSize(read("FontSize", 12.0).toDouble());
+    setFontStrikethru(read("FontStrikethru", false).toBool());
+    setFontUnderline(read("FontUnderline", false).toBool());
+    setForeColor(read("ForeColor", OleColor(Platform::vbWindowText)).value<QColor>());
+    applyImeMode(read("IMEMode", 3).toInt());
+    setMouseIcon(read("MouseIcon", QPixmap()).value<QPixmap>());
+    setMousePointer(read("MousePointer", 0).toInt());
+    setSelLength(read("SelLength", 0).toInt());
+    setSelStart(read("SelStart", 0).toInt());
+    setSelText(read("SelText", QString()).toString());
+    setText(read("Text", QStringLiteral("9999")).toString());
+    setWhatsThisHelpID(read("WhatsThisHelpID", 0).toInt());
+    m_readOnlyBackColor = read("ReadOnlyBackColor", OleColor(Platform::vbButtonFace)).value<QColor>();
+    setOwnEnabled(read("Enabled", true).toBool());
+    m_savedEnabled = read("Enabled2", true).toBool();
+    m_readOnly = read("ReadOnly", false).toBool();
+    setMaxLength(read("MaxLength", 0).toInt());
+    setPusbKeyDelFlg(read("PusbKeyDelFlg", 0).toInt());
+    m_kanma = read("FormatKanmaFlg", false).toBool();
+    m_mainasu = read("MainasuInFlg", false).toBool();
+    m_syousuu = InputFieldH1::ToInteger(read("SyousuuInFlg", 0).toInt());
+    m_zero = read("FormatZEROFlg", false).toBool();
+    m_enterSendTabKey = read("EnterSendTabKey", false).toBool();
+}
+
+void InputFieldU2::WriteProperties(Platform::PropertyBag& bag) const
+{
+    auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QLatin1String(key), v, def);
+    };
+    write("Alignment", Alignment(), 1);
+    write("Appearance", InputAreaBorder() - 1, 1);
+    write("BackColor", BackColor(), OleColor(Platform::vbWindowBackground));
+    write("BorderStyle", InputAreaBorder() == 2 ? 1 : 0, 1);
+    write("CausesValidation", m_causesValidation, true);
+    write("Font", Font(), ambientFont());
+    write("FontBold", FontBold(), false);
+    write("FontItalic", FontItalic(), false);
+    write("FontSize", FontSize(), 0.0);
+    write("FontStrikethru", FontStrikethru(), false);
+    write("FontUnderline", FontUnderline(), false);
+    write("ForeColor", ForeColor(), OleColor(Platform::vbWindowText));
+    write("IMEMode", m_imeMode, 3);
+    write("Locked", Locked(), false);
+    write("MaxLength", int(m_maxLength), 0);
+    if (!m_mouseIcon.isNull())
+        write("MouseIcon", m_mouseIcon, QVariant());
+    write("MousePointer", m_mousePointer, 0);
+    write("SelLength", SelLength(), 0);
+    write("SelStart", SelStart(), 0);
+    write("SelText", SelText(), QString());
+    write("Text", Text(), QStringLiteral("9999"));
+    write("WhatsThisHelpID", qlonglong(m_whatsThisHelpID), 0);
+    write("Enabled", m_ownEnabled, true);
+    write("Enabled2", m_savedEnabled, true);
+    write("ReadOnlyBackColor", m_readOnlyBackColor, OleColor(Platform::vbButtonFace));
+    write("ReadOnly", m_readOnly, false);
+    write("PusbKeyDelFlg", int(m_pusbKeyDelFlg), 0);
+    write("FormatKanmaFlg", m_kanma, false);
+    write("MainasuInFlg", m_mainasu, false);
+    write("SyousuuInFlg", int(m_syousuu), 0);
+    write("FormatZEROFlg", m_zero, false);
+    write("EnterSendTabKey", m_enterSendTabKey, false);
 }
 
 } // namespace InputFieldCtl

@@ -28,12 +28,29 @@ public:
     // Decimal places; taken only when below a positive MaxLength.
     int SyousuuInFlg() const { return m_syousuu; }
     void setSyousuuInFlg(int value);
-    int IMEMode() const { return m_imeMode; }
-    void setIMEMode(int mode);
+
+    // The inner box's border, InputAreaBorder: 0 none, 1 flat, 2 3D.
+    // Appearance reads 1 unless it is flat and BorderStyle 1 unless it is
+    // none; Appearance 1 and BorderStyle 1 both make it 3D.
+    int InputAreaBorder() const;
+    void setInputAreaBorder(int value);
+    int Appearance() const override { return InputAreaBorder() != 1 ? 1 : 0; }
+    void setAppearance(int value) override;
+    int BorderStyle() const override { return InputAreaBorder() != 0 ? 1 : 0; }
+    void setBorderStyle(int value) override;
+    // Also the colour that returns when read-only ends.
+    void setBackColor(const QColor& color) override;
+    // Read-only leaves the border as it is; switching it off gives a flat
+    // border back flat and makes any other one 3D.
+    void setReadOnly(bool value) override;
+    bool MultiLine() const { return false; }
+    bool RightToLeft() const { return false; }
+    void setRightToLeft(bool) {}
 
     // The value of the text without its commas: 0 for an empty or
     // non-numeric text; a number beyond the type raises the overflow error
-    // (Common::ValueError number 6) instead of reading as 0.
+    // (Common::ValueError number 6) instead of reading as 0, so that no
+    // caller takes a number it cannot hold for nought.
     qint16 IntValue() const;
     qint32 lngValue() const;
     double dblValue() const;
@@ -43,8 +60,11 @@ public:
     // and is enabled, unlocked and visible.
     void TextHanten();
 
+    void ReadProperties(const Platform::PropertyBag& bag) override;
+    void WriteProperties(Platform::PropertyBag& bag) const override;
+
 protected:
-    bool flattenWhileReadOnly() const override { return false; }
+    bool lockedForcedWhileReadOnly() const override { return true; }
     void innerKeyDown(int& keyCode, int shift) override;
     void innerKeyPress(int& keyAscii) override;
     void innerImeCommit(QString& text) override;
@@ -56,20 +76,20 @@ private:
     // 0 when refused.
     int filterChar(int ch, const QString& text, int selStart, const QString& selected) const;
     bool prf_PasteCheck() const;
-    // The display forms; prs_SyousuuHensyu returns false when the number is
-    // beyond Currency (the text is then left as typed).
-    bool prs_SyousuuHensyu();
+    // The display forms, on a number that Currency can hold.
+    void prs_SyousuuHensyu();
     void prs_ZeroHensyu();
     void prs_KanmaHensyu();
     void prs_HensyuKaijo();
     void prs_EnterKeyProc() override;
     QString prf_ValueText() const;
+    // False when the text is a number beyond Currency, the widest value.
+    bool prf_ValueFits() const;
 
     bool m_kanma = false;
     bool m_zero = false;
     bool m_mainasu = false;
     qint16 m_syousuu = 0;
-    int m_imeMode = 3;
 };
 
 } // namespace InputFieldCtl

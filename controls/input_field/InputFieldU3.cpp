@@ -3,6 +3,9 @@
 #include "Clock.h"
 #include "InputFieldH1.h"
 #include "NumericText.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,19 +18,14 @@ InputFieldU3::InputFieldU3(QWidget* parent)
     : FieldBase(QStringLiteral("txt_Date"), parent)
 {
     m_maxLength = 10;
-    setIMEMode(3);
+    applyImeMode(3);
+    m_readOnlyBackColor = Platform::OleColor(Platform::vbButtonFace);
     m_box->setText(QStringLiteral("9999/99/99"));
 }
 
 qint16 InputFieldU3::InputFieldH1ToInteger(long value)
 {
     return InputFieldH1::ToInteger(value);
-}
-
-void InputFieldU3::setIMEMode(int mode)
-{
-    m_imeMode = mode;
-    m_box->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
 }
 
 void InputFieldU3::TextHanten()
@@ -232,6 +230,96 @@ void InputFieldU3::innerGotFocus()
 void InputFieldU3::innerLostFocus()
 {
     m_box->update();
+}
+
+} // namespace InputFieldCtl
+
+namespace InputFieldCtl {
+
+using Platform::OleColor;
+using Platform::PixelsToTwips;
+using Platform::TwipsToPixels;
+
+void InputFieldU3::ReadProperties(const Platform::PropertyBag& bag)
+{
+    auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
+    const int w = TwipsToPixels(read("Width", 1320).toDouble());
+    // The control's own state only: the box keeps its colours.
+    setOwnEnabled(read("Enabled", true).toBool());
+    m_savedEnabled = read("Enabled2", true).toBool();
+    resize(w, TwipsToPixels(read("Height", 345).toDouble()));
+    setAlignment(read("Alignment", 0).toInt());
+    m_appearance = read("Appearance", 1).toInt() == 1 ? 1 : 0;
+    m_box->setLook(m_box->border(), read("BackColor", OleColor(Platform::vbWindowBackground)).value<QColor>(),
+                   m_box->foreColor());
+    m_borderStyle = read("BorderStyle", 1).toInt() != 0 ? 1 : 0;
+    applyLook();
+    m_causesValidation = read("CausesValidation", true).toBool();
+    m_box->setReadOnly(read("Locked", false).toBool());
+    setFont(read("Font", ambientFont()).value<QFont>());
+    setFontBold(read("FontBold", false).toBool());
+    setFontItalic(read("FontItalic", false).toBool());
+    setFontSize(read("FontSize", 12.0).toDouble());
+    setFontStrikethru(read("FontStrikethru", false).toBool());
+    setFontUnderline(read("FontUnderline", false).toBool());
+    setForeColor(read("ForeColor", OleColor(Platform::vbWindowText)).value<QColor>());
+    applyImeMode(read("IMEMode", 3).toInt());
+    setMaxLength(read("MaxLength", 10).toInt());
+    setMouseIcon(read("MouseIcon", QPixmap()).value<QPixmap>());
+    // Read but never saved: a load always gives their defaults.
+    setMousePointer(read("MousePointer", 0).toInt());
+    (void)read("RightToLeft", false);
+    setSelLength(read("SelLength", 0).toInt());
+    setSelStart(read("SelStart", 0).toInt());
+    setSelText(read("SelText", QString()).toString());
+    setText(read("Text", QStringLiteral("9999/99/99")).toString());
+    setWhatsThisHelpID(read("WhatsThisHelpID", 0).toInt());
+    m_inKbn = InputFieldH1::ToInteger(read("InKBN", 1).toInt());
+    m_hensyuKbn = InputFieldH1::ToInteger(read("HensyuKBN", 1).toInt());
+    m_readOnlyBackColor = read("ReadOnlyBackColor", OleColor(Platform::vbButtonFace)).value<QColor>();
+    m_readOnly = read("ReadOnly", false).toBool();
+    setPusbKeyDelFlg(read("PusbKeyDelFlg", 0).toInt());
+    m_enterSendTabKey = read("EnterSendTabKey", false).toBool();
+    m_minyuryoku = InputFieldH1::ToInteger(read("Minyuryoku", 0).toInt());
+}
+
+void InputFieldU3::WriteProperties(Platform::PropertyBag& bag) const
+{
+    auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QLatin1String(key), v, def);
+    };
+    write("Width", double(PixelsToTwips(width())), 1320.0);
+    write("Height", double(PixelsToTwips(height())), 345.0);
+    write("Enabled", m_ownEnabled, true);
+    write("Enabled2", m_savedEnabled, true);
+    write("BackColor", BackColor(), OleColor(Platform::vbWindowBackground));
+    write("ForeColor", ForeColor(), OleColor(Platform::vbWindowText));
+    write("Font", Font(), ambientFont());
+    write("BorderStyle", m_borderStyle, 1);
+    write("Alignment", Alignment(), 0);
+    write("Appearance", m_appearance, 1);
+    write("FontBold", FontBold(), false);
+    write("FontItalic", FontItalic(), false);
+    write("FontSize", FontSize(), 12.0);
+    write("Locked", Locked(), false);
+    write("FontStrikethru", FontStrikethru(), false);
+    write("FontUnderline", FontUnderline(), false);
+    write("IMEMode", m_imeMode, 3);
+    write("MaxLength", int(m_maxLength), 10);
+    write("Text", Text(), QStringLiteral("9999/99/99"));
+    write("ReadOnly", m_readOnly, false);
+    write("PusbKeyDelFlg", int(m_pusbKeyDelFlg), 0);
+    // Saved but never read back: a loaded field starts with no date.
+    write("IntNen", m_intnen, 0);
+    write("IntTuki", m_intTuki, 0);
+    write("IntHi", m_intHi, 0);
+    write("StrDate", m_strDate, QString());
+    write("SetDate", m_setDate, QDate(1899, 12, 30));
+    write("InKBN", int(m_inKbn), 1);
+    write("HensyuKBN", int(m_hensyuKbn), 1);
+    write("ReadOnlyBackColor", m_readOnlyBackColor, OleColor(Platform::vbButtonFace));
+    write("EnterSendTabKey", m_enterSendTabKey, false);
+    write("Minyuryoku", int(m_minyuryoku), 0);
 }
 
 } // namespace InputFieldCtl

@@ -26,8 +26,6 @@ public:
     int Minyuryoku() const { return m_minyuryoku; }
     void setMinyuryoku(long value) { m_minyuryoku = InputFieldH1ToInteger(value); }
     void setNoUseDisableColor(bool value) { m_noUseDisableColor = value; }
-    int IMEMode() const { return m_imeMode; }
-    void setIMEMode(int mode);
 
     // The last accepted date; the host may set them too (nothing checks).
     int intnen() const { return m_intnen; }
@@ -50,6 +48,10 @@ public:
     // Rewrites the box from the stored parts.
     void Datehensyu();
 
+    // Width and height are saved with the rest, in twips.
+    void ReadProperties(const Platform::PropertyBag& bag) override;
+    void WriteProperties(Platform::PropertyBag& bag) const override;
+
 protected:
     void innerKeyDown(int& keyCode, int shift) override;
     void innerKeyPress(int& keyAscii) override;
@@ -58,6 +60,8 @@ protected:
     void innerGotFocus() override;
     void innerLostFocus() override;
     bool keepInnerEnabled() const override { return m_noUseDisableColor; }
+    bool appearanceLetSetsRestore() const override { return false; }
+    bool lockedForcedWhileReadOnly() const override { return true; }
 
 private:
     static qint16 InputFieldH1ToInteger(long value);
@@ -73,7 +77,6 @@ private:
     qint16 m_hensyuKbn = 1;
     qint16 m_minyuryoku = -1;
     bool m_noUseDisableColor = false;
-    int m_imeMode = 3;
     bool prblDateChk = false;
     QString prstNen, prstTuki, prstHi;
     int m_intnen = 0, m_intTuki = 0, m_intHi = 0;

@@ -5,6 +5,10 @@
 #include "InputFieldH1.h"
 #include "MessageService.h"
 #include "NumericText.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
+
+#include <QApplication>
 
 #include <QResizeEvent>
 
@@ -56,11 +60,16 @@ void InputFieldU5::setMinValue(float value)
     raiseLengthFloor();
 }
 
-void InputFieldU5::setEnabled(bool value)
+void InputFieldU5::setOwnEnabled(bool value)
 {
     m_ownEnabled = value;
     m_box->setInputBlocked(!value);
     setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void InputFieldU5::setEnabled(bool value)
+{
+    setOwnEnabled(value);
     if (!m_noUseDisableColor)
         m_box->setEnabled(value);
 }
@@ -174,11 +183,15 @@ void InputFieldU5::innerKeyPress(int& k)
 
 void InputFieldU5::innerImeCommit(QString& text)
 {
+    // Committed characters pass the key filter and the box's length limit
+    // as typed ones do.
+    int room = m_maxLength > 0 ? m_maxLength - int(m_box->text().size()) + m_box->selLength() : int(text.size());
     QString accepted;
     for (const QChar ch : text) {
-        if (prf_KeyCheck(ch.unicode()) == 0 || ch.unicode() < 32)
+        if (prf_KeyCheck(ch.unicode()) == 0 || ch.unicode() < 32 || room <= 0)
             break;
         accepted += ch;
+        --room;
     }
     text = accepted;
 }
@@ -190,6 +203,61 @@ void InputFieldU5::innerMouse(int kind, int button, int shift, double x, double 
     case InnerEdit::mouseMove: emit MouseMove(button, shift, x, y); break;
     default: emit MouseUp(button, shift, x, y); break;
     }
+}
+
+void InputFieldU5::ReadProperties(const Platform::PropertyBag& bag)
+{
+    using Platform::OleColor;
+    auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
+    setBackColor(read("BackColor", OleColor(Platform::vbWindowBackground)).value<QColor>());
+    setForeColor(read("ForeColor", OleColor(Platform::vbWindowText)).value<QColor>());
+    setFont(read("Font", parentWidget() ? parentWidget()->font() : QApplication::font()).value<QFont>());
+    setAlignment(read("Alignment", 1).toInt());
+    setBorderStyle(read("BorderStyle", 1).toInt());
+    m_inputComma = read("InputComma", true).toBool();
+    m_inputMinus = read("InputMinus", true).toBool();
+    m_inputPlus = read("InputPlus", true).toBool();
+    m_rule.inputMode = read("InputMode", true).toBool();
+    m_inputAdd = read("InputAdd", true).toBool();
+    setText(read("Text", QString()).toString());
+    // The box's own limit, without the floor the bounds' lets give it.
+    setMaxLength(read("MaxLength", 0).toInt());
+    m_rule.maxValue = read("MaxValue", 999.0f).toFloat();
+    m_rule.minValue = read("MinValue", 0.0f).toFloat();
+    m_errMsgDsp = read("ErrMsgDsp", false).toBool();
+    m_rule.middleDosuCheck = read("MiddleDosuCheck", false).toBool();
+    m_enterSendTabKey = read("EnterSendTabKey", false).toBool();
+    m_rule.formatString = read("FormatString", QString()).toString();
+    m_outputZero = read("OutputZero", true).toBool();
+    setOwnEnabled(read("Enabled", true).toBool());
+}
+
+void InputFieldU5::WriteProperties(Platform::PropertyBag& bag) const
+{
+    using Platform::OleColor;
+    auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QLatin1String(key), v, def);
+    };
+    write("BackColor", BackColor(), OleColor(Platform::vbWindowBackground));
+    write("ForeColor", ForeColor(), OleColor(Platform::vbWindowText));
+    write("Font", Font(), parentWidget() ? parentWidget()->font() : QApplication::font());
+    write("Alignment", Alignment(), 1);
+    write("BorderStyle", BorderStyle(), 1);
+    write("InputComma", m_inputComma, true);
+    write("InputMinus", m_inputMinus, true);
+    write("InputPlus", m_inputPlus, true);
+    write("InputMode", m_rule.inputMode, true);
+    write("InputAdd", m_inputAdd, true);
+    write("Text", Text(), QString());
+    write("MaxLength", m_maxLength, 0);
+    write("MaxValue", m_rule.maxValue, 999.0f);
+    write("MinValue", m_rule.minValue, 0.0f);
+    write("ErrMsgDsp", m_errMsgDsp, false);
+    write("MiddleDosuCheck", m_rule.middleDosuCheck, false);
+    write("EnterSendTabKey", m_enterSendTabKey, false);
+    write("FormatString", m_rule.formatString, QString());
+    write("OutputZero", m_outputZero, true);
+    write("Enabled", m_ownEnabled, true);
 }
 
 } // namespace InputFieldCtl

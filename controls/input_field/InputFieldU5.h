@@ -8,6 +8,10 @@
 
 #include <QWidget>
 
+namespace Platform {
+class PropertyBag;
+}
+
 namespace InputFieldCtl {
 
 class InputFieldU5 : public QWidget, protected InnerEditOwner {
@@ -56,6 +60,8 @@ public:
     void setForeColor(const QColor& c) { m_box->setLook(m_box->border(), m_box->backColor(), c); }
     int BorderStyle() const { return m_box->border() == InnerEdit::borderNone ? 0 : 1; }
     void setBorderStyle(int value);
+    QFont Font() const { return m_box->font(); }
+    void setFont(const QFont& font) { m_box->setFont(font); }
 
     // Selects the whole text (no test of content or state).
     void TextHanten();
@@ -65,6 +71,11 @@ public:
     emCheckRet InputCheck_ADD();
     // Repaints and applies FormatString and OutputZero to the text.
     void Refresh();
+
+    // The saved design data of the field on its host form. Enabled goes to
+    // the control alone, so a field saved disabled keeps its box's colours.
+    void ReadProperties(const Platform::PropertyBag& bag);
+    void WriteProperties(Platform::PropertyBag& bag) const;
 
     InnerEdit* box() const { return m_box; }
 
@@ -92,6 +103,7 @@ private:
     int prf_KeyCheck(int k) const;
     emCheckRet runCheck(bool additions);
     bool isZero() const;
+    void setOwnEnabled(bool value);
     void raiseLengthFloor();
 
     InnerEdit* m_box;

@@ -1,6 +1,8 @@
 #include "InputFieldU1.h"
 
 #include "FieldHost.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -29,6 +31,8 @@ private slots:
     void enabledWhileReadOnlyIsIgnored();
     void changeIsNotRaisedDuringKeyPress();
     void characterAfterKeyUpWithoutKeyDownIsDropped();
+    void savedDesignDataHoldsOnlyWhatDiffers();
+    void savedReadOnlyLoadsAndSwitchesOff();
 };
 
 void TextFieldTest::byteLimitWhileTyping_data()
@@ -210,6 +214,10 @@ void TextFieldTest::pasteOverTheLimitIsCut()
     auto d = h.show();
     d.key(Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(h.field->Text(), QStringLiteral("1234"));
+    // Shift+Insert does not paste around the checks.
+    h.field->setText(QString());
+    d.key(Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(h.field->Text(), QString());
 }
 
 void TextFieldTest::inputMethodCommitKeepsTheLimit()
@@ -330,6 +338,66 @@ void TextFieldTest::characterAfterKeyUpWithoutKeyDownIsDropped()
     h.field->setPusbKeyDelFlg(3);
     d.key(Qt::Key_B, Qt::AltModifier);
     QCOMPARE(h.field->Text(), QStringLiteral("a"));
+}
+
+void TextFieldTest::savedDesignDataHoldsOnlyWhatDiffers()
+{
+    QWidget form;
+    form.setFont(QFont(QStringLiteral("IPAGothic"), 12));
+    InputFieldU1 f(&form);
+    f.setFont(form.font());
+    f.setForeColor(Platform::OleColor(Platform::vbWindowText));
+    f.setIMEMode(0);
+    f.setText(QString());
+    Platform::PropertyBag bag;
+    f.WriteProperties(bag);
+    QCOMPARE(bag.Names(), QStringList());
+    f.setMaxLength(24);
+    f.setIImeEisuu(2);
+    f.setEnterSendTabKey(-1);
+    f.setText(QStringLiteral("0123"));
+    f.setSelStart(0);
+    f.WriteProperties(bag);
+    QCOMPARE(bag.Names(), (QStringList{QStringLiteral("Text"), QStringLiteral("IMEMode"),
+                                       QStringLiteral("EnterSendTabKey"), QStringLiteral("iImeEisuu"),
+                                       QStringLiteral("MaxLength")}));
+    // Loading takes the setting as saved; it does not empty the text again.
+    InputFieldU1 g(&form);
+    g.ReadProperties(bag);
+    QCOMPARE(g.Text(), QStringLiteral("0123"));
+    QCOMPARE(g.iImeEisuu(), 2);
+    QCOMPARE(g.MaxLength(), 24);
+    QCOMPARE(g.EnterSendTabKey(), -1);
+    QCOMPARE(g.IMEMode(), 3);
+    QCOMPARE(g.FontSize(), 12.0);
+    QCOMPARE(g.ForeColor(), Platform::OleColor(Platform::vbWindowText));
+}
+
+void TextFieldTest::savedReadOnlyLoadsAndSwitchesOff()
+{
+    QWidget form;
+    InputFieldU1 f(&form);
+    const QColor design = f.BackColor();
+    f.setReadOnlyBackColor(QColor(Qt::lightGray));
+    f.setReadOnly(true);
+    Platform::PropertyBag bag;
+    f.WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("ReadOnly")).toBool(), true);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Enabled")).toBool(), false);
+    QVERIFY(!bag.Contains(QStringLiteral("Enabled2")));
+    // The read-only look comes back through the saved colour, appearance
+    // and Enabled; switching read-only off gives the design look back.
+    InputFieldU1 g(&form);
+    g.ReadProperties(bag);
+    QVERIFY(g.ReadOnly());
+    QVERIFY(!g.Enabled());
+    QCOMPARE(g.BackColor(), QColor(Qt::lightGray));
+    QCOMPARE(g.Appearance(), 0);
+    g.setReadOnly(true);                       // already on: nothing new to note
+    g.setReadOnly(false);
+    QVERIFY(g.Enabled());
+    QCOMPARE(g.BackColor(), design);
+    QCOMPARE(g.Appearance(), 1);
 }
 
 QTEST_MAIN(TextFieldTest)

@@ -2,6 +2,7 @@
 
 #include "Conversions.h"
 #include "FieldHost.h"
+#include "PropertyBag.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -20,12 +21,16 @@ private slots:
     void values_data();
     void values();
     void valuesBeyondTheirTypeAreNotZero();
+    void currencyOverflowAtEnterKeepsTheText_data();
     void currencyOverflowAtEnterKeepsTheText();
     void pasteChecks_data();
     void pasteChecks();
     void backspaceBeepsWithoutKeyPress();
     void enterOrderWithTab();
     void readOnlyLeavesTheBorder();
+    void readOnlyTwiceThenOffRestores();
+    void loadedWithoutKeys();
+    void savedDesignDataRoundTrip();
 };
 
 void NumberFieldTest::typing_data()
@@ -191,10 +196,27 @@ void NumberFieldTest::valuesBeyondTheirTypeAreNotZero()
     QVERIFY_THROWS_EXCEPTION(Common::ValueError, f.curValue());
 }
 
+void NumberFieldTest::currencyOverflowAtEnterKeepsTheText_data()
+{
+    QTest::addColumn<int>("places");
+    QTest::addColumn<bool>("kanma");
+    QTest::addColumn<bool>("zero");
+    QTest::newRow("decimals") << 2 << false << false;
+    QTest::newRow("grouping") << 0 << true << false;
+    QTest::newRow("zero fill") << 0 << false << true;
+    QTest::newRow("plain") << 0 << false << false;
+}
+
 void NumberFieldTest::currencyOverflowAtEnterKeepsTheText()
 {
+    QFETCH(int, places);
+    QFETCH(bool, kanma);
+    QFETCH(bool, zero);
     FieldHost<InputFieldU2> h;
-    h.field->setSyousuuInFlg(2);
+    h.field->setMaxLength(20);
+    h.field->setSyousuuInFlg(places);
+    h.field->setFormatKanmaFlg(kanma ? -1 : 0);
+    h.field->setFormatZEROFlg(zero ? -1 : 0);
     h.field->setEnterSendTabKey(-1);
     auto d = h.show();
     d.type(QStringLiteral("9999999999999999"));
@@ -202,11 +224,14 @@ void NumberFieldTest::currencyOverflowAtEnterKeepsTheText()
     QCOMPARE(h.field->Text(), QStringLiteral("9999999999999999"));
     QCOMPARE(h.msgs.Beeps(), 1);
     QVERIFY(d.hasFocus(QStringLiteral("ocx_Field")));
-    // A number Currency can hold goes through.
-    h.field->setText(QStringLiteral("12.345"));
+    QVERIFY_THROWS_EXCEPTION(Common::ValueError, h.field->curValue());
+    // Mended to a number Currency can hold, it goes through.
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Home);
+    d.key(Qt::Key_Delete);
     d.enter();
-    QCOMPARE(h.field->Text(), QStringLiteral("12.35"));
     QVERIFY(d.hasFocus(QStringLiteral("txt_After")));
+    QCOMPARE(h.field->curValue().ToString(), QStringLiteral("99999999999999"));
 }
 
 void NumberFieldTest::pasteChecks_data()
@@ -292,6 +317,70 @@ void NumberFieldTest::readOnlyLeavesTheBorder()
     f.setReadOnly(false);
     QVERIFY(f.Enabled());
     QCOMPARE(f.Appearance(), 0);
+}
+
+void NumberFieldTest::readOnlyTwiceThenOffRestores()
+{
+    FieldHost<InputFieldU2> h;
+    const QColor normal = h.field->BackColor();
+    h.field->setReadOnlyBackColor(QColor(Qt::lightGray));
+    h.field->setBorderStyle(0);
+    h.field->setReadOnly(true);
+    h.field->setReadOnly(true);
+    QVERIFY(!h.field->Enabled());
+    QCOMPARE(h.field->BackColor(), QColor(Qt::lightGray));
+    QCOMPARE(h.field->InputAreaBorder(), 0);       // the border stays while read-only
+    h.field->setLocked(false);                      // locked whatever the value
+    QVERIFY(h.field->Locked());
+    h.field->setReadOnly(false);
+    QVERIFY(h.field->Enabled());
+    QCOMPARE(h.field->BackColor(), normal);
+    QCOMPARE(h.field->InputAreaBorder(), 2);       // a missing border comes back 3D
+    auto d = h.show();
+    h.field->setLocked(false);
+    d.type(QStringLiteral("12"));
+    QCOMPARE(h.field->Text(), QStringLiteral("12"));
+}
+
+void NumberFieldTest::loadedWithoutKeys()
+{
+    QWidget form;
+    InputFieldU2 f(&form);
+    f.ReadProperties(Platform::PropertyBag());
+    QCOMPARE(f.Text(), QStringLiteral("9999"));
+    QCOMPARE(f.Alignment(), 1);
+    QCOMPARE(f.IMEMode(), 3);
+    QCOMPARE(f.InputAreaBorder(), 2);
+    QCOMPARE(f.FontSize(), 12.0);
+    QVERIFY(f.Enabled());
+    QCOMPARE(f.MaxLength(), 0);
+}
+
+void NumberFieldTest::savedDesignDataRoundTrip()
+{
+    QWidget form;
+    InputFieldU2 f(&form);
+    f.setMaxLength(9);
+    f.setMainasuInFlg(-1);
+    f.setFormatKanmaFlg(-1);
+    f.setSyousuuInFlg(2);
+    f.setAlignment(0);
+    f.setAppearance(0);                       // flat
+    f.setText(QStringLiteral("1,200"));
+    Platform::PropertyBag bag;
+    f.WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Appearance")).toInt(), 0);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("BorderStyle")).toInt(), 0);
+    InputFieldU2 g(&form);
+    g.ReadProperties(bag);
+    QCOMPARE(g.Text(), QStringLiteral("1,200"));
+    QCOMPARE(g.MaxLength(), 9);
+    QCOMPARE(g.MainasuInFlg(), -1);
+    QCOMPARE(g.FormatKanmaFlg(), -1);
+    QCOMPARE(g.SyousuuInFlg(), 2);
+    QCOMPARE(g.Alignment(), 0);
+    // A flat border is saved as no border, and comes back as none.
+    QCOMPARE(g.InputAreaBorder(), 0);
 }
 
 QTEST_MAIN(NumberFieldTest)

@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "FieldHost.h"
+#include "PropertyBag.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -24,7 +25,8 @@ private slots:
     void longestLayoutFitsExactly();
     void enterChecksAndMovesOn();
     void enterWithBadDateSelectsAndStays();
-    void backspaceOverMonthRemovesOnlyTheMonth();
+    void keyOverMonthRemovesOnlyTheMonth_data();
+    void keyOverMonthRemovesOnlyTheMonth();
     void keyUpAlwaysZero();
     void textHantenDoesNothingWhenHiddenOrDisabled();
     void getMatsubi_data();
@@ -33,6 +35,7 @@ private slots:
     void leavingChecksNothing();
     void pasteMustLeaveADate();
     void readOnlyAndEnabled();
+    void savedDesignData();
 };
 
 void DateFieldTest::dateCheck_data()
@@ -227,8 +230,19 @@ void DateFieldTest::enterWithBadDateSelectsAndStays()
     QCOMPARE(h.field->Text(), QStringLiteral("20030105"));
 }
 
-void DateFieldTest::backspaceOverMonthRemovesOnlyTheMonth()
+void DateFieldTest::keyOverMonthRemovesOnlyTheMonth_data()
 {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << "2003//01";
+    QTest::newRow("delete") << int(Qt::Key_Delete) << "2003//01";
+    QTest::newRow("digit replaces") << int(Qt::Key_4) << "2003/4/01";
+}
+
+void DateFieldTest::keyOverMonthRemovesOnlyTheMonth()
+{
+    QFETCH(int, key);
+    QFETCH(QString, expected);
     FieldHost<InputFieldU3> h;
     h.field->setText(QStringLiteral("2003/12/01"));
     int changes = 0;
@@ -236,10 +250,10 @@ void DateFieldTest::backspaceOverMonthRemovesOnlyTheMonth()
     auto d = h.show();
     h.field->setSelStart(5);
     h.field->setSelLength(2);
-    d.key(Qt::Key_Backspace);
-    QCOMPARE(h.field->Text(), QStringLiteral("2003//01"));
-    QCOMPARE(h.field->SelStart(), 5);
-    QCOMPARE(changes, 1);
+    d.key(Qt::Key(key));
+    QCOMPARE(h.field->Text(), expected);
+    QCOMPARE(h.field->SelStart(), key == Qt::Key_4 ? 6 : 5);
+    QCOMPARE(changes, key == Qt::Key_4 ? 2 : 1);
 }
 
 void DateFieldTest::keyUpAlwaysZero()
@@ -342,6 +356,39 @@ void DateFieldTest::readOnlyAndEnabled()
     f.setEnabled(false);
     QVERIFY(!f.Enabled());
     QVERIFY(f.box()->isEnabled());   // keeps its colours
+}
+
+void DateFieldTest::savedDesignData()
+{
+    QWidget form;
+    InputFieldU3 f(&form);
+    f.setHensyuKBN(2);
+    f.setInKBN(2);
+    f.setText(QStringLiteral("2003/1"));
+    QVERIFY(f.DateCHK(f.Text()));          // leaves IntNen 2003 and the rest
+    QCOMPARE(f.intnen(), 2003);
+    Platform::PropertyBag bag;
+    f.WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("IntNen")).toInt(), 2003);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Minyuryoku")).toInt(), -1);   // new field: -1, saved
+    InputFieldU3 g(&form);
+    g.ReadProperties(bag);
+    QCOMPARE(g.HensyuKBN(), 2);
+    QCOMPARE(g.InKBN(), 2);
+    QCOMPARE(g.Text(), QStringLiteral("200301"));
+    QCOMPARE(g.Minyuryoku(), -1);
+    // The date values are saved but never read back.
+    QCOMPARE(g.intnen(), 0);
+    QCOMPARE(g.StrDate(), QString());
+    QCOMPARE(g.SetDate(), QDate(1899, 12, 30));
+    // A form whose data lacks the keys: Minyuryoku 0, the pattern text.
+    InputFieldU3 e(&form);
+    e.ReadProperties(Platform::PropertyBag());
+    QCOMPARE(e.Minyuryoku(), 0);
+    QCOMPARE(e.Text(), QStringLiteral("9999/99/99"));
+    QCOMPARE(e.MaxLength(), 10);
+    e.setText(QString());
+    QVERIFY(!e.DateCHK(e.Text()));
 }
 
 QTEST_MAIN(DateFieldTest)

@@ -1,6 +1,7 @@
 #include "InputFieldU5.h"
 
 #include "FieldHost.h"
+#include "PropertyBag.h"
 
 #include <QClipboard>
 #include <QTest>
@@ -24,6 +25,8 @@ private slots:
     void outputZero();
     void keyFilter();
     void boundsRaiseTheLength();
+    void inputMethodKeepsTheFilterAndLength();
+    void savedDesignData();
 };
 
 void LensPowerFieldTest::stepGrid_data()
@@ -248,6 +251,55 @@ void LensPowerFieldTest::boundsRaiseTheLength()
     f.setMaxLength(6);
     f.setMinValue(-20);
     QCOMPARE(f.MaxLength(), 6);
+}
+
+void LensPowerFieldTest::inputMethodKeepsTheFilterAndLength()
+{
+    FieldHost<InputFieldU5> h;
+    h.field->setMaxLength(4);
+    auto d = h.show();
+    d.commit(QStringLiteral("-1.2575"));
+    QCOMPARE(h.field->Text(), QStringLiteral("-1.2"));
+    h.field->setText(QString());
+    d.commit(QStringLiteral("12a3"));
+    QCOMPARE(h.field->Text(), QStringLiteral("12"));
+}
+
+void LensPowerFieldTest::savedDesignData()
+{
+    QWidget form;
+    InputFieldU5 f(&form);
+    f.setMinValue(-20.5f);
+    f.setMaxValue(20.25f);
+    f.setMaxLength(6);
+    f.setFormatString(QStringLiteral("+0.00;-0.00;+0.00"));
+    f.setMiddleDosuCheck(true);
+    f.setInputPlus(false);
+    f.setEnabled(false);
+    Platform::PropertyBag bag;
+    f.WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("MinValue")).toFloat(), -20.5f);
+    QVERIFY(!bag.Contains(QStringLiteral("InputMinus")));
+    InputFieldU5 g(&form);
+    g.ReadProperties(bag);
+    QCOMPARE(g.MinValue(), -20.5f);
+    QCOMPARE(g.MaxValue(), 20.25f);
+    QCOMPARE(g.MaxLength(), 6);
+    QCOMPARE(g.FormatString(), QStringLiteral("+0.00;-0.00;+0.00"));
+    QVERIFY(g.MiddleDosuCheck());
+    QVERIFY(!g.InputPlus());
+    QVERIFY(g.InputMinus());
+    // Saved disabled: the control takes no input, its box keeps its colours.
+    QVERIFY(!g.Enabled());
+    QVERIFY(g.box()->isEnabled());
+    // A loaded maximum length is not raised to 4 as the bounds' lets do.
+    Platform::PropertyBag plain;
+    plain.Set(QStringLiteral("MaxLength"), 2);
+    InputFieldU5 e(&form);
+    e.ReadProperties(plain);
+    QCOMPARE(e.MaxLength(), 2);
+    QCOMPARE(e.MaxValue(), 999.0f);
+    QVERIFY(e.OutputZero());
 }
 
 QTEST_MAIN(LensPowerFieldTest)
