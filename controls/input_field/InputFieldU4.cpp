@@ -7,6 +7,8 @@
 #include "KeyCodes.h"
 #include "MaskEdit.h"
 #include "NumericText.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 namespace InputFieldCtl {
 
@@ -112,23 +115,20 @@ InputFieldU4::InputFieldU4(QWidget* parent)
                      QStringLiteral("大正"), QStringLiteral("明治")});
     m_era->setCurrentIndex(0);
     m_era->setFont(designFont());
-    m_era->setGeometry(0, 0, TwipsToPixels(1000), TwipsToPixels(360));
 
     m_date = new MaskEdit(this, this);
     m_date->setObjectName(QStringLiteral("msk_Tab2_Data_1"));
     m_date->setFont(designFont());
     m_date->setAttribute(Qt::WA_InputMethodEnabled, false);
-    m_date->setGeometry(TwipsToPixels(1200), 0, TwipsToPixels(1560), TwipsToPixels(360));
 
     m_age = new QLabel(QStringLiteral("999"), this);
     m_age->setObjectName(QStringLiteral("lbl_Tab2_Nenrei_1"));
     m_age->setFont(designFont());
     m_age->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_age->setGeometry(TwipsToPixels(510), TwipsToPixels(560), TwipsToPixels(450), TwipsToPixels(315));
     m_unit = new QLabel(QStringLiteral("才"), this);
     m_unit->setObjectName(QStringLiteral("lbl_Tab2_sai1"));
     m_unit->setFont(designFont());
-    m_unit->setGeometry(TwipsToPixels(1020), TwipsToPixels(560), TwipsToPixels(360), TwipsToPixels(315));
+    placeParts();
 
     setTabOrder(m_era, m_date);
     setFocusProxy(m_era);
@@ -469,24 +469,34 @@ void InputFieldU4::setOwnEnabled(bool value)
     setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void InputFieldU4::applyDateLook()
+{
+    const int border = m_dateBorderStyle == 0 ? InnerEdit::borderNone
+                       : m_dateAppearance == 0 ? InnerEdit::borderFlat
+                                               : InnerEdit::border3D;
+    m_date->setLook(border, m_date->backColor(), m_date->foreColor());
+}
+
 void InputFieldU4::setReadOnly(bool value)
 {
     const bool was = m_readOnly;
     m_readOnly = value;
     if (value) {
-        // Only the switch from off to on remembers what to give back.
+        // Only the switch from off to on notes what to give back; a second
+        // switch-on would otherwise note the read-only look and lose it.
         if (!was) {
             m_savedBackColor = m_date->backColor();
-            m_savedAppearance = Date_Appearance();
+            m_savedAppearance = m_dateAppearance;
             m_savedEnabled = m_ownEnabled;
         }
         paintBoxes(m_readOnlyBackColor);
-        m_date->setLook(InnerEdit::borderFlat, m_date->backColor(), m_date->foreColor());
+        m_dateAppearance = 0;
+        applyDateLook();
         setOwnEnabled(false);
     } else if (was) {
         paintBoxes(m_savedBackColor);
-        m_date->setLook(m_savedAppearance ? InnerEdit::border3D : InnerEdit::borderFlat, m_date->backColor(),
-                        m_date->foreColor());
+        m_dateAppearance = m_savedAppearance ? 1 : 0;
+        applyDateLook();
         setOwnEnabled(m_savedEnabled);
     }
 }
@@ -508,16 +518,129 @@ void InputFieldU4::setEnabled(bool value)
 
 int InputFieldU4::Date_Appearance() const
 {
-    return m_date->border() == InnerEdit::borderFlat ? 0 : 1;
+    return m_dateAppearance;
 }
 
 void InputFieldU4::setDate_Appearance(int value)
 {
     if (m_readOnly)
         return;
-    m_date->setLook(value == 1 ? InnerEdit::border3D : InnerEdit::borderFlat, m_date->backColor(),
-                    m_date->foreColor());
+    m_dateAppearance = value == 1 ? 1 : 0;
+    applyDateLook();
 }
+
+void InputFieldU4::setDate_BorderStyle(int value)
+{
+    m_dateBorderStyle = value != 0 ? 1 : 0;
+    applyDateLook();
+}
+
+void InputFieldU4::setAppearance(int value)
+{
+    if (m_readOnly)
+        return;
+    m_appearance = value == 1 ? 1 : 0;
+    update();
+}
+
+void InputFieldU4::setBorderStyle(int value)
+{
+    m_borderStyle = value != 0 ? 1 : 0;
+    update();
+}
+
+QColor InputFieldU4::BackColor() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void InputFieldU4::setBackColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void InputFieldU4::Refresh()
+{
+    m_era->update();
+    m_date->update();
+    m_age->update();
+    m_unit->update();
+    update();
+}
+
+QColor InputFieldU4::ambientBackColor() const
+{
+    return parentWidget() ? parentWidget()->palette().color(QPalette::Window)
+                          : QApplication::palette().color(QPalette::Window);
+}
+
+QColor InputFieldU4::ambientForeColor() const
+{
+    return parentWidget() ? parentWidget()->palette().color(QPalette::WindowText)
+                          : QApplication::palette().color(QPalette::WindowText);
+}
+
+QFont InputFieldU4::ambientFont() const
+{
+    return parentWidget() ? parentWidget()->font() : QApplication::font();
+}
+
+void InputFieldU4::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (m_borderStyle != 0) {
+        QPainter painter(this);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        if (m_appearance == 0) {
+            painter.setPen(palette().color(QPalette::WindowText));
+            painter.drawRect(r);
+        } else {
+            painter.setPen(palette().color(QPalette::Dark));
+            painter.drawLine(r.topLeft(), r.topRight());
+            painter.drawLine(r.topLeft(), r.bottomLeft());
+            painter.setPen(palette().color(QPalette::Light));
+            painter.drawLine(r.bottomLeft(), r.bottomRight());
+            painter.drawLine(r.topRight(), r.bottomRight());
+        }
+    }
+    emit Paint();
+}
+
+void InputFieldU4::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    emit Resize();
+}
+
+void InputFieldU4::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    emit Show();
+}
+
+void InputFieldU4::raiseMouse(int kind, QMouseEvent* event)
+{
+    int button = 0;
+    const Qt::MouseButtons b = kind == InnerEdit::mouseMove ? event->buttons() : Qt::MouseButtons(event->button());
+    if (b & Qt::LeftButton) button |= 1;
+    if (b & Qt::RightButton) button |= 2;
+    if (b & Qt::MiddleButton) button |= 4;
+    int shift = Platform::ShiftStateOf(event->modifiers());
+    double x = double(PixelsToTwips(qRound(event->position().x())));
+    double y = double(PixelsToTwips(qRound(event->position().y())));
+    switch (kind) {
+    case InnerEdit::mouseDown: emit MouseDown(button, shift, x, y); break;
+    case InnerEdit::mouseMove: emit MouseMove(button, shift, x, y); break;
+    default: emit MouseUp(button, shift, x, y); break;
+    }
+}
+
+void InputFieldU4::mousePressEvent(QMouseEvent* event) { raiseMouse(InnerEdit::mouseDown, event); }
+void InputFieldU4::mouseMoveEvent(QMouseEvent* event) { raiseMouse(InnerEdit::mouseMove, event); }
+void InputFieldU4::mouseReleaseEvent(QMouseEvent* event) { raiseMouse(InnerEdit::mouseUp, event); }
 
 QColor InputFieldU4::DateGengo_BackColor() const
 {
@@ -593,24 +716,56 @@ void InputFieldU4::setMaxLength(int value)
 
 // ---- layout
 
-void InputFieldU4::prs_SizeSet()
+void InputFieldU4::placeParts()
 {
-    const QFontMetrics fm(font());
-    const int arrow = m_era->sizeHint().width() - QFontMetrics(m_era->font()).horizontalAdvance(m_era->currentText());
-    // The era box is as wide as " 昭和   " (plus its drop-down button here).
-    m_era->resize(fm.horizontalAdvance(QStringLiteral(" 昭和   ")) + std::max(arrow / 2, 0), m_era->height());
-    const QString sample = m_date->Text().isEmpty() ? QStringLiteral(" ##年##月##日 ") : m_date->Text() + QStringLiteral("  ");
-    m_date->setGeometry(m_era->x() + m_era->width() + TwipsToPixels(m_datePitch), m_date->y(),
-                        fm.horizontalAdvance(sample), m_era->height());
-    const int number = fm.horizontalAdvance(QStringLiteral(" 999 "));
-    m_age->setGeometry(m_age->x(), m_era->y() + m_era->height() + TwipsToPixels(m_agePitch), number, m_era->height());
-    placeUnitLabel(60);
-    m_unit->resize(number, m_era->height());
+    auto put = [](QWidget* w, const TwipRect& r) {
+        w->setGeometry(TwipsToPixels(r.left), TwipsToPixels(r.top), TwipsToPixels(r.width), TwipsToPixels(r.height));
+    };
+    put(m_era, m_eraRect);
+    put(m_date, m_dateRect);
+    put(m_age, m_ageRect);
+    put(m_unit, m_unitRect);
 }
 
-void InputFieldU4::placeUnitLabel(int gap)
+double InputFieldU4::TextWidth(const QString& str) const
 {
-    m_unit->move(m_age->x() + m_age->width() + TwipsToPixels(gap), m_age->y());
+    return double(PixelsToTwips(QFontMetrics(font()).horizontalAdvance(str)));
+}
+
+double InputFieldU4::TextHeight(const QString& str) const
+{
+    (void)str;
+    return double(PixelsToTwips(QFontMetrics(font()).height()));
+}
+
+void InputFieldU4::prs_SizeSet()
+{
+    // The era box is as wide as " 昭和   "; on this platform it also holds
+    // its drop-down button, which the old list drew inside that width.
+    const double arrow = double(PixelsToTwips(m_era->sizeHint().width()))
+                         - TextWidth(m_era->currentText());
+    m_eraRect.width = TextWidth(QStringLiteral(" 昭和   ")) + std::max(arrow / 2, 0.0);
+    // A list box is as high as its font makes it.
+    m_eraRect.height = double(PixelsToTwips(m_era->sizeHint().height()));
+    const QString sample = m_date->Text().isEmpty() ? QStringLiteral(" ##年##月##日 ") : m_date->Text() + QStringLiteral("  ");
+    m_dateRect.left = m_eraRect.width + m_eraRect.left + m_datePitch;
+    m_dateRect.height = m_eraRect.height;
+    m_dateRect.width = TextWidth(sample);
+    const double number = TextWidth(QStringLiteral(" 999 "));
+    m_ageRect.top = m_eraRect.height + m_eraRect.top + m_agePitch;
+    m_ageRect.height = m_eraRect.height;
+    m_ageRect.width = number;
+    placeUnitLabel(60);
+    m_unitRect.height = m_eraRect.height;
+    m_unitRect.width = number;
+    placeParts();
+}
+
+void InputFieldU4::placeUnitLabel(double gap)
+{
+    m_unitRect.left = m_ageRect.left + m_ageRect.width + gap;
+    m_unitRect.top = m_ageRect.top;
+    placeParts();
 }
 
 void InputFieldU4::setGengouToDatePitch(int twips)
@@ -618,7 +773,8 @@ void InputFieldU4::setGengouToDatePitch(int twips)
     if (twips < 0)
         return;
     m_datePitch = twips;
-    m_date->move(m_era->x() + m_era->width() + TwipsToPixels(twips), m_date->y());
+    m_dateRect.left = m_eraRect.left + m_eraRect.width + twips;
+    placeParts();
 }
 
 void InputFieldU4::setGengouToAgePitch(int twips)
@@ -626,27 +782,35 @@ void InputFieldU4::setGengouToAgePitch(int twips)
     if (twips < 0)
         return;
     m_agePitch = twips;
-    const int top = m_era->y() + m_era->height() + TwipsToPixels(twips);
-    m_age->move(m_age->x(), top);
-    m_unit->move(m_unit->x(), top);
+    m_ageRect.top = m_unitRect.top = m_eraRect.top + m_eraRect.height + twips;
+    placeParts();
 }
 
-int InputFieldU4::Gengo_Width() const { return PixelsToTwips(m_era->width()); }
+int InputFieldU4::Gengo_Width() const { return qRound(m_eraRect.width); }
 
 void InputFieldU4::setGengo_Width(int twips)
 {
-    m_era->resize(TwipsToPixels(twips), m_era->height());
-    m_date->move(m_era->x() + m_era->width() + TwipsToPixels(m_datePitch), m_date->y());
+    m_eraRect.width = twips;
+    m_dateRect.left = m_eraRect.left + m_eraRect.width + m_datePitch;
+    placeParts();
 }
 
-int InputFieldU4::Date_Width() const { return PixelsToTwips(m_date->width()); }
-void InputFieldU4::setDate_Width(int twips) { m_date->resize(TwipsToPixels(twips), m_date->height()); }
-int InputFieldU4::Date_Height() const { return PixelsToTwips(m_date->height()); }
+int InputFieldU4::Date_Width() const { return qRound(m_dateRect.width); }
+
+void InputFieldU4::setDate_Width(int twips)
+{
+    m_dateRect.width = twips;
+    placeParts();
+}
+
+int InputFieldU4::Date_Height() const { return qRound(m_dateRect.height); }
 
 void InputFieldU4::setDate_Height(int twips)
 {
-    if (twips >= 1)
-        m_date->resize(m_date->width(), TwipsToPixels(twips));
+    if (twips < 1)
+        return;
+    m_dateRect.height = twips;
+    placeParts();
 }
 
 void InputFieldU4::setDate_Visible(bool on)
@@ -655,40 +819,41 @@ void InputFieldU4::setDate_Visible(bool on)
     m_date->setVisible(on);
 }
 
-int InputFieldU4::Age_Width() const { return PixelsToTwips(m_age->width()); }
+int InputFieldU4::Age_Width() const { return qRound(m_ageRect.width); }
 
 void InputFieldU4::setAge_Width(int twips)
 {
-    m_age->resize(TwipsToPixels(twips), m_age->height());
+    m_ageRect.width = twips;
     placeUnitLabel(60);
-    m_unit->resize(m_age->width(), m_unit->height());
+    m_unitRect.width = twips;
+    placeParts();
 }
 
-int InputFieldU4::Age_Left() const { return PixelsToTwips(m_age->x()); }
+int InputFieldU4::Age_Left() const { return qRound(m_ageRect.left); }
 
 void InputFieldU4::setAge_Left(int twips)
 {
-    m_age->move(TwipsToPixels(twips), m_age->y());
+    m_ageRect.left = twips;
     placeUnitLabel(60);
 }
 
-int InputFieldU4::Age_Top() const { return PixelsToTwips(m_age->y()); }
+int InputFieldU4::Age_Top() const { return qRound(m_ageRect.top); }
 
 void InputFieldU4::setAge_Top(int twips)
 {
-    m_age->move(m_age->x(), TwipsToPixels(twips));
-    m_unit->move(m_unit->x(), m_age->y());
+    m_ageRect.top = m_unitRect.top = twips;
+    placeParts();
 }
 
-int InputFieldU4::Age_Height() const { return PixelsToTwips(m_age->height()); }
+int InputFieldU4::Age_Height() const { return qRound(m_ageRect.height); }
 
 void InputFieldU4::setAge_Height(int twips)
 {
     if (twips < 1)
         return;
-    m_age->resize(m_age->width(), TwipsToPixels(twips));
-    m_unit->resize(m_unit->width(), m_age->height());
-    m_agePitch = PixelsToTwips(m_age->y() - (m_era->height() + m_era->y()));
+    m_ageRect.height = m_unitRect.height = twips;
+    m_agePitch = qRound(m_ageRect.top - (m_eraRect.height + m_eraRect.top));
+    placeParts();
 }
 
 void InputFieldU4::setAge_Visible(bool on)
@@ -718,5 +883,135 @@ void InputFieldU4::setGengo_ListIndex(int index)
 }
 
 int InputFieldU4::Gengo_ListCount() const { return m_era->count(); }
+
+// ---- saved design data
+
+void InputFieldU4::ReadProperties(const Platform::PropertyBag& bag)
+{
+    using Platform::OleColor;
+    auto read = [&bag](const QString& key, const QVariant& def) { return bag.ReadProperty(key, def); };
+    auto key = [](const char* k) { return QString::fromUtf8(k); };
+    setAge_BackColor(read(key("Age_BackColor"), ambientBackColor()).value<QColor>());
+    m_agePitch = read(key("GengouToAgePitch"), 200).toInt();
+    m_ageRect.top = m_unitRect.top = m_agePitch + m_eraRect.height;
+    m_ageRect.height = m_unitRect.height = read(key("Age_Height"), 315.0).toDouble();
+    setAge_Visible(read(key("Age_Visible"), true).toBool());
+    m_ageRect.left = read(key("Age_Left"), 690.0).toDouble();
+    m_ageRect.width = m_unitRect.width = read(key("Age_Width"), 450.0).toDouble();
+    // Right after loading the unit label stands 50 to the right; every
+    // later placement uses 60.
+    m_unitRect.left = m_ageRect.width + m_ageRect.left + 50;
+    m_causesValidation = read(key("CausesValidation"), true).toBool();
+    m_dateAppearance = read(key("Date_Appearance"), 1).toInt() == 1 ? 1 : 0;
+    m_dateBorderStyle = read(key("Date_BorderStyle"), 1).toInt() != 0 ? 1 : 0;
+    applyDateLook();
+    m_dateRect.height = read(key("Date_Height"), 360.0).toDouble();
+    setDate_Visible(read(key("Date_Visible"), true).toBool());
+    m_dateRect.width = read(key("Date_Width"), 1560.0).toDouble();
+    const QColor boxes = read(key("DateGengo_BackColor"), ambientBackColor()).value<QColor>();
+    paintBoxes(boxes);
+    m_date->setFormat(read(key("Date_Format"), QString()).toString());
+    m_mask = read(key("Mask"), QString()).toString();
+    m_maskFormatDisp = read(key("MaskFormatDisp"), false).toBool();
+    const QString dateText = read(key("DateText"), QString()).toString();
+    m_date->setMask(QString());
+    if (m_maskFormatDisp) {
+        m_date->setText(dateText);
+        m_date->setMask(m_mask);
+    }
+    setOwnEnabled(read(key("Enabled"), true).toBool());
+    m_savedEnabled = read(key("prblEnabeld"), true).toBool();
+    m_errMsgDisp = read(key("ErrMsgDisp"), false).toBool();
+    m_errMsgIcon = read(key("ErrMsgIcon"), 0).toInt();
+    m_errMsgString = read(key("ErrMsgString"), QString()).toString();
+    m_errMsgTitle = read(key("ErrMsgTitle"), QString()).toString();
+    const QFont f = read(key("Font"), ambientFont()).value<QFont>();
+    QWidget::setFont(f);
+    for (QWidget* w : {static_cast<QWidget*>(m_date), static_cast<QWidget*>(m_era), static_cast<QWidget*>(m_age),
+                       static_cast<QWidget*>(m_unit)})
+        w->setFont(f);
+    setForeColor(read(key("ForeColor"), ambientForeColor()).value<QColor>());
+    m_eraRect.width = read(key("Gengo_Width"), 1035.0).toDouble();
+    (void)read(key("Gengo_ListCount"), 0);       // the design list stays
+    setGengou_Text(read(key("Gengo_Text"), QStringLiteral("昭和")).toString());
+    m_datePitch = read(key("GengouToDatePitch"), 200).toInt();
+    m_dateRect.left = m_datePitch + m_eraRect.width;
+    m_emptyChk = read(key("EmptyChk"), true).toBool();
+    m_enterErrCheck = read(key("EnterErrCheck"), false).toBool();
+    m_enterSendTabKey = read(key("EnterSendTabKey"), false).toBool();
+    // The flag only: the read-only look comes from the colours and Enabled.
+    m_readOnly = read(key("prblReadOnly"), false).toBool();
+    m_readOnlyBackColor = read(key("prlgRoBackColor"), OleColor(Platform::vbButtonFace)).value<QColor>();
+    m_savedBackColor = read(key("prlgTextBackColor"), OleColor(Platform::vbWindowBackground)).value<QColor>();
+    m_savedAppearance = read(key("prinAppearance"), 1).toInt();
+    m_maskFormatDisp = read(key("prbl_MaskDisp"), false).toBool();
+    m_format = read(key("prst_FormatString"), QString()).toString();
+    m_appearance = read(key("Appearance"), 1).toInt() == 1 ? 1 : 0;
+    m_borderStyle = read(key("BorderStyle"), 0).toInt() != 0 ? 1 : 0;
+    setBackColor(read(key("BackColor"), ambientBackColor()).value<QColor>());
+    m_age->setText(read(key("Age"), QStringLiteral("999")).toString());
+    m_ageRect.top = m_unitRect.top = read(key("Age_Top"), 560.0).toDouble();
+    m_clipControls = read(key("ClipControls"), false).toBool();
+    setMaxLength(read(key("MaxLength"), 0).toInt());
+    placeParts();
+    update();
+}
+
+void InputFieldU4::WriteProperties(Platform::PropertyBag& bag) const
+{
+    using Platform::OleColor;
+    auto write = [&bag](const QString& key, const QVariant& v, const QVariant& def) { bag.WriteProperty(key, v, def); };
+    auto key = [](const char* k) { return QString::fromUtf8(k); };
+    write(key("Age_BackColor"), Age_BackColor(), ambientBackColor());
+    write(key("GengouToAgePitch"), m_agePitch, 200);
+    write(key("Age_Height"), float(m_ageRect.height), 315.0);
+    write(key("Age_Visible"), m_ageVisible, true);
+    write(key("Age_Left"), float(m_ageRect.left), 690.0);
+    write(key("Age_Width"), float(m_ageRect.width), 450.0);
+    write(key("BackColor"), BackColor(), ambientBackColor());
+    write(key("CausesValidation"), m_causesValidation, true);
+    write(key("Date_Appearance"), m_dateAppearance, 1);
+    write(key("Date_BorderStyle"), m_dateBorderStyle, 1);
+    write(key("Date_Height"), float(m_dateRect.height), 360.0);
+    write(key("Date_Visible"), m_dateVisible, true);
+    write(key("Date_Width"), float(m_dateRect.width), 1560.0);
+    write(key("DateGengo_BackColor"), DateGengo_BackColor(), ambientBackColor());
+    write(key("MaskFormatDisp"), m_maskFormatDisp, false);
+    write(key("Mask"), m_mask, QString());
+    write(key("Date_Format"), m_date->Format(), QString());
+    write(key("DateText"), m_date->Text(), QString());
+    write(key("prblEnabeld"), m_savedEnabled, true);
+    write(key("Enabled"), m_ownEnabled, true);
+    write(key("ErrMsgDisp"), m_errMsgDisp, false);
+    write(key("ErrMsgIcon"), m_errMsgIcon, 0);
+    write(key("ErrMsgString"), m_errMsgString, QString());
+    write(key("ErrMsgTitle"), m_errMsgTitle, QString());
+    write(key("Font"), font(), ambientFont());
+    write(key("ForeColor"), ForeColor(), ambientForeColor());
+    write(key("Gengo_Width"), float(m_eraRect.width), 1035.0);
+    bag.Set(key("Gengo_Text"), Gengou_Text());
+    write(key("Gengo_ListCount"), m_era->count(), 0);
+    if (m_era->count() > 0) {
+        for (int i = 0; i < m_era->count(); ++i)
+            write(QStringLiteral("List_%1").arg(i), m_era->itemText(i), QString());
+        write(key("Gengo_ListIndex"), m_era->currentIndex(), 0);
+    }
+    write(key("GengouToDatePitch"), m_datePitch, 200);
+    write(key("EmptyChk"), m_emptyChk, true);
+    write(key("EnterErrCheck"), m_enterErrCheck, false);
+    write(key("EnterSendTabKey"), m_enterSendTabKey, false);
+    write(key("prblReadOnly"), m_readOnly, false);
+    write(key("prlgRoBackColor"), m_readOnlyBackColor, OleColor(Platform::vbButtonFace));
+    write(key("prlgTextBackColor"), m_savedBackColor, OleColor(Platform::vbWindowBackground));
+    write(key("prinAppearance"), m_savedAppearance, 1);
+    write(key("prbl_MaskDisp"), m_maskFormatDisp, false);
+    write(key("prst_FormatString"), m_format, QString());
+    write(key("Appearance"), m_appearance, 1);
+    write(key("BorderStyle"), m_borderStyle, 0);
+    write(key("ClipControls"), m_clipControls, false);
+    write(key("MaxLength"), MaxLength(), 0);
+    write(key("Age"), m_age->text(), QStringLiteral("999"));
+    write(key("Age_Top"), float(m_ageRect.top), 560.0);
+}
 
 } // namespace InputFieldCtl

@@ -11,6 +11,10 @@
 
 class QLabel;
 
+namespace Platform {
+class PropertyBag;
+}
+
 namespace InputFieldCtl {
 
 class MaskEdit;
@@ -136,12 +140,37 @@ public:
     void setAge_Height(int twips);
     bool Age_Visible() const { return m_ageVisible; }
     void setAge_Visible(bool on);
+    int Date_BorderStyle() const { return m_dateBorderStyle; }
+    void setDate_BorderStyle(int value);
+    bool CausesValidation() const { return m_causesValidation; }
+    void setCausesValidation(bool on) { m_causesValidation = on; }
+
+    // The control's own surface: appearance (0 flat, 1 3D), border (0 none,
+    // 1 fixed single) and background; the parts keep their own colours.
+    int Appearance() const { return m_appearance; }
+    void setAppearance(int value);
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int value);
+    QColor BackColor() const;
+    void setBackColor(const QColor& color);
+    bool ClipControls() const { return m_clipControls; }
+    void setClipControls(bool on) { m_clipControls = on; }
+    void Refresh();
+    // Size of a text in the control's font, in twips.
+    double TextHeight(const QString& str) const;
+    double TextWidth(const QString& str) const;
+
+    // The saved design data of the field on its host form.
+    void ReadProperties(const Platform::PropertyBag& bag);
+    void WriteProperties(Platform::PropertyBag& bag) const;
 
     QString Gengo_List(int index) const;
     void setGengo_List(int index, const QString& era);
     int Gengo_ListIndex() const;
     void setGengo_ListIndex(int index);
     int Gengo_ListCount() const;
+    // The number of eras is fixed: the let does nothing.
+    void setGengo_ListCount(int) {}
 
     // Selects the date box's text and gives it the focus when it has text
     // and the control and the box are enabled.
@@ -151,6 +180,12 @@ public:
     MaskEdit* dateBox() const { return m_date; }
 
 signals:
+    void MouseDown(int& button, int& shift, double& x, double& y);
+    void MouseMove(int& button, int& shift, double& x, double& y);
+    void MouseUp(int& button, int& shift, double& x, double& y);
+    void Paint();
+    void Resize();
+    void Show();
     void GengouGotFocus();
     void GengouClick();
     void GengouChange();
@@ -166,6 +201,8 @@ signals:
     void DateKeyPress(int& keyAscii);
     void DateKeyUp(int& keyCode, int& shift);
     void DateLostFocus();
+    // Declared for the hosts that handle it; the field never raises it.
+    void DateScroll();
     void DateValidate(bool& cancel);
     void DateValidationError(QString& invalidText, int& startPosition);
     void EnterCheckErr();
@@ -179,6 +216,12 @@ protected:
     void innerGotFocus() override;
     void innerLostFocus() override;
     void innerChanged() override { emit DateChange(); }
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class EraCombo;
@@ -189,10 +232,27 @@ private:
     bool prf_DateCheck();
     QString displayFormat() const;
     void writeDate(const QDate& date);
-    void placeUnitLabel(int gap);
+    // Places the unit label gap twips right of the age label, at its top.
+    void placeUnitLabel(double gap);
     void prs_SizeSet();
     void setOwnEnabled(bool value);
     void paintBoxes(const QColor& back);
+    void applyDateLook();
+    // Puts the parts where their twips say.
+    void placeParts();
+    QColor ambientBackColor() const;
+    QColor ambientForeColor() const;
+    QFont ambientFont() const;
+    void raiseMouse(int kind, QMouseEvent* event);
+
+    // Positions and sizes of the parts in twips, as the screens give them.
+    struct TwipRect {
+        double left, top, width, height;
+    };
+    TwipRect m_eraRect{0, 0, 1000, 360};
+    TwipRect m_dateRect{1200, 0, 1560, 360};
+    TwipRect m_ageRect{510, 560, 450, 315};
+    TwipRect m_unitRect{1020, 560, 360, 315};
 
     EraCombo* m_era;
     MaskEdit* m_date;
@@ -218,6 +278,12 @@ private:
     int m_agePitch = 200;
     bool m_dateVisible = true;
     bool m_ageVisible = true;
+    int m_dateAppearance = 1;
+    int m_dateBorderStyle = 1;
+    bool m_causesValidation = true;
+    int m_appearance = 1;
+    int m_borderStyle = 0;
+    bool m_clipControls = false;
 };
 
 } // namespace InputFieldCtl

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "FieldHost.h"
 #include "MaskEdit.h"
+#include "PropertyBag.h"
 #include "Twips.h"
 
 #include <QLabel>
@@ -37,6 +38,9 @@ private slots:
     void maskShownOnlyWithFocusOrDigits();
     void readOnlyTwiceThenOff();
     void layoutInTwips();
+    void layoutRulesKeepTwips();
+    void savedDesignData();
+    void surfaceEvents();
 };
 
 void EraDateFieldTest::checkDate_data()
@@ -366,6 +370,108 @@ void EraDateFieldTest::layoutInTwips()
     QCOMPARE(Platform::PixelsToTwips(f.dateBox()->x()), 1200 + 210);
     f.setDate_Visible(false);
     QVERIFY(f.dateBox()->isHidden());
+}
+
+void EraDateFieldTest::layoutRulesKeepTwips()
+{
+    InputFieldU4 f;
+    QCOMPARE(f.Age_Top(), 560);
+    QCOMPARE(f.Age_Left(), 510);
+    QCOMPARE(f.Date_Width(), 1560);
+    f.setAge_Left(700);
+    f.setAge_Width(500);
+    auto* unit = f.findChild<QLabel*>(QStringLiteral("lbl_Tab2_sai1"));
+    QCOMPARE(unit->width(), Platform::TwipsToPixels(500));
+    QCOMPARE(unit->x(), Platform::TwipsToPixels(1260));
+    f.setAge_Height(0);                          // below 1: ignored
+    QCOMPARE(f.Age_Height(), 315);
+    f.setAge_Top(700);
+    f.setAge_Height(300);                        // the pitch follows the labels
+    QCOMPARE(f.GengouToAgePitch(), 700 - 360);
+    f.setDate_Height(0);
+    QCOMPARE(f.Date_Height(), 360);
+    f.setDate_BorderStyle(0);
+    QCOMPARE(f.dateBox()->border(), int(InputFieldCtl::InnerEdit::borderNone));
+    f.setDate_BorderStyle(1);
+    QCOMPARE(f.dateBox()->border(), int(InputFieldCtl::InnerEdit::border3D));
+    QVERIFY(f.TextWidth(QStringLiteral(" 999 ")) > f.TextWidth(QStringLiteral("9")));
+}
+
+void EraDateFieldTest::savedDesignData()
+{
+    QWidget form;
+    InputFieldU4 f(&form);
+    f.setMask(QStringLiteral("##年##月##日"));
+    f.setMaskFormatDisp(true);
+    f.setEnterErrCheck(true);
+    f.setEmptyChk(false);
+    f.setErrMsgDisp(true);
+    f.setErrMsgString(QStringLiteral("生年月日を正しく入力して下さい。"));
+    f.setGengouToDatePitch(120);
+    f.setAge_Left(900);
+    f.setDateText(QStringLiteral("1989/01/08"));
+    f.setAge(QStringLiteral("35"));
+    f.setReadOnly(true);
+    Platform::PropertyBag bag;
+    f.WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Gengo_Text")).toString(), QStringLiteral("平成"));
+    QCOMPARE(bag.ReadProperty(QStringLiteral("List_0")).toString(), QStringLiteral("昭和"));
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Gengo_ListCount")).toInt(), 5);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("DateText")).toString(), QStringLiteral("01年01月08日"));
+    QCOMPARE(bag.ReadProperty(QStringLiteral("prst_FormatString")).toString(), QStringLiteral("ee年mm月dd日"));
+    QCOMPARE(bag.ReadProperty(QStringLiteral("prblReadOnly")).toBool(), true);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Enabled")).toBool(), false);
+    QVERIFY(!bag.Contains(QStringLiteral("prblEnabeld")));     // True, the default
+
+    // Stored list entries never replace the design list.
+    bag.Set(QStringLiteral("List_0"), QStringLiteral("西暦"));
+    InputFieldU4 g(&form);
+    g.ReadProperties(bag);
+    QCOMPARE(g.Gengo_List(0), QStringLiteral("昭和"));
+    QCOMPARE(g.Mask(), QStringLiteral("##年##月##日"));
+    QVERIFY(g.MaskFormatDisp());
+    QCOMPARE(g.DateText(), QStringLiteral("平成01年01月08日"));
+    QCOMPARE(g.dt_Date(), QDate(1989, 1, 8));
+    QCOMPARE(g.Age(), QStringLiteral("35"));
+    QVERIFY(g.EnterErrCheck());
+    QVERIFY(!g.EmptyChk());
+    QCOMPARE(g.ErrMsgString(), QStringLiteral("生年月日を正しく入力して下さい。"));
+    QCOMPARE(g.GengouToDatePitch(), 120);
+    // Right after loading the unit label stands 50 right of the age label.
+    auto* unit = g.findChild<QLabel*>(QStringLiteral("lbl_Tab2_sai1"));
+    QCOMPARE(unit->x(), Platform::TwipsToPixels(900 + 450 + 50));
+    // Loaded read-only: the flag, the disabled control, and what going off
+    // restores.
+    QVERIFY(g.ReadOnly());
+    QVERIFY(!g.Enabled());
+    g.setReadOnly(false);
+    QVERIFY(g.Enabled());
+    QCOMPARE(g.Date_Appearance(), 1);
+}
+
+void EraDateFieldTest::surfaceEvents()
+{
+    QWidget form;
+    auto* f = new InputFieldU4(&form);
+    int paints = 0, shows = 0;
+    QList<int> buttons;
+    connect(f, &InputFieldU4::Paint, [&] { ++paints; });
+    connect(f, &InputFieldU4::Show, [&] { ++shows; });
+    connect(f, &InputFieldU4::MouseDown, [&](int& b, int&, double&, double&) { buttons << b; });
+    form.resize(400, 200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    f->repaint();
+    QVERIFY(paints >= 1);
+    QCOMPARE(shows, 1);
+    // Below the date box, right of the age: the control's own surface.
+    const QPoint free(f->width() - 2, f->height() - 2);
+    QVERIFY(f->childAt(free) == nullptr);
+    QTest::mouseClick(f, Qt::RightButton, Qt::NoModifier, free);
+    QCOMPARE(buttons, QList<int>{2});
+    // A click in the date box is the box's, not the surface's.
+    QTest::mouseClick(f->dateBox(), Qt::LeftButton);
+    QCOMPARE(buttons, QList<int>{2});
 }
 
 QTEST_MAIN(EraDateFieldTest)
