@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +71,8 @@ FuncKeyBar::FuncKeyBar(QWidget* parent)
         b->setFont(barFont(10));
         b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(72);
+        // Twelve keys of one width, whatever their captions.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setMinimumHeight(34);
         const int key = i + 1;
         connect(b, &QPushButton::clicked, this, [this, key] { pressKey(key); });
@@ -101,12 +105,33 @@ void FuncKeyBar::setButtonCaption(int key, const QString& caption)
     if (!validKey(key))
         return;
     m_captions[size_t(key - 1)] = caption;
-    // "01 更新" is shown on two lines: number above, name below.
+    showCaption(key - 1);
+}
+
+void FuncKeyBar::showCaption(int index)
+{
+    // "01 更新" stands on one line; a caption too long for its key goes on
+    // two, the number above the name.
+    QPushButton* b = m_buttons[size_t(index)];
+    const QString& caption = m_captions[size_t(index)];
     QString shown = caption;
-    const int blank = caption.indexOf(QLatin1Char(' '));
-    if (blank > 0)
+    const int blank = int(caption.indexOf(QLatin1Char(' ')));
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int needed = b->style()
+                           ->sizeFromContents(QStyle::CT_PushButton, &opt,
+                                              QSize(b->fontMetrics().horizontalAdvance(caption), 1), b)
+                           .width();
+    if (blank > 0 && needed > b->width())
         shown = caption.left(blank) + QLatin1Char('\n') + caption.mid(blank + 1);
-    m_buttons[size_t(key - 1)]->setText(shown);
+    b->setText(shown);
+}
+
+void FuncKeyBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (int i = 0; i < kKeys; ++i)
+        showCaption(i);
 }
 
 bool FuncKeyBar::ButtonEnabled(int key) const

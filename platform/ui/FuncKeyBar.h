@@ -71,8 +71,10 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showCaption(int index);
     void updateDate();
     bool inMyWindow(QObject* receiver) const;
 

@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         }
     });
 
-    form.resize(1024, 420);
+    form.resize(1024, 768);   // the counter screen
     form.show();
     name->setFocus();
 

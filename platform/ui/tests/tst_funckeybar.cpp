@@ -33,9 +33,23 @@ void FuncKeyBarTest::captionsReadBackExactly()
     QCOMPARE(bar.ButtonCaption(2), QString());
     QCOMPARE(bar.ButtonCaption(13), QString());
     bar.setButtonCaption(0, QStringLiteral("x"));   // ignored
+    // On a counter screen the caption stands on its key as written; a key
+    // too narrow for it shows the number above the name.
     auto* b = bar.findChild<QPushButton*>(QStringLiteral("cmd_Func01"));
     QVERIFY(b);
+    bar.resize(1024, bar.sizeHint().height());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QCOMPARE(b->text(), QStringLiteral("01 更新"));
+    bar.setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    QCOMPARE(bar.findChild<QPushButton*>(QStringLiteral("cmd_Func02"))->text(), QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    bar.setMinimumWidth(0);
+    for (QPushButton* k : bar.findChildren<QPushButton*>())
+        k->setMinimumWidth(0);
+    bar.resize(360, bar.height());
+    QTest::qWait(10);
     QCOMPARE(b->text(), QStringLiteral("01\n更新"));
+    QCOMPARE(bar.ButtonCaption(1), QStringLiteral("01 更新"));
 }
 
 void FuncKeyBarTest::functionKeysAnywhereInTheWindowClickTheirKey()
