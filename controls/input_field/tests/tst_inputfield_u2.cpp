@@ -83,19 +83,24 @@ void NumberFieldTest::enterForms_data()
     QTest::addColumn<int>("places");
     QTest::addColumn<bool>("kanma");
     QTest::addColumn<bool>("zero");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("zero fill 5") << 5 << 0 << false << true << "123" << "00123";
-    QTest::newRow("zero fill negative") << 5 << 0 << false << true << "-12" << "-00012";
-    QTest::newRow("zero fill with decimals") << 8 << 2 << false << true << "12.5" << "00012.50";
-    QTest::newRow("zero fill one place") << 6 << 1 << false << true << "-12.5" << "-012.5";
-    QTest::newRow("zero fill without a limit") << 0 << 0 << false << true << "123" << "123";
-    QTest::newRow("grouping") << 0 << 0 << true << false << "1234567" << "1,234,567";
-    QTest::newRow("grouping with decimals") << 0 << 2 << true << false << "1234.5" << "1,234.50";
-    QTest::newRow("decimals rounded") << 0 << 2 << false << false << "1.2345" << "1.23";
-    QTest::newRow("empty stays empty") << 0 << 2 << false << false << "" << "";
-    QTest::newRow("lone minus emptied") << 0 << 2 << false << false << "-" << "";
-    QTest::newRow("lone minus grouping") << 0 << 0 << true << false << "-" << "";
+    QTest::addColumn<double>("value");
+    QTest::newRow("zero fill 5") << 5 << 0 << false << true << "123" << "00123" << 123.0;
+    QTest::newRow("zero fill negative") << 5 << 0 << false << true << "-12" << "-00012" << -12.0;
+    QTest::newRow("zero fill with decimals") << 8 << 2 << false << true << "12.5" << "00012.50" << 12.5;
+    QTest::newRow("zero fill one place") << 6 << 1 << false << true << "-12.5" << "-012.5" << -12.5;
+    QTest::newRow("zero fill without a limit") << 0 << 0 << false << true << "123" << "123" << 123.0;
+    QTest::newRow("grouping") << 0 << 0 << true << false << "1234567" << "1,234,567" << 1234567.0;
+    QTest::newRow("grouping negative") << 9 << 0 << true << false << "-1234567" << "-1,234,567" << -1234567.0;
+    QTest::newRow("grouping with decimals") << 0 << 2 << true << false << "1234.5" << "1,234.50" << 1234.5;
+    QTest::newRow("grouping below a thousand") << 0 << 0 << true << false << "999" << "999" << 999.0;
+    QTest::newRow("decimals rounded") << 0 << 2 << false << false << "1.2345" << "1.23" << 1.23;
+    QTest::newRow("decimals half up") << 0 << 2 << false << false << "2.675" << "2.68" << 2.68;
+    QTest::newRow("decimals padded") << 0 << 3 << false << false << "7" << "7.000" << 7.0;
+    QTest::newRow("empty stays empty") << 0 << 2 << false << false << "" << "" << 0.0;
+    QTest::newRow("lone minus emptied") << 0 << 2 << false << false << "-" << "" << 0.0;
+    QTest::newRow("lone minus grouping") << 0 << 0 << true << false << "-" << "" << 0.0;
 }
 
 void NumberFieldTest::enterForms()
@@ -104,18 +109,26 @@ void NumberFieldTest::enterForms()
     QFETCH(int, places);
     QFETCH(bool, kanma);
     QFETCH(bool, zero);
-    QFETCH(QString, text);
+    QFETCH(QString, typed);
     QFETCH(QString, expected);
+    QFETCH(double, value);
     FieldHost<InputFieldU2> h;
     h.field->setMaxLength(maxLength);
     h.field->setSyousuuInFlg(places);
     h.field->setMainasuInFlg(-1);
     h.field->setFormatKanmaFlg(kanma ? -1 : 0);
     h.field->setFormatZEROFlg(zero ? -1 : 0);
+    h.field->setText(QString());
+    int changes = 0;
+    connect(h.field, &InputFieldU2::Change, [&] { ++changes; });
     auto d = h.show();
-    h.field->setText(text);
+    d.type(typed);
+    QCOMPARE(h.field->Text(), typed);
+    QCOMPARE(changes, int(typed.size()));
     d.enter();
     QCOMPARE(h.field->Text(), expected);
+    QCOMPARE(h.field->dblValue(), value);
+    QCOMPARE(h.msgs.Beeps(), 0);
 }
 
 void NumberFieldTest::focusGroupsAndSelects()

@@ -23,6 +23,8 @@ private slots:
     void typingFilter();
     void longestLayoutFitsExactly_data();
     void longestLayoutFitsExactly();
+    void typedAndEntered_data();
+    void typedAndEntered();
     void enterChecksAndMovesOn();
     void enterWithBadDateSelectsAndStays();
     void keyOverMonthRemovesOnlyTheMonth_data();
@@ -194,6 +196,58 @@ void DateFieldTest::longestLayoutFitsExactly()
     QCOMPARE(h.field->MaxLength(), inKbn == 1 ? 10 : inKbn == 2 ? 7 : 5);
     d.type(typed);
     QCOMPARE(h.field->Text(), expected);
+}
+
+void DateFieldTest::typedAndEntered_data()
+{
+    QTest::addColumn<int>("inKbn");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");     // empty: refused, the text stays selected
+    QTest::addColumn<QString>("strDate");
+    QTest::newRow("yymmdd 99") << 1 << "991231" << "1999/12/31" << "1999/12/31";
+    QTest::newRow("yymmdd 90") << 1 << "900101" << "1990/01/01" << "1990/01/01";
+    QTest::newRow("yymmdd 89") << 1 << "890101" << "2089/01/01" << "2089/01/01";
+    QTest::newRow("yymmdd 00 leap") << 1 << "000229" << "2000/02/29" << "2000/02/29";
+    QTest::newRow("yy/m/d") << 1 << "95/1/5" << "1995/01/05" << "1995/01/05";
+    QTest::newRow("yy/mm/d refused") << 1 << "03/12/5" << "" << "";
+    QTest::newRow("yyyy/m/d") << 1 << "2003/1/5" << "2003/01/05" << "2003/01/05";
+    QTest::newRow("before 1753") << 1 << "1752/12/31" << "" << "";
+    QTest::newRow("ym yymm") << 2 << "9912" << "1999/12" << "1999/12/01";
+    QTest::newRow("ym yy/m") << 2 << "05/4" << "2005/04" << "2005/04/01";
+    QTest::newRow("md in the clock's year") << 3 << "0229" << "02/29" << "2024/02/29";
+    QTest::newRow("md m/d") << 3 << "1/5" << "01/05" << "2024/01/05";
+}
+
+void DateFieldTest::typedAndEntered()
+{
+    QFETCH(int, inKbn);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, strDate);
+    FieldHost<InputFieldU3> h;
+    h.field->setInKBN(inKbn);
+    h.field->setEnterSendTabKey(-1);
+    h.field->setText(QString());
+    QList<int> presses;
+    connect(h.field, &InputFieldU3::KeyPress, [&](int& c) { presses << c; });
+    auto d = h.show();
+    d.type(typed);
+    d.enter();
+    d.settle();
+    QCOMPARE(presses.size(), int(typed.size()) + 1);
+    QCOMPARE(presses.last(), 13);
+    if (shown.isEmpty()) {
+        QCOMPARE(h.field->Text(), typed);
+        QCOMPARE(h.field->SelText(), typed);
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_Field")));
+        QCOMPARE(h.field->StrDate(), QString());
+    } else {
+        QCOMPARE(h.field->Text(), shown);
+        QCOMPARE(h.field->StrDate(), strDate);
+        QVERIFY(d.hasFocus(QStringLiteral("txt_After")));
+    }
+    QCOMPARE(h.msgs.Count(), 0);
+    QCOMPARE(h.msgs.Beeps(), 0);
 }
 
 void DateFieldTest::enterChecksAndMovesOn()

@@ -46,38 +46,59 @@ private slots:
 void EraDateFieldTest::checkDate_data()
 {
     QTest::addColumn<QString>("mask");
-    QTest::addColumn<QString>("era");
+    QTest::addColumn<int>("downs");          // Down presses in the era box from 昭和
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("eraAfter");
     QTest::addColumn<QString>("textAfter");
-    QTest::newRow("showa slashes") << "##/##/##" << "昭和" << "550102" << true << "昭和" << "55/01/02";
-    QTest::newRow("showa 64 runs into heisei") << "##/##/##" << "昭和" << "640108" << true << "平成" << "01/01/08";
-    QTest::newRow("showa 64 last day stays") << "##/##/##" << "昭和" << "640107" << true << "昭和" << "64/01/07";
-    QTest::newRow("heisei 31 may is reiwa") << "##-##-##" << "平成" << "310501" << true << "令和" << "01-05-01";
-    QTest::newRow("kanji mask") << "##年##月##日" << "平成" << "120304" << true << "平成" << "12年03月04日";
-    QTest::newRow("month 13") << "##/##/##" << "昭和" << "551301" << false << "昭和" << "55/13/01";
-    QTest::newRow("taisho") << "##/##/##" << "大正" << "150101" << true << "大正" << "15/01/01";
+    QTest::addColumn<QString>("age");        // on 2024/01/01
+    QTest::newRow("showa slashes") << "##/##/##" << 0 << "550102" << true << "昭和" << "55/01/02" << "43";
+    QTest::newRow("showa 64 runs into heisei") << "##/##/##" << 0 << "640108" << true << "平成" << "01/01/08" << "34";
+    QTest::newRow("showa 64 last day stays") << "##/##/##" << 0 << "640107" << true << "昭和" << "64/01/07" << "34";
+    QTest::newRow("heisei 31 may is reiwa") << "##-##-##" << 1 << "310501" << true << "令和" << "01-05-01" << "4";
+    QTest::newRow("heisei 1 january 8") << "##/##/##" << 1 << "010108" << true << "平成" << "01/01/08" << "34";
+    QTest::newRow("kanji mask") << "##年##月##日" << 1 << "120304" << true << "平成" << "12年03月04日" << "23";
+    QTest::newRow("reiwa") << "##/##/##" << 2 << "050401" << true << "令和" << "05/04/01" << "0";
+    QTest::newRow("taisho") << "##/##/##" << 3 << "150101" << true << "大正" << "15/01/01" << "98";
+    QTest::newRow("meiji") << "##/##/##" << 4 << "450729" << true << "明治" << "45/07/29" << "111";
+    QTest::newRow("month 13") << "##/##/##" << 0 << "551301" << false << "昭和" << "55/13/01" << "999";
+    QTest::newRow("30 february") << "##/##/##" << 1 << "020230" << false << "平成" << "02/02/30" << "999";
+    QTest::newRow("after today: no age") << "##/##/##" << 2 << "100101" << true << "令和" << "10/01/01" << "";
 }
 
 void EraDateFieldTest::checkDate()
 {
     QFETCH(QString, mask);
-    QFETCH(QString, era);
+    QFETCH(int, downs);
     QFETCH(QString, typed);
     QFETCH(bool, ok);
     QFETCH(QString, eraAfter);
     QFETCH(QString, textAfter);
+    QFETCH(QString, age);
     setToday(QDate(2024, 1, 1));
-    InputFieldU4 f;
-    f.setMask(mask);
-    f.setMaskFormatDisp(true);
-    f.setGengou_Text(era);
-    f.setClipText(typed);
-    QCOMPARE(f.CheckDate(), ok);
-    QCOMPARE(f.Gengou_Text(), eraAfter);
-    QCOMPARE(f.dateBox()->Text(), textAfter);
-    QCOMPARE(f.Age(), ok ? QString::number(Common::Age(f.dt_Date(), QDate(2024, 1, 1))) : QStringLiteral("999"));
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(mask);
+    h.field->setEnterErrCheck(true);
+    h.field->setEnterSendTabKey(-1);
+    int errors = 0;
+    connect(h.field, &InputFieldU4::EnterCheckErr, [&] { ++errors; });
+    auto d = h.show();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Tab2_Geng_1")));
+    for (int i = 0; i < downs; ++i)
+        d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    d.type(typed);
+    d.enter();
+    d.settle();
+    QCOMPARE(h.field->Gengou_Text(), eraAfter);
+    QCOMPARE(h.field->dateBox()->Text(), textAfter);
+    QCOMPARE(h.field->Age(), age);
+    QCOMPARE(errors, ok ? 0 : 1);
+    QCOMPARE(d.hasFocus(QStringLiteral("txt_After")), ok);
+    // The host calls the check itself too, with the same answer.
+    QCOMPARE(h.field->CheckDate(), ok);
+    QCOMPARE(h.field->dateBox()->Text(), textAfter);
 }
 
 void EraDateFieldTest::ageOnASetClock_data()

@@ -1,6 +1,7 @@
 #include "InputFieldU5.h"
 
 #include "FieldHost.h"
+#include "Format.h"
 #include "PropertyBag.h"
 
 #include <QClipboard>
@@ -15,6 +16,8 @@ class LensPowerFieldTest : public QObject {
 private slots:
     void stepGrid_data();
     void stepGrid();
+    void stepGridTyped_data() { stepGrid_data(); }
+    void stepGridTyped();
     void checks_data();
     void checks();
     void messages_data();
@@ -72,6 +75,39 @@ void LensPowerFieldTest::stepGrid()
     f.setMiddleDosuCheck(false);
     f.setText(text);
     QCOMPARE(int(f.InputCheck()), int(NONAL));
+}
+
+void LensPowerFieldTest::stepGridTyped()
+{
+    QFETCH(QString, text);
+    QFETCH(int, check);
+    QFETCH(int, checkAdd);
+    // Enter runs InputCheck with InputAdd on and InputCheck_ADD with it off.
+    for (const bool inputAdd : {true, false}) {
+        FieldHost<InputFieldU5> h;
+        h.field->setMinValue(-30);
+        h.field->setMaxValue(30);
+        h.field->setMaxLength(6);
+        h.field->setInputMode(false);
+        h.field->setMiddleDosuCheck(true);
+        h.field->setErrMsgDsp(true);
+        h.field->setEnterSendTabKey(true);
+        h.field->setFormatString(QStringLiteral("+0.00;-0.00;0.00"));
+        h.field->setInputAdd(inputAdd);
+        auto d = h.show();
+        d.type(text);
+        d.enter();
+        d.settle();
+        const bool passes = (inputAdd ? check : checkAdd) == NONAL;
+        QCOMPARE(d.hasFocus(QStringLiteral("txt_After")), passes);
+        QCOMPARE(h.msgs.Count(), passes ? 0 : 1);
+        if (passes) {
+            QCOMPARE(h.field->Text(), Common::Format(text, QStringLiteral("+0.00;-0.00;0.00")));
+        } else {
+            QCOMPARE(h.msgs.Last().text, QStringLiteral("0.25単位で入力して下さい。"));
+            QCOMPARE(h.field->box()->selectedText(), text);
+        }
+    }
 }
 
 void LensPowerFieldTest::checks_data()
