@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <cstdio>
 #include <random>
@@ -46,6 +47,21 @@ QString randomText(std::mt19937& rng)
     return t;
 }
 
+// Types text into a box key by key, as a keyboard would, with Enter at
+// the end; odd characters arrive as keys that carry them.
+void typeInto(QWidget* box, const QString& text)
+{
+    for (const QChar ch : text + QChar(13)) {
+        const int key = ch.unicode() == 13 ? int(Qt::Key_Return)
+                        : (ch.unicode() >= 32 && ch.unicode() < 127) ? int(QChar(ch).toUpper().unicode())
+                                                                     : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(box, &release);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,7 +75,7 @@ int main(int argc, char** argv)
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     const unsigned seed = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 20240101u;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
+    const double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
     std::printf("fuzz_input_checks seed %u for %.1f s\n", seed, seconds);
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> kbn(-1, 5);
@@ -123,6 +139,17 @@ int main(int argc, char** argv)
         lens.setMiddleDosuCheck(rule.middleDosuCheck);
         (void)(coin(rng) ? lens.InputCheck() : lens.InputCheck_ADD());
         lens.Refresh();
+
+        // The same text typed into each field's box.
+        date.setText(QString());
+        typeInto(date.box(), text);
+        era.setEnterErrCheck(coin(rng));
+        era.setErrMsgDisp(coin(rng));
+        typeInto(era.dateBox(), text);
+        lens.setText(QString());
+        lens.setMaxLength(coin(rng) ? 0 : 6);
+        typeInto(lens.box(), text);
+        QCoreApplication::processEvents();
         ++rounds;
     }
     std::printf("%ld rounds, %ld accepted\n", rounds, accepted);
