@@ -278,17 +278,15 @@ void InputFieldU4::setMaskFormatDisp(bool on)
     }
 }
 
-bool InputFieldU4::prf_DateCheck()
+std::optional<QDate> InputFieldU4::prf_DateCheck()
 {
-    if (m_date->ClipText().trimmed().isEmpty())
-        return true;
     QString dateText = m_date->Text();
     dateText.remove(m_date->PromptChar());
     const auto d = Common::ParseEraDate(Gengou_Text() + dateText);
     if (!d)
-        return false;
+        return std::nullopt;
     writeDate(*d);
-    return true;
+    return d;
 }
 
 int InputFieldU4::pufn_Age(const QDate& birthDay) const
@@ -306,10 +304,13 @@ bool InputFieldU4::CheckDate()
 {
     if (m_date->ClipText().trimmed().isEmpty())
         return !m_emptyChk;
-    if (!prf_DateCheck())
+    // The age is taken from the date recognised, not read back from the
+    // rewritten boxes: without a mask they hold the general date form,
+    // which does not read back under an era name.
+    const auto d = prf_DateCheck();
+    if (!d)
         return false;
-    const QDate d = dt_Date();
-    const int age = pufn_Age(d);
+    const int age = pufn_Age(*d);
     m_age->setText(age >= 0 ? QString::number(age) : QString());
     return true;
 }
@@ -318,9 +319,10 @@ bool InputFieldU4::CheckAge()
 {
     if (m_date->ClipText().trimmed().isEmpty())
         return !m_emptyChk;
-    if (!prf_DateCheck())
+    const auto d = prf_DateCheck();
+    if (!d)
         return false;
-    const long age = pufn_PutAndCalcAge(DateText());
+    const long age = long(pufn_Age(*d));
     if (age > -1) {
         m_age->setText(QString::number(age));
         return true;

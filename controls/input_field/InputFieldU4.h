@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include <optional>
+
 class QLabel;
 
 namespace Platform {
@@ -228,8 +230,9 @@ private:
     void eraKeyDown(QKeyEvent* event);
     void eraKeyUp(QKeyEvent* event);
 
-    // Recognises era text + date text and rewrites both boxes.
-    bool prf_DateCheck();
+    // Recognises era text + date text and rewrites both boxes; the date, or
+    // nothing when they are no date. The box must hold entered digits.
+    std::optional<QDate> prf_DateCheck();
     QString displayFormat() const;
     void writeDate(const QDate& date);
     // Places the unit label gap twips right of the age label, at its top.

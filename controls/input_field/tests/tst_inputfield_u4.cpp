@@ -24,6 +24,7 @@ private slots:
     void ageOnASetClock_data();
     void ageOnASetClock();
     void emptyBox();
+    void withoutAMaskTheGeneralDate();
     void birthAfterToday();
     void masks_data();
     void masks();
@@ -138,6 +139,22 @@ void EraDateFieldTest::emptyBox()
     QVERIFY(f.CheckDate());
     QVERIFY(f.CheckAge());
     QCOMPARE(f.Age(), QStringLiteral("999"));
+}
+
+void EraDateFieldTest::withoutAMaskTheGeneralDate()
+{
+    setToday(QDate(2024, 1, 1));
+    InputFieldU4 f;
+    f.setMask(QString());
+    f.setClipText(QStringLiteral("55/1/2"));
+    QVERIFY(f.CheckDate());
+    QCOMPARE(f.Gengou_Text(), QStringLiteral("昭和"));
+    QCOMPARE(f.dateBox()->Text(), QStringLiteral("1980/01/02"));
+    QCOMPARE(f.Age(), QStringLiteral("43"));
+    f.setAge(QString());
+    f.setClipText(QStringLiteral("55/1/2"));
+    QVERIFY(f.CheckAge());
+    QCOMPARE(f.Age(), QStringLiteral("43"));
 }
 
 void EraDateFieldTest::birthAfterToday()
