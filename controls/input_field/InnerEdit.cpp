@@ -137,6 +137,19 @@ void InnerEdit::keyPressEvent(QKeyEvent* event)
     const int original = VirtualKeyOf(event);
     int keyCode = original;
     m_owner->innerKeyDown(keyCode, ShiftStateOf(event));
+    const QString typed = event->text();
+    if (typed.size() == 2 && typed.at(0).isHighSurrogate() && typed.at(1).isLowSurrogate()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        // A character outside the basic plane has no one-unit key code: it
+        // goes in as an input method would put it, through the same checks.
+        if (keyCode != 0 && !isReadOnly()) {
+            QString commit = typed;
+            m_owner->innerImeCommit(commit);
+            if (!commit.isEmpty())
+                insert(commit);
+        }
+        return;
+    }
     int ch = KeyAsciiOf(event);
     if (ch != 0) {
         m_owner->innerKeyPress(ch);

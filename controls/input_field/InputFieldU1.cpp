@@ -106,14 +106,19 @@ void InputFieldU1::innerImeCommit(QString& text)
     const int s = m_box->selStart();
     before.remove(s, m_box->selLength());
     QString accepted;
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size();) {
+        // A character outside the basic plane is two units: never split it.
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString one = text.mid(i, n);
+        const QChar ch = one.at(0);
         if (m_iImeEisuu == 1 && (ch.unicode() < 32 || ch.unicode() > 126))
             break;
         if (!acceptsChar(before + accepted, 0, ch))
             break;
-        if (m_maxLength > 0 && prf_AnsiLenB(before + accepted + ch) > m_maxLength)
+        if (m_maxLength > 0 && prf_AnsiLenB(before + accepted + one) > m_maxLength)
             break;
-        accepted += ch;
+        accepted += one;
+        i += n;
     }
     if (accepted.size() < text.size())
         Beep();

@@ -57,16 +57,21 @@ void FormDriver::focus(const QString& name)
 
 void FormDriver::type(const QString& text)
 {
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size();) {
         QWidget* w = focused();
+        const QChar ch = text.at(i);
+        // A character outside the basic plane is one key of two units.
+        const qsizetype n = ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         if (ch.unicode() < 128 && ch.unicode() >= 32) {
             QTest::keyClick(w, char(ch.unicode()));
         } else {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            const QString one = text.mid(i, n);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, one);
             QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, one);
             QApplication::sendEvent(focused(), &release);
         }
+        i += n;
     }
 }
 

@@ -232,6 +232,20 @@ void TextFieldTest::inputMethodCommitKeepsTheLimit()
     QCOMPARE(h.msgs.Beeps(), 1);
     d.commit(QStringLiteral("x"));
     QCOMPARE(h.field->Text(), QStringLiteral("ab山田"));
+    // A character of two units is taken whole or not at all.
+    h.field->setText(QStringLiteral("abc"));
+    h.field->box()->end(false);
+    d.commit(QStringLiteral("𠮷𠮷"));
+    QCOMPARE(h.field->Text(), QStringLiteral("abc𠮷"));
+    h.field->setText(QStringLiteral("abcde"));
+    h.field->box()->end(false);
+    d.commit(QStringLiteral("𠮷"));
+    QCOMPARE(h.field->Text(), QStringLiteral("abcde"));
+    h.field->setText(QStringLiteral("ab"));
+    h.field->box()->end(false);
+    d.type(QStringLiteral("𠮷𠮷"));
+    QCOMPARE(h.field->Text(), QStringLiteral("ab𠮷𠮷"));
+    QVERIFY(!h.field->Text().isEmpty() && !h.field->Text().back().isHighSurrogate());
 }
 
 void TextFieldTest::leavingCutsOverlongText()
