@@ -5,6 +5,7 @@
 // only pass through to the inner box.
 
 #include "InnerEdit.h"
+#include "InputFieldEnums.h"
 
 #include <QColor>
 #include <QFont>

@@ -4,6 +4,7 @@
 // them. Positions and sizes are in twips, as the screens give them.
 
 #include "InnerEdit.h"
+#include "InputFieldEnums.h"
 
 #include <QComboBox>
 #include <QDate>
