@@ -37,7 +37,13 @@ FlexGrid::FlexGrid(QWidget* parent)
             [this](int row, int col, int, int) {
                 if (m_syncing || row < 0 || col < 0)
                     return;
+                // The user's keys and clicks never make a fixed cell current.
+                if (row < m_fixedRows && m_fixedRows < rowCount())
+                    row = m_fixedRows;
+                if (col < m_fixedCols && m_fixedCols < columnCount())
+                    col = m_fixedCols;
                 moveCurrent(row, col, row, col, true);
+                applySelection();
             });
     applySelection();
 }

@@ -18,6 +18,7 @@ private slots:
     void currentCellAndSelection();
     void alignmentAndColours();
     void keysReachTheHostByReference();
+    void fixedRowsAndColumns();
 };
 
 void FlexGridTest::startsAsTheOldGrid()
@@ -146,6 +147,39 @@ void FlexGridTest::keysReachTheHostByReference()
     QCOMPARE(seenPress, int('7'));
     QTest::keyClick(&g, Qt::Key_Return);
     QCOMPARE(seenDown, 13);
+}
+
+void FlexGridTest::fixedRowsAndColumns()
+{
+    FlexGrid g;
+    g.setCols(4);
+    g.setRows(6);
+    g.setFixedRows(2);
+    g.setFixedCols(0);
+    QCOMPARE(g.FixedRows(), 2);
+    QCOMPARE(g.FixedCols(), 0);
+    g.setTextMatrix(0, 1, QStringLiteral("度数"));
+    QVERIFY(!(g.item(0, 1)->flags() & Qt::ItemIsSelectable));
+    try {
+        g.setFixedRows(7);
+        QFAIL("more fixed rows than rows");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), FlexGrid::errSubscriptOutOfRange);
+    }
+    // The user cannot move into the fixed rows; the program can still
+    // address them.
+    g.show();
+    g.setFocus();
+    g.setRow(2);
+    g.setCol(0);
+    QTest::keyClick(&g, Qt::Key_Up);
+    QCOMPARE(g.Row(), 2);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(g.Row(), 3);
+    QCOMPARE(g.TextMatrix(0, 1), QStringLiteral("度数"));
+    // Removing a row keeps at least one below the fixed ones.
+    g.setRows(3);
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, g.RemoveItem(2));
 }
 
 QTEST_MAIN(FlexGridTest)
