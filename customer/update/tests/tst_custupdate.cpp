@@ -509,12 +509,19 @@ void tst_CustUpdate::badKeyIsRefusedBeforeAnythingIsSent()
         QCOMPARE(w.DelExecute(key), -1L);
         QCOMPARE(w.FamilyCnt_Update(key), -1L);
     }
+    // The builders refuse such a key before the existence tests run.
+    BaseData b = goldenBase();
+    b.UniqueKey = QStringLiteral("910 Or 1=1");
+    QCOMPARE(w.SetBaseData(b), -1L);
+    QCOMPARE(w.SetMENTEData(MenteData{"001", "2", "910; Delete From CMENTE_T", "1", "", "ｶﾅ", "", "", "", "", "", "", "",
+                                      "0", "0"}),
+             -1L);
     QCOMPARE(sent, QStringList());
     // Keys that are no number at all leave the family alone, as before.
     QCOMPARE(w.FamilyUpdate(QStringLiteral("abc"), QStringLiteral("910")), 0L);
     QCOMPARE(w.SqlList(), QStringList());
     QCOMPARE(env.db->count("CGLASBS", "GLS_UNIQUE_KEY = 910"), 2L);
-    QCOMPARE(env.msgs.Codes().count(QStringLiteral("11015")), 8);
+    QCOMPARE(env.msgs.Codes().count(QStringLiteral("11015")), 10);
 }
 
 void tst_CustUpdate::failedBuilderStopsTheSave()
