@@ -11,7 +11,6 @@ struct CustLookupC2::Private {
     std::unique_ptr<Ado::Connection> connection;
     std::unique_ptr<CustLookupF1> window;
     long status = emDbNomal;
-    bool noConnectionString = false;
 };
 
 CustLookupC2::CustLookupC2()
@@ -20,7 +19,6 @@ CustLookupC2::CustLookupC2()
     detail::OwnConnection own = detail::OpenOwnConnection(false);
     if (!own.connection) {
         d->status = emDbError;
-        d->noConnectionString = true;
         return;
     }
     d->connection = std::move(own.connection);
@@ -49,10 +47,9 @@ int CustLookupC2::GetMKana(const QString& iKanaMei, const QString& iCustomMei)
     state.kanaMei = iKanaMei;
     state.customMei = iCustomMei;
     if (!d->window) {
-        if (d->noConnectionString)
-            throw Platform::ComError(Platform::errObjectRequired,
-                                     QStringLiteral("Object required: no connection string in the settings"),
-                                     QStringLiteral("CustLookupC2.GetMKana"));
+        // No connection (none in the settings, or it would not open): the
+        // check failed. Callers take anything but 0 as a new customer, so an
+        // error raised here would end their registration instead.
         if (d->connection)
             d->connection->errors().Clear();
         d->status = emDbError;

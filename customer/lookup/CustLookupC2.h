@@ -35,7 +35,8 @@ public:
     CustLookupC2& operator=(const CustLookupC2&) = delete;
 
     // Shows the list window modally when there are customers of that name.
-    // Raises Platform::ComError when the settings held no connection string.
+    // Without a connection (none in the settings, or it failed to open) it
+    // answers -1.
     int GetMKana(const QString& iKanaMei, const QString& iCustomMei);
 
     QString CUSTOMER_NO() const;

@@ -77,7 +77,7 @@ CustLookupF1::CustLookupF1(QWidget* parent)
         xLabel1[i] = new QLabel(QString::fromUtf8(headings[i]), headingRow);
         xLabel1[i]->setObjectName(QStringLiteral("xLabel1_%1").arg(i));
         xLabel1[i]->setFont(fixed);
-        xLabel1[i]->move(offsets[i] * cell + 6, 0);
+        xLabel1[i]->move(offsets[i] * cell + 4, 0);
     }
     headingRow->setMinimumHeight(QFontMetrics(fixed).height() + 4);
 

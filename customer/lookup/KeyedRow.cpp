@@ -13,18 +13,18 @@ namespace {
                              QStringLiteral("CustLookup.KeyedRow"));
 }
 
+QString folded(const QString& key)
+{
+    // Every key and lookup uses the listed upper-case names; other spellings
+    // are folded so that case is ignored.
+    return key.isUpper() ? key : key.toUpper();
+}
+
 } // namespace
 
 int KeyedRow::indexOf(const QString& key) const
 {
-    // Exact match first: every key and lookup uses the listed upper-case names.
-    const int exact = static_cast<int>(m_keys.indexOf(key));
-    if (exact >= 0)
-        return exact;
-    for (int i = 0; i < m_keys.size(); ++i)
-        if (m_keys.at(i).compare(key, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return m_index.value(folded(key), -1);
 }
 
 void KeyedRow::Add(const QString& key, const QVariant& value)
@@ -33,6 +33,7 @@ void KeyedRow::Add(const QString& key, const QVariant& value)
         throw Platform::ComError(457,
                                  QStringLiteral("This key is already associated with an element of this collection: %1").arg(key),
                                  QStringLiteral("CustLookup.KeyedRow"));
+    m_index.insert(folded(key), static_cast<int>(m_keys.size()));
     m_keys.append(key);
     m_values.append(value);
 }

@@ -4,6 +4,7 @@
 // QVariant) or text with its blanks trimmed; never a number or a date.
 // A table is the rows of one read in query order.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,9 @@ private:
 
     QStringList m_keys;
     QList<QVariant> m_values;
+    // Position of each key, under its upper-case form: a base row has 146
+    // columns, and every Add checks for the key first.
+    QHash<QString, int> m_index;
 };
 
 using KeyedTable = QList<KeyedRow>;

@@ -1,7 +1,7 @@
 #include "Support.h"
 
 #include "NumericText.h"
-#include "Settings.h"
+#include "OwnConnection.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 
@@ -61,24 +61,11 @@ void ReportDbError(const QString& code, const Ado::Errors& errors, const QString
 OwnConnection OpenOwnConnection(bool strictArea)
 {
     OwnConnection out;
-    const QString area = Platform::Settings::Common(QStringLiteral("area"));
-    QString key;
-    if (area == QLatin1String("1"))
-        key = QStringLiteral("DBPARMC");
-    else if (area == QLatin1String("2") || !strictArea)
-        key = QStringLiteral("DBPARMS");
-    else {
-        out.statusText = QStringLiteral("エリアをレジストリに設定してください");
+    const QString connectionString = Runtime::ConnectionString(
+        strictArea ? Runtime::AreaRule::Strict : Runtime::AreaRule::ShopElseServer, &out.statusText);
+    if (connectionString.isEmpty())
         return out;
-    }
-    const QString connectionString = Platform::Settings::Common(key);
-    if (connectionString.isEmpty()) {
-        out.statusText = QStringLiteral("ＤＢ接続文字列をレジストリに設定してください");
-        return out;
-    }
-    out.connection = std::make_unique<Ado::Connection>();
-    out.connection->ConnectionTimeout = 30;
-    out.connection->CommandTimeout = 0;
+    out.connection = Runtime::NewConnection(30);
     try {
         out.connection->Open(connectionString);
     } catch (const Platform::ComError& e) {

@@ -37,9 +37,24 @@ QString column(const QString& name)
     refuse(QStringLiteral("CBASE has no column \"%1\"").arg(name));
 }
 
-// Lets go of the connection. A connection handed over by the caller stays
-// open: it is the caller's to close.
+// Lets go of the connection, closing it first when it is still open. After a
+// statement that ran, the connection is let go before this, so it stays
+// open for the caller; after a failure it is closed, and the caller hands
+// over a connection opened anew.
 void subCloseConnect()
+{
+    if (t_connection && t_connection->State() == Ado::adStateOpen) {
+        try {
+            t_connection->Close();
+        } catch (const std::exception&) {
+            // Closing is the last step of a failure already reported.
+        }
+    }
+    t_connection = nullptr;
+}
+
+// Lets go of the connection after a statement that ran: it stays open.
+void letGo()
 {
     t_connection = nullptr;
 }
@@ -156,7 +171,7 @@ bool CustUpdateC1::funcExeSqlCbase()
         if (!t_connection)
             noConnection("funcExeSqlCbaseProc");
         t_connection->Execute(sql);
-        subCloseConnect();
+        letGo();
         return true;
     } catch (...) {
         reportAndRelease("funcExeSqlCbaseProc");
@@ -172,7 +187,7 @@ bool CustUpdateC1::funcFamilyCntUD()
         t_connection->Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_CNT = CUBS_FAMILY_CNT + ")
                               + Ado::Sql::Integer(m_udCnt) + QStringLiteral(" Where CUBS_UNIQUE_KEY = ")
                               + renderKey(m_key));
-        subCloseConnect();
+        letGo();
         return true;
     } catch (...) {
         reportAndRelease("funcFamilyCntUDProc");

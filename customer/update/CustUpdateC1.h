@@ -32,7 +32,8 @@ public:
     void subParaClear();
     void setPropUDCnt(long value);
     bool funcFamilyCntUD();
-    // The connection for the next call (not owned); each call lets go of it.
+    // The connection for the next call (not owned); each call lets go of it,
+    // and a call that failed (after message 11015) closes it first.
     void setObjConnect(Ado::Connection* connection);
 
 private:

@@ -219,7 +219,9 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         Child second(program);
         QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
-        QVERIFY(second.p.waitForFinished(5000));
+        // The child may have ended while the wait above ran the event loop;
+        // waitForFinished answers false for a process already finished.
+        QVERIFY(second.p.state() == QProcess::NotRunning || second.p.waitForFinished(5000));
         QCOMPARE(second.p.exitCode(), 3);
         QCOMPARE(QString::fromUtf8(second.p.readAll()).trimmed(), QStringLiteral("second:受注"));
         QVERIFY(!window.isMinimized());
@@ -231,7 +233,7 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
     QString reply;
     QVERIFY(!CheckSingleInstance(program, &reply));
     QCOMPARE(reply, QStringLiteral("売上"));
-    QVERIFY(next.p.waitForFinished(5000));
+    QVERIFY(next.p.state() == QProcess::NotRunning || next.p.waitForFinished(5000));
     QCOMPARE(next.waitLine(), QStringLiteral("raised"));
 }
 

@@ -222,6 +222,17 @@ const QString kBaseColumns = QStringLiteral(
     "CUBS_LYRA_KEY,CUBS_LYRA_LINK,CUBS_JPG_PATH,CUBS_AREA_CD,CUBS_YOBI1,CUBS_YOBI2,CUBS_YOBI3,CUBS_YOBI4,"
     "CUBS_YOBI5,CUBS_YOBI6,CUBS_ADRES_VAR_CD,CUBS_UPD_DATE,CUBS_TRANSE_FLG");
 
+// The values of goldenBase() in column order (none holds a comma).
+QString goldenBaseValues()
+{
+    return QStringLiteral(
+               "'001',500,'0012','000000000042','ﾔﾏﾀﾞ','O''Hara','5678',500,'1',Null,0,' ','0',1,'1980/03/05',305,Null,"
+               "'03-1234-5678',")
+        + nulls(9) + QStringLiteral(",'1',") + nulls(15) + QStringLiteral(",12,") + nulls(15) + QLatin1Char(',')
+        + nulls(48) + QStringLiteral(",Null,'2024/12/31',3,-1.25,Null,Null,1200,Null,Null,0,0,'it''s',")
+        + nulls(15) + QStringLiteral(",'1','X1','1',") + nulls(9) + QLatin1Char(',') + kStamp + QStringLiteral(",0");
+}
+
 } // namespace
 
 void tst_CustUpdate::baseRowInsertText()
@@ -230,15 +241,9 @@ void tst_CustUpdate::baseRowInsertText()
     CustUpdateC3 w;
     w.setSyoriKBN(0);
     QCOMPARE(w.SetBaseData(goldenBase()), 0L);
-    const QString values = QStringLiteral(
-        "'001',500,'0012','000000000042','ﾔﾏﾀﾞ','O''Hara','5678',500,'1',Null,0,' ','0',1,'1980/03/05',305,Null,"
-        "'03-1234-5678',")
-        + nulls(9) + QStringLiteral(",'1',") + nulls(15) + QStringLiteral(",12,") + nulls(15) + QLatin1Char(',')
-        + nulls(48) + QStringLiteral(",Null,'2024/12/31',3,-1.25,Null,Null,1200,Null,Null,0,0,'it''s',")
-        + nulls(15) + QStringLiteral(",'1','X1','1',") + nulls(9) + QLatin1Char(',') + kStamp + QStringLiteral(",0");
     QCOMPARE(w.SqlList().size(), 1);
-    COMPARE_TEXT(w.SqlList().first(),
-                 QStringLiteral("Insert Into CBASE(") + kBaseColumns + QStringLiteral(") Values ( ") + values + QLatin1Char(')'));
+    COMPARE_TEXT(w.SqlList().first(), QStringLiteral("Insert Into CBASE(") + kBaseColumns + QStringLiteral(") Values ( ")
+                                          + goldenBaseValues() + QLatin1Char(')'));
     QCOMPARE(env.msgs.Count(), 0);
 }
 
@@ -257,16 +262,25 @@ void tst_CustUpdate::baseRowUpdateWhenTheRowExists()
     QCOMPARE(w.SetBaseData(b), 0L);
     QCOMPARE(w.SqlList().size(), 1);
     const QString sql = w.SqlList().first();
-    QVERIFY2(sql.startsWith(QStringLiteral(
-                 "Update CBASE Set CUBS_STORE_NO='001',CUBS_UNIQUE_KEY=500,CUBS_INQ_NO='0012',"
-                 "CUBS_CUSTOMER_NO='000000000042',CUBS_KANA_MEI='ﾔﾏﾀﾞ',CUBS_CUSTOM_MEI='O''Hara',CUBS_TELKEY='5678',"
-                 "CUBS_FAMILY_KEY=999,CUBS_FAMILY_KBN='2',")), qPrintable(sql));
-    // The remarks follow the cylinder total in the update.
+    // Every column set to the value the insert writes, a member keeping its
+    // family key, and the remarks right after the cylinder total.
+    const QStringList columns = kBaseColumns.split(QLatin1Char(','));
+    QStringList values = goldenBaseValues().split(QLatin1Char(','));
+    QCOMPARE(values.size(), 148);
+    values[7] = QStringLiteral("999");
+    values[8] = QStringLiteral("'2'");
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns.at(i) == QLatin1String("CUBS_REMARKS"))
+            continue;
+        sets << columns.at(i) + QLatin1Char('=') + values.at(i);
+        if (columns.at(i) == QLatin1String("CUBS_CYL_SUM"))
+            sets << QStringLiteral("CUBS_REMARKS='it''s'");
+    }
+    COMPARE_TEXT(sql, QStringLiteral("Update CBASE Set ") + sets.join(QLatin1Char(','))
+                          + QStringLiteral(" Where CUBS_UNIQUE_KEY=500"));
+    QVERIFY(sql.startsWith(QStringLiteral("Update CBASE Set CUBS_STORE_NO='001',CUBS_UNIQUE_KEY=500,CUBS_INQ_NO='0012',")));
     QVERIFY(sql.contains(QStringLiteral(",CUBS_CYL_SUM=Null,CUBS_REMARKS='it''s',CUBS_GL_AMT_SUM=1200,")));
-    QVERIFY(sql.contains(QStringLiteral(",CUBS_DM_FLG=0,CUBS_EVENT_FLG_1=Null,")));
-    QVERIFY(sql.endsWith(QStringLiteral(",CUBS_ADRES_VAR_CD=Null,CUBS_UPD_DATE='2024/01/02 03:04:05',"
-                                        "CUBS_TRANSE_FLG=0 Where CUBS_UNIQUE_KEY=500")));
-    QCOMPARE(sql.count(QLatin1Char('=')), 148 + 1);   // one per column, one for the key
 
     // Saving a deleted customer makes it live again.
     w.setDBCon(&env.cn());
@@ -509,12 +523,19 @@ void tst_CustUpdate::badKeyIsRefusedBeforeAnythingIsSent()
         QCOMPARE(w.DelExecute(key), -1L);
         QCOMPARE(w.FamilyCnt_Update(key), -1L);
     }
+    // The builders refuse such a key before the existence tests run.
+    BaseData b = goldenBase();
+    b.UniqueKey = QStringLiteral("910 Or 1=1");
+    QCOMPARE(w.SetBaseData(b), -1L);
+    QCOMPARE(w.SetMENTEData(MenteData{"001", "2", "910; Delete From CMENTE_T", "1", "", "ｶﾅ", "", "", "", "", "", "", "",
+                                      "0", "0"}),
+             -1L);
     QCOMPARE(sent, QStringList());
     // Keys that are no number at all leave the family alone, as before.
     QCOMPARE(w.FamilyUpdate(QStringLiteral("abc"), QStringLiteral("910")), 0L);
     QCOMPARE(w.SqlList(), QStringList());
     QCOMPARE(env.db->count("CGLASBS", "GLS_UNIQUE_KEY = 910"), 2L);
-    QCOMPARE(env.msgs.Codes().count(QStringLiteral("11015")), 8);
+    QCOMPARE(env.msgs.Codes().count(QStringLiteral("11015")), 10);
 }
 
 void tst_CustUpdate::failedBuilderStopsTheSave()

@@ -260,15 +260,36 @@ void tst_Deletion::genericExecutorWritesAndLetsGo()
     QVERIFY(!x.funcExeSqlCbase());
     QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdate.funcExeSqlCbaseProc"));
 
-    // A refused value: reported, nothing sent, and the caller's connection stays open.
+    // After a statement that ran, the caller's connection stayed open.
+    QCOMPARE(env.cn().State(), static_cast<int>(Ado::adStateOpen));
+
+    // A refused value: reported, nothing sent, and the connection closed.
     x.setFldIndex(1);
     x.setPropValue(QStringLiteral("'x'; Delete From CBASE"));
     x.setObjConnect(&env.cn());
     QVERIFY(!x.funcExeSqlCbase());
     QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdate.funcCreateSql"));
     QCOMPARE(env.msgs.Last().code, QStringLiteral("11015"));
-    QCOMPARE(env.cn().State(), static_cast<int>(Ado::adStateOpen));
+    QCOMPARE(env.cn().State(), static_cast<int>(Ado::adStateClosed));
+    env.cn().Open(env.db->connectionString());
     QCOMPARE(env.db->count("CBASE"), 1L);
+
+    // A statement the database refuses (the key exists): reported, connection closed.
+    CustUpdateC1 insert;
+    insert.subParaClear();
+    insert.setCliantNo(500);
+    insert.setExMode(1);
+    insert.setFldCount(1);
+    insert.subParaRedim();
+    insert.setFldIndex(1);
+    insert.setPropFields(QStringLiteral("CUBS_STORE_NO"));
+    insert.setPropValue(QStringLiteral("'001'"));
+    insert.setObjConnect(&env.cn());
+    QVERIFY(!insert.funcExeSqlCbase());
+    QCOMPARE(env.msgs.Last().source, QStringLiteral("CustUpdate.funcExeSqlCbaseProc"));
+    QCOMPARE(env.cn().State(), static_cast<int>(Ado::adStateClosed));
+    env.cn().Open(env.db->connectionString());
+    QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), QStringLiteral("O'Hara's"));
 
     // The family count moves by the increment, either way.
     x.setCliantNo(500);
