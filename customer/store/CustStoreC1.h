@@ -240,6 +240,7 @@ private:
     // Save steps.
     bool QueueSave();
     void QueueStatements();
+    void MirrorFamily();
     QString ExchangeDirection() const;
 
     Ado::Connection* m_dbCon = nullptr;
