@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace Ado { class Connection; }
@@ -223,6 +224,10 @@ public:
     void setCreateMenteTRN(bool v) { m_createMenteTrn = v; }
     // The store code under which save and delete write.
     void setWorkStore(const QString& v) { m_workStore = v; }
+
+    // Every statement text the customer's reader and writer send, as they
+    // send it (support staff, the benchmark); an empty function stops it.
+    void setTrace(const std::function<void(const QString&)>& trace);
 
 private:
     std::shared_ptr<CustStoreC10> Uriage(std::shared_ptr<CustStoreC10>& held) const;
