@@ -166,6 +166,12 @@ private slots:
         QCOMPARE(c.Age(), 44);
         c.setBIRTHDAY("1980/06/16");
         QCOMPARE(c.Age(), 43);
+        c.setBIRTHDAY("2000/02/29");
+        QCOMPARE(c.Age(), 24);
+        c.setBIRTHDAY("2025/06/16");   // in the future: the year difference less one
+        QCOMPARE(c.Age(), -2);
+        c.setBIRTHDAY("2024/06/15");
+        QCOMPARE(c.Age(), 0);
         c.setBIRTHDAY("x");
         QCOMPARE(c.Age(), 0);
     }
