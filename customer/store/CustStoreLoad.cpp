@@ -66,8 +66,8 @@ qint32 CustStoreC1::GetCustomer(const QString& UniqueKey, emReadMode ReadMode)
         else if (comment == CustLookupLib::emRetNoData)
             m_syokan.clear();
 
-        if (LoadSale(UniqueKey, 3, m_uriageOther))
-            m_uriagePage = URIAGE_OTHER()->Count();
+        LoadSale(UniqueKey, 3, m_uriageOther);
+        m_uriagePage = URIAGE_OTHER()->Count();
         LoadSale(UniqueKey, 1, m_uriageGlass);
         LoadSale(UniqueKey, 2, m_uriageContact);
         LoadSale(UniqueKey, 4, m_uriageHocho);
