@@ -15,12 +15,12 @@
 // Update of the loaded customer as a revisit inside the caller's
 // transaction, against the writer's statements in one transaction (its
 // existence tests and its read of a system parameter on a second
-// connection, as the writer runs them), and
-// against the writer alone saving a customer of the same shape. The
+// connection, as the writer runs them), and against the writer alone
+// saving a customer of the same shape. The
 // object model's own work is the difference between the customer object
 // and the reader or writer alone. Rounds alternate between the sides;
-// figures are medians. The cost of a new customer object (it opens its
-// reader's and writer's connections) is shown apart.
+// figures are lower quartiles of the rounds. The cost of a new customer
+// object (it opens its reader's and writer's connections) is shown apart.
 
 #include "Ado.h"
 #include "CustStoreC1.h"
@@ -143,10 +143,12 @@ bool ExistenceTest(const QString& sql)
     return sql.startsWith(QLatin1String("Select Count(*) As CNT")) || sql.startsWith(QLatin1String("SELECT PARM_NAIYO"));
 }
 
-double Median(std::vector<double> v)
+// The lower quartile of the rounds: on a shared machine the upper rounds
+// measure the neighbours more than the code.
+double Quartile(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    return v.empty() ? 0 : v[v.size() / 4];
 }
 
 template <class F>
@@ -163,7 +165,7 @@ double Percent(double part, double whole) { return whole > 0 ? part / whole * 10
 void Report(const char* engine, const char* what, qsizetype statements, const std::vector<double>& raw,
             const char* layer, const std::vector<double>& alone, const std::vector<double>& model)
 {
-    const double r = Median(raw), a = Median(alone), m = Median(model);
+    const double r = Quartile(raw), a = Quartile(alone), m = Quartile(model);
     std::printf("%-10s %s, %lld statements: raw %.1f us; %s alone %.1f us (%+.1f %%); through CustStoreC1 %.1f us "
                 "(%+.1f %%), of which the object model's own work %.1f us (%+.1f %%)\n",
                 engine, what, static_cast<long long>(statements), r, layer, a, Percent(a - r, r), m,
@@ -282,9 +284,10 @@ void Bench(const QString& engine, int rounds)
     auto rawSave = [&] {
         cn.BeginTrans();
         for (const QString& sql : saveSql) {
-            if (ExistenceTest(sql))
-                ownCn->Query(sql).Fields(0).Value();
-            else
+            if (ExistenceTest(sql)) {
+                for (auto rs = ownCn->Query(sql); !rs.Eof(); rs.MoveNext())
+                    rs.Fields(0).Value();
+            } else
                 cn.Execute(sql);
         }
         cn.CommitTrans();
@@ -323,10 +326,10 @@ void Bench(const QString& engine, int rounds)
     Report(name, "save", saveSql.size(), rawSaves, "writer", writerSaves, modelSaves);
     std::printf("%-10s a system parameter read on a connection of its own, as the writer reads 7050 in every save: "
                 "%.1f us\n",
-                name, Median(parameterReads));
+                name, Quartile(parameterReads));
     std::printf("%-10s a new customer object (its reader's, writer's and parameter connections): %.1f us; its first "
                 "load: %.1f us\n",
-                name, Median(creations), Median(firstLoads));
+                name, Quartile(creations), Quartile(firstLoads));
 }
 
 } // namespace
