@@ -1,5 +1,8 @@
 #include "NumberParse.h"
 
+#include <QVarLengthArray>
+
+#include <charconv>
 #include <cmath>
 
 namespace Common {
@@ -43,9 +46,15 @@ bool IsSign(QChar c)
 
 std::optional<DecimalText> ScanNumber(const QString& text)
 {
-    const QString s = TrimBlanks(text);
-    const qsizetype n = s.size();
+    // Every property rule and statement builder asks this, so it works on
+    // the text in place: the only allocation is the digits of the result.
+    const QChar* s = text.constData();
     qsizetype i = 0;
+    qsizetype n = text.size();
+    while (i < n && IsBlank(s[i]))
+        ++i;
+    while (n > i && IsBlank(s[n - 1]))
+        --n;
     DecimalText result;
 
     // Leading sign and money sign, in either order ("-\1,000", "\-1,000").
@@ -64,7 +73,7 @@ std::optional<DecimalText> ScanNumber(const QString& text)
 
     // Mantissa: integer digits with grouping commas between digits, then
     // an optional point and fraction digits.
-    QString mantissa;
+    QVarLengthArray<char, 64> mantissa;
     int fractionDigits = 0;
     bool anyDigit = false;
     while (i < n && (IsDigit(s[i]) || s[i] == u',')) {
@@ -72,7 +81,7 @@ std::optional<DecimalText> ScanNumber(const QString& text)
             if (!anyDigit || i + 1 >= n || !IsDigit(s[i + 1]))
                 return std::nullopt;
         } else {
-            mantissa += s[i];
+            mantissa.append(static_cast<char>(s[i].unicode()));
             anyDigit = true;
         }
         ++i;
@@ -80,7 +89,7 @@ std::optional<DecimalText> ScanNumber(const QString& text)
     if (i < n && s[i] == u'.') {
         ++i;
         while (i < n && IsDigit(s[i])) {
-            mantissa += s[i];
+            mantissa.append(static_cast<char>(s[i].unicode()));
             ++fractionDigits;
             anyDigit = true;
             ++i;
@@ -116,37 +125,46 @@ std::optional<DecimalText> ScanNumber(const QString& text)
         return std::nullopt;
 
     // Digits without leading zeros; value = digits * 10^(exponent - fractionDigits).
-    qsizetype firstNonZero = 0;
-    while (firstNonZero < mantissa.size() && mantissa[firstNonZero] == u'0')
-        ++firstNonZero;
-    result.digits = mantissa.mid(firstNonZero);
+    qsizetype first = 0;
+    qsizetype last = mantissa.size();
+    while (first < last && mantissa[first] == '0')
+        ++first;
     exponent -= fractionDigits;
     // Trailing zeros move into the exponent.
-    while (!result.digits.isEmpty() && result.digits.endsWith(u'0')) {
-        result.digits.chop(1);
+    while (last > first && mantissa[last - 1] == '0') {
+        --last;
         ++exponent;
     }
 
-    if (result.digits.isEmpty()) {
+    if (first == last) {
         result.exponent = 0;
         result.value = 0.0;
         return result;
     }
     // Beyond the double range the old runtime answered "not numeric".
-    const long long magnitude = exponent + result.digits.size();
+    const long long magnitude = exponent + (last - first);
     if (magnitude > 309)
         return std::nullopt;
     if (magnitude < -400) {
         // Far below the smallest double: the value is zero.
-        result.digits.clear();
         result.exponent = 0;
         result.value = 0.0;
         return result;
     }
+    result.digits = QString::fromLatin1(mantissa.data() + first, last - first);
     result.exponent = static_cast<int>(exponent);
-    bool ok = false;
-    const QByteArray literal = result.digits.toLatin1() + 'e' + QByteArray::number(result.exponent);
-    double value = literal.toDouble(&ok);
+    // digits "e" exponent: the correctly rounded double of the text.
+    mantissa.resize(last);
+    mantissa.append('e');
+    const QByteArray exponentText = QByteArray::number(result.exponent);
+    mantissa.append(exponentText.constData(), exponentText.size());
+    double value = 0.0;
+    const auto parsed = std::from_chars(mantissa.data() + first, mantissa.data() + mantissa.size(), value);
+    if (parsed.ec != std::errc()) {
+        // Out of range: beyond the largest double, or below the smallest.
+        bool ok = false;
+        value = QByteArray(mantissa.data() + first, mantissa.size() - first).toDouble(&ok);
+    }
     if (std::isinf(value))
         return std::nullopt;
     if (value == 0.0) {

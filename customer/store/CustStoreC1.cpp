@@ -135,8 +135,15 @@ qint32 CustStoreC1::Age() const
     qint32 age = 0;
     Guarded("CustStoreC1:Age Property", [&] {
         const auto birth = DateValue(m_birthday);
-        if (birth)
-            age = Common::Age(birth->date());
+        if (!birth)
+            return;
+        // Full years by year, month and day; a birthday still to come this
+        // year takes one off, also for a birthday in the future.
+        const QDate today = Common::Clock::Today();
+        const QDate born = birth->date();
+        age = today.year() - born.year();
+        if (today.month() < born.month() || (today.month() == born.month() && today.day() < born.day()))
+            --age;
     });
     return age;
 }

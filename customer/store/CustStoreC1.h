@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace Ado { class Connection; }
@@ -224,6 +225,10 @@ public:
     // The store code under which save and delete write.
     void setWorkStore(const QString& v) { m_workStore = v; }
 
+    // Every statement text the customer's reader and writer send, as they
+    // send it (support staff, the benchmark); an empty function stops it.
+    void setTrace(const std::function<void(const QString&)>& trace);
+
 private:
     std::shared_ptr<CustStoreC10> Uriage(std::shared_ptr<CustStoreC10>& held) const;
     void ClearBaseProperty();
@@ -240,6 +245,7 @@ private:
     // Save steps.
     bool QueueSave();
     void QueueStatements();
+    void MirrorFamily();
     QString ExchangeDirection() const;
 
     Ado::Connection* m_dbCon = nullptr;

@@ -179,14 +179,22 @@ qint32 CustStoreC14::SetDatas(const Rows::Table& base, const Rows::Table* detail
                     const QVariant no = l.value("HOCD_HISTORY_NO");
                     if (Rows::IsNull(no) || no.toString() != r->HISTORY_NO())
                         continue;
-                    auto levels = [&](const char* prefix) {
+                    static const auto names = [](const char* prefix) {
                         QStringList list;
                         for (int i = 1; i <= CustStoreC17::Points; ++i)
-                            list << l.orEmpty(qPrintable(QString::fromLatin1(prefix) + QString::number(i)));
+                            list << QString::fromLatin1(prefix) + QString::number(i);
                         return list;
                     };
-                    r->AUDIOGRAM()->Add(l.orEmpty("HOCD_KIND1"), levels("HOCD_KIDOR_"), levels("HOCD_KIDOL_"),
-                                        levels("HOCD_KODOR_"), levels("HOCD_KODOL_"));
+                    static const QStringList kidoR = names("HOCD_KIDOR_"), kidoL = names("HOCD_KIDOL_"),
+                                             kodoR = names("HOCD_KODOR_"), kodoL = names("HOCD_KODOL_");
+                    auto levels = [&](const QStringList& columns) {
+                        QStringList list;
+                        for (const QString& column : columns)
+                            list << l.orEmpty(column);
+                        return list;
+                    };
+                    r->AUDIOGRAM()->Add(l.orEmpty("HOCD_KIND1"), levels(kidoR), levels(kidoL), levels(kodoR),
+                                        levels(kodoL));
                 }
             }
             Append(r);

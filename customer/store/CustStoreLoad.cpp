@@ -30,6 +30,12 @@ CustStoreC1::CustStoreC1()
 
 CustStoreC1::~CustStoreC1() = default;
 
+void CustStoreC1::setTrace(const std::function<void(const QString&)>& trace)
+{
+    m_reader->setTrace(trace);
+    m_writer->setTrace(trace);
+}
+
 void CustStoreC1::ReportDbError(const QString& code, const QString& source)
 {
     const Ado::Errors none;
@@ -60,8 +66,8 @@ qint32 CustStoreC1::GetCustomer(const QString& UniqueKey, emReadMode ReadMode)
         else if (comment == CustLookupLib::emRetNoData)
             m_syokan.clear();
 
-        if (LoadSale(UniqueKey, 3, m_uriageOther))
-            m_uriagePage = URIAGE_OTHER()->Count();
+        LoadSale(UniqueKey, 3, m_uriageOther);
+        m_uriagePage = URIAGE_OTHER()->Count();
         LoadSale(UniqueKey, 1, m_uriageGlass);
         LoadSale(UniqueKey, 2, m_uriageContact);
         LoadSale(UniqueKey, 4, m_uriageHocho);
@@ -202,9 +208,19 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         auto textOrEmpty = [&](const char* column) { return in.orEmpty(column); };
         auto ifNumeric = [&](const char* column, auto set) { in.ifNumeric(column, set); };
         auto flag = [&](const QString& column) {
-            const QVariant v = Rows::Value(row, column);
+            const QVariant v = in.value(column);
             return !Rows::IsNull(v) && IsNum(v.toString()) && v.toString() == QLatin1String("1");
         };
+        // The names of the indexed families, built once.
+        static const auto names = [](const char* pattern) {
+            QStringList list;
+            for (int i = 1; i <= 16; ++i)
+                list << QString::fromLatin1(pattern).arg(i);
+            return list;
+        };
+        static const QStringList buyFlg = names("CUBS_BUY%1_FLG"), free = names("CUBS_FREE_%1"),
+                                 free17 = names("CUBS_FREE_17_%1"), free18 = names("CUBS_FREE_18_%1"),
+                                 free19 = names("CUBS_FREE_19_%1"), eventFlg = names("CUBS_EVENT_FLG_%1");
 
         m_storeCd = in.text("CUBS_STORE_NO");
         m_uniqueKey = in.text("CUBS_UNIQUE_KEY");
@@ -244,9 +260,9 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         m_yobi6 = textOrZero("CUBS_YOBI6");
         m_barcd = textOrZero("CUBS_ADRES_VAR_CD");
         for (int i = 1; i <= 16; ++i)
-            m_buyFlg[i - 1] = flag(QStringLiteral("CUBS_BUY%1_FLG").arg(i));
+            m_buyFlg[i - 1] = flag(buyFlg.at(i - 1));
         for (int i = 1; i <= 16; ++i) {
-            const QString t = Rows::TextOrEmpty(Rows::Value(row, QStringLiteral("CUBS_FREE_%1").arg(i)));
+            const QString t = in.orEmpty(free.at(i - 1));
             m_free[i - 1] = IsNum(t) ? t : QString();
         }
         ifNumeric("CUBS_FAMILY_KEY", [&](const QString& t) { m_familyKey = t; });
@@ -254,9 +270,9 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         ifNumeric("CUBS_FAMILY_CD", [&](const QString& t) { setFAMILY_CD(t); });
         ifNumeric("CUBS_FAMILY_CNT", [&](const QString& t) { m_familyCnt = Lng(t); });
         for (int i = 1; i <= 16; ++i) {
-            m_free17[i - 1] = flag(QStringLiteral("CUBS_FREE_17_%1").arg(i));
-            m_free18[i - 1] = flag(QStringLiteral("CUBS_FREE_18_%1").arg(i));
-            m_free19[i - 1] = flag(QStringLiteral("CUBS_FREE_19_%1").arg(i));
+            m_free17[i - 1] = flag(free17.at(i - 1));
+            m_free18[i - 1] = flag(free18.at(i - 1));
+            m_free19[i - 1] = flag(free19.at(i - 1));
         }
         m_licenseYear = numeric("CUBS_LICENCE_UPD");
         setNEWEST_VISIT_DT(textOrEmpty("CUBS_NEWBST_COMING"));
@@ -279,7 +295,7 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         m_dmSendFlg = numeric("CUBS_DM_FLG").isEmpty() ? 0 : Lng(numeric("CUBS_DM_FLG"));
         m_remarks = textOrEmpty("CUBS_REMARKS");
         for (int i = 1; i <= 16; ++i) {
-            const QVariant v = Rows::Value(row, QStringLiteral("CUBS_EVENT_FLG_%1").arg(i));
+            const QVariant v = in.value(eventFlg.at(i - 1));
             if (!Rows::IsNull(v) && IsNum(v.toString()))
                 m_eventFlg[i - 1] = v.toString();
         }

@@ -385,22 +385,13 @@ void CustStoreC1::QueueStatements()
     for (const auto& record : *URIAGE_OTHER())
         queuePurchase(*record, 3);
 
-    // Family.
-    QString familyKey = FAMILY_KEY();
-    QString uniqueKey = key;
-    if (uniqueKey != familyKey) {
-        q << m_writer->FamilyUpdate(familyKey, uniqueKey);
-        if (m_addinMirrorOn)
-            m_addinMirror->FamilyUpdate(familyKey, uniqueKey);
-    }
-    if (!m_familyKeyAtLoad.isEmpty() && m_familyKeyAtLoad != familyKey) {
+    // Family: the customer joins the family of FAMILY_KEY, and the family
+    // it left is recounted.
+    const QString familyKey = FAMILY_KEY();
+    if (key != familyKey)
+        q << m_writer->FamilyUpdate(familyKey, key);
+    if (!m_familyKeyAtLoad.isEmpty() && m_familyKeyAtLoad != familyKey)
         q << m_writer->FamilyCnt_Update(m_familyKeyAtLoad);
-        if (m_addinMirrorOn) {
-            m_addinMirror->DBCon = m_dbCon;
-            m_addinMirror->FamilyCnt_Update(m_familyKeyAtLoad);
-            m_addinMirror->FamilyCnt_Update(familyKey);
-        }
-    }
 
     // The exchange queue.
     if (m_createMenteTrn) {
@@ -427,6 +418,23 @@ void CustStoreC1::QueueStatements()
     }
 }
 
+// The family updates of the save, handed to the add-in mirror once the
+// whole save has been queued.
+void CustStoreC1::MirrorFamily()
+{
+    if (!m_addinMirrorOn)
+        return;
+    QString familyKey = FAMILY_KEY();
+    QString uniqueKey = UNIQUE_KEY();
+    if (uniqueKey != familyKey)
+        m_addinMirror->FamilyUpdate(familyKey, uniqueKey);
+    if (!m_familyKeyAtLoad.isEmpty() && m_familyKeyAtLoad != familyKey) {
+        m_addinMirror->DBCon = m_dbCon;
+        m_addinMirror->FamilyCnt_Update(m_familyKeyAtLoad);
+        m_addinMirror->FamilyCnt_Update(familyKey);
+    }
+}
+
 qint32 CustStoreC1::Update()
 {
     m_writer->Initialize();
@@ -435,9 +443,10 @@ qint32 CustStoreC1::Update()
     const ConnectionLease lease(*m_writer, m_addinMirrorOn ? m_addinMirror.get() : nullptr);
 
     // A statement that could not be built has been reported by its builder;
-    // nothing has run, and the caller rolls back.
+    // nothing has run, not even in the add-in, and the caller rolls back.
     if (!QueueSave())
         return -1;
+    MirrorFamily();
 
     qint32 result = 0;
     if (m_writer->Execute(UNIQUE_KEY(), QString(), 1) != 0) {

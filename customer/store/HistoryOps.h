@@ -19,42 +19,64 @@ class RowReader {
 public:
     explicit RowReader(const Rows::Row& row) : m_row(row) {}
     // A column the row lacks raises.
-    QVariant value(const char* column) const { return Rows::Value(m_row, QString::fromLatin1(column)); }
+    QVariant value(const char* column) const { return find(QLatin1StringView(column)); }
+    QVariant value(const QString& column) const { return find(column); }
     // The text; Null raises.
     QString text(const char* column) const { return Rows::Text(value(column)); }
     // The text, or the empty text for Null.
     QString orEmpty(const char* column) const { return Rows::TextOrEmpty(value(column)); }
+    QString orEmpty(const QString& column) const { return Rows::TextOrEmpty(value(column)); }
 
-    template <class F>
-    void ifNumeric(const char* column, F set) const
+    template <class Column, class F>
+    void ifNumeric(const Column& column, F set) const
     {
         const QVariant v = value(column);
         if (!Rows::IsNull(v) && Val::IsNum(v.toString()))
             set(v.toString());
     }
-    template <class F>
-    void ifDate(const char* column, F set) const
+    template <class Column, class F>
+    void ifDate(const Column& column, F set) const
     {
         const QVariant v = value(column);
         if (!Rows::IsNull(v) && Val::IsDate(v.toString()))
             set(v.toString());
     }
-    template <class F>
-    void ifNotNull(const char* column, F set) const
+    template <class Column, class F>
+    void ifNotNull(const Column& column, F set) const
     {
         const QVariant v = value(column);
         if (!Rows::IsNull(v))
             set(v.toString());
     }
     // The text when numeric, else the empty text.
-    QString numericOrEmpty(const char* column) const
+    template <class Column>
+    QString numericOrEmpty(const Column& column) const
     {
         const QVariant v = value(column);
         return !Rows::IsNull(v) && Val::IsNum(v.toString()) ? v.toString() : QString();
     }
 
 private:
+    // The loaders read the columns mostly in the order the reader selected
+    // them, so the column after the last one found is looked at first.
+    template <class Name>
+    QVariant find(const Name& column) const
+    {
+        const QStringList& keys = m_row.Keys();
+        if (m_next < keys.size() && keys.at(m_next) == column)
+            return m_row.Values().at(m_next++);
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (keys.at(i) == column) {
+                m_next = i + 1;
+                return m_row.Values().at(i);
+            }
+        }
+        // Another spelling of the name, or a column the row lacks (raises).
+        return Rows::Value(m_row, QString(column));
+    }
+
     const Rows::Row& m_row;
+    mutable qsizetype m_next = 0;
 };
 
 inline double NumberOf(qint32 historyNo) { return historyNo; }

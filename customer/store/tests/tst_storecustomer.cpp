@@ -2,7 +2,9 @@
 // values it derives from its histories.
 #include "Clock.h"
 #include "CustStoreC1.h"
+#include "Factory.h"
 #include "ScriptedMessageService.h"
+#include "SysCommon.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -164,6 +166,12 @@ private slots:
         QCOMPARE(c.Age(), 44);
         c.setBIRTHDAY("1980/06/16");
         QCOMPARE(c.Age(), 43);
+        c.setBIRTHDAY("2000/02/29");
+        QCOMPARE(c.Age(), 24);
+        c.setBIRTHDAY("2025/06/16");   // in the future: the year difference less one
+        QCOMPARE(c.Age(), -2);
+        c.setBIRTHDAY("2024/06/15");
+        QCOMPARE(c.Age(), 0);
         c.setBIRTHDAY("x");
         QCOMPARE(c.Age(), 0);
     }
@@ -218,6 +226,40 @@ private slots:
         QCOMPARE(c.Total_S(), totalS);
         QCOMPARE(c.Total_ADD(), totalAdd);
         QCOMPARE(c.Total_C(), totalC);
+    }
+
+    // Every customer object reports through a common services object of
+    // its own, which lives as long as it does: one that outlives another
+    // still reports its failures.
+    void ownCommonServices()
+    {
+        struct Recording : SysCommon::SysCommonC1 {
+            Recording(int id, QList<QPair<int, QString>>& log) : id(id), log(log) {}
+            int DBERRDSP(const QVariant& code, const Ado::Errors& errors, const QVariant& buttons,
+                         const QString& source) override
+            {
+                log.append({id, source});
+                return SysCommonC1::DBERRDSP(code, errors, buttons, source);
+            }
+            int id;
+            QList<QPair<int, QString>>& log;
+        };
+        int made = 0;
+        QList<QPair<int, QString>> reports;
+        Outside::ScopedRegistration<SysCommon::SysCommonC1> recording(
+            QStringLiteral("SysCommon.SysCommonC1"),
+            [&] { return std::make_shared<Recording>(++made, reports); });
+
+        auto first = std::make_unique<CustStoreC1>();
+        QCOMPARE(made, 1);
+        auto second = std::make_unique<CustStoreC1>();
+        QCOMPARE(made, 2);
+        first.reset();
+        second->setCreateMenteTRN(false);
+        QCOMPARE(second->Delete(), -1);   // no connection to delete on
+        const QPair<int, QString> own{2, QStringLiteral("CustStoreC1:Delete Method")};
+        QVERIFY(reports.contains(own));
+        QCOMPARE(m_msgs->Last().source, own.second);
     }
 
     void otherAmountText()

@@ -321,6 +321,26 @@ private slots:
         QCOMPARE(lens.CYL_N(), 0.0f);
     }
 
+    // A value beyond single precision is reported; the powers stay as the
+    // last calculation left them.
+    void reCalcDegreeFailure()
+    {
+        CustStoreC5 line;
+        line.setSPH(1, "-2");
+        QCOMPARE(line.ReCalcDegree(emFar), 0);
+        line.setSPH(2, "1e39");
+        QCOMPARE(line.ReCalcDegree(emFar), -1);
+        QCOMPARE(line.F_DEGREE_N(), -2.0f);
+        QCOMPARE(m_msgs->Count(), 1);
+        QCOMPARE(m_msgs->Last().title, QStringLiteral("CustStoreC5:ReCalcDegree Function"));
+
+        CustStoreC9 lens;
+        lens.setAddition(1, "1e39");
+        QCOMPARE(lens.ReCalcDegree(emBoth), -1);
+        QCOMPARE(lens.N_DEGREE_N(), 0.0f);
+        QCOMPARE(m_msgs->Last().title, QStringLiteral("CustStoreC9:ReCalcDegree Function"));
+    }
+
     // ---- eyeglass examination ---------------------------------------
     void glassExam_data()
     {

@@ -339,6 +339,33 @@ public:
     int Execute() override { return 1; }
 };
 
+// An add-in mirror that writes down every call it gets, with "+con" when
+// it held the save's connection at the time.
+class RecordingBeryl : public Outside::BerylC2 {
+public:
+    explicit RecordingBeryl(QStringList& log) : m_log(log) {}
+    ~RecordingBeryl() override { m_log << (DBCon ? "end+con" : "end"); }
+    int FamilyUpdate(const QVariant& familyKey, const QVariant& uniqueKey) override
+    {
+        note("FamilyUpdate " + familyKey.toString() + " " + uniqueKey.toString());
+        return 0;
+    }
+    int FamilyCnt_Update(const QVariant& familyKey) override
+    {
+        note("FamilyCnt_Update " + familyKey.toString());
+        return 0;
+    }
+    int Execute() override
+    {
+        note("Execute");
+        return 0;
+    }
+
+private:
+    void note(const QString& call) { m_log << (DBCon ? call + "+con" : call); }
+    QStringList& m_log;
+};
+
 } // namespace
 
 class tst_StoreSave : public QObject {
@@ -507,19 +534,39 @@ private slots:
     }
 
     // A statement that cannot be built ends the save before the customer's
-    // rows are deleted.
+    // rows are deleted: an examination row early in the save, or the
+    // exchange-queue row at its very end.
+    void builderFailureRunsNothing_data()
+    {
+        QTest::addColumn<bool>("badHistoryNumber");
+        QTest::newRow("examination row") << true;
+        QTest::newRow("exchange-queue row") << false;
+    }
     void builderFailureRunsNothing()
     {
+        QFETCH(bool, badHistoryNumber);
         CustStoreC1 c;
         FillCustomer(c, "5006");
         QCOMPARE(Save(c, 0), 0);
         const long lines = m_db->count("CSALE", "CSALE_UNIQUE_KEY=5006");
         QVERIFY(lines > 0);
 
+        // With the add-in on, the mirror hears nothing of a failed save
+        // either, though the customer moves to another family.
+        m_db->connection().Execute("Insert Into GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) Values (1090, 'addin', '1')");
+        QStringList mirror;
+        Outside::ScopedRegistration<Outside::BerylC2> recording(
+            QStringLiteral("Beryl.BerylC2"), [&mirror] { return std::make_shared<RecordingBeryl>(mirror); });
         CustStoreC1 loaded;
         QCOMPARE(loaded.GetCustomer("5006"), 1);
-        loaded.CONTACT()->Add(kStore, "5006", 2, "2021/01/01", "x")->setHISTORY_NO("2x");
-        loaded.CONTACT()->Item(2)->setREMARKS("changed");
+        loaded.setFAMILY_KEY("5001");
+        if (badHistoryNumber) {
+            loaded.CONTACT()->Add(kStore, "5006", 2, "2021/01/01", "x")->setHISTORY_NO("2x");
+            loaded.CONTACT()->Item(2)->setREMARKS("changed");
+        } else {
+            // The exchange queue cannot be looked up.
+            m_db->connection().Execute("Drop Table CMENTE_T");
+        }
         Ado::Connection& cn = m_db->connection();
         cn.BeginTrans();
         loaded.setDBCon(&cn);
@@ -527,8 +574,86 @@ private slots:
         loaded.setWorkStore(kStore);
         QCOMPARE(loaded.Update(), -1);
         QCOMPARE(m_db->count("CSALE", "CSALE_UNIQUE_KEY=5006"), lines);
+        QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=5006 And CUBS_FAMILY_KEY=5006"), 1L);
         cn.RollbackTrans();
         QVERIFY(m_msgs->Codes().contains(QStringLiteral("11015")));
+        QCOMPARE(mirror, QStringList());
+    }
+
+    // Joining a family recounts it; leaving one recounts the family left.
+    // The add-in mirror gets the same family updates and the save's
+    // connection only for the recounts and its Execute.
+    void familyAndMirror()
+    {
+        m_db->connection().Execute("Insert Into GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) Values (1090, 'addin', '1')");
+        QStringList mirror;
+        Outside::ScopedRegistration<Outside::BerylC2> recording(
+            QStringLiteral("Beryl.BerylC2"), [&mirror] { return std::make_shared<RecordingBeryl>(mirror); });
+        auto saveNew = [&](const QString& key, const QString& familyKey) {
+            CustStoreC1 c;
+            c.setUNIQUE_KEY(key);
+            c.setSTORE_CD(kStore);
+            c.setKANA_NM("カゾク");
+            c.setFAMILY_KEY(familyKey);
+            QCOMPARE(Save(c, 0), 0);
+        };
+        saveNew("6001", "6001");
+        saveNew("6003", "6003");
+        QCOMPARE(mirror, QStringList({"Execute+con", "end", "Execute+con", "end"}));
+        mirror.clear();
+        saveNew("6002", "6001");
+        QCOMPARE(mirror, QStringList({"FamilyUpdate 6001 6002", "Execute+con", "end"}));
+        QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=6001 And CUBS_FAMILY_CNT=1"), 1L);
+        QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=6002 And CUBS_FAMILY_KEY=6001"), 1L);
+
+        mirror.clear();
+        {
+            CustStoreC1 moving;
+            QCOMPARE(moving.GetCustomer("6002"), 1);
+            moving.setFAMILY_KEY("6003");
+            QCOMPARE(Save(moving, 1), 0);
+        }
+        QCOMPARE(mirror, QStringList({"FamilyUpdate 6003 6002", "FamilyCnt_Update 6001+con",
+                                      "FamilyCnt_Update 6003+con", "Execute+con", "end"}));
+        QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=6001 And CUBS_FAMILY_CNT=0"), 1L);
+        QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=6003 And CUBS_FAMILY_CNT=1"), 1L);
+        QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=6002 And CUBS_FAMILY_KEY=6003"), 1L);
+    }
+
+    // Purchases of eyeglasses, contact lenses and hearing aids whose
+    // examination is not written survive the save with their lines.
+    void purchasesWithoutExaminationKept()
+    {
+        CustStoreC1 c;
+        c.setUNIQUE_KEY("5009");
+        c.setSTORE_CD(kStore);
+        c.setKANA_NM("コウニュウ");
+        c.GLASS()->Add(kStore, "5009", 1, "2020/01/01");   // added, never changed: not written
+        for (int kind : {1, 2, 4}) {
+            const auto record = std::make_shared<CustStoreC10>();
+            auto r = record->Add(kStore, "5009", kind, 1, "2020/01/15", QString::number(100 + kind));
+            r->URIAGE()->Add("1", "品", "1", "1", "1000", "1000", "", "", 0);
+            r->URIAGE()->Add("2", "品2", "2", "1", "500", "500", "", "", 0);
+            if (kind == 1)
+                c.setURIAGE_GLASS(record);
+            else if (kind == 2)
+                c.setURIAGE_CONTACT(record);
+            else
+                c.setURIAGE_HOCHO(record);
+        }
+        QCOMPARE(Save(c, 0), 0);
+        QCOMPARE(Save(c, 1), 0);   // a second save deletes the rows first, then writes them again
+        QCOMPARE(m_db->count("CSALE", "CSALE_UNIQUE_KEY=5009"), 6L);
+        CustStoreC1 loaded;
+        QCOMPARE(loaded.GetCustomer("5009"), 1);
+        QCOMPARE(loaded.GLASS()->Count(), 0);
+        for (const auto& purchases : {loaded.URIAGE_GLASS(), loaded.URIAGE_CONTACT(), loaded.URIAGE_HOCHO()}) {
+            QCOMPARE(purchases->Count(), 1);
+            QCOMPARE(purchases->Item(1)->URIAGE()->Count(), 2);
+            QCOMPARE(purchases->SumAMT(), Currency::FromInteger(1500));
+        }
+        QCOMPARE(loaded.GL_AMT_SUM(), Currency::FromInteger(1500));
+        QCOMPARE(loaded.HO_AMT_SUM(), Currency::FromInteger(1500));
     }
 
     void deleteMarksTheBaseRow()
