@@ -52,6 +52,9 @@ QString birthMonthDay(const QString& birthday)
 struct CustUpdateC3::Private {
     Ado::Connection* dbCon = nullptr;
     std::unique_ptr<Ado::Connection> own;
+    // The system parameters, read on one connection for the writer's life
+    // rather than a new one at every save.
+    detail::SystemParameters parameters;
     std::optional<QStringList> queue;
     long status = emDbError;
     QString statusText;
@@ -371,7 +374,7 @@ long CustUpdateC3::SetMENTEData(const MenteData& a)
 {
     // The excluded shop is read before anything else and not guarded: a
     // failure to read the parameters reaches the caller.
-    const QString excluded = detail::SystemParameter(7050);
+    const QString excluded = d->parameters.Value(7050);
     if (Common::IsNumeric(excluded) && excluded == a.MotoStore)
         return 0;
 

@@ -51,15 +51,21 @@ void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString&
         cn->errors().Clear();
 }
 
-QString SystemParameter(qint16 number)
+SystemParameters::SystemParameters() = default;
+SystemParameters::~SystemParameters() = default;
+
+QString SystemParameters::Value(qint16 number)
 {
-    SysCommon::SysCommonC2 parameters;
-    const int found = parameters.GetSysParm(number);
-    if (found < 0)
+    if (!m_reader)
+        m_reader = std::make_unique<SysCommon::SysCommonC2>();
+    const int found = m_reader->GetSysParm(number);
+    if (found < 0) {
+        m_reader.reset();   // the next read tries a new connection
         throw Platform::ComError(Platform::errDatabase,
                                  QStringLiteral("The system parameters cannot be read"),
                                  QStringLiteral("SysCommon.SysCommonC2"));
-    return found == 0 ? parameters.NAIYO() : QString();
+    }
+    return found == 0 ? m_reader->NAIYO() : QString();
 }
 
 } // namespace CustUpdateLib::detail

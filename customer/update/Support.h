@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace SysCommon { class SysCommonC2; }
+
 namespace CustUpdateLib::detail {
 
 struct OwnConnection {
@@ -28,8 +30,17 @@ void ReportDbError(const QString& code, const Ado::Errors& errors, const QString
 // the error list of cn (none when null), which is emptied afterwards.
 void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source);
 
-// The value of a system parameter, empty when it does not exist. A failure
-// to read the parameters raises.
-QString SystemParameter(qint16 number);
+// The system parameters, on a connection opened at the first read.
+class SystemParameters {
+public:
+    SystemParameters();
+    ~SystemParameters();
+    // The value of a parameter, empty when it does not exist. A failure to
+    // read the parameters raises.
+    QString Value(qint16 number);
+
+private:
+    std::unique_ptr<SysCommon::SysCommonC2> m_reader;
+};
 
 } // namespace CustUpdateLib::detail
