@@ -46,7 +46,9 @@ OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds) {
         cn->Open(cs);
         out.connection = std::move(cn);
     } catch (const Platform::ComError& e) {
-        out.status = ErrorsText(cn->errors());
+        out.error = e;
+        out.errors = cn->errors();
+        out.status = ErrorsText(out.errors);
         if (out.status.isEmpty()) out.status = e.Description();
     }
     return out;

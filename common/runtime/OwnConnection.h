@@ -8,10 +8,12 @@
 // call (passwords come from the engine's own sources).
 
 #include "Ado.h"
+#include "ComError.h"
 
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Runtime {
 
@@ -36,11 +38,14 @@ struct OwnConnection {
     std::unique_ptr<Ado::Connection> connection;  // open, or null
     QString status;                               // why not, else empty
     bool settingsMissing = false;                 // status is one of the texts above
+    std::optional<Platform::ComError> error;      // the failed opening's error
+    Ado::Errors errors;                           // and the provider's errors
     explicit operator bool() const { return static_cast<bool>(connection); }
 };
 // Settings missing: no connection is tried, status is the settings text.
 // Opening failed: status is ErrorsText of the failed connection (or the
-// error's description) and the error is not raised.
+// error's description), error and errors tell what failed, and the error is
+// not raised.
 OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30);
 
 } // namespace Runtime

@@ -20,7 +20,12 @@ QString RTrim(const QString& text)
 
 QString Trim(const QString& text)
 {
-    return LTrim(RTrim(text));
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
 } // namespace Common

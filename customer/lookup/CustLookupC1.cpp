@@ -2,7 +2,10 @@
 
 #include "Ado.h"
 #include "Columns.h"
+#include "ErrorReport.h"
+#include "OwnConnection.h"
 #include "Support.h"
+#include "Trim.h"
 
 namespace CustLookupLib {
 
@@ -102,7 +105,7 @@ void addRow(KeyedRow& row, const QList<Ado::Field>& fields, const QStringList& c
         if (!f.IsNull()) {
             const QString text = f.Text();
             value = (phones && Columns::KeepsLeadingBlanks(columns.at(i)))
-                ? detail::TrimTrailingBlanks(text) : detail::TrimBlanks(text);
+                ? Common::RTrim(text) : Common::Trim(text);
         }
         row.Add(columns.at(i), value);
     }
@@ -160,8 +163,8 @@ struct CustLookupC1::Private {
             table->append(std::move(rows));
             return emRetSuccess;
         } catch (const Platform::ComError& e) {
-            detail::ReportDbError(QStringLiteral("11001"), connection->errors(),
-                                  QStringLiteral("CustLookupC1.") + QLatin1String(source), e);
+            Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("CustLookupC1.") + QLatin1String(source),
+                                   connection->errors(), e);
             return emRetError;
         }
     }
@@ -170,15 +173,17 @@ struct CustLookupC1::Private {
 CustLookupC1::CustLookupC1()
     : d(std::make_unique<Private>())
 {
-    detail::OwnConnection own = detail::OpenOwnConnection(true);
-    if (!own.connection) {
-        d->statusText = own.statusText;
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::Strict);
+    if (own.settingsMissing) {
+        d->statusText = own.status;
         return;
     }
     if (own.error) {
-        d->statusText = detail::DBErrString(own.connection.get(), *own.error);
-        detail::ReportDbError(QStringLiteral("11002"), own.connection->errors(),
-                              QStringLiteral("CustLookupC1.Class_Initialize"), *own.error);
+        // The status text takes the provider's errors; the report goes
+        // without them.
+        d->statusText = detail::DBErrString(own.errors, *own.error);
+        Runtime::ReportDbError(QStringLiteral("11002"), QStringLiteral("CustLookupC1.Class_Initialize"), own.errors,
+                               *own.error);
         return;
     }
     d->connection = std::move(own.connection);

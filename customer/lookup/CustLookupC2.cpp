@@ -3,7 +3,9 @@
 #include "Ado.h"
 #include "CustLookupF1.h"
 #include "CustLookupH01.h"
-#include "Support.h"
+#include "ErrorReport.h"
+#include "OwnConnection.h"
+#include "Trim.h"
 
 namespace CustLookupLib {
 
@@ -16,19 +18,17 @@ struct CustLookupC2::Private {
 CustLookupC2::CustLookupC2()
     : d(std::make_unique<Private>())
 {
-    detail::OwnConnection own = detail::OpenOwnConnection(false);
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
     if (!own.connection) {
         d->status = emDbError;
+        if (own.error) {
+            // The provider's errors are dropped before the report.
+            Runtime::ReportDbError(QStringLiteral("11002"), QStringLiteral("CustLookupC2.Class_Initialize"),
+                                   Ado::Errors(), *own.error);
+        }
         return;
     }
     d->connection = std::move(own.connection);
-    if (own.error) {
-        d->connection->errors().Clear();
-        d->status = emDbError;
-        detail::ReportDbError(QStringLiteral("11002"), d->connection->errors(),
-                              QStringLiteral("CustLookupC2.Class_Initialize"), *own.error);
-        return;
-    }
     d->window = std::make_unique<CustLookupF1>();
     d->window->setADOConnect(d->connection.get());
 }
@@ -41,7 +41,7 @@ CustLookupC2::~CustLookupC2()
 
 int CustLookupC2::GetMKana(const QString& iKanaMei, const QString& iCustomMei)
 {
-    if (detail::TrimBlanks(iKanaMei).isEmpty())
+    if (Common::Trim(iKanaMei).isEmpty())
         return 2;
     CustLookupH01::PickState& state = CustLookupH01::pickState();
     state.kanaMei = iKanaMei;

@@ -4,7 +4,8 @@
 #include "CustLookupH01.h"
 #include "Settings.h"
 #include "SqlValue.h"
-#include "Support.h"
+#include "ErrorReport.h"
+#include "Trim.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -145,9 +146,9 @@ QString CustLookupF1::SearchStatement(const QString& kanaMei, const QString& cus
             + QStringLiteral(" FROM CBASE")
             + QStringLiteral(" INNER JOIN MSTORE ON CUBS_STORE_NO = STORE_CD");
     sql += QStringLiteral(" WHERE CUBS_KANA_MEI = ")
-        + Ado::Sql::Text(detail::TrimBlanks(StrCompress_2(kanaMei, QStringLiteral(" "))));
+        + Ado::Sql::Text(Common::Trim(StrCompress_2(kanaMei, QStringLiteral(" "))));
     if (!customMei.isEmpty())
-        sql += QStringLiteral(" AND CUBS_CUSTOM_MEI = ") + Ado::Sql::Text(detail::TrimBlanks(customMei));
+        sql += QStringLiteral(" AND CUBS_CUSTOM_MEI = ") + Ado::Sql::Text(Common::Trim(customMei));
     sql += QStringLiteral(" AND CUBS_DATA_FLG = 0");
     return sql;
 }
@@ -180,7 +181,7 @@ int CustLookupF1::Load()
 void CustLookupF1::prs_SRCH()
 {
     CustLookupH01::PickState& state = CustLookupH01::pickState();
-    if (detail::TrimBlanks(state.kanaMei).isEmpty())
+    if (Common::Trim(state.kanaMei).isEmpty())
         return;
     try {
         if (!m_connection)
@@ -205,8 +206,8 @@ void CustLookupF1::prs_SRCH()
         }
     } catch (const Platform::ComError& e) {
         static const Ado::Errors none;
-        detail::ReportDbError(QStringLiteral("11001"), m_connection ? m_connection->errors() : none,
-                              QStringLiteral("CustLookupF1.prs_SRCH"), e);
+        Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("CustLookupF1.prs_SRCH"),
+                               m_connection ? m_connection->errors() : none, e);
         state.result = -1;
     }
     lst_Daburi->setFocus();
@@ -222,7 +223,7 @@ void CustLookupF1::prs_SetResult()
     state.result = 0;
     QString rest = item->text();
     auto take = [&rest](int bytes) {
-        const QString value = detail::TrimBlanks(puf_AnsiLeftB(rest, bytes));
+        const QString value = Common::Trim(puf_AnsiLeftB(rest, bytes));
         rest = puf_AnsiMidB(rest, bytes + 1);
         return value;
     };

@@ -3,6 +3,7 @@
 #include "Ado.h"
 #include "Clock.h"
 #include "CustUpdateC1.h"
+#include "OwnConnection.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "Support.h"
@@ -154,8 +155,8 @@ struct CustUpdateC2::Private {
 CustUpdateC2::CustUpdateC2()
     : d(std::make_unique<Private>())
 {
-    detail::OwnConnection own = detail::OpenOwnConnection(false);
-    if (own.connection && !own.error) {
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
+    if (own.connection) {
         d->cn = std::move(own.connection);
         d->status = emDbNomal;
     }

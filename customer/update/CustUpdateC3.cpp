@@ -2,10 +2,13 @@
 
 #include "Ado.h"
 #include "Columns.h"
+#include "ErrorReport.h"
+#include "OwnConnection.h"
 #include "ComError.h"
 #include "NumericText.h"
 #include "Render.h"
 #include "SqlValue.h"
+#include "Trim.h"
 #include "Support.h"
 
 namespace CustUpdateLib {
@@ -32,7 +35,7 @@ void appendAll(QStringList& values, const Array16& items, QString (*rule)(const 
 // telephone when they are a number not below 0.
 QString telKey(const QString& homeTel)
 {
-    const QString last = TrimBlanks(homeTel).right(4);
+    const QString last = Common::Trim(homeTel).right(4);
     const auto value = Common::CanonicalNumber(last);
     if (last.size() == 4 && value && !value->startsWith(QLatin1Char('-')))
         return Ado::Sql::Text(last);
@@ -131,15 +134,14 @@ struct CustUpdateC3::Private {
 CustUpdateC3::CustUpdateC3()
     : d(std::make_unique<Private>())
 {
-    detail::OwnConnection opened = detail::OpenOwnConnection(true);
-    d->statusText = opened.statusText;
+    Runtime::OwnConnection opened = Runtime::OpenOwnConnection(Runtime::AreaRule::Strict);
+    if (opened.settingsMissing)
+        d->statusText = opened.status;
+    if (opened.error)
+        Runtime::ReportDbError(QStringLiteral("11002"), QStringLiteral("CustUpdateC3.Class_Initialize"),
+                               opened.errors, *opened.error);
     if (!opened.connection)
         return;
-    if (opened.error) {
-        detail::ReportDbError(QStringLiteral("11002"), opened.connection->errors(),
-                              QStringLiteral("CustUpdateC3.Class_Initialize"), *opened.error);
-        return;
-    }
     d->own = std::move(opened.connection);
     d->status = emDbNomal;
 }
@@ -178,7 +180,7 @@ long CustUpdateC3::SetBaseData(const BaseData& a)
         const QString key = Key(a.UniqueKey);
         const long cnt = d->count(QStringLiteral("Select Count(*) As CNT From CBASE Where CUBS_UNIQUE_KEY=") + key);
 
-        const bool member = TrimBlanks(a.FamilyKbn) == QLatin1String("2");
+        const bool member = Common::Trim(a.FamilyKbn) == QLatin1String("2");
         QStringList v;
         v << Store(a.StoreCd) << key << Code(a.DenpyoNo) << Code(a.CustomerNo) << Text(a.KanaNm)
           << Text(a.KanjiNm) << telKey(a.HomeTel) << (member ? Key(a.FamilyKey) : key)
@@ -201,7 +203,7 @@ long CustUpdateC3::SetBaseData(const BaseData& a)
           << Whole(a.OtherMoney) << Number(a.HochoMoney) << Number(a.DM_Flag) << Text(a.C_Remarks);
         appendAll(v, a.EventFlg, Text);
         v << Text(a.Lyrakey)
-          << (TrimBlanks(a.Lyrakey).isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(QStringLiteral("1")))
+          << (Common::Trim(a.Lyrakey).isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(QStringLiteral("1")))
           << Text(a.JpegPath) << Number(a.AreaCD) << Number(a.Yobi1) << Number(a.Yobi2) << Number(a.Yobi3)
           << Number(a.Yobi4) << Text(a.Yobi5) << Text(a.Yobi6) << Text(a.AddressBarcode) << Stamp()
           << Long(a.TranseFlg);
@@ -362,7 +364,7 @@ long CustUpdateC3::SetSYOKANData(const QString& StoreCd, const QString& UniqueKe
 {
     return d->build("SetSYOKANData", false, [&] {
         d->list();
-        if (TrimBlanks(Comment1).isEmpty())
+        if (Common::Trim(Comment1).isEmpty())
             return;
         QStringList v;
         v << Store(StoreCd) << Key(UniqueKey) << Text(Comment1) << Stamp() << Number(TranseFlg);

@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "NumericText.h"
 #include "SqlValue.h"
+#include "Trim.h"
 
 #include <QRegularExpression>
 
@@ -24,20 +25,10 @@ namespace {
 
 bool isBlank(const QString& value)
 {
-    return TrimBlanks(value).isEmpty();
+    return Common::Trim(value).isEmpty();
 }
 
 } // namespace
-
-QString TrimBlanks(const QString& value)
-{
-    qsizetype begin = 0, end = value.size();
-    while (begin < end && value.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && value.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return value.mid(begin, end - begin);
-}
 
 QString Store(const QString& value)
 {
@@ -64,7 +55,7 @@ QString Date(const QString& value)
 
 QString Code(const QString& value)
 {
-    return Common::IsNumeric(value) ? Ado::Sql::Text(TrimBlanks(value)) : Ado::Sql::Null();
+    return Common::IsNumeric(value) ? Ado::Sql::Text(Common::Trim(value)) : Ado::Sql::Null();
 }
 
 QString Number(const QString& value)
@@ -85,7 +76,7 @@ QString Whole(const QString& value)
 
 QString Text(const QString& value)
 {
-    const QString trimmed = TrimBlanks(value);
+    const QString trimmed = Common::Trim(value);
     return trimmed.isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(trimmed);
 }
 
@@ -120,7 +111,7 @@ QString Stamp()
 
 QString Literal(const QString& value)
 {
-    const QString v = TrimBlanks(value);
+    const QString v = Common::Trim(value);
     if (v.compare(QLatin1String("Null"), Qt::CaseInsensitive) == 0)
         return Ado::Sql::Null();
     static const QRegularExpression quoted(QStringLiteral("^'((?:[^']|'')*)'$"));

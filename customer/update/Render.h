@@ -42,7 +42,4 @@ QString Stamp();
 // raises Platform::ComError (errInvalidArgument) for anything else.
 QString Literal(const QString& value);
 
-// Ordinary blanks only.
-QString TrimBlanks(const QString& value);
-
 } // namespace CustUpdateLib::Render

@@ -1,34 +1,10 @@
 #include "Support.h"
 
 #include "Conversions.h"
-#include "OwnConnection.h"
+#include "ErrorReport.h"
 #include "SysCommon.h"
 
 namespace CustUpdateLib::detail {
-
-OwnConnection OpenOwnConnection(bool strictArea)
-{
-    OwnConnection out;
-    const QString connectionString = Runtime::ConnectionString(
-        strictArea ? Runtime::AreaRule::Strict : Runtime::AreaRule::ShopElseServer, &out.statusText);
-    if (connectionString.isEmpty())
-        return out;
-    out.connection = Runtime::NewConnection(30);
-    try {
-        out.connection->Open(connectionString);
-    } catch (const Platform::ComError& e) {
-        out.error = e;
-    }
-    return out;
-}
-
-void ReportDbError(const QString& code, const Ado::Errors& errors, const QString& source,
-                   const Platform::ComError& error)
-{
-    SysCommon::SysCommonC1 common;
-    common.setErrObject(error);
-    common.DBERRDSP(code, errors, {}, source);
-}
 
 void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source)
 {
@@ -46,7 +22,7 @@ void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString&
         description = QString::fromLocal8Bit(e.what());
     }
     static const Ado::Errors none;
-    ReportDbError(code, cn ? cn->errors() : none, source, Platform::ComError(number, description, source));
+    Runtime::ReportDbError(code, source, cn ? cn->errors() : none, Platform::ComError(number, description, source));
     if (cn)
         cn->errors().Clear();
 }

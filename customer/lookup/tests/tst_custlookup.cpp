@@ -496,9 +496,9 @@ void tst_CustLookup::statusTextFromTheErrorList()
     cn.errors().Add(Ado::Error{-2147467259, QString(), QStringLiteral("first"), QString(), false});
     cn.errors().Add(Ado::Error{17, QString(), QStringLiteral("second"), QString(), false});
     const Platform::ComError runtime(3709, QStringLiteral("The connection cannot be used"), QStringLiteral("x"));
-    QCOMPARE(detail::DBErrString(&cn, runtime), QStringLiteral("-2147467259 : first\r\n17 : second\r\n"));
+    QCOMPARE(detail::DBErrString(cn.errors(), runtime), QStringLiteral("-2147467259 : first\r\n17 : second\r\n"));
     QCOMPARE(cn.errors().Count(), 0);
-    QCOMPARE(detail::DBErrString(&cn, runtime), QStringLiteral("3709 : The connection cannot be used"));
+    QCOMPARE(detail::DBErrString(cn.errors(), runtime), QStringLiteral("3709 : The connection cannot be used"));
 }
 
 void tst_CustLookup::version()
