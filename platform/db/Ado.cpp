@@ -72,7 +72,9 @@ public:
     Engine m_engine = Engine::SQLite;
     Errors m_errors;
     Dialect::SchemaInfo m_schema;
-    QHash<QString, QString> m_translated;   // statement text -> engine text
+    // Statement texts by their hash -> the text and its engine text. Keyed by
+    // the hash so that a long text is hashed once per call.
+    QHash<size_t, std::pair<QString, QString>> m_translated;
     QSet<size_t> m_seen;                     // hashes of texts translated once
 
     bool isOpen() const { return m_backend != nullptr; }
@@ -103,9 +105,10 @@ public:
     {
         if (shapeOut)
             *shapeOut = Internal::analyseStatement(sql);
-        auto it = m_translated.constFind(sql);
-        if (it != m_translated.cend())
-            return *it;
+        const size_t h = qHash(sql);
+        auto it = m_translated.constFind(h);
+        if (it != m_translated.cend() && it->first == sql)
+            return it->second;
         QString text;
         try {
             text = Dialect::Translate(sql, m_engine, m_schema);
@@ -118,11 +121,10 @@ public:
         }
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
-        const size_t h = qHash(sql);
         if (m_seen.contains(h)) {
             if (m_translated.size() > 2000)
                 m_translated.clear();
-            m_translated.insert(sql, text);
+            m_translated.insert(h, {sql, text});
         } else {
             if (m_seen.size() > 20000)
                 m_seen.clear();

@@ -1911,10 +1911,13 @@ public:
             } while (take(u','));
             if (!take(u')')) return {};
             skip();
-        } else if (table) {
-            colInfo.reserve(table->columns.size());
-            for (const Column& c : table->columns) colInfo << &c;
         }
+        // Without a column list the values go to the table's columns in order.
+        const qsizetype columns = !cols.isEmpty() ? cols.size() : table ? table->columns.size() : 0;
+        auto column = [&](int k) -> const Column* {
+            if (k >= columns) return nullptr;
+            return !cols.isEmpty() ? colInfo[k] : &table->columns[k];
+        };
         if (!word("VALUES")) return {};
         skip();
         if (!take(u'(')) return {};
@@ -1934,16 +1937,13 @@ public:
         int n = 0;
         do {
             skip();
-            if (n) {
-                out += u',';
-                out += u' ';
-            }
-            if (!value(n < colInfo.size() ? colInfo[n] : nullptr, out)) return {};
+            if (n) out += QStringView(u", ");
+            if (!value(column(n), out)) return {};
             ++n;
             skip();
         } while (take(u','));
         if (!take(u')')) return {};
-        if (!colInfo.isEmpty() && n != colInfo.size()) return {};
+        if (columns && n != columns) return {};
         skip();
         if (take(u';')) skip();
         if (m_i != m_s.size()) return {};
