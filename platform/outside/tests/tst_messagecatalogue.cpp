@@ -46,12 +46,13 @@ void TstMessageCatalogue::everyEntryIsWellFormed() {
 }
 
 // Scans the source tree for message codes passed as literals to MSGDSP,
-// DBERRDSP and the small wrappers around them (prs_MsgDsp, PrsErrDsp, ...).
+// DBERRDSP and the small wrappers around them (prs_MsgDsp, PrsErrDsp,
+// ReportDbError, ...).
 void TstMessageCatalogue::everyCodeTheSourcesAskForIsCatalogued() {
     const QString top = qEnvironmentVariable("SHOP_SOURCE_DIR");
     if (top.isEmpty()) QSKIP("SHOP_SOURCE_DIR is not set");
     static const QRegularExpression call(
-        QStringLiteral("(?:msgdsp|errdsp)\\w*\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString\\s*\\(\\s*|u)?\"?(\\d{4,5})\\b"),
+        QStringLiteral("(?:msgdsp|errdsp|reportdberror)\\w*\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString\\s*\\(\\s*|u)?\"?(\\d{4,5})\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
     int files = 0, calls = 0;
