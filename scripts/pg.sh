@@ -21,9 +21,23 @@ case "$cmd" in
     if [ "$(id -u)" -eq 0 ]; then chown postgres "$dir"; fi
     rm -rf "$dir/data"
     as_pg "$bindir/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1
-    port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])' 2>/dev/null || echo 55432)
-    as_pg "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-      -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" start >/dev/null
+    # A free port: a fresh machine may have no script language to ask the
+    # system for one, so try random ports until the server starts on one.
+    started=0
+    for _ in $(seq 1 20); do
+      port=$(( 20000 + RANDOM % 40000 ))
+      if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then continue; fi
+      if as_pg "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
+           -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+           start >/dev/null; then
+        started=1
+        break
+      fi
+    done
+    if [ "$started" -ne 1 ]; then
+      echo "PostgreSQL did not start; see $dir/server.log" >&2
+      exit 1
+    fi
     echo "export SHOP_TEST_PG='host=127.0.0.1 port=$port user=postgres dbname=postgres'"
     ;;
   stop)

@@ -148,7 +148,7 @@ long readAll(Ado::Connection& cn, const QString& sql)
     return touched;
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 4;
 
 struct Best {
     double rawInsert = 1e300, layerInsert = 1e300, rawRead = 1e300, layerRead = 1e300;
@@ -167,8 +167,9 @@ void benchSqlite(const QString& folder, int rows)
 
     Best best;
     long sink = 0;
-    // Rounds alternate the two sides on fresh files; the best of each counts,
-    // so that other load on the machine weighs least.
+    // Each round works on fresh files; rounds alternate which side goes
+    // first, and the best of each side counts, so that the order and other
+    // load on the machine weigh least.
     for (int round = 0; round < kRounds; ++round) {
         // Raw: the same texts, the same journal settings as the layer.
         sqlite3* db = nullptr;
@@ -176,23 +177,39 @@ void benchSqlite(const QString& folder, int rows)
         sqliteExec(db, "PRAGMA journal_mode=WAL");
         sqliteExec(db, "PRAGMA synchronous=NORMAL");
         sqliteExec(db, createTable(QStringLiteral("CBENCH")).replace(QLatin1String("datetime"), QLatin1String("text")).toUtf8());
-        best.keep(best.rawInsert, timed([&] {
-            for (const QByteArray& s : insertsUtf8)
-                sqliteExec(db, s);
-        }));
-
         Ado::Connection cn;
         cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + folder + QStringLiteral("/layer%1.db").arg(round));
         cn.Execute(createTable(QStringLiteral("CBENCH")));
-        best.keep(best.layerInsert, timed([&] {
-            for (const QString& s : inserts)
-                cn.Execute(s);
-        }));
 
-        best.keep(best.rawRead, timed([&] {
-            for (const QByteArray& s : readsUtf8)
-                sink += sqliteReadRaw(db, s);
-        }));
+        auto rawInsert = [&] {
+            best.keep(best.rawInsert, timed([&] {
+                for (const QByteArray& s : insertsUtf8)
+                    sqliteExec(db, s);
+            }));
+        };
+        auto layerInsert = [&] {
+            best.keep(best.layerInsert, timed([&] {
+                for (const QString& s : inserts)
+                    cn.Execute(s);
+            }));
+        };
+        auto rawRead = [&] {
+            best.keep(best.rawRead, timed([&] {
+                for (const QByteArray& s : readsUtf8)
+                    sink += sqliteReadRaw(db, s);
+            }));
+        };
+        auto layerRead = [&] {
+            best.keep(best.layerRead, timed([&] {
+                for (const QString& s : reads)
+                    sink += readAll(cn, s);
+            }));
+        };
+        if (round % 2 == 0) {
+            rawInsert(); layerInsert(); rawRead(); layerRead();
+        } else {
+            layerInsert(); rawInsert(); layerRead(); rawRead();
+        }
         if (round == 0) {
             // Where the layer's time goes, once: the statement text work
             // alone, and the raw read with every column made a QString.
@@ -213,10 +230,6 @@ void benchSqlite(const QString& folder, int rows)
                         rows, insertTextOnly, textOnly, rawQt);
         }
         sqlite3_close(db);
-        best.keep(best.layerRead, timed([&] {
-            for (const QString& s : reads)
-                sink += readAll(cn, s);
-        }));
     }
     report("SQLite", "insert", rows, best.rawInsert, best.layerInsert);
     report("SQLite", "read", rows, best.rawRead, best.layerRead);

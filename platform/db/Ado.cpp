@@ -2,6 +2,7 @@
 
 #include "Backend.h"
 #include "Dialect.h"
+#include "DialectInternal.h"
 #include "NumericText.h"
 #include "SqlValue.h"
 #include "StatementShape.h"
@@ -72,7 +73,9 @@ public:
     Engine m_engine = Engine::SQLite;
     Errors m_errors;
     Dialect::SchemaInfo m_schema;
-    QHash<QString, QString> m_translated;   // statement text -> engine text
+    // Statement texts by their hash -> the text and its engine text. Keyed by
+    // the hash so that a long text is hashed once per call.
+    QHash<size_t, std::pair<QString, QString>> m_translated;
     QSet<size_t> m_seen;                     // hashes of texts translated once
 
     bool isOpen() const { return m_backend != nullptr; }
@@ -103,9 +106,10 @@ public:
     {
         if (shapeOut)
             *shapeOut = Internal::analyseStatement(sql);
-        auto it = m_translated.constFind(sql);
-        if (it != m_translated.cend())
-            return *it;
+        const size_t h = qHash(sql);
+        auto it = m_translated.constFind(h);
+        if (it != m_translated.cend() && it->first == sql)
+            return it->second;
         QString text;
         try {
             text = Dialect::Translate(sql, m_engine, m_schema);
@@ -118,11 +122,10 @@ public:
         }
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
-        const size_t h = qHash(sql);
         if (m_seen.contains(h)) {
             if (m_translated.size() > 2000)
                 m_translated.clear();
-            m_translated.insert(sql, text);
+            m_translated.insert(h, {sql, text});
         } else {
             if (m_seen.size() > 20000)
                 m_seen.clear();
@@ -802,6 +805,141 @@ void Recordset::MoveLast()
     d->pos = d->rows.size() - 1;
     if (d->rows.isEmpty())
         d->pos = 0;
+}
+
+namespace {
+
+// One comparison of a Find criterion.
+struct Criterion {
+    QString field;
+    QString op;          // = <> < > <= >= LIKE
+    QVariant value;      // qlonglong/double, QString or QDateTime; invalid = Null
+    bool like = false;
+};
+
+Criterion parseCriterion(const QString& text)
+{
+    static const QRegularExpression rx(QStringLiteral(
+        R"(^\s*\[?([A-Za-z_][A-Za-z0-9_]*)\]?\s*(<>|<=|>=|=|<|>|\bLIKE\b)\s*(.*?)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = rx.match(text);
+    auto refuse = [&text] {
+        return Platform::ComError(3001, QStringLiteral("Find: the criterion \"%1\" is not understood.").arg(text),
+                                  kSource);
+    };
+    if (!m.hasMatch())
+        throw refuse();
+    Criterion c;
+    c.field = m.captured(1);
+    c.op = m.captured(2).toUpper();
+    c.like = c.op == u"LIKE";
+    const QString v = m.captured(3);
+    if (v.size() >= 2 && v.startsWith(u'\'') && v.endsWith(u'\'')) {
+        QString inner = v.mid(1, v.size() - 2);
+        if (inner.contains(u'\'')) {
+            if (inner.count(QLatin1String("''")) * 2 != inner.count(u'\''))
+                throw refuse();
+            inner.replace(QLatin1String("''"), QLatin1String("'"));
+        }
+        c.value = inner;
+    } else if (v.size() >= 2 && v.startsWith(u'#') && v.endsWith(u'#')) {
+        const auto dt = Common::ParseStampText(v.mid(1, v.size() - 2).trimmed());
+        if (!dt)
+            throw refuse();
+        c.value = *dt;
+    } else if (v.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+        c.value = QVariant();
+    } else if (const auto n = Common::CanonicalNumber(v)) {
+        c.value = Internal::canonicalDecimalText(n->toLatin1());
+    } else {
+        throw refuse();
+    }
+    if (c.like && c.value.typeId() != QMetaType::QString)
+        throw refuse();
+    return c;
+}
+
+// -1, 0, 1, or 2 when the two cannot be compared (Null, or no common kind).
+int compareForFind(const QVariant& field, const QVariant& value)
+{
+    if (!field.isValid() || !value.isValid())
+        return 2;
+    const auto isNumber = [](const QVariant& v) {
+        return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+    };
+    if (field.typeId() == QMetaType::QDateTime || value.typeId() == QMetaType::QDateTime) {
+        const QDateTime a = field.typeId() == QMetaType::QDateTime
+                                ? field.toDateTime()
+                                : Common::ParseStampText(field.toString().trimmed()).value_or(QDateTime());
+        const QDateTime b = value.typeId() == QMetaType::QDateTime
+                                ? value.toDateTime()
+                                : Common::ParseStampText(value.toString().trimmed()).value_or(QDateTime());
+        if (!a.isValid() || !b.isValid())
+            return 2;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+    if (isNumber(field) || isNumber(value)) {
+        const auto num = [&isNumber](const QVariant& v) -> std::optional<double> {
+            if (isNumber(v))
+                return v.toDouble();
+            const auto n = Common::CanonicalNumber(v.toString());
+            return n ? std::optional<double>(n->toDouble()) : std::nullopt;
+        };
+        const auto a = num(field), b = num(value);
+        if (!a || !b)
+            return 2;
+        return *a < *b ? -1 : (*a > *b ? 1 : 0);
+    }
+    const int r = Dialect::Internal::CompareKeys(field.toString(), value.toString());
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+bool meets(const Criterion& c, const QVariant& field)
+{
+    if (c.like) {
+        if (!field.isValid())
+            return false;
+        QString pattern = c.value.toString();
+        pattern.replace(u'*', u'%');
+        return Dialect::Internal::LikeMatch(Field::TextOf(field), pattern);
+    }
+    if (!c.value.isValid())
+        return (c.op == u"=") == !field.isValid();
+    const int r = compareForFind(field, c.value);
+    if (r == 2)
+        return false;
+    if (c.op == u"=") return r == 0;
+    if (c.op == u"<>") return r != 0;
+    if (c.op == u"<") return r < 0;
+    if (c.op == u">") return r > 0;
+    if (c.op == u"<=") return r <= 0;
+    return r >= 0;
+}
+
+} // namespace
+
+void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionEnum direction)
+{
+    d->requireOpen();
+    if (direction == adSearchBackward)
+        d->requireScrollable();
+    const Criterion c = parseCriterion(criteria);
+    const int column = d->fieldIndex(c.field);
+    if (column < 0)
+        throw Platform::ComError(errItemNotFound,
+                                 QStringLiteral("Item cannot be found in the collection corresponding to the "
+                                                "requested name or ordinal. (%1)").arg(c.field),
+                                 kSource);
+    d->leaveRow();
+    const qsizetype n = d->rows.size();
+    const qsizetype step = direction == adSearchBackward ? -1 : 1;
+    for (qsizetype i = d->pos + step * skipRecords; i >= 0 && i < n; i += step) {
+        if (meets(c, d->rows.at(i).at(column))) {
+            d->pos = i;
+            return;
+        }
+    }
+    d->pos = direction == adSearchBackward ? -1 : n;
 }
 
 long Recordset::RecordCount() const

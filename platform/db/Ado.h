@@ -37,6 +37,7 @@ enum CursorTypeEnum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2
 enum LockTypeEnum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
 enum ObjectStateEnum { adStateClosed = 0, adStateOpen = 1 };
 enum CommandTypeEnum { adCmdText = 1, adCmdStoredProc = 4 };
+enum SearchDirectionEnum { adSearchForward = 1, adSearchBackward = -1 };
 enum ParameterDirectionEnum { adParamInput = 1, adParamOutput = 2, adParamInputOutput = 3, adParamReturnValue = 4 };
 
 // One provider error.
@@ -159,6 +160,13 @@ public:
     void MoveFirst();
     void MoveLast();
     long RecordCount() const;     // -1 on a forward-only cursor
+    // Moves to the first row from the current one (skipping skipRecords
+    // rows first) that meets criteria, one comparison of a field with a
+    // literal: "NO = 12", "NAME LIKE 'ﾀﾅｶ%'", "DT >= #2015/04/01#", with
+    // =, <>, <, >, <=, >= or LIKE ('%' or '*' for any run). Texts compare
+    // as the shop collation does. No such row: EOF (forward) or BOF
+    // (backward). A criterion of another form raises.
+    void Find(const QString& criteria, long skipRecords = 0, SearchDirectionEnum direction = adSearchForward);
 
     int FieldCount() const;
     // Fields by name (case-insensitive) or position; an unknown name raises.

@@ -102,12 +102,16 @@ public:
         m_timedOut = false;
 
         Result result;
-        // Fast path: a single statement seen before.
-        auto it = m_cache.find(sql);
-        if (it != m_cache.end()) {
-            it->lastUse = ++m_clock;
-            step(*it, result);
-            return result;
+        // Fast path: a single statement seen before. A text not seen before
+        // costs one hash of it, and none of the cache.
+        const bool seen = seenBefore(sql);
+        if (seen) {
+            auto it = m_cache.find(sql);
+            if (it != m_cache.end()) {
+                it->lastUse = ++m_clock;
+                step(*it, result);
+                return result;
+            }
         }
 
         const QByteArray text = sql.toUtf8();
@@ -119,7 +123,7 @@ public:
             const char* tail = nullptr;
             // Texts seen before are kept prepared; one-off texts (inserts
             // with their values written in) are not worth the memory.
-            const bool keep = first && seenBefore(sql);
+            const bool keep = first && seen;
             const int rc = sqlite3_prepare_v3(m_db, head, int(end - head), keep ? SQLITE_PREPARE_PERSISTENT : 0,
                                               &stmt, &tail);
             if (rc != SQLITE_OK)

@@ -152,7 +152,7 @@ struct ShopDbRun {
 
 ShopDbRun shopdb(const QStringList& args) {
     QProcess p;
-    p.start(QStringLiteral(SHOPDB_PATH), args);
+    p.start(qEnvironmentVariable("SHOPDB_PATH"), args);
     ShopDbRun r;
     if (!p.waitForFinished(60000)) return r;
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -73,6 +73,11 @@ struct Child {
         p.start();
         p.waitForStarted();
     }
+    // waitForFinished() answers false for a process that has already ended,
+    // which it may have while a test spun the event loop.
+    bool ended(int ms = 5000) {
+        return p.state() == QProcess::NotRunning || p.waitForFinished(ms);
+    }
     QString waitLine(int ms = 5000) {
         if (!p.canReadLine()) p.waitForReadyRead(ms);
         return QString::fromUtf8(p.readLine()).trimmed();
@@ -219,9 +224,7 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         Child second(program);
         QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
-        // The child may have ended while the wait above ran the event loop;
-        // waitForFinished answers false for a process already finished.
-        QVERIFY(second.p.state() == QProcess::NotRunning || second.p.waitForFinished(5000));
+        QVERIFY(second.ended());
         QCOMPARE(second.p.exitCode(), 3);
         QCOMPARE(QString::fromUtf8(second.p.readAll()).trimmed(), QStringLiteral("second:受注"));
         QVERIFY(!window.isMinimized());
@@ -233,7 +236,7 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
     QString reply;
     QVERIFY(!CheckSingleInstance(program, &reply));
     QCOMPARE(reply, QStringLiteral("売上"));
-    QVERIFY(next.p.state() == QProcess::NotRunning || next.p.waitForFinished(5000));
+    QVERIFY(next.ended());
     QCOMPARE(next.waitLine(), QStringLiteral("raised"));
 }
 
@@ -244,7 +247,7 @@ void TstRuntime::dupApiOneEndsQuietly() {
     QVERIFY(first.IsFirst());
     QSignalSpy raised(&first, &SingleInstance::raiseRequested);
     Child second(program);
-    QVERIFY(second.p.waitForFinished(5000));
+    QVERIFY(second.ended());
     QCOMPARE(second.p.exitCode(), 3);
     QCOMPARE(QString::fromUtf8(second.p.readAll()).trimmed(), QStringLiteral("quiet:"));
     QTest::qWait(200);
@@ -257,7 +260,7 @@ void TstRuntime::crashedFirstInstanceDoesNotBlock() {
     Child crashing(program);
     QCOMPARE(crashing.waitLine(), QStringLiteral("first"));
     ::kill(static_cast<pid_t>(crashing.p.processId()), SIGKILL);
-    QVERIFY(crashing.p.waitForFinished(5000));
+    QVERIFY(crashing.ended());
     SingleInstance next(program);
     QVERIFY(next.IsFirst());
 }

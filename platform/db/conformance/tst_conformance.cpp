@@ -3,6 +3,7 @@
 // the rows SQL Server returns for the same fixture.
 
 #include "Ado.h"
+#include "SqlValue.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -71,6 +72,8 @@ private slots:
     void statements_data();
     void statements();
     void changes();
+    void copiesAndRenumbering();
+    void procedureCallWithReturnValue();
     void failuresLeaveTheConnectionUsable();
     void countAliasReadUnderAnyCase();
 
@@ -202,6 +205,46 @@ void tst_Conformance::statements_data()
     QTest::newRow("nested left join")
         << "SELECT C.CUST_KEY, I.ITEM_NM FROM CF_CUST C LEFT JOIN (CF_SALE S LEFT JOIN CF_ITEM I ON (S.GOODS_KBN = I.ITEM_CD)) ON (C.CUST_KEY = S.CUST_KEY) WHERE C.CUST_KEY IN (2, 3, 4)"
         << "2\tフレーム\n3\t<null>\n4\t<null>";
+    // Aggregates keep the column's type: dates stay dates, Nulls do not count
+    QTest::newRow("count, max and min of a date column")
+        << "SELECT COUNT(BIRTH_DT) B_COUNT,MAX(BIRTH_DT) MX ,MIN(BIRTH_DT) MN FROM CF_CUST" << "4\t2001/02/03\t1975/12/31";
+    QTest::newRow("extremes of stamps over a key list")
+        << "SELECT MIN(SALE_DT) A, MAX(SALE_DT) B FROM CF_SALE WHERE CUST_KEY IN(1,2) " << "2015/03/31\t2015/04/02";
+    QTest::newRow("grouped maximum read by position")
+        << "SELECT  CUST_KEY,MAX(LINE_NO)  FROM CF_SALE  WHERE  SALE_KEY >= 10 GROUP  BY CUST_KEY " << "1\t2\n2\t1\n3\t1";
+    QTest::newRow("having on a sum")
+        << "SELECT CUST_KEY, SUM(S_TTL) FROM CF_SALE GROUP BY CUST_KEY HAVING SUM(S_TTL) >= 25000 ORDER BY CUST_KEY"
+        << "1\t42500\n2\t25000";
+    // Null tests, lists and sub-queries
+    QTest::newRow("is null or zero") << "SELECT CUST_KEY FROM CF_CUST WHERE ( SEX IS NULL OR SEX = 0 ) " << "4";
+    QTest::newRow("is not null and positive")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE (AMT IS NOT NULL and AMT > 0 ) order by STORE_NO DESC,CUST_KEY DESC"
+        << "5\n4\n1";
+    QTest::newRow("is Null spelt mixed") << "SELECT SALE_KEY FROM CF_SALE WHERE CUST_KEY = 1 AND GOODS_NM is Null " << "";
+    QTest::newRow("not in") << "SELECT ITEM_CD FROM CF_ITEM WHERE ITEM_CD NOT IN ('001','012')" << "002";
+    QTest::newRow("in a distinct sub-query by kana prefix")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE CF_CUST.CUST_KEY IN (SELECT DISTINCT CUST_KEY FROM CF_SALE WHERE GOODS_NM LIKE 'ﾌﾚｰﾑ%')"
+        << "1\n2";
+    QTest::newRow("like with a range") << "SELECT CUST_KEY FROM CF_CUST WHERE TEL LIKE '0[4-9]%'" << "1\n5";
+    QTest::newRow("parenthesised column and value")
+        << "SELECT (STORE_NO) STORE_NO, (NAME) NM FROM CF_CUST WHERE CUST_KEY = (4) " << "001\tO'Neil -- ; x";
+    QTest::newRow("number column against a leading zero") << "SELECT CUST_KEY FROM CF_CUST WHERE SEX = 02" << "1\n5";
+    QTest::newRow("month of style 112")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE  ( SUBSTRING(CONVERT(VARCHAR(10),BIRTH_DT,112),5,2) >= '03'  AND SUBSTRING(CONVERT(VARCHAR(10),BIRTH_DT,112),5,2) <= '12') "
+        << "1\n2\n5";
+    QTest::newRow("date against unpadded parts") << "SELECT SALE_KEY FROM CF_SALE WHERE SALE_DT >= '2015/4/2'" << "12";
+    QTest::newRow("date against a two-digit year") << "SELECT CUST_KEY FROM CF_CUST WHERE BIRTH_DT >= '80/03/05'" << "1\n3\n5";
+    QTest::newRow("two-digit years up to 49 are this century")
+        << "SELECT COUNT(*) FROM CF_CUST WHERE BIRTH_DT < '49/12/31' AND BIRTH_DT > '50/01/01'" << "4";
+    QTest::newRow("select star with a joined column")
+        << "SELECT *, CF_ITEM.ITEM_NM FROM CF_SALE INNER JOIN CF_ITEM ON CF_SALE.GOODS_KBN = CF_ITEM.ITEM_CD WHERE SALE_KEY = 10"
+        << "10\t1\t1\t001\tフレームA\t2015/04/01 10:20:30\t30000\t001\tフレーム\tフレーム\n"
+           "10\t2\t1\t002\tﾚﾝｽﾞ\t2015/04/01 10:20:30\t12000\t002\tレンズ\tレンズ";
+    QTest::newRow("top 1 star") << "SELECT TOP 1 *  FROM CF_ITEM" << "001\tフレーム";
+    QTest::newRow("order by an alias of a date default, then descending stamps")
+        << "SELECT ISNULL(C.BIRTH_DT,'12/31/9999') AS CUSTBD, C.CUST_KEY, S.SALE_KEY FROM CF_CUST C LEFT JOIN CF_SALE S ON C.CUST_KEY = S.CUST_KEY"
+           " WHERE C.STORE_NO = '001' ORDER BY CUSTBD,C.CUST_KEY,S.SALE_DT DESC,S.LINE_NO "
+        << "1975/12/31\t2\t11\n1980/03/05\t1\t12\n1980/03/05\t1\t10\n1980/03/05\t1\t10\n9999/12/31\t4\t<null>";
     QTest::newRow("money without trailing zeros") << "SELECT AMT FROM CF_CUST WHERE CUST_KEY IN (1, 5)" << "1200.5\n50.25";
 }
 
@@ -249,6 +292,73 @@ void tst_Conformance::changes()
     cn.Execute(dropView);   // no view: nothing to do, no error
     QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Query(QStringLiteral("SELECT COUNT(*) FROM V_CF")));
     cn.Execute(QStringLiteral("DROP TABLE CF_WORK"));
+}
+
+// The shapes of the merge and the hit-list work table: positional inserts,
+// insert from a select, renumbering by arithmetic on the key, names of the
+// add-in database in changing statements.
+void tst_Conformance::copiesAndRenumbering()
+{
+    Connection& cn = m_db->connection();
+    const char* const script[] = {
+        "CREATE TABLE CF_HIST (H_KEY bigint NOT NULL, H_NO int NOT NULL, H_DT datetime, H_NM varchar(20),"
+        " PRIMARY KEY (H_KEY, H_NO))",
+        "CREATE TABLE CF_LIST (STORE_NO varchar(3), CUST_KEY bigint, BIRTH_DT datetime, ITEM_NM nvarchar(20), KANA varchar(40))",
+        "INSERT INTO CF_HIST VALUES (1,1,'2015/04/01 10:20:30','a')",
+        "INSERT INTO CF_HIST VALUES (1,2,'20140101',NULL)",
+        "INSERT INTO CF_HIST VALUES (2,1,'95/03/01','c')",
+        // Copy both customers' rows under new numbers, ordered by date, then
+        // drop the old rows and shift the new numbers back.
+        "INSERT INTO CF_HIST VALUES (2,10001,'95/03/01','c')",
+        "INSERT INTO CF_HIST VALUES (2,10002,'2014/01/01 00:00:00',NULL)",
+        "INSERT INTO CF_HIST VALUES (2,10003,'2015/04/01 10:20:30','a')",
+        "DELETE FROM CF_HIST WHERE H_KEY IN (1,2) AND H_NO <= 10000",
+        "UPDATE CF_HIST SET H_NO = H_NO - 10000 WHERE H_KEY =2",
+        "UPDATE CF_HIST SET H_DT = CONVERT(datetime,'96/03/01') WHERE H_KEY = 2 AND H_NO = (1)",
+        "INSERT INTO CF_LIST SELECT CF_CUST.STORE_NO   ,CF_CUST.CUST_KEY "
+        "      ,CF_CUST.BIRTH_DT, CF_ITEM.ITEM_NM ,CF_CUST.KANA_MEI "
+        "FROM   CF_CUST LEFT JOIN CF_ITEM ON CF_CUST.CODE = CF_ITEM.ITEM_CD  AND CF_ITEM.ITEM_NM = 'フレーム'"
+        "WHERE  CF_CUST.SEX <> 2 AND CF_CUST.KANA_MEI LIKE 'ｽｽﾞｷ%'",
+        "insert into CF_LIST VALUES ('001',9,'1970/03/05','x','it''s')",
+        "Update MizarADD.Pelion.CF_LIST Set ITEM_NM = 'y' Where CUST_KEY = 9",
+        "Delete From MizarADD.Pelion.CF_LIST Where CUST_KEY = 8",
+    };
+    for (const char* sql : script) {
+        try {
+            cn.Execute(QString::fromUtf8(sql));
+        } catch (const Platform::ComError& e) {
+            QFAIL(qPrintable(QStringLiteral("%1\n  %2\n  sent: %3").arg(QString::fromUtf8(sql), e.Description(),
+                                                                       cn.Translate(QString::fromUtf8(sql)))));
+        }
+    }
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT * FROM CF_HIST ORDER BY H_DT")),
+             QStringLiteral("2\t1\t1996/03/01\tc\n2\t2\t2014/01/01\t<null>\n2\t3\t2015/04/01 10:20:30\ta"));
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT * FROM CF_LIST ORDER BY CUST_KEY")),
+             QStringLiteral("002\t3\t2001/02/03\t<null>\tスズキ イチロウ\n001\t9\t1970/03/05\ty\tit's"));
+    cn.Execute(QStringLiteral("DROP TABLE CF_HIST"));
+    cn.Execute(QStringLiteral("DROP TABLE CF_LIST"));
+}
+
+// The exchange calls its procedures through the call escape with a return
+// value first and one parameter per column.
+void tst_Conformance::procedureCallWithReturnValue()
+{
+    Connection& cn = m_db->connection();
+    RegisterProcedure(QStringLiteral("SP_CF_ITEM_RCV"), [](Connection& c, QList<Parameter>& params) {
+        return int(c.Execute(QStringLiteral("UPDATE CF_ITEM SET ITEM_NM = %1 WHERE ITEM_CD = %2")
+                                 .arg(Sql::Text(params.at(1).Value.toString()), Sql::Text(params.at(0).Value.toString()))));
+    });
+    Command call;
+    call.ActiveConnection = &cn;
+    call.CommandTimeout = 0;
+    call.CommandText = QStringLiteral("{? = call SP_CF_ITEM_RCV (?,?)}");
+    call.Append(QStringLiteral("RETURN_VALUE"), adParamReturnValue);
+    call.Append(QStringLiteral("ITEM_CD"), adParamInput, QStringLiteral("012"));
+    call.Append(QStringLiteral("ITEM_NM"), adParamInput, QStringLiteral("ケース'; --"));
+    call.Execute();
+    QCOMPARE(call.ParameterValue(QStringLiteral("RETURN_VALUE")).toInt(), 1);
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT ITEM_NM FROM CF_ITEM WHERE ITEM_CD = '012'")), QStringLiteral("ケース'; --"));
+    cn.Execute(QStringLiteral("UPDATE CF_ITEM SET ITEM_NM = 'ケース' WHERE ITEM_CD = '012'"));
 }
 
 void tst_Conformance::failuresLeaveTheConnectionUsable()

@@ -51,4 +51,11 @@ QString LikeToSimilar(const QString& keyPattern);
 // of shop_norm): from and to, same length.
 void KeyCharMaps(QString* from, QString* to);
 
+// The translation without the one-pass form of plain inserts (tests compare
+// the two).
+QString TranslateGeneral(const QString& sql, Engine engine, const SchemaInfo& schema);
+// The one-pass form: the engine text of a plain insert, or nothing when the
+// text has another shape or a value the general path would refuse.
+std::optional<QString> TranslatePlainInsert(const QString& sql, const SchemaInfo& schema);
+
 } // namespace Ado::Dialect::Internal

@@ -61,19 +61,30 @@ QList<Token> Lex(const QString& sql)
         // N'...' is a Unicode literal; every literal here is Unicode.
         if ((c == u'N' || c == u'n') && at(i + 1) == u'\'') { ++i; }
         if (sql.at(i) == u'\'') {
-            QString v;
-            int k = i + 1;
+            // One piece of text per literal: a statement can carry a hundred.
+            int k = i + 1, doubled = 0;
             for (;;) {
-                if (k >= n) fail(QStringLiteral("Unterminated text literal"), t.pos);
-                if (sql.at(k) == u'\'') {
-                    if (at(k + 1) == u'\'') { v += u'\''; k += 2; continue; }
-                    break;
+                const int q = sql.indexOf(u'\'', k);
+                if (q < 0) fail(QStringLiteral("Unterminated text literal"), t.pos);
+                k = q;
+                if (at(q + 1) != u'\'') break;
+                ++doubled;
+                k = q + 2;
+            }
+            QString v;
+            if (doubled == 0) {
+                v = sql.mid(i + 1, k - i - 1);
+            } else {
+                v = QString(k - i - 1 - doubled, Qt::Uninitialized);
+                QChar* o = v.data();
+                for (int j = i + 1; j < k; ++j) {
+                    *o++ = sql.at(j);
+                    if (sql.at(j) == u'\'') ++j;
                 }
-                v += sql.at(k++);
             }
             t.kind = Token::String;
-            t.text = v;
-            out.append(t);
+            t.text = std::move(v);
+            out.append(std::move(t));
             i = k + 1;
             continue;
         }
@@ -91,7 +102,7 @@ QList<Token> Lex(const QString& sql)
             }
             t.kind = Token::QuotedName;
             t.text = v;
-            out.append(t);
+            out.append(std::move(t));
             i = k + 1;
             continue;
         }
@@ -104,7 +115,7 @@ QList<Token> Lex(const QString& sql)
                 const qulonglong v = sql.mid(i + 2, k - i - 2).toULongLong(&ok, 16);
                 t.kind = Token::Number;
                 t.text = ok ? QString::number(v) : QStringLiteral("0");
-                out.append(t);
+                out.append(std::move(t));
                 i = k;
                 continue;
             }
@@ -118,7 +129,7 @@ QList<Token> Lex(const QString& sql)
             }
             t.kind = Token::Number;
             t.text = sql.mid(i, k - i);
-            out.append(t);
+            out.append(std::move(t));
             i = k;
             continue;
         }
@@ -127,7 +138,7 @@ QList<Token> Lex(const QString& sql)
             while (k < n && wordChar(sql.at(k))) ++k;
             t.kind = Token::Variable;
             t.text = sql.mid(i, k - i);
-            out.append(t);
+            out.append(std::move(t));
             i = k;
             continue;
         }
@@ -137,14 +148,14 @@ QList<Token> Lex(const QString& sql)
             t.kind = Token::Word;
             t.text = sql.mid(i, k - i);
             t.upper = t.text.toUpper();
-            out.append(t);
+            out.append(std::move(t));
             i = k;
             continue;
         }
         if (c == u'?') {
             t.kind = Token::Param;
             t.text = QStringLiteral("?");
-            out.append(t);
+            out.append(std::move(t));
             ++i;
             continue;
         }
@@ -154,17 +165,24 @@ QList<Token> Lex(const QString& sql)
             if (c == QLatin1Char(op[0]) && at(i + 1) == QLatin1Char(op[1])) {
                 t.kind = Token::Punct;
                 t.text = QString::fromLatin1(op, 2);
-                out.append(t);
+                out.append(std::move(t));
                 i += 2;
                 matched = true;
                 break;
             }
         }
         if (matched) continue;
-        if (QStringLiteral("(),.;+-*/%=<>&|^~{}!:").contains(c)) {
+        static const QString punct = QStringLiteral("(),.;+-*/%=<>&|^~{}!:");
+        // One shared text per mark: a statement of many values has as many commas.
+        static const QList<QString> punctText = [] {
+            QList<QString> l;
+            for (QChar p : punct) l.append(QString(p));
+            return l;
+        }();
+        if (const qsizetype which = punct.indexOf(c); which >= 0) {
             t.kind = Token::Punct;
-            t.text = c;
-            out.append(t);
+            t.text = punctText.at(which);
+            out.append(std::move(t));
             ++i;
             continue;
         }

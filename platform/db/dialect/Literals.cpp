@@ -32,13 +32,33 @@ std::optional<QString> CanonicalDate(const QString& text)
 {
     const QString s = text.trimmed();
     if (s.isEmpty()) return QStringLiteral("1900-01-01 00:00:00");
-    if (s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ' && s.at(13) == u':'
-        && s.at(16) == u':') {
-        // Already canonical (the usual case for texts the layer wrote itself): check it is a date.
-        const QDate dt(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
-        if (dt.isValid() && s.mid(11, 2).toInt() < 24 && s.mid(14, 2).toInt() < 60 && s.mid(17, 2).toInt() < 60
-            && allDigits(s.left(4) + s.mid(5, 2) + s.mid(8, 2) + s.mid(11, 2) + s.mid(14, 2) + s.mid(17, 2)))
-            return s;
+    // The shapes the system writes itself ("yyyy/mm/dd", "yyyy/mm/dd hh:mm:ss",
+    // also with '-'), read in place: a save writes many of them.
+    if ((s.size() == 10 || s.size() == 19) && (s.at(4) == u'/' || s.at(4) == u'-') && s.at(7) == s.at(4)
+        && (s.size() == 10 || (s.at(10) == u' ' && s.at(13) == u':' && s.at(16) == u':'))) {
+        bool digits = true;
+        auto num = [&](int at, int width) {
+            int v = 0;
+            for (int k = at; k < at + width; ++k) {
+                const QChar c = s.at(k);
+                if (c < u'0' || c > u'9') digits = false;
+                v = v * 10 + (c.unicode() - u'0');
+            }
+            return v;
+        };
+        const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+        const int hh = s.size() == 19 ? num(11, 2) : 0, mi = s.size() == 19 ? num(14, 2) : 0,
+                  ss = s.size() == 19 ? num(17, 2) : 0;
+        if (digits && y >= 1753 && QDate(y, m, d).isValid() && hh < 24 && mi < 60 && ss < 60) {
+            QString out(19, Qt::Uninitialized);
+            char16_t* buf = reinterpret_cast<char16_t*>(out.data());
+            auto put = [buf](int at, int v, int width) {
+                for (int k = width - 1; k >= 0; --k) { buf[at + k] = char16_t(u'0' + v % 10); v /= 10; }
+            };
+            put(0, y, 4); buf[4] = u'-'; put(5, m, 2); buf[7] = u'-'; put(8, d, 2); buf[10] = u' ';
+            put(11, hh, 2); buf[13] = u':'; put(14, mi, 2); buf[16] = u':'; put(17, ss, 2);
+            return out;
+        }
     }
 
     QString datePart = s;

@@ -282,6 +282,52 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, forward.MovePrevious());
     }
 
+    // The condition screens look items up in a catalogue opened once:
+    // MoveFirst, then Find "NO = n".
+    void findSearchesFromTheCurrentRow()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (1, 'ﾀﾅｶ', '2015/04/01', 10)").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (2, 'O''Neil', '2015/04/02', 20.5)").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (3, 'たなか', NULL, NULL)").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (12, 'abc', '2016/01/01', 10)").arg(t));
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM %1").arg(t), cn, adOpenStatic, adLockReadOnly);
+        auto at = [&rs] { return rs.Eof() || rs.Bof() ? -1LL : rs.Value(QStringLiteral("K")).toLongLong(); };
+        rs.Find(QStringLiteral("K = 12"));
+        QCOMPARE(at(), 12LL);
+        rs.MoveFirst();
+        rs.Find(QStringLiteral("K = 5"));
+        QVERIFY(rs.Eof());
+        rs.MoveFirst();
+        rs.Find(QStringLiteral("m = 10"));           // the current row counts
+        QCOMPARE(at(), 1LL);
+        rs.Find(QStringLiteral("M = 10"), 1);        // skipping it finds the next
+        QCOMPARE(at(), 12LL);
+        rs.MoveFirst();
+        rs.Find(QStringLiteral("N = 'o''neil'"));    // texts as the shop collation compares them
+        QCOMPARE(at(), 2LL);
+        rs.Find(QStringLiteral("N LIKE 'ﾀﾅｶ*'"));
+        QCOMPARE(at(), 3LL);
+        rs.MoveFirst();
+        rs.Find(QStringLiteral("D >= #2015/04/02#"));
+        QCOMPARE(at(), 2LL);
+        rs.MoveFirst();
+        rs.Find(QStringLiteral("D = NULL"));
+        QCOMPARE(at(), 3LL);
+        rs.MoveLast();
+        rs.Find(QStringLiteral("M < 20"), 0, adSearchBackward);
+        QCOMPARE(at(), 12LL);
+        rs.Find(QStringLiteral("K > 100"), 0, adSearchBackward);
+        QVERIFY(rs.Bof());
+        rs.MoveFirst();
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Find(QStringLiteral("K = 1 OR K = 2")));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Find(QStringLiteral("NOPE = 1")));
+        QCOMPARE(at(), 1LL);                         // a refused criterion does not move
+    }
+
     void updatableRecordsetAddsChangesAndDeletes()
     {
         Connection cn;

@@ -1,6 +1,7 @@
 // The message catalogue: every code the built code asks for has a text,
 // unknown codes raise, and MSGDSP / DBERRDSP show what the catalogue holds.
 
+#include "Clock.h"
 #include "Factory.h"
 #include "MessageCatalogue.h"
 #include "ScriptedMessageService.h"
@@ -24,6 +25,7 @@ private slots:
     void unknownCodeRaises();
     void dberrdspShowsSourceErrorAndProviderErrors();
     void factoryCreatesByNameAndTakesDoubles();
+    void businessDateAndComputerName();
 };
 
 void TstMessageCatalogue::everyEntryIsWellFormed() {
@@ -46,12 +48,13 @@ void TstMessageCatalogue::everyEntryIsWellFormed() {
 }
 
 // Scans the source tree for message codes passed as literals to MSGDSP,
-// DBERRDSP and the small wrappers around them (prs_MsgDsp, PrsErrDsp, ...).
+// DBERRDSP and the small wrappers around them (prs_MsgDsp, PrsErrDsp,
+// ReportDbError, ...).
 void TstMessageCatalogue::everyCodeTheSourcesAskForIsCatalogued() {
     const QString top = qEnvironmentVariable("SHOP_SOURCE_DIR");
     if (top.isEmpty()) QSKIP("SHOP_SOURCE_DIR is not set");
     static const QRegularExpression call(
-        QStringLiteral("(?:msgdsp|errdsp)\\w*\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString\\s*\\(\\s*|u)?\"?(\\d{4,5})\\b"),
+        QStringLiteral("(?:msgdsp|errdsp|reportdberror)\\w*\\s*\\(\\s*(?:QStringLiteral\\s*\\(\\s*|QString\\s*\\(\\s*|u)?\"?(\\d{4,5})\\b"),
         QRegularExpression::CaseInsensitiveOption);
     QStringList missing;
     int files = 0, calls = 0;
@@ -188,6 +191,28 @@ void TstMessageCatalogue::factoryCreatesByNameAndTakesDoubles() {
     } catch (const Platform::ComError& e) {
         QCOMPARE(e.Number(), long(Platform::errTypeMismatch));
     }
+}
+
+// The business date is the system clock's date (which tests fix); the
+// computer name is the host's unless a terminal names itself.
+void TstMessageCatalogue::businessDateAndComputerName() {
+    auto c3 = Outside::Factory::Create<SysCommonC3>(QStringLiteral("SysCommon.SysCommonC3"));
+    {
+        Common::ClockOverride clock(QDateTime(QDate(2015, 3, 31), QTime(23, 59, 59)));
+        QCOMPARE(c3->funcKihyobi(), 0);
+        QCOMPARE(c3->KIHYOBI(), QDate(2015, 3, 31));
+    }
+    QCOMPARE(c3->funcKihyobi(), 0);
+    QCOMPARE(c3->KIHYOBI(), QDate::currentDate());
+
+    auto c6 = Outside::Factory::Create<SysCommonC6>(QStringLiteral("SysCommon.SysCommonC6"));
+    const QByteArray saved = qgetenv("SHOP_COMPUTERNAME");
+    qunsetenv("SHOP_COMPUTERNAME");
+    QCOMPARE(c6->ComputerName(), QSysInfo::machineHostName());
+    qputenv("SHOP_COMPUTERNAME", "COUNTER-2");
+    QCOMPARE(c6->ComputerName(), QStringLiteral("COUNTER-2"));
+    if (saved.isNull()) qunsetenv("SHOP_COMPUTERNAME");
+    else qputenv("SHOP_COMPUTERNAME", saved);
 }
 
 QTEST_MAIN(TstMessageCatalogue)

@@ -43,6 +43,8 @@ private slots:
     void translates();
     void refuses_data();
     void refuses();
+    void plainInsertsAsTheGeneralPath_data();
+    void plainInsertsAsTheGeneralPath();
     void dateLiterals_data();
     void dateLiterals();
     void collationKey();
@@ -248,6 +250,68 @@ void TranslateTest::refuses()
     const SchemaInfo schema = shopSchema();
     QVERIFY_THROWS_EXCEPTION(Platform::ComError, Translate(sql, Engine::SQLite, schema));
     QVERIFY_THROWS_EXCEPTION(Platform::ComError, Translate(sql, Engine::PostgreSQL, schema));
+}
+
+// Plain inserts take a one-pass path; it must write exactly what the general
+// translation writes (or fail as it fails), and leave every other shape to it.
+void TranslateTest::plainInsertsAsTheGeneralPath_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("plain");   // the one-pass path takes it
+    QTest::newRow("values by table order")
+        << "INSERT INTO CSALE VALUES ('001', 0012, 1, 7, ' 1200.50', '2015/4/1 10:20:30')" << true;
+    QTest::newRow("column list, any case, N literals and doubled quotes")
+        << "Insert Into CBASE (cubs_store_no, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI) VAlUES (N'001',5,'ﾀﾅｶ',N'O''Neil; -- x')"
+        << true;
+    QTest::newRow("no blank before the values, trailing semicolon")
+        << "INSERT INTO MITEMCD(ITEM_CD,ITEM_NM)VALUES('012','ｹｰｽ');  " << true;
+    QTest::newRow("signed numbers and nulls") << "INSERT INTO CSALE VALUES (NULL, -5, + 2, -0.25, - 3.5e2, null)" << true;
+    QTest::newRow("numbers into text columns") << "INSERT INTO MITEMCD VALUES (012, -1.50)" << true;
+    QTest::newRow("text into number columns")
+        << "INSERT INTO CBASE (CUBS_SEX, CUBS_GL_AMT_SUM, CUBS_BIRTH_MD) VALUES ('2', ' 1200 ', '0305')" << true;
+    QTest::newRow("dates of every shape")
+        << "INSERT INTO CBASE (CUBS_BIRTH_DT, CUBS_NEWBST_COMING) VALUES ('20150401', '95/03/01')" << true;
+    QTest::newRow("empty text and a lone quote") << "INSERT INTO MITEMCD VALUES ('', '''')" << true;
+    QTest::newRow("unknown table") << "INSERT INTO NOWHERE VALUES ('a', 1, '2015/04/01')" << true;
+    QTest::newRow("unknown column") << "INSERT INTO CBASE (CUBS_STORE_NO, NO_SUCH) VALUES ('1', 2)" << true;
+    // Shapes and failures the one-pass path leaves to the general one
+    QTest::newRow("not a date") << "INSERT INTO CBASE (CUBS_BIRTH_DT) VALUES ('2015/02/30')" << false;
+    QTest::newRow("not a number") << "INSERT INTO CBASE (CUBS_SEX) VALUES ('x')" << false;
+    QTest::newRow("too few values") << "INSERT INTO MITEMCD VALUES ('1')" << false;
+    QTest::newRow("expression") << "INSERT INTO CSALE VALUES ('001', 1 + 2, 1, '7', 5, '2015/04/01')" << false;
+    QTest::newRow("comment") << "INSERT INTO MITEMCD VALUES ('1', /* x */ 'a')" << false;
+    QTest::newRow("line comment") << "INSERT INTO MITEMCD VALUES ('1', 'a') -- x" << false;
+    QTest::newRow("names of another database") << "INSERT INTO MizarADD.Pelion.ACSTM VALUES (1, 2)" << false;
+    QTest::newRow("bracketed name") << "INSERT INTO [MITEMCD] VALUES ('1', 'a')" << false;
+    QTest::newRow("insert select") << "INSERT INTO MITEMCD SELECT ITEM_CD, ITEM_NM FROM MITEMCD" << false;
+    QTest::newRow("two rows") << "INSERT INTO MITEMCD VALUES ('1', 'a'), ('2', 'b')" << false;
+    QTest::newRow("number glued to a word") << "INSERT INTO MITEMCD VALUES (1, 2x)" << false;
+    QTest::newRow("leading point") << "INSERT INTO MITEMCD VALUES (.5, 'a')" << false;
+    QTest::newRow("hex") << "INSERT INTO ACSTM VALUES (0x1F, 1)" << false;
+    QTest::newRow("parameters") << "INSERT INTO MITEMCD VALUES (?, ?)" << false;
+    QTest::newRow("two statements") << "INSERT INTO MITEMCD VALUES ('1', 'a'); DELETE FROM MITEMCD" << false;
+}
+
+void TranslateTest::plainInsertsAsTheGeneralPath()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, plain);
+    const SchemaInfo schema = shopSchema();
+    QCOMPARE(Internal::TranslatePlainInsert(sql, schema).has_value(), plain);
+    for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+        QString general, translated;
+        try {
+            general = Internal::TranslateGeneral(sql, engine, schema);
+        } catch (const Platform::ComError& e) {
+            general = QStringLiteral("error: ") + e.Description();
+        }
+        try {
+            translated = Translate(sql, engine, schema);
+        } catch (const Platform::ComError& e) {
+            translated = QStringLiteral("error: ") + e.Description();
+        }
+        QCOMPARE(translated, general);
+    }
 }
 
 void TranslateTest::dateLiterals_data()
