@@ -73,9 +73,15 @@ public:
     Engine m_engine = Engine::SQLite;
     Errors m_errors;
     Dialect::SchemaInfo m_schema;
-    // Statement texts by their hash -> the text and its engine text. Keyed by
-    // the hash so that a long text is hashed once per call.
-    QHash<size_t, std::pair<QString, QString>> m_translated;
+    // Statement texts by their hash -> the text, its engine text and its
+    // shape. Keyed by the hash so that a long text is hashed once per call;
+    // the shape is kept too, since a text that comes again has the same one.
+    struct Translated {
+        QString sql;
+        QString text;
+        Internal::StatementShape shape;
+    };
+    QHash<size_t, Translated> m_translated;
     QSet<size_t> m_seen;                     // hashes of texts translated once
 
     bool isOpen() const { return m_backend != nullptr; }
@@ -104,12 +110,19 @@ public:
     // Cached, since programs repeat texts.
     QString engineText(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
     {
-        if (shapeOut)
-            *shapeOut = Internal::analyseStatement(sql);
         const size_t h = qHash(sql);
         auto it = m_translated.constFind(h);
-        if (it != m_translated.cend() && it->first == sql)
-            return it->second;
+        if (it != m_translated.cend() && it->sql == sql) {
+            if (shapeOut)
+                *shapeOut = it->shape;
+            return it->text;
+        }
+        const bool again = m_seen.contains(h);
+        Internal::StatementShape shape;
+        if (shapeOut || again)
+            shape = Internal::analyseStatement(sql);
+        if (shapeOut)
+            *shapeOut = shape;
         QString text;
         try {
             text = Dialect::Translate(sql, m_engine, m_schema);
@@ -122,10 +135,10 @@ public:
         }
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
-        if (m_seen.contains(h)) {
+        if (again) {
             if (m_translated.size() > 2000)
                 m_translated.clear();
-            m_translated.insert(h, {sql, text});
+            m_translated.insert(h, Translated{sql, text, std::move(shape)});
         } else {
             if (m_seen.size() > 20000)
                 m_seen.clear();

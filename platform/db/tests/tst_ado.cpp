@@ -151,6 +151,26 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Fields(QStringLiteral("other")));
     }
 
+    // A text seen again is not analysed again: what it does must not change.
+    void repeatedTextsKeepTheirShape()
+    {
+        Connection cn;
+        open(cn);
+        for (int round = 0; round < 3; ++round) {
+            cn.Execute(QStringLiteral("CREATE TABLE TREPEAT (K int NOT NULL PRIMARY KEY, N varchar(10))"));
+            cn.Execute(QStringLiteral("INSERT INTO TREPEAT (K, N) VALUES (1, 'a')"));
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT K, N FROM TREPEAT"), cn, adOpenKeyset, adLockOptimistic);
+            rs.Fields(QStringLiteral("N")) = QStringLiteral("b%1").arg(round);
+            rs.Update();
+            Recordset readOnly;
+            readOnly.Open(QStringLiteral("SELECT K, N FROM TREPEAT"), cn, adOpenKeyset, adLockReadOnly);
+            QCOMPARE(readOnly.Fields(QStringLiteral("N")).Text(), QStringLiteral("b%1").arg(round));
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, readOnly.Fields(QStringLiteral("N")) = QStringLiteral("c"));
+            cn.Execute(QStringLiteral("DROP TABLE TREPEAT"));
+        }
+    }
+
     void failingStatementLeavesConnectionAndTransactionUsable()
     {
         Connection cn;
