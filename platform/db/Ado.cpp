@@ -28,8 +28,6 @@ constexpr long errNotSupported = 3251;      // the cursor cannot do that
 constexpr long errClosed = 3704;            // the object is closed
 constexpr long errRowChanged = -2147217864; // 0x80040E38: the row changed since it was read
 
-QString lower(const QString& s) { return s.toLower(); }
-
 struct ProcedureRegistry {
     QMutex mutex;
     QHash<QString, Procedure> bodies;
@@ -477,10 +475,7 @@ public:
 
     int fieldIndex(const QString& name) const
     {
-        if (!columns)
-            return -1;
-        const auto it = columns->index.constFind(lower(name));
-        return it == columns->index.cend() ? -1 : *it;
+        return columns ? columns->find(name) : -1;
     }
 
     const QVariant& value(int i) const

@@ -4,6 +4,34 @@
 
 namespace Ado::Internal {
 
+int Columns::find(const QString& name) const
+{
+    const auto e = exact.constFind(name);
+    if (e != exact.cend())
+        return *e;
+    // Another spelling: fold it. Column names are plain ASCII, and then the
+    // folded name is made on the stack rather than in a new string.
+    const qsizetype n = name.size();
+    constexpr qsizetype kShort = 64;
+    if (n <= kShort) {
+        QChar folded[kShort];
+        const QChar* s = name.constData();
+        qsizetype i = 0;
+        for (; i < n; ++i) {
+            const char16_t c = s[i].unicode();
+            if (c >= 0x80)
+                break;
+            folded[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        }
+        if (i == n) {
+            const auto it = index.constFind(QString::fromRawData(folded, n));
+            return it == index.cend() ? -1 : *it;
+        }
+    }
+    const auto it = index.constFind(name.toLower());
+    return it == index.cend() ? -1 : *it;
+}
+
 Dialect::ColumnType columnTypeFromDeclared(const QString& declared)
 {
     const QString t = declared.toLower();

@@ -25,7 +25,14 @@ using Row = QVector<QVariant>;
 struct Columns {
     QStringList names;
     QHash<QString, int> index;   // lower-case name -> first position
+    // Each name as the engine spells it -> the position the lower-case
+    // lookup gives it: programs mostly ask in that spelling, and then the
+    // lookup needs no case conversion.
+    QHash<QString, int> exact;
     QVector<int> kinds;          // backend-specific conversion of each column
+
+    // The first position of a name, case ignored; -1 when there is none.
+    int find(const QString& name) const;
 };
 using ColumnsPtr = std::shared_ptr<const Columns>;
 
@@ -47,6 +54,9 @@ public:
             if (!c->index.contains(key))
                 c->index.insert(key, i);
         }
+        for (const QString& name : std::as_const(c->names))
+            if (!c->exact.contains(name))
+                c->exact.insert(name, c->index.value(name.toLower()));
         ColumnsPtr p = std::move(c);
         m_items.insert(signature, p);
         return p;

@@ -149,6 +149,19 @@ private slots:
         QVERIFY(rs.HasField(QStringLiteral("Cnt")));
         QVERIFY(!rs.HasField(QStringLiteral("other")));
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Fields(QStringLiteral("other")));
+
+        // Names that fold alike: the first one answers in any spelling.
+        // (PostgreSQL cuts names at 63 characters.)
+        const QString longName = isPg() ? QStringLiteral("N_LONG") : QStringLiteral(
+            "A_NAME_LONGER_THAN_ANY_SHORT_BUFFER_OF_SIXTY_FOUR_CHARACTERS_OR_SO");
+        rs = cn.Query(QStringLiteral("SELECT K AS Ab, N AS \"aB\", K AS Äx, N AS %1 FROM %2").arg(longName, t));
+        for (const QString& name : {QStringLiteral("Ab"), QStringLiteral("aB"), QStringLiteral("AB")})
+            QCOMPARE(rs.Value(name).toLongLong(), 1);
+        for (const QString& name : {QStringLiteral("Äx"), QStringLiteral("äX"), QStringLiteral("ÄX")})
+            QCOMPARE(rs.Value(name).toLongLong(), 1);
+        QCOMPARE(rs.Value(longName.toLower()).toString(), QStringLiteral("a"));
+        QCOMPARE(rs.Value(longName).toString(), QStringLiteral("a"));
+        QVERIFY(!rs.HasField(QStringLiteral("Ä")));
     }
 
     // A text seen again is not analysed again: what it does must not change.
