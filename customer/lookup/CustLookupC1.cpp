@@ -11,15 +11,16 @@ namespace CustLookupLib {
 
 namespace Statements {
 
-QString BaseFields() { return Columns::CBASE().join(QLatin1Char(',')); }
-QString GlBaseFields() { return Columns::CGLASBS().join(QLatin1Char(',')); }
-QString GlDtlFields() { return Columns::CGLASDTL().join(QLatin1Char(',')); }
-QString CnBaseFields() { return Columns::CCNTBS().join(QLatin1Char(',')); }
-QString CnDtlFields() { return Columns::CCNTDTL().join(QLatin1Char(',')); }
-QString HoBaseFields() { return Columns::CHOCHOBS().join(QLatin1Char(',')); }
-QString HoDtlFields() { return Columns::CHOCHODTL().join(QLatin1Char(',')); }
-QString SaleFields() { return Columns::CSALE().join(QLatin1Char(',')); }
-QString SyokanFields() { return Columns::CSYOKN().join(QLatin1Char(',')); }
+// The select lists, joined once: the column lists never change.
+QString BaseFields() { static const QString fields = Columns::CBASE().join(QLatin1Char(',')); return fields; }
+QString GlBaseFields() { static const QString fields = Columns::CGLASBS().join(QLatin1Char(',')); return fields; }
+QString GlDtlFields() { static const QString fields = Columns::CGLASDTL().join(QLatin1Char(',')); return fields; }
+QString CnBaseFields() { static const QString fields = Columns::CCNTBS().join(QLatin1Char(',')); return fields; }
+QString CnDtlFields() { static const QString fields = Columns::CCNTDTL().join(QLatin1Char(',')); return fields; }
+QString HoBaseFields() { static const QString fields = Columns::CHOCHOBS().join(QLatin1Char(',')); return fields; }
+QString HoDtlFields() { static const QString fields = Columns::CHOCHODTL().join(QLatin1Char(',')); return fields; }
+QString SaleFields() { static const QString fields = Columns::CSALE().join(QLatin1Char(',')); return fields; }
+QString SyokanFields() { static const QString fields = Columns::CSYOKN().join(QLatin1Char(',')); return fields; }
 
 QString Base(const QString& key)
 {
@@ -96,19 +97,38 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
     return fields;
 }
 
-// Adds the current row's values, trimmed, under their column names.
+// The current row's value of a field: Null, or its text trimmed (phone
+// numbers keep their leading blanks).
+QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
+{
+    if (f.IsNull())
+        return QVariant();
+    const QString text = f.Text();
+    return keepLeadingBlanks ? Common::RTrim(text) : Common::Trim(text);
+}
+
+// Adds the current row's values under their column names, one by one.
 void addRow(KeyedRow& row, const QList<Ado::Field>& fields, const QStringList& columns, bool phones)
 {
-    for (int i = 0; i < columns.size(); ++i) {
-        const Ado::Field& f = fields.at(i);
-        QVariant value;
-        if (!f.IsNull()) {
-            const QString text = f.Text();
-            value = (phones && Columns::KeepsLeadingBlanks(columns.at(i)))
-                ? Common::RTrim(text) : Common::Trim(text);
-        }
-        row.Add(columns.at(i), value);
-    }
+    for (int i = 0; i < columns.size(); ++i)
+        row.Add(columns.at(i), valueOf(fields.at(i), phones && Columns::KeepsLeadingBlanks(columns.at(i))));
+}
+
+// The names of the rows of one column list, and which of them keep their
+// leading blanks in the base row: made once per list.
+struct ListNames {
+    KeyedRow::Names names;
+    QList<bool> keepsLeadingBlanks;
+};
+
+// The current row under the list's names.
+KeyedRow rowOf(const ListNames& list, const QList<Ado::Field>& fields, bool phones)
+{
+    QList<QVariant> values;
+    values.reserve(fields.size());
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        values.append(valueOf(fields.at(i), phones && list.keepsLeadingBlanks.at(i)));
+    return KeyedRow(list.names, std::move(values));
 }
 
 } // namespace
@@ -121,6 +141,20 @@ struct CustLookupC1::Private {
 
     KeyedRow base, syokan;
     KeyedTable glBase, glDtl, cnBase, cnDtl, hoBase, hoDtl, sale;
+    // By column list (the lists are the reader's own constant ones).
+    QHash<const QStringList*, ListNames> listNames;
+
+    const ListNames& namesOf(const QStringList& columns)
+    {
+        auto it = listNames.find(&columns);
+        if (it == listNames.end()) {
+            ListNames list{KeyedRow::Names(columns), {}};
+            for (const QString& c : columns)
+                list.keepsLeadingBlanks.append(Columns::KeepsLeadingBlanks(c));
+            it = listNames.insert(&columns, std::move(list));
+        }
+        return *it;
+    }
 
     // One history read: all rows, in query order.
     ReturnCD readTable(const QString& uniqueKey, QString (*statement)(const QString&),
@@ -146,18 +180,20 @@ struct CustLookupC1::Private {
             if (rs.Eof())
                 return emRetNoData;
             const QList<Ado::Field> fields = fieldsOf(rs, columns);
+            const ListNames& names = namesOf(columns);
             if (single) {
-                // Straight into the pending row: a row not yet taken fails on
-                // its first column and stays as it was.
-                addRow(*single, fields, columns, single == &base);
+                // Into the pending row: a row not yet taken fails on its
+                // first column and stays as it was.
+                if (single->isEmpty())
+                    *single = rowOf(names, fields, single == &base);
+                else
+                    addRow(*single, fields, columns, single == &base);
                 return emRetSuccess;
             }
             // Rows reach the pending table only when the whole read succeeded.
             KeyedTable rows;
             while (!rs.Eof()) {
-                KeyedRow row;
-                addRow(row, fields, columns, false);
-                rows.append(std::move(row));
+                rows.append(rowOf(names, fields, false));
                 rs.MoveNext();
             }
             table->append(std::move(rows));

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -13,9 +14,29 @@
 namespace CustLookupLib {
 
 class KeyedRow {
+    struct Index;
+
 public:
-    int Count() const { return static_cast<int>(m_keys.size()); }
-    bool isEmpty() const { return m_keys.isEmpty(); }
+    // The keys of a row with their lookup, made once and shared by every
+    // row built on them (the rows of one read): a base row has 146 columns.
+    class Names {
+    public:
+        Names() = default;
+        // Raises like Add when a key comes twice.
+        explicit Names(const QStringList& keys);
+
+    private:
+        friend class KeyedRow;
+        QExplicitlySharedDataPointer<const Index> d;
+    };
+
+    KeyedRow() = default;
+    // A row of the given keys holding values, one per key and in their
+    // order (missing values are Null, extra ones are dropped).
+    KeyedRow(const Names& names, QList<QVariant> values);
+
+    int Count() const { return static_cast<int>(m_values.size()); }
+    bool isEmpty() const { return m_values.isEmpty(); }
 
     // Appends a value under key. A key already present raises
     // Platform::ComError 457 ("This key is already associated with an
@@ -38,17 +59,22 @@ public:
 
     // Column name at a 1-based position.
     QString Key(int position) const;
-    const QStringList& Keys() const { return m_keys; }
+    const QStringList& Keys() const;
     const QList<QVariant>& Values() const { return m_values; }
 
 private:
+    struct Index : QSharedData {
+        QStringList keys;
+        // Position of each key, under its upper-case form.
+        QHash<QString, int> positions;
+    };
+
     int indexOf(const QString& key) const;
 
-    QStringList m_keys;
+    // Shared with the other rows of the read; Add copies it first when it
+    // is shared.
+    QExplicitlySharedDataPointer<const Index> m_index;
     QList<QVariant> m_values;
-    // Position of each key, under its upper-case form: a base row has 146
-    // columns, and every Add checks for the key first.
-    QHash<QString, int> m_index;
 };
 
 using KeyedTable = QList<KeyedRow>;

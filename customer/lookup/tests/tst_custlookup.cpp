@@ -99,6 +99,7 @@ private slots:
     void cleanup() { Common::Clock::Reset(); }
 
     void selectLists();
+    void rowsSharingTheirKeys();
     void statementTexts();
     void customerReadsBackAsWritten_data() { ShopTest::addEngineRows(); }
     void customerReadsBackAsWritten();
@@ -191,6 +192,51 @@ void tst_CustLookup::selectLists()
     QCOMPARE(split(Statements::HoBaseFields()).size(), 19);
     QCOMPARE(hoDtl.size(), 49);
     QCOMPARE(split(Statements::SaleFields()).size(), 25);
+}
+
+// Rows of one read share their keys; adding to one of them leaves the
+// others as they were.
+void tst_CustLookup::rowsSharingTheirKeys()
+{
+    const KeyedRow::Names names(split(QStringLiteral("GLS_STORE_NO,GLS_UNIQUE_KEY,GLS_REMARKS")));
+    KeyedRow first(names, {QStringLiteral("012"), QStringLiteral("500"), QVariant()});
+    const KeyedRow second(names, {QStringLiteral("013")});
+    QCOMPARE(first.Count(), 3);
+    QCOMPARE(second.Count(), 3);
+    QCOMPARE(second.Item(QStringLiteral("GLS_STORE_NO")).toString(), QStringLiteral("013"));
+    QCOMPARE(second.Item(QStringLiteral("gls_store_no")).toString(), QStringLiteral("013"));
+    QVERIFY(second.IsNull(QStringLiteral("GLS_UNIQUE_KEY")));
+    QCOMPARE(first.Text(QStringLiteral("Gls_Unique_Key")), QStringLiteral("500"));
+    QVERIFY(first.IsNull(QStringLiteral("GLS_REMARKS")));
+
+    first.Add(QStringLiteral("GLS_YOBI1"), QStringLiteral("7"));
+    QCOMPARE(first.Count(), 4);
+    QCOMPARE(first.Key(4), QStringLiteral("GLS_YOBI1"));
+    QCOMPARE(first.Item(QStringLiteral("gls_yobi1")).toString(), QStringLiteral("7"));
+    QCOMPARE(second.Count(), 3);
+    QCOMPARE(second.Keys(), split(QStringLiteral("GLS_STORE_NO,GLS_UNIQUE_KEY,GLS_REMARKS")));
+    QVERIFY(!second.Contains(QStringLiteral("GLS_YOBI1")));
+    QVERIFY(!KeyedRow(names, {}).Contains(QStringLiteral("GLS_YOBI1")));
+
+    try {
+        first.Add(QStringLiteral("gls_store_no"), QStringLiteral("1"));
+        QFAIL("a key held already was added");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 457L);
+    }
+    try {
+        KeyedRow::Names twice(split(QStringLiteral("A,B,a")));
+        QFAIL("a key listed twice was taken");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 457L);
+    }
+    try {
+        second.Item(QStringLiteral("GLS_YOBI1"));
+        QFAIL("a key not held was found");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 5L);
+    }
+    QCOMPARE(KeyedRow().Keys(), QStringList());
 }
 
 void tst_CustLookup::statementTexts()
