@@ -44,10 +44,26 @@ bool IsSign(QChar c)
 
 } // namespace
 
-std::optional<DecimalText> ScanNumber(const QString& text)
+namespace {
+
+// The parts of numeric text: sign, the significant digits of the mantissa
+// and the power of ten that goes with them.
+struct Parts {
+    bool negative = false;
+    QVarLengthArray<char, 64> mantissa;   // every digit as written
+    qsizetype first = 0;                  // the significant digits: [first, last)
+    qsizetype last = 0;
+    long long exponent = 0;               // value = mantissa[first, last) * 10^exponent
+    // Decimal places above the first significant digit: the number lies in
+    // [10^(magnitude-1), 10^magnitude).
+    long long magnitude() const { return exponent + (last - first); }
+    bool zero() const { return first == last; }
+};
+
+// Reads the shape of numeric text in place; false when it is not numeric
+// text (the range of a double is not judged here).
+bool ScanParts(const QString& text, Parts& p)
 {
-    // Every property rule and statement builder asks this, so it works on
-    // the text in place: the only allocation is the digits of the result.
     const QChar* s = text.constData();
     qsizetype i = 0;
     qsizetype n = text.size();
@@ -55,7 +71,6 @@ std::optional<DecimalText> ScanNumber(const QString& text)
         ++i;
     while (n > i && IsBlank(s[n - 1]))
         --n;
-    DecimalText result;
 
     // Leading sign and money sign, in either order ("-\1,000", "\-1,000").
     bool leadingSign = false;
@@ -63,7 +78,7 @@ std::optional<DecimalText> ScanNumber(const QString& text)
     for (int round = 0; round < 2 && i < n; ++round) {
         if (!leadingSign && IsSign(s[i])) {
             leadingSign = true;
-            result.negative = s[i] == u'-';
+            p.negative = s[i] == u'-';
             ++i;
         } else if (!money && IsMoneySign(s[i])) {
             money = true;
@@ -73,15 +88,14 @@ std::optional<DecimalText> ScanNumber(const QString& text)
 
     // Mantissa: integer digits with grouping commas between digits, then
     // an optional point and fraction digits.
-    QVarLengthArray<char, 64> mantissa;
     int fractionDigits = 0;
     bool anyDigit = false;
     while (i < n && (IsDigit(s[i]) || s[i] == u',')) {
         if (s[i] == u',') {
             if (!anyDigit || i + 1 >= n || !IsDigit(s[i + 1]))
-                return std::nullopt;
+                return false;
         } else {
-            mantissa.append(static_cast<char>(s[i].unicode()));
+            p.mantissa.append(static_cast<char>(s[i].unicode()));
             anyDigit = true;
         }
         ++i;
@@ -89,14 +103,14 @@ std::optional<DecimalText> ScanNumber(const QString& text)
     if (i < n && s[i] == u'.') {
         ++i;
         while (i < n && IsDigit(s[i])) {
-            mantissa.append(static_cast<char>(s[i].unicode()));
+            p.mantissa.append(static_cast<char>(s[i].unicode()));
             ++fractionDigits;
             anyDigit = true;
             ++i;
         }
     }
     if (!anyDigit)
-        return std::nullopt;
+        return false;
 
     long long exponent = 0;
     if (i < n && (s[i] == u'E' || s[i] == u'e')) {
@@ -107,7 +121,7 @@ std::optional<DecimalText> ScanNumber(const QString& text)
             ++i;
         }
         if (i >= n || !IsDigit(s[i]))
-            return std::nullopt;
+            return false;
         while (i < n && IsDigit(s[i])) {
             if (exponent < 100000)
                 exponent = exponent * 10 + (s[i].unicode() - u'0');
@@ -118,61 +132,107 @@ std::optional<DecimalText> ScanNumber(const QString& text)
     }
 
     if (!leadingSign && i < n && IsSign(s[i])) {
-        result.negative = s[i] == u'-';
+        p.negative = s[i] == u'-';
         ++i;
     }
     if (i != n)
-        return std::nullopt;
+        return false;
 
-    // Digits without leading zeros; value = digits * 10^(exponent - fractionDigits).
-    qsizetype first = 0;
-    qsizetype last = mantissa.size();
-    while (first < last && mantissa[first] == '0')
-        ++first;
+    // Digits without leading zeros; trailing zeros move into the exponent.
+    p.first = 0;
+    p.last = p.mantissa.size();
+    while (p.first < p.last && p.mantissa[p.first] == '0')
+        ++p.first;
     exponent -= fractionDigits;
-    // Trailing zeros move into the exponent.
-    while (last > first && mantissa[last - 1] == '0') {
-        --last;
+    while (p.last > p.first && p.mantissa[p.last - 1] == '0') {
+        --p.last;
         ++exponent;
     }
+    p.exponent = exponent;
+    return true;
+}
 
-    if (first == last) {
-        result.exponent = 0;
-        result.value = 0.0;
-        return result;
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The correctly rounded double of digits * 10^exponent (digits without
+// leading zeros, at least one).
+double ValueOf(Parts& p)
+{
+    const qsizetype count = p.last - p.first;
+    if (count <= 15 && p.exponent >= -22 && p.exponent <= 22) {
+        // Both the digits and the power of ten are exact doubles, so one
+        // multiplication or division rounds once, as the full conversion would.
+        long long whole = 0;
+        for (qsizetype k = p.first; k < p.last; ++k)
+            whole = whole * 10 + (p.mantissa[k] - '0');
+        const double digits = static_cast<double>(whole);
+        return p.exponent >= 0 ? digits * kExactPowers[p.exponent] : digits / kExactPowers[-p.exponent];
     }
+    // digits "e" exponent: the correctly rounded double of the text.
+    p.mantissa.resize(p.last);
+    p.mantissa.append('e');
+    char exponentText[24];
+    const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, p.exponent);
+    p.mantissa.append(exponentText, written.ptr - exponentText);
+    double value = 0.0;
+    const auto parsed = std::from_chars(p.mantissa.data() + p.first, p.mantissa.data() + p.mantissa.size(), value);
+    if (parsed.ec != std::errc()) {
+        // Out of range: beyond the largest double, or below the smallest.
+        bool ok = false;
+        value = QByteArray(p.mantissa.data() + p.first, p.mantissa.size() - p.first).toDouble(&ok);
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<DecimalText> ScanNumber(const QString& text)
+{
+    // Every property rule and statement builder asks this, so it works on
+    // the text in place: the only allocation is the digits of the result.
+    Parts p;
+    if (!ScanParts(text, p))
+        return std::nullopt;
+    DecimalText result;
+    result.negative = p.negative;
+    if (p.zero())
+        return result;
     // Beyond the double range the old runtime answered "not numeric".
-    const long long magnitude = exponent + (last - first);
+    const long long magnitude = p.magnitude();
     if (magnitude > 309)
         return std::nullopt;
     if (magnitude < -400) {
         // Far below the smallest double: the value is zero.
-        result.exponent = 0;
-        result.value = 0.0;
         return result;
     }
-    result.digits = QString::fromLatin1(mantissa.data() + first, last - first);
-    result.exponent = static_cast<int>(exponent);
-    // digits "e" exponent: the correctly rounded double of the text.
-    mantissa.resize(last);
-    mantissa.append('e');
-    const QByteArray exponentText = QByteArray::number(result.exponent);
-    mantissa.append(exponentText.constData(), exponentText.size());
-    double value = 0.0;
-    const auto parsed = std::from_chars(mantissa.data() + first, mantissa.data() + mantissa.size(), value);
-    if (parsed.ec != std::errc()) {
-        // Out of range: beyond the largest double, or below the smallest.
-        bool ok = false;
-        value = QByteArray(mantissa.data() + first, mantissa.size() - first).toDouble(&ok);
-    }
+    const double value = ValueOf(p);
     if (std::isinf(value))
         return std::nullopt;
     if (value == 0.0) {
-        result.digits.clear();
-        result.exponent = 0;
+        // Below the smallest double: zero, keeping its sign.
+        result.value = result.negative ? -0.0 : 0.0;
+        return result;
     }
+    result.digits = QString::fromLatin1(p.mantissa.data() + p.first, p.last - p.first);
+    result.exponent = static_cast<int>(p.exponent);
     result.value = result.negative ? -value : value;
     return result;
+}
+
+bool IsNumber(const QString& text)
+{
+    Parts p;
+    if (!ScanParts(text, p))
+        return false;
+    // Below 10^308 the number is a finite double without computing it; only
+    // the last decade below the largest double needs the value.
+    if (p.zero() || p.magnitude() <= 308)
+        return true;
+    if (p.magnitude() > 309)
+        return false;
+    return !std::isinf(ValueOf(p));
 }
 
 QString CanonicalText(const DecimalText& number)

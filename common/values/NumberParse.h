@@ -23,6 +23,8 @@ QString TrimBlanks(const QString& text);
 // Scans numeric text; empty optional when the text is not numeric or does
 // not fit a double.
 std::optional<DecimalText> ScanNumber(const QString& text);
+// ScanNumber(text).has_value(), without computing the number.
+bool IsNumber(const QString& text);
 
 // The canonical decimal text of a scanned number.
 QString CanonicalText(const DecimalText& number);

@@ -8,7 +8,7 @@ namespace Common {
 
 bool IsNumeric(const QString& text)
 {
-    return Detail::ScanNumber(text).has_value();
+    return Detail::IsNumber(text);
 }
 
 std::optional<QString> CanonicalNumber(const QString& text)

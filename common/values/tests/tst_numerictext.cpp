@@ -1,7 +1,12 @@
 #include "Clock.h"
+#include "NumberParse.h"
 #include "NumericText.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <charconv>
+#include <cmath>
 
 using namespace Common;
 
@@ -10,6 +15,8 @@ class NumericTextTest : public QObject {
 private slots:
     void numeric_data();
     void numeric();
+    void scannedValuesAreCorrectlyRounded();
+    void numericTestAgreesWithTheScanner();
     void dates_data();
     void dates();
     void stamps_data();
@@ -46,6 +53,9 @@ void NumericTextTest::numeric_data()
     QTest::newRow("money sign first") << "\\-500" << true << "-500";
     QTest::newRow("large key stays exact") << "123456789012345678" << true << "123456789012345678";
     QTest::newRow("tiny underflows to zero") << "1E-500" << true << "0";
+    QTest::newRow("largest double") << "1.7976931348623157E308" << true
+                                    << QStringLiteral("17976931348623157") + QString(292, u'0');
+    QTest::newRow("last decade below the limit") << "-9E307" << true << QStringLiteral("-9") + QString(307, u'0');
 
     QTest::newRow("empty") << "" << false << "";
     QTest::newRow("blank only") << "   " << false << "";
@@ -62,6 +72,7 @@ void NumericTextTest::numeric_data()
     QTest::newRow("bare exponent") << "1E" << false << "";
     QTest::newRow("exponent only") << "E3" << false << "";
     QTest::newRow("beyond double") << "1E400" << false << "";
+    QTest::newRow("beyond double by its digits") << "999" + QString(307, u'9') << false << "";
     QTest::newRow("money only") << "\\" << false << "";
     QTest::newRow("two money signs") << "\\\\1" << false << "";
     QTest::newRow("full-width digits") << "\uFF11\uFF12" << false << "";
@@ -78,6 +89,88 @@ void NumericTextTest::numeric()
     QCOMPARE(result.has_value(), numeric);
     if (numeric)
         QCOMPARE(*result, canonical);
+}
+
+namespace {
+
+// Numeric text of random shape: up to 20 digits with a point somewhere,
+// leading and trailing zeros, a sign and an exponent, now and then far out.
+QString RandomNumber(QRandomGenerator& random)
+{
+    QString digits;
+    const int count = random.bounded(1, 21);
+    for (int k = 0; k < count; ++k)
+        digits += QChar(u'0' + random.bounded(10));
+    if (random.bounded(4) == 0)
+        digits.prepend(QString(random.bounded(1, 4), u'0'));
+    if (random.bounded(4) == 0)
+        digits.append(QString(random.bounded(1, 4), u'0'));
+    const int point = random.bounded(int(digits.size()) + 1);
+    QString text = random.bounded(2) ? digits.left(point) + u'.' + digits.mid(point) : digits;
+    if (text == QLatin1String("."))
+        text = QStringLiteral("0");
+    if (random.bounded(3) == 0) {
+        const int exponent = random.bounded(8) == 0 ? random.bounded(-420, 420) : random.bounded(-30, 31);
+        text += u'E' + QString::number(exponent);
+    }
+    if (random.bounded(2))
+        text.prepend(u'-');
+    return text;
+}
+
+} // namespace
+
+// The scanner's number is the correctly rounded double of the text,
+// whichever way it takes to get there.
+void NumericTextTest::scannedValuesAreCorrectlyRounded()
+{
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 20000; ++round) {
+        const QString text = RandomNumber(random);
+        const QByteArray latin = text.toLatin1();
+        const bool negative = latin.startsWith('-');
+        double expected = 0.0;
+        const char* begin = latin.constData() + (negative ? 1 : 0);
+        const auto parsed = std::from_chars(begin, latin.constData() + latin.size(), expected);
+        const auto scanned = Detail::ScanNumber(text);
+        if (parsed.ec == std::errc::result_out_of_range) {
+            // Beyond the largest double, or below the smallest.
+            QVERIFY2(!scanned || scanned->value == 0.0, qPrintable(text));
+            continue;
+        }
+        QVERIFY2(parsed.ec == std::errc() && parsed.ptr == latin.constData() + latin.size(), qPrintable(text));
+        QVERIFY2(scanned.has_value(), qPrintable(text));
+        if (negative)
+            expected = -expected;
+        QVERIFY2((scanned->value == expected && std::signbit(scanned->value) == std::signbit(expected))
+                     || (expected == 0.0 && scanned->value == 0.0),
+                 qPrintable(QStringLiteral("%1: %2, expected %3")
+                                .arg(text, QString::number(scanned->value, 'g', 17), QString::number(expected, 'g', 17))));
+    }
+}
+
+// The numeric test answers what a full scan answers, on numbers of every
+// size and on text that is almost a number.
+void NumericTextTest::numericTestAgreesWithTheScanner()
+{
+    QRandomGenerator random(7050);
+    const QString alphabet = QStringLiteral(" -+0123456789.,eE\\");
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        if (round % 2) {
+            text = RandomNumber(random);
+        } else {
+            const int length = random.bounded(9);
+            for (int k = 0; k < length; ++k)
+                text += alphabet.at(random.bounded(int(alphabet.size())));
+        }
+        QVERIFY2(IsNumeric(text) == Detail::ScanNumber(text).has_value(), qPrintable(text));
+    }
+    for (int exponent = 300; exponent <= 312; ++exponent)
+        for (const char* digits : {"1", "1.7976931348623157", "1.7976931348623158", "1.79769313486232", "9.99"}) {
+            const QString text = QLatin1String(digits) + u'E' + QString::number(exponent);
+            QVERIFY2(IsNumeric(text) == Detail::ScanNumber(text).has_value(), qPrintable(text));
+        }
 }
 
 void NumericTextTest::dates_data()
