@@ -179,9 +179,9 @@ double ValueOf(Parts& p)
     double value = 0.0;
     const auto parsed = std::from_chars(p.mantissa.data() + p.first, p.mantissa.data() + p.mantissa.size(), value);
     if (parsed.ec != std::errc()) {
-        // Out of range: beyond the largest double, or below the smallest.
-        bool ok = false;
-        value = QByteArray(p.mantissa.data() + p.first, p.mantissa.size() - p.first).toDouble(&ok);
+        // Out of range: beyond the largest double (infinite, so that the
+        // text is not numeric), or below the smallest (zero).
+        value = p.magnitude() > 0 ? HUGE_VAL : 0.0;
     }
     return value;
 }

@@ -72,6 +72,8 @@ void NumericTextTest::numeric_data()
     QTest::newRow("bare exponent") << "1E" << false << "";
     QTest::newRow("exponent only") << "E3" << false << "";
     QTest::newRow("beyond double") << "1E400" << false << "";
+    QTest::newRow("just beyond double") << "1.8E308" << false << "";
+    QTest::newRow("just beyond double, negative") << "-179769313486232E294" << false << "";
     QTest::newRow("beyond double by its digits") << "999" + QString(307, u'9') << false << "";
     QTest::newRow("money only") << "\\" << false << "";
     QTest::newRow("two money signs") << "\\\\1" << false << "";
@@ -134,8 +136,9 @@ void NumericTextTest::scannedValuesAreCorrectlyRounded()
         const auto parsed = std::from_chars(begin, latin.constData() + latin.size(), expected);
         const auto scanned = Detail::ScanNumber(text);
         if (parsed.ec == std::errc::result_out_of_range) {
-            // Beyond the largest double, or below the smallest.
-            QVERIFY2(!scanned || scanned->value == 0.0, qPrintable(text));
+            // Beyond the largest double not numeric, below the smallest zero.
+            const bool beyond = latin.contains("E") && latin.mid(latin.indexOf('E') + 1).toInt() > 0;
+            QVERIFY2(beyond ? !scanned : scanned && scanned->value == 0.0, qPrintable(text));
             continue;
         }
         QVERIFY2(parsed.ec == std::errc() && parsed.ptr == latin.constData() + latin.size(), qPrintable(text));
