@@ -1,11 +1,15 @@
 #include "Format.h"
 
 #include "Dates.h"
+#include "FormatDetail.h"
 #include "Era.h"
 #include "NumberParse.h"
 #include "NumericText.h"
 
 #include <cmath>
+#include <optional>
+
+#include <QVarLengthArray>
 
 namespace Common {
 
@@ -621,9 +625,143 @@ QString FormatDateTime(const QDateTime& stamp, const QString& rawPattern)
     return out;
 }
 
+// ---------------------------------------------------------------- fixed places
+
+// The commonest number patterns, taken without the general machinery: one
+// to three sections, each an optional "+" or "-", one or more "0" and,
+// optionally, "." with one or more "0" ("0000", "0.00", "+0.00;-0.00;+0.00").
+// They mean what the general path makes of them: the sign as written, the
+// integer digits padded with zeros to the places, the decimals rounded half
+// away from zero.
+struct FixedSection {
+    char16_t sign = 0;   // '+', '-' or none
+    int places = 0;
+    int decimals = 0;
+    bool point = false;
+};
+
+struct FixedPattern {
+    FixedSection sections[3];
+    int count = 0;
+};
+
+std::optional<FixedPattern> FixedPatternOf(const QString& pattern)
+{
+    FixedPattern fixed;
+    const QChar* s = pattern.constData();
+    const qsizetype n = pattern.size();
+    qsizetype i = 0;
+    for (;;) {
+        if (fixed.count == 3)
+            return std::nullopt;
+        FixedSection& section = fixed.sections[fixed.count++];
+        if (i < n && (s[i] == u'+' || s[i] == u'-'))
+            section.sign = s[i++].unicode();
+        while (i < n && s[i] == u'0') {
+            ++section.places;
+            ++i;
+        }
+        if (section.places == 0)
+            return std::nullopt;
+        if (i < n && s[i] == u'.') {
+            section.point = true;
+            ++i;
+            while (i < n && s[i] == u'0') {
+                ++section.decimals;
+                ++i;
+            }
+            if (section.decimals == 0)
+                return std::nullopt;
+        }
+        if (i == n)
+            return fixed;
+        if (s[i] != u';')
+            return std::nullopt;
+        ++i;
+    }
+}
+
+// One section applied to a magnitude. `zeroOut` tells whether it came out zero.
+QString FormatFixedSection(const FixedSection& section, const DecimalText& magnitude, bool& zeroOut)
+{
+    // The number scaled by 10^decimals and rounded half away from zero, as
+    // digits without leading zeros ("" for zero).
+    QVarLengthArray<char16_t, 64> scaled;
+    const qsizetype count = magnitude.digits.size();
+    const QChar* digits = magnitude.digits.constData();
+    const long long shift = static_cast<long long>(magnitude.exponent) + section.decimals;
+    if (count > 0) {
+        if (shift >= 0) {
+            for (qsizetype k = 0; k < count; ++k)
+                scaled.append(digits[k].unicode());
+            for (long long k = 0; k < shift; ++k)
+                scaled.append(u'0');
+        } else {
+            const long long kept = count + shift;   // digits above the last place
+            bool up = false;
+            if (kept >= 0) {
+                for (qsizetype k = 0; k < kept; ++k)
+                    scaled.append(digits[k].unicode());
+                up = digits[kept].unicode() >= u'5';
+            }
+            if (up) {
+                qsizetype k = scaled.size() - 1;
+                while (k >= 0 && scaled[k] == u'9')
+                    scaled[k--] = u'0';
+                if (k < 0)
+                    scaled.insert(scaled.cbegin(), u'1');
+                else
+                    ++scaled[k];
+            }
+        }
+    }
+    zeroOut = scaled.isEmpty();
+
+    const qsizetype decimals = section.decimals;
+    const qsizetype integerDigits = qMax<qsizetype>(scaled.size() - decimals, 0);
+    QString out;
+    out.reserve(2 + qMax<qsizetype>(integerDigits, section.places) + decimals);
+    if (section.sign)
+        out += QChar(section.sign);
+    for (qsizetype k = integerDigits; k < section.places; ++k)
+        out += u'0';
+    out.append(reinterpret_cast<const QChar*>(scaled.constData()), integerDigits);
+    if (section.point) {
+        out += u'.';
+        for (qsizetype k = scaled.size(); k < decimals; ++k)
+            out += u'0';
+        const qsizetype from = scaled.size() - qMin(decimals, scaled.size());
+        out.append(reinterpret_cast<const QChar*>(scaled.constData()) + from, scaled.size() - from);
+    }
+    return out;
+}
+
+// The sections chosen as the general path chooses them.
+QString FormatFixed(const DecimalText& number, const FixedPattern& pattern)
+{
+    const FixedSection& zeroSection = pattern.count >= 3 ? pattern.sections[2] : pattern.sections[0];
+    bool zeroOut = false;
+    if (number.digits.isEmpty())
+        return FormatFixedSection(zeroSection, DecimalText{}, zeroOut);
+    const bool negative = number.negative;
+    QString text;
+    if (negative && pattern.count >= 2) {
+        text = FormatFixedSection(pattern.sections[1], number, zeroOut);
+    } else {
+        text = FormatFixedSection(pattern.sections[0], number, zeroOut);
+        if (negative && !zeroOut)
+            text.prepend(u'-');
+    }
+    if (zeroOut)
+        return FormatFixedSection(zeroSection, DecimalText{}, zeroOut);
+    return text;
+}
+
 // `significant`: 15 for a Double, 7 for a Single.
 QString FormatNumberValue(const DecimalText& number, double value, const QString& pattern, int significant = 15)
 {
+    if (const auto fixed = FixedPatternOf(pattern))
+        return FormatFixed(number, *fixed);
     bool general = false;
     const QString named = NamedPattern(pattern, general);
     if (general)
@@ -694,7 +832,7 @@ QString Format(const QDateTime& stamp, const QString& pattern)
     return FormatDateTime(stamp, named);
 }
 
-QString Format(const QString& text, const QString& pattern)
+QString Detail::FormatGeneral(const QString& text, const QString& pattern)
 {
     bool general = false;
     const QString named = NamedPattern(pattern, general);
@@ -719,6 +857,18 @@ QString Format(const QString& text, const QString& pattern)
         return text;
     }
     return text;
+}
+
+QString Format(const QString& text, const QString& pattern)
+{
+    // The property rules format codes and measures with fixed places at
+    // every set: those patterns take the short way.
+    if (const auto fixed = FixedPatternOf(pattern)) {
+        if (const auto number = Detail::ScanNumber(text))
+            return FormatFixed(*number, *fixed);
+        return text;
+    }
+    return Detail::FormatGeneral(text, pattern);
 }
 
 QString FormatValue(const QVariant& value, const QString& pattern)

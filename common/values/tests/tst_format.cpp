@@ -1,6 +1,8 @@
 #include "Currency.h"
 #include "Format.h"
+#include "FormatDetail.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Common;
@@ -12,6 +14,7 @@ private slots:
     void numbers();
     void numericTextIsFormattedAsWritten_data();
     void numericTextIsFormattedAsWritten();
+    void fixedPlacesAgreeWithTheGeneralPath();
     void textPatterns_data();
     void textPatterns();
     void dates_data();
@@ -153,6 +156,60 @@ void FormatTest::numericTextIsFormattedAsWritten()
     QFETCH(QString, pattern);
     QFETCH(QString, expected);
     QCOMPARE(Format(text, pattern), expected);
+}
+
+// The patterns of fixed places ("0000", "0.00", "+0.00;-0.00;+0.00") take a
+// short way; it must answer what the general path answers, for numbers and
+// numeric text of every shape, and leave other patterns to it.
+void FormatTest::fixedPlacesAgreeWithTheGeneralPath()
+{
+    const QStringList patterns = {
+        "0", "00", "000", "0000", "0000000", "000000000000", "0.0", "0.00", "00.000", "0.0000000",
+        "+0.00;-0.00", "+0.00;-0.00;+0.00", "+0.0;-0.0", "-0.00", "+0", "0;0", "0.00;-0.00;0", "+0;-0;0",
+        "0.0;0.00;0.000",
+        // Not of the kind: the general path answers these all the same.
+        "0.", "#0.00", "0.00;", ";0.00", "0;0;0;0", "0.00 ", "+ 0", "0.00\"\"", "0,000", "0.00%", "00.0-",
+    };
+    QRandomGenerator random(1234);
+    auto randomText = [&random]() {
+        switch (random.bounded(6)) {
+        case 0: // on or around a rounding edge
+            return QStringLiteral("%1%2.%3%4").arg(random.bounded(2) ? "-" : "").arg(random.bounded(100))
+                .arg(QString(random.bounded(4), u'9')).arg(random.bounded(2) ? "5" : "49");
+        case 1: // blanks, grouping, a trailing sign, money
+            return QStringLiteral(" \\1,%1.%2- ").arg(random.bounded(100, 1000)).arg(random.bounded(1000));
+        case 2: // an exponent
+            return QStringLiteral("%1E%2").arg(random.bounded(-999999, 999999) / 1000.0).arg(random.bounded(-20, 21));
+        case 3: // zeros of every kind
+            return QStringList{"0", "-0", "+0.000", "0.004", "-0.004", "-0.0049", "0.005", "-0.5", "0E5"}.at(
+                random.bounded(9));
+        case 4: // not numeric
+            return QStringList{"", " ", "abc", "1.2.3", "-", "2015/04/01", "1E400", "12 3"}.at(random.bounded(8));
+        default: {
+            QString digits = QString::number(random.bounded(1, 1000000000));
+            const int point = random.bounded(int(digits.size()) + 1);
+            return (random.bounded(2) ? QStringLiteral("-") : QString()) + digits.left(point) + u'.'
+                + digits.mid(point);
+        }
+        }
+    };
+    for (int round = 0; round < 500; ++round) {
+        const QString text = randomText();
+        const double value = (random.bounded(2) ? -1 : 1) * random.generateDouble() * std::pow(10.0, random.bounded(-6, 16));
+        for (const QString& pattern : patterns) {
+            QCOMPARE(Format(text, pattern), Detail::FormatGeneral(text, pattern));
+            // A number goes through the text of its fifteen significant digits.
+            QCOMPARE(Format(value, pattern), Detail::FormatGeneral(QString::number(value, 'e', 14), pattern));
+        }
+    }
+    QCOMPARE(Format(0.0, QStringLiteral("+0.00;-0.00;+0.00")), QStringLiteral("+0.00"));
+    QCOMPARE(Format(-0.0, QStringLiteral("0.00")), QStringLiteral("0.00"));
+    QCOMPARE(Format(QStringLiteral("-9.995"), QStringLiteral("+0.00;-0.00")), QStringLiteral("-10.00"));
+    QCOMPARE(Format(QStringLiteral("-0.004"), QStringLiteral("+0.00;-0.00;+0.00")), QStringLiteral("+0.00"));
+    QCOMPARE(Format(QStringLiteral("-0.004"), QStringLiteral("0.00")), QStringLiteral("0.00"));
+    QCOMPARE(Format(QStringLiteral("-1"), QStringLiteral("+0")), QStringLiteral("-+1"));
+    QCOMPARE(Format(QStringLiteral("1E-20"), QStringLiteral("0.00")), QStringLiteral("0.00"));
+    QCOMPARE(Format(QStringLiteral("12"), QStringLiteral("0000")), QStringLiteral("0012"));
 }
 
 void FormatTest::textPatterns_data()
