@@ -15,7 +15,7 @@ const Column* SchemaInfo::column(const QString& table, const QString& column) co
     const Table* t = find(table);
     if (!t) return nullptr;
     for (const Column& c : t->columns)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return &c;
+        if (c.name.size() == column.size() && c.name.compare(column, Qt::CaseInsensitive) == 0) return &c;
     return nullptr;
 }
 

@@ -1986,15 +1986,17 @@ private:
         const QStringView name = QStringView(m_s).mid(from, m_i - from);
         static const QStringList refused = {QStringLiteral("VALUES"), QStringLiteral("SELECT"),
                                             QStringLiteral("DEFAULT"), QStringLiteral("INTO")};
+        // Names compare a character at a time, case folded: only names of
+        // the same length can be equal, and most are not.
         for (const QString& r : refused)
-            if (name.compare(r, Qt::CaseInsensitive) == 0) return {};
+            if (name.size() == r.size() && name.compare(r, Qt::CaseInsensitive) == 0) return {};
         return name;
     }
     static const Column* findColumn(const Table* t, QStringView name)
     {
         if (!t) return nullptr;
         for (const Column& c : t->columns)
-            if (name.compare(c.name, Qt::CaseInsensitive) == 0) return &c;
+            if (name.size() == c.name.size() && name.compare(c.name, Qt::CaseInsensitive) == 0) return &c;
         return nullptr;
     }
 
