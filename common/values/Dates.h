@@ -18,4 +18,11 @@ double ToSerial(const QDateTime& stamp);
 // The stamp of a serial number; invalid outside the years 100 to 9999.
 QDateTime FromSerial(double serial);
 
+// "yyyy/mm/dd" and "yyyy/mm/dd hh:mm:ss" (24 hours), exactly as
+// QDate::toString("yyyy/MM/dd") and QDateTime::toString("yyyy/MM/dd HH:mm:ss")
+// write them, without reading a format: every date read from the database
+// and every date a statement carries is written so.
+QString SlashDate(const QDate& date);
+QString SlashStamp(const QDateTime& stamp);
+
 } // namespace Common

@@ -921,7 +921,7 @@ QString GeneralDate(const QDateTime& stamp)
 {
     if (!stamp.isValid())
         return {};
-    QString text = stamp.date().toString(QStringLiteral("yyyy/MM/dd"));
+    QString text = SlashDate(stamp.date());
     if (stamp.time() != QTime(0, 0))
         text += u' ' + stamp.time().toString(QStringLiteral("H:mm:ss"));
     return text;

@@ -114,8 +114,54 @@ std::optional<QTime> ParseTimePart(const QString& s, const DateShapes& shapes)
     return time;
 }
 
+// "yyyy/mm/dd" or "yyyy-mm-dd" alone, blanks around: the shape nearly
+// every date comes in (the database's dates read as text, the screens'
+// date fields), read in place. Nothing means: take the general way.
+std::optional<QDate> QuickDate(const QString& text)
+{
+    const QChar* s = text.constData();
+    qsizetype i = 0;
+    qsizetype n = text.size();
+    while (i < n && Detail::IsBlank(s[i]))
+        ++i;
+    while (n > i && Detail::IsBlank(s[n - 1]))
+        --n;
+    auto digit = [&](qsizetype k) { return k < n && s[k] >= u'0' && s[k] <= u'9'; };
+    // One or two digits.
+    auto number = [&](qsizetype& k, int& value) {
+        if (!digit(k))
+            return false;
+        value = s[k++].unicode() - u'0';
+        if (digit(k))
+            value = value * 10 + (s[k++].unicode() - u'0');
+        return true;
+    };
+    if (n - i < 8)
+        return std::nullopt;
+    int year = 0;
+    for (qsizetype k = i; k < i + 4; ++k) {
+        if (!digit(k))
+            return std::nullopt;
+        year = year * 10 + (s[k].unicode() - u'0');
+    }
+    qsizetype k = i + 4;
+    const QChar separator = s[k++];
+    if (separator != u'/' && separator != u'-')
+        return std::nullopt;
+    int month = 0;
+    int day = 0;
+    if (!number(k, month) || k >= n || s[k++] != separator || !number(k, day) || k != n || year < 100)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
 std::optional<QDateTime> ParseDateTime(const QString& text, const DateShapes& shapes)
 {
+    if (const auto quick = QuickDate(text))
+        return QDateTime(*quick, QTime(0, 0));
     const QString s = Detail::TrimBlanks(text);
     qsizetype split = -1;
     for (qsizetype i = 0; i < s.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "Dates.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Common;
@@ -13,6 +14,7 @@ private slots:
     void age();
     void serialDates_data();
     void serialDates();
+    void slashTextsAsQtWritesThem();
 };
 
 void ClockTest::setAndReset()
@@ -79,4 +81,25 @@ void ClockTest::serialDates()
 }
 
 QTEST_APPLESS_MAIN(ClockTest)
+// The date and stamp texts written directly are Qt's own, for every year
+// Qt writes and for the invalid date and stamp.
+void ClockTest::slashTextsAsQtWritesThem()
+{
+    QRandomGenerator random(2015);
+    const QDate first(1, 1, 1);
+    for (int round = 0; round < 5000; ++round) {
+        const QDate date = round < 10 ? QDate(round * 1000 - 3000, 1 + round, 28)
+                                      : first.addDays(random.bounded(0, 3652059 + 400));
+        const QTime time(random.bounded(24), random.bounded(60), random.bounded(60), random.bounded(1000));
+        QCOMPARE(SlashDate(date), date.toString(QStringLiteral("yyyy/MM/dd")));
+        const QDateTime stamp(date, time);
+        QCOMPARE(SlashStamp(stamp), stamp.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    }
+    QCOMPARE(SlashDate(QDate()), QString());
+    QCOMPARE(SlashStamp(QDateTime()), QString());
+    QCOMPARE(SlashDate(QDate(9999, 12, 31)), QStringLiteral("9999/12/31"));
+    QCOMPARE(SlashDate(QDate(10000, 1, 1)), QDate(10000, 1, 1).toString(QStringLiteral("yyyy/MM/dd")));
+    QCOMPARE(SlashStamp(QDateTime(QDate(2015, 4, 1), QTime(0, 0))), QStringLiteral("2015/04/01 00:00:00"));
+}
+
 #include "tst_clock.moc"

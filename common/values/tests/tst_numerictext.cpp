@@ -21,6 +21,7 @@ private slots:
     void dates();
     void stamps_data();
     void stamps();
+    void datesOfEveryDayAndSeparator();
     void monthDayTakesTheClockYear();
     void twoDigitYears();
 };
@@ -243,6 +244,38 @@ void NumericTextTest::stamps()
     QCOMPARE(result.has_value(), parsed.isValid());
     if (result)
         QCOMPARE(*result, parsed);
+}
+
+// Year, month and day with "/" or "-", blanks around: a date exactly when
+// the calendar has that day (years from 100), with or without a time.
+void NumericTextTest::datesOfEveryDayAndSeparator()
+{
+    QRandomGenerator random(19800305);
+    for (int round = 0; round < 20000; ++round) {
+        const int year = random.bounded(8) == 0 ? random.bounded(0, 200) : random.bounded(1000, 10000);
+        const int month = random.bounded(0, 14);
+        const int day = random.bounded(0, 33);
+        const QChar first = random.bounded(2) ? u'/' : u'-';
+        const QChar second = random.bounded(8) == 0 ? (first == u'/' ? u'-' : u'/') : first;
+        auto two = [&random](int n) {
+            return random.bounded(2) ? QString::number(n).rightJustified(2, u'0') : QString::number(n);
+        };
+        QString text = QString::number(year).rightJustified(4, u'0') + first + two(month) + second + two(day);
+        const bool time = random.bounded(4) == 0;
+        if (time)
+            text += QStringLiteral(" 10:20:30");
+        if (random.bounded(4) == 0)
+            text = QStringLiteral(" \t") + text + QStringLiteral("\u3000");
+
+        const QDate date(year, month, day);
+        const bool valid = first == second && year >= 100 && date.isValid();
+        QVERIFY2(IsDate(text) == valid, qPrintable(text));
+        const auto stamp = ParseStampText(text);
+        QVERIFY2(stamp.has_value() == valid, qPrintable(text));
+        if (valid)
+            QCOMPARE(*stamp, QDateTime(date, time ? QTime(10, 20, 30) : QTime(0, 0)));
+        QCOMPARE(ParseDateText(text), valid ? std::optional<QDate>(date) : std::nullopt);
+    }
 }
 
 void NumericTextTest::monthDayTakesTheClockYear()
