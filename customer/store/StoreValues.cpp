@@ -1,6 +1,7 @@
 #include "StoreValues.h"
 
 #include "Conversions.h"
+#include "Dates.h"
 #include "Format.h"
 #include "MessageService.h"
 #include "NumericText.h"
@@ -50,7 +51,7 @@ std::optional<QDateTime> DateValue(const QString& text)
 QString DateText(const QString& text)
 {
     const auto moment = DateValue(text);
-    return moment ? moment->date().toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    return moment ? Common::SlashDate(moment->date()) : QString();
 }
 
 double Dbl(const QString& text) { return Converted([&] { return Common::CDbl(text); }); }
@@ -111,7 +112,7 @@ void SetDate(QString& held, const QString& value, bool& flag)
         const auto current = DateValue(held);
         if (!current || *current != *given) {
             flag = true;
-            held = given->date().toString(QStringLiteral("yyyy/MM/dd"));
+            held = Common::SlashDate(given->date());
         }
         return;
     }

@@ -1,6 +1,7 @@
 #include "Ado.h"
 
 #include "Backend.h"
+#include "Dates.h"
 #include "Dialect.h"
 #include "DialectInternal.h"
 #include "NumericText.h"
@@ -11,6 +12,10 @@
 #include <QMutex>
 #include <QSet>
 #include <QRegularExpression>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace Ado {
 
@@ -1036,6 +1041,46 @@ bool Field::IsNull() const
     return !v.isValid() || v.isNull();
 }
 
+namespace {
+
+// The text of a number read as a double, when its shortest text that
+// reads back as the same double has at most fifteen significant digits
+// and no exponent. That text is then also the number rounded to fifteen
+// significant digits (what a double of fifteen digits gives back), written
+// canonically. Nothing otherwise.
+std::optional<QString> shortestPlainText(double d)
+{
+    if (!std::isfinite(d) || d == 0.0)
+        return std::nullopt;
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, d);
+    if (written.ec != std::errc())
+        return std::nullopt;
+    int significant = 0;
+    int zerosPending = 0;   // zeros after the last other digit so far
+    bool started = false;
+    for (const char* p = buffer; p < written.ptr; ++p) {
+        const char c = *p;
+        if (c == 'e')
+            return std::nullopt;
+        if (c < '0' || c > '9')
+            continue;
+        if (c == '0') {
+            if (started)
+                ++zerosPending;
+            continue;
+        }
+        started = true;
+        significant += zerosPending + 1;
+        zerosPending = 0;
+    }
+    if (significant > 15)
+        return std::nullopt;
+    return QString::fromLatin1(buffer, written.ptr - buffer);
+}
+
+} // namespace
+
 QString Field::TextOf(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -1052,7 +1097,10 @@ QString Field::TextOf(const QVariant& v)
     case QMetaType::Double:
     case QMetaType::Float: {
         // Fifteen significant digits, as the old runtime showed a double.
-        const QString s = QString::number(v.toDouble(), 'g', 15);
+        const double d = v.toDouble();
+        if (const auto quick = shortestPlainText(d))
+            return *quick;
+        const QString s = QString::number(d, 'g', 15);
         const auto canonical = Common::CanonicalNumber(s);
         return canonical ? *canonical : s;
     }
@@ -1061,11 +1109,11 @@ QString Field::TextOf(const QVariant& v)
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0))
-            return dt.toString(QStringLiteral("yyyy/MM/dd"));
-        return dt.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+            return Common::SlashDate(dt.date());
+        return Common::SlashStamp(dt);
     }
     case QMetaType::QDate:
-        return v.toDate().toString(QStringLiteral("yyyy/MM/dd"));
+        return Common::SlashDate(v.toDate());
     case QMetaType::QByteArray:
         return QString::fromUtf8(v.toByteArray());
     default:

@@ -1,5 +1,6 @@
 #include "SqlValue.h"
 
+#include "Dates.h"
 #include "NumericText.h"
 
 #include <QLocale>
@@ -91,7 +92,7 @@ QString Date(const QDate& value)
 {
     if (!value.isValid())
         return Null();
-    return QLatin1Char('\'') + value.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Common::SlashDate(value) + QLatin1Char('\'');
 }
 
 QString DateText(const QString& value)
@@ -108,7 +109,7 @@ QString Stamp(const QDateTime& value)
 {
     if (!value.isValid())
         return Null();
-    return QLatin1Char('\'') + value.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + Common::SlashStamp(value) + QLatin1Char('\'');
 }
 
 QString Value(const QVariant& value)

@@ -1,8 +1,15 @@
-// The typed renderer: every value that enters a statement text.
+// The typed renderer: every value that enters a statement text; and the
+// reader's text of every value that comes out.
 
+#include "Ado.h"
+#include "NumericText.h"
 #include "SqlValue.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+
+#include <bit>
+#include <cmath>
 
 using namespace Ado;
 
@@ -50,6 +57,44 @@ private slots:
         QFETCH(QString, rendered);
         QFETCH(QString, expected);
         QCOMPARE(rendered, expected);
+    }
+
+    // A double read is shown with fifteen significant digits, written
+    // canonically, whichever way the text is found.
+    void textOfDoublesIsFifteenDigitsCanonical()
+    {
+        QRandomGenerator random(42095);
+        auto reference = [](double d) {
+            const QString s = QString::number(d, 'g', 15);
+            return Common::CanonicalNumber(s).value_or(s);
+        };
+        QList<double> values = {0.0, -0.0, 0.1, 0.2 + 0.1, -1.25, 1e-5, 1e-4, 0.0001234, 1e15, 1234567890123450.0,
+                                123456789012345.0, 1e21, 1.5e300, 5e-324, 1.7976931348623157e308, 100.0,
+                                -1200.5, 2.675, 0.5 - 1e-17, std::nan(""), HUGE_VAL, -HUGE_VAL};
+        for (int round = 0; round < 20000; ++round) {
+            switch (round % 4) {
+            case 0: // what a decimal column holds
+                values << (random.bounded(-10000000, 10000000) / std::pow(10.0, random.bounded(0, 8)));
+                break;
+            case 1: // any double
+                values << std::bit_cast<double>(random.generate64());
+                break;
+            case 2: // a sum or quotient that leaves binary dust
+                values << random.bounded(1, 1000) / 3.0 + random.bounded(1, 1000) / 7.0;
+                break;
+            default: // far up or down
+                values << random.generateDouble() * std::pow(10.0, random.bounded(-30, 30));
+            }
+        }
+        for (const double d : values)
+            QCOMPARE(Field::TextOf(QVariant(d)), reference(d));
+        QCOMPARE(Field::TextOf(QVariant(0.2 + 0.1)), QStringLiteral("0.3"));
+        QCOMPARE(Field::TextOf(QVariant(1e-5)), QStringLiteral("0.00001"));
+        QCOMPARE(Field::TextOf(QVariant(-1200.5f)), QStringLiteral("-1200.5"));
+        QCOMPARE(Field::TextOf(QVariant(QDateTime(QDate(2015, 4, 1), QTime(0, 0)))), QStringLiteral("2015/04/01"));
+        QCOMPARE(Field::TextOf(QVariant(QDateTime(QDate(2015, 4, 1), QTime(9, 5, 7)))),
+                 QStringLiteral("2015/04/01 09:05:07"));
+        QCOMPARE(Field::TextOf(QVariant(QDate(2015, 4, 1))), QStringLiteral("2015/04/01"));
     }
 
     void refusesWhatIsNotItsType_data()
