@@ -122,6 +122,10 @@ double RoundDecimal(double value, int decimals, bool halfEven)
 {
     if (!std::isfinite(value) || decimals < 0)
         return value;
+    // A whole number below 10^15 has nothing below any places: its fifteen
+    // digits are exact. Codes, counts and amounts mostly are such numbers.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return value;
     const Detail::DecimalText d = Decimal15(value);
     if (d.digits.isEmpty() || d.exponent >= -decimals)
         return value; // nothing below the places

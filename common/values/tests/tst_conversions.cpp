@@ -132,6 +132,12 @@ void ConversionsTest::roundingRules_data()
     QTest::newRow("not a tie") << 12.3451 << 2 << 12.35 << 12.35;
     QTest::newRow("carry") << 9.995 << 2 << 10.0 << 10.0;
     QTest::newRow("below the places") << 0.004 << 2 << 0.0 << 0.0;
+    QTest::newRow("whole") << 1200.0 << 0 << 1200.0 << 1200.0;
+    QTest::newRow("whole negative") << -7.0 << 2 << -7.0 << -7.0;
+    QTest::newRow("whole of fifteen digits") << 999999999999999.0 << 0 << 999999999999999.0 << 999999999999999.0;
+    QTest::newRow("whole of sixteen digits") << 1234567890123456.0 << 0 << 1234567890123456.0
+                                             << 1234567890123456.0;
+    QTest::newRow("zero") << 0.0 << 0 << 0.0 << 0.0;
 }
 
 void ConversionsTest::roundingRules()
