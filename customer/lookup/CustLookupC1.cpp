@@ -101,9 +101,10 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
 // numbers keep their leading blanks).
 QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
 {
-    if (f.IsNull())
+    const QVariant v = f.Value();
+    if (!v.isValid() || v.isNull())
         return QVariant();
-    const QString text = f.Text();
+    const QString text = Ado::Field::TextOf(v);
     return keepLeadingBlanks ? Common::RTrim(text) : Common::Trim(text);
 }
 

@@ -1089,8 +1089,13 @@ QString Field::TextOf(const QVariant& v)
     case QMetaType::LongLong:
     case QMetaType::Int:
     case QMetaType::Long:
-    case QMetaType::Short:
-        return QString::number(v.toLongLong());
+    case QMetaType::Short: {
+        // What QString::number writes, without the locale's machinery:
+        // most values read are whole numbers.
+        char buffer[24];
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, v.toLongLong());
+        return QString::fromLatin1(buffer, written.ptr - buffer);
+    }
     case QMetaType::ULongLong:
     case QMetaType::UInt:
         return QString::number(v.toULongLong());

@@ -95,6 +95,11 @@ private slots:
         QCOMPARE(Field::TextOf(QVariant(QDateTime(QDate(2015, 4, 1), QTime(9, 5, 7)))),
                  QStringLiteral("2015/04/01 09:05:07"));
         QCOMPARE(Field::TextOf(QVariant(QDate(2015, 4, 1))), QStringLiteral("2015/04/01"));
+        for (const qlonglong n : {0LL, -1LL, 7LL, -1234567890123LL, std::numeric_limits<qlonglong>::min(),
+                                  std::numeric_limits<qlonglong>::max()})
+            QCOMPARE(Field::TextOf(QVariant(n)), QString::number(n));
+        QCOMPARE(Field::TextOf(QVariant(int(-42))), QStringLiteral("-42"));
+        QCOMPARE(Field::TextOf(QVariant(short(12))), QStringLiteral("12"));
     }
 
     void refusesWhatIsNotItsType_data()
