@@ -58,14 +58,18 @@ public:
 
 private:
     // The loaders read the columns mostly in the order the reader selected
-    // them, so the column after the last one found is looked at first.
+    // them, so the column after the last one found is looked at first, and
+    // then the ones after it: a row holds each key once, so where the
+    // search starts does not change what it finds.
     template <class Name>
     QVariant find(const Name& column) const
     {
         const QStringList& keys = m_row.Keys();
-        if (m_next < keys.size() && keys.at(m_next) == column)
+        const qsizetype n = keys.size();
+        if (m_next < n && keys.at(m_next) == column)
             return m_row.Values().at(m_next++);
-        for (qsizetype i = 0; i < keys.size(); ++i) {
+        for (qsizetype k = 1; k <= n; ++k) {
+            const qsizetype i = (m_next + k) % n;
             if (keys.at(i) == column) {
                 m_next = i + 1;
                 return m_row.Values().at(i);
