@@ -96,6 +96,8 @@ public:
                                      kSource);
     }
 
+    void transactionStep(bool wantOpen, const QString& refusal, void (Internal::Backend::*step)());
+
     [[noreturn]] void fail(const Error& e)
     {
         m_errors.Add(e);
@@ -337,58 +339,40 @@ Recordset Connection::Query(const QString& sql)
     return rs;
 }
 
-void Connection::BeginTrans()
+// One step of a transaction: refused unless the connection is open and a
+// transaction is (or, for a begin, is not) open on it.
+void ConnectionImpl::transactionStep(bool wantOpen, const QString& refusal, void (Internal::Backend::*step)())
 {
-    d->m_errors.Clear();
-    d->requireOpen();
-    if (d->m_backend->inTransaction()) {
+    m_errors.Clear();
+    requireOpen();
+    if (m_backend->inTransaction() != wantOpen) {
         Error e;
         e.Number = Internal::errCommandFailed;
         e.SQLState = QStringLiteral("25000");
-        e.Description = QStringLiteral("A transaction is already open on this connection.");
-        d->fail(e);
+        e.Description = refusal;
+        fail(e);
     }
     try {
-        d->m_backend->begin();
+        (m_backend.get()->*step)();
     } catch (const Internal::EngineFailure& f) {
-        d->fail(f.error);
+        fail(f.error);
     }
+}
+
+void Connection::BeginTrans()
+{
+    d->transactionStep(false, QStringLiteral("A transaction is already open on this connection."),
+                       &Internal::Backend::begin);
 }
 
 void Connection::CommitTrans()
 {
-    d->m_errors.Clear();
-    d->requireOpen();
-    if (!d->m_backend->inTransaction()) {
-        Error e;
-        e.Number = Internal::errCommandFailed;
-        e.SQLState = QStringLiteral("25000");
-        e.Description = QStringLiteral("No transaction is active.");
-        d->fail(e);
-    }
-    try {
-        d->m_backend->commit();
-    } catch (const Internal::EngineFailure& f) {
-        d->fail(f.error);
-    }
+    d->transactionStep(true, QStringLiteral("No transaction is active."), &Internal::Backend::commit);
 }
 
 void Connection::RollbackTrans()
 {
-    d->m_errors.Clear();
-    d->requireOpen();
-    if (!d->m_backend->inTransaction()) {
-        Error e;
-        e.Number = Internal::errCommandFailed;
-        e.SQLState = QStringLiteral("25000");
-        e.Description = QStringLiteral("No transaction is active.");
-        d->fail(e);
-    }
-    try {
-        d->m_backend->rollback();
-    } catch (const Internal::EngineFailure& f) {
-        d->fail(f.error);
-    }
+    d->transactionStep(true, QStringLiteral("No transaction is active."), &Internal::Backend::rollback);
 }
 
 bool Connection::InTransaction() const
