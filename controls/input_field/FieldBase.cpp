@@ -2,6 +2,7 @@
 
 #include "InputFieldH1.h"
 #include "MousePointer.h"
+#include "PropertyBag.h"
 
 #include <QApplication>
 #include <QResizeEvent>
@@ -299,6 +300,30 @@ void FieldBase::innerMouse(int kind, int button, int shift, double x, double y)
     case InnerEdit::mouseMove: emit MouseMove(button, shift, x, y); break;
     default: emit MouseUp(button, shift, x, y); break;
     }
+}
+
+void FieldBase::ReadFontProperties(const Platform::PropertyBag& bag)
+{
+    auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
+    setFont(read("Font", ambientFont()).value<QFont>());
+    setFontBold(read("FontBold", false).toBool());
+    setFontItalic(read("FontItalic", false).toBool());
+    setFontSize(read("FontSize", 12.0).toDouble());
+    setFontStrikethru(read("FontStrikethru", false).toBool());
+    setFontUnderline(read("FontUnderline", false).toBool());
+}
+
+void FieldBase::WriteFontProperties(Platform::PropertyBag& bag) const
+{
+    auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QLatin1String(key), v, def);
+    };
+    write("Font", Font(), ambientFont());
+    write("FontBold", FontBold(), false);
+    write("FontItalic", FontItalic(), false);
+    write("FontSize", FontSize(), 12.0);
+    write("FontStrikethru", FontStrikethru(), false);
+    write("FontUnderline", FontUnderline(), false);
 }
 
 } // namespace InputFieldCtl

@@ -164,6 +164,10 @@ protected:
     void applyImeMode(int mode);
     // The host form's font and colours, the defaults of loaded fields.
     QFont ambientFont() const;
+    // The six font keys of the saved design data (Font, FontBold,
+    // FontItalic, FontSize, FontStrikethru, FontUnderline).
+    void ReadFontProperties(const Platform::PropertyBag& bag);
+    void WriteFontProperties(Platform::PropertyBag& bag) const;
 
     InnerEdit* m_box;
     qint16 m_maxLength = 0;

@@ -193,12 +193,7 @@ void InputFieldU1::ReadProperties(const Platform::PropertyBag& bag)
                    m_box->foreColor());
     m_borderStyle = read("BorderStyle", 1).toInt() != 0 ? 1 : 0;
     applyLook();
-    setFont(read("Font", ambientFont()).value<QFont>());
-    setFontBold(read("FontBold", false).toBool());
-    setFontItalic(read("FontItalic", false).toBool());
-    setFontSize(read("FontSize", 12.0).toDouble());
-    setFontStrikethru(read("FontStrikethru", false).toBool());
-    setFontUnderline(read("FontUnderline", false).toBool());
+    ReadFontProperties(bag);
     setForeColor(read("ForeColor", OleColor(Platform::vbWindowText)).value<QColor>());
     m_box->setReadOnly(read("Locked", false).toBool());
     setMouseIcon(read("MouseIcon", QPixmap()).value<QPixmap>());
@@ -231,12 +226,7 @@ void InputFieldU1::WriteProperties(Platform::PropertyBag& bag) const
     write("Appearance", m_appearance, 1);
     write("BackColor", BackColor(), OleColor(Platform::vbWindowBackground));
     write("BorderStyle", m_borderStyle, 1);
-    write("Font", Font(), ambientFont());
-    write("FontBold", FontBold(), false);
-    write("FontItalic", FontItalic(), false);
-    write("FontSize", FontSize(), 12.0);
-    write("FontStrikethru", FontStrikethru(), false);
-    write("FontUnderline", FontUnderline(), false);
+    WriteFontProperties(bag);
     write("ForeColor", ForeColor(), OleColor(Platform::vbWindowText));
     write("Locked", Locked(), false);
     if (!m_mouseIcon.isNull())

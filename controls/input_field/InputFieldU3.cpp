@@ -256,12 +256,7 @@ void InputFieldU3::ReadProperties(const Platform::PropertyBag& bag)
     applyLook();
     m_causesValidation = read("CausesValidation", true).toBool();
     m_box->setReadOnly(read("Locked", false).toBool());
-    setFont(read("Font", ambientFont()).value<QFont>());
-    setFontBold(read("FontBold", false).toBool());
-    setFontItalic(read("FontItalic", false).toBool());
-    setFontSize(read("FontSize", 12.0).toDouble());
-    setFontStrikethru(read("FontStrikethru", false).toBool());
-    setFontUnderline(read("FontUnderline", false).toBool());
+    ReadFontProperties(bag);
     setForeColor(read("ForeColor", OleColor(Platform::vbWindowText)).value<QColor>());
     applyImeMode(read("IMEMode", 3).toInt());
     setMaxLength(read("MaxLength", 10).toInt());
