@@ -28,40 +28,45 @@ QString Base(const QString& key)
         + QStringLiteral(" From CBASE Where CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=") + key;
 }
 
+namespace {
+// "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>"
+QString historySelect(const QString& fields, const char* table, const char* keyColumn, const QString& key,
+                      const char* order)
+{
+    return QStringLiteral("Select ") + fields + QStringLiteral(" From ") + QLatin1String(table)
+        + QStringLiteral(" Where ") + QLatin1String(keyColumn) + QLatin1Char('=') + key
+        + QStringLiteral(" Order By ") + QLatin1String(order);
+}
+} // namespace
+
 QString GlBase(const QString& key)
 {
-    return QStringLiteral("Select ") + GlBaseFields() + QStringLiteral(" From CGLASBS Where GLS_UNIQUE_KEY=")
-        + key + QStringLiteral(" Order By GLS_EXAM_DT ,GLS_HISTORY_NO");
+    return historySelect(GlBaseFields(), "CGLASBS", "GLS_UNIQUE_KEY", key, "GLS_EXAM_DT ,GLS_HISTORY_NO");
 }
 
 QString GlDtl(const QString& key)
 {
-    return QStringLiteral("Select ") + GlDtlFields() + QStringLiteral(" From CGLASDTL Where GLS_UNIQUE_KEY=")
-        + key + QStringLiteral(" Order By GLS_HISTORY_NO");
+    return historySelect(GlDtlFields(), "CGLASDTL", "GLS_UNIQUE_KEY", key, "GLS_HISTORY_NO");
 }
 
 QString CnBase(const QString& key)
 {
-    return QStringLiteral("Select ") + CnBaseFields() + QStringLiteral(" From CCNTBS Where CNT_UNIQUE_KEY=")
-        + key + QStringLiteral(" Order By CNT_EXAM_DT ,CNT_HISTORY_NO");
+    return historySelect(CnBaseFields(), "CCNTBS", "CNT_UNIQUE_KEY", key, "CNT_EXAM_DT ,CNT_HISTORY_NO");
 }
 
 QString CnDtl(const QString& key)
 {
-    return QStringLiteral("Select ") + CnDtlFields() + QStringLiteral(" From CCNTDTL Where CNT_UNIQUE_KEY=")
-        + key + QStringLiteral(" Order By CNT_HISTORY_NO,CNT_KIND1");
+    return historySelect(CnDtlFields(), "CCNTDTL", "CNT_UNIQUE_KEY", key, "CNT_HISTORY_NO,CNT_KIND1");
 }
 
 QString HoBase(const QString& key)
 {
-    return QStringLiteral("Select ") + HoBaseFields() + QStringLiteral(" From CHOCHOBS Where HOC_UNIQUE_KEY=")
-        + key + QStringLiteral(" Order By HOC_EXAM_DT ,HOC_HISTORY_NO");
+    return historySelect(HoBaseFields(), "CHOCHOBS", "HOC_UNIQUE_KEY", key, "HOC_EXAM_DT ,HOC_HISTORY_NO");
 }
 
 QString HoDtl(const QString& key)
 {
-    return QStringLiteral("Select ") + HoDtlFields() + QStringLiteral(" From CHOCHODTL Where HOCD_UNIQUE_KEY=")
-        + key + QStringLiteral(" Order By HOCD_HISTORY_NO");
+    return historySelect(HoDtlFields(), "CHOCHODTL", "HOCD_UNIQUE_KEY", key, "HOCD_HISTORY_NO");
 }
 
 QString Syokan(const QString& key)
@@ -106,13 +111,6 @@ QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
         return QVariant();
     const QString text = Ado::Field::TextOf(v);
     return keepLeadingBlanks ? Common::RTrim(text) : Common::Trim(text);
-}
-
-// Adds the current row's values under their column names, one by one.
-void addRow(KeyedRow& row, const QList<Ado::Field>& fields, const QStringList& columns, bool phones)
-{
-    for (int i = 0; i < columns.size(); ++i)
-        row.Add(columns.at(i), valueOf(fields.at(i), phones && Columns::KeepsLeadingBlanks(columns.at(i))));
 }
 
 // The names of the rows of one column list, and which of them keep their
@@ -185,10 +183,9 @@ struct CustLookupC1::Private {
             if (single) {
                 // Into the pending row: a row not yet taken fails on its
                 // first column and stays as it was.
-                if (single->isEmpty())
-                    *single = rowOf(names, fields, single == &base);
-                else
-                    addRow(*single, fields, columns, single == &base);
+                if (!single->isEmpty())
+                    single->Add(columns.first(), QVariant());   // raises: the key is held
+                *single = rowOf(names, fields, single == &base);
                 return emRetSuccess;
             }
             // Rows reach the pending table only when the whole read succeeded.
