@@ -23,6 +23,14 @@ QStringList PostgresSupport()
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_num(text) RETURNS numeric "
                        "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
                        "$f$ SELECT CASE WHEN btrim($1) = '' THEN 0::numeric ELSE btrim($1)::numeric END $f$"),
+        // A text's length in Shift-JIS bytes (Common::LenB): ASCII, the
+        // yen sign, the overline and half-width katakana take one byte,
+        // every other character two. Plain ASCII needs no pattern.
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_lenb(text) RETURNS integer "
+                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+                       "$f$ SELECT CASE WHEN octet_length($1) = char_length($1) THEN char_length($1) "
+                       "ELSE 2 * char_length($1) - char_length(regexp_replace($1, "
+                       "'[^\\u0001-\\u007F\\u00A5\\u203E\\uFF61-\\uFF9F]', '', 'g')) END $f$"),
     };
 }
 

@@ -1,6 +1,7 @@
 // The functions and the collation that translated texts call on SQLite.
 
 #include "DialectInternal.h"
+#include "Sjis.h"
 
 #include <sqlite3.h>
 
@@ -118,6 +119,19 @@ void rightFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, n >= s.size() ? s : s.right(int(n)));
 }
 
+// shop_lenb(x): the length of a text in Shift-JIS bytes, as the declared
+// length of a text column counts it.
+void lenbFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int n = sqlite3_value_bytes16(argv[0]) / 2;
+    int bytes = 0;
+    for (int i = 0; i < n; ++i)
+        bytes += p[i] < 0x80 ? 1 : Common::SjisWidth(QChar(p[i]));
+    sqlite3_result_int(ctx, bytes);
+}
+
 } // namespace
 
 void PrepareSqlite(sqlite3* db)
@@ -130,6 +144,7 @@ void PrepareSqlite(sqlite3* db)
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_num", 1, det, nullptr, numFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_num", 2, det, nullptr, numFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_right", 2, det, nullptr, rightFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_lenb", 1, det, nullptr, lenbFn, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw Platform::ComError(Platform::errDatabase,
                                  QStringLiteral("Cannot register the SQL Server functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),

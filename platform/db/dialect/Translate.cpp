@@ -1143,6 +1143,7 @@ private:
     QString columnDef(Table& local)
     {
         const QString col = nameOf(cur());
+        const QString plainName = cur().text;
         ++m_p;
         const TypeSpec ts = typeSpec();
         Column c;
@@ -1169,6 +1170,16 @@ private:
             }
             if (is("IDENTITY")) fail(QStringLiteral("IDENTITY columns are not supported"));
             break;
+        }
+        // The declared length holds on both engines as on SQL Server:
+        // char and varchar in Shift-JIS bytes, nchar and nvarchar in
+        // characters (see lengthCheckPrefix).
+        if (textType(ts.base) && ts.base != u"TEXT" && ts.base != u"NTEXT" && ts.len > 0) {
+            const bool national = ts.base == u"NVARCHAR" || ts.base == u"NCHAR";
+            def += QStringLiteral(" CONSTRAINT %1%2 CHECK (%3(%4) <= %5)")
+                       .arg(QLatin1String(lengthCheckPrefix), plainName,
+                            national ? QStringLiteral("length") : QStringLiteral("shop_lenb"), col)
+                       .arg(ts.len);
         }
         return def;
     }
