@@ -28,6 +28,9 @@ enum : Oid {
     oidTimestampTz = 1184, oidNumeric = 1700,
 };
 
+const char* const kSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
+
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
 
@@ -112,7 +115,7 @@ public:
             throw EngineFailure{e};
         }
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-        exec("SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1");
+        exec(kSessionSettings);
         m_timeout = -1;
 
         const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
@@ -147,8 +150,15 @@ public:
         } else {
             text = sql.toUtf8();
         }
-        if (!PQsendQuery(m_conn, text.constData()))
-            throw EngineFailure{connectionError()};
+        if (!PQsendQuery(m_conn, text.constData())) {
+            const Error e = connectionError();
+            if (PQstatus(m_conn) != CONNECTION_OK) {
+                if (m_inTrans)
+                    markAborted(e);
+                resetSession();
+            }
+            throw EngineFailure{e};
+        }
 
         Result result;
         std::optional<Error> failure;
@@ -185,8 +195,7 @@ public:
                 // The session is gone, and its transaction with it.
                 if (m_inTrans)
                     markAborted(*failure);
-                PQreset(m_conn);
-                m_timeout = -1;
+                resetSession();
             } else if (m_inTrans && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
                 // Only the failing statement is undone, when its savepoint
                 // was taken; a text the engine could not even parse never
@@ -353,13 +362,27 @@ private:
         PgResult r(PQexec(m_conn, sql));
         const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            if (!r)
-                throw EngineFailure{connectionError()};
-            throw EngineFailure{errorOf(r.get())};
+            const Error e = r ? errorOf(r.get()) : connectionError();
+            if (PQstatus(m_conn) != CONNECTION_OK) {
+                // The session is gone, and an open transaction with it.
+                if (m_inTrans)
+                    markAborted(e);
+                resetSession();
+            }
+            throw EngineFailure{e};
         }
     }
 
     void exec(const char* sql) { checked(sql); }
+
+    // A new session in place of a lost one, with the settings of open().
+    void resetSession()
+    {
+        PQreset(m_conn);
+        m_timeout = -1;
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            tryExec(kSessionSettings);
+    }
 
     bool tryExec(const char* sql)
     {

@@ -592,12 +592,12 @@ private slots:
         cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
         for (int step = 1; step <= 512; step *= 2)
             cn.Execute(QStringLiteral("INSERT INTO %1 (K) SELECT K + %2 FROM %1").arg(t).arg(step));
+        cn.Execute(QStringLiteral("CREATE TABLE %1_B (K int)").arg(t));
         cn.BeginTrans();
         cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (5000)").arg(t));
         cn.CommandTimeout = 1;
         QVERIFY_THROWS_EXCEPTION(Platform::ComError,
-                                 cn.Execute(QStringLiteral("INSERT INTO %1 (K) SELECT 10000 + a.K * 1000000 + b.K * 1000 "
-                                                           "+ c.K FROM %1 a, %1 b, %1 c").arg(t)));
+                                 cn.Execute(QStringLiteral("INSERT INTO %1_B (K) SELECT a.K FROM %1 a, %1 b, %1 c").arg(t)));
         QCOMPARE(cn.errors().Item(0).SQLState, QStringLiteral("HYT00"));
         cn.CommandTimeout = 30;
         if (isPg()) {
