@@ -282,6 +282,12 @@ int main(int argc, char** argv)
                 }
             }
         }
+        // Translation is linear in the statement's length: a round far slower
+        // per character than the rest is shown (not failed: time is not a test).
+        if (one.elapsed() > 1000 && one.elapsed() * 1000 / (sql.size() + 1) > 20) {
+            std::fprintf(stderr, "slow: %lld ms for %lld characters: %s\n", static_cast<long long>(one.elapsed()),
+                         static_cast<long long>(sql.size()), qPrintable(sql.left(300)));
+        }
         if (one.elapsed() > slowest) {
             slowest = one.elapsed();
             slowestSql = sql;
