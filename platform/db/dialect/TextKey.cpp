@@ -34,9 +34,26 @@ struct LikeElem {
     bool negate = false;
 };
 
+// The first ']' after position i, or -1. Scans each part of the pattern
+// once however many '[' it holds, so a long pattern costs its length.
+class NextClose {
+public:
+    explicit NextClose(const QString& p) : m_p(p) {}
+    int after(int i)
+    {
+        if (m_at != -1 && m_at <= i) m_at = int(m_p.indexOf(u']', i + 1));
+        return m_at;
+    }
+
+private:
+    const QString& m_p;
+    int m_at = -2;     // -2 not looked for yet; -1 none left
+};
+
 QList<LikeElem> parseLike(const QString& p, QChar escape)
 {
     QList<LikeElem> out;
+    NextClose closing(p);
     for (int i = 0; i < p.size(); ++i) {
         const QChar c = p.at(i);
         if (!escape.isNull() && c == escape && i + 1 < p.size()) {
@@ -46,8 +63,8 @@ QList<LikeElem> parseLike(const QString& p, QChar escape)
                 out.append({LikeElem::Any, {}, {}, false});
         } else if (c == u'_') {
             out.append({LikeElem::One, {}, {}, false});
-        } else if (c == u'[' && p.indexOf(u']', i + 1) > i) {
-            const int close = p.indexOf(u']', i + 1);
+        } else if (c == u'[' && closing.after(i) > i) {
+            const int close = closing.after(i);
             QString body = p.mid(i + 1, close - i - 1);
             LikeElem e{LikeElem::Class, {}, {}, false};
             if (body.startsWith(u'^') && body.size() > 1) { e.negate = true; body.remove(0, 1); }
@@ -138,10 +155,11 @@ QString LikeToSimilar(const QString& keyPattern)
 {
     QString out;
     const QString special = QStringLiteral("|*+?{}()\\");
+    NextClose closing(keyPattern);
     for (int i = 0; i < keyPattern.size(); ++i) {
         const QChar c = keyPattern.at(i);
-        if (c == u'[' && keyPattern.indexOf(u']', i + 1) > i) {
-            const int close = keyPattern.indexOf(u']', i + 1);
+        if (c == u'[' && closing.after(i) > i) {
+            const int close = closing.after(i);
             out += u'[';
             for (int k = i + 1; k < close; ++k) {
                 const QChar d = keyPattern.at(k);

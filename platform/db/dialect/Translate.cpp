@@ -200,6 +200,28 @@ private:
     int m_lim = 0;
     Scope* m_scope = nullptr;
     std::deque<Table> m_derived;
+    int m_depth = 0;
+
+    // Nesting (parentheses, function arguments, CASE, subqueries, signs,
+    // NOT) is parsed by recursion; past this depth a statement is refused
+    // before the stack runs out. Real statements stay far below it.
+    static constexpr int kMaxDepth = 100;
+    class Nest {
+    public:
+        explicit Nest(Translator& t) : m_t(t)
+        {
+            if (++m_t.m_depth > kMaxDepth) {
+                --m_t.m_depth;
+                m_t.fail(QStringLiteral("The statement nests deeper than %1 levels").arg(kMaxDepth));
+            }
+        }
+        ~Nest() { --m_t.m_depth; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+
+    private:
+        Translator& m_t;
+    };
 
     bool pg() const { return m_engine == Engine::PostgreSQL; }
 
@@ -693,6 +715,7 @@ private:
 
     QString tablePrimary()
     {
+        const Nest nest(*this);
         if (isP("(")) {
             const int open = m_p, close = m_match[open];
             if (is("SELECT", 1)) {
@@ -746,6 +769,7 @@ private:
     // ORDER BY. `top` marks the statement's own query (not a subquery).
     QString query(bool top, bool view, Core* firstOut = nullptr)
     {
+        const Nest nest(*this);
         Core first = selectCore();
         QStringList parts{first.sql};
         bool compound = false;
@@ -1243,6 +1267,19 @@ private:
         return e;
     }
 
+    // `a op b` built on a's text in place: a long chain of operators then
+    // costs its length, not the square of it.
+    static Expr joined(Expr&& a, QStringView op, const QString& b, T type)
+    {
+        Expr e;
+        e.sql = std::move(a.sql);
+        e.sql += op;
+        e.sql += b;
+        e.type = type;
+        e.atomic = false;
+        return e;
+    }
+
     QString collate(const Expr& e) const
     {
         return (e.atomic ? e.sql : u'(' + e.sql + u')') + QStringLiteral(" COLLATE JACI");
@@ -1310,14 +1347,18 @@ private:
         return make(a.sql + u' ' + op + u' ' + b.sql, T::Unknown);
     }
 
-    Expr expr() { return orExpr(); }
+    Expr expr()
+    {
+        const Nest nest(*this);
+        return orExpr();
+    }
 
     Expr orExpr()
     {
         Expr a = andExpr();
         while (accept("OR")) {
             const Expr b = andExpr();
-            a = make(a.sql + QStringLiteral(" OR ") + b.sql, T::Unknown);
+            a = joined(std::move(a), u" OR ", b.sql, T::Unknown);
         }
         return a;
     }
@@ -1327,14 +1368,17 @@ private:
         Expr a = notExpr();
         while (accept("AND")) {
             const Expr b = notExpr();
-            a = make(a.sql + QStringLiteral(" AND ") + b.sql, T::Unknown);
+            a = joined(std::move(a), u" AND ", b.sql, T::Unknown);
         }
         return a;
     }
 
     Expr notExpr()
     {
-        if (accept("NOT")) return make(QStringLiteral("NOT ") + notExpr().sql, T::Unknown);
+        if (accept("NOT")) {
+            const Nest nest(*this);
+            return make(QStringLiteral("NOT ") + notExpr().sql, T::Unknown);
+        }
         return predicate();
     }
 
@@ -1474,7 +1518,7 @@ private:
             const QString op = t.text;
             ++m_p;
             const Expr b = multiplicative();
-            a = arith(a, op, b);
+            a = arith(std::move(a), op, b);
         }
         return a;
     }
@@ -1488,7 +1532,7 @@ private:
             const QString op = t.text;
             ++m_p;
             const Expr b = unary();
-            a = arith(a, op, b);
+            a = arith(std::move(a), op, b);
         }
         return a;
     }
@@ -1507,7 +1551,7 @@ private:
             const bool unknownJoinsText = (a.type == T::Unknown && b.lit == Expr::Str && !CanonicalNumber(b.value, false))
                 || (b.type == T::Unknown && a.lit == Expr::Str && !CanonicalNumber(a.value, false));
             if ((texty(a) && texty(b)) || unknownJoinsText)
-                return make(a.sql + QStringLiteral(" || ") + b.sql, T::Text);
+                return joined(std::move(a), u" || ", b.sql, T::Text);
         }
         if (a.type == T::Date || b.type == T::Date) fail(QStringLiteral("Date arithmetic is not supported"));
         if (op != u"&" && op != u"|" && op != u"^") {
@@ -1517,7 +1561,8 @@ private:
         T type = T::Unknown;
         if (a.type == T::Int && b.type == T::Int) type = T::Int;
         else if (isNum(a.type) && isNum(b.type)) type = T::Dec;
-        return make(a.sql + u' ' + op + u' ' + b.sql, type);
+        const QString spaced = u' ' + op + u' ';
+        return joined(std::move(a), spaced, b.sql, type);
     }
 
     Expr unary()
@@ -1525,6 +1570,7 @@ private:
         if (isP("-") || isP("+") || isP("~")) {
             const QString op = cur().text;
             ++m_p;
+            const Nest nest(*this);
             Expr e = unary();
             if (op == u"+") return e;
             if (e.lit == Expr::Num) {
