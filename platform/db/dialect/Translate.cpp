@@ -1303,8 +1303,11 @@ private:
             QString term = c;
             const Column* col = findColumn(table, c);
             if (pg() && col && col->type == ColumnType::Text) term = QStringLiteral("shop_norm(") + c + u')';
-            if (accept("DESC")) term += QStringLiteral(" DESC");
-            else accept("ASC");
+            // Null lowest, as the orders of the rewritten selects ask.
+            const bool desc = accept("DESC");
+            if (!desc) accept("ASC");
+            if (desc) term += QStringLiteral(" DESC");
+            if (pg()) term += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
             cols << term;
         } while (acceptP(","));
         expectP(")");

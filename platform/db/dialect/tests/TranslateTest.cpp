@@ -220,6 +220,10 @@ void TranslateTest::translates_data()
         << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'"
         << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'"
         << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'";
+    QTest::newRow("index orders Null lowest")
+        << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_BIRTH_DT DESC)"
+        << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_BIRTH_DT DESC)"
+        << "CREATE INDEX IX_CBASE_X ON CBASE (shop_norm(CUBS_KANA_MEI) NULLS FIRST, CUBS_BIRTH_DT DESC NULLS LAST)";
     QTest::newRow("transactions")
         << "BEGIN TRANSACTION" << "BEGIN" << "BEGIN";
 }
