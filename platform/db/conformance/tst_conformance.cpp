@@ -288,6 +288,9 @@ void tst_Conformance::statements_data()
         << "SELECT CONVERT(VARCHAR(3), NAME) + '|', CONVERT(NVARCHAR(3), NAME) + '|', CONVERT(CHAR(6), CODE) + '|',"
            " CAST(KANA_MEI AS VARCHAR(5)) + '|', CONVERT(VARCHAR(3), 'あいう') FROM CF_CUST WHERE CUST_KEY = 1"
         << "田|\t田中 |\t001   |\tﾀﾅｶ ﾊ|\tあ";
+    QTest::newRow("convert cut of a text holding percent signs")
+        << "SELECT CONVERT(VARCHAR(6), CASE WHEN TEL LIKE '%1%' THEN '%1%2' ELSE TEL END) FROM CF_CUST WHERE CUST_KEY IN (1, 3)"
+        << "%1%2\n<null>";
     QTest::newRow("convert cut compares by its result")
         << "SELECT CUST_KEY FROM CF_CUST WHERE CONVERT(VARCHAR(4), NAME) = '田中'" << "1\n2";
     // Division: a decimal keeps its fraction, whole numbers divide whole

@@ -1966,7 +1966,8 @@ private:
                     e.sql = quote(e.value);
                     return e;
                 }
-                return make(QStringLiteral("shop_fit(%1, %2, %3, %4)").arg(x.sql).arg(len).arg(bytes ? 1 : 0).arg(fixed ? 1 : 0),
+                return make(QStringLiteral("shop_fit(") + x.sql + QStringLiteral(", ") + QString::number(len)
+                                + (bytes ? QStringLiteral(", 1, ") : QStringLiteral(", 0, ")) + (fixed ? u'1' : u'0') + u')',
                             T::Text, true);
             }
             if (x.lit == Expr::Num) {
