@@ -4,7 +4,11 @@
 
 #include "DialectInternal.h"
 
+#include "Sjis.h"
+
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace Ado::Dialect::Internal {
 
@@ -149,6 +153,43 @@ bool LikeMatch(const QString& value, const QString& pattern, QChar escape)
     }
     while (pi < p.size() && p.at(pi).kind == LikeElem::Any) ++pi;
     return pi == p.size();
+}
+
+QString LikePrefixKey(const QString& pattern)
+{
+    const QString key = TextKey(pattern);
+    qsizetype end = 0;
+    while (end < key.size() && key.at(end) != u'%' && key.at(end) != u'_' && key.at(end) != u'[') ++end;
+    return key.left(end);
+}
+
+QString KeyAbove(const QString& prefixKey)
+{
+    // U+10FFFF: no key character sorts above it, by code point as the keys
+    // compare on both engines.
+    return prefixKey + QString::fromUcs4(U"\U0010FFFF", 1);
+}
+
+int CompareSpellings(const QString& a, const QString& b)
+{
+    const QList<uint> x = a.toUcs4(), y = b.toUcs4();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end())   ? -1
+        : std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end()) ? 1
+                                                                                : 0;
+}
+
+QString FitText(const QString& text, int length, bool bytes, bool pad)
+{
+    if (length < 0) return text;
+    if (bytes) return pad ? Common::PadRightB(text, length) : Common::LeftB(text, length);
+    QString s = text;
+    if (s.size() > length) {
+        qsizetype n = length;
+        if (n > 0 && s.at(n - 1).isHighSurrogate()) --n;   // a pair is not split
+        s.truncate(n);
+    }
+    if (pad && s.size() < length) s += QString(length - s.size(), u' ');
+    return s;
 }
 
 QString LikeToSimilar(const QString& keyPattern)
