@@ -173,8 +173,6 @@ public:
     {
         m_errors.Clear();
         requireOpen();
-        Internal::StatementShape local;
-        Internal::StatementShape& shape = shapeOut ? *shapeOut : local;
         if (m_backend->schemaChangedElsewhere()) {
             try {
                 refreshSchema();
@@ -182,14 +180,19 @@ public:
                 fail(f.error);
             }
         }
-        const Internal::EngineStatement statement = engineStatement(sql, &shape, true);
+        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true);
         Result r;
         try {
             r = m_backend->execute(statement, m_owner->CommandTimeout, stream);
         } catch (const Internal::EngineFailure& f) {
             fail(f.error);
         }
-        if (shape.changesSchema)
+        // The full look at the statement only where the cheap one cannot
+        // rule a change of the tables out.
+        const bool changesSchema = shapeOut ? shapeOut->changesSchema
+                                            : Internal::mayChangeSchema(sql)
+                                                  && Internal::analyseStatement(sql).changesSchema;
+        if (changesSchema)
             refreshSchema();
         return r;
     }
@@ -778,8 +781,9 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
     // A forward-only read-only recordset streams: its rows are never all
     // in memory at once.
     const bool stream = cursor == adOpenForwardOnly && lock == adLockReadOnly;
+    // The shape tells which table an updatable recordset writes to.
     Internal::StatementShape shape;
-    Result r = cn.impl()->run(sql, &shape, stream);
+    Result r = cn.impl()->run(sql, lock != adLockReadOnly ? &shape : nullptr, stream);
     if (!r.columns) {
         // An action query opens no recordset, as with ADO.
         d = impl;

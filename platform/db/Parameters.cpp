@@ -1,6 +1,9 @@
 #include "Parameters.h"
 
 #include <QList>
+#include <QVarLengthArray>
+
+#include <initializer_list>
 
 namespace Ado::Internal {
 namespace {
@@ -20,31 +23,54 @@ bool digit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
+// A word of the text in upper case; keywords are short ASCII words, and
+// are kept on the stack. Longer or other words are only "a name".
+struct Word {
+    char16_t text[16];
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(text, size); }
+    bool operator==(QStringView other) const { return view() == other; }
+    bool is(const char16_t* w) const { return view() == QStringView(w); }
+    void set(QStringView from)
+    {
+        size = 0;
+        if (from.size() > 16)
+            return;
+        for (const QChar c : from) {
+            const char16_t ch = c.unicode();
+            if (ch >= 0x80) {
+                size = 0;
+                return;
+            }
+            text[size++] = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
+        }
+    }
+};
+
+bool oneOf(const Word& w, std::initializer_list<const char16_t*> words)
+{
+    for (const char16_t* candidate : words)
+        if (w.is(candidate))
+            return true;
+    return false;
+}
+
 // Words before a parenthesis that make it part of a type name or of a
 // function whose argument must be a constant: what is inside stays.
-bool typeWord(const QString& upper)
+bool typeWord(const Word& upper)
 {
-    static const QStringList words = {
-        QStringLiteral("NUMERIC"), QStringLiteral("DECIMAL"), QStringLiteral("DEC"), QStringLiteral("VARCHAR"),
-        QStringLiteral("CHAR"), QStringLiteral("CHARACTER"), QStringLiteral("VARYING"), QStringLiteral("NCHAR"),
-        QStringLiteral("NVARCHAR"), QStringLiteral("TIMESTAMP"), QStringLiteral("TIME"), QStringLiteral("INTERVAL"),
-        QStringLiteral("LOCALTIMESTAMP"), QStringLiteral("LOCALTIME"), QStringLiteral("CURRENT_TIMESTAMP"),
-        QStringLiteral("CURRENT_TIME"), QStringLiteral("FLOAT"), QStringLiteral("BIT"), QStringLiteral("VARBIT"),
-        QStringLiteral("DOUBLE"), QStringLiteral("PRECISION"), QStringLiteral("REAL"), QStringLiteral("TEXT"),
-        QStringLiteral("INTEGER"), QStringLiteral("INT"), QStringLiteral("BIGINT"), QStringLiteral("SMALLINT"),
-        QStringLiteral("DATETIME"), QStringLiteral("DATE"), QStringLiteral("BLOB"), QStringLiteral("BYTEA"),
-        QStringLiteral("OVER"), QStringLiteral("FILTER"), QStringLiteral("WITHIN")};
-    return words.contains(upper);
+    return oneOf(upper, {u"NUMERIC", u"DECIMAL", u"DEC", u"VARCHAR", u"CHAR", u"CHARACTER", u"VARYING", u"NCHAR",
+                         u"NVARCHAR", u"TIMESTAMP", u"TIME", u"INTERVAL", u"LOCALTIMESTAMP", u"LOCALTIME",
+                         u"CURRENT_TIMESTAMP", u"CURRENT_TIME", u"FLOAT", u"BIT", u"VARBIT", u"DOUBLE", u"PRECISION",
+                         u"REAL", u"TEXT", u"INTEGER", u"INT", u"BIGINT", u"SMALLINT", u"DATETIME", u"DATE", u"BLOB",
+                         u"BYTEA", u"OVER", u"FILTER", u"WITHIN"});
 }
 
 // Words after which a literal is an operand whose value the engine may
 // take as it comes.
-bool operandWord(const QString& upper)
+bool operandWord(const Word& upper)
 {
-    static const QStringList words = {QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT"),
-                                      QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("WHEN"),
-                                      QStringLiteral("BETWEEN")};
-    return words.contains(upper);
+    return oneOf(upper, {u"AND", u"OR", u"NOT", u"THEN", u"ELSE", u"WHEN", u"BETWEEN"});
 }
 
 bool operandPunct(QChar c)
@@ -61,15 +87,13 @@ bool operandPunct(QChar c)
 // What a clause keyword does to the literals that follow it at its level.
 enum class Clause { Keep, Lift, Same };
 
-Clause clauseOf(const QString& upper)
+Clause clauseOf(const Word& upper)
 {
-    if (upper == u"WHERE" || upper == u"ON" || upper == u"SET" || upper == u"VALUES" || upper == u"FROM"
-        || upper == u"JOIN" || upper == u"UNION" || upper == u"EXCEPT" || upper == u"INTERSECT"
-        || upper == u"INTO" || upper == u"USING")
+    if (oneOf(upper, {u"WHERE", u"ON", u"SET", u"VALUES", u"FROM", u"JOIN", u"UNION", u"EXCEPT", u"INTERSECT",
+                      u"INTO", u"USING"}))
         return Clause::Lift;
-    if (upper == u"SELECT" || upper == u"GROUP" || upper == u"HAVING" || upper == u"ORDER" || upper == u"LIMIT"
-        || upper == u"OFFSET" || upper == u"WINDOW" || upper == u"RETURNING" || upper == u"PARTITION"
-        || upper == u"FETCH")
+    if (oneOf(upper, {u"SELECT", u"GROUP", u"HAVING", u"ORDER", u"LIMIT", u"OFFSET", u"WINDOW", u"RETURNING",
+                      u"PARTITION", u"FETCH"}))
         return Clause::Keep;
     return Clause::Same;
 }
@@ -79,10 +103,9 @@ struct Frame {
     bool lifts = true;      // this level's current clause
 };
 
-struct Literal {
+struct Span {
     qsizetype start;
     qsizetype end;
-    BoundValue value;
 };
 
 // The value of a quoted literal, doubled quotes undone.
@@ -104,11 +127,12 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
 {
     EngineStatement plain{sql, {}, {}};
     const qsizetype n = sql.size();
-    QList<Literal> found;
-    QList<Frame> frames{Frame{}};
+    QVarLengthArray<Span, 32> found;
+    QVector<BoundValue> values;
+    QVarLengthArray<Frame, 8> frames{Frame{}};
     // The last token before the current one: a word (upper case) or one
     // punctuation character.
-    QString prevWord, prevPrevWord;
+    Word prevWord, prevPrevWord;
     QChar prevPunct;
     bool prevIsWord = false;
     bool prevWasCast = false;   // "::" just before the previous word
@@ -166,10 +190,10 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 ++i;
             }
             if (started && operandPlace()) {
-                Literal lit{start, i, {}};
-                lit.value.kind = BoundValue::Kind::Text;
-                lit.value.text = unquote(QStringView(sql).mid(start, i - start));
-                found.append(lit);
+                found.append(Span{start, i});
+                BoundValue& v = values.emplace_back();
+                v.kind = BoundValue::Kind::Text;
+                v.text = unquote(QStringView(sql).mid(start, i - start));
             }
             prevIsWord = false;
             prevPunct = u'\'';
@@ -183,7 +207,7 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
             i = j + 1;
             prevIsWord = true;
             prevPrevWord = prevWord;
-            prevWord = QStringLiteral("\"");
+            prevWord.size = 0;
             continue;
         }
         if (digit(c) || (c == u'.' && i + 1 < n && digit(sql.at(i + 1)))) {
@@ -214,19 +238,18 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 while (i < n && (wordPart(sql.at(i)) || sql.at(i) == u'.'))
                     ++i;
             } else if (started && operandPlace()) {
-                Literal lit{start, i, {}};
-                lit.value.text = sql.mid(start, i - start);
+                const QStringView digits = QStringView(sql).mid(start, i - start);
                 bool ok = true;
-                if (whole) {
-                    lit.value.kind = BoundValue::Kind::Integer;
-                    lit.value.integer = lit.value.text.toLongLong(&ok);
-                } else {
-                    lit.value.kind = BoundValue::Kind::Decimal;
-                }
+                const qlonglong integer = whole ? digits.toLongLong(&ok) : 0;
                 // Too large for a whole number: the engine reads it as
                 // another type; leave it as written.
-                if (ok)
-                    found.append(lit);
+                if (ok) {
+                    found.append(Span{start, i});
+                    BoundValue& v = values.emplace_back();
+                    v.kind = whole ? BoundValue::Kind::Integer : BoundValue::Kind::Decimal;
+                    v.integer = integer;
+                    v.text = digits.toString();
+                }
             }
             prevIsWord = false;
             prevPunct = u'0';
@@ -238,10 +261,11 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 ++i;
             if (i < n && sql.at(i) == u'\'')
                 return plain; // a prefixed literal
-            const QString upper = sql.mid(start, i - start).toUpper();
+            Word upper;
+            upper.set(QStringView(sql).mid(start, i - start));
             if (!started) {
                 started = true;
-                if (upper != u"SELECT" && upper != u"INSERT" && upper != u"UPDATE" && upper != u"DELETE")
+                if (!oneOf(upper, {u"SELECT", u"INSERT", u"UPDATE", u"DELETE"}))
                     return plain;
             }
             switch (clauseOf(upper)) {
@@ -249,7 +273,10 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
             case Clause::Keep: frames.last().lifts = false; break;
             case Clause::Same: break;
             }
-            prevPrevWord = prevIsWord ? prevWord : QString();
+            if (prevIsWord)
+                prevPrevWord = prevWord;
+            else
+                prevPrevWord.size = 0;
             const bool cast = prevWasCast && !prevIsWord;
             prevWord = upper;
             prevIsWord = true;
@@ -268,7 +295,7 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
         }
         if (c == u'(') {
             // A type's size, or what follows AS in a cast, stays as written.
-            const bool typeParens = prevIsWord && (typeWord(prevWord) || prevPrevWord == u"AS" || prevWasCast);
+            const bool typeParens = prevIsWord && (typeWord(prevWord) || prevPrevWord.is(u"AS") || prevWasCast);
             Frame f;
             f.parentLifts = lifts() && !typeParens;
             frames.append(f);
@@ -285,10 +312,10 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
     EngineStatement out;
     out.written = sql;
     out.text.reserve(sql.size());
-    out.values.reserve(found.size());
+    out.values = std::move(values);
     qsizetype from = 0;
     int number = 0;
-    for (Literal& lit : found) {
+    for (const Span& lit : found) {
         out.text += QStringView(sql).mid(from, lit.start - from);
         if (engine == Engine::PostgreSQL) {
             out.text += u'$';
@@ -297,7 +324,6 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
             out.text += u'?';
         }
         from = lit.end;
-        out.values.append(std::move(lit.value));
     }
     out.text += QStringView(sql).mid(from);
     return out;

@@ -224,9 +224,10 @@ private slots:
                      round * 10);
         }
         // A whole number beyond 32 bits after the same shape with small ones.
-        cn.Execute(QStringLiteral("INSERT INTO %1 (K, M) VALUES (6, 3000000000)").arg(t));
-        QCOMPARE(cn.Query(QStringLiteral("SELECT K FROM %1 WHERE M = 3000000000").arg(t))
-                     .Value(QStringLiteral("K")).toLongLong(), 6);
+        for (const auto& [limit, rows] : {std::pair{4LL, 3LL}, std::pair{3000000000LL, 8LL}, std::pair{2LL, 1LL}})
+            QCOMPARE(cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM %1 WHERE K < %2").arg(t).arg(limit))
+                         .Value(QStringLiteral("C")).toLongLong(),
+                     rows);
     }
 
     // A forward-only read hands out its rows as it moves; reading, moving,
