@@ -694,6 +694,34 @@ private slots:
         QCOMPARE(second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)), 1L);
     }
 
+    // A statement kept prepared reads the columns a table has now, after
+    // another connection changed the table.
+    void preparedReadsFollowColumnsAddedElsewhere()
+    {
+        Connection reader, other;
+        open(reader);
+        open(other);
+        const QString t = newTable(other);
+        for (int k = 1; k <= 3; ++k)
+            other.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k));
+        for (int k = 1; k <= 3; ++k) {
+            Recordset rs = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(t).arg(k));
+            QCOMPARE(rs.FieldCount(), 4);
+        }
+        other.Execute(QStringLiteral("ALTER TABLE %1 ADD X varchar(10)").arg(t));
+        other.Execute(QStringLiteral("UPDATE %1 SET X = 'x' + N").arg(t));
+        for (int k = 1; k <= 3; ++k) {
+            Recordset rs = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(t).arg(k));
+            QCOMPARE(rs.FieldCount(), 5);
+            QCOMPARE(rs.Value(QStringLiteral("X")).toString(), QStringLiteral("xn%1").arg(k));
+        }
+        reader.BeginTrans();
+        other.Execute(QStringLiteral("ALTER TABLE %1 ADD Y int").arg(t));
+        Recordset inside = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = 2").arg(t));
+        QCOMPARE(inside.FieldCount(), 6);
+        reader.CommitTrans();
+    }
+
     void tablesCreatedByAnotherConnectionAreKnown()
     {
         Connection early, other;
