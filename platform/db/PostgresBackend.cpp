@@ -508,11 +508,19 @@ private:
         }
         if (m_inTrans && failedAt != Savepoint)
             exec("ROLLBACK TO SAVEPOINT ado_stmt; RELEASE SAVEPOINT ado_stmt");
-        if (failedAt == Prepare || (name.isEmpty() && failure->SQLState == QLatin1String("42P18")))
+        // Prepared before the execution failed: the server keeps it (a
+        // prepared statement outlives the rollback of its transaction).
+        if (prepare && failedAt == Execute)
+            remember(params.key, name);
+        // A statement the server could not analyse with parameters where
+        // the literals were: it runs as written (and fails there with its
+        // own error if the statement itself is at fault).
+        if (failedAt == Prepare || (name.isEmpty() && failure->SQLState.startsWith(QLatin1String("42"))))
             throw PrepareFailure{};
-        // A table changed its columns since the shape was prepared: prepare
-        // it again, once.
-        if (retry && !name.isEmpty() && !prepare && failure->SQLState == QLatin1String("0A000")) {
+        // A table changed its columns since the shape was prepared, or the
+        // server no longer knows the statement: prepare it again, once.
+        if (retry && !name.isEmpty() && !prepare
+            && (failure->SQLState == QLatin1String("0A000") || failure->SQLState == QLatin1String("26000"))) {
             m_prepared.remove(params.key);
             m_deallocate.append(name);
             return runBound(statement, false);
@@ -647,9 +655,10 @@ private:
         if (failure) {
             if (PQstatus(m_conn) != CONNECTION_OK)
                 PQreset(m_conn);
-            if (!statement.values.isEmpty() && name.isEmpty() && failure->SQLState == QLatin1String("42P18"))
+            if (!statement.values.isEmpty() && name.isEmpty() && failure->SQLState.startsWith(QLatin1String("42")))
                 throw PrepareFailure{};
-            if (retry && !name.isEmpty() && failure->SQLState == QLatin1String("0A000")) {
+            if (retry && !name.isEmpty()
+                && (failure->SQLState == QLatin1String("0A000") || failure->SQLState == QLatin1String("26000"))) {
                 m_prepared.remove(params.key);
                 m_deallocate.append(name);
                 dropUnused();
