@@ -1,12 +1,15 @@
 // The database layer's cost against the raw engine: single-row inserts and
 // single-row reads by key of a customer-sized row (150 columns, mostly
-// text), the same statement texts on both sides.
+// text), the same statement texts on both sides; and a forward-only read of
+// many rows with the memory it takes.
 //
-//   bench_db [rows]          SQLite always; PostgreSQL when SHOP_TEST_PG is set
+//   bench_db [rows] [streamed rows]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //
-// The raw side runs each text with the engine's C API and touches every
-// column of every row read; the layer side runs it through Connection
-// (translation, key order, canonical values) and reads every field.
+// Two raw sides: each text run as it is with the engine's C API, and one
+// prepared statement run with the values bound (what the layer aims at).
+// Both touch every column of every row read; the layer side runs the texts
+// through Connection (translation, key order, canonical values) and reads
+// every field.
 
 #include "Ado.h"
 #include "SqlValue.h"
@@ -20,9 +23,13 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <algorithm>
 #include <functional>
+
+#include <QFile>
 
 using namespace Ado;
 
@@ -66,13 +73,59 @@ QStringList insertTexts(const QString& table, int rows)
     return out;
 }
 
-QStringList readTexts(const QString& table, int rows)
+// The values of insertTexts() row k, as the raw prepared side binds them
+// (texts; an empty list entry for Null).
+struct RowValues {
+    QList<QByteArray> values;
+    QList<bool> nulls;
+};
+
+RowValues rowValues(int k)
 {
-    QStringList out;
+    RowValues r;
+    r.values.append(QByteArray::number(k));
+    r.nulls.append(false);
+    for (int i = 0; i < kTextColumns; ++i) {
+        const bool null = i % 7 == 3;
+        r.values.append(null ? QByteArray() : QStringLiteral("値%1 O'Neil %2").arg(k).arg(i).toUtf8());
+        r.nulls.append(null);
+    }
+    for (int i = 0; i < kNumberColumns; ++i) {
+        r.values.append(QByteArray::number(k * 10 + i) + ".25");
+        r.nulls.append(false);
+    }
+    for (int i = 0; i < kDateColumns; ++i) {
+        r.values.append(QDateTime(QDate(2015, 4, 1).addDays(k % 300), QTime(10, 20, i))
+                            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8());
+        r.nulls.append(false);
+    }
+    return r;
+}
+
+QList<int> readKeys(int rows)
+{
+    QList<int> out;
     out.reserve(rows);
     auto* rng = QRandomGenerator::global();
     for (int i = 0; i < rows; ++i)
-        out.append(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(table).arg(1 + rng->bounded(rows)));
+        out.append(1 + rng->bounded(rows));
+    return out;
+}
+
+QString placeholders(bool pg)
+{
+    QStringList marks;
+    for (int i = 1; i <= kColumns; ++i)
+        marks.append(pg ? QStringLiteral("$%1").arg(i) : QStringLiteral("?"));
+    return marks.join(QLatin1String(", "));
+}
+
+QStringList readTexts(const QString& table, const QList<int>& keys)
+{
+    QStringList out;
+    out.reserve(keys.size());
+    for (int k : keys)
+        out.append(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(table).arg(k));
     return out;
 }
 
@@ -84,11 +137,71 @@ double timed(const std::function<void()>& body)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-void report(const char* engine, const char* what, int rows, double raw, double layer)
+void report(const char* engine, const char* what, int rows, double raw, double prepared, double layer)
 {
-    std::printf("%-10s %-7s rows=%-6d columns=%d  raw %9.1f ms  layer %9.1f ms  overhead %+6.1f %%\n", engine, what,
-                rows, kColumns, raw, layer, (layer / raw - 1.0) * 100.0);
+    std::printf("%-10s %-7s rows=%-6d columns=%d  raw text %9.1f ms  raw prepared %9.1f ms  layer %9.1f ms  "
+                "(%5.1f us each)  layer/prepared %.2f\n",
+                engine, what, rows, kColumns, raw, prepared, layer, layer * 1000.0 / rows, layer / prepared);
     std::fflush(stdout);
+}
+
+// Peak resident memory of the process in KiB, and its reset (Linux).
+long peakKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+long currentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A read of every row of a table through the layer, with the memory it
+// took above what the process held before.
+void streamedRead(const char* engine, Ado::Connection& cn, const QString& table, long rows, CursorTypeEnum cursor)
+{
+    // Memory freed by earlier work goes back first, so that what the read
+    // takes shows as growth.
+    malloc_trim(0);
+    const long before = currentKiB();
+    resetPeak();
+    long seen = 0;
+    double sum = 0;
+    const double ms = timed([&] {
+        Ado::Recordset rs;
+        rs.Open(QStringLiteral("SELECT K, N, M FROM %1").arg(table), cn, cursor, adLockReadOnly);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            ++seen;
+            sum += rs.Fields(2).Value().toDouble();
+            (void)rs.Fields(1).Value();
+        }
+    });
+    const long peak = peakKiB();
+    std::printf("%-10s %-12s rows=%-8ld %s  %9.1f ms  peak memory above the start %8.1f MiB\n", engine,
+                cursor == adOpenForwardOnly ? "forward-only" : "static", seen,
+                seen == rows ? "all rows" : "ROWS MISSING", ms, double(peak - before) / 1024.0);
+    std::fflush(stdout);
+    if (sum == 42)
+        std::puts("");
 }
 
 // ------------------------------------------------------------------ SQLite
@@ -152,13 +265,73 @@ constexpr int kRounds = 4;
 
 struct Best {
     double rawInsert = 1e300, layerInsert = 1e300, rawRead = 1e300, layerRead = 1e300;
+    double preparedInsert = 1e300, preparedRead = 1e300;
     void keep(double& slot, double v) { slot = std::min(slot, v); }
 };
+
+long sqliteReadPrepared(sqlite3_stmt* stmt, int key)
+{
+    sqlite3_bind_int64(stmt, 1, key);
+    long touched = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(stmt);
+        for (int i = 0; i < n; ++i) {
+            sqlite3_column_text(stmt, i);
+            touched += sqlite3_column_bytes(stmt, i);
+        }
+    }
+    sqlite3_reset(stmt);
+    return touched;
+}
+
+void sqliteInsertPrepared(sqlite3_stmt* stmt, const RowValues& r)
+{
+    for (int i = 0; i < r.values.size(); ++i) {
+        if (r.nulls.at(i))
+            sqlite3_bind_null(stmt, i + 1);
+        else if (i == 0)
+            sqlite3_bind_int64(stmt, i + 1, r.values.at(i).toLongLong());
+        else if (i > kTextColumns && i <= kTextColumns + kNumberColumns)
+            sqlite3_bind_double(stmt, i + 1, r.values.at(i).toDouble());
+        else
+            sqlite3_bind_text(stmt, i + 1, r.values.at(i).constData(), int(r.values.at(i).size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(stmt) != SQLITE_DONE) {
+        std::fprintf(stderr, "sqlite: insert failed\n");
+        std::exit(1);
+    }
+    sqlite3_reset(stmt);
+}
+
+void benchSqliteStream(const QString& folder, long rows)
+{
+    const QString path = folder + QStringLiteral("/stream.db");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqliteExec(db, "PRAGMA journal_mode=WAL");
+    sqliteExec(db, "CREATE TABLE CSTREAM (K INTEGER NOT NULL PRIMARY KEY, N VARCHAR(40) COLLATE NOCASE, "
+                   "M NUMERIC(13,4))");
+    sqliteExec(db, "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < "
+                   + QByteArray::number(qlonglong(rows))
+                   + ") INSERT INTO CSTREAM SELECT x, 'customer name ' || x, x * 1.25 FROM c");
+    sqlite3_close(db);
+    Ado::Connection cn;
+    cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + path);
+    streamedRead("SQLite", cn, QStringLiteral("CSTREAM"), rows, adOpenForwardOnly);
+    const long few = std::min(rows, 100000L);
+    cn.Execute(QStringLiteral("DELETE FROM CSTREAM WHERE K > %1").arg(few));
+    streamedRead("SQLite", cn, QStringLiteral("CSTREAM"), few, adOpenForwardOnly);
+    streamedRead("SQLite", cn, QStringLiteral("CSTREAM"), few, adOpenStatic);
+}
 
 void benchSqlite(const QString& folder, int rows)
 {
     const QStringList inserts = insertTexts(QStringLiteral("CBENCH"), rows);
-    const QStringList reads = readTexts(QStringLiteral("CBENCH"), rows);
+    const QList<int> keys = readKeys(rows);
+    const QStringList reads = readTexts(QStringLiteral("CBENCH"), keys);
+    QList<RowValues> boundRows;
+    for (int k = 1; k <= rows; ++k)
+        boundRows.append(rowValues(k));
     QList<QByteArray> insertsUtf8, readsUtf8;
     for (const QString& s : inserts)
         insertsUtf8.append(s.toUtf8());
@@ -199,6 +372,28 @@ void benchSqlite(const QString& folder, int rows)
                     sink += sqliteReadRaw(db, s);
             }));
         };
+        // Raw prepared: on a table of its own in the same file.
+        sqliteExec(db, createTable(QStringLiteral("CBENCH_P")).replace(QLatin1String("datetime"), QLatin1String("text")).toUtf8());
+        auto preparedInsert = [&] {
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray sql = ("INSERT INTO CBENCH_P VALUES (" + placeholders(false) + ")").toUtf8();
+            best.keep(best.preparedInsert, timed([&] {
+                sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+                for (const RowValues& r : boundRows)
+                    sqliteInsertPrepared(stmt, r);
+                sqlite3_finalize(stmt);
+            }));
+        };
+        auto preparedRead = [&] {
+            sqlite3_stmt* stmt = nullptr;
+            best.keep(best.preparedRead, timed([&] {
+                sqlite3_prepare_v3(db, "SELECT * FROM CBENCH_P WHERE K = ?", -1, SQLITE_PREPARE_PERSISTENT, &stmt,
+                                   nullptr);
+                for (int k : keys)
+                    sink += sqliteReadPrepared(stmt, k);
+                sqlite3_finalize(stmt);
+            }));
+        };
         auto layerRead = [&] {
             best.keep(best.layerRead, timed([&] {
                 for (const QString& s : reads)
@@ -206,9 +401,9 @@ void benchSqlite(const QString& folder, int rows)
             }));
         };
         if (round % 2 == 0) {
-            rawInsert(); layerInsert(); rawRead(); layerRead();
+            rawInsert(); preparedInsert(); layerInsert(); rawRead(); preparedRead(); layerRead();
         } else {
-            layerInsert(); rawInsert(); layerRead(); rawRead();
+            layerInsert(); preparedInsert(); rawInsert(); layerRead(); preparedRead(); rawRead();
         }
         if (round == 0) {
             // Where the layer's time goes, once: the statement text work
@@ -231,8 +426,8 @@ void benchSqlite(const QString& folder, int rows)
         }
         sqlite3_close(db);
     }
-    report("SQLite", "insert", rows, best.rawInsert, best.layerInsert);
-    report("SQLite", "read", rows, best.rawRead, best.layerRead);
+    report("SQLite", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
+    report("SQLite", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
     if (sink == 42)
         std::puts("");
 }
@@ -264,7 +459,36 @@ long pgReadRaw(PGconn* c, const QByteArray& sql)
     return touched;
 }
 
-void benchPostgres(const QByteArray& admin, int rows)
+long pgReadPrepared(PGconn* c, int key)
+{
+    const QByteArray k = QByteArray::number(key);
+    const char* values[1] = {k.constData()};
+    PGresult* r = PQexecPrepared(c, "read", 1, values, nullptr, nullptr, 0);
+    long touched = 0;
+    const int nt = PQntuples(r), nf = PQnfields(r);
+    for (int t = 0; t < nt; ++t)
+        for (int f = 0; f < nf; ++f) {
+            PQgetvalue(r, t, f);
+            touched += PQgetlength(r, t, f);
+        }
+    PQclear(r);
+    return touched;
+}
+
+void pgInsertPrepared(PGconn* c, const RowValues& row)
+{
+    QVector<const char*> values(row.values.size());
+    for (int i = 0; i < row.values.size(); ++i)
+        values[i] = row.nulls.at(i) ? nullptr : row.values.at(i).constData();
+    PGresult* r = PQexecPrepared(c, "insert", int(values.size()), values.constData(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
+        std::exit(1);
+    }
+    PQclear(r);
+}
+
+void benchPostgres(const QByteArray& admin, int rows, long streamRows)
 {
     const QByteArray dbName = "shop_bench_" + QByteArray::number(QRandomGenerator::global()->generate() % 1000000);
     PGconn* adminConn = PQconnectdb(admin.constData());
@@ -276,40 +500,95 @@ void benchPostgres(const QByteArray& admin, int rows)
     const QByteArray conninfo = admin + " dbname=" + dbName;
 
     const QStringList inserts = insertTexts(QStringLiteral("CBENCH"), rows);
-    const QStringList reads = readTexts(QStringLiteral("CBENCH"), rows);
+    const QList<int> keys = readKeys(rows);
+    const QStringList reads = readTexts(QStringLiteral("CBENCH"), keys);
+    QList<RowValues> boundRows;
+    for (int k = 1; k <= rows; ++k)
+        boundRows.append(rowValues(k));
 
-    PGconn* c = PQconnectdb(conninfo.constData());
-    pgExec(c, createTable(QStringLiteral("CBENCH_RAW")).replace(QLatin1String("datetime"), QLatin1String("timestamp")).toUtf8());
     QList<QByteArray> rawInserts, rawReads;
     for (const QString& s : inserts)
         rawInserts.append(QString(s).replace(QLatin1String("INTO CBENCH "), QLatin1String("INTO CBENCH_RAW ")).toUtf8());
     for (const QString& s : reads)
         rawReads.append(QString(s).replace(QLatin1String("FROM CBENCH "), QLatin1String("FROM CBENCH_RAW ")).toUtf8());
-    const double rawInsert = timed([&] {
-        for (const QByteArray& s : rawInserts)
-            pgExec(c, s);
-    });
-    long sink = 0;
-    const double rawRead = timed([&] {
-        for (const QByteArray& s : rawReads)
-            sink += pgReadRaw(c, s);
-    });
-    PQfinish(c);
 
-    {
-        Ado::Connection cn;
-        cn.Open(QStringLiteral("Provider=PostgreSQL;") + QString::fromUtf8(conninfo));
+    // Rounds on fresh tables, alternating which side goes first; the best
+    // of each side counts (the server is shared with other work).
+    Best best;
+    long sink = 0;
+    PGconn* c = PQconnectdb(conninfo.constData());
+    Ado::Connection cn;
+    cn.Open(QStringLiteral("Provider=PostgreSQL;") + QString::fromUtf8(conninfo));
+    for (int round = 0; round < kRounds; ++round) {
+        for (const char* table : {"CBENCH_RAW", "CBENCH_P"}) {
+            pgExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
+            pgExec(c, createTable(QString::fromLatin1(table)).replace(QLatin1String("datetime"), QLatin1String("timestamp")).toUtf8());
+        }
+        cn.Execute(QStringLiteral("if exists (select * from sysobjects where id=object_id('CBENCH')) DROP TABLE CBENCH"));
         cn.Execute(createTable(QStringLiteral("CBENCH")));
-        const double layerInsert = timed([&] {
-            for (const QString& s : inserts)
-                cn.Execute(s);
-        });
-        const double layerRead = timed([&] {
-            for (const QString& s : reads)
-                sink += readAll(cn, s);
-        });
-        report("PostgreSQL", "insert", rows, rawInsert, layerInsert);
-        report("PostgreSQL", "read", rows, rawRead, layerRead);
+        PQclear(PQexec(c, "DEALLOCATE ALL"));
+        auto rawInsert = [&] {
+            best.keep(best.rawInsert, timed([&] {
+                for (const QByteArray& s : rawInserts)
+                    pgExec(c, s);
+            }));
+        };
+        auto rawRead = [&] {
+            best.keep(best.rawRead, timed([&] {
+                for (const QByteArray& s : rawReads)
+                    sink += pgReadRaw(c, s);
+            }));
+        };
+        auto preparedInsert = [&] {
+            best.keep(best.preparedInsert, timed([&] {
+                PQclear(PQprepare(c, "insert",
+                                  ("INSERT INTO CBENCH_P VALUES (" + placeholders(true) + ")").toUtf8().constData(), 0,
+                                  nullptr));
+                for (const RowValues& r : boundRows)
+                    pgInsertPrepared(c, r);
+            }));
+        };
+        auto preparedRead = [&] {
+            best.keep(best.preparedRead, timed([&] {
+                PQclear(PQprepare(c, "read", "SELECT * FROM CBENCH_P WHERE K = $1", 0, nullptr));
+                for (int k : keys)
+                    sink += pgReadPrepared(c, k);
+            }));
+        };
+        auto layerInsert = [&] {
+            best.keep(best.layerInsert, timed([&] {
+                for (const QString& s : inserts)
+                    cn.Execute(s);
+            }));
+        };
+        auto layerRead = [&] {
+            best.keep(best.layerRead, timed([&] {
+                for (const QString& s : reads)
+                    sink += readAll(cn, s);
+            }));
+        };
+        if (round % 2 == 0) {
+            rawInsert(); preparedInsert(); layerInsert(); rawRead(); preparedRead(); layerRead();
+        } else {
+            layerInsert(); preparedInsert(); rawInsert(); layerRead(); preparedRead(); rawRead();
+        }
+    }
+    PQfinish(c);
+    report("PostgreSQL", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
+    report("PostgreSQL", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
+    {
+        if (streamRows > 0) {
+            cn.Execute(QStringLiteral("CREATE TABLE CSTREAM (K int NOT NULL PRIMARY KEY, N varchar(40), M numeric(13,4))"));
+            PGconn* fill = PQconnectdb(conninfo.constData());
+            pgExec(fill, "INSERT INTO CSTREAM SELECT g, 'customer name ' || g, g * 1.25 FROM generate_series(1, "
+                             + QByteArray::number(qlonglong(streamRows)) + ") g");
+            PQfinish(fill);
+            streamedRead("PostgreSQL", cn, QStringLiteral("CSTREAM"), streamRows, adOpenForwardOnly);
+            const long few = std::min(streamRows, 100000L);
+            cn.Execute(QStringLiteral("DELETE FROM CSTREAM WHERE K > %1").arg(few));
+            streamedRead("PostgreSQL", cn, QStringLiteral("CSTREAM"), few, adOpenForwardOnly);
+            streamedRead("PostgreSQL", cn, QStringLiteral("CSTREAM"), few, adOpenStatic);
+        }
     }
     pgExec(adminConn, "DROP DATABASE " + dbName + " WITH (FORCE)");
     PQfinish(adminConn);
@@ -323,14 +602,17 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const long streamRows = argc > 2 ? std::atol(argv[2]) : 1000000;
     QTemporaryDir dir;
     try {
         benchSqlite(dir.path(), rows);
+        if (streamRows > 0)
+            benchSqliteStream(dir.path(), streamRows);
         const QByteArray pg = qgetenv("SHOP_TEST_PG");
         if (pg.isEmpty())
             std::puts("PostgreSQL skipped: SHOP_TEST_PG is not set");
         else
-            benchPostgres(pg, rows);
+            benchPostgres(pg, rows, streamRows);
     } catch (const Platform::ComError& e) {
         std::fprintf(stderr, "error %ld: %s\n", e.Number(), qPrintable(e.Description()));
         return 1;

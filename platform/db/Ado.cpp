@@ -5,6 +5,7 @@
 #include "Dialect.h"
 #include "DialectInternal.h"
 #include "NumericText.h"
+#include "Parameters.h"
 #include "SqlValue.h"
 #include "StatementShape.h"
 
@@ -103,6 +104,7 @@ public:
         QString sql;
         QString text;
         Internal::StatementShape shape;
+        Internal::EngineStatement lifted;   // the text with its values as parameters
         bool missed = false;   // named a table the schema did not hold
     };
     QHash<size_t, Translated> m_translated;
@@ -157,12 +159,21 @@ public:
     // Cached, since programs repeat texts.
     QString engineText(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
     {
+        return engineStatement(sql, shapeOut, false).text;
+    }
+
+    // The engine text, with its literals lifted into parameters when lift
+    // is set.
+    Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
+    {
         const size_t h = qHash(sql);
         auto it = m_translated.constFind(h);
         if (it != m_translated.cend() && it->sql == sql && !(it->missed && schemaChanged())) {
             if (shapeOut)
                 *shapeOut = it->shape;
-            return it->text;
+            if (lift)
+                return it->lifted;
+            return Internal::EngineStatement{it->text, {}, {}};
         }
         const bool again = m_seen.contains(h);
         Internal::StatementShape shape;
@@ -178,18 +189,22 @@ public:
             text = translate(sql);
             missed = m_schema.misses > 0;
         }
+        Internal::EngineStatement lifted = lift || again ? Internal::liftLiterals(text, m_engine)
+                                                         : Internal::EngineStatement{text, {}, {}};
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {
             if (m_translated.size() > 2000)
                 m_translated.clear();
-            m_translated.insert(h, Translated{sql, text, std::move(shape), missed});
+            m_translated.insert(h, Translated{sql, text, std::move(shape), lifted, missed});
         } else {
             if (m_seen.size() > 20000)
                 m_seen.clear();
             m_seen.insert(h);
         }
-        return text;
+        if (!lift)
+            return Internal::EngineStatement{text, {}, {}};
+        return lifted;
     }
 
     QString translate(const QString& sql)
@@ -219,21 +234,26 @@ public:
         return true;
     }
 
-    Result run(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
+    // Runs a statement; with stream set, a read hands out its rows as the
+    // caller takes them (Result::stream).
+    Result run(const QString& sql, Internal::StatementShape* shapeOut = nullptr, bool stream = false)
     {
         m_errors.Clear();
         requireOpen();
         refuseUnstorable(sql);
-        Internal::StatementShape local;
-        Internal::StatementShape& shape = shapeOut ? *shapeOut : local;
-        const QString text = engineText(sql, &shape);
+        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true);
         Result r;
         try {
-            r = m_backend->run(text, m_owner->CommandTimeout);
+            r = m_backend->execute(statement, m_owner->CommandTimeout, stream);
         } catch (const Internal::EngineFailure& f) {
             fail(f.error);
         }
-        if (shape.changesSchema)
+        // The full look at the statement only where the cheap one cannot
+        // rule a change of the tables out.
+        const bool changesSchema = shapeOut ? shapeOut->changesSchema
+                                            : Internal::mayChangeSchema(sql)
+                                                  && Internal::analyseStatement(sql).changesSchema;
+        if (changesSchema)
             refreshSchema();
         return r;
     }
@@ -473,6 +493,13 @@ public:
     qsizetype pos = 0;
     bool currentDeleted = false;
 
+    // A forward-only read-only recordset takes its rows from the engine as
+    // it moves: rows holds the current row only.
+    std::shared_ptr<Internal::RowStream> stream;
+    QString sql;                      // to run again for MoveFirst
+    bool streamAtEnd = false;
+    qsizetype streamIndex = 0;        // rows moved past
+
     // The table an updatable recordset writes to.
     Dialect::Table table;
     QVector<int> tableColumn;         // per field: index into table.columns, or -1
@@ -481,8 +508,53 @@ public:
     Row buffer;
     QVector<bool> changed;
 
-    bool eof() const { return mode != Mode::Add && (rows.isEmpty() || pos >= rows.size()); }
-    bool bof() const { return mode != Mode::Add && (rows.isEmpty() || pos < 0); }
+    bool eof() const
+    {
+        if (stream)
+            return mode != Mode::Add && streamAtEnd;
+        return mode != Mode::Add && (rows.isEmpty() || pos >= rows.size());
+    }
+    bool bof() const
+    {
+        if (stream)
+            return mode != Mode::Add && streamAtEnd && streamIndex == 0;
+        return mode != Mode::Add && (rows.isEmpty() || pos < 0);
+    }
+
+    // Takes the next row of a streamed read.
+    void fetch()
+    {
+        Row row;
+        bool got = false;
+        try {
+            got = stream->next(row);
+        } catch (const Internal::EngineFailure& f) {
+            streamAtEnd = true;
+            rows.clear();
+            cn->impl()->fail(f.error);
+        }
+        rows.clear();
+        pos = 0;
+        if (got)
+            rows.append(std::move(row));
+        else
+            streamAtEnd = true;
+    }
+
+    void streamNext()
+    {
+        ++streamIndex;
+        fetch();
+    }
+
+    // Starts reading a result that streams.
+    void startStream(std::shared_ptr<Internal::RowStream> s)
+    {
+        stream = std::move(s);
+        streamAtEnd = false;
+        streamIndex = 0;
+        fetch();
+    }
 
     void requireOpen() const
     {
@@ -771,8 +843,12 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
     auto impl = std::make_shared<RecordsetImpl>();
     impl->cn = &cn;
     impl->forwardOnly = cursor == adOpenForwardOnly;
+    // A forward-only read-only recordset streams: its rows are never all
+    // in memory at once.
+    const bool stream = cursor == adOpenForwardOnly && lock == adLockReadOnly;
+    // The shape tells which table an updatable recordset writes to.
     Internal::StatementShape shape;
-    Result r = cn.impl()->run(sql, &shape);
+    Result r = cn.impl()->run(sql, lock != adLockReadOnly ? &shape : nullptr, stream);
     if (!r.columns) {
         // An action query opens no recordset, as with ADO.
         d = impl;
@@ -784,6 +860,10 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
         impl->names = spelledAsWritten(impl->names, sql);
     impl->rows = std::move(r.rows);
     impl->tableColumn = QVector<int>(impl->names.size(), -1);
+    if (r.stream) {
+        impl->sql = sql;
+        impl->startStream(std::move(r.stream));
+    }
     if (lock != adLockReadOnly && shape.firstWord == QLatin1String("SELECT") && shape.readsTableRows()) {
         if (const Dialect::Table* t = cn.impl()->m_schema.find(shape.table)) {
             impl->updatable = true;
@@ -806,6 +886,7 @@ void Recordset::Close()
     d->mode = RecordsetImpl::Mode::None;
     d->open = false;
     d->rows.clear();
+    d->stream.reset();
 }
 
 int Recordset::State() const
@@ -832,6 +913,10 @@ void Recordset::MoveNext()
         throw Platform::ComError(errNoCurrentRecord,
                                  QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
                                  kSource);
+    if (d->stream) {
+        d->streamNext();
+        return;
+    }
     const bool stay = d->currentDeleted; // the next row moved into the deleted one's place
     const bool added = d->mode == RecordsetImpl::Mode::Add;
     d->leaveRow();
@@ -854,9 +939,27 @@ void Recordset::MovePrevious()
 
 void Recordset::MoveFirst()
 {
-    // Allowed on a forward-only cursor too: the rows are still at hand.
+    // Allowed on a forward-only cursor too: a read that has moved on runs
+    // again from its start.
     d->requireOpen();
     d->leaveRow();
+    if (d->stream) {
+        if (d->streamIndex == 0)
+            return;
+        d->stream.reset();
+        d->rows.clear();
+        d->streamAtEnd = true;
+        Result r = d->cn->impl()->run(d->sql, nullptr, true);
+        if (r.stream) {
+            d->startStream(std::move(r.stream));
+        } else {
+            // Read whole after all (the engine had it at once).
+            d->stream.reset();
+            d->rows = std::move(r.rows);
+        }
+        d->pos = 0;
+        return;
+    }
     d->pos = 0;
 }
 
@@ -993,6 +1096,13 @@ void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionE
                                                 "requested name or ordinal. (%1)").arg(c.field),
                                  kSource);
     d->leaveRow();
+    if (d->stream) {
+        for (long k = 0; k < skipRecords && !d->eof(); ++k)
+            d->streamNext();
+        while (!d->eof() && !meets(c, d->rows.first().at(column)))
+            d->streamNext();
+        return;
+    }
     const qsizetype n = d->rows.size();
     const qsizetype step = direction == adSearchBackward ? -1 : 1;
     for (qsizetype i = d->pos + step * skipRecords; i >= 0 && i < n; i += step) {

@@ -5,6 +5,7 @@
 
 #include "Ado.h"
 #include "Dialect.h"
+#include "Parameters.h"
 
 #include <QHash>
 #include <QList>
@@ -66,11 +67,25 @@ private:
     QHash<QByteArray, ColumnsPtr> m_items;
 };
 
+// The rows of a forward-only read still to come from the engine. The
+// backend reads what is left into memory before its connection runs
+// anything that could change them or that the engine cannot run beside
+// the read, so that the rows are those of the moment the read ran.
+class RowStream {
+public:
+    virtual ~RowStream() = default;
+    // The next row; false at the end. Throws EngineFailure.
+    virtual bool next(Row& row) = 0;
+};
+
 struct Result {
     ColumnsPtr columns;      // set when the statement produced a row set
     QList<Row> rows;
     bool hasColumns = false; // the statement produced a row set (maybe empty)
     long changes = 0;        // rows changed by the last changing statement
+    // Set instead of rows when the caller asked for a stream and the
+    // statement reads rows.
+    std::shared_ptr<RowStream> stream;
 };
 
 // Thrown by a backend when the engine refuses something.
@@ -96,8 +111,11 @@ public:
     // connection string.
     virtual void open(const QString& target, int connectTimeoutSeconds) = 0;
     virtual void close() = 0;
-    // Runs an engine text (one or more statements). timeoutSeconds 0 = none.
-    virtual Result run(const QString& sql, int timeoutSeconds) = 0;
+    // Runs an engine text (one or more statements), with the values of its
+    // placeholders. timeoutSeconds 0 = none. With stream set, a single
+    // statement that reads rows hands them out as the caller takes them.
+    virtual Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream = false) = 0;
+    Result run(const QString& sql, int timeoutSeconds) { return execute(EngineStatement{sql, {}, {}}, timeoutSeconds); }
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -9,6 +9,11 @@
 // the same (a text it could not parse, so the savepoint was never taken; a
 // lost connection), every later statement and the commit raise: nothing of
 // the transaction was written.
+//
+// Statements with their values lifted into parameters go through the
+// extended protocol in one pipeline (savepoint, prepare, execute, release,
+// one round trip). A shape seen once runs unnamed; one that comes again is
+// prepared under a name and kept (a bounded number of them).
 
 #include "Backend.h"
 #include "Dialect.h"
@@ -17,6 +22,8 @@
 #include <QSet>
 
 #include <libpq-fe.h>
+
+#include <optional>
 
 namespace Ado::Internal {
 namespace {
@@ -90,6 +97,53 @@ QVariant convert(const char* v, int len, Oid type)
     }
 }
 
+class PostgresBackend;
+
+// The rows of a read taken one at a time from the server (libpq's single
+// row mode). The connection runs nothing else meanwhile: before it does,
+// the rows left are read into memory.
+class PgStream final : public RowStream {
+public:
+    PgStream(PostgresBackend* backend, ColumnsPtr columns, PGresult* first)
+        : m_backend(backend), m_columns(std::move(columns)), m_pending(first)
+    {
+    }
+    ~PgStream() override;
+
+    bool next(Row& row) override;
+    void settle();
+
+private:
+    // Reads results to the end of the query; the failure, if any.
+    std::optional<Error> finish();
+    void release();
+
+    PostgresBackend* m_backend;
+    ColumnsPtr m_columns;
+    PGresult* m_pending;           // a row not yet handed out, or null
+    bool m_live = true;            // the query still sends rows
+    bool m_buffered = false;
+    QList<Row> m_buffer;
+    qsizetype m_bufferPos = 0;
+    std::optional<Error> m_error;
+};
+
+// Type of a lifted literal as the server would have typed the literal:
+// texts untyped (the server infers them from their place), whole numbers
+// integer or bigint by size, others numeric.
+Oid paramType(const BoundValue& v)
+{
+    switch (v.kind) {
+    case BoundValue::Kind::Text:
+        return 0;
+    case BoundValue::Kind::Integer:
+        return v.integer >= -2147483648LL && v.integer <= 2147483647LL ? oidInt4 : oidInt8;
+    case BoundValue::Kind::Decimal:
+        return oidNumeric;
+    }
+    return 0;
+}
+
 class PostgresBackend final : public Backend {
 public:
     ~PostgresBackend() override { close(); }
@@ -131,6 +185,10 @@ public:
 
     void close() override
     {
+        settleStream();
+        m_prepared.clear();
+        m_unliftable.clear();
+        m_deallocate.clear();
         if (m_conn) {
             PQfinish(m_conn);
             m_conn = nullptr;
@@ -138,11 +196,137 @@ public:
         m_inTrans = false;
     }
 
-    Result run(const QString& sql, int timeoutSeconds) override
+    Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream) override
     {
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
+        settleStream();
         setTimeout(timeoutSeconds);
+        const bool lifted = !statement.values.isEmpty();
+        if (stream && !m_inTrans && isRead(statement.text)) {
+            if (lifted && !m_unliftable.contains(statement.text)) {
+                try {
+                    return streamed(statement);
+                } catch (const PrepareFailure&) {
+                    m_unliftable.insert(statement.text);
+                }
+            }
+            return streamed(EngineStatement{lifted ? statement.written : statement.text, {}, {}});
+        }
+        if (!lifted)
+            return runText(statement.text);
+        if (!m_unliftable.contains(statement.text)) {
+            try {
+                return runBound(statement, true);
+            } catch (const PrepareFailure&) {
+                // The server cannot type the shape's parameters as it types
+                // the literals: this shape runs as written from now on.
+                if (m_unliftable.size() > 2000)
+                    m_unliftable.clear();
+                m_unliftable.insert(statement.text);
+            }
+        }
+        return runText(statement.written);
+    }
+
+
+    Dialect::SchemaInfo loadSchema() override
+    {
+        // Statements prepared against the old shape of the tables go.
+        forgetPrepared();
+        Dialect::SchemaInfo info;
+        const Result cols = run(QStringLiteral(
+            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnum "
+            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r','v','m','p') "
+            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum"), 0);
+        QHash<QString, QHash<qlonglong, QString>> byNumber;
+        for (const Row& r : cols.rows) {
+            const QString table = r.value(0).toString();
+            Dialect::Table& t = info.tables[table.toLower()];
+            t.name = table;
+            Dialect::Column col;
+            col.name = r.value(1).toString();
+            col.type = columnTypeFromDeclared(r.value(2).toString());
+            t.columns.append(col);
+            byNumber[table][r.value(3).toLongLong()] = col.name;
+        }
+        const Result keys = run(QStringLiteral(
+            "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+            "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace"), 0);
+        for (const Row& r : keys.rows) {
+            const QString table = r.value(0).toString();
+            auto it = info.tables.find(table.toLower());
+            if (it == info.tables.end())
+                continue;
+            for (const QString& n : r.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                it->key.append(byNumber[table].value(n.toLongLong()));
+        }
+        return info;
+    }
+
+private:
+    friend class PgStream;
+
+    // The server refused to prepare a lifted shape; nothing of it ran.
+    struct PrepareFailure {
+    };
+
+    static bool isRead(const QString& text)
+    {
+        qsizetype i = 0;
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+        return text.mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) == 0
+            && (i + 6 >= text.size() || !text.at(i + 6).isLetterOrNumber());
+    }
+
+    ColumnsPtr columnsOf(PGresult* r)
+    {
+        const int nf = PQnfields(r);
+        QByteArray signature;
+        signature.reserve(nf * 24);
+        for (int f = 0; f < nf; ++f) {
+            signature += PQfname(r, f);
+            signature += '\1';
+            signature += QByteArray::number(PQftype(r, f));
+            signature += '\2';
+        }
+        return m_columns.get(signature, [r, nf](Columns& cols) {
+            for (int f = 0; f < nf; ++f) {
+                cols.names.append(QString::fromUtf8(PQfname(r, f)));
+                cols.kinds.append(int(PQftype(r, f)));
+            }
+        });
+    }
+
+    static void rowOf(PGresult* r, int t, const Columns& columns, Row& row)
+    {
+        const int nf = columns.kinds.size();
+        const int* types = columns.kinds.constData();
+        row = Row(nf);
+        for (int f = 0; f < nf; ++f) {
+            if (!PQgetisnull(r, t, f))
+                row[f] = convert(PQgetvalue(r, t, f), PQgetlength(r, t, f), Oid(types[f]));
+        }
+    }
+
+    void take(PGresult* r, Result& result)
+    {
+        const int nt = PQntuples(r);
+        result.columns = columnsOf(r);
+        result.rows.clear();
+        result.rows.reserve(nt);
+        for (int t = 0; t < nt; ++t) {
+            Row row;
+            rowOf(r, t, *result.columns, row);
+            result.rows.append(std::move(row));
+        }
+    }
+
+    // A text with its values in place, in one simple-protocol round trip.
+    Result runText(const QString& sql)
+    {
         QByteArray text;
         if (m_inTrans) {
             // The line break ends a trailing "--" comment of the statement.
@@ -210,12 +394,15 @@ public:
 
     void begin() override
     {
+        settleStream();
+        dropUnused();
         checked("BEGIN");
         m_inTrans = true;
         m_aborted = false;
     }
     void commit() override
     {
+        settleStream();
         const bool aborted = m_aborted;
         m_inTrans = false;
         m_aborted = false;
@@ -242,6 +429,7 @@ public:
     }
     void rollback() override
     {
+        settleStream();
         m_inTrans = false;
         m_aborted = false;
         m_timeout = -1; // SET inside the transaction is undone with it
@@ -249,69 +437,301 @@ public:
     }
     bool inTransaction() const override { return m_inTrans; }
 
-    Dialect::SchemaInfo loadSchema() override
+    struct Params {
+        QList<QByteArray> values;
+        QVector<const char*> pointers;
+        QVector<Oid> types;
+        QByteArray key;    // the shape with its parameter types
+    };
+
+    static Params paramsOf(const EngineStatement& statement)
     {
-        Dialect::SchemaInfo info;
-        const Result cols = run(QStringLiteral(
-            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnum "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r','v','m','p') "
-            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum"), 0);
-        QHash<QString, QHash<qlonglong, QString>> byNumber;
-        for (const Row& r : cols.rows) {
-            const QString table = r.value(0).toString();
-            Dialect::Table& t = info.tables[table.toLower()];
-            t.name = table;
-            Dialect::Column col;
-            col.name = r.value(1).toString();
-            col.type = columnTypeFromDeclared(r.value(2).toString());
-            t.columns.append(col);
-            byNumber[table][r.value(3).toLongLong()] = col.name;
+        Params p;
+        const int n = statement.values.size();
+        p.values.reserve(n);
+        p.pointers.reserve(n);
+        p.types.reserve(n);
+        p.key = statement.text.toUtf8();
+        p.key += '\0';
+        for (const BoundValue& v : statement.values) {
+            p.values.append(v.text.toUtf8());
+            const Oid type = paramType(v);
+            p.types.append(type);
+            p.key += type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
         }
-        const Result keys = run(QStringLiteral(
-            "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
-            "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace"), 0);
-        for (const Row& r : keys.rows) {
-            const QString table = r.value(0).toString();
-            auto it = info.tables.find(table.toLower());
-            if (it == info.tables.end())
-                continue;
-            for (const QString& n : r.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                it->key.append(byNumber[table].value(n.toLongLong()));
-        }
-        return info;
+        for (const QByteArray& v : p.values)
+            p.pointers.append(v.constData());
+        return p;
     }
 
-private:
-    void take(PGresult* r, Result& result)
+    // Runs a lifted statement: savepoint (in a transaction), prepare (a
+    // shape seen before and not yet prepared), execute, release, in one
+    // pipeline. Throws PrepareFailure when the server cannot prepare it.
+    Result runBound(const EngineStatement& statement, bool retry)
     {
-        const int nf = PQnfields(r);
-        const int nt = PQntuples(r);
-        QByteArray signature;
-        signature.reserve(nf * 24);
-        for (int f = 0; f < nf; ++f) {
-            signature += PQfname(r, f);
-            signature += '\1';
-            signature += QByteArray::number(PQftype(r, f));
-            signature += '\2';
+        const Params params = paramsOf(statement);
+        const QByteArray text = params.key.left(params.key.indexOf('\0'));
+        const int n = params.values.size();
+        bool prepare = false;
+        const QByteArray name = shapeName(params.key, &prepare);
+
+        enum Step { Savepoint, Prepare, Execute, Release };
+        QList<Step> steps;
+        if (!PQenterPipelineMode(m_conn))
+            throw EngineFailure{connectionError()};
+        bool sent = true;
+        if (m_inTrans) {
+            sent = sent && PQsendQueryParams(m_conn, "SAVEPOINT ado_stmt", 0, nullptr, nullptr, nullptr, nullptr, 0);
+            steps.append(Savepoint);
         }
-        result.columns = m_columns.get(signature, [r, nf](Columns& cols) {
-            for (int f = 0; f < nf; ++f) {
-                cols.names.append(QString::fromUtf8(PQfname(r, f)));
-                cols.kinds.append(int(PQftype(r, f)));
-            }
-        });
-        const int* types = result.columns->kinds.constData();
-        result.rows.clear();
-        result.rows.reserve(nt);
-        for (int t = 0; t < nt; ++t) {
-            Row row(nf);
-            for (int f = 0; f < nf; ++f) {
-                if (!PQgetisnull(r, t, f))
-                    row[f] = convert(PQgetvalue(r, t, f), PQgetlength(r, t, f), Oid(types[f]));
-            }
-            result.rows.append(std::move(row));
+        if (prepare) {
+            sent = sent && PQsendPrepare(m_conn, name.constData(), text.constData(), n, params.types.constData());
+            steps.append(Prepare);
         }
+        if (name.isEmpty())
+            sent = sent && PQsendQueryParams(m_conn, text.constData(), n, params.types.constData(),
+                                             params.pointers.constData(), nullptr, nullptr, 0);
+        else
+            sent = sent && PQsendQueryPrepared(m_conn, name.constData(), n, params.pointers.constData(), nullptr,
+                                               nullptr, 0);
+        steps.append(Execute);
+        if (m_inTrans) {
+            sent = sent && PQsendQueryParams(m_conn, "RELEASE SAVEPOINT ado_stmt", 0, nullptr, nullptr, nullptr,
+                                             nullptr, 0);
+            steps.append(Release);
+        }
+        sent = sent && PQpipelineSync(m_conn);
+
+        Result result;
+        std::optional<Error> failure;
+        std::optional<Step> failedAt;
+        qsizetype at = 0;   // the step whose results come next
+        bool synced = false;
+        while (sent && !synced) {
+            PGresult* raw = PQgetResult(m_conn);
+            if (!raw) {
+                ++at;       // the end of one step's results
+                if (at > steps.size() + 1)
+                    break;  // the connection is gone
+                continue;
+            }
+            PgResult r(raw);
+            switch (PQresultStatus(raw)) {
+            case PGRES_PIPELINE_SYNC:
+                synced = true;
+                break;
+            case PGRES_PIPELINE_ABORTED:
+                break;
+            case PGRES_TUPLES_OK:
+                if (at < steps.size() && steps.at(at) == Execute)
+                    take(raw, result);
+                break;
+            case PGRES_COMMAND_OK:
+                if (at < steps.size() && steps.at(at) == Execute) {
+                    const char* count = PQcmdTuples(raw);
+                    if (count && *count)
+                        result.changes = atol(count);
+                }
+                break;
+            default:
+                if (!failure) {
+                    failure = errorOf(raw);
+                    failedAt = at < steps.size() ? steps.at(at) : Execute;
+                }
+                break;
+            }
+        }
+        if (!PQexitPipelineMode(m_conn)) {
+            while (PGresult* rest = PQgetResult(m_conn))
+                PQclear(rest);
+            PQexitPipelineMode(m_conn);
+        }
+        if (!sent || !synced) {
+            const Error e = connectionError();
+            if (PQstatus(m_conn) != CONNECTION_OK) {
+                // The session is gone, and an open transaction with it.
+                if (m_inTrans)
+                    markAborted(e);
+                resetSession();
+            }
+            forgetPrepared();
+            throw EngineFailure{e};
+        }
+        if (!failure) {
+            if (prepare)
+                remember(params.key, name);
+            return result;
+        }
+        // Only the failing statement is undone, when its savepoint was
+        // taken; otherwise the transaction is lost.
+        if (m_inTrans && PQtransactionStatus(m_conn) == PQTRANS_INERROR
+            && (failedAt == Savepoint || !tryExec("ROLLBACK TO SAVEPOINT ado_stmt; RELEASE SAVEPOINT ado_stmt")))
+            markAborted(*failure);
+        // Prepared before the execution failed: the server keeps it (a
+        // prepared statement outlives the rollback of its transaction).
+        if (prepare && failedAt == Execute)
+            remember(params.key, name);
+        // A statement the server could not analyse with parameters where
+        // the literals were: it runs as written (and fails there with its
+        // own error if the statement itself is at fault).
+        if (failedAt == Prepare || (name.isEmpty() && failure->SQLState.startsWith(QLatin1String("42"))))
+            throw PrepareFailure{};
+        // A table changed its columns since the shape was prepared, or the
+        // server no longer knows the statement: prepare it again, once.
+        if (retry && !name.isEmpty() && !prepare
+            && (failure->SQLState == QLatin1String("0A000") || failure->SQLState == QLatin1String("26000"))) {
+            m_prepared.remove(params.key);
+            m_deallocate.append(name);
+            return runBound(statement, false);
+        }
+        throw EngineFailure{*failure};
+    }
+
+    void remember(const QByteArray& key, const QByteArray& name)
+    {
+        constexpr int kMax = 256;
+        if (m_prepared.size() >= kMax) {
+            QList<quint64> uses;
+            for (const auto& e : std::as_const(m_prepared))
+                uses.append(e.lastUse);
+            std::sort(uses.begin(), uses.end());
+            const quint64 limit = uses.at(uses.size() / 2);
+            for (auto i = m_prepared.begin(); i != m_prepared.end();) {
+                if (i->lastUse <= limit) {
+                    m_deallocate.append(i->name);
+                    i = m_prepared.erase(i);
+                } else {
+                    ++i;
+                }
+            }
+        }
+        m_prepared.insert(key, PreparedShape{name, ++m_clock});
+        if (!m_inTrans)
+            dropUnused();
+    }
+
+    // Lets the server drop the statements the cache let go, outside a
+    // transaction (a failure there would abort it).
+    void dropUnused()
+    {
+        if (m_deallocate.isEmpty() || m_inTrans || !m_conn)
+            return;
+        QByteArray text;
+        for (const QByteArray& name : std::as_const(m_deallocate))
+            text += "DEALLOCATE " + name + ";";
+        m_deallocate.clear();
+        PgResult r(PQexec(m_conn, text.constData()));
+    }
+
+    void forgetPrepared()
+    {
+        for (const PreparedShape& p : std::as_const(m_prepared))
+            m_deallocate.append(p.name);
+        m_prepared.clear();
+        m_unliftable.clear();
+        dropUnused();
+    }
+
+    // The statement name of a shape: empty the first time the shape is
+    // seen (it runs unnamed), else the name it is (or is to be) prepared
+    // under.
+    QByteArray shapeName(const QByteArray& key, bool* prepare)
+    {
+        *prepare = false;
+        if (auto it = m_prepared.find(key); it != m_prepared.end()) {
+            it->lastUse = ++m_clock;
+            return it->name;
+        }
+        const size_t h = qHash(key);
+        if (m_seenShapes.contains(h)) {
+            *prepare = true;
+            return "ado_" + QByteArray::number(++m_nextName);
+        }
+        if (m_seenShapes.size() > 20000)
+            m_seenShapes.clear();
+        m_seenShapes.insert(h);
+        return {};
+    }
+
+    // A read handed out row by row (outside a transaction only: inside,
+    // each statement needs its savepoint released after it).
+    Result streamed(const EngineStatement& statement, bool retry = true)
+    {
+        const Params params = paramsOf(statement);
+        const QByteArray text = params.key.left(params.key.indexOf('\0'));
+        const int n = params.values.size();
+        bool prepare = false;
+        const QByteArray name = shapeName(params.key, &prepare);
+        if (prepare) {
+            PgResult r(PQprepare(m_conn, name.constData(), text.constData(), n, params.types.constData()));
+            if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+                if (!r)
+                    throw EngineFailure{connectionError()};
+                if (!statement.values.isEmpty())
+                    throw PrepareFailure{};
+                throw EngineFailure{errorOf(r.get())};
+            }
+            remember(params.key, name);
+        }
+        const int sent = name.isEmpty()
+            ? PQsendQueryParams(m_conn, text.constData(), n, params.types.constData(), params.pointers.constData(),
+                                nullptr, nullptr, 0)
+            : PQsendQueryPrepared(m_conn, name.constData(), n, params.pointers.constData(), nullptr, nullptr, 0);
+        if (!sent)
+            throw EngineFailure{connectionError()};
+        PQsetSingleRowMode(m_conn);
+        PGresult* first = PQgetResult(m_conn);
+        const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
+            Result result;
+            result.columns = columnsOf(first);
+            if (status == PGRES_TUPLES_OK) {
+                // No rows.
+                take(first, result);
+                PQclear(first);
+                while (PGresult* rest = PQgetResult(m_conn))
+                    PQclear(rest);
+                return result;
+            }
+            auto s = std::make_shared<PgStream>(this, result.columns, first);
+            m_stream = s.get();
+            result.stream = std::move(s);
+            return result;
+        }
+        std::optional<Error> failure;
+        if (first) {
+            if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
+                failure = errorOf(first);
+            PQclear(first);
+        }
+        while (PGresult* rest = PQgetResult(m_conn)) {
+            if (!failure && PQresultStatus(rest) == PGRES_FATAL_ERROR)
+                failure = errorOf(rest);
+            PQclear(rest);
+        }
+        if (!first && !failure)
+            failure = connectionError();
+        if (failure) {
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                resetSession();
+            if (!statement.values.isEmpty() && name.isEmpty() && failure->SQLState.startsWith(QLatin1String("42")))
+                throw PrepareFailure{};
+            if (retry && !name.isEmpty()
+                && (failure->SQLState == QLatin1String("0A000") || failure->SQLState == QLatin1String("26000"))) {
+                m_prepared.remove(params.key);
+                m_deallocate.append(name);
+                dropUnused();
+                return streamed(statement, false);
+            }
+            throw EngineFailure{*failure};
+        }
+        return Result{};
+    }
+
+    void settleStream()
+    {
+        if (m_stream)
+            m_stream->settle();
     }
 
     void setTimeout(int seconds)
@@ -412,13 +832,122 @@ private:
         return e;
     }
 
+    struct PreparedShape {
+        QByteArray name;
+        quint64 lastUse = 0;
+    };
+
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
+    QHash<QByteArray, PreparedShape> m_prepared;   // shape and parameter types -> statement name
+    QSet<size_t> m_seenShapes;
+    QSet<QString> m_unliftable;                    // shapes the server could not prepare
+    QList<QByteArray> m_deallocate;
+    int m_nextName = 0;
+    quint64 m_clock = 0;
+    PgStream* m_stream = nullptr;                  // the read now sending rows
     int m_timeout = -1;
     bool m_inTrans = false;
     bool m_aborted = false;      // the engine ended the open transaction
     QString m_abortReason;
 };
+
+PgStream::~PgStream()
+{
+    // A read closed early: the rows left are read and dropped.
+    if (m_live && m_backend) {
+        finish();
+        release();
+    }
+    if (m_pending)
+        PQclear(m_pending);
+}
+
+std::optional<Error> PgStream::finish()
+{
+    std::optional<Error> failure;
+    while (PGresult* r = PQgetResult(m_backend->m_conn)) {
+        if (!failure && PQresultStatus(r) != PGRES_TUPLES_OK && PQresultStatus(r) != PGRES_SINGLE_TUPLE)
+            failure = m_backend->errorOf(r);
+        PQclear(r);
+    }
+    return failure;
+}
+
+void PgStream::release()
+{
+    m_live = false;
+    if (m_backend && m_backend->m_stream == this)
+        m_backend->m_stream = nullptr;
+    m_backend = nullptr;
+}
+
+bool PgStream::next(Row& row)
+{
+    if (m_pending) {
+        PostgresBackend::rowOf(m_pending, 0, *m_columns, row);
+        PQclear(m_pending);
+        m_pending = nullptr;
+        return true;
+    }
+    if (m_buffered) {
+        if (m_bufferPos < m_buffer.size()) {
+            row = std::move(m_buffer[m_bufferPos]);
+            m_buffer[m_bufferPos++] = Row();
+            return true;
+        }
+        m_buffer.clear();
+        if (m_error) {
+            const Error e = *m_error;
+            m_error.reset();
+            throw EngineFailure{e};
+        }
+        return false;
+    }
+    if (!m_live)
+        return false;
+    PGresult* r = PQgetResult(m_backend->m_conn);
+    const auto status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
+    if (status == PGRES_SINGLE_TUPLE) {
+        PostgresBackend::rowOf(r, 0, *m_columns, row);
+        PQclear(r);
+        return true;
+    }
+    std::optional<Error> failure;
+    if (r) {
+        if (status != PGRES_TUPLES_OK)
+            failure = m_backend->errorOf(r);
+        PQclear(r);
+        if (const auto more = finish(); more && !failure)
+            failure = more;
+    }
+    release();
+    if (failure)
+        throw EngineFailure{*failure};
+    return false;
+}
+
+void PgStream::settle()
+{
+    if (!m_live || !m_backend)
+        return;
+    m_buffered = true;
+    for (;;) {
+        PGresult* r = PQgetResult(m_backend->m_conn);
+        if (!r)
+            break;
+        const auto status = PQresultStatus(r);
+        if (status == PGRES_SINGLE_TUPLE) {
+            Row row;
+            PostgresBackend::rowOf(r, 0, *m_columns, row);
+            m_buffer.append(std::move(row));
+        } else if (status != PGRES_TUPLES_OK && !m_error) {
+            m_error = m_backend->errorOf(r);
+        }
+        PQclear(r);
+    }
+    release();
+}
 
 } // namespace
 

@@ -18,6 +18,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+#include <optional>
+
 namespace Ado::Internal {
 namespace {
 
@@ -38,10 +41,99 @@ Kind kindFromDecl(const char* decl)
     return Kind::Unknown;
 }
 
-struct Cached {
+// A prepared statement, shared by the cache and a stream reading from it.
+struct Prepared {
     sqlite3_stmt* stmt = nullptr;
     ColumnsPtr columns;
+    bool busy = false;   // a stream is reading its rows
+    Prepared() = default;
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+    ~Prepared()
+    {
+        if (stmt)
+            sqlite3_finalize(stmt);
+    }
+};
+using PreparedPtr = std::shared_ptr<Prepared>;
+
+struct Cached {
+    PreparedPtr prepared;
     quint64 lastUse = 0;
+};
+
+QVariant columnValue(sqlite3_stmt* stmt, int i, Kind kind)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return canonicalNumber(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
+        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+    }
+    default: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+        const QString s = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
+        if (kind == Kind::Date) {
+            QDateTime dt = parseStoredStamp(s);
+            if (!dt.isValid() && !s.trimmed().isEmpty()) {
+                if (auto parsed = Common::ParseStampText(s.trimmed()))
+                    dt = *parsed;
+            }
+            if (dt.isValid())
+                return dt;
+        } else if (kind == Kind::Unknown && s.size() == 19 && s.at(4) == QLatin1Char('-')
+                   && s.at(10) == QLatin1Char(' ')) {
+            // An expression that yields the stored stamp form is a date,
+            // as it was on the original server.
+            const QDateTime dt = parseStoredStamp(s);
+            if (dt.isValid())
+                return dt;
+        }
+        return s;
+    }
+    }
+}
+
+void readRow(sqlite3_stmt* stmt, const Columns& columns, Row& row)
+{
+    const int n = columns.names.size();
+    const int* kinds = columns.kinds.constData();
+    row.resize(n);
+    for (int i = 0; i < n; ++i)
+        row[i] = columnValue(stmt, i, Kind(kinds[i]));
+}
+
+class SqliteBackend;
+
+// The rows of a read, stepped as the caller moves.
+class SqliteStream final : public RowStream {
+public:
+    SqliteStream(SqliteBackend* backend, PreparedPtr prepared)
+        : m_backend(backend), m_prepared(std::move(prepared))
+    {
+    }
+    ~SqliteStream() override { release(); }
+
+    bool next(Row& row) override;
+    // Reads the rows left into memory and lets go of the statement.
+    void settle();
+
+private:
+    // Ends the read of the statement and leaves it to the cache.
+    void release();
+
+    SqliteBackend* m_backend;
+    PreparedPtr m_prepared;
+    bool m_first = true;
+    bool m_buffered = false;
+    QList<Row> m_buffer;
+    qsizetype m_bufferPos = 0;
+    std::optional<Error> m_error;   // a failure met while reading ahead
 };
 
 class SqliteBackend final : public Backend {
@@ -80,12 +172,17 @@ public:
 
     void close() override
     {
-        for (auto& c : m_cache)
-            sqlite3_finalize(c.stmt);
+        // Reads still open keep their rows; the statements go.
+        while (!m_streams.isEmpty())
+            m_streams.first()->settle();
         m_cache.clear();
         if (m_versionStmt) {
             sqlite3_finalize(m_versionStmt);
             m_versionStmt = nullptr;
+        }
+        if (m_realStmt) {
+            sqlite3_finalize(m_realStmt);
+            m_realStmt = nullptr;
         }
         if (m_db) {
             sqlite3_close_v2(m_db);
@@ -94,10 +191,11 @@ public:
         m_inTrans = false;
     }
 
-    Result run(const QString& sql, int timeoutSeconds) override
+    Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream) override
     {
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
+        const QString& sql = statement.text;
         m_timeoutMs = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : 0;
         // A command that waits on another writer waits as long as the
         // command time-out allows (at least the connection's busy time).
@@ -115,9 +213,10 @@ public:
         const bool seen = seenBefore(sql);
         if (seen) {
             auto it = m_cache.find(sql);
-            if (it != m_cache.end()) {
+            if (it != m_cache.end() && !it->prepared->busy) {
                 it->lastUse = ++m_clock;
-                step(*it, result);
+                const PreparedPtr p = it->prepared;
+                runPrepared(p, statement, result, stream);
                 return result;
             }
         }
@@ -140,22 +239,16 @@ public:
                 head = tail;
                 continue;
             }
-            Cached c = describe(stmt);
-            const bool single = keep && tailIsEmpty(tail, end);
+            const PreparedPtr p = describe(stmt);
+            const bool single = first && tailIsEmpty(tail, end);
             first = false;
             if (single) {
-                c.lastUse = ++m_clock;
-                remember(sql, c);
-                step(m_cache[sql], result);
+                if (keep)
+                    remember(sql, p);
+                runPrepared(p, statement, result, stream);
                 return result;
             }
-            try {
-                step(c, result);
-            } catch (...) {
-                sqlite3_finalize(stmt);
-                throw;
-            }
-            sqlite3_finalize(stmt);
+            step(*p, result);
             head = tail;
         }
         return result;
@@ -163,12 +256,14 @@ public:
 
     void begin() override
     {
+        settleStreams();
         plainChecked("BEGIN IMMEDIATE");
         m_inTrans = true;
         m_aborted = false;
     }
     void commit() override
     {
+        settleStreams();
         if (m_aborted) {
             m_inTrans = false;
             m_aborted = false;
@@ -181,6 +276,7 @@ public:
     }
     void rollback() override
     {
+        settleStreams();
         m_inTrans = false;
         m_aborted = false;
         if (sqlite3_get_autocommit(m_db))
@@ -192,8 +288,6 @@ public:
     Dialect::SchemaInfo loadSchema() override
     {
         // Statements prepared against the old shape would report old columns.
-        for (auto& c : m_cache)
-            sqlite3_finalize(c.stmt);
         m_cache.clear();
         Dialect::SchemaInfo info;
         const Result objects = run(QStringLiteral(
@@ -228,6 +322,8 @@ public:
     }
 
 private:
+    friend class SqliteStream;
+
     static int progress(void* self)
     {
         auto* me = static_cast<SqliteBackend*>(self);
@@ -278,10 +374,10 @@ private:
         return true;
     }
 
-    Cached describe(sqlite3_stmt* stmt)
+    PreparedPtr describe(sqlite3_stmt* stmt)
     {
-        Cached c;
-        c.stmt = stmt;
+        auto c = std::make_shared<Prepared>();
+        c->stmt = stmt;
         const int n = sqlite3_column_count(stmt);
         if (n == 0)
             return c;
@@ -294,7 +390,7 @@ private:
                 signature += decl;
             signature += '\2';
         }
-        c.columns = m_columns.get(signature, [stmt, n](Columns& cols) {
+        c->columns = m_columns.get(signature, [stmt, n](Columns& cols) {
             cols.names.reserve(n);
             cols.kinds.reserve(n);
             for (int i = 0; i < n; ++i) {
@@ -305,71 +401,127 @@ private:
         return c;
     }
 
-    void remember(const QString& sql, const Cached& c)
+    void remember(const QString& sql, const PreparedPtr& c)
     {
-        constexpr int kMax = 64;
+        constexpr int kMax = 128;
         if (m_cache.size() >= kMax) {
-            // Drop the least recently used half.
+            // Drop the least recently used half (a statement a stream still
+            // reads goes when the stream is done with it).
             QList<quint64> uses;
             for (const auto& e : m_cache)
                 uses.append(e.lastUse);
             std::sort(uses.begin(), uses.end());
             const quint64 limit = uses.at(uses.size() / 2);
             for (auto i = m_cache.begin(); i != m_cache.end();) {
-                if (i->lastUse <= limit) {
-                    sqlite3_finalize(i->stmt);
+                if (i->lastUse <= limit)
                     i = m_cache.erase(i);
-                } else {
+                else
                     ++i;
-                }
             }
         }
-        m_cache.insert(sql, c);
+        m_cache.insert(sql, Cached{c, ++m_clock});
     }
 
-    static QVariant value(sqlite3_stmt* stmt, int i, Kind kind)
+    // A decimal literal's value exactly as SQLite reads the literal: by
+    // itself when the decimal is a double exactly (most amounts), else by
+    // SQLite's own conversion of text.
+    double decimalValue(const QString& text)
     {
-        switch (sqlite3_column_type(stmt, i)) {
-        case SQLITE_NULL:
-            return {};
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
-        case SQLITE_FLOAT:
-            return canonicalNumber(sqlite3_column_double(stmt, i));
-        case SQLITE_BLOB: {
-            const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-            return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
-        }
-        default: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            const QString s = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
-            if (kind == Kind::Date) {
-                QDateTime dt = parseStoredStamp(s);
-                if (!dt.isValid() && !s.trimmed().isEmpty()) {
-                    if (auto parsed = Common::ParseStampText(s.trimmed()))
-                        dt = *parsed;
-                }
-                if (dt.isValid())
-                    return dt;
-            } else if (kind == Kind::Unknown && s.size() == 19 && s.at(4) == QLatin1Char('-')
-                       && s.at(10) == QLatin1Char(' ')) {
-                // An expression that yields the stored stamp form is a date,
-                // as it was on the original server.
-                const QDateTime dt = parseStoredStamp(s);
-                if (dt.isValid())
-                    return dt;
+        quint64 digits = 0;
+        int fraction = 0;
+        bool point = false, exact = true;
+        for (const QChar c : text) {
+            if (c == u'.') {
+                point = true;
+                continue;
             }
-            return s;
+            if (c < u'0' || c > u'9' || digits > (quint64(1) << 53)) {
+                exact = false;
+                break;
+            }
+            digits = digits * 10 + (c.unicode() - u'0');
+            if (point)
+                ++fraction;
         }
+        if (exact) {
+            while (fraction > 0 && digits % 10 == 0) {
+                digits /= 10;
+                --fraction;
+            }
+            quint64 five = 1;
+            for (int k = 0; k < fraction; ++k)
+                five *= 5;
+            if (fraction <= 22 && digits < (quint64(1) << 53) && digits % five == 0)
+                return std::ldexp(double(digits / five), -fraction);
+        }
+        if (!m_realStmt
+            && sqlite3_prepare_v3(m_db, "SELECT CAST(?1 AS REAL)", -1, SQLITE_PREPARE_PERSISTENT, &m_realStmt,
+                                  nullptr) != SQLITE_OK)
+            return text.toDouble();
+        const QByteArray utf8 = text.toLatin1();
+        sqlite3_bind_text(m_realStmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        double v = text.toDouble();
+        if (sqlite3_step(m_realStmt) == SQLITE_ROW)
+            v = sqlite3_column_double(m_realStmt, 0);
+        sqlite3_reset(m_realStmt);
+        return v;
+    }
+
+    void bind(sqlite3_stmt* stmt, const EngineStatement& statement)
+    {
+        int i = 0;
+        for (const BoundValue& v : statement.values) {
+            ++i;
+            int rc = SQLITE_OK;
+            switch (v.kind) {
+            case BoundValue::Kind::Integer:
+                rc = sqlite3_bind_int64(stmt, i, v.integer);
+                break;
+            case BoundValue::Kind::Decimal:
+                rc = sqlite3_bind_double(stmt, i, decimalValue(v.text));
+                break;
+            case BoundValue::Kind::Text: {
+                const QByteArray utf8 = v.text.toUtf8();
+                rc = sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+            if (rc != SQLITE_OK)
+                throw EngineFailure{errorOf(rc)};
         }
     }
 
-    void step(Cached& c, Result& result)
+    // Runs a prepared single statement with its values: to the end, or, for
+    // a read the caller wants streamed, as the caller moves.
+    void runPrepared(const PreparedPtr& p, const EngineStatement& statement, Result& result, bool stream)
+    {
+        if (!statement.values.isEmpty())
+            bind(p->stmt, statement);
+        if (stream && p->columns && sqlite3_stmt_readonly(p->stmt)) {
+            auto s = std::make_shared<SqliteStream>(this, p);
+            p->busy = true;
+            m_streams.append(s.get());
+            result.columns = p->columns;
+            result.stream = std::move(s);
+            return;
+        }
+        step(*p, result);
+    }
+
+    // Rows being streamed must not see what this connection changes next:
+    // before a write, the reads still open take their rows into memory.
+    void settleStreams()
+    {
+        while (!m_streams.isEmpty())
+            m_streams.first()->settle();
+    }
+
+    void step(Prepared& c, Result& result)
     {
         sqlite3_stmt* stmt = c.stmt;
+        if (!m_streams.isEmpty() && !sqlite3_stmt_readonly(stmt))
+            settleStreams();
         const bool wantRows = c.columns != nullptr;
-        const int n = wantRows ? c.columns->names.size() : 0;
-        const int* kinds = wantRows ? c.columns->kinds.constData() : nullptr;
         if (wantRows) {
             result.columns = c.columns;
             result.rows.clear();
@@ -378,9 +530,8 @@ private:
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             if (!wantRows)
                 continue;
-            Row row(n);
-            for (int i = 0; i < n; ++i)
-                row[i] = value(stmt, i, Kind(kinds[i]));
+            Row row;
+            readRow(stmt, *c.columns, row);
             result.rows.append(std::move(row));
         }
         if (rc != SQLITE_DONE) {
@@ -470,7 +621,9 @@ private:
     QHash<QString, Cached> m_cache;
     ColumnsCache m_columns;
     QSet<size_t> m_seen;
+    QList<SqliteStream*> m_streams;     // reads still stepping
     sqlite3_stmt* m_versionStmt = nullptr;
+    sqlite3_stmt* m_realStmt = nullptr;
     int m_schemaVersion = -1;
     quint64 m_clock = 0;
     QElapsedTimer m_timer;
@@ -481,6 +634,74 @@ private:
     bool m_aborted = false;      // the engine ended the open transaction
     QString m_abortReason;
 };
+
+bool SqliteStream::next(Row& row)
+{
+    if (m_buffered) {
+        if (m_bufferPos < m_buffer.size()) {
+            row = std::move(m_buffer[m_bufferPos]);
+            m_buffer[m_bufferPos++] = Row();
+            return true;
+        }
+        m_buffer.clear();
+        if (m_error) {
+            const Error e = *m_error;
+            m_error.reset();
+            throw EngineFailure{e};
+        }
+        return false;
+    }
+    if (!m_prepared)
+        return false;
+    // The command time-out holds for the read's start; later rows come as
+    // slowly as the caller takes them.
+    if (!m_first)
+        m_backend->m_timeoutMs = 0;
+    m_first = false;
+    sqlite3_stmt* stmt = m_prepared->stmt;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        readRow(stmt, *m_prepared->columns, row);
+        return true;
+    }
+    if (rc == SQLITE_DONE) {
+        release();
+        return false;
+    }
+    const Error e = m_backend->errorOf(rc);
+    release();
+    throw EngineFailure{e};
+}
+
+void SqliteStream::settle()
+{
+    if (!m_prepared)
+        return;
+    m_buffered = true;
+    if (!m_first)
+        m_backend->m_timeoutMs = 0;
+    m_first = false;
+    sqlite3_stmt* stmt = m_prepared->stmt;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        Row row;
+        readRow(stmt, *m_prepared->columns, row);
+        m_buffer.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        m_error = m_backend->errorOf(rc);
+    release();
+}
+
+void SqliteStream::release()
+{
+    if (!m_prepared)
+        return;
+    sqlite3_reset(m_prepared->stmt);
+    m_prepared->busy = false;
+    m_prepared.reset();
+    m_backend->m_streams.removeOne(this);
+}
 
 } // namespace
 

@@ -252,6 +252,19 @@ StatementShape analyseStatement(const QString& sql)
     return shape;
 }
 
+bool mayChangeSchema(const QString& sql)
+{
+    const QList<Token> head = tokenize(sql, 1);
+    if (head.isEmpty() || head.first().kind != Tok::Word)
+        return false;
+    const QString& w = head.first().upper;
+    if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
+        return false;
+    if (w == QLatin1String("SELECT"))
+        return sql.contains(QLatin1String("INTO"), Qt::CaseInsensitive);
+    return true;
+}
+
 QString substitutePlaceholders(const QString& sql, const QStringList& values)
 {
     const QList<Token> toks = tokenize(sql);

@@ -33,6 +33,11 @@ struct StatementShape {
 
 StatementShape analyseStatement(const QString& sql);
 
+// True when the statement may change the tables (analyseStatement() tells
+// for certain); false for certain otherwise. Looks at the first word only,
+// and at the whole text only for a SELECT that names INTO somewhere.
+bool mayChangeSchema(const QString& sql);
+
 // Replaces each '?' outside quotes and comments with the next value text.
 QString substitutePlaceholders(const QString& sql, const QStringList& values);
 

@@ -185,6 +185,165 @@ private slots:
         }
     }
 
+    // Texts that differ only in their values share one prepared statement;
+    // each must still give its own value's answer, with the type the
+    // literal had (a text compares as a text, a number as a number).
+    void textsDifferingInValuesKeepTheirValues()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        for (int k = 1; k <= 5; ++k)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (%2, %3, %4, %5)")
+                           .arg(t, QString::number(k), Sql::Text(QStringLiteral("n%1'").arg(k)),
+                                Sql::Date(QDate(2015, 4, k)), Sql::Number(QStringLiteral("%1.25").arg(k))));
+        for (int round = 0; round < 3; ++round) {
+            for (int k = 1; k <= 5; ++k) {
+                Recordset byKey = cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(k));
+                QCOMPARE(byKey.Value(QStringLiteral("N")).toString(), QStringLiteral("n%1'").arg(k));
+                Recordset byText = cn.Query(QStringLiteral("SELECT K FROM %1 WHERE N = %2")
+                                                .arg(t, Sql::Text(QStringLiteral("N%1'").arg(k))));
+                QCOMPARE(byText.Value(QStringLiteral("K")).toLongLong(), k);   // the shop collation
+                Recordset byDate = cn.Query(QStringLiteral("SELECT K FROM %1 WHERE D = '%2'")
+                                                .arg(t, QStringLiteral("2015/04/0%1").arg(k)));
+                QCOMPARE(byDate.Value(QStringLiteral("K")).toLongLong(), k);
+                Recordset byDecimal = cn.Query(QStringLiteral("SELECT K FROM %1 WHERE M = %2.25").arg(t).arg(k));
+                QCOMPARE(byDecimal.Value(QStringLiteral("K")).toLongLong(), k);
+                Recordset none = cn.Query(QStringLiteral("SELECT K FROM %1 WHERE K = %2").arg(t).arg(k + 100));
+                QVERIFY(none.Eof());
+            }
+            cn.BeginTrans();
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'new')").arg(t).arg(round + 50));
+            QCOMPARE(cn.Execute(QStringLiteral("UPDATE %1 SET M = %2 WHERE K = %3").arg(t).arg(round * 10).arg(round + 50)),
+                     1L);
+            // A failure of a shared statement inside a transaction leaves it usable.
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                     cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'dup')").arg(t).arg(round + 1)));
+            cn.CommitTrans();
+            QCOMPARE(cn.Query(QStringLiteral("SELECT M FROM %1 WHERE K = %2").arg(t).arg(round + 50))
+                         .Value(QStringLiteral("M")).toLongLong(),
+                     round * 10);
+        }
+        // A whole number beyond 32 bits after the same shape with small ones.
+        for (const auto& [limit, rows] : {std::pair{4LL, 3LL}, std::pair{3000000000LL, 8LL}, std::pair{2LL, 1LL}})
+            QCOMPARE(cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM %1 WHERE K < %2").arg(t).arg(limit))
+                         .Value(QStringLiteral("C")).toLongLong(),
+                     rows);
+    }
+
+    // A forward-only read hands out its rows as it moves; reading, moving,
+    // closing early and running other statements beside it all hold.
+    void forwardOnlyReadStreams()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.BeginTrans();
+        for (int k = 1; k <= 300; ++k)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k));
+        cn.CommitTrans();
+
+        // Read to the end.
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT K, N FROM %1").arg(t));
+            QVERIFY(!rs.Bof());
+            long seen = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                ++seen;
+                QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), seen);
+            }
+            QCOMPARE(seen, 300L);
+            QVERIFY(!rs.Bof());
+            QCOMPARE(rs.RecordCount(), -1L);
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.MoveNext());
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.Value(QStringLiteral("K")));
+        }
+        // An empty read.
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT K FROM %1 WHERE K > 1000").arg(t));
+            QVERIFY(rs.Eof());
+            QVERIFY(rs.Bof());
+        }
+        // Closed early, then the connection goes on.
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+            rs.MoveNext();
+            QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 2);
+            rs.Close();
+            QCOMPARE(rs.State(), int(adStateClosed));
+            QCOMPARE(count(cn, t), 300L);
+        }
+        {
+            Recordset dropped = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+            dropped.MoveNext();
+        }
+        QCOMPARE(count(cn, t), 300L);
+
+        // Rows changed by this connection while the read is open: the read
+        // gives the rows of the moment it ran, and every row once.
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT K, N FROM %1").arg(t));
+            long seen = 0;
+            for (; !rs.Eof(); rs.MoveNext()) {
+                ++seen;
+                const qlonglong k = rs.Value(QStringLiteral("K")).toLongLong();
+                QCOMPARE(k, seen);
+                QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(k));
+                // Another read of the same shape sees the rows as they are
+                // now; then a write of the rows ahead.
+                QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(k > 10 ? k + 1000 : k))
+                             .Value(QStringLiteral("N")).toString(),
+                         k > 10 ? QStringLiteral("moved") : QStringLiteral("n%1").arg(k));
+                if (k == 10) {
+                    cn.BeginTrans();
+                    cn.Execute(QStringLiteral("UPDATE %1 SET K = K + 1000, N = 'moved' WHERE K > 10").arg(t));
+                    cn.CommitTrans();
+                }
+            }
+            QCOMPARE(seen, 300L);
+        }
+        QCOMPARE(cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM %1 WHERE K > 1000").arg(t))
+                     .Value(QStringLiteral("C")).toLongLong(), 290);
+
+        // MoveFirst on a read that moved runs it again from its start.
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+            rs.MoveFirst();
+            QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
+            rs.MoveNext();
+            rs.MoveNext();
+            rs.MoveFirst();
+            QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
+            rs.Find(QStringLiteral("K = 1011"));
+            QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1011);
+            rs.Find(QStringLiteral("K = 5"));
+            QVERIFY(rs.Eof());
+        }
+        // A read inside a transaction, and a transaction ended while a read is open.
+        {
+            cn.BeginTrans();
+            Recordset rs = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+            QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
+            cn.Execute(QStringLiteral("DELETE FROM %1 WHERE K > 1000").arg(t));
+            cn.RollbackTrans();
+            long seen = 0;
+            for (; !rs.Eof(); rs.MoveNext())
+                ++seen;
+            QCOMPARE(seen, 300L);
+        }
+        // A connection closed while a read is open leaves the read its rows.
+        {
+            Connection other;
+            open(other);
+            Recordset rs = other.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+            other.Close();
+            long seen = 0;
+            for (; !rs.Eof(); rs.MoveNext())
+                ++seen;
+            QCOMPARE(seen, 300L);
+        }
+    }
+
     void failingStatementLeavesConnectionAndTransactionUsable()
     {
         Connection cn;
@@ -534,6 +693,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)));
         QVERIFY(second.errors().HasDuplicateKey());
         QCOMPARE(second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)), 1L);
+    }
+
+    // A statement kept prepared reads the columns a table has now, after
+    // another connection changed the table.
+    void preparedReadsFollowColumnsAddedElsewhere()
+    {
+        Connection reader, other;
+        open(reader);
+        open(other);
+        const QString t = newTable(other);
+        for (int k = 1; k <= 3; ++k)
+            other.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k));
+        for (int k = 1; k <= 3; ++k) {
+            Recordset rs = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(t).arg(k));
+            QCOMPARE(rs.FieldCount(), 4);
+        }
+        other.Execute(QStringLiteral("ALTER TABLE %1 ADD X varchar(10)").arg(t));
+        other.Execute(QStringLiteral("UPDATE %1 SET X = 'x' + N").arg(t));
+        for (int k = 1; k <= 3; ++k) {
+            Recordset rs = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(t).arg(k));
+            QCOMPARE(rs.FieldCount(), 5);
+            QCOMPARE(rs.Value(QStringLiteral("X")).toString(), QStringLiteral("xn%1").arg(k));
+        }
+        reader.BeginTrans();
+        other.Execute(QStringLiteral("ALTER TABLE %1 ADD Y int").arg(t));
+        Recordset inside = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = 2").arg(t));
+        QCOMPARE(inside.FieldCount(), 6);
+        reader.CommitTrans();
     }
 
     void tablesCreatedByAnotherConnectionAreKnown()

@@ -1,0 +1,332 @@
+#include "Parameters.h"
+
+#include <QList>
+#include <QVarLengthArray>
+
+#include <initializer_list>
+
+namespace Ado::Internal {
+namespace {
+
+bool wordStart(QChar c)
+{
+    return c.isLetter() || c == u'_';
+}
+
+bool wordPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+bool digit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A word of the text in upper case; keywords are short ASCII words, and
+// are kept on the stack. Longer or other words are only "a name".
+struct Word {
+    char16_t text[16];
+    qsizetype size = 0;
+    QStringView view() const { return QStringView(text, size); }
+    bool operator==(QStringView other) const { return view() == other; }
+    bool is(const char16_t* w) const { return view() == QStringView(w); }
+    void set(QStringView from)
+    {
+        size = 0;
+        if (from.size() > 16)
+            return;
+        for (const QChar c : from) {
+            const char16_t ch = c.unicode();
+            if (ch >= 0x80) {
+                size = 0;
+                return;
+            }
+            text[size++] = ch >= u'a' && ch <= u'z' ? char16_t(ch - 32) : ch;
+        }
+    }
+};
+
+bool oneOf(const Word& w, std::initializer_list<const char16_t*> words)
+{
+    for (const char16_t* candidate : words)
+        if (w.is(candidate))
+            return true;
+    return false;
+}
+
+// Words before a parenthesis that make it part of a type name or of a
+// function whose argument must be a constant: what is inside stays.
+bool typeWord(const Word& upper)
+{
+    return oneOf(upper, {u"NUMERIC", u"DECIMAL", u"DEC", u"VARCHAR", u"CHAR", u"CHARACTER", u"VARYING", u"NCHAR",
+                         u"NVARCHAR", u"TIMESTAMP", u"TIME", u"INTERVAL", u"LOCALTIMESTAMP", u"LOCALTIME",
+                         u"CURRENT_TIMESTAMP", u"CURRENT_TIME", u"FLOAT", u"BIT", u"VARBIT", u"DOUBLE", u"PRECISION",
+                         u"REAL", u"TEXT", u"INTEGER", u"INT", u"BIGINT", u"SMALLINT", u"DATETIME", u"DATE", u"BLOB",
+                         u"BYTEA", u"OVER", u"FILTER", u"WITHIN"});
+}
+
+// Words after which a literal is an operand whose value the engine may
+// take as it comes.
+bool operandWord(const Word& upper)
+{
+    return oneOf(upper, {u"AND", u"OR", u"NOT", u"THEN", u"ELSE", u"WHEN", u"BETWEEN"});
+}
+
+bool operandPunct(QChar c)
+{
+    switch (c.unicode()) {
+    case u'(': case u',': case u'=': case u'<': case u'>': case u'!': case u'+': case u'-': case u'*':
+    case u'/': case u'%': case u'|':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// What a clause keyword does to the literals that follow it at its level.
+enum class Clause { Keep, Lift, Same };
+
+Clause clauseOf(const Word& upper)
+{
+    if (oneOf(upper, {u"WHERE", u"ON", u"SET", u"VALUES", u"FROM", u"JOIN", u"UNION", u"EXCEPT", u"INTERSECT",
+                      u"INTO", u"USING"}))
+        return Clause::Lift;
+    if (oneOf(upper, {u"SELECT", u"GROUP", u"HAVING", u"ORDER", u"LIMIT", u"OFFSET", u"WINDOW", u"RETURNING",
+                      u"PARTITION", u"FETCH"}))
+        return Clause::Keep;
+    return Clause::Same;
+}
+
+struct Frame {
+    bool parentLifts = true;
+    bool lifts = true;      // this level's current clause
+};
+
+struct Span {
+    qsizetype start;
+    qsizetype end;
+};
+
+// The value of a quoted literal, doubled quotes undone.
+QString unquote(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
+        out += s.at(i);
+        if (s.at(i) == u'\'')
+            ++i;
+    }
+    return out;
+}
+
+} // namespace
+
+EngineStatement liftLiterals(const QString& sql, Engine engine)
+{
+    EngineStatement plain{sql, {}, {}};
+    const qsizetype n = sql.size();
+    QVarLengthArray<Span, 32> found;
+    QVector<BoundValue> values;
+    QVarLengthArray<Frame, 8> frames{Frame{}};
+    // The last token before the current one: a word (upper case) or one
+    // punctuation character.
+    Word prevWord, prevPrevWord;
+    QChar prevPunct;
+    bool prevIsWord = false;
+    bool prevWasCast = false;   // "::" just before the previous word
+    bool started = false;
+    qsizetype i = 0;
+
+    auto lifts = [&frames] { return frames.last().parentLifts && frames.last().lifts; };
+    auto operandPlace = [&] {
+        if (!lifts())
+            return false;
+        return prevIsWord ? operandWord(prevWord) : operandPunct(prevPunct);
+    };
+    auto notePunct = [&](QChar c) {
+        prevWasCast = c == u':' && prevPunct == u':' && !prevIsWord;
+        prevPunct = c;
+        prevIsWord = false;
+    };
+
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0)
+                return plain;
+            i = close + 2;
+            continue;
+        }
+        if (c == u'\'') {
+            const qsizetype start = i;
+            // A literal glued to a word is a prefixed one (E'', X'', B''):
+            // its quoting rules differ, leave the whole text alone.
+            if (start > 0 && wordPart(sql.at(start - 1)))
+                return plain;
+            ++i;
+            for (;;) {
+                if (i >= n)
+                    return plain;
+                if (sql.at(i) == u'\'') {
+                    if (i + 1 < n && sql.at(i + 1) == u'\'') {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            if (started && operandPlace()) {
+                found.append(Span{start, i});
+                BoundValue& v = values.emplace_back();
+                v.kind = BoundValue::Kind::Text;
+                v.text = unquote(QStringView(sql).mid(start, i - start));
+            }
+            prevIsWord = false;
+            prevPunct = u'\'';
+            continue;
+        }
+        if (c == u'"' || c == u'`' || (c == u'[' && engine == Engine::SQLite)) {
+            const QChar close = c == u'[' ? u']' : c;
+            const qsizetype j = sql.indexOf(close, i + 1);
+            if (j < 0)
+                return plain;
+            i = j + 1;
+            prevIsWord = true;
+            prevPrevWord = prevWord;
+            prevWord.size = 0;
+            continue;
+        }
+        if (digit(c) || (c == u'.' && i + 1 < n && digit(sql.at(i + 1)))) {
+            const qsizetype start = i;
+            bool whole = true;
+            while (i < n && digit(sql.at(i)))
+                ++i;
+            if (i < n && sql.at(i) == u'.') {
+                whole = false;
+                ++i;
+                while (i < n && digit(sql.at(i)))
+                    ++i;
+            }
+            if (i < n && (sql.at(i) == u'e' || sql.at(i) == u'E')) {
+                qsizetype k = i + 1;
+                if (k < n && (sql.at(k) == u'+' || sql.at(k) == u'-'))
+                    ++k;
+                if (k < n && digit(sql.at(k))) {
+                    whole = false;
+                    i = k;
+                    while (i < n && digit(sql.at(i)))
+                        ++i;
+                }
+            }
+            // A number glued to a word (0x1F, 2e) is something else.
+            const bool glued = i < n && (wordPart(sql.at(i)) || sql.at(i) == u'.');
+            if (glued) {
+                while (i < n && (wordPart(sql.at(i)) || sql.at(i) == u'.'))
+                    ++i;
+            } else if (started && operandPlace()) {
+                const QStringView digits = QStringView(sql).mid(start, i - start);
+                bool ok = true;
+                const qlonglong integer = whole ? digits.toLongLong(&ok) : 0;
+                // Too large for a whole number: the engine reads it as
+                // another type; leave it as written.
+                if (ok) {
+                    found.append(Span{start, i});
+                    BoundValue& v = values.emplace_back();
+                    v.kind = whole ? BoundValue::Kind::Integer : BoundValue::Kind::Decimal;
+                    v.integer = integer;
+                    v.text = digits.toString();
+                }
+            }
+            prevIsWord = false;
+            prevPunct = u'0';
+            continue;
+        }
+        if (wordStart(c)) {
+            const qsizetype start = i;
+            while (i < n && wordPart(sql.at(i)))
+                ++i;
+            if (i < n && sql.at(i) == u'\'')
+                return plain; // a prefixed literal
+            Word upper;
+            upper.set(QStringView(sql).mid(start, i - start));
+            if (!started) {
+                started = true;
+                if (!oneOf(upper, {u"SELECT", u"INSERT", u"UPDATE", u"DELETE"}))
+                    return plain;
+            }
+            switch (clauseOf(upper)) {
+            case Clause::Lift: frames.last().lifts = true; break;
+            case Clause::Keep: frames.last().lifts = false; break;
+            case Clause::Same: break;
+            }
+            if (prevIsWord)
+                prevPrevWord = prevWord;
+            else
+                prevPrevWord.size = 0;
+            const bool cast = prevWasCast && !prevIsWord;
+            prevWord = upper;
+            prevIsWord = true;
+            prevWasCast = cast;
+            continue;
+        }
+        if (c == u'$' || c == u'?' || c == u'@'
+            || (c == u':' && engine == Engine::SQLite && i + 1 < n && wordStart(sql.at(i + 1))
+                && (i == 0 || sql.at(i - 1) != u':')))
+            return plain; // placeholders or dollar quoting already there
+        if (c == u';') {
+            for (qsizetype k = i + 1; k < n; ++k)
+                if (!sql.at(k).isSpace() && sql.at(k) != u';')
+                    return plain;
+            break;
+        }
+        if (c == u'(') {
+            // A type's size, or what follows AS in a cast, stays as written.
+            const bool typeParens = prevIsWord && (typeWord(prevWord) || prevPrevWord.is(u"AS") || prevWasCast);
+            Frame f;
+            f.parentLifts = lifts() && !typeParens;
+            frames.append(f);
+        } else if (c == u')') {
+            if (frames.size() > 1)
+                frames.removeLast();
+        }
+        notePunct(c);
+        ++i;
+    }
+
+    if (found.isEmpty() || found.size() > 30000)
+        return plain;
+    EngineStatement out;
+    out.written = sql;
+    out.text.reserve(sql.size());
+    out.values = std::move(values);
+    qsizetype from = 0;
+    int number = 0;
+    for (const Span& lit : found) {
+        out.text += QStringView(sql).mid(from, lit.start - from);
+        if (engine == Engine::PostgreSQL) {
+            out.text += u'$';
+            out.text += QString::number(++number);
+        } else {
+            out.text += u'?';
+        }
+        from = lit.end;
+    }
+    out.text += QStringView(sql).mid(from);
+    return out;
+}
+
+} // namespace Ado::Internal

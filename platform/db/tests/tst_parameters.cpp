@@ -1,0 +1,138 @@
+// Literals of engine texts lifted into parameters: which ones, and which
+// stay in the text because the engine needs them there.
+
+#include "Parameters.h"
+
+#include <QtTest>
+
+using namespace Ado;
+using namespace Ado::Internal;
+
+namespace {
+
+// The values as "t:text", "i:12", "d:1.5", joined by '|'.
+QString valuesOf(const EngineStatement& s)
+{
+    QStringList out;
+    for (const BoundValue& v : s.values) {
+        switch (v.kind) {
+        case BoundValue::Kind::Text: out << QStringLiteral("t:") + v.text; break;
+        case BoundValue::Kind::Integer: out << QStringLiteral("i:%1").arg(v.integer); break;
+        case BoundValue::Kind::Decimal: out << QStringLiteral("d:") + v.text; break;
+        }
+    }
+    return out.join(QLatin1Char('|'));
+}
+
+} // namespace
+
+class TestParameters : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lifts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("lifted");    // SQLite's placeholders
+        QTest::addColumn<QString>("values");
+
+        QTest::newRow("keyed read")
+            << "SELECT * FROM CBASE WHERE K = 5 ORDER BY CBASE.K"
+            << "SELECT * FROM CBASE WHERE K = ? ORDER BY CBASE.K" << "i:5";
+        QTest::newRow("insert of every kind")
+            << "INSERT INTO T (A, B, C, D) VALUES (12, 'O''Neil', -1200.25, NULL)"
+            << "INSERT INTO T (A, B, C, D) VALUES (?, ?, -?, NULL)" << "i:12|t:O'Neil|d:1200.25";
+        QTest::newRow("update with a collated text and a date")
+            << "UPDATE T SET N = 'x', D = '2015-04-01 00:00:00' WHERE S = '001' COLLATE JACI AND K IN (1, 2)"
+            << "UPDATE T SET N = ?, D = ? WHERE S = ? COLLATE JACI AND K IN (?, ?)"
+            << "t:x|t:2015-04-01 00:00:00|t:001|i:1|i:2";
+        QTest::newRow("select list, order, limit stay")
+            << "SELECT 'x', substr(N, 1, 3) FROM T WHERE K BETWEEN 1 AND 9 ORDER BY 2 LIMIT 10 OFFSET 5"
+            << "SELECT 'x', substr(N, 1, 3) FROM T WHERE K BETWEEN ? AND ? ORDER BY 2 LIMIT 10 OFFSET 5" << "i:1|i:9";
+        QTest::newRow("grouping keeps its literals")
+            << "SELECT substr(N, 1, 2), COUNT(*) FROM T WHERE K > 3 GROUP BY substr(N, 1, 2) HAVING COUNT(*) > 1"
+            << "SELECT substr(N, 1, 2), COUNT(*) FROM T WHERE K > ? GROUP BY substr(N, 1, 2) HAVING COUNT(*) > 1"
+            << "i:3";
+        QTest::newRow("a subquery's select list stays, its where lifts")
+            << "SELECT K FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.K = T.K AND U.F = 2)"
+            << "SELECT K FROM T WHERE EXISTS (SELECT 1 FROM U WHERE U.K = T.K AND U.F = ?)" << "i:2";
+        QTest::newRow("like patterns and escapes stay")
+            << "SELECT K FROM T WHERE N LIKE 'ﾀﾅｶ%' ESCAPE '' AND M = 'a'"
+            << "SELECT K FROM T WHERE N LIKE 'ﾀﾅｶ%' ESCAPE '' AND M = ?" << "t:a";
+        QTest::newRow("type sizes and typed literals stay")
+            << "SELECT K FROM T WHERE CAST(N AS numeric(13,4)) = 1.5 AND D = timestamp '2015-01-01' "
+               "AND E = CAST('2015-04-01' AS timestamp(0)) AND F < LOCALTIMESTAMP(0) AND G = N::varchar(3)"
+            << "SELECT K FROM T WHERE CAST(N AS numeric(13,4)) = ? AND D = timestamp '2015-01-01' "
+               "AND E = CAST(? AS timestamp(0)) AND F < LOCALTIMESTAMP(0) AND G = N::varchar(3)"
+            << "d:1.5|t:2015-04-01";
+        QTest::newRow("function arguments in a condition")
+            << "SELECT K FROM T WHERE strftime('%Y%m%d', D) >= '20240101' AND shop_right(N, 4) = '1234'"
+            << "SELECT K FROM T WHERE strftime(?, D) >= ? AND shop_right(N, ?) = ?"
+            << "t:%Y%m%d|t:20240101|i:4|t:1234";
+        QTest::newRow("quotes, comments and identifiers are not literals")
+            << "DELETE FROM \"T 1\" WHERE \"5\" = 'a -- b' /* 'c' */ AND X1 = 7 -- 'd'\n"
+            << "DELETE FROM \"T 1\" WHERE \"5\" = ? /* 'c' */ AND X1 = ? -- 'd'\n" << "t:a -- b|i:7";
+        QTest::newRow("an integer too large stays")
+            << "SELECT K FROM T WHERE K = 99999999999999999999"
+            << "SELECT K FROM T WHERE K = 99999999999999999999" << "";
+        QTest::newRow("numbers glued to words are not numbers")
+            << "SELECT K FROM T WHERE F & 0xf = 2"
+            << "SELECT K FROM T WHERE F & 0xf = ?" << "i:2";
+        QTest::newRow("union parts lift their conditions")
+            << "SELECT K FROM T WHERE A = 1 UNION SELECT K FROM U WHERE B = 'z' ORDER BY K"
+            << "SELECT K FROM T WHERE A = ? UNION SELECT K FROM U WHERE B = ? ORDER BY K" << "i:1|t:z";
+        QTest::newRow("case results in a condition")
+            << "SELECT K FROM T WHERE (CASE WHEN A = 1 THEN 'x' ELSE 'y' END) = N"
+            << "SELECT K FROM T WHERE (CASE WHEN A = ? THEN ? ELSE ? END) = N" << "i:1|t:x|t:y";
+        // Texts left whole.
+        QTest::newRow("schema statements")
+            << "CREATE TABLE T (K int DEFAULT 0, N varchar(10))" << "CREATE TABLE T (K int DEFAULT 0, N varchar(10))"
+            << "";
+        QTest::newRow("several statements")
+            << "UPDATE T SET A = 1; UPDATE T SET B = 2" << "UPDATE T SET A = 1; UPDATE T SET B = 2" << "";
+        QTest::newRow("a trailing semicolon is one statement")
+            << "UPDATE T SET A = 1;" << "UPDATE T SET A = ?;" << "i:1";
+        QTest::newRow("placeholders already")
+            << "SELECT K FROM T WHERE A = ? AND B = 1" << "SELECT K FROM T WHERE A = ? AND B = 1" << "";
+        QTest::newRow("prefixed literal")
+            << "SELECT K FROM T WHERE A = X'00' AND B = 1" << "SELECT K FROM T WHERE A = X'00' AND B = 1" << "";
+        QTest::newRow("nothing to lift")
+            << "SELECT K FROM T ORDER BY K" << "SELECT K FROM T ORDER BY K" << "";
+    }
+
+    void lifts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, lifted);
+        QFETCH(QString, values);
+        const EngineStatement s = liftLiterals(text, Engine::SQLite);
+        QCOMPARE(s.text, lifted);
+        QCOMPARE(valuesOf(s), values);
+        if (!s.values.isEmpty())
+            QCOMPARE(s.written, text);
+
+        // PostgreSQL: the same literals, numbered placeholders.
+        const EngineStatement pg = liftLiterals(text, Engine::PostgreSQL);
+        QString numbered;
+        int n = 0;
+        for (const QChar c : lifted) {
+            if (c == u'?' && !s.values.isEmpty())
+                numbered += QStringLiteral("$%1").arg(++n);
+            else
+                numbered += c;
+        }
+        QCOMPARE(pg.text, numbered);
+        QCOMPARE(valuesOf(pg), values);
+    }
+
+    void postgresDollarQuotingIsLeftWhole()
+    {
+        const QString text = QStringLiteral("SELECT K FROM T WHERE A = $$x$$ AND B = 1");
+        QCOMPARE(liftLiterals(text, Engine::PostgreSQL).text, text);
+        const QString escaped = QStringLiteral("SELECT K FROM T WHERE A = E'\\'' AND B = 1");
+        QCOMPARE(liftLiterals(escaped, Engine::PostgreSQL).text, escaped);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestParameters)
+#include "tst_parameters.moc"
