@@ -46,6 +46,10 @@ struct Prepared {
     sqlite3_stmt* stmt = nullptr;
     ColumnsPtr columns;
     bool busy = false;   // a stream is reading its rows
+    // A "*" select takes its columns from the table as it was prepared;
+    // kept, it is prepared again when the schema moved since.
+    bool star = false;
+    int schemaVersion = -1;
     Prepared() = default;
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
@@ -213,6 +217,14 @@ public:
         const bool seen = seenBefore(sql);
         if (seen) {
             auto it = m_cache.find(sql);
+            if (it != m_cache.end() && it->prepared->star && !it->prepared->busy
+                && it->prepared->schemaVersion != schemaVersion()) {
+                m_cache.erase(it);
+                it = m_cache.end();
+                // A statement that reads the file loads the new schema, so
+                // that the next prepare sees the table's columns as they are.
+                plain("SELECT 1 FROM sqlite_master LIMIT 1");
+            }
             if (it != m_cache.end() && !it->prepared->busy) {
                 it->lastUse = ++m_clock;
                 const PreparedPtr p = it->prepared;
@@ -243,8 +255,12 @@ public:
             const bool single = first && tailIsEmpty(tail, end);
             first = false;
             if (single) {
-                if (keep)
+                if (keep) {
+                    p->star = sql.contains(QLatin1Char('*'));
+                    if (p->star)
+                        p->schemaVersion = schemaVersion();
                     remember(sql, p);
+                }
                 runPrepared(p, statement, result, stream);
                 return result;
             }

@@ -716,8 +716,8 @@ private slots:
             QCOMPARE(rs.FieldCount(), 5);
             QCOMPARE(rs.Value(QStringLiteral("X")).toString(), QStringLiteral("xn%1").arg(k));
         }
-        reader.BeginTrans();
         other.Execute(QStringLiteral("ALTER TABLE %1 ADD Y int").arg(t));
+        reader.BeginTrans();
         Recordset inside = reader.Query(QStringLiteral("SELECT * FROM %1 WHERE K = 2").arg(t));
         QCOMPARE(inside.FieldCount(), 6);
         reader.CommitTrans();
