@@ -109,7 +109,7 @@ public:
             throw EngineFailure{e};
         }
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-        exec("SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1");
+        exec(sessionSettings());
         m_timeout = -1;
 
         const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
@@ -231,7 +231,43 @@ public:
         return info;
     }
 
+    void resetSession() override
+    {
+        m_inTrans = false;
+        switch (PQtransactionStatus(m_conn)) {
+        case PQTRANS_IDLE:
+            break;
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR:
+            exec("ROLLBACK");
+            break;
+        default: // a statement still running, or the connection lost
+            throw EngineFailure{connectionError()};
+        }
+        // What DISCARD ALL drops, except the prepared statements: they stay
+        // valid for the next owner, who sends the same statements.
+        exec("CLOSE ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; "
+             "RESET ALL; " + sessionSettings());
+        m_timeout = -1;
+    }
+
+    bool healthy(bool probe) override
+    {
+        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+            return false;
+        if (!probe)
+            return true;
+        PgResult r(PQexec(m_conn, ""));
+        return r && PQresultStatus(r.get()) == PGRES_EMPTY_QUERY && PQstatus(m_conn) == CONNECTION_OK;
+    }
+
 private:
+    // The settings every session of the layer runs under.
+    static QByteArray sessionSettings()
+    {
+        return "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
+    }
+
     void take(PGresult* r, Result& result)
     {
         const int nf = PQnfields(r);
@@ -314,6 +350,7 @@ private:
     }
 
     void exec(const char* sql) { checked(sql); }
+    void exec(const QByteArray& sql) { checked(sql.constData()); }
 
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
