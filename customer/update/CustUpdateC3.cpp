@@ -20,7 +20,12 @@ namespace {
 // "Insert Into T(c1,c2,...) Values ( v1,v2,...)"
 QString insertStatement(const QString& table, const QStringList& columns, const QStringList& values)
 {
-    Q_ASSERT(columns.size() == values.size());
+    // The values are given by position: one too few or too many would write
+    // a column's value into its neighbour.
+    if (columns.size() != values.size())
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("%1: %2 values for %3 columns").arg(table).arg(values.size()).arg(columns.size()),
+                                 QStringLiteral("CustUpdateC3"));
     return QStringLiteral("Insert Into ") + table + QLatin1Char('(') + columns.join(QLatin1Char(','))
         + QStringLiteral(") Values ( ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
@@ -462,6 +467,12 @@ long CustUpdateC3::Execute(const QString& UniqueKey, const QString& StoreCd, lon
         {"CCNTDTL", "CNT_UNIQUE_KEY"},   {"CHOCHOBS", "HOC_UNIQUE_KEY"},   {"CHOCHODTL", "HOCD_UNIQUE_KEY"},
         {"CSYOKN", "CMNT_UNIQUE_KEY"},   {"CSALE", "CSALE_UNIQUE_KEY"},
     };
+    // Another terminal's save of the same customer finishes before this
+    // one replaces the histories: the base row is locked first. Without
+    // it, on an engine that reads each statement at its own start, this
+    // save would not see the histories that one wrote meanwhile, and would
+    // add its own beside them.
+    cn.Execute(QStringLiteral("Update CBASE Set CUBS_UNIQUE_KEY = CUBS_UNIQUE_KEY Where CUBS_UNIQUE_KEY = ") + key);
     for (const auto& [table, column] : children)
         d->run(cn, QStringLiteral("Delete From %1 Where %2=").arg(QLatin1String(table), QLatin1String(column)) + key);
     if (d->queue)
