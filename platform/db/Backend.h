@@ -112,7 +112,7 @@ public:
     // a program may have left in the session (temporary tables, settings,
     // locks). Raises EngineFailure when it cannot; the connection is then
     // not kept.
-    virtual void resetSession() = 0;
+    virtual void cleanForReuse() = 0;
     // False when the engine connection is known to be lost. With probe, an
     // idle connection is asked (one round trip on a server engine).
     virtual bool healthy(bool probe) = 0;

@@ -130,7 +130,7 @@ void giveIdle(const QString& connectionString, IdleConnection idle)
         try {
             if (idle.backend->inTransaction())
                 idle.backend->rollback();
-            idle.backend->resetSession();
+            idle.backend->cleanForReuse();
             keep = idle.backend->healthy(false);
         } catch (...) {
             keep = false;

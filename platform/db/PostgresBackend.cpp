@@ -282,7 +282,7 @@ public:
         return info;
     }
 
-    void resetSession() override
+    void cleanForReuse() override
     {
         m_inTrans = false;
         switch (PQtransactionStatus(m_conn)) {

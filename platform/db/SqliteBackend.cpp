@@ -227,7 +227,7 @@ public:
         return schemaVersion() != m_schemaVersion;
     }
 
-    void resetSession() override
+    void cleanForReuse() override
     {
         for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
             if (sqlite3_stmt_busy(st))
