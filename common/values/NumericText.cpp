@@ -158,10 +158,12 @@ std::optional<QDate> QuickDate(const QString& text)
     return date;
 }
 
-std::optional<QDateTime> ParseDateTime(const QString& text, const DateShapes& shapes)
+using DateAndTime = StampParts;
+
+std::optional<DateAndTime> ParseDateTime(const QString& text, const DateShapes& shapes)
 {
     if (const auto quick = QuickDate(text))
-        return QDateTime(*quick, QTime(0, 0));
+        return DateAndTime{*quick, QTime(0, 0)};
     const QString s = Detail::TrimBlanks(text);
     qsizetype split = -1;
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -181,7 +183,7 @@ std::optional<QDateTime> ParseDateTime(const QString& text, const DateShapes& sh
             return std::nullopt;
         time = *parsed;
     }
-    return QDateTime(*date, time);
+    return DateAndTime{*date, time};
 }
 
 } // namespace
@@ -207,10 +209,18 @@ std::optional<QDate> ParseDateText(const QString& text)
     const auto stamp = ParseDateTime(text, DateShapes{true, true, true});
     if (!stamp)
         return std::nullopt;
-    return stamp->date();
+    return stamp->date;
 }
 
 std::optional<QDateTime> ParseStampText(const QString& text)
+{
+    const auto stamp = ParseDateTime(text, DateShapes{true, true, true});
+    if (!stamp)
+        return std::nullopt;
+    return QDateTime(stamp->date, stamp->time);
+}
+
+std::optional<StampParts> ParseStampParts(const QString& text)
 {
     return ParseDateTime(text, DateShapes{true, true, true});
 }

@@ -33,6 +33,15 @@ std::optional<QDate> ParseDateText(const QString& text);
 // The same for a stamp with an optional time part "hh:mm[:ss]".
 std::optional<QDateTime> ParseStampText(const QString& text);
 
+// The same stamp as its date and its time of day, with no look at the time
+// zone (a local QDateTime costs one).
+struct StampParts {
+    QDate date;
+    QTime time;
+    bool operator==(const StampParts&) const = default;
+};
+std::optional<StampParts> ParseStampParts(const QString& text);
+
 // A two-digit year (0-99) placed in the hundred years from windowStart:
 // with 1950 (as dates typed as text are read) 49 -> 2049 and 50 -> 1950;
 // a screen with its own window passes its own start (1930: 29 -> 2029).

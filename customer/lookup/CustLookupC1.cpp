@@ -97,6 +97,16 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
 {
     QList<Ado::Field> fields;
     fields.reserve(columns.size());
+    // The selects list exactly these columns in this order: then each
+    // field is the one at its position, and no name needs looking up.
+    bool inOrder = rs.FieldCount() == columns.size();
+    for (qsizetype i = 0; inOrder && i < columns.size(); ++i) {
+        fields.append(rs.Fields(int(i)));
+        inOrder = fields.last().Name().compare(columns.at(i), Qt::CaseInsensitive) == 0;
+    }
+    if (inOrder)
+        return fields;
+    fields.clear();
     for (const QString& c : columns)
         fields.append(rs.Fields(c));
     return fields;

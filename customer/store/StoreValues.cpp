@@ -48,10 +48,20 @@ std::optional<QDateTime> DateValue(const QString& text)
     return Common::ParseStampText(text);
 }
 
+namespace {
+// DateValue as a date and a time of day, with no look at the time zone.
+std::optional<Common::StampParts> DateParts(const QString& text)
+{
+    if (!Common::IsDate(text))
+        return std::nullopt;
+    return Common::ParseStampParts(text);
+}
+} // namespace
+
 QString DateText(const QString& text)
 {
-    const auto moment = DateValue(text);
-    return moment ? Common::SlashDate(moment->date()) : QString();
+    const auto moment = DateParts(text);
+    return moment ? Common::SlashDate(moment->date) : QString();
 }
 
 double Dbl(const QString& text) { return Converted([&] { return Common::CDbl(text); }); }
@@ -108,11 +118,11 @@ void RaiseInvalidUseOfNull() { throw Platform::ComError(94, QStringLiteral("Inva
 
 void SetDate(QString& held, const QString& value, bool& flag)
 {
-    if (const auto given = DateValue(value)) {
-        const auto current = DateValue(held);
+    if (const auto given = DateParts(value)) {
+        const auto current = DateParts(held);
         if (!current || *current != *given) {
             flag = true;
-            held = Common::SlashDate(given->date());
+            held = Common::SlashDate(given->date);
         }
         return;
     }

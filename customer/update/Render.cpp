@@ -106,7 +106,19 @@ QString Raw(const QString& value)
 
 QString Stamp()
 {
-    return Ado::Sql::Stamp(Common::Clock::Now());
+    if (Common::Clock::IsSet())
+        return Ado::Sql::Stamp(Common::Clock::Now());
+    // The statements write the stamp to the second. A local time costs a
+    // look at the time zone, and a save writes one in nearly every
+    // statement: the text is made once a second.
+    thread_local qint64 second = std::numeric_limits<qint64>::min();
+    thread_local QString text;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        text = Ado::Sql::Stamp(QDateTime::fromSecsSinceEpoch(now));
+        second = now;
+    }
+    return text;
 }
 
 QString Literal(const QString& value)

@@ -1,6 +1,7 @@
 #include "Ado.h"
 
 #include "Backend.h"
+#include "ConnectionPool.h"
 #include "Dates.h"
 #include "Dialect.h"
 #include "DialectInternal.h"
@@ -94,6 +95,7 @@ public:
     Connection* m_owner;
     std::unique_ptr<Internal::Backend> m_backend;
     QString m_connectionString;
+    Internal::FileIdentity m_file;   // the SQLite file the backend has open
     Engine m_engine = Engine::SQLite;
     Errors m_errors;
     Dialect::SchemaInfo m_schema;
@@ -152,6 +154,20 @@ public:
     {
         m_schema = m_backend->loadSchema();
         m_translated.clear();
+        Internal::publishSchema(m_connectionString, m_schema);
+    }
+
+    // The tables as the connections of this database last read them, unless
+    // the engine tells that they changed since.
+    void adoptSchema()
+    {
+        const auto shared = Internal::sharedSchema(m_connectionString);
+        if (shared && !m_backend->schemaChangedElsewhere()) {
+            m_schema = *shared;
+            m_translated.clear();
+        } else {
+            refreshSchema();
+        }
     }
 
     // The engine text of a statement. The translation also puts key order
@@ -359,17 +375,25 @@ void Connection::Open(const QString& connectionString)
     Close();
     d->m_errors.Clear();
     const Target t = parseConnectionString(connectionString);
-    auto backend = t.engine == Engine::PostgreSQL ? Internal::makePostgresBackend() : Internal::makeSqliteBackend();
-    try {
-        backend->open(t.target, ConnectionTimeout);
-    } catch (const Internal::EngineFailure& f) {
-        d->fail(f.error);
+    const QString sqliteFile = t.engine == Engine::SQLite ? t.target : QString();
+    Internal::IdleConnection idle = Internal::takeIdle(connectionString, sqliteFile);
+    if (!idle.backend) {
+        idle.backend = t.engine == Engine::PostgreSQL ? Internal::makePostgresBackend() : Internal::makeSqliteBackend();
+        try {
+            idle.backend->open(t.target, ConnectionTimeout);
+        } catch (const Internal::EngineFailure& f) {
+            d->fail(f.error);
+        }
+        Internal::countOpened();
+        if (t.engine == Engine::SQLite)
+            idle.file = Internal::fileIdentity(sqliteFile);
     }
-    d->m_backend = std::move(backend);
+    d->m_backend = std::move(idle.backend);
+    d->m_file = idle.file;
     d->m_engine = t.engine;
     d->m_connectionString = connectionString;
     try {
-        d->refreshSchema();
+        d->adoptSchema();
     } catch (const Internal::EngineFailure& f) {
         d->m_backend.reset();
         d->fail(f.error);
@@ -380,16 +404,11 @@ void Connection::Close()
 {
     if (!d->m_backend)
         return;
-    if (d->m_backend->inTransaction()) {
-        try {
-            d->m_backend->rollback();
-        } catch (...) {
-        }
-    }
-    d->m_backend->close();
-    d->m_backend.reset();
+    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file};
+    d->m_file = {};
     d->m_schema = {};
     d->m_translated.clear();
+    Internal::giveIdle(d->m_connectionString, std::move(idle));
 }
 
 int Connection::State() const

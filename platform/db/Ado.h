@@ -128,6 +128,24 @@ private:
     std::unique_ptr<ConnectionImpl> d;
 };
 
+// Idle connections. Close hands the open engine connection to a pool of the
+// process (any transaction rolled back, the session reset: temporary tables,
+// settings and locks gone), and an Open with the same connection string,
+// character for character, takes an idle one rather than opening anew. Each
+// Connection still has its own engine connection and transaction scope
+// while it is open. The tables a database holds are read once and shared by
+// its connections, and read again by a connection that changes them.
+struct PoolCounts {
+    long opened = 0;   // engine connections opened anew
+    long reused = 0;   // opens that took an idle one
+    int idle = 0;      // idle now
+    long schemaReads = 0;  // times the tables of a database were read
+};
+PoolCounts ConnectionPoolCounts();
+// Closes the idle engine connections of one connection string, or all when
+// it is empty: before a database is copied, dropped or replaced from outside.
+void CloseIdleConnections(const QString& connectionString = {});
+
 class RecordsetImpl;
 
 class Field {

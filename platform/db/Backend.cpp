@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include <array>
 #include <cmath>
 
 namespace Ado::Internal {
@@ -85,6 +86,27 @@ inline int digits(const QChar* p, int n, bool* ok)
     return v;
 }
 
+// A local date and time as QDateTime. Making one asks the C library for the
+// zone's offset, and that looks at the zone's file again every time; values
+// read repeat (the dates of one customer's rows, the rows of one day), so
+// the last ones made are kept by their date and time and copied.
+QDateTime localStamp(QDate date, QTime time)
+{
+    struct Slot {
+        qint64 key = -1;
+        QDateTime value;
+    };
+    constexpr int kSlots = 512;
+    thread_local std::array<Slot, kSlots> made;
+    const qint64 key = (date.toJulianDay() << 27) | time.msecsSinceStartOfDay();
+    Slot& slot = made[size_t(quint64(key * 0x9E3779B97F4A7C15ull) >> 55) % kSlots];
+    if (slot.key != key) {
+        slot.value = QDateTime(date, time);
+        slot.key = key;
+    }
+    return slot.value;
+}
+
 } // namespace
 
 QDateTime parseStoredStamp(const QString& text)
@@ -104,7 +126,7 @@ QDateTime parseStoredStamp(const QString& text)
     if (!date.isValid())
         return {};
     if (n == 10)
-        return QDateTime(date, QTime(0, 0));
+        return localStamp(date, QTime(0, 0));
     if (n < 16 || (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) || p[13] != QLatin1Char(':'))
         return {};
     const int h = digits(p + 11, 2, &ok), mi = digits(p + 14, 2, &ok);
@@ -128,7 +150,7 @@ QDateTime parseStoredStamp(const QString& text)
     const QTime time(h, mi, s, ms);
     if (!time.isValid())
         return {};
-    return QDateTime(date, time);
+    return localStamp(date, time);
 }
 
 QVariant canonicalNumber(double value)

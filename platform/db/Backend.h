@@ -125,6 +125,15 @@ public:
     // (only where the engine tells it cheaply). Asked only when a statement
     // names a table the schema does not hold, not before every statement.
     virtual bool schemaChangedElsewhere() { return false; }
+    // Makes an open connection fit for another owner: ends a transaction the
+    // engine still holds, resets any statement still running, and drops what
+    // a program may have left in the session (temporary tables, settings,
+    // locks). Raises EngineFailure when it cannot; the connection is then
+    // not kept.
+    virtual void cleanForReuse() = 0;
+    // False when the engine connection is known to be lost. With probe, an
+    // idle connection is asked (one round trip on a server engine).
+    virtual bool healthy(bool probe) = 0;
 };
 
 std::unique_ptr<Backend> makeSqliteBackend();

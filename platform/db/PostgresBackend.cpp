@@ -265,6 +265,38 @@ public:
         return info;
     }
 
+    void cleanForReuse() override
+    {
+        settleStream();
+        m_inTrans = false;
+        m_aborted = false;
+        switch (PQtransactionStatus(m_conn)) {
+        case PQTRANS_IDLE:
+            break;
+        case PQTRANS_INTRANS:
+        case PQTRANS_INERROR:
+            exec("ROLLBACK");
+            break;
+        default: // a statement still running, or the connection lost
+            throw EngineFailure{connectionError()};
+        }
+        // What DISCARD ALL drops, except the prepared statements: they stay
+        // valid for the next owner, who sends the same statements.
+        exec("CLOSE ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; "
+             "RESET ALL; " + QByteArray(kSessionSettings));
+        m_timeout = -1;
+    }
+
+    bool healthy(bool probe) override
+    {
+        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+            return false;
+        if (!probe)
+            return true;
+        PgResult r(PQexec(m_conn, ""));
+        return r && PQresultStatus(r.get()) == PGRES_EMPTY_QUERY && PQstatus(m_conn) == CONNECTION_OK;
+    }
+
 private:
     friend class PgStream;
 
@@ -794,6 +826,7 @@ private:
     }
 
     void exec(const char* sql) { checked(sql); }
+    void exec(const QByteArray& sql) { checked(sql.constData()); }
 
     // A new session in place of a lost one, with the settings of open().
     void resetSession()

@@ -337,6 +337,40 @@ public:
         return schemaVersion() != m_schemaVersion;
     }
 
+    void cleanForReuse() override
+    {
+        // Reads still open keep their rows; the statements go back to idle.
+        settleStreams();
+        m_aborted = false;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
+            if (sqlite3_stmt_busy(st))
+                sqlite3_reset(st);
+        m_inTrans = false;
+        if (!sqlite3_get_autocommit(m_db))
+            plainChecked("ROLLBACK");
+        // Temporary objects belong to their session: views first, since a
+        // view may read a temporary table.
+        QStringList drops;
+        sqlite3_stmt* list = nullptr;
+        if (sqlite3_prepare_v2(m_db,
+                               "SELECT type, name FROM temp.sqlite_master WHERE type IN ('view', 'table') "
+                               "ORDER BY type = 'table'",
+                               -1, &list, nullptr)
+            != SQLITE_OK)
+            throw EngineFailure{errorOf(sqlite3_errcode(m_db))};
+        while (sqlite3_step(list) == SQLITE_ROW) {
+            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
+            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+            drops.append(QStringLiteral("DROP %1 IF EXISTS temp.%2").arg(type.toUpper(), quoteIdent(name)));
+        }
+        sqlite3_finalize(list);
+        for (const QString& drop : std::as_const(drops))
+            plainChecked(drop.toUtf8().constData());
+        plain("PRAGMA foreign_keys=OFF");
+    }
+
+    bool healthy(bool) override { return m_db != nullptr; }
+
 private:
     friend class SqliteStream;
 

@@ -108,6 +108,8 @@ void buildSchema(const QString& cs, bool demo) {
     cn.Open(cs);
     ShopSchema::Create(cn, demo);
     cn.Close();
+    // A database copied as a template must have no connection, idle ones included.
+    Ado::CloseIdleConnections(cs);
 }
 
 const QString& sqliteTemplate(bool demo) {
@@ -202,6 +204,7 @@ TestDb::~TestDb() {
         try { m_cn->Close(); } catch (...) {}
         m_cn.reset();
     }
+    Ado::CloseIdleConnections(m_cs);
     if (!m_dbName.isEmpty()) {
         try {
             pgExec(m_adminConnInfo, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_dbName));

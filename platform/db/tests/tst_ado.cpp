@@ -7,7 +7,10 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
+
+#include <memory>
 
 #include <libpq-fe.h>
 
@@ -56,6 +59,24 @@ class TestAdo : public QObject {
         cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, N varchar(100), "
                                   "D datetime, M numeric(13,4))").arg(name));
         return name;
+    }
+
+    // The engine's own session number (PostgreSQL), else invalid.
+    QVariant backendPid(Connection& cn)
+    {
+        if (!isPg())
+            return {};
+        Recordset rs = cn.Query(QStringLiteral("SELECT pg_backend_pid() AS PID"));
+        return rs.Value(QStringLiteral("PID"));
+    }
+
+    bool backendAlive(const QVariant& pid)
+    {
+        Connection probe;
+        open(probe);
+        Recordset rs = probe.Query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE pid = %1")
+                                       .arg(pid.toLongLong()));
+        return rs.Value(QStringLiteral("N")).toLongLong() > 0;
     }
 
     long count(Connection& cn, const QString& table)
@@ -734,6 +755,195 @@ private slots:
         Recordset rs = early.Query(QStringLiteral("SELECT D FROM %1 WHERE D = '2015/4/1'").arg(t));
         QVERIFY(!rs.Eof());
         QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+    }
+
+    // Idle connections: a close hands the engine connection over, and the
+    // next open of the very same string takes it, clean.
+    void anOpenAfterACloseTakesTheIdleConnection()
+    {
+        CloseIdleConnections(m_connStr);
+        const PoolCounts before = ConnectionPoolCounts();
+        QVariant firstPid, reusedPid;
+        {
+            Connection a;
+            open(a);
+            firstPid = backendPid(a);
+            a.Close();
+            QCOMPARE(a.State(), int(adStateClosed));
+            Connection b;
+            open(b);
+            reusedPid = backendPid(b);
+            Connection c;   // while b holds the idle one, c opens its own
+            open(c);
+            QVERIFY(backendPid(c) != reusedPid || !isPg());
+        }
+        const PoolCounts after = ConnectionPoolCounts();
+        QCOMPARE(after.opened - before.opened, 2L);
+        QCOMPARE(after.reused - before.reused, 1L);
+        QCOMPARE(reusedPid, firstPid);
+        QVERIFY(after.idle >= 2);
+        // Tables created on one connection are known to the next one opened.
+        Connection d;
+        open(d);
+        const QString t = newTable(d);
+        d.Close();
+        Connection e;
+        open(e);
+        e.Execute(QStringLiteral("INSERT INTO %1 (K, D) VALUES (1, '20150401')").arg(t));
+        Recordset rs = e.Query(QStringLiteral("SELECT D FROM %1 WHERE D = '2015/4/1'").arg(t));
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+    }
+
+    void aTransactionLeftOpenIsRolledBackBeforeReuse()
+    {
+        Connection setup;
+        open(setup);
+        const QString t = newTable(setup);
+        setup.Close();
+        for (const bool destroyed : {false, true}) {
+            CloseIdleConnections(m_connStr);
+            const PoolCounts before = ConnectionPoolCounts();
+            {
+                auto a = std::make_unique<Connection>();
+                open(*a);
+                a->BeginTrans();
+                QCOMPARE(a->Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)), 1L);
+                if (destroyed)
+                    a.reset();
+                else
+                    a->Close();
+            }
+            Connection b;
+            open(b);
+            QCOMPARE(ConnectionPoolCounts().reused - before.reused, 1L);
+            QVERIFY(!b.InTransaction());
+            QCOMPARE(count(b, t), 0L);
+            // Nothing of the old transaction holds the key or the write lock.
+            Connection other;
+            open(other);
+            other.CommandTimeout = 1;
+            QCOMPARE(other.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)), 1L);
+            b.BeginTrans();
+            QCOMPARE(b.Execute(QStringLiteral("DELETE FROM %1").arg(t)), 1L);
+            b.CommitTrans();
+        }
+    }
+
+    void whatASessionLeftBehindIsGoneBeforeReuse()
+    {
+        CloseIdleConnections(m_connStr);
+        {
+            Connection a;
+            open(a);
+            a.Execute(QStringLiteral("CREATE TEMP TABLE LEFT_BEHIND (K int)"));
+            a.Execute(QStringLiteral("INSERT INTO LEFT_BEHIND (K) VALUES (1)"));
+            if (isPg())
+                a.Query(QStringLiteral("SELECT pg_advisory_lock(77) AS L"));
+        }
+        const PoolCounts before = ConnectionPoolCounts();
+        Connection b;
+        open(b);
+        QCOMPARE(ConnectionPoolCounts().reused - before.reused, 1L);
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, b.Query(QStringLiteral("SELECT K FROM LEFT_BEHIND")));
+        if (isPg()) {
+            Connection other;
+            open(other);
+            Recordset rs = other.Query(QStringLiteral("SELECT pg_try_advisory_lock(77) AS FREE"));
+            QCOMPARE(rs.Value(QStringLiteral("FREE")).toLongLong(), 1LL);
+        }
+    }
+
+    void theTablesAreReadOncePerDatabaseAndAgainAfterAChange()
+    {
+        CloseIdleConnections(m_connStr);
+        Connection first;
+        open(first);
+        const PoolCounts before = ConnectionPoolCounts();
+        Connection second;   // a new engine connection, the tables already known
+        open(second);
+        QCOMPARE(ConnectionPoolCounts().opened - before.opened, 1L);
+        if (isPg())
+            QCOMPARE(ConnectionPoolCounts().schemaReads - before.schemaReads, 0L);
+        const QString t = newTable(first);
+        QVERIFY(ConnectionPoolCounts().schemaReads - before.schemaReads >= 1);
+        // The new shape reaches connections opened after the change.
+        first.Execute(QStringLiteral("ALTER TABLE %1 ADD X datetime").arg(t));
+        first.Execute(QStringLiteral("INSERT INTO %1 (K, X) VALUES (1, '20160229')").arg(t));
+        Connection third;
+        open(third);
+        Recordset rs = third.Query(QStringLiteral("SELECT K FROM %1 WHERE X = '2016/2/29'").arg(t));
+        QVERIFY(!rs.Eof());
+    }
+
+    void aConnectionStringDifferingInAnyWayDoesNotShare()
+    {
+        QString variant = m_connStr;
+        variant.replace(QStringLiteral("Provider="), QStringLiteral("provider="));
+        const QStringList variants{m_connStr + QLatin1Char(' '), variant, QLatin1Char(' ') + m_connStr};
+        for (const QString& cs : variants) {
+            CloseIdleConnections();
+            {
+                Connection a;
+                open(a);
+            }
+            const PoolCounts before = ConnectionPoolCounts();
+            Connection b;
+            b.Open(cs);
+            QCOMPARE(b.State(), int(adStateOpen));
+            const PoolCounts after = ConnectionPoolCounts();
+            QCOMPARE(after.reused - before.reused, 0L);
+            QCOMPARE(after.opened - before.opened, 1L);
+        }
+    }
+
+    void aLostConnectionIsNotKept()
+    {
+        CloseIdleConnections();
+        if (isPg()) {
+            Connection a;
+            open(a);
+            const QVariant pid = backendPid(a);
+            QVERIFY(pid.isValid());
+            pgAdmin(m_pgAdmin, "SELECT pg_terminate_backend(" + pid.toString().toLatin1() + ")");
+            for (int i = 0; i < 50 && backendAlive(pid); ++i)
+                QThread::msleep(20);
+            CloseIdleConnections();
+            a.Close();
+        } else {
+            // The file removed while its connection was idle: a new open
+            // finds a new, empty database there.
+            const QString file = m_dir.filePath(QStringLiteral("replaced.db"));
+            const QString cs = QStringLiteral("Provider=SQLite;Data Source=") + file;
+            {
+                Connection a;
+                a.Open(cs);
+                a.Execute(QStringLiteral("CREATE TABLE OLD_ONE (K int)"));
+            }
+            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+                QFile::remove(file + suffix);
+            const PoolCounts before = ConnectionPoolCounts();
+            Connection b;
+            b.Open(cs);
+            QCOMPARE(ConnectionPoolCounts().reused - before.reused, 0L);
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, b.Query(QStringLiteral("SELECT K FROM OLD_ONE")));
+            // A private memory database is never handed to another connection.
+            const QString memory = QStringLiteral("Provider=SQLite;Data Source=:memory:");
+            {
+                Connection m;
+                m.Open(memory);
+                m.Execute(QStringLiteral("CREATE TABLE MINE (K int)"));
+            }
+            Connection m2;
+            m2.Open(memory);
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, m2.Query(QStringLiteral("SELECT K FROM MINE")));
+        }
+        const PoolCounts before = ConnectionPoolCounts();
+        Connection b;
+        open(b);
+        QCOMPARE(ConnectionPoolCounts().reused - before.reused, 0L);
+        QCOMPARE(ConnectionPoolCounts().opened - before.opened, 1L);
+        QCOMPARE(count(b, newTable(b)), 0L);
     }
 
     // A failure that ends the whole transaction is reported as it is; every
