@@ -7,6 +7,9 @@
 // Both folders are compiled into the library, so that a program needs no
 // source tree. A file added to either folder is picked up at the next build.
 //
+// Code takes a table's columns from the table catalogue (TableCatalogue.h,
+// README.md), made from these files.
+//
 // Column order is part of the exchange format (the transfer procedures pass
 // columns by position), so an upgrade only ever adds columns at the end.
 

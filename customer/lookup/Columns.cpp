@@ -1,131 +1,84 @@
 #include "Columns.h"
 
+#include "TableCatalogue.h"
+
 namespace CustLookupLib::Columns {
 
-namespace {
+// Each list is the table's columns up to the last one the reader names; the
+// columns after it are written by the writer and never read. Where the
+// reader names columns in another order than the table, the rule says so.
+// The lists are made once, at their first use.
 
-QStringList numbered(const QString& pattern, int from, int to)
-{
-    QStringList out;
-    for (int n = from; n <= to; ++n)
-        out << pattern.arg(n);
-    return out;
-}
-
-} // namespace
+using ShopSchema::ColumnList;
 
 const QStringList& CBASE()
 {
-    static const QStringList list = [] {
-        QStringList l{
-            "CUBS_STORE_NO", "CUBS_UNIQUE_KEY", "CUBS_INQ_NO", "CUBS_CUSTOMER_NO", "CUBS_KANA_MEI",
-            "CUBS_CUSTOM_MEI", "CUBS_TELKEY", "CUBS_FAMILY_KEY", "CUBS_FAMILY_KBN", "CUBS_FAMILY_CD",
-            "CUBS_FAMILY_CNT", "CUBS_KARUTE_NO", "CUBS_DATA_FLG", "CUBS_SEX", "CUBS_BIRTH_DT",
-            "CUBS_BIRTH_MD", "CUBS_VISIT_DT", "CUBS_HOME_TEL", "CUBS_CARRY_TEL", "CUBS_CONNECT_TEL",
-            "CUBS_CONNECT_KBN", "CUBS_CONNECT_CMT", "CUBS_E_MAIL", "CUBS_MAILNO", "CUBS_ADDRESS1",
-            "CUBS_ADDRESS2", "CUBS_KATAGAKI"};
-        l << numbered("CUBS_BUY%1_FLG", 1, 16);
-        for (int n = 1; n <= 19; ++n) {
-            if (n <= 16)
-                l << QStringLiteral("CUBS_FREE_%1").arg(n);
-            else
-                l << numbered(QStringLiteral("CUBS_FREE_%1_").arg(n) + QStringLiteral("%1"), 1, 16);
-        }
-        l << QStringList{"CUBS_LICENCE_UPD", "CUBS_NEWBST_COMING", "CUBS_BUY_TIMES", "CUBS_F_DEGREE_SUM",
-                         "CUBS_N_DEGREE_SUM", "CUBS_CYL_SUM", "CUBS_GL_AMT_SUM", "CUBS_CL_AMT_SUM",
-                         "CUBS_OTH_AMT_SUM", "CUBS_HO_AMT_SUM", "CUBS_DM_FLG", "CUBS_REMARKS"};
-        l << numbered("CUBS_EVENT_FLG_%1", 1, 16);
-        l << QStringList{"CUBS_LYRA_KEY", "CUBS_LYRA_LINK", "CUBS_JPG_PATH", "CUBS_AREA_CD", "CUBS_ADRES_VAR_CD"};
-        l << numbered("CUBS_YOBI%1", 1, 6);
-        return l;
-    }();
+    // The address barcode is read before the spares; the table keeps it
+    // after them.
+    static const QStringList list = ColumnList(QStringLiteral("CBASE"))
+                                        .Through(QStringLiteral("CUBS_ADRES_VAR_CD"))
+                                        .MoveBefore({QStringLiteral("CUBS_ADRES_VAR_CD")}, QStringLiteral("CUBS_YOBI1"));
     return list;
 }
 
 const QStringList& CGLASBS()
 {
-    static const QStringList list{
-        "GLS_STORE_NO", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO", "GLS_EXAM_DT", "GLS_INQ_NO", "GLS_USE_PUR",
-        "GLS_PUR_DISTANCE", "GLS_TUNING", "GLS_INT_CD", "GLS_CLERK_CD", "GLS_ATUKAI_NO",
-        "GLS_NAKED_SIGHT_1", "GLS_NAKED_SIGHT_2", "GLS_NAKED_SIGHT_3", "GLS_LENS_COLR1", "GLS_LENS_NODO1",
-        "GLS_LENS_NODO_UD1", "GLS_SPEC_1", "GLS_COLR_CLS1", "GLS_MATERIAL_CD1", "GLS_CYL_CTRL1",
-        "GLS_LENS_COLR2", "GLS_LENS_NODO2", "GLS_LENS_NODO_UD2", "GLS_SPEC_2", "GLS_COLR_CLS2",
-        "GLS_MATERIAL_CD2", "GLS_CYL_CTRL2", "GLS_OPHT_MEDIC", "GLS_REMARKS", "GLS_OD_KIND_FLG",
-        "GLS_1_F_DEGREE_N", "GLS_1_N_DEGREE_N", "GLS_1_CYL_N", "GLS_2_F_DEGREE_N", "GLS_2_N_DEGREE_N",
-        "GLS_2_CYL_N", "GLS_3_F_DEGREE_N", "GLS_3_N_DEGREE_N", "GLS_3_CYL_N", "GLS_4_F_DEGREE_N",
-        "GLS_4_N_DEGREE_N", "GLS_4_CYL_N", "GLS_YOBI1", "GLS_YOBI2", "GLS_YOBI3"};
+    static const QStringList list = ColumnList(QStringLiteral("CGLASBS")).Through(QStringLiteral("GLS_YOBI3"));
     return list;
 }
 
 const QStringList& CGLASDTL()
 {
-    static const QStringList list{
-        "GLS_STORE_NO", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO", "GLS_KIND1", "GLS_INQ_NO", "GLS_SIGHT_1",
-        "GLS_SIGHT_2", "GLS_SIGHT_3", "GLS_S_1", "GLS_C_1", "GLS_AX_1", "GLS_ADD_1", "GLS_P1_1",
-        "GLS_B1_1", "GLS_HEN1_1", "GLS_P_WAY1_1", "GLS_PD_1", "GLS_NPD_1", "GLS_EYE_POINT_1", "GLS_S_2",
-        "GLS_C_2", "GLS_AX_2", "GLS_ADD_2", "GLS_P1_2", "GLS_B1_2", "GLS_HEN1_2", "GLS_P_WAY1_2",
-        "GLS_PD_2", "GLS_NPD_2", "GLS_EYE_POINT_2"};
+    static const QStringList list = ColumnList(QStringLiteral("CGLASDTL")).Through(QStringLiteral("GLS_EYE_POINT_2"));
     return list;
 }
 
 const QStringList& CCNTBS()
 {
-    static const QStringList list{
-        "CNT_STORE_NO", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO", "CNT_EXAM_DT", "CNT_INQ_NO", "CNT_USE_PUR",
-        "CNT_DOCTOR_CD", "CNT_INT_CD", "CNT_CLERK_CD", "CNT_ATUKAI_NO", "CNT_NAKED_SIGHT_1",
-        "CNT_NAKED_SIGHT_2", "CNT_NAKED_SIGHT_3", "CNT_VK_1", "CNT_HK_1", "CNT_KRT_AX_1", "CNT_VK_2",
-        "CNT_HK_2", "CNT_KRT_AX_2", "CNT_SYORI_KBN1", "CNT_SYORI_KBN2", "CNT_ALLERGY", "CNT_YY",
-        "CNT_TIME", "CNT_REMARKS", "CNT_1_F_DEGREE_N", "CNT_1_N_DEGREE_N", "CNT_1_CYL_N",
-        "CNT_2_F_DEGREE_N", "CNT_2_N_DEGREE_N", "CNT_2_CYL_N", "CNT_3_F_DEGREE_N", "CNT_3_N_DEGREE_N",
-        "CNT_3_CYL_N", "CNT_4_F_DEGREE_N", "CNT_4_N_DEGREE_N", "CNT_4_CYL_N", "CNT_YOBI1", "CNT_YOBI2",
-        "CNT_YOBI3"};
+    static const QStringList list = ColumnList(QStringLiteral("CCNTBS")).Through(QStringLiteral("CNT_YOBI3"));
     return list;
 }
 
 const QStringList& CCNTDTL()
 {
-    static const QStringList list{
-        "CNT_STORE_NO", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO", "CNT_KIND1", "CNT_INQ_NO", "CNT_SIGHT_1",
-        "CNT_SIGHT_2", "CNT_SIGHT_3", "CNT_BC_1", "CNT_P_1", "CNT_C_1", "CNT_AX_1", "CNT_SIZ_1",
-        "CNT_ADD_1", "CNT_BC_2", "CNT_P_2", "CNT_C_2", "CNT_AX_2", "CNT_SIZ_2", "CNT_ADD_2"};
+    // The spares of a contact-lens line are written, never read.
+    static const QStringList list = ColumnList(QStringLiteral("CCNTDTL")).Through(QStringLiteral("CNT_ADD_2"));
     return list;
 }
 
 const QStringList& CHOCHOBS()
 {
-    static const QStringList list{
-        "HOC_STORE_NO", "HOC_UNIQUE_KEY", "HOC_HISTORY_NO", "HOC_EXAM_DT", "HOC_INQ_NO", "HOC_USE_PUR",
-        "HOC_WEAR_EAR", "HOC_DOCTOR_CD", "HOC_INT_CD", "HOC_SALES_CD", "HOC_CLERK_CD", "HOC_ATUKAI_NO",
-        "HOC_SERIAL_NO_R", "HOC_SERIAL_NO_L", "HOC_KARTE_NO", "HOC_GUARANTEE_PERIOD", "HOC_REMARKS1",
-        "HOC_REMARKS2", "HOC_REMARKS3"};
+    // The doctor and the introducer are read before the sales code; the
+    // table keeps the doctor after the handling shop.
+    static const QStringList list =
+        ColumnList(QStringLiteral("CHOCHOBS"))
+            .Through(QStringLiteral("HOC_REMARKS3"))
+            .MoveBefore({QStringLiteral("HOC_DOCTOR_CD"), QStringLiteral("HOC_INT_CD")}, QStringLiteral("HOC_SALES_CD"));
     return list;
 }
 
 const QStringList& CHOCHODTL()
 {
-    static const QStringList list = [] {
-        QStringList l{"HOCD_STORE_NO", "HOCD_UNIQUE_KEY", "HOCD_HISTORY_NO", "HOCD_KIND1", "HOCD_INQ_NO"};
-        for (const char* group : {"HOCD_KIDOR_%1", "HOCD_KODOR_%1", "HOCD_KIDOL_%1", "HOCD_KODOL_%1"})
-            l << numbered(QString::fromLatin1(group), 1, 11);
-        return l;
-    }();
+    // Bone conduction of the right ear is read second, before air
+    // conduction of the left; the table keeps both ears' air conduction
+    // first.
+    static const QStringList list =
+        ColumnList(QStringLiteral("CHOCHODTL"))
+            .Through(QStringLiteral("HOCD_KODOL_11"))
+            .MoveBefore(ShopSchema::Numbered(QStringLiteral("CHOCHODTL"), QStringLiteral("HOCD_KODOR_#")),
+                        QStringLiteral("HOCD_KIDOL_1"));
     return list;
 }
 
 const QStringList& CSALE()
 {
-    static const QStringList list{
-        "CSALE_STORE_NO", "CSALE_UNIQUE_KEY", "CSALE_KIND", "CSALE_HISTORY_NO", "CSALE_LINE_NO",
-        "CSALE_INQ_NO", "CSALE_SALE_DT", "CSALE_INT_CD", "CSALE_ATUKAI_NO", "CSALE_CLERK_CD",
-        "CSALE_GOODS_KBN", "CSALE_GOODS_NM", "CSALE_GOODS_CD", "CSALE_MAKER", "CSALE_CLASS",
-        "CSALE_GOODS_QTY", "CSALE_TANKA", "CSALE_AMT", "CSALE_SALE_DCNT", "CSALE_S_TTL", "CSALE_TAX",
-        "CSALE_RECP_DCNT", "CSALE_TOTAL", "CSALE_RL_KBN", "CSALE_DUMMY"};
+    static const QStringList list = ColumnList(QStringLiteral("CSALE")).Through(QStringLiteral("CSALE_DUMMY"));
     return list;
 }
 
 const QStringList& CSYOKN()
 {
-    static const QStringList list{"CMNT_STORE_NO", "CMNT_UNIQUE_KEY", "CMNT_COMMENT_1"};
+    static const QStringList list = ColumnList(QStringLiteral("CSYOKN")).Through(QStringLiteral("CMNT_COMMENT_1"));
     return list;
 }
 

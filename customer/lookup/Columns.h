@@ -1,7 +1,8 @@
 #pragma once
 // The column lists of the customer tables as the reader selects them: each
 // list is both the select list of the table's read and the key list of its
-// rows.
+// rows. They are rules over the table catalogue (schema/TableCatalogue.h),
+// made once.
 
 #include <QStringList>
 

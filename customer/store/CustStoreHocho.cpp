@@ -179,14 +179,11 @@ qint32 CustStoreC14::SetDatas(const Rows::Table& base, const Rows::Table* detail
                     const QVariant no = l.value("HOCD_HISTORY_NO");
                     if (Rows::IsNull(no) || no.toString() != r->HISTORY_NO())
                         continue;
-                    static const auto names = [](const char* prefix) {
-                        QStringList list;
-                        for (int i = 1; i <= CustStoreC17::Points; ++i)
-                            list << QString::fromLatin1(prefix) + QString::number(i);
-                        return list;
+                    static const auto names = [](const char* pattern) {
+                        return Rows::Family("CHOCHODTL", pattern, CustStoreC17::Points);
                     };
-                    static const QStringList kidoR = names("HOCD_KIDOR_"), kidoL = names("HOCD_KIDOL_"),
-                                             kodoR = names("HOCD_KODOR_"), kodoL = names("HOCD_KODOL_");
+                    static const QStringList kidoR = names("HOCD_KIDOR_#"), kidoL = names("HOCD_KIDOL_#"),
+                                             kodoR = names("HOCD_KODOR_#"), kodoL = names("HOCD_KODOL_#");
                     auto levels = [&](const QStringList& columns) {
                         QStringList list;
                         for (const QString& column : columns)

@@ -211,16 +211,11 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
             const QVariant v = in.value(column);
             return !Rows::IsNull(v) && IsNum(v.toString()) && v.toString() == QLatin1String("1");
         };
-        // The names of the indexed families, built once.
-        static const auto names = [](const char* pattern) {
-            QStringList list;
-            for (int i = 1; i <= 16; ++i)
-                list << QString::fromLatin1(pattern).arg(i);
-            return list;
-        };
-        static const QStringList buyFlg = names("CUBS_BUY%1_FLG"), free = names("CUBS_FREE_%1"),
-                                 free17 = names("CUBS_FREE_17_%1"), free18 = names("CUBS_FREE_18_%1"),
-                                 free19 = names("CUBS_FREE_19_%1"), eventFlg = names("CUBS_EVENT_FLG_%1");
+        // The names of the indexed families, taken once.
+        static const auto names = [](const char* pattern) { return Rows::Family("CBASE", pattern, 16); };
+        static const QStringList buyFlg = names("CUBS_BUY#_FLG"), free = names("CUBS_FREE_#"),
+                                 free17 = names("CUBS_FREE_17_#"), free18 = names("CUBS_FREE_18_#"),
+                                 free19 = names("CUBS_FREE_19_#"), eventFlg = names("CUBS_EVENT_FLG_#");
 
         m_storeCd = in.text("CUBS_STORE_NO");
         m_uniqueKey = in.text("CUBS_UNIQUE_KEY");

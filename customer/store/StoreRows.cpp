@@ -2,6 +2,7 @@
 
 #include "StoreCollection.h"
 #include "StoreValues.h"
+#include "TableCatalogue.h"
 
 namespace CustStoreLib::Rows {
 
@@ -21,6 +22,20 @@ QString Text(const QVariant& v)
     if (IsNull(v))
         Val::RaiseInvalidUseOfNull();
     return v.toString();
+}
+
+QStringList Family(const char* table, const char* pattern, int size)
+{
+    QStringList columns = ShopSchema::Numbered(QString::fromLatin1(table), QString::fromLatin1(pattern));
+    if (columns.size() != size)
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("%1 has %2 columns %3, the customer keeps %4")
+                                     .arg(QLatin1String(table))
+                                     .arg(columns.size())
+                                     .arg(QLatin1String(pattern))
+                                     .arg(size),
+                                 QStringLiteral("CustStoreLib"));
+    return columns;
 }
 
 } // namespace CustStoreLib::Rows

@@ -3,6 +3,7 @@
 // customer reader hands over.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "StoreRowTypes.h"
@@ -22,5 +23,11 @@ inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
 QString Text(const QVariant& v);
 // The text, or the empty text for Null.
 inline QString TextOrEmpty(const QVariant& v) { return IsNull(v) ? QString() : v.toString(); }
+
+// The columns of a numbered family of a table ("CUBS_FREE_17_#" for
+// CUBS_FREE_17_1, CUBS_FREE_17_2, ...) from the table catalogue, in the
+// order of their numbers. Raises unless the table has exactly the size
+// members the object keeps.
+QStringList Family(const char* table, const char* pattern, int size);
 
 } // namespace CustStoreLib::Rows

@@ -1,5 +1,6 @@
 #pragma once
-// The columns the customer writer names, in the order of its inserts.
+// The columns the customer writer names, in the order of its inserts: the
+// table's columns from the table catalogue (schema/TableCatalogue.h).
 
 #include <QStringList>
 

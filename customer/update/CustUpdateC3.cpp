@@ -20,7 +20,12 @@ namespace {
 // "Insert Into T(c1,c2,...) Values ( v1,v2,...)"
 QString insertStatement(const QString& table, const QStringList& columns, const QStringList& values)
 {
-    Q_ASSERT(columns.size() == values.size());
+    // The values are given by position: one too few or too many would write
+    // a column's value into its neighbour.
+    if (columns.size() != values.size())
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("%1: %2 values for %3 columns").arg(table).arg(values.size()).arg(columns.size()),
+                                 QStringLiteral("CustUpdateC3"));
     return QStringLiteral("Insert Into ") + table + QLatin1Char('(') + columns.join(QLatin1Char(','))
         + QStringLiteral(") Values ( ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }

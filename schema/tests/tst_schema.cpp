@@ -3,6 +3,7 @@
 // code columns comparable quoted and unquoted, create/upgrade idempotent,
 // and the shopdb tool's output.
 #include "ShopSchema.h"
+#include "TableCatalogue.h"
 #include "TestDb.h"
 
 #include <QProcess>
@@ -188,6 +189,9 @@ void tst_Schema::everyTableIsCreated() {
     Ado::Connection& cn = db->connection();
     for (const auto& t : ShopSchema::Tables())
         QVERIFY2(ShopSchema::TableExists(cn, t.object), qPrintable(t.object));
+    // The database holds the catalogue's columns in the catalogue's order.
+    for (const auto& t : ShopSchema::Catalogue())
+        QCOMPARE(upper(ShopSchema::TableColumns(cn, t.name)), upper(t.names));
     QVERIFY(!ShopSchema::TableExists(cn, QStringLiteral("NO_SUCH_TABLE")));
     QCOMPARE(ShopSchema::Version(cn), ShopSchema::CurrentVersion);
     // The connection stays usable after the probe of a missing table.

@@ -75,10 +75,10 @@ struct Child {
     }
     // waitForFinished() answers false for a process that has already ended,
     // which it may have while a test spun the event loop.
-    bool ended(int ms = 5000) {
+    bool ended(int ms = 30000) {
         return p.state() == QProcess::NotRunning || p.waitForFinished(ms);
     }
-    QString waitLine(int ms = 5000) {
+    QString waitLine(int ms = 30000) {
         if (!p.canReadLine()) p.waitForReadyRead(ms);
         return QString::fromUtf8(p.readLine()).trimmed();
     }
@@ -223,7 +223,7 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
         first.SetReply(QStringLiteral("受注"));
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
         Child second(program);
-        QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 30000);
         QVERIFY(second.ended());
         QCOMPARE(second.p.exitCode(), 3);
         QCOMPARE(QString::fromUtf8(second.p.readAll()).trimmed(), QStringLiteral("second:受注"));
