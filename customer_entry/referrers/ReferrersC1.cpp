@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPalette>
+#include <QScrollBar>
 
 #include <limits>
 
@@ -278,6 +279,9 @@ void FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QCol
     }
     g.setRedraw(true);
     g.setHighLight(Platform::FlexGrid::flexHighlightNever);
+    // The list opens at its first column, whatever cell the fill touched last.
+    g.horizontalScrollBar()->setValue(0);
+    g.verticalScrollBar()->setValue(0);
     sumOut = st.sum;
 }
 

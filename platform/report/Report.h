@@ -98,7 +98,7 @@ enum class SectionKind { ReportHeader, PageHeader, GroupHeader, Detail, GroupFoo
 
 class Section {
 public:
-    Section(SectionKind kind, const QString& name, double height) : m_kind(kind), m_name(name), Height(height) {}
+    Section(SectionKind kind, const QString& name, double height) : Height(height), m_kind(kind), m_name(name) {}
 
     SectionKind Kind() const { return m_kind; }
     const QString& Name() const { return m_name; }
