@@ -279,7 +279,9 @@ void FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QCol
     }
     g.setRedraw(true);
     g.setHighLight(Platform::FlexGrid::flexHighlightNever);
-    // The list opens at its first column, whatever cell the fill touched last.
+    // The list opens at its first cell, whatever cell the fill touched last.
+    g.setRow(g.Rows() > 1 ? 1 : 0);
+    g.setCol(0);
     g.horizontalScrollBar()->setValue(0);
     g.verticalScrollBar()->setValue(0);
     sumOut = st.sum;
