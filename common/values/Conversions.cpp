@@ -111,24 +111,22 @@ double RoundHalfEven(double value)
 
 namespace {
 
-// The value's decimal form with 15 significant digits, as the runtime saw it.
-Detail::DecimalText Decimal15(double value)
-{
-    return *Detail::ScanNumber(QString::number(value, 'e', 14));
-}
-
-// Rounds at `decimals` places on the 15-digit form; halfEven chooses the tie rule.
+// Rounds at `decimals` places on the 15-digit form (as the number format
+// shows the value); halfEven chooses the tie rule.
 double RoundDecimal(double value, int decimals, bool halfEven)
 {
     if (!std::isfinite(value) || decimals < 0)
         return value;
-    // A whole number below 10^15 has nothing below any places: its fifteen
-    // digits are exact. Codes, counts and amounts mostly are such numbers.
-    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+    // A whole number has nothing below any places. Codes, counts and
+    // amounts mostly are such numbers.
+    if (value == std::trunc(value))
         return value;
-    const Detail::DecimalText d = Decimal15(value);
-    if (d.digits.isEmpty() || d.exponent >= -decimals)
-        return value; // nothing below the places
+    const Detail::DecimalText d = Detail::DecimalDigits(value);
+    if (d.exponent >= -decimals) {
+        // Fifteen digits reach no lower than the places: the 15-digit form
+        // is the rounded value (266933778606473.72 is 266933778606474).
+        return Detail::ScanNumber(Detail::CanonicalText(d))->value;
+    }
     const Detail::RoundedDigits r = Detail::RoundDigits(d, decimals, halfEven);
     if (r.IsZero())
         return 0.0;

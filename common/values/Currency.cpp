@@ -188,17 +188,17 @@ Currency Currency::Times(double factor) const
     if (!std::isfinite(factor))
         RaiseOverflow();
     // The factor's 15-digit decimal form times the amount, rounded once.
-    const auto f = Detail::ScanNumber(QString::number(factor, 'e', 14));
-    if (f->digits.isEmpty() || m_raw == 0)
+    const auto f = Detail::DecimalDigits(factor);
+    if (f.digits.isEmpty() || m_raw == 0)
         return Currency();
     Wide mantissa = 0;
-    for (QChar c : f->digits)
+    for (QChar c : f.digits)
         mantissa = mantissa * 10 + (c.unicode() - u'0');
     const Wide magnitude = m_raw < 0 ? -static_cast<Wide>(m_raw) : static_cast<Wide>(m_raw);
     Detail::DecimalText product;
-    product.negative = (m_raw < 0) != f->negative;
+    product.negative = (m_raw < 0) != f.negative;
     product.digits = WideDigits(magnitude * mantissa); // below 2^113: fits
-    product.exponent = f->exponent - 4;
+    product.exponent = f.exponent - 4;
     while (product.digits.endsWith(u'0')) {
         product.digits.chop(1);
         ++product.exponent;

@@ -109,9 +109,7 @@ QString NamedPattern(const QString& pattern, bool& general)
 
 DecimalText DecimalOf(double value, int significant = 15)
 {
-    if (!std::isfinite(value) || value == 0.0)
-        return DecimalText{};
-    return *Detail::ScanNumber(QString::number(value, 'e', significant - 1));
+    return Detail::DecimalDigits(value, significant);
 }
 
 DecimalText DecimalOf(Currency value)

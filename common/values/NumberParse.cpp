@@ -235,6 +235,20 @@ bool IsNumber(const QString& text)
     return !std::isinf(ValueOf(p));
 }
 
+DecimalText DecimalDigits(double value, int significant)
+{
+    DecimalText result;
+    if (!std::isfinite(value) || value == 0.0)
+        return result;
+    Parts p;
+    ScanParts(QString::number(value, 'e', significant - 1), p);
+    result.negative = p.negative;
+    result.digits = QString::fromLatin1(p.mantissa.data() + p.first, p.last - p.first);
+    result.exponent = static_cast<int>(p.exponent);
+    result.value = value;
+    return result;
+}
+
 QString CanonicalText(const DecimalText& number)
 {
     if (number.digits.isEmpty())

@@ -26,6 +26,12 @@ std::optional<DecimalText> ScanNumber(const QString& text);
 // ScanNumber(text).has_value(), without computing the number.
 bool IsNumber(const QString& text);
 
+// A finite double's decimal form with `significant` digits (rounded half
+// away from zero), as the runtime shows it; `value` is the double itself.
+// Near the largest double that form can lie beyond the double range (its
+// text would not scan), so it is built from the digits alone.
+DecimalText DecimalDigits(double value, int significant = 15);
+
 // The canonical decimal text of a scanned number.
 QString CanonicalText(const DecimalText& number);
 

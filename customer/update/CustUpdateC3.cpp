@@ -467,6 +467,12 @@ long CustUpdateC3::Execute(const QString& UniqueKey, const QString& StoreCd, lon
         {"CCNTDTL", "CNT_UNIQUE_KEY"},   {"CHOCHOBS", "HOC_UNIQUE_KEY"},   {"CHOCHODTL", "HOCD_UNIQUE_KEY"},
         {"CSYOKN", "CMNT_UNIQUE_KEY"},   {"CSALE", "CSALE_UNIQUE_KEY"},
     };
+    // Another terminal's save of the same customer finishes before this
+    // one replaces the histories: the base row is locked first. Without
+    // it, on an engine that reads each statement at its own start, this
+    // save would not see the histories that one wrote meanwhile, and would
+    // add its own beside them.
+    cn.Execute(QStringLiteral("Update CBASE Set CUBS_UNIQUE_KEY = CUBS_UNIQUE_KEY Where CUBS_UNIQUE_KEY = ") + key);
     for (const auto& [table, column] : children)
         d->run(cn, QStringLiteral("Delete From %1 Where %2=").arg(QLatin1String(table), QLatin1String(column)) + key);
     if (d->queue)

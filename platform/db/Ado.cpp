@@ -26,6 +26,26 @@ namespace {
 
 const QString kSource = QStringLiteral("Ado");
 
+// The position of the first character no engine can store, or -1.
+qsizetype unstorableAt(const QString& text)
+{
+    const auto* p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == 0)
+            return i;
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            if (c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+                ++i;
+                continue;
+            }
+            return i;
+        }
+    }
+    return -1;
+}
+
 // ADO's own error numbers for misuse of a recordset.
 constexpr long errNoCurrentRecord = 3021;   // BOF or EOF, or the row was deleted
 constexpr long errItemNotFound = 3265;      // no field of that name
@@ -83,6 +103,7 @@ public:
         QString sql;
         QString text;
         Internal::StatementShape shape;
+        bool missed = false;   // named a table the schema did not hold
     };
     QHash<size_t, Translated> m_translated;
     QSet<size_t> m_seen;                     // hashes of texts translated once
@@ -97,6 +118,27 @@ public:
     }
 
     void transactionStep(bool wantOpen, const QString& refusal, void (Internal::Backend::*step)());
+
+    // Text neither engine can hold (a NUL character, half of a surrogate
+    // pair alone) is refused before anything is sent, so that it is never
+    // stored altered and the transaction goes on.
+    void refuseUnstorable(const QString& text)
+    {
+        const qsizetype at = unstorableAt(text);
+        if (at < 0)
+            return;
+        Error e;
+        e.Number = Internal::errCommandFailed;
+        e.SQLState = QStringLiteral("22021");
+        e.Description = QStringLiteral("The text holds a character the database cannot store (%1 at character "
+                                       "%2); nothing was sent.")
+                            .arg(text.at(at).unicode() == 0 ? QStringLiteral("a NUL character")
+                                                            : QStringLiteral("a lone UTF-16 surrogate U+%1")
+                                                                  .arg(text.at(at).unicode(), 4, 16, QLatin1Char('0'))
+                                                                  .toUpper())
+                            .arg(at + 1);
+        fail(e);
+    }
 
     [[noreturn]] void fail(const Error& e)
     {
@@ -117,7 +159,7 @@ public:
     {
         const size_t h = qHash(sql);
         auto it = m_translated.constFind(h);
-        if (it != m_translated.cend() && it->sql == sql) {
+        if (it != m_translated.cend() && it->sql == sql && !(it->missed && schemaChanged())) {
             if (shapeOut)
                 *shapeOut = it->shape;
             return it->text;
@@ -128,22 +170,20 @@ public:
             shape = Internal::analyseStatement(sql);
         if (shapeOut)
             *shapeOut = shape;
-        QString text;
-        try {
-            text = Dialect::Translate(sql, m_engine, m_schema);
-        } catch (const Platform::ComError& e) {
-            Error err;
-            err.Number = Internal::errCommandFailed;
-            err.SQLState = QStringLiteral("42000");
-            err.Description = e.Description();
-            fail(err);
+        QString text = translate(sql);
+        // A table the schema does not hold may have been created by another
+        // connection since it was read.
+        bool missed = m_schema.misses > 0;
+        if (missed && schemaChanged()) {
+            text = translate(sql);
+            missed = m_schema.misses > 0;
         }
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {
             if (m_translated.size() > 2000)
                 m_translated.clear();
-            m_translated.insert(h, Translated{sql, text, std::move(shape)});
+            m_translated.insert(h, Translated{sql, text, std::move(shape), missed});
         } else {
             if (m_seen.size() > 20000)
                 m_seen.clear();
@@ -152,19 +192,40 @@ public:
         return text;
     }
 
+    QString translate(const QString& sql)
+    {
+        m_schema.misses = 0;
+        try {
+            return Dialect::Translate(sql, m_engine, m_schema);
+        } catch (const Platform::ComError& e) {
+            Error err;
+            err.Number = Internal::errCommandFailed;
+            err.SQLState = QStringLiteral("42000");
+            err.Description = e.Description();
+            fail(err);
+        }
+    }
+
+    // Reads the schema again when another connection changed it; true then.
+    bool schemaChanged()
+    {
+        try {
+            if (!m_backend->schemaChangedElsewhere())
+                return false;
+            refreshSchema();
+        } catch (const Internal::EngineFailure& f) {
+            fail(f.error);
+        }
+        return true;
+    }
+
     Result run(const QString& sql, Internal::StatementShape* shapeOut = nullptr)
     {
         m_errors.Clear();
         requireOpen();
+        refuseUnstorable(sql);
         Internal::StatementShape local;
         Internal::StatementShape& shape = shapeOut ? *shapeOut : local;
-        if (m_backend->schemaChangedElsewhere()) {
-            try {
-                refreshSchema();
-            } catch (const Internal::EngineFailure& f) {
-                fail(f.error);
-            }
-        }
         const QString text = engineText(sql, &shape);
         Result r;
         try {
@@ -488,6 +549,10 @@ public:
         if (tableColumn.at(i) < 0)
             throw Platform::ComError(errNotSupported,
                                      QStringLiteral("The field \"%1\" cannot be updated.").arg(names.at(i)), kSource);
+        if (v.typeId() == QMetaType::QString) {
+            cn->errors().Clear();
+            cn->impl()->refuseUnstorable(v.toString());
+        }
         if (mode == Mode::None) {
             requireCurrent();
             mode = Mode::Edit;

@@ -17,9 +17,23 @@
 // Field::Text() is the reader's text conversion, kept in one place.
 //
 // Failures raise Platform::ComError (number errDatabase) after filling the
-// connection's error list; the connection stays usable.
+// connection's error list; the connection stays usable. Inside a
+// transaction a failing statement is undone alone, as on SQL Server, where
+// the engine allows it; where the engine ended the whole transaction, every
+// later statement and CommitTrans raise until it is rolled back.
+//
+// Text the engines cannot hold (a NUL character, half of a surrogate pair
+// alone) is refused before anything is sent. A text longer than its
+// column (char/varchar in Shift-JIS bytes, nchar/nvarchar in characters)
+// is refused with SQL Server's "String or binary data would be truncated."
+// (SQLSTATE 22001, native error 8152), and nothing of the statement is
+// written.
+//
+// On SQLite BeginTrans takes the database's write lock, waiting for another
+// writer up to the command time-out.
 
 #include "ComError.h"
+#include "Engine.h"
 
 #include <QDateTime>
 #include <QList>
@@ -30,8 +44,6 @@
 #include <memory>
 
 namespace Ado {
-
-enum class Engine { SQLite, PostgreSQL };
 
 enum CursorTypeEnum { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
 enum LockTypeEnum { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };

@@ -54,6 +54,21 @@ Dialect::ColumnType columnTypeFromDeclared(const QString& declared)
     return Dialect::ColumnType::Text;
 }
 
+Error truncationError()
+{
+    Error e;
+    e.Number = errCommandFailed;
+    e.SQLState = QStringLiteral("22001");
+    e.NativeError = QStringLiteral("8152");
+    e.Description = QStringLiteral("String or binary data would be truncated.");
+    return e;
+}
+
+bool isLengthCheck(const char* constraintName)
+{
+    return constraintName && qstrnicmp(constraintName, Dialect::lengthCheckPrefix, qstrlen(Dialect::lengthCheckPrefix)) == 0;
+}
+
 namespace {
 
 inline int digits(const QChar* p, int n, bool* ok)

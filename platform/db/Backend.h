@@ -82,6 +82,12 @@ struct EngineFailure {
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
 constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired
 
+// A text longer than its column's declared length, counted in Shift-JIS
+// bytes, as SQL Server refuses it. The translator puts a check of that
+// length, named by lengthCheckPrefix, on every sized text column.
+Error truncationError();
+bool isLengthCheck(const char* constraintName);
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -98,7 +104,8 @@ public:
     virtual bool inTransaction() const = 0;
     virtual Dialect::SchemaInfo loadSchema() = 0;
     // True when another connection changed the tables since loadSchema()
-    // (only where the engine tells it cheaply).
+    // (only where the engine tells it cheaply). Asked only when a statement
+    // names a table the schema does not hold, not before every statement.
     virtual bool schemaChangedElsewhere() { return false; }
 };
 

@@ -5,7 +5,8 @@
 // what it knows of the tables so that date columns, text columns and keys
 // can be treated by their type.
 
-#include "Ado.h"
+#include "ComError.h"
+#include "Engine.h"
 
 #include <QHash>
 #include <QString>
@@ -31,6 +32,9 @@ struct Table {
 // What the connection knows of the database: tables by lower-case name.
 struct SchemaInfo {
     QHash<QString, Table> tables;
+    // Look-ups of a table it does not hold: a table another connection
+    // created since the schema was read makes the connection read it again.
+    mutable int misses = 0;
     const Table* find(const QString& table) const;
     const Column* column(const QString& table, const QString& column) const;
 };
@@ -52,6 +56,14 @@ struct SchemaInfo {
 // - On PostgreSQL result names of unaliased and aliased columns come in
 //   lower case (unquoted names fold); look fields up without case.
 QString Translate(const QString& sql, Engine engine, const SchemaInfo& schema);
+
+// A sized text column (char, varchar, nchar, nvarchar) refuses a value
+// longer than its declared length counted in Shift-JIS bytes, as on SQL
+// Server: CREATE TABLE puts a check named lengthCheckPrefix + the column
+// on it, which calls the engine function shop_lenb (registered on SQLite,
+// created on PostgreSQL). The backends report that check's failure as
+// SQL Server's truncation error.
+inline constexpr char lengthCheckPrefix[] = "shop_len_";
 
 // Registers the functions and the collation the translated texts use, on a
 // freshly opened SQLite handle.

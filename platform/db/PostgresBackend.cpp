@@ -5,7 +5,10 @@
 // SQL Server keeps a transaction alive after most failing statements;
 // PostgreSQL aborts it. Inside a transaction every statement therefore runs
 // under its own savepoint, sent in the same round trip, and a failure rolls
-// back to that savepoint only.
+// back to that savepoint only. Where the engine ended the transaction all
+// the same (a text it could not parse, so the savepoint was never taken; a
+// lost connection), every later statement and the commit raise: nothing of
+// the transaction was written.
 
 #include "Backend.h"
 #include "Dialect.h"
@@ -24,6 +27,9 @@ enum : Oid {
     oidFloat4 = 700, oidFloat8 = 701, oidMoney = 790, oidDate = 1082, oidTimestamp = 1114,
     oidTimestampTz = 1184, oidNumeric = 1700,
 };
+
+const char* const kSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
 
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
@@ -109,7 +115,7 @@ public:
             throw EngineFailure{e};
         }
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-        exec("SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1");
+        exec(kSessionSettings);
         m_timeout = -1;
 
         const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
@@ -134,6 +140,8 @@ public:
 
     Result run(const QString& sql, int timeoutSeconds) override
     {
+        if (m_inTrans && m_aborted)
+            throw EngineFailure{abortedError()};
         setTimeout(timeoutSeconds);
         QByteArray text;
         if (m_inTrans) {
@@ -142,11 +150,19 @@ public:
         } else {
             text = sql.toUtf8();
         }
-        if (!PQsendQuery(m_conn, text.constData()))
-            throw EngineFailure{connectionError()};
+        if (!PQsendQuery(m_conn, text.constData())) {
+            const Error e = connectionError();
+            if (PQstatus(m_conn) != CONNECTION_OK) {
+                if (m_inTrans)
+                    markAborted(e);
+                resetSession();
+            }
+            throw EngineFailure{e};
+        }
 
         Result result;
         std::optional<Error> failure;
+        bool savepointTaken = false;
         while (PGresult* raw = PQgetResult(m_conn)) {
             PgResult r(raw);
             switch (PQresultStatus(raw)) {
@@ -155,7 +171,11 @@ public:
                 break;
             case PGRES_COMMAND_OK: {
                 const char* status = PQcmdStatus(raw);
-                if (m_inTrans && (qstrncmp(status, "SAVEPOINT", 9) == 0 || qstrncmp(status, "RELEASE", 7) == 0))
+                if (m_inTrans && qstrncmp(status, "SAVEPOINT", 9) == 0) {
+                    savepointTaken = true;
+                    break;
+                }
+                if (m_inTrans && qstrncmp(status, "RELEASE", 7) == 0)
                     break;
                 const char* n = PQcmdTuples(raw);
                 if (n && *n)
@@ -171,10 +191,18 @@ public:
             }
         }
         if (failure) {
-            if (m_inTrans)
-                exec("ROLLBACK TO SAVEPOINT ado_stmt; RELEASE SAVEPOINT ado_stmt");
-            if (PQstatus(m_conn) != CONNECTION_OK)
-                PQreset(m_conn);
+            if (PQstatus(m_conn) != CONNECTION_OK) {
+                // The session is gone, and its transaction with it.
+                if (m_inTrans)
+                    markAborted(*failure);
+                resetSession();
+            } else if (m_inTrans && PQtransactionStatus(m_conn) == PQTRANS_INERROR) {
+                // Only the failing statement is undone, when its savepoint
+                // was taken; a text the engine could not even parse never
+                // ran its savepoint, and the transaction is lost.
+                if (!savepointTaken || !tryExec("ROLLBACK TO SAVEPOINT ado_stmt; RELEASE SAVEPOINT ado_stmt"))
+                    markAborted(*failure);
+            }
             throw EngineFailure{*failure};
         }
         return result;
@@ -184,15 +212,38 @@ public:
     {
         checked("BEGIN");
         m_inTrans = true;
+        m_aborted = false;
     }
     void commit() override
     {
+        const bool aborted = m_aborted;
         m_inTrans = false;
-        checked("COMMIT");
+        m_aborted = false;
+        if (aborted) {
+            m_timeout = -1;
+            tryExec("ROLLBACK");
+            throw EngineFailure{abortedError()};
+        }
+        PgResult r(PQexec(m_conn, "COMMIT"));
+        const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK) {
+            m_timeout = -1;
+            if (!r)
+                throw EngineFailure{connectionError()};
+            throw EngineFailure{errorOf(r.get())};
+        }
+        // The engine answers the commit of a transaction it had already
+        // aborted with "ROLLBACK" and no error.
+        if (qstrncmp(PQcmdStatus(r.get()), "COMMIT", 6) != 0) {
+            m_timeout = -1;
+            m_abortReason.clear();
+            throw EngineFailure{abortedError()};
+        }
     }
     void rollback() override
     {
         m_inTrans = false;
+        m_aborted = false;
         m_timeout = -1; // SET inside the transaction is undone with it
         checked("ROLLBACK");
     }
@@ -284,6 +335,10 @@ private:
         if (detail)
             e.Description += QStringLiteral(" (") + QString::fromUtf8(detail).trimmed() + QLatin1Char(')');
         e.DuplicateKey = e.SQLState == QLatin1String("23505");
+        const char* constraint = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME);
+        if (e.SQLState == QLatin1String("22001")
+            || (e.SQLState == QLatin1String("23514") && constraint && isLengthCheck(constraint)))
+            return truncationError();
         if (e.SQLState == QLatin1String("57014")) {
             e.Number = errTimeout;
             e.SQLState = QStringLiteral("HYT00"); // as on SQLite; NativeError keeps the engine's
@@ -307,18 +362,62 @@ private:
         PgResult r(PQexec(m_conn, sql));
         const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-            if (!r)
-                throw EngineFailure{connectionError()};
-            throw EngineFailure{errorOf(r.get())};
+            const Error e = r ? errorOf(r.get()) : connectionError();
+            if (PQstatus(m_conn) != CONNECTION_OK) {
+                // The session is gone, and an open transaction with it.
+                if (m_inTrans)
+                    markAborted(e);
+                resetSession();
+            }
+            throw EngineFailure{e};
         }
     }
 
     void exec(const char* sql) { checked(sql); }
 
+    // A new session in place of a lost one, with the settings of open().
+    void resetSession()
+    {
+        PQreset(m_conn);
+        m_timeout = -1;
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            tryExec(kSessionSettings);
+    }
+
+    bool tryExec(const char* sql)
+    {
+        PgResult r(PQexec(m_conn, sql));
+        const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        return st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+    }
+
+    void markAborted(const Error& cause)
+    {
+        m_aborted = true;
+        m_abortReason = cause.Description;
+    }
+
+    // What every statement after the loss of the transaction, and its
+    // commit, report.
+    Error abortedError() const
+    {
+        Error e;
+        e.Number = errCommandFailed;
+        e.SQLState = QStringLiteral("25P02");
+        e.NativeError = e.SQLState;
+        e.Description = QStringLiteral("The transaction was rolled back by an earlier failure; nothing of it "
+                                       "was written. Roll it back and start again.");
+        if (!m_abortReason.isEmpty())
+            e.Description += QStringLiteral(" (") + m_abortReason + QLatin1Char(')');
+        return e;
+    }
+
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
     int m_timeout = -1;
     bool m_inTrans = false;
+    bool m_aborted = false;      // the engine ended the open transaction
+    QString m_abortReason;
 };
 
 } // namespace

@@ -1,6 +1,12 @@
 // SQLite behind the layer: one file (or a private memory database) in WAL
 // mode, so that readers on one connection see the committed rows of another
 // while a transaction is open elsewhere.
+//
+// A transaction takes the database's one write lock when it begins (BEGIN
+// IMMEDIATE), waiting for another writer as long as the time-out allows. A
+// transaction that began by reading could not wait later: SQLite refuses at
+// once to turn a read snapshot into a write when another connection holds
+// or has moved past it.
 
 #include "Backend.h"
 #include "Dialect.h"
@@ -90,6 +96,8 @@ public:
 
     Result run(const QString& sql, int timeoutSeconds) override
     {
+        if (m_inTrans && m_aborted)
+            throw EngineFailure{abortedError()};
         m_timeoutMs = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : 0;
         // A command that waits on another writer waits as long as the
         // command time-out allows (at least the connection's busy time).
@@ -155,17 +163,26 @@ public:
 
     void begin() override
     {
-        plainChecked("BEGIN");
+        plainChecked("BEGIN IMMEDIATE");
         m_inTrans = true;
+        m_aborted = false;
     }
     void commit() override
     {
+        if (m_aborted) {
+            m_inTrans = false;
+            m_aborted = false;
+            if (!sqlite3_get_autocommit(m_db))
+                plain("ROLLBACK");
+            throw EngineFailure{abortedError()};
+        }
         plainChecked("COMMIT");
         m_inTrans = false;
     }
     void rollback() override
     {
         m_inTrans = false;
+        m_aborted = false;
         if (sqlite3_get_autocommit(m_db))
             return; // the engine already ended it (e.g. after a full-disk error)
         plainChecked("ROLLBACK");
@@ -369,6 +386,12 @@ private:
         if (rc != SQLITE_DONE) {
             Error e = errorOf(rc);
             sqlite3_reset(stmt);
+            // Some failures (a full disk, an interrupted write) end the
+            // whole transaction, not the statement alone.
+            if (m_inTrans && sqlite3_get_autocommit(m_db)) {
+                m_aborted = true;
+                m_abortReason = e.Description;
+            }
             throw EngineFailure{e};
         }
         if (!sqlite3_stmt_readonly(stmt))
@@ -387,6 +410,13 @@ private:
         e.Description = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         switch (rc & 0xff) {
         case SQLITE_CONSTRAINT:
+            if (ext == SQLITE_CONSTRAINT_CHECK && m_db) {
+                // "CHECK constraint failed: NAME"
+                const QByteArray msg(sqlite3_errmsg(m_db));
+                const int colon = msg.lastIndexOf(':');
+                if (colon >= 0 && isLengthCheck(msg.mid(colon + 1).trimmed().constData()))
+                    return truncationError();
+            }
             e.SQLState = QStringLiteral("23000");
             e.DuplicateKey = ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE;
             break;
@@ -407,6 +437,19 @@ private:
         default:
             e.SQLState = QStringLiteral("HY000");
         }
+        return e;
+    }
+
+    Error abortedError() const
+    {
+        Error e;
+        e.Number = errCommandFailed;
+        e.SQLState = QStringLiteral("25000");
+        e.NativeError = QString::number(SQLITE_ABORT);
+        e.Description = QStringLiteral("The transaction was rolled back by an earlier failure; nothing of it "
+                                       "was written. Roll it back and start again.");
+        if (!m_abortReason.isEmpty())
+            e.Description += QStringLiteral(" (") + m_abortReason + QLatin1Char(')');
         return e;
     }
 
@@ -435,6 +478,8 @@ private:
     int m_busyMs = 0;
     bool m_timedOut = false;
     bool m_inTrans = false;
+    bool m_aborted = false;      // the engine ended the open transaction
+    QString m_abortReason;
 };
 
 } // namespace

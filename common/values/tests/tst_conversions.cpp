@@ -1,5 +1,6 @@
 #include "Conversions.h"
 #include "Currency.h"
+#include "Format.h"
 
 #include <QTest>
 
@@ -138,6 +139,16 @@ void ConversionsTest::roundingRules_data()
     QTest::newRow("whole of sixteen digits") << 1234567890123456.0 << 0 << 1234567890123456.0
                                              << 1234567890123456.0;
     QTest::newRow("zero") << 0.0 << 0 << 0.0 << 0.0;
+    // Fifteen digits at or above the places: the 15-digit form is the result.
+    QTest::newRow("fifteen digits above the places") << 266933778606473.72 << 0 << 266933778606474.0
+                                                     << 266933778606474.0;
+    QTest::newRow("tie at fifteen digits") << 999999999999999.5 << 0 << 1e15 << 1e15;
+    QTest::newRow("tie at fifteen digits negative") << -999999999999999.5 << 0 << -1e15 << -1e15;
+    QTest::newRow("fifteen digits to three places") << 123456789012.3456 << 4 << 123456789012.346
+                                                    << 123456789012.346;
+    QTest::newRow("largest double") << 1.7976931348623157e308 << 2 << 1.7976931348623157e308
+                                    << 1.7976931348623157e308;
+    QTest::newRow("smallest double") << 5e-324 << 400 << 5e-324 << 5e-324;
 }
 
 void ConversionsTest::roundingRules()
@@ -148,6 +159,9 @@ void ConversionsTest::roundingRules()
     QFETCH(double, halfAway);
     QCOMPARE(RoundHalfEven(value, decimals), halfEven);
     QCOMPARE(RoundHalfAway(value, decimals), halfAway);
+    // Half away from zero is what the number format shows.
+    if (decimals == 0)
+        QCOMPARE(Format(RoundHalfAway(value, decimals), QStringLiteral("0")), Format(value, QStringLiteral("0")));
     QCOMPARE(Int(-2.5), -3.0);
     QCOMPARE(Fix(-2.5), -2.0);
 }
@@ -265,6 +279,9 @@ void ConversionsTest::currencyOverflow_data()
     QTest::newRow("negating the minimum") << 5;
     QTest::newRow("whole number too large") << 6;
     QTest::newRow("CLng of a large amount") << 7;
+    QTest::newRow("times the largest double") << 8;
+    QTest::newRow("times near the largest double") << 9;
+    QTest::newRow("times a large double") << 10;
 }
 
 void ConversionsTest::currencyOverflow()
@@ -280,6 +297,9 @@ void ConversionsTest::currencyOverflow()
         case 5: (void)(-Currency::Min()); break;
         case 6: Currency::FromInteger(std::numeric_limits<qint64>::max() / 1000); break;
         case 7: (void)Currency::FromInteger(3000000000LL).ToLong(); break;
+        case 8: (void)Currency::FromRaw(1).Times(1.7976931348623157e308); break;
+        case 9: (void)Currency::FromInteger(-2).Times(1.79769313486231e308); break;
+        case 10: (void)Currency::FromInteger(1).Times(1e16); break;
         }
     });
     QCOMPARE(number, errOverflow);

@@ -107,6 +107,13 @@ void FormatTest::numbers_data()
     QTest::newRow("standard") << 1234.5 << "Standard" << "1,234.50";
     QTest::newRow("currency") << 1234.0 << "Currency" << "\\1,234";
     QTest::newRow("no pattern") << 1234.5 << "" << "1234.5";
+    // The largest doubles: their 15-digit form lies beyond the double range.
+    const QString largest = QStringLiteral("179769313486232") + QString(294, u'0');
+    QTest::newRow("largest double") << 1.7976931348623157e308 << "0" << largest;
+    QTest::newRow("largest double negative") << -1.7976931348623157e308 << "0" << u'-' + largest;
+    QTest::newRow("largest double grouped")
+        << 1.7976931348623157e308 << "#,##0" << QStringLiteral("179,769,313,486,232") + QStringLiteral(",000").repeated(98);
+    QTest::newRow("near the largest double") << 1.79769313486231e308 << "0" << QStringLiteral("179769313486231") + QString(294, u'0');
 }
 
 void FormatTest::numbers()

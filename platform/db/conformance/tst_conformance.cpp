@@ -60,6 +60,7 @@ const char* const kFixture[] = {
     "INSERT INTO CF_NAME VALUES (4, 'スズキ')",
     "INSERT INTO CF_NAME VALUES (5, 'ｽｽﾞｷ')",
     "INSERT INTO CF_NAME VALUES (6, 'サトウ')",
+    "CREATE INDEX IX_CF_CUST_KANA ON CF_CUST (KANA_MEI)",
 };
 
 } // namespace
@@ -76,6 +77,7 @@ private slots:
     void procedureCallWithReturnValue();
     void failuresLeaveTheConnectionUsable();
     void countAliasReadUnderAnyCase();
+    void prefixSearchUsesTheIndex();
 
 private:
     std::unique_ptr<ShopTest::TestDb> m_db;
@@ -246,6 +248,65 @@ void tst_Conformance::statements_data()
            " WHERE C.STORE_NO = '001' ORDER BY CUSTBD,C.CUST_KEY,S.SALE_DT DESC,S.LINE_NO "
         << "1975/12/31\t2\t11\n1980/03/05\t1\t12\n1980/03/05\t1\t10\n1980/03/05\t1\t10\n9999/12/31\t4\t<null>";
     QTest::newRow("money without trailing zeros") << "SELECT AMT FROM CF_CUST WHERE CUST_KEY IN (1, 5)" << "1200.5\n50.25";
+    // Null sorts below every value: first ascending, last descending
+    QTest::newRow("null dates first ascending") << "SELECT CUST_KEY FROM CF_CUST ORDER BY BIRTH_DT" << "4\n2\n1\n5\n3";
+    QTest::newRow("top 1 descending gives the newest date")
+        << "SELECT TOP 1 CUST_KEY, BIRTH_DT FROM CF_CUST ORDER BY BIRTH_DT DESC" << "3\t2001/02/03";
+    QTest::newRow("null texts last descending") << "SELECT CUST_KEY FROM CF_CUST ORDER BY TEL DESC" << "4\n1\n5\n2\n3";
+    QTest::newRow("null numbers first by position")
+        << "SELECT CUST_KEY, SEX FROM CF_CUST ORDER BY 2, 1" << "4\t<null>\n2\t1\n3\t1\n1\t2\n5\t2";
+    // The collation in duplicates, groups and extremes: one row per set of
+    // equal spellings, showing the lowest spelling in binary order
+    QTest::newRow("distinct texts under the collation") << "SELECT DISTINCT NM FROM CF_NAME" << "サトウ\nスズキ\nたなか";
+    QTest::newRow("distinct with another column")
+        << "SELECT DISTINCT NM, K / 4 AS Q FROM CF_NAME ORDER BY Q, NM" << "たなか\t0\nサトウ\t1\nスズキ\t1";
+    QTest::newRow("count of distinct texts")
+        << "SELECT COUNT(DISTINCT NM), COUNT(DISTINCT LTRIM(NM)), COUNT(NM) FROM CF_NAME" << "3\t3\t6";
+    QTest::newRow("union removes equal spellings")
+        << "SELECT NM FROM CF_NAME WHERE K <= 2 UNION SELECT NM FROM CF_NAME WHERE K >= 3" << "サトウ\nスズキ\nたなか";
+    QTest::newRow("union all keeps them")
+        << "SELECT COUNT(*) FROM (SELECT NM FROM CF_NAME WHERE K <= 2 UNION ALL SELECT NM FROM CF_NAME WHERE K >= 2) AS U" << "7";
+    QTest::newRow("union of texts and numbers ordered")
+        << "SELECT NM AS N, K / 10 AS Z FROM CF_NAME UNION SELECT 'ｻﾄｳ', 0 FROM CF_ITEM ORDER BY Z, N"
+        << "サトウ\t0\nスズキ\t0\nたなか\t0";
+    QTest::newRow("group by a text expression")
+        << "SELECT LEFT(NM, 2) AS P, COUNT(*) FROM CF_NAME GROUP BY LEFT(NM, 2)" << "サト\t1\nｽｽ\t1\nスズ\t1\nたな\t3";
+    QTest::newRow("min and max of texts") << "SELECT MIN(NM), MAX(NM) FROM CF_NAME" << "サトウ\tたなか";
+    QTest::newRow("min ignores case") << "SELECT MIN(KANA_MEI), MAX(RTRIM(CODE)) FROM CF_CUST" << "abc\t7";
+    QTest::newRow("grouped extremes")
+        << "SELECT STORE_NO, MIN(KANA_MEI), MAX(KANA_MEI) FROM CF_CUST GROUP BY STORE_NO"
+        << "001\tabc\tﾀﾅｶ ﾊﾅｺ\n002\tABD \tスズキ イチロウ";
+    QTest::newRow("in a text sub-query") << "SELECT K FROM CF_NAME WHERE NM IN (SELECT NM FROM CF_NAME WHERE K = 2)" << "1\n2\n3";
+    QTest::newRow("not in a text sub-query")
+        << "SELECT K FROM CF_NAME WHERE NM NOT IN (SELECT NM FROM CF_NAME WHERE K IN (1, 5))" << "6";
+    QTest::newRow("expression in a text sub-query")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE LEFT(KANA_MEI, 3) IN (SELECT NM FROM CF_NAME WHERE K = 1)" << "1\n2";
+    // CONVERT to a text type takes its length: Shift-JIS bytes for
+    // varchar, never splitting a character; characters for nvarchar; char
+    // filled with blanks
+    QTest::newRow("convert cuts to the length")
+        << "SELECT CONVERT(VARCHAR(3), NAME) + '|', CONVERT(NVARCHAR(3), NAME) + '|', CONVERT(CHAR(6), CODE) + '|',"
+           " CAST(KANA_MEI AS VARCHAR(5)) + '|', CONVERT(VARCHAR(3), 'あいう') FROM CF_CUST WHERE CUST_KEY = 1"
+        << "田|\t田中 |\t001   |\tﾀﾅｶ ﾊ|\tあ";
+    QTest::newRow("convert cut of a text holding percent signs")
+        << "SELECT CONVERT(VARCHAR(6), CASE WHEN TEL LIKE '%1%' THEN '%1%2' ELSE TEL END) FROM CF_CUST WHERE CUST_KEY IN (1, 3)"
+        << "%1%2\n<null>";
+    QTest::newRow("convert cut compares by its result")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE CONVERT(VARCHAR(4), NAME) = '田中'" << "1\n2";
+    // Division: a decimal keeps its fraction, whole numbers divide whole
+    QTest::newRow("decimal column divided")
+        << "SELECT AMT / 8, S_TTL / 7 FROM CF_CUST, CF_SALE WHERE CF_CUST.CUST_KEY = 4 AND SALE_KEY = 13" << "37.5\t42";
+    QTest::newRow("sum of decimals divided")
+        << "SELECT SUM(AMT) / 16 FROM CF_CUST WHERE CUST_KEY IN (2, 4)" << "18.75";
+    // A prefix search keeps the collation's meaning (and is served by the
+    // index on the column: see prefixSearchUsesTheIndex)
+    QTest::newRow("like prefix ignores case and width")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE 'Ａb%'" << "4\n5";
+    QTest::newRow("like prefix with a blank and an underscore")
+        << "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE 'ﾀﾅｶ _ﾛ%'" << "2";
+    QTest::newRow("like prefix of a joined table")
+        << "SELECT S.SALE_KEY FROM CF_SALE S INNER JOIN CF_CUST C ON C.CUST_KEY = S.CUST_KEY WHERE C.KANA_MEI LIKE 'たなか%'"
+        << "10\n10\n11\n12";
 }
 
 void tst_Conformance::statements()
@@ -378,6 +439,21 @@ void tst_Conformance::countAliasReadUnderAnyCase()
 {
     Recordset rs = m_db->connection().Query(QStringLiteral("Select Count(*) As CNT From CF_CUST"));
     QCOMPARE(rs.Fields(QStringLiteral("Cnt")).Text(), QStringLiteral("5"));
+}
+
+// LIKE 'prefix%' on an indexed text column reads the index, not the table.
+void tst_Conformance::prefixSearchUsesTheIndex()
+{
+    Connection& cn = m_db->connection();
+    const bool pg = cn.engine() == Engine::PostgreSQL;
+    // The fixture is small: a PostgreSQL planner would scan it whatever the
+    // indexes; the question is whether the index can serve the search.
+    if (pg) cn.Execute(QStringLiteral("SET enable_seqscan = off"));
+    const QString plan = rowsOf(cn, QStringLiteral("EXPLAIN SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE 'ﾀﾅｶ%'"));
+    if (pg) cn.Execute(QStringLiteral("SET enable_seqscan = on"));
+    // A search of the index by the range, not a scan of all its entries.
+    QVERIFY2(plan.contains(QLatin1String("IX_CF_CUST_KANA"), Qt::CaseInsensitive), qPrintable(plan));
+    QVERIFY2(plan.contains(pg ? QLatin1String("Index Cond") : QLatin1String("SEARCH")), qPrintable(plan));
 }
 
 QTEST_GUILESS_MAIN(tst_Conformance)

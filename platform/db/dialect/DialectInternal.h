@@ -43,6 +43,21 @@ int CompareKeys(const QString& a, const QString& b);
 // SQL Server LIKE: % and _ and [...] classes, on the collation keys.
 bool LikeMatch(const QString& value, const QString& pattern, QChar escape = QChar());
 
+// The collation key that every text matching a LIKE pattern starts with:
+// the pattern's key up to its first wildcard (empty when it starts with one).
+QString LikePrefixKey(const QString& pattern);
+// A text whose key sorts above every key that starts with prefixKey.
+QString KeyAbove(const QString& prefixKey);
+// Orders two spellings by code point (binary order, as SQLite's BINARY on
+// UTF-8 and PostgreSQL's "C" collation).
+int CompareSpellings(const QString& a, const QString& b);
+
+// A text cut to a declared length as SQL Server converts it: `bytes` counts
+// Shift-JIS bytes (varchar, char), otherwise characters (nvarchar, nchar);
+// a character that would be split is left out; `pad` fills with blanks up
+// to the length (char, nchar). The engine function shop_fit does the same.
+QString FitText(const QString& text, int length, bool bytes, bool pad);
+
 // The same LIKE pattern for PostgreSQL's SIMILAR TO (used when the pattern
 // has a [...] class, which LIKE there does not know).
 QString LikeToSimilar(const QString& keyPattern);

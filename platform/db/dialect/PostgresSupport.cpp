@@ -2,6 +2,8 @@
 
 #include "DialectInternal.h"
 
+#include "Sjis.h"
+
 namespace Ado::Dialect {
 
 using namespace Internal;
@@ -10,6 +12,13 @@ QStringList PostgresSupport()
 {
     QString from, to;
     KeyCharMaps(&from, &to);
+    // Characters beyond ASCII that Shift-JIS writes in one byte (half-width
+    // katakana and a few more), taken from the same table as Common::LenB.
+    QString oneByte;
+    for (char16_t c = 0x80; c < 0xD800; ++c)
+        if (Common::SjisWidth(QChar(c)) == 1) oneByte += QChar(c);
+    for (char32_t c = 0xE000; c <= 0xFFFF; ++c)
+        if (Common::SjisWidth(QChar(char16_t(c))) == 1) oneByte += QChar(char16_t(c));
     return {
         // The collation key (see TextKey): NFKC folds widths and composes
         // half-width voiced kana; then a-z and hiragana are mapped; trailing
@@ -23,6 +32,47 @@ QStringList PostgresSupport()
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_num(text) RETURNS numeric "
                        "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
                        "$f$ SELECT CASE WHEN btrim($1) = '' THEN 0::numeric ELSE btrim($1)::numeric END $f$"),
+        // A text's length in Shift-JIS bytes (Common::LenB): ASCII, the
+        // yen sign, the overline and half-width katakana take one byte,
+        // every other character two. Plain ASCII needs no pattern.
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_lenb(text) RETURNS integer "
+                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+                       "$f$ SELECT CASE WHEN octet_length($1) = char_length($1) THEN char_length($1) "
+                       "ELSE 2 * char_length($1) - char_length(regexp_replace($1, "
+                       "'[^\\u0001-\\u007F\\u00A5\\u203E\\uFF61-\\uFF9F]', '', 'g')) END $f$"),
+        // A text as CONVERT(VARCHAR(n), x) gives it: bytes = 1 counts
+        // Shift-JIS bytes, else UTF-16 units as nvarchar does; a character
+        // that would be split is left out; pad = 1 fills with blanks to n.
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_fit(s text, n integer, bytes integer, pad integer) RETURNS text "
+                       "LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS $f$ "
+                       "DECLARE used integer := 0; w integer; c integer; "
+                       "BEGIN "
+                       // UTF-8 never takes fewer bytes than either count.
+                       "IF pad = 0 AND octet_length(s) <= n THEN RETURN s; END IF; "
+                       "FOR k IN 1 .. length(s) LOOP "
+                       "c := ascii(substr(s, k, 1)); "
+                       "IF bytes = 1 THEN w := CASE WHEN c < 128 OR strpos('%1', substr(s, k, 1)) > 0 THEN 1 ELSE 2 END; "
+                       "ELSE w := CASE WHEN c < 65536 THEN 1 ELSE 2 END; END IF; "
+                       "IF used + w > n THEN s := substr(s, 1, k - 1); EXIT; END IF; "
+                       "used := used + w; "
+                       "END LOOP; "
+                       "IF pad = 1 AND used < n THEN s := s || repeat(' ', n - used); END IF; "
+                       "RETURN s; "
+                       "END $f$")
+            .arg(oneByte),
+        // shop_min and shop_max: the smallest and largest text under the
+        // shop collation; of spellings it takes as equal, the lowest in
+        // binary order, as on SQLite.
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_min_step(a text, b text) RETURNS text "
+                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+                       "$f$ SELECT CASE WHEN shop_norm(b) COLLATE \"C\" < shop_norm(a) "
+                       "OR (shop_norm(b) = shop_norm(a) AND b COLLATE \"C\" < a) THEN b ELSE a END $f$"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_max_step(a text, b text) RETURNS text "
+                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
+                       "$f$ SELECT CASE WHEN shop_norm(b) COLLATE \"C\" > shop_norm(a) "
+                       "OR (shop_norm(b) = shop_norm(a) AND b COLLATE \"C\" < a) THEN b ELSE a END $f$"),
+        QStringLiteral("CREATE OR REPLACE AGGREGATE shop_min(text) (SFUNC = shop_min_step, STYPE = text)"),
+        QStringLiteral("CREATE OR REPLACE AGGREGATE shop_max(text) (SFUNC = shop_max_step, STYPE = text)"),
     };
 }
 

@@ -7,7 +7,11 @@ namespace Ado::Dialect {
 const Table* SchemaInfo::find(const QString& table) const
 {
     const auto it = tables.constFind(table.toLower());
-    return it == tables.constEnd() ? nullptr : &it.value();
+    if (it == tables.constEnd()) {
+        ++misses;
+        return nullptr;
+    }
+    return &it.value();
 }
 
 const Column* SchemaInfo::column(const QString& table, const QString& column) const

@@ -1,6 +1,7 @@
 // The functions and the collation that translated texts call on SQLite.
 
 #include "DialectInternal.h"
+#include "Sjis.h"
 
 #include <sqlite3.h>
 
@@ -118,6 +119,53 @@ void rightFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, n >= s.size() ? s : s.right(int(n)));
 }
 
+// shop_lenb(x): the length of a text in Shift-JIS bytes, as the declared
+// length of a text column counts it.
+void lenbFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int n = sqlite3_value_bytes16(argv[0]) / 2;
+    int bytes = 0;
+    for (int i = 0; i < n; ++i)
+        bytes += p[i] < 0x80 ? 1 : Common::SjisWidth(QChar(p[i]));
+    sqlite3_result_int(ctx, bytes);
+}
+
+// shop_fit(x, n, bytes, pad): x as CONVERT(VARCHAR(n), x) gives it (see FitText).
+void fitFn(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    for (int i = 0; i < 4; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, FitText(textArg(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2]) != 0,
+                            sqlite3_value_int(argv[3]) != 0));
+}
+
+// shop_min(x), shop_max(x): the smallest and largest text under the shop
+// collation. Of spellings the collation takes as equal, the lowest in
+// binary order wins, so that both engines return the same one.
+template <bool Max>
+void extremeStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    auto** best = static_cast<QString**>(sqlite3_aggregate_context(ctx, sizeof(QString*)));
+    if (!best) { sqlite3_result_error_nomem(ctx); return; }
+    QString v = textArg(argv[0]);
+    if (!*best) { *best = new QString(std::move(v)); return; }
+    int c = CompareKeys(v, **best);
+    if (Max) c = -c;
+    if (c < 0 || (c == 0 && CompareSpellings(v, **best) < 0)) **best = std::move(v);
+}
+
+void extremeFinal(sqlite3_context* ctx)
+{
+    auto** best = static_cast<QString**>(sqlite3_aggregate_context(ctx, 0));
+    if (!best || !*best) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, **best);
+    delete *best;
+    *best = nullptr;
+}
+
 } // namespace
 
 void PrepareSqlite(sqlite3* db)
@@ -130,6 +178,12 @@ void PrepareSqlite(sqlite3* db)
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_num", 1, det, nullptr, numFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_num", 2, det, nullptr, numFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_right", 2, det, nullptr, rightFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_lenb", 1, det, nullptr, lenbFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_fit", 4, det, nullptr, fitFn, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "shop_min", 1, det, nullptr, nullptr, extremeStep<false>, extremeFinal, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "shop_max", 1, det, nullptr, nullptr, extremeStep<true>, extremeFinal, nullptr);
     if (rc != SQLITE_OK)
         throw Platform::ComError(Platform::errDatabase,
                                  QStringLiteral("Cannot register the SQL Server functions: %1").arg(QString::fromUtf8(sqlite3_errmsg(db))),

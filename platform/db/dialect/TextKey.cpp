@@ -4,7 +4,11 @@
 
 #include "DialectInternal.h"
 
+#include "Sjis.h"
+
 #include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace Ado::Dialect::Internal {
 
@@ -34,9 +38,26 @@ struct LikeElem {
     bool negate = false;
 };
 
+// The first ']' after position i, or -1. Scans each part of the pattern
+// once however many '[' it holds, so a long pattern costs its length.
+class NextClose {
+public:
+    explicit NextClose(const QString& p) : m_p(p) {}
+    int after(int i)
+    {
+        if (m_at != -1 && m_at <= i) m_at = int(m_p.indexOf(u']', i + 1));
+        return m_at;
+    }
+
+private:
+    const QString& m_p;
+    int m_at = -2;     // -2 not looked for yet; -1 none left
+};
+
 QList<LikeElem> parseLike(const QString& p, QChar escape)
 {
     QList<LikeElem> out;
+    NextClose closing(p);
     for (int i = 0; i < p.size(); ++i) {
         const QChar c = p.at(i);
         if (!escape.isNull() && c == escape && i + 1 < p.size()) {
@@ -46,8 +67,8 @@ QList<LikeElem> parseLike(const QString& p, QChar escape)
                 out.append({LikeElem::Any, {}, {}, false});
         } else if (c == u'_') {
             out.append({LikeElem::One, {}, {}, false});
-        } else if (c == u'[' && p.indexOf(u']', i + 1) > i) {
-            const int close = p.indexOf(u']', i + 1);
+        } else if (c == u'[' && closing.after(i) > i) {
+            const int close = closing.after(i);
             QString body = p.mid(i + 1, close - i - 1);
             LikeElem e{LikeElem::Class, {}, {}, false};
             if (body.startsWith(u'^') && body.size() > 1) { e.negate = true; body.remove(0, 1); }
@@ -134,14 +155,52 @@ bool LikeMatch(const QString& value, const QString& pattern, QChar escape)
     return pi == p.size();
 }
 
+QString LikePrefixKey(const QString& pattern)
+{
+    const QString key = TextKey(pattern);
+    qsizetype end = 0;
+    while (end < key.size() && key.at(end) != u'%' && key.at(end) != u'_' && key.at(end) != u'[') ++end;
+    return key.left(end);
+}
+
+QString KeyAbove(const QString& prefixKey)
+{
+    // U+10FFFF: no key character sorts above it, by code point as the keys
+    // compare on both engines.
+    return prefixKey + QString::fromUcs4(U"\U0010FFFF", 1);
+}
+
+int CompareSpellings(const QString& a, const QString& b)
+{
+    const QList<uint> x = a.toUcs4(), y = b.toUcs4();
+    return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end())   ? -1
+        : std::lexicographical_compare(y.begin(), y.end(), x.begin(), x.end()) ? 1
+                                                                                : 0;
+}
+
+QString FitText(const QString& text, int length, bool bytes, bool pad)
+{
+    if (length < 0) return text;
+    if (bytes) return pad ? Common::PadRightB(text, length) : Common::LeftB(text, length);
+    QString s = text;
+    if (s.size() > length) {
+        qsizetype n = length;
+        if (n > 0 && s.at(n - 1).isHighSurrogate()) --n;   // a pair is not split
+        s.truncate(n);
+    }
+    if (pad && s.size() < length) s += QString(length - s.size(), u' ');
+    return s;
+}
+
 QString LikeToSimilar(const QString& keyPattern)
 {
     QString out;
     const QString special = QStringLiteral("|*+?{}()\\");
+    NextClose closing(keyPattern);
     for (int i = 0; i < keyPattern.size(); ++i) {
         const QChar c = keyPattern.at(i);
-        if (c == u'[' && keyPattern.indexOf(u']', i + 1) > i) {
-            const int close = keyPattern.indexOf(u']', i + 1);
+        if (c == u'[' && closing.after(i) > i) {
+            const int close = closing.after(i);
             out += u'[';
             for (int k = i + 1; k < close; ++k) {
                 const QChar d = keyPattern.at(k);

@@ -40,6 +40,7 @@ struct Expr {
     QString value;          // literal value (unquoted)
     bool column = false;    // a bare column reference
     bool atomic = true;     // can take a postfix (COLLATE) without parentheses
+    bool notNull = false;   // a key column: never Null, so its order needs no Null rule
 };
 
 struct Source {
@@ -200,6 +201,28 @@ private:
     int m_lim = 0;
     Scope* m_scope = nullptr;
     std::deque<Table> m_derived;
+    int m_depth = 0;
+
+    // Nesting (parentheses, function arguments, CASE, subqueries, signs,
+    // NOT) is parsed by recursion; past this depth a statement is refused
+    // before the stack runs out. Real statements stay far below it.
+    static constexpr int kMaxDepth = 100;
+    class Nest {
+    public:
+        explicit Nest(Translator& t) : m_t(t)
+        {
+            if (++m_t.m_depth > kMaxDepth) {
+                --m_t.m_depth;
+                m_t.fail(QStringLiteral("The statement nests deeper than %1 levels").arg(kMaxDepth));
+            }
+        }
+        ~Nest() { --m_t.m_depth; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+
+    private:
+        Translator& m_t;
+    };
 
     bool pg() const { return m_engine == Engine::PostgreSQL; }
 
@@ -352,13 +375,16 @@ private:
         return nullptr;
     }
 
-    const Column* resolve(const QStringList& parts) const
+    const Column* resolve(const QStringList& parts, const Table** owner = nullptr) const
     {
         const QString& name = parts.last();
         if (parts.size() == 1) {
             for (const Scope* s = m_scope; s; s = s->parent)
                 for (const Source& src : s->sources)
-                    if (const Column* c = findColumn(src.table, name)) return c;
+                    if (const Column* c = findColumn(src.table, name)) {
+                        if (owner) *owner = src.table;
+                        return c;
+                    }
             return nullptr;
         }
         const QString& q = parts.at(parts.size() - 2);
@@ -366,7 +392,10 @@ private:
             for (const Source& src : s->sources) {
                 const bool hit = src.alias.isEmpty() ? src.name.compare(q, Qt::CaseInsensitive) == 0
                                                      : src.alias.compare(q, Qt::CaseInsensitive) == 0;
-                if (hit) return findColumn(src.table, name);
+                if (hit) {
+                    if (owner) *owner = src.table;
+                    return findColumn(src.table, name);
+                }
             }
         return nullptr;
     }
@@ -376,6 +405,12 @@ private:
     QString statement()
     {
         if (is("SELECT")) return query(true, false);
+        if (is("EXPLAIN")) {   // the engine's plan of a query, for diagnosis
+            ++m_p;
+            if (accept("QUERY")) expect("PLAN");
+            if (!is("SELECT")) fail(QStringLiteral("Expected SELECT after EXPLAIN"));
+            return (pg() ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + query(true, false);
+        }
         if (is("INSERT")) return insertStatement();
         if (is("UPDATE")) return updateStatement();
         if (is("DELETE")) return deleteStatement();
@@ -570,6 +605,21 @@ private:
         m_p = c.end;
         core.aggregate = core.scope->aggregate;
 
+        // DISTINCT over texts keeps one row per set of spellings that the
+        // collation takes as equal: the rows are grouped by every selected
+        // value instead, and groupTexts picks the spelling shown.
+        bool distinctGrouped = false;
+        if (core.distinct && c.group < 0 && c.having < 0 && !core.aggregate
+            && std::none_of(core.items.begin(), core.items.end(), [](const SelItem& i) { return i.star; })
+            && std::any_of(core.items.begin(), core.items.end(),
+                           [](const SelItem& i) { return i.e.type == T::Text && i.e.lit == Expr::None; })) {
+            QList<Expr> values;
+            for (const SelItem& it : core.items)
+                if (it.e.lit == Expr::None) values << it.e;
+            group = groupTexts(values, core.items);
+            distinctGrouped = true;
+        }
+
         QStringList list;
         for (const SelItem& it : core.items) {
             if (it.star || it.name.isEmpty() || it.e.column) {
@@ -579,7 +629,7 @@ private:
                 list << it.e.sql + QStringLiteral(" AS ") + it.name;
             }
         }
-        core.sql = QStringLiteral("SELECT ") + (core.distinct ? QStringLiteral("DISTINCT ") : QString())
+        core.sql = QStringLiteral("SELECT ") + (core.distinct && !distinctGrouped ? QStringLiteral("DISTINCT ") : QString())
             + list.join(QLatin1String(", "));
         if (!from.isEmpty()) core.sql += QStringLiteral(" FROM ") + from;
         if (!where.isEmpty()) core.sql += QStringLiteral(" WHERE ") + where;
@@ -594,6 +644,7 @@ private:
                 const Column* col = findColumn(s.table, k);
                 e.type = col ? typeOf(col->type) : T::Unknown;
                 e.column = true;
+                e.notNull = true;
                 core.keys << e;
             }
             break;
@@ -602,9 +653,9 @@ private:
         return core;
     }
 
-    // GROUP BY a text column groups by the collation: on PostgreSQL by its
-    // key. A grouped text column in the select list then shows the smallest
-    // of the group's spellings (byte order), the same on both engines.
+    // GROUP BY a text groups by the collation: on PostgreSQL by its key. A
+    // grouped text in the select list then shows the smallest of the group's
+    // spellings (binary order), the same on both engines.
     QString groupTexts(const QList<Expr>& groupBy, QList<SelItem>& items) const
     {
         const bool star = std::any_of(items.begin(), items.end(), [](const SelItem& i) { return i.star; });
@@ -615,14 +666,22 @@ private:
         };
         QStringList out;
         for (const Expr& g : groupBy) {
-            const bool textColumn = !star && g.column && g.type == T::Text;
-            out << (textColumn && pg() ? QStringLiteral("shop_norm(") + g.sql + u')' : g.sql);
-            if (!textColumn) continue;
+            const bool text = !star && g.type == T::Text && g.lit == Expr::None;
+            if (!text) {
+                out << g.sql;
+                continue;
+            }
+            if (pg()) out << QStringLiteral("shop_norm(") + asText(g) + u')';
+            else out << (g.column ? g.sql : collate(g));
             for (SelItem& it : items) {
-                if (!it.e.column || !same(it.e.sql, g.sql)) continue;
-                it.e.sql = pg() ? QStringLiteral("min(") + it.e.sql + u')'
-                                : QStringLiteral("min(") + it.e.sql + QStringLiteral(" COLLATE BINARY)");
+                const bool match = g.column ? it.e.column && same(it.e.sql, g.sql) : !it.e.column && it.e.sql == g.sql;
+                if (!match) continue;
+                const QString inner = it.e.atomic ? it.e.sql : u'(' + it.e.sql + u')';
+                if (!pg()) it.e.sql = QStringLiteral("min(") + inner + QStringLiteral(" COLLATE BINARY)");
+                else if (g.column) it.e.sql = QStringLiteral("min(") + it.e.sql + u')';
+                else it.e.sql = QStringLiteral("min(") + inner + QStringLiteral(" COLLATE \"C\")");
                 it.e.column = false;
+                it.e.atomic = true;
             }
         }
         return out.join(QLatin1String(", "));
@@ -693,6 +752,7 @@ private:
 
     QString tablePrimary()
     {
+        const Nest nest(*this);
         if (isP("(")) {
             const int open = m_p, close = m_match[open];
             if (is("SELECT", 1)) {
@@ -746,9 +806,17 @@ private:
     // ORDER BY. `top` marks the statement's own query (not a subquery).
     QString query(bool top, bool view, Core* firstOut = nullptr)
     {
+        const Nest nest(*this);
         Core first = selectCore();
         QStringList parts{first.sql};
         bool compound = false;
+        bool onlyUnion = true;                          // every operator a plain UNION
+        QList<bool> texts(first.items.size(), false);   // result columns that are text
+        auto noteTexts = [&](const Core& c) {
+            for (int k = 0; k < c.items.size() && k < texts.size(); ++k)
+                if (c.items[k].e.type == T::Text) texts[k] = true;
+        };
+        noteTexts(first);
         while (is("UNION") || is("EXCEPT") || is("INTERSECT")) {
             QString op = cur().text.toUpper();
             ++m_p;
@@ -757,6 +825,8 @@ private:
             const Core next = selectCore();
             if (!next.top.isEmpty()) fail(QStringLiteral("TOP inside a UNION is not supported"));
             parts << op << next.sql;
+            if (op != u"UNION") onlyUnion = false;
+            noteTexts(next);
             compound = true;
         }
         if (compound && !first.top.isEmpty()) fail(QStringLiteral("TOP inside a UNION is not supported"));
@@ -801,6 +871,10 @@ private:
             m_scope = saved;
         }
 
+        // A column of a UNION may take Null from another of its selects.
+        if (compound)
+            for (OrderItem& o : order) o.e.notNull = false;
+
         // An aggregate without GROUP BY gives one row: an order is pointless
         // there, and PostgreSQL refuses one on a plain column.
         if (!compound && first.aggregate && !first.grouped) order.clear();
@@ -835,21 +909,54 @@ private:
         }
 
         QString sql = parts.join(u' ');
+        // A UNION of texts removes duplicates under the collation: the rows
+        // of all its selects are grouped by every column, and a text column
+        // shows the smallest of the equal spellings (binary order), as
+        // grouping does elsewhere.
+        bool unionGrouped = false;
+        if (compound && onlyUnion && texts.contains(true)) {
+            QSet<QString> names;
+            bool named = true;
+            for (const SelItem& it : first.items) {
+                if (it.star || it.name.isEmpty() || names.contains(it.name.toUpper())) named = false;
+                names.insert(it.name.toUpper());
+            }
+            if (named) {
+                QStringList select, group;
+                for (int k = 0; k < first.items.size(); ++k) {
+                    const QString& n = first.items[k].name;
+                    if (!texts[k]) {
+                        select << n;
+                        group << n;
+                    } else if (pg()) {
+                        select << QStringLiteral("min(") + n + QStringLiteral(" COLLATE \"C\") AS ") + n;
+                        group << QStringLiteral("shop_norm(") + n + u')';
+                    } else {
+                        select << QStringLiteral("min(") + n + QStringLiteral(" COLLATE BINARY) AS ") + n;
+                        group << n + QStringLiteral(" COLLATE JACI");
+                    }
+                }
+                for (int k = 1; k < parts.size(); k += 2) parts[k] = QStringLiteral("UNION ALL");
+                sql = QStringLiteral("SELECT ") + select.join(QLatin1String(", ")) + QStringLiteral(" FROM (")
+                    + parts.join(u' ') + QStringLiteral(") AS shop_u GROUP BY ") + group.join(QLatin1String(", "));
+                unionGrouped = true;
+            }
+        }
         const bool wrap = pg() && (compound || first.distinct)
             && std::any_of(order.begin(), order.end(), [](const OrderItem& o) { return o.e.type == T::Text; });
         if (!order.isEmpty()) {
             QStringList items;
             for (const OrderItem& o : order) {
-                if (wrap) {
+                if (wrap || unionGrouped) {
                     QString name = o.ref >= 0 ? first.items[o.ref].name : (o.e.column ? o.e.sql.section(u'.', -1) : QString());
                     if (name.isEmpty()) fail(QStringLiteral("ORDER BY of a UNION or DISTINCT names a column that is not selected"));
                     Expr byName = o.e;
                     byName.sql = name;
-                    items << orderTerm(byName) + o.dir;
+                    items << orderTerm(byName) + o.dir + nullOrder(o);
                 } else if (o.ref >= 0 && pg() && o.e.type == T::Text) {
-                    items << orderTerm(first.items[o.ref].e) + o.dir;
+                    items << orderTerm(first.items[o.ref].e) + o.dir + nullOrder(o);
                 } else {
-                    items << orderTerm(o.e) + o.dir;
+                    items << orderTerm(o.e) + o.dir + nullOrder(o);
                 }
             }
             if (wrap) sql = QStringLiteral("SELECT * FROM (") + sql + QStringLiteral(") AS shop_q");
@@ -858,6 +965,15 @@ private:
         if (!first.top.isEmpty()) sql += QStringLiteral(" LIMIT ") + first.top;
         if (firstOut) *firstOut = first;
         return sql;
+    }
+
+    // Null sorts below every value, as on SQL Server: first ascending, last
+    // descending. SQLite orders so already; PostgreSQL sorts Null highest.
+    // Key columns hold no Null and keep a plain order, which an index serves.
+    QString nullOrder(const OrderItem& o) const
+    {
+        if (!pg() || o.e.notNull || o.e.lit != Expr::None) return {};
+        return o.dir.isEmpty() ? QStringLiteral(" NULLS FIRST") : QStringLiteral(" NULLS LAST");
     }
 
     QString orderTerm(const Expr& e) const
@@ -1143,6 +1259,7 @@ private:
     QString columnDef(Table& local)
     {
         const QString col = nameOf(cur());
+        const QString plainName = cur().text;
         ++m_p;
         const TypeSpec ts = typeSpec();
         Column c;
@@ -1169,6 +1286,16 @@ private:
             }
             if (is("IDENTITY")) fail(QStringLiteral("IDENTITY columns are not supported"));
             break;
+        }
+        // The declared length holds on both engines as on SQL Server:
+        // char and varchar in Shift-JIS bytes, nchar and nvarchar in
+        // characters (see lengthCheckPrefix).
+        if (textType(ts.base) && ts.base != u"TEXT" && ts.base != u"NTEXT" && ts.len > 0) {
+            const bool national = ts.base == u"NVARCHAR" || ts.base == u"NCHAR";
+            def += QStringLiteral(" CONSTRAINT %1%2 CHECK (%3(%4) <= %5)")
+                       .arg(QLatin1String(lengthCheckPrefix), plainName,
+                            national ? QStringLiteral("length") : QStringLiteral("shop_lenb"), col)
+                       .arg(ts.len);
         }
         return def;
     }
@@ -1211,8 +1338,11 @@ private:
             QString term = c;
             const Column* col = findColumn(table, c);
             if (pg() && col && col->type == ColumnType::Text) term = QStringLiteral("shop_norm(") + c + u')';
-            if (accept("DESC")) term += QStringLiteral(" DESC");
-            else accept("ASC");
+            // Null lowest, as the orders of the rewritten selects ask.
+            const bool desc = accept("DESC");
+            if (!desc) accept("ASC");
+            if (desc) term += QStringLiteral(" DESC");
+            if (pg()) term += desc ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST");
             cols << term;
         } while (acceptP(","));
         expectP(")");
@@ -1229,6 +1359,19 @@ private:
         e.sql = sql;
         e.type = type;
         e.atomic = atomic;
+        return e;
+    }
+
+    // `a op b` built on a's text in place: a long chain of operators then
+    // costs its length, not the square of it.
+    static Expr joined(Expr&& a, QStringView op, const QString& b, T type)
+    {
+        Expr e;
+        e.sql = std::move(a.sql);
+        e.sql += op;
+        e.sql += b;
+        e.type = type;
+        e.atomic = false;
         return e;
     }
 
@@ -1299,14 +1442,18 @@ private:
         return make(a.sql + u' ' + op + u' ' + b.sql, T::Unknown);
     }
 
-    Expr expr() { return orExpr(); }
+    Expr expr()
+    {
+        const Nest nest(*this);
+        return orExpr();
+    }
 
     Expr orExpr()
     {
         Expr a = andExpr();
         while (accept("OR")) {
             const Expr b = andExpr();
-            a = make(a.sql + QStringLiteral(" OR ") + b.sql, T::Unknown);
+            a = joined(std::move(a), u" OR ", b.sql, T::Unknown);
         }
         return a;
     }
@@ -1316,14 +1463,17 @@ private:
         Expr a = notExpr();
         while (accept("AND")) {
             const Expr b = notExpr();
-            a = make(a.sql + QStringLiteral(" AND ") + b.sql, T::Unknown);
+            a = joined(std::move(a), u" AND ", b.sql, T::Unknown);
         }
         return a;
     }
 
     Expr notExpr()
     {
-        if (accept("NOT")) return make(QStringLiteral("NOT ") + notExpr().sql, T::Unknown);
+        if (accept("NOT")) {
+            const Nest nest(*this);
+            return make(QStringLiteral("NOT ") + notExpr().sql, T::Unknown);
+        }
         return predicate();
     }
 
@@ -1364,7 +1514,7 @@ private:
         }
         if (accept("IN")) {
             if (!isP("(")) fail(QStringLiteral("Expected '(' after IN"));
-            if (is("SELECT", 1)) return make(a.sql + u' ' + no + QStringLiteral("IN ") + subquery(), T::Unknown);
+            if (is("SELECT", 1)) return inSubquery(a, no);
             ++m_p;
             QList<Expr> items;
             do items << additive(); while (acceptP(","));
@@ -1386,7 +1536,24 @@ private:
         return a;
     }
 
+    // LIKE 'prefix%' on a text column also bounds the column to the range
+    // of keys that start with the prefix's key, a superset of the matches
+    // that an index on the column (its key, on PostgreSQL) can serve.
     Expr like(const Expr& a, const Expr& b, const Expr* esc, const QString& no) const
+    {
+        const Expr match = likeMatch(a, b, esc, no);
+        if (!no.isEmpty() || esc || !a.column || a.type != T::Text || b.lit != Expr::Str) return match;
+        const QString prefix = LikePrefixKey(b.value);
+        if (prefix.isEmpty()) return match;
+        const QString lo = quote(prefix), hi = quote(KeyAbove(prefix));
+        const QString col = pg() ? QStringLiteral("shop_norm(") + a.sql + u')' : a.sql;
+        const QString c = pg() ? QStringLiteral(" COLLATE \"C\"") : QString();
+        return make(u'(' + col + QStringLiteral(" >= ") + lo + c + QStringLiteral(" AND ") + col + QStringLiteral(" < ") + hi
+                        + c + QStringLiteral(" AND ") + match.sql + u')',
+                    T::Unknown, true);
+    }
+
+    Expr likeMatch(const Expr& a, const Expr& b, const Expr* esc, const QString& no) const
     {
         if (!pg()) {
             return make(a.sql + u' ' + no + QStringLiteral("LIKE ") + b.sql
@@ -1403,6 +1570,22 @@ private:
             escape = quote(TextKey(esc->value));
         }
         return make(norm(a) + u' ' + no + QStringLiteral("LIKE ") + norm(b) + QStringLiteral(" ESCAPE ") + escape, T::Unknown);
+    }
+
+    // A text IN (SELECT text ...) compares under the collation: on SQLite
+    // by the collation of the left side, on PostgreSQL by the keys of both.
+    Expr inSubquery(const Expr& a, const QString& no)
+    {
+        const int open = m_p, close = m_match[open];
+        Core first;
+        const QString q = region(open + 1, close, [&] { return query(false, false, &first); });
+        m_p = close + 1;
+        const bool text = texty(a) && !first.items.isEmpty() && first.items.first().e.type == T::Text;
+        if (!text) return make(a.sql + u' ' + no + QStringLiteral("IN (") + q + u')', T::Unknown);
+        if (!pg()) return make((a.column ? a.sql : collate(a)) + u' ' + no + QStringLiteral("IN (") + q + u')', T::Unknown);
+        return make(norm(a) + u' ' + no + QStringLiteral("IN (SELECT shop_norm(shop_in.v) FROM (") + q
+                        + QStringLiteral(") AS shop_in(v))"),
+                    T::Unknown);
     }
 
     Expr inList(Expr a, QList<Expr> items, const QString& no) const
@@ -1463,7 +1646,7 @@ private:
             const QString op = t.text;
             ++m_p;
             const Expr b = multiplicative();
-            a = arith(a, op, b);
+            a = arith(std::move(a), op, b);
         }
         return a;
     }
@@ -1477,7 +1660,7 @@ private:
             const QString op = t.text;
             ++m_p;
             const Expr b = unary();
-            a = arith(a, op, b);
+            a = arith(std::move(a), op, b);
         }
         return a;
     }
@@ -1496,7 +1679,7 @@ private:
             const bool unknownJoinsText = (a.type == T::Unknown && b.lit == Expr::Str && !CanonicalNumber(b.value, false))
                 || (b.type == T::Unknown && a.lit == Expr::Str && !CanonicalNumber(a.value, false));
             if ((texty(a) && texty(b)) || unknownJoinsText)
-                return make(a.sql + QStringLiteral(" || ") + b.sql, T::Text);
+                return joined(std::move(a), u" || ", b.sql, T::Text);
         }
         if (a.type == T::Date || b.type == T::Date) fail(QStringLiteral("Date arithmetic is not supported"));
         if (op != u"&" && op != u"|" && op != u"^") {
@@ -1506,7 +1689,13 @@ private:
         T type = T::Unknown;
         if (a.type == T::Int && b.type == T::Int) type = T::Int;
         else if (isNum(a.type) && isNum(b.type)) type = T::Dec;
-        return make(a.sql + u' ' + op + u' ' + b.sql, type);
+        // SQLite keeps a whole decimal value (300.0000 money) as an integer
+        // and would divide it as one; a decimal divides with its fraction.
+        // Whole numbers alone still divide as whole numbers.
+        if (op == u"/" && type == T::Dec && !pg())
+            return make(QStringLiteral("CAST(") + a.sql + QStringLiteral(" AS REAL) / ") + b.sql, type);
+        const QString spaced = u' ' + op + u' ';
+        return joined(std::move(a), spaced, b.sql, type);
     }
 
     Expr unary()
@@ -1514,6 +1703,7 @@ private:
         if (isP("-") || isP("+") || isP("~")) {
             const QString op = cur().text;
             ++m_p;
+            const Nest nest(*this);
             Expr e = unary();
             if (op == u"+") return e;
             if (e.lit == Expr::Num) {
@@ -1607,11 +1797,13 @@ private:
         }
         const QStringList parts = chain();
         if (isP("(")) fail(QStringLiteral("Functions of another schema are not supported"));
-        const Column* col = resolve(parts);
+        const Table* owner = nullptr;
+        const Column* col = resolve(parts, &owner);
         Expr e;
         e.sql = parts.size() >= 3 ? parts.mid(parts.size() - 2).join(u'.') : parts.join(u'.');
         e.type = col ? typeOf(col->type) : T::Unknown;
         e.column = true;
+        e.notNull = col && owner && owner->key.contains(col->name, Qt::CaseInsensitive);
         return e;
     }
 
@@ -1701,7 +1893,9 @@ private:
             const bool distinct = accept("DISTINCT");
             const Expr x = expr();
             expectP(")");
-            return make(QStringLiteral("COUNT(") + (distinct ? QStringLiteral("DISTINCT ") : QString()) + x.sql + u')', T::Int, true);
+            // Distinct texts are counted once per group of equal spellings.
+            const QString arg = distinct && texty(x) ? (pg() ? norm(x) : collate(x)) : x.sql;
+            return make(QStringLiteral("COUNT(") + (distinct ? QStringLiteral("DISTINCT ") : QString()) + arg + u')', T::Int, true);
         }
         if (f == u"SUM" || f == u"MAX" || f == u"MIN" || f == u"AVG") {
             expectP("(");
@@ -1712,6 +1906,9 @@ private:
             T type = x.type;
             if (f == u"AVG" && type == T::Int) type = T::Dec;
             if ((f == u"SUM" || f == u"AVG") && texty(x)) fail(QStringLiteral("%1 of a text is not supported").arg(name));
+            // The extremes of texts under the collation (see shop_min).
+            if ((f == u"MAX" || f == u"MIN") && texty(x) && x.lit == Expr::None)
+                return make((f == u"MAX" ? QStringLiteral("shop_max(") : QStringLiteral("shop_min(")) + x.sql + u')', T::Text, true);
             return make(f + u'(' + (distinct ? QStringLiteral("DISTINCT ") : QString()) + x.sql + u')', type, true);
         }
 
@@ -1812,12 +2009,23 @@ private:
                 return make(s, T::Text, true);
             }
             if (x.type == T::Text || x.lit == Expr::NullLit) {
-                Expr e = x;
-                if (x.lit == Expr::Str && ts.len > 0) {
-                    e.value = x.value.left(ts.len);
+                // A text takes the target's length: varchar and char count
+                // Shift-JIS bytes, nvarchar and nchar characters; a character
+                // that would be split is left out; char and nchar are filled
+                // with blanks. CONVERT(VARCHAR, x) without a length is 30.
+                const bool fixed = b == u"CHAR" || b == u"NCHAR";
+                const bool bytes = b == u"CHAR" || b == u"VARCHAR";
+                const int len = ts.len == -1 && (fixed || b == u"VARCHAR" || b == u"NVARCHAR") ? 30 : ts.len;
+                if (x.lit == Expr::NullLit || len <= 0) return x;
+                if (x.lit == Expr::Str) {
+                    Expr e = x;
+                    e.value = FitText(x.value, len, bytes, fixed);
                     e.sql = quote(e.value);
+                    return e;
                 }
-                return e;
+                return make(QStringLiteral("shop_fit(") + x.sql + QStringLiteral(", ") + QString::number(len)
+                                + (bytes ? QStringLiteral(", 1, ") : QStringLiteral(", 0, ")) + (fixed ? u'1' : u'0') + u')',
+                            T::Text, true);
             }
             if (x.lit == Expr::Num) {
                 Expr e = make(quote(x.value), T::Text, true);

@@ -5,6 +5,7 @@
 #include "SqlValue.h"
 
 #include <QRandomGenerator>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -546,6 +547,281 @@ private slots:
         Recordset rs = early.Query(QStringLiteral("SELECT D FROM %1 WHERE D = '2015/4/1'").arg(t));
         QVERIFY(!rs.Eof());
         QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+    }
+
+    // A failure that ends the whole transaction is reported as it is; every
+    // later statement and the commit raise, so that no caller is told a
+    // save succeeded when nothing was written. A failure the engine undoes
+    // alone leaves the transaction going on, as on SQL Server.
+    void failureThatEndsTheTransactionIsNeverReportedAsSuccess()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+
+        // A text the engine cannot parse: statement-level on SQLite; on
+        // PostgreSQL it ran no savepoint, and the transaction is lost.
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
+        try {
+            cn.Execute(QStringLiteral("CREATE GARBAGE %1_X").arg(t));
+            QFAIL("a statement the engine cannot parse must raise");
+        } catch (const Platform::ComError&) {
+        }
+        QCOMPARE(cn.errors().Count(), 1);
+        const QString reported = cn.errors().Item(0).Description;
+        QVERIFY2(!reported.contains(QLatin1String("savepoint"), Qt::CaseInsensitive), qPrintable(reported));
+        QVERIFY2(reported.contains(QLatin1String("syntax"), Qt::CaseInsensitive), qPrintable(reported));
+        QVERIFY(cn.InTransaction());
+        if (isPg()) {
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)));
+            QCOMPARE(cn.errors().Item(0).SQLState, QStringLiteral("25P02"));
+            QVERIFY(cn.errors().Item(0).Description.contains(QLatin1String("GARBAGE")));
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.CommitTrans());
+            QVERIFY(!cn.InTransaction());
+            QCOMPARE(count(cn, t), 0L);
+        } else {
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t));
+            cn.CommitTrans();
+            QCOMPARE(count(cn, t), 2L);
+        }
+        cn.Execute(QStringLiteral("DELETE FROM %1").arg(t));
+
+        // A write stopped by the command time-out: SQLite ends the whole
+        // transaction with it, PostgreSQL the statement alone.
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t));
+        for (int step = 1; step <= 512; step *= 2)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) SELECT K + %2 FROM %1").arg(t).arg(step));
+        cn.Execute(QStringLiteral("CREATE TABLE %1_B (K int)").arg(t));
+        cn.BeginTrans();
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (5000)").arg(t));
+        cn.CommandTimeout = 1;
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                 cn.Execute(QStringLiteral("INSERT INTO %1_B (K) SELECT a.K FROM %1 a, %1 b, %1 c").arg(t)));
+        QCOMPARE(cn.errors().Item(0).SQLState, QStringLiteral("HYT00"));
+        cn.CommandTimeout = 30;
+        if (isPg()) {
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (5001)").arg(t));
+            cn.CommitTrans();
+            QCOMPARE(count(cn, t), 1026L);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                     cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (5001)").arg(t)));
+            QVERIFY(cn.errors().Item(0).Description.contains(QLatin1String("rolled back")));
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.CommitTrans());
+            QVERIFY(!cn.InTransaction());
+            QCOMPARE(count(cn, t), 1024L);
+        }
+
+        // The session itself is lost in the middle of the transaction.
+        if (isPg()) {
+            cn.BeginTrans();
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6000)").arg(t));
+            Recordset pid = cn.Query(QStringLiteral("SELECT pg_backend_pid() AS P"));
+            const QByteArray kill = "SELECT pg_terminate_backend(" + pid.Value(QStringLiteral("P")).toByteArray() + ")";
+            pid.Close();
+            pgAdmin(m_pgAdmin, kill);
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                     cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6001)").arg(t)));
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                                     cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6002)").arg(t)));
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.CommitTrans());
+            // The connection is usable again, outside any transaction.
+            QCOMPARE(count(cn, t), 1026L);
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6003)").arg(t));
+            QCOMPARE(count(cn, t), 1027L);
+        }
+    }
+
+    // Text no engine can hold is refused on every path before anything is
+    // sent; the transaction goes on and nothing is stored altered.
+    void unstorableTextIsRefusedOnEveryPath()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (1, 'one')").arg(t));
+        const QList<QPair<const char*, QString>> bad = {
+            {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+            {"lone high surrogate", QStringLiteral("a") + QChar(0xD842) + QStringLiteral("b")},
+            {"lone low surrogate", QStringLiteral("a") + QChar(0xDFB7)},
+            {"swapped pair", QString(QChar(0xDFB7)) + QChar(0xD842)},
+        };
+        auto refused = [&cn](const char* what, const char* path, const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const Platform::ComError& e) {
+                QVERIFY2(cn.errors().Count() == 1, path);
+                QVERIFY2(cn.errors().Item(0).SQLState == QLatin1String("22021"), qPrintable(e.Description()));
+                QVERIFY2(e.Description().contains(QLatin1String("cannot store")), qPrintable(e.Description()));
+                return;
+            }
+            QFAIL(qPrintable(QStringLiteral("%1 through %2 was not refused").arg(QLatin1String(what), QLatin1String(path))));
+        };
+        cn.BeginTrans();
+        int key = 10;
+        for (const auto& [what, text] : bad) {
+            ++key;
+            refused(what, "Execute", [&] {
+                cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, %3)").arg(t).arg(key).arg(Sql::Text(text)));
+            });
+            refused(what, "Query", [&] {
+                cn.Query(QStringLiteral("SELECT K FROM %1 WHERE N = %2").arg(t, Sql::Text(text)));
+            });
+            refused(what, "Recordset.Open", [&] {
+                Recordset rs;
+                rs.Open(QStringLiteral("SELECT K FROM %1 WHERE N = %2").arg(t, Sql::Text(text)), cn, adOpenStatic);
+            });
+            refused(what, "Command parameter", [&] {
+                Command c;
+                c.ActiveConnection = &cn;
+                c.CommandText = QStringLiteral("INSERT INTO %1 (K, N) VALUES (?, ?)").arg(t);
+                c.Append(QStringLiteral("K"), adParamInput, key);
+                c.Append(QStringLiteral("N"), adParamInput, text);
+                c.Execute();
+            });
+            Recordset rs;
+            rs.Open(QStringLiteral("SELECT K, N FROM %1 WHERE K = 1").arg(t), cn, adOpenKeyset, adLockOptimistic);
+            refused(what, "Field value", [&] { rs.Fields(QStringLiteral("N")) = text; });
+            rs.CancelUpdate();
+            rs.AddNew();
+            rs.Fields(QStringLiteral("K")) = key;
+            refused(what, "Field value of a new row", [&] { rs.Fields(QStringLiteral("N")).SetValue(text); });
+            rs.CancelUpdate();
+            QVERIFY(cn.InTransaction());
+        }
+        // A pair is one character and goes through.
+        const QString pair = QString(QChar(0xD842)) + QChar(0xDFB7) + QStringLiteral("野家");
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (2, %2)").arg(t, Sql::Text(pair)));
+        cn.CommitTrans();
+        QCOMPARE(count(cn, t), 2L);
+        Recordset rs = cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 2").arg(t));
+        QCOMPARE(rs.Value(QStringLiteral("N")).toString(), pair);
+        QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 1").arg(t)).Value(QStringLiteral("N")).toString(),
+                 QStringLiteral("one"));
+    }
+
+    // A text longer than its column is refused as SQL Server refuses it:
+    // char and varchar counted in Shift-JIS bytes, nvarchar in characters.
+    void textLongerThanItsColumnIsRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("ascii at the length") << "V" << "abcd" << true;
+        QTest::newRow("ascii over") << "V" << "abcde" << false;
+        QTest::newRow("half-width kana at the length") << "V" << "ｱｲｳｴ" << true;
+        QTest::newRow("half-width kana over") << "V" << "ｱｲｳｴｵ" << false;
+        QTest::newRow("full-width at the length") << "V" << "あい" << true;
+        QTest::newRow("full-width over, characters within") << "V" << "あいう" << false;
+        QTest::newRow("mixed at the length") << "V" << "aあb" << true;
+        QTest::newRow("mixed over") << "V" << "abあ1" << false;
+        QTest::newRow("yen signs") << "V" << "¥¥¥¥" << true;
+        QTest::newRow("outside the BMP at the length") << "V" << "\U00020BB7\U00020BB7" << true;
+        QTest::newRow("outside the BMP over") << "V" << "\U00020BB7\U00020BB7a" << false;
+        QTest::newRow("char column") << "C" << "あ" << true;
+        QTest::newRow("char column over") << "C" << "あa" << false;
+        QTest::newRow("nvarchar in characters") << "W" << "あいう" << true;
+        QTest::newRow("nvarchar over") << "W" << "あいうえ" << false;
+        QTest::newRow("unsized text") << "X" << QString(5000, QLatin1Char('x')) << true;
+    }
+    void textLongerThanItsColumnIsRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(bool, fits);
+        Connection cn;
+        open(cn);
+        const QString t = QStringLiteral("TL%1").arg(++m_tableNo);
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, V varchar(4), C char(2), "
+                                  "W nvarchar(3), X text)").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, %2) VALUES (1, 'a')").arg(t, column));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, %2) VALUES (2, 'b')").arg(t, column));
+        auto expectRefusal = [&](const char* path, const std::function<void()>& f) {
+            try {
+                f();
+            } catch (const Platform::ComError&) {
+                QVERIFY2(!fits, path);
+                QCOMPARE(cn.errors().Count(), 1);
+                const Error& e = cn.errors().Item(0);
+                QCOMPARE(e.Description, QStringLiteral("String or binary data would be truncated."));
+                QCOMPARE(e.SQLState, QStringLiteral("22001"));
+                QCOMPARE(e.NativeError, QStringLiteral("8152"));
+                return;
+            }
+            QVERIFY2(fits, path);
+        };
+        cn.BeginTrans();
+        expectRefusal("insert", [&] {
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, %2) VALUES (3, %3)").arg(t, column, Sql::Text(value)));
+        });
+        // One statement over two rows: nothing of it is written when it is refused.
+        expectRefusal("update", [&] {
+            cn.Execute(QStringLiteral("UPDATE %1 SET %2 = %3").arg(t, column, Sql::Text(value)));
+        });
+        expectRefusal("command parameter", [&] {
+            Command c;
+            c.ActiveConnection = &cn;
+            c.CommandText = QStringLiteral("INSERT INTO %1 (K, %2) VALUES (4, ?)").arg(t, column);
+            c.Append(QStringLiteral("V"), adParamInput, value);
+            c.Execute();
+        });
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT * FROM %1 WHERE K = 1").arg(t), cn, adOpenKeyset, adLockOptimistic);
+        rs.AddNew();
+        rs.Fields(QStringLiteral("K")) = 5;
+        rs.Fields(column) = value;
+        expectRefusal("recordset", [&] { rs.Update(); });
+        if (!fits)
+            rs.CancelUpdate();
+        rs.Close();
+        // The transaction goes on.
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (9)").arg(t));
+        cn.CommitTrans();
+        Recordset check = cn.Query(QStringLiteral("SELECT COUNT(*) AS CNT FROM %1 WHERE %2 = %3")
+                                       .arg(t, column, Sql::Text(value)));
+        QCOMPARE(check.Value(QStringLiteral("CNT")).toLongLong(), fits ? 5LL : 0LL);
+        QCOMPARE(count(cn, t), fits ? 6L : 3L);
+        Recordset old = cn.Query(QStringLiteral("SELECT %1 AS OLD FROM %2 WHERE K = 1").arg(column, t));
+        QCOMPARE(old.Value(QStringLiteral("OLD")).toString().trimmed(), fits ? value : QStringLiteral("a"));
+    }
+
+    // Two connections, each in its own thread, writing in transactions at
+    // the same time: the second waits for the first and then goes through.
+    void transactionsOfTwoConnectionsWaitForEachOther()
+    {
+        Connection first;
+        open(first);
+        const QString t = newTable(first);
+        first.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (1, 'x')").arg(t));
+        first.BeginTrans();
+        // Both read before they write, as a save does.
+        QCOMPARE(count(first, t), 1L);
+        first.Execute(QStringLiteral("UPDATE %1 SET N = 'first' WHERE K = 1").arg(t));
+        first.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t));
+        QString secondFailure;
+        QThread* second = QThread::create([this, t, &secondFailure] {
+            try {
+                Connection cn;
+                open(cn);
+                cn.BeginTrans();
+                count(cn, t);
+                cn.Execute(QStringLiteral("UPDATE %1 SET N = 'second' WHERE K = 1").arg(t));
+                cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (3)").arg(t));
+                cn.CommitTrans();
+            } catch (const Platform::ComError& e) {
+                secondFailure = e.Description();
+            }
+        });
+        second->start();
+        QThread::msleep(300);
+        first.CommitTrans();
+        QVERIFY(second->wait(60000));
+        delete second;
+        QVERIFY2(secondFailure.isEmpty(), qPrintable(secondFailure));
+        QCOMPARE(count(first, t), 3L);
+        Recordset rs = first.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 1").arg(t));
+        QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("second"));
     }
 
     void badConnectionStrings()

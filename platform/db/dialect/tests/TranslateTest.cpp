@@ -49,6 +49,8 @@ private slots:
     void dateLiterals();
     void collationKey();
     void likeMatching();
+    void fitText_data();
+    void fitText();
 };
 
 void TranslateTest::translates_data()
@@ -64,7 +66,7 @@ void TranslateTest::translates_data()
     QTest::newRow("isnull date fallback in US order")
         << "SELECT ISNULL(CBASE.CUBS_BIRTH_DT,'12/31/9999') AS CUBSBD FROM CBASE ORDER BY CUBSBD"
         << "SELECT COALESCE(CBASE.CUBS_BIRTH_DT, '9999-12-31 00:00:00') AS CUBSBD FROM CBASE ORDER BY CUBSBD, CBASE.CUBS_UNIQUE_KEY"
-        << "SELECT COALESCE(CBASE.CUBS_BIRTH_DT, '9999-12-31 00:00:00') AS CUBSBD FROM CBASE ORDER BY CUBSBD, CBASE.CUBS_UNIQUE_KEY";
+        << "SELECT COALESCE(CBASE.CUBS_BIRTH_DT, '9999-12-31 00:00:00') AS CUBSBD FROM CBASE ORDER BY CUBSBD NULLS FIRST, CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("date column against yyyymmdd")
         << "Delete CBASE Where CUBS_NEWBST_COMING < '20150401'"
         << "DELETE FROM CBASE WHERE CUBS_NEWBST_COMING < '2015-04-01 00:00:00'"
@@ -88,7 +90,7 @@ void TranslateTest::translates_data()
     QTest::newRow("top")
         << "SELECT TOP 1 CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC"
         << "SELECT CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC, CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO LIMIT 1"
-        << "SELECT CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC, CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO LIMIT 1";
+        << "SELECT CSALE_LINE_NO FROM CSALE WHERE CSALE_UNIQUE_KEY = 12345 ORDER BY CSALE_SALE_DT DESC NULLS LAST, CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_LINE_NO LIMIT 1";
     QTest::newRow("case simple form")
         << "SELECT (CASE CB.CUBS_SEX WHEN 1 THEN '男' WHEN 2 THEN '女' ELSE '' END) SEXNAME FROM CBASE CB"
         << "SELECT (CASE WHEN CB.CUBS_SEX = 1 THEN '男' WHEN CB.CUBS_SEX = 2 THEN '女' ELSE '' END) AS SEXNAME FROM CBASE CB ORDER BY CB.CUBS_UNIQUE_KEY"
@@ -103,8 +105,11 @@ void TranslateTest::translates_data()
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(right(CBASE.CUBS_CARRY_TEL, 4)) LIKE '%1234%' ESCAPE '' ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("kana prefix")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%'"
-        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
-        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タナカ%' ESCAPE '' ORDER BY CBASE.CUBS_UNIQUE_KEY";
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CBASE.CUBS_KANA_MEI >= 'タナカ' AND CBASE.CUBS_KANA_MEI < 'タナカ\U0010FFFF'"
+           " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (shop_norm(CBASE.CUBS_KANA_MEI) >= 'タナカ' COLLATE \"C\""
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タナカ\U0010FFFF' COLLATE \"C\""
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タナカ%' ESCAPE '') ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("like class")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%'"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
@@ -136,7 +141,7 @@ void TranslateTest::translates_data()
     QTest::newRow("keyword glued to a number, trailing semicolon")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2ORDER BY CUBS_KANA_MEI;"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2 ORDER BY CUBS_KANA_MEI COLLATE JACI, CBASE.CUBS_UNIQUE_KEY"
-        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2 ORDER BY shop_norm(CUBS_KANA_MEI) COLLATE \"C\", CBASE.CUBS_UNIQUE_KEY";
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_SEX = 2 ORDER BY shop_norm(CUBS_KANA_MEI) COLLATE \"C\" NULLS FIRST, CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("text literal glued to a keyword, leading zero number")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_STORE_NO = '001'AND CBASE.CUBS_BIRTH_MD = 0315"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_STORE_NO = '001' COLLATE JACI AND CBASE.CUBS_BIRTH_MD = 315 ORDER BY CBASE.CUBS_UNIQUE_KEY"
@@ -151,8 +156,10 @@ void TranslateTest::translates_data()
         << "INSERT INTO CSALE VALUES ('001', 12, 1, '7', 1200.5, '2015-04-01 10:20:30')";
     QTest::newRow("union ordered by a text column")
         << "SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 Union SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2 ORDER BY KANA_MEI, UNIQUE_KEY"
-        << "SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 UNION SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2 ORDER BY KANA_MEI COLLATE JACI, UNIQUE_KEY"
-        << "SELECT * FROM (SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 UNION SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2) AS shop_q ORDER BY shop_norm(KANA_MEI) COLLATE \"C\", UNIQUE_KEY";
+        << "SELECT UNIQUE_KEY, min(KANA_MEI COLLATE BINARY) AS KANA_MEI FROM (SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 UNION ALL SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2) AS shop_u"
+           " GROUP BY UNIQUE_KEY, KANA_MEI COLLATE JACI ORDER BY KANA_MEI COLLATE JACI, UNIQUE_KEY"
+        << "SELECT * FROM (SELECT UNIQUE_KEY, min(KANA_MEI COLLATE \"C\") AS KANA_MEI FROM (SELECT CUBS_UNIQUE_KEY AS UNIQUE_KEY, CUBS_KANA_MEI AS KANA_MEI FROM CBASE WHERE CUBS_SEX = 1 UNION ALL SELECT CUBS_UNIQUE_KEY, CUBS_KANA_MEI FROM CBASE WHERE CUBS_SEX = 2) AS shop_u"
+           " GROUP BY UNIQUE_KEY, shop_norm(KANA_MEI)) AS shop_q ORDER BY shop_norm(KANA_MEI) COLLATE \"C\" NULLS FIRST, UNIQUE_KEY NULLS FIRST";
     QTest::newRow("derived table count")
         << "SELECT COUNT(*) FROM (SELECT CUBS_UNIQUE_KEY FROM CBASE) AS COUNTTBL"
         << "SELECT COUNT(*) FROM (SELECT CUBS_UNIQUE_KEY FROM CBASE) AS COUNTTBL"
@@ -175,24 +182,24 @@ void TranslateTest::translates_data()
         << "SELECT (SELECT COALESCE(SUM(CSALE_AMT), 0) AS SAMT FROM CSALE WHERE CSALE_UNIQUE_KEY = 1) AS GLS_AMT";
     QTest::newRow("create table")
         << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE datetime, AMT money, RATE numeric(5,2), PIC image, CONSTRAINT PK_CSYOKN PRIMARY KEY CLUSTERED (CMNT_UNIQUE_KEY, CMNT_STORE_NO)) ON [PRIMARY]"
-        << "CREATE TABLE CSYOKN (CMNT_STORE_NO VARCHAR(6) COLLATE JACI NOT NULL, CMNT_UNIQUE_KEY INTEGER NOT NULL, CMNT_UPD_DATE DATETIME, AMT NUMERIC(19,4), RATE NUMERIC(5,2), PIC BLOB, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))"
-        << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) COLLATE \"C\" NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE timestamp(0), AMT numeric(19,4), RATE numeric(5,2), PIC bytea, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))";
+        << "CREATE TABLE CSYOKN (CMNT_STORE_NO VARCHAR(6) COLLATE JACI NOT NULL CONSTRAINT shop_len_CMNT_STORE_NO CHECK (shop_lenb(CMNT_STORE_NO) <= 6), CMNT_UNIQUE_KEY INTEGER NOT NULL, CMNT_UPD_DATE DATETIME, AMT NUMERIC(19,4), RATE NUMERIC(5,2), PIC BLOB, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))"
+        << "CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) COLLATE \"C\" NOT NULL CONSTRAINT shop_len_CMNT_STORE_NO CHECK (shop_lenb(CMNT_STORE_NO) <= 6), CMNT_UNIQUE_KEY bigint NOT NULL, CMNT_UPD_DATE timestamp(0), AMT numeric(19,4), RATE numeric(5,2), PIC bytea, CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))";
     QTest::newRow("alter table add")
         << "ALTER TABLE CBASE ADD CUBS_NEW_DT datetime NULL, CUBS_NEW_FLG int DEFAULT '0' NOT NULL"
         << "!"
         << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_DT timestamp(0), ADD COLUMN CUBS_NEW_FLG integer DEFAULT 0 NOT NULL";
     QTest::newRow("alter table add one")
         << "ALTER TABLE CBASE ADD CUBS_NEW_NM varchar(10)"
-        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM VARCHAR(10) COLLATE JACI"
-        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM varchar(10) COLLATE \"C\"";
+        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM VARCHAR(10) COLLATE JACI CONSTRAINT shop_len_CUBS_NEW_NM CHECK (shop_lenb(CUBS_NEW_NM) <= 10)"
+        << "ALTER TABLE CBASE ADD COLUMN CUBS_NEW_NM varchar(10) COLLATE \"C\" CONSTRAINT shop_len_CUBS_NEW_NM CHECK (shop_lenb(CUBS_NEW_NM) <= 10)";
     QTest::newRow("group by a text column")
         << "SELECT CUBS_KANA_MEI KANA_MEI, COUNT(*) FROM CBASE GROUP BY CUBS_KANA_MEI Having Count(CUBS_KANA_MEI) > 1"
         << "SELECT min(CUBS_KANA_MEI COLLATE BINARY) AS KANA_MEI, COUNT(*) FROM CBASE GROUP BY CUBS_KANA_MEI HAVING COUNT(CUBS_KANA_MEI) > 1 ORDER BY CUBS_KANA_MEI COLLATE JACI"
-        << "SELECT min(CUBS_KANA_MEI) AS KANA_MEI, COUNT(*) FROM CBASE GROUP BY shop_norm(CUBS_KANA_MEI) HAVING COUNT(CUBS_KANA_MEI) > 1 ORDER BY shop_norm(CUBS_KANA_MEI) COLLATE \"C\"";
+        << "SELECT min(CUBS_KANA_MEI) AS KANA_MEI, COUNT(*) FROM CBASE GROUP BY shop_norm(CUBS_KANA_MEI) HAVING COUNT(CUBS_KANA_MEI) > 1 ORDER BY shop_norm(CUBS_KANA_MEI) COLLATE \"C\" NULLS FIRST";
     QTest::newRow("grouped result in group order")
         << "SELECT  CSALE_GOODS_KBN,MAX(CSALE_LINE_NO)  FROM CSALE  WHERE  CSALE_UNIQUE_KEY = 1 GROUP  BY CSALE_GOODS_KBN "
         << "SELECT min(CSALE_GOODS_KBN COLLATE BINARY) AS CSALE_GOODS_KBN, MAX(CSALE_LINE_NO) FROM CSALE WHERE CSALE_UNIQUE_KEY = 1 GROUP BY CSALE_GOODS_KBN ORDER BY CSALE_GOODS_KBN COLLATE JACI"
-        << "SELECT min(CSALE_GOODS_KBN) AS CSALE_GOODS_KBN, MAX(CSALE_LINE_NO) FROM CSALE WHERE CSALE_UNIQUE_KEY = 1 GROUP BY shop_norm(CSALE_GOODS_KBN) ORDER BY shop_norm(CSALE_GOODS_KBN) COLLATE \"C\"";
+        << "SELECT min(CSALE_GOODS_KBN) AS CSALE_GOODS_KBN, MAX(CSALE_LINE_NO) FROM CSALE WHERE CSALE_UNIQUE_KEY = 1 GROUP BY shop_norm(CSALE_GOODS_KBN) ORDER BY shop_norm(CSALE_GOODS_KBN) COLLATE \"C\" NULLS FIRST";
     QTest::newRow("union in column order")
         << "SELECT CUBS_UNIQUE_KEY K FROM CBASE UNION SELECT CSALE_UNIQUE_KEY FROM CSALE"
         << "SELECT CUBS_UNIQUE_KEY AS K FROM CBASE UNION SELECT CSALE_UNIQUE_KEY FROM CSALE ORDER BY K"
@@ -213,6 +220,10 @@ void TranslateTest::translates_data()
         << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'"
         << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'"
         << "SELECT A, B FROM NOT_KNOWN WHERE C = 'x'";
+    QTest::newRow("index orders Null lowest")
+        << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_BIRTH_DT DESC)"
+        << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_BIRTH_DT DESC)"
+        << "CREATE INDEX IX_CBASE_X ON CBASE (shop_norm(CUBS_KANA_MEI) NULLS FIRST, CUBS_BIRTH_DT DESC NULLS LAST)";
     QTest::newRow("transactions")
         << "BEGIN TRANSACTION" << "BEGIN" << "BEGIN";
 }
@@ -368,6 +379,35 @@ void TranslateTest::likeMatching()
     QVERIFY(LikeMatch(QStringLiteral("a_b"), QStringLiteral("a!_b"), u'!'));
     QVERIFY(!LikeMatch(QStringLiteral("axb"), QStringLiteral("a!_b"), u'!'));
     QVERIFY(LikeMatch(QStringLiteral("aXbXc"), QStringLiteral("%x%x%")));
+}
+
+void TranslateTest::fitText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("bytes");
+    QTest::addColumn<bool>("pad");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("varchar counts Shift-JIS bytes") << "田中 花子" << 5 << true << false << "田中 ";
+    QTest::newRow("varchar never splits a character") << "田中" << 3 << true << false << "田";
+    QTest::newRow("half-width kana take one byte") << "ﾀﾅｶ ﾊﾅｺ" << 5 << true << false << "ﾀﾅｶ ﾊ";
+    QTest::newRow("char fills the cut byte with a blank") << "田中" << 3 << true << true << "田 ";
+    QTest::newRow("char pads a short text") << "ab" << 4 << true << true << "ab  ";
+    QTest::newRow("nvarchar counts characters") << "田中 花子" << 3 << false << false << "田中 ";
+    QTest::newRow("nvarchar keeps a surrogate pair whole") << QString::fromUcs4(U"a\U00020B9Fb", 3) << 2 << false << false << "a";
+    QTest::newRow("nchar pads") << "田" << 3 << false << true << "田  ";
+    QTest::newRow("zero length") << "abc" << 0 << true << false << "";
+    QTest::newRow("short text unchanged") << "abc" << 30 << true << false << "abc";
+}
+
+void TranslateTest::fitText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, length);
+    QFETCH(bool, bytes);
+    QFETCH(bool, pad);
+    QFETCH(QString, expected);
+    QCOMPARE(Internal::FitText(text, length, bytes, pad), expected);
 }
 
 QTEST_APPLESS_MAIN(TranslateTest)
