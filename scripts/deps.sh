@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libpq-dev libzint-dev
   postgresql
   fonts-ipafont fonts-ipaexfont
-  poppler-utils xvfb xauth
+  poppler-utils xvfb xauth zbar-tools
 )
 
 missing=()

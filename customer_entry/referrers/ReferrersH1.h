@@ -1,0 +1,45 @@
+#pragma once
+// State shared by everything of the family and referral list in one
+// process: the last value set wins, as the host opens one list at a time.
+
+#include "Ado.h"
+#include "SysCommon.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace CustStoreLib { class CustStoreC1; }
+
+namespace ReferrersLib {
+
+struct ReferrersH1 {
+    static inline std::shared_ptr<SysCommon::SysCommonC1> puob_Message;
+    static inline std::shared_ptr<SysCommon::SysCommonC2> puob_SysParm;
+    // The host's connection, for every statement of the list and its reports.
+    static inline Ado::Connection* puob_DBCon = nullptr;
+    static inline std::shared_ptr<CustStoreLib::CustStoreC1> puob_CustBase;
+    static inline QString pust_FamilyKey;
+    static inline QString pust_UniqueKey;
+    static inline double pudb_IntUniqueKey = 0;
+    static inline QString pust_KanjiMei;
+    // System parameter 1090: "1" when the add-in database is in use.
+    static inline QString pust_AddinKbn;
+    // True while the report being printed has data.
+    static inline bool publ_PrintFlg = false;
+
+    // Reads parameter 1090 into pust_AddinKbn; false when it could not be read.
+    static bool funcGetSysStatus();
+    static void pus_DBRelease() { puob_DBCon = nullptr; }
+    static bool AddinOn();
+};
+
+// Titles of the messages.
+inline const QString kTitleList = QStringLiteral("家族・紹介一覧表");
+inline const QString kTitleFamily = QStringLiteral("家族一覧表");
+inline const QString kTitleReferral = QStringLiteral("紹介一覧表");
+
+// Shows a message of the catalogue with a title through the common services.
+void MsgDsp(const QString& code, const QString& title);
+
+} // namespace ReferrersLib
