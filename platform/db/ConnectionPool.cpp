@@ -37,18 +37,25 @@ struct Pool {
     long schemaReads = 0;
     QHash<QString, Dialect::SchemaInfo> schemas;
 
-    ~Pool()
-    {
-        // The engine connections close before the process ends, so that a
-        // server sees a proper goodbye.
-        idle.clear();
-    }
 };
 
+// The pool outlives every other static of the process (a connection held
+// by one may be closed, and so given back, during the exit); its idle
+// engine connections are closed at the exit all the same.
 Pool& pool()
 {
-    static Pool p;
-    return p;
+    static Pool* const p = new Pool;
+    static const struct Closer {
+        ~Closer()
+        {
+            std::vector<Idle> closing;
+            {
+                QMutexLocker lock(&p->mutex);
+                closing.swap(p->idle);
+            }
+        }
+    } closer;
+    return *p;
 }
 
 // Takes the connections to close out of the pool, under the lock; they are

@@ -177,8 +177,19 @@ public:
                                                              QString::fromUtf8(PQdb(m_conn)));
         QMutexLocker lock(&g_supportMutex);
         if (!g_supportDone.contains(dbKey)) {
-            for (const QString& stmt : Dialect::PostgresSupport())
-                exec(stmt.toUtf8().constData());
+            // Terminals starting at once would replace the same functions
+            // side by side, which the server refuses ("tuple concurrently
+            // updated"): one at a time, under a lock of the database.
+            exec("BEGIN");
+            try {
+                exec("SELECT pg_advisory_xact_lock(7305011)");
+                for (const QString& stmt : Dialect::PostgresSupport())
+                    exec(stmt.toUtf8().constData());
+                exec("COMMIT");
+            } catch (...) {
+                tryExec("ROLLBACK");
+                throw;
+            }
             g_supportDone.insert(dbKey);
         }
     }
