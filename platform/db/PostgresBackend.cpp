@@ -38,6 +38,12 @@ enum : Oid {
 const char* const kSessionSettings =
     "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
 
+// Forward-only reads take their whole result for now: streamed in
+// single-row mode, two reads open on one connection and then a keyed
+// read fail with an empty connection error (the family list's window
+// meets it). Streaming comes back with that fault mended.
+constexpr bool kStreamReads = false;
+
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
 
@@ -214,7 +220,7 @@ public:
         settleStream();
         setTimeout(timeoutSeconds);
         const bool lifted = !statement.values.isEmpty();
-        if (stream && !m_inTrans && isRead(statement.text)) {
+        if (kStreamReads && stream && !m_inTrans && isRead(statement.text)) {
             if (lifted && !m_unliftable.contains(statement.text)) {
                 try {
                     return streamed(statement);
