@@ -15,6 +15,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 namespace Ado::Internal {
 
@@ -92,6 +93,34 @@ struct Result {
 struct EngineFailure {
     Error error;
 };
+
+// The rows a read took in ahead of its caller (when its connection had to
+// move on), handed out in order; a failure met while taking them comes
+// after the last row.
+struct SettledRows {
+    bool active = false;
+    QList<Row> rows;
+    qsizetype pos = 0;
+    std::optional<Error> error;
+
+    // The next row; false at the end, raising the failure met, if any.
+    bool next(Row& row)
+    {
+        if (pos < rows.size()) {
+            row = std::move(rows[pos]);
+            rows[pos++] = Row();
+            return true;
+        }
+        rows.clear();
+        if (error) {
+            const Error e = *error;
+            error.reset();
+            throw EngineFailure{e};
+        }
+        return false;
+    }
+};
+
 
 // Error numbers of the provider as ADO reported them.
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran

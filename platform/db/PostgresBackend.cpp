@@ -128,10 +128,7 @@ private:
     ColumnsPtr m_columns;
     PGresult* m_pending;           // a row not yet handed out, or null
     bool m_live = true;            // the query still sends rows
-    bool m_buffered = false;
-    QList<Row> m_buffer;
-    qsizetype m_bufferPos = 0;
-    std::optional<Error> m_error;
+    SettledRows m_settled;         // rows taken in when the connection moved on
 };
 
 // Type of a lifted literal as the server would have typed the literal:
@@ -940,20 +937,8 @@ bool PgStream::next(Row& row)
         m_pending = nullptr;
         return true;
     }
-    if (m_buffered) {
-        if (m_bufferPos < m_buffer.size()) {
-            row = std::move(m_buffer[m_bufferPos]);
-            m_buffer[m_bufferPos++] = Row();
-            return true;
-        }
-        m_buffer.clear();
-        if (m_error) {
-            const Error e = *m_error;
-            m_error.reset();
-            throw EngineFailure{e};
-        }
-        return false;
-    }
+    if (m_settled.active)
+        return m_settled.next(row);
     if (!m_live)
         return false;
     PGresult* r = PQgetResult(m_backend->m_conn);
@@ -981,7 +966,7 @@ void PgStream::settle()
 {
     if (!m_live || !m_backend)
         return;
-    m_buffered = true;
+    m_settled.active = true;
     for (;;) {
         PGresult* r = PQgetResult(m_backend->m_conn);
         if (!r)
@@ -990,9 +975,9 @@ void PgStream::settle()
         if (status == PGRES_SINGLE_TUPLE) {
             Row row;
             PostgresBackend::rowOf(r, 0, *m_columns, row);
-            m_buffer.append(std::move(row));
-        } else if (status != PGRES_TUPLES_OK && !m_error) {
-            m_error = m_backend->errorOf(r);
+            m_settled.rows.append(std::move(row));
+        } else if (status != PGRES_TUPLES_OK && !m_settled.error) {
+            m_settled.error = m_backend->errorOf(r);
         }
         PQclear(r);
     }

@@ -134,10 +134,7 @@ private:
     SqliteBackend* m_backend;
     PreparedPtr m_prepared;
     bool m_first = true;
-    bool m_buffered = false;
-    QList<Row> m_buffer;
-    qsizetype m_bufferPos = 0;
-    std::optional<Error> m_error;   // a failure met while reading ahead
+    SettledRows m_settled;         // rows taken in when the connection moved on
 };
 
 class SqliteBackend final : public Backend {
@@ -687,20 +684,8 @@ private:
 
 bool SqliteStream::next(Row& row)
 {
-    if (m_buffered) {
-        if (m_bufferPos < m_buffer.size()) {
-            row = std::move(m_buffer[m_bufferPos]);
-            m_buffer[m_bufferPos++] = Row();
-            return true;
-        }
-        m_buffer.clear();
-        if (m_error) {
-            const Error e = *m_error;
-            m_error.reset();
-            throw EngineFailure{e};
-        }
-        return false;
-    }
+    if (m_settled.active)
+        return m_settled.next(row);
     if (!m_prepared)
         return false;
     // The command time-out holds for the read's start; later rows come as
@@ -727,7 +712,7 @@ void SqliteStream::settle()
 {
     if (!m_prepared)
         return;
-    m_buffered = true;
+    m_settled.active = true;
     if (!m_first)
         m_backend->m_timeoutMs = 0;
     m_first = false;
@@ -736,10 +721,10 @@ void SqliteStream::settle()
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;
         readRow(stmt, *m_prepared->columns, row);
-        m_buffer.append(std::move(row));
+        m_settled.rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        m_error = m_backend->errorOf(rc);
+        m_settled.error = m_backend->errorOf(rc);
     release();
 }
 
