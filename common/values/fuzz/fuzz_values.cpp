@@ -30,12 +30,7 @@
 #include <cstdlib>
 #include <random>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define SHOP_FUZZ_DEATH_CALLBACK 1
-#endif
-#endif
+#include "FuzzHarness.h"
 
 using namespace Common;
 
@@ -248,24 +243,10 @@ void round(Source& src)
 
 int main(int argc, char** argv)
 {
-    const unsigned seed = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 20240101u;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
-    const long maxRounds = argc > 3 ? std::atol(argv[3]) : 0;   // 0: no bound
-    std::printf("fuzz_values seed %u for %.1f s\n", seed, seconds);
-#ifdef SHOP_FUZZ_DEATH_CALLBACK
-    __sanitizer_set_death_callback(printCurrent);
-#endif
-    std::set_terminate([] {
-        printCurrent();
-        try {
-            if (const std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "uncaught %s: %s\n", typeid(e).name(), e.what());
-        } catch (...) {
-            std::fprintf(stderr, "uncaught exception of another type\n");
-        }
-        std::abort();
-    });
+    const FuzzHarness::Options options = FuzzHarness::Start("fuzz_values", argc, argv, printCurrent);
+    const unsigned seed = options.seed;
+    const double seconds = options.seconds;
+    const long maxRounds = options.maxRounds;
     Source src(seed);
     QElapsedTimer timer;
     timer.start();

@@ -20,12 +20,7 @@
 #include <cstdlib>
 #include <random>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
-#define SHOP_FUZZ_DEATH_CALLBACK 1
-#endif
-#endif
+#include "FuzzHarness.h"
 
 using namespace Ado;
 using namespace Ado::Dialect;
@@ -218,25 +213,11 @@ QString attempt(const QString& sql, Engine engine, const SchemaInfo& schema, boo
 
 int main(int argc, char** argv)
 {
-    const unsigned seed = argc > 1 ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 20240101u;
-    const double seconds = argc > 2 ? std::atof(argv[2]) : 2.0;
-    const long maxRounds = argc > 3 ? std::atol(argv[3]) : 0;   // 0: no bound
+    const FuzzHarness::Options options = FuzzHarness::Start("fuzz_translate", argc, argv, printCurrent);
+    const unsigned seed = options.seed;
+    const double seconds = options.seconds;
+    const long maxRounds = options.maxRounds;
     const QString seedFile = argc > 4 ? QString::fromLocal8Bit(argv[4]) : QStringLiteral(SHOP_FUZZ_SEEDS);
-    std::printf("fuzz_translate seed %u for %.1f s\n", seed, seconds);
-#ifdef SHOP_FUZZ_DEATH_CALLBACK
-    __sanitizer_set_death_callback(printCurrent);
-#endif
-    std::set_terminate([] {
-        printCurrent();
-        try {
-            if (const std::exception_ptr e = std::current_exception()) std::rethrow_exception(e);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "uncaught %s: %s\n", typeid(e).name(), e.what());
-        } catch (...) {
-            std::fprintf(stderr, "uncaught exception of another type\n");
-        }
-        std::abort();
-    });
 
     QFile f(seedFile);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
