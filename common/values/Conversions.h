@@ -1,5 +1,5 @@
 #pragma once
-// Conversions between text and numbers as the old runtime made them.
+// Conversions between text and numbers.
 // CInt/CLng/CCur round half to even ("banker's rounding"); Format rounds
 // half away from zero (see Format.h). Int floors, Fix truncates.
 
@@ -46,7 +46,7 @@ double Val(const QString& text);
 
 // Round half to even to a whole number ("2.5" -> 2, "3.5" -> 4, "-2.5" -> -2).
 double RoundHalfEven(double value);
-// VB Round(value, decimals): half to even at the given decimals, taken on
+// Round(value, decimals): half to even at the given decimals, taken on
 // the value's 15-digit decimal form so that 2.675 rounds as written.
 double RoundHalfEven(double value, int decimals);
 // Half away from zero at the given decimals (2.5 -> 3, -2.5 -> -3, 2.675 -> 2.68).

@@ -1,5 +1,5 @@
 #pragma once
-// The old runtime's Currency: a 64-bit whole number of ten-thousandths, so
+// Currency: a 64-bit whole number of ten-thousandths, so
 // money adds up exactly. Conversions into it round half to even to four
 // decimals; anything beyond ±922,337,203,685,477.5807 raises overflow
 // (Conversions.h, ValueError number 6).
@@ -61,7 +61,7 @@ public:
     friend Currency operator*(qint64 a, Currency b) { return b * a; }
     // Currency times a double (a rate): computed on the decimal form, half to even.
     Currency Times(double factor) const;
-    // Currency / Currency is a Double in the old runtime; division by zero raises.
+    // Currency / Currency is a Double; division by zero raises.
     friend double operator/(Currency a, Currency b);
     // Currency / whole number, half to even at four decimals.
     friend Currency operator/(Currency a, qint64 b);

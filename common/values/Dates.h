@@ -1,5 +1,5 @@
 #pragma once
-// Dates as numbers, the way the old runtime held them: a day count from
+// Dates as numbers: a day count from
 // the zero date 1899/12/30 with the time of day as the fraction. An empty
 // date field read back as a date gives the zero date.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Format$ of the old runtime: number patterns, date patterns and text
+// Format$: number patterns, date patterns and text
 // patterns, plus the general number text (CStr of a number).
 //
 // Number patterns: up to three sections "positive;negative;zero".
@@ -52,7 +52,7 @@ QString Format(Currency value, const QString& pattern = {});
 // A date, or a stamp (its time part taking part when the pattern asks).
 QString Format(const QDate& date, const QString& pattern = {});
 QString Format(const QDateTime& stamp, const QString& pattern = {});
-// Text as the old runtime formatted a String: numeric text goes through a
+// Text formatted as a String: numeric text goes through a
 // number pattern exactly as written (no binary rounding), date text through
 // a date pattern, any text through a text pattern; text that does not fit
 // the pattern's kind comes back unchanged.
@@ -62,7 +62,7 @@ inline QString Format(const char* text, const QString& pattern = {})
     return Format(QString::fromUtf8(text), pattern);
 }
 // A database or grid value by its type; null gives the empty text. With no
-// pattern this is the old runtime's CStr of a Variant: numbers in their
+// pattern this is CStr of a Variant: numbers in their
 // general text, dates "yyyy/mm/dd[ h:nn:ss]", a time "h:nn:ss", Booleans
 // "True"/"False", text unchanged.
 QString FormatValue(const QVariant& value, const QString& pattern = {});

@@ -1,5 +1,5 @@
 #pragma once
-// Width and kana conversions of Japanese text (StrConv of the old runtime).
+// Width and kana conversions of Japanese text (StrConv).
 
 #include <QString>
 

@@ -199,7 +199,7 @@ std::optional<DecimalText> ScanNumber(const QString& text)
     result.negative = p.negative;
     if (p.zero())
         return result;
-    // Beyond the double range the old runtime answered "not numeric".
+    // Beyond the double range a text is not numeric.
     const long long magnitude = p.magnitude();
     if (magnitude > 309)
         return std::nullopt;

@@ -1,5 +1,5 @@
 #pragma once
-// Numeric and date text as the old runtime judged it. Every screen, every
+// Which texts are numbers and dates. Every screen, every
 // statement builder and the SQL renderer use these; nothing re-implements them.
 
 #include <QDate>
@@ -10,7 +10,7 @@
 
 namespace Common {
 
-// True for text the old runtime took as a number: blanks around it, one
+// True for text that is a number: blanks around it, one
 // sign (leading, or trailing), grouping commas, one decimal point, an
 // exponent, and the money form with a leading yen or backslash ("\1,234").
 bool IsNumeric(const QString& text);
@@ -21,8 +21,8 @@ bool IsNumeric(const QString& text);
 // Empty optional when the text is not numeric.
 std::optional<QString> CanonicalNumber(const QString& text);
 
-// True for text the old runtime took as a date ("2015/4/1", "2015/04/01",
-// "2015-04-01", "20150401" is NOT a date for IsDate, as in the old runtime).
+// True for text that is a date ("2015/4/1", "2015/04/01",
+// "2015-04-01"; "20150401" is NOT a date for IsDate).
 bool IsDate(const QString& text);
 
 // A date typed as text in the shapes the system accepts, including

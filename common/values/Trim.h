@@ -1,5 +1,5 @@
 #pragma once
-// Trim of the old runtime: only the ASCII blank (U+0020) is removed; tabs,
+// Trim: only the ASCII blank (U+0020) is removed; tabs,
 // line ends and the full-width blank "　" stay, unlike QString::trimmed().
 
 #include <QString>

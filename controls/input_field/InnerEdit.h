@@ -1,6 +1,6 @@
 #pragma once
 // The inner text box of the text, number, date and lens power fields. It
-// turns each Qt key event into the old three steps -- key-down with a key
+// turns each Qt key event into three steps -- key-down with a key
 // code, key-press with a character, then the box's own handling -- and lets
 // the owning field change or zero the code and the character on the way.
 // Input-method commits and pastes go through the owner too, so that no text
@@ -41,7 +41,7 @@ public:
 
     InnerEdit(InnerEditOwner* owner, QWidget* parent);
 
-    // Selection in characters, as the old text box counted it.
+    // Selection in characters (not UTF-16 units).
     int selStart() const;
     void setSelStart(int start);
     int selLength() const;

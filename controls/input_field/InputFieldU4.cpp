@@ -743,7 +743,7 @@ double InputFieldU4::TextHeight(const QString& str) const
 void InputFieldU4::prs_SizeSet()
 {
     // The era box is as wide as " 昭和   "; on this platform it also holds
-    // its drop-down button, which the old list drew inside that width.
+    // its drop-down button, which must fit inside that width.
     const double arrow = double(PixelsToTwips(m_era->sizeHint().width()))
                          - TextWidth(m_era->currentText());
     m_eraRect.width = TextWidth(QStringLiteral(" 昭和   ")) + std::max(arrow / 2, 0.0);

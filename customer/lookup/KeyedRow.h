@@ -40,7 +40,7 @@ public:
 
     // Appends a value under key. A key already present raises
     // Platform::ComError 457 ("This key is already associated with an
-    // element of this collection"), as the old collection did.
+    // element of this collection"), as every keyed collection does.
     void Add(const QString& key, const QVariant& value);
 
     // Lookup by column name (upper case as listed; case is ignored) or by

@@ -14,7 +14,7 @@
 
 namespace CustStoreLib {
 
-// Errors the collections raise, numbered as the old runtime numbered them.
+// Errors the collections raise, with the system's error numbers.
 enum : long {
     errSubscript = 9,          // "Subscript out of range"
     errDuplicateKey = 457,     // "This key is already associated with an element of this collection"

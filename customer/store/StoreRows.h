@@ -18,8 +18,8 @@ const Row& At(const Table& table, int i);
 QVariant Value(const Row& row, const QString& column);
 
 inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
-// The text of a value; Null raises "Invalid use of Null" (94), as the old
-// conversions did.
+// The text of a value; Null raises "Invalid use of Null" (94), as every
+// conversion of Null to text does.
 QString Text(const QVariant& v);
 // The text, or the empty text for Null.
 inline QString TextOrEmpty(const QVariant& v) { return IsNull(v) ? QString() : v.toString(); }

@@ -13,7 +13,7 @@
 
 namespace CustStoreLib::Val {
 
-// Numeric text as the old runtime judged it (the empty text is not numeric).
+// Numeric text as Common::IsNumeric judges it (the empty text is not numeric).
 bool IsNum(const QString& text);
 // A text that reads as a date.
 bool IsDate(const QString& text);

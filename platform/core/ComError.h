@@ -1,6 +1,6 @@
 #pragma once
-// The error that a component raises to its caller, as the old runtime's
-// error object carried it: a number, a description and the source.
+// The error that a component raises to its caller: a number, a description
+// and the source.
 
 #include <QString>
 #include <stdexcept>

@@ -47,8 +47,8 @@ QString unquote(const QString& raw) {
 
 // Read by hand rather than through QSettings: QSettings takes a backslash in
 // a section name ("[Mizar\Common]") as a group separator, splits values at
-// commas into lists and unescapes backslashes in unquoted values, none of
-// which the old settings store did.
+// commas into lists and unescapes backslashes in unquoted values; the
+// settings keep all three as they stand.
 void load(Store& s) {
     if (s.loaded) return;
     s.loaded = true;
@@ -73,7 +73,7 @@ void load(Store& s) {
         const int eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) continue;
         const QString key = normalise(section, line.left(eq).trimmed());
-        // The first of two equal keys counts, as with the old profile reader.
+        // The first of two equal keys counts.
         if (!s.values.contains(key)) s.values.insert(key, unquote(line.mid(eq + 1)));
     }
 }

@@ -1,6 +1,5 @@
 #pragma once
-// The per-user settings store. The old system kept these under the
-// application "Pelion" in the registry; here they live in one INI file:
+// The per-user settings store of the application "Pelion", one INI file:
 //   $SHOP_SETTINGS if set (tests, several terminals on one machine),
 //   otherwise <user config dir>/Pelion/Pelion.ini
 // Sections "Mizar\Common" and "Mizar\Customize". The system only reads them.

@@ -1279,7 +1279,7 @@ QString Field::TextOf(const QVariant& v)
         return QString::number(v.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float: {
-        // Fifteen significant digits, as the old runtime showed a double.
+        // A double shows fifteen significant digits.
         const double d = v.toDouble();
         if (const auto quick = shortestPlainText(d))
             return *quick;

@@ -122,7 +122,7 @@ struct SettledRows {
 };
 
 
-// Error numbers of the provider as ADO reported them.
+// The provider's error numbers.
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
 constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired
 

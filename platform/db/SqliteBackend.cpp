@@ -93,7 +93,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, Kind kind)
         } else if (kind == Kind::Unknown && s.size() == 19 && s.at(4) == QLatin1Char('-')
                    && s.at(10) == QLatin1Char(' ')) {
             // An expression that yields the stored stamp form is a date,
-            // as it was on the original server.
+            // as on SQL Server.
             const QDateTime dt = parseStoredStamp(s);
             if (dt.isValid())
                 return dt;

@@ -4,8 +4,8 @@
 // service, which is a Qt dialog at the counter and a scripted answerer in
 // tests (ScriptedMessageService.h).
 //
-// Button styles and answers are numbered as the old message box numbered
-// them, because the callers pass and compare those numbers.
+// Button styles and answers are the system's message box numbers, because
+// the callers pass and compare those numbers.
 
 #include <QString>
 

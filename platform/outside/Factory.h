@@ -10,7 +10,7 @@
 //
 // Names are matched whatever their case. An unknown name, or a name asked
 // for as another type than it was registered with, raises
-// Platform::ComError 429 / 13 as the old runtime did.
+// Platform::ComError 429 / 13.
 
 #include "ComError.h"
 

@@ -21,14 +21,14 @@ namespace Outside { class LazyConnection; }
 
 namespace SysCommon {
 
-// Answers of message boxes, as the old runtime numbered them.
+// Answers of message boxes.
 enum MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
 
 class SysCommonC1 {
 public:
     virtual ~SysCommonC1() = default;
     // Shows the message stored under code (five-digit text; a number is
-    // accepted too) titled with title; buttons as the old message box styles
+    // accepted too) titled with title; buttons as the message box styles
     // (0 OK, 1 OK/Cancel, 4 Yes/No, +256 second button default). Returns the
     // answer (MsgAnswer). A code missing from the catalogue raises.
     virtual int MSGDSP(const QVariant& code, const QVariant& buttons = {}, const QString& title = {});

@@ -169,7 +169,7 @@ private:
     int m_revision = 0;
 };
 
-// The report's printer settings. Paper sizes are the old numbers: 9 A4,
+// The report's printer settings. Paper sizes are numbered: 9 A4,
 // 256 user defined (PaperWidth and PaperHeight in twips); orientation 1
 // portrait, 2 landscape.
 struct PrinterSetup {

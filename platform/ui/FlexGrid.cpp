@@ -12,7 +12,7 @@ namespace Platform {
 
 namespace {
 
-const QColor kFixedBack(0xd4, 0xd0, 0xc8);   // button face of the old screens
+const QColor kFixedBack(0xd4, 0xd0, 0xc8);   // button face of the counter screens
 
 } // namespace
 

@@ -1,5 +1,5 @@
 #pragma once
-// A read-only grid with the members of the old flex grid that the screens
+// A read-only flex grid with the members that the screens
 // use: rows and columns counted with the fixed rows and columns, cell text
 // by row and column, a current cell with a selection extent, column widths
 // and cell geometry in twips, the top row, per-cell alignment and colours,
@@ -14,7 +14,7 @@ namespace Platform {
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
-    // Cell alignments of the old grid (vertically centred ones).
+    // Cell alignments (the vertically centred ones).
     enum Alignment { flexAlignLeftCenter = 1, flexAlignCenterCenter = 4,
                      flexAlignRightCenter = 7, flexAlignGeneral = 9 };
     enum HighLight { flexHighlightNever = 0, flexHighlightAlways = 1,

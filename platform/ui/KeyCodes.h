@@ -1,5 +1,5 @@
 #pragma once
-// Keys as the old screens saw them: a virtual-key code and a shift state
+// Keys as the screens see them: a virtual-key code and a shift state
 // (1 Shift, 2 Ctrl, 4 Alt) at key-down, then the character code at
 // key-press. Controls that hand keys to their hosts by reference translate
 // Qt's key events with these.
@@ -22,9 +22,9 @@ int VirtualKeyOf(const QKeyEvent* event);
 // The shift state of modifiers.
 int ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // The shift state of a key event; pressing a modifier key itself counts
-// (Shift down reports the Shift bit, as it did on the old screens).
+// (Shift down reports the Shift bit).
 int ShiftStateOf(const QKeyEvent* event);
-// The character a key press types, as the old key-press event carried it:
+// The character a key press types, as the key-press event carries it:
 // Enter 13, Backspace 8, Esc 27, Ctrl+letter its control code (Ctrl+V 22),
 // otherwise the first UTF-16 unit of the event's text; 0 for none.
 int KeyAsciiOf(const QKeyEvent* event);

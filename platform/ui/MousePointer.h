@@ -1,5 +1,5 @@
 #pragma once
-// The mouse pointers of the old controls (MousePointer 0 to 15, and 99 for
+// The mouse pointers of the controls (MousePointer 0 to 15, and 99 for
 // the control's own MouseIcon) on a Qt widget.
 
 #include <QPixmap>

@@ -1,5 +1,5 @@
 #pragma once
-// Colours as the old forms stored them: a 32-bit value that is either a
+// Colours as the forms store them: a 32-bit value that is either a
 // plain colour (red in the low byte, then green, then blue) or, with the
 // top bit set, the index of a system colour (&H80000005 the window
 // background, &H80000008 the window text, &H8000000F the button face,

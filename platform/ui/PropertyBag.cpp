@@ -29,7 +29,7 @@ bool SameValue(const QVariant& a, const QVariant& b)
     if (!a.isValid() || !b.isValid())
         return a.isValid() == b.isValid();
     if (isNumber(a) && isNumber(b)) {
-        // Booleans are -1 and 0 to the old runtime, so True equals -1.
+        // Booleans are -1 and 0 as numbers, so True equals -1.
         auto num = [](const QVariant& v) { return v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble(); };
         return num(a) == num(b);
     }

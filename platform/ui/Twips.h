@@ -1,5 +1,5 @@
 #pragma once
-// Sizes in the old forms were twips: 1/1440 inch, 15 to a pixel at 96 dpi.
+// Sizes on the forms are twips: 1/1440 inch, 15 to a pixel at 96 dpi.
 // Screens keep their twip figures and convert here.
 
 #include <cmath>
