@@ -1,12 +1,54 @@
-# Small helpers so that every deliverable and test is declared the same way.
+# Small helpers so that every deliverable and test is declared the same way,
+# and the build settings that keep a cold build of the whole system short.
 
-# The Qt headers that nearly every file parses are compiled once per build
-# folder and the result is reused by every target. The carrier is compiled
-# with Qt Core's definitions only: GCC refuses a precompiled header in a file
+# Unity builds: the sources of a target are compiled a few at a time as one
+# translation unit, so the Qt headers are parsed and their inline code
+# compiled once per batch instead of once per file. Names private to a file
+# (static, anonymous namespace) must therefore differ between the sources of
+# one target.
+option(SHOP_UNITY "Compile the sources of each target in batches" ON)
+set(SHOP_UNITY_BATCH 8 CACHE STRING "Sources per batch of a unity build")
+if(SHOP_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE ${SHOP_UNITY_BATCH})
+endif()
+
+# Line tables (-g1) are what the sanitizers' reports and a backtrace read;
+# full debug information (SHOP_DEBUG_INFO=2) is for stepping in a debugger
+# and doubles the size of every object file.
+set(SHOP_DEBUG_INFO 1 CACHE STRING "Debug information of Debug and RelWithDebInfo builds: 0, 1 or 2")
+foreach(config DEBUG RELWITHDEBINFO)
+  string(REGEX REPLACE "(^| )-g[0-9]*( |$)" " " _shop_flags "${CMAKE_CXX_FLAGS_${config}}")
+  set(CMAKE_CXX_FLAGS_${config} "${_shop_flags} -g${SHOP_DEBUG_INFO}")
+endforeach()
+
+# The fastest linker at hand: mold, then lld, else the compiler's default.
+if(NOT DEFINED SHOP_LINKER)
+  include(CheckLinkerFlag)
+  set(SHOP_LINKER "")
+  foreach(linker mold lld)
+    check_linker_flag(CXX "-fuse-ld=${linker}" _shop_have_${linker})
+    if(_shop_have_${linker})
+      set(SHOP_LINKER ${linker})
+      break()
+    endif()
+  endforeach()
+  set(SHOP_LINKER "${SHOP_LINKER}" CACHE STRING "Linker passed as -fuse-ld (empty: the compiler's default)")
+endif()
+if(SHOP_LINKER)
+  add_link_options(-fuse-ld=${SHOP_LINKER})
+endif()
+
+# SHOP_PCH: the Qt headers that nearly every file parses are compiled once
+# per build folder and the result is reused by every target. Off by default:
+# the precompiled header is some 300 MB with debug information, loading it
+# costs a file more than parsing the headers it needs (even a file that
+# needs none), and a unity batch parses them once anyway. The carrier is
+# compiled with Qt Core's definitions only: GCC refuses a precompiled header in a file
 # that lacks a macro the header was made with, but accepts extra ones, and
 # none of the headers below looks at the QT_*_LIB macros (QtTest does, so it
 # stays out).
-option(SHOP_PCH "Precompile the common Qt headers once and reuse them in every target" ON)
+option(SHOP_PCH "Precompile the common Qt headers once and reuse them in every target" OFF)
 if(SHOP_PCH AND NOT TARGET ShopQtPch)
   add_library(ShopQtPch OBJECT "${CMAKE_CURRENT_LIST_DIR}/pch/ShopQtPch.cpp")
   target_link_libraries(ShopQtPch PRIVATE Qt6::Core)

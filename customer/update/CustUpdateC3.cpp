@@ -3,6 +3,7 @@
 #include "Ado.h"
 #include "Columns.h"
 #include "ErrorReport.h"
+#include "MessageCatalogue.h"
 #include "OwnConnection.h"
 #include "ComError.h"
 #include "NumericText.h"
@@ -86,12 +87,17 @@ struct CustUpdateC3::Private {
             trace(sql);
     }
 
+    // Without its own connection no existence test can run. The clerk reads
+    // why under the write failure: that the database cannot be reached and,
+    // when a setting is missing, which one.
     Ado::Connection& ownConnection()
     {
-        if (!own)
-            throw Platform::ComError(Platform::errObjectRequired,
-                                     QStringLiteral("No connection of its own: %1").arg(statusText),
-                                     QStringLiteral("CustUpdateC3"));
+        if (!own) {
+            QString text = SysCommon::MessageCatalogue::Instance().Text(QStringLiteral("11004"));
+            if (!statusText.isEmpty())
+                text += QLatin1Char('\n') + statusText;
+            throw Platform::ComError(Platform::errObjectRequired, text, QStringLiteral("CustUpdateC3"));
+        }
         return *own;
     }
 

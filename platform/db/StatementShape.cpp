@@ -15,12 +15,12 @@ struct Token {
     QString upper;    // words: upper case; quoted identifiers: their name
 };
 
-bool wordStart(QChar c)
+bool identifierStart(QChar c)
 {
     return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#');
 }
 
-bool wordPart(QChar c)
+bool identifierPart(QChar c)
 {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('@') || c == QLatin1Char('#')
         || c == QLatin1Char('$');
@@ -83,8 +83,8 @@ QList<Token> tokenize(const QString& s, int maxTokens = -1)
             out.append({Tok::Number, start, i, depth, {}});
             continue;
         }
-        if (wordStart(c)) {
-            while (i < n && wordPart(s.at(i)))
+        if (identifierStart(c)) {
+            while (i < n && identifierPart(s.at(i)))
                 ++i;
             out.append({Tok::Word, start, i, depth, s.mid(start, i - start).toUpper()});
             continue;

@@ -50,6 +50,11 @@ std::optional<MessageEntry> MessageCatalogue::Find(const QString& code) const {
     return *it;
 }
 
+QString MessageCatalogue::Text(const QString& code) const {
+    auto it = m_entries.constFind(code);
+    return it == m_entries.constEnd() ? QString() : it->text;
+}
+
 QStringList MessageCatalogue::Codes() const {
     QStringList codes = m_entries.keys();
     std::sort(codes.begin(), codes.end());

@@ -22,6 +22,9 @@ public:
     static const MessageCatalogue& Instance();
 
     std::optional<MessageEntry> Find(const QString& code) const;
+    // The text of a code, for a message that is part of another one; empty
+    // for a code that is not in the catalogue.
+    QString Text(const QString& code) const;
     // Every code, sorted.
     QStringList Codes() const;
 

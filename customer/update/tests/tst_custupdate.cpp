@@ -12,6 +12,7 @@
 
 #include "../Columns.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace CustUpdateLib;
@@ -697,6 +698,14 @@ void tst_CustUpdate::settingsMissing()
         // Without its own connection the existence test cannot run: reported, nothing queued.
         QCOMPARE(w.SetBaseData(goldenBase()), -1L);
         QCOMPARE(w.SqlList(), QStringList());
+        // The clerk reads the write failure and why, all in Japanese: the
+        // only Latin letters are those of the failing procedure's name.
+        const QString shown = msgs.Last().text;
+        QVERIFY2(shown.startsWith(QStringLiteral("データの書き込みに失敗しました。")), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("データベースに接続できません。\nエリアをレジストリに設定してください")),
+                 qPrintable(shown));
+        const QString withoutSource = QString(shown).remove(msgs.Last().source);
+        QVERIFY2(!withoutSource.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))), qPrintable(shown));
     }
     settings.set(QStringLiteral("area"), QStringLiteral("1"));
     settings.set(QStringLiteral("DBPARMC"), QString());
