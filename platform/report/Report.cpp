@@ -6,6 +6,7 @@
 #include "ComError.h"
 
 #include <QTextStream>
+#include <QWidget>
 
 #include <cmath>
 #include <limits>

@@ -8,11 +8,18 @@
 #include <exception>
 #include <typeinfo>
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// The sanitizers' death callback exists only in a build with the sanitizers:
+// their header is installed with the compiler, their library linked only
+// then.
+#if defined(__SANITIZE_ADDRESS__)
+#define SHOP_FUZZ_DEATH_CALLBACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define SHOP_FUZZ_DEATH_CALLBACK 1
 #endif
+#endif
+#ifdef SHOP_FUZZ_DEATH_CALLBACK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace FuzzHarness {
