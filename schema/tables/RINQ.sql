@@ -2,7 +2,8 @@
 -- telephone numbers, sex and age under which the transaction chain was
 -- taken, and the customer's unique key in the register when there is one
 -- (the key column's spelling is the table's own). A chain's later slips
--- (deliveries, payments, returns) share the number and read this row.
+-- (deliveries, payments, returns) share the number and read this row; a
+-- number has one customer row per shop.
 CREATE TABLE RINQ (
     IQ_INQ_NO         varchar(13) NOT NULL,
     IQ_SHOP_CD        varchar(3) NOT NULL,
@@ -15,6 +16,6 @@ CREATE TABLE RINQ (
     IQ_AGE            smallint,
     IQ_MENTE_FLG      varchar(1),
     IQ_MENTE_DATE     datetime,
-    IQ_CUBS_UNIQE_KEY numeric(15,0)
+    IQ_CUBS_UNIQE_KEY numeric(15,0),
+    CONSTRAINT PK_RINQ PRIMARY KEY (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD)
 );
-CREATE INDEX IX_RINQ_INQ ON RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD);

@@ -327,6 +327,21 @@ private slots:
         QCOMPARE(Counters(shop.db->connection()), counters);
     }
 
+    // No database: message 11004, nothing begun, a second save tries anew.
+    void connectionRefused()
+    {
+        Platform::ScriptedMessageService msgs;
+        ShopTest::TestSettings settings(QStringLiteral("Provider=PostgreSQL;host=/nonexistent port=1 dbname=none"));
+        Page p = MakePage(1000, 100, 1100, 1100);
+        for (int round = 0; round < 2; ++round) {
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            QCOMPARE(save.Update(), QVariant(qint16(-1)));
+        }
+        QCOMPARE(msgs.Codes(), QStringList({QStringLiteral("11004"), QStringLiteral("11004")}));
+    }
+
 private:
     std::optional<Common::ClockOverride> m_clock;
 };
