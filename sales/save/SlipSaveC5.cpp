@@ -12,16 +12,16 @@ using namespace detail;
 
 namespace {
 
-const QString kSub = QStringLiteral("00");
+const QString kShopSub = QStringLiteral("00");
 
-QString src(const char* member) { return QStringLiteral("SlipSaveLib.SlipSaveC5 ") + QLatin1String(member); }
+QString sourceC5(const char* member) { return QStringLiteral("SlipSaveLib.SlipSaveC5 ") + QLatin1String(member); }
 
 // The key of the receivable of the slip number at that shop: the first by key.
 std::optional<double> receivableKey(const QString& shop)
 {
     Ado::Recordset rs = Cn().Query(
         QStringLiteral("SELECT UH_UNIQ_KEY FROM RUKAKEH  WHERE   UH_INQ_NO = ") + Lit(H1().InqNo) +
-        QStringLiteral(" AND UH_SHOP_CD = ") + Lit(shop) + QStringLiteral(" AND UH_SHOPSUB_CD = ") + Lit(kSub) +
+        QStringLiteral(" AND UH_SHOP_CD = ") + Lit(shop) + QStringLiteral(" AND UH_SHOPSUB_CD = ") + Lit(kShopSub) +
         QStringLiteral(" ORDER BY UH_UNIQ_KEY"));
     if (rs.Eof())
         return std::nullopt;
@@ -31,7 +31,7 @@ std::optional<double> receivableKey(const QString& shop)
 QString whereReceivable(const QString& prefix, const QString& shop, double key)
 {
     return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
-           QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kSub) +
+           QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kShopSub) +
            QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
 }
 
@@ -53,7 +53,7 @@ Currency saleTotals()
         const SlipSaveH1& h = H1();
         Ado::Recordset rs = Cn().Query(
             QStringLiteral("SELECT  TH_TOTAL_MNY, TH_SDISC1_MNY, TH_IDISC_MNY FROM RTRANH  WHERE  TH_SHOP_CD = ") +
-            Lit(h.shopCd) + QStringLiteral(" AND    TH_SHOPSUB_CD = ") + Lit(kSub) +
+            Lit(h.shopCd) + QStringLiteral(" AND    TH_SHOPSUB_CD = ") + Lit(kShopSub) +
             QStringLiteral(" AND    TH_INQ_NO = ") + Lit(h.InqNo) +
             QStringLiteral(" AND    (TH_GYOUMU_CD = '01' OR     TH_GYOUMU_CD = '03') ORDER BY TH_UNIQ_KEY"));
         if (rs.Eof())
@@ -80,14 +80,14 @@ qint32 SlipSaveC5::InsRUKAKEH()
         const SaleTranLib::SaleTranC2& t = Header();
         InsertRow(QStringLiteral("RUKAKEH"), {
             {"UH_SHOP_CD", Lit(h.shopCd)},
-            {"UH_SHOPSUB_CD", Lit(kSub)},
+            {"UH_SHOPSUB_CD", Lit(kShopSub)},
             {"UH_UNIQ_KEY", LitKey(h.uniqKey)},
             {"UH_INQ_NO", Lit(h.InqNo)},
             {"UH_SLIP_DATE", LitDate(h.SlipDate)},
             {"UH_AITE_SHOP_CD", Lit(h.shopCd)},
-            {"UH_AITE_SHOPSUB_CD", Lit(kSub)},
+            {"UH_AITE_SHOPSUB_CD", Lit(kShopSub)},
             {"UH_WK_SHOP_CD", Lit(h.shopCd)},
-            {"UH_WK_SHOPSUB_CD", Lit(kSub)},
+            {"UH_WK_SHOPSUB_CD", Lit(kShopSub)},
             {"UH_TANTOU_CD", Lit(t.TANTOU_CD)},
             {"UH_GOODS_KBN", Lit(t.GOODS_KBN)},
             {"UH_LENS_NAME", Lit(t.LNS_NAME)},
@@ -107,7 +107,7 @@ qint32 SlipSaveC5::InsRUKAKEH()
         });
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("InsRUKAKEH"));
+        ReportCurrent(QStringLiteral("11015"), sourceC5("InsRUKAKEH"));
         return -1;
     }
 }
@@ -130,7 +130,7 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
             Ado::Recordset rs = Cn().Query(
                 QStringLiteral("SELECT  UM_UNIQ_KEY,MAX(UM_RIREKI_NO)  FROM RUKAKEM  WHERE  UM_INQ_NO = ") +
                 Lit(h.InqNo) + QStringLiteral(" AND UM_SHOP_CD = ") + Lit(rowShop) +
-                QStringLiteral(" AND UM_SHOPSUB_CD = ") + Lit(kSub) +
+                QStringLiteral(" AND UM_SHOPSUB_CD = ") + Lit(kShopSub) +
                 QStringLiteral(" GROUP  BY UM_UNIQ_KEY ORDER BY UM_UNIQ_KEY"));
             if (!rs.Eof()) {
                 key = rs.Fields(0).Value().toDouble();
@@ -139,7 +139,7 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
                 rireki = static_cast<qint16>(n + 1);
             }
             if (!found) {
-                ReportFailure(QStringLiteral("11015"), src("InsRUKAKEM"),
+                ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"),
                               QStringLiteral("No payment history of receivable %1").arg(h.InqNo));
                 return -1;
             }
@@ -147,12 +147,12 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
             taoreFlg = h.TaoreFlg;
             sell = t.IN_MNY;
         } else if (gyoumu != QLatin1String("01") && gyoumu != QLatin1String("03")) {
-            ReportFailure(QStringLiteral("11015"), src("InsRUKAKEM"), QStringLiteral("Business %1").arg(gyoumu));
+            ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"), QStringLiteral("Business %1").arg(gyoumu));
             return -1;
         }
         InsertRow(QStringLiteral("RUKAKEM"), {
             {"UM_SHOP_CD", Lit(rowShop)},
-            {"UM_SHOPSUB_CD", Lit(kSub)},
+            {"UM_SHOPSUB_CD", Lit(kShopSub)},
             {"UM_UNIQ_KEY", LitKey(key)},
             {"UM_RIREKI_NO", LitInt(rireki)},
             {"UM_INQ_NO", Lit(h.InqNo)},
@@ -168,7 +168,7 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
         });
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("InsRUKAKEM"));
+        ReportCurrent(QStringLiteral("11015"), sourceC5("InsRUKAKEM"));
         return -1;
     }
 }
@@ -180,7 +180,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn)
         const bool payment = gyoumu == QLatin1String("04") || gyoumu == QLatin1String("24");
         const bool ret = gyoumu == QLatin1String("05");
         if (!payment && !ret) {
-            ReportFailure(QStringLiteral("11015"), src("UpdRUKAKEH"), QStringLiteral("Business %1").arg(gyoumu));
+            ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("Business %1").arg(gyoumu));
             return -1;
         }
         // A payment finds the receivable under the shop that holds it.
@@ -189,7 +189,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn)
         if (!key) {
             if (ret)
                 return 0;  // a returned sale that left no receivable
-            ReportFailure(QStringLiteral("11015"), src("UpdRUKAKEH"),
+            ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"),
                           QStringLiteral("No receivable %1 at shop %2").arg(h.InqNo, shop));
             return -1;
         }
@@ -203,14 +203,14 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn)
         } else if (syoriKbn == QLatin1String("2")) {
             set = QStringLiteral("UH_TOTAL_MNY = ") + Lit(saleTotals()) + QStringLiteral(", UH_MENTE_FLG = '0'");
         } else {
-            ReportFailure(QStringLiteral("11015"), src("UpdRUKAKEH"), QStringLiteral("Processing %1").arg(syoriKbn));
+            ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("Processing %1").arg(syoriKbn));
             return -1;
         }
         Cn().Execute(QStringLiteral("UPDATE RUKAKEH SET ") + set + QStringLiteral(", UH_UPDATE_DATE = ") + LitNow() +
                      whereReceivable(QStringLiteral("UH"), shop, *key));
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("UpdRUKAKEH"));
+        ReportCurrent(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"));
         return -1;
     }
 }
@@ -226,7 +226,7 @@ qint32 SlipSaveC5::DelRUKAKE()
         Cn().Execute(QStringLiteral("DELETE   FROM RUKAKEM ") + whereReceivable(QStringLiteral("UM"), h.shopCd, *key));
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("DelRUKAKE"));
+        ReportCurrent(QStringLiteral("11015"), sourceC5("DelRUKAKE"));
         return -1;
     }
 }
