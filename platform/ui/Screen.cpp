@@ -86,6 +86,18 @@ void Screen::nextControl()
     }
 }
 
+void Screen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (activeControl())
+        return;
+    for (const QPointer<QWidget>& w : std::as_const(m_order))
+        if (w && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
 void Screen::onFocusChanged(QWidget* old, QWidget* now)
 {
     QWidget* left = fieldOf(old);

@@ -98,6 +98,8 @@ protected:
     virtual void lostFocus(QWidget* /*field*/) {}
     // A function key was pressed (only enabled keys arrive).
     virtual void keyClick(int /*key*/) {}
+    // A screen shown opens with the focus on its first enabled entry field.
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* fieldOf(QWidget* w) const;
