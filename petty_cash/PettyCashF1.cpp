@@ -60,7 +60,6 @@ PettyCashU1* caption(Platform::Screen* s, QWidget* parent, const QString& name, 
     c->setFont(f);
     c->setAlignment(2);
     c->setCaption(text);
-    QPalette p = c->palette();
     c->findChild<QLabel*>(QStringLiteral("Lbl"))->setStyleSheet(QStringLiteral("color: white;"));
     return c;
 }
