@@ -27,18 +27,16 @@ void PettyCashC1::setLineSu(int n)
     m_lines = QList<PettyLine>(qMax(0, n));
 }
 
-int PettyCashC1::fail(const char* procedure)
+int PettyCashC1::fail(const char* procedure, const QString& code)
 {
     // Only database errors reach here; the report names the operation.
     try {
         throw;
     } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(QStringLiteral("11015"),
-                               Runtime::DbErrorSource(QStringLiteral("PettyCashC1"), QLatin1String(procedure)),
+        Runtime::ReportDbError(code, Runtime::DbErrorSource(QStringLiteral("PettyCashC1"), QLatin1String(procedure)),
                                m_cn->errors(), e);
     } catch (const std::exception& e) {
-        Runtime::ReportDbError(QStringLiteral("11015"),
-                               Runtime::DbErrorSource(QStringLiteral("PettyCashC1"), QLatin1String(procedure)),
+        Runtime::ReportDbError(code, Runtime::DbErrorSource(QStringLiteral("PettyCashC1"), QLatin1String(procedure)),
                                m_cn->errors(),
                                Platform::ComError(0, QString::fromLocal8Bit(e.what()), kSource));
     }
@@ -79,7 +77,8 @@ int PettyCashC1::OtherSelect()
         m_lines = lines;
         return 0;
     } catch (...) {
-        return fail("OtherSelect");
+        // A read that failed says so: the write message would mislead.
+        return fail("OtherSelect", QStringLiteral("11001"));
     }
 }
 

@@ -7,7 +7,7 @@
 // The operations run on the caller's connection and inside the caller's
 // transaction when one is open (the entry screen saves a whole day in one);
 // OtherInsert opens its own when none is. Each answers 0, or -1 after
-// showing message 11015 for a database error; a line or header that is not
+// showing message 11015 for a database error (11001 when reading); a line or header that is not
 // there answers -1 without a message (Reported() tells which).
 
 #include "Currency.h"
@@ -69,7 +69,7 @@ public:
     bool Reported() const { return m_reported; }
 
 private:
-    int fail(const char* procedure);
+    int fail(const char* procedure, const QString& code = QStringLiteral("11015"));
 
     Ado::Connection* m_cn = nullptr;
     QList<PettyLine> m_lines;

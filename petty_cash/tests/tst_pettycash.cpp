@@ -16,6 +16,7 @@
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "Twips.h"
 #include "TestDb.h"
 
 #include <QComboBox>
@@ -108,6 +109,16 @@ void openPayments(FormDriver& d)
     QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
 }
 
+// The same, for a day that cannot be read.
+void openPaymentsUnread(FormDriver& d)
+{
+    d.focus(QStringLiteral("cmbKbn"));
+    d.key(Qt::Key_Down);
+    d.enter();
+    d.type(QStringLiteral("0001"));
+    d.enter();
+}
+
 // Use code, summary, amount, each with Enter.
 void enterLine(FormDriver& d, const QString& code, const QString& summary, const QString& amount)
 {
@@ -140,6 +151,8 @@ private slots:
     void failedSaveWritesNothingAndKeepsTheLines();
     void fieldChecksAndHeaderRules_data() { ShopTest::addEngineRows(); }
     void fieldChecksAndHeaderRules();
+    void largeDayTotalsAndFailedLoad_data() { ShopTest::addEngineRows(); }
+    void largeDayTotalsAndFailedLoad();
     void twoTerminalsSavingAtOnceTakeDistinctKeys_data() { ShopTest::addEngineRows(); }
     void twoTerminalsSavingAtOnceTakeDistinctKeys();
 };
@@ -375,6 +388,33 @@ void tst_PettyCash::fieldChecksAndHeaderRules()
     QVERIFY(form.isVisible());
     d.fkey(12);
     QVERIFY(!form.isVisible());
+}
+
+void tst_PettyCash::largeDayTotalsAndFailedLoad()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    // 22 lines of the largest amount the field takes: more than 32 bits.
+    storeSlip(cn, QStringLiteral("001"), 1000003, kDay, QStringLiteral("12"),
+              QList<QPair<QString, qint64>>(22, {QStringLiteral("02"), 99999999}));
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,199,999,978"));
+    QCOMPARE(d.child(QStringLiteral("grdDetail"))->width(), Platform::TwipsToPixels(10800));
+    d.fkey(12);
+
+    // A day that cannot be read says so and leaves the screen in header
+    // mode: an unread day is never shown as an empty one.
+    cn.Execute(QStringLiteral("DROP TABLE ROTHERM"));
+    openPaymentsUnread(d);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QVERIFY(!form.detailMode());
+    QVERIFY(d.hasFocus(QStringLiteral("txtTanto")));
 }
 
 void tst_PettyCash::twoTerminalsSavingAtOnceTakeDistinctKeys()
