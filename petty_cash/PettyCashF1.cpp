@@ -37,7 +37,7 @@ constexpr int kGridRowsNarrow = 15;
 
 enum GridCol { colName = 0, colText, colMoney, colCode, colKey, colLine, colFlag, kCols };
 
-QString money(Currency c) { return Common::Format(c, QStringLiteral("#,##0")); }
+QString moneyText(Currency c) { return Common::Format(c, QStringLiteral("#,##0")); }
 
 // An amount as typed or shown ("1,234", "-500"); empty when it is none.
 std::optional<Currency> amountOf(const QString& text)
@@ -288,7 +288,7 @@ void PettyCashF1::lostFocus(QWidget* field)
         enableKey(4, false);
     if (field == txtKingaku) {
         if (const auto a = amountOf(txtKingaku->text()))
-            txtKingaku->setText(money(*a));
+            txtKingaku->setText(moneyText(*a));
     }
 }
 
@@ -434,7 +434,7 @@ bool PettyCashF1::prs_MeisaiRead()
         grdDetail->setTextMatrix(r, colName,
                                  m_uses.Check(masterKind(), code) == 0 ? m_uses.Name() : QStringLiteral("該当なし"));
         grdDetail->setTextMatrix(r, colText, l.OM_TEKIYOU);
-        grdDetail->setTextMatrix(r, colMoney, money(l.OM_IO_MNY));
+        grdDetail->setTextMatrix(r, colMoney, moneyText(l.OM_IO_MNY));
         grdDetail->setTextMatrix(r, colCode, l.OM_YOUTO_CD);
         grdDetail->setTextMatrix(r, colKey, QString::number(l.OM_UNIQ_KEY));
         grdDetail->setTextMatrix(r, colLine, QString::number(l.OM_LINE_NO));
@@ -460,7 +460,7 @@ void PettyCashF1::showTotal()
     Currency total;
     for (int r = 0; r < grdDetail->Rows(); ++r)
         total += amountOf(grdDetail->TextMatrix(r, colMoney)).value_or(Currency());
-    lblGoukei->setText(money(total));
+    lblGoukei->setText(moneyText(total));
 }
 
 int PettyCashF1::prf_KamokuCheck()
@@ -489,7 +489,7 @@ int PettyCashF1::prf_KingakuCheck()
         msg(QStringLiteral("51012"));
         return -1;
     }
-    txtKingaku->setText(money(*a));
+    txtKingaku->setText(moneyText(*a));
     return 0;
 }
 
@@ -508,7 +508,7 @@ void PettyCashF1::prs_GridSet(bool editMode, int editRow)
     }
     grdDetail->setTextMatrix(row, colName, txtKamoku->Text());
     grdDetail->setTextMatrix(row, colText, txtTekiyo->Text());
-    grdDetail->setTextMatrix(row, colMoney, money(*amountOf(txtKingaku->text())));
+    grdDetail->setTextMatrix(row, colMoney, moneyText(*amountOf(txtKingaku->text())));
     grdDetail->setTextMatrix(row, colCode, lblKamokuCD->text());
     grdDetail->setTextMatrix(row, colFlag, flag);
     grdDetail->setRedraw(true);
