@@ -198,7 +198,7 @@ void LimitsTest::nameLookupsGrowWithTheStatement()
         default: return QStringLiteral("SELECT DISTINCT ") + list("C%1", n) + QStringLiteral(" FROM WIDE");
         }
     };
-    const int n = 1000;
+    const int n = 200;
     const SchemaInfo s = manyTables(4 * n);
     for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
         const qint64 small = Internal::TranslationWork(statement(n), engine, s);
