@@ -30,7 +30,14 @@ int earlier(int best, const int* found)
 QString Translator::groupTexts(const QList<Expr>& groupBy, QList<SelItem>& items) const
 {
     const bool star = std::any_of(items.begin(), items.end(), [](const SelItem& i) { return i.star; });
+    auto same = [](const QString& a, const QString& b) {
+        if (sameText(a, b)) return true;
+        if (a.contains(u'.') && b.contains(u'.')) return false;
+        return sameText(a.section(u'.', -1), b.section(u'.', -1));
+    };
+    const bool few = groupBy.size() <= kSearchedInARow;
     QStringList out;
+    QList<int> textGroups;
     NameIndex<int> byName, unqualified, qualifiedByLast;
     QHash<QString, int> byText;
     for (int k = 0; k < groupBy.size(); ++k) {
@@ -41,7 +48,9 @@ QString Translator::groupTexts(const QList<Expr>& groupBy, QList<SelItem>& items
             continue;
         }
         out << m_syntax.collated(g);
+        textGroups << k;
         ++m_work;
+        if (few) continue;
         if (!g.column) {
             if (!byText.contains(g.sql)) byText.insert(g.sql, k);
             continue;
@@ -50,12 +59,21 @@ QString Translator::groupTexts(const QList<Expr>& groupBy, QList<SelItem>& items
         if (g.sql.contains(u'.')) qualifiedByLast.add(g.sql.section(u'.', -1), k);
         else unqualified.add(g.sql, k);
     }
-    if (byName.isEmpty() && byText.isEmpty()) return out.join(QLatin1String(", "));
+    if (textGroups.isEmpty()) return out.join(QLatin1String(", "));
     for (SelItem& it : items) {
         ++m_work;
         const QString& a = it.e.sql;
         int k = -1;
-        if (!it.e.column) {
+        if (few) {
+            for (int t : textGroups) {
+                ++m_work;
+                const Expr& g = groupBy[t];
+                if (g.column ? it.e.column && same(a, g.sql) : !it.e.column && a == g.sql) {
+                    k = t;
+                    break;
+                }
+            }
+        } else if (!it.e.column) {
             k = byText.value(a, -1);
         } else if (a.contains(u'.')) {
             k = earlier(k, byName.first(a, sameText, m_work));

@@ -7,10 +7,6 @@ namespace Ado::Dialect::Internal {
 
 namespace {
 
-// Scopes and tables this small are searched in a row; larger ones through
-// their name indexes.
-constexpr qsizetype kSearchedInARow = 8;
-
 bool simpleName(const QString& s)
 {
     if (s.isEmpty() || !(s.at(0).isLetter() || s.at(0) == u'_')) return false;
@@ -139,21 +135,32 @@ bool Translator::sameName(const QString& a, const QString& b)
 const Column* Translator::findColumn(const Table* t, const QString& name) const
 {
     if (!t) return nullptr;
-    if (t->columns.size() <= kSearchedInARow) {
-        for (const Column& c : t->columns) {
-            ++m_work;
-            if (sameName(c.name, name)) return &c;
+    const qsizetype width = t->columns.size();
+    ColumnLookup* lookup = nullptr;
+    if (width > kSearchedInARow) {
+        lookup = &m_columnLookups[t];
+        if (!lookup->index && lookup->searched >= kSearchBudget * width) {
+            lookup->index.emplace();
+            for (const Column& c : t->columns) lookup->index->add(c.name, &c);
+            m_work += width;
         }
-        return nullptr;
+        if (lookup->index) {
+            const Column* const* c = lookup->index->first(name, sameName, m_work);
+            return c ? *c : nullptr;
+        }
     }
-    auto it = m_columnIndex.find(t);
-    if (it == m_columnIndex.end()) {
-        it = m_columnIndex.insert(t, {});
-        for (const Column& c : t->columns) it->add(c.name, &c);
-        m_work += t->columns.size();
+    qint64 steps = 0;
+    const Column* found = nullptr;
+    for (const Column& c : t->columns) {
+        ++steps;
+        if (sameName(c.name, name)) {
+            found = &c;
+            break;
+        }
     }
-    const Column* const* c = it->first(name, sameName, m_work);
-    return c ? *c : nullptr;
+    m_work += steps;
+    if (lookup) lookup->searched += steps;
+    return found;
 }
 
 // A source joins the current scope.

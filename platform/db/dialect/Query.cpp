@@ -59,16 +59,27 @@ QString Translator::query(bool top, bool view, Core* firstOut)
     const bool firstRow = (top || !first.top.isEmpty()) && !view && !compound && !first.distinct
         && !first.grouped && !first.aggregate;
     if (firstRow && !first.keys.isEmpty()) {
-        NameIndex<bool> ordered;   // the columns ordered by already, by name
-        for (const OrderItem& o : order) {
-            ++m_work;
-            if (o.e.column) ordered.add(o.e.sql.section(u'.', -1), true);
-        }
-        for (const Expr& k : first.keys) {
-            const QString name = k.sql.section(u'.', -1);
-            if (ordered.first(name, sameText, m_work)) continue;
-            order << OrderItem{k, QString(), -1};
-            ordered.add(name, true);
+        if (order.size() <= kSearchedInARow) {
+            for (const Expr& k : first.keys) {
+                bool present = false;
+                for (const OrderItem& o : order) {
+                    ++m_work;
+                    if (o.e.column && sameText(o.e.sql.section(u'.', -1), k.sql.section(u'.', -1))) present = true;
+                }
+                if (!present) order << OrderItem{k, QString(), -1};
+            }
+        } else {
+            NameIndex<bool> ordered;   // the columns ordered by already, by name
+            for (const OrderItem& o : order) {
+                ++m_work;
+                if (o.e.column) ordered.add(o.e.sql.section(u'.', -1), true);
+            }
+            for (const Expr& k : first.keys) {
+                const QString name = k.sql.section(u'.', -1);
+                if (ordered.first(name, sameText, m_work)) continue;
+                order << OrderItem{k, QString(), -1};
+                ordered.add(name, true);
+            }
         }
     }
 
@@ -141,15 +152,26 @@ QList<Translator::OrderItem> Translator::orderBy(const Core& first)
         } else {
             if ((cur().kind == Token::Word || cur().kind == Token::QuotedName)
                 && (isP(",", 1) || is("ASC", 1) || is("DESC", 1) || ahead(1).kind == Token::End)) {
-                if (!named) {
+                const QString name = nameOf(cur());
+                if (first.items.size() <= kSearchedInARow) {
                     for (int k = 0; k < first.items.size(); ++k) {
                         ++m_work;
-                        if (!first.items[k].star) names.add(first.items[k].name, k);
+                        if (!first.items[k].star && sameText(first.items[k].name, name)) {
+                            it.ref = k;
+                            break;
+                        }
                     }
-                    named = true;
+                } else {
+                    if (!named) {
+                        for (int k = 0; k < first.items.size(); ++k) {
+                            ++m_work;
+                            if (!first.items[k].star) names.add(first.items[k].name, k);
+                        }
+                        named = true;
+                    }
+                    const int* k = names.first(name, sameText, m_work);
+                    it.ref = k ? *k : -1;
                 }
-                const int* k = names.first(nameOf(cur()), sameText, m_work);
-                it.ref = k ? *k : -1;
             }
             if (it.ref >= 0) {
                 it.e = first.items[it.ref].e;

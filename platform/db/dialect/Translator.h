@@ -54,6 +54,12 @@ private:
     QHash<QString, QList<std::pair<QString, V>>> m_byKey;
 };
 
+// Lists of names this short are searched in a row, longer ones through a
+// NameIndex; a table's columns are searched in a row until the searches
+// have cost kSearchBudget times its width.
+inline constexpr qsizetype kSearchedInARow = 8;
+inline constexpr qsizetype kSearchBudget = 4;
+
 // Words that end an expression or a name: never an alias.
 const QSet<QString>& ReservedWords();
 
@@ -118,8 +124,13 @@ private:
     std::deque<Table> m_derived;
     int m_depth = 0;
     mutable qint64 m_work = 0;
-    // Columns by name, for tables too wide to search in a row.
-    mutable QHash<const Table*, NameIndex<const Column*>> m_columnIndex;
+    // A table's columns are searched in a row until the searches have cost
+    // a few times its width; from then on through an index by name.
+    struct ColumnLookup {
+        qint64 searched = 0;
+        std::optional<NameIndex<const Column*>> index;
+    };
+    mutable QHash<const Table*, ColumnLookup> m_columnLookups;
 
     // Nesting (parentheses, function arguments, CASE, subqueries, signs,
     // NOT) is parsed by recursion; past this depth a statement is refused
