@@ -9,7 +9,7 @@ namespace Ado::Dialect::Internal {
 
 namespace {
 
-bool sameText(const QString& a, const QString& b)
+bool equalIgnoringCase(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -64,7 +64,7 @@ QString Translator::query(bool top, bool view, Core* firstOut)
                 bool present = false;
                 for (const OrderItem& o : order) {
                     ++m_work;
-                    if (o.e.column && sameText(o.e.sql.section(u'.', -1), k.sql.section(u'.', -1))) present = true;
+                    if (o.e.column && equalIgnoringCase(o.e.sql.section(u'.', -1), k.sql.section(u'.', -1))) present = true;
                 }
                 if (!present) order << OrderItem{k, QString(), -1};
             }
@@ -76,7 +76,7 @@ QString Translator::query(bool top, bool view, Core* firstOut)
             }
             for (const Expr& k : first.keys) {
                 const QString name = k.sql.section(u'.', -1);
-                if (ordered.first(name, sameText, m_work)) continue;
+                if (ordered.first(name, equalIgnoringCase, m_work)) continue;
                 order << OrderItem{k, QString(), -1};
                 ordered.add(name, true);
             }
@@ -156,7 +156,7 @@ QList<Translator::OrderItem> Translator::orderBy(const Core& first)
                 if (first.items.size() <= kSearchedInARow) {
                     for (int k = 0; k < first.items.size(); ++k) {
                         ++m_work;
-                        if (!first.items[k].star && sameText(first.items[k].name, name)) {
+                        if (!first.items[k].star && equalIgnoringCase(first.items[k].name, name)) {
                             it.ref = k;
                             break;
                         }
@@ -169,7 +169,7 @@ QList<Translator::OrderItem> Translator::orderBy(const Core& first)
                         }
                         named = true;
                     }
-                    const int* k = names.first(name, sameText, m_work);
+                    const int* k = names.first(name, equalIgnoringCase, m_work);
                     it.ref = k ? *k : -1;
                 }
             }
