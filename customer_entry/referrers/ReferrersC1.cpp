@@ -8,10 +8,12 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "CustStoreC1.h"
+#include "CustStoreSale.h"
 #include "ErrorText.h"
 #include "Factory.h"
 #include "FlexGrid.h"
 #include "Format.h"
+#include "MasterLib.h"
 #include "FuncKeyBar.h"
 #include "MessageService.h"
 #include "MousePointer.h"
@@ -24,6 +26,9 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
 
 namespace ReferrersLib {
@@ -195,15 +200,31 @@ void PickColour(const QString& sex, QColor& colour)
 // purchase's lines, amounts of one category summed on the category's first
 // row. Customers are told apart by their unique key, never by their name,
 // so that two members of the same name keep their own blocks and sums.
-void FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QColor& colour, qint64& sumOut)
+// The customer's own block, built from the in-memory customer: adds his
+// total to the sum and answers the rows added, or -1 after a failure.
+using OwnRows = std::function<qint32(qint64& sum)>;
+
+bool FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QColor& colour, qint64& sumOut,
+              const OwnRows& ownRows = {})
 {
     FillState st;
+    bool ownDone = false;
     g.setRedraw(false);
     while (!rs.Eof()) {
         const QString key = Common::Trim(Text(rs, lay.key));
         if (lay.family && key == Common::Trim(ReferrersH1::pust_UniqueKey)) {
-            // The customer himself: registration leaves him out of the
-            // family rows; a host that hands him in gets no row for him.
+            // The customer himself shows as registration holds him in
+            // memory, once, where his first row would have gone.
+            if (!ownDone) {
+                ownDone = true;
+                const qint32 added = ownRows ? ownRows(st.sum) : 0;
+                if (added < 0) {
+                    g.setRedraw(true);
+                    return false;
+                }
+                st.rowCounter += added;
+                st.shown = false;
+            }
             rs.MoveNext();
             continue;
         }
@@ -285,6 +306,7 @@ void FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QCol
     g.horizontalScrollBar()->setValue(0);
     g.verticalScrollBar()->setValue(0);
     sumOut = st.sum;
+    return true;
 }
 
 } // namespace
@@ -405,7 +427,16 @@ bool ReferrersC1::prf_SetList()
     try {
         QColor colour = WindowColour();
         qint64 familySum = 0, referralSum = 0;
-        if (m_hasFamilyRs) FillGrid(*m_form->grdFamily, m_familyRs, kFamilyLayout, colour, familySum);
+        if (m_hasFamilyRs &&
+            !FillGrid(*m_form->grdFamily, m_familyRs, kFamilyLayout, colour, familySum, [this](qint64& sum) {
+                qint32 added = 0;
+                prfn_SetHonnin(sum, added);
+                return added;
+            })) {
+            m_familyRs = {};
+            m_syokaiRs = {};
+            return false;
+        }
         if (m_hasSyokaiRs) FillGrid(*m_form->grdSyokai, m_syokaiRs, kReferralLayout, colour, referralSum);
 
         m_form->lbl_Kanji_Mei->setText(ReferrersH1::pust_KanjiMei + QStringLiteral("　様"));
@@ -428,6 +459,207 @@ bool ReferrersC1::prf_SetList()
     m_familyRs = {};
     m_syokaiRs = {};
     return true;
+}
+
+namespace {
+
+// The number in a money text, or 0 when its trimmed text is not numeric.
+double NumericOrZero(const QString& text)
+{
+    const QString t = Common::Trim(text);
+    return Common::IsNumeric(t) ? Common::CDbl(t) : 0.0;
+}
+
+// The number in a money text, 0 for the empty text; other text that is no
+// number raises type mismatch.
+double NumberOrEmpty(const QString& text)
+{
+    const QString t = Common::Trim(text);
+    return t.isEmpty() ? 0.0 : Common::CDbl(t);
+}
+
+// Generic ascending order of grid cells: numbers as numbers when both cells
+// are numeric, else as text.
+int CompareGeneric(const QString& a, const QString& b)
+{
+    if (Common::IsNumeric(a) && Common::IsNumeric(b)) {
+        const double x = Common::CDbl(a), y = Common::CDbl(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+enum OwnColumn { cRelation = 0, cName = 1, cReferrer = 2, cAge = 3, cJob = 4, cDate = 5, cGoods = 6, cVisits = 7,
+                 cCategory = 8, cAmount = 9, cTotal = 10, cCode = 11, cHistory = 12, cGoodsCode = 13 };
+
+} // namespace
+
+void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
+{
+    Platform::FlexGrid& g = *m_form->grdFamily;
+    const int startRow = g.Rows();
+    try {
+        const auto& customer = ReferrersH1::puob_CustBase;
+        if (!customer) throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+        auto items = Outside::Factory::Create<Outside::MasterLibC5>(QStringLiteral("MasterLib.MasterLibC5"));
+        auto details = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+
+        // The newest purchase over glasses, contact lenses and other goods
+        // (hearing aids do not count), the visits and the customer's total.
+        const std::shared_ptr<CustStoreLib::CustStoreC10> kinds[] = {customer->URIAGE_GLASS(), customer->URIAGE_CONTACT(),
+                                                                     customer->URIAGE_OTHER()};
+        QString newest;
+        bool flags[3] = {false, false, false};
+        int visits = 0;
+        double total = 0;
+        for (int k = 0; k < 3; ++k) {
+            const auto& records = kinds[k];
+            for (int i = 1; i <= records->Count(); ++i) {
+                const auto record = records->Item(i);
+                ++visits;
+                const auto lines = record->URIAGE();
+                if (lines && lines->Count() > 0) {
+                    const QString date = record->SALE_DT();
+                    const bool later = k == 0 ? date >= newest : date > newest;
+                    if (later) {
+                        newest = date;
+                        std::fill(std::begin(flags), std::end(flags), false);
+                        flags[k] = true;
+                    } else if (date == newest) {
+                        flags[k] = true;
+                    }
+                }
+                for (int j = 1; lines && j <= lines->Count(); ++j) {
+                    const auto line = lines->Item(j);
+                    total += NumericOrZero(line->AMT()) - NumericOrZero(line->NEBIKI());
+                }
+            }
+        }
+        const QColor colour = customer->SEX() == 2 ? kFemaleColour : WindowColour();
+        const auto paintRow = [&](int row) {
+            g.setRow(row);
+            for (int c = 0; c <= cTotal; ++c) {
+                g.setCol(c);
+                g.setCellBackColor(colour);
+                g.setCellAlignment(kFamilyColumns[c].align);
+            }
+        };
+
+        const bool anyLine = flags[0] || flags[1] || flags[2];
+        if (!anyLine) {
+            g.AddItem(QString(13, QLatin1Char('\t')) + QLatin1Char('\t'));
+            paintRow(g.Rows() - 1);
+        } else {
+            // The lines of the newest purchase, ordered by category code,
+            // history number and goods code.
+            QList<QStringList> block;
+            for (int k = 0; k < 3; ++k) {
+                if (!flags[k]) continue;
+                const auto& records = kinds[k];
+                for (int i = 1; i <= records->Count(); ++i) {
+                    const auto record = records->Item(i);
+                    if (record->SALE_DT() != newest) continue;
+                    const auto lines = record->URIAGE();
+                    for (int j = 1; lines && j <= lines->Count(); ++j) {
+                        const auto line = lines->Item(j);
+                        QString code, category;
+                        if (!Common::Trim(line->GOODS_KBN()).isEmpty()) {
+                            code = Common::Format(line->GOODS_KBN(), QStringLiteral("000"));
+                            if (items->GetMITEMCD(code) == 0) category = items->ITEM_NM();
+                        }
+                        const double amount = std::floor(NumberOrEmpty(line->AMT()) - NumberOrEmpty(line->NEBIKI()));
+                        QStringList cells(14);
+                        cells[cGoods] = line->GOODS_NM();
+                        cells[cCategory] = category;
+                        cells[cAmount] = Common::Format(amount, QStringLiteral("#,##0"));
+                        cells[cCode] = code;
+                        cells[cHistory] = Common::Format(static_cast<double>(record->HISTORY_NO()), QStringLiteral("0000000000"));
+                        cells[cGoodsCode] = line->GOODS_CD();
+                        block.append(cells);
+                    }
+                }
+            }
+            std::stable_sort(block.begin(), block.end(), [](const QStringList& a, const QStringList& b) {
+                for (int c : {cCode, cHistory, cGoodsCode})
+                    if (const int d = CompareGeneric(a[c], b[c]); d != 0) return d < 0;
+                return false;
+            });
+            for (const QStringList& cells : block) {
+                g.AddItem(cells.join(QLatin1Char('\t')) + QLatin1Char('\t'));
+                paintRow(g.Rows() - 1);
+            }
+        }
+
+        // The customer's own values on the block's first row.
+        QString relation;
+        const double kbn = Common::Val(Common::Trim(customer->FAMILY_KBN()));
+        if (kbn == 1) {
+            relation = QStringLiteral("代表者");
+        } else if (kbn == 2) {
+            const QString code = Common::Trim(customer->FAMILY_CD());
+            if (Common::IsNumeric(code) && details->GetDETAIL(8, code) == 0) relation = Common::Trim(details->D_DETAIL_NM());
+        }
+        QString referrer;
+        if (ReferrersH1::puob_DBCon) {
+            Ado::Recordset rs;
+            rs.Open(ReferrerNameQuery(customer->YOBI3()), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
+            if (!rs.Eof()) referrer = Common::Trim(rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text());
+            rs.Close();
+        }
+        QString job;
+        if (ReferrersH1::AddinOn() && ReferrersH1::puob_DBCon) {
+            Ado::Recordset rs;
+            rs.Open(QStringLiteral("SELECT") + QStringLiteral(" MizarADD.Pelion.AITEMDTL.D_DETAIL_NM") +
+                        QStringLiteral(" FROM MizarADD.Pelion.ACSTM LEFT JOIN MizarADD.Pelion.AITEMDTL ON "
+                                       "MizarADD.Pelion.ACSTM.OCCUPT_KBN = MizarADD.Pelion.AITEMDTL.D_DETAIL_NO") +
+                        QStringLiteral(" WHERE MizarADD.Pelion.ACSTM.UNIQUE_KEY = ") + Ado::Sql::Key(customer->UNIQUE_KEY()) +
+                        QStringLiteral(" AND MizarADD.Pelion.AITEMDTL.D_ITEM_NO = 5"),
+                    *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
+            if (!rs.Eof()) job = Common::Trim(rs.Fields(QStringLiteral("D_DETAIL_NM")).Text());
+            rs.Close();
+        }
+        QString totalText;
+        if (total != 0) {
+            totalText = Common::Format(total, QStringLiteral("###,###,###,###"));
+            CheckedAdd(familySum, Common::CLng(total));
+        }
+        const QVariant values[] = {relation, Common::Trim(ReferrersH1::pust_KanjiMei), referrer,
+                                   prf_GetAge(customer->BIRTHDAY()), job, newest, QString::number(visits), totalText};
+        const int columns[] = {cRelation, cName, cReferrer, cAge, cJob, cDate, cVisits, cTotal};
+        for (int i = 0; i < 8; ++i) g.setTextMatrix(startRow, columns[i], prf_NullToStr(values[i]));
+
+        // One summed amount per category, on the category's first row.
+        if (anyLine) {
+            int groupRow = startRow;
+            QString groupName = g.TextMatrix(startRow, cCategory);
+            double groupAmount = NumberOrEmpty(g.TextMatrix(startRow, cAmount));
+            const int last = g.Rows() - 1;
+            for (int r = startRow + 1; r <= last; ++r) {
+                const QString name = g.TextMatrix(r, cCategory);
+                if (name == groupName) {
+                    groupAmount += NumberOrEmpty(g.TextMatrix(r, cAmount));
+                    g.setTextMatrix(r, cCategory, {});
+                    g.setTextMatrix(r, cAmount, {});
+                } else {
+                    g.setTextMatrix(groupRow, cAmount, Common::Format(groupAmount, kAmountPattern));
+                    groupRow = r;
+                    groupName = name;
+                    groupAmount = NumberOrEmpty(g.TextMatrix(r, cAmount));
+                }
+            }
+            if (groupRow != last) g.setTextMatrix(groupRow, cAmount, Common::Format(groupAmount, kAmountPattern));
+        }
+        result = g.Rows() - startRow;
+    } catch (const Platform::ComError& e) {
+        Platform::ErrorMsgBox(e.Number(), e.Description(), QStringLiteral("ReferrersC1:prfn_SetHonnin Event"));
+        result = -1;
+    } catch (const Common::ValueError& e) {
+        Platform::ErrorMsgBox(e.Number(), e.Description(), QStringLiteral("ReferrersC1:prfn_SetHonnin Event"));
+        result = -1;
+    } catch (const std::exception& e) {
+        Platform::ErrorMsgBox(0, QString::fromUtf8(e.what()), QStringLiteral("ReferrersC1:prfn_SetHonnin Event"));
+        result = -1;
+    }
 }
 
 QString ReferrersC1::ReferrerNameQuery(double uniqueKey)

@@ -61,6 +61,7 @@ private:
     void prs_InitGrid();
     bool prf_SetList();
     void prs_Print(int mode);
+    void prfn_SetHonnin(qint64& familySum, qint32& result);
 
     std::unique_ptr<ReferrersF1> m_form;
     Ado::Recordset m_familyRs, m_syokaiRs;

@@ -9,6 +9,8 @@
 #include "ReferrersH1.h"
 
 #include "Clock.h"
+#include "CustStoreC1.h"
+#include "MasterLib.h"
 #include "Factory.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
@@ -159,6 +161,51 @@ QString PdfText(const QList<Page>& pages, const QString& dir)
     return text;
 }
 
+// The customer 1004 as registration holds him in memory: purchases the
+// database does not have yet. The newest day (2026/12/01) has glasses and
+// other goods; an older glasses and contact-lens purchase, an empty record
+// and a newer hearing-aid sale that must not count.
+std::shared_ptr<CustStoreLib::CustStoreC1> InMemoryCustomer()
+{
+    auto c = std::make_shared<CustStoreLib::CustStoreC1>();
+    c->setUNIQUE_KEY(kCustomer);
+    c->setSEX(1);
+    c->setBIRTHDAY(QStringLiteral("1990/01/01"));
+    c->setFAMILY_KBN(QStringLiteral("2"));
+    c->setFAMILY_CD(QStringLiteral("3"));
+    c->setYOBI3(2001);
+    auto line = [](const std::shared_ptr<CustStoreLib::CustStoreC11>& record, const char* kind, const char* name,
+                   const char* code, const char* amount, const char* discount = "") {
+        auto l = record->URIAGE()->Add(kind, QString::fromUtf8(name), code, "1", amount, amount, {}, {}, 0);
+        l->setNEBIKI(discount);
+    };
+    auto glass = c->URIAGE_GLASS()->Add("001", kCustomer, 1, 1, "2026/12/01");
+    line(glass, "2", "LS-右", "L-R", "10000", "1000");
+    line(glass, "1", "FR-9", "F-9", "30000");
+    line(glass, "2", "LS-左", "L-L", "10000");
+    line(c->URIAGE_GLASS()->Add("001", kCustomer, 1, 2, "2025/01/01"), "1", "FR-old", "F-0", "5000");
+    line(c->URIAGE_CONTACT()->Add("001", kCustomer, 2, 1, "2026/11/01"), "3", "CL", "C-1", "4000");
+    auto other = c->URIAGE_OTHER()->Add("001", kCustomer, 3, 3, "2026/12/01");
+    line(other, "5", "SG", "S-1", "8000");
+    line(other, "9", "X-未登録", "X-1", "100");
+    c->URIAGE_OTHER()->Add("001", kCustomer, 3, 4, "2026/12/02");
+    line(c->URIAGE_HOCHO()->Add("001", kCustomer, 4, 1, "2027/01/01"), "4", "HA", "H-1", "99999");
+    return c;
+}
+
+// Masters and system parameters read through the test database.
+struct Masters {
+    explicit Masters(ShopTest::TestDb& db)
+        : sysParm("SysCommon.SysCommonC2", [cs = db.connectionString()] { return std::make_shared<SysCommon::SysCommonC2>(cs); }),
+          items("MasterLib.MasterLibC5", [cs = db.connectionString()] { return std::make_shared<Outside::MasterLibC5>(cs); }),
+          details("MasterLib.MasterLibC6", [cs = db.connectionString()] { return std::make_shared<Outside::MasterLibC6>(cs); })
+    {
+    }
+    Outside::ScopedRegistration<SysCommon::SysCommonC2> sysParm;
+    Outside::ScopedRegistration<Outside::MasterLibC5> items;
+    Outside::ScopedRegistration<Outside::MasterLibC6> details;
+};
+
 const QDateTime kNow(QDate(2026, 12, 13), QTime(10, 20, 30));
 
 } // namespace
@@ -177,6 +224,9 @@ private slots:
     void previewShowsBothListsAndClosesOnF12AndItsCloseTool();
     void closingTheWindowRaisesShowEndWithZero();
     void aFillThatFailsClosesTheWindowAgain();
+    void theCustomersOwnBlockComesFromTheInMemoryCustomer_data() { ShopTest::addEngineRows(); }
+    void theCustomersOwnBlockComesFromTheInMemoryCustomer();
+    void aFailedOwnBlockShowsItsErrorAndClosesTheWindow();
     void agesAndValueConversions_data();
     void agesAndValueConversions();
     void screenshotsForReview();
@@ -431,6 +481,75 @@ void tst_Referrers::aFillThatFailsClosesTheWindowAgain()
     QVERIFY(!host.form().isVisible());
     QCOMPARE(host.ends, QList<qint16>{0});
     QCOMPARE(msgs.Count(), 0);
+}
+
+void tst_Referrers::theCustomersOwnBlockComesFromTheInMemoryCustomer()
+{
+    SHOP_TEST_DB(db);
+    Platform::ScriptedMessageService msgs;
+    Common::ClockOverride clock(kNow);
+    LoadFamily(db->connection());
+    Masters masters(*db);
+    // A host whose family rows include the customer: his block is built in
+    // his place (after the wife, by birth date) from memory, not from his
+    // (purchase-less) database row.
+    ReferrersC1 list;
+    list.setObjConnect(&db->connection());
+    list.setCustBase(InMemoryCustomer());
+    list.setFamily_Rs(db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", "")));
+    list.setSyokaisya_Rs(db->connection().Query(ReferralSql()));
+    list.setKanji_Mei(QStringLiteral("山田 一郎"));
+    list.setInt_Unique_Key(2001);
+    list.setUnique_Key(kCustomer);
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0);
+    const Platform::FlexGrid& f = *list.Window()->grdFamily;
+    auto row = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < f.Cols(); ++c) cells << f.TextMatrix(r, c);
+        return cells.join('|');
+    };
+    QCOMPARE(f.Rows(), 11);
+    QCOMPARE(row(4), QStringLiteral("妻|山田 花子||63||2026/10/10|CL-1DAY|2|コンタクトレンズ|5,000|5,000|||"));
+    // The newest day's lines of glasses and other goods, ordered by category
+    // code, history number and goods code; one summed amount per category;
+    // visits count every record but the hearing aid's; the total is the
+    // in-memory lines' amounts less discounts (49,000 + 5,000 + 4,000 + 8,100).
+    QCOMPARE(row(5), QStringLiteral("長女|山田 一郎|田中 紹介|36||2026/12/01|FR-9|5|フレーム|30,000|66,100|001|0000000001|F-9"));
+    QCOMPARE(row(6), QStringLiteral("||||||LS-左||眼鏡レンズ|19,000||002|0000000001|L-L"));
+    QCOMPARE(row(7), QStringLiteral("||||||LS-右|||||002|0000000001|L-R"));
+    QCOMPARE(row(8), QStringLiteral("||||||SG||サングラス|8,000||005|0000000003|S-1"));
+    // A category missing from the master: no name, its code kept; the last
+    // row of the grid keeps its own amount text.
+    QCOMPARE(row(9), QStringLiteral("||||||X-未登録|||100||009|0000000003|X-1"));
+    QCOMPARE(row(10), QStringLiteral("長女|山田 花子||26||2026/09/09|SG-SUN|1|サングラス|8,000|8,000|||"));
+    QCOMPARE(list.Window()->lblFGokei->text(), QStringLiteral("151,100"));
+    QCOMPARE(msgs.Count(), 0);
+}
+
+void tst_Referrers::aFailedOwnBlockShowsItsErrorAndClosesTheWindow()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Platform::ScriptedMessageService msgs;
+    LoadFamily(db->connection());
+    Masters masters(*db);
+    Outside::ScopedRegistration<Outside::MasterLibC5> broken("MasterLib.MasterLibC5", []() -> std::shared_ptr<Outside::MasterLibC5> {
+        throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
+    });
+    ReferrersC1 list;
+    QList<qint16> ends;
+    QObject::connect(&list, &ReferrersC1::ShowEnd, [&](qint16& v) { ends.append(v); });
+    list.setObjConnect(&db->connection());
+    list.setCustBase(InMemoryCustomer());
+    list.setFamily_Rs(db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", "")));
+    list.setUnique_Key(kCustomer);
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 1);
+    QVERIFY(!list.Window()->isVisible());
+    QCOMPARE(ends, QList<qint16>{0});
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("ReferrersC1:prfn_SetHonnin Event"));
+    QVERIFY(msgs.Last().text.startsWith(QStringLiteral("429 : ")));
 }
 
 void tst_Referrers::agesAndValueConversions_data()
