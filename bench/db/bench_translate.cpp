@@ -1,6 +1,7 @@
-// The translator's cost on long statements: flat expressions and LIKE
-// patterns of doubling length, on both engines. Time per character stays
-// level when translation is linear in the statement's length.
+// The translator's cost on long statements: flat expressions, LIKE
+// patterns, GROUP BY and ORDER BY lists and FROM lists of doubling length,
+// on both engines. Time per character stays level when translation is
+// linear in the statement's length.
 //
 //   bench_translate [largest terms]   (default 32000)
 
@@ -27,6 +28,14 @@ QString joined(const QString& term, const QString& op, int terms)
     return s;
 }
 
+// `n` pieces made from a pattern in which %1 stands for the piece's number.
+QString list(const char* pattern, int n, const char* separator = ", ")
+{
+    QStringList parts;
+    for (int k = 0; k < n; ++k) parts << QString::fromLatin1(pattern).arg(k);
+    return parts.join(QLatin1String(separator));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,6 +46,14 @@ int main(int argc, char** argv)
                          Table{QStringLiteral("CBASE"),
                                {{"CUBS_UNIQUE_KEY", ColumnType::Integer}, {"CUBS_KANA_MEI", ColumnType::Text}},
                                {"CUBS_UNIQUE_KEY"}});
+    // Tables W<k> of one text column C<k> each, and WIDE with all of them.
+    Table wide{QStringLiteral("WIDE"), {}, {QStringLiteral("C0")}};
+    for (int k = 0; k < largest; ++k) {
+        const QString c = QStringLiteral("C%1").arg(k);
+        schema.tables.insert(QStringLiteral("w%1").arg(k), Table{QStringLiteral("W%1").arg(k), {{c, ColumnType::Text}}, {c}});
+        wide.columns << Column{c, ColumnType::Text};
+    }
+    schema.tables.insert(QStringLiteral("wide"), wide);
     struct Shape {
         const char* name;
         QString (*make)(int);
@@ -54,6 +71,15 @@ int main(int argc, char** argv)
         {"LIKE '[[[...'", [](int n) {
              return QStringLiteral("SELECT 1 FROM CBASE WHERE CUBS_KANA_MEI LIKE '") + QString(n * 4, u'[')
                  + QStringLiteral("a]'");
+         }},
+        {"GROUP BY columns", [](int n) {
+             return QStringLiteral("SELECT ") + list("C%1", n) + QStringLiteral(" FROM WIDE GROUP BY ") + list("WIDE.C%1", n);
+         }},
+        {"ORDER BY names", [](int n) {
+             return QStringLiteral("SELECT ") + list("C%1 AS A%1", n) + QStringLiteral(" FROM WIDE ORDER BY ") + list("A%1", n);
+         }},
+        {"FROM tables", [](int n) {
+             return QStringLiteral("SELECT 1 FROM ") + list("W%1 t%1", n) + QStringLiteral(" WHERE ") + list("C%1 = 'x'", n, " AND ");
          }},
     };
     // Once before measuring, so that the allocator has grown its heap.

@@ -165,8 +165,15 @@ void FieldBase::setOwnEnabled(bool value)
     setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void FieldBase::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    m_sync.changed(*this, event);
+}
+
 void FieldBase::setEnabled(bool value)
 {
+    m_sync.ownEnabled(*this, value);
     if (m_readOnly)
         return;
     setOwnEnabled(value);

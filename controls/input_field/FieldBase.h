@@ -5,6 +5,7 @@
 // only pass through to the inner box.
 
 #include "InnerEdit.h"
+#include "InputField.h"
 #include "InputFieldEnums.h"
 
 #include <QColor>
@@ -18,7 +19,7 @@ class PropertyBag;
 
 namespace InputFieldCtl {
 
-class FieldBase : public QWidget, protected InnerEditOwner {
+class FieldBase : public QWidget, public InputField, protected InnerEditOwner {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
 public:
@@ -48,8 +49,9 @@ public:
 
     // The control's own enabled state; the inner box stays as it is while
     // read-only, so its text keeps its colour. Ignored while read-only.
-    bool Enabled() const { return m_ownEnabled; }
-    void setEnabled(bool value);
+    QWidget* widget() override { return this; }
+    bool Enabled() const override { return m_ownEnabled; }
+    void setEnabled(bool value) override;
     bool Locked() const { return m_box->isReadOnly(); }
     void setLocked(bool value);
     virtual int Appearance() const { return m_appearance; }
@@ -63,8 +65,8 @@ public:
     void setForeColor(const QColor& color);
     int Alignment() const;
     void setAlignment(int value);
-    QFont Font() const { return m_box->font(); }
-    void setFont(const QFont& font) { m_box->setFont(font); }
+    QFont Font() const override { return m_box->font(); }
+    void setFont(const QFont& font) override { m_box->setFont(font); }
     double FontSize() const { return m_box->font().pointSizeF(); }
     void setFontSize(double size);
     bool FontBold() const { return m_box->font().bold(); }
@@ -102,8 +104,8 @@ public:
     void Refresh() { m_box->update(); }
 
     // The saved design data of the field on its host form.
-    virtual void ReadProperties(const Platform::PropertyBag& bag) = 0;
-    virtual void WriteProperties(Platform::PropertyBag& bag) const = 0;
+    void ReadProperties(const Platform::PropertyBag& bag) override = 0;
+    void WriteProperties(Platform::PropertyBag& bag) const override = 0;
 
     // The inner box (tests and hosts that lay it out).
     InnerEdit* box() const { return m_box; }
@@ -157,6 +159,7 @@ protected:
     void innerDblClick() override { emit DblClick(); }
     void innerMouse(int kind, int button, int shift, double x, double y) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     void setOwnEnabled(bool value);
     // The border the box shows for Appearance and BorderStyle.
@@ -179,6 +182,7 @@ protected:
     int m_saveAppearance = 1;       // appearance to restore when read-only ends
     bool m_savedEnabled = true;     // saved as "Enabled2"
     bool m_ownEnabled = true;
+    WidgetSync m_sync;
     int m_appearance = 1;
     int m_borderStyle = 1;
     int m_imeMode = 0;

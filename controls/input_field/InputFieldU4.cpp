@@ -510,8 +510,17 @@ void InputFieldU4::setReadOnlyBackColor(const QColor& color)
         paintBoxes(color);
 }
 
+void InputFieldU4::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The constructor sets the design font before the parts exist.
+    if (m_unit)
+        m_sync.changed(*this, event);
+}
+
 void InputFieldU4::setEnabled(bool value)
 {
+    m_sync.ownEnabled(*this, value);
     if (m_readOnly)
         return;
     setOwnEnabled(value);

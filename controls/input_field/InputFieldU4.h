@@ -4,6 +4,7 @@
 // them. Positions and sizes are in twips, as the screens give them.
 
 #include "InnerEdit.h"
+#include "InputField.h"
 #include "InputFieldEnums.h"
 
 #include <QComboBox>
@@ -46,7 +47,7 @@ private:
     InputFieldU4* m_owner;
 };
 
-class InputFieldU4 : public QWidget, protected InnerEditOwner {
+class InputFieldU4 : public QWidget, public InputField, protected InnerEditOwner {
     Q_OBJECT
     Q_PROPERTY(QString Text READ DateText WRITE setDateText)
 public:
@@ -101,8 +102,9 @@ public:
     void setReadOnly(bool value);
     QColor ReadOnlyBackColor() const { return m_readOnlyBackColor; }
     void setReadOnlyBackColor(const QColor& color);
-    bool Enabled() const { return m_ownEnabled; }
-    void setEnabled(bool value);
+    QWidget* widget() override { return this; }
+    bool Enabled() const override { return m_ownEnabled; }
+    void setEnabled(bool value) override;
     int Date_Appearance() const;
     void setDate_Appearance(int value);
     QColor DateGengo_BackColor() const;
@@ -111,8 +113,8 @@ public:
     void setAge_BackColor(const QColor& color);
     QColor ForeColor() const;
     void setForeColor(const QColor& color);
-    QFont Font() const { return font(); }
-    void setFont(const QFont& f);
+    QFont Font() const override { return font(); }
+    void setFont(const QFont& f) override;
     double FontSize() const { return font().pointSizeF(); }
     void setFontSize(double size);
     QString Date_Format() const;
@@ -164,8 +166,8 @@ public:
     double TextWidth(const QString& str) const;
 
     // The saved design data of the field on its host form.
-    void ReadProperties(const Platform::PropertyBag& bag);
-    void WriteProperties(Platform::PropertyBag& bag) const;
+    void ReadProperties(const Platform::PropertyBag& bag) override;
+    void WriteProperties(Platform::PropertyBag& bag) const override;
 
     QString Gengo_List(int index) const;
     void setGengo_List(int index, const QString& era);
@@ -221,6 +223,7 @@ protected:
     void innerChanged() override { emit DateChange(); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -258,10 +261,10 @@ private:
     TwipRect m_ageRect{510, 560, 450, 315};
     TwipRect m_unitRect{1020, 560, 360, 315};
 
-    EraCombo* m_era;
-    MaskEdit* m_date;
-    QLabel* m_age;
-    QLabel* m_unit;
+    EraCombo* m_era = nullptr;
+    MaskEdit* m_date = nullptr;
+    QLabel* m_age = nullptr;
+    QLabel* m_unit = nullptr;
     QString m_mask;
     QString m_format;
     bool m_maskFormatDisp = false;
@@ -278,6 +281,7 @@ private:
     int m_savedAppearance = 1;
     bool m_savedEnabled = true;
     bool m_ownEnabled = true;
+    WidgetSync m_sync;
     int m_datePitch = 200;
     int m_agePitch = 200;
     bool m_dateVisible = true;

@@ -67,8 +67,15 @@ void InputFieldU5::setOwnEnabled(bool value)
     setFocusPolicy(value ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void InputFieldU5::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    m_sync.changed(*this, event);
+}
+
 void InputFieldU5::setEnabled(bool value)
 {
+    m_sync.ownEnabled(*this, value);
     setOwnEnabled(value);
     if (!m_noUseDisableColor)
         m_box->setEnabled(value);

@@ -4,6 +4,7 @@
 // the grid of quarter steps), messages on request and display rules.
 
 #include "InnerEdit.h"
+#include "InputField.h"
 #include "LensPower.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class PropertyBag;
 
 namespace InputFieldCtl {
 
-class InputFieldU5 : public QWidget, protected InnerEditOwner {
+class InputFieldU5 : public QWidget, public InputField, protected InnerEditOwner {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
 public:
@@ -50,8 +51,9 @@ public:
     bool OutputZero() const { return m_outputZero; }
     void setOutputZero(bool on) { m_outputZero = on; }
     void setNoUseDisableColor(bool on) { m_noUseDisableColor = on; }
-    bool Enabled() const { return m_ownEnabled; }
-    void setEnabled(bool value);
+    QWidget* widget() override { return this; }
+    bool Enabled() const override { return m_ownEnabled; }
+    void setEnabled(bool value) override;
     int Alignment() const;
     void setAlignment(int value);
     QColor BackColor() const { return m_box->backColor(); }
@@ -60,8 +62,8 @@ public:
     void setForeColor(const QColor& c) { m_box->setLook(m_box->border(), m_box->backColor(), c); }
     int BorderStyle() const { return m_box->border() == InnerEdit::borderNone ? 0 : 1; }
     void setBorderStyle(int value);
-    QFont Font() const { return m_box->font(); }
-    void setFont(const QFont& font) { m_box->setFont(font); }
+    QFont Font() const override { return m_box->font(); }
+    void setFont(const QFont& font) override { m_box->setFont(font); }
 
     // Selects the whole text (no test of content or state).
     void TextHanten();
@@ -74,8 +76,8 @@ public:
 
     // The saved design data of the field on its host form. Enabled goes to
     // the control alone, so a field saved disabled keeps its box's colours.
-    void ReadProperties(const Platform::PropertyBag& bag);
-    void WriteProperties(Platform::PropertyBag& bag) const;
+    void ReadProperties(const Platform::PropertyBag& bag) override;
+    void WriteProperties(Platform::PropertyBag& bag) const override;
 
     InnerEdit* box() const { return m_box; }
 
@@ -98,6 +100,7 @@ protected:
     void innerDblClick() override { emit DblClick(); }
     void innerMouse(int kind, int button, int shift, double x, double y) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int prf_KeyCheck(int k) const;
@@ -118,6 +121,7 @@ private:
     bool m_outputZero = true;
     bool m_noUseDisableColor = false;
     bool m_ownEnabled = true;
+    WidgetSync m_sync;
 };
 
 } // namespace InputFieldCtl

@@ -92,6 +92,12 @@ void FlexGrid::setFixedCols(int n)
     paintFixed();
 }
 
+void FlexGrid::checkCol(int col) const
+{
+    if (col < 0 || col >= columnCount())
+        throw ComError(errSubscriptOutOfRange, QStringLiteral("Subscript out of range"), QStringLiteral("FlexGrid"));
+}
+
 void FlexGrid::checkCell(int row, int col) const
 {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount())
@@ -236,13 +242,14 @@ void FlexGrid::setColSel(int col)
 
 int FlexGrid::ColWidth(int col) const
 {
-    checkCell(0, col);
+    checkCol(col);
     return PixelsToTwips(columnWidth(col));
 }
 
 void FlexGrid::setColWidth(int col, int twips)
 {
-    checkCell(0, col);
+    // A grid without rows has its column widths set too.
+    checkCol(col);
     setColumnWidth(col, twips < 0 ? horizontalHeader()->defaultSectionSize() : TwipsToPixels(twips));
 }
 
@@ -326,13 +333,13 @@ void FlexGrid::Clear()
 
 int FlexGrid::ColAlignment(int col) const
 {
-    checkCell(0, col);
+    checkCol(col);
     return m_colAlign.value(col, flexAlignGeneral);
 }
 
 void FlexGrid::setColAlignment(int col, int alignment)
 {
-    checkCell(0, col);
+    checkCol(col);
     m_colAlign[col] = alignment;
     for (int r = m_fixedRows; r < rowCount(); ++r)
         applyAlignment(cell(r, col), alignment);

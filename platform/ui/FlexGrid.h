@@ -122,6 +122,7 @@ protected:
 private:
     QTableWidgetItem* cell(int row, int col) const;
     void checkCell(int row, int col) const;
+    void checkCol(int col) const;
     void moveCurrent(int row, int col, int rowSel, int colSel, bool fromUser);
     void applySelection();
     void paintFixed();

@@ -69,6 +69,9 @@ void KeyCharMaps(QString* from, QString* to);
 // The translation without the one-pass form of plain inserts (tests compare
 // the two).
 QString TranslateGeneral(const QString& sql, Engine engine, const SchemaInfo& schema);
+// The name comparisons the general path makes for a statement: they grow
+// with its length (tests hold the translator to that without a clock).
+qint64 TranslationWork(const QString& sql, Engine engine, const SchemaInfo& schema);
 // The one-pass form: the engine text of a plain insert, or nothing when the
 // text has another shape or a value the general path would refuse.
 std::optional<QString> TranslatePlainInsert(const QString& sql, const SchemaInfo& schema);

@@ -1,0 +1,201 @@
+// The save of one slip page through SlipSaveC1 against the same rows
+// written raw: a new sale of five lines (two goods, a processing line, the
+// tax line and a cash payment), paid in full, under a slip number the slip
+// already shows.
+//
+//   bench_slip_save [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
+//
+// Through SlipSaveC1: its own connection and transaction, the key drawn
+// from RSYSTEM and checked, the inquiry row, the header and five lines, the
+// counters, the reception, progress and stock steps (the stand-ins, which
+// write nothing), the export parameter read, the commit and the release of
+// the slip lock. Raw: the same counter statements and rows in one
+// transaction on an open connection. Rounds alternate between the sides;
+// figures are medians.
+
+#include "Ado.h"
+#include "RecordLock.h"
+#include "SaleTran.h"
+#include "ScriptedMessageService.h"
+#include "SlipSaveC1.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+#include "TableCatalogue.h"
+#include "TestDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace SaleTranLib;
+
+namespace {
+
+Common::Currency Yen(qint64 n) { return Common::Currency::FromInteger(n); }
+
+SaleTranC4 Line(const char* kind, const char* meisai, const char* goods, qint64 sell, const char* bc, const char* bunrui)
+{
+    SaleTranC4 l;
+    l.SYORI_KBN = QLatin1String(kind);
+    l.MEISAI_CD = QLatin1String(meisai);
+    l.TORI_CD1 = QLatin1String(meisai);
+    l.TORI_CD2 = QStringLiteral("00");
+    l.GOODS_CD = QLatin1String(goods);
+    l.GOODS_NAME = QLatin1String(goods);
+    l.BC_KBN = QLatin1String(bc);
+    l.BUNRUI_CD = QLatin1String(bunrui);
+    l.QTY = 1;
+    l.JTANKA = l.HYOJI_MNY = l.SELL_MNY = Yen(sell);
+    l.TAX_KBN = QStringLiteral("0");
+    return l;
+}
+
+struct Page {
+    std::shared_ptr<SaleTranC1> h = std::make_shared<SaleTranC1>();
+    std::shared_ptr<SaleTranC3> m = std::make_shared<SaleTranC3>();
+};
+
+Page Sale()
+{
+    Page p;
+    SaleTranC2 head;
+    head.TOTAL_MNY = Yen(30000);
+    head.TAX_MNY = Yen(3000);
+    head.INTOTAL_MNY = head.IN_MNY = head.INCASH_MNY = Yen(33000);
+    head.GOODS_KBN = QStringLiteral("1");
+    head.LNS_NAME = QStringLiteral("遠近 1.60");
+    head.FRM_NAME = QStringLiteral("Frame");
+    head.TANTOU_CD = QStringLiteral("0000007");
+    p.h->Add(head);
+    p.m->Add(Line("1", "01", "LENS-1", 20000, "01", "012"));
+    p.m->Add(Line("1", "02", "FRAME-1", 10000, "02", "034"));
+    p.m->Add(Line("1", "09", "", 0, "", "920"));
+    p.m->Add(Line("2", "61", "", 3000, "", ""));
+    p.m->Add(Line("3", "71", "", 33000, "", ""));
+    return p;
+}
+
+// A table's columns in table order: the raw rows give every column, in order.
+QString Cols(const char* table) { return ShopSchema::Columns(QLatin1String(table)).join(QStringLiteral(", ")); }
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class F>
+double Micros(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1000.0;
+}
+
+// The rows of a sale, as literal statements, under a key drawn the way the
+// save draws it.
+void RawSave(Ado::Connection& cn, const Page& p, int round)
+{
+    using namespace Ado::Sql;
+    const QString inq = QStringLiteral("012%1").arg(900000000 + round, 10, 10, QLatin1Char('0'));
+    const QString now = Stamp(QDateTime::currentDateTime());
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1 WHERE ST_TEIGI_CD = '1'"));
+    auto rs = cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ST_TEIGI_CD = '1'"));
+    const qint64 key = 12000000 + rs.Fields(0).Value().toLongLong() - 1;
+    rs.Close();
+    cn.Query(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH WHERE TH_SHOP_CD = '012' AND TH_SHOPSUB_CD = '00' AND TH_UNIQ_KEY = ") + Integer(key)).Close();
+    cn.Execute(QStringLiteral("INSERT INTO RINQ (") + Cols("RINQ") + QStringLiteral(") VALUES (") +
+               Text(inq) + QStringLiteral(", '012', '00', 'ｶﾅ', '漢字', '03', '090', '1', 44, '0', NULL, NULL)"));
+    const SaleTranC2& h = *p.h->Item(1);
+    cn.Execute(QStringLiteral("INSERT INTO RTRANH (") + Cols("RTRANH") + QStringLiteral(") VALUES ('012', '00', ") +
+               Integer(key) + QStringLiteral(", ") + Text(inq) + QStringLiteral(", '2026/12/01', '01', '', '00', '', '', NULL, NULL, NULL, '', ") + Text(h.TANTOU_CD) +
+               QStringLiteral(", '', '', '', '1', '', ") + Text(h.LNS_NAME) + QStringLiteral(", ") + Text(h.FRM_NAME) +
+               QStringLiteral(", '', 30000, 33000, 33000, 33000, 0, 0, 0, 3000, 0, 0, 0, 0, 0, 0, 0, '', '', '', '', '0', NULL, '0', NULL, '0', NULL, ") + now + QStringLiteral(")"));
+    int lineNo = 1;
+    for (const auto& l : *p.m)
+        cn.Execute(QStringLiteral("INSERT INTO RTRANM (") + Cols("RTRANM") + QStringLiteral(") VALUES ('012', '00', ") +
+                   Integer(key) + QStringLiteral(", ") + Integer(lineNo++) + QStringLiteral(", '01', ") + Text(inq) + QStringLiteral(", ") +
+                   Text(l->TORI_CD1) + QStringLiteral(", '00', ") + Text(l->MEISAI_CD) + QStringLiteral(", ") + Text(l->BC_KBN) +
+                   QStringLiteral(", ") + Text(l->GOODS_CD) + QStringLiteral(", ") + Text(l->GOODS_NAME) + QStringLiteral(", '', 1, ") +
+                   Number(l->SELL_MNY.ToString()) + QStringLiteral(", 0, 0, 0, 0, ") + Number(l->SELL_MNY.ToString()) + QStringLiteral(", ") +
+                   Number(l->SELL_MNY.ToString()) + QStringLiteral(", 0, '0', '0', 0, 0, 0, '', '0', NULL, ") + Text(l->BUNRUI_CD) +
+                   QStringLiteral(", ") + now + QStringLiteral(")"));
+    rs = cn.Query(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM WHERE ST_TEIGI_CD = '1'"));
+    const QString old = rs.Fields(0).Text();
+    rs.Close();
+    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ") + Text(QStringLiteral("%1").arg(old.toInt() + 1, 5, 10, QLatin1Char('0'))) +
+               QStringLiteral(" WHERE ST_TEIGI_CD = '1' AND ST_NEW_INQ_NO = ") + Text(old));
+    cn.CommitTrans();
+}
+
+void Bench(const QString& engine, int rounds)
+{
+    const auto db = ShopTest::TestDb::forEngine(engine);
+    if (!db) {
+        std::puts("PostgreSQL skipped: SHOP_TEST_PG is not set");
+        return;
+    }
+    const ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"),
+                                          QStringLiteral("000001"), QStringLiteral("012"));
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
+    const char* name = engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite";
+    const Page page = Sale();
+    auto save = [&](int round) {
+        SlipSaveLib::SlipSaveC1 s;
+        s.setTranH(page.h);
+        s.setTranM(page.m);
+        s.setInqNo(QStringLiteral("012%1").arg(round, 10, 10, QLatin1Char('0')));
+        s.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        s.setKanaName(QStringLiteral("ｶﾅ"));
+        s.setKanjiName(QStringLiteral("漢字"));
+        s.setSex(QStringLiteral("1"));
+        s.setAge(44);
+        if (s.Update().isValid())
+            throw Platform::ComError(1, QStringLiteral("the save failed"));
+    };
+    for (int i = 0; i < 5; ++i) {  // warm: connections pooled, statements prepared
+        save(1000000 + i);
+        RawSave(cn, page, 1000000 + i);
+    }
+    std::vector<double> model, raw, unlock, parameter;
+    for (int i = 0; i < rounds; ++i) {
+        model.push_back(Micros([&] { save(i); }));
+        raw.push_back(Micros([&] { RawSave(cn, page, i); }));
+        if (i % 4 == 0) {
+            unlock.push_back(Micros([] { Outside::RecordLock().UnlockRecord(QStringLiteral("DENPYO"), QStringLiteral("1")); }));
+            parameter.push_back(Micros([] { SysCommon::SysCommonC2().GetSysParm(1060); }));
+        }
+    }
+    const double m = Median(model), r = Median(raw);
+    std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH at the end: raw %.1f us; SlipSaveC1.Update %.1f us (%.2fx raw)\n",
+                name, rounds, db->count(QStringLiteral("RTRANH")), r, m, r > 0 ? m / r : 0);
+    std::printf("%-10s   of which outside the rows: the slip lock released after the commit %.1f us, the export parameter read %.1f us\n",
+                name, Median(unlock), Median(parameter));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    Platform::ScriptedMessageService messages;
+    try {
+        Bench(QStringLiteral("sqlite"), rounds);
+        Bench(QStringLiteral("pg"), rounds);
+    } catch (const Platform::ComError& e) {
+        std::fprintf(stderr, "error %ld: %s %s\n", e.Number(), qPrintable(e.Description()), qPrintable(messages.Codes().join(u' ')));
+        return 1;
+    }
+    if (messages.Count() > 0) {
+        std::fprintf(stderr, "messages were shown: %s\n", qPrintable(messages.Codes().join(QLatin1Char(' '))));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,463 @@
+// The petty cash program as a clerk uses it: a day loaded, lines added,
+// corrected and removed with keys, saved with "01 更新", and every row of
+// ROTHERH and ROTHERM and the counter checked on both engines; a save that
+// fails part-way writes nothing and keeps the lines; two terminals saving
+// at once take distinct keys.
+
+#include "PettyCashC1.h"
+#include "PettyCashC2.h"
+#include "PettyCashF1.h"
+#include "PettyCashU1.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "PropertyBag.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "Twips.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+#include <thread>
+
+using namespace PettyCashApp;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QDate kDay(2026, 12, 13);
+
+void storeSlip(Ado::Connection& cn, const QString& shop, qint64 key, const QDate& day, const QString& kind,
+               const QList<QPair<QString, qint64>>& lines)
+{
+    PettyCashC1 rec;
+    rec.setConnection(&cn);
+    rec.OH_SHOP_CD = shop;
+    rec.OH_UNIQ_KEY = key;
+    rec.OH_SLIP_DATE = day;
+    rec.OH_GYOUMU_CD = kind;
+    rec.OH_TANTOU_CD = QStringLiteral("0001");
+    rec.OH_WK_SHOP_CD = shop;
+    rec.OH_MENTE_FLG = QStringLiteral("0");
+    rec.setLineSu(int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i) {
+        PettyLine& l = rec.Line(i);
+        l.OM_SHOP_CD = shop;
+        l.OM_UNIQ_KEY = key;
+        l.OM_LINE_NO = qint16(i + 1);
+        l.OM_YOUTO_CD = lines[i].first;
+        l.OM_IO_MNY = Common::Currency::FromInteger(lines[i].second);
+        l.OM_TEKIYOU = QStringLiteral("既存%1").arg(i + 1);
+        l.OM_MENTE_FLG = QStringLiteral("0");
+    }
+    QCOMPARE(rec.OtherInsert(), 0);
+}
+
+// Rows of a statement as "a|b|c" texts.
+QStringList rows(Ado::Connection& cn, const QString& sql)
+{
+    QStringList out;
+    for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << rs.Fields(i).Text();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+qlonglong counter(Ado::Connection& cn)
+{
+    return cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ST_TEIGI_CD = '1'")).Fields(0).Value().toLongLong();
+}
+
+QStringList gridRows(const FormDriver& d)
+{
+    auto* g = d.child<Platform::FlexGrid>(QStringLiteral("grdDetail"));
+    QStringList out;
+    for (int r = 0; r < g->Rows(); ++r)
+        out << QStringList{g->TextMatrix(r, 0), g->TextMatrix(r, 1), g->TextMatrix(r, 2), g->TextMatrix(r, 3),
+                           g->TextMatrix(r, 4), g->TextMatrix(r, 5), g->TextMatrix(r, 6)}
+                   .join(QLatin1Char('|'));
+    return out;
+}
+
+// A day with a stored payment slip of this terminal (two lines), the same
+// key under another terminal, and a slip of the day before; counter 41.
+void prepareDay(Ado::Connection& cn)
+{
+    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 41 WHERE ST_TEIGI_CD = '1'"));
+    storeSlip(cn, QStringLiteral("001"), 1000005, kDay, QStringLiteral("12"), {{"01", 500}, {"02", 1200}});
+    storeSlip(cn, QStringLiteral("002"), 1000005, kDay, QStringLiteral("12"), {{"01", 9999}});
+    storeSlip(cn, QStringLiteral("001"), 1000004, kDay.addDays(-1), QStringLiteral("12"), {{"03", 7777}});
+}
+
+// Kind 小口出金, staff 0001: the day's lines are loaded.
+void openPayments(FormDriver& d)
+{
+    d.focus(QStringLiteral("cmbKbn"));
+    d.key(Qt::Key_Down);
+    QCOMPARE(d.text(QStringLiteral("cmbKbn")), QStringLiteral("小口出金"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTanto")));
+    d.type(QStringLiteral("0001"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+}
+
+// The same, for a day that cannot be read.
+void openPaymentsUnread(FormDriver& d)
+{
+    d.focus(QStringLiteral("cmbKbn"));
+    d.key(Qt::Key_Down);
+    d.enter();
+    d.type(QStringLiteral("0001"));
+    d.enter();
+}
+
+// Use code, summary, amount, each with Enter.
+void enterLine(FormDriver& d, const QString& code, const QString& summary, const QString& amount)
+{
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    d.type(code);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTekiyo")));
+    d.commit(summary);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKingaku")));
+    d.type(amount);
+    d.enter();
+}
+
+} // namespace
+
+class tst_PettyCash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { Common::Clock::Set(QDateTime(kDay, QTime(10, 30, 0))); }
+    void cleanup() { Common::Clock::Reset(); }
+
+    void keysOfTerminalAndCounter_data();
+    void keysOfTerminalAndCounter();
+    void captionCellDefaultsAndColours();
+    void clerkCorrectsAndSavesADay_data() { ShopTest::addEngineRows(); }
+    void clerkCorrectsAndSavesADay();
+    void failedSaveWritesNothingAndKeepsTheLines_data() { ShopTest::addEngineRows(); }
+    void failedSaveWritesNothingAndKeepsTheLines();
+    void fieldChecksAndHeaderRules_data() { ShopTest::addEngineRows(); }
+    void fieldChecksAndHeaderRules();
+    void largeDayTotalsAndFailedLoad_data() { ShopTest::addEngineRows(); }
+    void largeDayTotalsAndFailedLoad();
+    void twoTerminalsSavingAtOnceTakeDistinctKeys_data() { ShopTest::addEngineRows(); }
+    void twoTerminalsSavingAtOnceTakeDistinctKeys();
+};
+
+void tst_PettyCash::keysOfTerminalAndCounter_data()
+{
+    QTest::addColumn<QString>("termcd");
+    QTest::addColumn<qint64>("counter");
+    QTest::addColumn<qint64>("key");  // -1: no key
+    QTest::newRow("001/42") << "001" << qint64(42) << qint64(1000042);
+    QTest::newRow("1/0") << "1" << qint64(0) << qint64(1000000);
+    QTest::newRow("123/999999") << "123" << qint64(999999) << qint64(123999999);
+    QTest::newRow("empty terminal") << "" << qint64(42) << qint64(42);
+    QTest::newRow("letters") << "0A1" << qint64(1) << qint64(-1);
+    QTest::newRow("four digits") << "1234" << qint64(1) << qint64(-1);
+    QTest::newRow("counter past six digits") << "001" << qint64(1000000) << qint64(-1);
+}
+
+void tst_PettyCash::keysOfTerminalAndCounter()
+{
+    QFETCH(QString, termcd);
+    QFETCH(qint64, counter);
+    QFETCH(qint64, key);
+    const std::optional<qint64> formed = PettyCashC2::FormKey(termcd, counter);
+    QCOMPARE(formed.value_or(-1), key);
+}
+
+void tst_PettyCash::captionCellDefaultsAndColours()
+{
+    QWidget host;
+    auto* cell = new PettyCashU1(&host);
+    Platform::PropertyBag empty;
+    cell->ReadProperties(empty);
+    QCOMPARE(cell->Caption(), QStringLiteral("Label"));
+    QCOMPARE(cell->Alignment(), 0);
+    QCOMPARE(cell->UcBackColor(), host.palette().color(QPalette::Window));
+    cell->setBackColor(Qt::red);
+    QCOMPARE(cell->BackColor(), QColor(Qt::red));
+    QCOMPARE(cell->findChild<QWidget*>(QStringLiteral("Cmd"))->palette().color(QPalette::Button), QColor(Qt::red));
+    Platform::PropertyBag bag;
+    cell->setCaption(QStringLiteral("科目"));
+    cell->WriteProperties(bag);
+    QCOMPARE(bag.Names(), (QStringList{QStringLiteral("BackColor"), QStringLiteral("Caption")}));
+    QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_PettyCash::clerkCorrectsAndSavesADay()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    prepareDay(cn);
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    QVERIFY(form.detailMode());
+    QCOMPARE(gridRows(d), (QStringList{QStringLiteral("交通費|既存1|500|01|1000005|1|0"),
+                                       QStringLiteral("消耗品費|既存2|1,200|02|1000005|2|0")}));
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("1,700"));
+    QCOMPARE(form.keyBar()->ButtonCaption(12), QStringLiteral("12 中断"));
+
+    // Two new lines; a single digit is looked up as a two-digit code.
+    enterLine(d, QStringLiteral("3"), QStringLiteral("切手"), QStringLiteral("840"));
+    enterLine(d, QStringLiteral("5"), QStringLiteral("電池"), QStringLiteral("-200"));
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,340"));
+
+    // The second stored line corrected from the grid.
+    d.key(Qt::Key_Down);
+    QVERIFY(d.hasFocus(QStringLiteral("grdDetail")));
+    d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    QCOMPARE(d.text(QStringLiteral("txtKamoku")), QStringLiteral("消耗品費"));
+    d.enter();
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKingaku")));
+    d.type(QStringLiteral("1500"));
+    d.enter();
+    // The first stored line removed.
+    d.key(Qt::Key_Down);
+    QVERIFY(d.hasFocus(QStringLiteral("grdDetail")));
+    d.fkey(3);
+    QCOMPARE(gridRows(d), (QStringList{QStringLiteral("消耗品費|既存2|1,500|02|1000005|2|1"),
+                                       QStringLiteral("通信費|切手|840|03|||0"),
+                                       QStringLiteral("雑費|電池|-200|05|||0")}));
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,140"));
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    QVERIFY(form.keyBar()->ButtonEnabled(1));
+
+    d.fkey(1);
+    QVERIFY(msgs.Codes().isEmpty());
+    QVERIFY(!form.detailMode());
+    QCOMPARE(d.text(QStringLiteral("cmbKbn")), QStringLiteral("小口入金"));
+    QCOMPARE(d.child<MasterCtlU4>(QStringLiteral("txtTanto"))->Code(), QString());
+    QCOMPARE(d.child<Platform::FlexGrid>(QStringLiteral("grdDetail"))->Rows(), 0);
+
+    const QString stamp = QStringLiteral("2026/12/13 10:30:00");
+    QCOMPARE(rows(cn, QStringLiteral("SELECT * FROM ROTHERH ORDER BY OH_SHOP_CD, OH_UNIQ_KEY")),
+             (QStringList{QStringLiteral("001|00|1000004|2026/12/12|12|0001|001|00|0||") + stamp,
+                          QStringLiteral("001|00|1000005|2026/12/13|12|0001|001|00|0||") + stamp,
+                          QStringLiteral("001|00|1000041|2026/12/13|12|0001|001|00|0||") + stamp,
+                          QStringLiteral("002|00|1000005|2026/12/13|12|0001|002|00|0||") + stamp}));
+    QCOMPARE(rows(cn, QStringLiteral("SELECT * FROM ROTHERM ORDER BY OM_SHOP_CD, OM_UNIQ_KEY, OM_LINE_NO")),
+             (QStringList{QStringLiteral("001|00|1000004|1|03|7777|既存1|0||") + stamp,
+                          QStringLiteral("001|00|1000005|2|02|1500|既存2|0||") + stamp,
+                          QStringLiteral("001|00|1000041|1|03|840|切手|0||") + stamp,
+                          QStringLiteral("001|00|1000041|2|05|-200|電池|0||") + stamp,
+                          QStringLiteral("002|00|1000005|1|01|9999|既存1|0||") + stamp}));
+    QCOMPARE(counter(cn), 42LL);
+
+    // The next load shows both slips of the day, the older one first.
+    openPayments(d);
+    QCOMPARE(gridRows(d).size(), 3);
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,140"));
+}
+
+void tst_PettyCash::failedSaveWritesNothingAndKeepsTheLines()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    prepareDay(cn);
+    // The key the save will draw is taken already (a slip of another day):
+    // the insert fails after the removal and the correction have run.
+    storeSlip(cn, QStringLiteral("001"), 1000041, kDay.addDays(-3), QStringLiteral("11"), {{"01", 1}});
+    const QString everything = QStringLiteral("SELECT * FROM ROTHERM ORDER BY OM_SHOP_CD, OM_UNIQ_KEY, OM_LINE_NO");
+    const QStringList before = rows(cn, everything);
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    enterLine(d, QStringLiteral("1"), QStringLiteral("バス"), QStringLiteral("230"));
+    d.key(Qt::Key_Down);
+    d.enter();   // the first stored line opened and re-entered as it was
+    d.enter();
+    d.enter();
+    d.enter();
+    d.key(Qt::Key_Down);
+    d.key(Qt::Key_Down);
+    d.fkey(3);   // the second stored line removed
+    const QStringList screen = gridRows(d);
+    QCOMPARE(screen.size(), 2);
+
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(rows(cn, everything), before);
+    QCOMPARE(counter(cn), 41LL);
+    QVERIFY(form.detailMode());
+    QCOMPARE(gridRows(d), screen);
+    QVERIFY(!cn.InTransaction());
+
+    // Once the key is free again the same screen saves.
+    cn.Execute(QStringLiteral("DELETE FROM ROTHERM WHERE OM_UNIQ_KEY = 1000041"));
+    cn.Execute(QStringLiteral("DELETE FROM ROTHERH WHERE OH_UNIQ_KEY = 1000041"));
+    d.focus(QStringLiteral("txtKamoku"));
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QVERIFY(!form.detailMode());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_LINE_NO, OM_YOUTO_CD, OM_IO_MNY, OM_TEKIYOU FROM ROTHERM"
+                                     " WHERE OM_SHOP_CD = '001' AND OM_UNIQ_KEY = 1000005")),
+             QStringList{QStringLiteral("1|01|500|既存1")});
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_LINE_NO, OM_YOUTO_CD, OM_IO_MNY, OM_TEKIYOU FROM ROTHERM"
+                                     " WHERE OM_UNIQ_KEY = 1000041")),
+             QStringList{QStringLiteral("1|01|230|バス")});
+    QCOMPARE(counter(cn), 42LL);
+}
+
+void tst_PettyCash::fieldChecksAndHeaderRules()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    d.focus(QStringLiteral("txtTanto"));
+    d.enter();
+    d.type(QStringLiteral("9999"));
+    d.enter();
+    QCOMPARE(msgs.Codes(), (QStringList{QStringLiteral("11019"), QStringLiteral("11021")}));
+    QVERIFY(!form.detailMode());
+    QVERIFY(d.hasFocus(QStringLiteral("txtTanto")));
+    msgs.Clear();
+
+    d.focus(QStringLiteral("cmbKbn"));
+    d.enter();
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("0002"));
+    d.enter();
+    QVERIFY(form.detailMode());
+    // An empty day: empty, disabled grid, total 0; key 1 off.
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("0"));
+    QVERIFY(!d.child(QStringLiteral("grdDetail"))->isEnabled());
+    QVERIFY(!form.keyBar()->ButtonEnabled(1));
+
+    // A receipt use code that is not in the master; an amount of 0; letters
+    // and a "-" inside the amount cannot be typed.
+    d.type(QStringLiteral("9"));
+    d.enter();
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("51011")});
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("1"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txtKamoku")), QStringLiteral("釣銭補充"));
+    d.enter();
+    d.type(QStringLiteral("0"));
+    d.enter();
+    QCOMPARE(msgs.Codes(), (QStringList{QStringLiteral("51011"), QStringLiteral("51012")}));
+    d.type(QStringLiteral("1a2-3,4"));
+    QCOMPARE(d.text(QStringLiteral("txtKingaku")), QStringLiteral("1234"));
+    d.enter();
+    QCOMPARE(gridRows(d), QStringList{QStringLiteral("釣銭補充||1,234|01|||0")});
+    QVERIFY(d.child(QStringLiteral("grdDetail"))->isEnabled());
+    d.focus(QStringLiteral("txtTekiyo"));
+    QVERIFY(form.keyBar()->ButtonEnabled(1));
+
+    // 12 in detail mode drops the line; the close box in detail mode does too.
+    QCOMPARE(form.keyBar()->ButtonCaption(12), QStringLiteral("12 中断"));
+    d.fkey(12);
+    QVERIFY(!form.detailMode());
+    QCOMPARE(form.keyBar()->ButtonCaption(12), QStringLiteral("12 終了"));
+    QCOMPARE(db->count(QStringLiteral("ROTHERM")), 0L);
+    QVERIFY(form.isVisible());
+    d.fkey(12);
+    QVERIFY(!form.isVisible());
+}
+
+void tst_PettyCash::largeDayTotalsAndFailedLoad()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    // 22 lines of the largest amount the field takes: more than 32 bits.
+    storeSlip(cn, QStringLiteral("001"), 1000003, kDay, QStringLiteral("12"),
+              QList<QPair<QString, qint64>>(22, {QStringLiteral("02"), 99999999}));
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,199,999,978"));
+    QCOMPARE(d.child(QStringLiteral("grdDetail"))->width(), Platform::TwipsToPixels(10800));
+    d.fkey(12);
+
+    // A day that cannot be read says so and leaves the screen in header
+    // mode: an unread day is never shown as an empty one.
+    cn.Execute(QStringLiteral("DROP TABLE ROTHERM"));
+    openPaymentsUnread(d);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QVERIFY(!form.detailMode());
+    QVERIFY(d.hasFocus(QStringLiteral("txtTanto")));
+}
+
+void tst_PettyCash::twoTerminalsSavingAtOnceTakeDistinctKeys()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto first = db->open();
+    auto second = db->open();
+    first->Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 7 WHERE ST_TEIGI_CD = '1'"));
+
+    // The first terminal draws its key and has not committed yet when the
+    // second starts its save; the second waits for the counter row and
+    // then draws the next key.
+    first->BeginTrans();
+    PettyCashC2 a;
+    a.setConnection(first.get());
+    QCOMPARE(a.UniqKeyTake(), 0);
+    qint64 keyB = 0;
+    int resultB = -9;
+    std::thread other([&] {
+        second->BeginTrans();
+        PettyCashC2 b;
+        b.setConnection(second.get());
+        resultB = b.UniqKeyTake();
+        keyB = b.NewUniqKey();
+        second->CommitTrans();
+    });
+    first->CommitTrans();
+    other.join();
+    QCOMPARE(resultB, 0);
+    QCOMPARE(a.NewUniqKey(), 1000007LL);
+    QCOMPARE(keyB, 1000008LL);
+    QCOMPARE(counter(*first), 9LL);
+
+    // A save that is rolled back gives its counter back.
+    first->BeginTrans();
+    QCOMPARE(a.UniqKeyTake(), 0);
+    first->RollbackTrans();
+    QCOMPARE(counter(*first), 9LL);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+QTEST_MAIN(tst_PettyCash)
+#include "tst_pettycash.moc"

@@ -1,0 +1,66 @@
+#include "ProgramStart.h"
+
+#include "ErrorReport.h"
+#include "Settings.h"
+#include "SysCommon.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace Runtime {
+
+StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
+{
+    context.spec = spec;
+    if (spec.singleInstance) {
+        context.instance = CheckSingleInstance(spec.name);
+        if (!context.instance)
+            return StartResult::SecondInstance;
+    }
+
+    OwnConnection own = OpenOwnConnection(spec.area);
+    if (!own.connection) {
+        // Settings without an area or a connection string fail the same way
+        // as a database that refuses the connection: one message, by code.
+        const Platform::ComError error =
+            own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, spec.source);
+        ReportDbError(spec.connectFailCode, spec.source, own.errors, error);
+        return StartResult::NoConnection;
+    }
+    context.connection = std::move(own.connection);
+    context.termcd = Platform::Settings::Common(QStringLiteral("termcd"));
+    SysCommon::SysCommonC3 day;
+    day.funcKihyobi();
+    context.businessDate = day.KIHYOBI();
+    return StartResult::Started;
+}
+
+int RunProgram(const ProgramSpec& spec,
+               const std::function<std::unique_ptr<QWidget>(ProgramContext&)>& makeScreen)
+{
+    QApplication::setApplicationName(spec.name);
+    QFont base(QStringLiteral("IPAGothic"));
+    base.setPointSize(11);
+    QApplication::setFont(base);
+
+    ProgramContext context;
+    switch (StartProgram(spec, context)) {
+    case StartResult::SecondInstance:
+        return 0;
+    case StartResult::NoConnection:
+        return 1;
+    case StartResult::Started:
+        break;
+    }
+    std::unique_ptr<QWidget> screen = makeScreen(context);
+    if (!screen)
+        return 1;
+    if (context.instance)
+        context.instance->SetMainWindow(screen.get());
+    screen->show();
+    const int code = QApplication::exec();
+    screen.reset();  // before the connection it uses
+    return code;
+}
+
+} // namespace Runtime

@@ -1,0 +1,60 @@
+#pragma once
+// How a program starts, the same way for every program:
+//   1. the single-instance check (a second instance raises the first,
+//      unless setting DupAPI is "1", and ends),
+//   2. its database connection by the area rule of the settings (a failure
+//      shows the program's connection message and ends the program),
+//   3. the terminal's settings and the business date of the common services,
+//   4. its first screen, made by the program and shown; the program ends
+//      when the screen closes.
+//
+//   int main(int argc, char** argv)
+//   {
+//       Runtime::ShopApplication app(argc, argv);
+//       return Runtime::RunProgram(PettyCashApp::Program(), [](Runtime::ProgramContext& cx) {
+//           return std::make_unique<PettyCashApp::PettyCashF1>(cx);
+//       });
+//   }
+//
+// Tests call StartProgram themselves and make the screen from the context.
+
+#include "Ado.h"
+#include "OwnConnection.h"
+#include "SingleInstance.h"
+
+#include <QDate>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Runtime {
+
+struct ProgramSpec {
+    QString name;                           // program name: single instance, logs
+    QString source;                         // source text of its database errors
+    AreaRule area = AreaRule::ShopElseServer;
+    QString connectFailCode = QStringLiteral("11002");
+    bool singleInstance = true;
+};
+
+struct ProgramContext {
+    ProgramSpec spec;
+    std::unique_ptr<SingleInstance> instance;  // held for the life of the program
+    std::unique_ptr<Ado::Connection> connection;
+    QString termcd;                            // setting termcd, as it stands
+    QDate businessDate;                        // common services' business date
+};
+
+enum class StartResult { Started, SecondInstance, NoConnection };
+
+// Steps 1 to 3. On SecondInstance and NoConnection the program should end
+// (the message has been shown).
+StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context);
+
+// All four steps; returns the exit code of the program.
+int RunProgram(const ProgramSpec& spec,
+               const std::function<std::unique_ptr<QWidget>(ProgramContext&)>& makeScreen);
+
+} // namespace Runtime

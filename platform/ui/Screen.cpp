@@ -1,0 +1,115 @@
+#include "Screen.h"
+
+#include <QApplication>
+
+namespace Platform {
+
+Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* parent)
+    : QWidget(parent)
+    , m_keys(new FuncKeyBar(this))
+{
+    setObjectName(name);
+    setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    m_keys->setObjectName(QStringLiteral("Func"));
+    m_keys->setGeometry(0, 0, width(), m_keys->sizeHint().height());
+    connect(m_keys, &FuncKeyBar::KeyClick, this,
+            [this](int key) { guard(QStringLiteral("Func_KeyClick"), [&] { keyClick(key); }); });
+    connect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
+}
+
+Screen::~Screen()
+{
+    disconnect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
+}
+
+void Screen::setKeys(std::initializer_list<KeyCaption> keys)
+{
+    m_captioned.clear();
+    for (int k = 1; k <= FuncKeyBar::kKeys; ++k) {
+        m_keys->setButtonCaption(k, QString());
+        m_keys->setButtonEnabled(k, false);
+    }
+    for (const KeyCaption& k : keys) {
+        m_keys->setButtonCaption(k.key, k.caption);
+        m_keys->setButtonEnabled(k.key, true);
+        m_captioned.append(k.key);
+    }
+}
+
+void Screen::enableKeys(std::initializer_list<int> keys)
+{
+    for (int k : m_captioned)
+        m_keys->setButtonEnabled(k, std::find(keys.begin(), keys.end(), k) != keys.end());
+}
+
+void Screen::setEntryOrder(const QList<QWidget*>& fields)
+{
+    m_order.clear();
+    for (QWidget* w : fields)
+        m_order.append(w);
+}
+
+QWidget* Screen::fieldOf(QWidget* w) const
+{
+    for (; w; w = w->parentWidget())
+        for (const QPointer<QWidget>& f : m_order)
+            if (f == w)
+                return w;
+    return nullptr;
+}
+
+QWidget* Screen::activeControl() const
+{
+    return fieldOf(QApplication::focusWidget());
+}
+
+void Screen::focusOn(QWidget* control)
+{
+    if (control && control->isEnabled() && control->isVisibleTo(control->window()))
+        control->setFocus(Qt::TabFocusReason);
+}
+
+void Screen::nextControl()
+{
+    QWidget* from = activeControl();
+    const int n = int(m_order.size());
+    const int at = from ? int(m_order.indexOf(from)) : -1;
+    for (int step = 1; step <= n; ++step) {
+        QWidget* w = m_order[(at + step + n) % n];
+        QWidget* taker = w;
+        while (taker && taker->focusProxy())
+            taker = taker->focusProxy();
+        if (w && w != from && w->isEnabled() && w->isVisibleTo(this) && taker->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+void Screen::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (activeControl())
+        return;
+    for (const QPointer<QWidget>& w : std::as_const(m_order))
+        if (w && w->isEnabled()) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void Screen::onFocusChanged(QWidget* old, QWidget* now)
+{
+    QWidget* left = fieldOf(old);
+    QWidget* entered = fieldOf(now);
+    if (left == entered)
+        return;
+    if (left)
+        guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
+    if (entered) {
+        m_last = entered;
+        guard(entered->objectName() + QStringLiteral("_GotFocus"), [&] { gotFocus(entered); });
+    }
+}
+
+} // namespace Platform

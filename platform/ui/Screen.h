@@ -1,0 +1,114 @@
+#pragma once
+// The shape of a screen. A screen derives from Platform::Screen and
+//   - places each control under its own name (its objectName) at the
+//     position and size its design gives in twips: place(...);
+//   - describes its function keys as data: which keys carry which caption,
+//     and which of them are enabled in each of its modes: setKeys(...),
+//     enableKeys(...); a key without a caption is blank and disabled;
+//   - names its entry fields in Enter order: setEntryOrder(...); Enter on a
+//     field moves to the next enabled one (nextControl), and the screen
+//     hears of the focus entering and leaving each of them (gotFocus,
+//     lostFocus), which also keeps lastControl;
+//   - connects its handlers through on(...) (or runs them in guard(...)),
+//     so that an error escaping a handler shows the system's error box and
+//     the screen goes on;
+//   - loads, checks and saves in its own procedures; a save that writes
+//     several rows runs them in one transaction (Runtime::WriteInTransaction).
+// WritingScreens.md beside this file tells how, with petty cash as example.
+
+#include "FuncKeyBar.h"
+#include "Guard.h"
+#include "Twips.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+#include <utility>
+
+namespace Platform {
+
+struct KeyCaption {
+    int key;
+    QString caption;
+};
+
+class Screen : public QWidget {
+    Q_OBJECT
+public:
+    // name: the screen's class name (objectName, title of its error boxes);
+    // width and height in twips.
+    Screen(const QString& name, int widthTwips, int heightTwips, QWidget* parent = nullptr);
+    ~Screen() override;
+
+    FuncKeyBar* keyBar() const { return m_keys; }
+
+    // Places a control on parent (the screen or a panel of it) under name,
+    // at left/top with width/height, all in twips.
+    template <class W>
+    W* place(W* control, QWidget* parent, const QString& name, int left, int top, int width, int height)
+    {
+        control->setParent(parent);
+        control->setObjectName(name);
+        control->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                             TwipsToPixels(height));
+        return control;
+    }
+
+    // The captions of the keys the screen uses; every other key is blank and
+    // disabled. Keys named here keep their enabling until enableKeys.
+    void setKeys(std::initializer_list<KeyCaption> keys);
+    // Enables the keys listed and disables the other captioned keys.
+    void enableKeys(std::initializer_list<int> keys);
+    void enableKey(int key, bool on) { m_keys->setButtonEnabled(key, on); }
+
+    // The entry fields in Enter order.
+    void setEntryOrder(const QList<QWidget*>& fields);
+    // The entry field that holds the focus, or null.
+    QWidget* activeControl() const;
+    // The entry field that last received the focus.
+    QWidget* lastControl() const { return m_last; }
+    // Moves the focus to the entry field after the active one that is
+    // enabled and shown (after the last one comes the first); stays when
+    // there is none.
+    void nextControl();
+    // Gives a control the focus (no-op when it cannot take it).
+    static void focusOn(QWidget* control);
+
+    // Runs f under the screen's guard; the procedure names it in the box.
+    template <class F>
+    bool guard(const QString& procedure, F&& f)
+    {
+        return Runtime::Guard(objectName(), procedure, std::forward<F>(f));
+    }
+    // Connects a signal to a guarded handler of the screen.
+    template <class Sender, class Signal, class F>
+    void on(Sender* sender, Signal signal, const QString& procedure, F f)
+    {
+        connect(sender, signal, this, [this, procedure, f](auto&&... args) {
+            guard(procedure, [&] { f(std::forward<decltype(args)>(args)...); });
+        });
+    }
+
+protected:
+    // The focus entered or left an entry field.
+    virtual void gotFocus(QWidget* /*field*/) {}
+    virtual void lostFocus(QWidget* /*field*/) {}
+    // A function key was pressed (only enabled keys arrive).
+    virtual void keyClick(int /*key*/) {}
+    // A screen shown opens with the focus on its first enabled entry field.
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* fieldOf(QWidget* w) const;
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    FuncKeyBar* m_keys;
+    QList<QPointer<QWidget>> m_order;
+    QPointer<QWidget> m_last;
+    QList<int> m_captioned;
+};
+
+} // namespace Platform

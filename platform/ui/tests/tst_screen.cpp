@@ -1,0 +1,135 @@
+// The shape every screen takes: controls at their twips under their names,
+// function keys as data, the Enter walk over the entry fields, the focus
+// events, and the guard that turns an error in a handler into the error
+// box while the screen goes on.
+
+#include "FormDriver.h"
+#include "ComError.h"
+#include "Screen.h"
+#include "ScriptedMessageService.h"
+
+#include <QLineEdit>
+#include <QtTest>
+
+#include <stdexcept>
+
+using Platform::Testing::FormDriver;
+
+namespace {
+
+class SampleF1 : public Platform::Screen {
+public:
+    SampleF1()
+        : Platform::Screen(QStringLiteral("SampleF1"), 9000, 6000)
+    {
+        setKeys({{1, QStringLiteral("01 更新")}, {3, QStringLiteral("03 行削除")}, {12, QStringLiteral("12 終了")}});
+        a = place(new QLineEdit, this, QStringLiteral("txtA"), 300, 1800, 1500, 360);
+        b = place(new QLineEdit, this, QStringLiteral("txtB"), 1950, 1800, 1500, 360);
+        c = place(new QLineEdit, this, QStringLiteral("txtC"), 3600, 1800, 1500, 360);
+        setEntryOrder({a, b, c});
+        for (QLineEdit* e : {a, b, c})
+            on(e, &QLineEdit::returnPressed, e->objectName() + QStringLiteral("_KeyDown"), [this] {
+                if (activeControl() == b && b->text() == QLatin1String("x"))
+                    throw Platform::ComError(13, QStringLiteral("Type mismatch"));
+                nextControl();
+            });
+    }
+
+    QLineEdit *a, *b, *c;
+    QStringList log;
+
+protected:
+    void keyClick(int key) override
+    {
+        log << QStringLiteral("key%1").arg(key);
+        if (key == 3)
+            throw std::runtime_error("line gone");
+    }
+    void gotFocus(QWidget* f) override { log << QStringLiteral("in:") + f->objectName(); }
+    void lostFocus(QWidget* f) override { log << QStringLiteral("out:") + f->objectName(); }
+};
+
+} // namespace
+
+class tst_Screen : public QObject {
+    Q_OBJECT
+
+private slots:
+    void placesControlsFromTwips();
+    void keysAreData();
+    void enterWalksEnabledFieldsAndWraps();
+    void errorInHandlerShowsTheBoxAndTheScreenGoesOn();
+};
+
+void tst_Screen::placesControlsFromTwips()
+{
+    SampleF1 f;
+    QCOMPARE(f.size(), QSize(600, 400));
+    QCOMPARE(f.b->geometry(), QRect(130, 120, 100, 24));
+    QCOMPARE(f.findChild<QWidget*>(QStringLiteral("Func")), f.keyBar());
+}
+
+void tst_Screen::keysAreData()
+{
+    SampleF1 f;
+    QCOMPARE(f.keyBar()->ButtonCaption(3), QStringLiteral("03 行削除"));
+    QVERIFY(f.keyBar()->ButtonEnabled(12));
+    QVERIFY(!f.keyBar()->ButtonEnabled(2));
+    QCOMPARE(f.keyBar()->ButtonCaption(2), QString());
+    f.enableKeys({12});
+    QVERIFY(!f.keyBar()->ButtonEnabled(1));
+    QVERIFY(!f.keyBar()->ButtonEnabled(3));
+    QVERIFY(f.keyBar()->ButtonEnabled(12));
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    d.fkey(1);   // disabled: nothing
+    d.fkey(12);
+    QCOMPARE(f.log.filter(QStringLiteral("key")), QStringList{QStringLiteral("key12")});
+}
+
+void tst_Screen::enterWalksEnabledFieldsAndWraps()
+{
+    SampleF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    f.b->setEnabled(false);
+    f.log.clear();
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtC")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtA")));
+    QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtC"), QStringLiteral("out:txtC"),
+                                 QStringLiteral("in:txtA")}));
+    QCOMPARE(f.lastControl(), f.a);
+    // With every other field disabled the focus stays.
+    f.c->setEnabled(false);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtA")));
+}
+
+void tst_Screen::errorInHandlerShowsTheBoxAndTheScreenGoesOn()
+{
+    Platform::ScriptedMessageService msgs;
+    SampleF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtB"));
+    d.type(QStringLiteral("x"));
+    d.enter();
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("SampleF1:txtB_KeyDown Event"));
+    QVERIFY(msgs.Last().text.contains(QStringLiteral("Type mismatch")));
+    QVERIFY(d.hasFocus(QStringLiteral("txtB")));
+
+    d.fkey(3);
+    QCOMPARE(msgs.Count(), 2);
+    QCOMPARE(msgs.Last().title, QStringLiteral("SampleF1:Func_KeyClick Event"));
+    QVERIFY(msgs.Last().text.contains(QStringLiteral("line gone")));
+
+    // The screen goes on.
+    d.key(Qt::Key_Backspace);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtC")));
+}
+
+QTEST_MAIN(tst_Screen)
+#include "tst_screen.moc"

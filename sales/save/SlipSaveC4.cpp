@@ -1,0 +1,226 @@
+// The order balance: the order header RJZANH and its payments RJZANM.
+#include "SlipSaveH1.h"
+#include "SlipSaveWriters.h"
+
+#include <optional>
+
+namespace SlipSaveLib {
+
+using namespace detail;
+
+namespace {
+
+const QString kSub = QStringLiteral("00");
+
+QString src(const char* member) { return QStringLiteral("SlipSaveLib.SlipSaveC4 ") + QLatin1String(member); }
+
+// The key of the order of the slip number at that shop: the first by key.
+std::optional<double> orderKey(const QString& shop)
+{
+    Ado::Recordset rs = Cn().Query(
+        QStringLiteral("SELECT JH_UNIQ_KEY FROM RJZANH  WHERE   JH_INQ_NO = ") + Lit(H1().InqNo) +
+        QStringLiteral(" AND JH_SHOP_CD = ") + Lit(shop) + QStringLiteral(" AND JH_SHOPSUB_CD = ") + Lit(kSub) +
+        QStringLiteral(" ORDER BY JH_UNIQ_KEY"));
+    if (rs.Eof())
+        return std::nullopt;
+    return rs.Fields(0).Value().toDouble();
+}
+
+QString whereOrder(const QString& prefix, const QString& shop, double key)
+{
+    return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
+           QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kSub) +
+           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
+}
+
+} // namespace
+
+qint32 SlipSaveC4::InsRJZANH()
+{
+    try {
+        const SlipSaveH1& h = H1();
+        const SaleTranLib::SaleTranC2& t = Header();
+        const QString zero = QStringLiteral("0");
+        InsertRow(QStringLiteral("RJZANH"), {
+            {"JH_SHOP_CD", Lit(h.shopCd)},
+            {"JH_SHOPSUB_CD", Lit(kSub)},
+            {"JH_UNIQ_KEY", LitKey(h.uniqKey)},
+            {"JH_INQ_NO", Lit(h.InqNo)},
+            {"JH_SLIP_DATE", LitDate(h.SlipDate)},
+            {"JH_AITE_SHOP_CD", Lit(h.AiteShopCD)},
+            {"JH_AITE_SHOPSUB_CD", Lit(kSub)},
+            {"JH_WK_SHOP_CD", Lit(h.shopCd)},
+            {"JH_WKSHOPSUB_CD", Lit(kSub)},
+            {"JH_JYUTYU_DATE", LitDate(h.SlipDate)},
+            {"JH_JYUTYU_UNIQ_NO", LitKey(h.uniqKey)},
+            {"JH_WATASHI_FLG", Lit(zero)},
+            {"JH_PLAN_DATE", LitDate(t.PLAN_DATE)},
+            {"JH_HANBAI_KBN", Lit(t.HANBAI_KBN)},
+            {"JH_TANTOU_CD", Lit(t.TANTOU_CD)},
+            {"JH_SALESMAN_1", Lit(t.SALESMAN_1)},
+            {"JH_SALESMAN_2", Lit(t.SALESMAN_2)},
+            {"JH_GOODS_KBN", Lit(t.GOODS_KBN)},
+            {"JH_KUMIAWASE_KBN", Lit(t.KUMIAWASE_KBN)},
+            {"JH_LNS_NAME", Lit(t.LNS_NAME)},
+            {"JH_FRM_NAME", Lit(t.FRM_NAME)},
+            {"JH_OTH_NAME", Lit(t.OTH_NAME)},
+            {"JH_TOTAL_MNY", Lit(t.TOTAL_MNY)},
+            {"JH_INTOTAL_MNY", Lit(t.INTOTAL_MNY)},
+            {"JH_INCASH_MNY", Lit(t.INCASH_MNY)},
+            {"JH_IN_MNY", Lit(t.IN_MNY)},
+            {"JH_SDISC1_MNY", Lit(t.SDISC1_MNY)},
+            {"JH_IDISC_MNY", Lit(t.IDISC_MNY)},
+            {"JH_TAX_MNY", Lit(t.TAX_MNY)},
+            {"JH_MSET_MNY", Lit(t.MSET_MNY)},
+            {"JH_CSET_MNY", Lit(t.CSET_MNY)},
+            {"JH_DUMMY_MNY", Lit(t.DUMMY_MNY)},
+            {"JH_FREE1_CD", LitInt(t.FREE1_CD)},
+            {"JH_FREE2_CD", LitInt(t.FREE2_CD)},
+            {"JH_FREE3_CD", LitInt(t.FREE3_CD)},
+            {"JH_FREE4_CD", LitInt(t.FREE4_CD)},
+            {"JH_FREE1_STR", Lit(t.FREE1_STR)},
+            {"JH_FREE2_STR", Lit(t.FREE2_STR)},
+            {"JH_FREE3_STR", Lit(t.FREE3_STR)},
+            {"JH_FREE4_STR", Lit(t.FREE4_STR)},
+            {"JH_TN_DAILY_FLG", Lit(zero)},
+            {"JH_TN_DAY_UPD_DATE", LitDate({})},
+            {"JH_MENTE_FLG", Lit(zero)},
+            {"JH_MENTE_DATE", LitDate({})},
+            {"JH_HN_DAILY_FLG", Lit(zero)},
+            {"JH_HN_DAY_UPD_DATE", LitDate({})},
+            {"JH_SAKUSEI_DATE", LitNow()},
+            {"JH_UPDATE_DATE", LitDate({})},
+        });
+        return 0;
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), src("InsRJZANH"));
+        return -1;
+    }
+}
+
+qint16 SlipSaveC4::prf_MaxRirekiNo(double& key, qint16& rireki)
+{
+    try {
+        const SlipSaveH1& h = H1();
+        Ado::Recordset rs = Cn().Query(
+            QStringLiteral("SELECT  JM_UNIQ_KEY,MAX(JM_RIREKI_NO)  FROM RJZANM  WHERE  JM_INQ_NO = ") + Lit(h.InqNo) +
+            QStringLiteral(" AND JM_SHOP_CD = ") + Lit(h.shopCd) + QStringLiteral(" AND JM_SHOPSUB_CD = ") + Lit(kSub) +
+            QStringLiteral(" GROUP  BY JM_UNIQ_KEY ORDER BY JM_UNIQ_KEY"));
+        if (rs.Eof())
+            return 1;
+        bool ok = false;
+        key = rs.Fields(0).Value().toDouble();
+        const qlonglong n = rs.Fields(1).Value().toLongLong(&ok);
+        if (!ok || n > 32767 || n < -32768)
+            return 1;
+        rireki = static_cast<qint16>(n);
+        return 0;
+    } catch (const Platform::ComError&) {
+        Cn().errors().Clear();
+        return 1;
+    }
+}
+
+qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
+{
+    try {
+        const SlipSaveH1& h = H1();
+        double key = 0;
+        qint16 rireki = 0;
+        if (gyoumu == QLatin1String("02")) {
+            key = h.uniqKey;
+            rireki = 1;
+        } else if (gyoumu == QLatin1String("07")) {
+            if (prf_MaxRirekiNo(key, rireki) != 0 || rireki == 32767) {
+                ReportFailure(QStringLiteral("11015"), src("InsRJZANM"),
+                              QStringLiteral("No payment history of order %1").arg(h.InqNo));
+                return -1;
+            }
+            ++rireki;
+        } else {
+            ReportFailure(QStringLiteral("11015"), src("InsRJZANM"), QStringLiteral("Business %1").arg(gyoumu));
+            return -1;
+        }
+        const SaleTranLib::SaleTranC2& t = Header();
+        InsertRow(QStringLiteral("RJZANM"), {
+            {"JM_SHOP_CD", Lit(h.shopCd)},
+            {"JM_SHOPSUB_CD", Lit(kSub)},
+            {"JM_UNIQ_KEY", LitKey(key)},
+            {"JM_RIREKI_NO", LitInt(rireki)},
+            {"JM_INQ_NO", Lit(h.InqNo)},
+            {"JM_IN_DATE", LitDate(h.SlipDate)},
+            {"JM_SELL_MNY", Lit(t.IN_MNY)},
+            {"JM_TANTO_CD", Lit(t.TANTOU_CD)},
+            {"JM_MENTE_FLG", Lit(QStringLiteral("0"))},
+            {"JM_MENTE_DATE", LitDate({})},
+            {"JM_SAKUSEI_DATE", LitNow()},
+        });
+        return 0;
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), src("InsRJZANM"));
+        return -1;
+    }
+}
+
+qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, const QString& syoriKbn)
+{
+    try {
+        const SlipSaveH1& h = H1();
+        QString shop;
+        QString set;
+        if (gyoumu == QLatin1String("03") || gyoumu == QLatin1String("23")) {
+            // A delivery finds the order under the shop that took it.
+            shop = h.AiteShopCD;
+            if (syoriKbn == QLatin1String("0") || syoriKbn == QLatin1String("1"))
+                set = QStringLiteral("JH_WATASHI_FLG = '1', JH_WATASHI_DATE = ") + LitDate(h.SlipDate) +
+                      QStringLiteral(", JH_MENTE_FLG = '0'");
+            else if (syoriKbn == QLatin1String("2"))
+                set = QStringLiteral("JH_WATASHI_FLG = '0', JH_WATASHI_DATE = NULL, JH_MENTE_FLG = '0'");
+        } else if (gyoumu == QLatin1String("06")) {
+            shop = h.shopCd;
+            set = QStringLiteral("JH_WATASHI_FLG = '9', JH_MENTE_FLG = '0'");
+        } else if (gyoumu == QLatin1String("07")) {
+            shop = h.shopCd;
+            // Added in the statement itself: two payments at once both count.
+            set = QStringLiteral("JH_INTOTAL_MNY = JH_INTOTAL_MNY + ") + Lit(Header().IN_MNY);
+        }
+        if (set.isEmpty()) {
+            ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
+                          QStringLiteral("Business %1, processing %2").arg(gyoumu, syoriKbn));
+            return -1;
+        }
+        const auto key = orderKey(shop);
+        if (!key) {
+            ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
+                          QStringLiteral("No order %1 at shop %2").arg(h.InqNo, shop));
+            return -1;
+        }
+        Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
+                     whereOrder(QStringLiteral("JH"), shop, *key));
+        return 0;
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), src("UpdRJZANH"));
+        return -1;
+    }
+}
+
+qint32 SlipSaveC4::DelRJZAN()
+{
+    try {
+        const SlipSaveH1& h = H1();
+        const auto key = orderKey(h.shopCd);
+        if (!key) {
+            ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
+                          QStringLiteral("No order %1 at shop %2").arg(h.InqNo, h.shopCd));
+            return -1;
+        }
+        Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + whereOrder(QStringLiteral("JH"), h.shopCd, *key));
+        Cn().Execute(QStringLiteral("DELETE   FROM RJZANM ") + whereOrder(QStringLiteral("JM"), h.shopCd, *key));
+        return 0;
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), src("DelRJZAN"));
+        return -1;
+    }
+}
+
+} // namespace SlipSaveLib

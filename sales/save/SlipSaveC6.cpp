@@ -1,0 +1,121 @@
+// The slip key and slip number counters of RSYSTEM (row ST_TEIGI_CD '1').
+#include "SlipSaveH1.h"
+#include "SlipSaveWriters.h"
+
+#include "Settings.h"
+#include "SqlValue.h"
+#include "SysValues.h"
+
+namespace SlipSaveLib {
+
+using namespace detail;
+
+namespace {
+
+const QString kWhere = QStringLiteral("  WHERE ST_TEIGI_CD = '1'");
+constexpr qint64 kKeyCounterLimit = 999999;  // six digits after the terminal code
+
+// Raises the key counter by one and answers the value it stood at. The
+// statement takes the row's lock until the save ends, so the counter is
+// drawn by one save at a time and a rolled-back save gives its step back.
+qint64 drawKeyCounter()
+{
+    Ado::Connection& cn = Cn();
+    if (cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1") + kWhere) == 0) {
+        cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY) VALUES ('1', 1)"));
+        return 0;
+    }
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM ") + kWhere);
+    if (rs.Eof() || rs.Fields(0).IsNull())
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("The slip key counter is empty"),
+                                 QStringLiteral("RSYSTEM"));
+    return rs.Fields(0).Value().toLongLong() - 1;
+}
+
+} // namespace
+
+double SlipSaveC6::GetUniqKey()
+{
+    try {
+        const qint64 counter = drawKeyCounter();
+        m_drawn = true;
+        if (counter < 0 || counter > kKeyCounterLimit)
+            throw Platform::ComError(6, QStringLiteral("The slip key counter %1 is outside six digits").arg(counter),
+                                     QStringLiteral("RSYSTEM"));
+        const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
+        const QString text = termcd + QStringLiteral("%1").arg(counter, 6, 10, QLatin1Char('0'));
+        bool ok = false;
+        const qint64 key = text.toLongLong(&ok);
+        if (!ok)
+            throw Platform::ComError(Platform::errTypeMismatch,
+                                     QStringLiteral("Terminal code \"%1\" is not a number").arg(termcd),
+                                     QStringLiteral("termcd"));
+        return static_cast<double>(key);
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey"));
+        return 0;
+    }
+}
+
+qint32 SlipSaveC6::UpdUniqKey()
+{
+    if (m_drawn)
+        return 0;
+    try {
+        drawKeyCounter();
+        m_drawn = true;
+        return 0;
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdUniqKey"));
+        return -1;
+    }
+}
+
+QString SlipSaveC6::GetInqNo(const QString& current)
+{
+    // The number a slip shows is the number it is saved and printed under:
+    // one already issued is kept, and only a slip without one draws one.
+    Outside::SysValues values;
+    QString no = current;
+    values.NewInqNo(no);
+    return no;
+}
+
+qint32 SlipSaveC6::UpdInqNo()
+{
+    try {
+        Ado::Connection& cn = Cn();
+        // Compare and set: the counter moves by exactly one even when another
+        // save moved it in between.
+        for (int round = 0; round < 100; ++round) {
+            Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM ") + kWhere);
+            if (rs.Eof()) {
+                rs.Close();
+                cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_INQ_NO) VALUES ('1', '00000')"));
+                return 0;
+            }
+            if (rs.Fields(0).IsNull())
+                throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("The slip number counter is empty"),
+                                         QStringLiteral("RSYSTEM"));
+            const QString old = rs.Fields(0).Text();
+            rs.Close();
+            bool ok = false;
+            const qint64 n = old.trimmed().toLongLong(&ok);
+            if (!ok || n < 0 || n >= 2147483647)
+                throw Platform::ComError(Platform::errTypeMismatch,
+                                         QStringLiteral("The slip number counter \"%1\" is not a number").arg(old),
+                                         QStringLiteral("RSYSTEM"));
+            const QString next = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+            if (cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ") + Ado::Sql::Text(next) + kWhere +
+                           QStringLiteral(" AND ST_NEW_INQ_NO = ") + Ado::Sql::Text(old)) == 1)
+                return 0;
+        }
+        throw Platform::ComError(Platform::errDatabase, QStringLiteral("The slip number counter keeps moving"),
+                                 QStringLiteral("RSYSTEM"));
+    } catch (...) {
+        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdInqNo"));
+        return -1;
+    }
+}
+
+} // namespace SlipSaveLib

@@ -1,0 +1,141 @@
+#include "SlipSaveH1.h"
+
+#include "Clock.h"
+#include "Conversions.h"
+#include "ErrorReport.h"
+#include "Factory.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+#include "TableCatalogue.h"
+
+#include <QHash>
+
+namespace SlipSaveLib::detail {
+
+SlipSaveH1& H1()
+{
+    static thread_local SlipSaveH1 state;
+    return state;
+}
+
+namespace {
+
+void deliver(std::function<void()> show)
+{
+    SlipSaveH1& h = H1();
+    if (h.deferNotices)
+        h.notices.append(std::move(show));
+    else
+        show();
+}
+
+Platform::ComError currentError(const QString& source)
+{
+    try {
+        throw;
+    } catch (const Platform::ComError& e) {
+        return e;
+    } catch (const Common::ValueError& e) {
+        return Platform::ComError(e.Number(), e.Description(), source);
+    } catch (const std::exception& e) {
+        return Platform::ComError(Platform::errInvalidArgument, QString::fromLocal8Bit(e.what()), source);
+    }
+}
+
+void reportDb(const QString& code, const QString& source, const Platform::ComError& error)
+{
+    SlipSaveH1& h = H1();
+    Ado::Errors errors;
+    if (h.connection) {
+        errors = h.connection->errors();
+        h.connection->errors().Clear();
+    }
+    deliver([code, source, errors, error] { Runtime::ReportDbError(code, source, errors, error, 0); });
+}
+
+} // namespace
+
+void Notice(const QString& code, const QString& source)
+{
+    deliver([code, source] {
+        auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        sys->MSGDSP(code, 0, source);
+    });
+}
+
+void ReportCurrent(const QString& code, const QString& source)
+{
+    reportDb(code, source, currentError(source));
+}
+
+void ReportFailure(const QString& code, const QString& source, const QString& description)
+{
+    reportDb(code, source, Platform::ComError(Platform::errInvalidArgument, description, source));
+}
+
+void ShowNotices()
+{
+    SlipSaveH1& h = H1();
+    const auto pending = std::move(h.notices);
+    h.notices.clear();
+    for (const auto& show : pending)
+        show();
+}
+
+Ado::Connection& Cn()
+{
+    SlipSaveH1& h = H1();
+    if (!h.connection)
+        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("No save connection"),
+                                 QStringLiteral("SlipSaveLib"));
+    return *h.connection;
+}
+
+SaleTranLib::SaleTranC2& Header()
+{
+    SlipSaveH1& h = H1();
+    if (!h.TranH)
+        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("No slip header"),
+                                 QStringLiteral("SlipSaveLib"));
+    return *h.TranH->Item(1);
+}
+
+QString Lit(const QString& text) { return Ado::Sql::Text(text); }
+QString Lit(const Currency& money) { return Ado::Sql::Number(money.ToString()); }
+QString LitKey(double key) { return Ado::Sql::Number(key); }
+QString LitInt(qint64 n) { return Ado::Sql::Integer(n); }
+
+QString LitDate(const QDateTime& d, bool keepZero)
+{
+    if (!d.isValid() || (!keepZero && SaleTranLib::IsZeroDateTime(d)))
+        return Ado::Sql::Null();
+    return Ado::Sql::Stamp(d);
+}
+
+QString LitNow() { return Ado::Sql::Stamp(Common::Clock::Now()); }
+
+QString KeyText(double key) { return Ado::Sql::Number(key); }
+
+void InsertRow(const QString& table, const QList<QPair<QString, QString>>& values)
+{
+    QHash<QString, QString> byName;
+    for (const auto& v : values) {
+        if (!ShopSchema::Table(table).Find(v.first))
+            throw Platform::ComError(Platform::errInvalidArgument,
+                                     QStringLiteral("%1 has no column %2").arg(table, v.first),
+                                     QStringLiteral("SlipSaveLib"));
+        byName.insert(v.first.toUpper(), v.second);
+    }
+    QStringList names, literals;
+    for (const QString& column : ShopSchema::Columns(table)) {
+        const auto it = byName.constFind(column.toUpper());
+        if (it == byName.constEnd())
+            continue;
+        names << column;
+        literals << it.value();
+    }
+    Cn().Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                 QStringLiteral(") VALUES (") + literals.join(QStringLiteral(", ")) + QStringLiteral(")"));
+}
+
+} // namespace SlipSaveLib::detail

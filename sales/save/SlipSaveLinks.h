@@ -1,0 +1,100 @@
+#pragma once
+// The components a slip save carries a page on to, beyond the sales
+// tables: the stock link, the reception update, the progress record, the
+// XML export and the slip lock. Each is created by its programmatic name
+// through Outside::Factory for one save (the lock for one call), so that a
+// test or a later library puts its own in place:
+//
+//   Outside::ScopedRegistration<SlipSaveLib::SubLinkC2> stock(
+//       SlipSaveLib::kSubLinkC2, [] { return std::make_shared<MyStock>(); });
+//
+// The stand-ins registered here answer success without writing anything
+// (the stock tables and the reception table belong to other libraries),
+// except the slip lock, which is the shared record lock.
+// Every one works on the save's connection, inside its transaction, and
+// never begins, commits or rolls back.
+
+#include "Ado.h"
+#include "SaleTran.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace SlipSaveLib {
+
+inline const QString kSubLinkC2 = QStringLiteral("SubLink.SubLinkC2");
+inline const QString kReceptCustUpdate = QStringLiteral("ReceptCustUpdate.ReceptCustUpdate");
+inline const QString kWavelliteC1 = QStringLiteral("Wavellite.WavelliteC1");
+inline const QString kRhodoniteC1 = QStringLiteral("Rhodonite.RhodoniteC1");
+inline const QString kSlipLock = QStringLiteral("RecordLock.RecordLock");
+
+// Stock movements of a saved slip.
+class SubLinkC2 {
+public:
+    virtual ~SubLinkC2() = default;
+    virtual void setConnect_obj(Ado::Connection* cn) { m_cn = cn; }
+    // Books (torikesi 0) or reverses (torikesi 1) the stock movements of the
+    // slip of that shop, sub-code, slip number and business code: 0 done,
+    // 1 nothing found to book, -1 failure (already reported).
+    virtual qint16 ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo,
+                            const QString& gyoumuCd, qint16 torikesi = 0) = 0;
+
+protected:
+    Ado::Connection* m_cn = nullptr;
+};
+
+// The reception record of the slip's customer.
+class ReceptCustUpdate {
+public:
+    virtual ~ReceptCustUpdate() = default;
+    Ado::Connection* Connection = nullptr;
+    QString InqNo;
+    double CubsUniqKey = 0;
+    QString KanaName;
+    QString KanjiName;
+    qint16 Sex = 0;
+    qint16 Age = 0;
+    QString HomeTelNo;
+    QString RenrakuTelNo;
+    // 1 when the reception record was brought up to date (also when the
+    // slip has none), any other value on failure.
+    virtual qint16 Execute() = 0;
+};
+
+// The order progress record of a slip.
+class WavelliteC1 {
+public:
+    virtual ~WavelliteC1() = default;
+    Ado::Connection* DB_Connection = nullptr;
+    // 0 stored; 1 refused; any other value a failure.
+    virtual qint32 pufn_PUFSCKSV(const QString& shop, const QString& kanji, const QString& kana,
+                                 const QString& last4Tel, const QString& inqNo, const QString& kind,
+                                 const QString& description, const QString& amounts) = 0;
+};
+
+// The XML export of a saved slip.
+class RhodoniteC1 {
+public:
+    virtual ~RhodoniteC1() = default;
+    Ado::Connection* DBConnection = nullptr;
+    QString Kana_name;
+    QString SlipNo;
+    std::shared_ptr<SaleTranLib::SaleTranC3> TranM;
+    // A negative answer means the slip must not be saved.
+    virtual qint32 puf_ExportXML(qint32 kind) = 0;
+};
+
+// The slip lock ("DENPYO" with the slip number).
+class SlipLock {
+public:
+    virtual ~SlipLock() = default;
+    // -3 failure, anything else released.
+    virtual qint16 UnlockRecord(const QString& table, const QString& key) = 0;
+};
+
+// Registers the stand-ins above under their names unless something is
+// registered already. Called by every SlipSaveC1.
+void RegisterStandIns();
+
+} // namespace SlipSaveLib

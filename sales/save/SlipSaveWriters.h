@@ -1,0 +1,79 @@
+#pragma once
+// The table writers of a slip save. Each works on the save connection of
+// the shared state, inside the transaction SlipSaveC1.Update began, and
+// never begins, commits or rolls back. Members answer 0 when done and -1
+// after a failure they have reported (database-error message 11015 with
+// "SlipSaveLib.<class> <member>"); the caller then rolls the page back.
+//
+// Every row is read, changed and deleted by its shop, its sub-code and its
+// key; where a slip number leads to a row, the row is looked up under the
+// shop that holds it and the first by key is taken.
+
+#include <QString>
+
+namespace SlipSaveLib {
+
+// The inquiry row RINQ of the slip number.
+class SlipSaveC2 {
+public:
+    qint32 InsRINQ();
+    qint32 DelRINQ();
+};
+
+// The slip page: header RTRANH and lines RTRANM.
+class SlipSaveC3 {
+public:
+    SlipSaveC3();
+    qint32 InsRTRAN();
+    qint32 DelRTRAN();
+
+private:
+    qint32 PrfInsTranH();
+    qint32 PrfInsTranM();
+    QString m_termcd;
+    QString m_kigyo;
+};
+
+// The order balance RJZANH / RJZANM.
+class SlipSaveC4 {
+public:
+    qint32 InsRJZANH();
+    qint32 InsRJZANM(const QString& gyoumu);
+    qint32 UpdRJZANH(const QString& gyoumu, const QString& syoriKbn);
+    qint32 DelRJZAN();
+
+private:
+    qint16 prf_MaxRirekiNo(double& key, qint16& rireki);
+};
+
+// The receivable RUKAKEH / RUKAKEM.
+class SlipSaveC5 {
+public:
+    qint32 InsRUKAKEH();
+    qint32 InsRUKAKEM(const QString& gyoumu);
+    qint32 UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn);
+    qint32 DelRUKAKE();
+};
+
+// The slip key and slip number counters of RSYSTEM. A key is drawn by
+// raising the counter and reading it back inside the save transaction, so
+// two terminals never draw the same counter value and a save that is
+// rolled back gives its step back.
+class SlipSaveC6 {
+public:
+    // The next slip key: termcd followed by the counter as drawn, six digits
+    // at least; 0 after a failure.
+    double GetUniqKey();
+    // 0: the key counter stands past the key drawn (GetUniqKey advanced it).
+    qint32 UpdUniqKey();
+    // The slip number the page keeps: the one the slip already shows, else
+    // a newly drawn one.
+    QString GetInqNo(const QString& current);
+    // Raises the five-digit slip number counter by one.
+    qint32 UpdInqNo();
+
+private:
+    bool m_drawn = false;
+};
+
+} // namespace SlipSaveLib

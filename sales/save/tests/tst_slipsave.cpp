@@ -1,0 +1,350 @@
+// Slip pages saved against a database: the chains of business kinds row by
+// row, the counters and slip keys, a failure at every step of a sale, the
+// lock and the messages after the commit.
+#include "SlipTestSupport.h"
+
+#include "SqlValue.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace SlipTest;
+
+namespace {
+
+const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kIssued = QStringLiteral("0120000000777");  // a number the slip showed before the save
+
+struct Step {
+    const char* what;
+    const char* gyoumu;
+    int syori;
+    qint64 total, tax, intotal, in;
+    int loads;          // the step whose slip is corrected or deleted, else -1
+    const char* inqNo;  // "issued", "chain" (the chain's number) or "" (none given)
+    const char* gaitoNasi;
+};
+
+// Sale -> receivable payment -> return -> deletion of the return.
+const Step kSaleChain[] = {
+    {"sale", "01", 0, 30000, 2400, 12400, 12400, -1, "issued", "0"},
+    {"receivable payment", "04", 0, 0, 0, 32400, 20000, -1, "chain", "0"},
+    {"return", "05", 0, 30000, 2400, 0, 0, -1, "", "0"},
+    {"return deleted", "05", 2, 30000, 2400, 0, 0, 2, "", "0"},
+};
+// Order -> payment on the order -> delivery -> deletion of the delivery ->
+// cancellation.
+const Step kOrderChain[] = {
+    {"order", "02", 0, 50000, 4000, 10000, 10000, -1, "", "0"},
+    {"order payment", "07", 0, 0, 0, 5000, 5000, -1, "chain", "0"},
+    {"delivery", "03", 0, 50000, 4000, 44000, 29000, -1, "chain", "0"},
+    {"delivery deleted", "03", 2, 50000, 4000, 44000, 29000, 2, "chain", "0"},
+    {"cancellation", "06", 0, 50000, 4000, 0, 0, -1, "chain", "0"},
+};
+
+QString Expected(const QString& name)
+{
+    QFile f(qEnvironmentVariable("SHOP_SOURCE_DIR") + QStringLiteral("/sales/save/tests/data/chains.txt"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("(no file)");
+    QStringList out;
+    bool in = false;
+    for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("## ")))
+            in = line.mid(3) == name;
+        else if (in && !line.isEmpty())
+            out << line;
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class tst_SlipSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_clock.emplace(QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))); }
+    void cleanup() { m_clock.reset(); }
+
+    void chains_data()
+    {
+        QTest::addColumn<int>("chain");
+        QTest::newRow("sale") << 0;
+        QTest::newRow("order") << 1;
+    }
+    void chains()
+    {
+        QFETCH(int, chain);
+        Shop shop(kEngine, QStringLiteral("012"), QStringLiteral("000001"), true);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+
+        const Step* steps = chain == 0 ? kSaleChain : kOrderChain;
+        const int count = chain == 0 ? std::size(kSaleChain) : std::size(kOrderChain);
+        QList<double> keys;
+        QString chainNo;
+        QString golden;
+        for (int i = 0; i < count; ++i) {
+            const Step& s = steps[i];
+            Page p = MakePage(s.total, s.tax, s.intotal, s.in, s.total != 0);
+            const QDateTime slipDate(QDate(2026, 12, 1 + i), QTime(0, 0));
+            if (s.loads >= 0) {
+                p.head().UNIQ_KEY = keys[s.loads];
+                p.head().INQ_NO = chainNo;
+            }
+            if (QLatin1String(s.inqNo).isEmpty())
+                p.head().INQ_NO = chainNo;
+            if (QLatin1String(s.gyoumu) == QLatin1String("03")) {
+                p.head().JYUTYU_UNIQ_NO = keys[0];
+                p.head().JYUTYU_DATE = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+            }
+            SlipSaveLib::SlipSaveC1 save;
+            save.setGyoumu(QLatin1String(s.gyoumu));
+            save.setSyoriKBN(s.syori);
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setNyukin(p.n);
+            save.setSlipDate(slipDate);
+            save.setInqNo(QLatin1String(s.inqNo) == QLatin1String("issued") ? kIssued
+                          : QLatin1String(s.inqNo) == QLatin1String("chain") ? chainNo
+                                                                              : QString());
+            save.setAiteShopCD(QStringLiteral("012"));
+            save.setKanaName(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+            save.setKanjiName(QStringLiteral("山田 太郎"));
+            save.setHomeTelNo(QStringLiteral("03-1234-5678"));
+            save.setRenrakuTelNo(QStringLiteral("090"));
+            save.setSex(QStringLiteral("1"));
+            save.setAge(44);
+            save.setGaitoNasi(QLatin1String(s.gaitoNasi));
+            save.setCubsUniqKey(i == 0 ? 7001 : 0);
+            const QVariant answer = save.Update();
+            QVERIFY2(!answer.isValid(), qPrintable(QStringLiteral("%1: %2").arg(s.what, msgs.Codes().join(u','))));
+            keys << save.UniqKey();
+            if (i == 0)
+                chainNo = save.InqNo();
+
+            QStringList actual;
+            actual << QStringLiteral("key=%1 inq=%2 counters=%3").arg(Ado::Sql::Number(save.UniqKey()), save.InqNo(), Counters(cn));
+            actual << Counts(*shop.db);
+            actual << doubles.links.take();
+            const QString key = Ado::Sql::Number(save.UniqKey());
+            const QString inq = Ado::Sql::Text(chainNo);
+            actual << Dump(cn, QStringLiteral("RTRANH"), QStringLiteral("TH_UNIQ_KEY = ") + key);
+            actual << Dump(cn, QStringLiteral("RTRANM"), QStringLiteral("TM_UNIQ_KEY = ") + key);
+            actual << Dump(cn, QStringLiteral("RINQ"), QStringLiteral("IQ_INQ_NO = ") + inq);
+            actual << Dump(cn, QStringLiteral("RJZANH"), QStringLiteral("JH_INQ_NO = ") + inq);
+            actual << Dump(cn, QStringLiteral("RJZANM"), QStringLiteral("JM_INQ_NO = ") + inq);
+            actual << Dump(cn, QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq);
+            actual << Dump(cn, QStringLiteral("RUKAKEM"), QStringLiteral("UM_INQ_NO = ") + inq);
+            const QString name = QStringLiteral("%1/%2").arg(chain == 0 ? "sale" : "order", s.what);
+            golden += QStringLiteral("## ") + name + QLatin1Char('\n') + actual.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
+            if (!qEnvironmentVariableIsSet("SLIP_GOLDEN"))
+                QCOMPARE(actual.join(QLatin1Char('\n')), Expected(name));
+        }
+        QCOMPARE(msgs.Count(), 0);
+        if (qEnvironmentVariableIsSet("SLIP_GOLDEN")) {
+            QFile f(qEnvironmentVariable("SLIP_GOLDEN"));
+            QVERIFY(f.open(QIODevice::Append));
+            f.write(golden.toUtf8());
+        }
+    }
+
+    // A failure at any step of a new sale answers -1 and leaves nothing of
+    // the page: no row, no counter step, the slip lock kept.
+    void failureLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("message");
+        for (const char* at : {"inquiry row", "header", "lines", "receivable header", "receivable payment",
+                               "slip number counter", "key counter", "reception", "progress refused",
+                               "progress failed", "stock", "export", "unknown business", "unknown processing",
+                               "payment corrected"}) {
+            const QString a = QLatin1String(at);
+            const QString code = a == "progress refused" ? "51209"
+                                 : a == "export" ? ""
+                                 : a.startsWith("unknown") || a == "payment corrected" ? "50046"
+                                                                                        : "11015";
+            QTest::newRow(at) << a << code;
+        }
+    }
+    void failureLeavesNothing()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, message);
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+        // Rows already there under the key the sale draws (012 000345).
+        if (at == "receivable header")
+            cn.Execute("INSERT INTO RUKAKEH (UH_SHOP_CD, UH_SHOPSUB_CD, UH_UNIQ_KEY) VALUES ('012', '00', 12000345)");
+        if (at == "receivable payment")
+            cn.Execute("INSERT INTO RUKAKEM (UM_SHOP_CD, UM_SHOPSUB_CD, UM_UNIQ_KEY, UM_RIREKI_NO) VALUES ('012', '00', 12000345, 1)");
+        if (at == "slip number counter")
+            cn.Execute("UPDATE RSYSTEM SET ST_NEW_INQ_NO = 'ABCDE'");
+        if (at == "key counter")
+            cn.Execute("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = NULL");
+        if (at == "export")
+            cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')");
+        doubles.links.receptAnswer = at == "reception" ? 0 : 1;
+        doubles.links.progressAnswer = at == "progress refused" ? 1 : at == "progress failed" ? 2 : 0;
+        doubles.links.stockAnswer = at == "stock" ? -1 : 0;
+        doubles.links.exportAnswer = at == "export" ? -1 : 0;
+        const QString countsBefore = Counts(*shop.db);
+        const QString countersBefore = Counters(cn);
+
+        Page p = MakePage(30000, 2400, 12400, 12400);
+        if (at == "lines")
+            p.m->Item(2)->SYORI_KBN.clear();
+        if (at == "header")
+            p.head().LNS_NAME = QString(101, QLatin1Char('x'));
+        SlipSaveLib::SlipSaveC1 save;
+        save.setGyoumu(at == "unknown business" ? QStringLiteral("08") : at == "payment corrected" ? QStringLiteral("04")
+                                                                                                    : QStringLiteral("01"));
+        save.setSyoriKBN(at == "unknown processing" ? 3 : at == "payment corrected" ? 1 : 0);
+        save.setTranH(p.h);
+        save.setTranM(p.m);
+        save.setInqNo(kIssued);
+        save.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        save.setKanaName(at == "inquiry row" ? QString(61, QLatin1Char('k')) : QStringLiteral("ｶﾅ"));
+        save.setSex(QStringLiteral("2"));
+        QCOMPARE(save.Update(), QVariant(qint16(-1)));
+
+        QCOMPARE(Counts(*shop.db), countsBefore);
+        QCOMPARE(Counters(cn), countersBefore);
+        for (const QString& call : doubles.links.take())
+            QVERIFY2(!call.startsWith(QLatin1String("unlock")), qPrintable(call));
+        QCOMPARE(msgs.Codes().join(u','), message);
+        // The save connection is closed: a new save goes through.
+        doubles.links.receptAnswer = 1;
+        doubles.links.progressAnswer = doubles.links.stockAnswer = doubles.links.exportAnswer = 0;
+        if (at == "slip number counter" || at == "key counter")
+            cn.Execute("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 345, ST_NEW_INQ_NO = '00041'");
+        if (at.startsWith("receivable"))
+            cn.Execute(at == "receivable header" ? "DELETE FROM RUKAKEH" : "DELETE FROM RUKAKEM");
+        Page fresh = MakePage(30000, 2400, 12400, 12400);
+        SlipSaveLib::SlipSaveC1 again;
+        again.setTranH(fresh.h);
+        again.setTranM(fresh.m);
+        again.setInqNo(kIssued);
+        again.setSex(QStringLiteral("2"));
+        QVERIFY(!again.Update().isValid());
+        QCOMPARE(again.UniqKey(), 12000345.0);
+    }
+
+    // The slip lock is released once the page is committed, and a notice
+    // raised while the rows are written waits for the commit. A lock that
+    // cannot be released leaves the page saved, and says so.
+    void lockAndNoticesAfterCommit_data()
+    {
+        QTest::addColumn<int>("unlock");
+        QTest::newRow("released") << 0;
+        QTest::newRow("not released") << -3;
+    }
+    void lockAndNoticesAfterCommit()
+    {
+        QFETCH(int, unlock);
+        // The shop and company whose processing lines ask for a call.
+        Shop shop(kEngine, QStringLiteral("003"), QStringLiteral("000003"));
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        doubles.links.unlockAnswer = static_cast<qint16>(unlock);
+        struct Watching : Platform::ScriptedMessageService {
+            Links* links = nullptr;
+            QStringList seen;
+            int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+            {
+                seen << QStringLiteral("%1 committed=%2").arg(code.isEmpty() ? text : code).arg(links->committed(kIssued));
+                return Platform::ScriptedMessageService::MsgBox(text, buttons, title, code);
+            }
+        } msgs;
+        msgs.links = &doubles.links;
+        Page p = MakePage(30000, 2400, 32400, 32400);
+        SlipSaveLib::SlipSaveC1 save;
+        save.setTranH(p.h);
+        save.setTranM(p.m);
+        save.setInqNo(kIssued);
+        QVERIFY(!save.Update().isValid());
+        QCOMPARE(p.m->Item(5)->BUNRUI_CD, QStringLiteral("012"));  // completed from the lens line before it
+        QStringList calls = doubles.links.take();
+        QCOMPARE(calls.last(), QStringLiteral("unlock DENPYO %1 committed=1").arg(kIssued));
+        QStringList expected{QStringLiteral("恐れ入りますが、ソルベックまでご連絡下さい。 committed=1")};
+        if (unlock != 0)
+            expected << QStringLiteral("50047 committed=1");
+        QCOMPARE(msgs.seen, expected);
+        QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 1L);
+    }
+
+    // The key counter: a key already taken moves the counter past the
+    // terminal's highest key; no counter row starts one.
+    void keyCounter_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<double>("key");
+        QTest::addColumn<QString>("counters");
+        QTest::newRow("counter row") << QString() << 12000345.0 << QStringLiteral("346/00041");
+        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << 12000000.0 << QStringLiteral("1/");
+        QTest::newRow("key taken")
+            << QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 12000345), "
+                              "('012', '00', 12000400), ('012', '01', 12000500), ('013', '00', 13000600)")
+            << 12000401.0 << QStringLiteral("402/00041");
+        QTest::newRow("counter past six digits") << QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 1000000") << 0.0
+                                                 << QStringLiteral("1000000/00041");
+    }
+    void keyCounter()
+    {
+        QFETCH(QString, setup);
+        QFETCH(double, key);
+        QFETCH(QString, counters);
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        if (!setup.isEmpty())
+            shop.db->connection().Execute(setup);
+        Page p = MakePage(1000, 100, 1100, 1100);
+        SlipSaveLib::SlipSaveC1 save;
+        save.setTranH(p.h);
+        save.setTranM(p.m);
+        save.setInqNo(kIssued);
+        save.setInqNoAutoSaiban(0);
+        const QVariant answer = save.Update();
+        QCOMPARE(answer.isValid(), key == 0);
+        if (key != 0)
+            QCOMPARE(save.UniqKey(), key);
+        QCOMPARE(Counters(shop.db->connection()), counters);
+    }
+
+    // No database: message 11004, nothing begun, a second save tries anew.
+    void connectionRefused()
+    {
+        Platform::ScriptedMessageService msgs;
+        ShopTest::TestSettings settings(QStringLiteral("Provider=PostgreSQL;host=/nonexistent port=1 dbname=none"));
+        Page p = MakePage(1000, 100, 1100, 1100);
+        for (int round = 0; round < 2; ++round) {
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            QCOMPARE(save.Update(), QVariant(qint16(-1)));
+        }
+        QCOMPARE(msgs.Codes(), QStringList({QStringLiteral("11004"), QStringLiteral("11004")}));
+    }
+
+private:
+    std::optional<Common::ClockOverride> m_clock;
+};
+
+QTEST_MAIN(tst_SlipSave)
+#include "tst_slipsave.moc"

@@ -1,0 +1,38 @@
+-- The lines of a saved slip page, under the slip key of its header:
+-- goods and discounts first, then the tax line, then payments, numbered
+-- from 1 without gaps.
+CREATE TABLE RTRANM (
+    TM_SHOP_CD      varchar(3) NOT NULL,
+    TM_SHOPSUB_CD   varchar(2) NOT NULL,
+    TM_UNIQ_KEY     numeric(15,0) NOT NULL,
+    TM_LINE_NO      smallint NOT NULL,
+    TM_GYOUMU_CD    varchar(2),
+    TM_INQ_NO       varchar(13),
+    TM_TORI_CD1     varchar(2),
+    TM_TORI_CD2     varchar(2),
+    TM_MEISAI_CD    varchar(2),
+    TM_BC_KBN       varchar(2),
+    TM_GOODS_CD     varchar(20),
+    TM_GOODS_NAME   varchar(100),
+    TM_SENSYOKU_KBN varchar(2),
+    TM_QTY          int,
+    TM_JTANKA       money,
+    TM_MTANKA       money,
+    TM_STANKA       money,
+    TM_SDSC1_MNY    money,
+    TM_IDSC_MNY     money,
+    TM_HYOJI_MNY    money,
+    TM_SELL_MNY     money,
+    TM_ADD_MNY      money,
+    TM_TAX_KBN      varchar(1),
+    TM_DAILY_FLG    varchar(1),
+    TM_NYUKIN_MOTO  smallint,
+    TM_NYUKIN_KAISU smallint,
+    TM_NYUKIN_KAISI smallint,
+    TM_NYUKIN_MEMO  varchar(60),
+    TM_MENTE_FLG    varchar(1),
+    TM_MENTE_DATE   datetime,
+    TM_BUNRUI_CD    varchar(10),
+    TM_SAKUSEI_DATE datetime,
+    CONSTRAINT PK_RTRANM PRIMARY KEY (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO)
+);
