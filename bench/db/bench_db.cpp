@@ -12,6 +12,7 @@
 // every field.
 
 #include "Ado.h"
+#include "Dialect.h"
 #include "SqlValue.h"
 
 #include <QCoreApplication>
@@ -345,13 +346,17 @@ void benchSqlite(const QString& folder, int rows)
     // load on the machine weigh least.
     for (int round = 0; round < kRounds; ++round) {
         // Raw: the same texts, the same journal settings as the layer.
+        // Every side's table as the layer defines it (its length checks
+        // and collation included), the raw connection with the functions
+        // those need.
+        Ado::Connection cn;
+        cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + folder + QStringLiteral("/layer%1.db").arg(round));
         sqlite3* db = nullptr;
         sqlite3_open((folder + QStringLiteral("/raw%1.db").arg(round)).toUtf8().constData(), &db);
         sqliteExec(db, "PRAGMA journal_mode=WAL");
         sqliteExec(db, "PRAGMA synchronous=NORMAL");
-        sqliteExec(db, createTable(QStringLiteral("CBENCH")).replace(QLatin1String("datetime"), QLatin1String("text")).toUtf8());
-        Ado::Connection cn;
-        cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + folder + QStringLiteral("/layer%1.db").arg(round));
+        Ado::Dialect::PrepareSqlite(db);
+        sqliteExec(db, cn.Translate(createTable(QStringLiteral("CBENCH"))).toUtf8());
         cn.Execute(createTable(QStringLiteral("CBENCH")));
 
         auto rawInsert = [&] {
@@ -373,7 +378,7 @@ void benchSqlite(const QString& folder, int rows)
             }));
         };
         // Raw prepared: on a table of its own in the same file.
-        sqliteExec(db, createTable(QStringLiteral("CBENCH_P")).replace(QLatin1String("datetime"), QLatin1String("text")).toUtf8());
+        sqliteExec(db, cn.Translate(createTable(QStringLiteral("CBENCH_P"))).toUtf8());
         auto preparedInsert = [&] {
             sqlite3_stmt* stmt = nullptr;
             const QByteArray sql = ("INSERT INTO CBENCH_P VALUES (" + placeholders(false) + ")").toUtf8();
@@ -522,7 +527,8 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
     for (int round = 0; round < kRounds; ++round) {
         for (const char* table : {"CBENCH_RAW", "CBENCH_P"}) {
             pgExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
-            pgExec(c, createTable(QString::fromLatin1(table)).replace(QLatin1String("datetime"), QLatin1String("timestamp")).toUtf8());
+            // The table as the layer defines it (length checks included).
+            pgExec(c, cn.Translate(createTable(QString::fromLatin1(table))).toUtf8());
         }
         cn.Execute(QStringLiteral("if exists (select * from sysobjects where id=object_id('CBENCH')) DROP TABLE CBENCH"));
         cn.Execute(createTable(QStringLiteral("CBENCH")));

@@ -11,8 +11,8 @@
 // the transaction was written.
 //
 // Statements with their values lifted into parameters go through the
-// extended protocol in one pipeline (savepoint, prepare, execute, release,
-// one round trip). A shape seen once runs unnamed; one that comes again is
+// extended protocol in one round trip: alone outside a transaction, else in
+// one pipeline (savepoint, prepare, execute, release). A shape seen once runs unnamed; one that comes again is
 // prepared under a name and kept (a bounded number of them).
 
 #include "Backend.h"
@@ -38,11 +38,6 @@ enum : Oid {
 const char* const kSessionSettings =
     "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
 
-// Forward-only reads take their whole result for now: streamed in
-// single-row mode, two reads open on one connection and then a keyed
-// read fail with an empty connection error (the family list's window
-// meets it). Streaming comes back with that fault mended.
-constexpr bool kStreamReads = false;
 
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
@@ -217,7 +212,7 @@ public:
         settleStream();
         setTimeout(timeoutSeconds);
         const bool lifted = !statement.values.isEmpty();
-        if (kStreamReads && stream && !m_inTrans && isRead(statement.text)) {
+        if (stream && !m_inTrans && isRead(statement.text)) {
             if (lifted && !m_unliftable.contains(statement.text)) {
                 try {
                     return streamed(statement);
@@ -521,6 +516,14 @@ private:
         bool prepare = false;
         const QByteArray name = shapeName(params.key, &prepare);
 
+        // A lone execution goes without a pipeline. That is also what keeps
+        // a read after a streamed one right: libpq leaves the single-row
+        // mode of the streamed read set for the first statement of a
+        // pipeline that follows it (its rows would come one by one, taken
+        // for a failure); a statement sent outside a pipeline clears it.
+        if (!m_inTrans && !prepare)
+            return runLone(statement, params, text, name);
+
         enum Step { Savepoint, Prepare, Execute, Release };
         QList<Step> steps;
         if (!PQenterPipelineMode(m_conn))
@@ -628,6 +631,61 @@ private:
             && (failure->SQLState == QLatin1String("0A000") || failure->SQLState == QLatin1String("26000"))) {
             m_prepared.remove(params.key);
             m_deallocate.append(name);
+            return runBound(statement, false);
+        }
+        throw EngineFailure{*failure};
+    }
+
+    // One execution outside a transaction, of a shape run unnamed or
+    // prepared before: one round trip.
+    Result runLone(const EngineStatement& statement, const Params& params, const QByteArray& text,
+                   const QByteArray& name)
+    {
+        const int n = params.values.size();
+        const int sent = name.isEmpty()
+            ? PQsendQueryParams(m_conn, text.constData(), n, params.types.constData(), params.pointers.constData(),
+                                nullptr, nullptr, 0)
+            : PQsendQueryPrepared(m_conn, name.constData(), n, params.pointers.constData(), nullptr, nullptr, 0);
+        Result result;
+        std::optional<Error> failure;
+        while (PGresult* raw = sent ? PQgetResult(m_conn) : nullptr) {
+            PgResult r(raw);
+            switch (PQresultStatus(raw)) {
+            case PGRES_TUPLES_OK:
+                take(raw, result);
+                break;
+            case PGRES_COMMAND_OK: {
+                const char* count = PQcmdTuples(raw);
+                if (count && *count)
+                    result.changes = atol(count);
+                break;
+            }
+            case PGRES_EMPTY_QUERY:
+                break;
+            default:
+                if (!failure)
+                    failure = errorOf(raw);
+                break;
+            }
+        }
+        if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
+            const Error e = failure && sent ? *failure : connectionError();
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                resetSession();
+            forgetPrepared();
+            throw EngineFailure{e};
+        }
+        if (!failure)
+            return result;
+        if (name.isEmpty() && failure->SQLState.startsWith(QLatin1String("42")))
+            throw PrepareFailure{};
+        // A table changed its columns since the shape was prepared, or the
+        // server no longer knows the statement: prepare it again.
+        if (!name.isEmpty()
+            && (failure->SQLState == QLatin1String("0A000") || failure->SQLState == QLatin1String("26000"))) {
+            m_prepared.remove(params.key);
+            m_deallocate.append(name);
+            dropUnused();
             return runBound(statement, false);
         }
         throw EngineFailure{*failure};

@@ -35,11 +35,15 @@ QStringList PostgresSupport()
         // A text's length in Shift-JIS bytes (Common::LenB): ASCII, the
         // yen sign, the overline and half-width katakana take one byte,
         // every other character two. Plain ASCII needs no pattern.
-        QStringLiteral("CREATE OR REPLACE FUNCTION shop_lenb(text) RETURNS integer "
-                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-                       "$f$ SELECT CASE WHEN octet_length($1) = char_length($1) THEN char_length($1) "
-                       "ELSE 2 * char_length($1) - char_length(regexp_replace($1, "
-                       "'[^\\u0001-\\u007F\\u00A5\\u203E\\uFF61-\\uFF9F]', '', 'g')) END $f$"),
+        // PL/pgSQL, since the length checks of every sized text column
+        // call it: the server keeps its compiled form for the session,
+        // where a SQL function would be parsed and planned again for every
+        // statement that writes the table (a customer row: 140 of them).
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_lenb(s text) RETURNS integer "
+                       "LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE AS "
+                       "$f$ BEGIN IF octet_length(s) = char_length(s) THEN RETURN char_length(s); END IF; "
+                       "RETURN 2 * char_length(s) - char_length(regexp_replace(s, "
+                       "'[^\\u0001-\\u007F\\u00A5\\u203E\\uFF61-\\uFF9F]', '', 'g')); END $f$"),
         // A text as CONVERT(VARCHAR(n), x) gives it: bytes = 1 counts
         // Shift-JIS bytes, else UTF-16 units as nvarchar does; a character
         // that would be split is left out; pad = 1 fills with blanks to n.

@@ -365,6 +365,66 @@ private slots:
         }
     }
 
+    // Two reads left open on one connection, then keyed reads of every
+    // kind between their rows (as a list window does): every statement
+    // runs, and each open read still gives all of its rows in order.
+    void keyedReadsBetweenTwoOpenReads()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.BeginTrans();
+        for (int k = 1; k <= 50; ++k)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N, M) VALUES (%2, 'n%2', %2)").arg(t).arg(k));
+        cn.CommitTrans();
+
+        // Each round runs the same texts again: the second time their
+        // shapes are prepared, the third time they are taken prepared.
+        for (int round = 0; round < 3; ++round) {
+            Recordset first = cn.Query(QStringLiteral("SELECT K FROM %1 WHERE K <= 30").arg(t));
+            Recordset second = cn.Query(QStringLiteral("SELECT K, N FROM %1 WHERE K > 20").arg(t));
+            QCOMPARE(first.Value(QStringLiteral("K")).toLongLong(), 1);
+            QCOMPARE(second.Value(QStringLiteral("K")).toLongLong(), 21);
+            Recordset keyed;
+            keyed.Open(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(7 + round), cn, adOpenKeyset,
+                       adLockOptimistic);
+            QCOMPARE(keyed.Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(7 + round));
+            QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(40 + round))
+                         .Value(QStringLiteral("N")).toString(),
+                     QStringLiteral("n%1").arg(40 + round));
+            QCOMPARE(count(cn, t), 50L);
+            qlonglong expectFirst = 1, expectSecond = 21;
+            while (!first.Eof() || !second.Eof()) {
+                if (!first.Eof()) {
+                    QCOMPARE(first.Value(QStringLiteral("K")).toLongLong(), expectFirst++);
+                    first.MoveNext();
+                }
+                if (!second.Eof()) {
+                    QCOMPARE(second.Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(expectSecond++));
+                    second.MoveNext();
+                    // A keyed read while both are open and have moved.
+                    if (expectSecond <= 50)
+                        QCOMPARE(cn.Query(QStringLiteral("SELECT K FROM %1 WHERE K = %2").arg(t).arg(expectSecond))
+                                     .Value(QStringLiteral("K")).toLongLong(),
+                                 expectSecond);
+                }
+            }
+            QCOMPARE(expectFirst, 31);
+            QCOMPARE(expectSecond, 51);
+            // A write and a transaction with a read still open.
+            Recordset third = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
+            cn.BeginTrans();
+            cn.Execute(QStringLiteral("UPDATE %1 SET M = M + 1 WHERE K = %2").arg(t).arg(round + 1));
+            Recordset inside = cn.Query(QStringLiteral("SELECT M FROM %1 WHERE K = %2").arg(t).arg(round + 1));
+            QCOMPARE(inside.Value(QStringLiteral("M")).toDouble(), double(round + 1) + 1);
+            cn.CommitTrans();
+            long seen = 0;
+            for (; !third.Eof(); third.MoveNext())
+                ++seen;
+            QCOMPARE(seen, 50L);
+        }
+    }
+
     void failingStatementLeavesConnectionAndTransactionUsable()
     {
         Connection cn;
