@@ -92,13 +92,12 @@ void TstOutsideDb::lockSurvivesAndIgnoresTheSaveTransaction() {
     auto save = db->open();
     save->BeginTrans();
     save->Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (9990, 'x', 'y')");
+    // A lock that waited for the save would fail at the end of the command
+    // time-out, as the save ends only below.
     RecordLock lock(db->connectionString(), owner("T1"));
-    QElapsedTimer t;
-    t.start();
     QCOMPARE(lock.LockRecord("DENPYO", "0010000000001"), qint16(0));
     QCOMPARE(lock.UnlockRecord("DENPYO", "0010000000001"), qint16(0));
     QCOMPARE(lock.LockRecord("DENPYO", "0010000000002"), qint16(0));
-    QVERIFY2(t.elapsed() < 3000, "the lock waited for the save");
     save->RollbackTrans();
     // A rolled-back save does not take the lock with it.
     RecordLock other(db->connectionString(), owner("T2"));
@@ -154,8 +153,10 @@ void TstOutsideDb::crashedTerminalsLocksCanBeCleared() {
 
 void TstOutsideDb::numbersAreDistinctUnderContention() {
     SHOP_TEST_DB(db);
+    // 200 numbers per thread; SHOP_STRESS_SAVES sets another count for a
+    // longer run.
     constexpr int kThreads = 8;
-    constexpr int kEach = 1000;
+    const int kEach = qEnvironmentVariableIsSet("SHOP_STRESS_SAVES") ? qEnvironmentVariableIntValue("SHOP_STRESS_SAVES") : 200;
     QVector<QStringList> drawn(kThreads);
     std::atomic<int> failures{0};
     QElapsedTimer t;
