@@ -10,28 +10,7 @@ using namespace detail;
 
 namespace {
 
-const QString kSub = QStringLiteral("00");
-
 QString src(const char* member) { return QStringLiteral("SlipSaveLib.SlipSaveC4 ") + QLatin1String(member); }
-
-// The key of the order of the slip number at that shop: the first by key.
-std::optional<double> orderKey(const QString& shop)
-{
-    Ado::Recordset rs = Cn().Query(
-        QStringLiteral("SELECT JH_UNIQ_KEY FROM RJZANH  WHERE   JH_INQ_NO = ") + Lit(H1().InqNo) +
-        QStringLiteral(" AND JH_SHOP_CD = ") + Lit(shop) + QStringLiteral(" AND JH_SHOPSUB_CD = ") + Lit(kSub) +
-        QStringLiteral(" ORDER BY JH_UNIQ_KEY"));
-    if (rs.Eof())
-        return std::nullopt;
-    return rs.Fields(0).Value().toDouble();
-}
-
-QString whereOrder(const QString& prefix, const QString& shop, double key)
-{
-    return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
-           QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kSub) +
-           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
-}
 
 } // namespace
 
@@ -43,14 +22,14 @@ qint32 SlipSaveC4::InsRJZANH()
         const QString zero = QStringLiteral("0");
         InsertRow(QStringLiteral("RJZANH"), {
             {"JH_SHOP_CD", Lit(h.shopCd)},
-            {"JH_SHOPSUB_CD", Lit(kSub)},
+            {"JH_SHOPSUB_CD", Lit(kShopSub)},
             {"JH_UNIQ_KEY", LitKey(h.uniqKey)},
             {"JH_INQ_NO", Lit(h.InqNo)},
             {"JH_SLIP_DATE", LitDate(h.SlipDate)},
             {"JH_AITE_SHOP_CD", Lit(h.AiteShopCD)},
-            {"JH_AITE_SHOPSUB_CD", Lit(kSub)},
+            {"JH_AITE_SHOPSUB_CD", Lit(kShopSub)},
             {"JH_WK_SHOP_CD", Lit(h.shopCd)},
-            {"JH_WKSHOPSUB_CD", Lit(kSub)},
+            {"JH_WKSHOPSUB_CD", Lit(kShopSub)},
             {"JH_JYUTYU_DATE", LitDate(h.SlipDate)},
             {"JH_JYUTYU_UNIQ_NO", LitKey(h.uniqKey)},
             {"JH_WATASHI_FLG", Lit(zero)},
@@ -104,7 +83,7 @@ qint16 SlipSaveC4::prf_MaxRirekiNo(double& key, qint16& rireki)
         const SlipSaveH1& h = H1();
         Ado::Recordset rs = Cn().Query(
             QStringLiteral("SELECT  JM_UNIQ_KEY,MAX(JM_RIREKI_NO)  FROM RJZANM  WHERE  JM_INQ_NO = ") + Lit(h.InqNo) +
-            QStringLiteral(" AND JM_SHOP_CD = ") + Lit(h.shopCd) + QStringLiteral(" AND JM_SHOPSUB_CD = ") + Lit(kSub) +
+            QStringLiteral(" AND JM_SHOP_CD = ") + Lit(h.shopCd) + QStringLiteral(" AND JM_SHOPSUB_CD = ") + Lit(kShopSub) +
             QStringLiteral(" GROUP  BY JM_UNIQ_KEY ORDER BY JM_UNIQ_KEY"));
         if (rs.Eof())
             return 1;
@@ -144,7 +123,7 @@ qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
         const SaleTranLib::SaleTranC2& t = Header();
         InsertRow(QStringLiteral("RJZANM"), {
             {"JM_SHOP_CD", Lit(h.shopCd)},
-            {"JM_SHOPSUB_CD", Lit(kSub)},
+            {"JM_SHOPSUB_CD", Lit(kShopSub)},
             {"JM_UNIQ_KEY", LitKey(key)},
             {"JM_RIREKI_NO", LitInt(rireki)},
             {"JM_INQ_NO", Lit(h.InqNo)},
@@ -189,14 +168,14 @@ qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, const QString& syoriKbn)
                           QStringLiteral("Business %1, processing %2").arg(gyoumu, syoriKbn));
             return -1;
         }
-        const auto key = orderKey(shop);
+        const auto key = FirstKeyOfSlip(QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
             ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
                           QStringLiteral("No order %1 at shop %2").arg(h.InqNo, shop));
             return -1;
         }
         Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
-                     whereOrder(QStringLiteral("JH"), shop, *key));
+                     WhereShopKey(QStringLiteral("JH"), shop, *key));
         return 0;
     } catch (...) {
         ReportCurrent(QStringLiteral("11015"), src("UpdRJZANH"));
@@ -208,14 +187,14 @@ qint32 SlipSaveC4::DelRJZAN()
 {
     try {
         const SlipSaveH1& h = H1();
-        const auto key = orderKey(h.shopCd);
+        const auto key = FirstKeyOfSlip(QStringLiteral("RJZANH"), QStringLiteral("JH"), h.shopCd);
         if (!key) {
             ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
                           QStringLiteral("No order %1 at shop %2").arg(h.InqNo, h.shopCd));
             return -1;
         }
-        Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + whereOrder(QStringLiteral("JH"), h.shopCd, *key));
-        Cn().Execute(QStringLiteral("DELETE   FROM RJZANM ") + whereOrder(QStringLiteral("JM"), h.shopCd, *key));
+        Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + WhereShopKey(QStringLiteral("JH"), h.shopCd, *key));
+        Cn().Execute(QStringLiteral("DELETE   FROM RJZANM ") + WhereShopKey(QStringLiteral("JM"), h.shopCd, *key));
         return 0;
     } catch (...) {
         ReportCurrent(QStringLiteral("11015"), src("DelRJZAN"));

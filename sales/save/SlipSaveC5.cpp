@@ -12,28 +12,7 @@ using namespace detail;
 
 namespace {
 
-const QString kShopSub = QStringLiteral("00");
-
 QString sourceC5(const char* member) { return QStringLiteral("SlipSaveLib.SlipSaveC5 ") + QLatin1String(member); }
-
-// The key of the receivable of the slip number at that shop: the first by key.
-std::optional<double> receivableKey(const QString& shop)
-{
-    Ado::Recordset rs = Cn().Query(
-        QStringLiteral("SELECT UH_UNIQ_KEY FROM RUKAKEH  WHERE   UH_INQ_NO = ") + Lit(H1().InqNo) +
-        QStringLiteral(" AND UH_SHOP_CD = ") + Lit(shop) + QStringLiteral(" AND UH_SHOPSUB_CD = ") + Lit(kShopSub) +
-        QStringLiteral(" ORDER BY UH_UNIQ_KEY"));
-    if (rs.Eof())
-        return std::nullopt;
-    return rs.Fields(0).Value().toDouble();
-}
-
-QString whereReceivable(const QString& prefix, const QString& shop, double key)
-{
-    return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
-           QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kShopSub) +
-           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
-}
 
 // The sum of the goods lines of a tax kind.
 Currency taxKbnTotal(const QString& taxKbn)
@@ -185,7 +164,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn)
         }
         // A payment finds the receivable under the shop that holds it.
         const QString shop = payment ? h.AiteShopCD : h.shopCd;
-        const auto key = receivableKey(shop);
+        const auto key = FirstKeyOfSlip(QStringLiteral("RUKAKEH"), QStringLiteral("UH"), shop);
         if (!key) {
             if (ret)
                 return 0;  // a returned sale that left no receivable
@@ -207,7 +186,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn)
             return -1;
         }
         Cn().Execute(QStringLiteral("UPDATE RUKAKEH SET ") + set + QStringLiteral(", UH_UPDATE_DATE = ") + LitNow() +
-                     whereReceivable(QStringLiteral("UH"), shop, *key));
+                     WhereShopKey(QStringLiteral("UH"), shop, *key));
         return 0;
     } catch (...) {
         ReportCurrent(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"));
@@ -219,11 +198,11 @@ qint32 SlipSaveC5::DelRUKAKE()
 {
     try {
         const SlipSaveH1& h = H1();
-        const auto key = receivableKey(h.shopCd);
+        const auto key = FirstKeyOfSlip(QStringLiteral("RUKAKEH"), QStringLiteral("UH"), h.shopCd);
         if (!key)
             return 0;
-        Cn().Execute(QStringLiteral("DELETE   FROM RUKAKEH ") + whereReceivable(QStringLiteral("UH"), h.shopCd, *key));
-        Cn().Execute(QStringLiteral("DELETE   FROM RUKAKEM ") + whereReceivable(QStringLiteral("UM"), h.shopCd, *key));
+        Cn().Execute(QStringLiteral("DELETE   FROM RUKAKEH ") + WhereShopKey(QStringLiteral("UH"), h.shopCd, *key));
+        Cn().Execute(QStringLiteral("DELETE   FROM RUKAKEM ") + WhereShopKey(QStringLiteral("UM"), h.shopCd, *key));
         return 0;
     } catch (...) {
         ReportCurrent(QStringLiteral("11015"), sourceC5("DelRUKAKE"));

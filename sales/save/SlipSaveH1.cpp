@@ -105,6 +105,25 @@ QString Lit(const Currency& money) { return Ado::Sql::Number(money.ToString()); 
 QString LitKey(double key) { return Ado::Sql::Number(key); }
 QString LitInt(qint64 n) { return Ado::Sql::Integer(n); }
 
+std::optional<double> FirstKeyOfSlip(const QString& table, const QString& prefix, const QString& shop)
+{
+    Ado::Recordset rs = Cn().Query(
+        QStringLiteral("SELECT %1_UNIQ_KEY FROM %2  WHERE   %1_INQ_NO = ").arg(prefix, table) + Lit(H1().InqNo) +
+        QStringLiteral(" AND %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
+        QStringLiteral(" AND %1_SHOPSUB_CD = ").arg(prefix) + Lit(kShopSub) +
+        QStringLiteral(" ORDER BY %1_UNIQ_KEY").arg(prefix));
+    if (rs.Eof())
+        return std::nullopt;
+    return rs.Fields(0).Value().toDouble();
+}
+
+QString WhereShopKey(const QString& prefix, const QString& shop, double key)
+{
+    return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
+           QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kShopSub) +
+           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
+}
+
 QString LitDate(const QDateTime& d, bool keepZero)
 {
     if (!d.isValid() || (!keepZero && SaleTranLib::IsZeroDateTime(d)))

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace SlipSaveLib::detail {
 
@@ -76,6 +77,15 @@ QString LitInt(qint64 n);
 // date-time as Null.
 QString LitDate(const QDateTime& d, bool keepZero = true);
 QString LitNow();
+
+// The sub-shop code of every row the save writes.
+inline const QString kShopSub = QStringLiteral("00");
+// The key of the first row (by key) of the page's slip number at a shop in
+// a header table whose columns start with prefix (RJZANH "JH", RUKAKEH "UH").
+std::optional<double> FirstKeyOfSlip(const QString& table, const QString& prefix, const QString& shop);
+// The condition naming one row of a header or line table: shop, sub-shop
+// and key.
+QString WhereShopKey(const QString& prefix, const QString& shop, double key);
 
 // INSERT INTO table (...) VALUES (...) with the columns named in values,
 // in the table's column order (from the catalogue). A name the table does
