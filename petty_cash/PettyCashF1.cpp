@@ -443,12 +443,7 @@ bool PettyCashF1::prs_MeisaiRead()
     setGridWidth();
     grdDetail->setRedraw(true);
     showTotal();
-    txtKamoku->setText(QString());
-    txtTekiyo->setText(QString());
-    txtKingaku->clear();
-    grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
-    prbl_EditMode = false;
-    prlg_EditRow = 0;
+    clearLineEntry();
     grdDetail->setEnabled(grdDetail->Rows() > 0);
     return true;
 }
@@ -513,12 +508,7 @@ void PettyCashF1::prs_GridSet(bool editMode, int editRow)
     grdDetail->setTextMatrix(row, colFlag, flag);
     grdDetail->setRedraw(true);
     showTotal();
-    txtKamoku->setText(QString());
-    txtTekiyo->setText(QString());
-    txtKingaku->clear();
-    grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
-    prbl_EditMode = false;
-    prlg_EditRow = 0;
+    clearLineEntry();
     grdDetail->setEnabled(true);
 }
 
@@ -564,7 +554,9 @@ void PettyCashF1::prs_DeleteLine()
     focusOn(txtKamoku);
 }
 
-void PettyCashF1::prs_MeisaiCancel()
+// Empties the line entry fields and leaves line editing: the next line is a
+// new one.
+void PettyCashF1::clearLineEntry()
 {
     txtKamoku->setText(QString());
     txtTekiyo->setText(QString());
@@ -572,6 +564,11 @@ void PettyCashF1::prs_MeisaiCancel()
     grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
     prbl_EditMode = false;
     prlg_EditRow = 0;
+}
+
+void PettyCashF1::prs_MeisaiCancel()
+{
+    clearLineEntry();
     focusOn(txtKamoku);
     grdDetail->setEnabled(grdDetail->Rows() > 0);
 }

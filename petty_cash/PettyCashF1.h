@@ -72,6 +72,7 @@ private:
     void prs_GridEdit();
     void prs_DeleteLine();
     void prs_MeisaiCancel();
+    void clearLineEntry();
     void prs_GridFocus();
     void prs_Touroku();
     void showTotal();
