@@ -390,30 +390,16 @@ private:
         bool savepointTaken = false;
         while (PGresult* raw = PQgetResult(m_conn)) {
             PgResult r(raw);
-            switch (PQresultStatus(raw)) {
-            case PGRES_TUPLES_OK:
-                take(raw, result);
-                break;
-            case PGRES_COMMAND_OK: {
+            if (m_inTrans && PQresultStatus(raw) == PGRES_COMMAND_OK) {
                 const char* status = PQcmdStatus(raw);
-                if (m_inTrans && qstrncmp(status, "SAVEPOINT", 9) == 0) {
+                if (qstrncmp(status, "SAVEPOINT", 9) == 0) {
                     savepointTaken = true;
-                    break;
+                    continue;
                 }
-                if (m_inTrans && qstrncmp(status, "RELEASE", 7) == 0)
-                    break;
-                const char* n = PQcmdTuples(raw);
-                if (n && *n)
-                    result.changes = atol(n);
-                break;
+                if (qstrncmp(status, "RELEASE", 7) == 0)
+                    continue;
             }
-            case PGRES_EMPTY_QUERY:
-                break;
-            default:
-                if (!failure)
-                    failure = errorOf(raw);
-                break;
-            }
+            takeResult(raw, result, failure);
         }
         if (failure) {
             if (PQstatus(m_conn) != CONNECTION_OK) {
@@ -636,6 +622,29 @@ private:
         throw EngineFailure{*failure};
     }
 
+    // One result of a statement into what the caller gets: its rows, the
+    // number of rows it changed, or the first failure.
+    void takeResult(PGresult* raw, Result& result, std::optional<Error>& failure)
+    {
+        switch (PQresultStatus(raw)) {
+        case PGRES_TUPLES_OK:
+            take(raw, result);
+            break;
+        case PGRES_COMMAND_OK: {
+            const char* count = PQcmdTuples(raw);
+            if (count && *count)
+                result.changes = atol(count);
+            break;
+        }
+        case PGRES_EMPTY_QUERY:
+            break;
+        default:
+            if (!failure)
+                failure = errorOf(raw);
+            break;
+        }
+    }
+
     // One execution outside a transaction, of a shape run unnamed or
     // prepared before: one round trip.
     Result runLone(const EngineStatement& statement, const Params& params, const QByteArray& text,
@@ -650,23 +659,7 @@ private:
         std::optional<Error> failure;
         while (PGresult* raw = sent ? PQgetResult(m_conn) : nullptr) {
             PgResult r(raw);
-            switch (PQresultStatus(raw)) {
-            case PGRES_TUPLES_OK:
-                take(raw, result);
-                break;
-            case PGRES_COMMAND_OK: {
-                const char* count = PQcmdTuples(raw);
-                if (count && *count)
-                    result.changes = atol(count);
-                break;
-            }
-            case PGRES_EMPTY_QUERY:
-                break;
-            default:
-                if (!failure)
-                    failure = errorOf(raw);
-                break;
-            }
+            takeResult(raw, result, failure);
         }
         if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
             const Error e = failure && sent ? *failure : connectionError();
