@@ -69,7 +69,7 @@ QVariant convert(const char* v, int len, Oid type)
     case oidNumeric:
     case oidFloat4:
     case oidFloat8:
-        return canonicalDecimalText(QByteArray(v, len));
+        return canonicalDecimalText(QByteArray::fromRawData(v, len));
     case oidDate:
     case oidTimestamp: {
         const QString s = QString::fromLatin1(v, len);
@@ -220,7 +220,7 @@ public:
                     m_unliftable.insert(statement.text);
                 }
             }
-            return streamed(EngineStatement{lifted ? statement.written : statement.text, {}, {}});
+            return streamed(EngineStatement{lifted ? writtenText(statement, Engine::PostgreSQL) : statement.text, {}, {}});
         }
         if (!lifted)
             return runText(statement.text);
@@ -235,7 +235,7 @@ public:
                 m_unliftable.insert(statement.text);
             }
         }
-        return runText(statement.written);
+        return runText(writtenText(statement, Engine::PostgreSQL));
     }
 
 

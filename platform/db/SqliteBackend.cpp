@@ -50,6 +50,9 @@ struct Prepared {
     // kept, it is prepared again when the schema moved since.
     bool star = false;
     int schemaVersion = -1;
+    // The UTF-8 of the texts bound last: the statement reads them in place
+    // until they are bound again or it is finalized.
+    QByteArray boundTexts;
     Prepared() = default;
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
@@ -514,8 +517,49 @@ private:
         return v;
     }
 
-    void bind(sqlite3_stmt* stmt, const EngineStatement& statement)
+    // Writes the UTF-8 of a text (whose surrogates come in pairs: the
+    // connection refuses others) at out; returns the bytes written, at most
+    // three per UTF-16 unit.
+    static qsizetype putUtf8(const QString& text, char* out)
     {
+        const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        char* o = out;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char32_t c = p[i];
+            if (c < 0x80) {
+                *o++ = char(c);
+            } else if (c < 0x800) {
+                *o++ = char(0xC0 | (c >> 6));
+                *o++ = char(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+            } else {
+                *o++ = char(0xE0 | (c >> 12));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        return o - out;
+    }
+
+    void bind(Prepared& p, const EngineStatement& statement)
+    {
+        sqlite3_stmt* stmt = p.stmt;
+        // The texts go to one buffer of the statement, bound in place: no
+        // copy of each by the engine, no allocation per value.
+        qsizetype room = 0;
+        for (const BoundValue& v : statement.values)
+            if (v.kind == BoundValue::Kind::Text)
+                room += v.text.size() * 3 + 1;
+        if (p.boundTexts.size() < room)
+            p.boundTexts = QByteArray(room, Qt::Uninitialized);
+        char* const base = p.boundTexts.data();
+        qsizetype used = 0;
         int i = 0;
         for (const BoundValue& v : statement.values) {
             ++i;
@@ -528,8 +572,9 @@ private:
                 rc = sqlite3_bind_double(stmt, i, decimalValue(v.text));
                 break;
             case BoundValue::Kind::Text: {
-                const QByteArray utf8 = v.text.toUtf8();
-                rc = sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                const qsizetype n = putUtf8(v.text, base + used);
+                rc = sqlite3_bind_text64(stmt, i, base + used, sqlite3_uint64(n), SQLITE_STATIC, SQLITE_UTF8);
+                used += n + 1;
                 break;
             }
             }
@@ -543,7 +588,7 @@ private:
     void runPrepared(const PreparedPtr& p, const EngineStatement& statement, Result& result, bool stream)
     {
         if (!statement.values.isEmpty())
-            bind(p->stmt, statement);
+            bind(*p, statement);
         if (stream && p->columns && sqlite3_stmt_readonly(p->stmt)) {
             auto s = std::make_shared<SqliteStream>(this, p);
             p->busy = true;
