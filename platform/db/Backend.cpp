@@ -1,5 +1,7 @@
 #include "Backend.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cmath>
 
@@ -31,6 +33,47 @@ int Columns::find(const QString& name) const
     }
     const auto it = index.constFind(name.toLower());
     return it == index.cend() ? -1 : *it;
+}
+
+void RowTexts::reserve(qsizetype bytes, qsizetype count)
+{
+    m_used = 0;
+    m_room = 0;
+    m_base = nullptr;
+    m_block = QString();
+    if (bytes <= 0)
+        return;
+    // UTF-16 never takes more units than UTF-8 takes bytes; one more per
+    // text for its terminating zero.
+    m_block = QString(bytes + count, Qt::Uninitialized);
+    m_base = reinterpret_cast<char16_t*>(m_block.data());
+    m_room = bytes + count;
+}
+
+QString RowTexts::add(const char* utf8, qsizetype n)
+{
+    if (n <= 0 || m_used + n + 1 > m_room)
+        return QString::fromUtf8(utf8, n);
+    char16_t* const start = m_base + m_used;
+    char16_t* out = start;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x80)
+            break;
+        *out++ = c;
+    }
+    if (i < n) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out = reinterpret_cast<char16_t*>(
+            decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(utf8 + i, n - i)));
+    }
+    const qsizetype length = out - start;
+    *out = 0;
+    m_used += length + 1;
+    auto& block = m_block.data_ptr();
+    block.d_ptr()->ref();
+    return QString(QString::DataPointer(block.d_ptr(), start, length));
 }
 
 Dialect::ColumnType columnTypeFromDeclared(const QString& declared)

@@ -122,6 +122,25 @@ struct SettledRows {
 };
 
 
+// The texts of one row decoded into one shared block: each value's QString
+// holds a reference to the block instead of an allocation of its own, so a
+// wide row costs one allocation to make and one to free. A value kept after
+// the row is gone keeps the block alive; a value changed is copied first,
+// as any shared QString is.
+class RowTexts {
+public:
+    // Room for texts of `bytes` UTF-8 bytes in all, `count` of them.
+    void reserve(qsizetype bytes, qsizetype count);
+    // The text of n UTF-8 bytes, as QString::fromUtf8 makes it.
+    QString add(const char* utf8, qsizetype n);
+
+private:
+    QString m_block;
+    char16_t* m_base = nullptr;
+    qsizetype m_used = 0;
+    qsizetype m_room = 0;
+};
+
 // The provider's error numbers.
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
 constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired

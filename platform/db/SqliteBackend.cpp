@@ -111,8 +111,28 @@ void readRow(sqlite3_stmt* stmt, const Columns& columns, Row& row)
     const int n = columns.names.size();
     const int* kinds = columns.kinds.constData();
     row.resize(n);
-    for (int i = 0; i < n; ++i)
-        row[i] = columnValue(stmt, i, Kind(kinds[i]));
+    // The texts of the text, number and binary columns share one block
+    // (dates and expressions are read from their text apart).
+    qsizetype bytes = 0, count = 0;
+    for (int i = 0; i < n; ++i) {
+        const Kind kind = Kind(kinds[i]);
+        if (kind != Kind::Date && kind != Kind::Unknown && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+            bytes += sqlite3_column_bytes(stmt, i);
+            ++count;
+        }
+    }
+    thread_local RowTexts texts;
+    texts.reserve(bytes, count);
+    for (int i = 0; i < n; ++i) {
+        const Kind kind = Kind(kinds[i]);
+        if (kind != Kind::Date && kind != Kind::Unknown && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            row[i] = texts.add(p, sqlite3_column_bytes(stmt, i));
+        } else {
+            row[i] = columnValue(stmt, i, kind);
+        }
+    }
+    texts.reserve(0, 0);
 }
 
 class SqliteBackend;
