@@ -1,7 +1,5 @@
 #include "Backend.h"
 
-#include <QStringDecoder>
-
 #include <array>
 #include <cmath>
 
@@ -56,17 +54,49 @@ QString RowTexts::add(const char* utf8, qsizetype n)
         return QString::fromUtf8(utf8, n);
     char16_t* const start = m_base + m_used;
     char16_t* out = start;
-    qsizetype i = 0;
-    for (; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c >= 0x80)
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    const unsigned char* const end = p + n;
+    // Well-formed UTF-8 decoded here; anything else as fromUtf8 reads it.
+    bool wellFormed = true;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char16_t u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) {
+                wellFormed = false;
+                break;
+            }
+            *out++ = u;
+            p += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+                   && (p[3] & 0xC0) == 0x80) {
+            const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
+                | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF) {
+                wellFormed = false;
+                break;
+            }
+            *out++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            wellFormed = false;
             break;
-        *out++ = c;
+        }
     }
-    if (i < n) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        out = reinterpret_cast<char16_t*>(
-            decoder.appendToBuffer(reinterpret_cast<QChar*>(out), QByteArrayView(utf8 + i, n - i)));
+    if (!wellFormed) {
+        const QString read = QString::fromUtf8(utf8, n);
+        if (read.size() > n)
+            return read;
+        out = start;
+        for (const QChar ch : read)
+            *out++ = ch.unicode();
     }
     const qsizetype length = out - start;
     *out = 0;
