@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -113,24 +114,29 @@ void readRow(sqlite3_stmt* stmt, const Columns& columns, Row& row)
     row.resize(n);
     // The texts of the text, number and binary columns share one block
     // (dates and expressions are read from their text apart).
+    struct Text {
+        const char* utf8;
+        int bytes;
+    };
+    QVarLengthArray<Text, 256> plain(n);
     qsizetype bytes = 0, count = 0;
     for (int i = 0; i < n; ++i) {
         const Kind kind = Kind(kinds[i]);
+        plain[i].utf8 = nullptr;
         if (kind != Kind::Date && kind != Kind::Unknown && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-            bytes += sqlite3_column_bytes(stmt, i);
+            plain[i].utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            plain[i].bytes = sqlite3_column_bytes(stmt, i);
+            bytes += plain[i].bytes;
             ++count;
         }
     }
     thread_local RowTexts texts;
     texts.reserve(bytes, count);
     for (int i = 0; i < n; ++i) {
-        const Kind kind = Kind(kinds[i]);
-        if (kind != Kind::Date && kind != Kind::Unknown && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            row[i] = texts.add(p, sqlite3_column_bytes(stmt, i));
-        } else {
-            row[i] = columnValue(stmt, i, kind);
-        }
+        if (plain[i].utf8)
+            row[i] = texts.add(plain[i].utf8, plain[i].bytes);
+        else
+            row[i] = columnValue(stmt, i, Kind(kinds[i]));
     }
     texts.reserve(0, 0);
 }
