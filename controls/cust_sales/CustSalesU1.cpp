@@ -125,6 +125,11 @@ void CustSalesU1::buildControls()
 {
     resize(TwipsToPixels(14400), TwipsToPixels(kGridTop + 1220 + kTotalsStrip));
     setAutoFillBackground(true);
+    // One Japanese face for headings, editors, grid and totals, small
+    // enough for the three-digit columns.
+    QFont face(QStringLiteral("IPAGothic"));
+    face.setPointSize(10);
+    setFont(face);
 
     static const char* const captions[kCols] = {"RL区分", "商品分類", "商品ｺｰﾄﾞ", "商品名", "数量", "単価",
                                                 "金額",   "値引",     "分類",     "ﾒｰｶｰ", "明細計", "販売合計"};
@@ -142,6 +147,8 @@ void CustSalesU1::buildControls()
     grd_Meisai->setFixedRows(0);
     grd_Meisai->setFixedCols(0);
     grd_Meisai->setFocusPolicy(Qt::ClickFocus);
+    grd_Meisai->setFont(face);
+    grd_Meisai->setTextElideMode(Qt::ElideNone);
     grd_Meisai->setHighLight(FlexGrid::flexHighlightWithFocus);
     grd_Meisai->setRowHeightMin(PixelsToTwips(grd_Meisai->verticalHeader()->defaultSectionSize()));
 
