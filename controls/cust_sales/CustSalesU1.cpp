@@ -70,6 +70,12 @@ QString Money(const QString& text)
 
 QString Money(Currency value) { return Common::Format(value, QStringLiteral("\\\\#,##0")); }
 
+[[noreturn]] void RaiseNoSaleObject()
+{
+    throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                             QStringLiteral("CustSalesU1"));
+}
+
 template <class W>
 W* Place(W* w, QWidget* parent, const QString& name, int left, int top, int width, int height)
 {
@@ -477,8 +483,7 @@ qint32 CustSalesU1::PutData()
 {
     try {
         if (!m_saleObject)
-            throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
-                                     QStringLiteral("CustSalesU1"));
+            RaiseNoSaleObject();
         if (m_saleObject->Count() == 0) {
             prs_FieldClear();
             grd_Meisai->setRows(0);
@@ -569,8 +574,11 @@ qint32 CustSalesU1::GetData()
 
 qint32 CustSalesU1::Remove()
 {
-    if (m_currentPage >= 1)
+    if (m_currentPage >= 1) {
+        if (!m_saleObject)
+            RaiseNoSaleObject();
         m_saleObject->Remove(m_currentPage);
+    }
     return 0;
 }
 

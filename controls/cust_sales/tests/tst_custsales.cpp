@@ -5,7 +5,9 @@
 #include "CustSalesHost.h"
 
 #include "FlexGrid.h"
+#include "ComError.h"
 #include "InputFieldU2.h"
+#include "MasterLib.h"
 #include "PropertyBag.h"
 #include "Twips.h"
 
@@ -424,6 +426,116 @@ private slots:
         QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
                  Common::Currency::FromInteger(3500));
         QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The record is picked by history number (the last of equal numbers);
+    // a number no record has shows a fresh empty grid; deleting every row
+    // and taking the record out leaves it without lines and unflagged; a
+    // record removed without a collection is an error, not a crash.
+    void bindingAndTakingBack()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        QCOMPARE(ctl.GetData(), 0);   // nothing bound: nothing done
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, [&] { ctl.setCurrentPage(1); ctl.Remove(); }());
+        QCOMPARE(ctl.PutData(), -1);
+        QCOMPARE(m_msgs->Last().title, "CustSalesU1.PutData");
+
+        const auto sales = Purchases();
+        auto again = sales->Add("001", "9001", 1, 3, "2026/03/01");
+        again->setHISTORY_NO(2);   // a second record numbered 2
+        again->URIAGE()->Add("5", "サングラス", "", "1", "5000", "5000", "", "", 0);
+        ctl.setSaleObject(sales);
+        Load(ctl, 1);
+        ctl.setHistoryNo(2);
+        QCOMPARE(ctl.CurrentPage(), 3);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(RowOf(ctl, 0).mid(0, 2), QStringList({"005", "サングラス"}));
+        ctl.setHistoryNo(9);
+        QCOMPARE(ctl.CurrentPage(), 0);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(ctl.Rows(), 0);
+        QCOMPARE(ctl.KingakuSum(), "");
+
+        ctl.setCurrentPage(2);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(ctl.DeleteLine(), 0);
+        QCOMPARE(ctl.DeleteLine(), 0);
+        QCOMPARE(ctl.GetData(), 0);
+        QCOMPARE(sales->Item(2)->URIAGE()->Count(), 0);
+        QVERIFY(!sales->Item(2)->ChangeDataFLG());
+        QCOMPARE(ctl.Remove(), 0);
+        QCOMPARE(sales->Count(), 2);
+        QCOMPARE(sales->Item(2)->HISTORY_NO(), 2);   // the later record moved up
+        QCOMPARE(ctl.CurrentPage(), 2);
+    }
+
+    // A control too low for the totals strip keeps its grid; a taller one
+    // gives the grid all but the strip, with the totals under it.
+    void resizeKeepsTheTotalsStrip()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        auto* grid = ctl.findChild<QWidget*>("grd_Meisai");
+        const int before = grid->height();
+        ctl.resize(ctl.width(), Platform::TwipsToPixels(660));
+        QCOMPARE(grid->height(), before);
+        ctl.resize(ctl.width(), Platform::TwipsToPixels(3990));
+        QCOMPARE(grid->height(), Platform::TwipsToPixels(3990 - 660 - 305));
+        QCOMPARE(ctl.findChild<QWidget*>("lbl_KingakuSum")->y(), Platform::TwipsToPixels(3990 - 305));
+    }
+
+    // The look-up key: a category chosen from the list is checked against
+    // the sale kind; a goods chosen from the category's list fills code,
+    // name and price. While a list is open the focus may leave the control
+    // without the half-typed line being committed.
+    void lookUpLists()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        Load(ctl, 1);
+        QStringList shown;
+        int pick = -1;
+        const auto previous = Outside::SetPickList([&](const QString&, const QStringList& rows) {
+            shown = rows;
+            d.focus("txtHost");   // the list takes the focus while it is open
+            const int i = pick >= 0 ? pick : -1;
+            return i;
+        });
+        d.focus("txt_Goods_NM");
+        QCOMPARE(ctl.SansyoList(), 1);   // not a look-up editor
+        d.focus("txt_Goods_KBN");
+        pick = 2;   // 003 contact lenses: refused in an eyeglass history
+        QCOMPARE(ctl.SansyoList(), 1);
+        QCOMPARE(m_msgs->Codes(), QStringList{"20058"});
+        QCOMPARE(ctl.Rows(), 0);
+        d.focus("txt_Goods_KBN");
+        pick = 1;   // 002 lenses
+        QCOMPARE(ctl.SansyoList(), 0);
+        d.settle();
+        QCOMPARE(d.text("txt_Goods_KBN"), "002");
+        QCOMPARE(d.text("lbl_Goods_KBN"), "眼鏡レンズ");
+        QCOMPARE(ctl.Rows(), 0);   // the list's focus committed nothing
+        d.focus("txt_Goods_CD");
+        pick = 0;
+        QCOMPARE(ctl.SansyoList(), 0);
+        d.settle();
+        QCOMPARE(shown.first().left(13), "2000000000017");
+        QCOMPARE(d.text("txt_Goods_CD"), "2000000000017");
+        QCOMPARE(d.text("txt_Goods_NM"), "非球面レンズ １．６０ 単");
+        QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
+                 Common::Currency::FromInteger(12000));
+        QCOMPARE(ctl.Rows(), 0);
+        // Leaving without a list commits the line.
+        d.focus("txtHost");
+        QCOMPARE(ctl.Rows(), 1);
+        Outside::SetPickList(previous);
     }
 
 private:
