@@ -657,7 +657,9 @@ void CustSalesU1::prs_GetMeisai()
 void CustSalesU1::prs_SetMeisai()
 {
     emptyTotals();
-    const bool adding = !prblEditMode;
+    // A line edit whose row is gone (an edit that found no row to load)
+    // appends the line rather than drop it.
+    const bool adding = !prblEditMode || grd_Meisai->Row() < 0 || grd_Meisai->Row() >= Rows();
     if (adding) {
         grd_Meisai->setRows(Rows() + 1);
         grd_Meisai->setRow(Rows() - 1);

@@ -390,9 +390,14 @@ private slots:
         // tells the host there is nothing left.
         QCOMPARE(ctl.DeleteLine(), -1);
         QCOMPARE(m_msgs->Last().title, "CustSalesU1.prs_DeleteLine");
+        // Edit on an empty grid fails to the host; the line typed after it
+        // is still added, not lost.
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, ctl.Edit());
+        QSignalSpy added(&ctl, &CustSalesU1::AddRow);
         d.focus("txt_Suuryo");
         d.type("1");
         ctl.Kakutei();
+        QCOMPARE(added.count(), 1);
         QCOMPARE(ctl.Rows(), 1);
         QCOMPARE(RowOf(ctl, 0).at(6), "1");
         const int before = deleteOff.count();
