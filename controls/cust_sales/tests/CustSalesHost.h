@@ -11,7 +11,6 @@
 #include "TestDb.h"
 
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace CustSalesTest {
 
