@@ -17,11 +17,12 @@ namespace CustSalesTest {
 using CustSalesCtl::CustSalesU1;
 using CustStoreLib::CustStoreC10;
 
-// A database with the demo masters, the settings naming it, and the system
-// parameters a test sets before the control is made.
+// The process's database of the engine emptied down to the demo masters,
+// the settings naming it, and the system parameters a test sets before the
+// control is made.
 struct Shop {
     explicit Shop(const QString& engine = QStringLiteral("sqlite"))
-        : db(ShopTest::TestDb::forEngine(engine, true))
+        : db(ShopTest::TestDb::shared(engine, true))
     {
         if (db)
             settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
@@ -55,7 +56,7 @@ struct Shop {
             QStringLiteral(")"));
     }
 
-    std::unique_ptr<ShopTest::TestDb> db;
+    ShopTest::TestDb* db;
     std::unique_ptr<ShopTest::TestSettings> settings;
 };
 
