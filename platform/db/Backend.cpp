@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -39,19 +40,24 @@ void RowTexts::reserve(qsizetype bytes, qsizetype count)
     m_room = 0;
     m_base = nullptr;
     m_block = QString();
-    if (bytes <= 0)
-        return;
     // UTF-16 never takes more units than UTF-8 takes bytes; one more per
     // text for its terminating zero.
-    m_block = QString(bytes + count, Qt::Uninitialized);
-    m_base = reinterpret_cast<char16_t*>(m_block.data());
-    m_room = bytes + count;
+    m_pending = bytes > 0 ? bytes + count : 0;
 }
 
 QString RowTexts::add(const char* utf8, qsizetype n)
 {
-    if (n <= 0 || m_used + n + 1 > m_room)
+    if (n <= 0 || n + 1 > m_pending)
         return QString::fromUtf8(utf8, n);
+    if (m_used + n + 1 > m_room) {
+        // A value kept alone keeps its block: blocks stay small, so that
+        // keeping one short value of a wide row keeps little of the rest.
+        m_room = std::min(m_pending, std::max(kBlockUnits, n + 1));
+        m_block = QString(m_room, Qt::Uninitialized);
+        m_base = reinterpret_cast<char16_t*>(m_block.data());
+        m_used = 0;
+    }
+    m_pending -= n + 1;
     char16_t* const start = m_base + m_used;
     char16_t* out = start;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);

@@ -122,11 +122,12 @@ struct SettledRows {
 };
 
 
-// The texts of one row decoded into one shared block: each value's QString
-// holds a reference to the block instead of an allocation of its own, so a
-// wide row costs one allocation to make and one to free. A value kept after
-// the row is gone keeps the block alive; a value changed is copied first,
-// as any shared QString is.
+// The texts of one row decoded into a few shared blocks: each value's
+// QString holds a reference to its block instead of an allocation of its
+// own, so a wide row costs a few allocations to make and free rather than
+// one per value. A value kept after the row is gone keeps its block (a few
+// hundred characters at most) alive; a value changed is copied first, as
+// any shared QString is.
 class RowTexts {
 public:
     // Room for texts of `bytes` UTF-8 bytes in all, `count` of them.
@@ -135,10 +136,12 @@ public:
     QString add(const char* utf8, qsizetype n);
 
 private:
+    static constexpr qsizetype kBlockUnits = 256;
     QString m_block;
     char16_t* m_base = nullptr;
     qsizetype m_used = 0;
     qsizetype m_room = 0;
+    qsizetype m_pending = 0;   // units still to come, at most
 };
 
 // The provider's error numbers.

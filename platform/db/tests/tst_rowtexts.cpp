@@ -18,6 +18,8 @@ private slots:
             // Ill-formed: a lone continuation byte, a cut sequence, an
             // overlong form, an encoded surrogate, a sequence cut at the end.
             "a\x80z", "\xE6\x97z", "\xC0\xAF", "\xED\xA0\x80x", "end\xE6\x97",
+            // Longer than a block, and enough to fill several.
+            QByteArray(300, 'L'), QByteArray(200, 'M'), QByteArray(90, 'N'), "after",
         };
         qsizetype bytes = 0;
         for (const QByteArray& t : texts)
