@@ -1,6 +1,7 @@
 #include "CustEntryF1.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryF9.h"
 #include "CustUniqueKey.h"
 #include "OlivineC1.h"
 
@@ -23,6 +24,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -103,6 +107,7 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* pare
     , m_cn(cn)
     , m_unique(std::make_unique<CustUniqueKey>())
     , m_define(std::make_unique<Outside::MasterLibC6>())
+    , m_historyMaker(&CustEntryF9::Make)
 {
     setWindowTitle(kTitle);
     m_unique->setDBCon(cn);
@@ -147,12 +152,12 @@ void CustEntryF1::buildControls()
     setFont(entry);
 
     const int top = Platform::PixelsToTwips(bar->height()) + 60;
-    tab_Control = place(new QTabBar, this, QStringLiteral("tab_Control"), 120, top, 9000, 420);
+    tab_Control = place(new QTabBar, this, QStringLiteral("tab_Control"), 120, top, 10500, 420);
     for (const QString& c : kTabCaptions)
         tab_Control->addTab(c);
     tab_Control->setFocusPolicy(Qt::StrongFocus);
-    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 9240, top, 3600, 420);
-    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 12900, top, 2340, 420);
+    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 10740, top, 2700, 420);
+    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 13500, top, 1740, 420);
     QFont head = entry;
     head.setPointSize(12);
     head.setBold(true);
@@ -228,7 +233,10 @@ void CustEntryF1::buildBase(QFrame* f)
     txt_Birthday->setGengo_Width(900);
     txt_Birthday->setDate_Width(1300);
     txt_Birthday->setDate_Height(kRowHeight);
-    txt_Birthday->setAge_Width(700);
+    txt_Birthday->setAge_Width(600);
+    txt_Birthday->setAge_Top(0);
+    txt_Birthday->setAge_Height(kRowHeight);
+    txt_Birthday->setAge_Left(2700);
     txt_Birthday->setAge_Visible(false);
 
     static const char* telCaptions[3] = {"自宅TEL", "携帯TEL", "連絡先TEL"};
@@ -370,6 +378,8 @@ bool CustEntryF1::Load()
     tab_Control->setEnabled(true);
     for (int t = 0; t < 7; ++t)
         tab_Control->setTabVisible(t, true);
+    // The multiple-choice free items have no page yet.
+    tab_Control->setTabVisible(2, false);
     for (QFrame* f : {fra_Base, fra_Free, fra_Free2, fra_Syokan})
         f->setEnabled(true);
     fra_CustomNO->setEnabled(false);
@@ -1347,7 +1357,7 @@ void CustEntryF1::keyClick(int key)
     case 12:
         m.pubo_StartFlg = true;
         if (prf_Exit())
-            unload();
+            leave();
         break;
     default:
         break;
@@ -1421,7 +1431,7 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
 // Writes the customer in one transaction; a new customer whose key another
 // registration took meanwhile takes a fresh key, up to ten times. Any other
 // failure ends the save with nothing written.
-bool CustEntryF1::writeCustomer()
+bool CustEntryF1::writeCustomer(QStringList& moved)
 {
     auto& c = *m.puob_CustStore;
     c.setSyoriKBN(m.pulg_SyoriKBN);
@@ -1438,6 +1448,7 @@ bool CustEntryF1::writeCustomer()
     for (int attempt = 0;; ++attempt) {
         try {
             m_cn->BeginTrans();
+            moved = transferPictures();
             if (c.Update() != 0) {
                 rollback();  // the customer object has reported it
                 return false;
@@ -1460,9 +1471,69 @@ bool CustEntryF1::writeCustomer()
     }
 }
 
+// The month folder of the pictures taken while a form is open ("WorkJPG")
+// or of the stored ones ("Dat/JPG"), under the product root.
+QString CustEntryF1::pictureFolder(const QString& kind) const
+{
+    if (m.pust_PictureRoot.isEmpty())
+        return {};
+    return QDir(m.pust_PictureRoot).filePath(kind + QLatin1Char('/') +
+                                             Common::Format(Common::Clock::Today(), QStringLiteral("yyyymm")));
+}
+
+// The customer's pictures in the work folder ("<key>_<history>.JPG").
+QStringList CustEntryF1::workPictures() const
+{
+    const QString key = m.puob_CustStore ? m.puob_CustStore->UNIQUE_KEY() : QString();
+    const QString work = pictureFolder(QStringLiteral("WorkJPG"));
+    if (key.isEmpty() || work.isEmpty())
+        return {};
+    QStringList files;
+    const QDir dir(work);
+    for (const QString& name : dir.entryList({key + QStringLiteral("_*")}, QDir::Files))
+        if (name.endsWith(QLatin1String("JPG"), Qt::CaseInsensitive) && name.section(QLatin1Char('_'), 0, 0) == key)
+            files << dir.filePath(name);
+    return files;
+}
+
+// Copies the customer's work pictures of an examination with a slip into
+// the picture folder; answers the work files copied, which go only once
+// the save is committed.
+QStringList CustEntryF1::transferPictures()
+{
+    QStringList moved;
+    const QStringList files = workPictures();
+    if (files.isEmpty())
+        return moved;
+    const QString target = pictureFolder(QStringLiteral("Dat/JPG"));
+    QDir().mkpath(target);
+    auto glass = m.puob_CustStore->GLASS();
+    for (const QString& file : files) {
+        const QString history = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1, 1).left(3);
+        bool found = false;
+        for (int i = glass->Count(); i >= 1 && !found; --i) {
+            auto e = glass->Item(i);
+            found = QString::number(e->HISTORY_NO()) == QString::number(history.toInt()) && !e->DENPYO_NO().isEmpty();
+        }
+        if (!found || !isDigits(history))
+            continue;
+        const QString to = QDir(target).filePath(m.puob_CustStore->UNIQUE_KEY() +
+                                                 Common::Format(history.toInt(), QStringLiteral("_000")) +
+                                                 QStringLiteral(".JPG"));
+        QFile::remove(to);
+        if (!QFile::copy(file, to)) {
+            msg(QStringLiteral("20038"));
+            continue;
+        }
+        moved << file;
+    }
+    return moved;
+}
+
 void CustEntryF1::prs_Update()
 {
     bool saved = false;
+    QStringList moved;
     guard(QStringLiteral("prs_Update"), [&] {
         prs_SetDataBase();
         prs_SetDataFree1();
@@ -1476,12 +1547,15 @@ void CustEntryF1::prs_Update()
         }
         if (prf_UniqueKeyUpdate() != 0)
             return;
-        saved = writeCustomer();
+        saved = writeCustomer(moved);
     });
     if (!saved) {
         enableKey(1, true);
         return;
     }
+    // The pictures are stored with the customer: their work copies go.
+    for (const QString& file : std::as_const(moved))
+        QFile::remove(file);
     if (pulg_ReturnValue == -1)
         pulg_ReturnValue = 0;
     unload();
@@ -1532,7 +1606,7 @@ void CustEntryF1::prs_List()
         }
         m.puin_UpdateFlg = 0;
     }
-    unload();
+    leave();
 }
 
 bool CustEntryF1::prf_Exit()
@@ -1565,8 +1639,17 @@ void CustEntryF1::closeEvent(QCloseEvent* event)
     event->ignore();
     guard(QStringLiteral("Form_QueryUnload"), [&] {
         if (prf_Exit())
-            unload();
+            leave();
     });
+}
+
+// Leaving without a save: the pictures taken for this customer while the
+// form was open are dropped (those of other customers stay).
+void CustEntryF1::leave()
+{
+    for (const QString& file : workPictures())
+        QFile::remove(file);
+    unload();
 }
 
 void CustEntryF1::unload()

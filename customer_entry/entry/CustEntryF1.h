@@ -125,7 +125,11 @@ private:
     void prs_Delete();
     qint32 prf_ReferredCheck();
     qint32 prf_UniqueKeyUpdate();
-    bool writeCustomer();
+    bool writeCustomer(QStringList& moved);
+    QString pictureFolder(const QString& kind) const;
+    QStringList workPictures() const;
+    QStringList transferPictures();
+    void leave();
     void prs_List();
     bool prf_Exit();
     bool prf_ChangeCheck() const;

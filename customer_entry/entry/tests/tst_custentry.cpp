@@ -31,6 +31,22 @@ using Platform::Testing::FormDriver;
 
 namespace {
 
+// A history screen that answers as the test tells it.
+class HistoryDouble : public HistoryScreen {
+public:
+    explicit HistoryDouble(int tab) : tab(tab) {}
+    void Show(CustEntryF1* parentForm) override { shownOver = parentForm; }
+    qint16 FormReturnValue() const override { return answer; }
+    void close(qint16 value)
+    {
+        answer = value;
+        emit Unload();
+    }
+    int tab;
+    qint16 answer = 11;
+    CustEntryF1* shownOver = nullptr;
+};
+
 const QString kStore = QStringLiteral("012");
 const qint64 kFirstKey = 1200000001;
 
@@ -100,6 +116,8 @@ private slots:
     void failedSavesWriteNothing();
     void deletionRefusedWithoutReferrerCheck_data() { ShopTest::addEngineRows(); }
     void deletionRefusedWithoutReferrerCheck();
+    void historyTabsHandOver();
+    void picturesGoWithTheSave();
     void keyBarOfEachMode();
     void hearingAidSlipNumberIsQuoted_data() { ShopTest::addEngineRows(); }
     void hearingAidSlipNumberIsQuoted();
@@ -416,6 +434,134 @@ void tst_CustEntry::deletionRefusedWithoutReferrerCheck()
     QCOMPARE(t.ends.size(), 0);
     QVERIFY(base(cn, kFirstKey).endsWith(QLatin1String("|0")));
     QVERIFY(!messages.Codes().contains(QStringLiteral("22001")));
+}
+
+
+void tst_CustEntry::historyTabsHandOver()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    QList<HistoryDouble*> opened;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        opened << h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ｲﾄｳ ﾕｷ"), QStringLiteral("伊藤　雪"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.commit(QStringLiteral("履歴から保存"));
+    // Page Down checks the base page and moves to the tabs; the arrows
+    // walk them, past the hidden ones, to the eyeglass history.
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.last()->tab, 3);
+    QCOMPARE(opened.last()->shownOver, t.form());
+    QVERIFY(!t.form()->isVisible());
+    // The history screen sees what was typed on the base page.
+    QCOMPARE(t.entry.Module().puob_CustStore->REMARKS(), QStringLiteral("履歴から保存"));
+
+    // Its tab code opens that tab of the customer form.
+    opened.last()->close(6);
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), 6);
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(3), QString());
+
+    // Its update code saves the whole customer at once.
+    FormDriver back(t.form());  // the window comes to the front again
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+    d.key(Qt::Key_PageUp);
+    d.key(Qt::Key_Left);
+    d.key(Qt::Key_Left);
+    d.settle();
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.last()->tab, 5);
+    opened.last()->close(10);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QCOMPARE(base(db->connection(), kFirstKey).section(QLatin1Char('|'), 13, 13), QStringLiteral("履歴から保存"));
+}
+
+void tst_CustEntry::picturesGoWithTheSave()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ｶﾄｳ ﾒｸﾞﾐ"), QStringLiteral("加藤　恵"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_INQ_NO) VALUES ('012', 1200000001, 1, '2026/12/13', '0120000000009')"));
+    const QDir work(root.filePath(QStringLiteral("WorkJPG/202612")));
+    QVERIFY(work.mkpath(QStringLiteral(".")));
+    const QStringList names = {QStringLiteral("1200000001_001.JPG"), QStringLiteral("1200000001_002.JPG"),
+                               QStringLiteral("99_001.JPG")};
+    for (const QString& name : names) {
+        QFile f(work.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name.toLatin1());
+    }
+    auto present = [&] {
+        QStringList p;
+        for (const QString& name : names)
+            if (work.exists(name))
+                p << name;
+        return p;
+    };
+    const QString stored = root.filePath(QStringLiteral("Dat/JPG/202612/1200000001_001.JPG"));
+
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    // The exit key on another tab only goes back to the base tab: nothing
+    // is dropped while the form stays open.
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    d.fkey(12);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(present(), names);
+
+    // A save that fails keeps every work picture.
+    t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
+    d.fkey(1);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(present(), names);
+
+    // The saved customer's picture of its examination is stored; only that
+    // work copy goes.
+    t.form()->setSaveProbe({});
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QVERIFY(QFile::exists(stored));
+    QCOMPARE(present(), (QStringList{names[1], names[2]}));
+
+    // Leaving drops this customer's remaining work pictures, not those of
+    // another customer.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(present(), QStringList{names[2]});
+    QVERIFY(QFile::exists(stored));
 }
 
 void tst_CustEntry::keyBarOfEachMode()
