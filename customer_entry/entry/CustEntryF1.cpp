@@ -14,6 +14,7 @@
 #include "Kana.h"
 #include "MasterLib.h"
 #include "MaskEdit.h"
+#include "MessageService.h"
 #include "NumericText.h"
 #include "RecordLock.h"
 #include "Sjis.h"
@@ -280,6 +281,8 @@ void CustEntryF1::buildBase(QFrame* f)
     cmb_FamilyKBN->addItem(QStringLiteral("代表者"));
     cmb_FamilyKBN->addItem(QStringLiteral("家　族"));
     cmb_FamilyKBN->installEventFilter(this);
+    on(cmb_FamilyKBN, &QComboBox::activated, QStringLiteral("cmb_FamilyKBN_Click"),
+       [this](int index) { prs_FamilyKbnClick(index); });
     lbl_Base[17] = caption(f, QStringLiteral("lbl_Base_17"), QStringLiteral("続柄"), kCapR, row(10), kCapWidth);
     ocx_FamilyCD = edit(f, QStringLiteral("ocx_FamilyCD"), kFieldR, row(10), 900, 4);
     lbl_FamilyCD = place(new QLabel, f, QStringLiteral("lbl_FamilyCD"), kFieldR + 960, row(10), 4700, kRowHeight);
@@ -374,6 +377,7 @@ bool CustEntryF1::Load()
     m.pubo_SlipLinked = false;
     m.pubo_KanaCheck = false;
     m_history.reset();
+    m_familyKey.clear();
     designKeys();
     tab_Control->setEnabled(true);
     for (int t = 0; t < 7; ++t)
@@ -767,6 +771,8 @@ void CustEntryF1::gotFocus(QWidget* field)
         m.pubo_KanaCheck = true;
     if (field == cmb_FamilyKBN)
         enableKey(1, false);
+    if (field == ocx_FamilyCD)
+        m_familyCdShown = ocx_FamilyCD->text();
     const auto buy = std::find(chk_Buy.begin(), chk_Buy.end(), field);
     if (buy != chk_Buy.end()) {
         (*buy)->setStyleSheet(QStringLiteral("background: #FFBA75;"));
@@ -800,6 +806,8 @@ void CustEntryF1::lostFocus(QWidget* field)
                                                                       : txt_KanjiNM->text() + QStringLiteral("  様"));
     if (field == ocx_TikuCD)
         tikuLostFocus();
+    if (field == ocx_FamilyCD)
+        familyCdLostFocus();
     const auto buy = std::find(chk_Buy.begin(), chk_Buy.end(), field);
     if (buy != chk_Buy.end()) {
         (*buy)->setStyleSheet(QString());
@@ -1078,6 +1086,152 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
     return eaten || Platform::Screen::eventFilter(watched, event);
 }
 
+// ---- family ----------------------------------------------------------------------
+
+void CustEntryF1::showFamilyCode(bool shown)
+{
+    lbl_Base[17]->setVisible(shown);
+    ocx_FamilyCD->setVisible(shown);
+    lbl_FamilyCD->setVisible(shown);
+    if (!shown) {
+        ocx_FamilyCD->clear();
+        lbl_FamilyCD->clear();
+    }
+}
+
+// The kana surname: the kana name up to its first blank.
+QString CustEntryF1::kanaSurname() const { return txt_KanaNM->text().trimmed().section(QLatin1Char(' '), 0, 0); }
+
+// The family kind chosen: a family member needs its representative, a
+// live representative of the same kana surname and phone key, chosen from
+// a list; the choice is kept on the screen and written with the save.
+void CustEntryF1::prs_FamilyKbnClick(int index)
+{
+    if (prbo_Loading)
+        return;
+    auto& c = *m.puob_CustStore;
+    auto back = [this] {
+        cmb_FamilyKBN->setCurrentIndex(0);
+        showFamilyCode(false);
+        m_familyKey.clear();
+        focusOn(cmb_FamilyKBN);
+    };
+    if (index != 1) {
+        showFamilyCode(false);
+        m_familyKey.clear();
+        return;
+    }
+    if (c.FAMILY_KBN() == QLatin1String("2") && !m_familyKey.isEmpty())
+        return;
+    if (m.pulg_SyoriKBN == kbn_Sairai && c.FAMILY_KBN() == QLatin1String("1") && c.FAMILY_CNT() > 0) {
+        msg(QStringLiteral("20027"));
+        back();
+        return;
+    }
+    const QString surname = kanaSurname();
+    if (surname.isEmpty() || !txt_KanaNM->text().contains(QLatin1Char(' '))) {
+        msg(QStringLiteral("21016"));
+        back();
+        return;
+    }
+    QStringList keys, rows;
+    try {
+        const QString own = Common::IsNumeric(c.UNIQUE_KEY()) ? c.UNIQUE_KEY() : QStringLiteral("0");
+        Ado::Recordset rs = m_cn->Query(
+            QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_HOME_TEL FROM CBASE "
+                           "WHERE CUBS_DATA_FLG <> 2 AND CUBS_FAMILY_KBN = 1 AND CUBS_KANA_MEI LIKE ") +
+            Ado::Sql::Text(surname + QStringLiteral(" %")) + QStringLiteral(" AND CUBS_TELKEY = ") +
+            Ado::Sql::Text(txt_Tel[0]->text().trimmed().right(4)) + QStringLiteral(" AND CUBS_UNIQUE_KEY <> ") +
+            Ado::Sql::Key(own) + QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            keys << rs.Fields(0).Text();
+            rows << rs.Fields(1).Text() + QStringLiteral("  ") + rs.Fields(2).Text() + QStringLiteral("  ") +
+                        rs.Fields(3).Text();
+        }
+    } catch (const Platform::ComError& e) {
+        // The representatives could not be read: the customer stays as he
+        // was, and the clerk is told.
+        Runtime::ReportDbError(QStringLiteral("11001"),
+                               Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
+                               m_cn->errors(), e, 0, m.puob_Message);
+        back();
+        return;
+    }
+    if (rows.isEmpty()) {
+        msg(QStringLiteral("11003"));
+        back();
+        return;
+    }
+    const int pick = Outside::PickFromList(QStringLiteral("家族の代表者"), rows);
+    if (pick < 0 || pick >= keys.size()) {
+        back();
+        return;
+    }
+    m_familyKey = keys.at(pick);
+    showFamilyCode(true);
+    nextControl();
+}
+
+// The relation code: its name from the code list; a code list that cannot
+// be read is reported and the code shown before comes back.
+void CustEntryF1::familyCdLostFocus()
+{
+    const QString code = ocx_FamilyCD->text().trimmed();
+    if (code.isEmpty()) {
+        lbl_FamilyCD->clear();
+        return;
+    }
+    const int found = Common::IsNumeric(code) ? m_define->GetDETAIL(8, code) : 1;
+    if (found < 0) {
+        msg(QStringLiteral("11001"));
+        ocx_FamilyCD->setText(m_familyCdShown);
+        return;
+    }
+    lbl_FamilyCD->setText(found == 0 ? m_define->D_DETAIL_NM() : QString());
+}
+
+// The checks of a family member against its representative before a save:
+// true when the save may go on.
+bool CustEntryF1::familyMemberCheck()
+{
+    auto box = [this](const QStringList& lines) {
+        Platform::MessageService::Current().MsgBox(lines.join(QLatin1Char('\r')), 0, kTitle);
+    };
+    const QString area = ocx_TikuCD->text().trimmed();
+    if (area.isEmpty()) {
+        box({QStringLiteral("地区が入力されておりません。地区が未入力の場合は、家族として登録ができません。")});
+        return false;
+    }
+    auto& c = *m.puob_CustStore;
+    const QString key = !m_familyKey.isEmpty() ? m_familyKey : c.FAMILY_KEY();
+    const QString tel4 = txt_Tel[0]->text().trimmed().right(4);
+    const QString kanaSei = kanaSurname();
+    const QString kanjiSei = txt_KanjiNM->text().trimmed().section(QStringLiteral("　"), 0, 0);
+    Ado::Recordset rs = m_cn->Query(QStringLiteral("select * from CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                                    Ado::Sql::Key(Common::IsNumeric(key) ? key : QStringLiteral("0")));
+    if (rs.Eof()) {
+        box({QStringLiteral("代表者が存在しません。再度代表者を確認の上、入力をお願いします。"),
+             QStringLiteral("顧客カナ苗字＝") + kanaSei, QStringLiteral("顧客地区コード　＝") + area,
+             QStringLiteral("顧客電話番号下４桁　＝") + tel4});
+        return false;
+    }
+    const QString repKanji = rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text().trimmed().section(QStringLiteral("　"), 0, 0);
+    const QString repKana = rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text().trimmed().section(QLatin1Char(' '), 0, 0);
+    const qint64 repArea = rs.Fields(QStringLiteral("CUBS_AREA_CD")).Text().toLongLong();
+    const QString repTel = rs.Fields(QStringLiteral("CUBS_TELKEY")).Text();
+    const qint64 ownArea = area.toLongLong();
+    if (repKanji != kanjiSei || repArea != ownArea || repTel != tel4 || repKana != kanaSei) {
+        box({QStringLiteral("代表者とキーが一致しません。再度代表者を確認の上、入力をお願いします。"),
+             QStringLiteral("代表者苗字  ＝") + repKanji, QStringLiteral("顧客苗字　　＝") + kanjiSei,
+             QStringLiteral("代表者カナ苗字  ＝") + repKana, QStringLiteral("顧客カナ苗字　　＝") + kanaSei,
+             QStringLiteral("代表者地区コード＝") + QString::number(repArea),
+             QStringLiteral("顧客地区コード　＝") + QString::number(ownArea),
+             QStringLiteral("代表者電話番号下４桁＝") + repTel, QStringLiteral("顧客電話番号下４桁　＝") + tel4});
+        return false;
+    }
+    return true;
+}
+
 // ---- check and copy ------------------------------------------------------------
 
 bool CustEntryF1::prf_InputCheck()
@@ -1146,6 +1300,8 @@ void CustEntryF1::prs_SetDataBase()
     if (cmb_FamilyKBN->currentIndex() == 1) {
         c.setFAMILY_KBN(QStringLiteral("2"));
         c.setFAMILY_CD(ocx_FamilyCD->text().trimmed());
+        if (!m_familyKey.isEmpty() && m_familyKey != QLatin1String("0"))
+            c.setFAMILY_KEY(m_familyKey);
     } else {
         c.setFAMILY_KBN(QStringLiteral("1"));
         c.setFAMILY_CD(QString());
@@ -1535,6 +1691,9 @@ void CustEntryF1::prs_Update()
     bool saved = false;
     QStringList moved;
     guard(QStringLiteral("prs_Update"), [&] {
+        if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && cmb_FamilyKBN->currentIndex() == 1 &&
+            !familyMemberCheck())
+            return;
         prs_SetDataBase();
         prs_SetDataFree1();
         prs_SetDataSyokan();

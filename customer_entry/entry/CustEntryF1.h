@@ -130,6 +130,11 @@ private:
     QStringList workPictures() const;
     QStringList transferPictures();
     void leave();
+    void showFamilyCode(bool shown);
+    QString kanaSurname() const;
+    void prs_FamilyKbnClick(int index);
+    void familyCdLostFocus();
+    bool familyMemberCheck();
     void prs_List();
     bool prf_Exit();
     bool prf_ChangeCheck() const;
@@ -150,6 +155,9 @@ private:
     bool prbo_Loading = false;
     bool m_unloaded = true;
     QString prst_CustomNO;
+    // The representative chosen for a family member (its unique key).
+    QString m_familyKey;
+    QString m_familyCdShown;
     QString prst_Key9Caption;
     bool prbo_Key9Enabled = false;
     std::array<QString, 7> pust_TabTitle;

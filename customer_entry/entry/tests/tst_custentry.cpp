@@ -15,6 +15,7 @@
 #include "Clock.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "MasterLib.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -116,6 +117,8 @@ private slots:
     void failedSavesWriteNothing();
     void deletionRefusedWithoutReferrerCheck_data() { ShopTest::addEngineRows(); }
     void deletionRefusedWithoutReferrerCheck();
+    void familyMemberSavedWithTheCustomer_data() { ShopTest::addEngineRows(); }
+    void familyMemberSavedWithTheCustomer();
     void historyTabsHandOver();
     void picturesGoWithTheSave();
     void keyBarOfEachMode();
@@ -436,6 +439,103 @@ void tst_CustEntry::deletionRefusedWithoutReferrerCheck()
     QVERIFY(!messages.Codes().contains(QStringLiteral("22001")));
 }
 
+
+void tst_CustEntry::familyMemberSavedWithTheCustomer()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '妻')"));
+    Platform::ScriptedMessageService messages;
+    QStringList offered;
+    int answer = 0;
+    Outside::SetPickList([&](const QString&, const QStringList& rows) {
+        offered = rows;
+        return answer;
+    });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    auto family = [&cn](qint64 key) {
+        return row(cn, QStringLiteral("SELECT CUBS_FAMILY_KBN, CUBS_FAMILY_KEY, CUBS_FAMILY_CD, CUBS_FAMILY_CNT FROM "
+                                      "CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                           Ado::Sql::Integer(key));
+    };
+    QCOMPARE(family(kFirstKey), QStringLiteral("1|1200000001||0"));
+
+    // A second customer of the household: the representative is chosen
+    // from the live customers of the same surname and phone key.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    d.commit(QStringLiteral("山田　花子"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    d.type(QStringLiteral("03-1234-5678"));
+    d.focus(QStringLiteral("txt_ZipCD"));
+    d.type(QStringLiteral("1000001"));
+    d.enter();
+    d.focus(QStringLiteral("cmb_FamilyKBN"));
+
+    // The representatives cannot be read: said so, the kind stays.
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_TELKEY TO CUBS_TELKEY_X"));
+    d.key(Qt::Key_Down);
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_TELKEY_X TO CUBS_TELKEY"));
+    QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(!d.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+
+    // Closing the list without a choice keeps the kind too.
+    answer = -1;
+    d.key(Qt::Key_Down);
+    QCOMPARE(offered, QStringList{QStringLiteral("山田　太郎  ﾔﾏﾀﾞ ﾀﾛｳ  03-1234-5678")});
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+
+    answer = 0;
+    d.key(Qt::Key_Down);
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("家　族"));
+    QVERIFY(d.hasFocus(QStringLiteral("ocx_FamilyCD")));
+    d.type(QStringLiteral("2"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+
+    // A code list that cannot be read: said so, the code shown before is back.
+    d.focus(QStringLiteral("ocx_FamilyCD"));
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("3"));
+    cn.Execute(QStringLiteral("ALTER TABLE MITEMDTL RENAME TO MITEMDTL_X"));
+    d.focus(QStringLiteral("txt_Remarks"));
+    cn.Execute(QStringLiteral("ALTER TABLE MITEMDTL_X RENAME TO MITEMDTL"));
+    QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), QStringLiteral("2"));
+
+    // The member and the representative's count are written together: a
+    // save that fails writes neither.
+    t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
+    d.fkey(1);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(family(kFirstKey), QStringLiteral("1|1200000001||0"));
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    t.form()->setSaveProbe({});
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QCOMPARE(family(1200000003), QStringLiteral("2|1200000001|2|0"));
+    QCOMPARE(family(kFirstKey), QStringLiteral("1|1200000001||1"));
+
+    // A representative with members cannot become a member himself.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver r(t.form());
+    r.focus(QStringLiteral("cmb_FamilyKBN"));
+    r.key(Qt::Key_Down);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20027"));
+    QCOMPARE(r.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    r.fkey(12);
+    Outside::SetPickList(nullptr);
+}
 
 void tst_CustEntry::historyTabsHandOver()
 {
