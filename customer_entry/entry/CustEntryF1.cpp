@@ -146,7 +146,11 @@ void CustEntryF1::buildControls()
 {
     Platform::FuncKeyBar* bar = keyBar();
     bar->setGyoumu(kTitle);
-    designKeys();
+    // The keys as the form is designed; every load starts from them.
+    setDesignKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
+                   {4, QStringLiteral("04 参照")}, {5, QStringLiteral("05 累計")}, {6, QStringLiteral("06 企画")},
+                   {7, QStringLiteral("07 家族･紹介")}, {8, QStringLiteral("08 一覧")}, {12, QStringLiteral("12 中断")}},
+                  {1, 2, 5, 6, 7, 12});
 
     QFont entry(QStringLiteral("IPAGothic"));
     entry.setPointSize(11);
@@ -359,15 +363,6 @@ void CustEntryF1::buildFree(QFrame* f)
 
 // ---- start-up ----------------------------------------------------------------
 
-// The keys as the form is designed; every load starts from them.
-void CustEntryF1::designKeys()
-{
-    setKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
-             {4, QStringLiteral("04 参照")}, {5, QStringLiteral("05 累計")}, {6, QStringLiteral("06 企画")},
-             {7, QStringLiteral("07 家族･紹介")}, {8, QStringLiteral("08 一覧")}, {12, QStringLiteral("12 中断")}});
-    enableKeys({1, 2, 5, 6, 7, 12});
-    prst_Key9Caption.clear();
-}
 
 bool CustEntryF1::Load()
 {
@@ -379,6 +374,7 @@ bool CustEntryF1::Load()
     m_history.reset();
     m_familyKey.clear();
     designKeys();
+    prst_Key9Caption.clear();
     tab_Control->setEnabled(true);
     for (int t = 0; t < 7; ++t)
         tab_Control->setTabVisible(t, true);

@@ -89,7 +89,6 @@ private:
     int msg(const QString& code, int buttons = 0, const QString& title = {});
 
     // Start-up.
-    void designKeys();
     void prs_SetTabTitle();
     void prf_SetContactKBN();
     void prf_SetBuyTitle();
