@@ -178,6 +178,14 @@ void CustEntryF1::buildControls()
     fra_Free = frame(QStringLiteral("fra_Free"));
     fra_Free2 = frame(QStringLiteral("fra_Free2"));
     fra_Syokan = frame(QStringLiteral("fra_Syokan"));
+    // A page shown read-only (reference, deletion) stays readable: its
+    // texts keep a dark colour.
+    for (QFrame* f : {fra_Base, fra_Free, fra_Free2, fra_Syokan}) {
+        QPalette p = f->palette();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, QColor(0x20, 0x20, 0x20));
+        f->setPalette(p);
+    }
     buildBase(fra_Base);
     buildFree(fra_Free);
     txt_Syokan = place(new QPlainTextEdit, fra_Syokan, QStringLiteral("txt_Syokan"), 120, 120, 14820, frameHeight - 240);
@@ -424,6 +432,8 @@ bool CustEntryF1::Load()
             tab_Control->setTabVisible(6, !c.SYOKAN().isEmpty());
             break;
         case kbn_Delete:
+            // The customer to be deleted is shown as it stands.
+            fra_Base->setEnabled(false);
             for (int t = 1; t < 7; ++t)
                 tab_Control->setTabVisible(t, false);
             tab_Control->setEnabled(false);
