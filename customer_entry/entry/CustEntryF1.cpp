@@ -1503,6 +1503,15 @@ void CustEntryF1::keyClick(int key)
         if (active == txt_ZipCD || std::find(txt_Address.begin(), txt_Address.end(), active) != txt_Address.end()) {
             if (prf_SansyoAddress() == 0)
                 nextControl();
+        } else if (active == ocx_FamilyCD || active == ocx_TikuCD) {
+            // The code list of the field: relations (8) or areas (33).
+            if (m_define->GetDETAIL_List(active == ocx_FamilyCD ? 8 : 33) == 0) {
+                static_cast<QLineEdit*>(active)->setText(m_define->D_DETAIL_NO());
+                (active == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
+                nextControl();
+            }
+        } else {
+            prs_Sansyo();
         }
         break;
     }
@@ -1523,6 +1532,26 @@ void CustEntryF1::keyClick(int key)
         break;
     default:
         break;
+    }
+}
+
+// The code choice of a coded free item (its definition item's list).
+void CustEntryF1::prs_Sansyo()
+{
+    QWidget* active = activeControl();
+    for (int i = 0; i < 16; ++i) {
+        if (active != txt_Free[std::size_t(i)])
+            continue;
+        if (lbl_Free[std::size_t(i)]->property("Tag").toString() != QLatin1String("3"))
+            return;
+        if (m_define->GetDETAIL_List(i + 13) != 0) {
+            txt_Free[std::size_t(i)]->selectAll();
+            return;
+        }
+        txt_Free[std::size_t(i)]->setText(Common::Format(m_define->D_DETAIL_NO(), QStringLiteral("0000")));
+        lbl_FreeNM[std::size_t(i)]->setText(m_define->D_DETAIL_NM());
+        nextControl();
+        return;
     }
 }
 

@@ -138,6 +138,7 @@ private:
     bool prf_Exit();
     bool prf_ChangeCheck() const;
     qint32 prf_SansyoAddress();
+    void prs_Sansyo();
     void fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts);
     void unload();
 

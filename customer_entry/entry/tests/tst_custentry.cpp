@@ -119,6 +119,7 @@ private slots:
     void deletionRefusedWithoutReferrerCheck();
     void familyMemberSavedWithTheCustomer_data() { ShopTest::addEngineRows(); }
     void familyMemberSavedWithTheCustomer();
+    void lookUpKeyFillsCodes();
     void historyTabsHandOver();
     void picturesGoWithTheSave();
     void keyBarOfEachMode();
@@ -534,6 +535,56 @@ void tst_CustEntry::familyMemberSavedWithTheCustomer()
     QCOMPARE(messages.Codes().last(), QStringLiteral("20027"));
     QCOMPARE(r.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
     r.fkey(12);
+    Outside::SetPickList(nullptr);
+}
+
+void tst_CustEntry::lookUpKeyFillsCodes()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(13, '来店動機', 1, 3)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (13, 1, '紹介')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (13, 2, 'チラシ')"));
+    Platform::ScriptedMessageService messages;
+    int answer = 1;
+    Outside::SetPickList([&](const QString&, const QStringList&) { return answer; });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.type(QStringLiteral("ｷﾑﾗ ｼﾞｭﾝ"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    d.type(QStringLiteral("0312345678"));
+    // Key 4 is offered on the area code only while it has the focus.
+    QVERIFY(!t.form()->keyBar()->ButtonEnabled(4));
+    d.focus(QStringLiteral("ocx_TikuCD"));
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(4));
+    answer = 0;
+    d.fkey(4);
+    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("12"));
+    QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), QStringLiteral("千代田地区"));
+    QVERIFY(!d.hasFocus(QStringLiteral("ocx_TikuCD")));
+    QVERIFY(!t.form()->keyBar()->ButtonEnabled(4));
+
+    // A coded free item takes its code from its list.
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    QCOMPARE(d.text(QStringLiteral("lbl_Free_1")), QStringLiteral("来店動機"));
+    answer = -1;  // closed without a choice
+    d.fkey(4);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QString());
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    answer = 1;
+    d.fkey(4);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("0002"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_1")), QStringLiteral("チラシ"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_AREA_CD FROM CBASE")), QStringLiteral("2|12"));
     Outside::SetPickList(nullptr);
 }
 
