@@ -57,6 +57,17 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_module.puob_Message = m_message.get();
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
         connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);
+        connect(m_form.get(), &CustEntryF1::GetCustom, this, [this] {
+            // The form locked the customer it switched to; it is freed with
+            // the form like any other.
+            m_locked = true;
+            m_lockedKey = m_module.pust_UniqueKey;
+            m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+            if (GetCustomer() != emSuccess) {
+                m_locked = false;
+                m_module.puob_CustStore.reset();
+            }
+        });
         m_module.pubo_StartFlg = true;
     } catch (const Platform::ComError&) {
         m_form.reset();

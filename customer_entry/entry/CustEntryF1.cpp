@@ -6,6 +6,7 @@
 #include "OlivineC1.h"
 
 #include "Ado.h"
+#include "CustLookupC2.h"
 #include "Clock.h"
 #include "ErrorReport.h"
 #include "Format.h"
@@ -1022,6 +1023,8 @@ bool CustEntryF1::onEnter(QWidget* w)
         txt_KanjiNM->setText(Common::ToWide(txt_KanjiNM->text()));
         nextControl();
     } else if (w == txt_KanaNM) {
+        if (m.pulg_SyoriKBN == kbn_Sinki && !txt_KanaNM->text().trimmed().isEmpty() && duplicateNameLookUp())
+            return true;
         const QString kana = txt_KanaNM->text();
         if (Common::LenB(kana) == kana.size()) {
             cleanBlanks();
@@ -1533,6 +1536,49 @@ void CustEntryF1::keyClick(int key)
     default:
         break;
     }
+}
+
+// A new customer's kana name that live customers already carry: the clerk
+// may pick one of them, and the form then shows that customer as a revisit
+// (its row locked for this terminal first). True when it switched.
+bool CustEntryF1::duplicateNameLookUp()
+{
+    if (!puob_CustLookupC2)
+        puob_CustLookupC2 = std::make_unique<CustLookupLib::CustLookupC2>();
+    const int found = puob_CustLookupC2->GetMKana(txt_KanaNM->text().trimmed(), txt_KanjiNM->text().trimmed());
+    if (found != 0) {
+        QString kana = txt_KanaNM->text();
+        while (kana.contains(QLatin1String("  ")))
+            kana.replace(QStringLiteral("  "), QStringLiteral(" "));
+        txt_KanaNM->setText(kana);
+        return false;
+    }
+    const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
+    if (m.puob_Lock->LockRecord(QStringLiteral("CBASE"), key) != 0) {
+        msg(QStringLiteral("21090"));
+        return false;
+    }
+    m.pust_UniqueKey = key;
+    m.pulg_SyoriKBN = kbn_Sairai;
+    emit GetCustom();
+    if (!m.puob_CustStore || m.puob_CustStore->UNIQUE_KEY() != key) {
+        // The customer could not be read: the registration stays new.
+        m.puob_Lock->UnlockRecord(QStringLiteral("CBASE"), key);
+        m.pulg_SyoriKBN = kbn_Sinki;
+        m.pust_UniqueKey = QStringLiteral("0");
+        m.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+        m.puob_CustStore->setSTORE_CD(m.pust_StoreCD);
+        m.puob_CustStore->setWorkStore(m.pust_StoreCD);
+        return false;
+    }
+    m.pust_FormTitle = kTitle + kModeCaptions[kbn_Sairai];
+    keyBar()->setGyoumu(m.pust_FormTitle);
+    prs_SetDisplayBase();
+    prs_SetDisplayFree1();
+    prs_SetDisplaySyokan();
+    m.puob_CustStore->setWorkStore(m.pust_StoreCD);
+    m_shown = snapshot();
+    return true;
 }
 
 // The code choice of a coded free item (its definition item's list).

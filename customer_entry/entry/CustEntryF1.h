@@ -29,6 +29,7 @@ class QTabBar;
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
 namespace Outside { class MasterLibC6; }
+namespace CustLookupLib { class CustLookupC2; }
 
 namespace CustEntryLib {
 
@@ -71,6 +72,9 @@ public:
 
 signals:
     void Unload();
+    // The form switched to another customer (the key and kind of the
+    // module): the shared customer object is to be read for it.
+    void GetCustom();
 
 protected:
     void keyClick(int key) override;
@@ -139,6 +143,7 @@ private:
     bool prf_ChangeCheck() const;
     qint32 prf_SansyoAddress();
     void prs_Sansyo();
+    bool duplicateNameLookUp();
     void fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts);
     void unload();
 
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<CustUniqueKey> m_unique;
     std::unique_ptr<OlivineC1> m_postal;
     std::unique_ptr<Outside::MasterLibC6> m_define;
+    std::unique_ptr<CustLookupLib::CustLookupC2> puob_CustLookupC2;
     HistoryScreenMaker m_historyMaker;
     std::unique_ptr<HistoryScreen> m_history;
     std::function<void()> m_saveProbe;

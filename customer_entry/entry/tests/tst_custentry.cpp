@@ -10,6 +10,7 @@
 #include "CustEntryC4.h"
 #include "CustEntryF1.h"
 #include "OlivineC1.h"
+#include "CustLookupF1.h"
 
 #include "Ado.h"
 #include "Clock.h"
@@ -21,7 +22,10 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QListWidget>
+#include <QTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -80,8 +84,10 @@ QString counters(Ado::Connection& cn)
 
 Outside::RecordLock::Owner terminal(const QString& name, qint64 pid)
 {
+    // Another computer: its locks are never taken for stale here.
     Outside::RecordLock::Owner o = Outside::RecordLock::CurrentOwner();
     o.terminal = name;
+    o.host = name + QStringLiteral("-PC");
     o.pid = pid;
     return o;
 }
@@ -120,6 +126,7 @@ private slots:
     void familyMemberSavedWithTheCustomer_data() { ShopTest::addEngineRows(); }
     void familyMemberSavedWithTheCustomer();
     void lookUpKeyFillsCodes();
+    void sameNamePickSwitchesToThatCustomer();
     void historyTabsHandOver();
     void picturesGoWithTheSave();
     void keyBarOfEachMode();
@@ -586,6 +593,70 @@ void tst_CustEntry::lookUpKeyFillsCodes()
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_AREA_CD FROM CBASE")), QStringLiteral("2|12"));
     Outside::SetPickList(nullptr);
+}
+
+void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999997));
+
+    // While the list of customers of that name is open, the clerk picks
+    // the first one with the arrow and Enter.
+    auto pickFirst = [](QTimer& poll) {
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            poll.stop();
+            QTest::keyClick(w->list(), Qt::Key_Down);
+            QTest::keyClick(w->list(), Qt::Key_Return);
+        });
+        poll.start(5);
+    };
+
+    // Another terminal holds that customer: the registration stays new.
+    QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    {
+        FormDriver d(t.form());
+        QTimer poll;
+        pickFirst(poll);
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        d.enter();
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21090")});
+        QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
+        QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+    }
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    QCOMPARE(other.UnlockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
+
+    // Free: the form shows that customer as a revisit and holds its row.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QTimer poll;
+    pickFirst(poll);
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.enter();
+    QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（再来）"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QStringLiteral("山田　太郎"));
+    QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("001200000001"));
+    QCOMPARE(t.entry.UNIQUE_KEY(), double(kFirstKey));
+    QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(-2));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(0));
 }
 
 void tst_CustEntry::historyTabsHandOver()
