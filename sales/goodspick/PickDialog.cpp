@@ -23,6 +23,9 @@ PickDialog::PickDialog(const QString& name, QWidget* parent) : QDialog(parent)
     MSFlexGrid1->setFixedRows(0);
     MSFlexGrid1->setFixedCols(0);
     MSFlexGrid1->setRows(0);
+    // Columns beyond the grid's width carry data for the dialog, not for
+    // the eye: no horizontal scrolling.
+    MSFlexGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QFont f = MSFlexGrid1->font();
     f.setPointSize(11);
     MSFlexGrid1->setFont(f);

@@ -292,6 +292,66 @@ private slots:
         QVERIFY(!F1Visible());
     }
 
+    // Read by code, goods with add-ons open the add-on dialog; skipping
+    // both leads to special processing, where more than ten marks are
+    // refused (51001) until one is taken off. The cancel button of the
+    // add-on dialog ends the choice with 2 and nothing follows.
+    void processingDialogs_data() { ShopTest::addEngineRows(); }
+    void processingDialogs()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        for (int i = 4; i <= 12; ++i)
+            db->connection().Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD) "
+                                                    "VALUES ('P-%1', '7', '加工%1', '0')")
+                                         .arg(i, 2, 10, QLatin1Char('0')));
+        Platform::ScriptedMessageService msgs;
+        GoodsPickC1 pick;
+        {
+            Script s;
+            s.add("GoodsPickF2", [&](FormDriver& drv) {
+                Key(drv, Qt::Key_Escape);
+                Key(drv, Qt::Key_Escape);
+            });
+            s.add("GoodsPickF3", [&](FormDriver& drv) {
+                for (int i = 0; i < 11; ++i) {
+                    Key(drv, Qt::Key_Space);
+                    Key(drv, Qt::Key_Down);
+                }
+                drv.enter();
+                Key(drv, Qt::Key_Space);
+                QCOMPARE(msgs.Codes(), QStringList{"51001"});
+                QVERIFY(drv.form()->isVisible());
+                drv.focus("MSFlexGrid1");
+                Key(drv, Qt::Key_Up);
+                Key(drv, Qt::Key_Space);  // the eleventh off
+                drv.enter();
+                Key(drv, Qt::Key_Space);
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT("L-B"), 0);
+            QCOMPARE(s.seen, (QStringList{"GoodsPickF2", "GoodsPickF3"}));
+        }
+        QCOMPARE(pick.ADD_1(), QString());
+        QCOMPARE(pick.K_ADD1_PRC(), Yen(0));
+        QCOMPARE(pick.KAKOU_COUNT(), 10);
+        QCOMPARE(pick.KAKOU_CODE(10), QStringLiteral("P-12"));  // code order: P-04 .. P-09, P-1, P-10 .. P-12
+        {
+            Script s;
+            s.add("GoodsPickF2", [&](FormDriver& drv) {
+                drv.focus("cmd_Break");
+                Key(drv, Qt::Key_Space);
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT("L-B"), 2);
+            QCOMPARE(s.seen, QStringList{"GoodsPickF2"});
+        }
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
+        QCOMPARE(pick.KAKOU_COUNT(), 0);
+        QCOMPARE(pick.KAKOU_CODE(10), QStringLiteral("P-12"));  // the clear leaves the codes
+    }
+
     // By code: the shop's goods first, then the goods master; no dialog
     // for a goods without add-ons; GOODS_READ never opens one.
     void readByCode_data() { ShopTest::addEngineRows(); }

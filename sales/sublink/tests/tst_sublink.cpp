@@ -65,7 +65,9 @@ void Masters(Ado::Connection& cn, const char* consignmentMode = "2")
     cn.Execute("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES ('920', '加工', '0', '0', '09')");
     cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, MATERIAL_CD, FOCUS_CD, STATUS_CD) "
                "VALUES ('LENS', '012', 'レンズ', 1000, 3, 4, '0')");
-    cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD) VALUES ('CASE', '920', 'ケース', '0')");
+    // Goods with an add-on: a summary that opened the add-on dialog would
+    // need a user (and a GUI) here.
+    cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD, FUKA1_FLG) VALUES ('CASE', '920', 'ケース', '0', '1')");
     cn.Execute("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, GOODS_NM, SIIRE_PRC, "
                "JYUTAKU_FLG) VALUES ('012', '00', 'CONS', 5, 5, 'O''Frame', 1200, '1')");
     cn.Execute("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ('1', '1')");
