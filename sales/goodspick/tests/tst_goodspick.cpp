@@ -292,6 +292,31 @@ private slots:
         QVERIFY(!F1Visible());
     }
 
+    // A goods taken after it went out of sale: message 51002, result -1,
+    // no processing dialog.
+    void vanishedGoods_data() { ShopTest::addEngineRows(); }
+    void vanishedGoods()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            drv.enter();
+            drv.enter();
+            Key(drv, Qt::Key_Down);  // L-B, which takes add-ons
+            db->connection().Execute("UPDATE MGOODS SET STATUS_CD = '1' WHERE GOODS_CD = 'L-B'");
+            drv.focus("cmd_Double");
+            Key(drv, Qt::Key_Space);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), -1);
+        QCOMPARE(s.seen, QStringList{"GoodsPickF1"});
+        QCOMPARE(msgs.Codes(), QStringList{"51002"});
+    }
+
     // Read by code, goods with add-ons open the add-on dialog; skipping
     // both leads to special processing, where more than ten marks are
     // refused (51001) until one is taken off. The cancel button of the
