@@ -105,9 +105,12 @@ void PickDialog::digitTyped(int& keyAscii)
     txt_Count->setText(QString(QChar(keyAscii)));
     keyAscii = 0;
     txt_Count->setFocus(Qt::OtherFocusReason);
-    // The focus may arrive later on a window not yet active: the caret
-    // goes after the digit either way.
-    countGotFocus();
+    // On a window not yet active the focus arrives later (and finds the
+    // flag still set); the caret goes after the digit now either way.
+    if (m_typedDigit == 1) {
+        txt_Count->deselect();
+        txt_Count->setCursorPosition(txt_Count->text().size());
+    }
 }
 
 void PickDialog::countGotFocus()

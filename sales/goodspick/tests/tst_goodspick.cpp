@@ -189,9 +189,9 @@ private slots:
             QVERIFY(drv.hasFocus("MSFlexGrid1"));
             QCOMPARE(drv.text("cmd_Double"), QStringLiteral("選択(&A)"));
             QVERIFY(!drv.child("cmd_ROnly")->isVisible());
-            drv.type("3");
+            drv.type("03");  // the second digit goes after the first
             QVERIFY(drv.hasFocus("txt_Count"));
-            QCOMPARE(drv.text("txt_Count"), QStringLiteral("3"));
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("03"));
             drv.enter();
             QCOMPARE(drv.text("txt_Count"), QStringLiteral("0003"));
             QVERIFY(drv.hasFocus("MSFlexGrid1"));
