@@ -1,7 +1,8 @@
--- The goods a shop holds: its stock and the goods data the shop sells it
--- with. ZAIKO_QTY is the stock, JYUTAKU_QTY the part of it held on
--- consignment (both may be Null); JYUTAKU_FLG '1' consignment goods.
--- Maintained by the stock update; the sales side only reads it.
+-- Stock per shop and goods, kept up to date by the stock update from the
+-- stock journal; the counter programs only read it. Either quantity may be
+-- Null (read as 0). JYUTAKU_QTY is the consignment part of ZAIKO_QTY.
+-- The columns after the quantities are the goods data the shop sells the
+-- goods with (the shop's goods reader); JYUTAKU_FLG '1' consignment goods.
 CREATE TABLE IZAIKO (
     STORE_CD      varchar(3) NOT NULL,
     STORESUB_CD   varchar(2) NOT NULL,
