@@ -19,6 +19,7 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -150,6 +151,11 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     g.enter();
     g.settle();
     QCOMPARE(grid->TextMatrix(0, 9), QStringLiteral("2.00"));
+    // Under a real display, SHOP_SCREENSHOT_CMD captures the screen here.
+    if (const QByteArray shot = qgetenv("SHOP_SCREENSHOT_CMD"); !shot.isEmpty()) {
+        g.settle();
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(shot)});
+    }
 
     // A second page, then back to the first: the typed line was kept.
     g.fkey(6);
