@@ -2,6 +2,7 @@
 // the audiogram typed cell by cell, records added, paged and deleted, a
 // saved slip taken over, and the customer's save read back on the engine.
 #include "Ado.h"
+#include "Clock.h"
 #include "ComError.h"
 #include "CustStoreC1.h"
 #include "FlexGrid.h"
@@ -224,6 +225,13 @@ private slots:
         d.type("1");
         d.focus("txt_SeizoNOR");
         d.type("R-555");
+        // Enter in an empty exam date puts today in and moves on.
+        Common::Clock::Set(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+        d.focus("txt_KensaDate");
+        d.enter();
+        d.settle();
+        Common::Clock::Reset();
+        QVERIFY(d.hasFocus("txt_ToriTenpoCD"));
 
         d.focus("grd_Audio");
         d.settle();
@@ -280,6 +288,7 @@ private slots:
         QCOMPARE(r->USE_PUR(), QStringLiteral("2"));
         QCOMPARE(r->WEAR_EAR(), QStringLiteral("1"));
         QCOMPARE(r->SERIAL_NO_R(), QStringLiteral("R-555"));
+        QCOMPARE(r->EXAM_DT(), QStringLiteral("2026/12/01"));
         QVERIFY(r->ChangeDataFLG());
         QCOMPARE(c->URIAGE_HOCHO()->Count(), 1);
 
@@ -429,6 +438,13 @@ private slots:
         w.d->settle();
         QCOMPARE(hidden.count(), 1);
         QCOMPARE(msgs.Count(), 0);
+        // The close box only puts the window away.
+        w.show(2);
+        HearingLogF1* shown = w.entry.window();
+        shown->close();
+        QCOMPARE(hidden.count(), 2);
+        QCOMPARE(w.entry.window(), shown);
+        QVERIFY(!shown->isVisible());
     }
 
     // A saved hearing-aid slip typed into the slip number becomes a record
