@@ -10,6 +10,7 @@ HearingLogC1::HearingLogC1()
     m_state.area = Platform::Settings::Common(QStringLiteral("area"));
     m_state.prtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
     m_state.termCd = Common::Format(Platform::Settings::Common(QStringLiteral("termcd")), QStringLiteral("000"));
+    m_state.slipSummary = &NewSubLinkSummary;
 }
 
 HearingLogC1::~HearingLogC1()

@@ -24,8 +24,9 @@ public:
     void setObj_CUST(CustStoreLib::CustStoreC1* customer) { m_state.customer = customer; }
     void setObj_CUST_Reset(CustStoreLib::CustStoreC1* customer) { m_state.customer = customer; }
 
-    // How the take-over reads a saved slip, and the slip check it uses
-    // (null: a HearingLogC2 on the settings, made with the window).
+    // How the take-over reads a saved slip (the inventory link unless set),
+    // and the slip check it uses (null: a HearingLogC2 on the settings, made
+    // with the window).
     void setSlipSummary(SlipSummaryFactory factory) { m_state.slipSummary = std::move(factory); }
     void setRetailCheck(std::shared_ptr<HochoRetailCheck> check) { m_state.retailCheck = std::move(check); }
 

@@ -10,6 +10,7 @@
 #include "OwnConnection.h"
 #include "Settings.h"
 #include "SqlValue.h"
+#include "SubLinkC1.h"
 #include "SysCommon.h"
 #include "Trim.h"
 
@@ -113,6 +114,44 @@ bool HearingLogC2::ExistHochoRetail(const QString& sInqKey)
     rs.Close();
     return found;
 }
+
+// ---- slip summary through the inventory link ------------------------------
+
+namespace {
+
+class SubLinkSummary : public SlipSummary {
+public:
+    bool Connect_Status() const override { return m_link.Connect_Status() != 0; }
+    qint32 GetCmIF(const QString& storeCd, const QString& storeSubCd, const QString& inqNo) override
+    {
+        return m_link.GetCmIF(storeCd, storeSubCd, inqNo);
+    }
+    QString Sales_Date() const override { return m_link.Sales_Date(); }
+    QString Tanto_cd_1() const override { return m_link.Tanto_cd_1(); }
+    QString LnzR_Item_cd() const override { return m_link.LnzR_Item_cd(); }
+    QString LnzL_Item_cd() const override { return m_link.LnzL_Item_cd(); }
+    QString Frm_Item_cd() const override { return m_link.Frm_Item_cd(); }
+    QString LnzR_Goods_kbn() const override { return m_link.LnzR_Goods_kbn(); }
+    QString LnzL_Goods_kbn() const override { return m_link.LnzL_Goods_kbn(); }
+    QString Frm_Goods_kbn() const override { return m_link.Frm_Goods_kbn(); }
+    QList<SlipGoodsLine> EtcLines() const override
+    {
+        QList<SlipGoodsLine> lines;
+        const auto items = m_link.Etc_Item_cd();
+        for (int i = 1; i <= items->Count(); ++i)
+            lines.append({items->Item(i), m_link.Etc_Goods_kbn()->Item(i), m_link.Etc_Goods_cd()->Item(i),
+                          m_link.Etc_Goods_nm()->Item(i), m_link.Etc_Qty()->Item(i).ToString(),
+                          m_link.Etc_Kouri_mny()->Item(i).ToString(), m_link.Etc_Nebiki_mny()->Item(i).ToString()});
+        return lines;
+    }
+
+private:
+    mutable SubLinkLib::SubLinkC1 m_link;
+};
+
+} // namespace
+
+std::unique_ptr<SlipSummary> NewSubLinkSummary() { return std::make_unique<SubLinkSummary>(); }
 
 // ---- take-over ---------------------------------------------------------
 

@@ -76,6 +76,9 @@ public:
     virtual QList<SlipGoodsLine> EtcLines() const = 0;
 };
 using SlipSummaryFactory = std::function<std::unique_ptr<SlipSummary>()>;
+// The summary read through the inventory link (SubLinkC1), on its own
+// connection by the settings.
+std::unique_ptr<SlipSummary> NewSubLinkSummary();
 
 // ---- take-over ---------------------------------------------------------
 enum TakeOverResult { emTaken = 0, emNoSlip = 1, emFailed = -1, emNotHearing = -2, emDeclined = -3 };

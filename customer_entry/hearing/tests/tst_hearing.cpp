@@ -507,6 +507,63 @@ private slots:
         QVERIFY(w.d->hasFocus("txt_DenpyoNO"));
     }
 
+    // A hearing-aid slip saved at the counter is read through the
+    // inventory link when its number is typed.
+    void slipIsReadThroughTheInventoryLink()
+    {
+        using Ado::Sql::Text;
+        Platform::ScriptedMessageService msgs;
+        Ado::Connection& cn = m_db->connection();
+        const QString inq = QStringLiteral("0010000000777");
+        cn.Execute(QStringLiteral("DELETE FROM GGDSKBN WHERE GDS_KBN = ") + Text(QStringLiteral("4")));
+        cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES (") + Text(QStringLiteral("4")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("4")) + QStringLiteral(")"));
+        cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, TH_SLIP_DATE, "
+                                  "TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TANTOU_CD, TH_GOODS_KBN) VALUES (") +
+                   Text(kStore) + QStringLiteral(", ") + Text(QStringLiteral("00")) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(31) + QStringLiteral(", ") + Text(inq) + QStringLiteral(", ") +
+                   Ado::Sql::DateText(QStringLiteral("2026/12/01")) + QStringLiteral(", ") + Text(QStringLiteral("01")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("1")) + QStringLiteral(", ") +
+                   Text(QStringLiteral("0000007")) + QStringLiteral(", ") + Text(QStringLiteral("4")) + QStringLiteral(")"));
+        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANJI_NAME) VALUES (") +
+                   Text(inq) + QStringLiteral(", ") + Text(kStore) + QStringLiteral(", ") + Text(QStringLiteral("00")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("補聴 太郎")) + QStringLiteral(")"));
+        cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, "
+                                  "TM_INQ_NO, TM_MEISAI_CD, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, TM_SELL_MNY, "
+                                  "TM_SDSC1_MNY, TM_IDSC_MNY, TM_TORI_CD1, TM_BUNRUI_CD) VALUES (") +
+                   Text(kStore) + QStringLiteral(", ") + Text(QStringLiteral("00")) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(31) + QStringLiteral(", ") + Ado::Sql::Integer(1) + QStringLiteral(", ") +
+                   Text(QStringLiteral("01")) + QStringLiteral(", ") + Text(inq) + QStringLiteral(", ") +
+                   Text(QStringLiteral("09")) + QStringLiteral(", ") + Text(QStringLiteral("HA-100")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("補聴器 耳あな型")) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(2) + QStringLiteral(", ") + Ado::Sql::Integer(150000) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(5000) + QStringLiteral(", ") + Ado::Sql::Integer(0) + QStringLiteral(", ") +
+                   Text(QStringLiteral("01")) + QStringLiteral(", ") + Text(QStringLiteral("880")) + QStringLiteral(")"));
+
+        auto c = Customer(QStringLiteral("8111"));
+        Opened w(*c, 0);
+        w.d->type(inq);
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(msgs.Codes(), QStringList());
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), inq);
+        QCOMPARE(c->HOCHO()->Item(1)->SALES_CD(), QStringLiteral("0000007"));
+        const auto lines = c->URIAGE_HOCHO()->Item(1)->URIAGE();
+        QCOMPARE(lines->Count(), 1);
+        QCOMPARE(lines->Item(1)->GOODS_NM(), QStringLiteral("補聴器 耳あな型"));
+        QCOMPARE(lines->Item(1)->QTY(), QStringLiteral("2"));
+        QCOMPARE(lines->Item(1)->NEBIKI(), QStringLiteral("5,000"));
+
+        // A number no slip has: nothing taken, the number stays.
+        w.d->focus("txt_DenpyoNO");
+        w.d->type(QStringLiteral("0010000000999"));
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        QCOMPARE(w.d->text("txt_DenpyoNO"), QStringLiteral("0010000000999"));
+    }
+
     // A slip whose lens line makes it another kind is refused with 20048.
     void slipOfAnotherKindIsRefused()
     {
