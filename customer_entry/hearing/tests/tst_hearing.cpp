@@ -14,6 +14,7 @@
 #include "TestDb.h"
 
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -330,6 +331,25 @@ private slots:
         QVERIFY(w.d->hasFocus("txt_AudioValue"));
         QCOMPARE(w.d->text("txt_AudioValue"), QStringLiteral("12"));
         QVERIFY(w.entry.window()->keyBar()->ButtonEnabled(1));
+    }
+
+    // Remarks take no more Shift-JIS bytes than their column holds.
+    void remarksStopAtTheirByteLimit()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8112"));
+        Opened w(*c, 0);
+        w.d->focus("txt_Remarks1");
+        w.d->type(QString(99, QLatin1Char('a')));
+        w.d->type(QStringLiteral("あ"));       // two bytes: one too many
+        QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')));
+        w.d->type(QStringLiteral("bc"));
+        QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')) + "b");
+        // Text put in by other means is cut by the store's check.
+        w.d->child<QPlainTextEdit>("txt_Remarks2")->setPlainText(QString(60, QChar(0x3042)));
+        w.d->fkey(1);
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Item(1)->REMARKS2(), QString(50, QChar(0x3042)));
     }
 
     // Key 06 on a customer without records stores record 1 and adds 2;
