@@ -1,6 +1,7 @@
 #include "CustEntryF6.h"
 
 #include "CustEntryC3.h"
+#include "Clock.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -137,6 +138,9 @@ void CustEntryF6::buildControls()
     label(Frame1, QStringLiteral("年月日"), 3060, y, 720);
     txt_KenganDate = place(new InputFieldCtl::InputFieldU3, Frame1, QStringLiteral("txt_KenganDate"), 3780, y, 1500, 300);
     txt_KenganDate->setMinyuryoku(-1);
+    connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
+        guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateEnter(k); });
+    });
     label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
     txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
     digits(txt_ToriTenpoCD);
@@ -587,7 +591,9 @@ void CustEntryF6::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
-    if (exam->DENPYO_NO() == c.DENPYO_NO()) {
+    // An examination without a slip number leaves the customer's outside
+    // link alone: only the examination of the customer's own slip takes it.
+    if (!exam->DENPYO_NO().isEmpty() && exam->DENPYO_NO() == c.DENPYO_NO()) {
         c.setDENPYO_NO(QString());
         c.setLYRA_KEY(QString());
     }
@@ -800,6 +806,27 @@ void CustEntryF6::prs_GetMeisai()
     sale->setCHARGE_CD(exam->CHARGE_CD());
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
     ocx_Uriage->GetData();
+}
+
+// Enter in the examination date: an empty date becomes today's, selected
+// for the clerk to confirm; a date that is no date shows 11009 and stays.
+void CustEntryF6::dateEnter(int& k)
+{
+    if (k != 13)
+        return;
+    if (txt_KenganDate->Text().isEmpty()) {
+        txt_KenganDate->setText(Common::Clock::Today().toString(QStringLiteral("yyyy/MM/dd")));
+        txt_KenganDate->TextHanten();
+        k = 0;
+        return;
+    }
+    k = 0;
+    if (txt_KenganDate->DateCHK(txt_KenganDate->Text())) {
+        nextControl();
+    } else {
+        msg(QStringLiteral("11009"));
+        txt_KenganDate->TextHanten();
+    }
 }
 
 // ---- checks before the screen is taken --------------------------------------------

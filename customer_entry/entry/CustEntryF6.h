@@ -64,6 +64,7 @@ private:
     void prs_MoveHistory(int direction);
     void prs_Delete();
     void prs_Update();
+    void dateEnter(int& k);
     void addEmptyKindLines(const std::shared_ptr<CustStoreLib::CustStoreC3>& exam);
     std::shared_ptr<CustStoreLib::CustStoreC3> shownExam() const;
     bool kindDefined(int line) const;

@@ -109,6 +109,7 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(g.text(QStringLiteral("lbl_KindName_2")), QStringLiteral("近用"));
     QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+1.10"));
     QCOMPARE(keys->ButtonCaption(12), QStringLiteral("12 中断"));
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/01"));
 
     // The off-step sphere stops the save with the field's message; the
     // form stays and key 1 is offered again.
@@ -163,6 +164,22 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
     QCOMPARE(grid->TextMatrix(0, 6), QString());
     QVERIFY(keys->ButtonEnabled(7));
+    // Enter in the empty date gives today's date; a date that is no date
+    // shows 11009 and keeps the focus.
+    g.focus(QStringLiteral("txt_KenganDate"));
+    g.enter();
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/13"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_KenganDate")));
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(QStringLiteral("2024/02/30"));
+    messages.Clear();
+    g.enter();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("11009")});
+    QVERIFY(g.hasFocus(QStringLiteral("txt_KenganDate")));
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(QStringLiteral("2026/12/12"));
+    g.enter();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ToriTenpoCD")));
     // Into the grid of the new page: the acuity cells first, then the sphere.
     g.focus(QStringLiteral("grd_Dosu"));
     g.settle();
@@ -197,6 +214,14 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(messages.Codes().last(), QStringLiteral("20065"));
     QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
     QVERIFY(!keys->ButtonEnabled(7));
+
+    // Key 12 asks 20064; No keeps the form and what was typed.
+    messages.QueueAnswer(7);
+    g.fkey(12);
+    g.settle();
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20064"));
+    QVERIFY(f6->isVisible());
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+1.25"));
 
     // Key 1 hands the customer back to the customer form, which saves it.
     g.fkey(1);
