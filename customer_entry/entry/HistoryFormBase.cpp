@@ -14,6 +14,12 @@ namespace CustEntryLib {
 
 namespace {
 const QString kHistoryTitle = QStringLiteral("顧客登録");
+int g_lockInterval = 1000;
+}
+
+void HistoryFormBase::setInputLockInterval(int ms)
+{
+    g_lockInterval = ms;
 }
 
 HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab)
@@ -79,7 +85,7 @@ void HistoryFormBase::ShowOver(QWidget* parentForm)
     m_return = static_cast<qint16>(m_ownTab);
     // No input for a moment after each activation, so that keys meant for
     // the customer form do not land here.
-    Timer1->start();
+    Timer1->start(g_lockInterval);
     setEnabled(false);
 }
 

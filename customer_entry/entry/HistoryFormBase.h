@@ -26,6 +26,9 @@ public:
     // Loads the form the first time, then shows and activates it over the
     // customer form.
     void ShowOver(QWidget* parentForm);
+    // Length of the input lock after an activation (1000 ms); a test that
+    // ends the lock itself sets a length it cannot reach.
+    static void setInputLockInterval(int ms);
 
 signals:
     // The form has closed; FormReturnValue says what comes next.

@@ -6,6 +6,7 @@
 
 #include "CustEntryC1.h"
 #include "CustEntryF1.h"
+#include "HistoryFormBase.h"
 #include "OlivineC1.h"
 
 #include "Ado.h"
@@ -57,7 +58,12 @@ class tst_CustGlasses : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); }
+    void initTestCase()
+    {
+        Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        // The test ends the input lock itself, whatever the machine's speed.
+        HistoryFormBase::setInputLockInterval(24 * 3600 * 1000);
+    }
     void prescriptionPagesAndSave_data() { ShopTest::addEngineRows(); }
     void prescriptionPagesAndSave();
 };
