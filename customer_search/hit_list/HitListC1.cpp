@@ -186,6 +186,7 @@ void HitListC1::ShowList()
     m_form->grid()->setEnabled(false);
     m_form->show();
     m_form->raise();
+    m_form->enableTimer1();
 }
 
 long HitListC1::SetGridData()

@@ -201,6 +201,10 @@ void HitListF1::showEvent(QShowEvent* e)
 {
     Platform::Screen::showEvent(e);
     State().ClosedByKey = false;
+}
+
+void HitListF1::enableTimer1()
+{
     QTimer::singleShot(0, this, [this] { guard(QStringLiteral("Timer1_Timer"), [this] { timerTick(); }); });
 }
 

@@ -52,6 +52,8 @@ public:
     void setHasMore(bool more) { m_hasMore = more; }
     // Starts the second stage (from the window's timer).
     void startRest();
+    // The timer that completes the list once the window shows.
+    void enableTimer1();
 
     bool loaded() const { return m_loaded; }
     void setStoreCaption(const QString& text);
