@@ -219,7 +219,10 @@ int main(int argc, char** argv)
 
     Ado::Connection cn;
     cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.path() + QStringLiteral("/layer.db"));
-    ShopSchema::Create(cn, true);
+    ShopSchema::Create(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('001','新宿本店')"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('002','吉祥寺店')"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('003','横浜駅前店')"));
     const double loadLayer = timed([&] {
         cn.BeginTrans();
         for (const QString& s : texts) cn.Execute(s);
