@@ -8,6 +8,7 @@
 #include "SysCommon.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,21 +52,25 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     uTXT_Tenpo = place(new QLabel(QStringLiteral("全店舗")), this, QStringLiteral("uTXT_Tenpo"), 1560, 1000, 3000, 420);
     uTXT_Tenpo->setEnabled(false);
     CHK_Tel = place(new QCheckBox(QStringLiteral("電話番号下４桁")), this, QStringLiteral("CHK_Tel"), 5000, 1000, 2600, 420);
-    const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
-    const int x[] = {300, 1300, 3300, 6100, 8900, 9500, 11000};
-    for (int i = 0; i < heads.size(); ++i) {
-        auto* h = place(new QLabel(heads[i]), this, QStringLiteral("xLabel1_%1").arg(i), x[i], 1600, 1800, 360);
-        h->setFont(fixed);
-    }
     LST_DList = place(new QListWidget, this, QStringLiteral("LST_DList"), 300, 2000, 14500, 7600);
     LST_DList->setFont(fixed);
+    // The headings stand over their columns: byte offsets of the line in
+    // the list's fixed-pitch font.
+    const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
+    const int offsets[] = {0, 7, 21, 42, 63, 66, 77};
+    const int byteWidth = QFontMetrics(fixed).horizontalAdvance(u'0');
+    for (int i = 0; i < heads.size(); ++i) {
+        auto* h = place(new QLabel(heads[i]), this, QStringLiteral("xLabel1_%1").arg(i), 300, 1600, 1800, 360);
+        h->setFont(fixed);
+        h->move(LST_DList->x() + LST_DList->frameWidth() + 2 + offsets[i] * byteWidth, h->y());
+    }
     auto* l1 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblFrom"), 300, 9900, 1000, 420);
     l1->setFrameShape(QFrame::Panel);
     TXT_FromNo = place(new QLineEdit, this, QStringLiteral("TXT_FromNo"), 1360, 9900, 1300, 420);
     place(new QLabel(QStringLiteral("を　　　　　　　　　　へ統合")), this, QStringLiteral("LAB_DList"), 2760, 9900, 4200, 420);
-    auto* l2 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblTo"), 3400, 9900, 1000, 420);
+    auto* l2 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblTo"), 3100, 9900, 1000, 420);
     l2->setFrameShape(QFrame::Panel);
-    TXT_ToNo = place(new QLineEdit, this, QStringLiteral("TXT_ToNo"), 4460, 9900, 1300, 420);
+    TXT_ToNo = place(new QLineEdit, this, QStringLiteral("TXT_ToNo"), 4140, 9900, 1200, 420);
     for (QLineEdit* e : {TXT_FromNo, TXT_ToNo}) {
         e->setMaxLength(6);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
