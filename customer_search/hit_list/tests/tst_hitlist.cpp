@@ -63,6 +63,7 @@ long countOf(Ado::Connection& cn, const QString& count)
 class EntryDouble : public CustEntryLink {
 public:
     bool opens = true;
+    bool start = true;
     QStringList calls;
     bool ShowForm(const QString& store, const QString& key, int kind, int from, const QString& denpyo) override
     {
@@ -70,7 +71,7 @@ public:
         return opens;
     }
     long ret() const override { return 0; }
-    bool START_FLG() const override { return true; }
+    bool START_FLG() const override { return start; }
 };
 
 void resetState()
@@ -102,6 +103,7 @@ private slots:
     void listLoadsInTwoStagesAndHandsOverWithEnter_data() { ShopTest::addEngineRows(); }
     void listLoadsInTwoStagesAndHandsOverWithEnter();
     void singleMatchAndRefusedRegistration();
+    void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
 
 // The shop-terminal statement for one criterion at a time: the condition
@@ -341,6 +343,57 @@ void tst_HitList::singleMatchAndRefusedRegistration()
     list.Show();
     QCOMPARE(list.ShowRetValue(), -1L);
     QCOMPARE(msgs.Codes().last(), QStringLiteral("21062"));
+}
+
+// At head office a customer of a store that only keeps its customers for
+// reference opens for reference, and the next customer, of another store,
+// opens with the kind chosen for the search. Back from registration
+// through its list key, a list that has become shorter than the row chosen
+// before selects row 1.
+void tst_HitList::headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(QString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, {1, "003", "ﾖｺﾊﾏ ｲﾁﾛｳ", "横浜一郎", 1, "", "", "", ""});
+    addCustomer(cn, {2, "001", "ﾖｺﾊﾏ ｼﾞﾛｳ", "横浜次郎", 1, "", "", "", ""});
+    addCustomer(cn, {3, "001", "ﾖｺﾊﾏ ｻﾌﾞﾛｳ", "横浜三郎", 1, "", "", "", ""});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QString());
+    list.setKanaMei(QStringLiteral("ﾖｺﾊﾏ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    HitListF1* f = list.listWindow();
+    Platform::FlexGrid* g = f->grid();
+    QTRY_VERIFY(g->isEnabled());
+    QCOMPARE(g->Rows(), 4);
+    // Rows: 001 ｻﾌﾞﾛｳ, 001 ｼﾞﾛｳ, 003 ｲﾁﾛｳ (store 003 keeps customers for reference).
+    Platform::Testing::FormDriver d(f);
+    g->setRow(3);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+    f->show();
+    QApplication::setActiveWindow(f);
+    g->setRow(1);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+    QCOMPARE(entry->calls, (QStringList{"003|1|2|2|", "001|3|1|2|"}));
+
+    // Row 3 was chosen; now two customers match.
+    State().SelectedRow = 3;
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 1"));
+    entry->start = false;
+    list.setTenpo(QString());
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    QTRY_VERIFY(g->isEnabled());
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(g->Row(), 1);
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_HitList)

@@ -194,7 +194,12 @@ void tst_NameMerge::refusedMerges()
     QVERIFY(!merge.Merge(1, 2));
     cn.Execute(QStringLiteral("DELETE FROM CGLASDTL WHERE GLS_HISTORY_NO = 9"));
     QCOMPARE(everything(cn), before);
-    // A customer another terminal holds.
+    // Neither customer has visit dates: the merge goes on and keeps none.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_VISIT_DT = NULL, CUBS_NEWBST_COMING = NULL"));
+    QVERIFY2(merge.Merge(1, 2, &why), qPrintable(why));
+    QCOMPARE(rows(cn, "SELECT CUBS_VISIT_DT, CUBS_NEWBST_COMING FROM CBASE WHERE CUBS_UNIQUE_KEY = 2"), QStringList{"|"});
+    // A customer another terminal holds (1 made live again).
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 0 WHERE CUBS_UNIQUE_KEY = 1"));
     Outside::RecordLock other(db->connectionString(), {QStringLiteral("OTHER"), QStringLiteral("elsewhere"), 1});
     QCOMPARE(int(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("2"))), 0);
     QVERIFY(!merge.Merge(1, 2, &why));
