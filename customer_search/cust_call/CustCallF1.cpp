@@ -554,6 +554,22 @@ bool CustCallF1::eventFilter(QObject* watched, QEvent* e)
     return Platform::Screen::eventFilter(watched, e);
 }
 
+// Each activation puts the focus on the layout's default item, enabled
+// when it was not.
+bool CustCallF1::event(QEvent* e)
+{
+    const bool r = Platform::Screen::event(e);
+    if (e->type() == QEvent::WindowActivate && !prst_DefFocus.isEmpty()) {
+        guard(QStringLiteral("Form_Activate"), [this] {
+            if (QWidget* w = findChild<QWidget*>(prst_DefFocus)) {
+                if (!w->isEnabled()) lock(w, false);
+                focusOn(w);
+            }
+        });
+    }
+    return r;
+}
+
 void CustCallF1::closeEvent(QCloseEvent* e)
 {
     if (prin_Mode == 1)

@@ -58,6 +58,7 @@ protected:
     void gotFocus(QWidget* field) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void buildControls();

@@ -6,6 +6,7 @@
 // The daily clean-up runs once a business date and always stamps it.
 
 #include "CustCallF1.h"
+#include "CustCallU2.h"
 #include "HitListC1.h"
 #include "HitListF1.h"
 #include "HitListH1.h"
@@ -17,6 +18,7 @@
 #include "ScriptedMessageService.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "Twips.h"
 
 #include <QtTest>
 
@@ -66,6 +68,7 @@ private slots:
     void kanaSearchListsAndOpensACustomer_data() { ShopTest::addEngineRows(); }
     void kanaSearchListsAndOpensACustomer();
     void searchWithoutCriteriaAsksAndBirthDaysAreChecked();
+    void layoutFromTableAndCustomerNumberCompletion();
     void dailyCleanupOncePerBusinessDate_data() { ShopTest::addEngineRows(); }
     void dailyCleanupOncePerBusinessDate();
 };
@@ -179,6 +182,39 @@ void tst_CustCall::dailyCleanupOncePerBusinessDate()
     QCOMPARE(stamp(), QStringLiteral("2026/12/14"));
     QCOMPARE(cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 5")).Fields(0).Text(),
              QStringLiteral("2000/01/01"));
+}
+
+// With parameter 2060 on, the items follow T_TREMS_NO: captions and rows
+// from the table, an unknown key leaving a gap, the default focus; a
+// short customer number becomes the terminal code and nine digits.
+void tst_CustCall::layoutFromTableAndCustomerNumberCompletion()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2060, 'layout', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (1, 'SYORI_KBN', '区分', '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (2, 'CUSTOM_NO', '番号', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (3, 'NOTHING', 'x', '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (4, 'KANA_MEI', 'カナ', '1')"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    auto* u0 = screen.findChild<CustCallU2*>(QStringLiteral("lblItem_0"));
+    auto* u1 = screen.findChild<CustCallU2*>(QStringLiteral("lblItem_1"));
+    auto* u3 = screen.findChild<CustCallU2*>(QStringLiteral("lblItem_3"));
+    QCOMPARE(u0->Caption(), QStringLiteral("区分"));
+    QCOMPARE(u1->Caption(), QStringLiteral("番号"));
+    QCOMPARE(u3->Caption(), QStringLiteral("カナ"));
+    QCOMPARE(d.child(QStringLiteral("txt_CSkname"))->y(), Platform::TwipsToPixels(2640 + 707 * 3));
+    QCOMPARE(d.child(QStringLiteral("txt_CSno"))->y(), Platform::TwipsToPixels(2640 + 707));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSno")));
+    d.type(QStringLiteral("42"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSno")), QStringLiteral("001000000042"));
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_CustCall)
