@@ -3,7 +3,7 @@
 // other start is refused.
 
 #include "CustCallF1.h"
-#include "EntryStandIn.h"
+#include "RegistrationLink.h"
 
 #include "Factory.h"
 #include "Guard.h"
@@ -23,10 +23,8 @@ int main(int argc, char** argv)
     spec.source = CustCallApp::kSource;
     spec.connectFailCode = QStringLiteral("11004");
     return Runtime::RunProgram(spec, [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
-        Ado::Connection* cn = cx.connection.get();
-        if (!Outside::Factory::IsRegistered(HitListLib::kCustEntryProgId))
-            Outside::Factory::Register<HitListLib::CustEntryLink>(
-                HitListLib::kCustEntryProgId, [cn] { return std::make_shared<CustCallApp::EntryStandIn>(cn); });
-        return std::make_unique<CustCallApp::CustCallF1>(cn, cx.termcd, cx.businessDate);
+        Outside::Factory::Register<HitListLib::CustEntryLink>(
+            HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
+        return std::make_unique<CustCallApp::CustCallF1>(cx.connection.get(), cx.termcd, cx.businessDate);
     });
 }
