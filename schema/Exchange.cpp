@@ -186,12 +186,12 @@ void RegisterExchangeProcedures()
             const QString table = QLatin1String(c.table);
             const QString snd = QStringLiteral("SP_%1_SND").arg(table);
             const QString staging = StagingTable(table);
-            Ado::RegisterProcedure(snd, singleRow(snd, staging.isEmpty() ? table : staging));
+            Ado::RegisterProcedure(snd, singleRow(snd, staging.isEmpty() ? table : staging), Ado::Engine::SQLite);
             const QString rcv = QStringLiteral("SP_%1_RCV").arg(table);
-            Ado::RegisterProcedure(rcv, singleRow(rcv, table));
+            Ado::RegisterProcedure(rcv, singleRow(rcv, table), Ado::Engine::SQLite);
         }
-        Ado::RegisterProcedure(QStringLiteral("SP_CMANAGE_SND"), singleRow(QStringLiteral("SP_CMANAGE_SND"), QStringLiteral("CMANAGE")));
-        Ado::RegisterProcedure(QStringLiteral("SP_CMANAGE_RCV"), singleRow(QStringLiteral("SP_CMANAGE_RCV"), QStringLiteral("CMANAGE")));
+        Ado::RegisterProcedure(QStringLiteral("SP_CMANAGE_SND"), singleRow(QStringLiteral("SP_CMANAGE_SND"), QStringLiteral("CMANAGE")), Ado::Engine::SQLite);
+        Ado::RegisterProcedure(QStringLiteral("SP_CMANAGE_RCV"), singleRow(QStringLiteral("SP_CMANAGE_RCV"), QStringLiteral("CMANAGE")), Ado::Engine::SQLite);
         Ado::RegisterProcedure(QStringLiteral("SP_CMENTE_RCV"), [](Ado::Connection& cn, QList<Ado::Parameter>& params) {
             const TableDef& q = Table(QStringLiteral("CMENTE_T"));
             const int n = static_cast<int>(q.columns.size());
@@ -209,7 +209,7 @@ void RegisterExchangeProcedures()
             }
             StoreRow(cn, QStringLiteral("CMENTE_T"), row);
             return 0;
-        });
+        }, Ado::Engine::SQLite);
         Ado::RegisterProcedure(QStringLiteral("SP_CMENTE_SND"), [](Ado::Connection& cn, QList<Ado::Parameter>& params) {
             const TableDef& q = Table(QStringLiteral("CMENTE_T"));
             const int n = static_cast<int>(q.columns.size());
@@ -221,12 +221,170 @@ void RegisterExchangeProcedures()
             StoreRow(cn, QStringLiteral("CMENTE_T"), row);
             applyAtHeadOffice(cn, row);
             return 0;
-        });
+        }, Ado::Engine::SQLite);
         for (const char* p : {"SP_CEVTCNT_SND", "SP_CEVTCNT_RCV"})
-            Ado::RegisterProcedure(QLatin1String(p), singleRow(QLatin1String(p), QStringLiteral("CEVTCNT")));
+            Ado::RegisterProcedure(QLatin1String(p), singleRow(QLatin1String(p), QStringLiteral("CEVTCNT")), Ado::Engine::SQLite);
         for (const char* p : {"SP_CEVENTNO_SND", "SP_CEVENTNO_RCV"})
-            Ado::RegisterProcedure(QLatin1String(p), tenRows(QLatin1String(p), QStringLiteral("CEVENTNO")));
+            Ado::RegisterProcedure(QLatin1String(p), tenRows(QLatin1String(p), QStringLiteral("CEVENTNO")), Ado::Engine::SQLite);
     });
+}
+
+namespace {
+
+// PostgreSQL spellings: the layer creates tables and columns unquoted, so
+// the engine keeps them in lower case.
+QString pgName(const QString& name)
+{
+    return name.toLower();
+}
+
+QString pgKeyMatch(const TableDef& t, const QString& row)
+{
+    QStringList parts;
+    for (const QString& k : t.key)
+        parts << pgName(k) + QStringLiteral(" = ") + row + QLatin1Char('.') + pgName(k);
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// The row of table t made from the text values v (one per column).
+QString pgRecord(const TableDef& t, const QString& values)
+{
+    QStringList names;
+    for (const QString& c : t.names)
+        names << QLatin1Char('\'') + pgName(c) + QLatin1Char('\'');
+    return QStringLiteral("json_populate_record(NULL::%1, json_object(ARRAY[%2]::text[], %3))")
+        .arg(pgName(t.name), names.join(QLatin1Char(',')), values);
+}
+
+QString pgCountCheck(const QString& procedure, qsizetype n)
+{
+    return QStringLiteral("  IF coalesce(array_length(v, 1), 0) <> %2 THEN\n"
+                          "    RAISE EXCEPTION '%1 takes %2 parameters, % were given', coalesce(array_length(v, 1), 0);\n"
+                          "  END IF;\n")
+        .arg(procedure)
+        .arg(n);
+}
+
+QString pgStore(const TableDef& t, const QString& row)
+{
+    return QStringLiteral("  DELETE FROM %1 WHERE %2;\n  INSERT INTO %1 VALUES (%3.*);\n")
+        .arg(pgName(t.name), pgKeyMatch(t, row), row);
+}
+
+QString pgFunction(const QString& procedure, const QString& declare, const QString& body)
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION %1(v text[]) RETURNS integer LANGUAGE plpgsql AS $shop$\n"
+                          "DECLARE\n%2BEGIN\n%3  RETURN 0;\nEND\n$shop$")
+        .arg(pgName(procedure), declare, body);
+}
+
+QString pgSingle(const QString& procedure, const QString& target)
+{
+    const TableDef& t = Table(target);
+    return pgFunction(procedure, QStringLiteral("  r %1;\n").arg(pgName(t.name)),
+                      pgCountCheck(procedure, t.columns.size()) +
+                          QStringLiteral("  r := %1;\n").arg(pgRecord(t, QStringLiteral("v"))) + pgStore(t, QStringLiteral("r")));
+}
+
+QString pgTenRows(const QString& procedure, const QString& target)
+{
+    const TableDef& t = Table(target);
+    const qsizetype n = t.columns.size();
+    return pgFunction(procedure, QStringLiteral("  r %1;\n  part text[];\n").arg(pgName(t.name)),
+                      pgCountCheck(procedure, 10 * n) +
+                          QStringLiteral("  FOR slot IN 0..9 LOOP\n"
+                                         "    part := v[slot * %1 + 1 : slot * %1 + %1];\n"
+                                         "    CONTINUE WHEN (SELECT bool_and(x IS NULL) FROM unnest(part) AS x);\n"
+                                         "    r := %2;\n")
+                              .arg(n)
+                              .arg(pgRecord(t, QStringLiteral("part"))) +
+                          pgStore(t, QStringLiteral("r")).replace(QStringLiteral("\n  "), QStringLiteral("\n    ")).prepend(QStringLiteral("  ")) +
+                          QStringLiteral("  END LOOP;\n"));
+}
+
+QString pgMenteRcv()
+{
+    const TableDef& q = Table(QStringLiteral("CMENTE_T"));
+    return pgFunction(QStringLiteral("SP_CMENTE_RCV"), QStringLiteral("  r cmente_t;\n"),
+                      pgCountCheck(QStringLiteral("SP_CMENTE_RCV"), q.columns.size()) +
+                          QStringLiteral("  r := %1;\n").arg(pgRecord(q, QStringLiteral("v"))) +
+                          QStringLiteral("  IF r.mtrn_ht_kbn = 2 AND EXISTS (SELECT 1 FROM cmente_t WHERE %1) THEN\n"
+                                         "    RETURN 0;\n  END IF;\n")
+                              .arg(pgKeyMatch(q, QStringLiteral("r"))) +
+                          pgStore(q, QStringLiteral("r")));
+}
+
+QString pgMenteSnd()
+{
+    const TableDef& q = Table(QStringLiteral("CMENTE_T"));
+    auto where = [](const char* prefix) {
+        return QStringLiteral(" WHERE %1unique_key = r.mtrn_unique_key AND %1store_no = r.mtrn_store_no")
+            .arg(pgName(QLatin1String(prefix)));
+    };
+    auto prefixOf = [](const char* table) {
+        for (const ExchangedTable& c : kCustomerTables)
+            if (qstrcmp(c.table, table) == 0)
+                return c.prefix;
+        return "";
+    };
+    QString apply;
+    for (const StagedTable& s : kStaged)
+        apply += QStringLiteral("    DELETE FROM %1%2;\n    INSERT INTO %1 SELECT * FROM %3%2;\n")
+                     .arg(pgName(QLatin1String(s.table)), where(prefixOf(s.table)), pgName(QLatin1String(s.staging)));
+    QString purge;
+    for (const ExchangedTable& c : kCustomerTables)
+        purge += QStringLiteral("    DELETE FROM %1%2;\n").arg(pgName(QLatin1String(c.table)), where(c.prefix));
+    for (const StagedTable& s : kStaged)
+        purge += QStringLiteral("    DELETE FROM %1%2;\n").arg(pgName(QLatin1String(s.staging)), where(prefixOf(s.table)));
+    QStringList fanned;
+    for (const QString& c : q.names) {
+        if (c == QLatin1String("MTRN_STORE_NO")) fanned << QStringLiteral("m.store_cd");
+        else if (c == QLatin1String("MTRN_HT_KBN")) fanned << QStringLiteral("1");
+        else if (c == QLatin1String("MTRN_MOTO_STORE")) fanned << QStringLiteral("r.mtrn_store_no");
+        else if (c == QLatin1String("MTRN_ZYOTAI_KBN") || c == QLatin1String("MTRN_TOK_STORE_NO")) fanned << QStringLiteral("NULL");
+        else if (c == QLatin1String("MTRN_TRANSE_FLG")) fanned << QStringLiteral("0");
+        else fanned << QStringLiteral("r.") + pgName(c);
+    }
+    return pgFunction(
+        QStringLiteral("SP_CMENTE_SND"), QStringLiteral("  r cmente_t;\n"),
+        pgCountCheck(QStringLiteral("SP_CMENTE_SND"), q.columns.size()) +
+            QStringLiteral("  r := %1;\n").arg(pgRecord(q, QStringLiteral("v"))) +
+            QStringLiteral("  IF r.mtrn_ht_kbn IS DISTINCT FROM 2 THEN\n    RETURN 0;\n  END IF;\n") +
+            pgStore(q, QStringLiteral("r")) +
+            QStringLiteral("  IF r.mtrn_kbn = 1 THEN\n") + apply +
+            QStringLiteral("  ELSIF r.mtrn_kbn = 2 THEN\n"
+                           "    UPDATE cbase SET cubs_data_flg = 2%1;\n"
+                           "  ELSIF r.mtrn_kbn = 3 THEN\n")
+                .arg(where("CUBS_")) +
+            purge + QStringLiteral("  ELSE\n    RETURN 0;\n  END IF;\n") +
+            QStringLiteral("  DELETE FROM cmente_t q USING mstore m WHERE m.store_cd <> r.mtrn_store_no"
+                           " AND q.mtrn_store_no = m.store_cd AND q.mtrn_ht_kbn = 1 AND q.mtrn_unique_key = r.mtrn_unique_key;\n"
+                           "  INSERT INTO cmente_t SELECT %1 FROM mstore m WHERE m.store_cd <> r.mtrn_store_no;\n")
+                .arg(fanned.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+void CreateExchangeProcedures(Ado::Connection& cn)
+{
+    if (cn.engine() != Ado::Engine::PostgreSQL)
+        return;
+    QStringList functions;
+    for (const ExchangedTable& c : kCustomerTables) {
+        const QString table = QLatin1String(c.table);
+        const QString staging = StagingTable(table);
+        functions << pgSingle(QStringLiteral("SP_%1_SND").arg(table), staging.isEmpty() ? table : staging);
+        functions << pgSingle(QStringLiteral("SP_%1_RCV").arg(table), table);
+    }
+    functions << pgSingle(QStringLiteral("SP_CMANAGE_SND"), QStringLiteral("CMANAGE"))
+              << pgSingle(QStringLiteral("SP_CMANAGE_RCV"), QStringLiteral("CMANAGE"))
+              << pgSingle(QStringLiteral("SP_CEVTCNT_SND"), QStringLiteral("CEVTCNT"))
+              << pgSingle(QStringLiteral("SP_CEVTCNT_RCV"), QStringLiteral("CEVTCNT"))
+              << pgTenRows(QStringLiteral("SP_CEVENTNO_SND"), QStringLiteral("CEVENTNO"))
+              << pgTenRows(QStringLiteral("SP_CEVENTNO_RCV"), QStringLiteral("CEVENTNO"))
+              << pgMenteRcv() << pgMenteSnd();
+    for (const QString& f : std::as_const(functions))
+        cn.ExecuteNative(f);
 }
 
 } // namespace ShopSchema

@@ -6,9 +6,12 @@
 // catalogue's order). Each stores the row it is handed: the row under the
 // same primary key is replaced, so a row handed over twice is stored once.
 //
-// The procedures are registered with the database layer (Ado::Command runs
-// them on either engine); RegisterExchangeProcedures makes them known in the
-// process, once, and is called by whatever opens an exchange.
+// On PostgreSQL they are functions of the database, which Upgrade (and so
+// shopdb create and upgrade) creates from the table catalogue: each takes
+// the values as one text array (see Ado::RegisterProcedure). On SQLite,
+// which keeps no procedures, they are bodies registered with the database
+// layer that do the same; RegisterExchangeProcedures makes them known in
+// the process, once, and is called by whatever opens an exchange.
 //
 // What each procedure stores into:
 // - SP_<table>_SND of a history table with a head-office staging copy
@@ -37,6 +40,9 @@
 namespace ShopSchema {
 
 void RegisterExchangeProcedures();
+// Creates (or replaces) the procedures in a PostgreSQL database; nothing on
+// SQLite.
+void CreateExchangeProcedures(Ado::Connection& cn);
 
 // The head-office staging copy of a customer table ("CGLASBS" ->
 // "CGLSBS_T"), or an empty text when the table has none.

@@ -149,7 +149,7 @@ void tst_CustSend::aShortCampaignBatchCarriesOnlyItsOwnRows()
         }
         handed << n;
         return 0;
-    });
+    }, chain.ho->engine());
     Ado::Connection& a = chain.a->connection();
     a.Execute(QStringLiteral("Insert Into CEVTCNT (EVTCNT_STORE_NO, EVTCNT_KIKAKU_NO, EVTCNT_KANRI_NO, EVTCNT_AREA_CD, EVTCNT_TRANSE_FLG) "
                              "Values ('001', 7, 'K7', 1, 0)"));
