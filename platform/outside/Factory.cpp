@@ -3,6 +3,7 @@
 #include "Beryl.h"
 #include "MasterLib.h"
 #include "SysCommon.h"
+#include "Variscite.h"
 
 #include <QHash>
 #include <QMutex>
@@ -33,6 +34,7 @@ Registry& registry() {
         reg->entries.insert(QStringLiteral("masterlib.masterlibc5"), entryOf<MasterLibC5>());
         reg->entries.insert(QStringLiteral("masterlib.masterlibc6"), entryOf<MasterLibC6>());
         reg->entries.insert(QStringLiteral("beryl.berylc2"), entryOf<BerylC2>());
+        reg->entries.insert(QStringLiteral("variscite.variscitec1"), entryOf<VarisciteC1>());
         return reg;
     }();
     return *r;

@@ -24,9 +24,11 @@
 
 #include <memory>
 
+namespace SubLinkLib { class StockLink; }
+
 namespace SlipSaveLib {
 
-class SubLinkC2;
+using SubLinkC2 = SubLinkLib::StockLink;
 class ReceptCustUpdate;
 class WavelliteC1;
 class RhodoniteC1;

@@ -2,16 +2,12 @@
 
 #include "Factory.h"
 #include "RecordLock.h"
+#include "SubLinkC2.h"
 
 #include <mutex>
 
 namespace SlipSaveLib {
 namespace {
-
-class StockStandIn : public SubLinkC2 {
-public:
-    qint16 ZaikoUpd(const QString&, const QString&, const QString&, const QString&, qint16) override { return 0; }
-};
 
 class ReceptStandIn : public ReceptCustUpdate {
 public:
@@ -54,7 +50,7 @@ void RegisterStandIns()
 {
     static std::mutex guard;
     const std::lock_guard<std::mutex> hold(guard);
-    registerOnce<SubLinkC2, StockStandIn>(kSubLinkC2);
+    registerOnce<SubLinkC2, SubLinkLib::SubLinkC2>(kSubLinkC2);
     registerOnce<ReceptCustUpdate, ReceptStandIn>(kReceptCustUpdate);
     registerOnce<WavelliteC1, ProgressStandIn>(kWavelliteC1);
     registerOnce<RhodoniteC1, ExportStandIn>(kRhodoniteC1);

@@ -8,14 +8,15 @@
 //   Outside::ScopedRegistration<SlipSaveLib::SubLinkC2> stock(
 //       SlipSaveLib::kSubLinkC2, [] { return std::make_shared<MyStock>(); });
 //
-// The stand-ins registered here answer success without writing anything
-// (the stock tables and the reception table belong to other libraries),
-// except the slip lock, which is the shared record lock.
+// The stock link registered here is SubLinkLib's; the other stand-ins
+// answer success without writing anything (the reception table belongs to
+// another library), except the slip lock, which is the shared record lock.
 // Every one works on the save's connection, inside its transaction, and
 // never begins, commits or rolls back.
 
 #include "Ado.h"
 #include "SaleTran.h"
+#include "StockLink.h"
 
 #include <QString>
 
@@ -29,20 +30,8 @@ inline const QString kWavelliteC1 = QStringLiteral("Wavellite.WavelliteC1");
 inline const QString kRhodoniteC1 = QStringLiteral("Rhodonite.RhodoniteC1");
 inline const QString kSlipLock = QStringLiteral("RecordLock.RecordLock");
 
-// Stock movements of a saved slip.
-class SubLinkC2 {
-public:
-    virtual ~SubLinkC2() = default;
-    virtual void setConnect_obj(Ado::Connection* cn) { m_cn = cn; }
-    // Books (torikesi 0) or reverses (torikesi 1) the stock movements of the
-    // slip of that shop, sub-code, slip number and business code: 0 done,
-    // 1 nothing found to book, -1 failure (already reported).
-    virtual qint16 ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo,
-                            const QString& gyoumuCd, qint16 torikesi = 0) = 0;
-
-protected:
-    Ado::Connection* m_cn = nullptr;
-};
+// Stock movements of a saved slip (SubLinkLib's SubLinkC2 in a save).
+using SubLinkC2 = SubLinkLib::StockLink;
 
 // The reception record of the slip's customer.
 class ReceptCustUpdate {

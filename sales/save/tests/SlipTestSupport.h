@@ -190,11 +190,17 @@ private:
     Links& m_l;
 };
 
-// Installs the doubles for the life of the object.
+// Installs the doubles for the life of the object. The stock link is the
+// real one unless a test puts the double in its place (doubleStock), to
+// make it fail.
 struct LinkDoubles {
     Links links;
-    Outside::ScopedRegistration<SlipSaveLib::SubLinkC2> stock{
-        SlipSaveLib::kSubLinkC2, [this] { return std::make_shared<StockDouble>(links); }};
+    std::unique_ptr<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>> stock;
+    void doubleStock()
+    {
+        stock = std::make_unique<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>>(
+            SlipSaveLib::kSubLinkC2, [this] { return std::make_shared<StockDouble>(links); });
+    }
     Outside::ScopedRegistration<SlipSaveLib::ReceptCustUpdate> recept{
         SlipSaveLib::kReceptCustUpdate, [this] { return std::make_shared<ReceptDouble>(links); }};
     Outside::ScopedRegistration<SlipSaveLib::WavelliteC1> progress{
@@ -223,6 +229,29 @@ inline QStringList Dump(Ado::Connection& cn, const QString& table, const QString
         out << table + QLatin1Char(' ') + cols.join(QLatin1Char(' '));
     }
     return out;
+}
+
+// The masters the stock link and the slip summary read for the goods of
+// MakePage: the lens is goods of the goods master, the frame consignment
+// goods of shop 012 with no free stock, the "09" line an item without stock
+// management; consignment companion rows are on; goods kind 1 is glasses.
+inline void StockMasters(Ado::Connection& cn)
+{
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('012', 'レンズ', '1', '0', '01')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('034', 'フレーム', '1', '0', '02')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('920', '加工', '0', '0', '09')"));
+    cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, GDS_NM, CUST_KBN) VALUES ('1', 'メガネ', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIYO_NM, SYOUSAI_NM, SIIRE_CD, "
+                              "SIIRE_PRC, HYOJYUN_PRC, KOURI_PRC, OROSI_PRC, STATUS_CD) VALUES ('LENS-1', '012', "
+                              "'遠近', '1.60', '', 'S01', 6000, 20000, 20000, 9000, '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, DAI_BUNRUI_CD, "
+                              "BUYER_CD, GOODS_NM, SPEC_NM, SYOUSAI_NM, SIIRE_PRC, HYOUJYUN_PRC, OROSI_PRC, KOURI_PRC, "
+                              "JYUTAKU_FLG) VALUES ('012', '00', 'FRAME-1', 1, 1, '034', 'B02', 'O''Frame', '52', '黒', "
+                              "3500, 10000, 5000, 10000, '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (4120, '2')"));
 }
 
 inline const QStringList& SalesTables()

@@ -4,6 +4,7 @@
 #include "SlipTestSupport.h"
 
 #include "SqlValue.h"
+#include "SubLinkC1.h"
 
 #include <QFile>
 #include <QtTest>
@@ -83,6 +84,7 @@ private slots:
         LinkDoubles doubles;
         doubles.links.cs = shop.db->connectionString();
         Ado::Connection& cn = shop.db->connection();
+        StockMasters(cn);
 
         const Step* steps = chain == 0 ? kSaleChain : kOrderChain;
         const int count = chain == 0 ? std::size(kSaleChain) : std::size(kOrderChain);
@@ -141,6 +143,16 @@ private slots:
             actual << Dump(cn, QStringLiteral("RJZANM"), QStringLiteral("JM_INQ_NO = ") + inq);
             actual << Dump(cn, QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq);
             actual << Dump(cn, QStringLiteral("RUKAKEM"), QStringLiteral("UM_INQ_NO = ") + inq);
+            actual << Dump(cn, QStringLiteral("IZTRN"), QStringLiteral("INQ_NO = ") + inq);
+            // The customer screens' summary of the chain's slip as it now stands.
+            SubLinkLib::SubLinkC1 summary;
+            const qint16 read = summary.GetCmIF(QStringLiteral("012"), QStringLiteral("00"), chainNo);
+            actual << QStringLiteral("summary %1 %2 staff=%3 RL=%4 R=%5 %6x%7-%8 L=%9")
+                          .arg(read)
+                          .arg(summary.Sales_Date(), summary.Tanto_cd_1(), summary.RL_Kubun(), summary.LnzR_Goods_cd(),
+                               summary.LnzR_Kouri_mny().ToString(), summary.LnzR_Qty().ToString(),
+                               summary.LnzR_Nebiki_mny().ToString(), summary.LnzL_Goods_cd()) +
+                      QStringLiteral(" F=%1 etc=%2").arg(summary.Frm_Goods_cd()).arg(summary.Etc_Goods_cd()->Count());
             const QString name = QStringLiteral("%1/%2").arg(chain == 0 ? "sale" : "order", s.what);
             golden += QStringLiteral("## ") + name + QLatin1Char('\n') + actual.join(QLatin1Char('\n')) + QStringLiteral("\n\n");
             if (!qEnvironmentVariableIsSet("SLIP_GOLDEN"))
@@ -181,6 +193,7 @@ private slots:
             QSKIP("SHOP_TEST_PG is not set");
         Platform::ScriptedMessageService msgs;
         LinkDoubles doubles;
+        doubles.doubleStock();
         doubles.links.cs = shop.db->connectionString();
         Ado::Connection& cn = shop.db->connection();
         // Rows already there under the key the sale draws (012 000345).

@@ -1,0 +1,561 @@
+// The sales detail control driven with keys as a clerk drives it: a
+// purchase record shown, lines typed, edited, deleted and left half typed,
+// and the record taken back out; both goods-code layouts, the category
+// checks of each sale kind, the key rules and reference mode.
+#include "CustSalesHost.h"
+
+#include "FlexGrid.h"
+#include "ComError.h"
+#include "InputFieldU2.h"
+#include "MasterLib.h"
+#include "PropertyBag.h"
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace CustSalesTest;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+// The eyeglass purchases of one customer: record 1 without lines, record 2
+// with a frame and a right lens carrying a discount.
+std::shared_ptr<CustStoreC10> Purchases()
+{
+    auto sales = std::make_shared<CustStoreC10>();
+    sales->Add(QStringLiteral("001"), QStringLiteral("9001"), 1, 1, QStringLiteral("2026/01/10"));
+    auto r = sales->Add(QStringLiteral("001"), QStringLiteral("9001"), 1, 2, QStringLiteral("2026/02/10"));
+    r->URIAGE()->Add("1", "チタンフレーム", "1000000000011", "1", "30000", "30000", "", "M1", 0);
+    auto lens = r->URIAGE()->Add("2", "非球面レンズ", "2000000000017", "1", "12000", "12000", "3", "", 1);
+    lens->setNEBIKI("2000");
+    lens->setChangeDataFLG(false);
+    return sales;
+}
+
+void Load(CustSalesU1& ctl, int saleKind)
+{
+    Platform::PropertyBag bag;
+    bag.Set(QStringLiteral("SaleKind"), saleKind);
+    bag.Set(QStringLiteral("Rows"), 0);
+    ctl.ReadProperties(bag);
+}
+
+QStringList RowOf(const CustSalesU1& ctl, int row)
+{
+    auto* grid = ctl.findChild<Platform::FlexGrid*>(QStringLiteral("grd_Meisai"));
+    QStringList cells;
+    for (int c = 0; c < grid->Cols(); ++c)
+        cells << grid->TextMatrix(row, c);
+    return cells;
+}
+
+QStringList LineOf(const CustStoreLib::CustStoreC13& l)
+{
+    return {l.GOODS_KBN(), l.GOODS_NM(), l.GOODS_CD(), QString::number(l.RL_KBN()), l.QTY(), l.TANKA(), l.AMT(),
+            l.NEBIKI(),    l.BUNRUI(),   l.MAKER(),    l.ChangeDataFLG() ? "changed" : "-"};
+}
+
+} // namespace
+
+class tst_CustSales : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_msgs = std::make_unique<Platform::ScriptedMessageService>(); }
+    void cleanup() { m_msgs.reset(); }
+
+    // A clerk adds a line with a goods code from the master, corrects the
+    // price of another line, deletes one, and leaves a half-typed line by
+    // moving to the host's next field; the record then holds the grid's
+    // lines, and only the change in their number flags it.
+    void clerkEditsTheLines_data()
+    {
+        QTest::addColumn<QString>("parm4150");
+        QTest::addColumn<QString>("goodsCode");
+        QTest::addColumn<QString>("goodsName");
+        QTest::addColumn<int>("nameLeft");
+        QTest::newRow("13-digit codes") << "1" << "2000000000017" << "非球面レンズ １．６０ 単" << 4065;
+        QTest::newRow("12-digit codes") << "2" << "200000000003" << "累進レンズ 遠近" << 3940;
+    }
+    void clerkEditsTheLines()
+    {
+        QFETCH(QString, parm4150);
+        QFETCH(QString, goodsCode);
+        QFETCH(QString, goodsName);
+        QFETCH(int, nameLeft);
+        Shop shop;
+        shop.parm(4150, parm4150);
+        shop.goods("200000000003", "002", "累進レンズ", "遠近", "", 12000);
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        QSignalSpy added(&ctl, &CustSalesU1::AddRow);
+        QSignalSpy sansyo(&ctl, &CustSalesU1::SansyoEnable);
+        FormDriver d(&host);
+        auto* code = d.child<QLineEdit>("txt_Goods_CD");
+        QCOMPARE(code->property("MaxLength").toInt(), goodsCode.size());
+        QCOMPARE(d.child("txt_Goods_NM")->x(), Platform::TwipsToPixels(nameLeft));
+
+        const auto sales = Purchases();
+        ctl.setSaleObject(sales);
+        Load(ctl, 1);
+        ctl.setHistoryNo(2);
+        QCOMPARE(ctl.CurrentPage(), 2);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(ctl.Rows(), 2);
+        QCOMPARE(RowOf(ctl, 1), QStringList({"002", "眼鏡レンズ", "2000000000017", "非球面レンズ", "1", "Ｒ", "1",
+                                             "\\12,000", "\\12,000", "\\2,000", "003", ""}));
+        QCOMPARE(ctl.KingakuSum(), "\\42,000");
+        QCOMPARE(ctl.NebikiSum(), "\\2,000");
+        QCOMPARE(ctl.Nebikigo(), "\\40,000");
+
+        QVERIFY(d.hasFocus("txt_Goods_KBN"));   // the first editor takes the focus
+        QCOMPARE(sansyo.count(), 1);
+        d.type("2");
+        enter(d);
+        QCOMPARE(d.text("txt_Goods_KBN"), "002");
+        QCOMPARE(d.text("lbl_Goods_KBN"), "眼鏡レンズ");
+        QVERIFY(d.hasFocus("txt_Goods_CD"));
+        QCOMPARE(sansyo.count(), 2);   // the lens has a goods list
+        d.type(goodsCode);
+        enter(d);
+        QCOMPARE(d.text("txt_Goods_NM"), goodsName);
+        QVERIFY(d.hasFocus("txt_Goods_NM"));
+        enter(d);
+        QVERIFY(d.hasFocus("cmb_RL"));   // lenses are sold per eye
+        d.key(Qt::Key_Down);
+        QCOMPARE(d.child<QComboBox>("cmb_RL")->currentIndex(), 0);
+        enter(d);
+        QCOMPARE(d.text("txt_Suuryo"), "2");
+        QVERIFY(d.hasFocus("ocx_Tanka"));
+        enter(d);
+        QCOMPARE(amount(d), Common::Currency::FromInteger(24000));
+        QVERIFY(d.hasFocus("ocx_Kingaku"));
+        enter(d);
+        QVERIFY(d.hasFocus("ocx_Nebiki"));
+        d.type("1000");
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Class"));
+        d.type("7");
+        enter(d);
+        QCOMPARE(d.text("txt_Class"), "007");
+        d.type("AB");
+        enter(d);
+        QCOMPARE(added.count(), 1);
+        QVERIFY(d.hasFocus("txt_Goods_KBN"));
+        QCOMPARE(d.text("txt_Goods_KBN"), "");
+        QCOMPARE(ctl.Rows(), 3);
+        QCOMPARE(RowOf(ctl, 2), QStringList({"002", "眼鏡レンズ", goodsCode, goodsName, "0", "両", "2", "\\12,000",
+                                             "\\24,000", "\\1,000", "007", "AB"}));
+        QCOMPARE(ctl.KingakuSum(), "\\66,000");
+        QCOMPARE(ctl.Nebikigo(), "\\63,000");
+
+        // Down from the empty editors to the grid; the host's delete key
+        // removes the frame line.
+        QSignalSpy deleteOn(&ctl, &CustSalesU1::LineDeleteEnable);
+        d.key(Qt::Key_Down);
+        QVERIFY(d.hasFocus("grd_Meisai"));
+        QCOMPARE(deleteOn.count(), 1);
+        QCOMPARE(ctl.LineNo(), 3);
+        d.key(Qt::Key_Up);
+        d.key(Qt::Key_Up);
+        QCOMPARE(ctl.LineNo(), 1);
+        QCOMPARE(ctl.DeleteLine(), 0);
+        QCOMPARE(ctl.Rows(), 2);
+        QCOMPARE(ctl.KingakuSum(), "\\36,000");
+        QCOMPARE(ctl.NebikiSum(), "\\3,000");
+
+        // Enter on the lens line edits it; the locked R/L choice is skipped.
+        QCOMPARE(ctl.LineNo(), 1);
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Goods_KBN"));
+        QCOMPARE(d.text("txt_Goods_CD"), "2000000000017");
+        QVERIFY(!d.child("fra_RL")->isEnabled());
+        d.tab();
+        QVERIFY(d.child("fra_RL")->isEnabled());   // freed again: a lens is sold per eye
+        d.tab();
+        d.tab();
+        QVERIFY(d.hasFocus("cmb_RL"));
+        QCOMPARE(d.text("cmb_RL"), "Ｒ");
+        d.tab();
+        QVERIFY(d.hasFocus("txt_Suuryo"));
+        d.type("3");
+        enter(d);
+        QCOMPARE(amount(d), Common::Currency::FromInteger(36000));
+        d.type("15000");
+        enter(d);
+        QCOMPARE(amount(d), Common::Currency::FromInteger(45000));
+        enter(d);
+        enter(d);
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Maker"));
+        enter(d);
+        QCOMPARE(added.count(), 1);   // overwritten, not added
+        QCOMPARE(ctl.Rows(), 2);
+        QCOMPARE(RowOf(ctl, 0).mid(6, 4), QStringList({"3", "\\15,000", "\\45,000", "\\2,000"}));
+
+        // A half-typed line goes into the grid when the clerk leaves.
+        d.type("5");
+        enter(d);
+        QCOMPARE(d.text("lbl_Goods_KBN"), "サングラス");
+        d.focus("txtHost");
+        QCOMPARE(ctl.Rows(), 3);
+        QCOMPARE(added.count(), 2);
+        QCOMPARE(RowOf(ctl, 2).mid(0, 6), QStringList({"005", "サングラス", "", "", "-1", ""}));
+
+        QCOMPARE(ctl.GetData(), 0);
+        const auto lines = sales->Item(2)->URIAGE();
+        QCOMPARE(lines->Count(), 3);
+        QCOMPARE(LineOf(*lines->Item(1)), QStringList({"002", "非球面レンズ", "2000000000017", "1", "3", "15,000",
+                                                       "45,000", "2,000", "003", "", "-"}));
+        QCOMPARE(LineOf(*lines->Item(2)), QStringList({"002", goodsName, goodsCode, "3", "2", "12,000", "24,000",
+                                                       "1,000", "007", "AB", "-"}));
+        QCOMPARE(LineOf(*lines->Item(3)), QStringList({"005", "", "", "0", "", "", "", "", "", "", "changed"}));
+        QVERIFY(sales->Item(2)->ChangeDataFLG());
+        QCOMPARE(sales->Item(1)->URIAGE()->Count(), 0);
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // Reference mode: the lines are shown, nothing can be typed, the grid
+    // offers no line key and Enter on it edits nothing; taking the record
+    // back out changes nothing.
+    void referenceModeChangesNothing()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        const auto sales = Purchases();
+        ctl.setSaleObject(sales);
+        Load(ctl, 1);
+        ctl.setModeSansyo(true);
+        ctl.setHistoryNo(2);
+        QCOMPARE(ctl.PutData(), 0);
+        for (const char* name : {"txt_Goods_KBN", "txt_Goods_CD", "txt_Goods_NM", "fra_RL", "txt_Suuryo",
+                                 "ocx_Tanka", "ocx_Kingaku", "ocx_Nebiki", "txt_Class", "txt_Maker"})
+            QVERIFY2(!d.child(name)->isEnabled(), name);
+
+        QSignalSpy addOn(&ctl, &CustSalesU1::LineAddEnable);
+        QSignalSpy deleteOn(&ctl, &CustSalesU1::LineDeleteEnable);
+        QSignalSpy deleteOff(&ctl, &CustSalesU1::LineDeleteDisable);
+        QSignalSpy editOn(&ctl, &CustSalesU1::LineEditEnable);
+        d.focus("grd_Meisai");
+        QCOMPARE(addOn.count() + deleteOn.count() + deleteOff.count() + editOn.count(), 0);
+        enter(d);
+        QVERIFY(d.hasFocus("grd_Meisai"));
+        QCOMPARE(d.text("txt_Goods_KBN"), "");
+        d.focus("txtHost");
+        ctl.Kakutei();
+        QCOMPARE(ctl.GetData(), 0);
+        const auto lines = sales->Item(2)->URIAGE();
+        QCOMPARE(lines->Count(), 2);
+        QCOMPARE(LineOf(*lines->Item(2)), QStringList({"002", "非球面レンズ", "2000000000017", "1", "1", "12,000",
+                                                       "12,000", "2,000", "003", "", "-"}));
+        QVERIFY(!sales->Item(2)->ChangeDataFLG());
+
+        // An empty record: the grid says there is nothing to delete.
+        ctl.setHistoryNo(1);
+        QCOMPARE(ctl.PutData(), 0);
+        d.focus("grd_Meisai");
+        QCOMPARE(deleteOff.count(), 2);   // once on leaving, once for the empty grid
+        QCOMPARE(addOn.count(), 0);
+    }
+
+    // The category editor accepts what the history's sale kind sells and
+    // refuses the others with their message, keeping the focus; a category
+    // sold per eye frees the R/L choice.
+    void categoryCheck_data()
+    {
+        QTest::addColumn<int>("saleKind");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rlFree");
+        QTest::newRow("lens in eyeglasses") << 1 << "2" << "" << "眼鏡レンズ" << true;
+        QTest::newRow("frame in eyeglasses") << 1 << "1" << "" << "フレーム" << false;
+        QTest::newRow("contact lens in eyeglasses") << 1 << "3" << "20058" << "" << false;
+        QTest::newRow("hearing aid in eyeglasses") << 1 << "4" << "20089" << "" << false;
+        QTest::newRow("frame in contact lenses") << 2 << "1" << "20059" << "" << false;
+        QTest::newRow("care goods in other goods") << 3 << "6" << "20058" << "" << false;
+        QTest::newRow("hearing aid in other goods") << 3 << "4" << "20089" << "" << false;
+        QTest::newRow("hearing aid in hearing aids") << 4 << "4" << "" << "補聴器" << true;
+        QTest::newRow("lens in hearing aids") << 4 << "2" << "20059" << "" << false;
+        QTest::newRow("sunglasses anywhere") << 2 << "5" << "" << "サングラス" << false;
+        QTest::newRow("unknown category") << 1 << "99" << "21078" << "" << false;
+        QTest::newRow("empty category") << 1 << "" << "" << "" << false;
+    }
+    void categoryCheck()
+    {
+        QFETCH(int, saleKind);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, name);
+        QFETCH(bool, rlFree);
+        Shop shop;
+        shop.parm(1150, "1");
+        shop.parm(1121, "004");
+        Host host;
+        FormDriver d(&host);
+        Load(*host.ctl, saleKind);
+        d.focus("txt_Goods_KBN");
+        d.type(typed);
+        enter(d);
+        QCOMPARE(m_msgs->Codes(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(d.text("lbl_Goods_KBN"), name);
+        if (message.isEmpty()) {
+            QVERIFY(d.hasFocus("txt_Goods_CD"));
+            QCOMPARE(d.child("fra_RL")->isEnabled(), rlFree);
+        } else {
+            QVERIFY(d.hasFocus("txt_Goods_KBN"));
+            QCOMPARE(d.child<QLineEdit>("txt_Goods_KBN")->selectedText(), d.text("txt_Goods_KBN"));
+        }
+    }
+
+    // The rules of single keys: the amount's cap, the goods name's byte
+    // limit, digits only in the code, Down kept while a line is typed, Page
+    // Up and Down for the host from the number editors only, the R/L Enter
+    // without a choice, a discount alone is no line, and deleting the last
+    // lines.
+    void keyRules()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        QSignalSpy page(&ctl, &CustSalesU1::PageUpDown);
+        QSignalSpy deleteOff(&ctl, &CustSalesU1::LineDeleteDisable);
+
+        d.focus("txt_Goods_CD");
+        d.type("12a3");
+        QCOMPARE(d.text("txt_Goods_CD"), "123");
+        d.key(Qt::Key_PageUp);
+        QCOMPARE(page.count(), 0);
+        d.focus("txt_Goods_NM");
+        d.type("ABCDEFGHIJKLMNOPQRSTUVW");   // 23 bytes
+        d.type("漢");
+        QCOMPARE(d.text("txt_Goods_NM"), "ABCDEFGHIJKLMNOPQRSTUVW");
+        d.type("ｱ");                         // half-width: one byte
+        QCOMPARE(d.text("txt_Goods_NM"), "ABCDEFGHIJKLMNOPQRSTUVWｱ");
+        d.key(Qt::Key_Down);
+        QVERIFY(d.hasFocus("txt_Goods_NM"));
+        enter(d);
+        QVERIFY(d.hasFocus("cmb_RL") || d.hasFocus("txt_Suuryo"));
+        QCOMPARE(ctl.AddLine(), 0);
+        QCOMPARE(d.text("txt_Goods_NM"), "");
+
+        d.focus("txt_Suuryo");
+        d.type("9999");
+        QCOMPARE(d.text("txt_Suuryo"), "999");
+        d.key(Qt::Key_PageDown);
+        QCOMPARE(page.count(), 1);
+        enter(d);
+        QVERIFY(d.hasFocus("ocx_Tanka"));
+        d.type("99999999");
+        enter(d);
+        QCOMPARE(d.text("ocx_Kingaku"), "9,999,999,999");
+        // Enter on the amount keeps what was typed there.
+        d.type("5");
+        enter(d);
+        QCOMPARE(d.text("ocx_Kingaku"), "5");
+
+        // The R/L choice: Delete clears it, Enter without one goes to the
+        // quantity, a typed letter chooses nothing.
+        ctl.AddLine();
+        d.focus("txt_Goods_NM");   // the empty category has locked the choice
+        QVERIFY(!d.child("fra_RL")->isEnabled());
+        d.child("fra_RL")->setEnabled(true);
+        d.focus("cmb_RL");
+        d.key(Qt::Key_Down);
+        d.key(Qt::Key_Delete);
+        d.type("r");
+        QCOMPARE(d.child<QComboBox>("cmb_RL")->currentIndex(), -1);
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Suuryo"));
+        QCOMPARE(d.text("txt_Suuryo"), "");
+
+        // A discount alone commits nothing, by Kakutei or by leaving.
+        d.focus("ocx_Nebiki");
+        d.type("500");
+        ctl.Kakutei();
+        d.focus("txtHost");
+        QCOMPARE(ctl.Rows(), 0);
+        // Enter on the maker without input leaves the editor row.
+        ctl.AddLine();
+        d.focus("txt_Maker");
+        enter(d);
+        QVERIFY(d.hasFocus("txtHost"));
+
+        // Deleting from an empty grid is reported; the last row's delete
+        // tells the host there is nothing left.
+        QCOMPARE(ctl.DeleteLine(), -1);
+        QCOMPARE(m_msgs->Last().title, "CustSalesU1.prs_DeleteLine");
+        // Edit on an empty grid fails to the host; the line typed after it
+        // is still added, not lost.
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, ctl.Edit());
+        QSignalSpy added(&ctl, &CustSalesU1::AddRow);
+        d.focus("txt_Suuryo");
+        d.type("1");
+        ctl.Kakutei();
+        QCOMPARE(added.count(), 1);
+        QCOMPARE(ctl.Rows(), 1);
+        QCOMPARE(RowOf(ctl, 0).at(6), "1");
+        const int before = deleteOff.count();
+        QCOMPARE(ctl.DeleteLine(), 0);
+        QCOMPARE(ctl.Rows(), 0);
+        QCOMPARE(deleteOff.count(), before + 1);
+        QCOMPARE(ctl.KingakuSum(), "");
+    }
+
+    // With zero fill on, a short goods code is filled to the layout's
+    // length; an item without stock management takes name and price from
+    // the shop's stock.
+    void zeroFilledCodeFromStock()
+    {
+        Shop shop;
+        shop.parm(4150, "1");
+        shop.parm(4280, "1");
+        shop.goods("0000000000123", "010", "遠近加工", "", "特注", 3500);
+        shop.stock("0000000000123", 2);
+        Host host;
+        FormDriver d(&host);
+        Load(*host.ctl, 3);
+        d.focus("txt_Goods_KBN");
+        d.type("10");
+        enter(d);
+        QCOMPARE(d.text("lbl_Goods_KBN"), "加工");
+        d.type("123");
+        enter(d);
+        QCOMPARE(d.text("txt_Goods_CD"), "0000000000123");
+        QCOMPARE(d.text("txt_Goods_NM"), "遠近加工 特注");
+        QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
+                 Common::Currency::FromInteger(3500));
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The record is picked by history number (the last of equal numbers);
+    // a number no record has shows a fresh empty grid; deleting every row
+    // and taking the record out leaves it without lines and unflagged; a
+    // record removed without a collection is an error, not a crash.
+    void bindingAndTakingBack()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        QCOMPARE(ctl.GetData(), 0);   // nothing bound: nothing done
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, [&] { ctl.setCurrentPage(1); ctl.Remove(); }());
+        QCOMPARE(ctl.PutData(), -1);
+        QCOMPARE(m_msgs->Last().title, "CustSalesU1.PutData");
+
+        const auto sales = Purchases();
+        auto again = sales->Add("001", "9001", 1, 3, "2026/03/01");
+        again->setHISTORY_NO(2);   // a second record numbered 2
+        again->URIAGE()->Add("5", "サングラス", "", "1", "5000", "5000", "", "", 0);
+        ctl.setSaleObject(sales);
+        Load(ctl, 1);
+        ctl.setHistoryNo(2);
+        QCOMPARE(ctl.CurrentPage(), 3);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(RowOf(ctl, 0).mid(0, 2), QStringList({"005", "サングラス"}));
+        ctl.setHistoryNo(9);
+        QCOMPARE(ctl.CurrentPage(), 0);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(ctl.Rows(), 0);
+        QCOMPARE(ctl.KingakuSum(), "");
+
+        ctl.setCurrentPage(2);
+        QCOMPARE(ctl.PutData(), 0);
+        QCOMPARE(ctl.DeleteLine(), 0);
+        QCOMPARE(ctl.DeleteLine(), 0);
+        QCOMPARE(ctl.GetData(), 0);
+        QCOMPARE(sales->Item(2)->URIAGE()->Count(), 0);
+        QVERIFY(!sales->Item(2)->ChangeDataFLG());
+        QCOMPARE(ctl.Remove(), 0);
+        QCOMPARE(sales->Count(), 2);
+        QCOMPARE(sales->Item(2)->HISTORY_NO(), 2);   // the later record moved up
+        QCOMPARE(ctl.CurrentPage(), 2);
+    }
+
+    // A control too low for the totals strip keeps its grid; a taller one
+    // gives the grid all but the strip, with the totals under it.
+    void resizeKeepsTheTotalsStrip()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        auto* grid = ctl.findChild<QWidget*>("grd_Meisai");
+        const int before = grid->height();
+        ctl.resize(ctl.width(), Platform::TwipsToPixels(660));
+        QCOMPARE(grid->height(), before);
+        ctl.resize(ctl.width(), Platform::TwipsToPixels(3990));
+        QCOMPARE(grid->height(), Platform::TwipsToPixels(3990 - 660 - 305));
+        QCOMPARE(ctl.findChild<QWidget*>("lbl_KingakuSum")->y(), Platform::TwipsToPixels(3990 - 305));
+    }
+
+    // The look-up key: a category chosen from the list is checked against
+    // the sale kind; a goods chosen from the category's list fills code,
+    // name and price. While a list is open the focus may leave the control
+    // without the half-typed line being committed.
+    void lookUpLists()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        Load(ctl, 1);
+        QStringList shown;
+        int pick = -1;
+        const auto previous = Outside::SetPickList([&](const QString&, const QStringList& rows) {
+            shown = rows;
+            d.focus("txtHost");   // the list takes the focus while it is open
+            const int i = pick >= 0 ? pick : -1;
+            return i;
+        });
+        d.focus("txt_Goods_NM");
+        QCOMPARE(ctl.SansyoList(), 1);   // not a look-up editor
+        d.focus("txt_Goods_KBN");
+        pick = 2;   // 003 contact lenses: refused in an eyeglass history
+        QCOMPARE(ctl.SansyoList(), 1);
+        QCOMPARE(m_msgs->Codes(), QStringList{"20058"});
+        QCOMPARE(ctl.Rows(), 0);
+        d.focus("txt_Goods_KBN");
+        pick = 1;   // 002 lenses
+        QCOMPARE(ctl.SansyoList(), 0);
+        d.settle();
+        QCOMPARE(d.text("txt_Goods_KBN"), "002");
+        QCOMPARE(d.text("lbl_Goods_KBN"), "眼鏡レンズ");
+        QCOMPARE(ctl.Rows(), 0);   // the list's focus committed nothing
+        d.focus("txt_Goods_CD");
+        pick = 0;
+        QCOMPARE(ctl.SansyoList(), 0);
+        d.settle();
+        QCOMPARE(shown.first().left(13), "2000000000017");
+        QCOMPARE(d.text("txt_Goods_CD"), "2000000000017");
+        QCOMPARE(d.text("txt_Goods_NM"), "非球面レンズ １．６０ 単");
+        QCOMPARE(host.ctl->findChild<InputFieldCtl::InputFieldU2*>("ocx_Tanka")->curValue(),
+                 Common::Currency::FromInteger(12000));
+        QCOMPARE(ctl.Rows(), 0);
+        // Leaving without a list commits the line.
+        d.focus("txtHost");
+        QCOMPARE(ctl.Rows(), 1);
+        Outside::SetPickList(previous);
+    }
+
+private:
+    static Common::Currency amount(FormDriver& d)
+    {
+        return d.child<InputFieldCtl::InputFieldU2>("ocx_Kingaku")->curValue();
+    }
+    static void enter(FormDriver& d)
+    {
+        d.enter();
+        d.settle();
+    }
+
+    std::unique_ptr<Platform::ScriptedMessageService> m_msgs;
+};
+
+QTEST_MAIN(tst_CustSales)
+#include "tst_custsales.moc"

@@ -1,0 +1,100 @@
+#include "Stock.h"
+
+#include "Factory.h"
+#include "ShopDatabase.h"
+#include "SqlValue.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace Outside {
+namespace {
+
+template <class T>
+void registerOnce(const QString& name)
+{
+    if (!Factory::IsRegistered(name))
+        Factory::Register<T>(name, [] { return std::make_shared<T>(); });
+}
+
+} // namespace
+
+void RegisterStockComponents()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    registerOnce<MasterGoodsExt>(kMasterGoodsExt);
+    registerOnce<MasterLibStockDef>(kMasterLibStockDef);
+    registerOnce<StockTrnHelper>(kStockTrnHelper);
+    registerOnce<StockUpdate>(kStockUpdate);
+    registerOnce<MasterLibC1>(kMasterLibC1);
+}
+
+MasterGoodsExt::MasterGoodsExt() = default;
+MasterGoodsExt::~MasterGoodsExt() = default;
+
+qint16 MasterGoodsExt::DBConnect()
+{
+    if (m_given)
+        return 0;
+    if (!m_own)
+        m_own = std::make_unique<LazyConnection>(ShopConnectionString());
+    return m_own->TryGet("MasterGoodsExt") ? 0 : -1;
+}
+
+qint16 MasterGoodsExt::GetGoods(const QString& shop, const QString& shopSub, const QString& goodsCd)
+{
+    m_row.clear();
+    m_updateDt = {};
+    Ado::Connection* cn = m_given;
+    if (!cn && DBConnect() == 0)
+        cn = m_own->TryGet("MasterGoodsExt");
+    if (!cn)
+        return -1;
+    try {
+        Ado::Recordset rs = cn->Query(QStringLiteral("SELECT * FROM IZAIKO WHERE STORE_CD = ") + Ado::Sql::Text(shop) +
+                                      QStringLiteral(" AND STORESUB_CD = ") + Ado::Sql::Text(shopSub) +
+                                      QStringLiteral(" AND GOODS_CD = ") + Ado::Sql::Text(goodsCd));
+        if (rs.Eof())
+            return 1;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            m_row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Text());
+        m_updateDt = rs.Fields(QStringLiteral("UPDATE_DT")).Value().toDateTime();
+        return 0;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "MasterGoodsExt:" << e.Description();
+        return -1;
+    }
+}
+
+int MasterLibStockDef::GetItemStock(const QString& itemCd)
+{
+    m_flag = QStringLiteral("0");
+    const int r = readRow(QStringLiteral("SELECT INV_MANAGE FROM MITEMCD WHERE ITEM_CD = ") + Ado::Sql::Text(itemCd.trimmed()));
+    if (r == 0)
+        m_flag = Value(QStringLiteral("INV_MANAGE"));
+    return r;
+}
+
+qint16 StockTrnHelper::Prepare()
+{
+    m_number.clear();
+    return m_cn && m_term.size() == 3 ? 0 : -1;
+}
+
+qint16 StockTrnHelper::Draw()
+{
+    m_number.clear();
+    if (!m_cn || m_term.size() != 3)
+        return -1;
+    Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MAX(ZTRN_NO) FROM IZTRN WHERE ZTRN_NO >= ") +
+                                    Ado::Sql::Text(m_term + QStringLiteral("000000000")) +
+                                    QStringLiteral(" AND ZTRN_NO <= ") + Ado::Sql::Text(m_term + QStringLiteral("999999999")));
+    const QString last = rs.Eof() ? QString() : rs.Fields(0).Text();
+    const qint64 next = (last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1;
+    m_number = m_term + QStringLiteral("%1").arg(next, 9, 10, QLatin1Char('0'));
+    return 0;
+}
+
+} // namespace Outside

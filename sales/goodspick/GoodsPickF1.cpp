@@ -1,0 +1,471 @@
+#include "GoodsPickF1.h"
+
+#include "ComError.h"
+#include "GoodsPickC1.h"
+#include "GoodsPickF2.h"
+#include "GoodsPickF3.h"
+#include "InputFieldU1.h"
+#include "KeyCodes.h"
+#include "NumericText.h"
+#include "Settings.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+#include "Twips.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace GoodsPickLib {
+namespace {
+
+const QString kBoth = QStringLiteral("両眼(&A)");
+const QString kPlain = QStringLiteral("選択(&A)");
+
+// A typed name taken literally by LIKE: its wildcards and classes become
+// one-character classes.
+QString LikeLiteral(const QString& s)
+{
+    QString out;
+    for (const QChar c : s) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
+            out += QLatin1Char('[') + c + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
+}
+
+// The grid's name: each part that is neither Null nor empty, the later
+// ones after a blank.
+QString GridName(const Ado::Recordset& rs)
+{
+    QString s = rs.Fields(QStringLiteral("GOODS_NM")).Text();
+    for (const char* c : {"SIYO_NM", "SYOUSAI_NM"}) {
+        const QString part = rs.Fields(QLatin1String(c)).Text();
+        if (!part.isEmpty())
+            s += QLatin1Char(' ') + part;
+    }
+    return s;
+}
+
+bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+} // namespace
+
+GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPickF1"), parent)
+{
+    const auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QLatin1String(name));
+        return l;
+    };
+    const auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    Label1 = label("Label1", QStringLiteral("商品分類"));
+    cmb_Item_code = new QComboBox(this);
+    cmb_Item_code->setObjectName(QStringLiteral("cmb_Item_code"));
+    Label2 = label("Label2", QStringLiteral("検索商品名"));
+    cmb_Search_Goods_name = new QComboBox(this);
+    cmb_Search_Goods_name->setObjectName(QStringLiteral("cmb_Search_Goods_name"));
+    label_Goods_Nm = label("label_Goods_Nm", QStringLiteral("商品名"));
+    OCX_GOODS_NM = new InputFieldCtl::InputFieldU1(this);
+    OCX_GOODS_NM->setObjectName(QStringLiteral("OCX_GOODS_NM"));
+    OCX_GOODS_NM->setIMEMode(2);
+    cmdSel = button("cmdSel", QStringLiteral("検索(&S)"));
+    Label4 = label("Label4", QStringLiteral("No."));
+    cmd_Double = button("cmd_Double", kBoth);
+    cmd_ROnly = button("cmd_ROnly", QStringLiteral("Ｒ(&B)"));
+    cmd_LOnly = button("cmd_LOnly", QStringLiteral("Ｌ(&C)"));
+    cmd_Break = button("cmd_Break", QStringLiteral("中断(&Z)"));
+    Label3 = label("Label3", QStringLiteral("中断時はＥＳＣキーを押して下さい"));
+
+    auto* form = new QGridLayout;
+    form->addWidget(Label1, 0, 0);
+    form->addWidget(cmb_Item_code, 0, 1);
+    form->addWidget(Label2, 1, 0);
+    form->addWidget(cmb_Search_Goods_name, 1, 1);
+    form->addWidget(cmdSel, 2, 1, Qt::AlignRight);
+    form->addWidget(label_Goods_Nm, 3, 0);
+    form->addWidget(OCX_GOODS_NM, 3, 1);
+    OCX_GOODS_NM->setMinimumHeight(Platform::TwipsToPixels(360));
+    auto* number = new QHBoxLayout;
+    number->addWidget(Label4);
+    number->addWidget(txt_Count);
+    number->addStretch();
+    txt_Count->setFixedWidth(Platform::TwipsToPixels(900));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {cmd_Double, cmd_ROnly, cmd_LOnly, cmd_Break})
+        buttons->addWidget(b);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(form);
+    all->addWidget(MSFlexGrid1);
+    all->addLayout(number);
+    all->addLayout(buttons);
+    all->addWidget(Label3);
+    MSFlexGrid1->setMinimumHeight(Platform::TwipsToPixels(4800));
+    fitGridWidth(0, 5495);
+    setTabOrder(cmb_Item_code, cmb_Search_Goods_name);
+    setTabOrder(cmb_Search_Goods_name, OCX_GOODS_NM);
+    setTabOrder(OCX_GOODS_NM, MSFlexGrid1);
+    setTabOrder(MSFlexGrid1, txt_Count);
+    setTabOrder(txt_Count, cmd_Double);
+    setTabOrder(cmd_Double, cmd_ROnly);
+    setTabOrder(cmd_ROnly, cmd_LOnly);
+    setTabOrder(cmd_LOnly, cmd_Break);
+    setTabOrder(cmd_Break, cmdSel);
+
+    QObject::connect(cmb_Item_code, &QComboBox::activated, this, [this] { prsb_SearchGoods_Set(); });
+    QObject::connect(cmdSel, &QPushButton::clicked, this, [this] { searchByField(); });
+    QObject::connect(cmd_Double, &QPushButton::clicked, this, [this] { prsb_SetGoodsType(1); });
+    QObject::connect(cmd_ROnly, &QPushButton::clicked, this, [this] { prsb_SetGoodsType(2); });
+    QObject::connect(cmd_LOnly, &QPushButton::clicked, this, [this] { prsb_SetGoodsType(3); });
+    QObject::connect(cmd_Break, &QPushButton::clicked, this, [this] { prsb_Cancel(); });
+    QObject::connect(OCX_GOODS_NM, &InputFieldCtl::InputFieldU1::KeyDown, this, [this](int& keyCode, int&) {
+        if (keyCode == 13)
+            searchByField();
+    });
+    QObject::connect(MSFlexGrid1, &Platform::FlexGrid::Click, this, [this] {
+        if (MSFlexGrid1->Rows() == 0)
+            return;
+        m_currentRow = MSFlexGrid1->Row();
+        selectWholeRow(m_currentRow);
+        txt_Count->setText(QStringLiteral("%1").arg(m_currentRow + 1, 4, 10, QLatin1Char('0')));
+    });
+    QObject::connect(MSFlexGrid1, &Platform::FlexGrid::SelChange, this, [this] {
+        if (!MSFlexGrid1->hasFocus() || MSFlexGrid1->Rows() == 0)
+            return;
+        m_currentRow = MSFlexGrid1->Row();
+        numberBoxFollowsRow();
+    });
+    QObject::connect(MSFlexGrid1, &Platform::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
+        if (keyCode == 13 && Common::IsNumeric(MSFlexGrid1->Text()))
+            cmd_Double->setFocus(Qt::OtherFocusReason);
+    });
+    QObject::connect(MSFlexGrid1, &Platform::FlexGrid::KeyPress, this, [this](int& ch) { digitTyped(ch); });
+    QObject::connect(MSFlexGrid1, &Platform::FlexGrid::DblClick, this, [this] { prsb_SetGoodsType(1); });
+    installPreview();
+}
+
+void GoodsPickF1::showEvent(QShowEvent* event)
+{
+    PickDialog::showEvent(event);
+    Form_Load();
+}
+
+void GoodsPickF1::Form_Load()
+{
+    takeButtons(false);
+    m_found = 0;
+    MSFlexGrid1->setRows(0);
+    txt_Count->clear();
+    if (connect(QStringLiteral("GoodsPickF1.prfDBconnect")) != 0) {
+        Record().SELECT_RESULT = emFailed;
+        cmb_Item_code->clear();
+        cmb_Search_Goods_name->clear();
+        lstBUNRUI.clear();
+        cmd_Break->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_typedDigit = 0;
+    prsb_Item_Set();
+    prsb_SearchGoods_Set();
+    cmb_Item_code->setFocus(Qt::OtherFocusReason);
+}
+
+void GoodsPickF1::takeButtons(bool shown)
+{
+    cmd_Double->setVisible(shown);
+    cmd_ROnly->setVisible(shown);
+    cmd_LOnly->setVisible(shown);
+}
+
+void GoodsPickF1::prsb_Item_Set()
+{
+    cmb_Item_code->clear();
+    lstBUNRUI.clear();
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral(
+            "SELECT ITEM_CD,ITEM_NM,RYOUGAN_KBN FROM MITEMCD where STATUS_KBN = '0' and INV_MANAGE <> '0'  ORDER BY ITEM_CD"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString code = rs.Fields(0).Text();
+            bool ok = false;
+            const int number = code.trimmed().toInt(&ok);
+            if (!ok)
+                throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。"), code);
+            cmb_Item_code->addItem(rs.Fields(1).Text(), number);
+            lstBUNRUI << rs.Fields(2).Text();
+        }
+        if (cmb_Item_code->count() == 0)
+            throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("分類がありません。"));
+        cmb_Item_code->setCurrentIndex(0);
+        prsb_SearchGoods_Set();
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("51205"), m_cn->errors(), 0, QStringLiteral("GoodsPickF1.prsb_Item_Set"));
+        return;
+    }
+    OCX_GOODS_NM->setText(QString());
+    m_nameSearch = Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011");
+    label_Goods_Nm->setVisible(m_nameSearch);
+    OCX_GOODS_NM->setVisible(m_nameSearch);
+}
+
+void GoodsPickF1::prsb_SearchGoods_Set()
+{
+    cmb_Search_Goods_name->clear();
+    if (!m_cn || cmb_Item_code->currentIndex() < 0) {
+        cmb_Search_Goods_name->setEnabled(false);
+        return;
+    }
+    try {
+        Ado::Recordset rs = m_cn->Query(
+            QStringLiteral("SELECT D_ITEM_NO,D_DETAIL_NO,D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO=") +
+            Ado::Sql::Integer(51) + QStringLiteral(" and D_BUNRUI_CD=") +
+            Ado::Sql::Text(QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'))) +
+            QStringLiteral(" ORDER BY D_DETAIL_NO"));
+        for (; !rs.Eof(); rs.MoveNext())
+            cmb_Search_Goods_name->addItem(rs.Fields(2).Text(), rs.Fields(1).Value().toInt());
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), 0, QStringLiteral("GoodsPickF1.prsb_SearchGoods_Set"));
+        cmb_Search_Goods_name->clear();
+    }
+    cmb_Search_Goods_name->setEnabled(cmb_Search_Goods_name->count() > 0);
+    if (cmb_Search_Goods_name->count() > 0)
+        cmb_Search_Goods_name->setCurrentIndex(0);
+}
+
+QString GoodsPickF1::SearchStatement(int allGroups) const
+{
+    QString sql = QStringLiteral("SELECT GOODS_CD,GOODS_NM,SIYO_NM,SYOUSAI_NM FROM MGOODS WHERE DAI_BUNRUI_CD=") +
+                  Ado::Sql::Text(QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'))) +
+                  QStringLiteral(" and STATUS_CD <> '1'");
+    const QString name = OCX_GOODS_NM->Text().trimmed();
+    if (!name.isEmpty() && m_nameSearch)
+        sql += QStringLiteral(" AND GOODS_NM LIKE ") + Ado::Sql::Text(QLatin1Char('%') + LikeLiteral(name) + QLatin1Char('%')) +
+               QLatin1Char(' ');
+    if (allGroups == 0)
+        sql += QStringLiteral(" AND KENSAKU_GRP=") + Ado::Sql::Integer(cmb_Search_Goods_name->currentData().toInt());
+    return sql + QStringLiteral(" ORDER BY GOODS_NM");
+}
+
+void GoodsPickF1::searchByField()
+{
+    prsb_Grid_Make(cmb_Search_Goods_name->currentIndex() < 0 ? 1 : 0);
+}
+
+void GoodsPickF1::prsb_Grid_Make(int allGroups)
+{
+    if (!m_cn || cmb_Item_code->currentIndex() < 0)
+        return;
+    MSFlexGrid1->Clear();
+    MSFlexGrid1->setCols(3);
+    MSFlexGrid1->setColWidth(0, 1000);
+    MSFlexGrid1->setColWidth(1, 4150);
+    QList<QStringList> rows;
+    try {
+        Ado::Recordset rs;
+        rs.Open(SearchStatement(allGroups), *m_cn, Ado::adOpenStatic);
+        for (; !rs.Eof(); rs.MoveNext())
+            rows.append({GridName(rs), rs.Fields(QStringLiteral("GOODS_CD")).Text()});
+    } catch (const Platform::ComError& e) {
+        // The list stays as it was; the dialog goes on.
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), 0, QStringLiteral("GoodsPickF1.prsb_Grid_Make"));
+        return;
+    }
+    m_found = static_cast<int>(rows.size());
+    MSFlexGrid1->setRows(m_found);
+    if (m_found == 0) {
+        SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11003"), 0, QStringLiteral("GoodsPickF1.prsb_Grid_Make"));
+        txt_Count->clear();
+        takeButtons(false);
+        return;
+    }
+    for (int r = 0; r < m_found; ++r) {
+        MSFlexGrid1->setTextMatrix(r, 0, QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0')));
+        MSFlexGrid1->setTextMatrix(r, 1, rows[r][0]);
+        MSFlexGrid1->setTextMatrix(r, 2, rows[r][1]);
+    }
+    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftCenter);
+    fitGridWidth(m_found, 5495);
+    m_currentRow = 0;
+    cmd_Double->setVisible(true);
+    const int item = cmb_Item_code->currentIndex();
+    const bool perEye = item >= 0 && lstBUNRUI.value(item) == QLatin1String("1");
+    cmd_Double->setText(perEye ? kBoth : kPlain);
+    cmd_ROnly->setVisible(perEye);
+    cmd_LOnly->setVisible(perEye);
+    selectWholeRow(qMin(MSFlexGrid1->Row(), m_found - 1));
+    txt_Count->setText(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 0));
+    MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+bool GoodsPickF1::previewKey(QWidget* target, QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        prsb_Cancel();
+        return true;
+    }
+    const bool inItem = target == cmb_Item_code || cmb_Item_code->isAncestorOf(target);
+    const bool inGroup = target == cmb_Search_Goods_name || cmb_Search_Goods_name->isAncestorOf(target);
+    if (inItem || inGroup) {
+        if (IsEnter(e)) {
+            if (inItem) {
+                prsb_SearchGoods_Set();
+                if (cmb_Search_Goods_name->isEnabled())
+                    cmb_Search_Goods_name->setFocus(Qt::OtherFocusReason);
+                else
+                    prsb_Grid_Make(1);
+            } else {
+                prsb_Grid_Make(0);
+            }
+            return true;
+        }
+        if (e->key() == Qt::Key_Delete)
+            return true;
+        // Typed characters are discarded; the arrows choose.
+        if (!e->text().isEmpty() && e->text().at(0).isPrint())
+            return true;
+        if (inItem && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+            const int i = cmb_Item_code->currentIndex() + (e->key() == Qt::Key_Down ? 1 : -1);
+            if (i >= 0 && i < cmb_Item_code->count()) {
+                cmb_Item_code->setCurrentIndex(i);
+                prsb_SearchGoods_Set();
+            }
+            return true;
+        }
+        return false;
+    }
+    if (target == txt_Count && IsEnter(e)) {
+        countEnter();
+        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
+}
+
+void GoodsPickF1::prsb_Cancel()
+{
+    Record().SELECT_RESULT = emCancelled;
+    finish();
+}
+
+void GoodsPickF1::prsb_SetGoodsType(int eye)
+{
+    GoodsRecord& r = Record();
+    try {
+        if (cmb_Item_code->currentIndex() < 0)
+            throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("分類が選ばれていません。"));
+        const QString itemCd = QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'));
+        if (MSFlexGrid1->Rows() == 0)
+            return;
+        MSFlexGrid1->setCol(2);
+        const QString goodsCd = MSFlexGrid1->Text();
+        if (goodsCd.isEmpty())
+            return;
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT * FROM MGOODS WHERE GOODS_CD=") + Ado::Sql::Text(goodsCd) +
+                                        QStringLiteral(" AND STATUS_CD <> '1'"));
+        if (rs.Eof()) {
+            SysCommon::SysCommonC1().MSGDSP(QStringLiteral("51002"), 0, QStringLiteral("GoodsPickF1.prsb_SetGoodsType"));
+            r.SELECT_RESULT = emFailed;
+            finish();
+            return;
+        }
+        const auto text = [&](const char* c) { return rs.Fields(QLatin1String(c)).Text(); };
+        const auto money = [&](const char* c) {
+            const QString s = text(c);
+            return Common::IsNumeric(s) ? Currency::CCur(s) : Currency();
+        };
+        const auto int16 = [&](const char* c) {
+            const QString s = text(c);
+            return Common::IsNumeric(s) ? Common::CInt(s) : qint16(0);
+        };
+        const auto int32 = [&](const char* c) {
+            const QString s = text(c);
+            return Common::IsNumeric(s) ? Common::CLng(s) : 0;
+        };
+        r.ITEM_CODE = text("DAI_BUNRUI_CD");
+        r.SIIRE_CD = text("SIIRE_CD");
+        r.GOODS_NM = DisplayName(QVariant(text("GOODS_NM")), rs.Fields(QStringLiteral("SIYO_NM")).Value(),
+                                 rs.Fields(QStringLiteral("SYOUSAI_NM")).Value());
+        r.SIYO_NM = text("SIYO_NM");
+        r.MAKER_GOODS_NM = text("MAKER_GOODS_NM");
+        r.GOODS_CD = text("GOODS_CD");
+        r.SIIRE_PRC = money("SIIRE_PRC");
+        r.S_ADD1_PRC = money("S_ADD1_PRC");
+        r.S_ADD2_PRC = money("S_ADD2_PRC");
+        r.HYOJYUN_PRC = money("HYOJYUN_PRC");
+        r.H_ADD1_PRC = money("H_ADD1_PRC");
+        r.H_ADD2_PRC = money("H_ADD2_PRC");
+        r.KOURI_PRC = money("KOURI_PRC");
+        r.K_ADD1_PRC = money("K_ADD1_PRC");
+        r.K_ADD2_PRC = money("K_ADD2_PRC");
+        r.OROSI_PRC = money("OROSI_PRC");
+        r.O_ADD1_PRC = money("O_ADD1_PRC");
+        r.O_ADD2_PRC = money("O_ADD2_PRC");
+        r.FUKA1_FLG = text("FUKA1_FLG");
+        r.FUKA2_FLG = text("FUKA2_FLG");
+        r.TOKUCHU_FLG = text("TOKUCHU_FLG");
+        r.MATERIAL_CD = int16("MATERIAL_CD");
+        r.FOCUS_CD = int16("FOCUS_CD");
+        r.SUM1_CD = int16("CHU_BUNRUI_CD");
+        r.SUM2_CD = int16("SYO_BUNRUI_CD");
+        r.KENSAKU_GRP = int16("KENSAKU_GRP");
+        r.YOBI_NUM = {money("YOBI_NUM1"), money("YOBI_NUM2"), money("YOBI_NUM3"), money("YOBI_NUM4"), money("YOBI_NUM5")};
+        r.YOBI_STR = {text("YOBI_STR1"), text("YOBI_STR2"), text("YOBI_STR3"), text("YOBI_STR4"), text("YOBI_STR5")};
+        const QVariant updated = rs.Fields(QStringLiteral("UPDATE_DT")).Value();
+        r.UPDATE_DT = updated.typeId() == QMetaType::QDateTime ? QDateTime(updated.toDateTime().date(), QTime(0, 0))
+                                                               : QDateTime();
+        // The rest of the goods' values come from the chosen row too, so
+        // that nothing of an earlier goods stays in the record.
+        r.SYOUSAI_NM = text("SYOUSAI_NM");
+        r.BRAND_CD = int32("BRAND_CD");
+        r.MAKER_CD = int32("MAKER_CD");
+        r.STATUS_CD = text("STATUS_CD").trimmed().isEmpty() ? QStringLiteral("0") : text("STATUS_CD");
+        rs.Close();
+
+        r.RL_KBN = cmd_Double->text() == kPlain ? qint16(0) : qint16(eye);
+        Ado::Recordset item = m_cn->Query(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(itemCd));
+        if (!item.Eof()) {
+            const Ado::Field tax = item.Fields(QStringLiteral("TAX_FREE_FLG"));
+            const Ado::Field bc = item.Fields(QStringLiteral("Bc_kbn"));
+            if (tax.IsNull() || bc.IsNull())
+                throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"));
+            r.TAX_FREE = tax.Text();
+            r.Bc_kbn = bc.Text();
+        }
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("11001"), m_cn ? m_cn->errors() : Ado::Errors(), 0,
+                     QStringLiteral("GoodsPickF1.prsb_SetGoodsType"));
+        return;
+    }
+    finish();
+
+    if (r.FUKA1_FLG == QLatin1String("1")) {
+        r.KAKOU_MODE = QStringLiteral("1");
+        ShowModal(&F2());
+    } else if (r.FUKA2_FLG == QLatin1String("1")) {
+        r.KAKOU_MODE = QStringLiteral("2");
+        ShowModal(&F2());
+    } else if (r.TOKUCHU_FLG == QLatin1String("1")) {
+        r.KAKOU_MODE = QStringLiteral("3");
+        ShowModal(&F3());
+    }
+}
+
+} // namespace GoodsPickLib

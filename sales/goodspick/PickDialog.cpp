@@ -1,0 +1,170 @@
+#include "PickDialog.h"
+
+#include "ComError.h"
+#include "NumericText.h"
+#include "ShopDatabase.h"
+#include "SysCommon.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace GoodsPickLib {
+
+PickDialog::PickDialog(const QString& name, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(QStringLiteral("商品選択"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+    MSFlexGrid1 = new Platform::FlexGrid(this);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->setFixedRows(0);
+    MSFlexGrid1->setFixedCols(0);
+    MSFlexGrid1->setRows(0);
+    // Columns beyond the grid's width carry data for the dialog, not for
+    // the eye: no horizontal scrolling.
+    MSFlexGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QFont f = MSFlexGrid1->font();
+    f.setPointSize(11);
+    MSFlexGrid1->setFont(f);
+    txt_Count = new QLineEdit(this);
+    txt_Count->setObjectName(QStringLiteral("txt_Count"));
+    txt_Count->setMaxLength(4);
+}
+
+PickDialog::~PickDialog() = default;
+
+int PickDialog::connect(const QString& source)
+{
+    m_cn.reset();
+    try {
+        m_cn = Outside::OpenConnection(Outside::ShopConnectionString());
+        return 0;
+    } catch (const Platform::ComError&) {
+        m_cn.reset();
+        SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11002"), {}, source);
+        return -1;
+    }
+}
+
+void PickDialog::finish()
+{
+    m_closing = true;
+    done(QDialog::Accepted);
+    m_closing = false;
+}
+
+void PickDialog::installPreview()
+{
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool PickDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isVisible()) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && previewKey(w, static_cast<QKeyEvent*>(event)))
+            return true;
+    }
+    if (watched == txt_Count && event->type() == QEvent::FocusIn)
+        countGotFocus();
+    return QDialog::eventFilter(watched, event);
+}
+
+void PickDialog::closeEvent(QCloseEvent* event)
+{
+    if (!m_closing && isVisible())
+        closedBySystem();
+    event->accept();
+}
+
+void PickDialog::reject()
+{
+    // Esc is handled before the controls see it; anything else that asks
+    // the dialog to go away is the window manager's close.
+    if (!m_closing && isVisible())
+        closedBySystem();
+    else
+        QDialog::reject();
+}
+
+void PickDialog::numberBoxFollowsRow()
+{
+    if (MSFlexGrid1->Rows() > 0)
+        txt_Count->setText(QStringLiteral("%1").arg(MSFlexGrid1->Row() + 1, 4, 10, QLatin1Char('0')));
+}
+
+void PickDialog::digitTyped(int& keyAscii)
+{
+    if (keyAscii < '0' || keyAscii > '9')
+        return;
+    m_typedDigit = 1;
+    txt_Count->setText(QString(QChar(keyAscii)));
+    keyAscii = 0;
+    txt_Count->setFocus(Qt::OtherFocusReason);
+    // On a window not yet active the focus arrives later (and finds the
+    // flag still set); the caret goes after the digit now either way.
+    if (m_typedDigit == 1) {
+        txt_Count->deselect();
+        txt_Count->setCursorPosition(txt_Count->text().size());
+    }
+}
+
+void PickDialog::countGotFocus()
+{
+    if (m_typedDigit == 1) {
+        m_typedDigit = 0;
+        txt_Count->deselect();
+        txt_Count->setCursorPosition(txt_Count->text().size());
+    } else {
+        txt_Count->selectAll();
+    }
+}
+
+bool PickDialog::countEnter()
+{
+    const QString t = txt_Count->text();
+    if (!Common::IsNumeric(t))
+        return false;
+    const auto n = Common::CanonicalNumber(t);
+    bool ok = false;
+    const qint64 number = n ? n->toLongLong(&ok) : 0;
+    if (!ok)
+        return false;
+    const QString wanted = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+    txt_Count->setText(wanted);
+    for (int r = 0; r < MSFlexGrid1->Rows(); ++r) {
+        if (MSFlexGrid1->TextMatrix(r, 0) == wanted) {
+            m_currentRow = r;
+            selectWholeRow(r);
+            MSFlexGrid1->setTopRow(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void PickDialog::selectWholeRow(int row)
+{
+    if (MSFlexGrid1->Rows() == 0)
+        return;
+    MSFlexGrid1->setRow(row);
+    MSFlexGrid1->setCol(0);
+    MSFlexGrid1->setColSel(MSFlexGrid1->Cols() - 1);
+}
+
+void PickDialog::fitGridWidth(int rows, int designTwips)
+{
+    MSFlexGrid1->setFixedWidth(Platform::TwipsToPixels(rows < 16 ? designTwips - 240 : designTwips));
+}
+
+QString NumberText(const QVariant& v)
+{
+    const QString s = v.isNull() ? QString() : Ado::Field::TextOf(v);
+    return Common::IsNumeric(s) ? s : QStringLiteral("0");
+}
+
+} // namespace GoodsPickLib

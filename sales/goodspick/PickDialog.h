@@ -1,0 +1,70 @@
+#pragma once
+// What the three goods dialogs share: the modal window without a close box
+// that sees every key before its controls, the numbered list grid with its
+// number box (typing digits on the grid carries them into the box; Enter
+// there goes to the row of that number), and the dialog's own connection to
+// the shop database.
+
+#include "Ado.h"
+#include "FlexGrid.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+#include <memory>
+
+class QKeyEvent;
+
+namespace GoodsPickLib {
+
+class PickDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PickDialog(const QString& name, QWidget* parent = nullptr);
+    ~PickDialog() override;
+
+    Platform::FlexGrid* grid() const { return MSFlexGrid1; }
+    Ado::Connection* connection() const { return m_cn.get(); }
+
+protected:
+    // Keys seen before the control that has the focus; true consumes.
+    virtual bool previewKey(QWidget* target, QKeyEvent* event) = 0;
+    // A close that is neither a take nor a cancel of the dialog (the
+    // window manager's close): a cancel.
+    virtual void closedBySystem() = 0;
+
+    // Opens the dialog's connection (area "1": DBPARMC, else DBPARMS):
+    // 0, or -1 after message 11002 titled source.
+    int connect(const QString& source);
+    // Closes the dialog as its own procedures do.
+    void finish();
+
+    // Grid rows numbered "0001".. in column 0; the number box follows.
+    void numberBoxFollowsRow();
+    void digitTyped(int& keyAscii);
+    void countGotFocus();
+    // Enter in the number box: true when a row of that number was found
+    // (it is then current, whole row selected, scrolled to the top).
+    bool countEnter();
+    void selectWholeRow(int row);
+    // Grid width for a list of rows: narrower by the scroll bar's room
+    // below 16 rows.
+    void fitGridWidth(int rows, int designTwips);
+
+    void installPreview();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+    Platform::FlexGrid* MSFlexGrid1 = nullptr;
+    QLineEdit* txt_Count = nullptr;
+    int m_typedDigit = 0;
+    int m_currentRow = 0;
+    bool m_closing = false;
+    std::unique_ptr<Ado::Connection> m_cn;
+};
+
+// Text of a number column, "0" for Null or anything not a number.
+QString NumberText(const QVariant& v);
+
+} // namespace GoodsPickLib

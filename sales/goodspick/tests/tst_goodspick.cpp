@@ -1,0 +1,439 @@
+// The goods selection dialogs driven as a clerk drives them (keys only),
+// and the goods handed back through GoodsPickC1; the read by code.
+#include "FormDriver.h"
+#include "GoodsPickC1.h"
+#include "GoodsPickF1.h"
+#include "ScriptedMessageService.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <functional>
+
+using namespace GoodsPickLib;
+using Platform::Testing::FormDriver;
+using Common::Currency;
+
+namespace {
+
+Currency Yen(qint64 n) { return Currency::FromInteger(n); }
+
+void Masters(Ado::Connection& cn)
+{
+    const char* rows[] = {
+        // Items: lenses sold per eye (with search groups), frames not.
+        "INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, RYOUGAN_KBN, INV_MANAGE, STATUS_KBN, TAX_FREE_FLG, Bc_kbn) VALUES "
+        "('001', 'レンズ', '1', '1', '0', '0', '01')",
+        "INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, RYOUGAN_KBN, INV_MANAGE, STATUS_KBN, TAX_FREE_FLG, Bc_kbn) VALUES "
+        "('002', 'フレーム', '0', '1', '0', '1', '02')",
+        "INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, RYOUGAN_KBN, INV_MANAGE, STATUS_KBN, TAX_FREE_FLG, Bc_kbn) VALUES "
+        "('009', '在庫外', '0', '0', '0', '0', '09')",
+        "INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM, D_BUNRUI_CD) VALUES (51, 1, '遠近', '001')",
+        "INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM, D_BUNRUI_CD) VALUES (51, 2, '単焦点', '001')",
+        "INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (52, 1, 'ブラウン')",
+        "INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (52, 2, 'グレー')",
+        "INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (53, 1, 'UVカット')",
+        "INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM) VALUES (52, 'カラー')",
+        "INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM) VALUES (53, 'コート')",
+        "INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1180, '07')",
+        // Lenses of group 1 (names in name order), one of group 2, one no
+        // longer sold.
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIYO_NM, SYOUSAI_NM, SIIRE_PRC, KOURI_PRC, KENSAKU_GRP, "
+        "STATUS_CD, BRAND_CD, MAKER_CD) VALUES ('L-A', '001', 'A遠近', '1.60', NULL, 4000, 12000, 1, '0', '11', '21')",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIYO_NM, SYOUSAI_NM, SIIRE_PRC, KOURI_PRC, KENSAKU_GRP, "
+        "STATUS_CD, BRAND_CD, MAKER_CD, FUKA1_FLG, FUKA2_FLG, TOKUCHU_FLG, K_ADD1_PRC, K_ADD2_PRC) VALUES ('L-B', '001', "
+        "'B遠近', '1.67', '薄型', 5000, 15000, 1, '0', '12', '22', '1', '1', '1', 800, 900)",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, KENSAKU_GRP, STATUS_CD) VALUES ('L-C', '001', 'C単焦点', 2, '0')",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, KENSAKU_GRP, STATUS_CD) VALUES ('L-X', '001', 'X廃番', 1, '1')",
+        // Frames: a name with a wildcard in it, and one the wildcard would match.
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD, BRAND_CD) VALUES ('F-1', '002', '50%オフ', '0', '31')",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD, BRAND_CD) VALUES ('F-2', '002', '500円', '0', '32')",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD) VALUES ('F-3', '002', 'O''Neil', '0')",
+        // Special processing goods (class 7).
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) VALUES ('P-1', '7', '面取り', 100, 500, '0')",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) VALUES ('P-2', '7', '穴あけ', NULL, 700, '0')",
+        "INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) VALUES ('P-3', '7', '溝掘り', 300, 900, '0')",
+    };
+    for (const char* sql : rows)
+        cn.Execute(QString::fromUtf8(sql));
+}
+
+// The steps of each dialog as it comes up, by its name, in order.
+struct Script {
+    QList<QPair<QString, std::function<void(FormDriver&)>>> steps;
+    QStringList seen;
+    void add(const char* dialog, std::function<void(FormDriver&)> f) { steps.append({QLatin1String(dialog), std::move(f)}); }
+    void install()
+    {
+        SetDialogScript([this](QDialog* d) {
+            seen << d->objectName();
+            FormDriver drv(d);
+            if (steps.isEmpty() || steps.first().first != d->objectName()) {
+                QTest::keyClick(d, Qt::Key_Escape);  // not expected: leave it
+                return;
+            }
+            auto step = steps.takeFirst().second;
+            step(drv);
+        });
+    }
+    ~Script() { SetDialogScript(nullptr); }
+};
+
+void Key(FormDriver& drv, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { drv.key(k, m); }
+
+} // namespace
+
+class tst_GoodsPick : public QObject {
+    Q_OBJECT
+
+private slots:
+
+    // Item combo Enter goes to the groups, group Enter searches group 1;
+    // the second row is taken for the right eye only. The goods' values
+    // all come from the chosen goods, none from the goods read before.
+    void takeRightEyeByKeys_data() { ShopTest::addEngineRows(); }
+    void takeRightEyeByKeys()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT("F-1"), 0);  // an earlier read: brand 31, no detail name
+        QCOMPARE(pick.BRAND_CD(), 31);
+
+        Script s;
+        QStringList listed;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            QVERIFY(drv.hasFocus("cmb_Item_code"));
+            QVERIFY(!drv.child("OCX_GOODS_NM")->isVisible());  // no name search for this company
+            drv.enter();
+            QVERIFY(drv.hasFocus("cmb_Search_Goods_name"));
+            drv.enter();
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            for (int r = 0; r < grid->Rows(); ++r)
+                listed << grid->TextMatrix(r, 0) + ' ' + grid->TextMatrix(r, 1) + ' ' + grid->TextMatrix(r, 2);
+            QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            QCOMPARE(drv.text("cmd_Double"), QStringLiteral("両眼(&A)"));
+            Key(drv, Qt::Key_Down);
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("0002"));
+            drv.focus("cmd_ROnly");
+            Key(drv, Qt::Key_Space);
+        });
+        // B takes add-ons 1 and 2 and special processing.
+        s.add("GoodsPickF2", [&](FormDriver& drv) {
+            QCOMPARE(drv.text("lbl_title"), QStringLiteral("カラー"));
+            Key(drv, Qt::Key_Down);
+            drv.enter();  // グレー
+            QCOMPARE(drv.text("lbl_title"), QStringLiteral("コート"));
+            Key(drv, Qt::Key_Escape);  // skip add-on 2
+        });
+        s.add("GoodsPickF3", [&](FormDriver& drv) {
+            QCOMPARE(drv.text("lbl_title"), QStringLiteral("特殊加工"));
+            Key(drv, Qt::Key_Down);
+            Key(drv, Qt::Key_Down);
+            Key(drv, Qt::Key_Space);  // 溝掘り (P-3)
+            Key(drv, Qt::Key_Up);
+            Key(drv, Qt::Key_Space);  // 穴あけ (P-2), no purchase price
+            drv.enter();
+            QVERIFY(drv.hasFocus("cmd_OK"));
+            Key(drv, Qt::Key_Space);
+        });
+        s.install();
+        QCOMPARE(pick.GOODS_SELECT(), 0);
+        QCOMPARE(s.seen, (QStringList{"GoodsPickF1", "GoodsPickF2", "GoodsPickF3"}));
+        QCOMPARE(listed, (QStringList{"0001 A遠近 1.60 L-A", "0002 B遠近 1.67 薄型 L-B"}));
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
+        QCOMPARE(pick.GOODS_NM(), QStringLiteral("B遠近 1.67 薄型"));
+        QCOMPARE(pick.ITEM_CODE(), QStringLiteral("001"));
+        QCOMPARE(pick.RL_KBN(), qint16(2));
+        QCOMPARE(pick.TAX_FREE(), QStringLiteral("0"));
+        QCOMPARE(pick.Bc_kbn(), QStringLiteral("01"));
+        QCOMPARE(pick.KOURI_PRC(), Yen(15000));
+        QCOMPARE(pick.ADD_1(), QStringLiteral("グレー"));
+        QCOMPARE(pick.K_ADD1_PRC(), Yen(800));
+        QCOMPARE(pick.ADD_2(), QString());
+        QCOMPARE(pick.K_ADD2_PRC(), Yen(0));
+        QCOMPARE(pick.KAKOU_COUNT(), 2);
+        QCOMPARE(pick.KAKOU(1), QStringLiteral("穴あけ"));   // list order, not marking order
+        QCOMPARE(pick.KAKOU_CODE(1), QStringLiteral("P-2"));
+        QCOMPARE(pick.K_SIIRE_PRC(1), Yen(0));
+        QCOMPARE(pick.KAKOU(2), QStringLiteral("溝掘り"));
+        QCOMPARE(pick.K_KOURI_PRC(2), Yen(900));
+        QCOMPARE(pick.SYOUSAI_NM(), QStringLiteral("薄型"));
+        QCOMPARE(pick.BRAND_CD(), 12);
+        QCOMPARE(pick.MAKER_CD(), 22);
+        QCOMPARE(pick.STATUS_CD(), 0);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // A plain item: Enter on the item combo searches at once (no groups);
+    // a digit typed on the grid goes to the number box, Enter there moves
+    // to that row; the goods is taken plainly (no eye side).
+    void numberBoxAndPlainTake_data() { ShopTest::addEngineRows(); }
+    void numberBoxAndPlainTake()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Down);  // フレーム
+            QVERIFY(!drv.child("cmb_Search_Goods_name")->isEnabled());
+            drv.enter();
+            QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            QCOMPARE(drv.text("cmd_Double"), QStringLiteral("選択(&A)"));
+            QVERIFY(!drv.child("cmd_ROnly")->isVisible());
+            drv.type("03");  // the second digit goes after the first
+            QVERIFY(drv.hasFocus("txt_Count"));
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("03"));
+            drv.enter();
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("0003"));
+            QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            drv.enter();
+            QVERIFY(drv.hasFocus("cmd_Double"));
+            Key(drv, Qt::Key_Space);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), 0);
+        // Frames in name order: 50%オフ, 500円, O'Neil.
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("F-3"));
+        QCOMPARE(pick.GOODS_NM(), QStringLiteral("O'Neil"));
+        QCOMPARE(pick.RL_KBN(), qint16(0));
+        QCOMPARE(pick.TAX_FREE(), QStringLiteral("1"));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Under company 000011 the name field narrows the search; what is typed
+    // is taken literally (a "%" matches only itself, a quote is a quote).
+    void nameSearchTakesTextLiterally_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":percent")) << e << "50%" << "50%オフ";
+            QTest::newRow(qPrintable(e + ":underscore")) << e << "5_0" << "";
+            QTest::newRow(qPrintable(e + ":bracket")) << e << "[5]" << "";
+            QTest::newRow(qPrintable(e + ":quote")) << e << "O'N" << "O'Neil";
+            QTest::newRow(qPrintable(e + ":blanks around")) << e << "  500 " << "500円";
+        }
+    }
+    void nameSearchTakesTextLiterally()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        QStringList names;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Down);
+            drv.focus("OCX_GOODS_NM");
+            drv.type(typed);
+            drv.enter();
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            for (int r = 0; r < grid->Rows(); ++r)
+                names << grid->TextMatrix(r, 1);
+            Key(drv, Qt::Key_Escape);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), 2);
+        QCOMPARE(names.join(u','), found);
+        QCOMPARE(msgs.Codes().join(u','), found.isEmpty() ? QStringLiteral("11003") : QString());
+    }
+
+    // Esc in any control, the cancel button and the window's own close all
+    // cancel: result 2, never a choice.
+    void closingIsCancelling_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("how");
+        for (const QString& e : ShopTest::engines())
+            for (const char* how : {"esc in item", "esc in number box", "cancel button", "window close"})
+                QTest::newRow(qPrintable(e + ':' + QLatin1String(how))) << e << QString::fromLatin1(how);
+    }
+    void closingIsCancelling()
+    {
+        QFETCH(QString, how);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            drv.enter();
+            drv.enter();  // a list is shown
+            if (how == "esc in item") {
+                drv.focus("cmb_Item_code");
+                Key(drv, Qt::Key_Escape);
+            } else if (how == "esc in number box") {
+                drv.focus("txt_Count");
+                Key(drv, Qt::Key_Escape);
+            } else if (how == "cancel button") {
+                drv.focus("cmd_Break");
+                Key(drv, Qt::Key_Space);
+            } else {
+                drv.form()->close();
+            }
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), 2);
+        QVERIFY(!F1Visible());
+    }
+
+    // A goods taken after it went out of sale: message 51002, result -1,
+    // no processing dialog.
+    void vanishedGoods_data() { ShopTest::addEngineRows(); }
+    void vanishedGoods()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            drv.enter();
+            drv.enter();
+            Key(drv, Qt::Key_Down);  // L-B, which takes add-ons
+            db->connection().Execute("UPDATE MGOODS SET STATUS_CD = '1' WHERE GOODS_CD = 'L-B'");
+            drv.focus("cmd_Double");
+            Key(drv, Qt::Key_Space);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), -1);
+        QCOMPARE(s.seen, QStringList{"GoodsPickF1"});
+        QCOMPARE(msgs.Codes(), QStringList{"51002"});
+    }
+
+    // Read by code, goods with add-ons open the add-on dialog; skipping
+    // both leads to special processing, where more than ten marks are
+    // refused (51001) until one is taken off. The cancel button of the
+    // add-on dialog ends the choice with 2 and nothing follows.
+    void processingDialogs_data() { ShopTest::addEngineRows(); }
+    void processingDialogs()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        for (int i = 4; i <= 12; ++i)
+            db->connection().Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD) "
+                                                    "VALUES ('P-%1', '7', '加工%1', '0')")
+                                         .arg(i, 2, 10, QLatin1Char('0')));
+        Platform::ScriptedMessageService msgs;
+        GoodsPickC1 pick;
+        {
+            Script s;
+            s.add("GoodsPickF2", [&](FormDriver& drv) {
+                Key(drv, Qt::Key_Escape);
+                Key(drv, Qt::Key_Escape);
+            });
+            s.add("GoodsPickF3", [&](FormDriver& drv) {
+                for (int i = 0; i < 11; ++i) {
+                    Key(drv, Qt::Key_Space);
+                    Key(drv, Qt::Key_Down);
+                }
+                drv.enter();
+                Key(drv, Qt::Key_Space);
+                QCOMPARE(msgs.Codes(), QStringList{"51001"});
+                QVERIFY(drv.form()->isVisible());
+                drv.focus("MSFlexGrid1");
+                Key(drv, Qt::Key_Up);
+                Key(drv, Qt::Key_Space);  // the eleventh off
+                drv.enter();
+                Key(drv, Qt::Key_Space);
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT("L-B"), 0);
+            QCOMPARE(s.seen, (QStringList{"GoodsPickF2", "GoodsPickF3"}));
+        }
+        QCOMPARE(pick.ADD_1(), QString());
+        QCOMPARE(pick.K_ADD1_PRC(), Yen(0));
+        QCOMPARE(pick.KAKOU_COUNT(), 10);
+        QCOMPARE(pick.KAKOU_CODE(10), QStringLiteral("P-12"));  // code order: P-04 .. P-09, P-1, P-10 .. P-12
+        {
+            Script s;
+            s.add("GoodsPickF2", [&](FormDriver& drv) {
+                drv.focus("cmd_Break");
+                Key(drv, Qt::Key_Space);
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT("L-B"), 2);
+            QCOMPARE(s.seen, QStringList{"GoodsPickF2"});
+        }
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
+        QCOMPARE(pick.KAKOU_COUNT(), 0);
+        QCOMPARE(pick.KAKOU_CODE(10), QStringLiteral("P-12"));  // the clear leaves the codes
+    }
+
+    // By code: the shop's goods first, then the goods master; no dialog
+    // for a goods without add-ons; GOODS_READ never opens one.
+    void readByCode_data() { ShopTest::addEngineRows(); }
+    void readByCode()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        db->connection().Execute(
+            "INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SPEC_NM, SYOUSAI_NM, "
+            "SIIRE_PRC, KOURI_PRC, BRAND_CD) VALUES ('012', '00', 'L-A', '002', '店の品', '', '', 10, NULL, '7')");
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT("L-A"), 0);
+        QCOMPARE(pick.GOODS_NM(), QStringLiteral("店の品  "));
+        QCOMPARE(pick.ITEM_CODE(), QStringLiteral("002"));
+        QCOMPARE(pick.KOURI_PRC(), Yen(0));
+        QCOMPARE(pick.STATUS_CD(), 0);
+        QCOMPARE(pick.RL_KBN(), qint16(1));
+        QCOMPARE(pick.TAX_FREE(), QStringLiteral("1"));
+        QCOMPARE(pick.GOODS_SELECT(" "), 1);
+        QCOMPARE(pick.GOODS_READ("L-B"), 0);  // add-ons, but no dialog
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
+        QCOMPARE(pick.GOODS_NM(), QStringLiteral("B遠近 1.67 薄型"));
+        QVERIFY(s.seen.isEmpty());
+        QCOMPARE(msgs.Count(), 0);
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, pick.KAKOU(11));
+    }
+
+    // A screenshot of the dialog with a list, for a look by eye:
+    // $GOODS_SCREENSHOT names the file.
+    void screenshot_data() { ShopTest::addEngineRows(); }
+    void screenshot()
+    {
+        if (!qEnvironmentVariableIsSet("GOODS_SCREENSHOT"))
+            QSKIP("GOODS_SCREENSHOT is not set");
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            drv.enter();
+            drv.enter();
+            QVERIFY(drv.form()->grab().save(qEnvironmentVariable("GOODS_SCREENSHOT")));
+            Key(drv, Qt::Key_Escape);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), 2);
+    }
+
+private:
+    static bool F1Visible() { return F1().isVisible(); }
+};
+
+QTEST_MAIN(tst_GoodsPick)
+#include "tst_goodspick.moc"

@@ -1,0 +1,371 @@
+// The stock link and the slip summary on slips written straight into the
+// sales tables: the journal rows of each business, the companion rows of
+// consignment goods and their reversal, failures that must stop the save,
+// and the summary of lens, frame and other-goods lines.
+#include "Clock.h"
+#include "Factory.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "Stock.h"
+#include "SubLinkC1.h"
+#include "SubLinkC2.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using Common::Currency;
+
+namespace {
+
+Currency Yen(qint64 n) { return Currency::FromInteger(n); }
+
+struct Line {
+    const char* meisai;
+    const char* tori;
+    const char* goods;  // nullptr: Null
+    const char* name;
+    qint64 qty;         // -1: Null
+    qint64 sell;
+    qint64 sdsc = 0, idsc = 0;
+    const char* bunrui = "012";
+    const char* sensyoku = "";
+};
+
+// A slip: header, customer row, lines numbered from 1.
+void Slip(Ado::Connection& cn, const char* gyoumu, qint64 key, const QString& inq, const QList<Line>& lines,
+          bool customer = true, const char* goodsKbn = "1")
+{
+    using Ado::Sql::Text;
+    cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, TH_SLIP_DATE, "
+                              "TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TANTOU_CD, TH_GOODS_KBN, TH_FREE1_STR) VALUES ('012', '00', ") +
+               Ado::Sql::Integer(key) + ", " + Text(inq) + ", '2026/12/01', " + Text(gyoumu) + ", '1', '0000007', " +
+               Text(goodsKbn) + ", 'メモ')");
+    if (customer)
+        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANJI_NAME, IQ_AGE) VALUES (") +
+                   Text(inq) + ", '012', '00', '山田', '44')");
+    int no = 0;
+    for (const Line& l : lines) {
+        cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, "
+                                  "TM_INQ_NO, TM_TORI_CD1, TM_MEISAI_CD, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, TM_SELL_MNY, "
+                                  "TM_SDSC1_MNY, TM_IDSC_MNY, TM_BUNRUI_CD, TM_SENSYOKU_KBN) VALUES ('012', '00', ") +
+                   Ado::Sql::Integer(key) + ", " + Ado::Sql::Integer(++no) + ", " + Text(gyoumu) + ", " + Text(inq) +
+                   ", " + Text(l.tori) + ", " + Text(l.meisai) + ", " +
+                   (l.goods ? Text(QString::fromUtf8(l.goods)) : Ado::Sql::Null()) + ", " + Text(QString::fromUtf8(l.name)) +
+                   ", " + (l.qty < 0 ? Ado::Sql::Null() : Ado::Sql::Integer(l.qty)) + ", " + Ado::Sql::Integer(l.sell) +
+                   ", " + Ado::Sql::Integer(l.sdsc) + ", " + Ado::Sql::Integer(l.idsc) + ", " + Text(l.bunrui) + ", " +
+                   Text(l.sensyoku) + ")");
+    }
+}
+
+void Masters(Ado::Connection& cn, const char* consignmentMode = "2")
+{
+    cn.Execute("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES ('012', 'レンズ', '1', '0', '01')");
+    cn.Execute("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES ('920', '加工', '0', '0', '09')");
+    cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, MATERIAL_CD, FOCUS_CD, STATUS_CD) "
+               "VALUES ('LENS', '012', 'レンズ', 1000, 3, 4, '0')");
+    // Goods with an add-on: a summary that opened the add-on dialog would
+    // need a user (and a GUI) here.
+    cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, STATUS_CD, FUKA1_FLG) VALUES ('CASE', '920', 'ケース', '0', '1')");
+    cn.Execute("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, GOODS_NM, SIIRE_PRC, "
+               "JYUTAKU_FLG) VALUES ('012', '00', 'CONS', 5, 5, 'O''Frame', 1200, '1')");
+    cn.Execute("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ('1', '1')");
+    cn.Execute("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ('2', '2')");
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (4120, ") +
+               Ado::Sql::Text(QLatin1String(consignmentMode)) + ")");
+}
+
+QStringList Rows(Ado::Connection& cn)
+{
+    auto rs = cn.Query("SELECT ZTRN_NO, TORI_CD, GOODS_CD, TORI_QTY, TORI_AMT, JYUTAKU_FLG, GOODS_NM FROM IZTRN ORDER BY ZTRN_NO");
+    QStringList out;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList cols;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cols << (rs.Fields(i).IsNull() ? QStringLiteral("NULL") : rs.Fields(i).Text());
+        out << cols.join(u' ');
+    }
+    return out;
+}
+
+QMap<QString, qint64> NetQty(Ado::Connection& cn)
+{
+    auto rs = cn.Query("SELECT TORI_CD, SUM(TORI_QTY), SUM(TORI_AMT) FROM IZTRN GROUP BY TORI_CD");
+    QMap<QString, qint64> out;
+    for (; !rs.Eof(); rs.MoveNext())
+        out.insert(rs.Fields(0).Text(), rs.Fields(1).Value().toLongLong() + rs.Fields(2).Value().toLongLong());
+    return out;
+}
+
+class FailingUpdate : public Outside::StockUpdate {
+public:
+    qint16 Run() override { return 1; }
+};
+
+} // namespace
+
+class tst_SubLink : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_clock.emplace(QDateTime(QDate(2026, 12, 13), QTime(9, 0, 0))); }
+    void cleanup() { m_clock.reset(); }
+
+    // Businesses without stock movements, slips without a header or rows
+    // to reverse, lines not stock-managed: nothing written.
+    void nothingToBook_data() { ShopTest::addEngineRows(); }
+    void nothingToBook()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"09", "01", "", "箱", 1, 0, 0, 0, "920"}, {"01", "71", "LENS", "支払", 1, 10}});
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        for (const char* g : {"02", "04", "06", "07"})
+            QCOMPARE(link.ZaikoUpd("012", "00", "S1", g), qint16(0));
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "03"), qint16(1));     // no delivery header
+        QCOMPARE(link.ZaikoUpd("012", "00", "S'1", "01"), qint16(1));    // typed number, quote and all
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(1));  // nothing to reverse
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        QCOMPARE(Rows(cn), QStringList());
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Consignment goods without free stock bring their companion rows;
+    // with free stock, for a return, or with the mode off, the main row
+    // only. Null quantity gives 0.
+    void companionRows_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("gyoumu");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<QStringList>("rows");
+        const QString lens = "012000000001 %1 LENS 0 500 0 レンズ";
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":no free stock")) << e << "01" << "2" << 5
+                << QStringList{lens.arg("11"), "012000000002 11 CONS 2 6000 1 O'Frame",
+                               "012000000003 18 CONS 2 0 1 O'Frame", "012000000004 01 CONS 2 2400 0 O'Frame"};
+            QTest::newRow(qPrintable(e + ":free stock")) << e << "01" << "2" << 6
+                << QStringList{lens.arg("11"), "012000000002 11 CONS 2 6000 1 O'Frame"};
+            QTest::newRow(qPrintable(e + ":mode off")) << e << "03" << "1" << 5
+                << QStringList{lens.arg("11"), "012000000002 11 CONS 2 6000 1 O'Frame"};
+            QTest::newRow(qPrintable(e + ":return")) << e << "05" << "2" << 5
+                << QStringList{lens.arg("02"), "012000000002 02 CONS 2 6000 1 O'Frame"};
+        }
+    }
+    void companionRows()
+    {
+        QFETCH(QString, gyoumu);
+        QFETCH(QString, mode);
+        QFETCH(int, stock);
+        QFETCH(QStringList, rows);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn, qPrintable(mode));
+        cn.Execute(QStringLiteral("UPDATE IZAIKO SET ZAIKO_QTY = ") + Ado::Sql::Integer(stock));
+        Platform::ScriptedMessageService msgs;
+        const QByteArray g = gyoumu.toLatin1();
+        Slip(cn, g.constData(), 1, "S1", {{"01", "01", "LENS", "レンズ", -1, 500}, {"05", "06", "CONS", "枠", 2, 6000}});
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        cn.BeginTrans();
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", gyoumu), qint16(0));
+        cn.CommitTrans();
+        QCOMPARE(Rows(cn), rows);
+        auto rs = cn.Query("SELECT * FROM IZTRN WHERE ZTRN_NO = '012000000002'");
+        QCOMPARE(rs.Fields(QStringLiteral("DENPYO_DT")).Text(), QStringLiteral("2026/12/13"));
+        QCOMPARE(rs.Fields(QStringLiteral("KOUSHIN_DT")).Text(), QStringLiteral("2026/12/13 09:00:00"));
+        QVERIFY(rs.Fields(QStringLiteral("DAI_BUNRUI_CD")).IsNull());  // empty goods data is Null
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // A slip with two consignment lines of the same goods, booked and
+    // taken back twice: each companion row is reversed once, with its own
+    // row, so every code nets to zero after each reversal.
+    void reversalTakesEachCompanionOnce_data() { ShopTest::addEngineRows(); }
+    void reversalTakesEachCompanionOnce()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1", {{"05", "01", "CONS", "枠", 1, 3000}, {"05", "01", "CONS", "枠", 2, 6000}});
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        QCOMPARE(Rows(cn).size(), 6);
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(0));
+        QCOMPARE(Rows(cn).size(), 12);
+        QCOMPARE(NetQty(cn), (QMap<QString, qint64>{{"01", 0}, {"11", 0}, {"18", 0}}));
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(0));
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01", 1), qint16(0));
+        QCOMPARE(Rows(cn).size(), 36);  // six rows in force, each with its two companions
+        QCOMPARE(NetQty(cn), (QMap<QString, qint64>{{"01", 0}, {"11", 0}, {"18", 0}}));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Failures the save must roll back on: goods no reader knows on a
+    // stock-managed line, a line without a goods code, a failing stock
+    // update. Each is reported once and answers -1.
+    void failuresStopTheSave_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":unknown goods")) << e << "unknown" << "51016";
+            QTest::newRow(qPrintable(e + ":null goods code")) << e << "null" << "51018";
+            QTest::newRow(qPrintable(e + ":stock update")) << e << "update" << "51019";
+        }
+    }
+    void failuresStopTheSave()
+    {
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), {}, "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "01", 1, "S1",
+             {{"01", "01", "LENS", "レンズ", 1, 500},
+              {"02", "01", what == "unknown" ? "NOBODY" : what == "null" ? nullptr : "LENS", "レンズ", 1, 500}});
+        std::optional<Outside::ScopedRegistration<Outside::StockUpdate>> failing;
+        if (what == "update")
+            failing.emplace(Outside::kStockUpdate, [] { return std::make_shared<FailingUpdate>(); });
+        SubLinkLib::SubLinkC2 link;
+        link.setConnect_obj(&cn);
+        cn.BeginTrans();
+        QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(-1));
+        cn.RollbackTrans();
+        QCOMPARE(msgs.Codes().join(u','), message);
+        QCOMPARE(Rows(cn), QStringList());
+    }
+
+    // The summary of a glasses slip: lens lines with their processing
+    // lines, the frame, other goods; amounts split into unit price and
+    // discount; names cut to 24 bytes.
+    void summary_data() { ShopTest::addEngineRows(); }
+    void summary()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        const QString longName = QString(30, QChar(0x5186));  // 30 double-byte characters
+        const QByteArray ln = longName.toUtf8();
+        Slip(cn, "01", 7, "S7",
+             {{"02", "01", "LENS", ln.constData(), 2, 9800, 100, 101, "012", "12"},
+              {"04", "01", "P1", " 面取り ", 1, 500},
+              {"04", "01", "P2", ln.constData(), 1, 300},
+              {"09", "01", "CASE", "ケース", 0, 1000, 50},
+              {"04", "01", "P3", "後の加工", 1, 100},
+              {"05", "01", "FRM", "枠", 2, 9800, 200, 0, "034"},
+              {"01", "01", "LENS", "右2", 1, 1000, 0, 0, "012", "x"},
+              {"04", "01", "P4", "右2の加工", 1, 100},
+              {"08", "01", "LENS", "左", 1, 1000},
+              {"04", "01", "", "左の加工", 1, 100},
+              {"71", "71", "", "支払", 1, 5000}});
+        SubLinkLib::SubLinkC1 slip;
+        QCOMPARE(slip.Connect_Status(), qint16(0));
+        QCOMPARE(slip.GetCmIF("012", "00", "S7"), qint16(0));
+        QCOMPARE(slip.Sales_Date(), QStringLiteral("2026/12/01"));
+        QCOMPARE(slip.Kanji_name(), QStringLiteral("山田"));
+        QCOMPARE(slip.Age(), QStringLiteral("44"));
+        QCOMPARE(slip.Tanto_cd_1(), QStringLiteral("0000007"));
+        QCOMPARE(slip.Free1_Str(), QStringLiteral("メモ"));
+        QCOMPARE(slip.RL_Kubun(), QStringLiteral("1"));
+        // The later right lens ("01") replaces the first one's values; its
+        // processing names go on after the first one's.
+        QCOMPARE(slip.LnzR_Goods_nm(), QStringLiteral("右2"));
+        QCOMPARE(slip.LnzR_Goods_kbn(), QStringLiteral("1"));
+        QCOMPARE(slip.LnzR_Kakou()->Keys(), (QStringList{"1", "2", "3"}));
+        QCOMPARE(slip.LnzR_Kakou()->Item(1), QStringLiteral("面取り"));
+        QCOMPARE(slip.LnzR_Kakou()->Item(2), longName);
+        QCOMPARE(slip.LnzR_Kakou()->Item(QStringLiteral("3")), QStringLiteral("右2の加工"));
+        QCOMPARE(slip.LnzR_SenSyoku_cd(), QStringLiteral("0"));
+        QCOMPARE(slip.LnzR_Material_cd(), QStringLiteral("3"));
+        QCOMPARE(slip.LnzR_Focus_cd(), QStringLiteral("4"));
+        QCOMPARE(slip.LnzL_Goods_nm(), QStringLiteral("左"));
+        QCOMPARE(slip.LnzL_Kakou()->Count(), 1);
+        QCOMPARE(slip.Frm_Kouri_mny(), Yen(10000));
+        QCOMPARE(slip.Frm_Qty(), Yen(2));
+        QCOMPARE(slip.Frm_Nebiki_mny(), Yen(200));
+        // Other-goods entries in the order of the read: the first lens's
+        // two processing lines, the case (quantity 0), the second right
+        // lens's processing line, the left lens's.
+        auto etc = slip.Etc_Goods_cd();
+        QCOMPARE(etc->Keys(), (QStringList{"1", "2", "3", "4", "5"}));
+        QStringList seen;
+        for (int i = 1; i <= etc->Count(); ++i)
+            seen << etc->Item(i) + '/' + slip.Etc_Meisai_cd()->Item(i) + '/' + slip.Etc_RL_Kubun()->Item(i) + '/' +
+                        slip.Etc_Item_cd()->Item(i) + '/' + slip.Etc_Kouri_mny()->Item(i).ToString() + '/' +
+                        slip.Etc_Nebiki_mny()->Item(i).ToString() + '/' + slip.Etc_Qty()->Item(i).ToString();
+        QCOMPARE(seen, (QStringList{"P1/04/1//500/0/1", "P2/04/1//300/0/1", "CASE/09/0/920/1050/50/0",
+                                    "P4/04/1//100/0/1", "/04/2//100/0/1"}));
+        QCOMPARE(slip.Etc_Goods_nm()->Item(2), QString(12, QChar(0x5186)));
+        QCOMPARE(msgs.Count(), 0);
+
+        // The first right lens alone: G 10001, U 5000, remainder 1 off the
+        // discount; its name cut to 24 bytes; tint 12.
+        cn.Execute("DELETE FROM RTRANM WHERE TM_UNIQ_KEY = 7 AND TM_LINE_NO > 5");
+        QCOMPARE(slip.GetCmIF("012", "00", "S7"), qint16(0));
+        QCOMPARE(slip.LnzR_Goods_nm(), QString(12, QChar(0x5186)));
+        QCOMPARE(slip.LnzR_Kouri_mny(), Yen(5000));
+        QCOMPARE(slip.LnzR_Qty(), Yen(2));
+        QCOMPARE(slip.LnzR_Nebiki_mny(), Yen(200));
+        QCOMPARE(slip.LnzR_SenSyoku_cd(), QStringLiteral("12"));
+        QCOMPARE(slip.LnzL_Goods_nm(), QString());
+        QCOMPARE(slip.RL_Kubun(), QString());
+    }
+
+    // Which header is read, and what the answer is without one.
+    void summaryHeaders_data() { ShopTest::addEngineRows(); }
+    void summaryHeaders()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Masters(cn);
+        Platform::ScriptedMessageService msgs;
+        Slip(cn, "02", 1, "A", {{"09", "01", "", "注文", 1, 100}});
+        cn.Execute("UPDATE RTRANH SET TH_FREE1_STR = 'order' WHERE TH_UNIQ_KEY = 1");
+        Slip(cn, "01", 2, "A", {{"09", "01", "", "売上", 1, 100}}, false);
+        Slip(cn, "05", 3, "R", {});
+        Slip(cn, "01", 4, "N", {}, false);  // no customer row
+        Slip(cn, "01", 5, "K", {}, true, "9");  // goods kind unknown
+        Slip(cn, "02", 6, "B", {});
+        SubLinkLib::SubLinkC1 slip;
+        QCOMPARE(slip.GetCmIF("012", "00", "A"), qint16(0));
+        QCOMPARE(slip.Free1_Str(), QStringLiteral("メモ"));  // the sale, not the order
+        QCOMPARE(slip.Etc_Goods_nm()->Item(1), QStringLiteral("売上"));
+        QCOMPARE(slip.GetCmIF("012", "00", "B"), qint16(0));
+        QCOMPARE(slip.Etc_Goods_nm()->Count(), 0);
+        QCOMPARE(slip.GetCmIF("012", "00", "R"), qint16(1));
+        QCOMPARE(slip.GetCmIF("012", "00", "K"), qint16(1));
+        QCOMPARE(slip.GetCmIF("012", "00", "N"), qint16(-1));
+        QCOMPARE(slip.Kanji_name(), QString());
+        QCOMPARE(slip.GetCmIF("012", "00", "A' OR '1'='1"), qint16(1));
+        QCOMPARE(msgs.Count(), 0);
+
+        ShopTest::TestSettings other(db->connectionString(), db->connectionString(), "3", "000001", "012");
+        SubLinkLib::SubLinkC1 noArea;
+        QCOMPARE(noArea.Connect_Status(), qint16(-1));
+        QCOMPARE(noArea.GetCmIF("012", "00", "A"), qint16(-1));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+private:
+    std::optional<Common::ClockOverride> m_clock;
+};
+
+QTEST_GUILESS_MAIN(tst_SubLink)
+#include "tst_sublink.moc"
