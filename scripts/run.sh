@@ -43,7 +43,7 @@ if [ ! -e "$settings" ]; then
 fi
 
 # The first program that exists starts; the others follow as they are written.
-for program in CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp; do
+for program in CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp CustEntryApp; do
   exe="$(find "$build" -type f -perm -u+x -name "$program" -print -quit 2>/dev/null || true)"
   if [ -n "$exe" ]; then
     exec "$exe" "$@"

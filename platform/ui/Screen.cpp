@@ -42,6 +42,27 @@ void Screen::enableKeys(std::initializer_list<int> keys)
         m_keys->setButtonEnabled(k, std::find(keys.begin(), keys.end(), k) != keys.end());
 }
 
+void Screen::setDesignKeys(std::initializer_list<KeyCaption> keys, std::initializer_list<int> enabled)
+{
+    m_designKeys = QList<KeyCaption>(keys);
+    m_designEnabled = QList<int>(enabled);
+    designKeys();
+}
+
+void Screen::designKeys()
+{
+    m_captioned.clear();
+    for (int k = 1; k <= FuncKeyBar::kKeys; ++k) {
+        m_keys->setButtonCaption(k, QString());
+        m_keys->setButtonEnabled(k, false);
+    }
+    for (const KeyCaption& k : std::as_const(m_designKeys)) {
+        m_keys->setButtonCaption(k.key, k.caption);
+        m_keys->setButtonEnabled(k.key, m_designEnabled.contains(k.key));
+        m_captioned.append(k.key);
+    }
+}
+
 void Screen::setEntryOrder(const QList<QWidget*>& fields)
 {
     m_order.clear();

@@ -4,7 +4,9 @@
 //     position and size its design gives in twips: place(...);
 //   - describes its function keys as data: which keys carry which caption,
 //     and which of them are enabled in each of its modes: setKeys(...),
-//     enableKeys(...); a key without a caption is blank and disabled;
+//     enableKeys(...); a key without a caption is blank and disabled; a
+//     screen loaded for one record after another starts each load from its
+//     design keys: setDesignKeys(...), designKeys();
 //   - names its entry fields in Enter order: setEntryOrder(...); Enter on a
 //     field moves to the next enabled one (nextControl), and the screen
 //     hears of the focus entering and leaving each of them (gotFocus,
@@ -63,6 +65,12 @@ public:
     // Enables the keys listed and disables the other captioned keys.
     void enableKeys(std::initializer_list<int> keys);
     void enableKey(int key, bool on) { m_keys->setButtonEnabled(key, on); }
+    // A screen loaded again and again for one record after another keeps
+    // its design keys: captions and the keys enabled at the start. Setting
+    // them applies them; designKeys() applies them again, whatever the last
+    // record left on the bar.
+    void setDesignKeys(std::initializer_list<KeyCaption> keys, std::initializer_list<int> enabled);
+    void designKeys();
 
     // The entry fields in Enter order.
     void setEntryOrder(const QList<QWidget*>& fields);
@@ -109,6 +117,8 @@ private:
     QList<QPointer<QWidget>> m_order;
     QPointer<QWidget> m_last;
     QList<int> m_captioned;
+    QList<KeyCaption> m_designKeys;
+    QList<int> m_designEnabled;
 };
 
 } // namespace Platform

@@ -57,6 +57,7 @@ class tst_Screen : public QObject {
 private slots:
     void placesControlsFromTwips();
     void keysAreData();
+    void designKeysComeBackForTheNextRecord();
     void enterWalksEnabledFieldsAndWraps();
     void errorInHandlerShowsTheBoxAndTheScreenGoesOn();
 };
@@ -85,6 +86,29 @@ void tst_Screen::keysAreData()
     d.fkey(1);   // disabled: nothing
     d.fkey(12);
     QCOMPARE(f.log.filter(QStringLiteral("key")), QStringList{QStringLiteral("key12")});
+}
+
+void tst_Screen::designKeysComeBackForTheNextRecord()
+{
+    SampleF1 f;
+    f.setDesignKeys({{1, QStringLiteral("01 更新")}, {3, QStringLiteral("03 削除")}, {12, QStringLiteral("12 中断")}},
+                    {1, 12});
+    // One record's work changes the bar ...
+    f.keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
+    f.enableKey(1, false);
+    f.enableKey(3, true);
+    f.keyBar()->setButtonCaption(9, QStringLiteral("09 一括消去"));
+    f.enableKey(9, true);
+    // ... the next one starts from the design.
+    f.designKeys();
+    QStringList bar;
+    for (int k = 1; k <= 12; ++k)
+        bar << f.keyBar()->ButtonCaption(k) + (f.keyBar()->ButtonEnabled(k) ? QStringLiteral("+") : QString());
+    QCOMPARE(bar, (QStringList{QStringLiteral("01 更新+"), {}, QStringLiteral("03 削除"), {}, {}, {}, {}, {}, {}, {},
+                               {}, QStringLiteral("12 中断+")}));
+    f.enableKeys({3});
+    QVERIFY(f.keyBar()->ButtonEnabled(3));
+    QVERIFY(!f.keyBar()->ButtonEnabled(12));
 }
 
 void tst_Screen::enterWalksEnabledFieldsAndWraps()

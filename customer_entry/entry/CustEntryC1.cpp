@@ -1,0 +1,184 @@
+#include "CustEntryC1.h"
+
+#include "CustEntryC3.h"
+#include "CustEntryF1.h"
+
+#include "Ado.h"
+#include "ErrorReport.h"
+#include "OwnConnection.h"
+#include "RecordLock.h"
+#include "Settings.h"
+#include "SysCommon.h"
+
+#include <QCoreApplication>
+
+namespace CustEntryLib {
+
+namespace {
+const QString kEntryTitle = QStringLiteral("顧客登録");
+const QString kLockTable = QStringLiteral("CBASE");
+} // namespace
+
+CustEntryC1::CustEntryC1() { create(Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer), nullptr); }
+
+CustEntryC1::CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock)
+{
+    create(connectionString, std::move(lock));
+}
+
+CustEntryC1::~CustEntryC1()
+{
+    if (m_form) {
+        m_form->disconnect(this);
+        m_form.reset();
+    }
+    unlockRow();
+    if (m_cn && m_cn->State() == Ado::adStateOpen)
+        m_cn->Close();
+}
+
+void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock)
+{
+    // Any failure ends the creation at its step: START_FLG stays false.
+    try {
+        m_module.pust_Area = Platform::Settings::Common(QStringLiteral("area"));
+        m_module.pust_PrtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
+        m_module.pust_PictureRoot = Platform::Settings::Common(QStringLiteral("PictureRoot"));
+        if (connectionString.isEmpty())
+            return;
+        m_cn = Runtime::NewConnection();
+        m_cn->CommandTimeout = 0;
+        m_cn->Open(connectionString);
+        m_lock = lock ? std::move(lock) : std::make_unique<Outside::RecordLock>(connectionString);
+        m_sysParm = std::make_unique<CustEntryC3>(m_module.pust_ServerName);
+        m_message = std::make_unique<SysCommon::SysCommonC1>();
+        m_module.puob_Lock = m_lock.get();
+        m_module.puob_SysParm = m_sysParm.get();
+        m_module.puob_Message = m_message.get();
+        m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
+        connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);
+        connect(m_form.get(), &CustEntryF1::GetCustom, this, [this] {
+            // The form locked the customer it switched to; it is freed with
+            // the form like any other.
+            m_locked = true;
+            m_lockedKey = m_module.pust_UniqueKey;
+            m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+            if (GetCustomer() != emSuccess) {
+                m_locked = false;
+                m_module.puob_CustStore.reset();
+            }
+        });
+        m_module.pubo_StartFlg = true;
+    } catch (const Platform::ComError&) {
+        m_form.reset();
+    }
+}
+
+double CustEntryC1::UNIQUE_KEY() const
+{
+    return m_module.puob_CustStore ? m_module.puob_CustStore->UNIQUE_KEY().toDouble() : 0;
+}
+
+void CustEntryC1::unlockRow()
+{
+    if (!m_locked || !m_lock)
+        return;
+    m_lock->UnlockRecord(kLockTable, m_lockedKey);
+    m_locked = false;
+}
+
+emReturn CustEntryC1::GetCustomer()
+{
+    if (!m_module.puob_CustStore)
+        m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+    const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pust_UniqueKey, CustStoreLib::emALL);
+    if (r == 1)
+        return emSuccess;
+    if (r == 0) {
+        m_message->MSGDSP(QStringLiteral("21003"), 0, kEntryTitle);
+        return emNoData;
+    }
+    return emError;
+}
+
+void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey, qint32 SyoriKBN, qint32 YobiMoto,
+                           const QString& stDenpyoNO)
+{
+    // Each call answers for itself.
+    m_ret = 0;
+    if (!m_form) {
+        m_ret = -1;
+        return;
+    }
+    bool opened = false;
+    try {
+        if (!m_module.puob_CustStore)
+            m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+        m_module.pust_StoreCD = stStoreCD;
+        m_module.puob_CustStore->setWorkStore(stStoreCD);
+        m_module.pust_UniqueKey = stUniqueKey;
+        m_module.pulg_SyoriKBN = SyoriKBN;
+        m_module.pust_DenpyoNO = stDenpyoNO;
+        m_module.pulg_YobiMoto = YobiMoto;
+        m_module.pubo_StartFlg = true;
+        m_module.pubo_CustNoOffer = false;
+
+        if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {
+            bool stop = false;
+            m_lock->LockCheck(stop);
+            const qint16 locked = stop ? qint16(Outside::RecordLock::Failed) : m_lock->LockRecord(kLockTable, stUniqueKey);
+            if (locked != Outside::RecordLock::Locked) {
+                // Another terminal has the customer open (or no lock could
+                // be taken): the customer is not opened here.
+                m_message->MSGDSP(QStringLiteral("21090"), 0, kEntryTitle);
+                m_ret = -1;
+                return;
+            }
+            m_locked = true;
+            m_lockedKey = stUniqueKey;
+        }
+        if (SyoriKBN != kbn_Sinki) {
+            if (GetCustomer() != emSuccess) {
+                m_ret = -1;
+                unlockRow();
+                return;
+            }
+        } else {
+            // A new customer starts from an empty object.
+            m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+            m_module.puob_CustStore->setWorkStore(stStoreCD);
+        }
+        if (!m_form->Load()) {
+            // The form reports its start failure through ShowFormEnd.
+            opened = true;
+            formUnloaded();
+            return;
+        }
+        opened = true;
+        m_form->show();
+        m_form->activateWindow();
+        m_form->raise();
+        if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") && YobiMoto == emMeiboYobi &&
+            !stDenpyoNO.trimmed().isEmpty())
+            m_module.pubo_CustNoOffer = true;
+    } catch (const Platform::ComError& e) {
+        m_module.pubo_StartFlg = false;
+        Runtime::ReportError(QStringLiteral("CustEntryC1"), QStringLiteral("ShowForm"), Runtime::ProcKind::Method, e);
+        if (!opened) {
+            m_ret = -1;
+            unlockRow();
+        }
+    }
+}
+
+void CustEntryC1::formUnloaded()
+{
+    unlockRow();
+    m_module.puob_CustStore.reset();
+    // Let the closing windows finish before the caller hears of it.
+    for (int i = 0; i < 13; ++i)
+        QCoreApplication::processEvents();
+    emit ShowFormEnd(qint16(m_form ? m_form->ReturnValue() : -1));
+}
+
+} // namespace CustEntryLib

@@ -1,0 +1,74 @@
+#pragma once
+// The public entry into customer registration. A calling program creates
+// one CustEntryC1, keeps it while it runs and calls ShowForm for every
+// customer it opens: the customer form opens beside the caller (ShowForm
+// returns at once) and ShowFormEnd reports its closing with how it ended
+// (-1 the start failed, 0 saved or deleted, 1 list key, 2 exit).
+//
+// ShowForm for a revisit or a deletion locks the customer's CBASE row for
+// this terminal while the form is open; a customer that another terminal
+// holds is not opened. ret answers the last ShowForm: 0 the form is open,
+// -1 it is not (the customer is in use, could not be read or does not
+// exist; a message said which). Every path that opens no form leaves the
+// row unlocked.
+
+#include "CustEntryH1.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace Ado { class Connection; }
+namespace Outside { class RecordLock; }
+namespace SysCommon { class SysCommonC1; }
+
+namespace CustEntryLib {
+
+class CustEntryC3;
+class CustEntryF1;
+
+class CustEntryC1 : public QObject {
+    Q_OBJECT
+public:
+    // The shop database of the settings, with the terminal's record lock.
+    CustEntryC1();
+    // A given database and record lock (tests, tools): connectionString
+    // opens the screens' connection; lock may be null for the default one.
+    CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock);
+    ~CustEntryC1() override;
+
+    void ShowForm(const QString& stStoreCD, const QString& stUniqueKey, qint32 SyoriKBN, qint32 YobiMoto,
+                  const QString& stDenpyoNO);
+    qint32 ret() const { return m_ret; }
+    void setKakusyuShiryo(qint16 value) { m_module.puin_KakusyuShiryo = value; }
+    // The open customer's key as a number (0 when no customer is open).
+    double UNIQUE_KEY() const;
+    qint16 UPDATE_FLG() const { return m_module.puin_UpdateFlg; }
+    bool START_FLG() const { return m_module.pubo_StartFlg; }
+
+    // The form (tests, the host's placement); null when creation failed.
+    CustEntryF1* Form() const { return m_form.get(); }
+    CustEntryH1& Module() { return m_module; }
+
+signals:
+    void ShowFormEnd(qint16 RetValue);
+
+private:
+    void create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock);
+    emReturn GetCustomer();
+    void formUnloaded();
+    void unlockRow();
+
+    CustEntryH1 m_module;
+    std::unique_ptr<Ado::Connection> m_cn;
+    std::unique_ptr<Outside::RecordLock> m_lock;
+    std::unique_ptr<CustEntryC3> m_sysParm;
+    std::unique_ptr<SysCommon::SysCommonC1> m_message;
+    std::unique_ptr<CustEntryF1> m_form;
+    qint32 m_ret = 0;
+    bool m_locked = false;
+    QString m_lockedKey;
+};
+
+} // namespace CustEntryLib

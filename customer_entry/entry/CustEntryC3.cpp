@@ -1,0 +1,75 @@
+#include "CustEntryC3.h"
+
+#include "Settings.h"
+#include "SysCommon.h"
+
+namespace CustEntryLib {
+
+CustEntryC3::CustEntryC3(const QString& serverName)
+{
+    SysCommon::SysCommonC2 parms;
+    GetSYSPARM(parms, serverName);
+}
+
+CustEntryC3::CustEntryC3(SysCommon::SysCommonC2& parms, const QString& serverName)
+{
+    GetSYSPARM(parms, serverName);
+}
+
+void CustEntryC3::GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serverName)
+{
+    if (parms.ErrFlag())
+        return;  // every switch keeps its default
+    // The value of a parameter that exists; nothing when it does not.
+    auto value = [&parms](qint16 number, QString& out) {
+        if (parms.GetSysParm(number) != 0)
+            return false;
+        out = parms.NAIYO();
+        return true;
+    };
+    auto is = [&value](qint16 number, const char* wanted) {
+        QString v;
+        return value(number, v) && v == QLatin1String(wanted);
+    };
+    QString v;
+    if (value(1200, v)) {
+        if (v == QLatin1String("0"))
+            m_honSitenKbn = 0;
+        else if (v == QLatin1String("1"))
+            m_honSitenKbn = 1;
+    }
+    // The order import switch of the outside ordering program.
+    if (Platform::Settings::Get(QStringLiteral("General"), QStringLiteral("Cstm_Link"), QStringLiteral("OFF"))
+            .compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
+        m_torikomiOrder = true;
+    if (is(1070, "1"))
+        m_renkeiOrder = m_torikomiOrder = true;
+    m_renkeiRetail = is(1080, "1");
+    m_useLyra = is(1210, "1");
+    m_renkeiLyra = is(1220, "1");
+    if (value(2080, v)) {
+        if (v == QLatin1String("1") || v == QLatin1String("2") || v == QLatin1String("3"))
+            m_manageCustNo = v.toInt();
+    }
+    QString path;
+    value(2120, path);
+    if (!path.startsWith(QLatin1Char('\\')))
+        path.prepend(QLatin1Char('\\'));
+    if (!path.startsWith(QLatin1String("\\\\")))
+        path.prepend(QStringLiteral("\\\\") + serverName);
+    if (!path.right(3).toUpper().endsWith(QLatin1String("JPG")))
+        path += QStringLiteral("\\JPG\\");
+    m_honbuJpegPath = path;
+    if (is(2130, "0"))
+        m_syokanBlink = false;
+    if (is(1010, "0"))
+        m_useRecept = false;
+    m_addIn = is(1090, "1");
+    m_webOrder = is(1060, "1");
+    m_genbutsu = is(1280, "1");
+    m_syoukai = is(2240, "1");
+    m_hochoki = is(1150, "1");
+    value(1121, m_hochoBunrui);
+}
+
+} // namespace CustEntryLib

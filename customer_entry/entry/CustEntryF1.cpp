@@ -1,0 +1,1909 @@
+#include "CustEntryF1.h"
+
+#include "CustEntryC3.h"
+#include "CustEntryF9.h"
+#include "CustUniqueKey.h"
+#include "OlivineC1.h"
+
+#include "Ado.h"
+#include "CustLookupC2.h"
+#include "Clock.h"
+#include "ErrorReport.h"
+#include "Format.h"
+#include "InputFieldU3.h"
+#include "InputFieldU4.h"
+#include "Kana.h"
+#include "MasterLib.h"
+#include "MaskEdit.h"
+#include "MessageService.h"
+#include "NumericText.h"
+#include "RecordLock.h"
+#include "Sjis.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabBar>
+
+namespace CustEntryLib {
+
+namespace {
+
+const QString kTitle = QStringLiteral("顧客登録");
+
+// Design of the form, in twips.
+constexpr int kWidth = 15360, kHeight = 11520;
+constexpr int kPitch = 510, kRowHeight = 420;
+constexpr int kCapL = 120, kFieldL = 1500, kCapR = 7800, kFieldR = 9180;
+constexpr int kCapWidth = 1320;
+
+// Built-in captions of the seven tabs.
+const std::array<QString, 7> kTabCaptions = {
+    QStringLiteral("顧客基本"), QStringLiteral(" 自由１ "), QStringLiteral(" 自由２ "), QStringLiteral("検眼メガネ"),
+    QStringLiteral("検眼コンタクト"), QStringLiteral("その他売上"), QStringLiteral(" 所感 ")};
+const std::array<QString, 4> kModeCaptions = {QStringLiteral("（新規）"), QStringLiteral("（再来）"),
+                                              QStringLiteral("（参照）"), QStringLiteral("（削除）")};
+
+int row(int r) { return 120 + r * kPitch; }
+
+QString today() { return Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")); }
+
+bool isDigits(const QString& t)
+{
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString digitsOf(const QString& t)
+{
+    QString d;
+    for (QChar c : t)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            d += c;
+    return d;
+}
+
+// The text of a date field as "yyyy/mm/dd", or empty when it is no date.
+QString dateOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    QDate d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+    if (!d.isValid())
+        d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+void selectAll(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->selectAll();
+}
+
+// Whole numbers as the free items show them.
+QString grouped(const QString& number)
+{
+    return Common::IsNumeric(number) ? Common::Format(number, QStringLiteral("##,###,##0")) : number;
+}
+QString ungrouped(const QString& text) { return QString(text).remove(QLatin1Char(',')).trimmed(); }
+
+} // namespace
+
+CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* parent)
+    : Platform::Screen(QStringLiteral("CustEntryF1"), kWidth, kHeight, parent)
+    , m(module)
+    , m_cn(cn)
+    , m_unique(std::make_unique<CustUniqueKey>())
+    , m_define(std::make_unique<Outside::MasterLibC6>())
+    , m_historyMaker(&CustEntryF9::Make)
+{
+    setWindowTitle(kTitle);
+    m_unique->setDBCon(cn);
+    buildControls();
+}
+
+CustEntryF1::~CustEntryF1() = default;
+
+void CustEntryF1::setPostal(std::unique_ptr<OlivineC1> postal) { m_postal = std::move(postal); }
+
+int CustEntryF1::msg(const QString& code, int buttons, const QString& title)
+{
+    return m.puob_Message->MSGDSP(code, buttons, title.isEmpty() ? kTitle : title);
+}
+
+// ---- controls ---------------------------------------------------------------
+
+QLabel* CustEntryF1::caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width)
+{
+    auto* l = place(new QLabel(text), parent, name, left, top, width, kRowHeight);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLineEdit* CustEntryF1::edit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength)
+{
+    auto* e = place(new QLineEdit, parent, name, left, top, width, kRowHeight);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    e->installEventFilter(this);
+    return e;
+}
+
+void CustEntryF1::buildControls()
+{
+    Platform::FuncKeyBar* bar = keyBar();
+    bar->setGyoumu(kTitle);
+    // The keys as the form is designed; every load starts from them.
+    setDesignKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
+                   {4, QStringLiteral("04 参照")}, {5, QStringLiteral("05 累計")}, {6, QStringLiteral("06 企画")},
+                   {7, QStringLiteral("07 家族･紹介")}, {8, QStringLiteral("08 一覧")}, {12, QStringLiteral("12 中断")}},
+                  {1, 2, 5, 6, 7, 12});
+
+    QFont entry(QStringLiteral("IPAGothic"));
+    entry.setPointSize(11);
+    setFont(entry);
+
+    const int top = Platform::PixelsToTwips(bar->height()) + 60;
+    tab_Control = place(new QTabBar, this, QStringLiteral("tab_Control"), 120, top, 10500, 420);
+    for (const QString& c : kTabCaptions)
+        tab_Control->addTab(c);
+    tab_Control->setFocusPolicy(Qt::StrongFocus);
+    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 10740, top, 2700, 420);
+    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 13500, top, 1740, 420);
+    QFont head = entry;
+    head.setPointSize(12);
+    head.setBold(true);
+    lbl_KanjiNM->setFont(head);
+
+    const int frameTop = top + 450, frameHeight = kHeight - frameTop - 60;
+    auto frame = [&](const QString& name) {
+        auto* f = place(new QFrame, this, name, 120, frameTop, 15120, frameHeight);
+        f->setFrameShape(QFrame::StyledPanel);
+        return f;
+    };
+    fra_Base = frame(QStringLiteral("fra_Base"));
+    fra_Free = frame(QStringLiteral("fra_Free"));
+    fra_Free2 = frame(QStringLiteral("fra_Free2"));
+    fra_Syokan = frame(QStringLiteral("fra_Syokan"));
+    // A page shown read-only (reference, deletion) stays readable: its
+    // texts keep a dark colour.
+    for (QFrame* f : {fra_Base, fra_Free, fra_Free2, fra_Syokan}) {
+        QPalette p = f->palette();
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+            p.setColor(QPalette::Disabled, role, QColor(0x20, 0x20, 0x20));
+        f->setPalette(p);
+    }
+    buildBase(fra_Base);
+    buildFree(fra_Free);
+    txt_Syokan = place(new QPlainTextEdit, fra_Syokan, QStringLiteral("txt_Syokan"), 120, 120, 14820, frameHeight - 240);
+    txt_Syokan->installEventFilter(this);
+
+    QList<QWidget*> order{txt_CustomNO, txt_KaruteNo, txt_KanaNM, txt_KanjiNM, cmb_Sex, txt_Birthday};
+    for (auto* t : txt_Tel)
+        order << t;
+    order << cmb_ContactKBN << txt_ContactRemarks << txt_Email << txt_ZipCD;
+    for (auto* a : txt_Address)
+        order << a;
+    order << ocx_TikuCD << cmb_FamilyKBN << ocx_FamilyCD << ocx_VisitDate[0] << ocx_VisitDate[1] << cmb_DM
+          << txt_License;
+    for (auto* c : chk_Buy)
+        order << c;
+    order << txt_Remarks;
+    for (auto* f : txt_Free)
+        order << f;
+    order << txt_Syokan;
+    setEntryOrder(order);
+
+    on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
+    tab_Control->installEventFilter(this);
+    showTab(0);
+}
+
+void CustEntryF1::buildBase(QFrame* f)
+{
+    fra_CustomNO = place(new QFrame, f, QStringLiteral("fra_CustomNO"), kFieldL, row(0), 2400, kRowHeight);
+    caption(f, QStringLiteral("lbl_Base_1"), QStringLiteral("顧客番号"), kCapL, row(0), kCapWidth);
+    txt_CustomNO = edit(fra_CustomNO, QStringLiteral("txt_CustomNO"), 0, 0, 2400, 12);
+    caption(f, QStringLiteral("lbl_Base_2"), QStringLiteral("カルテNo"), kCapR, row(0), kCapWidth);
+    txt_KaruteNo = edit(f, QStringLiteral("txt_KaruteNo"), kFieldR, row(0), 2400, 20);
+    lbl_InputSyokan = place(new QLabel(QStringLiteral("所感があります")), f, QStringLiteral("lbl_InputSyokan"), 12000,
+                            row(0), 2900, kRowHeight);
+    lbl_InputSyokan->setStyleSheet(QStringLiteral("color: #c00000;"));
+    lbl_InputSyokan->setVisible(false);
+
+    caption(f, QStringLiteral("lbl_Base_3"), QStringLiteral("フリガナ"), kCapL, row(1), kCapWidth);
+    txt_KanaNM = edit(f, QStringLiteral("txt_KanaNM"), kFieldL, row(1), 5400, 60);
+    caption(f, QStringLiteral("lbl_Base_4"), QStringLiteral("性別"), kCapR, row(1), kCapWidth);
+    cmb_Sex = place(new QComboBox, f, QStringLiteral("cmb_Sex"), kFieldR, row(1), 1500, kRowHeight);
+    cmb_Sex->addItem(QStringLiteral("男"), 1);
+    cmb_Sex->addItem(QStringLiteral("女"), 2);
+    cmb_Sex->setCurrentIndex(-1);
+    cmb_Sex->installEventFilter(this);
+
+    caption(f, QStringLiteral("lbl_Base_5"), QStringLiteral("氏名"), kCapL, row(2), kCapWidth);
+    txt_KanjiNM = edit(f, QStringLiteral("txt_KanjiNM"), kFieldL, row(2), 5400, 30);
+    caption(f, QStringLiteral("lbl_Base_6"), QStringLiteral("生年月日"), kCapR, row(2), kCapWidth);
+    txt_Birthday = place(new InputFieldCtl::InputFieldU4, f, QStringLiteral("txt_Birthday"), kFieldR, row(2), 4600,
+                         kRowHeight);
+    txt_Birthday->setMask(QStringLiteral("##/##/##"));
+    txt_Birthday->setMaskFormatDisp(true);
+    txt_Birthday->setEmptyChk(false);
+    txt_Birthday->setEnterSendTabKey(0);
+    txt_Birthday->setEnterErrCheck(false);
+    txt_Birthday->setGengo_Width(900);
+    txt_Birthday->setDate_Width(1300);
+    txt_Birthday->setDate_Height(kRowHeight);
+    txt_Birthday->setAge_Width(600);
+    txt_Birthday->setAge_Top(0);
+    txt_Birthday->setAge_Height(kRowHeight);
+    txt_Birthday->setAge_Left(2700);
+    txt_Birthday->setAge_Visible(false);
+
+    static const char* telCaptions[3] = {"自宅TEL", "携帯TEL", "連絡先TEL"};
+    const int telRows[3] = {3, 3, 4};
+    const int telLeft[3] = {kFieldL, kFieldR, kFieldL};
+    const int telCapLeft[3] = {kCapL, kCapR, kCapL};
+    for (int i = 0; i < 3; ++i) {
+        caption(f, QStringLiteral("lbl_Tel_%1").arg(i + 1), QString::fromUtf8(telCaptions[i]), telCapLeft[i],
+                row(telRows[i]), kCapWidth);
+        txt_Tel[i] = edit(f, QStringLiteral("txt_Tel_%1").arg(i + 1), telLeft[i], row(telRows[i]), 2800, 20);
+        txt_Tel[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
+    }
+    lbl_Base[7] = caption(f, QStringLiteral("lbl_Base_7"), QStringLiteral("連絡区分"), kCapR, row(4), kCapWidth);
+    cmb_ContactKBN = place(new QComboBox, f, QStringLiteral("cmb_ContactKBN"), kFieldR, row(4), 2400, kRowHeight);
+    cmb_ContactKBN->installEventFilter(this);
+    lbl_Base[8] = caption(f, QStringLiteral("lbl_Base_8"), QStringLiteral("連絡備考"), kCapR, row(5), kCapWidth);
+    txt_ContactRemarks = edit(f, QStringLiteral("txt_ContactRemarks"), kFieldR, row(5), 5700, 40);
+
+    caption(f, QStringLiteral("lbl_Base_9"), QStringLiteral("E-mail"), kCapL, row(5), kCapWidth);
+    txt_Email = edit(f, QStringLiteral("txt_Email"), kFieldL, row(5), 6000, 80);
+    txt_Email->setAttribute(Qt::WA_InputMethodEnabled, false);
+
+    caption(f, QStringLiteral("lbl_Base_10"), QStringLiteral("郵便番号"), kCapL, row(6), kCapWidth);
+    txt_ZipCD = edit(f, QStringLiteral("txt_ZipCD"), kFieldL, row(6), 1500, 0);
+    txt_ZipCD->setInputMask(QStringLiteral("999-9999;_"));
+    txt_ZipCD->setAttribute(Qt::WA_InputMethodEnabled, false);
+    caption(f, QStringLiteral("lbl_Base_11"), QStringLiteral("地区"), kCapR, row(6), kCapWidth);
+    ocx_TikuCD = edit(f, QStringLiteral("ocx_TikuCD"), kFieldR, row(6), 900, 4);
+    ocx_TikuCD->setAttribute(Qt::WA_InputMethodEnabled, false);
+    lbl_TikuNM = place(new QLabel, f, QStringLiteral("lbl_TikuNM"), kFieldR + 960, row(6), 4700, kRowHeight);
+    static const char* addressCaptions[3] = {"住所1", "住所2", "方書"};
+    for (int i = 0; i < 3; ++i) {
+        caption(f, QStringLiteral("lbl_Address_%1").arg(i + 1), QString::fromUtf8(addressCaptions[i]), kCapL,
+                row(7 + i), kCapWidth);
+        // Lines of 80 bytes: 40 characters of full width.
+        txt_Address[i] = edit(f, QStringLiteral("txt_Address_%1").arg(i + 1), kFieldL, row(7 + i), 13380, 40);
+    }
+
+    caption(f, QStringLiteral("lbl_Base_12"), QStringLiteral("家族区分"), kCapL, row(10), kCapWidth);
+    cmb_FamilyKBN = place(new QComboBox, f, QStringLiteral("cmb_FamilyKBN"), kFieldL, row(10), 1500, kRowHeight);
+    cmb_FamilyKBN->addItem(QStringLiteral("代表者"));
+    cmb_FamilyKBN->addItem(QStringLiteral("家　族"));
+    cmb_FamilyKBN->installEventFilter(this);
+    on(cmb_FamilyKBN, &QComboBox::activated, QStringLiteral("cmb_FamilyKBN_Click"),
+       [this](int index) { prs_FamilyKbnClick(index); });
+    lbl_Base[17] = caption(f, QStringLiteral("lbl_Base_17"), QStringLiteral("続柄"), kCapR, row(10), kCapWidth);
+    ocx_FamilyCD = edit(f, QStringLiteral("ocx_FamilyCD"), kFieldR, row(10), 900, 4);
+    lbl_FamilyCD = place(new QLabel, f, QStringLiteral("lbl_FamilyCD"), kFieldR + 960, row(10), 4700, kRowHeight);
+
+    caption(f, QStringLiteral("lbl_Base_13"), QStringLiteral("初回来店"), kCapL, row(11), kCapWidth);
+    caption(f, QStringLiteral("lbl_Base_14"), QStringLiteral("最終来店"), 3300, row(11), kCapWidth);
+    for (int i = 0; i < 2; ++i) {
+        auto* d = place(new InputFieldCtl::InputFieldU3, f, QStringLiteral("ocx_VisitDate_%1").arg(i + 1),
+                        i == 0 ? kFieldL : 4680, row(11), 1680, kRowHeight);
+        d->setEnterSendTabKey(0);
+        d->setMaxLength(10);
+        ocx_VisitDate[i] = d;
+        on(d, &InputFieldCtl::FieldBase::KeyDown, QStringLiteral("ocx_VisitDate_KeyDown"),
+           [this, d](int& keyCode, int&) {
+               if (keyCode != 13)
+                   return;
+               keyCode = 0;
+               if (d->Text().trimmed().isEmpty() || d->DateCHK(d->Text())) {
+                   nextControl();
+                   return;
+               }
+               msg(QStringLiteral("11009"));
+               d->TextHanten();
+           });
+    }
+    caption(f, QStringLiteral("lbl_Base_15"), QStringLiteral("ＤＭ"), kCapR, row(11), kCapWidth);
+    cmb_DM = place(new QComboBox, f, QStringLiteral("cmb_DM"), kFieldR, row(11), 1500, kRowHeight);
+    cmb_DM->addItem(QStringLiteral("送付"), 0);
+    cmb_DM->addItem(QStringLiteral("不要"), 1);
+    cmb_DM->installEventFilter(this);
+
+    place(new QLabel(QStringLiteral("免許更新")), f, QStringLiteral("lbl_License"), kCapL, row(12), kCapWidth,
+          kRowHeight)
+        ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txt_License = edit(f, QStringLiteral("txt_License"), kFieldL, row(12), 900, 4);
+    place(new QLabel(QStringLiteral("年")), f, QStringLiteral("lbl_LicenseNen"), kFieldL + 960, row(12), 400,
+          kRowHeight);
+
+    caption(f, QStringLiteral("lbl_Base_16"), QStringLiteral("購入"), kCapL, row(13), kCapWidth);
+    for (int i = 0; i < 16; ++i) {
+        const int left = kFieldL + (i % 8) * 1680, top = row(13 + i / 8);
+        chk_Buy[i] = place(new QCheckBox, f, QStringLiteral("chk_Buy_%1").arg(i + 1), left, top, 300, kRowHeight);
+        chk_Buy[i]->installEventFilter(this);
+        lbl_Buy[i] = place(new QLabel, f, QStringLiteral("lbl_Buy_%1").arg(i + 1), left + 300, top, 1360, kRowHeight);
+    }
+    caption(f, QStringLiteral("lbl_Base_18"), QStringLiteral("備考"), kCapL, row(15), kCapWidth);
+    txt_Remarks = edit(f, QStringLiteral("txt_Remarks"), kFieldL, row(15), 13380, 100);
+
+    on(txt_Birthday, &InputFieldCtl::InputFieldU4::DateKeyDown, QStringLiteral("txt_Birthday_DateKeyDown"),
+       [this](int& keyCode, int&) {
+           if (keyCode == 33 || keyCode == 34) {
+               keyCode = 0;
+               if (!prf_InputCheck())
+                   tab_Control->setFocus(Qt::OtherFocusReason);
+           } else if (keyCode == 13) {
+               keyCode = 0;
+               birthdayEnter();
+           }
+       });
+}
+
+void CustEntryF1::buildFree(QFrame* f)
+{
+    for (int i = 0; i < 16; ++i) {
+        const int left = i < 8 ? 120 : 7680, top = row(i % 8);
+        lbl_Free[i] = place(new QLabel, f, QStringLiteral("lbl_Free_%1").arg(i + 1), left, top, 2400, kRowHeight);
+        lbl_Free[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        txt_Free[i] = edit(f, QStringLiteral("txt_Free_%1").arg(i + 1), left + 2460, top, 2000, 13);
+        txt_Free[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
+        lbl_FreeNM[i] = place(new QLabel, f, QStringLiteral("lbl_FreeNM_%1").arg(i + 1), left + 4520, top, 2400,
+                              kRowHeight);
+    }
+}
+
+// ---- start-up ----------------------------------------------------------------
+
+
+bool CustEntryF1::Load()
+{
+    m_unloaded = false;
+    prbo_Loading = true;
+    pulg_ReturnValue = 0;
+    m.pubo_SlipLinked = false;
+    m.pubo_KanaCheck = false;
+    m_history.reset();
+    m_familyKey.clear();
+    designKeys();
+    prst_Key9Caption.clear();
+    tab_Control->setEnabled(true);
+    for (int t = 0; t < 7; ++t)
+        tab_Control->setTabVisible(t, true);
+    // The multiple-choice free items have no page yet.
+    tab_Control->setTabVisible(2, false);
+    for (QFrame* f : {fra_Base, fra_Free, fra_Free2, fra_Syokan})
+        f->setEnabled(true);
+    fra_CustomNO->setEnabled(false);
+    if (!m_postal)
+        m_postal = std::make_unique<OlivineC1>();
+    bool ok = true;
+    guard(QStringLiteral("Form_Load"), [&] {
+        // Tab titles of the definitions, else the built-in ones.
+        pust_TabTitle = kTabCaptions;
+        if (m_define->GetDETAIL_All(59) == 0)
+            for (int i = 1; i <= 7 && i <= m_define->DetailCount(); ++i) {
+                const int no = m_define->DetailNumber(i).toInt();
+                if (no >= 1 && no <= 7)
+                    pust_TabTitle[no - 1] = m_define->DetailName(i).toString().trimmed();
+            }
+        Outside::MasterLibC2 stores;
+        QString store = m.pust_StoreCD;
+        m.pust_StoreName = stores.GetMSTORE(store) == 0 ? stores.STORE_NM() : QString();
+        if (m_unique->InitCheck() == 0 && m_unique->SetStore(m.pust_StoreCD) != 0) {
+            msg(QStringLiteral("21036"));
+            pulg_ReturnValue = -1;
+            ok = false;
+            return;
+        }
+        auto& c = *m.puob_CustStore;
+        switch (m.pulg_SyoriKBN) {
+        case kbn_Sinki:
+            c.setSTORE_CD(m.pust_StoreCD);
+            if (m.puob_SysParm->ManageCustNo() == 2)
+                fra_CustomNO->setEnabled(true);
+            break;
+        case kbn_Sairai:
+            if (m.puob_SysParm->ManageCustNo() == 2)
+                fra_CustomNO->setEnabled(true);
+            break;
+        case kbn_Sansyo:
+            for (QFrame* fr : {fra_Base, fra_Free, fra_Free2, fra_Syokan})
+                fr->setEnabled(false);
+            tab_Control->setTabVisible(3, c.GLASS()->Count() > 0);
+            tab_Control->setTabVisible(4, c.CONTACT()->Count() > 0);
+            tab_Control->setTabVisible(5, c.URIAGE_OTHER()->Count() > 0);
+            tab_Control->setTabVisible(6, !c.SYOKAN().isEmpty());
+            break;
+        case kbn_Delete:
+            // The customer to be deleted is shown as it stands.
+            fra_Base->setEnabled(false);
+            for (int t = 1; t < 7; ++t)
+                tab_Control->setTabVisible(t, false);
+            tab_Control->setEnabled(false);
+            break;
+        default:
+            break;
+        }
+        if (m.pulg_SyoriKBN >= 0 && m.pulg_SyoriKBN <= 3)
+            m.pust_FormTitle = kTitle + kModeCaptions[std::size_t(m.pulg_SyoriKBN)];
+        keyBar()->setGyoumu(m.pust_FormTitle);
+        keyBar()->setTenpoName(m.pust_StoreName);
+        txt_CustomNO->setStyleSheet(fra_CustomNO->isEnabled() ? QStringLiteral("color: #000000; background: #E0E0E0;")
+                                                              : QStringLiteral("color: rgb(52,102,153);"));
+        prs_SetTabTitle();
+        prf_SetContactKBN();
+        prf_SetBuyTitle();
+        prf_SetFreeTitle();
+        prs_SetDisplayBase();
+        prs_SetDisplayFree1();
+        prs_SetDisplaySyokan();
+        lbl_InputSyokan->setVisible(!txt_Syokan->toPlainText().isEmpty());
+        tab_Control->setCurrentIndex(0);
+        showTab(0);
+        prs_ToolbarChange();
+        m_shown = snapshot();
+    });
+    if (!ok || pulg_ReturnValue == -1) {
+        pulg_ReturnValue = -1;
+        ok = false;
+    }
+    prbo_Loading = false;
+    return ok;
+}
+
+void CustEntryF1::showEvent(QShowEvent* event)
+{
+    Platform::Screen::showEvent(event);
+    prs_SetTabFocus();
+}
+
+void CustEntryF1::prs_SetTabFocus()
+{
+    switch (currentTab()) {
+    case 0:
+        if (fra_CustomNO->isEnabled() && txt_CustomNO->text().isEmpty())
+            focusOn(txt_CustomNO);
+        else if (fra_Base->isEnabled())
+            focusOn(txt_KanaNM);
+        break;
+    case 1:
+        for (auto* f : txt_Free)
+            if (f->isVisible() && f->isEnabled()) {
+                focusOn(f);
+                break;
+            }
+        break;
+    case 6:
+        focusOn(txt_Syokan);
+        break;
+    default:
+        break;
+    }
+}
+
+void CustEntryF1::prs_SetTabTitle()
+{
+    for (int t = 0; t < 7; ++t) {
+        tab_Control->setTabText(t, pust_TabTitle[std::size_t(t)]);
+        if (pust_TabTitle[std::size_t(t)].isEmpty())
+            tab_Control->setTabVisible(t, false);
+    }
+    if (!pust_TabTitle[6].isEmpty())
+        lbl_InputSyokan->setText(QStringLiteral("所感があります").replace(QStringLiteral("所感"), pust_TabTitle[6]));
+}
+
+void CustEntryF1::prf_SetContactKBN()
+{
+    if (m_define->GetDETAIL_All(5) != 0)
+        return;
+    cmb_ContactKBN->clear();
+    for (int i = 1; i <= m_define->DetailCount(); ++i)
+        cmb_ContactKBN->addItem(m_define->DetailName(i).toString(), m_define->DetailNumber(i).toInt());
+    cmb_ContactKBN->setCurrentIndex(-1);
+}
+
+void CustEntryF1::prf_SetBuyTitle()
+{
+    for (int i = 0; i < 16; ++i) {
+        lbl_Buy[i]->setText(QString());
+        lbl_Buy[i]->setProperty("Tag", QString());
+    }
+    if (m_define->GetDETAIL_All(11) == 0) {
+        for (int r = 1; r <= 16 && r <= m_define->DetailCount(); ++r) {
+            const int code = m_define->DetailNumber(r).toInt();
+            if (code > 16)
+                break;
+            if (code == 0)
+                continue;
+            lbl_Buy[code - 1]->setText(Common::LeftB(m_define->DetailName(r).toString().trimmed(), 8));
+            lbl_Buy[code - 1]->setProperty("Tag", QString::number(code));
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        const bool titled = !lbl_Buy[i]->property("Tag").toString().isEmpty() && !lbl_Buy[i]->text().isEmpty();
+        lbl_Buy[i]->setEnabled(titled);
+        chk_Buy[i]->setEnabled(titled);
+    }
+}
+
+void CustEntryF1::prf_SetFreeTitle()
+{
+    for (int i = 0; i < 16; ++i) {
+        QString kind;
+        QString title;
+        if (m_define->GetDEFINE(i + 13) == 0 && m_define->H_ITEM_USE() == 1) {
+            const int z = m_define->H_ZOKUSEI();
+            if (z >= 1 && z <= 5)
+                kind = QString::number(z);
+            title = m_define->H_ITEM_NM().trimmed();
+        }
+        // The kind lives in the title's tag: an item without one is hidden
+        // and never copied back.
+        lbl_Free[i]->setProperty("Tag", kind);
+        lbl_Free[i]->setText(title);
+        const bool shown = !kind.isEmpty();
+        lbl_Free[i]->setVisible(shown);
+        txt_Free[i]->setVisible(shown);
+        lbl_FreeNM[i]->setVisible(shown && (kind == QLatin1String("2") || kind == QLatin1String("3")));
+    }
+}
+
+void CustEntryF1::prs_SetDisplayBase()
+{
+    auto& c = *m.puob_CustStore;
+    txt_CustomNO->setText(c.CUSTOMER_NO());
+    txt_KaruteNo->setText(c.KARUTE_NO());
+    txt_KanaNM->setText(c.KANA_NM());
+    txt_KanjiNM->setText(c.KANJI_NM());
+    cmb_Sex->setCurrentIndex(c.SEX() - 1);
+    txt_Birthday->setDateText(c.BIRTHDAY());
+    txt_Birthday->setAge(c.BIRTHDAY().isEmpty() ? QString() : QString::number(c.Age()));
+    prst_CustomNO = c.CUSTOMER_NO();
+    txt_Tel[0]->setText(c.HOME_TEL());
+    txt_Tel[1]->setText(c.PORTABLE_TEL());
+    txt_Tel[2]->setText(c.CONTACT_TEL());
+    for (int i = 0; i < cmb_ContactKBN->count(); ++i)
+        if (cmb_ContactKBN->itemData(i).toInt() == c.CONTACT_KBN()) {
+            cmb_ContactKBN->setCurrentIndex(i);
+            break;
+        }
+    txt_Email->setText(c.E_MAIL());
+    txt_ContactRemarks->setText(c.CONTACT_REMARKS());
+    txt_ZipCD->setText(c.ZIP_CD());
+    for (int i = 0; i < 3; ++i)
+        txt_Address[i]->setText(c.ADDRESS(i + 1));
+    ocx_TikuCD->setText(c.AREA_CD());
+    lbl_TikuNM->setText(Common::IsNumeric(c.AREA_CD()) && m_define->GetDETAIL(33, c.AREA_CD()) == 0
+                            ? m_define->D_DETAIL_NM()
+                            : QString());
+    if (c.FAMILY_KBN() == QLatin1String("2")) {
+        cmb_FamilyKBN->setCurrentIndex(1);
+        const QString cd = c.FAMILY_CD();
+        ocx_FamilyCD->setText(cd == QLatin1String("0") ? QString() : cd);
+        lbl_FamilyCD->setText(Common::IsNumeric(cd) && cd != QLatin1String("0") && m_define->GetDETAIL(8, cd) == 0
+                                  ? m_define->D_DETAIL_NM()
+                                  : QString());
+        lbl_FamilyCD->setVisible(true);
+        ocx_FamilyCD->setVisible(true);
+        lbl_Base[17]->setVisible(true);
+    } else {
+        cmb_FamilyKBN->setCurrentIndex(0);
+        lbl_FamilyCD->setText(QString());
+        lbl_FamilyCD->setVisible(false);
+        ocx_FamilyCD->setVisible(false);
+        lbl_Base[17]->setVisible(false);
+    }
+    cmb_DM->setCurrentIndex(c.DM_SEND_FLG());
+    const bool fresh = m.pulg_SyoriKBN == kbn_Sinki;
+    const QString first = c.FIRST_VISIT_DT(), newest = c.NEWEST_VISIT_DT();
+    ocx_VisitDate[0]->setText(fresh && dateOf(first).isEmpty() ? today() : first);
+    ocx_VisitDate[1]->setText(!dateOf(newest).isEmpty() ? newest : (fresh ? today() : QString()));
+    for (int i = 0; i < 16; ++i)
+        chk_Buy[i]->setCheckState(c.BUY_FLG(i + 1) ? Qt::Checked : Qt::Unchecked);
+    txt_Remarks->setText(c.REMARKS());
+    txt_Birthday->setAge_Visible(!birthdayText().isEmpty());
+    prs_ContactVisible(telKeyCheck(txt_Tel[2]->text()));
+    lbl_KanaNM->setText(txt_KanaNM->text());
+    lbl_KanjiNM->setText(txt_KanjiNM->text().trimmed().isEmpty() ? QString() : txt_KanjiNM->text() + QStringLiteral("  様"));
+}
+
+void CustEntryF1::prs_SetDisplayFree1()
+{
+    auto& c = *m.puob_CustStore;
+    for (int i = 0; i < 16; ++i) {
+        const QString kind = lbl_Free[i]->property("Tag").toString();
+        const QString v = c.FREE(i + 1).trimmed();
+        QString text, name;
+        if (kind == QLatin1String("1")) {
+            text = v.isEmpty() ? QString() : grouped(v);
+        } else if (kind == QLatin1String("2")) {
+            text = QStringLiteral("0");
+            name = grouped(v.isEmpty() ? QStringLiteral("0") : v);
+        } else if (kind == QLatin1String("3")) {
+            if (Common::IsNumeric(v) && v.toDouble() != 0) {
+                text = Common::Format(v, QStringLiteral("0000"));
+                if (m_define->GetDETAIL(i + 13, v) == 0)
+                    name = m_define->D_DETAIL_NM();
+            }
+        } else if (kind == QLatin1String("4")) {
+            if (Common::IsNumeric(v))
+                text = Common::Format(v.toDouble() / 100.0, QStringLiteral("+#0.00;-#0.00;0"));
+        } else if (kind == QLatin1String("5")) {
+            const QDate d = QDate::fromString(v, QStringLiteral("yyyyMMdd"));
+            text = d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+        }
+        txt_Free[i]->setText(text);
+        lbl_FreeNM[i]->setText(name);
+    }
+}
+
+void CustEntryF1::prs_SetDisplaySyokan() { txt_Syokan->setPlainText(m.puob_CustStore->SYOKAN()); }
+
+void CustEntryF1::prs_ContactVisible(bool visible)
+{
+    lbl_Base[7]->setVisible(visible);
+    lbl_Base[8]->setVisible(visible);
+    cmb_ContactKBN->setVisible(visible);
+    txt_ContactRemarks->setVisible(visible);
+}
+
+int CustEntryF1::currentTab() const { return tab_Control->currentIndex(); }
+
+void CustEntryF1::prs_ToolbarChange()
+{
+    Platform::FuncKeyBar* bar = keyBar();
+    const qint32 kind = m.pulg_SyoriKBN;
+    CustEntryC3& parm = *m.puob_SysParm;
+    auto set = [bar](int key, const QString& caption, bool enabled) {
+        bar->setButtonCaption(key, caption);
+        bar->setButtonEnabled(key, enabled);
+    };
+    switch (currentTab()) {
+    case 0: {
+        if (kind < 3) {
+            bar->setButtonCaption(3, QStringLiteral("03 家族"));
+            if (kind != 0)
+                bar->setButtonEnabled(3, true);
+        } else {
+            bar->setButtonCaption(3, QStringLiteral("03 削除"));
+        }
+        bar->setButtonCaption(4, QStringLiteral("04 参照"));
+        bar->setButtonCaption(5, QStringLiteral("05 累計"));
+        bar->setButtonCaption(6, QStringLiteral("06 企画"));
+        bar->setButtonCaption(8, QStringLiteral("08 一覧"));
+        set(9, QString(), false);
+        if (parm.Hochoki() && kind != kbn_Delete) {
+            if (kind == kbn_Sansyo && m.puob_CustStore->HOCHO()->Count() == 0)
+                set(9, QString(), false);
+            else
+                set(9, QStringLiteral("09 補聴器"), true);
+        }
+        if (parm.AddIn())
+            set(10, QStringLiteral("10 ｱﾄﾞｲﾝ"), true);
+        else if (parm.Syoukai())
+            set(10, QStringLiteral("10 紹介者"), true);
+        else
+            set(10, QString(), false);
+        if (kind == kbn_Sansyo) {
+            bar->setButtonEnabled(1, false);
+            bar->setButtonEnabled(4, false);
+            bar->setButtonCaption(12, QStringLiteral("12 終了"));
+        } else if (kind == kbn_Delete) {
+            bar->setButtonEnabled(1, false);
+            bar->setButtonEnabled(4, false);
+            bar->setButtonEnabled(3, true);
+            bar->setButtonEnabled(10, false);
+        }
+        bar->setButtonEnabled(5, true);
+        bar->setButtonEnabled(6, true);
+        bar->setButtonEnabled(8, m.pulg_YobiMoto == emGaitou1run || m.puin_KakusyuShiryo != 0);
+        if (parm.Syoukai())
+            set(7, QStringLiteral("07 家族･紹介"), kind != kbn_Sinki);
+        else
+            set(7, QString(), false);
+        break;
+    }
+    case 1:
+    case 2:
+        for (int k : {3, 5, 6, 8, 9})
+            bar->setButtonCaption(k, QString());
+        bar->setButtonCaption(4, QStringLiteral("04 参照"));
+        if (kind == kbn_Sansyo || kind == kbn_Delete) {
+            bar->setButtonEnabled(1, false);
+            bar->setButtonEnabled(4, false);
+        } else {
+            bar->setButtonEnabled(1, true);
+        }
+        for (int k : {5, 6, 8, 9})
+            bar->setButtonEnabled(k, false);
+        set(10, QString(), false);
+        break;
+    case 6:
+        for (int k : {3, 4, 5, 6, 8, 9})
+            bar->setButtonCaption(k, QString());
+        bar->setButtonEnabled(1, !(kind == kbn_Sansyo || kind == kbn_Delete));
+        for (int k : {5, 6, 8, 9})
+            bar->setButtonEnabled(k, false);
+        set(10, QString(), false);
+        break;
+    default:
+        break;
+    }
+    bar->setButtonEnabled(2, m.pust_PrtBtn == QLatin1String("1"));
+}
+
+// ---- fields -------------------------------------------------------------------
+
+QString CustEntryF1::birthdayText() const
+{
+    if (digitsOf(txt_Birthday->dateBox()->Text()).isEmpty() || !txt_Birthday->CheckDate())
+        return {};
+    const QDate d = txt_Birthday->dt_Date();
+    return d.isValid() && d > QDate(1899, 12, 30) ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+bool CustEntryF1::telKeyCheck(const QString& tel)
+{
+    const QString last = tel.trimmed().right(4);
+    return last.size() == 4 && isDigits(last);
+}
+
+void CustEntryF1::gotFocus(QWidget* field)
+{
+    if (field == txt_ZipCD || field == ocx_TikuCD || field == ocx_FamilyCD ||
+        std::find(txt_Address.begin(), txt_Address.end(), field) != txt_Address.end())
+        enableKey(4, true);
+    for (int i = 0; i < 16; ++i)
+        if (field == txt_Free[i] && lbl_Free[i]->property("Tag").toString() == QLatin1String("3"))
+            enableKey(4, true);
+    if (field == txt_KanaNM)
+        m.pubo_KanaCheck = true;
+    if (field == cmb_FamilyKBN)
+        enableKey(1, false);
+    if (field == ocx_FamilyCD)
+        m_familyCdShown = ocx_FamilyCD->text();
+    const auto buy = std::find(chk_Buy.begin(), chk_Buy.end(), field);
+    if (buy != chk_Buy.end()) {
+        (*buy)->setStyleSheet(QStringLiteral("background: #FFBA75;"));
+        keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
+        if (prst_Key9Caption != QLatin1String("09 一括消去")) {
+            prst_Key9Caption = keyBar()->ButtonCaption(9);
+            prbo_Key9Enabled = keyBar()->ButtonEnabled(9);
+        }
+        keyBar()->setButtonCaption(9, QStringLiteral("09 一括消去"));
+        keyBar()->setButtonEnabled(9, true);
+    }
+    selectAll(field);
+}
+
+void CustEntryF1::lostFocus(QWidget* field)
+{
+    if (field == txt_ZipCD || field == ocx_TikuCD || field == ocx_FamilyCD ||
+        std::find(txt_Address.begin(), txt_Address.end(), field) != txt_Address.end())
+        enableKey(4, false);
+    for (int i = 0; i < 16; ++i)
+        if (field == txt_Free[i] && lbl_Free[i]->property("Tag").toString() == QLatin1String("3"))
+            enableKey(4, false);
+    if (field == cmb_FamilyKBN && m.pulg_SyoriKBN < kbn_Sansyo)
+        enableKey(1, true);
+    if (field == txt_CustomNO && fra_CustomNO->isEnabled() && isDigits(txt_CustomNO->text()))
+        txt_CustomNO->setText(Common::Format(txt_CustomNO->text(), QStringLiteral("000000000000")));
+    if (field == txt_KanaNM && !m_unloaded && isVisible())
+        kanaLostFocus();
+    if (field == txt_KanjiNM)
+        lbl_KanjiNM->setText(txt_KanjiNM->text().trimmed().isEmpty() ? QString()
+                                                                      : txt_KanjiNM->text() + QStringLiteral("  様"));
+    if (field == ocx_TikuCD)
+        tikuLostFocus();
+    if (field == ocx_FamilyCD)
+        familyCdLostFocus();
+    const auto buy = std::find(chk_Buy.begin(), chk_Buy.end(), field);
+    if (buy != chk_Buy.end()) {
+        (*buy)->setStyleSheet(QString());
+        keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+        keyBar()->setButtonCaption(9, prst_Key9Caption);
+        keyBar()->setButtonEnabled(9, prbo_Key9Enabled);
+        prst_Key9Caption.clear();
+    }
+    if (field == txt_Syokan) {
+        QString t = txt_Syokan->toPlainText().trimmed();
+        txt_Syokan->setPlainText(Common::LeftB(t, 8000));
+    }
+}
+
+void CustEntryF1::cleanBlanks()
+{
+    for (int round = 0; round < 31; ++round) {
+        QString kana = txt_KanaNM->text(), kanji = txt_KanjiNM->text();
+        if (!kana.contains(QLatin1String("  ")) && !kanji.contains(QStringLiteral("　　")))
+            break;
+        txt_KanaNM->setText(kana.replace(QStringLiteral("  "), QStringLiteral(" ")));
+        txt_KanjiNM->setText(kanji.replace(QStringLiteral("　　"), QStringLiteral("　")));
+    }
+}
+
+void CustEntryF1::kanaLostFocus()
+{
+    txt_KanaNM->setText(Common::ToNarrow(txt_KanaNM->text()));
+    const QString kana = txt_KanaNM->text();
+    if (Common::LenB(kana) != kana.size()) {
+        msg(QStringLiteral("31009"));
+        focusOn(txt_KanaNM);
+        return;
+    }
+    cleanBlanks();
+    lbl_KanaNM->setText(txt_KanaNM->text());
+    if (m.pulg_SyoriKBN != kbn_Sinki && m.pulg_SyoriKBN != kbn_Sairai)
+        return;
+    if (!m.pubo_KanaCheck)
+        return;
+    if (txt_KanaNM->text().isEmpty()) {
+        msg(QStringLiteral("20033"));
+        focusOn(txt_KanaNM);
+    } else if (!txt_KanaNM->text().contains(QLatin1Char(' '))) {
+        msg(QStringLiteral("21016"));
+        focusOn(txt_KanaNM);
+    }
+}
+
+void CustEntryF1::birthdayEnter()
+{
+    const QString date = birthdayText();
+    if (!date.isEmpty()) {
+        txt_Birthday->setAge_Visible(true);
+        nextControl();
+        return;
+    }
+    if (!txt_Birthday->CheckDate()) {
+        msg(QStringLiteral("21001"), 0, m.pust_FormTitle);
+        txt_Birthday->setAge_Visible(false);
+        return;
+    }
+    txt_Birthday->setAge_Visible(false);
+    nextControl();
+}
+
+void CustEntryF1::telEnter(int index)
+{
+    bool hasKey = false;
+    if (!txt_Tel[std::size_t(index)]->text().isEmpty()) {
+        hasKey = telKeyCheck(txt_Tel[std::size_t(index)]->text());
+        if (!hasKey && index == 0) {
+            msg(QStringLiteral("21002"));
+            return;
+        }
+    }
+    if (index == 2)
+        prs_ContactVisible(hasKey);
+    nextControl();
+}
+
+void CustEntryF1::zipEnter()
+{
+    const QString digits = digitsOf(txt_ZipCD->text());
+    if ((digits.size() == 7 || digits.size() == 3) && txt_Address[0]->text().isEmpty() &&
+        txt_Address[1]->text().isEmpty())
+        guard(QStringLiteral("prs_SerachAddress"), [&] { prs_SerachAddress(digits); });
+    nextControl();
+}
+
+void CustEntryF1::prs_SerachAddress(const QString& zip)
+{
+    if (m_postal->GetAddressName(zip, 1).isEmpty())
+        return;
+    fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
+                {m_postal->Address(1), m_postal->Address(2), m_postal->Address(3)});
+}
+
+// Spreads the three parts over the address lines by their lengths.
+void CustEntryF1::fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts)
+{
+    for (auto* a : txt_Address)
+        a->clear();
+    txt_ZipCD->setText(zip.size() == 7 ? zip.left(3) + QLatin1Char('-') + zip.mid(3) : zip);
+    ocx_TikuCD->setText(area);
+    tikuLostFocus();
+    txt_Address[0]->setText(parts[0]);
+    int line = 0;
+    if (txt_Address[0]->maxLength() >= parts[0].size() + parts[1].size()) {
+        txt_Address[0]->setText(parts[0] + parts[1]);
+    } else {
+        txt_Address[1]->setText(parts[1]);
+        line = 1;
+    }
+    if (txt_Address[std::size_t(line)]->maxLength() >= txt_Address[std::size_t(line)]->text().size() + parts[2].size())
+        txt_Address[std::size_t(line)]->setText(txt_Address[std::size_t(line)]->text() + parts[2]);
+    else
+        txt_Address[std::size_t(line + 1)]->setText(parts[2]);
+}
+
+void CustEntryF1::tikuLostFocus()
+{
+    const QString code = ocx_TikuCD->text().trimmed();
+    if (Common::IsNumeric(code)) {
+        if (m_define->GetDETAIL(33, code) == 0) {
+            lbl_TikuNM->setText(m_define->D_DETAIL_NM());
+        } else {
+            ocx_TikuCD->setText(Common::Format(code, QStringLiteral("0000")));
+            lbl_TikuNM->setText(QString());
+        }
+    } else if (code.isEmpty()) {
+        lbl_TikuNM->setText(QString());
+    }
+}
+
+void CustEntryF1::freeEnter(int index)
+{
+    QLineEdit* f = txt_Free[std::size_t(index)];
+    const QString kind = lbl_Free[std::size_t(index)]->property("Tag").toString();
+    const QString t = ungrouped(f->text());
+    if (kind == QLatin1String("1") && Common::IsNumeric(t)) {
+        f->setText(grouped(t));
+    } else if (kind == QLatin1String("2") && Common::IsNumeric(t)) {
+        const double total = ungrouped(lbl_FreeNM[std::size_t(index)]->text()).toDouble() + t.toDouble();
+        lbl_FreeNM[std::size_t(index)]->setText(grouped(QString::number(qint64(total))));
+        f->setText(QStringLiteral("0"));
+    } else if (kind == QLatin1String("3") && Common::IsNumeric(t)) {
+        f->setText(Common::Format(t, QStringLiteral("0000")));
+        lbl_FreeNM[std::size_t(index)]->setText(m_define->GetDETAIL(index + 13, t) == 0 ? m_define->D_DETAIL_NM()
+                                                                                        : QString());
+    } else if (kind == QLatin1String("5") && !t.isEmpty()) {
+        const QString d = dateOf(t);
+        if (d.isEmpty()) {
+            msg(QStringLiteral("11009"));
+            f->selectAll();
+            return;
+        }
+        f->setText(d);
+    }
+    nextControl();
+}
+
+// Characters a field takes: false refuses the key.
+bool CustEntryF1::filterChar(QWidget* w, const QString& text)
+{
+    if (text.isEmpty() || text.at(0).unicode() < 32)
+        return true;
+    const QChar ch = text.at(0);
+    const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (w == txt_CustomNO)
+        return digit;
+    if (std::find(txt_Tel.begin(), txt_Tel.end(), w) != txt_Tel.end())
+        return digit || ch == QLatin1Char('-');
+    if (w == ocx_TikuCD || w == ocx_FamilyCD)
+        return digit;
+    for (int i = 0; i < 16; ++i) {
+        if (w != txt_Free[std::size_t(i)])
+            continue;
+        const QString kind = lbl_Free[std::size_t(i)]->property("Tag").toString();
+        if (kind == QLatin1String("1") || kind == QLatin1String("3"))
+            return digit;
+        if (kind == QLatin1String("2"))
+            return digit || ch == QLatin1Char('-');
+        if (kind == QLatin1String("4"))
+            return digit || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+        if (kind == QLatin1String("5"))
+            return digit || ch == QLatin1Char('/');
+        return false;
+    }
+    if (w == txt_Address[2] || w == txt_ContactRemarks || w == txt_Remarks) {
+        auto* e = static_cast<QLineEdit*>(w);
+        const QString after = e->text().left(e->cursorPosition()) + text + e->text().mid(e->cursorPosition());
+        return Common::LenB(after) <= e->maxLength() * (w == txt_Address[2] ? 2 : 1);
+    }
+    return true;
+}
+
+// Enter in a field: true when the key is used up here.
+bool CustEntryF1::onEnter(QWidget* w)
+{
+    if (w == txt_CustomNO) {
+        if (isDigits(txt_CustomNO->text()))
+            txt_CustomNO->setText(Common::Format(txt_CustomNO->text(), QStringLiteral("000000000000")));
+        nextControl();
+    } else if (w == txt_KanjiNM) {
+        txt_KanjiNM->setText(Common::ToWide(txt_KanjiNM->text()));
+        nextControl();
+    } else if (w == txt_KanaNM) {
+        if (m.pulg_SyoriKBN == kbn_Sinki && !txt_KanaNM->text().trimmed().isEmpty() && duplicateNameLookUp())
+            return true;
+        const QString kana = txt_KanaNM->text();
+        if (Common::LenB(kana) == kana.size()) {
+            cleanBlanks();
+            nextControl();
+        } else {
+            msg(QStringLiteral("31009"));
+            focusOn(txt_KanaNM);
+        }
+    } else if (w == txt_Tel[0] || w == txt_Tel[1] || w == txt_Tel[2]) {
+        telEnter(int(std::find(txt_Tel.begin(), txt_Tel.end(), w) - txt_Tel.begin()));
+    } else if (w == txt_ZipCD) {
+        zipEnter();
+    } else if (w == txt_Address[0] || w == txt_Address[1]) {
+        auto* e = static_cast<QLineEdit*>(w);
+        e->setText(Common::ToWide(e->text()));
+        nextControl();
+    } else if (w == txt_Syokan) {
+        return false;  // a new line
+    } else {
+        for (int i = 0; i < 16; ++i)
+            if (w == txt_Free[std::size_t(i)]) {
+                freeEnter(i);
+                return true;
+            }
+        nextControl();
+    }
+    return true;
+}
+
+bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return Platform::Screen::eventFilter(watched, event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    bool eaten = false;
+    if (ke->key() == Qt::Key_PageUp || ke->key() == Qt::Key_PageDown) {
+        guard(QStringLiteral("Form_KeyDown"), [&] {
+            eaten = true;
+            if (currentTab() == 0 && w != tab_Control) {
+                if (!prf_InputCheck())
+                    tab_Control->setFocus(Qt::OtherFocusReason);
+            } else {
+                tab_Control->setFocus(Qt::OtherFocusReason);
+            }
+        });
+        return true;
+    }
+    if (w == tab_Control) {
+        if (ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Right) {
+            const int step = ke->key() == Qt::Key_Right ? 1 : -1;
+            for (int t = currentTab() + step; t >= 0 && t < 7; t += step)
+                if (tab_Control->isTabVisible(t) && tab_Control->isEnabled()) {
+                    guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(t); });
+                    break;
+                }
+            return true;
+        }
+        return Platform::Screen::eventFilter(watched, event);
+    }
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+        guard(w->objectName() + QStringLiteral("_KeyPress"), [&] { eaten = onEnter(w); });
+        return eaten;
+    }
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return Platform::Screen::eventFilter(watched, event);
+    guard(w->objectName() + QStringLiteral("_KeyPress"), [&] { eaten = !filterChar(w, ke->text()); });
+    return eaten || Platform::Screen::eventFilter(watched, event);
+}
+
+// ---- family ----------------------------------------------------------------------
+
+void CustEntryF1::showFamilyCode(bool shown)
+{
+    lbl_Base[17]->setVisible(shown);
+    ocx_FamilyCD->setVisible(shown);
+    lbl_FamilyCD->setVisible(shown);
+    if (!shown) {
+        ocx_FamilyCD->clear();
+        lbl_FamilyCD->clear();
+    }
+}
+
+// The kana surname: the kana name up to its first blank.
+QString CustEntryF1::kanaSurname() const { return txt_KanaNM->text().trimmed().section(QLatin1Char(' '), 0, 0); }
+
+// The family kind chosen: a family member needs its representative, a
+// live representative of the same kana surname and phone key, chosen from
+// a list; the choice is kept on the screen and written with the save.
+void CustEntryF1::prs_FamilyKbnClick(int index)
+{
+    if (prbo_Loading)
+        return;
+    auto& c = *m.puob_CustStore;
+    auto back = [this] {
+        cmb_FamilyKBN->setCurrentIndex(0);
+        showFamilyCode(false);
+        m_familyKey.clear();
+        focusOn(cmb_FamilyKBN);
+    };
+    if (index != 1) {
+        showFamilyCode(false);
+        m_familyKey.clear();
+        return;
+    }
+    if (c.FAMILY_KBN() == QLatin1String("2") && !m_familyKey.isEmpty())
+        return;
+    if (m.pulg_SyoriKBN == kbn_Sairai && c.FAMILY_KBN() == QLatin1String("1") && c.FAMILY_CNT() > 0) {
+        msg(QStringLiteral("20027"));
+        back();
+        return;
+    }
+    const QString surname = kanaSurname();
+    if (surname.isEmpty() || !txt_KanaNM->text().contains(QLatin1Char(' '))) {
+        msg(QStringLiteral("21016"));
+        back();
+        return;
+    }
+    QStringList keys, rows;
+    try {
+        const QString own = Common::IsNumeric(c.UNIQUE_KEY()) ? c.UNIQUE_KEY() : QStringLiteral("0");
+        Ado::Recordset rs = m_cn->Query(
+            QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_HOME_TEL FROM CBASE "
+                           "WHERE CUBS_DATA_FLG <> 2 AND CUBS_FAMILY_KBN = 1 AND CUBS_KANA_MEI LIKE ") +
+            Ado::Sql::Text(surname + QStringLiteral(" %")) + QStringLiteral(" AND CUBS_TELKEY = ") +
+            Ado::Sql::Text(txt_Tel[0]->text().trimmed().right(4)) + QStringLiteral(" AND CUBS_UNIQUE_KEY <> ") +
+            Ado::Sql::Key(own) + QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            keys << rs.Fields(0).Text();
+            rows << rs.Fields(1).Text() + QStringLiteral("  ") + rs.Fields(2).Text() + QStringLiteral("  ") +
+                        rs.Fields(3).Text();
+        }
+    } catch (const Platform::ComError& e) {
+        // The representatives could not be read: the customer stays as he
+        // was, and the clerk is told.
+        Runtime::ReportDbError(QStringLiteral("11001"),
+                               Runtime::DbErrorSource(objectName(), QStringLiteral("cmb_FamilyKBN_Click")),
+                               m_cn->errors(), e, 0, m.puob_Message);
+        back();
+        return;
+    }
+    if (rows.isEmpty()) {
+        msg(QStringLiteral("11003"));
+        back();
+        return;
+    }
+    const int pick = Outside::PickFromList(QStringLiteral("家族の代表者"), rows);
+    if (pick < 0 || pick >= keys.size()) {
+        back();
+        return;
+    }
+    m_familyKey = keys.at(pick);
+    showFamilyCode(true);
+    nextControl();
+}
+
+// The relation code: its name from the code list; a code list that cannot
+// be read is reported and the code shown before comes back.
+void CustEntryF1::familyCdLostFocus()
+{
+    const QString code = ocx_FamilyCD->text().trimmed();
+    if (code.isEmpty()) {
+        lbl_FamilyCD->clear();
+        return;
+    }
+    const int found = Common::IsNumeric(code) ? m_define->GetDETAIL(8, code) : 1;
+    if (found < 0) {
+        msg(QStringLiteral("11001"));
+        ocx_FamilyCD->setText(m_familyCdShown);
+        return;
+    }
+    lbl_FamilyCD->setText(found == 0 ? m_define->D_DETAIL_NM() : QString());
+}
+
+// The checks of a family member against its representative before a save:
+// true when the save may go on.
+bool CustEntryF1::familyMemberCheck()
+{
+    auto box = [this](const QStringList& lines) {
+        Platform::MessageService::Current().MsgBox(lines.join(QLatin1Char('\r')), 0, kTitle);
+    };
+    const QString area = ocx_TikuCD->text().trimmed();
+    if (area.isEmpty()) {
+        box({QStringLiteral("地区が入力されておりません。地区が未入力の場合は、家族として登録ができません。")});
+        return false;
+    }
+    auto& c = *m.puob_CustStore;
+    const QString key = !m_familyKey.isEmpty() ? m_familyKey : c.FAMILY_KEY();
+    const QString tel4 = txt_Tel[0]->text().trimmed().right(4);
+    const QString kanaSei = kanaSurname();
+    const QString kanjiSei = txt_KanjiNM->text().trimmed().section(QStringLiteral("　"), 0, 0);
+    Ado::Recordset rs = m_cn->Query(QStringLiteral("select * from CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                                    Ado::Sql::Key(Common::IsNumeric(key) ? key : QStringLiteral("0")));
+    if (rs.Eof()) {
+        box({QStringLiteral("代表者が存在しません。再度代表者を確認の上、入力をお願いします。"),
+             QStringLiteral("顧客カナ苗字＝") + kanaSei, QStringLiteral("顧客地区コード　＝") + area,
+             QStringLiteral("顧客電話番号下４桁　＝") + tel4});
+        return false;
+    }
+    const QString repKanji = rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text().trimmed().section(QStringLiteral("　"), 0, 0);
+    const QString repKana = rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text().trimmed().section(QLatin1Char(' '), 0, 0);
+    const qint64 repArea = rs.Fields(QStringLiteral("CUBS_AREA_CD")).Text().toLongLong();
+    const QString repTel = rs.Fields(QStringLiteral("CUBS_TELKEY")).Text();
+    const qint64 ownArea = area.toLongLong();
+    if (repKanji != kanjiSei || repArea != ownArea || repTel != tel4 || repKana != kanaSei) {
+        box({QStringLiteral("代表者とキーが一致しません。再度代表者を確認の上、入力をお願いします。"),
+             QStringLiteral("代表者苗字  ＝") + repKanji, QStringLiteral("顧客苗字　　＝") + kanjiSei,
+             QStringLiteral("代表者カナ苗字  ＝") + repKana, QStringLiteral("顧客カナ苗字　　＝") + kanaSei,
+             QStringLiteral("代表者地区コード＝") + QString::number(repArea),
+             QStringLiteral("顧客地区コード　＝") + QString::number(ownArea),
+             QStringLiteral("代表者電話番号下４桁＝") + repTel, QStringLiteral("顧客電話番号下４桁　＝") + tel4});
+        return false;
+    }
+    return true;
+}
+
+// ---- check and copy ------------------------------------------------------------
+
+bool CustEntryF1::prf_InputCheck()
+{
+    if (m.puob_SysParm->ManageCustNo() == 3 && birthdayText().isEmpty()) {
+        msg(QStringLiteral("20031"));
+        focusOn(txt_Birthday);
+        return true;
+    }
+    if (birthdayText().isEmpty() && !txt_Birthday->CheckDate()) {
+        msg(QStringLiteral("21001"));
+        focusOn(txt_Birthday);
+        return true;
+    }
+    const QString no = txt_CustomNO->text();
+    if (isDigits(no) && no.size() < 13)
+        txt_CustomNO->setText(Common::Format(no, QStringLiteral("000000000000")));
+    m.pubo_KanaCheck = false;
+    if (txt_KanaNM->text().isEmpty()) {
+        msg(QStringLiteral("20033"));
+        focusOn(txt_KanaNM);
+        return true;
+    }
+    if (!txt_KanaNM->text().contains(QLatin1Char(' '))) {
+        msg(QStringLiteral("21016"));
+        focusOn(txt_KanaNM);
+        return true;
+    }
+    QString kana = txt_KanaNM->text();
+    while (kana.contains(QLatin1String("  ")))
+        kana.replace(QStringLiteral("  "), QStringLiteral(" "));
+    txt_KanaNM->setText(kana);
+    if (!txt_Tel[0]->text().isEmpty() && !telKeyCheck(txt_Tel[0]->text())) {
+        msg(QStringLiteral("21002"));
+        focusOn(txt_Tel[0]);
+        return true;
+    }
+    tikuLostFocus();
+    return false;
+}
+
+void CustEntryF1::prs_SetDataBase()
+{
+    auto& c = *m.puob_CustStore;
+    c.setCUSTOMER_NO(txt_CustomNO->text());
+    c.setKARUTE_NO(txt_KaruteNo->text());
+    c.setKANJI_NM(txt_KanjiNM->text());
+    c.setKANA_NM(txt_KanaNM->text());
+    c.setSEX(cmb_Sex->currentIndex() >= 0 ? cmb_Sex->currentData().toInt() : 0);
+    c.setBIRTHDAY(birthdayText());
+    c.setHOME_TEL(txt_Tel[0]->text());
+    c.setPORTABLE_TEL(txt_Tel[1]->text());
+    c.setCONTACT_TEL(txt_Tel[2]->text());
+    c.setE_MAIL(txt_Email->text());
+    for (int i = 0; i < 3; ++i)
+        c.setADDRESS(i + 1, txt_Address[std::size_t(i)]->text());
+    c.setAREA_CD(ocx_TikuCD->text().trimmed());
+    if (cmb_ContactKBN->currentIndex() >= 0)
+        c.setCONTACT_KBN(cmb_ContactKBN->currentData().toInt());
+    c.setCONTACT_REMARKS(txt_ContactRemarks->text());
+    c.setZIP_CD(digitsOf(txt_ZipCD->text()));
+    if (cmb_DM->currentIndex() >= 0)
+        c.setDM_SEND_FLG(cmb_DM->currentData().toInt());
+    c.setFIRST_VISIT_DT(ocx_VisitDate[0]->Text());
+    c.setNEWEST_VISIT_DT(ocx_VisitDate[1]->Text());
+    if (cmb_FamilyKBN->currentIndex() == 1) {
+        c.setFAMILY_KBN(QStringLiteral("2"));
+        c.setFAMILY_CD(ocx_FamilyCD->text().trimmed());
+        if (!m_familyKey.isEmpty() && m_familyKey != QLatin1String("0"))
+            c.setFAMILY_KEY(m_familyKey);
+    } else {
+        c.setFAMILY_KBN(QStringLiteral("1"));
+        c.setFAMILY_CD(QString());
+        c.setFAMILY_KEY(c.UNIQUE_KEY());
+    }
+    for (int i = 0; i < 16; ++i) {
+        const Qt::CheckState s = chk_Buy[std::size_t(i)]->checkState();
+        if (s != Qt::PartiallyChecked)
+            c.setBUY_FLG(i + 1, s == Qt::Checked);
+    }
+    c.setREMARKS(txt_Remarks->text());
+}
+
+void CustEntryF1::prs_SetDataFree1()
+{
+    auto& c = *m.puob_CustStore;
+    for (int i = 0; i < 16; ++i) {
+        const QString kind = lbl_Free[std::size_t(i)]->property("Tag").toString();
+        const QString t = ungrouped(txt_Free[std::size_t(i)]->text());
+        // An item whose kind is unknown (no definition, or the definitions
+        // could not be read) is not on the screen: its value stays.
+        if (kind == QLatin1String("1"))
+            c.setFREE(i + 1, t);
+        else if (kind == QLatin1String("2"))
+            c.setFREE(i + 1, ungrouped(lbl_FreeNM[std::size_t(i)]->text()));
+        else if (kind == QLatin1String("3"))
+            c.setFREE(i + 1, Common::IsNumeric(t) ? t : QString());
+        else if (kind == QLatin1String("4"))
+            c.setFREE(i + 1, Common::IsNumeric(t) ? QString::number(qRound64(t.toDouble() * 100)) : QString());
+        else if (kind == QLatin1String("5")) {
+            const QString d = dateOf(t);
+            c.setFREE(i + 1, d.isEmpty() ? QString() : QString(d).remove(QLatin1Char('/')));
+        }
+    }
+}
+
+void CustEntryF1::prs_SetDataSyokan() { m.puob_CustStore->setSYOKAN(txt_Syokan->toPlainText()); }
+
+QStringList CustEntryF1::snapshot() const
+{
+    QStringList s;
+    for (QWidget* w : fra_Base->findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            s << e->text();
+        else if (auto* cb = qobject_cast<QComboBox*>(w))
+            s << QString::number(cb->currentIndex());
+        else if (auto* ch = qobject_cast<QCheckBox*>(w))
+            s << QString::number(ch->checkState());
+    }
+    for (auto* f : txt_Free)
+        s << f->text();
+    s << txt_Syokan->toPlainText();
+    return s;
+}
+
+bool CustEntryF1::prf_ChangeCheck() const
+{
+    return (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && snapshot() != m_shown;
+}
+
+// ---- tabs and the history screens -------------------------------------------------
+
+void CustEntryF1::showTab(int tab)
+{
+    fra_Base->setVisible(tab == 0);
+    fra_Free->setVisible(tab == 1);
+    fra_Free2->setVisible(tab == 2);
+    fra_Syokan->setVisible(tab == 6);
+}
+
+void CustEntryF1::tabClicked(int tab)
+{
+    if (tab < 0 || tab == currentTab() || !tab_Control->isTabVisible(tab))
+        return;
+    const int from = currentTab();
+    if (from == 0 && m.pulg_SyoriKBN < kbn_Sansyo && prf_InputCheck()) {
+        tab_Control->setCurrentIndex(0);
+        return;
+    }
+    if (tab >= 3 && tab <= 5) {
+        tab_Control->setCurrentIndex(from);
+        openHistory(tab);
+        return;
+    }
+    tab_Control->setCurrentIndex(tab);
+    showTab(tab);
+    prs_ToolbarChange();
+    lbl_InputSyokan->setVisible(tab == 0 && !txt_Syokan->toPlainText().isEmpty());
+    prs_SetTabFocus();
+}
+
+void CustEntryF1::openHistory(int tab)
+{
+    if (m.pulg_SyoriKBN < kbn_Sansyo) {
+        prs_SetDataBase();
+        prs_SetDataFree1();
+        prs_SetDataSyokan();
+    }
+    if (!m_historyMaker)
+        return;
+    m_history = m_historyMaker(tab, m);
+    if (!m_history)
+        return;
+    connect(m_history.get(), &HistoryScreen::Unload, this,
+            [this] { guard(QStringLiteral("prfm_History_Unload"), [&] { historyClosed(); }); }, Qt::QueuedConnection);
+    hide();
+    m_history->Show(this);
+}
+
+void CustEntryF1::historyClosed()
+{
+    if (!m_history)
+        return;
+    const qint16 r = m_history->FormReturnValue();
+    m_history.release()->deleteLater();
+    show();
+    activateWindow();
+    if (r == 10) {
+        enableKey(1, false);
+        m.pubo_StartFlg = true;
+        prs_Update();
+        return;
+    }
+    const int tab = r >= 0 && r <= 6 ? r : 0;
+    if (tab >= 3 && tab <= 5) {
+        openHistory(tab);
+        return;
+    }
+    tab_Control->setCurrentIndex(tab);
+    showTab(tab);
+    prs_ToolbarChange();
+    prs_SetTabFocus();
+}
+
+// ---- keys ----------------------------------------------------------------------------
+
+void CustEntryF1::keyClick(int key)
+{
+    prbo_Loading = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{prbo_Loading};
+    Platform::FuncKeyBar* bar = keyBar();
+    switch (key) {
+    case 1: {
+        enableKey(1, false);
+        if (prf_InputCheck()) {
+            enableKey(1, true);
+            return;
+        }
+        const QString kana = txt_KanaNM->text();
+        if (Common::LenB(kana) != kana.size()) {
+            msg(QStringLiteral("31009"));
+            txt_KanaNM->selectAll();
+            focusOn(txt_KanaNM);
+            enableKey(1, true);
+            return;
+        }
+        for (int round = 0; round < 31 && txt_KanaNM->text().contains(QLatin1String("  ")); ++round) {
+            txt_KanaNM->setText(txt_KanaNM->text().replace(QStringLiteral("  "), QStringLiteral(" ")));
+            txt_KanjiNM->setText(txt_KanjiNM->text().replace(QStringLiteral("　　"), QStringLiteral("　")));
+        }
+        m.pubo_StartFlg = true;
+        prs_Update();
+        break;
+    }
+    case 2:
+        if (bar->ButtonCaption(2) == QLatin1String("02 以下略"))
+            focusOn(txt_Remarks);
+        break;
+    case 3:
+        if (m.pulg_SyoriKBN == kbn_Delete) {
+            if (m.puob_SysParm->Syoukai()) {
+                const qint32 referred = prf_ReferredCheck();
+                if (referred == 1) {
+                    msg(QStringLiteral("20084"));
+                    return;
+                }
+                if (referred != 0) {
+                    // Whether others name this customer as referrer is
+                    // unknown: nothing is deleted.
+                    msg(QStringLiteral("20085"));
+                    return;
+                }
+            }
+            if (msg(QStringLiteral("22001"), 260) == SysCommon::vbYes)
+                prs_Delete();
+        }
+        break;
+    case 4: {
+        QWidget* active = activeControl();
+        if (active == txt_ZipCD || std::find(txt_Address.begin(), txt_Address.end(), active) != txt_Address.end()) {
+            if (prf_SansyoAddress() == 0)
+                nextControl();
+        } else if (active == ocx_FamilyCD || active == ocx_TikuCD) {
+            // The code list of the field: relations (8) or areas (33).
+            if (m_define->GetDETAIL_List(active == ocx_FamilyCD ? 8 : 33) == 0) {
+                static_cast<QLineEdit*>(active)->setText(m_define->D_DETAIL_NO());
+                (active == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
+                nextControl();
+            }
+        } else {
+            prs_Sansyo();
+        }
+        break;
+    }
+    case 8:
+        m.pubo_StartFlg = false;
+        prs_List();
+        break;
+    case 9:
+        if (bar->ButtonCaption(9) == QLatin1String("09 一括消去"))
+            for (auto* c : chk_Buy)
+                if (c->checkState() == Qt::Checked)
+                    c->setCheckState(Qt::Unchecked);
+        break;
+    case 12:
+        m.pubo_StartFlg = true;
+        if (prf_Exit())
+            leave();
+        break;
+    default:
+        break;
+    }
+}
+
+// A new customer's kana name that live customers already carry: the clerk
+// may pick one of them, and the form then shows that customer as a revisit
+// (its row locked for this terminal first). True when it switched.
+bool CustEntryF1::duplicateNameLookUp()
+{
+    if (!puob_CustLookupC2)
+        puob_CustLookupC2 = std::make_unique<CustLookupLib::CustLookupC2>();
+    const int found = puob_CustLookupC2->GetMKana(txt_KanaNM->text().trimmed(), txt_KanjiNM->text().trimmed());
+    if (found != 0) {
+        QString kana = txt_KanaNM->text();
+        while (kana.contains(QLatin1String("  ")))
+            kana.replace(QStringLiteral("  "), QStringLiteral(" "));
+        txt_KanaNM->setText(kana);
+        return false;
+    }
+    const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
+    if (m.puob_Lock->LockRecord(QStringLiteral("CBASE"), key) != 0) {
+        msg(QStringLiteral("21090"));
+        return false;
+    }
+    m.pust_UniqueKey = key;
+    m.pulg_SyoriKBN = kbn_Sairai;
+    emit GetCustom();
+    if (!m.puob_CustStore || m.puob_CustStore->UNIQUE_KEY() != key) {
+        // The customer could not be read: the registration stays new.
+        m.puob_Lock->UnlockRecord(QStringLiteral("CBASE"), key);
+        m.pulg_SyoriKBN = kbn_Sinki;
+        m.pust_UniqueKey = QStringLiteral("0");
+        m.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+        m.puob_CustStore->setSTORE_CD(m.pust_StoreCD);
+        m.puob_CustStore->setWorkStore(m.pust_StoreCD);
+        return false;
+    }
+    m.pust_FormTitle = kTitle + kModeCaptions[kbn_Sairai];
+    keyBar()->setGyoumu(m.pust_FormTitle);
+    prs_SetDisplayBase();
+    prs_SetDisplayFree1();
+    prs_SetDisplaySyokan();
+    m.puob_CustStore->setWorkStore(m.pust_StoreCD);
+    m_shown = snapshot();
+    return true;
+}
+
+// The code choice of a coded free item (its definition item's list).
+void CustEntryF1::prs_Sansyo()
+{
+    QWidget* active = activeControl();
+    for (int i = 0; i < 16; ++i) {
+        if (active != txt_Free[std::size_t(i)])
+            continue;
+        if (lbl_Free[std::size_t(i)]->property("Tag").toString() != QLatin1String("3"))
+            return;
+        if (m_define->GetDETAIL_List(i + 13) != 0) {
+            txt_Free[std::size_t(i)]->selectAll();
+            return;
+        }
+        txt_Free[std::size_t(i)]->setText(Common::Format(m_define->D_DETAIL_NO(), QStringLiteral("0000")));
+        lbl_FreeNM[std::size_t(i)]->setText(m_define->D_DETAIL_NM());
+        nextControl();
+        return;
+    }
+}
+
+qint32 CustEntryF1::prf_SansyoAddress()
+{
+    if (m_postal->FailFlg()) {
+        msg(QStringLiteral("21035"));
+        return 0;
+    }
+    // The addresses of the typed postal code (or of its first digits).
+    const QString digits = digitsOf(txt_ZipCD->text());
+    if (digits.size() < 3 || m_postal->GetAddressName(digits.left(digits.size() >= 7 ? 7 : 3), 1).isEmpty())
+        return 1;
+    const QString whole = m_postal->Address(1) + m_postal->Address(2) + m_postal->Address(3);
+    if (Outside::PickFromList(QStringLiteral("住所選択"), {m_postal->YubinNo() + QStringLiteral("  ") + whole}) != 0)
+        return 1;
+    fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
+                {m_postal->Address(1), m_postal->Address(2), m_postal->Address(3)});
+    return 0;
+}
+
+qint32 CustEntryF1::prf_ReferredCheck()
+{
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_YOBI3 = ") +
+                                        Ado::Sql::Key(m.puob_CustStore->UNIQUE_KEY()) +
+                                        QStringLiteral(" AND CUBS_DATA_FLG <> 2"));
+        return rs.Eof() ? 0 : 1;
+    } catch (const Platform::ComError&) {
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
+
+qint32 CustEntryF1::prf_UniqueKeyUpdate()
+{
+    if (m.pulg_SyoriKBN != kbn_Sinki)
+        return 0;
+    auto& c = *m.puob_CustStore;
+    if (m_unique->IssueUniqueKey(m.pust_StoreCD) != 0) {
+        msg(QStringLiteral("20041"));
+        return -1;
+    }
+    if (m_unique->UniqueKey() != c.UNIQUE_KEY()) {
+        c.setUNIQUE_KEY(m_unique->UniqueKey());
+        // A representative carries its own key.
+        if (c.FAMILY_KBN() != QLatin1String("2"))
+            c.setFAMILY_KEY(c.UNIQUE_KEY());
+    }
+    const qint32 manage = m.puob_SysParm->ManageCustNo();
+    if (manage == 1) {
+        if (m_unique->IssueCustomerNo(m.pust_StoreCD) != 0) {
+            msg(QStringLiteral("20042"));
+            return -1;
+        }
+        if (m_unique->CustomerNo().left(12) != c.CUSTOMER_NO())
+            c.setCUSTOMER_NO(m_unique->CustomerNo().left(12));
+    } else if (manage == 3) {
+        if (m_unique->MakeCustNo(m.pust_StoreCD, 2, QDate::fromString(c.BIRTHDAY(), QStringLiteral("yyyy/MM/dd")),
+                                 c.SEX()) != 0) {
+            msg(QStringLiteral("20044"));
+            return -1;
+        }
+    }
+    return 0;
+}
+
+// Writes the customer in one transaction; a new customer whose key another
+// registration took meanwhile takes a fresh key, up to ten times. Any other
+// failure ends the save with nothing written.
+bool CustEntryF1::writeCustomer(QStringList& moved)
+{
+    auto& c = *m.puob_CustStore;
+    c.setSyoriKBN(m.pulg_SyoriKBN);
+    c.setDBCon(m_cn);
+    c.setWorkStore(m.pust_StoreCD);
+    auto rollback = [this] {
+        if (m_cn->InTransaction()) {
+            try {
+                m_cn->RollbackTrans();
+            } catch (const Platform::ComError&) {
+            }
+        }
+    };
+    for (int attempt = 0;; ++attempt) {
+        try {
+            m_cn->BeginTrans();
+            moved = transferPictures();
+            if (c.Update() != 0) {
+                rollback();  // the customer object has reported it
+                return false;
+            }
+            if (m_saveProbe)
+                m_saveProbe();
+            m_cn->CommitTrans();
+            return true;
+        } catch (const Platform::ComError& e) {
+            const bool clash = m.pulg_SyoriKBN == kbn_Sinki && m_cn->errors().HasDuplicateKey();
+            rollback();
+            if (!clash || attempt >= 10) {
+                Runtime::ReportError(objectName(), QStringLiteral("prs_Update"), Runtime::ProcKind::Function, e);
+                return false;
+            }
+            m_cn->errors().Clear();
+            if (prf_UniqueKeyUpdate() != 0)
+                return false;
+        }
+    }
+}
+
+// The month folder of the pictures taken while a form is open ("WorkJPG")
+// or of the stored ones ("Dat/JPG"), under the product root.
+QString CustEntryF1::pictureFolder(const QString& kind) const
+{
+    if (m.pust_PictureRoot.isEmpty())
+        return {};
+    return QDir(m.pust_PictureRoot).filePath(kind + QLatin1Char('/') +
+                                             Common::Format(Common::Clock::Today(), QStringLiteral("yyyymm")));
+}
+
+// The customer's pictures in the work folder ("<key>_<history>.JPG").
+QStringList CustEntryF1::workPictures() const
+{
+    const QString key = m.puob_CustStore ? m.puob_CustStore->UNIQUE_KEY() : QString();
+    const QString work = pictureFolder(QStringLiteral("WorkJPG"));
+    if (key.isEmpty() || work.isEmpty())
+        return {};
+    QStringList files;
+    const QDir dir(work);
+    for (const QString& name : dir.entryList({key + QStringLiteral("_*")}, QDir::Files))
+        if (name.endsWith(QLatin1String("JPG"), Qt::CaseInsensitive) && name.section(QLatin1Char('_'), 0, 0) == key)
+            files << dir.filePath(name);
+    return files;
+}
+
+// Copies the customer's work pictures of an examination with a slip into
+// the picture folder; answers the work files copied, which go only once
+// the save is committed.
+QStringList CustEntryF1::transferPictures()
+{
+    QStringList moved;
+    const QStringList files = workPictures();
+    if (files.isEmpty())
+        return moved;
+    const QString target = pictureFolder(QStringLiteral("Dat/JPG"));
+    QDir().mkpath(target);
+    auto glass = m.puob_CustStore->GLASS();
+    for (const QString& file : files) {
+        const QString history = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1, 1).left(3);
+        bool found = false;
+        for (int i = glass->Count(); i >= 1 && !found; --i) {
+            auto e = glass->Item(i);
+            found = QString::number(e->HISTORY_NO()) == QString::number(history.toInt()) && !e->DENPYO_NO().isEmpty();
+        }
+        if (!found || !isDigits(history))
+            continue;
+        const QString to = QDir(target).filePath(m.puob_CustStore->UNIQUE_KEY() +
+                                                 Common::Format(history.toInt(), QStringLiteral("_000")) +
+                                                 QStringLiteral(".JPG"));
+        QFile::remove(to);
+        if (!QFile::copy(file, to)) {
+            msg(QStringLiteral("20038"));
+            continue;
+        }
+        moved << file;
+    }
+    return moved;
+}
+
+void CustEntryF1::prs_Update()
+{
+    bool saved = false;
+    QStringList moved;
+    guard(QStringLiteral("prs_Update"), [&] {
+        if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && cmb_FamilyKBN->currentIndex() == 1 &&
+            !familyMemberCheck())
+            return;
+        prs_SetDataBase();
+        prs_SetDataFree1();
+        prs_SetDataSyokan();
+        auto& c = *m.puob_CustStore;
+        if (m.pulg_SyoriKBN == kbn_Sairai && m.puob_SysParm->ManageCustNo() == 3 && c.CUSTOMER_NO() != prst_CustomNO &&
+            m_unique->MakeCustNo(m.pust_StoreCD, 2, QDate::fromString(c.BIRTHDAY(), QStringLiteral("yyyy/MM/dd")),
+                                 c.SEX()) != 0) {
+            msg(QStringLiteral("20044"));
+            return;
+        }
+        if (prf_UniqueKeyUpdate() != 0)
+            return;
+        saved = writeCustomer(moved);
+    });
+    if (!saved) {
+        enableKey(1, true);
+        return;
+    }
+    // The pictures are stored with the customer: their work copies go.
+    for (const QString& file : std::as_const(moved))
+        QFile::remove(file);
+    if (pulg_ReturnValue == -1)
+        pulg_ReturnValue = 0;
+    unload();
+}
+
+void CustEntryF1::prs_Delete()
+{
+    if (m.pulg_SyoriKBN != kbn_Delete)
+        return;
+    auto& c = *m.puob_CustStore;
+    c.setDBCon(m_cn);
+    c.setWorkStore(m.pust_StoreCD);
+    bool deleted = false;
+    try {
+        m_cn->BeginTrans();
+        deleted = c.Delete() == 0;
+        if (deleted)
+            m_cn->CommitTrans();
+        else
+            m_cn->RollbackTrans();
+    } catch (const Platform::ComError& e) {
+        if (m_cn->InTransaction()) {
+            try {
+                m_cn->RollbackTrans();
+            } catch (const Platform::ComError&) {
+            }
+        }
+        Runtime::ReportError(objectName(), QStringLiteral("prs_Delete"), Runtime::ProcKind::Function, e);
+        deleted = false;
+    }
+    if (!deleted)
+        return;
+    if (pulg_ReturnValue == -1)
+        pulg_ReturnValue = 0;
+    unload();
+}
+
+void CustEntryF1::prs_List()
+{
+    pulg_ReturnValue = 1;
+    if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
+        if (msg(QStringLiteral("20028"), 4, kTitle + QStringLiteral(" 一覧(F8)")) == SysCommon::vbYes) {
+            m.puin_UpdateFlg = 1;
+            if (prf_InputCheck())
+                return;
+            prs_Update();
+            return;
+        }
+        m.puin_UpdateFlg = 0;
+    }
+    leave();
+}
+
+bool CustEntryF1::prf_Exit()
+{
+    if (prf_ChangeCheck() &&
+        msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) != SysCommon::vbYes)
+        return false;
+    if (currentTab() == 0) {
+        pulg_ReturnValue = 2;
+        return true;
+    }
+    if (currentTab() == 1)
+        prs_SetDisplayFree1();
+    else if (currentTab() == 6)
+        prs_SetDisplaySyokan();
+    tab_Control->setCurrentIndex(0);
+    showTab(0);
+    prs_ToolbarChange();
+    m_shown = snapshot();
+    prs_SetTabFocus();
+    return false;
+}
+
+void CustEntryF1::closeEvent(QCloseEvent* event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    guard(QStringLiteral("Form_QueryUnload"), [&] {
+        if (prf_Exit())
+            leave();
+    });
+}
+
+// Leaving without a save: the pictures taken for this customer while the
+// form was open are dropped (those of other customers stay).
+void CustEntryF1::leave()
+{
+    for (const QString& file : workPictures())
+        QFile::remove(file);
+    unload();
+}
+
+void CustEntryF1::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (m_history) {
+        m_history->disconnect(this);
+        m_history.reset();
+    }
+    hide();
+    QCoreApplication::processEvents();
+    emit Unload();
+}
+
+} // namespace CustEntryLib

@@ -1,0 +1,214 @@
+#pragma once
+// The customer form "顧客登録": one customer's base record on tab 0, the
+// sixteen free items on tab 1, the impressions on tab 6; tabs 3 to 5 hand
+// the customer to the history screens. The registration class
+// (CustEntryC1) loads the form for one customer (Load) in one of four
+// kinds: new, revisit, reference, delete. "01 更新" checks the base page
+// and saves the whole customer in one transaction; "03 削除" deletes in
+// delete mode; "12 中断" or the close box leaves. The form raises Unload
+// once when it closes; ReturnValue then tells how: -1 the start failed, 0
+// saved or deleted, 1 list key, 2 exit.
+
+#include "CustEntryH1.h"
+#include "Screen.h"
+
+#include <QPointer>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabBar;
+
+namespace Ado { class Connection; }
+namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
+namespace Outside { class MasterLibC6; }
+namespace CustLookupLib { class CustLookupC2; }
+
+namespace CustEntryLib {
+
+class CustUniqueKey;
+class OlivineC1;
+
+class CustEntryF1 : public Platform::Screen {
+    Q_OBJECT
+public:
+    CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* parent = nullptr);
+    ~CustEntryF1() override;
+
+    Ado::Connection* ObjConnect() const { return m_cn; }
+    CustUniqueKey* ObjUnique() const { return m_unique.get(); }
+    // The history screens of tabs 3 to 5 (a screen that only says so until
+    // they are set).
+    void setHistoryScreens(HistoryScreenMaker maker) { m_historyMaker = std::move(maker); }
+    // The postal data (the settings' file when none is set).
+    void setPostal(std::unique_ptr<OlivineC1> postal);
+
+    // Starts the form for the customer of the module: false when the start
+    // failed (ReturnValue -1; the form then closes at its first showing).
+    bool Load();
+    qint32 ReturnValue() const { return pulg_ReturnValue; }
+    // The open tab.
+    int currentTab() const;
+
+    // The checks of the base page: true when a field is wrong (its message
+    // shown and the focus on it).
+    bool prf_InputCheck();
+    // Copies the screen into the shared customer object.
+    void prs_SetDataBase();
+    void prs_SetDataFree1();
+    void prs_SetDataSyokan();
+    // Saves the customer (closes the form on success).
+    void prs_Update();
+    // A test's hook run inside the save's transaction, after the customer
+    // was written and before the commit: a failure it raises rolls back.
+    void setSaveProbe(std::function<void()> probe) { m_saveProbe = std::move(probe); }
+
+signals:
+    void Unload();
+    // The form switched to another customer (the key and kind of the
+    // module): the shared customer object is to be read for it.
+    void GetCustom();
+
+protected:
+    void keyClick(int key) override;
+    void gotFocus(QWidget* field) override;
+    void lostFocus(QWidget* field) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void buildBase(QFrame* f);
+    void buildFree(QFrame* f);
+    QLabel* caption(QWidget* parent, const QString& name, const QString& text, int left, int top, int width);
+    QLineEdit* edit(QWidget* parent, const QString& name, int left, int top, int width, int maxLength);
+    int msg(const QString& code, int buttons = 0, const QString& title = {});
+
+    // Start-up.
+    void prs_SetTabTitle();
+    void prf_SetContactKBN();
+    void prf_SetBuyTitle();
+    void prf_SetFreeTitle();
+    void prs_SetDisplayBase();
+    void prs_SetDisplayFree1();
+    void prs_SetDisplaySyokan();
+    void prs_ContactVisible(bool visible);
+    void prs_ToolbarChange();
+    void prs_SetTabFocus();
+
+    // Fields.
+    bool onEnter(QWidget* w);
+    bool filterChar(QWidget* w, const QString& text);
+    void kanaLostFocus();
+    void cleanBlanks();
+    void birthdayEnter();
+    void telEnter(int index);
+    void zipEnter();
+    void prs_SerachAddress(const QString& zip);
+    void tikuLostFocus();
+    void freeEnter(int index);
+    QString birthdayText() const;
+    static bool telKeyCheck(const QString& tel);
+
+    // Tabs and the history screens.
+    void tabClicked(int tab);
+    void showTab(int tab);
+    void openHistory(int tab);
+    void historyClosed();
+
+    // Keys.
+    void prs_Delete();
+    qint32 prf_ReferredCheck();
+    qint32 prf_UniqueKeyUpdate();
+    bool writeCustomer(QStringList& moved);
+    QString pictureFolder(const QString& kind) const;
+    QStringList workPictures() const;
+    QStringList transferPictures();
+    void leave();
+    void showFamilyCode(bool shown);
+    QString kanaSurname() const;
+    void prs_FamilyKbnClick(int index);
+    void familyCdLostFocus();
+    bool familyMemberCheck();
+    void prs_List();
+    bool prf_Exit();
+    bool prf_ChangeCheck() const;
+    qint32 prf_SansyoAddress();
+    void prs_Sansyo();
+    bool duplicateNameLookUp();
+    void fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts);
+    void unload();
+
+    CustEntryH1& m;
+    Ado::Connection* m_cn;
+    std::unique_ptr<CustUniqueKey> m_unique;
+    std::unique_ptr<OlivineC1> m_postal;
+    std::unique_ptr<Outside::MasterLibC6> m_define;
+    std::unique_ptr<CustLookupLib::CustLookupC2> puob_CustLookupC2;
+    HistoryScreenMaker m_historyMaker;
+    std::unique_ptr<HistoryScreen> m_history;
+    std::function<void()> m_saveProbe;
+
+    qint32 pulg_ReturnValue = 0;
+    bool prbo_Loading = false;
+    bool m_unloaded = true;
+    QString prst_CustomNO;
+    // The representative chosen for a family member (its unique key).
+    QString m_familyKey;
+    QString m_familyCdShown;
+    QString prst_Key9Caption;
+    bool prbo_Key9Enabled = false;
+    std::array<QString, 7> pust_TabTitle;
+    // The base screen as shown after the load (the exit asks before a
+    // change is dropped).
+    QStringList m_shown;
+    QStringList snapshot() const;
+
+    QTabBar* tab_Control = nullptr;
+    QFrame* fra_Base = nullptr;
+    QFrame* fra_Free = nullptr;
+    QFrame* fra_Free2 = nullptr;
+    QFrame* fra_Syokan = nullptr;
+    QLabel* lbl_KanaNM = nullptr;
+    QLabel* lbl_KanjiNM = nullptr;
+    QLabel* lbl_InputSyokan = nullptr;
+    QFrame* fra_CustomNO = nullptr;
+    QLineEdit* txt_CustomNO = nullptr;
+    QLineEdit* txt_KaruteNo = nullptr;
+    QLineEdit* txt_KanaNM = nullptr;
+    QLineEdit* txt_KanjiNM = nullptr;
+    QComboBox* cmb_Sex = nullptr;
+    InputFieldCtl::InputFieldU4* txt_Birthday = nullptr;
+    std::array<QLineEdit*, 3> txt_Tel{};
+    QComboBox* cmb_ContactKBN = nullptr;
+    QLineEdit* txt_ContactRemarks = nullptr;
+    std::array<QLabel*, 18> lbl_Base{};
+    QLineEdit* txt_Email = nullptr;
+    QLineEdit* txt_ZipCD = nullptr;
+    std::array<QLineEdit*, 3> txt_Address{};
+    QLineEdit* ocx_TikuCD = nullptr;
+    QLabel* lbl_TikuNM = nullptr;
+    QComboBox* cmb_FamilyKBN = nullptr;
+    QLineEdit* ocx_FamilyCD = nullptr;
+    QLabel* lbl_FamilyCD = nullptr;
+    std::array<InputFieldCtl::InputFieldU3*, 2> ocx_VisitDate{};
+    QComboBox* cmb_DM = nullptr;
+    QLineEdit* txt_License = nullptr;
+    std::array<QCheckBox*, 16> chk_Buy{};
+    std::array<QLabel*, 16> lbl_Buy{};
+    QLineEdit* txt_Remarks = nullptr;
+    std::array<QLineEdit*, 16> txt_Free{};
+    std::array<QLabel*, 16> lbl_Free{};
+    std::array<QLabel*, 16> lbl_FreeNM{};
+    QPlainTextEdit* txt_Syokan = nullptr;
+};
+
+} // namespace CustEntryLib

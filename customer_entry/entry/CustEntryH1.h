@@ -1,0 +1,70 @@
+#pragma once
+// What the customer registration screens share while one customer is open:
+// the arguments of the last ShowForm, the shared customer object, the
+// screens' settings and services. One set per registration class; the
+// customer form, its dialogs and the history screens read and write it.
+
+#include "CustStoreC1.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Outside { class RecordLock; }
+namespace SysCommon { class SysCommonC1; }
+
+namespace CustEntryLib {
+
+class CustEntryC3;
+class CustEntryF1;
+
+// Processing kinds of ShowForm.
+enum emSyoriKBN : qint32 { kbn_Sinki = 0, kbn_Sairai = 1, kbn_Sansyo = 2, kbn_Delete = 3 };
+// Who calls ShowForm.
+enum emYobiMoto : qint32 { emMeiboYobi = 1, emGaitou1run = 2 };
+// Result of reading the customer.
+enum emReturn : qint32 { emError = -1, emNoData = 0, emSuccess = 1 };
+
+struct CustEntryH1 {
+    std::shared_ptr<CustStoreLib::CustStoreC1> puob_CustStore;
+    CustEntryC3* puob_SysParm = nullptr;
+    Outside::RecordLock* puob_Lock = nullptr;
+    SysCommon::SysCommonC1* puob_Message = nullptr;
+
+    QString pust_StoreCD, pust_UniqueKey, pust_DenpyoNO;
+    qint32 pulg_SyoriKBN = kbn_Sinki;
+    qint32 pulg_YobiMoto = emMeiboYobi;
+    QString pust_Area, pust_PrtBtn, pust_ServerName;
+    bool pubo_StartFlg = false;
+    bool pubo_CustNoOffer = false;
+    qint16 puin_KakusyuShiryo = 0;
+    qint16 puin_UpdateFlg = 0;
+    QString pust_FormTitle, pust_StoreName;
+    bool pubo_KanaCheck = false;
+    bool pubo_SlipLinked = false;
+    // The product root of the picture folders ("Dat/JPG", "WorkJPG").
+    QString pust_PictureRoot;
+};
+
+// A history screen opened from a history tab of the customer form (3
+// eyeglasses, 4 contact lenses, 5 other goods). It works on the shared
+// customer object, stays open beside the hidden customer form and raises
+// Unload when it closes; FormReturnValue then says what the customer form
+// does next: 0 to 6 show that tab, 10 save the customer now, 11 back to
+// the base tab.
+class HistoryScreen : public QObject {
+    Q_OBJECT
+public:
+    ~HistoryScreen() override = default;
+    virtual void Show(CustEntryF1* parentForm) = 0;
+    virtual qint16 FormReturnValue() const = 0;
+signals:
+    void Unload();
+};
+
+// Makes the history screen of a tab (3, 4 or 5).
+using HistoryScreenMaker = std::function<std::unique_ptr<HistoryScreen>(int tab, CustEntryH1& module)>;
+
+} // namespace CustEntryLib

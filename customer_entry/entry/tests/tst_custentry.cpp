@@ -1,0 +1,853 @@
+// Customer registration as a clerk uses it, on both engines: a new customer
+// typed into the form and saved with "01 更新", reopened as a revisit,
+// edited and saved, opened for reference and deleted, with the CBASE row,
+// the numbering row and the messages checked at each step; the row lock
+// against a second terminal; saves that fail part-way; the key bar of each
+// mode.
+
+#include "CustEntryC1.h"
+#include "CustEntryC3.h"
+#include "CustEntryC4.h"
+#include "CustEntryF1.h"
+#include "OlivineC1.h"
+#include "CustLookupF1.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "MasterLib.h"
+#include "RecordLock.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QTimer>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CustEntryLib;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+// A history screen that answers as the test tells it.
+class HistoryDouble : public HistoryScreen {
+public:
+    explicit HistoryDouble(int tab) : tab(tab) {}
+    void Show(CustEntryF1* parentForm) override { shownOver = parentForm; }
+    qint16 FormReturnValue() const override { return answer; }
+    void close(qint16 value)
+    {
+        answer = value;
+        emit Unload();
+    }
+    int tab;
+    qint16 answer = 11;
+    CustEntryF1* shownOver = nullptr;
+};
+
+const QString kStore = QStringLiteral("012");
+const qint64 kFirstKey = 1200000001;
+
+// One row of a statement as "a|b|c".
+QString row(Ado::Connection& cn, const QString& sql)
+{
+    Ado::Recordset rs = cn.Query(sql);
+    if (rs.Eof())
+        return QStringLiteral("<none>");
+    QStringList cells;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        cells << rs.Fields(i).Text();
+    return cells.join(QLatin1Char('|'));
+}
+
+QString base(Ado::Connection& cn, qint64 key)
+{
+    return row(cn, QStringLiteral("SELECT CUBS_STORE_NO, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX, "
+                                  "CUBS_BIRTH_DT, CUBS_HOME_TEL, CUBS_TELKEY, CUBS_MAILNO, CUBS_ADDRESS1, "
+                                  "CUBS_ADDRESS2, CUBS_AREA_CD, CUBS_FAMILY_KEY, CUBS_REMARKS, CUBS_DATA_FLG "
+                                  "FROM CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                   Ado::Sql::Integer(key));
+}
+
+QString counters(Ado::Connection& cn)
+{
+    return row(cn, QStringLiteral("SELECT MANAGE_NEW_UNIQUE_KEY, MANAGE_NEW_CUSTOMER_NO FROM CMANAGE WHERE "
+                                  "MANAGE_STORE_NO = '012'"));
+}
+
+Outside::RecordLock::Owner terminal(const QString& name, qint64 pid)
+{
+    // Another computer: its locks are never taken for stale here.
+    Outside::RecordLock::Owner o = Outside::RecordLock::CurrentOwner();
+    o.terminal = name;
+    o.host = name + QStringLiteral("-PC");
+    o.pid = pid;
+    return o;
+}
+
+// The screens of one terminal, with the postal data of the test.
+struct Terminal {
+    Terminal(const ShopTest::TestDb& db, const QString& postal, const QString& name = QStringLiteral("T1"))
+        : entry(db.connectionString(), std::make_unique<Outside::RecordLock>(
+                                           db.connectionString(), name == QLatin1String("T1")
+                                                                      ? Outside::RecordLock::CurrentOwner()
+                                                                      : terminal(name, 999999)))
+        , ends(&entry, &CustEntryC1::ShowFormEnd)
+    {
+        entry.Form()->setPostal(std::make_unique<OlivineC1>(postal));
+    }
+    CustEntryF1* form() const { return entry.Form(); }
+    CustEntryC1 entry;
+    QSignalSpy ends;
+};
+
+} // namespace
+
+class tst_CustEntry : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void registerReviseReferenceDelete_data() { ShopTest::addEngineRows(); }
+    void registerReviseReferenceDelete();
+    void lockExcludesASecondTerminal_data() { ShopTest::addEngineRows(); }
+    void lockExcludesASecondTerminal();
+    void failedSavesWriteNothing_data() { ShopTest::addEngineRows(); }
+    void failedSavesWriteNothing();
+    void deletionRefusedWithoutReferrerCheck_data() { ShopTest::addEngineRows(); }
+    void deletionRefusedWithoutReferrerCheck();
+    void familyMemberSavedWithTheCustomer_data() { ShopTest::addEngineRows(); }
+    void familyMemberSavedWithTheCustomer();
+    void lookUpKeyFillsCodes();
+    void sameNamePickSwitchesToThatCustomer();
+    void historyTabsHandOver();
+    void picturesGoWithTheSave();
+    void keyBarOfEachMode();
+    void hearingAidSlipNumberIsQuoted_data() { ShopTest::addEngineRows(); }
+    void hearingAidSlipNumberIsQuoted();
+
+private:
+    void prepare(ShopTest::TestDb& db);
+    // Registers a new customer through the form as a clerk types it.
+    void typeNewCustomer(Terminal& t, const QString& kana, const QString& kanji);
+
+    QTemporaryDir m_dir;
+    QString m_postal;
+    std::unique_ptr<ShopTest::TestSettings> m_settings;
+};
+
+void tst_CustEntry::initTestCase()
+{
+    m_postal = m_dir.filePath(QStringLiteral("zip.tsv"));
+    QFile f(m_postal);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("# postal code, area, parts\n"
+                           "1000001\t12\t東京都千代田区\t千代田\t１－１\n"
+                           "5300001\t40\t大阪府大阪市北区梅田一丁目二丁目三丁目四丁目\t大阪駅前第一ビル\t"
+                           "十二階千二百十一号室\n")
+                .toUtf8());
+    Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+}
+
+void tst_CustEntry::prepare(ShopTest::TestDb& db)
+{
+    m_settings.reset();
+    m_settings = std::make_unique<ShopTest::TestSettings>(db.connectionString(), db.connectionString());
+    Ado::Connection& cn = db.connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 12, '千代田地区')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 1, 'メガネ')"));
+}
+
+void tst_CustEntry::typeNewCustomer(Terminal& t, const QString& kana, const QString& kanji)
+{
+    FormDriver d(t.form());
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+    d.type(kana);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KanjiNM")));
+    d.commit(kanji);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Sex")));
+    d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Birthday")));
+    d.key(Qt::Key_Down);                         // 平成
+    d.enter();
+    d.type(QStringLiteral("020304"));            // 平成2年3月4日
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_1")));
+    d.type(QStringLiteral("03-1234-5678"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_2")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_3")));
+    d.enter();
+    // Without a contact phone the contact kind and remarks are not offered.
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Email")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_ZipCD")));
+    d.type(QStringLiteral("1000001"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_Address_1")), QStringLiteral("東京都千代田区千代田１－１"));
+    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("12"));
+    QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), QStringLiteral("千代田地区"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Address_1")));
+    d.fkey(1);
+    d.settle();
+}
+
+void tst_CustEntry::registerReviseReferenceDelete()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    QVERIFY(t.entry.START_FLG());
+
+    // A new customer.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ  ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QVERIFY(!t.form()->isVisible());
+    QCOMPARE(base(cn, kFirstKey),
+             QStringLiteral("012|001200000001|ﾔﾏﾀﾞ ﾀﾛｳ|山田　太郎|1|1990/03/04|03-1234-5678|5678|1000001|"
+                            "東京都千代田区千代田１－１||12|1200000001||0"));
+    QCOMPARE(counters(cn), QStringLiteral("1200000002|1200000002"));
+    QCOMPARE(db->count(QStringLiteral("CMENTE_T")), 1L);
+    // A free item that the screen does not show (no definitions) must
+    // survive the saves.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = 123 WHERE CUBS_UNIQUE_KEY = 1200000001"));
+
+    // Revisit: the row is locked while the form is open.
+    Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999998));
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QCOMPARE(t.entry.UNIQUE_KEY(), double(kFirstKey));
+    QVERIFY(!other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+    {
+        FormDriver d(t.form());
+        QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（再来）"));
+        QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        QCOMPARE(d.text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("山田　太郎  様"));
+        QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("001200000001"));
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.commit(QStringLiteral("遠近両用を希望"));
+        d.focus(QStringLiteral("txt_Tel_1"));
+        d.key(Qt::Key_End);
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("9"));
+        d.enter();
+        d.fkey(1);
+        d.settle();
+    }
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QCOMPARE(base(cn, kFirstKey),
+             QStringLiteral("012|001200000001|ﾔﾏﾀﾞ ﾀﾛｳ|山田　太郎|1|1990/03/04|03-1234-5679|5679|1000001|"
+                            "東京都千代田区千代田１－１||12|1200000001|遠近両用を希望|0"));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 1200000001")),
+             QStringLiteral("123"));
+    QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+    QCOMPARE(counters(cn), QStringLiteral("1200000002|1200000002"));
+
+    // Reference: read only, nothing locked; "12 終了" closes with 2.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sansyo, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+    {
+        FormDriver d(t.form());
+        QCOMPARE(d.text(QStringLiteral("txt_Remarks")), QStringLiteral("遠近両用を希望"));
+        QVERIFY(!d.child(QStringLiteral("fra_Base"))->isEnabled());
+        QVERIFY(!t.form()->keyBar()->ButtonEnabled(1));
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(12), QStringLiteral("12 終了"));
+        d.fkey(12);
+        d.settle();
+    }
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 2);
+
+    // Deletion after the question; the row is marked deleted.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), 0);
+    {
+        FormDriver d(t.form());
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(3), QStringLiteral("03 削除"));
+        messages.QueueAnswer(Platform::vbNo);
+        d.fkey(3);
+        QCOMPARE(messages.Codes().last(), QStringLiteral("22001"));
+        QCOMPARE(t.ends.size(), 0);
+        messages.QueueAnswer(Platform::vbYes);
+        d.fkey(3);
+        d.settle();
+    }
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QVERIFY(base(cn, kFirstKey).endsWith(QLatin1String("|2")));
+    QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+
+    // A deleted customer is no longer there to open.
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(t.entry.ret(), -1);
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21003")});
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(!t.form()->isVisible());
+    // The row locked for the read is free again.
+    QVERIFY(other.Holder(QStringLiteral("CBASE"), QStringLiteral("1200000001")).isEmpty());
+}
+
+void tst_CustEntry::lockExcludesASecondTerminal()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal first(*db, m_postal);
+    first.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(first, QStringLiteral("ｽｽﾞｷ ﾊﾅｺ"), QStringLiteral("鈴木　花子"));
+    QCOMPARE(first.ends.size(), 1);
+    first.ends.clear();
+
+    first.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(first.entry.ret(), 0);
+
+    // The second terminal is refused, for a revisit and a deletion; a
+    // reference is allowed.
+    Terminal second(*db, m_postal, QStringLiteral("T2"));
+    for (qint32 kind : {kbn_Sairai, kbn_Delete}) {
+        messages.Clear();
+        second.entry.ShowForm(kStore, QStringLiteral("1200000001"), kind, emMeiboYobi, QString());
+        QCOMPARE(second.entry.ret(), -1);
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21090")});
+        QVERIFY(!second.form()->isVisible());
+        QCOMPARE(second.ends.size(), 0);
+    }
+    second.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sansyo, emMeiboYobi, QString());
+    QCOMPARE(second.entry.ret(), 0);
+    FormDriver(second.form()).fkey(12);
+    QCOMPARE(second.ends.size(), 1);
+
+    // Once the first terminal leaves, the second one may change it.
+    FormDriver(first.form()).fkey(12);
+    QCOMPARE(first.ends.size(), 1);
+    QCOMPARE(first.ends.takeFirst().at(0).toInt(), 2);
+    second.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(second.entry.ret(), 0);
+    // Closing the window is the exit key.
+    second.form()->close();
+    QCOMPARE(second.ends.size(), 2);
+    QCOMPARE(second.ends.last().at(0).toInt(), 2);
+}
+
+void tst_CustEntry::failedSavesWriteNothing()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), QStringLiteral("田中　一郎"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    const QString stored = base(cn, kFirstKey);
+    const long queued = db->count(QStringLiteral("CMENTE_T"));
+
+    // A revisit whose save fails after the customer was written: the row
+    // is as it was, the form stays open with the entry, key 1 is on again.
+    t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    {
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.commit(QStringLiteral("書き込まれない"));
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(t.ends.size(), 0);
+        QVERIFY(t.form()->isVisible());
+        QCOMPARE(d.text(QStringLiteral("txt_Remarks")), QStringLiteral("書き込まれない"));
+        QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    }
+    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(base(cn, kFirstKey), stored);
+    QCOMPARE(db->count(QStringLiteral("CMENTE_T")), queued);
+    t.form()->setSaveProbe({});
+    messages.QueueAnswer(Platform::vbYes);  // leave without saving
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20064"));
+    t.ends.clear();
+
+    // A new customer whose save fails for another reason than a key clash
+    // is not tried again: one key is drawn, nothing is written.
+    t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾀﾅｶ ｼﾞﾛｳ"), QStringLiteral("田中　次郎"));
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    QCOMPARE(counters(cn), QStringLiteral("1200000003|1200000003"));
+    t.form()->setSaveProbe({});
+
+    // The next key is already taken (a customer of another registration):
+    // the save takes a fresh key (and number) and succeeds.
+    cn.Execute(QStringLiteral("UPDATE CMANAGE SET MANAGE_NEW_UNIQUE_KEY = 1200000001"));
+    {
+        FormDriver d(t.form());
+        d.fkey(1);
+        d.settle();
+    }
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QCOMPARE(base(cn, kFirstKey), stored);
+    QCOMPARE(base(cn, 1200000002).section(QLatin1Char('|'), 0, 3), QStringLiteral("012|001200000004|ﾀﾅｶ ｼﾞﾛｳ|田中　次郎"));
+    QCOMPARE(counters(cn), QStringLiteral("1200000003|1200000005"));
+}
+
+void tst_CustEntry::deletionRefusedWithoutReferrerCheck()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2240, 'syoukai', '1')"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ｻﾄｳ ｹﾝ"), QStringLiteral("佐藤　健"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+
+    // Another customer names this one as referrer: 20084, nothing deleted.
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_YOBI3) "
+                              "VALUES ('012', 5, 0, 1200000001)"));
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20084"));
+
+    // The check itself fails: the deletion is refused as well.
+    cn.Execute(QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = 5"));
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_YOBI3 TO CUBS_YOBI3_X"));
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20085"));
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_YOBI3_X TO CUBS_YOBI3"));
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(base(cn, kFirstKey).endsWith(QLatin1String("|0")));
+    QVERIFY(!messages.Codes().contains(QStringLiteral("22001")));
+}
+
+
+void tst_CustEntry::familyMemberSavedWithTheCustomer()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '妻')"));
+    Platform::ScriptedMessageService messages;
+    QStringList offered;
+    int answer = 0;
+    Outside::SetPickList([&](const QString&, const QStringList& rows) {
+        offered = rows;
+        return answer;
+    });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    auto family = [&cn](qint64 key) {
+        return row(cn, QStringLiteral("SELECT CUBS_FAMILY_KBN, CUBS_FAMILY_KEY, CUBS_FAMILY_CD, CUBS_FAMILY_CNT FROM "
+                                      "CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                           Ado::Sql::Integer(key));
+    };
+    QCOMPARE(family(kFirstKey), QStringLiteral("1|1200000001||0"));
+
+    // A second customer of the household: the representative is chosen
+    // from the live customers of the same surname and phone key.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    d.commit(QStringLiteral("山田　花子"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    d.type(QStringLiteral("03-1234-5678"));
+    d.focus(QStringLiteral("txt_ZipCD"));
+    d.type(QStringLiteral("1000001"));
+    d.enter();
+    d.focus(QStringLiteral("cmb_FamilyKBN"));
+
+    // The representatives cannot be read: said so, the kind stays.
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_TELKEY TO CUBS_TELKEY_X"));
+    d.key(Qt::Key_Down);
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME COLUMN CUBS_TELKEY_X TO CUBS_TELKEY"));
+    QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(!d.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+
+    // Closing the list without a choice keeps the kind too.
+    answer = -1;
+    d.key(Qt::Key_Down);
+    QCOMPARE(offered, QStringList{QStringLiteral("山田　太郎  ﾔﾏﾀﾞ ﾀﾛｳ  03-1234-5678")});
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+
+    answer = 0;
+    d.key(Qt::Key_Down);
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("家　族"));
+    QVERIFY(d.hasFocus(QStringLiteral("ocx_FamilyCD")));
+    d.type(QStringLiteral("2"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+
+    // A code list that cannot be read: said so, the code shown before is back.
+    d.focus(QStringLiteral("ocx_FamilyCD"));
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("3"));
+    cn.Execute(QStringLiteral("ALTER TABLE MITEMDTL RENAME TO MITEMDTL_X"));
+    d.focus(QStringLiteral("txt_Remarks"));
+    cn.Execute(QStringLiteral("ALTER TABLE MITEMDTL_X RENAME TO MITEMDTL"));
+    QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), QStringLiteral("2"));
+
+    // The member and the representative's count are written together: a
+    // save that fails writes neither.
+    t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
+    d.fkey(1);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(family(kFirstKey), QStringLiteral("1|1200000001||0"));
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    t.form()->setSaveProbe({});
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QCOMPARE(family(1200000003), QStringLiteral("2|1200000001|2|0"));
+    QCOMPARE(family(kFirstKey), QStringLiteral("1|1200000001||1"));
+
+    // A representative with members cannot become a member himself.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver r(t.form());
+    r.focus(QStringLiteral("cmb_FamilyKBN"));
+    r.key(Qt::Key_Down);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20027"));
+    QCOMPARE(r.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    r.fkey(12);
+    Outside::SetPickList(nullptr);
+}
+
+void tst_CustEntry::lookUpKeyFillsCodes()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(13, '来店動機', 1, 3)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (13, 1, '紹介')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (13, 2, 'チラシ')"));
+    Platform::ScriptedMessageService messages;
+    int answer = 1;
+    Outside::SetPickList([&](const QString&, const QStringList&) { return answer; });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.type(QStringLiteral("ｷﾑﾗ ｼﾞｭﾝ"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    d.type(QStringLiteral("0312345678"));
+    // Key 4 is offered on the area code only while it has the focus.
+    QVERIFY(!t.form()->keyBar()->ButtonEnabled(4));
+    d.focus(QStringLiteral("ocx_TikuCD"));
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(4));
+    answer = 0;
+    d.fkey(4);
+    QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), QStringLiteral("12"));
+    QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), QStringLiteral("千代田地区"));
+    QVERIFY(!d.hasFocus(QStringLiteral("ocx_TikuCD")));
+    QVERIFY(!t.form()->keyBar()->ButtonEnabled(4));
+
+    // A coded free item takes its code from its list.
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    QCOMPARE(d.text(QStringLiteral("lbl_Free_1")), QStringLiteral("来店動機"));
+    answer = -1;  // closed without a choice
+    d.fkey(4);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QString());
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    answer = 1;
+    d.fkey(4);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("0002"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_1")), QStringLiteral("チラシ"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_AREA_CD FROM CBASE")), QStringLiteral("2|12"));
+    Outside::SetPickList(nullptr);
+}
+
+void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999997));
+
+    // While the list of customers of that name is open, the clerk picks
+    // the first one with the arrow and Enter.
+    auto pickFirst = [](QTimer& poll) {
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            poll.stop();
+            QTest::keyClick(w->list(), Qt::Key_Down);
+            QTest::keyClick(w->list(), Qt::Key_Return);
+        });
+        poll.start(5);
+    };
+
+    // Another terminal holds that customer: the registration stays new.
+    QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    {
+        FormDriver d(t.form());
+        QTimer poll;
+        pickFirst(poll);
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        d.enter();
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21090")});
+        QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
+        QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+    }
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    QCOMPARE(other.UnlockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
+
+    // Free: the form shows that customer as a revisit and holds its row.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QTimer poll;
+    pickFirst(poll);
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.enter();
+    QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（再来）"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QStringLiteral("山田　太郎"));
+    QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("001200000001"));
+    QCOMPARE(t.entry.UNIQUE_KEY(), double(kFirstKey));
+    QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(-2));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(0));
+}
+
+void tst_CustEntry::historyTabsHandOver()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    QList<HistoryDouble*> opened;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        opened << h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ｲﾄｳ ﾕｷ"), QStringLiteral("伊藤　雪"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.commit(QStringLiteral("履歴から保存"));
+    // Page Down checks the base page and moves to the tabs; the arrows
+    // walk them, past the hidden ones, to the eyeglass history.
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.last()->tab, 3);
+    QCOMPARE(opened.last()->shownOver, t.form());
+    QVERIFY(!t.form()->isVisible());
+    // The history screen sees what was typed on the base page.
+    QCOMPARE(t.entry.Module().puob_CustStore->REMARKS(), QStringLiteral("履歴から保存"));
+
+    // Its tab code opens that tab of the customer form.
+    opened.last()->close(6);
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), 6);
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(3), QString());
+
+    // Its update code saves the whole customer at once.
+    FormDriver back(t.form());  // the window comes to the front again
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+    d.key(Qt::Key_PageUp);
+    d.key(Qt::Key_Left);
+    d.key(Qt::Key_Left);
+    d.settle();
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.last()->tab, 5);
+    opened.last()->close(10);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 0);
+    QCOMPARE(base(db->connection(), kFirstKey).section(QLatin1Char('|'), 13, 13), QStringLiteral("履歴から保存"));
+}
+
+void tst_CustEntry::picturesGoWithTheSave()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ｶﾄｳ ﾒｸﾞﾐ"), QStringLiteral("加藤　恵"));
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_INQ_NO) VALUES ('012', 1200000001, 1, '2026/12/13', '0120000000009')"));
+    const QDir work(root.filePath(QStringLiteral("WorkJPG/202612")));
+    QVERIFY(work.mkpath(QStringLiteral(".")));
+    const QStringList names = {QStringLiteral("1200000001_001.JPG"), QStringLiteral("1200000001_002.JPG"),
+                               QStringLiteral("99_001.JPG")};
+    for (const QString& name : names) {
+        QFile f(work.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(name.toLatin1());
+    }
+    auto present = [&] {
+        QStringList p;
+        for (const QString& name : names)
+            if (work.exists(name))
+                p << name;
+        return p;
+    };
+    const QString stored = root.filePath(QStringLiteral("Dat/JPG/202612/1200000001_001.JPG"));
+
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    // The exit key on another tab only goes back to the base tab: nothing
+    // is dropped while the form stays open.
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    d.fkey(12);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(present(), names);
+
+    // A save that fails keeps every work picture.
+    t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
+    d.fkey(1);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(present(), names);
+
+    // The saved customer's picture of its examination is stored; only that
+    // work copy goes.
+    t.form()->setSaveProbe({});
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QVERIFY(QFile::exists(stored));
+    QCOMPARE(present(), (QStringList{names[1], names[2]}));
+
+    // Leaving drops this customer's remaining work pictures, not those of
+    // another customer.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(present(), QStringList{names[2]});
+    QVERIFY(QFile::exists(stored));
+}
+
+void tst_CustEntry::keyBarOfEachMode()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    db->connection().Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, "
+                                            "CUBS_KANA_MEI) VALUES ('012', 7, 0, 'ｱ ｲ')"));
+    Terminal t(*db, m_postal);
+    struct Case {
+        qint32 kind;
+        qint32 caller;
+        QStringList captions;  // keys 1 to 12
+        QString enabled;       // "1" per enabled key
+    };
+    const QList<Case> cases = {
+        {kbn_Sinki, emMeiboYobi,
+         {"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 家族", "04 参照", "05 累計", "06 企画", "", "08 一覧", "", "", "", "12 中断"},
+         "100011000001"},
+        {kbn_Sairai, emGaitou1run,
+         {"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 家族", "04 参照", "05 累計", "06 企画", "", "08 一覧", "", "", "", "12 中断"},
+         "101011010001"},
+        {kbn_Sansyo, emMeiboYobi,
+         {"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 家族", "04 参照", "05 累計", "06 企画", "", "08 一覧", "", "", "", "12 終了"},
+         "001011000001"},
+        {kbn_Delete, emMeiboYobi,
+         {"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 削除", "04 参照", "05 累計", "06 企画", "", "08 一覧", "", "", "", "12 中断"},
+         "001011000001"},
+    };
+    for (const Case& c : cases) {
+        t.entry.ShowForm(kStore, c.kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("7"), c.kind, c.caller,
+                         QString());
+        QCOMPARE(t.entry.ret(), 0);
+        QStringList captions;
+        QString enabled;
+        for (int k = 1; k <= 12; ++k) {
+            captions << t.form()->keyBar()->ButtonCaption(k);
+            enabled += t.form()->keyBar()->ButtonEnabled(k) ? QLatin1Char('1') : QLatin1Char('0');
+        }
+        QCOMPARE(captions, c.captions);
+        QCOMPARE(enabled, c.enabled);
+        messages.SetDefaultAnswer(Platform::vbYes);
+        t.form()->close();
+        QVERIFY(!t.form()->isVisible());
+    }
+}
+
+void tst_CustEntry::hearingAidSlipNumberIsQuoted()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_INQ_NO, "
+                              "TM_BUNRUI_CD) VALUES ('012', '00', 1, 1, '0120000000001', 'HA')"));
+    cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_INQ_NO, "
+                              "TM_BUNRUI_CD) VALUES ('012', '00', 2, 1, '0120000000002', 'FR')"));
+    CustEntryC4 check(&cn, QStringLiteral("HA"));
+    QVERIFY(check.ExistHochoRetail(QStringLiteral("0120000000001")));
+    QVERIFY(!check.ExistHochoRetail(QStringLiteral("0120000000002")));
+    QVERIFY(!check.ExistHochoRetail(QString()));
+    // A quote in the slip number is part of the number, not of the statement.
+    QVERIFY(!check.ExistHochoRetail(QStringLiteral("x' OR TM_BUNRUI_CD='HA")));
+    QVERIFY(CustEntryC4::Statement(QStringLiteral("a'b"), QStringLiteral("HA")).contains(QLatin1String("'a''b'")));
+}
+
+QTEST_MAIN(tst_CustEntry)
+#include "tst_custentry.moc"

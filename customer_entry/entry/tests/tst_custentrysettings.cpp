@@ -1,0 +1,123 @@
+// The switches of the customer screens from the system parameters: each
+// parameter's values, the defaults when a parameter is missing or the
+// parameters cannot be read at all, and the head-office picture path.
+
+#include "CustEntryC3.h"
+
+#include "SysCommon.h"
+
+#include <QHash>
+#include <QtTest>
+
+using CustEntryLib::CustEntryC3;
+
+using ParmValues = QHash<int, QString>;
+
+namespace {
+
+class Parms : public SysCommon::SysCommonC2 {
+public:
+    explicit Parms(QHash<int, QString> values, bool broken = false)
+        : SysCommon::SysCommonC2(QString()), m_values(std::move(values)), m_broken(broken) {}
+    qint16 ErrFlag() override { return m_broken ? -1 : 0; }
+    int GetSysParm(qint16 number) override
+    {
+        m_naiyo.clear();
+        if (!m_values.contains(number))
+            return 1;
+        m_naiyo = m_values.value(number);
+        return 0;
+    }
+
+private:
+    QHash<int, QString> m_values;
+    bool m_broken;
+};
+
+QString describe(const CustEntryC3& s)
+{
+    return QStringLiteral("honsiten=%1 torikomi=%2 renkeiOrder=%3 lyra=%4 manage=%5 blink=%6 recept=%7 addin=%8 "
+                          "web=%9 genbutsu=%10 syoukai=%11 hochoki=%12 bunrui=%13")
+        .arg(s.HonSitenKBN())
+        .arg(s.TorikomiOrder())
+        .arg(s.RenkeiOrder())
+        .arg(s.RenkeiLyra())
+        .arg(s.ManageCustNo())
+        .arg(s.SyokanBlink())
+        .arg(s.UseRecept())
+        .arg(s.AddIn())
+        .arg(s.WebOrder())
+        .arg(s.Genbutsu())
+        .arg(s.Syoukai())
+        .arg(s.Hochoki())
+        .arg(s.HochoBunrui());
+}
+
+} // namespace
+
+class tst_CustEntrySettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void switches_data();
+    void switches();
+    void headOfficePicturePath_data();
+    void headOfficePicturePath();
+};
+
+void tst_CustEntrySettings::switches_data()
+{
+    QTest::addColumn<ParmValues>("values");
+    QTest::addColumn<bool>("broken");
+    QTest::addColumn<QString>("expected");
+    const QString defaults = QStringLiteral("honsiten=1 torikomi=0 renkeiOrder=0 lyra=0 manage=1 "
+                                            "blink=1 recept=1 addin=0 web=0 genbutsu=0 "
+                                            "syoukai=0 hochoki=0 bunrui=");
+    QTest::newRow("none") << QHash<int, QString>{} << false << defaults;
+    QTest::newRow("unreadable") << QHash<int, QString>{{1090, "1"}, {2080, "3"}} << true << defaults;
+    QTest::newRow("all on")
+        << QHash<int, QString>{{1200, "0"}, {1070, "1"}, {1220, "1"}, {2080, "2"}, {2130, "0"}, {1010, "0"},
+                               {1090, "1"}, {1060, "1"}, {1280, "1"}, {2240, "1"}, {1150, "1"}, {1121, "HA "}}
+        << false
+        << QStringLiteral("honsiten=0 torikomi=1 renkeiOrder=1 lyra=1 manage=2 blink=0 recept=0 "
+                          "addin=1 web=1 genbutsu=1 syoukai=1 hochoki=1 bunrui=HA ");
+    // Values are compared as they stand: " 1" is not "1"; an unknown
+    // numbering keeps the system's numbers.
+    QTest::newRow("not exactly")
+        << QHash<int, QString>{{1090, " 1"}, {2080, "4"}, {1200, "2"}, {2240, "true"}} << false << defaults;
+}
+
+void tst_CustEntrySettings::switches()
+{
+    QFETCH(ParmValues, values);
+    QFETCH(bool, broken);
+    QFETCH(QString, expected);
+    Parms parms(values, broken);
+    const CustEntryC3 s(parms, QStringLiteral("SV1"));
+    QCOMPARE(describe(s), expected);
+    QVERIFY(s.ManageFamily());
+    QVERIFY(!s.NewestSave());
+}
+
+void tst_CustEntrySettings::headOfficePicturePath_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("missing") << QString() << QStringLiteral("\\\\SV1\\\\JPG\\");
+    QTest::newRow("share") << QStringLiteral("\\\\HQ\\pics\\JPG") << QStringLiteral("\\\\HQ\\pics\\JPG");
+    QTest::newRow("folder") << QStringLiteral("pics") << QStringLiteral("\\\\SV1\\pics\\JPG\\");
+}
+
+void tst_CustEntrySettings::headOfficePicturePath()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, expected);
+    QHash<int, QString> values;
+    if (!value.isNull())
+        values.insert(2120, value);
+    Parms parms(values);
+    QCOMPARE(CustEntryC3(parms, QStringLiteral("SV1")).HonbuJpegPath(), expected);
+}
+
+QTEST_MAIN(tst_CustEntrySettings)
+#include "tst_custentrysettings.moc"
