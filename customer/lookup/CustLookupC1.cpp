@@ -102,7 +102,8 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
     bool inOrder = rs.FieldCount() == columns.size();
     for (qsizetype i = 0; inOrder && i < columns.size(); ++i) {
         fields.append(rs.Fields(int(i)));
-        inOrder = fields.last().Name().compare(columns.at(i), Qt::CaseInsensitive) == 0;
+        const QString name = fields.last().Name();
+        inOrder = name == columns.at(i) || name.compare(columns.at(i), Qt::CaseInsensitive) == 0;
     }
     if (inOrder)
         return fields;

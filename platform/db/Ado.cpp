@@ -107,6 +107,7 @@ public:
     struct Translated {
         QString sql;
         QString text;
+        bool textKnown = true;   // false: only the lifted form was made
         Internal::StatementShape shape;
         Internal::EngineStatement lifted;   // the text with its values as parameters
         bool missed = false;   // named a table the schema did not hold
@@ -185,12 +186,16 @@ public:
     Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
     {
         const size_t h = qHash(sql);
-        auto it = m_translated.constFind(h);
-        if (it != m_translated.cend() && it->sql == sql && !(it->missed && schemaChanged())) {
+        auto it = m_translated.find(h);
+        if (it != m_translated.end() && it->sql == sql && !(it->missed && schemaChanged())) {
             if (shapeOut)
                 *shapeOut = it->shape;
             if (lift)
                 return it->lifted;
+            if (!it->textKnown) {
+                it->text = translate(sql);
+                it->textKnown = true;
+            }
             return Internal::EngineStatement{it->text, {}, {}};
         }
         const bool again = m_seen.contains(h);
@@ -199,22 +204,36 @@ public:
             shape = Internal::analyseStatement(sql);
         if (shapeOut)
             *shapeOut = shape;
-        QString text = translate(sql);
+        QString text;
+        bool textKnown = false;
+        Internal::EngineStatement lifted;
+        const auto make = [&] {
+            m_schema.misses = 0;
+            // A plain insert comes with its values lifted in one pass.
+            if (lift) {
+                if (auto bound = Dialect::TranslateInsertBound(sql, m_engine, m_schema)) {
+                    lifted = Internal::EngineStatement{std::move(bound->text), std::move(bound->values), {}};
+                    return;
+                }
+            }
+            text = translate(sql);
+            textKnown = true;
+            lifted = lift || again ? Internal::liftLiterals(text, m_engine) : Internal::EngineStatement{text, {}, {}};
+        };
+        make();
         // A table the schema does not hold may have been created by another
         // connection since it was read.
         bool missed = m_schema.misses > 0;
         if (missed && schemaChanged()) {
-            text = translate(sql);
+            make();
             missed = m_schema.misses > 0;
         }
-        Internal::EngineStatement lifted = lift || again ? Internal::liftLiterals(text, m_engine)
-                                                         : Internal::EngineStatement{text, {}, {}};
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {
             if (m_translated.size() > 2000)
                 m_translated.clear();
-            m_translated.insert(h, Translated{sql, text, std::move(shape), lifted, missed});
+            m_translated.insert(h, Translated{sql, text, textKnown, std::move(shape), lifted, missed});
         } else {
             if (m_seen.size() > 20000)
                 m_seen.clear();
@@ -853,11 +872,33 @@ namespace {
 QStringList spelledAsWritten(const QStringList& names, const QString& sql)
 {
     QStringList out = names;
+    // The text case-folded once, so that each name is looked for as it is:
+    // a statement of many columns names few of them.
+    QString folded(sql.size(), Qt::Uninitialized);
+    {
+        const auto* from = reinterpret_cast<const char16_t*>(sql.utf16());
+        auto* to = reinterpret_cast<char16_t*>(folded.data());
+        for (qsizetype i = 0; i < sql.size(); ++i) {
+            const char16_t c = from[i];
+            to[i] = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                             : (QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c));
+        }
+    }
+    const auto ascii = [](const QString& name) {
+        for (const QChar c : name)
+            if (c.unicode() >= 0x80)
+                return false;
+        return true;
+    };
     for (QString& name : out) {
         if (name != name.toLower())
             continue; // quoted, already spelled
+        const bool quick = ascii(name);
+        const auto next = [&](qsizetype from) {
+            return quick ? folded.indexOf(name, from) : sql.indexOf(name, from, Qt::CaseInsensitive);
+        };
         qsizetype from = 0;
-        while ((from = sql.indexOf(name, from, Qt::CaseInsensitive)) >= 0) {
+        while ((from = next(from)) >= 0) {
             const qsizetype end = from + name.size();
             const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
             const bool whole = (from == 0 || !isWordChar(sql.at(from - 1)))
@@ -898,7 +939,6 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
     if (cn.engine() == Engine::PostgreSQL)
         impl->names = spelledAsWritten(impl->names, sql);
     impl->rows = std::move(r.rows);
-    impl->tableColumn = QVector<int>(impl->names.size(), -1);
     if (r.stream) {
         impl->sql = sql;
         impl->startStream(std::move(r.stream));
@@ -907,6 +947,7 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
         if (const Dialect::Table* t = cn.impl()->m_schema.find(shape.table)) {
             impl->updatable = true;
             impl->table = *t;
+            impl->tableColumn = QVector<int>(impl->names.size(), -1);
             for (int i = 0; i < impl->names.size(); ++i) {
                 for (int c = 0; c < t->columns.size(); ++c)
                     if (t->columns.at(c).name.compare(impl->names.at(i), Qt::CaseInsensitive) == 0) {

@@ -1,5 +1,6 @@
 #include "Backend.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -31,6 +32,84 @@ int Columns::find(const QString& name) const
     }
     const auto it = index.constFind(name.toLower());
     return it == index.cend() ? -1 : *it;
+}
+
+void RowTexts::reserve(qsizetype bytes, qsizetype count)
+{
+    m_used = 0;
+    m_room = 0;
+    m_base = nullptr;
+    m_block = QString();
+    // UTF-16 never takes more units than UTF-8 takes bytes; one more per
+    // text for its terminating zero.
+    m_pending = bytes > 0 ? bytes + count : 0;
+}
+
+QString RowTexts::add(const char* utf8, qsizetype n)
+{
+    if (n <= 0 || n + 1 > m_pending)
+        return QString::fromUtf8(utf8, n);
+    if (m_used + n + 1 > m_room) {
+        // A value kept alone keeps its block: blocks stay small, so that
+        // keeping one short value of a wide row keeps little of the rest.
+        m_room = std::min(m_pending, std::max(kBlockUnits, n + 1));
+        m_block = QString(m_room, Qt::Uninitialized);
+        m_base = reinterpret_cast<char16_t*>(m_block.data());
+        m_used = 0;
+    }
+    m_pending -= n + 1;
+    char16_t* const start = m_base + m_used;
+    char16_t* out = start;
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    const unsigned char* const end = p + n;
+    // Well-formed UTF-8 decoded here; anything else as fromUtf8 reads it.
+    bool wellFormed = true;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            *out++ = c;
+            ++p;
+        } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+            *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char16_t u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) {
+                wellFormed = false;
+                break;
+            }
+            *out++ = u;
+            p += 3;
+        } else if (c >= 0xF0 && c < 0xF5 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
+                   && (p[3] & 0xC0) == 0x80) {
+            const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
+                | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
+            if (u < 0x10000 || u > 0x10FFFF) {
+                wellFormed = false;
+                break;
+            }
+            *out++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
+            *out++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+            p += 4;
+        } else {
+            wellFormed = false;
+            break;
+        }
+    }
+    if (!wellFormed) {
+        const QString read = QString::fromUtf8(utf8, n);
+        if (read.size() > n)
+            return read;
+        out = start;
+        for (const QChar ch : read)
+            *out++ = ch.unicode();
+    }
+    const qsizetype length = out - start;
+    *out = 0;
+    m_used += length + 1;
+    auto& block = m_block.data_ptr();
+    block.d_ptr()->ref();
+    return QString(QString::DataPointer(block.d_ptr(), start, length));
 }
 
 Dialect::ColumnType columnTypeFromDeclared(const QString& declared)

@@ -122,6 +122,28 @@ struct SettledRows {
 };
 
 
+// The texts of one row decoded into a few shared blocks: each value's
+// QString holds a reference to its block instead of an allocation of its
+// own, so a wide row costs a few allocations to make and free rather than
+// one per value. A value kept after the row is gone keeps its block (a few
+// hundred characters at most) alive; a value changed is copied first, as
+// any shared QString is.
+class RowTexts {
+public:
+    // Room for texts of `bytes` UTF-8 bytes in all, `count` of them.
+    void reserve(qsizetype bytes, qsizetype count);
+    // The text of n UTF-8 bytes, as QString::fromUtf8 makes it.
+    QString add(const char* utf8, qsizetype n);
+
+private:
+    static constexpr qsizetype kBlockUnits = 256;
+    QString m_block;
+    char16_t* m_base = nullptr;
+    qsizetype m_used = 0;
+    qsizetype m_room = 0;
+    qsizetype m_pending = 0;   // units still to come, at most
+};
+
 // The provider's error numbers.
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
 constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired

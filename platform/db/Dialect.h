@@ -9,8 +9,11 @@
 #include "Engine.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 struct sqlite3;
 
@@ -39,6 +42,22 @@ struct SchemaInfo {
     const Column* column(const QString& table, const QString& column) const;
 };
 
+// One value of a statement bound as a parameter of its engine text, with
+// the type its literal had in the text.
+struct BoundValue {
+    enum class Kind { Text, Integer, Decimal };
+    Kind kind = Kind::Text;
+    QString text;          // the text's value (quotes undone), or the number as written
+    qlonglong integer = 0; // Integer only
+};
+
+// An engine text whose values are parameters ('?' on SQLite, $n on
+// PostgreSQL), with their values in order.
+struct BoundStatement {
+    QString text;
+    QList<BoundValue> values;
+};
+
 // The statement as the engine must receive it. Raises Platform::ComError
 // for a construct the layer does not know, rather than sending it on.
 //
@@ -56,6 +75,13 @@ struct SchemaInfo {
 // - On PostgreSQL result names of unaliased and aliased columns come in
 //   lower case (unquoted names fold); look fields up without case.
 QString Translate(const QString& sql, Engine engine, const SchemaInfo& schema);
+
+// The translation of a plain insert of literals (one row of values into a
+// table named plainly) with the values the engine can take as parameters
+// already lifted out of the text: the same as lifting the literals of
+// Translate()'s text, in one pass. Nothing when the text is not such an
+// insert; Translate() then tells.
+std::optional<BoundStatement> TranslateInsertBound(const QString& sql, Engine engine, const SchemaInfo& schema);
 
 // A sized text column (char, varchar, nchar, nvarchar) refuses a value
 // longer than its declared length counted in Shift-JIS bytes, as on SQL

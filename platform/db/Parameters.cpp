@@ -111,11 +111,15 @@ struct Span {
 // The value of a quoted literal, doubled quotes undone.
 QString unquote(QStringView s)
 {
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 1; i + 1 < s.size(); ++i) {
-        out += s.at(i);
-        if (s.at(i) == u'\'')
+    const QStringView body = s.mid(1, s.size() - 2);
+    const qsizetype doubled = body.count(u'\'') / 2;
+    if (doubled == 0)
+        return body.toString();
+    QString out(body.size() - doubled, Qt::Uninitialized);
+    QChar* o = out.data();
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        *o++ = body.at(i);
+        if (body.at(i) == u'\'')
             ++i;
     }
     return out;
@@ -326,6 +330,58 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
         from = lit.end;
     }
     out.text += QStringView(sql).mid(from);
+    return out;
+}
+
+QString writtenText(const EngineStatement& statement, Engine engine)
+{
+    if (!statement.written.isEmpty() || statement.values.isEmpty())
+        return statement.written.isEmpty() ? statement.text : statement.written;
+    const QString& sql = statement.text;
+    const qsizetype n = sql.size();
+    QString out;
+    out.reserve(n * 2);
+    qsizetype next = 0;
+    auto put = [&](qsizetype k) {
+        if (k < 0 || k >= statement.values.size())
+            return false;
+        const BoundValue& v = statement.values.at(k);
+        if (v.kind != BoundValue::Kind::Text) {
+            out += v.text;
+            return true;
+        }
+        out += u'\'';
+        for (const QChar c : v.text) {
+            if (c == u'\'')
+                out += u'\'';
+            out += c;
+        }
+        out += u'\'';
+        return true;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"') {
+            // A literal or a quoted name that stayed: as it is.
+            qsizetype j = i + 1;
+            while (j < n && sql.at(j) != c)
+                ++j;
+            out += QStringView(sql).mid(i, j + 1 - i);
+            i = j;
+        } else if (engine == Engine::SQLite && c == u'?') {
+            if (!put(next++))
+                return sql;
+        } else if (engine == Engine::PostgreSQL && c == u'$' && i + 1 < n && digit(sql.at(i + 1))) {
+            qsizetype j = i + 1;
+            while (j < n && digit(sql.at(j)))
+                ++j;
+            if (!put(QStringView(sql).mid(i + 1, j - i - 1).toLongLong() - 1))
+                return sql;
+            i = j - 1;
+        } else {
+            out += c;
+        }
+    }
     return out;
 }
 

@@ -13,19 +13,14 @@
 // that is not a SELECT, INSERT, UPDATE or DELETE.
 
 #include "Ado.h"
+#include "Dialect.h"
 
 #include <QString>
 #include <QVector>
 
 namespace Ado::Internal {
 
-// One lifted literal, bound with the type the literal had in the text.
-struct BoundValue {
-    enum class Kind { Text, Integer, Decimal };
-    Kind kind = Kind::Text;
-    QString text;          // the text's value (quotes undone), or the number as written
-    qlonglong integer = 0; // Integer only
-};
+using BoundValue = Dialect::BoundValue;
 
 // What a backend runs: an engine text and the values of its placeholders
 // ('?' on SQLite, $n on PostgreSQL), none when nothing was lifted.
@@ -40,5 +35,9 @@ struct EngineStatement {
 // lifting does not know for certain (several statements, placeholders
 // already, prefixed or dollar-quoted literals).
 EngineStatement liftLiterals(const QString& engineText, Engine engine);
+
+// The text with its values in place of its placeholders, as literals: the
+// text as written when the statement came lifted without it.
+QString writtenText(const EngineStatement& statement, Engine engine);
 
 } // namespace Ado::Internal

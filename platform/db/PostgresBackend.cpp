@@ -56,6 +56,18 @@ private:
     PGresult* m_r;
 };
 
+// A value convert() takes as text as it comes.
+bool plainText(Oid type)
+{
+    switch (type) {
+    case oidBool: case oidInt2: case oidInt4: case oidInt8: case oidOid: case oidNumeric: case oidFloat4:
+    case oidFloat8: case oidDate: case oidTimestamp: case oidTimestampTz: case oidBytea:
+        return false;
+    default:
+        return true;
+    }
+}
+
 QVariant convert(const char* v, int len, Oid type)
 {
     switch (type) {
@@ -69,7 +81,7 @@ QVariant convert(const char* v, int len, Oid type)
     case oidNumeric:
     case oidFloat4:
     case oidFloat8:
-        return canonicalDecimalText(QByteArray(v, len));
+        return canonicalDecimalText(QByteArray::fromRawData(v, len));
     case oidDate:
     case oidTimestamp: {
         const QString s = QString::fromLatin1(v, len);
@@ -220,7 +232,7 @@ public:
                     m_unliftable.insert(statement.text);
                 }
             }
-            return streamed(EngineStatement{lifted ? statement.written : statement.text, {}, {}});
+            return streamed(EngineStatement{lifted ? writtenText(statement, Engine::PostgreSQL) : statement.text, {}, {}});
         }
         if (!lifted)
             return runText(statement.text);
@@ -235,7 +247,7 @@ public:
                 m_unliftable.insert(statement.text);
             }
         }
-        return runText(statement.written);
+        return runText(writtenText(statement, Engine::PostgreSQL));
     }
 
 
@@ -346,10 +358,25 @@ private:
         const int nf = columns.kinds.size();
         const int* types = columns.kinds.constData();
         row = Row(nf);
+        // The texts of a row share one block.
+        qsizetype bytes = 0, count = 0;
         for (int f = 0; f < nf; ++f) {
-            if (!PQgetisnull(r, t, f))
+            if (plainText(Oid(types[f])) && !PQgetisnull(r, t, f)) {
+                bytes += PQgetlength(r, t, f);
+                ++count;
+            }
+        }
+        thread_local RowTexts texts;
+        texts.reserve(bytes, count);
+        for (int f = 0; f < nf; ++f) {
+            if (PQgetisnull(r, t, f))
+                continue;
+            if (plainText(Oid(types[f])))
+                row[f] = texts.add(PQgetvalue(r, t, f), PQgetlength(r, t, f));
+            else
                 row[f] = convert(PQgetvalue(r, t, f), PQgetlength(r, t, f), Oid(types[f]));
         }
+        texts.reserve(0, 0);
     }
 
     void take(PGresult* r, Result& result)

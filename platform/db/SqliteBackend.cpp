@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -50,6 +51,9 @@ struct Prepared {
     // kept, it is prepared again when the schema moved since.
     bool star = false;
     int schemaVersion = -1;
+    // The UTF-8 of the texts bound last: the statement reads them in place
+    // until they are bound again or it is finalized.
+    QByteArray boundTexts;
     Prepared() = default;
     Prepared(const Prepared&) = delete;
     Prepared& operator=(const Prepared&) = delete;
@@ -108,8 +112,33 @@ void readRow(sqlite3_stmt* stmt, const Columns& columns, Row& row)
     const int n = columns.names.size();
     const int* kinds = columns.kinds.constData();
     row.resize(n);
-    for (int i = 0; i < n; ++i)
-        row[i] = columnValue(stmt, i, Kind(kinds[i]));
+    // The texts of the text, number and binary columns share one block
+    // (dates and expressions are read from their text apart).
+    struct Text {
+        const char* utf8;
+        int bytes;
+    };
+    QVarLengthArray<Text, 256> plain(n);
+    qsizetype bytes = 0, count = 0;
+    for (int i = 0; i < n; ++i) {
+        const Kind kind = Kind(kinds[i]);
+        plain[i].utf8 = nullptr;
+        if (kind != Kind::Date && kind != Kind::Unknown && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
+            plain[i].utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            plain[i].bytes = sqlite3_column_bytes(stmt, i);
+            bytes += plain[i].bytes;
+            ++count;
+        }
+    }
+    thread_local RowTexts texts;
+    texts.reserve(bytes, count);
+    for (int i = 0; i < n; ++i) {
+        if (plain[i].utf8)
+            row[i] = texts.add(plain[i].utf8, plain[i].bytes);
+        else
+            row[i] = columnValue(stmt, i, Kind(kinds[i]));
+    }
+    texts.reserve(0, 0);
 }
 
 class SqliteBackend;
@@ -514,8 +543,49 @@ private:
         return v;
     }
 
-    void bind(sqlite3_stmt* stmt, const EngineStatement& statement)
+    // Writes the UTF-8 of a text (whose surrogates come in pairs: the
+    // connection refuses others) at out; returns the bytes written, at most
+    // three per UTF-16 unit.
+    static qsizetype putUtf8(const QString& text, char* out)
     {
+        const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+        const qsizetype n = text.size();
+        char* o = out;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char32_t c = p[i];
+            if (c < 0x80) {
+                *o++ = char(c);
+            } else if (c < 0x800) {
+                *o++ = char(0xC0 | (c >> 6));
+                *o++ = char(0x80 | (c & 0x3F));
+            } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && p[i + 1] >= 0xDC00 && p[i + 1] <= 0xDFFF) {
+                const char32_t u = 0x10000 + ((c - 0xD800) << 10) + (p[++i] - 0xDC00);
+                *o++ = char(0xF0 | (u >> 18));
+                *o++ = char(0x80 | ((u >> 12) & 0x3F));
+                *o++ = char(0x80 | ((u >> 6) & 0x3F));
+                *o++ = char(0x80 | (u & 0x3F));
+            } else {
+                *o++ = char(0xE0 | (c >> 12));
+                *o++ = char(0x80 | ((c >> 6) & 0x3F));
+                *o++ = char(0x80 | (c & 0x3F));
+            }
+        }
+        return o - out;
+    }
+
+    void bind(Prepared& p, const EngineStatement& statement)
+    {
+        sqlite3_stmt* stmt = p.stmt;
+        // The texts go to one buffer of the statement, bound in place: no
+        // copy of each by the engine, no allocation per value.
+        qsizetype room = 0;
+        for (const BoundValue& v : statement.values)
+            if (v.kind == BoundValue::Kind::Text)
+                room += v.text.size() * 3 + 1;
+        if (p.boundTexts.size() < room)
+            p.boundTexts = QByteArray(room, Qt::Uninitialized);
+        char* const base = p.boundTexts.data();
+        qsizetype used = 0;
         int i = 0;
         for (const BoundValue& v : statement.values) {
             ++i;
@@ -528,8 +598,9 @@ private:
                 rc = sqlite3_bind_double(stmt, i, decimalValue(v.text));
                 break;
             case BoundValue::Kind::Text: {
-                const QByteArray utf8 = v.text.toUtf8();
-                rc = sqlite3_bind_text(stmt, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+                const qsizetype n = putUtf8(v.text, base + used);
+                rc = sqlite3_bind_text64(stmt, i, base + used, sqlite3_uint64(n), SQLITE_STATIC, SQLITE_UTF8);
+                used += n + 1;
                 break;
             }
             }
@@ -543,7 +614,7 @@ private:
     void runPrepared(const PreparedPtr& p, const EngineStatement& statement, Result& result, bool stream)
     {
         if (!statement.values.isEmpty())
-            bind(p->stmt, statement);
+            bind(*p, statement);
         if (stream && p->columns && sqlite3_stmt_readonly(p->stmt)) {
             auto s = std::make_shared<SqliteStream>(this, p);
             p->busy = true;

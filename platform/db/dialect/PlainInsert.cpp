@@ -17,6 +17,12 @@ namespace {
 class PlainInsert {
 public:
     PlainInsert(const QString& sql, const SchemaInfo& schema) : m_s(sql), m_schema(schema) {}
+    // Values the engine takes as parameters go to `values`, a placeholder
+    // of the engine in their place.
+    PlainInsert(const QString& sql, const SchemaInfo& schema, Engine engine, QList<BoundValue>* values)
+        : m_s(sql), m_schema(schema), m_engine(engine), m_values(values)
+    {
+    }
 
     std::optional<QString> run()
     {
@@ -148,14 +154,24 @@ private:
             QString text;
             if (!stringLiteral(text, type == T::Date || isNum(type))) return false;
             if (type == T::Date) {
-                const auto d = CanonicalDate(text);
+                auto d = CanonicalDate(text);
                 if (!d) return false;
-                out += quote(*d);
+                if (m_values) bindText(std::move(*d), out);
+                else out += quote(*d);
             } else if (isNum(type)) {
                 auto n = CanonicalNumber(text, type == T::Int);
                 if (!n) n = CanonicalNumber(text, false);
                 if (!n) return false;
-                out += *n;
+                if (!m_values) {
+                    out += *n;
+                } else if (n->startsWith(u'-')) {
+                    out += u'-';
+                    bindNumber(QStringView(*n).mid(1), out);
+                } else {
+                    bindNumber(*n, out);
+                }
+            } else if (m_values) {
+                bindText(unquote(QStringView(m_s).mid(from, m_i - from)), out);
             } else {
                 // Quoted again it is the literal as written.
                 out += QStringView(m_s).mid(from, m_i - from);
@@ -188,11 +204,16 @@ private:
         QStringView digits = QStringView(m_s).mid(from, m_i - from);
         if (!dec)
             while (digits.size() > 1 && digits.front() == u'0') digits = digits.mid(1);   // 0315 is 315
-        if (type == T::Text) {
+        if (type == T::Text && m_values) {
+            bindText(negative ? u'-' + digits.toString() : digits.toString(), out);
+        } else if (type == T::Text) {
             out += u'\'';
             if (negative) out += u'-';
             out += digits;
             out += u'\'';
+        } else if (m_values) {
+            if (negative) out += u'-';
+            bindNumber(digits, out);
         } else {
             if (negative) out += u'-';
             out += digits;
@@ -231,8 +252,61 @@ private:
         return true;
     }
 
+    // The value of a quoted literal as written, doubled quotes undone.
+    static QString unquote(QStringView quoted)
+    {
+        const QStringView body = quoted.mid(1, quoted.size() - 2);
+        const qsizetype doubled = body.count(u'\'') / 2;
+        if (doubled == 0) return body.toString();
+        QString v(body.size() - doubled, Qt::Uninitialized);
+        QChar* o = v.data();
+        for (qsizetype j = 0; j < body.size(); ++j) {
+            *o++ = body.at(j);
+            if (body.at(j) == u'\'') ++j;
+        }
+        return v;
+    }
+
+    void placeholder(QString& out)
+    {
+        if (m_engine == Engine::PostgreSQL) {
+            out += u'$';
+            out += QString::number(m_values->size());
+        } else {
+            out += u'?';
+        }
+    }
+
+    void bindText(QString value, QString& out)
+    {
+        BoundValue& v = m_values->emplace_back();
+        v.text = std::move(value);
+        placeholder(out);
+    }
+
+    // An unsigned number as the engine reads it: whole numbers that fit
+    // are bound whole, other whole numbers stay in the text (the engine
+    // reads them as another type), the rest are bound as decimals.
+    void bindNumber(QStringView digits, QString& out)
+    {
+        const bool whole = !digits.contains(u'.') && !digits.contains(u'e') && !digits.contains(u'E');
+        bool ok = true;
+        const qlonglong integer = whole ? digits.toLongLong(&ok) : 0;
+        if (!ok) {
+            out += digits;
+            return;
+        }
+        BoundValue& v = m_values->emplace_back();
+        v.kind = whole ? BoundValue::Kind::Integer : BoundValue::Kind::Decimal;
+        v.integer = integer;
+        v.text = digits.toString();
+        placeholder(out);
+    }
+
     const QString& m_s;
     const SchemaInfo& m_schema;
+    Engine m_engine = Engine::SQLite;
+    QList<BoundValue>* m_values = nullptr;
     qsizetype m_i = 0;
 };
 
@@ -244,3 +318,21 @@ std::optional<QString> TranslatePlainInsert(const QString& sql, const SchemaInfo
 }
 
 } // namespace Ado::Dialect::Internal
+
+namespace Ado::Dialect {
+
+std::optional<BoundStatement> TranslateInsertBound(const QString& sql, Engine engine, const SchemaInfo& schema)
+{
+    BoundStatement out;
+    auto text = Internal::PlainInsert(sql, schema, engine, &out.values).run();
+    if (!text) return std::nullopt;
+    // As many values as the lifting takes at most; beyond, the text as it is.
+    if (out.values.size() > 30000) {
+        out.values.clear();
+        text = Internal::PlainInsert(sql, schema).run();
+    }
+    out.text = std::move(*text);
+    return out;
+}
+
+} // namespace Ado::Dialect

@@ -158,6 +158,40 @@ private slots:
         QCOMPARE(count(cn, t), 3L);
     }
 
+    // The texts of one row come from one block: each must stay whole after
+    // the row and its recordset are gone, and change alone.
+    void textsOfARowOutliveItAndChangeAlone()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = QStringLiteral("TXT%1").arg(QRandomGenerator::global()->bounded(1000000));
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, A varchar(40), B nvarchar(40), "
+                                  "C varchar(40), E varchar(40))").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 VALUES (1, 'abc', N'日本語ｶﾅ😀', 'x', '')").arg(t));
+        QVariant a, b, c, e;
+        {
+            Recordset rs = cn.Query(QStringLiteral("SELECT A, B, C, E FROM %1").arg(t));
+            a = rs.Value(QStringLiteral("A"));
+            b = rs.Value(QStringLiteral("B"));
+            c = rs.Value(QStringLiteral("C"));
+            e = rs.Value(QStringLiteral("E"));
+            rs.MoveNext();
+            QVERIFY(rs.Eof());
+        }
+        cn.Execute(QStringLiteral("DROP TABLE %1").arg(t));
+        QString first = a.toString();
+        first += QStringLiteral("defghijklmnopqrstuvwxyz");
+        first[0] = u'A';
+        QCOMPARE(first, QStringLiteral("Abcdefghijklmnopqrstuvwxyz"));
+        QCOMPARE(a.toString(), QStringLiteral("abc"));
+        QCOMPARE(b.toString(), QStringLiteral("日本語ｶﾅ😀"));
+        QCOMPARE(c.toString(), QStringLiteral("x"));
+        QVERIFY(!e.isNull());
+        QCOMPARE(e.toString(), QString());
+        const QString second = b.toString();
+        QCOMPARE(second.utf16()[second.size()], u'\0');
+    }
+
     void fieldsByNameIgnoreCase()
     {
         Connection cn;

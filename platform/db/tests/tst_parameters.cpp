@@ -125,6 +125,49 @@ private slots:
         QCOMPARE(valuesOf(pg), values);
     }
 
+    // A plain insert comes lifted from its one-pass translation: the same
+    // text and values as lifting the literals of its translation, and the
+    // same text again with the values put back.
+    void insertsComeLiftedAsTheirTranslationLifts_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("every column kind")
+            << "INSERT INTO T VALUES (7, 'O''Neil', N'値', 1200.25, '2015/4/1 10:20:30', NULL)";
+        QTest::newRow("column list in another order")
+            << "INSERT INTO T (D, M, N, K) VALUES ('20150401', ' -1200.50 ', 'x', 0012)";
+        QTest::newRow("signs, exponents and whole numbers too large to bind")
+            << "INSERT INTO T (K, M, N) VALUES (-5, - 3.5e2, 99999999999999999999)";
+        QTest::newRow("text into number columns, numbers into text columns")
+            << "INSERT INTO T (K, M, N, S) VALUES ('12', '-0.50', -7, 1.5)";
+        QTest::newRow("no value to bind") << "INSERT INTO T (K, N) VALUES (NULL, null)";
+        QTest::newRow("empty texts and quotes") << "INSERT INTO T (N, S) VALUES ('', '''')";
+        QTest::newRow("unknown table") << "INSERT INTO U VALUES ('a', 1, 2.5)";
+    }
+
+    void insertsComeLiftedAsTheirTranslationLifts()
+    {
+        QFETCH(QString, sql);
+        Dialect::SchemaInfo schema;
+        Dialect::Table t;
+        t.name = QStringLiteral("T");
+        t.columns = {{QStringLiteral("K"), Dialect::ColumnType::Integer}, {QStringLiteral("N"), Dialect::ColumnType::Text},
+                     {QStringLiteral("S"), Dialect::ColumnType::Text}, {QStringLiteral("M"), Dialect::ColumnType::Decimal},
+                     {QStringLiteral("D"), Dialect::ColumnType::Date}, {QStringLiteral("B"), Dialect::ColumnType::Text}};
+        t.key = {QStringLiteral("K")};
+        schema.tables.insert(QStringLiteral("t"), t);
+        for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+            const auto bound = Dialect::TranslateInsertBound(sql, engine, schema);
+            QVERIFY(bound);
+            const EngineStatement lifted = liftLiterals(Dialect::Translate(sql, engine, schema), engine);
+            QCOMPARE(bound->text, lifted.text);
+            const EngineStatement fused{bound->text, bound->values, {}};
+            QCOMPARE(valuesOf(fused), valuesOf(lifted));
+            // Where the engine cannot take the values as parameters, the
+            // text runs with them in place: the translation as it was.
+            QCOMPARE(writtenText(fused, engine), Dialect::Translate(sql, engine, schema));
+        }
+    }
+
     void postgresDollarQuotingIsLeftWhole()
     {
         const QString text = QStringLiteral("SELECT K FROM T WHERE A = $$x$$ AND B = 1");
