@@ -1,0 +1,688 @@
+// The hearing-aid history window as a clerk uses it on a fixture customer:
+// the audiogram typed cell by cell, records added, paged and deleted, a
+// saved slip taken over, and the customer's save read back on the engine.
+#include "Ado.h"
+#include "Clock.h"
+#include "ComError.h"
+#include "CustStoreC1.h"
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "HearingLogC1.h"
+#include "Report.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace HearingLogLib;
+using CustStoreLib::CustStoreC1;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QString kStore = QStringLiteral("001");
+const QString kSlip = QStringLiteral("0010000000123");
+
+// A slip summary standing in for the inventory link: one slip, as set.
+class FakeSlips : public SlipSummary {
+public:
+    bool Connect_Status() const override { return false; }
+    qint32 GetCmIF(const QString& store, const QString&, const QString& inqNo) override
+    {
+        asked = store;
+        return inqNo == slipNo ? 0 : 1;
+    }
+    QString Sales_Date() const override { return date; }
+    QString Tanto_cd_1() const override { return staff; }
+    QString LnzR_Item_cd() const override { return lensR; }
+    QString LnzL_Item_cd() const override { return {}; }
+    QString Frm_Item_cd() const override { return {}; }
+    QString LnzR_Goods_kbn() const override { return QStringLiteral("1"); }
+    QString LnzL_Goods_kbn() const override { return {}; }
+    QString Frm_Goods_kbn() const override { return {}; }
+    QList<SlipGoodsLine> EtcLines() const override { return lines; }
+
+    QString slipNo = kSlip, date = QStringLiteral("2026/11/20"), staff = QStringLiteral("1234"), lensR, asked;
+    QList<SlipGoodsLine> lines;
+};
+
+class FixedCheck : public HochoRetailCheck {
+public:
+    explicit FixedCheck(bool answer) : m_answer(answer) {}
+    bool ExistHochoRetail(const QString&) override { return m_answer; }
+private:
+    bool m_answer;
+};
+
+SlipGoodsLine Line(const QString& kbn, const QString& name, const QString& qty, const QString& price)
+{
+    return {QStringLiteral("05"), kbn, QStringLiteral("4000000000015"), name, qty, price, QStringLiteral("1000")};
+}
+
+int Save(Ado::Connection& cn, CustStoreC1& c, int syoriKbn)
+{
+    cn.BeginTrans();
+    c.setDBCon(&cn);
+    c.setSyoriKBN(syoriKbn);
+    c.setWorkStore(kStore);
+    int result = -1;
+    try {
+        result = c.Update();
+    } catch (const Platform::ComError& e) {
+        cn.RollbackTrans();
+        qWarning() << "save raised" << e.Number() << e.Description();
+        return -2;
+    }
+    if (result == 0)
+        cn.CommitTrans();
+    else
+        cn.RollbackTrans();
+    return result;
+}
+
+// The window opened as the customer form opens it, its input lock ended.
+struct Opened {
+    Opened(CustStoreC1& customer, qint16 mode, std::shared_ptr<FakeSlips> slips = {})
+    {
+        entry.setObj_CUST(&customer);
+        entry.setKanaNM(QStringLiteral("ﾎﾁｮｳ ﾀﾛｳ"));
+        entry.setKanjiNM(QStringLiteral("補聴 太郎"));
+        entry.setRetailCheck(std::make_shared<FixedCheck>(true));
+        if (slips)
+            entry.setSlipSummary([slips] {
+                struct Shared : SlipSummary {
+                    std::shared_ptr<FakeSlips> s;
+                    bool Connect_Status() const override { return s->Connect_Status(); }
+                    qint32 GetCmIF(const QString& a, const QString& b, const QString& c) override { return s->GetCmIF(a, b, c); }
+                    QString Sales_Date() const override { return s->Sales_Date(); }
+                    QString Tanto_cd_1() const override { return s->Tanto_cd_1(); }
+                    QString LnzR_Item_cd() const override { return s->LnzR_Item_cd(); }
+                    QString LnzL_Item_cd() const override { return {}; }
+                    QString Frm_Item_cd() const override { return {}; }
+                    QString LnzR_Goods_kbn() const override { return s->LnzR_Goods_kbn(); }
+                    QString LnzL_Goods_kbn() const override { return {}; }
+                    QString Frm_Goods_kbn() const override { return {}; }
+                    QList<SlipGoodsLine> EtcLines() const override { return s->EtcLines(); }
+                };
+                auto p = std::make_unique<Shared>();
+                p->s = slips;
+                return std::unique_ptr<SlipSummary>(std::move(p));
+            });
+        show(mode);
+    }
+    void show(qint16 mode)
+    {
+        entry.ShowHocho(mode);
+        entry.window()->Timer1_Timer();
+        d = std::make_unique<FormDriver>(entry.window());
+        d->settle();
+    }
+    HearingLogC1 entry;
+    std::unique_ptr<FormDriver> d;
+};
+
+// Types one audiogram cell and leaves it with Enter.
+void Cell(FormDriver& d, const QString& value)
+{
+    d.type(value);
+    d.enter();
+    d.settle();
+}
+
+std::shared_ptr<CustStoreC1> Customer(const QString& key)
+{
+    auto c = std::make_shared<CustStoreC1>();
+    c->setUNIQUE_KEY(key);
+    c->setSTORE_CD(kStore);
+    c->setYOBI1(1);
+    c->setKANA_NM(QStringLiteral("ﾎﾁｮｳ ﾀﾛｳ"));
+    return c;
+}
+
+} // namespace
+
+class tst_Hearing : public QObject {
+    Q_OBJECT
+
+    ShopTest::TestDb* m_db = nullptr;
+    std::unique_ptr<ShopTest::TestSettings> m_settings;
+
+private slots:
+    void init()
+    {
+        m_db = ShopTest::TestDb::shared(QStringLiteral(HEARING_TEST_ENGINE), true);
+        if (!m_db)
+            QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
+        m_settings = std::make_unique<ShopTest::TestSettings>(m_db->connectionString(), m_db->connectionString(),
+                                                              QStringLiteral("1"), QStringLiteral("000009"),
+                                                              QStringLiteral("1"));
+    }
+    void cleanup() { m_settings.reset(); }
+
+    void audiogramCellCheck_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("message");
+        const QString step = QStringLiteral("5単位で入力して下さい。");
+        const QString range = QStringLiteral("-10～135の範囲で入力して下さい。");
+        QTest::newRow("lowest") << "-10" << 1 << "-10" << "";
+        QTest::newRow("five") << "5" << 1 << "5" << "";
+        QTest::newRow("highest") << "135" << 1 << "135" << "";
+        QTest::newRow("mark") << " * " << 1 << "*" << "";
+        QTest::newRow("blanks") << " 5 " << 1 << "5" << "";
+        QTest::newRow("empty") << "" << 0 << "" << "";
+        QTest::newRow("zero") << "0" << 1 << "" << "";
+        QTest::newRow("zeros") << "00" << 1 << "" << "";
+        QTest::newRow("minus zero") << "-0" << 1 << "" << "";
+        QTest::newRow("off step") << "7" << -1 << "7" << step;
+        QTest::newRow("step before range") << "137" << -1 << "137" << step;
+        QTest::newRow("above") << "140" << -1 << "140" << range;
+        QTest::newRow("below") << "-15" << -1 << "-15" << range;
+        QTest::newRow("huge") << "99999999999" << -1 << "99999999999" << range;
+        QTest::newRow("text") << "abc" << -2 << "abc" << QStringLiteral("数値として認識できません。");
+        QTest::newRow("fraction down") << "10.4" << 1 << "10" << "";
+        QTest::newRow("half to even 12") << "12.5" << -1 << "12.5" << step;
+        QTest::newRow("half to even 8") << "7.5" << -1 << "7.5" << step;
+    }
+    void audiogramCellCheck()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, result);
+        QFETCH(QString, kept);
+        QFETCH(QString, message);
+        Platform::ScriptedMessageService msgs;
+        QString text = typed;
+        QCOMPARE(int(AudioCheck(text)), result);
+        QCOMPARE(text, kept);
+        QCOMPARE(msgs.Count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QCOMPARE(msgs.Last().text, message);
+    }
+
+    // The audiogram typed as a clerk does, stored with key 01, saved with
+    // the customer and read back from the engine.
+    void typedAudiogramIsSavedWithTheCustomer()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8101"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+        QSignalSpy hidden(&w.entry, &HearingLogC1::AddinFormHide);
+        QCOMPARE(d.text("lbl_Page"), QStringLiteral("1/1"));
+        QCOMPARE(w.entry.window()->keyBar()->syori(), QStringLiteral("補聴器履歴登録（新規）"));
+        QVERIFY(d.hasFocus("txt_DenpyoNO"));
+        d.type(QStringLiteral("12a3."));
+        QCOMPARE(d.text("txt_DenpyoNO"), QStringLiteral("123"));
+        d.focus("txt_Keiken");
+        Cell(d, "2");
+        QVERIFY(d.hasFocus("txt_Souyou"));
+        d.type("1");
+        d.focus("txt_SeizoNOR");
+        d.type("R-555");
+        // Enter in an empty exam date puts today in and moves on.
+        Common::Clock::Set(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+        d.focus("txt_KensaDate");
+        d.enter();
+        d.settle();
+        Common::Clock::Reset();
+        QVERIFY(d.hasFocus("txt_ToriTenpoCD"));
+
+        d.focus("grd_Audio");
+        d.settle();
+        QVERIFY(d.hasFocus("txt_AudioValue"));
+        Cell(d, "10");
+        Cell(d, "15");
+        Cell(d, "7");                         // refused: stays in the editor
+        QCOMPARE(msgs.Last().text, QStringLiteral("5単位で入力して下さい。"));
+        QVERIFY(d.hasFocus("txt_AudioValue"));
+        Cell(d, "20");
+        Cell(d, "*");
+        auto grid = d.child<Platform::FlexGrid>("grd_Audio");
+        QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("10"));
+        QCOMPARE(grid->TextMatrix(0, 2), QStringLiteral("20"));
+        QCOMPARE(grid->TextMatrix(0, 3), QStringLiteral("*"));
+        // Key 05 skips the rest of the row; the bone row takes 2 values.
+        d.fkey(5);
+        d.settle();
+        Cell(d, "0");                         // 0 is kept as not measured
+        Cell(d, "30");
+        QCOMPARE(grid->TextMatrix(1, 0), QString());
+        QCOMPARE(grid->TextMatrix(1, 1), QStringLiteral("30"));
+        d.fkey(5);
+        d.settle();
+        // Left air row: key 10 copies the right air row and moves down.
+        QVERIFY(w.entry.window()->keyBar()->ButtonEnabled(10));
+        d.fkey(10);
+        d.settle();
+        QCOMPARE(grid->TextMatrix(2, 2), QStringLiteral("20"));
+        // Left bone: key 09 takes the right bone value of the same column.
+        d.key(Qt::Key_Tab);
+        d.settle();
+        d.fkey(9);
+        d.settle();
+        QCOMPARE(grid->TextMatrix(3, 1), QStringLiteral("30"));
+        // Esc goes back a cell, to the end of the row above from column 0.
+        d.key(Qt::Key_Escape);
+        d.settle();
+        d.key(Qt::Key_Escape);
+        d.settle();
+        d.key(Qt::Key_Escape);
+        d.settle();
+        QCOMPARE(grid->TextMatrix(2, 10), QString());
+        QVERIFY(d.hasFocus("txt_AudioValue"));
+
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(hidden.count(), 1);
+        QVERIFY(!w.entry.window()->isVisible());
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        const auto r = c->HOCHO()->Item(1);
+        QCOMPARE(r->HISTORY_NO(), QStringLiteral("1"));
+        QCOMPARE(r->DENPYO_NO(), QStringLiteral("123"));
+        QCOMPARE(r->USE_PUR(), QStringLiteral("2"));
+        QCOMPARE(r->WEAR_EAR(), QStringLiteral("1"));
+        QCOMPARE(r->SERIAL_NO_R(), QStringLiteral("R-555"));
+        QCOMPARE(r->EXAM_DT(), QStringLiteral("2026/12/01"));
+        QVERIFY(r->ChangeDataFLG());
+        QCOMPARE(c->URIAGE_HOCHO()->Count(), 1);
+
+        Ado::Connection& cn = m_db->connection();
+        QCOMPARE(Save(cn, *c, 0), 0);
+        CustStoreC1 back;
+        QCOMPARE(back.GetCustomer(QStringLiteral("8101")), 1);
+        QCOMPARE(back.HOCHO()->Count(), 1);
+        const auto b = back.HOCHO()->Item(1);
+        QCOMPARE(b->DENPYO_NO(), QStringLiteral("123"));
+        QCOMPARE(b->SERIAL_NO_R(), QStringLiteral("R-555"));
+        const auto line = b->AUDIOGRAM()->Item(1);
+        QCOMPARE(line->KIDO(1, 1), QStringLiteral("10"));
+        QCOMPARE(line->KIDO(1, 2), QStringLiteral("15"));
+        QCOMPARE(line->KIDO(1, 3), QStringLiteral("20"));
+        QCOMPARE(line->KIDO(1, 4), QStringLiteral("*"));
+        QCOMPARE(line->KODO(1, 1), QString());
+        QCOMPARE(line->KODO(1, 2), QStringLiteral("30"));
+        QCOMPARE(line->KIDO(2, 3), QStringLiteral("20"));
+        QCOMPARE(line->KODO(2, 2), QStringLiteral("30"));
+    }
+
+    // A cell holding an off-step value stops key 01 on that cell.
+    void storedOffStepValueStopsTheStore()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8102"));
+        const auto r = c->HOCHO()->Add(kStore, c->UNIQUE_KEY(), 1);
+        QStringList row(11), none(11);
+        row[4] = QStringLiteral("12");
+        r->AUDIOGRAM()->Add(QStringLiteral("1"), none, none, row, none);
+        c->setHochoCurrentPage(1);
+        Opened w(*c, 1);
+        QSignalSpy hidden(&w.entry, &HearingLogC1::AddinFormHide);
+        w.d->fkey(1);
+        w.d->settle();
+        QCOMPARE(hidden.count(), 0);
+        QCOMPARE(msgs.Last().text, QStringLiteral("5単位で入力して下さい。"));
+        QVERIFY(w.d->hasFocus("txt_AudioValue"));
+        QCOMPARE(w.d->text("txt_AudioValue"), QStringLiteral("12"));
+        QVERIFY(w.entry.window()->keyBar()->ButtonEnabled(1));
+    }
+
+    // Remarks take no more Shift-JIS bytes than their column holds.
+    void remarksStopAtTheirByteLimit()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8112"));
+        Opened w(*c, 0);
+        w.d->focus("txt_Remarks1");
+        w.d->type(QString(99, QLatin1Char('a')));
+        w.d->type(QStringLiteral("あ"));       // two bytes: one too many
+        QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')));
+        w.d->type(QStringLiteral("bc"));
+        QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')) + "b");
+        // Text put in by other means is cut by the store's check.
+        w.d->child<QPlainTextEdit>("txt_Remarks2")->setPlainText(QString(60, QChar(0x3042)));
+        w.d->fkey(1);
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Item(1)->REMARKS2(), QString(50, QChar(0x3042)));
+    }
+
+    // Key 06 on a customer without records stores record 1 and adds 2;
+    // 07 and 08 page; 03 deletes after the question.
+    void recordsAreAddedPagedAndDeleted()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8103"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+        auto* bar = w.entry.window()->keyBar();
+        QVERIFY(!bar->ButtonEnabled(3));
+        d.type("111");
+        d.fkey(6);
+        d.settle();
+        QCOMPARE(c->HOCHO()->Count(), 2);
+        QCOMPARE(d.text("lbl_Page"), QStringLiteral("2/2"));
+        QCOMPARE(c->HOCHO()->Item(2)->HISTORY_NO(), QStringLiteral("2"));
+        QCOMPARE(d.text("txt_DenpyoNO"), QString());
+        QVERIFY(bar->ButtonEnabled(7));
+        QVERIFY(!bar->ButtonEnabled(8));
+        d.focus("txt_DenpyoNO");
+        d.type("222");
+        d.fkey(6);
+        d.settle();
+        QCOMPARE(d.text("lbl_Page"), QStringLiteral("3/3"));
+        d.fkey(7);
+        d.settle();
+        QCOMPARE(d.text("lbl_Page"), QStringLiteral("2/3"));
+        QCOMPARE(d.text("txt_DenpyoNO"), QStringLiteral("222"));
+        QVERIFY(bar->ButtonEnabled(7) && bar->ButtonEnabled(8));
+        d.fkey(7);
+        d.settle();
+        QCOMPARE(d.text("txt_DenpyoNO"), QStringLiteral("111"));
+        // No keeps the record; Yes deletes the first and shows the last.
+        msgs.QueueAnswer(Platform::vbNo);
+        d.fkey(3);
+        d.settle();
+        QCOMPARE(c->HOCHO()->Count(), 3);
+        msgs.QueueAnswer(Platform::vbYes);
+        d.fkey(3);
+        d.settle();
+        QCOMPARE(msgs.Codes().last(), QStringLiteral("20065"));
+        QCOMPARE(c->HOCHO()->Count(), 2);
+        QCOMPARE(d.text("lbl_Page"), QStringLiteral("2/2"));
+        QCOMPARE(c->URIAGE_HOCHO()->Count(), 2);
+        QVERIFY(!c->URIAGE_HOCHO()->NewEnum().isEmpty());
+        for (const auto& s : *c->URIAGE_HOCHO())
+            QVERIFY(s->HISTORY_NO() != 1);
+    }
+
+    // Key 12 answered Yes puts back what the customer held when the window
+    // was shown: what an earlier key 01 stored stays.
+    void leavingKeepsWhatWasConfirmedBefore()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8104"));
+        Opened w(*c, 0);
+        w.d->type("555");
+        w.d->fkey(1);
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), QStringLiteral("555"));
+
+        w.show(1);
+        QCOMPARE(w.d->text("txt_DenpyoNO"), QStringLiteral("555"));
+        w.d->focus("txt_DenpyoNO");
+        w.d->type("777");
+        w.d->fkey(6);
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Count(), 2);
+        msgs.QueueAnswer(Platform::vbNo);
+        w.d->fkey(12);
+        w.d->settle();
+        QVERIFY(w.entry.window()->isVisible());
+        msgs.QueueAnswer(Platform::vbYes);
+        QSignalSpy hidden(&w.entry, &HearingLogC1::AddinFormHide);
+        w.d->fkey(12);
+        w.d->settle();
+        QCOMPARE(msgs.Codes().last(), QStringLiteral("20064"));
+        QCOMPARE(hidden.count(), 1);
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), QStringLiteral("555"));
+        QCOMPARE(c->URIAGE_HOCHO()->Count(), 1);
+    }
+
+    // Reference mode: nothing changes data, key 12 leaves at once.
+    void referenceModeOnlyPages()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8105"));
+        c->HOCHO()->Add(kStore, c->UNIQUE_KEY(), 1, {}, QStringLiteral("A"));
+        c->HOCHO()->Add(kStore, c->UNIQUE_KEY(), 2, {}, QStringLiteral("B"));
+        c->setHochoCurrentPage(2);
+        Opened w(*c, 2);
+        auto* bar = w.entry.window()->keyBar();
+        QCOMPARE(bar->syori(), QStringLiteral("補聴器履歴登録（参照）"));
+        QCOMPARE(bar->ButtonCaption(12), QStringLiteral("12 終了"));
+        QVERIFY(!bar->ButtonEnabled(1) && !bar->ButtonEnabled(3) && !bar->ButtonEnabled(6));
+        QVERIFY(!bar->ButtonEnabled(2));
+        QVERIFY(!w.d->child("txt_DenpyoNO")->isEnabled());
+        w.d->fkey(7);
+        w.d->settle();
+        QCOMPARE(w.d->text("txt_DenpyoNO"), QStringLiteral("A"));
+        QSignalSpy hidden(&w.entry, &HearingLogC1::AddinFormHide);
+        w.d->fkey(12);
+        w.d->settle();
+        QCOMPARE(hidden.count(), 1);
+        QCOMPARE(msgs.Count(), 0);
+        // The close box only puts the window away.
+        w.show(2);
+        HearingLogF1* shown = w.entry.window();
+        shown->close();
+        QCOMPARE(hidden.count(), 2);
+        QCOMPARE(w.entry.window(), shown);
+        QVERIFY(!shown->isVisible());
+    }
+
+    // A saved hearing-aid slip typed into the slip number becomes a record
+    // with its purchase lines, and reaches the database with the customer.
+    void savedSlipIsTakenOver()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto slips = std::make_shared<FakeSlips>();
+        slips->lines = {Line(QStringLiteral("3"), QStringLiteral("補聴器 耳かけ型"), QStringLiteral("2"),
+                             QStringLiteral("12000")),
+                        Line(QStringLiteral("3"), QStringLiteral("空気電池"), QStringLiteral("1"),
+                             QStringLiteral("500"))};
+        auto c = Customer(QStringLiteral("8106"));
+        Opened w(*c, 0, slips);
+        w.d->type(kSlip.left(12));
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Count(), 0);       // 12 digits: no take-over
+        w.d->focus("txt_DenpyoNO");
+        w.d->key(Qt::Key_End);
+        w.d->type(kSlip.right(1));
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(slips->asked, QStringLiteral("001"));
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        const auto r = c->HOCHO()->Item(1);
+        QCOMPARE(r->EXAM_DT(), QStringLiteral("2026/11/20"));
+        QCOMPARE(r->SALES_CD(), QStringLiteral("0001234"));
+        QCOMPARE(r->TORI_TENPO_CD(), QStringLiteral("001"));
+        QCOMPARE(c->DENPYO_NO(), kSlip);
+        const auto lines = c->URIAGE_HOCHO()->Item(1)->URIAGE();
+        QCOMPARE(lines->Count(), 2);
+        QCOMPARE(lines->Item(1)->QTY(), QStringLiteral("2"));
+        QVERIFY(w.d->hasFocus("txt_KensaDate"));
+
+        // Key 01 stores it; the customer's save writes record and lines.
+        w.d->fkey(1);
+        w.d->settle();
+        QCOMPARE(Save(m_db->connection(), *c, 0), 0);
+        CustStoreC1 back;
+        QCOMPARE(back.GetCustomer(QStringLiteral("8106")), 1);
+        QCOMPARE(back.HOCHO()->Count(), 1);
+        QCOMPARE(back.HOCHO()->Item(1)->DENPYO_NO(), kSlip);
+        QCOMPARE(back.URIAGE_HOCHO()->Count(), 1);
+        QCOMPARE(back.URIAGE_HOCHO()->Item(1)->URIAGE()->Count(), 2);
+        QCOMPARE(back.URIAGE_HOCHO()->Item(1)->URIAGE()->Item(1)->GOODS_NM(), QStringLiteral("補聴器 耳かけ型"));
+
+        // Typed again: the question; No changes nothing and empties the field.
+        w.show(1);
+        w.d->fkey(6);
+        w.d->settle();
+        w.d->focus("txt_DenpyoNO");
+        w.d->type(kSlip);
+        msgs.QueueAnswer(Platform::vbNo);
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(msgs.Codes().last(), QStringLiteral("22006"));
+        QCOMPARE(w.d->text("txt_DenpyoNO"), QString());
+        QVERIFY(w.d->hasFocus("txt_DenpyoNO"));
+    }
+
+    // A hearing-aid slip saved at the counter is read through the
+    // inventory link when its number is typed.
+    void slipIsReadThroughTheInventoryLink()
+    {
+        using Ado::Sql::Text;
+        Platform::ScriptedMessageService msgs;
+        Ado::Connection& cn = m_db->connection();
+        const QString inq = QStringLiteral("0010000000777");
+        cn.Execute(QStringLiteral("DELETE FROM GGDSKBN WHERE GDS_KBN = ") + Text(QStringLiteral("4")));
+        cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES (") + Text(QStringLiteral("4")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("4")) + QStringLiteral(")"));
+        cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, TH_SLIP_DATE, "
+                                  "TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TANTOU_CD, TH_GOODS_KBN) VALUES (") +
+                   Text(kStore) + QStringLiteral(", ") + Text(QStringLiteral("00")) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(31) + QStringLiteral(", ") + Text(inq) + QStringLiteral(", ") +
+                   Ado::Sql::DateText(QStringLiteral("2026/12/01")) + QStringLiteral(", ") + Text(QStringLiteral("01")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("1")) + QStringLiteral(", ") +
+                   Text(QStringLiteral("0000007")) + QStringLiteral(", ") + Text(QStringLiteral("4")) + QStringLiteral(")"));
+        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANJI_NAME) VALUES (") +
+                   Text(inq) + QStringLiteral(", ") + Text(kStore) + QStringLiteral(", ") + Text(QStringLiteral("00")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("補聴 太郎")) + QStringLiteral(")"));
+        cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, "
+                                  "TM_INQ_NO, TM_MEISAI_CD, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, TM_SELL_MNY, "
+                                  "TM_SDSC1_MNY, TM_IDSC_MNY, TM_TORI_CD1, TM_BUNRUI_CD) VALUES (") +
+                   Text(kStore) + QStringLiteral(", ") + Text(QStringLiteral("00")) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(31) + QStringLiteral(", ") + Ado::Sql::Integer(1) + QStringLiteral(", ") +
+                   Text(QStringLiteral("01")) + QStringLiteral(", ") + Text(inq) + QStringLiteral(", ") +
+                   Text(QStringLiteral("09")) + QStringLiteral(", ") + Text(QStringLiteral("HA-100")) +
+                   QStringLiteral(", ") + Text(QStringLiteral("補聴器 耳あな型")) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(2) + QStringLiteral(", ") + Ado::Sql::Integer(150000) + QStringLiteral(", ") +
+                   Ado::Sql::Integer(5000) + QStringLiteral(", ") + Ado::Sql::Integer(0) + QStringLiteral(", ") +
+                   Text(QStringLiteral("01")) + QStringLiteral(", ") + Text(QStringLiteral("880")) + QStringLiteral(")"));
+
+        auto c = Customer(QStringLiteral("8111"));
+        Opened w(*c, 0);
+        w.d->type(inq);
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(msgs.Codes(), QStringList());
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), inq);
+        QCOMPARE(c->HOCHO()->Item(1)->SALES_CD(), QStringLiteral("0000007"));
+        const auto lines = c->URIAGE_HOCHO()->Item(1)->URIAGE();
+        QCOMPARE(lines->Count(), 1);
+        QCOMPARE(lines->Item(1)->GOODS_NM(), QStringLiteral("補聴器 耳あな型"));
+        QCOMPARE(lines->Item(1)->QTY(), QStringLiteral("2"));
+        QCOMPARE(lines->Item(1)->NEBIKI(), QStringLiteral("5,000"));
+
+        // A number no slip has: nothing taken, the number stays.
+        w.d->focus("txt_DenpyoNO");
+        w.d->type(QStringLiteral("0010000000999"));
+        w.d->enter();
+        w.d->settle();
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        QCOMPARE(w.d->text("txt_DenpyoNO"), QStringLiteral("0010000000999"));
+    }
+
+    // A slip whose lens line makes it another kind is refused with 20048.
+    void slipOfAnotherKindIsRefused()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8107"));
+        FakeSlips slip;
+        slip.lensR = QStringLiteral("01");
+        slip.lines = {Line(QStringLiteral("4"), QStringLiteral("補聴器"), QStringLiteral("1"), QStringLiteral("1"))};
+        FixedCheck yes(true);
+        TakeOverContext cx{c.get(), kStore, &slip, &yes};
+        QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emNotHearing));
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("20048")});
+        QCOMPARE(c->HOCHO()->Count(), 0);
+    }
+
+    // A take-over that cannot finish changes nothing: a new record whose
+    // history number is already the key of a sale entry.
+    void failedTakeOverLeavesTheCustomerAsItWas()
+    {
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8108"));
+        const QString old = QStringLiteral("5550000000001");
+        c->HOCHO()->Add(kStore, c->UNIQUE_KEY(), 1, {}, old);
+        c->URIAGE_HOCHO()->Add(kStore, c->UNIQUE_KEY(), 4, 2);   // a sale entry without its record
+        c->setHochoCurrentPage(1);
+        c->setDENPYO_NO(old);
+        FakeSlips slip;
+        slip.lines = {Line(QStringLiteral("4"), QStringLiteral("補聴器"), QStringLiteral("1"), QStringLiteral("1"))};
+        FixedCheck no(false);
+        TakeOverContext cx{c.get(), kStore, &slip, &no};
+        QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emFailed));
+        QCOMPARE(msgs.Last().title, QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
+        QCOMPARE(c->HOCHO()->Count(), 1);
+        QCOMPARE(c->URIAGE_HOCHO()->Count(), 1);
+        QCOMPARE(c->URIAGE_HOCHO()->Item(1)->URIAGE()->Count(), 0);
+        QCOMPARE(c->DENPYO_NO(), old);
+        QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), old);
+
+        // A record holding the slip without a sale entry of its own gets one.
+        c->HOCHO()->Item(1)->setDENPYO_NO(kSlip);
+        msgs.QueueAnswer(Platform::vbYes);
+        QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emTaken));
+        QCOMPARE(c->URIAGE_HOCHO()->Count(), 2);
+        QCOMPARE(c->URIAGE_HOCHO()->Item(QStringLiteral("1"))->URIAGE()->Count(), 1);
+        QCOMPARE(c->HOCHO()->Item(1)->EXAM_DT(), QStringLiteral("2026/11/20"));
+    }
+
+    // Without the hearing-aid goods class (parameter 1121 missing) no slip
+    // is a hearing-aid sale by its class: a blank class matches nothing.
+    void blankGoodsClassFindsNoHearingAidLine()
+    {
+        Ado::Connection& cn = m_db->connection();
+        auto line = [&](int no, const QString& cls) {
+            cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, "
+                                      "TM_INQ_NO, TM_BUNRUI_CD) VALUES (") +
+                       Ado::Sql::Text(kStore) + QStringLiteral(", ") + Ado::Sql::Text(QStringLiteral("00")) +
+                       QStringLiteral(", ") + Ado::Sql::Integer(1) + QStringLiteral(", ") + Ado::Sql::Integer(no) +
+                       QStringLiteral(", ") + Ado::Sql::Text(kSlip) + QStringLiteral(", ") + Ado::Sql::Text(cls) +
+                       QStringLiteral(")"));
+        };
+        line(1, QString());
+        line(2, QStringLiteral("O'1"));
+        QVERIFY(!HearingLogC2(&cn, QString()).ExistHochoRetail(kSlip));
+        QVERIFY(!HearingLogC2(&cn, QStringLiteral("88")).ExistHochoRetail(kSlip));
+        QVERIFY(HearingLogC2(&cn, QStringLiteral("O'1")).ExistHochoRetail(kSlip));
+        QVERIFY(!HearingLogC2(&cn, QStringLiteral("O'1")).ExistHochoRetail(QString()));
+
+        // And the take-over then keeps the slip's own kind.
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8109"));
+        FakeSlips slip;
+        slip.lines = {Line(QStringLiteral("3"), QStringLiteral("ケース"), QStringLiteral("1"), QStringLiteral("1"))};
+        HearingLogC2 blank(&cn, QString());
+        TakeOverContext cx{c.get(), kStore, &slip, &blank};
+        QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emNotHearing));
+        QCOMPARE(c->HOCHO()->Count(), 0);
+    }
+
+    // Key 02 prints the window on one page (a PDF here).
+    void hardCopyPrintsTheWindow()
+    {
+        Platform::ScriptedMessageService msgs;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("hardcopy.pdf"));
+        int pages = 0;
+        auto previous = Platform::Reports::SetPrintHook(
+            [&](const QList<Platform::Reports::Page>& list, const Platform::Reports::PrinterSetup&) {
+                pages = int(list.size());
+                return Platform::Reports::WritePdf(list, pdf);
+            });
+        auto c = Customer(QStringLiteral("8110"));
+        Opened w(*c, 0);
+        w.d->fkey(2);
+        w.d->settle();
+        Platform::Reports::SetPrintHook(previous);
+        QCOMPARE(pages, 1);
+        QVERIFY(QFile(pdf).size() > 1000);
+    }
+};
+
+QTEST_MAIN(tst_Hearing)
+#include "tst_hearing.moc"
