@@ -46,6 +46,10 @@ fi
 for program in CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp CustEntryApp; do
   exe="$(find "$build" -type f -perm -u+x -name "$program" -print -quit 2>/dev/null || true)"
   if [ -n "$exe" ]; then
+    # The roster call-up starts only with the menu's start token.
+    if [ "$program" = CustCallApp ] && [ $# -eq 0 ]; then
+      exec "$exe" qk7tw
+    fi
     exec "$exe" "$@"
   fi
 done

@@ -1,0 +1,587 @@
+#include "CustCallF1.h"
+
+#include "CustCallU2.h"
+#include "HitListC1.h"
+
+#include "Ado.h"
+#include "Era.h"
+#include "ErrorReport.h"
+#include "Factory.h"
+#include "InputFieldU1.h"
+#include "KeyCodes.h"
+#include "MasterLib.h"
+#include "OleColor.h"
+#include "Settings.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+namespace CustCallApp {
+
+namespace Sql = Ado::Sql;
+using namespace HitListLib;
+
+namespace {
+
+const QString kEmptyMD = QStringLiteral("__月__日");
+const QString kEmptyDate = QStringLiteral("__年__月__日");
+const int kTop = 1100;       // first item row
+const int kRowStep = 670;
+const int kCaptionLeft = 600, kCaptionWidth = 2600, kInputLeft = 3400;
+const QColor kLockedText(52, 102, 153);
+
+QString maskText(const QLineEdit* e) { return e->displayText(); }
+
+bool numeric(const QString& s)
+{
+    bool ok = false;
+    s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+// The date text kept in GBAKCHK.
+QString stampText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
+
+} // namespace
+
+void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title)
+{
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM GBAKCHK ORDER BY BACKSEQ"));
+    if (rs.Eof()) return;
+    const QVariant seq = rs.Value(QStringLiteral("BACKSEQ"));
+    const QString stamp = rs.Fields(QStringLiteral("YOBI_STR1")).Text().trimmed();
+    rs.Close();
+    // A stamp that is no date is taken as a day on which the clean-up has
+    // not run.
+    const QDate last = QDate::fromString(stamp, QStringLiteral("yyyy/MM/dd"));
+    if (stamp.isEmpty() || !last.isValid() || last != businessDate) {
+        try {
+            auto halite = Outside::Factory::Create<HaliteLink>(QStringLiteral("Halite.HaliteC1"));
+            if (halite->DBDelete() != 0) SysCommon::SysCommonC1().MSGDSP(QStringLiteral("10003"), {}, title);
+        } catch (...) {
+            // The stamp is written whatever the clean-up did.
+        }
+        cn.Execute(QStringLiteral("UPDATE GBAKCHK SET YOBI_STR1=") + Sql::Text(stampText(businessDate))
+                   + QStringLiteral(" WHERE BACKSEQ=") + Sql::Value(seq));
+    }
+}
+
+CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& businessDate, QWidget* parent)
+    : Platform::Screen(QStringLiteral("CustCallF1"), 11700, 11200, parent), m_cn(cn), prdt_Kihyobi(businessDate),
+      pust_TermCD(termcd)
+{
+    setWindowTitle(QStringLiteral("顧客登録　"));
+    puob_CustEntryC1 = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+    puob_HitListC1 = std::make_unique<HitListC1>();
+    connect(puob_CustEntryC1.get(), &CustEntryLink::ShowFormEnd, this, [this](int ret) {
+        guard(QStringLiteral("puob_CustEntryC1_ShowFormEnd"), [&] {
+            if (ret == 1) {
+                puob_HitListC1->Show();
+                if (puob_HitListC1->ShowRetValue() != 0) showAgain();
+            } else {
+                showAgain();
+            }
+        });
+    });
+    connect(puob_HitListC1.get(), &HitListC1::ShowEnd, this,
+            [this](int) { guard(QStringLiteral("puob_HitListC1_ShowEnd"), [this] { showAgain(); }); });
+
+    buildControls();
+    readParameters();
+    prin_Mode = Platform::Settings::Common(QStringLiteral("area")) == u"2" ? 2 : 1;
+    prst_StoreCD = prin_Mode == 2 ? QString() : pust_TermCD;
+
+    if (!pubo_TorikomiUse) {
+        lblItem[0]->hide();
+        txt_RCinqNO->hide();
+        lock(txt_RCinqNO, true);
+        lblHaikei->move(lblHaikei->x(), lblHaikei->y() + Platform::TwipsToPixels(360));
+    }
+    SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
+    if (parm.GetSysParm(2060) == 0 && parm.NAIYO() == u"1") prs_SetItemLayout();
+    prs_FormInit();
+    prbo_TatenOK = pust_HonSitenKBN == u"0" && prin_Mode == 1;
+    if (Platform::Settings::Common(QStringLiteral("SLAN")) == u"1"
+        && Platform::Settings::Common(QStringLiteral("LANMS")) == u"2")
+        prbo_TatenOK = false;
+    setKeys({{1, QStringLiteral("01 実行")}, {9, QStringLiteral("09 条件消")}, {12, QStringLiteral("12 終了")}});
+    enableKeys({1, 9, 12});
+    keyBar()->setGyoumu(QStringLiteral("顧客登録"));
+    keyBar()->setSyori(QStringLiteral("名簿呼出し"));
+}
+
+CustCallF1::~CustCallF1() = default;
+
+void CustCallF1::buildControls()
+{
+    QFont entry = font();
+    entry.setPointSize(12);
+    lblHaikei = place(new QLabel, this, QStringLiteral("lblHaikei"), 360, kTop - 200, 10800, kRowStep * 12 + 300);
+    lblHaikei->setFrameShape(QFrame::StyledPanel);
+    const QStringList captions = {
+        QStringLiteral("伝　票　番　号"), QStringLiteral("処　理　区　分"), QStringLiteral("誕　生　月　日"),
+        QStringLiteral("誕　生　日"),     QStringLiteral("カ　ナ　氏　名"), QStringLiteral("漢　字　氏　名"),
+        QStringLiteral("性　  別"),       QStringLiteral("電話番号下４桁"), QStringLiteral("カ ル テ 番 号"),
+        QStringLiteral("顧　客　番　号"), QStringLiteral("お買上商品名"),   QStringLiteral("補聴器製造番号"),
+    };
+    for (int i = 0; i < 12; ++i) {
+        auto* u = place(new CustCallU2, this, QStringLiteral("lblItem_%1").arg(i), kCaptionLeft, kTop + kRowStep * i,
+                        kCaptionWidth, 560);
+        u->setCaption(captions[i]);
+        u->setUcBackColor(Platform::OleColor(0xC0FFC0));
+        u->setBackColor(Platform::OleColor(0xE0E0E0));
+        lblItem << u;
+    }
+    auto y = [](int row) { return kTop + kRowStep * row; };
+    auto text = [&](const QString& name, int row, int width, int maxLen) {
+        auto* f = place(new InputFieldCtl::InputFieldU1, this, name, kInputLeft, y(row), width, 480);
+        f->setMaxLength(maxLen);
+        f->setFont(entry);
+        f->setEnterSendTabKey(0);
+        return f;
+    };
+    txt_RCinqNO = place(new QLineEdit, this, QStringLiteral("txt_RCinqNO"), kInputLeft, y(0), 2600, 480);
+    txt_RCinqNO->setMaxLength(13);
+    txt_RCinqNO->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt_RCinqNO));
+    cmb_Proc = place(new QComboBox, this, QStringLiteral("cmb_Proc"), kInputLeft, y(1), 1800, 480);
+    cmb_Proc->addItems({QStringLiteral("新規"), QStringLiteral("再来"), QStringLiteral("参照"), QStringLiteral("削除")});
+    txt_CSbCode = place(new QLineEdit, this, QStringLiteral("txt_CSbCode"), kInputLeft, y(2), 1800, 480);
+    txt_CSbCode->setInputMask(QStringLiteral("99月99日;_"));
+    cmb_Gengou = place(new QComboBox, this, QStringLiteral("cmb_Gengou"), kInputLeft, y(3), 1200, 480);
+    cmb_Gengou->addItems({QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
+                          QStringLiteral("明治")});
+    txt_CSbDate = place(new QLineEdit, this, QStringLiteral("txt_CSbDate"), kInputLeft + 1300, y(3), 2200, 480);
+    txt_CSbDate->setInputMask(QStringLiteral("99年99月99日;_"));
+    txt_CSkname = text(QStringLiteral("txt_CSkname"), 4, 4800, 24);
+    txt_CSkname->setIMEMode(9);
+    txt_CSname = text(QStringLiteral("txt_CSname"), 5, 4800, 24);
+    txt_CSname->setIMEMode(4);
+    cmb_Sex = place(new QComboBox, this, QStringLiteral("cmb_Sex"), kInputLeft, y(6), 1400, 480);
+    cmb_Sex->addItems({QString(), QStringLiteral("男性"), QStringLiteral("女性")});
+    txt_CStelCD = text(QStringLiteral("txt_CStelCD"), 7, 1200, 4);
+    txt_CStelCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
+    chktel = place(new QRadioButton(QStringLiteral("電話")), this, QStringLiteral("chktel"), kInputLeft + 1400, y(7), 1100, 480);
+    chkphone = place(new QRadioButton(QStringLiteral("携帯")), this, QStringLiteral("chkphone"), kInputLeft + 2600, y(7), 1100, 480);
+    chkinfo = place(new QRadioButton(QStringLiteral("連絡先")), this, QStringLiteral("chkinfo"), kInputLeft + 3800, y(7), 1300, 480);
+    txt_CScno = text(QStringLiteral("txt_CScno"), 8, 1800, 8);
+    txt_CScno->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuAlnum);
+    txt_CSno = text(QStringLiteral("txt_CSno"), 9, 2600, 12);
+    txt_CSno->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
+    txt_GdsNm = text(QStringLiteral("txt_GdsNm"), 10, 4800, 24);
+    txt_HochoNo = text(QStringLiteral("txt_HochoNo"), 11, 2600, 13);
+    for (QWidget* w : QList<QWidget*>{txt_RCinqNO, cmb_Proc, txt_CSbCode, cmb_Gengou, txt_CSbDate, cmb_Sex, chktel,
+                                      chkphone, chkinfo})
+        w->setFont(entry);
+
+    const QList<QWidget*> order = {txt_RCinqNO, cmb_Proc,  txt_CSbCode, cmb_Gengou, txt_CSbDate, txt_CSkname,
+                                   txt_CSname,  cmb_Sex,   txt_CStelCD, chktel,     chkphone,    chkinfo,
+                                   txt_CScno,   txt_CSno,  txt_GdsNm,   txt_HochoNo};
+    for (int i = 0; i < order.size(); ++i) m_tab[order[i]] = i;
+    setEntryOrder(order);
+
+    for (QWidget* w : QList<QWidget*>{txt_RCinqNO, cmb_Proc, txt_CSbCode, cmb_Gengou, txt_CSbDate, cmb_Sex, chktel,
+                                      chkphone, chkinfo})
+        w->installEventFilter(this);
+    for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CSname, txt_CStelCD, txt_CScno, txt_CSno, txt_GdsNm, txt_HochoNo}) {
+        on(f, &InputFieldCtl::FieldBase::KeyDown, f->objectName() + QStringLiteral("_KeyDown"), [this, f](int& keyCode, int&) {
+            if (keyCode != Platform::vkReturn) return;
+            keyCode = 0;
+            enterOn(f);
+        });
+    }
+    on(cmb_Proc, QOverload<int>::of(&QComboBox::activated), QStringLiteral("cmb_Proc_Click"), [this](int) { cmbProcClick(); });
+}
+
+void CustCallF1::readParameters()
+{
+    SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
+    pust_HonSitenKBN = parm.GetSysParm(1200) == 0 ? parm.NAIYO() : QStringLiteral("1");
+    puin_ManageCustNo = 1;
+    if (parm.GetSysParm(2080) == 0 && numeric(parm.NAIYO())) puin_ManageCustNo = parm.NAIYO().trimmed().toLong();
+    pubo_TorikomiUse = true;
+    if (parm.GetSysParm(2140) == 0 && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0)
+        pubo_TorikomiUse = false;
+    prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
+}
+
+// The layout of the items from T_TREMS_NO: each known item moves to its
+// row in the table's order and takes the row's caption.
+void CustCallF1::prs_SetItemLayout()
+{
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT DISPLAY_NO, LABEL_NAME, LABEL_CAPTION, DEFAULT_FOCUS "
+                                                       "FROM   T_TREMS_NO  ORDER BY DISPLAY_NO"));
+        if (rs.Eof()) return;
+        const QMap<QString, QWidget*> items = {
+            {QStringLiteral("TOI_NO"), txt_RCinqNO},     {QStringLiteral("SYORI_KBN"), cmb_Proc},
+            {QStringLiteral("BIRTH_MMDD"), txt_CSbCode}, {QStringLiteral("BIRTH_YYMMDD"), txt_CSbDate},
+            {QStringLiteral("KANA_MEI"), txt_CSkname},   {QStringLiteral("KANJ_MEI"), txt_CSname},
+            {QStringLiteral("TEL_KEY"), txt_CStelCD},    {QStringLiteral("CUSTOM_NO"), txt_CSno},
+        };
+        QList<QWidget*> order;
+        int row = 0;
+        for (; !rs.Eof() && row < 12; rs.MoveNext(), ++row) {
+            QWidget* input = items.value(rs.Fields(QStringLiteral("LABEL_NAME")).Text().trimmed());
+            if (!input) continue;
+            const int top = Platform::TwipsToPixels(2640 + 707 * row);
+            if (input == txt_CSbDate) {
+                cmb_Gengou->move(cmb_Gengou->x(), top);
+                order << cmb_Gengou;
+            }
+            lblItem[row]->setCaption(rs.Fields(QStringLiteral("LABEL_CAPTION")).Text());
+            input->move(input->x(), top);
+            order << input;
+            if (input != cmb_Proc) lock(input, true);
+            if (rs.Fields(QStringLiteral("DEFAULT_FOCUS")).Text() == u"1" && prst_DefFocus.isEmpty())
+                prst_DefFocus = input->objectName();
+        }
+        for (QWidget* w : QList<QWidget*>{cmb_Sex, txt_CScno, txt_GdsNm, txt_HochoNo})
+            if (!order.contains(w)) order << w;
+        m_tab.clear();
+        for (int i = 0; i < order.size(); ++i) m_tab[order[i]] = i;
+        setEntryOrder(order);
+    } catch (const Platform::ComError&) {
+        // The built-in layout stays where the table cannot be read.
+    }
+}
+
+void CustCallF1::prs_FormInit()
+{
+    prs_SetSyoriMode(true);
+    if (prin_Mode == 1) {
+        Outside::MasterLibC2 store(m_cn->ConnectionString());
+        QString code = prst_StoreCD;
+        if (store.GetMSTORE(code) == 0) {
+            const QString kind = store.CUSTOM_KBN().trimmed();
+            if (kind == u"1" || kind == u"3") {
+                cmb_Proc->setCurrentIndex(Platform::Settings::Common(QStringLiteral("KIGYO")) == u"000001" ? 2 : 0);
+                if (cmb_Proc->currentIndex() != 0) prs_SetSyoriMode(false);
+            } else if (kind == u"2" || kind == u"4") {
+                cmb_Proc->setCurrentIndex(2);
+                lock(cmb_Proc, true);
+                prs_SetSyoriMode(false);
+            }
+        }
+    }
+    txt_RCinqNO->clear();
+    chktel->setChecked(true);
+}
+
+void CustCallF1::lock(QWidget* item, bool locked)
+{
+    item->setEnabled(!locked);
+    QPalette p = item->palette();
+    p.setColor(QPalette::Text, locked ? kLockedText : palette().color(QPalette::WindowText));
+    p.setColor(QPalette::Disabled, QPalette::Text, locked ? kLockedText : palette().color(QPalette::WindowText));
+    item->setPalette(p);
+}
+
+bool CustCallF1::isLocked(QWidget* item) const { return !item->isEnabled(); }
+
+void CustCallF1::prs_SetSyoriMode(bool newState)
+{
+    const QList<QWidget*> criteria = {txt_CSbCode, cmb_Gengou, txt_CSbDate, txt_CSkname, txt_CSname, txt_CStelCD,
+                                      txt_GdsNm,   cmb_Sex,    chktel,      chkphone,    chkinfo,     txt_CSno};
+    if (newState) {
+        txt_RCinqNO->clear();
+        cmb_Proc->setCurrentIndex(0);
+        txt_CSbCode->clear();
+        cmb_Gengou->setCurrentIndex(0);
+        txt_CSbDate->clear();
+        for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CSname, txt_CStelCD, txt_CSno, txt_CScno, txt_GdsNm, txt_HochoNo})
+            f->setText(QString());
+        cmb_Sex->setCurrentIndex(0);
+        for (QWidget* w : criteria) lock(w, true);
+        SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
+        prst_HochoUse = parm.GetSysParm(1150) == 0 ? parm.NAIYO() : QString();
+        lblItem[11]->setVisible(prst_HochoUse == u"1");
+        txt_HochoNo->setVisible(prst_HochoUse == u"1");
+        lock(txt_HochoNo, true);
+        lock(txt_CScno, tabOf(txt_CScno) > tabOf(cmb_Proc));
+        if (pubo_TorikomiUse) lock(txt_RCinqNO, tabOf(txt_RCinqNO) > tabOf(cmb_Proc));
+    } else {
+        for (QWidget* w : criteria) lock(w, false);
+        lock(txt_CScno, false);
+        lock(txt_HochoNo, false);
+        if (pubo_TorikomiUse) lock(txt_RCinqNO, false);
+    }
+}
+
+int CustCallF1::tabOf(QWidget* item) const { return m_tab.value(item, -1); }
+
+void CustCallF1::cmbProcClick()
+{
+    prs_SetSyoriMode(cmb_Proc->currentIndex() == 0);
+}
+
+void CustCallF1::prs_Clear()
+{
+    txt_RCinqNO->clear();
+    for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CSname, txt_CStelCD, txt_CScno, txt_CSno, txt_GdsNm, txt_HochoNo})
+        f->setText(QString());
+    txt_CSbCode->clear();
+    cmb_Gengou->setCurrentIndex(0);
+    txt_CSbDate->clear();
+    cmb_Sex->setCurrentIndex(0);
+}
+
+void CustCallF1::keyClick(int key)
+{
+    switch (key) {
+    case 1: prs_Jikkou(); break;
+    case 9: prs_Clear(); break;
+    case 12: close(); break;
+    default: break;
+    }
+}
+
+void CustCallF1::gotFocus(QWidget*) {}
+
+void CustCallF1::prs_Jikkou()
+{
+    if (txt_RCinqNO->text().isEmpty() || cmb_Proc->currentIndex() != 0) lockedSearch();
+    else prs_Search();
+}
+
+void CustCallF1::lockedSearch()
+{
+    prs_ItemLock(false);
+    prs_Search();
+    prs_ItemLock(true);
+}
+
+void CustCallF1::prs_Search()
+{
+    if (m_searching) return;
+    m_searching = true;
+    struct Done { bool& f; ~Done() { f = false; } } done{m_searching};
+    const int kind = cmb_Proc->currentIndex();
+    if (kind == 0 && !txt_RCinqNO->text().isEmpty()) {
+        // A new customer from a reception record needs the reception
+        // reader, which this system does not hold.
+        msg(QStringLiteral("21038"));
+        return;
+    }
+    if (kind == 0) {
+        if (prin_Mode == 2 && (prst_StoreCD == prst_SiteStoreCD || !numeric(prst_StoreCD))) {
+            msg(QStringLiteral("21030"));
+            return;
+        }
+        if (puob_CustEntryC1->ShowForm(prst_StoreCD, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString())) hide();
+        return;
+    }
+    if (txt_RCinqNO->text().isEmpty() && prf_InputCheck()) return;
+    prs_SetHitList(prst_StoreCD, QString(), false);
+    puob_HitListC1->Show();
+    if (puob_HitListC1->ShowRetValue() == 0) hide();
+}
+
+bool CustCallF1::prf_InputCheck()
+{
+    const bool none = txt_CSno->Text().isEmpty() && txt_CScno->Text().isEmpty() && maskText(txt_CSbCode) == kEmptyMD
+        && maskText(txt_CSbDate) == kEmptyDate && txt_CSkname->Text().trimmed().isEmpty()
+        && txt_CSname->Text().trimmed().isEmpty() && txt_CStelCD->Text().isEmpty() && txt_GdsNm->Text().isEmpty()
+        && cmb_Sex->currentIndex() == 0 && (prst_HochoUse != u"1" || txt_HochoNo->Text().isEmpty());
+    if (none) return ask(prst_HochoUse == u"1" ? QStringLiteral("22008") : QStringLiteral("22004"), 1) == SysCommon::vbCancel;
+    return prf_ChkBirthMD() != 0 || prf_ChkBirthDay() != 0;
+}
+
+QString CustCallF1::birthDate() const
+{
+    if (maskText(txt_CSbDate) == kEmptyDate) return {};
+    const QString t = maskText(txt_CSbDate).remove(u'_');
+    const auto era = Common::FindEra(cmb_Gengou->currentText());
+    if (!era) return {};
+    const auto d = Common::FromEra(*era, t.left(2).toInt(), t.mid(3, 2).toInt(), t.mid(6, 2).toInt(),
+                                   Common::EraYears::WithinEra);
+    return d ? d->toString(QStringLiteral("yyyy/MM/dd")) : QString();
+}
+
+void CustCallF1::prs_SetHitList(const QString& store, const QString& otherStore, bool otherSearch)
+{
+    HitListC1& h = *puob_HitListC1;
+    h.setMenu(0);
+    h.setProc(cmb_Proc->currentIndex());
+    h.setInqNo(txt_RCinqNO->text());
+    const QString md = maskText(txt_CSbCode);
+    h.setBirthMD(md == kEmptyMD ? QString() : md.mid(0, 2) + md.mid(3, 2));
+    h.setBirthDT(birthDate());
+    h.setKanaMei(txt_CSkname->Text().trimmed());
+    h.setKanjMei(txt_CSname->Text().trimmed());
+    h.setCstmMei(QString());
+    h.setTelKey(txt_CStelCD->Text());
+    h.setCstmNo(txt_CSno->Text());
+    h.setKaruteNo(txt_CScno->Text());
+    h.setTenpo(store);
+    h.setTaTenpo(otherStore);
+    h.setTaTenSrc(otherSearch);
+    h.setGdsNm(txt_GdsNm->Text());
+    h.setSex(cmb_Sex->currentIndex());
+    h.setTelselect(chkphone->isChecked() ? QStringLiteral("2") : chkinfo->isChecked() ? QStringLiteral("3") : QStringLiteral("1"));
+    h.setHochoNo(txt_HochoNo->Text());
+    if (!h.CmEntryObject()) h.setCmEntryObject(puob_CustEntryC1);
+}
+
+void CustCallF1::prs_ItemLock(bool restore)
+{
+    const QList<QWidget*> ten = {txt_CSbCode, txt_CSbDate, txt_CSkname, txt_CSname, txt_CSno,
+                                 txt_CStelCD, cmb_Gengou,  cmb_Proc,    txt_RCinqNO, txt_CScno};
+    if (!restore) {
+        QWidget* f = activeControl();
+        m_savedFocus = f ? f->objectName() : QString();
+        for (QWidget* w : ten) {
+            m_saved[w] = w->isEnabled();
+            lock(w, true);
+        }
+        return;
+    }
+    for (QWidget* w : ten) lock(w, !m_saved.value(w, w->isEnabled()));
+    if (m_savedFocus.isEmpty() || !isVisible()) return;
+    QWidget* target = findChild<QWidget*>(m_savedFocus);
+    if (maskText(txt_CSbCode) != kEmptyMD && prf_ChkBirthMD() != 0) target = txt_CSbCode;
+    if (maskText(txt_CSbDate) != kEmptyDate && birthDate().isEmpty()) target = txt_CSbDate;
+    focusOn(cmb_Proc->currentIndex() == 0 ? cmb_Proc : target);
+}
+
+void CustCallF1::prs_ItemEnable()
+{
+    const QList<QWidget*> nine = {txt_CSbCode, txt_CSbDate, txt_CSkname, txt_CSname, txt_CSno, txt_CStelCD, cmb_Gengou};
+    const bool isNew = cmb_Proc->currentIndex() == 0;
+    for (QWidget* w : nine) lock(w, isNew);
+    if (pubo_TorikomiUse) lock(txt_RCinqNO, false);
+    lock(cmb_Proc, false);
+}
+
+void CustCallF1::showAgain()
+{
+    if (isHidden()) {
+        show();
+        prs_ItemLock(true);
+        prs_ItemEnable();
+    }
+}
+
+int CustCallF1::prf_ChkBirthMD()
+{
+    const QString t = maskText(txt_CSbCode);
+    if (t == kEmptyMD) return 0;
+    const QString m = t.mid(0, 2).remove(u'_'), d = t.mid(3, 2).remove(u'_');
+    const QDate date(2000, m.toInt(), d.toInt());
+    if (m.isEmpty() || d.isEmpty() || !date.isValid()) {
+        msg(QStringLiteral("21001"));
+        return -1;
+    }
+    txt_CSbCode->setText(QStringLiteral("%1%2").arg(date.month(), 2, 10, QLatin1Char('0')).arg(date.day(), 2, 10, QLatin1Char('0')));
+    return 0;
+}
+
+int CustCallF1::prf_ChkBirthDay()
+{
+    const QString t = maskText(txt_CSbDate);
+    if (t == kEmptyDate) return 0;
+    const QString d = birthDate();
+    if (d.isEmpty()) {
+        msg(QStringLiteral("21001"));
+        return -1;
+    }
+    const QString p = t;
+    auto two = [](const QString& s) { return QStringLiteral("%1").arg(QString(s).remove(u'_').toInt(), 2, 10, QLatin1Char('0')); };
+    txt_CSbDate->setText(two(p.mid(0, 2)) + two(p.mid(3, 2)) + two(p.mid(6, 2)));
+    return 0;
+}
+
+QString CustCallF1::prf_EditCustNo(const QString& number) const
+{
+    const int n = int(number.size());
+    if (n >= 1 && n <= 9) return pust_TermCD + number.rightJustified(9, u'0');
+    if (n == 10 || n == 11) return number.rightJustified(12, u'0');
+    return number;
+}
+
+// Enter in an item: the next item, or the search from the last one.
+void CustCallF1::enterOn(QWidget* item)
+{
+    const int last = prst_HochoUse == u"1" ? 15 : 14;
+    if (item == txt_CSbCode && prf_ChkBirthMD() != 0) {
+        txt_CSbCode->selectAll();
+        return;
+    }
+    if (item == txt_CSbDate) {
+        if (prf_ChkBirthDay() != 0) {
+            txt_CSbDate->selectAll();
+            return;
+        }
+        if (tabOf(item) == 11) lockedSearch();
+        else nextControl();
+        return;
+    }
+    if (item == txt_CSno && !txt_CSno->Text().isEmpty()) {
+        const QString t = txt_CSno->Text();
+        txt_CSno->setText(puin_ManageCustNo == 2 ? t.rightJustified(12, u'0') : prf_EditCustNo(t));
+    }
+    if (item == cmb_Proc && cmb_Proc->currentIndex() == 0) {
+        prs_Search();
+        return;
+    }
+    if (item == txt_RCinqNO || item == cmb_Gengou || item == cmb_Proc) {
+        nextControl();
+        return;
+    }
+    const int tab = tabOf(item);
+    if ((item == txt_GdsNm && tab == last) || (item != txt_GdsNm && tab == 15)) lockedSearch();
+    else nextControl();
+}
+
+bool CustCallF1::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            auto* w = qobject_cast<QWidget*>(watched);
+            if (m_tab.contains(w)) {
+                guard(w->objectName() + QStringLiteral("_KeyDown"), [&] { enterOn(w); });
+                return true;
+            }
+        }
+    }
+    return Platform::Screen::eventFilter(watched, e);
+}
+
+// Each activation puts the focus on the layout's default item, enabled
+// when it was not.
+bool CustCallF1::event(QEvent* e)
+{
+    const bool r = Platform::Screen::event(e);
+    if (e->type() == QEvent::WindowActivate && !prst_DefFocus.isEmpty()) {
+        guard(QStringLiteral("Form_Activate"), [this] {
+            if (QWidget* w = findChild<QWidget*>(prst_DefFocus)) {
+                if (!w->isEnabled()) lock(w, false);
+                focusOn(w);
+            }
+        });
+    }
+    return r;
+}
+
+void CustCallF1::closeEvent(QCloseEvent* e)
+{
+    if (prin_Mode == 1)
+        guard(QStringLiteral("Form_Unload"), [this] { DailyCleanup(*m_cn, prdt_Kihyobi, keyBar()->gyoumu()); });
+    Platform::Screen::closeEvent(e);
+}
+
+void CustCallF1::msg(const QString& code) { SysCommon::SysCommonC1().MSGDSP(code, {}, keyBar()->gyoumu()); }
+
+int CustCallF1::ask(const QString& code, int buttons)
+{
+    return SysCommon::SysCommonC1().MSGDSP(code, buttons, keyBar()->gyoumu());
+}
+
+} // namespace CustCallApp

@@ -1,0 +1,130 @@
+#pragma once
+// CustCallF1 "顧客登録　": the roster call-up screen. Staff choose a
+// processing kind (新規, 再来, 参照, 削除) and fill in search criteria;
+// "01 実行", or Enter on the last item, opens registration for a new
+// customer or searches, opening registration for a single match or the
+// list of matching customers. The screen hides while registration or the
+// list is open and shows again when they close.
+//
+// When it closes on a store terminal it runs the once-a-day clean-up and
+// stamps the business date in GBAKCHK.
+
+#include "CustEntryLink.h"
+#include "Screen.h"
+
+#include <QDate>
+#include <QMap>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace Ado { class Connection; }
+namespace HitListLib { class HitListC1; }
+namespace InputFieldCtl { class InputFieldU1; }
+
+namespace CustCallApp {
+
+class CustCallU2;
+
+inline const QString kSource = QStringLiteral("CustCall.CustCallH1");
+inline const QString kStartToken = QStringLiteral("qk7tw");
+
+// The once-a-day clean-up: due unless the first GBAKCHK row holds the
+// business date; the stamp is written whether the clean-up succeeded or
+// not. Nothing at all when the table has no row.
+void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title);
+
+// What the clean-up component does ("Halite.HaliteC1"): 0 when done.
+class HaliteLink {
+public:
+    virtual ~HaliteLink() = default;
+    virtual int DBDelete() = 0;
+};
+
+class CustCallF1 : public Platform::Screen {
+    Q_OBJECT
+public:
+    CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& businessDate, QWidget* parent = nullptr);
+    ~CustCallF1() override;
+
+    HitListLib::HitListC1* hitList() const { return puob_HitListC1.get(); }
+    int mode() const { return prin_Mode; }
+
+protected:
+    void keyClick(int key) override;
+    void gotFocus(QWidget* field) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void buildControls();
+    void readParameters();
+    void prs_SetItemLayout();
+    void prs_FormInit();
+    void prs_SetSyoriMode(bool newState);
+    void cmbProcClick();
+    void prs_Clear();
+    void prs_Jikkou();
+    void prs_Search();
+    void lockedSearch();
+    bool prf_InputCheck();
+    void prs_SetHitList(const QString& store, const QString& otherStore, bool otherSearch);
+    void prs_ItemLock(bool restore);
+    void prs_ItemEnable();
+    int prf_ChkBirthMD();
+    int prf_ChkBirthDay();
+    QString prf_EditCustNo(const QString& number) const;
+    QString birthDate() const;   // "yyyy/MM/dd", empty while the mask is empty
+    void lock(QWidget* item, bool locked);
+    bool isLocked(QWidget* item) const;
+    void showAgain();
+    void enterOn(QWidget* item);
+    int tabOf(QWidget* item) const;
+    void msg(const QString& code);
+    int ask(const QString& code, int buttons);
+
+    Ado::Connection* m_cn;
+    QDate prdt_Kihyobi;
+    QString pust_TermCD;
+    QString prst_SiteStoreCD;
+    QString prst_StoreCD;
+    QString prst_DefFocus;
+    QString prst_HochoUse;
+    QString pust_HonSitenKBN = QStringLiteral("1");
+    long puin_ManageCustNo = 1;
+    bool pubo_TorikomiUse = true;
+    bool prbo_TatenOK = false;
+    int prin_Mode = 1;
+
+    std::shared_ptr<HitListLib::CustEntryLink> puob_CustEntryC1;
+    std::unique_ptr<HitListLib::HitListC1> puob_HitListC1;
+
+    QList<CustCallU2*> lblItem;
+    QLabel* lblHaikei = nullptr;
+    QLineEdit* txt_RCinqNO = nullptr;
+    QComboBox* cmb_Proc = nullptr;
+    QLineEdit* txt_CSbCode = nullptr;
+    QComboBox* cmb_Gengou = nullptr;
+    QLineEdit* txt_CSbDate = nullptr;
+    InputFieldCtl::InputFieldU1* txt_CSkname = nullptr;
+    InputFieldCtl::InputFieldU1* txt_CSname = nullptr;
+    QComboBox* cmb_Sex = nullptr;
+    InputFieldCtl::InputFieldU1* txt_CStelCD = nullptr;
+    QRadioButton* chktel = nullptr;
+    QRadioButton* chkphone = nullptr;
+    QRadioButton* chkinfo = nullptr;
+    InputFieldCtl::InputFieldU1* txt_CScno = nullptr;
+    InputFieldCtl::InputFieldU1* txt_CSno = nullptr;
+    InputFieldCtl::InputFieldU1* txt_GdsNm = nullptr;
+    InputFieldCtl::InputFieldU1* txt_HochoNo = nullptr;
+    QMap<QWidget*, int> m_tab;
+    QMap<QWidget*, bool> m_saved;
+    QString m_savedFocus;
+    bool m_searching = false;
+};
+
+} // namespace CustCallApp

@@ -1,0 +1,288 @@
+#include "HitListC1.h"
+
+#include "HitListF1.h"
+#include "HitListH1.h"
+
+#include "ComError.h"
+#include "Factory.h"
+#include "FlexGrid.h"
+#include "Format.h"
+#include "MasterLib.h"
+#include "MessageService.h"
+#include "Settings.h"
+#include "SysCommon.h"
+
+#include <QApplication>
+
+namespace HitListLib {
+
+namespace {
+
+const int kLimit = 35000;
+
+SysCommon::SysCommonC1& messages()
+{
+    thread_local SysCommon::SysCommonC1 msg;
+    return msg;
+}
+
+bool numericText(const QString& s)
+{
+    bool ok = false;
+    s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+HitListC1::HitListC1() : m_form(std::make_unique<HitListF1>())
+{
+    SearchState& s = State();
+    s.Menu = 0;
+    s.FreshList = true;
+    s.ClosedByKey = false;
+    connect(m_form.get(), &HitListF1::Load, this, [this] { onLoad(); });
+    connect(m_form.get(), &HitListF1::GridDblClick, this, [this] { onGridDblClick(); });
+    connect(m_form.get(), &HitListF1::Unload, this, [this](int) { onUnload(); });
+}
+
+HitListC1::~HitListC1() = default;
+
+void HitListC1::setMenu(int v) { State().Menu = v; }
+void HitListC1::setProc(int v) { State().Proc = v; }
+void HitListC1::setInqNo(const QString& v) { State().InqNo = v; }
+void HitListC1::setBirthMD(const QString& v) { State().BirthMD = v; }
+void HitListC1::setBirthDT(const QString& v) { State().BirthDT = v; }
+void HitListC1::setKanaMei(const QString& v) { State().KanaMei = v; }
+void HitListC1::setCstmMei(const QString& v) { State().CstmMei = v; }
+void HitListC1::setTelKey(const QString& v) { State().TelKey = v; }
+void HitListC1::setCstmNo(const QString& v) { State().CstmNo = v; }
+void HitListC1::setTenpo(const QString& v) { State().Tenpo = v; }
+void HitListC1::setTaTenpo(const QString& v) { State().TaTenpo = v; }
+void HitListC1::setTaTenSrc(bool v) { State().TaTenSrc = v; }
+void HitListC1::setKanjMei(const QString& v) { State().KanjMei = v; }
+void HitListC1::setKaruteNo(const QString& v) { State().KaruteNo = v; }
+void HitListC1::setGdsNm(const QString& v) { State().GdsNm = v; }
+void HitListC1::setSex(int v) { State().Sex = v; }
+void HitListC1::setHochoNo(const QString& v) { State().HochoNo = v; }
+void HitListC1::setTelselect(const QString& v) { State().Telselect = v; }
+
+void HitListC1::setCmEntryObject(std::shared_ptr<CustEntryLink> entry) { m_entry = std::move(entry); }
+
+void HitListC1::Show()
+{
+    m_showRetValue = 0;
+    SearchState& s = State();
+    try {
+        s.ListSql.clear();
+        s.CountSql.clear();
+        QApplication::processEvents();
+        bool ok = false;
+        const int area = Platform::Settings::Common(QStringLiteral("area"), QStringLiteral("1")).toInt(&ok);
+        s.AreaKind = ok ? area : 0;
+        if (!s.LocalConnection && PufDBconnect() != 0) {
+            m_showRetValue = -1;
+            return;
+        }
+        SysCommon::SysCommonC2 parm(s.LocalConnection->ConnectionString());
+        s.StoreNameMode = parm.GetSysParm(1200) == 0 ? parm.NAIYO() : QStringLiteral("1");
+        s.OwnStoreCd = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
+        const QString code = SearchCount();
+        if (code.isEmpty()) return;
+        if (code == u"21034") {
+            m_showRetValue = 1;
+            messages().MSGDSP(code, {}, QStringLiteral("該当者一覧"));
+        } else {
+            m_showRetValue = -1;
+            messages().MSGDSP(code, {}, QStringLiteral("HitListC1.Show"));
+        }
+    } catch (const std::exception&) {
+        m_showRetValue = -1;
+    }
+}
+
+// Counts and acts on the count. Whatever opens nothing leaves ShowRetValue
+// at -1, so that the caller stays in view.
+QString HitListC1::SearchCount()
+{
+    SearchState& s = State();
+    try {
+        long n = 0;
+        const bool inquiry = !s.TaTenSrc && !s.InqNo.trimmed().isEmpty();
+        if (!s.TaTenSrc) {
+            n = inquiry ? PufMakeSQLInqNo(s.InqNo) : PufMakeSQL(QString());
+        } else if (s.AreaKind == 1) {
+            // The dial-up link to head office is not part of this system:
+            // a shop terminal cannot search other stores.
+            m_showRetValue = -1;
+            return QStringLiteral("21064");
+        } else {
+            n = PufMakeSQL(QStringLiteral("Honbu"));
+        }
+        if (n < 0) {
+            m_showRetValue = -1;
+            return {};
+        }
+        if (n == 0) {
+            if (inquiry) return QStringLiteral("21062");
+            return QStringLiteral("21034");
+        }
+        if (n == 1) {
+            qint64 key = 0;
+            QString store;
+            bool found = false;
+            GetOneHit(key, store, found);
+            if (!found) {
+                m_showRetValue = -1;
+                return {};
+            }
+            const QString st = s.TaTenSrc ? s.Tenpo : store;
+            if (!openEntry(st, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
+            return {};
+        }
+        ShowList();
+        return {};
+    } catch (const std::exception&) {
+        m_showRetValue = -1;
+        return {};
+    }
+}
+
+void HitListC1::GetOneHit(qint64& key, QString& store, bool& found)
+{
+    SearchState& s = State();
+    key = 0;
+    store.clear();
+    found = false;
+    // The single match is read in the list's order, so that a list of one
+    // row that the database could return in any order is still one row.
+    Ado::Recordset rs = s.LocalConnection->Query(Ordered(s.ListSql));
+    if (rs.Eof()) return;
+    bool ok = false;
+    key = rs.Value(QStringLiteral("UNIQUE_KEY")).toLongLong(&ok);
+    if (!ok) key = 0;
+    const QString st = rs.Fields(QStringLiteral("STORE_NO")).Text();
+    store = numericText(st) ? st : QString();
+    found = true;
+    rs.Close();
+}
+
+bool HitListC1::openEntry(const QString& store, qint64 key, int proc, int yobiMoto)
+{
+    if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+    return m_entry->ShowForm(store, QString::number(key), proc, yobiMoto, QString());
+}
+
+void HitListC1::ShowList()
+{
+    SearchState& s = State();
+    if (SetGridData() != 0) {
+        s.ListOpen = false;
+        if (m_showRetValue == 0) m_showRetValue = -1;
+        return;
+    }
+    s.ListOpen = true;
+    m_form->move(0, 0);
+    m_form->grid()->setEnabled(false);
+    m_form->show();
+    m_form->raise();
+    m_form->enableTimer1();
+}
+
+long HitListC1::SetGridData()
+{
+    SearchState& s = State();
+    Platform::FlexGrid* g = m_form->grid();
+    try {
+        g->setRedraw(false);
+        m_form->GridInit(s.StoreNameMode.trimmed().toDouble() == 1);
+        Ado::Connection& cn = *s.LocalConnection;
+        long count = 0;
+        {
+            Ado::Recordset c = cn.Query(s.CountSql);
+            count = c.Eof() ? 0 : long(c.Fields(0).Value().toLongLong());
+        }
+        if (!CheckLimit(count + 1)) {
+            g->setRedraw(true);
+            return -1;
+        }
+        Ado::Recordset& rs = m_form->listRecordset();
+        rs = cn.Query(Ordered(s.ListSql));
+        g->setRows(1);
+        for (int i = 0; i < 20 && !rs.Eof(); ++i) m_form->AddRecord(rs);
+        m_form->setHasMore(!rs.Eof());
+        if (m_entry) s.FreshList = m_entry->START_FLG() || s.ClosedByKey;
+        if (s.FreshList) s.SelectedRow = 1;
+        m_form->SelectAfterLoad(false);
+        return 0;
+    } catch (const Platform::ComError& e) {
+        g->setRedraw(true);
+        messages().setErrObject(e);
+        messages().DBERRDSP(QStringLiteral("10005"), s.LocalConnection->errors(), {},
+                            QStringLiteral("HitListF1.SetGridData"));
+        return -1;
+    }
+}
+
+bool HitListC1::CheckLimit(long countPlusOne)
+{
+    if (countPlusOne <= kLimit) return true;
+    m_showRetValue = -1;
+    const QString text = QStringLiteral("条件に該当した顧客名簿を全て表示すると 資源を使い果たすおそれがあります。\r\n"
+                                        "更に絞り込める条件を指定して再実行して下さい。\r\n\r\n"
+                                        "（現在指定されている条件で %1件 の顧客が該当しています。）")
+                             .arg(Common::FormatInteger(countPlusOne - 1, QStringLiteral("#,##0")));
+    Platform::MsgBox(text, Platform::vbOKOnly, m_form->windowTitle());
+    m_form->grid()->setRows(1);
+    return false;
+}
+
+void HitListC1::onLoad()
+{
+    SearchState& s = State();
+    if (s.TaTenSrc) {
+        m_form->setStoreCaption(PusGetStoreNm(s.TaTenpo));
+    } else if (numericText(s.Tenpo)) {
+        m_form->setStoreCaption(PusGetStoreNm(s.Tenpo));
+        s.TenpoValidAtLoad = true;
+    } else {
+        m_form->setStoreCaption(QStringLiteral("店舗未選択"));
+        s.TenpoValidAtLoad = false;
+    }
+    s.FormLoaded = true;
+}
+
+void HitListC1::onGridDblClick()
+{
+    SearchState& s = State();
+    try {
+        Platform::FlexGrid* g = m_form->grid();
+        const int row = g->Row();
+        if (row < 1) return;
+        s.SelectedRow = row;
+        const qint64 key = g->TextMatrix(row, 9).toLongLong();
+        const QString store = g->TextMatrix(row, 7);
+        s.Tenpo = store;
+        if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+        // A store whose customers head office only reads opens this one
+        // customer for reference; the kind chosen for the search stays.
+        int proc = s.Proc;
+        if (s.AreaKind == 2) {
+            Outside::MasterLibC2 master(s.LocalConnection->ConnectionString());
+            QString code = s.Tenpo;
+            if (master.GetMSTORE(code) == 0) {
+                const QString kind = master.CUSTOM_KBN().trimmed();
+                if (kind == u"1" || kind == u"3") proc = kbn_Sansyo;
+                else if (kind != u"2" && kind != u"4")
+                    messages().MSGDSP(QStringLiteral("21005"), {}, m_form->keyBar()->gyoumu());
+            }
+        }
+        if (m_entry->ShowForm(s.Tenpo, QString::number(key), proc, emGaitou1run, QString())) m_form->hide();
+    } catch (const std::exception&) {
+        messages().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
+    }
+}
+
+void HitListC1::onUnload() { emit ShowEnd(0); }
+
+} // namespace HitListLib

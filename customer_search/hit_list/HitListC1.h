@@ -1,0 +1,73 @@
+#pragma once
+// HitListC1: finds the customers that meet a search of the roster and leads
+// on to registration. The caller sets the criteria, hands over its
+// registration object (CmEntryObject), calls Show and reads ShowRetValue:
+//    0  a window opened: the list, or registration for the single match;
+//    1  nothing matched (21034 shown);
+//   -1  nothing opened (inquiry number unknown, too many matches, a failed
+//       statement, registration refused).
+// ShowEnd follows when the list window closes.
+
+#include "CustEntryLink.h"
+
+#include <QObject>
+#include <memory>
+
+namespace HitListLib {
+
+class HitListF1;
+
+class HitListC1 : public QObject {
+    Q_OBJECT
+public:
+    HitListC1();
+    ~HitListC1() override;
+
+    void setMenu(int v);
+    void setProc(int v);
+    void setInqNo(const QString& v);
+    void setBirthMD(const QString& v);
+    void setBirthDT(const QString& v);
+    void setKanaMei(const QString& v);
+    void setCstmMei(const QString& v);
+    void setTelKey(const QString& v);
+    void setCstmNo(const QString& v);
+    void setTenpo(const QString& v);
+    void setTaTenpo(const QString& v);
+    void setTaTenSrc(bool v);
+    void setKanjMei(const QString& v);
+    void setKaruteNo(const QString& v);
+    void setGdsNm(const QString& v);
+    void setSex(int v);
+    void setHochoNo(const QString& v);
+    void setTelselect(const QString& v);
+
+    void Show();
+    long ShowRetValue() const { return m_showRetValue; }
+
+    void setCmEntryObject(std::shared_ptr<CustEntryLink> entry);
+    std::shared_ptr<CustEntryLink> CmEntryObject() const { return m_entry; }
+
+    // The list window (tests, screenshots).
+    HitListF1* listWindow() const { return m_form.get(); }
+
+signals:
+    void ShowEnd(int returnValue);
+
+private:
+    QString SearchCount();
+    void GetOneHit(qint64& key, QString& store, bool& found);
+    void ShowList();
+    long SetGridData();
+    bool CheckLimit(long countPlusOne);
+    void onLoad();
+    void onGridDblClick();
+    void onUnload();
+    bool openEntry(const QString& store, qint64 key, int proc, int yobiMoto);
+
+    long m_showRetValue = 0;
+    std::unique_ptr<HitListF1> m_form;
+    std::shared_ptr<CustEntryLink> m_entry;
+};
+
+} // namespace HitListLib

@@ -1,0 +1,288 @@
+#include "HitListF1.h"
+
+#include "HitListH1.h"
+
+#include "Clock.h"
+#include "Era.h"
+#include "FlexGrid.h"
+#include "OleColor.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+
+namespace HitListLib {
+
+namespace {
+
+struct Column {
+    const char* caption;
+    int width;
+    int align;        // data alignment; -1 the grid's default
+    int headerAlign;  // -1 the grid's default
+};
+
+// 0 name, 1 sex, 2 phone, 3 birthday, 4 age, 5 customer number, 6 store or
+// area name, 7 store code, 8 inquiry number, 9 unique key (hidden), 10 chart.
+const Column kColumns[11] = {
+    {"氏　名", 2940, -1, 2},   {"性別", 710, 4, 5},     {"電話番号", 1650, 7, 5}, {"誕　生　日", 2100, 4, 5},
+    {"年齢", 600, 7, 5},       {"顧客番号", 1650, 7, 5}, {"", 2520, -1, 2},       {"", 0, -1, 2},
+    {"", 0, -1, -1},           {"", 0, -1, -1},          {"カルテ番号", 1260, 1, -1},
+};
+
+QString birthText(const QDate& d)
+{
+    const auto era = Common::ToEra(d);
+    if (!era) return {};
+    return QStringLiteral("%1%2年%3月%4日")
+        .arg(Common::Eras().at(era->era).name)
+        .arg(era->year, 2, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString ageText(const QDate& birth)
+{
+    const QDate today = Common::Clock::Today();
+    int age = today.year() - birth.year();
+    if (today.month() < birth.month() || (today.month() == birth.month() && today.day() < birth.day())) --age;
+    return QString::number(age);
+}
+
+} // namespace
+
+HitListF2::HitListF2(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("HitListF2"));
+    setWindowTitle(QStringLiteral("該当者一覧処理中"));
+    setModal(true);
+    setFixedSize(Platform::TwipsToPixels(5775), Platform::TwipsToPixels(2955));
+    Lbl_Kensu = new QLabel(QStringLiteral("0000"), this);
+    Lbl_Kensu->setObjectName(QStringLiteral("Lbl_Kensu"));
+    Lbl_Kensu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Lbl_Kensu->setGeometry(Platform::TwipsToPixels(600), Platform::TwipsToPixels(600), Platform::TwipsToPixels(2000),
+                           Platform::TwipsToPixels(400));
+    auto* label = new QLabel(QStringLiteral("件　　処理中"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(Platform::TwipsToPixels(2700), Platform::TwipsToPixels(600), Platform::TwipsToPixels(2400),
+                       Platform::TwipsToPixels(400));
+    Cmd_Chudan = new QPushButton(QStringLiteral("中　　断"), this);
+    Cmd_Chudan->setObjectName(QStringLiteral("Cmd_Chudan"));
+    Cmd_Chudan->setGeometry(Platform::TwipsToPixels(1900), Platform::TwipsToPixels(1700), Platform::TwipsToPixels(1900),
+                            Platform::TwipsToPixels(600));
+    connect(Cmd_Chudan, &QPushButton::clicked, this, &HitListF2::CmdChudanClick);
+}
+
+bool HitListF2::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) emit Activate();
+    return QDialog::event(e);
+}
+
+void HitListF2::closeEvent(QCloseEvent* e)
+{
+    emit CmdChudanClick();
+    QDialog::closeEvent(e);
+}
+
+HitListF1::HitListF1(QWidget* parent) : Platform::Screen(QStringLiteral("HitListF1"), 15270, 10725, parent)
+{
+    setWindowTitle(QStringLiteral("該当者一覧"));
+    grdGaitou = place(new Platform::FlexGrid, this, QStringLiteral("grdGaitou"), 0, 900, 13550, 9700);
+    grdGaitou->setCols(11);
+    grdGaitou->setFixedRows(1);
+    grdGaitou->setFixedCols(0);
+    grdGaitou->setSelectionMode(1);
+    setKeys({{12, QStringLiteral("12 中断")}});
+    enableKeys({12});
+    keyBar()->setGyoumu(QStringLiteral("顧客管理"));
+    keyBar()->setSyori(QStringLiteral("該当者一覧"));
+    on(grdGaitou, &Platform::FlexGrid::DblClick, QStringLiteral("grdGaitou_DblClick"), [this] { emit GridDblClick(); });
+    connect(grdGaitou, &Platform::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
+        if (keyCode == 13 && grdGaitou->isVisible())
+            guard(QStringLiteral("grdGaitou_KeyDown"), [this] { emit GridDblClick(); });
+    });
+}
+
+HitListF1::~HitListF1() = default;
+
+void HitListF1::setStoreCaption(const QString& text) { keyBar()->setSyori(text); }
+
+void HitListF1::GridInit(bool areaNames)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        emit Load();
+    }
+    grdGaitou->setHighLight(0);
+    grdGaitou->Clear();
+    grdGaitou->setRows(1);
+    grdGaitou->setCols(11);
+    QFont f = grdGaitou->font();
+    f.setPointSize(12);
+    grdGaitou->setFont(f);
+    grdGaitou->setRowHeight(0, 350);
+    for (int c = 0; c < 11; ++c) {
+        grdGaitou->setColWidth(c, kColumns[c].width);
+        QString caption = QString::fromUtf8(kColumns[c].caption);
+        if (c == 6) caption = areaNames ? QStringLiteral("地区名称") : QStringLiteral("店舗名称");
+        grdGaitou->setTextMatrix(0, c, caption);
+        if (kColumns[c].headerAlign >= 0) {
+            grdGaitou->setRow(0);
+            grdGaitou->setCol(c);
+            grdGaitou->setCellAlignment(kColumns[c].headerAlign);
+        }
+    }
+    m_restStarted = false;
+}
+
+void HitListF1::AddRecord(Ado::Recordset& rs)
+{
+    const int sex = rs.Value(QStringLiteral("SEX")).toInt();
+    const QVariant birth = rs.Value(QStringLiteral("BIRTH_DT"));
+    const QDate bd = birth.toDate();
+    bool keyOk = false;
+    const qint64 key = rs.Value(QStringLiteral("UNIQUE_KEY")).toLongLong(&keyOk);
+    const QStringList cells = {
+        rs.Fields(QStringLiteral("CUSTOM_MEI")).Text(),
+        sex == 1 ? QStringLiteral("男性") : sex == 2 ? QStringLiteral("女性") : QString(),
+        rs.Fields(QStringLiteral("HOME_TEL")).Text(),
+        bd.isValid() ? birthText(bd) : QString(),
+        bd.isValid() ? ageText(bd) : QString(),
+        rs.Fields(QStringLiteral("CUSTOMER_NO")).Text(),
+        rs.Fields(QStringLiteral("STORE_NM")).Text(),
+        rs.Fields(QStringLiteral("STORE_NO")).Text(),
+        rs.Fields(QStringLiteral("INQ_NO")).Text(),
+        keyOk ? QString::number(key) : QStringLiteral("0"),
+        rs.Fields(QStringLiteral("KARUTE_NO")).Text(),
+    };
+    grdGaitou->AddItem(cells.join(QLatin1Char('\t')));
+    const int row = grdGaitou->Rows() - 1;
+    grdGaitou->setRow(row);
+    const QColor back = Platform::OleColor(sex == 2 ? 15133439u : 16777215u);
+    for (int c : {0, 1, 2, 3, 4, 5, 6, 10}) {
+        grdGaitou->setCol(c);
+        grdGaitou->setCellBackColor(back);
+        if (kColumns[c].align >= 0) grdGaitou->setCellAlignment(kColumns[c].align);
+    }
+    rs.MoveNext();
+}
+
+void HitListF1::setWidth()
+{
+    const int w = grdGaitou->Rows() - 1 > 20 ? 13790 : 13550;
+    grdGaitou->resize(Platform::TwipsToPixels(w), grdGaitou->height());
+}
+
+void HitListF1::SelectAfterLoad(bool top)
+{
+    SearchState& s = State();
+    const int last = grdGaitou->Rows() - 1;
+    // A row remembered from a longer list falls back to the first.
+    if (s.SelectedRow < 1 || s.SelectedRow > last) s.SelectedRow = 1;
+    setWidth();
+    grdGaitou->setHighLight(1);
+    const int row = top ? s.SelectedRow : (s.SelectedRow >= 21 ? 1 : s.SelectedRow);
+    if (last >= 1) {
+        grdGaitou->setRow(row);
+        grdGaitou->setRowSel(row);
+        grdGaitou->setCol(0);
+        grdGaitou->setColSel(10);
+    }
+    grdGaitou->setRedraw(true);
+    grdGaitou->setTopRow(top && last >= 1 ? row : 1);
+}
+
+void HitListF1::showEvent(QShowEvent* e)
+{
+    Platform::Screen::showEvent(e);
+    State().ClosedByKey = false;
+}
+
+void HitListF1::enableTimer1()
+{
+    QTimer::singleShot(0, this, [this] { guard(QStringLiteral("Timer1_Timer"), [this] { timerTick(); }); });
+}
+
+bool HitListF1::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) State().ClosedByKey = false;
+    return Platform::Screen::event(e);
+}
+
+void HitListF1::startRest() { timerTick(); }
+
+void HitListF1::timerTick()
+{
+    SearchState& s = State();
+    s.Loading = false;
+    if (m_hasMore && s.ListOpen && !m_restStarted) {
+        s.Loading = true;
+        s.ListOpen = false;
+        grdGaitou->setRedraw(false);
+        HitListF2 dialog(this);
+        m_dialog = &dialog;
+        connect(&dialog, &HitListF2::Activate, this, [this] { loadRest(); });
+        connect(&dialog, &HitListF2::CmdChudanClick, this, [this] {
+            State().LoadCancel = true;
+            State().Loading = false;
+            if (m_dialog) m_dialog->done(0);
+        });
+        QTimer::singleShot(0, &dialog, [this] { loadRest(); });
+        dialog.exec();
+        m_dialog = nullptr;
+        grdGaitou->setRedraw(true);
+    }
+    grdGaitou->setEnabled(true);
+    if (isVisible()) grdGaitou->setFocus();
+}
+
+void HitListF1::loadRest()
+{
+    // The dialog starts the loading once, however often it is activated.
+    if (m_restStarted || !m_dialog) return;
+    m_restStarted = true;
+    SearchState& s = State();
+    s.LoadCancel = false;
+    QPointer<HitListF2> dialog = m_dialog;
+    while (m_rs.State() && !m_rs.Eof()) {
+        QApplication::processEvents();
+        if (s.LoadCancel || !dialog) break;
+        dialog->Lbl_Kensu->setText(QLocale(QLocale::English).toString(grdGaitou->Rows()));
+        AddRecord(m_rs);
+    }
+    SelectAfterLoad(true);
+    s.Loading = false;
+    if (dialog) dialog->done(0);
+}
+
+void HitListF1::keyClick(int key)
+{
+    if (key == 12) {
+        State().ClosedByKey = true;
+        close();
+    }
+}
+
+bool HitListF1::eventFilter(QObject* watched, QEvent* e)
+{
+    return Platform::Screen::eventFilter(watched, e);
+}
+
+void HitListF1::closeEvent(QCloseEvent* e)
+{
+    Platform::Screen::closeEvent(e);
+    guard(QStringLiteral("Form_Unload"), [this] { emit Unload(0); });
+    if (m_rs.State()) m_rs.Close();
+    m_loaded = false;
+    SearchState& s = State();
+    s.OtherStoreExcluded = false;
+    s.FormLoaded = false;
+    s.FreshList = true;
+}
+
+} // namespace HitListLib

@@ -1,0 +1,86 @@
+#pragma once
+// HitListF1 "該当者一覧": the matching customers in a grid, one row each;
+// a double-click or Enter on a row chooses the customer, "12 中断" closes
+// the list. The first 20 rows are loaded before the window shows; the rest
+// load in the progress dialog HitListF2, which can be stopped at any row.
+
+#include "Ado.h"
+#include "Screen.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+
+namespace Platform { class FlexGrid; }
+
+namespace HitListLib {
+
+// HitListF2 "該当者一覧処理中": the running number and "中　　断".
+class HitListF2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit HitListF2(QWidget* parent = nullptr);
+    QLabel* Lbl_Kensu;
+    QPushButton* Cmd_Chudan;
+signals:
+    void Activate();
+    void CmdChudanClick();
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+class HitListF1 : public Platform::Screen {
+    Q_OBJECT
+public:
+    explicit HitListF1(QWidget* parent = nullptr);
+    ~HitListF1() override;
+
+    Platform::FlexGrid* grid() const { return grdGaitou; }
+
+    // Header row, captions, widths (areaNames: the name column holds area
+    // names).
+    void GridInit(bool areaNames);
+    // Adds the current record as a row and moves the recordset on.
+    void AddRecord(Ado::Recordset& rs);
+    // After the first stage: the selection and width.
+    void SelectAfterLoad(bool topIsSelected);
+    // The list being shown; the window keeps it open for the second stage.
+    Ado::Recordset& listRecordset() { return m_rs; }
+    void setHasMore(bool more) { m_hasMore = more; }
+    // Starts the second stage (from the window's timer).
+    void startRest();
+    // The timer that completes the list once the window shows.
+    void enableTimer1();
+
+    bool loaded() const { return m_loaded; }
+    void setStoreCaption(const QString& text);
+
+signals:
+    void Load();
+    void GridDblClick();
+    void Unload(int returnValue);
+
+protected:
+    void keyClick(int key) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+
+private:
+    void timerTick();
+    void loadRest();
+    void setWidth();
+
+    Platform::FlexGrid* grdGaitou;
+    QPointer<HitListF2> m_dialog;
+    Ado::Recordset m_rs;
+    bool m_hasMore = false;
+    bool m_loaded = false;
+    bool m_restStarted = false;
+};
+
+} // namespace HitListLib

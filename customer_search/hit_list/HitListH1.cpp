@@ -1,0 +1,318 @@
+#include "HitListH1.h"
+
+#include "ComError.h"
+#include "OwnConnection.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+
+#include <functional>
+
+namespace HitListLib {
+
+namespace Sql = Ado::Sql;
+
+namespace {
+
+const QString kSource = QStringLiteral("HitList.HitListH1");
+
+bool isNumeric(const QString& s)
+{
+    bool ok = false;
+    s.trimmed().toDouble(&ok);
+    return ok;
+}
+
+QString prefixPattern(const QString& typed) { return Sql::Text(LikeLiteral(typed) + u'%'); }
+QString containsPattern(const QString& typed) { return Sql::Text(u'%' + LikeLiteral(typed) + u'%'); }
+
+// The customer number as the register writes it: twelve digits.
+QString customerNo(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    bool ok = false;
+    const qulonglong n = t.toULongLong(&ok);
+    return Sql::Text(ok ? QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')) : t);
+}
+
+// The phone criterion by the number it is compared with.
+QString phoneCondition(const SearchState& s)
+{
+    if (s.TelKey.isEmpty()) return {};
+    if (s.Telselect == u"1") return QStringLiteral(" AND CBASE.CUBS_TELKEY = ") + Sql::Text(s.TelKey);
+    if (s.Telselect == u"2")
+        return QStringLiteral(" AND right(CBASE.CUBS_CARRY_TEL, 4) LIKE ") + containsPattern(s.TelKey);
+    if (s.Telselect == u"3")
+        return QStringLiteral(" AND right(CBASE.CUBS_CONNECT_TEL, 4) LIKE ") + containsPattern(s.TelKey);
+    return {};
+}
+
+QString birthMd(const SearchState& s)
+{
+    return s.BirthMD.isEmpty() ? QString() : QStringLiteral(" AND CBASE.CUBS_BIRTH_MD = ") + Sql::Key(s.BirthMD);
+}
+QString birthDt(const SearchState& s)
+{
+    return s.BirthDT.isEmpty() ? QString() : QStringLiteral(" AND CBASE.CUBS_BIRTH_DT = ") + Sql::DateText(s.BirthDT);
+}
+QString kana(const SearchState& s)
+{
+    return s.KanaMei.isEmpty() ? QString() : QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + prefixPattern(s.KanaMei);
+}
+QString kanji(const SearchState& s)
+{
+    QString c = s.KanjMei.isEmpty() ? QString()
+                                    : QStringLiteral(" AND CBASE.CUBS_CUSTOM_MEI LIKE ") + prefixPattern(s.KanjMei);
+    // The customer-name criterion repeats the kana prefix; it means nothing
+    // of its own.
+    if (!s.CstmMei.isEmpty() && !s.KanaMei.isEmpty())
+        c += QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + prefixPattern(s.KanaMei);
+    return c;
+}
+QString custNo(const SearchState& s)
+{
+    return s.CstmNo.trimmed().isEmpty() ? QString() : QStringLiteral(" AND CBASE.CUBS_CUSTOMER_NO = ") + customerNo(s.CstmNo);
+}
+QString hocho(const SearchState& s)
+{
+    if (s.HochoNo.isEmpty()) return {};
+    const QString p = containsPattern(s.HochoNo);
+    return QStringLiteral(" AND (CHOCHOBS.HOC_SERIAL_NO_R LIKE %1 OR CHOCHOBS.HOC_SERIAL_NO_L LIKE %1)").arg(p);
+}
+QString karute(const SearchState& s)
+{
+    return s.KaruteNo.trimmed().isEmpty() ? QString() : QStringLiteral(" AND CBASE.CUBS_KARUTE_NO = ") + Sql::Text(s.KaruteNo);
+}
+QString goods(const SearchState& s)
+{
+    return s.GdsNm.isEmpty() ? QString() : QStringLiteral(" AND CSALE.CSALE_GOODS_NM LIKE ") + containsPattern(s.GdsNm);
+}
+QString sex(const SearchState& s)
+{
+    return s.Sex == 1 || s.Sex == 2 ? QStringLiteral(" AND CBASE.CUBS_SEX = ") + Sql::Integer(s.Sex) : QString();
+}
+
+const QString kHead1 = QStringLiteral("SELECT CBASE.CUBS_STORE_NO as STORE_NO   ,CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY");
+const QString kHead2 = QStringLiteral("      ,CBASE.CUBS_INQ_NO as INQ_NO    ,CBASE.CUBS_CUSTOMER_NO as CUSTOMER_NO");
+const QString kHead3 = QStringLiteral("      ,CBASE.CUBS_CUSTOM_MEI as CUSTOM_MEI ,CBASE.CUBS_SEX as SEX ");
+const QString kHead4 = QStringLiteral("      ,CBASE.CUBS_BIRTH_DT as BIRTH_DT   ,CBASE.CUBS_HOME_TEL as HOME_TEL ");
+const QString kHead5Area = QStringLiteral("      ,MITEMDTL.D_DETAIL_NM as STORE_NM       ,CBASE.CUBS_KANA_MEI as KANA_MEI ");
+const QString kHead5Store = QStringLiteral("      ,MSTORE.STORE_NM as STORE_NM       ,CBASE.CUBS_KANA_MEI as KANA_MEI ");
+const QString kHead6 = QStringLiteral("      ,CBASE.CUBS_KARUTE_NO as KARUTE_NO ");
+const QString kLive = QStringLiteral(" WHERE  CBASE.CUBS_DATA_FLG <> 2 ");
+
+QString groupBy(const QString& nameColumn)
+{
+    return QStringLiteral("GROUP BY CBASE.CUBS_STORE_NO,CBASE.CUBS_UNIQUE_KEY,CBASE.CUBS_INQ_NO,CBASE.CUBS_CUSTOMER_NO,"
+                          "CBASE.CUBS_CUSTOM_MEI,CBASE.CUBS_SEX,CBASE.CUBS_BIRTH_DT,CBASE.CUBS_HOME_TEL,%1,"
+                          "CBASE.CUBS_KANA_MEI,CBASE.CUBS_KARUTE_NO,CSALE.CSALE_GOODS_NM ")
+        .arg(nameColumn);
+}
+
+// Rows as the list shows them: with a goods name or a hearing-aid serial
+// a customer may be listed more than once.
+QString countOf(const SearchState& s, const QString& list, const QString& plainCount)
+{
+    if (s.HochoNo.isEmpty() && s.GdsNm.isEmpty()) return plainCount;
+    return QStringLiteral("SELECT COUNT(*) FROM (") + list + QStringLiteral(") AS COUNTTBL");
+}
+
+long runCount(Ado::Connection& cn, const QString& countSql)
+{
+    try {
+        Ado::Recordset rs = cn.Query(countSql);
+        return rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("21064"), cn.errors(), {}, kSource);
+        return -1;
+    }
+}
+
+} // namespace
+
+SearchState& State()
+{
+    thread_local SearchState state;
+    return state;
+}
+
+QString LikeLiteral(const QString& typed)
+{
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
+        else out += c;
+    }
+    return out;
+}
+
+Statements SearchStatements(const SearchState& s, const QString& mode)
+{
+    const bool area = s.StoreNameMode.trimmed().toDouble() == 1;
+    const bool goodsUsed = !s.GdsNm.isEmpty();
+    QString list = kHead1 + kHead2 + kHead3 + kHead4 + (area ? kHead5Area : kHead5Store) + kHead6;
+    if (goodsUsed) list += area ? QStringLiteral("      ,CSALE.CSALE_GOODS_NM as GOODS_NM ") : QStringLiteral(" ,CSALE.CSALE_GOODS_NM ");
+    list += area ? QStringLiteral(" FROM   CBASE LEFT JOIN MITEMDTL ON CBASE.CUBS_AREA_CD = MITEMDTL.D_DETAIL_NO  AND MITEMDTL.D_ITEM_NO = '33' ")
+                 : QStringLiteral(" FROM   CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD ");
+    if (goodsUsed) list += QStringLiteral(" LEFT JOIN CSALE ON CBASE.CUBS_UNIQUE_KEY = CSALE.CSALE_UNIQUE_KEY ");
+    if (!s.HochoNo.isEmpty()) list += QStringLiteral(" LEFT JOIN CHOCHOBS ON CBASE.CUBS_UNIQUE_KEY = CHOCHOBS.HOC_UNIQUE_KEY ");
+    list += kLive;
+
+    QString count = QStringLiteral("SELECT Count(*)");
+    count += area ? QStringLiteral(" FROM   CBASE LEFT JOIN MITEMDTL ON CBASE.CUBS_AREA_CD = MITEMDTL.D_DETAIL_NO AND MITEMDTL.D_ITEM_NO = '33' ")
+                  : QStringLiteral(" FROM   CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD ");
+    count += kLive;
+
+    QString where;
+    if (s.AreaKind == 2 && mode == u"Honbu") {
+        if (s.TenpoValidAtLoad) where += QStringLiteral(" AND CBASE.CUBS_STORE_NO <> ") + Sql::Text(s.Tenpo);
+    } else if (s.AreaKind == 2) {
+        if (isNumeric(s.Tenpo) && (!s.FormLoaded || s.TenpoValidAtLoad))
+            where += QStringLiteral(" AND CBASE.CUBS_STORE_NO = ") + Sql::Text(s.Tenpo);
+    } else if (s.Tenpo != s.OwnStoreCd) {
+        where += QStringLiteral(" AND CBASE.CUBS_STORE_NO = ") + Sql::Text(s.Tenpo);
+    }
+    where += birthMd(s) + birthDt(s) + kana(s) + kanji(s) + phoneCondition(s) + custNo(s) + hocho(s) + karute(s)
+        + goods(s) + sex(s);
+    if (goodsUsed) where += u' ' + groupBy(area ? QStringLiteral("MITEMDTL.D_DETAIL_NM") : QStringLiteral("MSTORE.STORE_NM"));
+
+    list += where;
+    return {list, countOf(s, list, count + where)};
+}
+
+Statements HonbuStatements(SearchState& s)
+{
+    const bool goodsUsed = !s.GdsNm.isEmpty();
+    QString list = kHead1 + kHead2 + kHead3 + kHead4 + kHead5Store + kHead6;
+    if (goodsUsed) list += QStringLiteral(",CSALE.CSALE_GOODS_NM ");
+    list += QStringLiteral(" FROM   CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD ");
+    if (goodsUsed) list += QStringLiteral("LEFT JOIN CSALE ON CBASE.CUBS_UNIQUE_KEY = CSALE.CSALE_UNIQUE_KEY ");
+    if (!s.HochoNo.isEmpty()) list += QStringLiteral("LEFT JOIN CHOCHOBS ON CBASE.CUBS_UNIQUE_KEY = CHOCHOBS.HOC_UNIQUE_KEY ");
+    list += kLive;
+    const QString count = QStringLiteral("SELECT Count(*) FROM   CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD ") + kLive;
+
+    // Once the working store has been excluded, the list stays a list of
+    // the other stores until its window closes.
+    if (s.OtherStoreExcluded) s.TaTenpo.clear();
+    QString where;
+    if (!s.TaTenpo.isEmpty()) {
+        where += QStringLiteral("  AND  CBASE.CUBS_STORE_NO =  ") + Sql::Text(s.TaTenpo);
+    } else {
+        where += QStringLiteral("  AND  CBASE.CUBS_STORE_NO <> ") + Sql::Text(s.Tenpo);
+        s.OtherStoreExcluded = true;
+    }
+    where += custNo(s) + birthMd(s) + birthDt(s) + kana(s) + kanji(s) + phoneCondition(s) + goods(s) + sex(s) + hocho(s);
+    if (goodsUsed) where += groupBy(QStringLiteral("MSTORE.STORE_NM"));
+    list += where;
+    return {list, countOf(s, list, count + where)};
+}
+
+Statements InqNoStatements(const QString& inqNo)
+{
+    const QString v = Sql::Text(inqNo);
+    const QString head = kHead1 + kHead2 + kHead3 + kHead4 + kHead5Store + kHead6;
+    QString list = head;
+    list += QStringLiteral(" FROM  (CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO   = MSTORE.STORE_CD ");
+    list += QStringLiteral("             LEFT JOIN CGLASBS ON CBASE.CUBS_UNIQUE_KEY = CGLASBS.GLS_UNIQUE_KEY) ");
+    list += QStringLiteral("WHERE  CBASE.CUBS_DATA_FLG <> 2 ");
+    list += QStringLiteral("  AND  CGLASBS.GLS_INQ_NO = ") + v;
+    list += QStringLiteral(" Union ") + head;
+    list += QStringLiteral(" FROM  (CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO   = MSTORE.STORE_CD ");
+    list += QStringLiteral("             LEFT JOIN CCNTBS ON CBASE.CUBS_UNIQUE_KEY = CCNTBS.CNT_UNIQUE_KEY) ");
+    list += QStringLiteral("WHERE  CBASE.CUBS_DATA_FLG <> 2 ");
+    list += QStringLiteral("  AND  CCNTBS.CNT_INQ_NO = ") + v;
+    list += QStringLiteral(" Union ");
+    list += QStringLiteral("SELECT CBASE.CUBS_STORE_NO as STORE_NO, CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY");
+    list += QStringLiteral(",CBASE.CUBS_INQ_NO as INQ_NO, CBASE.CUBS_CUSTOMER_NO as CUSTOMER_NO");
+    list += QStringLiteral(",CBASE.CUBS_CUSTOM_MEI as CUSTOM_MEI, CBASE.CUBS_SEX as SEX ");
+    list += QStringLiteral(",CBASE.CUBS_BIRTH_DT as BIRTH_DT, CBASE.CUBS_HOME_TEL as HOME_TEL ");
+    list += QStringLiteral(",MSTORE.STORE_NM as STORE_NM ,CBASE.CUBS_KANA_MEI as KANA_MEI ");
+    list += QStringLiteral(",CBASE.CUBS_KARUTE_NO as KARUTE_NO ");
+    list += QStringLiteral(" FROM  CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD ");
+    list += QStringLiteral(" WHERE CBASE.CUBS_DATA_FLG <> 2 ");
+    list += QStringLiteral("  AND  CBASE.CUBS_INQ_NO = ") + v;
+    // The count is the union's own: a customer found through a history is
+    // counted as the list shows it.
+    return {list, QStringLiteral("SELECT COUNT(*) FROM (") + list + QStringLiteral(") AS COUNTTBL")};
+}
+
+QString Ordered(const QString& listSql)
+{
+    return listSql + QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
+}
+
+namespace {
+long build(Ado::Connection* cn, const Statements& st)
+{
+    SearchState& s = State();
+    s.ListSql = st.list;
+    s.CountSql = st.count;
+    if (!cn) return -1;
+    return runCount(*cn, s.CountSql);
+}
+
+long guarded(Ado::Connection* cn, const std::function<Statements()>& make)
+{
+    try {
+        return build(cn, make());
+    } catch (const Platform::ComError& e) {
+        // A criterion that is no value of its kind (a birth date that is no
+        // date) stops the search as the count's failure does.
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("21064"), Ado::Errors(), {}, kSource);
+        return -1;
+    }
+}
+} // namespace
+
+long PufMakeSQL(const QString& mode)
+{
+    SearchState& s = State();
+    return guarded(s.LocalConnection.get(), [&] { return SearchStatements(s, mode); });
+}
+
+long PufMakeSQLInqNo(const QString& inqNo)
+{
+    return guarded(State().LocalConnection.get(), [&] { return InqNoStatements(inqNo); });
+}
+
+long PufMakeSQLHonbu(Ado::Connection& headOffice)
+{
+    return guarded(&headOffice, [&] { return HonbuStatements(State()); });
+}
+
+long PufDBconnect()
+{
+    SearchState& s = State();
+    const Runtime::AreaRule rule = Runtime::AreaRule::ShopElseServer;
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(rule);
+    if (own) {
+        s.LocalConnection = std::move(own.connection);
+        return 0;
+    }
+    SysCommon::SysCommonC1 msg;
+    if (own.error) msg.setErrObject(*own.error);
+    msg.DBERRDSP(QStringLiteral("11004"), own.errors, {}, kSource);
+    return -1;
+}
+
+QString PusGetStoreNm(const QString& storeCode)
+{
+    SearchState& s = State();
+    if (!s.LocalConnection) return {};
+    try {
+        Ado::Recordset rs = s.LocalConnection->Query(QStringLiteral("SELECT STORE_NM FROM MSTORE WHERE STORE_CD = ")
+                                                     + Sql::Text(storeCode));
+        return rs.Eof() ? QString() : rs.Fields(0).Text();
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("11004"), s.LocalConnection->errors(), {}, QStringLiteral("HitListH1.PusGetStoreNm"));
+        return {};
+    }
+}
+
+} // namespace HitListLib

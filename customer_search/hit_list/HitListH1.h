@@ -1,0 +1,73 @@
+#pragma once
+// The matching-customer search: the criteria and list state shared by every
+// HitListC1 of a thread, and the statements that list and count the
+// customers meeting them.
+//
+// Every criterion enters the statements through the typed renderer; the
+// text typed for a LIKE criterion is taken literally (its %, _ and [ match
+// themselves), the pattern adding only the wildcards of the criterion.
+
+#include "Ado.h"
+
+#include <QString>
+#include <memory>
+
+namespace HitListLib {
+
+struct SearchState {
+    // Criteria, as the property lets store them.
+    int Menu = 0;
+    int Proc = 0;
+    QString InqNo, BirthMD, BirthDT, KanaMei, KanjMei, CstmMei, TelKey, CstmNo, KaruteNo;
+    QString Tenpo, TaTenpo, GdsNm, HochoNo, Telselect;
+    bool TaTenSrc = false;
+    int Sex = 0;
+
+    int AreaKind = 0;          // 1 shop terminal, 2 head office
+    QString OwnStoreCd;        // the site's own store code
+    QString StoreNameMode;     // "1": area names instead of store names
+    std::unique_ptr<Ado::Connection> LocalConnection;
+    QString ListSql, CountSql;
+
+    bool OtherStoreExcluded = false, FormLoaded = false, TenpoValidAtLoad = false;
+    bool ListOpen = false, LoadCancel = false, Loading = false, FreshList = true, ClosedByKey = false;
+    int SelectedRow = 0;
+};
+
+// The state of the calling thread.
+SearchState& State();
+
+// Typed text made a literal part of a LIKE pattern: %, _ and [ are written
+// as one-character classes.
+QString LikeLiteral(const QString& typed);
+
+struct Statements {
+    QString list;
+    QString count;
+};
+
+// The working-database search; mode "Honbu" for head office's other-store
+// search, empty otherwise.
+Statements SearchStatements(const SearchState& s, const QString& mode);
+// The inquiry-number search: customers whose own inquiry number, or one of
+// whose spectacle or contact-lens examinations, carries the number.
+Statements InqNoStatements(const QString& inqNo);
+// A shop terminal's other-store search on the head-office database. May
+// change TaTenpo and OtherStoreExcluded of s.
+Statements HonbuStatements(SearchState& s);
+
+// The list statement in the list's order.
+QString Ordered(const QString& listSql);
+
+// Build ListSql and CountSql into the state and count: the count, or -1
+// after a database error (reported as 21064).
+long PufMakeSQL(const QString& mode);
+long PufMakeSQLInqNo(const QString& inqNo);
+long PufMakeSQLHonbu(Ado::Connection& headOffice);
+
+// Opens LocalConnection by the area rule: 0, or -1 after reporting 11004.
+long PufDBconnect();
+// The name of a store, empty when unknown.
+QString PusGetStoreNm(const QString& storeCode);
+
+} // namespace HitListLib

@@ -1,0 +1,400 @@
+// The matching-customer search: the list and count statements for a table
+// of criteria, what they find on both engines (typed wildcards taken
+// literally, deleted customers never listed, the inquiry-number count
+// equal to its list), and the list window: 20 rows first, the rest through
+// the progress dialog, Enter handing the customer to registration, and a
+// refused registration leaving the list and the caller in view.
+
+#include "CustEntryLink.h"
+#include "HitListC1.h"
+#include "HitListF1.h"
+#include "HitListH1.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "Factory.h"
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+using namespace HitListLib;
+namespace Sql = Ado::Sql;
+
+namespace {
+
+struct Customer {
+    qint64 key;
+    QString store, kana, kanji;
+    int sex = 1;
+    QString telkey, custNo, inqNo, birth;
+    int dataFlg = 0;
+};
+
+void addCustomer(Ado::Connection& cn, const Customer& c)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX, "
+                              "CUBS_TELKEY, CUBS_CUSTOMER_NO, CUBS_INQ_NO, CUBS_BIRTH_DT, CUBS_DATA_FLG, CUBS_HOME_TEL) VALUES (")
+               + QStringList{Sql::Text(c.store), Sql::Integer(c.key), Sql::Text(c.kana), Sql::Text(c.kanji),
+                             Sql::Integer(c.sex), Sql::TextOrNull(c.telkey), Sql::TextOrNull(c.custNo),
+                             Sql::TextOrNull(c.inqNo), Sql::DateText(c.birth), Sql::Integer(c.dataFlg),
+                             Sql::Text(QStringLiteral("03-0000-%1").arg(c.key % 10000, 4, 10, QLatin1Char('0')))}
+                     .join(u',')
+               + u')');
+}
+
+QStringList keysOf(Ado::Connection& cn, const QString& list)
+{
+    QStringList out;
+    for (Ado::Recordset rs = cn.Query(Ordered(list)); !rs.Eof(); rs.MoveNext())
+        out << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+    return out;
+}
+
+long countOf(Ado::Connection& cn, const QString& count)
+{
+    return long(cn.Query(count).Fields(0).Value().toLongLong());
+}
+
+// A registration double: records the calls, opens when told to.
+class EntryDouble : public CustEntryLink {
+public:
+    bool opens = true;
+    bool start = true;
+    QStringList calls;
+    bool ShowForm(const QString& store, const QString& key, int kind, int from, const QString& denpyo) override
+    {
+        calls << QStringLiteral("%1|%2|%3|%4|%5").arg(store, key).arg(kind).arg(from).arg(denpyo);
+        return opens;
+    }
+    long ret() const override { return 0; }
+    bool START_FLG() const override { return start; }
+};
+
+void resetState()
+{
+    SearchState& s = State();
+    SearchState fresh;
+    fresh.LocalConnection = std::move(s.LocalConnection);
+    s = std::move(fresh);
+}
+
+} // namespace
+
+class tst_HitList : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); }
+    void cleanup()
+    {
+        Common::Clock::Reset();
+        State().LocalConnection.reset();
+        resetState();
+    }
+    void statementsPerCriterion_data();
+    void statementsPerCriterion();
+    void criteriaFindTheirCustomers_data();
+    void criteriaFindTheirCustomers();
+    void inquiryCountIsTheCountOfItsList_data() { ShopTest::addEngineRows(); }
+    void inquiryCountIsTheCountOfItsList();
+    void listLoadsInTwoStagesAndHandsOverWithEnter_data() { ShopTest::addEngineRows(); }
+    void listLoadsInTwoStagesAndHandsOverWithEnter();
+    void singleMatchAndRefusedRegistration();
+    void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
+};
+
+// The shop-terminal statement for one criterion at a time: the condition
+// that follows the live-customer test, and the count's form.
+void tst_HitList::statementsPerCriterion_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("countsTheList");
+    QTest::newRow("none") << "" << "" << "" << false;
+    QTest::newRow("kana") << "kana" << "ﾀﾅｶ" << " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%'" << false;
+    QTest::newRow("kana wildcards literal") << "kana" << "ﾀ%_[" << " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀ[%][_][[]%'" << false;
+    QTest::newRow("kana quote") << "kana" << "O'N" << " AND CBASE.CUBS_KANA_MEI LIKE 'O''N%'" << false;
+    QTest::newRow("kanji") << "kanji" << "田中" << " AND CBASE.CUBS_CUSTOM_MEI LIKE '田中%'" << false;
+    QTest::newRow("phone key") << "tel1" << "1234" << " AND CBASE.CUBS_TELKEY = '1234'" << false;
+    QTest::newRow("mobile") << "tel2" << "12" << " AND right(CBASE.CUBS_CARRY_TEL, 4) LIKE '%12%'" << false;
+    QTest::newRow("contact") << "tel3" << "9_" << " AND right(CBASE.CUBS_CONNECT_TEL, 4) LIKE '%9[_]%'" << false;
+    QTest::newRow("phone kind 4") << "tel4" << "1234" << "" << false;
+    QTest::newRow("customer no") << "custno" << "123" << " AND CBASE.CUBS_CUSTOMER_NO = '000000000123'" << false;
+    QTest::newRow("customer no blanks") << "custno" << "   " << "" << false;
+    QTest::newRow("birth md") << "birthmd" << "0412" << " AND CBASE.CUBS_BIRTH_MD = 412" << false;
+    QTest::newRow("birth date") << "birthdt" << "1980/04/12" << " AND CBASE.CUBS_BIRTH_DT = '1980/04/12'" << false;
+    QTest::newRow("chart") << "karute" << "A'1" << " AND CBASE.CUBS_KARUTE_NO = 'A''1'" << false;
+    QTest::newRow("sex") << "sex" << "2" << " AND CBASE.CUBS_SEX = 2" << false;
+    QTest::newRow("sex 3 unused") << "sex" << "3" << "" << false;
+    QTest::newRow("hearing aid")
+        << "hocho" << "X%"
+        << " AND (CHOCHOBS.HOC_SERIAL_NO_R LIKE '%X[%]%' OR CHOCHOBS.HOC_SERIAL_NO_L LIKE '%X[%]%')" << true;
+    QTest::newRow("goods") << "goods" << "ﾚﾝｽﾞ"
+                           << " AND CSALE.CSALE_GOODS_NM LIKE '%ﾚﾝｽﾞ%' GROUP BY CBASE.CUBS_STORE_NO,CBASE.CUBS_UNIQUE_KEY,"
+                              "CBASE.CUBS_INQ_NO,CBASE.CUBS_CUSTOMER_NO,CBASE.CUBS_CUSTOM_MEI,CBASE.CUBS_SEX,"
+                              "CBASE.CUBS_BIRTH_DT,CBASE.CUBS_HOME_TEL,MSTORE.STORE_NM,CBASE.CUBS_KANA_MEI,"
+                              "CBASE.CUBS_KARUTE_NO,CSALE.CSALE_GOODS_NM "
+                           << true;
+}
+
+void tst_HitList::statementsPerCriterion()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, condition);
+    QFETCH(bool, countsTheList);
+    SearchState s;
+    s.AreaKind = 1;
+    s.OwnStoreCd = QStringLiteral("001");
+    s.Tenpo = QStringLiteral("001");
+    s.StoreNameMode = QStringLiteral("0");
+    s.Telselect = QStringLiteral("1");
+    if (field == u"kana") s.KanaMei = value;
+    if (field == u"kanji") s.KanjMei = value;
+    if (field.startsWith(u"tel")) { s.TelKey = value; s.Telselect = field.mid(3); }
+    if (field == u"custno") s.CstmNo = value;
+    if (field == u"birthmd") s.BirthMD = value;
+    if (field == u"birthdt") s.BirthDT = value;
+    if (field == u"karute") s.KaruteNo = value;
+    if (field == u"sex") s.Sex = value.toInt();
+    if (field == u"hocho") s.HochoNo = value;
+    if (field == u"goods") s.GdsNm = value;
+    const Statements st = SearchStatements(s, QString());
+    const QString live = QStringLiteral(" WHERE  CBASE.CUBS_DATA_FLG <> 2 ");
+    QVERIFY(st.list.startsWith(QStringLiteral("SELECT CBASE.CUBS_STORE_NO as STORE_NO   ,CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY")));
+    QCOMPARE(st.list.mid(st.list.indexOf(live) + live.size()), condition);
+    if (countsTheList) {
+        QCOMPARE(st.count, QStringLiteral("SELECT COUNT(*) FROM (") + st.list + QStringLiteral(") AS COUNTTBL"));
+    } else {
+        QCOMPARE(st.count, QStringLiteral("SELECT Count(*) FROM   CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = "
+                                          "MSTORE.STORE_CD  WHERE  CBASE.CUBS_DATA_FLG <> 2 ")
+                               + condition);
+    }
+}
+
+// Each criterion on both engines over a small register: the list and the
+// count agree, deleted customers are never found, and typed %, _ and [
+// match only themselves.
+void tst_HitList::criteriaFindTheirCustomers_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("keys");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* tag, const char* f, const QString& v, const QStringList& k) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag))) << e << QString::fromLatin1(f) << v << k;
+        };
+        row("kana prefix", "kana", QStringLiteral("ﾀﾅｶ"), {"1", "2", "5"});
+        row("kana percent literal", "kana", QStringLiteral("ﾀ%"), {"6"});
+        row("kana underscore literal", "kana", QStringLiteral("ﾀ_"), {});
+        row("kana bracket literal", "kana", QStringLiteral("[ﾀ"), {"7"});
+        row("phone key", "tel", QStringLiteral("1234"), {"1", "5"});
+        row("customer number", "custno", QStringLiteral("42"), {"2"});
+        row("birth date", "birthdt", QStringLiteral("1980/04/12"), {"1"});
+        row("sex", "sex", QStringLiteral("2"), {"7", "2"});
+        row("store", "store", QStringLiteral("002"), {"5"});
+    }
+}
+
+void tst_HitList::criteriaFindTheirCustomers()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QStringList, keys);
+    SHOP_TEST_SHARED_DB(db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, {1, "001", "ﾀﾅｶ ｲﾁﾛｳ", "田中一郎", 1, "1234", "000000000041", "", "1980/04/12"});
+    addCustomer(cn, {2, "001", "ﾀﾅｶ ﾊﾅｺ", "田中花子", 2, "5678", "000000000042", "", "1982/01/02"});
+    addCustomer(cn, {3, "001", "ﾀﾅｶ ｼﾞﾛｳ", "田中次郎", 1, "1234", "000000000043", "", "1980/04/12", 2});
+    addCustomer(cn, {4, "001", "ﾔﾏﾀﾞ ﾀﾛｳ", "山田太郎", 1, "9999", "000000000044", "", ""});
+    addCustomer(cn, {5, "002", "ﾀﾅｶ ｻﾌﾞﾛｳ", "田中三郎", 1, "1234", "000000000045", "", ""});
+    addCustomer(cn, {6, "001", "ﾀ%ﾏ", "記号", 1, "", "000000000046", "", ""});
+    addCustomer(cn, {7, "001", "[ﾀ]", "括弧", 2, "", "000000000047", "", ""});
+    SearchState s;
+    s.AreaKind = 1;
+    s.OwnStoreCd = QStringLiteral("001");
+    s.Tenpo = QStringLiteral("001");
+    s.StoreNameMode = QStringLiteral("0");
+    s.Telselect = QStringLiteral("1");
+    if (field == u"kana") s.KanaMei = value;
+    if (field == u"tel") s.TelKey = value;
+    if (field == u"custno") s.CstmNo = value;
+    if (field == u"birthdt") s.BirthDT = value;
+    if (field == u"sex") s.Sex = value.toInt();
+    if (field == u"store") s.Tenpo = value;
+    const Statements st = SearchStatements(s, QString());
+    QCOMPARE(keysOf(cn, st.list), keys);
+    QCOMPARE(countOf(cn, st.count), long(keys.size()));
+}
+
+// A number carried by a customer and by another customer's examination:
+// both are counted and listed, and a history row of the same customer does
+// not list it twice.
+void tst_HitList::inquiryCountIsTheCountOfItsList()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, {1, "001", "ｱ", "あ", 1, "", "", "I-1", ""});
+    addCustomer(cn, {2, "001", "ｲ", "い", 1, "", "", "", ""});
+    addCustomer(cn, {3, "001", "ｳ", "う", 1, "", "", "I-1", "", 2});
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO) VALUES "
+                              "('001', 2, 1, 'I-1')"));
+    cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_INQ_NO) VALUES "
+                              "('001', 1, 1, 'I-1')"));
+    const Statements st = InqNoStatements(QStringLiteral("I-1"));
+    QCOMPARE(keysOf(cn, st.list), (QStringList{"1", "2"}));
+    QCOMPARE(countOf(cn, st.count), 2L);
+    const Statements only = InqNoStatements(QStringLiteral("I-2"));
+    QCOMPARE(countOf(cn, only.count), 0L);
+}
+
+// 23 matching customers: the window shows with 20 rows, the progress dialog
+// adds the last 3, and Enter on a row hands that customer to registration
+// and hides the list; closing with "12 中断" raises ShowEnd.
+void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    for (int i = 1; i <= 23; ++i)
+        addCustomer(cn, {100 + i, "001", QStringLiteral("ﾀﾅｶ %1").arg(i, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("田中%1").arg(i), i % 2 + 1, "", "", "", "1980/04/12"});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(QStringLiteral("ﾀﾅｶ"));
+    list.setTelselect(QStringLiteral("1"));
+    int ends = 0;
+    connect(&list, &HitListC1::ShowEnd, this, [&](int v) { QCOMPARE(v, 0); ++ends; });
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    HitListF1* f = list.listWindow();
+    QVERIFY(f->isVisible());
+    Platform::FlexGrid* g = f->grid();
+    QTRY_COMPARE(g->Rows(), 24);
+    QVERIFY(g->isEnabled());
+    QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("田中1"));
+    QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("昭和55年04月12日"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("46"));
+    QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("女性"));
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("男性"));
+    QCOMPARE(g->TextMatrix(23, 9), QStringLiteral("123"));
+
+    Platform::Testing::FormDriver d(f);
+    g->setRow(3);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+    QCOMPARE(entry->calls, QStringList{"001|103|1|2|"});
+    QVERIFY(!f->isVisible());
+
+    // Registration could not open the next one: the list stays.
+    f->show();
+    QApplication::setActiveWindow(f);
+    entry->opens = false;
+    g->setRow(5);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+    QCOMPARE(entry->calls.size(), 2);
+    QVERIFY(f->isVisible());
+
+    d.fkey(12);
+    QCOMPARE(ends, 1);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// A single match opens registration without a list; when registration
+// shows nothing (its lock refused) Show answers -1; nothing found is 1.
+void tst_HitList::singleMatchAndRefusedRegistration()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    addCustomer(db->connection(), {9, "002", "ﾕﾆｰｸ", "唯一", 1, "", "", "", ""});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sansyo);
+    list.setTenpo(QStringLiteral("002"));
+    list.setKanaMei(QStringLiteral("ﾕﾆ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    QCOMPARE(entry->calls, QStringList{"002|9|2|1|"});
+    QVERIFY(!list.listWindow()->isVisible());
+
+    entry->opens = false;
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), -1L);
+
+    list.setKanaMei(QStringLiteral("ﾅｲ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 1L);
+    QCOMPARE(msgs.Codes(), QStringList{"21034"});
+
+    list.setKanaMei(QString());
+    list.setInqNo(QStringLiteral("NONE"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), -1L);
+    QCOMPARE(msgs.Codes().last(), QStringLiteral("21062"));
+}
+
+// At head office a customer of a store that only keeps its customers for
+// reference opens for reference, and the next customer, of another store,
+// opens with the kind chosen for the search. Back from registration
+// through its list key, a list that has become shorter than the row chosen
+// before selects row 1.
+void tst_HitList::headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(QString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, {1, "003", "ﾖｺﾊﾏ ｲﾁﾛｳ", "横浜一郎", 1, "", "", "", ""});
+    addCustomer(cn, {2, "001", "ﾖｺﾊﾏ ｼﾞﾛｳ", "横浜次郎", 1, "", "", "", ""});
+    addCustomer(cn, {3, "001", "ﾖｺﾊﾏ ｻﾌﾞﾛｳ", "横浜三郎", 1, "", "", "", ""});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QString());
+    list.setKanaMei(QStringLiteral("ﾖｺﾊﾏ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    HitListF1* f = list.listWindow();
+    Platform::FlexGrid* g = f->grid();
+    QTRY_VERIFY(g->isEnabled());
+    QCOMPARE(g->Rows(), 4);
+    // Rows: 001 ｻﾌﾞﾛｳ, 001 ｼﾞﾛｳ, 003 ｲﾁﾛｳ (store 003 keeps customers for reference).
+    Platform::Testing::FormDriver d(f);
+    g->setRow(3);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+    f->show();
+    QApplication::setActiveWindow(f);
+    g->setRow(1);
+    d.focus(QStringLiteral("grdGaitou"));
+    d.enter();
+    QCOMPARE(entry->calls, (QStringList{"003|1|2|2|", "001|3|1|2|"}));
+
+    // Row 3 was chosen; now two customers match.
+    State().SelectedRow = 3;
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 1"));
+    entry->start = false;
+    list.setTenpo(QString());
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    QTRY_VERIFY(g->isEnabled());
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(g->Row(), 1);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+QTEST_MAIN(tst_HitList)
+#include "tst_hitlist.moc"

@@ -1,0 +1,60 @@
+#pragma once
+// The merge of one customer registration into another, and the list of
+// live customers registered twice.
+//
+// A merge runs in one transaction with both customers' record locks held:
+// every examination, prescription line, hearing-aid record and purchase
+// line of the two customers moves under the kept customer, numbered afresh
+// by date (each line keeps its examination, each purchase of spectacles,
+// contact lenses or hearing aids keeps the examination or record it
+// belongs to); the kept customer takes the other's comment when it has
+// none; the other is marked deleted; the kept customer's summary columns
+// are worked out again; both are queued for the exchange with head office.
+// A row that cannot be placed (a line or purchase whose examination does
+// not exist) refuses the merge, and any failure leaves both customers as
+// they were.
+
+#include "Ado.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace NameMergeApp {
+
+inline const QString kSource = QStringLiteral("NameMerge.funcTougou");
+
+// The duplicate list: live customers whose kana name (and, with tel, phone
+// key) another live customer shares, ordered by kana name.
+QString DuplicateQuery(bool tel);
+
+class CustomerMerge {
+public:
+    // area: the setting "area" ("1" a shop terminal).
+    CustomerMerge(Ado::Connection& cn, const QString& area);
+
+    // Merges from into to. False when nothing was merged; failure then
+    // holds the message code shown (or to show) and *why a reason.
+    bool Merge(qint64 from, qint64 to, QString* why = nullptr);
+
+    // The exchange queue row of one customer, kind 1 save or 2 deletion,
+    // inside the caller's transaction.
+    void QueueRow(qint64 key, int kind);
+
+    // Tests: called with the name of each step as it ends; raising there
+    // fails the merge at that point.
+    std::function<void(const QString& step)> afterStep;
+
+private:
+    void step(const QString& name);
+    void renumberPair(int pair, qint64 from, qint64 to, QHash<QString, int>& numbers);
+    void renumberSales(qint64 from, qint64 to, const QHash<QString, int> numbers[3]);
+    void copyComment(qint64 from, qint64 to);
+    void summary(qint64 from, qint64 to);
+
+    Ado::Connection& m_cn;
+    QString m_area;
+    QDateTime m_now;
+};
+
+} // namespace NameMergeApp

@@ -1,0 +1,191 @@
+#include "NameMergeF1.h"
+
+#include "NameMergeC1.h"
+
+#include "Ado.h"
+#include "Settings.h"
+#include "Sjis.h"
+#include "SysCommon.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpressionValidator>
+
+namespace NameMergeApp {
+
+namespace {
+
+QString fit(const QString& text, int bytes) { return Common::LeftB(text + QString(bytes, u' '), bytes); }
+
+long lineNumber(const QLineEdit* e)
+{
+    bool ok = false;
+    const long n = e->text().trimmed().toLong(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+QString ListLine(int lineNo, const QString& customerNo, const QString& kana, const QString& kanji, const QString& sex,
+                 const QString& birth, const QString& tel)
+{
+    return Common::RightB(QStringLiteral("000000") + QString::number(lineNo), 6) + u' '
+        + Common::RightB(QString(13, u'0') + customerNo, 13) + u' ' + fit(kana, 20) + u' ' + fit(kanji, 20) + u' ' + sex
+        + u' ' + fit(birth, 10) + u' ' + fit(tel, 14) + u' ';
+}
+
+NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
+    : Platform::Screen(QStringLiteral("NameMergeF1"), 15200, 11000, parent), m_cn(cn),
+      m_merge(std::make_unique<CustomerMerge>(*cn, Platform::Settings::Common(QStringLiteral("area"))))
+{
+    setWindowTitle(QStringLiteral("顧客名寄せ"));
+    keyBar()->setGyoumu(QStringLiteral("顧客名寄せ"));
+    QFont fixed(QStringLiteral("IPAGothic"));
+    fixed.setStyleHint(QFont::Monospace);
+    fixed.setPointSize(11);
+    auto* store = place(new QLabel(QStringLiteral("店　舗")), this, QStringLiteral("lblTenpo"), 300, 1000, 1200, 420);
+    store->setFrameShape(QFrame::Panel);
+    uTXT_Tenpo = place(new QLabel(QStringLiteral("全店舗")), this, QStringLiteral("uTXT_Tenpo"), 1560, 1000, 3000, 420);
+    uTXT_Tenpo->setEnabled(false);
+    CHK_Tel = place(new QCheckBox(QStringLiteral("電話番号下４桁")), this, QStringLiteral("CHK_Tel"), 5000, 1000, 2600, 420);
+    LST_DList = place(new QListWidget, this, QStringLiteral("LST_DList"), 300, 2000, 14500, 7600);
+    LST_DList->setFont(fixed);
+    // The headings stand over their columns: byte offsets of the line in
+    // the list's fixed-pitch font.
+    const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
+    const int offsets[] = {0, 7, 21, 42, 63, 66, 77};
+    const int byteWidth = QFontMetrics(fixed).horizontalAdvance(u'0');
+    for (int i = 0; i < heads.size(); ++i) {
+        auto* h = place(new QLabel(heads[i]), this, QStringLiteral("xLabel1_%1").arg(i), 300, 1600, 1800, 360);
+        h->setFont(fixed);
+        h->move(LST_DList->x() + LST_DList->frameWidth() + 2 + offsets[i] * byteWidth, h->y());
+    }
+    auto* l1 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblFrom"), 300, 9900, 1000, 420);
+    l1->setFrameShape(QFrame::Panel);
+    TXT_FromNo = place(new QLineEdit, this, QStringLiteral("TXT_FromNo"), 1360, 9900, 1300, 420);
+    place(new QLabel(QStringLiteral("を　　　　　　　　　　へ統合")), this, QStringLiteral("LAB_DList"), 2760, 9900, 4200, 420);
+    auto* l2 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblTo"), 3100, 9900, 1000, 420);
+    l2->setFrameShape(QFrame::Panel);
+    TXT_ToNo = place(new QLineEdit, this, QStringLiteral("TXT_ToNo"), 4140, 9900, 1200, 420);
+    for (QLineEdit* e : {TXT_FromNo, TXT_ToNo}) {
+        e->setMaxLength(6);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        e->installEventFilter(this);
+    }
+    setEntryOrder({CHK_Tel, TXT_FromNo, TXT_ToNo});
+    setKeys({{1, QStringLiteral("01 統合")}, {3, QStringLiteral("03 一覧")}, {4, QStringLiteral("04 参照")},
+             {12, QStringLiteral("12 終了")}});
+    enableKeys({3, 12});
+}
+
+NameMergeF1::~NameMergeF1() = default;
+
+void NameMergeF1::keyClick(int key)
+{
+    switch (key) {
+    case 1: prs_Tougou(); break;
+    case 3: funcGetDList(); break;
+    case 12: close(); break;
+    default: break;
+    }
+}
+
+bool NameMergeF1::funcGetDList()
+{
+    QStringList lines, keys;
+    try {
+        int n = 0;
+        for (Ado::Recordset rs = m_cn->Query(DuplicateQuery(CHK_Tel->isChecked())); !rs.Eof(); rs.MoveNext()) {
+            lines << ListLine(++n, rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text(),
+                              rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text(),
+                              rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text(), rs.Fields(QStringLiteral("SEXNAME")).Text(),
+                              rs.Fields(QStringLiteral("BIRTH_DT")).Text(), rs.Fields(QStringLiteral("CUBS_HOME_TEL")).Text());
+            keys << rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text();
+        }
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 msg;
+        msg.setErrObject(e);
+        msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, QStringLiteral("NameMerge.funcGetDList"));
+        return false;
+    }
+    LST_DList->clear();
+    m_keys = keys;
+    if (lines.isEmpty()) {
+        SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11003"), {}, QStringLiteral("NameMerge.funcGetDList"));
+        prs_KeyEnabled();
+        return false;
+    }
+    LST_DList->addItems(lines);
+    LST_DList->setCurrentRow(0);
+    prs_KeyEnabled();
+    return true;
+}
+
+// Key 01 is offered only for two different lines of the list.
+void NameMergeF1::prs_KeyEnabled()
+{
+    const long f = lineNumber(TXT_FromNo), t = lineNumber(TXT_ToNo);
+    enableKey(1, f > 0 && t > 0 && f != t && f <= m_keys.size() && t <= m_keys.size());
+}
+
+bool NameMergeF1::numberCheck(QLineEdit* field, QLineEdit* other, bool report)
+{
+    const long mine = lineNumber(field), theirs = lineNumber(other);
+    if (mine != theirs && mine <= m_keys.size() && mine != 0) return true;
+    if (report) SysCommon::SysCommonC1().MSGDSP(QStringLiteral("10002"), {}, QStringLiteral("NameMerge.funcGetSelectUnq"));
+    return false;
+}
+
+void NameMergeF1::leaveNumber(QLineEdit* field)
+{
+    field->setText(Common::RightB(QStringLiteral("000000") + field->text().trimmed(), 6));
+    prs_KeyEnabled();
+}
+
+bool NameMergeF1::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (field && (field == TXT_FromNo || field == TXT_ToNo)) {
+        QLineEdit* other = field == TXT_FromNo ? TXT_ToNo : TXT_FromNo;
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                guard(field->objectName() + QStringLiteral("_KeyPress"), [&] {
+                    if (numberCheck(field, other, true)) focusOn(other);
+                });
+                return true;
+            }
+        } else if (e->type() == QEvent::FocusOut) {
+            guard(field->objectName() + QStringLiteral("_LostFocus"), [&] { leaveNumber(field); });
+        } else if (e->type() == QEvent::FocusIn) {
+            field->selectAll();
+        }
+    }
+    return Platform::Screen::eventFilter(watched, e);
+}
+
+// The numbers are checked before anything is touched; after a merge they
+// are cleared, since the lines they named are no longer the same.
+void NameMergeF1::prs_Tougou()
+{
+    SysCommon::SysCommonC1 msg;
+    if (!numberCheck(TXT_FromNo, TXT_ToNo, true) || !numberCheck(TXT_ToNo, TXT_FromNo, true)) return;
+    if (msg.MSGDSP(QStringLiteral("20020"), 1, windowTitle()) != SysCommon::vbOK) return;
+    const qint64 from = m_keys.value(int(lineNumber(TXT_FromNo)) - 1).toLongLong();
+    const qint64 to = m_keys.value(int(lineNumber(TXT_ToNo)) - 1).toLongLong();
+    QString why;
+    if (!m_merge->Merge(from, to, &why)) {
+        msg.setErrObject(Platform::errDatabase, why, kSource);
+        msg.DBERRDSP(QStringLiteral("20021"), m_cn->errors(), {}, kSource);
+        return;
+    }
+    TXT_FromNo->clear();
+    TXT_ToNo->clear();
+    funcGetDList();
+}
+
+} // namespace NameMergeApp

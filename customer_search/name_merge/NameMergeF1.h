@@ -1,0 +1,57 @@
+#pragma once
+// NameMergeF1 "顧客名寄せ": the live customers registered twice (same kana
+// name, and with "電話番号下４桁" ticked the same phone key), one numbered
+// line each; the clerk types the line of the customer to merge away and
+// the line of the customer to keep, and "01 統合" merges after a question.
+// "03 一覧" lists, "12 終了" ends.
+
+#include "Screen.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace Ado { class Connection; }
+
+namespace NameMergeApp {
+
+class CustomerMerge;
+
+// One line of the list: line number, customer number, kana, kanji, sex,
+// birth date, phone, cut and filled by Shift-JIS bytes.
+QString ListLine(int lineNo, const QString& customerNo, const QString& kana, const QString& kanji, const QString& sex,
+                 const QString& birth, const QString& tel);
+
+class NameMergeF1 : public Platform::Screen {
+    Q_OBJECT
+public:
+    NameMergeF1(Ado::Connection* cn, QWidget* parent = nullptr);
+    ~NameMergeF1() override;
+    // Tests: the merge used by "01 統合".
+    CustomerMerge& merge() { return *m_merge; }
+
+protected:
+    void keyClick(int key) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool funcGetDList();
+    void prs_KeyEnabled();
+    void prs_Tougou();
+    bool numberCheck(QLineEdit* field, QLineEdit* other, bool report);
+    void leaveNumber(QLineEdit* field);
+
+    Ado::Connection* m_cn;
+    std::unique_ptr<CustomerMerge> m_merge;
+    QListWidget* LST_DList;
+    QStringList m_keys;   // the hidden key list, one per line
+    QCheckBox* CHK_Tel;
+    QLineEdit* TXT_FromNo;
+    QLineEdit* TXT_ToNo;
+    QLabel* uTXT_Tenpo;
+};
+
+} // namespace NameMergeApp

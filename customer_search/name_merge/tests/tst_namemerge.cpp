@@ -1,0 +1,251 @@
+// The customer merge on both engines: a fixture pair gives exactly the
+// expected rows (examinations renumbered by date with their lines, numbers
+// above 10000 moved too, purchases kept with their examinations, the
+// comment taken over, the summary and four-digit visit dates, the queue
+// rows); a failure injected after any step leaves every row as it was; the
+// duplicate list holds live customers only; the screen merges two typed
+// lines after its question and refuses a line merged into itself.
+
+#include "NameMergeC1.h"
+#include "NameMergeF1.h"
+
+#include "RecordLock.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "FormDriver.h"
+#include "ScriptedMessageService.h"
+#include "SysCommon.h"
+#include "TestDb.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+using namespace NameMergeApp;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+QStringList rows(Ado::Connection& cn, const QString& sql)
+{
+    QStringList out;
+    for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const QVariant v = rs.Fields(i).Value();
+            cells << (v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy/MM/dd"))
+                      : v.typeId() == QMetaType::Double  ? QString::number(v.toDouble())
+                                                         : rs.Fields(i).Text());
+        }
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+const QStringList kTables = {"CBASE", "CGLASBS", "CGLASDTL", "CCNTBS", "CCNTDTL", "CHOCHOBS", "CHOCHODTL",
+                             "CSALE", "CSYOKN", "CMENTE_T", "GRECLOCK"};
+
+QStringList everything(Ado::Connection& cn)
+{
+    QStringList all;
+    for (const QString& t : kTables) {
+        QStringList r = rows(cn, QStringLiteral("SELECT * FROM %1").arg(t));
+        r.sort();
+        all << t << r;
+    }
+    return all;
+}
+
+void exec(Ado::Connection& cn, const QStringList& statements)
+{
+    for (const QString& s : statements) cn.Execute(s);
+}
+
+// Customer 1 (merged away) and 2 (kept), store 001.
+void fixture(Ado::Connection& cn)
+{
+    exec(cn, {
+        "INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX, "
+        "CUBS_BIRTH_DT, CUBS_HOME_TEL, CUBS_DATA_FLG, CUBS_VISIT_DT, CUBS_NEWBST_COMING) VALUES "
+        "('001', 1, '000000000001', 'ｵ''ﾊﾗ ﾊﾅｺ', '小原花子', 2, '1962/09/30', '03-1111-2222', 0, '1995/03/01', '2022/03/01')",
+        "INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX, "
+        "CUBS_BIRTH_DT, CUBS_HOME_TEL, CUBS_DATA_FLG, CUBS_VISIT_DT, CUBS_NEWBST_COMING) VALUES "
+        "('001', 2, '000000000002', 'ｵ''ﾊﾗ ﾊﾅｺ', '小原華子', 2, NULL, NULL, 0, '2000/01/01', NULL)",
+        // Examinations: customer 1 on d1 and d3 and one numbered above 10000,
+        // customer 2 on d2.
+        "INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_1_F_DEGREE_N) VALUES "
+        "('001', 1, 1, '2020/01/10', -1.5)",
+        "INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_1_F_DEGREE_N) VALUES "
+        "('001', 1, 2, '2022/03/01', 1.5)",
+        "INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_1_F_DEGREE_N) VALUES "
+        "('001', 1, 10001, '2023/01/01', 0.5)",
+        "INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_1_F_DEGREE_N) VALUES "
+        "('001', 2, 1, '2021/05/05', -3)",
+        "INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 1, 1, 1)",
+        "INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 1, 1, 2)",
+        "INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 1, 2, 1)",
+        "INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 1, 10001, 1)",
+        "INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 2, 1, 1)",
+        // Purchases: spectacles of each examination, other goods.
+        "INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_SALE_DT, "
+        "CSALE_AMT) VALUES ('001', 1, 1, 1, 1, '2020/01/20', 10000)",
+        "INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_SALE_DT, "
+        "CSALE_AMT) VALUES ('001', 1, 1, 2, 1, '2019/12/01', 20000)",
+        "INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_SALE_DT, "
+        "CSALE_AMT) VALUES ('001', 1, 1, 2, 2, '2019/12/01', 500)",
+        "INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_SALE_DT, "
+        "CSALE_AMT) VALUES ('001', 2, 1, 1, 1, '2021/05/06', 30000)",
+        "INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_SALE_DT, "
+        "CSALE_AMT) VALUES ('001', 1, 3, 1, 1, '2021/01/01', 800)",
+        "INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_SALE_DT, "
+        "CSALE_AMT) VALUES ('001', 2, 3, 1, 1, '2020/06/01', 1200)",
+        "INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1, CMNT_UPD_DATE, CMNT_TRANCE_FLG) VALUES "
+        "('001', 1, 'it''s fine', '2020/01/01', 1)",
+        // Customer 1 waits in the queue; customer 2's row went out.
+        "INSERT INTO CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, MTRN_KANA_MEI, MTRN_BIRTH_DT, "
+        "MTRN_TRANSE_FLG, MTRN_UPD_FLG) VALUES ('001', 2, 1, 1, 'ｵﾊﾗ', '1962/09/30', 0, 0)",
+        "INSERT INTO CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, MTRN_KANA_MEI, MTRN_BIRTH_DT, "
+        "MTRN_TRANSE_FLG, MTRN_UPD_FLG) VALUES ('001', 2, 2, 1, 'ｵﾊﾗ', '1970/01/01', 1, 1)",
+    });
+}
+
+} // namespace
+
+class tst_NameMerge : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 0))); }
+    void cleanup() { Common::Clock::Reset(); }
+    void mergeOfAPairGivesTheseRows_data() { ShopTest::addEngineRows(); }
+    void mergeOfAPairGivesTheseRows();
+    void failureAtAnyStepLeavesBothAsTheyWere_data() { ShopTest::addEngineRows(); }
+    void failureAtAnyStepLeavesBothAsTheyWere();
+    void refusedMerges();
+    void listLayoutAndScreen();
+};
+
+void tst_NameMerge::mergeOfAPairGivesTheseRows()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    fixture(cn);
+    CustomerMerge merge(cn, QStringLiteral("1"));
+    QString why;
+    QVERIFY2(merge.Merge(1, 2, &why), qPrintable(why));
+
+    QCOMPARE(rows(cn, "SELECT GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_1_F_DEGREE_N FROM CGLASBS ORDER BY 1, 2"),
+             (QStringList{"2|1|2020/01/10|-1.5", "2|2|2021/05/05|-3", "2|3|2022/03/01|1.5", "2|4|2023/01/01|0.5"}));
+    QCOMPARE(rows(cn, "SELECT GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1 FROM CGLASDTL ORDER BY 1, 2, 3"),
+             (QStringList{"2|1|1", "2|1|2", "2|2|1", "2|3|1", "2|4|1"}));
+    QCOMPARE(rows(cn, "SELECT CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_AMT FROM CSALE ORDER BY 1, 2, 3, 4"),
+             (QStringList{"2|1|1|1|10000", "2|1|2|1|30000", "2|1|3|1|20000", "2|1|3|2|500", "2|3|1|1|1200",
+                          "2|3|2|1|800"}));
+    QCOMPARE(rows(cn, "SELECT CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1, CMNT_TRANCE_FLG FROM CSYOKN ORDER BY 2"),
+             (QStringList{"001|1|it's fine|1", "001|2|it's fine|0"}));
+    QCOMPARE(rows(cn, "SELECT CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_VISIT_DT, CUBS_NEWBST_COMING, CUBS_F_DEGREE_SUM, "
+                      "CUBS_GL_AMT_SUM, CUBS_OTH_AMT_SUM, CUBS_CL_AMT_SUM, CUBS_UPD_DATE FROM CBASE ORDER BY 1"),
+             (QStringList{"1|2|1995/03/01|2022/03/01|||||", "2|0|1995/03/01|2022/03/01|-3|60500|2000|0|2026/12/13"}));
+    QCOMPARE(rows(cn, "SELECT MTRN_UNIQUE_KEY, MTRN_HT_KBN, MTRN_KBN, MTRN_KANA_MEI, MTRN_CUSTOM_MEI, MTRN_BIRTH_DT, "
+                      "MTRN_HOME_TEL, MTRN_NEWBST_COMING, MTRN_TRANSE_FLG, MTRN_UPD_FLG FROM CMENTE_T ORDER BY 1"),
+             (QStringList{"1|2|2|ｵ'ﾊﾗ ﾊﾅｺ|小原花子|1962/09/30|03-1111-2222|2022/03/01|0|1",
+                          "2|2|1|ｵ'ﾊﾗ ﾊﾅｺ|小原華子|||2022/03/01|0|0"}));
+    QCOMPARE(db->count(QStringLiteral("GRECLOCK")), 0L);
+}
+
+void tst_NameMerge::failureAtAnyStepLeavesBothAsTheyWere()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    fixture(cn);
+    const QStringList before = everything(cn);
+    for (const QString& at : {"CGLASBS", "CGLASDTL", "CSYOKN", "CSALE", "CMENTE_T from", "CBASE"}) {
+        CustomerMerge merge(cn, QStringLiteral("1"));
+        merge.afterStep = [&](const QString& step) {
+            if (step == at) throw Platform::ComError(Platform::errDatabase, QStringLiteral("injected"), QString());
+        };
+        QString why;
+        QVERIFY(!merge.Merge(1, 2, &why));
+        QCOMPARE(why, QStringLiteral("injected"));
+        QCOMPARE(everything(cn), before);
+    }
+}
+
+// The same customer twice, a deleted one, and examinations or purchases
+// that cannot be placed refuse the merge and change nothing.
+void tst_NameMerge::refusedMerges()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Ado::Connection& cn = db->connection();
+    fixture(cn);
+    const QStringList before = everything(cn);
+    CustomerMerge merge(cn, QStringLiteral("1"));
+    QVERIFY(!merge.Merge(2, 2));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 1"));
+    QVERIFY(!merge.Merge(1, 2));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 0 WHERE CUBS_UNIQUE_KEY = 1"));
+    QCOMPARE(everything(cn), before);
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                              "CSALE_LINE_NO) VALUES ('001', 1, 2, 7, 1)"));
+    QString why;
+    QVERIFY(!merge.Merge(1, 2, &why));
+    QVERIFY(why.contains(QStringLiteral("kind 2")));
+    cn.Execute(QStringLiteral("DELETE FROM CSALE WHERE CSALE_KIND = 2"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1) VALUES ('001', 2, 9, 1)"));
+    QVERIFY(!merge.Merge(1, 2));
+    cn.Execute(QStringLiteral("DELETE FROM CGLASDTL WHERE GLS_HISTORY_NO = 9"));
+    QCOMPARE(everything(cn), before);
+    // Neither customer has visit dates: the merge goes on and keeps none.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_VISIT_DT = NULL, CUBS_NEWBST_COMING = NULL"));
+    QVERIFY2(merge.Merge(1, 2, &why), qPrintable(why));
+    QCOMPARE(rows(cn, "SELECT CUBS_VISIT_DT, CUBS_NEWBST_COMING FROM CBASE WHERE CUBS_UNIQUE_KEY = 2"), QStringList{"|"});
+    // A customer another terminal holds (1 made live again).
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 0 WHERE CUBS_UNIQUE_KEY = 1"));
+    Outside::RecordLock other(db->connectionString(), {QStringLiteral("OTHER"), QStringLiteral("elsewhere"), 1});
+    QCOMPARE(int(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("2"))), 0);
+    QVERIFY(!merge.Merge(1, 2, &why));
+    QVERIFY(why.contains(QStringLiteral("in use")));
+}
+
+void tst_NameMerge::listLayoutAndScreen()
+{
+    QCOMPARE(ListLine(3, QStringLiteral("12"), QStringLiteral("ﾀﾅｶ ﾊﾅｺ"), QStringLiteral("田中花子"), QString(),
+                      QStringLiteral("1962/09/30"), QStringLiteral("03-1234")),
+             QStringLiteral("000003 0000000000012 ﾀﾅｶ ﾊﾅｺ              田中花子             ") + u' '
+                 + QStringLiteral("1962/09/30 03-1234        "));
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    NameMergeF1 screen(&cn);
+    FormDriver d(&screen);
+    d.fkey(3);
+    auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
+    // The two live ﾀﾅｶ ﾊﾅｺ; the deleted customer is no duplicate.
+    QCOMPARE(list->count(), 2);
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("000001 0000000900002 ﾀﾅｶ ﾊﾅｺ")));
+    QVERIFY(list->item(1)->text().startsWith(QStringLiteral("000002 0000000900005 ﾀﾅｶ ﾊﾅｺ")));
+    d.focus(QStringLiteral("TXT_FromNo"));
+    d.type(QStringLiteral("1"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("TXT_ToNo")));
+    QCOMPARE(d.text(QStringLiteral("TXT_FromNo")), QStringLiteral("000001"));
+    d.type(QStringLiteral("1"));
+    d.enter();
+    QCOMPARE(msgs.Codes(), QStringList{"10002"});
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("2"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("TXT_FromNo")));
+    msgs.QueueAnswer(SysCommon::vbOK);
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), (QStringList{"10002", "20020", "11003"}));
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(d.text(QStringLiteral("TXT_FromNo")), QString());
+    QCOMPARE(rows(cn, "SELECT CUBS_UNIQUE_KEY, CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY IN (900002, 900005) ORDER BY 1"),
+             (QStringList{"900002|2", "900005|0"}));
+    QCOMPARE(rows(cn, "SELECT GLS_HISTORY_NO, GLS_EXAM_DT FROM CGLASBS WHERE GLS_UNIQUE_KEY = 900005 ORDER BY 1"),
+             (QStringList{"1|2015/04/01", "2|2024/05/05"}));
+}
+
+QTEST_MAIN(tst_NameMerge)
+#include "tst_namemerge.moc"
