@@ -4,6 +4,7 @@
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
 #include "CustEntryF9.h"
+#include "HistoryFormBase.h"
 #include "CustUniqueKey.h"
 #include "OlivineC1.h"
 
@@ -111,7 +112,7 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* pare
     , m_cn(cn)
     , m_unique(std::make_unique<CustUniqueKey>())
     , m_define(std::make_unique<Outside::MasterLibC6>())
-    , m_historyMaker(&CustEntryF9::Make)
+    , m_historyMaker(&MakeHistoryScreen)
 {
     setWindowTitle(kTitle);
     m_unique->setDBCon(cn);

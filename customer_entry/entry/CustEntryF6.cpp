@@ -1,0 +1,1289 @@
+#include "CustEntryF6.h"
+
+#include "CustEntryC3.h"
+#include "Clock.h"
+#include "CustSalesU1.h"
+#include "FlexGrid.h"
+#include "Format.h"
+#include "InputFieldU3.h"
+#include "InputFieldU5.h"
+#include "MasterLib.h"
+#include "NumericText.h"
+#include "Settings.h"
+#include "Sjis.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTabBar>
+
+#include <cmath>
+
+namespace CustEntryLib {
+
+using CustStoreLib::CustStoreC3;
+using CustStoreLib::CustStoreC5;
+using InputFieldCtl::emCheckRet;
+
+namespace glasses_grid {
+
+const QString kDirections[4] = {QStringLiteral("IN"), QStringLiteral("OT"), QStringLiteral("UP"),
+                                QStringLiteral("DN")};
+
+QString wayText(qint32 code)
+{
+    return code >= 6 && code <= 9 ? kDirections[code - 6] : QString();
+}
+
+qint32 wayCode(const QString& text)
+{
+    for (int i = 0; i < 4; ++i)
+        if (text == kDirections[i])
+            return 6 + i;
+    return 0;
+}
+
+bool isLeftRow(int row) { return row % 2 == 1; }
+
+// Grid columns of the values of one line.
+enum Col { cSight = 2, cSightRL = 4, cSPH = 6, cCYL, cAX, cADD, cPrism, cBase, cHEN, cWAY, cPD, cNPD, cEyePoint };
+
+// The row pair of a line kind "1" to "4"; another kind takes the pair of
+// the line handled before it.
+int rowOfKind(const QString& kind, int previous)
+{
+    const int k = kind.trimmed().toInt();
+    return k >= 1 && k <= 4 ? (k - 1) * 2 : previous;
+}
+
+const QString kKey9 = QStringLiteral("09 R項同");
+const QString kKey10 = QStringLiteral("10 R行同");
+
+} // namespace glasses_grid
+
+using namespace glasses_grid;
+
+CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3)
+{
+    buildControls();
+    setDesignKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
+                   {4, QStringLiteral("04 参照")}, {5, QStringLiteral("05 取込み")}, {6, QStringLiteral("06 追加")},
+                   {7, QStringLiteral("07 前回")}, {8, QStringLiteral("08 次回")}, {9, kKey9}, {10, kKey10},
+                   {12, QStringLiteral("12 中断")}},
+                  {1, 2, 6, 12});
+}
+
+CustEntryF6::~CustEntryF6() = default;
+
+CustEntryF6::Field* CustEntryF6::powerField(QWidget* parent, const QString& name, int maxLength, float minValue,
+                                            float maxValue, const QString& format,
+                                            std::initializer_list<const char*> off,
+                                            std::initializer_list<const char*> on)
+{
+    auto* f = place(new Field, parent, name, 0, 0, 600, 300);
+    f->setMaxLength(maxLength);
+    f->setMinValue(minValue);
+    f->setMaxValue(maxValue);
+    f->setFormatString(format);
+    f->setErrMsgDsp(true);
+    auto set = [f](const char* what, bool v) {
+        const QByteArray w(what);
+        if (w == "InputMinus") f->setInputMinus(v);
+        else if (w == "InputPlus") f->setInputPlus(v);
+        else if (w == "OutputZero") f->setOutputZero(v);
+        else if (w == "InputComma") f->setInputComma(v);
+        else if (w == "InputMode") f->setInputMode(v);
+        else if (w == "InputAdd") f->setInputAdd(v);
+        else if (w == "MiddleDosuCheck") f->setMiddleDosuCheck(v);
+        else if (w == "EnterSendTabKey") f->setEnterSendTabKey(v);
+    };
+    for (const char* w : off)
+        set(w, false);
+    for (const char* w : on)
+        set(w, true);
+    return f;
+}
+
+void CustEntryF6::buildControls()
+{
+    auto label = [this](QWidget* parent, const QString& text, int left, int top, int width, const QString& name = {}) {
+        auto* l = place(new QLabel(text), parent, name.isEmpty() ? QStringLiteral("lbl_") + text : name, left, top,
+                        width, 300);
+        return l;
+    };
+    auto line = [this](QWidget* parent, const QString& name, int left, int top, int width, int maxLength) {
+        auto* e = place(new QLineEdit, parent, name, left, top, width, 300);
+        e->setMaxLength(maxLength);
+        e->installEventFilter(this);
+        return e;
+    };
+    auto digits = [](QLineEdit* e) {
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    };
+
+    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
+    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
+    lbl_Page = place(new QLabel, this, QStringLiteral("lbl_Page"), 13800, 1530, 1300, 300);
+    Frame1 = place(new QFrame, this, QStringLiteral("Frame1"), 120, 1860, 15120, 9540);
+
+    int y = 60;
+    label(Frame1, QStringLiteral("伝票番号"), 120, y, 960);
+    txt_DenpyoNO = line(Frame1, QStringLiteral("txt_DenpyoNO"), 1080, y, 1800, 13);
+    digits(txt_DenpyoNO);
+    label(Frame1, QStringLiteral("年月日"), 3060, y, 720);
+    txt_KenganDate = place(new InputFieldCtl::InputFieldU3, Frame1, QStringLiteral("txt_KenganDate"), 3780, y, 1500, 300);
+    txt_KenganDate->setMinyuryoku(-1);
+    connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
+        guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateEnter(k); });
+    });
+    label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
+    txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
+    digits(txt_ToriTenpoCD);
+    label(Frame1, QStringLiteral("目的距離"), 7080, y, 960);
+    txt_PurDistance = powerField(Frame1, QStringLiteral("txt_PurDistance"), 4, 1, 9999, QString(),
+                                 {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"},
+                                 {"EnterSendTabKey"});
+    txt_PurDistance->move(Platform::TwipsToPixels(8040), Platform::TwipsToPixels(y));
+    label(Frame1, QStringLiteral("調節力"), 8880, y, 720);
+    txt_Tuning = powerField(Frame1, QStringLiteral("txt_Tuning"), 5, 0.01f, 99.99f, QStringLiteral("0.00"),
+                            {"InputMinus", "InputPlus"}, {"EnterSendTabKey"});
+    txt_Tuning->move(Platform::TwipsToPixels(9600), Platform::TwipsToPixels(y));
+
+    y = 480;
+    label(Frame1, QStringLiteral("使用目的"), 120, y, 960);
+    txt_UsePurpose = line(Frame1, QStringLiteral("txt_UsePurpose"), 1080, y, 720, 4);
+    label(Frame1, QStringLiteral("紹介者"), 2100, y, 720);
+    txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 2820, y, 720, 4);
+    const char* const staff[3] = {"検眼担当", "加工者", "販売担当"};
+    for (int i = 0; i < 3; ++i) {
+        label(Frame1, QString::fromUtf8(staff[i]), 3840 + i * 2400, y, 960);
+        txt_ChargeCD[i] = line(Frame1, QStringLiteral("txt_ChargeCD_%1").arg(i), 4800 + i * 2400, y, 1200, 7);
+        digits(txt_ChargeCD[i]);
+    }
+
+    y = 900;
+    label(Frame1, QStringLiteral("レンズカラー"), 120, y, 1320);
+    txt_LensColor[1] = line(Frame1, QStringLiteral("txt_LensColor_1"), 1440, y, 2400, 20);
+    label(Frame1, QStringLiteral("濃度"), 4020, y, 480);
+    txt_Noudo[1] = line(Frame1, QStringLiteral("txt_Noudo_1"), 4500, y, 480, 2);
+    txt_Noudo[2] = line(Frame1, QStringLiteral("txt_Noudo_2"), 4500, y, 480, 2);
+    label(Frame1, QStringLiteral("濃度(下)"), 5160, y, 960, QStringLiteral("lbl_NoudoUd"));
+    txt_NoudoUd[1] = line(Frame1, QStringLiteral("txt_NoudoUd_1"), 6120, y, 480, 2);
+    txt_NoudoUd[2] = line(Frame1, QStringLiteral("txt_NoudoUd_2"), 6135, y, 480, 2);
+    label(Frame1, QStringLiteral("品質保証ID"), 6840, y, 1200);
+    txt_LensColor[2] = line(Frame1, QStringLiteral("txt_LensColor_2"), 8040, y, 2400, 20);
+    for (QLineEdit* e : {txt_Noudo[1], txt_Noudo[2], txt_NoudoUd[1], txt_NoudoUd[2]})
+        digits(e);
+    txt_Noudo[2]->hide();
+    txt_NoudoUd[2]->hide();
+
+    y = 1320;
+    label(Frame1, QStringLiteral("裸眼視力"), 2700, y, 960);
+    const char* const eyes[3] = {"Ｒ", "Ｌ", "両"};
+    for (int i = 1; i <= 3; ++i) {
+        txt_NomalSight[i] = powerField(Frame1, QStringLiteral("txt_NomalSight_%1").arg(i), 4, 0, 2.55f,
+                                       QStringLiteral("0.00"), {"InputMinus", "InputPlus", "OutputZero"},
+                                       {"EnterSendTabKey"});
+        label(Frame1, QString::fromUtf8(eyes[i - 1]), 3720 + (i - 1) * 1500, y, 300,
+              QStringLiteral("lbl_NomalSight_%1").arg(i));
+        txt_NomalSight[i]->move(Platform::TwipsToPixels(4020 + (i - 1) * 1500), Platform::TwipsToPixels(y));
+    }
+
+    // The prescription grid with its headings and kind labels.
+    const int gridLeft = 2760, headTop = 1740, gridTop = 2070;
+    lbl_KindName[0] = label(Frame1, QStringLiteral("検眼種"), 120, headTop, 2550, QStringLiteral("lbl_KindName_0"));
+    for (int i = 1; i <= 4; ++i)
+        lbl_KindName[i] = label(Frame1, QStringLiteral("処方１"), 120, gridTop + (i - 1) * 570, 2550,
+                                QStringLiteral("lbl_KindName_%1").arg(i));
+    label(Frame1, QStringLiteral("矯正視力"), gridLeft, headTop, 1845);
+    const char* const heads[11] = {"SPH", "CYL", "AX", "ADD", "P", "B", "偏心", "方向", "PD", "NPD", "高さ"};
+    const int headWidth[11] = {1155, 810, 615, 585, 705, 480, 750, 675, 600, 600, 825};
+    int x = gridLeft + 1845;
+    for (int i = 0; i < 11; ++i) {
+        auto* l = label(Frame1, QString::fromUtf8(heads[i]), x, headTop, headWidth[i], QStringLiteral("lbl_Dosu_%1").arg(i));
+        l->setAlignment(Qt::AlignCenter);
+        x += headWidth[i];
+    }
+    grd_Dosu = place(new Platform::FlexGrid, Frame1, QStringLiteral("grd_Dosu"), gridLeft, gridTop, 9750, 2325);
+    grd_Dosu->setRows(8);
+    grd_Dosu->setCols(17);
+    grd_Dosu->setFocusPolicy(Qt::StrongFocus);
+    grd_Dosu->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_Dosu->installEventFilter(this);
+
+    // One editor per value column, laid over the cell it edits.
+    const QStringList none;
+    m_editor[cSight] = powerField(Frame1, QStringLiteral("txt_Sight"), 4, 0, 2.55f, QStringLiteral("0.00"),
+                                  {"InputMinus", "InputPlus", "OutputZero"}, {});
+    m_editor[cSightRL] = powerField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
+                                    {"InputMinus", "InputPlus", "OutputZero"}, {});
+    m_editor[cSPH] = powerField(Frame1, QStringLiteral("txt_SPH"), 6, -99.75f, 99.75f,
+                                QStringLiteral("+0.00;-0.00;+0.00"), {}, {"MiddleDosuCheck"});
+    m_editor[cCYL] = powerField(Frame1, QStringLiteral("txt_CYL"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
+                                {"OutputZero"}, {"MiddleDosuCheck"});
+    m_editor[cAX] = powerField(Frame1, QStringLiteral("txt_AX"), 3, 0, 360, QString(),
+                               {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
+    m_editor[cADD] = powerField(Frame1, QStringLiteral("txt_ADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
+                                {"InputMinus", "InputPlus", "InputAdd", "OutputZero"}, {"MiddleDosuCheck"});
+    m_editor[cPrism] = powerField(Frame1, QStringLiteral("txt_Prism"), 5, 0, 99.75f, QStringLiteral("0.00"),
+                                  {"InputMinus", "InputPlus", "OutputZero"}, {"MiddleDosuCheck"});
+    m_editor[cBase] = powerField(Frame1, QStringLiteral("txt_Base"), 3, 0, 999, QString(),
+                                 {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
+    m_editor[cHEN] = powerField(Frame1, QStringLiteral("txt_HEN"), 5, 0, 99.75f, QStringLiteral("0.00"),
+                                {"InputMinus", "InputPlus", "OutputZero"}, {"MiddleDosuCheck"});
+    m_editor[cPD] = powerField(Frame1, QStringLiteral("txt_PD"), 4, 0, 99.9f, QStringLiteral("0.0"),
+                               {"InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
+    m_editor[cNPD] = powerField(Frame1, QStringLiteral("txt_NPD"), 4, 0, 99.9f, QStringLiteral("0.0"),
+                                {"InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
+    m_editor[cEyePoint] = powerField(Frame1, QStringLiteral("txt_EyePoint"), 5, -99.9f, 99.9f,
+                                     QStringLiteral("+0.0;-0.0"), {"InputMode"}, {});
+    for (int c = 0; c < 17; ++c)
+        if (Field* e = m_editor[c]) {
+            e->hide();
+            connect(e, &Field::KeyDown, this, [this, c](int& keyCode, int& shift) {
+                guard(m_editor[c]->objectName() + QStringLiteral("_KeyDown"), [&] { editorKeyDown(c, keyCode, shift); });
+            });
+        }
+    cmb_WAY = place(new QComboBox, Frame1, QStringLiteral("cmb_WAY"), 0, 0, 675, 300);
+    for (const QString& d : kDirections)
+        cmb_WAY->addItem(d);
+    cmb_WAY->setCurrentIndex(-1);
+    cmb_WAY->installEventFilter(this);
+    cmb_WAY->hide();
+
+    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 4560, 14880, 3960);
+    ocx_Uriage->setSaleKind(1);
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteEnable, this, [this] {
+        keyBar()->setButtonCaption(3, QStringLiteral("03 行削除"));
+        enableKey(3, true);
+    });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteDisable, this, [this] {
+        keyBar()->setButtonCaption(3, QStringLiteral("03 削除"));
+        enableKey(3, m.puob_CustStore->URIAGE_GLASS()->Count() > 0);
+    });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddEnable, this, [this] {
+        keyBar()->setButtonCaption(6, QStringLiteral("06 行追加"));
+        enableKey(6, true);
+    });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddDisable, this, [this] {
+        keyBar()->setButtonCaption(6, QStringLiteral("06 追加"));
+        enableKey(6, true);
+    });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditEnable, this,
+            [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 行編集")); });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditDisable, this,
+            [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
+
+    label(Frame1, QStringLiteral("備考"), 120, 8700, 720);
+    txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 200);
+
+    QList<QWidget*> order = {txt_DenpyoNO, txt_KenganDate, txt_ToriTenpoCD, txt_PurDistance, txt_Tuning,
+                             txt_UsePurpose, txt_IntroducerCD, txt_ChargeCD[0], txt_ChargeCD[1], txt_ChargeCD[2],
+                             txt_LensColor[1], txt_Noudo[1], txt_NoudoUd[1], txt_LensColor[2],
+                             txt_NomalSight[1], txt_NomalSight[2], txt_NomalSight[3], grd_Dosu};
+    for (int c = 0; c < 17; ++c)
+        if (m_editor[c])
+            order << m_editor[c];
+    order << cmb_WAY << ocx_Uriage << txt_Remarks;
+    setEntryOrder(order);
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+// ---- load and activation --------------------------------------------------------
+
+void CustEntryF6::formLoad()
+{
+    designKeys();
+    keyBar()->setSyori(m.pust_FormTitle);
+    keyBar()->setTenpoName(m.pust_StoreName);
+    if (m.pulg_SyoriKBN == kbn_Sansyo) {
+        Frame1->setEnabled(false);
+        ocx_Uriage->setModeSansyo(true);
+        auto& c = *m.puob_CustStore;
+        if (c.GLASS()->Count() == 0) switchOffTab(3);
+        if (c.CONTACT()->Count() == 0) switchOffTab(4);
+        if (c.URIAGE_OTHER()->Count() == 0) switchOffTab(5);
+        if (c.SYOKAN().isEmpty()) switchOffTab(6);
+    }
+    prf_SetGlassKindTitle();
+    prs_GridInit();
+    prs_FuncKeySet();
+    m.puob_CustStore->setGlassCurrentPage(m.puob_CustStore->GLASS()->Count());
+    m_key9Caption = keyBar()->ButtonCaption(9);
+    m_key10Caption = keyBar()->ButtonCaption(10);
+    enableKey(9, false);
+    enableKey(10, false);
+}
+
+void CustEntryF6::formActivate()
+{
+    ocx_Uriage->setSaleObject(m.puob_CustStore->URIAGE_GLASS());
+    prs_SetDisplay();
+    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
+    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
+}
+
+QWidget* CustEntryF6::firstField() const
+{
+    return txt_DenpyoNO->isEnabled() && Frame1->isEnabled() ? txt_DenpyoNO : nullptr;
+}
+
+void CustEntryF6::prf_SetGlassKindTitle()
+{
+    Outside::MasterLibC6 define;
+    if (define.DBStatus() == -1)
+        return;
+    if (define.GetDEFINE(43) == 0)
+        lbl_KindName[0]->setText(define.H_ITEM_NM());
+    const bool found = define.GetDETAIL_All(43) == 0;
+    for (int i = 1; i <= 4; ++i) {
+        if (found && i <= define.DetailCount()) {
+            m_kindTag[i] = QString::number(define.DetailNumber(i).toInt());
+            lbl_KindName[i]->setText(define.DetailName(i).toString().trimmed());
+        } else {
+            lbl_KindName[i]->clear();
+        }
+    }
+}
+
+bool CustEntryF6::kindDefined(int line) const
+{
+    return line >= 1 && line <= 4 && Common::IsNumeric(m_kindTag[line]);
+}
+
+// ---- keys -----------------------------------------------------------------------
+
+void CustEntryF6::prs_FuncKeySet()
+{
+    enableKey(2, m.pust_PrtBtn == QLatin1String("1"));
+    switch (m.pulg_SyoriKBN) {
+    case kbn_Sinki:
+    case kbn_Sairai:
+        if (m_orderTorikomi || m_webOrder) {
+            keyBar()->setButtonCaption(5, QStringLiteral("05 取込み"));
+            enableKey(5, true);
+        } else {
+            keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
+            enableKey(5, false);
+        }
+        break;
+    case kbn_Sansyo:
+        for (int i = 1; i <= 4; ++i) {
+            if (m_kindTag[i].isEmpty()) {
+                keyBar()->setButtonCaption(i + 2, QString());
+                enableKey(i + 2, false);
+            } else {
+                keyBar()->setButtonCaption(
+                    i + 2, Common::LeftB(keyBar()->ButtonCaption(i + 2).left(2) + QLatin1Char(' ') + lbl_KindName[i]->text(), 11));
+                enableKey(i + 2, true);
+            }
+        }
+        keyBar()->setButtonCaption(9, m_kindTag[1].isEmpty() ? QString() : QStringLiteral("09 売上"));
+        enableKey(9, !m_kindTag[1].isEmpty());
+        keyBar()->setButtonCaption(10, QString());
+        keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
+        enableKey(1, false);
+        break;
+    default:
+        keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
+        for (int k = 1; k <= 11; ++k)
+            enableKey(k, false);
+        break;
+    }
+}
+
+void CustEntryF6::prs_FuncKeyEnabled()
+{
+    const int n = m.puob_CustStore->GLASS()->Count();
+    const int p = m.puob_CustStore->GlassCurrentPage();
+    const bool open = m.pulg_SyoriKBN != kbn_Delete;
+    if (m.pulg_SyoriKBN != kbn_Sansyo) {
+        enableKey(3, open && n >= 1);
+    }
+    enableKey(7, n >= 2 && p > 1);
+    enableKey(8, n >= 2 && p < n);
+    if (m.pulg_SyoriKBN != kbn_Sansyo)
+        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+    if (keyBar()->ButtonCaption(5) == QLatin1String("05 取込み"))
+        enableKey(5, false); // no order component on this system
+    if (m.pulg_SyoriKBN == kbn_Sansyo)
+        prs_FuncKeySet();
+}
+
+void CustEntryF6::prs_FuncKeyReset()
+{
+    keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    if (m_orderTorikomi || m_webOrder)
+        keyBar()->setButtonCaption(5, QStringLiteral("05 取込み"));
+    else
+        enableKey(5, false);
+    keyBar()->setButtonCaption(9, m_key9Caption);
+    keyBar()->setButtonCaption(10, m_key10Caption);
+    enableKey(9, false);
+    enableKey(10, false);
+    prs_FuncKeyEnabled();
+}
+
+void CustEntryF6::keyClick(int key)
+{
+    const QString caption = keyBar()->ButtonCaption(key);
+    switch (key) {
+    case 1:
+        enableKey(1, false);
+        ocx_Uriage->Kakutei();
+        setReturn(10);
+        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
+        break;
+    case 2:
+        if (caption == QLatin1String("02 行編集")) {
+            ocx_Uriage->Edit();
+        } else if (caption == QLatin1String("02 以下略")) {
+            if (activeControl() == ocx_Uriage)
+                focusOn(txt_LensColor[1]);
+            else
+                focusOn(txt_Remarks);
+        }
+        break;
+    case 3:
+        if (caption == QLatin1String("03 行削除"))
+            ocx_Uriage->DeleteLine();
+        else
+            guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
+        break;
+    case 5:
+        if (caption == QLatin1String("05 行内略"))
+            guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
+        break;
+    case 6:
+        if (caption == QLatin1String("06 行追加"))
+            ocx_Uriage->AddLine();
+        else
+            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+        break;
+    case 7:
+    case 8:
+        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        break;
+    case 9:
+        if (caption == kKey9)
+            guard(QStringLiteral("prs_ItemSame"), [&] { prs_ItemSame(); });
+        break;
+    case 10:
+        if (caption == kKey10)
+            guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); });
+        break;
+    case 12: {
+        bool leave = false;
+        guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
+        if (leave)
+            unloadWith(FormReturnValue());
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CustEntryF6::prs_Update()
+{
+    if (prf_InputCheck() != 0) {
+        enableKey(1, true);
+        return;
+    }
+    commitEditors();
+    prs_GetDisplay();
+    unloadWith(10);
+}
+
+bool CustEntryF6::prf_Exit()
+{
+    if (editing()) {
+        commitEditors();
+        prs_GetDisplay();
+        if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
+            return false;
+        m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY());
+    }
+    setReturn(11);
+    return true;
+}
+
+// ---- pages ----------------------------------------------------------------------
+
+std::shared_ptr<CustStoreC3> CustEntryF6::shownExam() const
+{
+    const auto glass = m.puob_CustStore->GLASS();
+    const int p = m.puob_CustStore->GlassCurrentPage();
+    return p >= 1 && p <= glass->Count() ? glass->Item(p) : nullptr;
+}
+
+void CustEntryF6::addEmptyKindLines(const std::shared_ptr<CustStoreC3>& exam)
+{
+    auto lines = exam->KENGAN_DOSU();
+    for (int i = 1; i <= 4 && i > lines->Count(); ++i) {
+        if (!kindDefined(i))
+            break;
+        lines->Add(m_kindTag[i]);
+    }
+}
+
+void CustEntryF6::prs_AddHistory()
+{
+    auto& c = *m.puob_CustStore;
+    if (editing()) {
+        if (prf_InputCheck() != 0)
+            return;
+        ocx_Uriage->Kakutei();
+        commitEditors();
+        focusOn(txt_DenpyoNO);
+        prs_GetDisplay();
+    }
+    const qint32 h = c.GLASS()->NewHistoryNo();
+    auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), h);
+    if (!exam)
+        return;
+    c.setGlassCurrentPage(c.GLASS()->Count());
+    exam->setUSE_PUR(QString());
+    exam->setChangeDataFLG(false);
+    exam->setYOBI1(c.STORE_CD().toInt());
+    c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, h);
+    addEmptyKindLines(exam);
+    prs_SetDisplay();
+}
+
+void CustEntryF6::prs_MoveHistory(int direction)
+{
+    auto& c = *m.puob_CustStore;
+    if (editing()) {
+        if (prf_InputCheck() != 0)
+            return;
+        commitEditors();
+        focusOn(txt_DenpyoNO);
+        prs_GetDisplay();
+    }
+    ocx_Uriage->Clear();
+    int p = c.GlassCurrentPage();
+    if (direction == 0)
+        --p;
+    else if (direction == 1)
+        ++p;
+    else if (direction == 2)
+        p = c.GLASS()->Count();
+    c.setGlassCurrentPage(std::clamp(p, c.GLASS()->Count() > 0 ? 1 : 0, c.GLASS()->Count()));
+    prs_SetDisplay();
+}
+
+void CustEntryF6::prs_Delete()
+{
+    auto& c = *m.puob_CustStore;
+    if (c.GLASS()->Count() == 0)
+        return;
+    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+        return;
+    const int p = c.GlassCurrentPage();
+    const auto exam = shownExam();
+    if (!exam)
+        return;
+    // An examination without a slip number leaves the customer's outside
+    // link alone: only the examination of the customer's own slip takes it.
+    if (!exam->DENPYO_NO().isEmpty() && exam->DENPYO_NO() == c.DENPYO_NO()) {
+        c.setDENPYO_NO(QString());
+        c.setLYRA_KEY(QString());
+    }
+    if (!exam->YOBI3().isEmpty() && exam->YOBI3() == c.JPEG_PATH())
+        c.setJPEG_PATH(QString());
+    // The sale of the examination goes with it.
+    ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
+    c.GLASS()->Remove(p);
+    if (ocx_Uriage->CurrentPage() > 0)
+        ocx_Uriage->Remove();
+    const int n = c.GLASS()->Count();
+    int page = p > n ? n : p - 1;
+    if (page < 1)
+        page = n;
+    c.setGlassCurrentPage(page);
+    prs_SetDisplay();
+}
+
+// ---- object to screen and back --------------------------------------------------
+
+void CustEntryF6::prs_ClearDisplay()
+{
+    for (QLineEdit* e : {txt_DenpyoNO, txt_ToriTenpoCD, txt_UsePurpose, txt_IntroducerCD, txt_Remarks})
+        e->clear();
+    txt_KenganDate->setText(QString());
+    for (QLineEdit* e : txt_ChargeCD)
+        e->clear();
+    txt_PurDistance->setText(QString());
+    txt_Tuning->setText(QString());
+    for (int i = 1; i <= 2; ++i) {
+        txt_LensColor[i]->clear();
+        txt_Noudo[i]->clear();
+        txt_NoudoUd[i]->clear();
+    }
+    for (int i = 1; i <= 3; ++i)
+        txt_NomalSight[i]->setText(QString());
+    ocx_Uriage->Clear();
+    for (int line = 1; line <= 4; ++line)
+        prs_GridLineClear(line);
+}
+
+void CustEntryF6::prs_SetDisplay()
+{
+    auto& c = *m.puob_CustStore;
+    lbl_Page->setText(QStringLiteral("%1/%2").arg(c.GlassCurrentPage()).arg(c.GLASS()->Count()));
+    const auto exam = shownExam();
+    if (!exam) {
+        prs_ClearDisplay();
+        lbl_Page->setText(QStringLiteral("1/1"));
+        prs_FuncKeyEnabled();
+        return;
+    }
+    txt_DenpyoNO->setText(exam->DENPYO_NO());
+    txt_KenganDate->setText(exam->EXAM_DT());
+    if (!exam->EXAM_DT().isEmpty() && QDate::fromString(exam->EXAM_DT(), QStringLiteral("yyyy/MM/dd")).isValid())
+        txt_KenganDate->DateCHK(exam->EXAM_DT());
+    txt_ToriTenpoCD->setText(exam->TORI_TENPO_CD());
+    txt_IntroducerCD->setText(exam->INTRODUCER_CD());
+    txt_ChargeCD[0]->setText(exam->CHARGE_CD());
+    txt_ChargeCD[1]->setText(exam->YOBI2());
+    txt_ChargeCD[2]->setText(exam->CYL_CONTROL(1));
+    txt_UsePurpose->setText(exam->USE_PUR());
+    txt_PurDistance->setText(exam->PUR_DISTANCE());
+    txt_Tuning->setText(exam->TUNING());
+    ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
+    ocx_Uriage->PutData();
+    for (int i = 1; i <= 2; ++i) {
+        txt_LensColor[i]->setText(exam->LENS_COLOR(i));
+        txt_Noudo[i]->setText(exam->LENS_NOUDO(i));
+        txt_NoudoUd[i]->setText(exam->LENS_NOUDO_UD(i));
+    }
+    // A density kept in the second column moves into the shown one.
+    for (auto* pair : {&txt_Noudo, &txt_NoudoUd}) {
+        QLineEdit* f1 = (*pair)[1];
+        QLineEdit* f2 = (*pair)[2];
+        const QString t1 = f1->text();
+        const bool move = Common::IsNumeric(t1) ? std::nearbyint(t1.toDouble()) == 0 : t1.isEmpty();
+        if (move && !f2->text().isEmpty()) {
+            f1->setText(f2->text());
+            f2->clear();
+        }
+    }
+    txt_Remarks->setText(exam->REMARKS());
+    for (int i = 1; i <= 3; ++i)
+        txt_NomalSight[i]->setText(exam->NOMAL_SIGHT(i));
+    grd_Dosu->setRow(0);
+    grd_Dosu->setCol(cSight);
+    for (int line = 1; line <= 4; ++line)
+        prs_GridLineClear(line);
+    const auto lines = exam->KENGAN_DOSU();
+    int row = 0;
+    for (int i = 1; i <= lines->Count() && i <= 4; ++i) {
+        const auto l = lines->Item(i);
+        row = rowOfKind(l->KIND(), row);
+        for (int eye = 1; eye <= 2; ++eye) {
+            const int r = row + eye - 1;
+            grd_Dosu->setTextMatrix(r, cSight, l->SIGHT(eye));
+            grd_Dosu->setTextMatrix(r, cSPH, l->SPH(eye));
+            grd_Dosu->setTextMatrix(r, cCYL, l->CYL(eye));
+            grd_Dosu->setTextMatrix(r, cAX, l->AX(eye));
+            grd_Dosu->setTextMatrix(r, cADD, l->Addition(eye));
+            grd_Dosu->setTextMatrix(r, cPrism, l->Prism(eye));
+            grd_Dosu->setTextMatrix(r, cBase, l->Base(eye));
+            grd_Dosu->setTextMatrix(r, cHEN, l->HENSIN(eye));
+            grd_Dosu->setTextMatrix(r, cWAY, wayText(l->WAY(eye)));
+            grd_Dosu->setTextMatrix(r, cPD, l->PD(eye));
+            grd_Dosu->setTextMatrix(r, cNPD, l->NPD(eye));
+            grd_Dosu->setTextMatrix(r, cEyePoint, l->EYE_POINT(eye));
+        }
+        grd_Dosu->setTextMatrix(row, cSightRL, l->SIGHT(3));
+    }
+    prs_FuncKeyEnabled();
+}
+
+void CustEntryF6::prs_GetDisplay()
+{
+    auto& c = *m.puob_CustStore;
+    if (c.GLASS()->Count() == 0) {
+        auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
+        if (!exam)
+            return;
+        c.setGlassCurrentPage(c.GLASS()->Count());
+        exam->setUSE_PUR(QString());
+        exam->setChangeDataFLG(false);
+        exam->setYOBI1(c.STORE_CD().toInt());
+    }
+    const auto exam = shownExam();
+    if (!exam)
+        return;
+    if (c.URIAGE_GLASS()->Count() == 0) {
+        c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, exam->HISTORY_NO());
+        ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
+    }
+    exam->setDENPYO_NO(txt_DenpyoNO->text());
+    exam->setEXAM_DT(txt_KenganDate->Text());
+    exam->setTORI_TENPO_CD(txt_ToriTenpoCD->text());
+    exam->setINTRODUCER_CD(txt_IntroducerCD->text());
+    exam->setCHARGE_CD(txt_ChargeCD[0]->text());
+    exam->setYOBI2(txt_ChargeCD[1]->text());
+    exam->setCYL_CONTROL(1, txt_ChargeCD[2]->text());
+    exam->setUSE_PUR(txt_UsePurpose->text());
+    exam->setPUR_DISTANCE(txt_PurDistance->Text());
+    exam->setTUNING(txt_Tuning->Text());
+    prs_GetMeisai();
+    for (const auto& sale : *c.URIAGE_GLASS())
+        if (sale->HISTORY_NO() == exam->HISTORY_NO() && sale->ChangeDataFLG()) {
+            exam->setChangeDataFLG(true);
+            break;
+        }
+    for (int i = 1; i <= 2; ++i) {
+        exam->setLENS_COLOR(i, txt_LensColor[i]->text());
+        exam->setLENS_NOUDO(i, txt_Noudo[i]->text());
+        exam->setLENS_NOUDO_UD(i, txt_NoudoUd[i]->text());
+    }
+    exam->setREMARKS(txt_Remarks->text());
+    for (int i = 1; i <= 3; ++i)
+        exam->setNOMAL_SIGHT(i, txt_NomalSight[i]->Text());
+    const auto lines = exam->KENGAN_DOSU();
+    for (int i = 1; i <= 4; ++i) {
+        if (!kindDefined(i))
+            break;
+        bool held = false;
+        for (const auto& l : *lines)
+            held = held || l->KIND() == m_kindTag[i];
+        if (!held)
+            lines->Add(m_kindTag[i]);
+    }
+    int row = 0;
+    for (const auto& l : *lines) {
+        row = rowOfKind(l->KIND(), row);
+        for (int eye = 1; eye <= 2; ++eye) {
+            const int r = row + eye - 1;
+            l->setSIGHT(eye, grd_Dosu->TextMatrix(r, cSight));
+            l->setSPH(eye, grd_Dosu->TextMatrix(r, cSPH));
+            l->setCYL(eye, grd_Dosu->TextMatrix(r, cCYL));
+            l->setAX(eye, grd_Dosu->TextMatrix(r, cAX));
+            l->setAddition(eye, grd_Dosu->TextMatrix(r, cADD));
+            l->setPrism(eye, grd_Dosu->TextMatrix(r, cPrism));
+            l->setBase(eye, grd_Dosu->TextMatrix(r, cBase));
+            l->setHENSIN(eye, grd_Dosu->TextMatrix(r, cHEN));
+            l->setWAY(eye, wayCode(grd_Dosu->TextMatrix(r, cWAY)));
+            l->setPD(eye, grd_Dosu->TextMatrix(r, cPD));
+            l->setNPD(eye, grd_Dosu->TextMatrix(r, cNPD));
+            l->setEYE_POINT(eye, grd_Dosu->TextMatrix(r, cEyePoint));
+        }
+        l->setSIGHT(3, grd_Dosu->TextMatrix(row, cSightRL));
+    }
+}
+
+void CustEntryF6::prs_GetMeisai()
+{
+    auto& c = *m.puob_CustStore;
+    const auto exam = shownExam();
+    if (!exam)
+        return;
+    std::shared_ptr<CustStoreLib::CustStoreC11> sale;
+    for (const auto& s : *c.URIAGE_GLASS())
+        if (s->HISTORY_NO() == exam->HISTORY_NO()) {
+            sale = s;
+            break;
+        }
+    if (!sale)
+        sale = c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, exam->HISTORY_NO());
+    if (!sale)
+        return;
+    sale->setDENPYO_NO(exam->DENPYO_NO());
+    sale->setSALE_DT(exam->EXAM_DT());
+    sale->setTORI_TENPO_CD(exam->TORI_TENPO_CD());
+    sale->setINTRODUCER_CD(exam->INTRODUCER_CD());
+    sale->setCHARGE_CD(exam->CHARGE_CD());
+    ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
+    ocx_Uriage->GetData();
+}
+
+// Enter in the examination date: an empty date becomes today's, selected
+// for the clerk to confirm; a date that is no date shows 11009 and stays.
+void CustEntryF6::dateEnter(int& k)
+{
+    if (k != 13)
+        return;
+    if (txt_KenganDate->Text().isEmpty()) {
+        txt_KenganDate->setText(Common::Clock::Today().toString(QStringLiteral("yyyy/MM/dd")));
+        txt_KenganDate->TextHanten();
+        k = 0;
+        return;
+    }
+    k = 0;
+    if (txt_KenganDate->DateCHK(txt_KenganDate->Text())) {
+        nextControl();
+    } else {
+        msg(QStringLiteral("11009"));
+        txt_KenganDate->TextHanten();
+    }
+}
+
+// ---- checks before the screen is taken --------------------------------------------
+
+bool CustEntryF6::additionRule()
+{
+    return Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011");
+}
+
+// A power that is out of range, not a number or off its step stops the
+// check with the field's own message: only a value the field accepts (or
+// an empty one) reaches the customer record.
+qint32 CustEntryF6::prf_InputCheck()
+{
+    const QString date = txt_KenganDate->Text();
+    if (!date.isEmpty() && !txt_KenganDate->DateCHK(date)) {
+        msg(QStringLiteral("11009"));
+        focusOn(txt_KenganDate);
+        return -1;
+    }
+    const QString store = txt_ToriTenpoCD->text().trimmed();
+    if (Common::IsNumeric(store)) {
+        Outside::MasterLibC2 stores;
+        QString code = Common::Format(store.toInt(), QStringLiteral("000"));
+        if (stores.GetMSTORE(code) != 0) {
+            msg(QStringLiteral("11007"));
+            focusOn(txt_ToriTenpoCD);
+            return -1;
+        }
+    }
+    if (m.puob_SysParm && m.puob_SysParm->HonSitenKBN() == 0 && m.puob_SysParm->AddIn() && store.isEmpty()) {
+        const bool headerUsed = !txt_DenpyoNO->text().isEmpty() || !txt_UsePurpose->text().isEmpty() ||
+                                !txt_Tuning->Text().isEmpty() || !txt_PurDistance->Text().isEmpty() ||
+                                !txt_KenganDate->Text().isEmpty() || !txt_IntroducerCD->text().isEmpty() ||
+                                !txt_ChargeCD[0]->text().isEmpty() || !txt_ChargeCD[1]->text().isEmpty() ||
+                                !txt_ChargeCD[2]->text().isEmpty();
+        if (headerUsed) {
+            msg(QStringLiteral("20086"));
+            focusOn(txt_ToriTenpoCD);
+            return -1;
+        }
+    }
+    for (int i = 1; i <= 3; ++i)
+        if (txt_NomalSight[i]->InputCheck() < 0) {
+            focusOn(txt_NomalSight[i]);
+            return -1;
+        }
+    if (Field* e = activeEditor()) {
+        const int col = editorColumn(e);
+        if ((col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck()) < 0) {
+            e->TextHanten();
+            return -1;
+        }
+        closeEditor(e);
+    }
+    for (int row = 0; row < 8; ++row)
+        for (int col = cSight; col <= cEyePoint; ++col) {
+            Field* e = m_editor[col];
+            if (!e || !Common::IsNumeric(grd_Dosu->TextMatrix(row, col)))
+                continue;
+            e->setText(grd_Dosu->TextMatrix(row, col));
+            if ((col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck()) < 0) {
+                m_busy = true;
+                grd_Dosu->setRow(row);
+                grd_Dosu->setCol(col);
+                grd_Dosu->setFocus(Qt::OtherFocusReason);
+                m_busy = false;
+                return -1;
+            }
+        }
+    QString remarks = txt_Remarks->text();
+    if (Common::LenB(remarks) > 100)
+        txt_Remarks->setText(Common::LeftB(remarks, 100));
+    return 0;
+}
+
+void CustEntryF6::commitEditors()
+{
+    if (Field* e = activeEditor())
+        closeEditor(e);
+    else if (cmb_WAY->isVisible())
+        closeEditor(cmb_WAY);
+}
+
+// ---- the prescription grid ----------------------------------------------------------
+
+void CustEntryF6::prs_GridInit()
+{
+    m_busy = true;
+    grd_Dosu->setColWidth(0, 0);
+    for (int c : {1, 3, 5}) {
+        grd_Dosu->setColWidth(c, 300);
+        grd_Dosu->setColAlignment(c, Platform::FlexGrid::flexAlignCenterCenter);
+    }
+    grd_Dosu->setColWidth(cSight, 615);
+    grd_Dosu->setColWidth(cSightRL, 615);
+    grd_Dosu->setColAlignment(cWAY, Platform::FlexGrid::flexAlignCenterCenter);
+    grd_Dosu->setColWidth(cSPH, 855);
+    const int headWidth[10] = {810, 615, 585, 705, 480, 750, 675, 600, 600, 825};
+    for (int i = 0; i < 10; ++i)
+        grd_Dosu->setColWidth(cCYL + i, headWidth[i] - (i < 9 ? 15 : 0));
+    for (int r = 0; r < 8; ++r) {
+        grd_Dosu->setRowHeight(r, 2325 / 8 - 5);
+        for (int c : {1, 3, 5}) {
+            grd_Dosu->setRow(r);
+            grd_Dosu->setCol(c);
+            grd_Dosu->setCellBackColor(QColor(218, 218, 218));
+        }
+        const QString eye = isLeftRow(r) ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ");
+        grd_Dosu->setTextMatrix(r, 1, eye);
+        grd_Dosu->setTextMatrix(r, 3, isLeftRow(r) ? QString() : QStringLiteral("両"));
+        grd_Dosu->setTextMatrix(r, 5, eye);
+    }
+    grd_Dosu->setRow(0);
+    grd_Dosu->setCol(cSight);
+    m_busy = false;
+}
+
+void CustEntryF6::prs_GridLineClear(int line)
+{
+    const int row = line >= 2 && line <= 4 ? (line - 1) * 2 : 0;
+    for (int r = row; r <= row + 1; ++r)
+        for (int c : {2, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+            grd_Dosu->setTextMatrix(r, c, QString());
+}
+
+int CustEntryF6::editorColumn(QWidget* w) const
+{
+    if (w == cmb_WAY)
+        return cWAY;
+    for (int c = 0; c < 17; ++c)
+        if (m_editor[c] && m_editor[c] == w)
+            return c;
+    return -1;
+}
+
+InputFieldCtl::InputFieldU5* CustEntryF6::activeEditor() const
+{
+    QWidget* a = activeControl();
+    const int c = editorColumn(a);
+    return c >= 0 && c != cWAY && a->isVisible() ? m_editor[c] : nullptr;
+}
+
+void CustEntryF6::prs_EditBoxSet()
+{
+    if (m_busy || !grd_Dosu->hasFocus())
+        return;
+    int row = grd_Dosu->Row();
+    const int col = grd_Dosu->Col();
+    if (!kindDefined(row / 2 + 1)) {
+        focusNextChild();
+        return;
+    }
+    QWidget* editor = col == cWAY ? static_cast<QWidget*>(cmb_WAY) : (col >= 0 && col < 17 ? m_editor[col] : nullptr);
+    if (!editor)
+        return;
+    if (col == cSightRL && isLeftRow(row)) {
+        row -= 1;
+        grd_Dosu->setRow(row);
+    }
+    const QRect cell = grd_Dosu->visualRect(grd_Dosu->model()->index(row, col));
+    const QPoint at = grd_Dosu->viewport()->mapTo(Frame1, cell.topLeft());
+    editor->setProperty("editRow", row);
+    if (editor == cmb_WAY) {
+        cmb_WAY->setGeometry(at.x(), at.y(), cell.width(), cmb_WAY->height());
+        const QString t = grd_Dosu->TextMatrix(row, col);
+        int index = -1;
+        for (int i = 0; i < 4; ++i)
+            if (t == kDirections[i])
+                index = i;
+        cmb_WAY->setCurrentIndex(index);
+    } else {
+        auto* f = m_editor[col];
+        f->setGeometry(at.x(), at.y(), cell.width(), cell.height());
+        f->setText(grd_Dosu->TextMatrix(row, col));
+    }
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+}
+
+void CustEntryF6::closeEditor(QWidget* editor)
+{
+    const int col = editorColumn(editor);
+    if (col < 0 || !editor->isVisible())
+        return;
+    prs_FuncKeyReset();
+    const int row = editor->property("editRow").toInt();
+    grd_Dosu->setTextMatrix(row, col, editor == cmb_WAY ? cmb_WAY->currentText() : m_editor[col]->Text());
+    if (editor == cmb_WAY)
+        cmb_WAY->setCurrentIndex(-1);
+    editor->hide();
+}
+
+void CustEntryF6::prs_DosuFuncKeySet(QWidget* editor)
+{
+    keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
+    const int col = editorColumn(editor);
+    const bool acuity = col == cSight || col == cSightRL;
+    keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
+    enableKey(5, !acuity);
+    if (isLeftRow(editor->property("editRow").toInt())) {
+        enableKey(9, true);
+        if (!acuity)
+            enableKey(10, true);
+    }
+}
+
+void CustEntryF6::gotFocus(QWidget* field)
+{
+    if (field == grd_Dosu) {
+        QMetaObject::invokeMethod(this, [this] { guard(QStringLiteral("grd_Dosu_GotFocus"), [&] { prs_EditBoxSet(); }); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    if (editorColumn(field) >= 0) {
+        if (auto* f = qobject_cast<Field*>(field))
+            f->TextHanten();
+        prs_DosuFuncKeySet(field);
+        return;
+    }
+    if (field == txt_DenpyoNO) {
+        txt_DenpyoNO->selectAll();
+        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+        return;
+    }
+    if (field == txt_Remarks) {
+        grd_Dosu->setRow(0);
+        grd_Dosu->setCol(cSight);
+    }
+    if (field == txt_NomalSight[3]) {
+        grd_Dosu->setRow(0);
+        grd_Dosu->setCol(cSight);
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        e->selectAll();
+    if (field == ocx_Uriage && m.pulg_SyoriKBN != kbn_Sansyo)
+        keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
+}
+
+void CustEntryF6::lostFocus(QWidget* field)
+{
+    if (editorColumn(field) >= 0) {
+        closeEditor(field);
+        return;
+    }
+    if (field == txt_DenpyoNO) {
+        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        return;
+    }
+    if (field == ocx_Uriage) {
+        keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+        return;
+    }
+    if (field == txt_Noudo[1] || field == txt_NoudoUd[1]) {
+        QLineEdit* partner = field == txt_Noudo[1] ? txt_Noudo[2] : txt_NoudoUd[2];
+        const QString t = static_cast<QLineEdit*>(field)->text();
+        if (t.isEmpty() || (Common::IsNumeric(t) && t.toInt() == 0))
+            partner->clear();
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (field == txt_ChargeCD[i] && Common::IsNumeric(txt_ChargeCD[i]->text()))
+            txt_ChargeCD[i]->setText(Common::Format(txt_ChargeCD[i]->text().toLongLong(), QStringLiteral("0000000")));
+}
+
+void CustEntryF6::editorKeyDown(int column, int& keyCode, int shift)
+{
+    Field* e = m_editor[column];
+    if (keyCode == 9 || keyCode == 13) {
+        e->setErrMsgDsp(false);
+        const emCheckRet r = column == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck();
+        e->setErrMsgDsp(true);
+        if (r != InputFieldCtl::NO_DATA && r != InputFieldCtl::NONAL) {
+            keyCode = 0;
+            return;
+        }
+        if (r == InputFieldCtl::NONAL && !e->FormatString().isEmpty())
+            e->setText(Common::Format(e->Text().toDouble(), e->FormatString()));
+        grd_Dosu->setTextMatrix(e->property("editRow").toInt(), column, e->Text());
+        const bool back = keyCode == 9 && (shift & 1);
+        keyCode = 0;
+        // The move takes effect once the key has been handled.
+        QMetaObject::invokeMethod(this, [this, back] {
+            guard(QStringLiteral("prs_DosuKeyDown"), [&] { back ? prs_PrevCell() : prs_NextCell(); });
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (keyCode == 33 || keyCode == 34) {
+        const emCheckRet r = e->InputCheck();
+        if (r == InputFieldCtl::NO_DATA || r == InputFieldCtl::NONAL)
+            toTabStrip(false);
+        else
+            e->TextHanten();
+        keyCode = 0;
+    }
+}
+
+void CustEntryF6::wayKey(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        cmb_WAY->setCurrentIndex(-1);
+        return;
+    }
+    const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Backtab ||
+                      (event->key() == Qt::Key_Tab && (event->modifiers() & Qt::ShiftModifier));
+    grd_Dosu->setText(cmb_WAY->currentText());
+    grd_Dosu->setTextMatrix(cmb_WAY->property("editRow").toInt(), cWAY, cmb_WAY->currentText());
+    grd_Dosu->setCol(back ? cWAY - 1 : cWAY + 1);
+    grd_Dosu->setFocus(Qt::OtherFocusReason);
+}
+
+bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        if (watched == cmb_WAY) {
+            if (k->key() == Qt::Key_Delete || enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
+                k->key() == Qt::Key_Escape) {
+                guard(QStringLiteral("cmb_WAY_KeyDown"), [&] { wayKey(k); });
+                return true;
+            }
+            return false;
+        }
+        if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
+            guard(QStringLiteral("Form_KeyDown"), [&] { toTabStrip(true); });
+            return true;
+        }
+        if (enter && watched != grd_Dosu) {
+            nextControl();
+            return true;
+        }
+    }
+    return HistoryFormBase::eventFilter(watched, event);
+}
+
+void CustEntryF6::gridTo(int row, int col)
+{
+    grd_Dosu->setRow(row);
+    grd_Dosu->setCol(col);
+    if (grd_Dosu->hasFocus())
+        prs_EditBoxSet();
+    else
+        grd_Dosu->setFocus(Qt::OtherFocusReason);
+}
+
+void CustEntryF6::prs_NextCell()
+{
+    const int row = grd_Dosu->Row();
+    const int col = grd_Dosu->Col();
+    if (col == cSight)
+        gridTo(isLeftRow(row) ? row - 1 : row + 1, isLeftRow(row) ? cSightRL : cSight);
+    else if (col == cSightRL)
+        gridTo(row, cSPH);
+    else if (col >= cSPH && col < cEyePoint)
+        gridTo(row, col + 1);
+    else if (col == cEyePoint)
+        prs_NextLine();
+}
+
+void CustEntryF6::prs_PrevCell()
+{
+    const int row = grd_Dosu->Row();
+    const int col = grd_Dosu->Col();
+    if (col == cSight) {
+        if (row == 0) {
+            grd_Dosu->setRow(0);
+            grd_Dosu->setCol(cSight);
+            focusOn(txt_NomalSight[3]);
+        } else if (isLeftRow(row)) {
+            gridTo(row - 1, cSight);
+        } else {
+            gridTo(row - 1, cEyePoint);
+        }
+    } else if (col == cSightRL) {
+        gridTo(row + 1, cSight);
+    } else if (col == cSPH) {
+        if (isLeftRow(row))
+            gridTo(row - 1, cEyePoint);
+        else
+            gridTo(row, cSightRL);
+    } else if (col > cSPH && col <= cEyePoint) {
+        gridTo(row, col - 1);
+    }
+}
+
+void CustEntryF6::prs_NextLine()
+{
+    const int row = grd_Dosu->Row();
+    const int next = row + 1;
+    if (next > 7 || !kindDefined(next / 2 + 1)) {
+        grd_Dosu->setRow(0);
+        grd_Dosu->setCol(cSight);
+        focusOn(txt_Remarks);
+        return;
+    }
+    gridTo(next, isLeftRow(next) ? cSPH : cSight);
+}
+
+void CustEntryF6::prs_Ryaku()
+{
+    if (editorColumn(activeControl()) < 0)
+        return;
+    prs_NextLine();
+}
+
+void CustEntryF6::prs_ItemSame()
+{
+    QWidget* a = activeControl();
+    const int col = editorColumn(a);
+    if (col >= 0) {
+        const int row = a->property("editRow").toInt();
+        if (!isLeftRow(row))
+            return;
+        const QString right = grd_Dosu->TextMatrix(row - 1, col);
+        if (a == cmb_WAY) {
+            int index = -1;
+            for (int i = 0; i < 4; ++i)
+                if (right == kDirections[i])
+                    index = i;
+            cmb_WAY->setCurrentIndex(index);
+        } else {
+            m_editor[col]->setText(right);
+        }
+        prs_NextCell();
+        return;
+    }
+    if (a == txt_Noudo[2])
+        txt_Noudo[2]->setText(txt_Noudo[1]->text());
+    if (a == txt_NoudoUd[2])
+        txt_NoudoUd[2]->setText(txt_NoudoUd[1]->text());
+    if (a == txt_Noudo[1] || a == txt_Noudo[2] || a == txt_NoudoUd[1] || a == txt_NoudoUd[2] ||
+        a == txt_LensColor[1] || a == txt_LensColor[2])
+        nextControl();
+}
+
+void CustEntryF6::prs_LineSame()
+{
+    QWidget* a = activeControl();
+    const int col = editorColumn(a);
+    if (col >= cSPH) {
+        const int row = a->property("editRow").toInt();
+        if (!isLeftRow(row))
+            return;
+        for (int c = cSPH; c <= cEyePoint; ++c)
+            grd_Dosu->setTextMatrix(row, c, grd_Dosu->TextMatrix(row - 1, c));
+        if (a == cmb_WAY) {
+            cmb_WAY->setCurrentIndex(-1);
+            for (int i = 0; i < 4; ++i)
+                if (grd_Dosu->TextMatrix(row - 1, cWAY) == kDirections[i])
+                    cmb_WAY->setCurrentIndex(i);
+        } else {
+            m_editor[col]->setText(grd_Dosu->TextMatrix(row - 1, col));
+        }
+        prs_NextLine();
+    }
+}
+
+} // namespace CustEntryLib
