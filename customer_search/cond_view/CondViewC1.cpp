@@ -7,7 +7,6 @@
 #include "SysCommon.h"
 #include "TableCatalogue.h"
 
-#include <QDate>
 #include <QHash>
 
 namespace CondViewLib {
@@ -68,15 +67,6 @@ bool KnownField(const QString& field)
 QString prf_GetFieldList()
 {
     return u' ' + ShopSchema::Columns(QStringLiteral("CBASE")).join(QStringLiteral(", "));
-}
-
-QString CondViewC1::pufDt2Dt(const QString& hstDate)
-{
-    if (hstDate.isEmpty()) return {};
-    QString t = hstDate.rightJustified(8, u' ');
-    t = t.left(4) + u'/' + t.mid(4, 2) + u'/' + t.mid(6);
-    const QDate d = QDate::fromString(t.trimmed(), QStringLiteral("yyyy/MM/dd"));
-    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
 }
 
 int CondViewC1::puf_CM_TEIGI_SQL(QString& asFieldData, int& asHT_kbn)
@@ -150,9 +140,7 @@ int CondViewC1::Rebuild(Ado::Connection& cn, const QString& fieldData)
 
 bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
 {
-    bool hasWhere = false, hasStore = false, hasHaving = false;
-    (void)hasStore;
-    (void)hasHaving;
+    bool hasWhere = false;
     try {
         QHash<int, Item> catalogue;
         {

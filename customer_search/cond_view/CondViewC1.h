@@ -33,9 +33,6 @@ public:
     const QString& ViewSql1() const { return m_view1; }
     const QString& ViewSql2() const { return m_view2; }
 
-    // Empty text stays empty; "yyyymmdd" gives "yyyy/mm/dd"; no date gives "".
-    static QString pufDt2Dt(const QString& hstDate);
-
 private:
     bool prs_CreateSQL(Ado::Connection& cn);
     void prs_CreateSQLparamCH(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
