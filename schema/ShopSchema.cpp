@@ -1,5 +1,7 @@
 #include "ShopSchema.h"
 
+#include "Exchange.h"
+
 #include "Clock.h"
 #include "SqlValue.h"
 
@@ -277,6 +279,7 @@ Report Upgrade(Ado::Connection& cn) {
     for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
 
     recordVersion(cn);
+    CreateExchangeProcedures(cn);
     report.versionAfter = CurrentVersion;
     return report;
 }

@@ -1,6 +1,8 @@
 #include "CustEntryF1.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryF4.h"
+#include "CustEntryF5.h"
 #include "CustEntryF9.h"
 #include "CustUniqueKey.h"
 #include "OlivineC1.h"
@@ -1518,6 +1520,12 @@ void CustEntryF1::keyClick(int key)
         }
         break;
     }
+    case 5:
+        prs_Ruikei();
+        break;
+    case 6:
+        prs_DM();
+        break;
     case 8:
         m.pubo_StartFlg = false;
         prs_List();
@@ -1831,6 +1839,40 @@ void CustEntryF1::prs_Delete()
     if (pulg_ReturnValue == -1)
         pulg_ReturnValue = 0;
     unload();
+}
+
+// The purchase totals of the customer as they stand in memory, unsaved
+// changes included.
+void CustEntryF1::prs_Ruikei()
+{
+    CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
+    CustEntryF4 dialog(this);
+    dialog.setGL_AMT_SUM(c.URIAGE_GLASS()->SumAMT());
+    dialog.setCL_AMT_SUM(c.URIAGE_CONTACT()->SumAMT());
+    dialog.setOTH_AMT_SUM(c.URIAGE_OTHER()->SumAMT());
+    dialog.setHO_AMT_SUM(c.URIAGE_HOCHO()->SumAMT());
+    dialog.setBUY_TIMES(c.BUY_TIMES());
+    dialog.setF_DEGREE_SUM(c.Total_S());
+    dialog.setN_DEGREE_SUM(c.Total_ADD());
+    dialog.setCYL_SUM(c.Total_C());
+    dialog.Form_Load(c, {pust_TabTitle[3], pust_TabTitle[4], pust_TabTitle[5]}, m.puob_SysParm->Hochoki());
+    dialog.exec();
+}
+
+// The campaign flags: changed only in new and revisit mode, and then kept
+// in the customer object for the next save.
+void CustEntryF1::prs_DM()
+{
+    CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
+    CustEntryF5 dialog(this);
+    dialog.setEvent_Mode(m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai);
+    for (int i = 1; i <= 16; ++i)
+        dialog.setEvent_Flg(i, c.EVENT_FLG(i));
+    dialog.Form_Load(m_define.get());
+    dialog.exec();
+    if (dialog.Event_Mode())
+        for (int i = 1; i <= 16; ++i)
+            c.setEVENT_FLG(i, dialog.Event_Flg(i));
 }
 
 void CustEntryF1::prs_List()

@@ -138,6 +138,8 @@ private:
     void prs_FamilyKbnClick(int index);
     void familyCdLostFocus();
     bool familyMemberCheck();
+    void prs_Ruikei();
+    void prs_DM();
     void prs_List();
     bool prf_Exit();
     bool prf_ChangeCheck() const;

@@ -58,6 +58,8 @@ constexpr long errRowChanged = -2147217864; // 0x80040E38: the row changed since
 struct ProcedureRegistry {
     QMutex mutex;
     QHash<QString, Procedure> bodies;
+    QHash<QString, Procedure> sqliteBodies;
+    QHash<QString, Procedure> postgresBodies;
 };
 
 ProcedureRegistry& procedures()
@@ -269,6 +271,19 @@ public:
         return true;
     }
 
+    // Runs an engine text as it stands.
+    Result runNative(const QString& text)
+    {
+        m_errors.Clear();
+        requireOpen();
+        refuseUnstorable(text);
+        try {
+            return m_backend->execute(Internal::EngineStatement{text, {}, {}}, m_owner->CommandTimeout);
+        } catch (const Internal::EngineFailure& f) {
+            fail(f.error);
+        }
+    }
+
     // Runs a statement; with stream set, a read hands out its rows as the
     // caller takes them (Result::stream).
     Result run(const QString& sql, Internal::StatementShape* shapeOut = nullptr, bool stream = false)
@@ -456,6 +471,11 @@ long Connection::Execute(const QString& sql)
 {
     const Result r = d->run(sql);
     return r.changes;
+}
+
+void Connection::ExecuteNative(const QString& engineText)
+{
+    d->runNative(engineText);
 }
 
 Recordset Connection::Query(const QString& sql)
@@ -1371,6 +1391,13 @@ void RegisterProcedure(const QString& name, Procedure body)
     r.bodies.insert(name.toLower(), std::move(body));
 }
 
+void RegisterProcedure(const QString& name, Procedure body, Engine engine)
+{
+    ProcedureRegistry& r = procedures();
+    QMutexLocker lock(&r.mutex);
+    (engine == Engine::PostgreSQL ? r.postgresBodies : r.sqliteBodies).insert(name.toLower(), std::move(body));
+}
+
 namespace {
 
 // "dbo.[SP_X]" -> "sp_x"
@@ -1400,6 +1427,33 @@ QVariant Command::ParameterValue(const QString& name) const
                              QStringLiteral("Item cannot be found in the collection corresponding to the requested "
                                             "name or ordinal: %1").arg(name),
                              kSource);
+}
+
+// The database's own function of the procedure's name, with the input
+// values as one text array.
+long Command::callDatabaseFunction(Connection& cn, const QString& function)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    if (!identifier.match(function).hasMatch())
+        throw Platform::ComError(Platform::errInvalidArgument,
+                                 QStringLiteral("\"%1\" is not a procedure name.").arg(function), kSource);
+    QStringList values;
+    for (const Parameter& p : std::as_const(Parameters)) {
+        if (p.Direction == adParamReturnValue)
+            continue;
+        if (p.Direction != adParamInput)
+            throw Platform::ComError(Platform::errInvalidArgument,
+                                     QStringLiteral("The database's own procedure %1 takes input values only.").arg(function),
+                                     kSource);
+        values.append(p.Value.isNull() ? Sql::Null() : Sql::Text(Field::TextOf(p.Value)));
+    }
+    const Internal::Result r = cn.impl()->runNative(QStringLiteral("SELECT ") + function + QStringLiteral("(ARRAY[") +
+                                                    values.join(QLatin1Char(',')) + QStringLiteral("]::text[])"));
+    const QVariant ret = r.rows.isEmpty() || r.rows.first().isEmpty() ? QVariant() : r.rows.first().first();
+    for (Parameter& p : Parameters)
+        if (p.Direction == adParamReturnValue)
+            p.Value = ret.isNull() ? QVariant(0) : QVariant(ret.toInt());
+    return -1;
 }
 
 long Command::Execute()
@@ -1440,8 +1494,13 @@ long Command::Execute()
     {
         ProcedureRegistry& r = procedures();
         QMutexLocker lock(&r.mutex);
-        body = r.bodies.value(procedureKey(procedure));
+        const QString key = procedureKey(procedure);
+        body = (cn.engine() == Engine::PostgreSQL ? r.postgresBodies : r.sqliteBodies).value(key);
+        if (!body)
+            body = r.bodies.value(key);
     }
+    if (!body && cn.engine() == Engine::PostgreSQL)
+        return callDatabaseFunction(cn, procedureKey(procedure));
     if (!body) {
         Error e;
         e.Number = Internal::errCommandFailed;

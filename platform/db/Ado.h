@@ -118,6 +118,11 @@ public:
     Errors& errors();
     const Errors& errors() const;
 
+    // Runs a text the engine reads as it stands, untranslated: only for what
+    // one engine defines in its own language (a PostgreSQL function), and
+    // never with values written into it.
+    void ExecuteNative(const QString& engineText);
+
     // The text the engine actually receives for a statement (for tests and
     // for support staff).
     QString Translate(const QString& sql) const;
@@ -237,8 +242,16 @@ class Command;
 //
 // Command texts of type adCmdText may carry '?' placeholders; each takes
 // the next parameter's value through the typed renderer.
+//
+// A body registered for one engine runs on that engine in place of one
+// registered for all. On PostgreSQL a procedure with no body registered is
+// the database's own function of that name (lower case), called with the
+// input values as one text array, each value in its text form
+// (Field::TextOf) or Null, and answering the integer return value; such a
+// procedure has no output parameters.
 using Procedure = std::function<int(Connection& cn, QList<Parameter>& params)>;
 void RegisterProcedure(const QString& name, Procedure body);
+void RegisterProcedure(const QString& name, Procedure body, Engine engine);
 
 class Command {
 public:
@@ -254,6 +267,9 @@ public:
     // For adCmdText: runs the statement and returns the rows changed.
     // For adCmdStoredProc: runs the registered procedure.
     long Execute();
+
+private:
+    long callDatabaseFunction(Connection& cn, const QString& function);
 };
 
 } // namespace Ado

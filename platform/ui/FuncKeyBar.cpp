@@ -206,16 +206,31 @@ bool FuncKeyBar::eventFilter(QObject* watched, QEvent* event)
     m_lastKey = qtKey;
     if (!m_clearPending) {
         m_clearPending = true;
-        QTimer::singleShot(0, this, [this] {
-            m_lastReceiver = nullptr;
-            m_lastKey = 0;
-            m_clearPending = false;
-        });
+        scheduleClear();
     }
     // The bar acts first, as a form that previews its keys; the key then goes
     // on to the focused control.
+    ++m_pressing;
     pressKey(qtKey - Qt::Key_F1 + 1);
+    --m_pressing;
+    if (m_pressing == 0 && m_clearDeferred) {
+        m_clearDeferred = false;
+        scheduleClear();
+    }
     return false;
+}
+
+void FuncKeyBar::scheduleClear()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (m_pressing > 0) {
+            m_clearDeferred = true;
+            return;
+        }
+        m_lastReceiver = nullptr;
+        m_lastKey = 0;
+        m_clearPending = false;
+    });
 }
 
 void FuncKeyBar::changeEvent(QEvent* event)

@@ -91,6 +91,12 @@ private:
     QPointer<QObject> m_lastReceiver;
     int m_lastKey = 0;
     bool m_clearPending = false;
+    // A key's action may wait in a modal dialog, whose loop runs the
+    // clearing: it waits until the action returned, so that the same press
+    // travelling on to the parents afterwards does not act again.
+    int m_pressing = 0;
+    bool m_clearDeferred = false;
+    void scheduleClear();
 };
 
 } // namespace Platform

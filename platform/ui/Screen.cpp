@@ -125,6 +125,22 @@ void Screen::onFocusChanged(QWidget* old, QWidget* now)
     QWidget* entered = fieldOf(now);
     if (left == entered)
         return;
+    // A dialog over the screen takes the focus and gives it back: the field
+    // keeps it as far as the screen is concerned, and its checks do not run.
+    QWidget* active = QApplication::activeWindow();
+    const bool toOtherWindow = now ? now->window() != window() : active && active != window();
+    if (left && toOtherWindow) {
+        m_away = left;
+        return;
+    }
+    if (m_away) {
+        QPointer<QWidget> away = m_away;
+        m_away = nullptr;
+        if (entered == away)
+            return;
+        if (!left)
+            left = away;
+    }
     if (left)
         guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
     if (entered) {

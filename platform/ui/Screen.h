@@ -116,6 +116,8 @@ private:
     FuncKeyBar* m_keys;
     QList<QPointer<QWidget>> m_order;
     QPointer<QWidget> m_last;
+    // The field that had the focus when a window over the screen took it.
+    QPointer<QWidget> m_away;
     QList<int> m_captioned;
     QList<KeyCaption> m_designKeys;
     QList<int> m_designEnabled;

@@ -9,6 +9,8 @@
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
 #include "CustEntryF1.h"
+#include "CustEntryF4.h"
+#include "CustEntryF5.h"
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
 
@@ -23,6 +25,8 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QListWidget>
 #include <QTimer>
@@ -93,6 +97,36 @@ Outside::RecordLock::Owner terminal(const QString& name, qint64 pid)
 }
 
 // The screens of one terminal, with the postal data of the test.
+// Runs `answer` on the dialog of type T once the form has opened it
+// modally (the form waits in the dialog until it closes).
+template <class T> class WhenModal {
+public:
+    explicit WhenModal(std::function<void(T*)> answer) : m_answer(std::move(answer))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            m_poll.stop();
+            m_seen = true;
+            m_answer(w);
+        });
+        m_poll.start(5);
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    std::function<void(T*)> m_answer;
+    QTimer m_poll;
+    bool m_seen = false;
+};
+
+QString labelText(QWidget* w, const QString& name)
+{
+    auto* l = w->findChild<QLabel*>(name);
+    return l ? l->text() : QStringLiteral("<none>");
+}
+
 struct Terminal {
     Terminal(const ShopTest::TestDb& db, const QString& postal, const QString& name = QStringLiteral("T1"))
         : entry(db.connectionString(), std::make_unique<Outside::RecordLock>(
@@ -130,6 +164,9 @@ private slots:
     void historyTabsHandOver();
     void picturesGoWithTheSave();
     void keyBarOfEachMode();
+    void totalsOfThePurchases();
+    void campaignFlagsGoWithTheSave_data() { ShopTest::addEngineRows(); }
+    void campaignFlagsGoWithTheSave();
     void hearingAidSlipNumberIsQuoted_data() { ShopTest::addEngineRows(); }
     void hearingAidSlipNumberIsQuoted();
 
@@ -830,6 +867,141 @@ void tst_CustEntry::keyBarOfEachMode()
         t.form()->close();
         QVERIFY(!t.form()->isVisible());
     }
+}
+
+void tst_CustEntry::totalsOfThePurchases()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    // What the customer holds in memory, not yet saved: two eyeglass
+    // examinations and one eyeglass slip, three other-goods slips, a
+    // contact-lens slip without an examination.
+    CustStoreLib::CustStoreC1& c = *t.entry.Module().puob_CustStore;
+    c.GLASS()->Add(kStore, QStringLiteral("0"), 1);
+    c.GLASS()->Add(kStore, QStringLiteral("0"), 2);
+    auto sale = [&](const std::shared_ptr<CustStoreLib::CustStoreC10>& kind, qint32 no, const QString& amount) {
+        kind->Add(kStore, QStringLiteral("0"), 1, no)
+            ->URIAGE()
+            ->Add(QStringLiteral("1"), QStringLiteral("品"), QString(), QStringLiteral("1"), amount, amount,
+                  QString(), QString(), 0);
+    };
+    sale(c.URIAGE_GLASS(), 1, QStringLiteral("30000"));
+    sale(c.URIAGE_CONTACT(), 1, QStringLiteral("5000"));
+    sale(c.URIAGE_OTHER(), 1, QStringLiteral("50000"));
+    sale(c.URIAGE_OTHER(), 2, QStringLiteral("30000"));
+    sale(c.URIAGE_OTHER(), 3, QStringLiteral("20000"));
+
+    QStringList shown;
+    bool hearingShown = true;
+    WhenModal<CustEntryF4> totals([&](CustEntryF4* w) {
+        for (const char* name : {"lbl_BUY_TIMES", "lbl_Glass", "lbl_GL_AMT_SUM", "lbl_AVG_0", "lbl_CL_AMT_SUM",
+                                 "lbl_AVG_1", "lbl_OTH_AMT_SUM", "lbl_AVG_2"})
+            shown << labelText(w, QString::fromLatin1(name));
+        hearingShown = w->findChild<QLabel*>(QStringLiteral("lbl_Hocho"))->isVisibleTo(w);
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    FormDriver d(t.form());
+    d.fkey(5);
+    QVERIFY(totals.seen());
+    // Averages divide by the examinations (other goods: by the slips), and
+    // show whole amounts.
+    QCOMPARE(shown, (QStringList{QString::number(c.BUY_TIMES()), QStringLiteral("検眼メガネ"),
+                                 QStringLiteral("\\30,000"), QStringLiteral("\\15,000"), QStringLiteral("\\5,000"),
+                                 QStringLiteral("\\0"), QStringLiteral("\\100,000"),
+                                 QStringLiteral("\\33,333")}));
+    QVERIFY(!hearingShown);
+    QVERIFY(t.form()->isVisible());
+    // The dialog took the focus from the empty kana name without its check.
+    QCOMPARE(messages.Count(), 0);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+void tst_CustEntry::campaignFlagsGoWithTheSave()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(12, 'DM企画', 1, 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES "
+                              "(12, 1, ' 春のセール '), (12, 3, '眼鏡フェア'), (12, 20, '二十番'), (12, 16, '末尾')"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(t.ends.size(), 1);
+    const QString flags = QStringLiteral("SELECT CUBS_EVENT_FLG_1, CUBS_EVENT_FLG_2, CUBS_EVENT_FLG_3, "
+                                         "CUBS_EVENT_FLG_4 FROM CBASE WHERE CUBS_UNIQUE_KEY = 1200000001");
+    // A new customer's campaigns hold no flag; the office sets flags 1 to 3.
+    QCOMPARE(row(cn, flags), QStringLiteral("|||"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_EVENT_FLG_1 = 0, CUBS_EVENT_FLG_2 = 0, CUBS_EVENT_FLG_3 = 0"));
+
+    // Revisit: the clerk ticks campaigns 1 and 2 (Space, Enter to the next
+    // box, Space) and closes the dialog with the close box. Campaign 4
+    // holds no flag and cannot be changed.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    QStringList captions;
+    QString enabled;
+    QString focusAtStart;
+    {
+        WhenModal<CustEntryF5> tick([&](CustEntryF5* w) {
+            for (const char* name : {"lbl_Kikaku", "lbl_Event_1", "lbl_Event_2", "lbl_Event_3", "lbl_Event_16"})
+                captions << labelText(w, QString::fromLatin1(name));
+            for (int i = 1; i <= 4; ++i)
+                enabled += w->findChild<QCheckBox*>(QStringLiteral("Chk_Event_%1").arg(i))->isEnabled() ? u'1' : u'0';
+            QApplication::setActiveWindow(w);
+            focusAtStart = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            w->close();
+        });
+        FormDriver d(t.form());
+        d.fkey(6);
+        QVERIFY(tick.seen());
+        // Names cut to seven bytes; a number past 16 ends the list.
+        QCOMPARE(captions, (QStringList{QStringLiteral("DM企画"), QStringLiteral("春のセ"), QStringLiteral("02"),
+                                        QStringLiteral("眼鏡フ"), QStringLiteral("末尾")}));
+        QCOMPARE(enabled, QStringLiteral("1110"));
+        QCOMPARE(focusAtStart, QStringLiteral("Chk_Event_1"));
+        QCOMPARE(t.entry.Module().puob_CustStore->EVENT_FLG(1), QStringLiteral("1"));
+        QCOMPARE(t.entry.Module().puob_CustStore->EVENT_FLG(4), QString());
+        // Nothing is written before the save.
+        QCOMPARE(row(cn, flags), QStringLiteral("0|0|0|"));
+        d.fkey(1);
+        d.settle();
+    }
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(row(cn, flags), QStringLiteral("1|1|0|"));
+
+    // Reference: the boxes show the flags and change nothing.
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sansyo, emMeiboYobi, QString());
+    QString checked;
+    enabled.clear();
+    {
+        WhenModal<CustEntryF5> look([&](CustEntryF5* w) {
+            for (int i = 1; i <= 3; ++i) {
+                auto* box = w->findChild<QCheckBox*>(QStringLiteral("Chk_Event_%1").arg(i));
+                checked += box->isChecked() ? u'1' : u'0';
+                enabled += box->isEnabled() ? u'1' : u'0';
+                box->setChecked(!box->isChecked());
+            }
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        FormDriver d(t.form());
+        d.fkey(6);
+        QVERIFY(look.seen());
+        QCOMPARE(checked, QStringLiteral("110"));
+        QCOMPARE(enabled, QStringLiteral("000"));
+        QCOMPARE(t.entry.Module().puob_CustStore->EVENT_FLG(3), QStringLiteral("0"));
+        d.fkey(12);
+    }
+    QCOMPARE(t.ends.size(), 3);
+    QCOMPARE(messages.Codes(), QStringList());
 }
 
 void tst_CustEntry::hearingAidSlipNumberIsQuoted()

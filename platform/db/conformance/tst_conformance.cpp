@@ -75,6 +75,7 @@ private slots:
     void changes();
     void copiesAndRenumbering();
     void procedureCallWithReturnValue();
+    void aProcedureRunsItsEnginesBodyOrTheDatabasesOwnFunction();
     void failuresLeaveTheConnectionUsable();
     void countAliasReadUnderAnyCase();
     void prefixSearchUsesTheIndex();
@@ -420,6 +421,58 @@ void tst_Conformance::procedureCallWithReturnValue()
     QCOMPARE(call.ParameterValue(QStringLiteral("RETURN_VALUE")).toInt(), 1);
     QCOMPARE(rowsOf(cn, QStringLiteral("SELECT ITEM_NM FROM CF_ITEM WHERE ITEM_CD = '012'")), QStringLiteral("ケース'; --"));
     cn.Execute(QStringLiteral("UPDATE CF_ITEM SET ITEM_NM = 'ケース' WHERE ITEM_CD = '012'"));
+}
+
+// A body registered for the connection's engine wins over one for all
+// engines; on PostgreSQL a procedure with no body is the database's own
+// function, handed the values as one text array.
+void tst_Conformance::aProcedureRunsItsEnginesBodyOrTheDatabasesOwnFunction()
+{
+    Connection& cn = m_db->connection();
+    const Engine engine = cn.engine();
+    const Engine other = engine == Engine::PostgreSQL ? Engine::SQLite : Engine::PostgreSQL;
+    RegisterProcedure(QStringLiteral("SP_CF_WHICH"), [](Connection&, QList<Parameter>&) { return 1; });
+    RegisterProcedure(QStringLiteral("SP_CF_WHICH"), [](Connection&, QList<Parameter>&) { return 2; }, engine);
+    RegisterProcedure(QStringLiteral("SP_CF_WHICH"), [](Connection&, QList<Parameter>&) { return 3; }, other);
+    Command which;
+    which.ActiveConnection = &cn;
+    which.CommandText = QStringLiteral("{? = call SP_CF_WHICH ()}");
+    which.Append(QStringLiteral("RETURN_VALUE"), adParamReturnValue);
+    which.Execute();
+    QCOMPARE(which.ParameterValue(QStringLiteral("RETURN_VALUE")).toInt(), 2);
+
+    Command own;
+    own.ActiveConnection = &cn;
+    own.CommandText = QStringLiteral("{? = call SP_CF_OWN (?,?,?,?)}");
+    own.Append(QStringLiteral("RETURN_VALUE"), adParamReturnValue);
+    own.Append(QStringLiteral("N"), adParamInput, 12);
+    own.Append(QStringLiteral("T"), adParamInput, QStringLiteral("it's 漢字"));
+    own.Append(QStringLiteral("X"), adParamInput, QVariant());
+    own.Append(QStringLiteral("D"), adParamInput, QDateTime(QDate(2015, 4, 1), QTime(10, 20, 30)));
+    if (engine != Engine::PostgreSQL) {
+        // SQLite keeps no procedures: without a body there is none.
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, own.Execute());
+        QVERIFY(cn.errors().Count() > 0);
+        return;
+    }
+    cn.ExecuteNative(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION sp_cf_own(v text[]) RETURNS integer LANGUAGE sql AS $$ "
+        "SELECT array_length(v, 1) * 1000 + length(v[2]) * 10 + (CASE WHEN v[3] IS NULL THEN 1 ELSE 0 END) "
+        "+ (CASE WHEN v[1]::integer = 12 AND v[4]::timestamp = timestamp '2015-04-01 10:20:30' THEN 100000 ELSE 0 END) $$"));
+    own.Execute();
+    QCOMPARE(own.ParameterValue(QStringLiteral("RETURN_VALUE")).toInt(), 104071);
+    // A failure inside the function reaches the caller as a database error.
+    cn.ExecuteNative(QStringLiteral("CREATE OR REPLACE FUNCTION sp_cf_refuse(v text[]) RETURNS integer LANGUAGE plpgsql "
+                                    "AS $$ BEGIN RAISE EXCEPTION 'refused %', v[1]; END $$"));
+    Command refuse;
+    refuse.ActiveConnection = &cn;
+    refuse.CommandText = QStringLiteral("{? = call SP_CF_REFUSE (?)}");
+    refuse.Append(QStringLiteral("RETURN_VALUE"), adParamReturnValue);
+    refuse.Append(QStringLiteral("A"), adParamInput, QStringLiteral("x"));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, refuse.Execute());
+    QVERIFY(cn.errors().Text().contains(QStringLiteral("refused x")));
+    cn.ExecuteNative(QStringLiteral("DROP FUNCTION sp_cf_own(text[])"));
+    cn.ExecuteNative(QStringLiteral("DROP FUNCTION sp_cf_refuse(text[])"));
 }
 
 void tst_Conformance::failuresLeaveTheConnectionUsable()

@@ -5,7 +5,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QEventLoop>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -17,6 +19,7 @@ class FuncKeyBarTest : public QObject {
 private slots:
     void captionsReadBackExactly();
     void functionKeysAnywhereInTheWindowClickTheirKey();
+    void keyWhoseActionWaitsActsOnce();
     void disabledKeyRaisesNothing();
     void keyGoesOnToTheFocusedControl();
     void otherWindowsDoNotReachTheBar();
@@ -74,6 +77,33 @@ void FuncKeyBarTest::functionKeysAnywhereInTheWindowClickTheirKey()
     QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("cmd_Func05")), Qt::LeftButton);
     QCOMPARE(spy.count(), 3);
     QCOMPARE(spy.at(2).at(0).toInt(), 5);
+}
+
+void FuncKeyBarTest::keyWhoseActionWaitsActsOnce()
+{
+    // The action runs an event loop, as a modal dialog does; the press then
+    // travels on from the field to its parents.
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("txt_A"));
+    auto* bar = new FuncKeyBar(&form);
+    lay->addWidget(edit);
+    lay->addWidget(bar);
+    int actions = 0;
+    connect(bar, &FuncKeyBar::KeyClick, &form, [&actions] {
+        ++actions;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    FormDriver d(&form);
+    d.focus(QStringLiteral("txt_A"));
+    d.fkey(5);
+    QCOMPARE(actions, 1);
+    d.settle();
+    d.fkey(5);
+    QCOMPARE(actions, 2);
 }
 
 void FuncKeyBarTest::disabledKeyRaisesNothing()

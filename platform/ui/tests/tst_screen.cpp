@@ -6,6 +6,10 @@
 #include "FormDriver.h"
 #include "ComError.h"
 #include "Screen.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include "ScriptedMessageService.h"
 
 #include <QLineEdit>
@@ -60,6 +64,7 @@ private slots:
     void designKeysComeBackForTheNextRecord();
     void enterWalksEnabledFieldsAndWraps();
     void errorInHandlerShowsTheBoxAndTheScreenGoesOn();
+    void dialogOverTheScreenLeavesTheFieldAlone();
 };
 
 void tst_Screen::placesControlsFromTwips()
@@ -153,6 +158,31 @@ void tst_Screen::errorInHandlerShowsTheBoxAndTheScreenGoesOn()
     d.key(Qt::Key_Backspace);
     d.enter();
     QVERIFY(d.hasFocus(QStringLiteral("txtC")));
+}
+
+void tst_Screen::dialogOverTheScreenLeavesTheFieldAlone()
+{
+    SampleF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    f.log.clear();
+    {
+        QDialog dialog(&f);
+        auto* box = new QLineEdit(&dialog);
+        dialog.show();
+        box->setFocus();
+        QApplication::setActiveWindow(&dialog);
+        d.settle();
+        QCOMPARE(QApplication::focusWidget(), box);
+    }
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtA")));
+    QCOMPARE(f.log, QStringList());
+    // Within the screen the handlers run as before.
+    d.enter();
+    QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtB")}));
 }
 
 QTEST_MAIN(tst_Screen)

@@ -1,0 +1,25 @@
+#pragma once
+// Types the exchange classes share with their callers.
+
+#include <QString>
+
+#include <functional>
+
+namespace CustSendLib {
+
+// A progress label handed in by the caller: the exchange sets its caption
+// and asks it to repaint.
+class Label {
+public:
+    virtual ~Label() = default;
+    virtual void setCaption(const QString& text) = 0;
+    virtual void Refresh() {}
+};
+
+// Called at every step of a send, receive or download with the step's name
+// ("customer begun", "CGLASBS", "shop committed", ...): for tests that stop
+// a run at a chosen step, as a power cut would, by raising something other
+// than Platform::ComError from it. The exchange never catches such a raise.
+using StepProbe = std::function<void(const char* step)>;
+
+} // namespace CustSendLib

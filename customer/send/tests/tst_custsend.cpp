@@ -1,0 +1,283 @@
+// The exchange of two shops with head office, on a shop database per shop
+// and a head-office database: the day's send and receive, deletions, the
+// download of one customer, campaign numbers and pictures.
+#include "ChainFixture.h"
+
+using namespace CustSendLib;
+using namespace CustSendTest;
+using ShopTest::TestDb;
+
+class tst_CustSend : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Common::Clock::Set(kNow); }
+    void cleanup() { Common::Clock::Reset(); }
+
+    void theDaysExchangeReachesHeadOfficeAndTheOtherShop_data() { ShopTest::addEngineRows(); }
+    void theDaysExchangeReachesHeadOfficeAndTheOtherShop();
+    void earlierRowsAreClearedForEveryCustomerOfARun_data() { ShopTest::addEngineRows(); }
+    void earlierRowsAreClearedForEveryCustomerOfARun();
+    void aShortCampaignBatchCarriesOnlyItsOwnRows_data() { ShopTest::addEngineRows(); }
+    void aShortCampaignBatchCarriesOnlyItsOwnRows();
+    void headOfficeMarksARowOnlyAfterTheShopCommitted_data() { ShopTest::addEngineRows(); }
+    void headOfficeMarksARowOnlyAfterTheShopCommitted();
+    void downloadCopiesOneCustomerOrNothing_data() { ShopTest::addEngineRows(); }
+    void downloadCopiesOneCustomerOrNothing();
+    void movedCustomersAreClearedAtTheShopTheyCameFrom_data() { ShopTest::addEngineRows(); }
+    void movedCustomersAreClearedAtTheShopTheyCameFrom();
+    void aFailedCustomerStopsTheSendAndLeavesItPending_data() { ShopTest::addEngineRows(); }
+    void aFailedCustomerStopsTheSendAndLeavesItPending();
+};
+
+void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
+{
+    CHAIN(chain);
+    // Day 1: two customers at each shop, one with a picture.
+    chain.save(QStringLiteral("001"), 1001, 1, QStringLiteral("202401\\1001_001"));
+    chain.save(QStringLiteral("001"), 1002, 2);
+    chain.save(QStringLiteral("002"), 2001, 3);
+    chain.save(QStringLiteral("002"), 2002, 4);
+    Caption count, stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("2件／　2件中"));
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QCOMPARE(chain.send(QStringLiteral("002")), qint16(0));
+
+    // Head office holds each shop's customers under the shop's code, every
+    // table, and the picture.
+    for (const char* t : kCustomerTables) {
+        const QString key = ShopSchema::Columns(QLatin1String(t)).at(1);
+        const QString store = ShopSchema::Columns(QLatin1String(t)).at(0);
+        if (QLatin1String(t) == QLatin1String("CBASE"))
+            continue;
+        QCOMPARE(chain.rows(*chain.ho, QLatin1String(t), key + QStringLiteral(" = 1001 And ") + store + QStringLiteral(" = '001'")),
+                 chain.rows(*chain.a, QLatin1String(t), key + QStringLiteral(" = 1001")));
+        QVERIFY2(chain.rows(*chain.ho, QLatin1String(t), key + QStringLiteral(" = 2002 And ") + store + QStringLiteral(" = '002'")) > 0, t);
+    }
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 4L);
+    QVERIFY(QFileInfo::exists(chain.pictureFile({}, QStringLiteral("202401\\1001_001"))));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 2L);
+
+    // Shop 002 receives shop 001's customers (filed under its own code),
+    // with the picture; shop 001 receives 002's.
+    QCOMPARE(chain.receive(QStringLiteral("002"), &count, &stats), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("2件／　2件中"));
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QCOMPARE(chain.receive(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY In (1001, 1002) And CUBS_STORE_NO = '002'")), 2L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY In (2001, 2002) And CUBS_STORE_NO = '001'")), 2L);
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASDTL"), QStringLiteral("GLS_UNIQUE_KEY = 1001")),
+             chain.rows(*chain.a, QStringLiteral("CGLASDTL"), QStringLiteral("GLS_UNIQUE_KEY = 1001")));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CHOCHODTL"), QStringLiteral("HOCD_UNIQUE_KEY = 1001")),
+             chain.rows(*chain.a, QStringLiteral("CHOCHODTL"), QStringLiteral("HOCD_UNIQUE_KEY = 1001")));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CSHAPE"), QStringLiteral("CUSP_UNIQUE_KEY = 1001")), 1L);
+    QVERIFY(QFileInfo::exists(chain.pictureFile(QStringLiteral("002"), QStringLiteral("202401\\1001_001"))));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_HT_KBN = 1 And MTRN_TRANSE_FLG = 1")), 4L);
+    // A second receive finds nothing left.
+    QCOMPARE(chain.receive(QStringLiteral("002"), &count), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("0件／　0件中"));
+
+    // Day 2: 001 changes 1002 (one eyeglass examination fewer) and deletes
+    // 1001; 002 removes 2002 for good.
+    SampleCustomer::Customer fewer = SampleCustomer::Make(1002, 5, QStringLiteral("001"));
+    chain.shop(QStringLiteral("001")).connection().Execute(QStringLiteral("Delete From CGLASBS Where GLS_UNIQUE_KEY = 1002 And GLS_HISTORY_NO = 2"));
+    chain.shop(QStringLiteral("001")).connection().Execute(QStringLiteral("Delete From CGLASDTL Where GLS_UNIQUE_KEY = 1002 And GLS_HISTORY_NO = 2"));
+    chain.shop(QStringLiteral("001")).connection().Execute(QStringLiteral("Update CMENTE_T Set MTRN_TRANSE_FLG = 0 Where MTRN_UNIQUE_KEY = 1002"));
+    chain.remove(QStringLiteral("001"), 1001);
+    chain.purge(QStringLiteral("002"), 2002);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.send(QStringLiteral("002")), qint16(0));
+    QCOMPARE(scalar(chain.ho->connection(), QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")), QStringLiteral("2"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")),
+             chain.rows(*chain.a, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 2002")), 0L);
+
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(chain.receive(QStringLiteral("001")), qint16(0));
+    QCOMPARE(scalar(chain.b->connection(), QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")), QStringLiteral("2"));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")),
+             chain.rows(*chain.a, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")));
+    for (const char* t : kCustomerTables)
+        QCOMPARE(chain.rows(*chain.a, QLatin1String(t), ShopSchema::Columns(QLatin1String(t)).at(1) + QStringLiteral(" = 2002")), 0L);
+    QCOMPARE(chain.msgs.Count(), 0);
+}
+
+void tst_CustSend::earlierRowsAreClearedForEveryCustomerOfARun()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    chain.save(QStringLiteral("001"), 1002, 2);
+    // Rows left from an earlier day that the shop no longer holds: at head
+    // office in the staging copy, for the second customer of the run.
+    Ado::Connection& ho = chain.ho->connection();
+    for (qint64 key : {1001, 1002}) {
+        ho.Execute(QStringLiteral("Insert Into CGLSBS_T (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) Values ('001', %1, 99)").arg(key));
+        ho.Execute(QStringLiteral("Insert Into CCOTH (CUCO_STORE_NO, CUCO_UNIQUE_KEY, CUCO_SEQ_NO) Values ('009', %1, 99)").arg(key));
+    }
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CGLSBS_T"), QStringLiteral("GLS_HISTORY_NO = 99")), 0L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CGLASBS"), QStringLiteral("GLS_HISTORY_NO = 99")), 0L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CCOTH"), QStringLiteral("CUCO_SEQ_NO = 99")), 0L);
+
+    // And at the receiving shop.
+    Ado::Connection& b = chain.b->connection();
+    for (qint64 key : {1001, 1002})
+        b.Execute(QStringLiteral("Insert Into CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) Values ('002', %1, 99)").arg(key));
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASBS"), QStringLiteral("GLS_HISTORY_NO = 99")), 0L);
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASBS")), chain.rows(*chain.a, QStringLiteral("CGLASBS")));
+}
+
+void tst_CustSend::aShortCampaignBatchCarriesOnlyItsOwnRows()
+{
+    CHAIN(chain);
+    // Rows handed to the number procedure, counted per call.
+    static QList<int> handed;
+    handed.clear();
+    ShopSchema::RegisterExchangeProcedures();
+    const int c = static_cast<int>(ShopSchema::Columns(QStringLiteral("CEVENTNO")).size());
+    Ado::RegisterProcedure(QStringLiteral("SP_CEVENTNO_SND"), [c](Ado::Connection& cn, QList<Ado::Parameter>& params) {
+        int n = 0;
+        for (int slot = 0; slot < 10; ++slot) {
+            QList<QVariant> row;
+            for (int i = 0; i < c; ++i)
+                row << params.at(slot * c + i).Value;
+            if (std::all_of(row.begin(), row.end(), [](const QVariant& v) { return v.isNull(); }))
+                continue;
+            ++n;
+            ShopSchema::StoreRow(cn, QStringLiteral("CEVENTNO"), row);
+        }
+        handed << n;
+        return 0;
+    }, chain.ho->engine());
+    Ado::Connection& a = chain.a->connection();
+    a.Execute(QStringLiteral("Insert Into CEVTCNT (EVTCNT_STORE_NO, EVTCNT_KIKAKU_NO, EVTCNT_KANRI_NO, EVTCNT_AREA_CD, EVTCNT_TRANSE_FLG) "
+                             "Values ('001', 7, 'K7', 1, 0)"));
+    for (int i = 1; i <= 23; ++i)
+        a.Execute(QStringLiteral("Insert Into CEVENTNO (EVENT_STORE_NO, EVENT_CUSTOM_STORE, EVENT_KIKAKU_NO, EVENT_KANRI_NO, "
+                                 "EVENT_TRANSE_FLG, EVENT_NO, EVENT_UNIQUE_KEY) Values ('001', '001', 7, 'K7', 0, %1, %2)")
+                      .arg(i)
+                      .arg(5000 + i));
+    Caption stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), nullptr, &stats), qint16(0));
+    QCOMPARE(handed, (QList<int>{10, 10, 3}));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CEVENTNO"), QStringLiteral("EVENT_TRANSE_FLG = 1")), 23L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CEVTCNT"), QStringLiteral("EVTCNT_TRANSE_FLG = 1")), 1L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CEVENTNO"), QStringLiteral("EVENT_TRANSE_FLG = 0")), 0L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CEVTCNT"), QStringLiteral("EVTCNT_TRANSE_FLG = 1")), 1L);
+    QVERIFY(stats.refreshed > 0);
+
+    // Head office's campaign of area 2 reaches shop 002 with the numbers of
+    // its customers, ten rows per call.
+    Ado::Connection& ho = chain.ho->connection();
+    ho.Execute(QStringLiteral("Insert Into CEVTCNT (EVTCNT_STORE_NO, EVTCNT_KIKAKU_NO, EVTCNT_KANRI_NO, EVTCNT_AREA_CD, EVTCNT_TRANSE_FLG) "
+                              "Values ('900', 8, 'K8', 2, 0)"));
+    for (int i = 1; i <= 12; ++i)
+        ho.Execute(QStringLiteral("Insert Into CEVENTNO (EVENT_STORE_NO, EVENT_CUSTOM_STORE, EVENT_KIKAKU_NO, EVENT_KANRI_NO, "
+                                  "EVENT_TRANSE_FLG, EVENT_NO) Values ('900', '%1', 8, 'K8', 0, %2)")
+                       .arg(i <= 11 ? QStringLiteral("002") : QStringLiteral("001"))
+                       .arg(i));
+    Caption count;
+    QCOMPARE(chain.receive(QStringLiteral("002"), &count), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("11件／　11件中"));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CEVENTNO")), 11L);
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CEVTCNT"), QStringLiteral("EVTCNT_TRANSE_FLG = 1")), 1L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CEVENTNO"), QStringLiteral("EVENT_KIKAKU_NO = 8 And EVENT_TRANSE_FLG = 0")), 1L);
+}
+
+void tst_CustSend::headOfficeMarksARowOnlyAfterTheShopCommitted()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    // Stopped after the customer was written at the shop, before its commit.
+    QString where;
+    QVERIFY(stoppedAt(1, [&](StepProbe p) {
+        chain.receive(QStringLiteral("002"), nullptr, nullptr, [p](const char* step) {
+            if (qstrcmp(step, "customer taken") == 0)
+                p(step);
+        });
+    }, &where));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE")), 0L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_HT_KBN = 1 And MTRN_TRANSE_FLG = 1")), 0L);
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE")), 1L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_HT_KBN = 1 And MTRN_TRANSE_FLG = 1")), 1L);
+}
+
+void tst_CustSend::downloadCopiesOneCustomerOrNothing()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1, QStringLiteral("202401\\1001_001"));
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    chain.at(QStringLiteral("002"));
+    {
+        CustSendC2 c2;
+        // Head office holds the customer under shop 001, not under 003.
+        QCOMPARE(c2.CmDownload(QStringLiteral("003"), QStringLiteral("1001")), -1L);
+        QCOMPARE(chain.rows(*chain.b, QStringLiteral("CMENTE_T")), 0L);
+        QCOMPARE(chain.msgs.Codes(), QStringList(2, QStringLiteral("20067")));
+        QCOMPARE(c2.CmDownload(QStringLiteral("001"), QStringLiteral("4711")), -1L);
+        chain.msgs.Clear();
+
+        QCOMPARE(c2.CmDownload(QStringLiteral("001"), QStringLiteral("1001")), 0L);
+    }
+    QCOMPARE(scalar(chain.b->connection(), QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")), QStringLiteral("9"));
+    QCOMPARE(scalar(chain.b->connection(), QStringLiteral("Select CUBS_STORE_NO From CBASE Where CUBS_UNIQUE_KEY = 1001")), QStringLiteral("002"));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASDTL")), chain.rows(*chain.a, QStringLiteral("CGLASDTL")));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CMENTE_T"),
+                        QStringLiteral("MTRN_STORE_NO = '002' And MTRN_HT_KBN = 2 And MTRN_MOTO_STORE = '001' And MTRN_KBN Is Null "
+                                       "And MTRN_ZYOTAI_KBN = 1 And MTRN_TRANSE_FLG = 0")), 1L);
+    QVERIFY(QFileInfo::exists(chain.pictureFile(QStringLiteral("002"), QStringLiteral("202401\\1001_001"))));
+    QCOMPARE(chain.msgs.Count(), 0);
+    // The downloaded customer's queue row is no change of the shop's own.
+    Caption count;
+    QCOMPARE(chain.send(QStringLiteral("002"), &count), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("0件／　0件中"));
+}
+
+void tst_CustSend::movedCustomersAreClearedAtTheShopTheyCameFrom()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    chain.save(QStringLiteral("001"), 1002, 2);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    // Head office records that 1001 moved from shop 001.
+    chain.ho->connection().Execute(QStringLiteral("Update CMENTE_T Set MTRN_MOTO_STORE = '001', MTRN_ZYOTAI_KBN = 2 "
+                                                  "Where MTRN_UNIQUE_KEY = 1001 And MTRN_STORE_NO = '002'"));
+    Caption count;
+    QCOMPARE(chain.receive(QStringLiteral("001"), &count), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("1件／　1件中"));
+    for (const char* t : kCustomerTables)
+        QCOMPARE(chain.rows(*chain.a, QLatin1String(t), ShopSchema::Columns(QLatin1String(t)).at(1) + QStringLiteral(" = 1001")), 0L);
+    QVERIFY(chain.rows(*chain.a, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")) > 0);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_ZYOTAI_KBN = 3")), 1L);
+    QCOMPARE(chain.receive(QStringLiteral("001"), &count), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("0件／　0件中"));
+}
+
+void tst_CustSend::aFailedCustomerStopsTheSendAndLeavesItPending()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    chain.save(QStringLiteral("001"), 1002, 2, QStringLiteral("1002_001"));
+    chain.save(QStringLiteral("001"), 1003, 3);
+    // The share is gone: the customer with a picture fails.
+    chain.settings->set(QStringLiteral("JPGShare"), chain.folder(QStringLiteral("gone")));
+    Caption count, stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(-1));
+    QCOMPARE(stats.text, QStringLiteral("顧客情報 送信失敗"));
+    QCOMPARE(chain.msgs.Codes(), QStringList{QStringLiteral("11035")});
+    const long pending = chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0"));
+    QVERIFY(pending >= 1);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1002")), 0L);
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_HT_KBN = 2")), 3 - pending);
+
+    chain.settings->set(QStringLiteral("JPGShare"), chain.folder(QStringLiteral("share")));
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("%1件／　%1件中").arg(pending));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 3L);
+}
+
+QTEST_GUILESS_MAIN(tst_CustSend)
+#include "tst_custsend.moc"
