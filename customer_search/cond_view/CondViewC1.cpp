@@ -173,8 +173,17 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
                 if (!KnownField(item.field)) refuseField(item.field);
                 prs_CreateSQLparamUD(rs, item.field, hasWhere, prst_WhereSQL);
                 break;
+            case 0:
+            case 8:
+            case 11:
+            case 12:
+                break;   // these kinds give no view condition
             default:
-                break;
+                // A condition that cannot be written as a clause would let the
+                // views list customers it excludes: refuse the rebuild.
+                throw Platform::ComError(Platform::errInvalidArgument,
+                                         QStringLiteral("条件項目の種類を扱えません: ") + QString::number(item.kind),
+                                         QStringLiteral("CondView.prs_CreateSQL"));
             }
         }
     } catch (const Platform::ComError& e) {

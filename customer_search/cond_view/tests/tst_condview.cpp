@@ -144,6 +144,13 @@ void tst_CondView::refused_rebuilds_leave_the_views_in_place()
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == before, c.name);
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH2")) == before, c.name);
     }
+
+    // A chosen condition of a kind that has no clause here is refused, not ignored.
+    cn.Execute(QStringLiteral("UPDATE CCNDITEM SET FIELD_NM = 'CUBS_SEX', ZOKUSEI = 13 WHERE NO = 1"));
+    msgs.Clear();
+    QCOMPARE(rebuild(cn), -1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("10005")});
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
     QCOMPARE(db->count(QStringLiteral("CBASE")), 2L);
 }
 
