@@ -303,8 +303,15 @@ public:
         const bool changesSchema = shapeOut ? shapeOut->changesSchema
                                             : Internal::mayChangeSchema(sql)
                                                   && Internal::analyseStatement(sql).changesSchema;
-        if (changesSchema)
-            refreshSchema();
+        // A view that names a column no table has is accepted by SQLite at
+        // creation and fails only when described: the statement's failure.
+        if (changesSchema) {
+            try {
+                refreshSchema();
+            } catch (const Internal::EngineFailure& f) {
+                fail(f.error);
+            }
+        }
         return r;
     }
 };

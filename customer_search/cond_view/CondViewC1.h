@@ -1,0 +1,52 @@
+#pragma once
+// The search views V_CM_SEARCH and V_CM_SEARCH2: the live customers that meet
+// every stored selection condition (CDEFINE read with the item catalogue
+// CCNDITEM). V_CM_SEARCH also applies a stored direct-mail condition;
+// V_CM_SEARCH2 keeps customers who accept direct mail.
+//
+//   CondViewLib::CondViewC1 cv;
+//   QString all = "*"; int kind = 1;
+//   cv.puf_CM_TEIGI_SQL(all, kind);   // 1 when both views stand anew, else -1
+//
+// Both views are replaced in one transaction: a rebuild that fails leaves
+// the views as they were. Every stored value enters the statements through
+// the typed renderer, and an item's field must be a column the schema knows
+// (or one of the two expressions the catalogue uses), else the rebuild is
+// refused.
+
+#include "Ado.h"
+
+#include <QString>
+
+namespace CondViewLib {
+
+class CondViewC1 {
+public:
+    // Opens the connection of the database kind (1 the shop's, else the
+    // server's), rebuilds both views and closes it. asFieldData is the select
+    // list, "*" for every customer column.
+    int puf_CM_TEIGI_SQL(QString& asFieldData, int& asHT_kbn);
+    // The same on an open connection.
+    int Rebuild(Ado::Connection& cn, const QString& fieldData);
+
+    // The view statements of the last pass (without "CREATE VIEW ... AS ").
+    const QString& ViewSql1() const { return m_view1; }
+    const QString& ViewSql2() const { return m_view2; }
+
+private:
+    bool prs_CreateSQL(Ado::Connection& cn);
+    void prs_CreateSQLparamCH(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
+    void prs_CreateSQLparamUD(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
+
+    int prin_HTKbn = 0;
+    QString prst_WhereSQL, prst_StoreSQL, prst_HavingSQL, prst_DMSQL;
+    QString m_view1, m_view2;
+};
+
+// The customer columns in table order, joined as the views select and group
+// them: " A, B, ...". Taken from the schema, so an empty table serves too.
+QString prf_GetFieldList();
+// Whether a catalogue field may enter a view statement.
+bool KnownField(const QString& field);
+
+} // namespace CondViewLib
