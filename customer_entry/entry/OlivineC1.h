@@ -28,7 +28,7 @@ public:
     QString GetAddressName(const QString& zip, int kind = 1);
     QString YubinNo() const { return m_found.zip; }
     QString AreaCD() const { return m_found.area; }
-    // Part 1 to 3 and its length in characters.
+    // Address line 1 to 3 and its length in characters.
     QString Address(int part) const;
     int AddressLen(int part) const { return int(Address(part).size()); }
 

@@ -63,7 +63,7 @@ struct GoodsRecord {
 // The record of the calling thread.
 GoodsRecord& Record();
 
-// "name specification detail" as the goods dialog shows it: a part that is Null is
+// Name, spec name and detail joined by blanks, as the goods dialog shows them: a part that is Null is
 // left out with its blank; an empty text keeps its blank.
 QString DisplayName(const QVariant& name, const QVariant& specName, const QVariant& detail);
 
