@@ -5,6 +5,7 @@
 
 #include "ComError.h"
 #include "CustStoreC1.h"
+#include "CustomerSave.h"
 
 #include <QtTest>
 
@@ -18,23 +19,7 @@ const QString kStore = QStringLiteral("012");
 
 int Save(Ado::Connection& cn, CustStoreC1& c, int syoriKbn)
 {
-    cn.BeginTrans();
-    c.setDBCon(&cn);
-    c.setSyoriKBN(syoriKbn);
-    c.setWorkStore(kStore);
-    int result = -1;
-    try {
-        result = c.Update();
-    } catch (const Platform::ComError& e) {
-        cn.RollbackTrans();
-        qWarning() << "save raised" << e.Number() << e.Description();
-        return -2;
-    }
-    if (result == 0)
-        cn.CommitTrans();
-    else
-        cn.RollbackTrans();
-    return result;
+    return ShopTest::SaveCustomer(cn, c, syoriKbn, kStore);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "Ado.h"
 #include "Beryl.h"
 #include "CustStoreC1.h"
+#include "CustomerSave.h"
 #include "Factory.h"
 #include "ScriptedMessageService.h"
 #include "Settings.h"
@@ -718,24 +719,7 @@ private:
     // registration screen does: commit on 0, roll back otherwise.
     int Save(CustStoreC1& c, int syoriKbn, const QString& workStore = kStore)
     {
-        Ado::Connection& cn = m_db->connection();
-        cn.BeginTrans();
-        c.setDBCon(&cn);
-        c.setSyoriKBN(syoriKbn);
-        c.setWorkStore(workStore);
-        int result = -1;
-        try {
-            result = c.Update();
-        } catch (const Platform::ComError& e) {
-            cn.RollbackTrans();
-            qWarning() << "save raised" << e.Number() << e.Description();
-            return -2;
-        }
-        if (result == 0)
-            cn.CommitTrans();
-        else
-            cn.RollbackTrans();
-        return result;
+        return ShopTest::SaveCustomer(m_db->connection(), c, syoriKbn, workStore);
     }
 
     std::unique_ptr<ShopTest::TestDb> m_db;

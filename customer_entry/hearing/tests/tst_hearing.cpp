@@ -5,6 +5,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "CustStoreC1.h"
+#include "CustomerSave.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "HearingLogC1.h"
@@ -66,23 +67,7 @@ SlipGoodsLine Line(const QString& kbn, const QString& name, const QString& qty, 
 
 int Save(Ado::Connection& cn, CustStoreC1& c, int syoriKbn)
 {
-    cn.BeginTrans();
-    c.setDBCon(&cn);
-    c.setSyoriKBN(syoriKbn);
-    c.setWorkStore(kStore);
-    int result = -1;
-    try {
-        result = c.Update();
-    } catch (const Platform::ComError& e) {
-        cn.RollbackTrans();
-        qWarning() << "save raised" << e.Number() << e.Description();
-        return -2;
-    }
-    if (result == 0)
-        cn.CommitTrans();
-    else
-        cn.RollbackTrans();
-    return result;
+    return ShopTest::SaveCustomer(cn, c, syoriKbn, kStore);
 }
 
 // The window opened as the customer form opens it, its input lock ended.
