@@ -5,6 +5,7 @@
 #include "Settings.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "Transfer.h"
 
 namespace CustSendLib {
 
@@ -16,9 +17,7 @@ CustSendC0::CustSendC0(SysCommon::SysCommonC2& parms)
         if (parms.GetSysParm(2020) == 0 && parms.NAIYO() == QLatin1String("0"))
             m_moveCmDel = false;
         Ado::Connection cn;
-        cn.ConnectionTimeout = 10;
-        cn.CommandTimeout = 0;
-        cn.Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
+        Internal::OpenExchange(cn, QStringLiteral("DBPARMS"));
         {
             Ado::Recordset rs = cn.Query(QStringLiteral("select CUSTOM_KBN FROM MSTORE where STORE_CD = ") +
                                          Ado::Sql::Text(m_storeCD));

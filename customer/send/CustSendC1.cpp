@@ -8,6 +8,7 @@
 #include "Transfer.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace CustSendLib {
 
@@ -77,15 +78,9 @@ CustSendC1::CustSendC1() : d(std::make_unique<Private>())
         d->parms = std::make_unique<SysCommon::SysCommonC2>(Platform::Settings::Common(QStringLiteral("DBPARMC")));
         d->settings = std::make_unique<CustSendC0>(*d->parms);
         d->pictures = std::make_unique<CustSendC3>();
-        const QString shop = Platform::Settings::Common(QStringLiteral("DBPARMC"));
-        for (Ado::Connection* cn : {&d->storeW, &d->storeR}) {
-            cn->ConnectionTimeout = 10;
-            cn->CommandTimeout = 0;
-            cn->Open(shop);
-        }
-        d->honbu.ConnectionTimeout = 10;
-        d->honbu.CommandTimeout = 0;
-        d->honbu.Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
+        OpenExchange(d->storeW, QStringLiteral("DBPARMC"));
+        OpenExchange(d->storeR, QStringLiteral("DBPARMC"));
+        OpenExchange(d->honbu, QStringLiteral("DBPARMS"));
         d->connectStatus = 0;
         d->hocho = SysParmIs(*d->parms, 1150, QStringLiteral("1"));
     } catch (const Platform::ComError& e) {
@@ -107,10 +102,7 @@ qint16 CustSendC1::DailySend()
     if (d->running || !d->settings)
         return -1;
     d->running = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{d->running};
+    const auto done = qScopeGuard([this] { d->running = false; });
 
     d->sent = 0;
     d->total = d->getSendAllCnt();

@@ -11,6 +11,7 @@
 #include "Transfer.h"
 
 #include <QHash>
+#include <QScopeGuard>
 
 namespace CustSendLib {
 
@@ -108,14 +109,9 @@ CustSendC2::CustSendC2() : d(std::make_unique<Private>())
         d->parms = std::make_unique<SysCommon::SysCommonC2>(Platform::Settings::Common(QStringLiteral("DBPARMC")));
         d->settings = std::make_unique<CustSendC0>(*d->parms);
         d->pictures = std::make_unique<CustSendC3>();
-        d->store.ConnectionTimeout = 10;
-        d->store.CommandTimeout = 0;
-        d->store.Open(Platform::Settings::Common(QStringLiteral("DBPARMC")));
-        for (Ado::Connection* cn : {&d->honbuW, &d->honbuR}) {
-            cn->ConnectionTimeout = 10;
-            cn->CommandTimeout = 0;
-            cn->Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
-        }
+        OpenExchange(d->store, QStringLiteral("DBPARMC"));
+        OpenExchange(d->honbuW, QStringLiteral("DBPARMS"));
+        OpenExchange(d->honbuR, QStringLiteral("DBPARMS"));
         d->addin = SysParmIs(*d->parms, 1090, QStringLiteral("1"));
         d->connectStatus = 0;
         d->hocho = SysParmIs(*d->parms, 1150, QStringLiteral("1"));
@@ -138,10 +134,7 @@ qint16 CustSendC2::DailyRecv()
     if (d->running || !d->settings)
         return -1;
     d->running = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{d->running};
+    const auto done = qScopeGuard([this] { d->running = false; });
 
     d->processed = 0;
     d->total = d->getRecvAllCnt();

@@ -1,6 +1,7 @@
 #include "Transfer.h"
 
 #include "Format.h"
+#include "Settings.h"
 
 #include <QCoreApplication>
 
@@ -101,6 +102,13 @@ void SetCaption(Label* label, const QString& text)
 void LetMessagesRun()
 {
     QCoreApplication::processEvents();
+}
+
+void OpenExchange(Ado::Connection& cn, const QString& setting)
+{
+    cn.ConnectionTimeout = 10;
+    cn.CommandTimeout = 0;
+    cn.Open(Platform::Settings::Common(setting));
 }
 
 } // namespace CustSendLib::Internal

@@ -75,4 +75,9 @@ bool SysParmIs(SysCommon::SysCommonC2& parms, qint16 number, const QString& valu
 void SetCaption(Label* label, const QString& text);
 void LetMessagesRun();
 
+// Opens an exchange connection to the database named by a common setting
+// ("DBPARMC" the shop, "DBPARMS" head office): 10 s to connect, no command
+// time-out, as a whole day's run may take long.
+void OpenExchange(Ado::Connection& cn, const QString& setting);
+
 } // namespace CustSendLib::Internal
