@@ -9,6 +9,7 @@
 #include "Parameters.h"
 #include "SqlValue.h"
 #include "StatementShape.h"
+#include "TranslationCache.h"
 
 #include <QHash>
 #include <QMutex>
@@ -114,6 +115,8 @@ public:
     };
     QHash<size_t, Translated> m_translated;
     QSet<size_t> m_seen;                     // hashes of texts translated once
+    // Translations by statement shape, for texts that differ in their values.
+    Internal::TranslationCache m_shapes{m_engine, m_schema};
 
     bool isOpen() const { return m_backend != nullptr; }
 
@@ -157,6 +160,7 @@ public:
     {
         m_schema = m_backend->loadSchema();
         m_translated.clear();
+        m_shapes.clear();
         Internal::publishSchema(m_connectionString, m_schema);
     }
 
@@ -168,6 +172,7 @@ public:
         if (shared && !m_backend->schemaChangedElsewhere()) {
             m_schema = *shared;
             m_translated.clear();
+            m_shapes.clear();
         } else {
             refreshSchema();
         }
@@ -185,6 +190,15 @@ public:
     // is set.
     Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
     {
+        if (lift) {
+            Internal::EngineStatement cached;
+            Internal::StatementShape shape;
+            if (m_shapes.statement(sql, cached, shape)) {
+                if (shapeOut)
+                    *shapeOut = std::move(shape);
+                return cached;
+            }
+        }
         const size_t h = qHash(sql);
         auto it = m_translated.find(h);
         if (it != m_translated.end() && it->sql == sql && !(it->missed && schemaChanged())) {
@@ -449,6 +463,7 @@ void Connection::Close()
     d->m_file = {};
     d->m_schema = {};
     d->m_translated.clear();
+    d->m_shapes.clear();
     Internal::giveIdle(d->m_connectionString, std::move(idle));
 }
 
