@@ -42,11 +42,18 @@ bool digit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-QString unquote(QStringView quoted)
+// The characters of the statement text themselves, without a copy, when
+// `borrow` is set: such a value lives no longer than the text.
+QString piece(QStringView text, bool borrow)
+{
+    return borrow ? QString::fromRawData(text.data(), text.size()) : text.toString();
+}
+
+QString unquote(QStringView quoted, bool borrow)
 {
     const QStringView body = quoted.mid(1, quoted.size() - 2);
     const qsizetype doubled = body.count(u'\'') / 2;
-    if (doubled == 0) return body.toString();
+    if (doubled == 0) return piece(body, borrow);
     QString v(body.size() - doubled, Qt::Uninitialized);
     QChar* o = v.data();
     for (qsizetype j = 0; j < body.size(); ++j) {
@@ -57,8 +64,9 @@ QString unquote(QStringView quoted)
 }
 
 // The value the engine statement takes for a literal, as the translation
-// writes it on and the lifting binds it.
-bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundValue& v)
+// writes it on and the lifting binds it; with `borrow`, texts as written
+// are the statement text's own characters.
+bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundValue& v, bool borrow = false)
 {
     const QStringView text = QStringView(sql).mid(lit.start, lit.end - lit.start);
     switch (lit.kind) {
@@ -66,13 +74,13 @@ bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundV
         v.kind = BoundValue::Kind::Text;
         v.integer = 0;
         if (use == LiteralUse::Free) {
-            v.text = unquote(text);
+            v.text = unquote(text, borrow);
         } else if (use == LiteralUse::Date) {
-            auto d = Dialect::Internal::CanonicalDate(unquote(text));
+            auto d = Dialect::Internal::CanonicalDate(unquote(text, true));
             if (!d) return false;
             v.text = std::move(*d);
         } else if (use == LiteralUse::Key) {
-            v.text = Dialect::Internal::TextKey(unquote(text));
+            v.text = Dialect::Internal::TextKey(unquote(text, true));
         } else {
             return false;
         }
@@ -85,14 +93,14 @@ bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundV
         bool ok = false;
         v.kind = BoundValue::Kind::Integer;
         v.integer = digits.toLongLong(&ok);
-        v.text = digits.toString();
+        v.text = piece(digits, borrow);
         return ok;
     }
     case SourceLiteral::Decimal:
         if (use != LiteralUse::Free) return false;
         v.kind = BoundValue::Kind::Decimal;
         v.integer = 0;
-        v.text = text.startsWith(u'.') ? u'0' + text.toString() : text.toString();
+        v.text = text.startsWith(u'.') ? u'0' + text.toString() : piece(text, borrow);
         return true;
     }
     return false;
@@ -320,7 +328,7 @@ bool TranslationCache::bind(const Entry& e, const QString& sql, const SourceShap
             out.values.append(p.value);
             continue;
         }
-        if (!derive(sql, s.literals.at(p.slot), p.use, out.values.emplace_back())) return false;
+        if (!derive(sql, s.literals.at(p.slot), p.use, out.values.emplace_back(), true)) return false;
     }
     return true;
 }

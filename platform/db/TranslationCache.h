@@ -56,6 +56,7 @@ public:
 
     // The engine statement of sql, its literals as parameters, and its
     // shape; false when the cache cannot give it (the caller translates).
+    // Its values may be sql's own characters: it lives no longer than sql.
     bool statement(const QString& sql, EngineStatement& out, StatementShape& shape);
     void clear();
 
