@@ -453,13 +453,16 @@ void Connection::Open(const QString& connectionString)
         d->m_backend.reset();
         d->fail(f.error);
     }
+    // The translations made before on the same reading of the tables stay good.
+    if (idle.translations && idle.schemaGeneration != 0 && idle.schemaGeneration == d->m_schema.generation)
+        d->m_shapes.adopt(std::move(idle.translations));
 }
 
 void Connection::Close()
 {
     if (!d->m_backend)
         return;
-    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file};
+    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file, d->m_shapes.release(), d->m_schema.generation};
     d->m_file = {};
     d->m_schema = {};
     d->m_translated.clear();

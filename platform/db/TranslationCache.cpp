@@ -255,8 +255,19 @@ bool scanShape(const QString& sql, SourceShape& out)
 
 void TranslationCache::clear()
 {
-    m_shapes.clear();
-    m_seen.clear();
+    m_kept = std::make_shared<Kept>();
+}
+
+std::shared_ptr<void> TranslationCache::release()
+{
+    std::shared_ptr<void> kept = std::move(m_kept);
+    m_kept = std::make_shared<Kept>();
+    return kept;
+}
+
+void TranslationCache::adopt(std::shared_ptr<void> kept)
+{
+    if (kept) m_kept = std::static_pointer_cast<Kept>(std::move(kept));
 }
 
 bool TranslationCache::statement(const QString& sql, EngineStatement& out, StatementShape& shapeOut)
@@ -264,17 +275,17 @@ bool TranslationCache::statement(const QString& sql, EngineStatement& out, State
     if (!g_enabled.load(std::memory_order_relaxed)) return false;
     SourceShape s;
     if (!scanShape(sql, s) || s.literals.isEmpty() || s.literals.size() > kMostLiterals) return false;
-    auto it = m_shapes.find(s.key);
-    if (it == m_shapes.end()) {
+    auto it = m_kept->shapes.find(s.key);
+    if (it == m_kept->shapes.end()) {
         // A shape met once may never come again: learn it the second time.
         const size_t h = qHash(s.key);
-        if (!m_seen.contains(h)) {
-            if (m_seen.size() > 20000) m_seen.clear();
-            m_seen.insert(h);
+        if (!m_kept->seen.contains(h)) {
+            if (m_kept->seen.size() > 20000) m_kept->seen.clear();
+            m_kept->seen.insert(h);
             return false;
         }
-        if (m_shapes.size() > 2000) m_shapes.clear();
-        it = m_shapes.insert(s.key, Shape{});
+        if (m_kept->shapes.size() > 2000) m_kept->shapes.clear();
+        it = m_kept->shapes.insert(s.key, Shape{});
     }
     Shape& shape = *it;
     if (shape.refused) return false;

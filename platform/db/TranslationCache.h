@@ -23,6 +23,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <memory>
+
 namespace Ado::Internal {
 
 // A literal of a SQL Server text, found as the translator's lexer finds it.
@@ -60,8 +62,10 @@ public:
     bool statement(const QString& sql, EngineStatement& out, StatementShape& shape);
     void clear();
 
-    // Statement shapes kept, for tests.
-    qsizetype shapes() const { return m_shapes.size(); }
+    // What the cache holds, handed on to a later connection to the same
+    // database (with the same reading of its tables), and taken back.
+    std::shared_ptr<void> release();
+    void adopt(std::shared_ptr<void> kept);
 
 private:
     struct Param {
@@ -90,8 +94,11 @@ private:
 
     const Engine& m_engine;
     const Dialect::SchemaInfo& m_schema;
-    QHash<QString, Shape> m_shapes;
-    QSet<size_t> m_seen;   // shapes met once
+    struct Kept {
+        QHash<QString, Shape> shapes;
+        QSet<size_t> seen;   // shapes met once
+    };
+    std::shared_ptr<Kept> m_kept = std::make_shared<Kept>();
 };
 
 } // namespace Ado::Internal

@@ -144,6 +144,7 @@ private slots:
     void cachedShapesWithOtherValues();
     void valuesThatChangeTheTranslation_data();
     void valuesThatChangeTheTranslation();
+    void translationsHandedOnOnlyWhileTheTablesStay();
     void changes();
     void copiesAndRenumbering();
     void procedureCallWithReturnValue();
@@ -457,6 +458,28 @@ void tst_Conformance::valuesThatChangeTheTranslation()
     QFETCH(QStringList, texts);
     const QStringList mismatches = cachedAgainstPlain(m_db->connection(), texts);
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+}
+
+// A connection opened again takes up the translations of the engine
+// connection it reuses, unless the tables changed since.
+void tst_Conformance::translationsHandedOnOnlyWhileTheTablesStay()
+{
+    const QString find = QStringLiteral("SELECT K FROM CF_SHIFT WHERE V = %1");
+    auto first = m_db->open();
+    const auto other = m_db->open();
+    first->Execute(QStringLiteral("CREATE TABLE CF_SHIFT (K int NOT NULL PRIMARY KEY, V varchar(20))"));
+    first->Execute(QStringLiteral("INSERT INTO CF_SHIFT VALUES (1, '2015/4/1')"));
+    for (const char* v : {"'x'", "'y'", "'2015/4/1'"})
+        QCOMPARE(rowsOf(*first, find.arg(QLatin1String(v))), QLatin1String(qstrcmp(v, "'2015/4/1'") ? "" : "1"));
+    first.reset();   // its engine connection goes idle with what it translated
+    other->Execute(QStringLiteral("DROP TABLE CF_SHIFT"));
+    other->Execute(QStringLiteral("CREATE TABLE CF_SHIFT (K int NOT NULL PRIMARY KEY, V datetime)"));
+    other->Execute(QStringLiteral("INSERT INTO CF_SHIFT VALUES (2, '2015/04/01')"));
+    const auto again = m_db->open();
+    // A date now: any spelling of the day finds it.
+    QCOMPARE(rowsOf(*again, find.arg(QLatin1String("'2015/4/1'"))), QStringLiteral("2"));
+    QCOMPARE(rowsOf(*again, find.arg(QLatin1String("'20150401'"))), QStringLiteral("2"));
+    again->Execute(QStringLiteral("DROP TABLE CF_SHIFT"));
 }
 
 void tst_Conformance::changes()
