@@ -190,15 +190,6 @@ public:
     // is set.
     Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
     {
-        if (lift) {
-            Internal::EngineStatement cached;
-            Internal::StatementShape shape;
-            if (m_shapes.statement(sql, cached, shape)) {
-                if (shapeOut)
-                    *shapeOut = std::move(shape);
-                return cached;
-            }
-        }
         const size_t h = qHash(sql);
         auto it = m_translated.find(h);
         if (it != m_translated.end() && it->sql == sql && !(it->missed && schemaChanged())) {
@@ -213,6 +204,28 @@ public:
             return Internal::EngineStatement{it->text, {}, {}};
         }
         const bool again = m_seen.contains(h);
+        if (lift) {
+            Internal::EngineStatement cached;
+            Internal::StatementShape shape;
+            if (m_shapes.statement(sql, cached, shape)) {
+                if (again) {
+                    // The very text again: kept as it is, its values its own.
+                    Internal::EngineStatement kept = cached;
+                    for (Dialect::BoundValue& v : kept.values)
+                        v.text = QString(v.text.constData(), v.text.size());
+                    if (m_translated.size() > 2000)
+                        m_translated.clear();
+                    m_translated.insert(h, Translated{sql, {}, false, shape, std::move(kept), false});
+                } else {
+                    if (m_seen.size() > 20000)
+                        m_seen.clear();
+                    m_seen.insert(h);
+                }
+                if (shapeOut)
+                    *shapeOut = std::move(shape);
+                return cached;
+            }
+        }
         Internal::StatementShape shape;
         if (shapeOut || again)
             shape = Internal::analyseStatement(sql);

@@ -313,6 +313,7 @@ bool TranslationCache::statement(const QString& sql, EngineStatement& out, State
     const Entry& kept = *shape.entries.insert(keptKey(sql, s, shape), std::move(entry));
     if (!bind(kept, sql, s, out)) return false;
     shapeOut = kept.shape;
+    g_hits.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
 

@@ -46,8 +46,8 @@ struct SourceShape {
 bool scanShape(const QString& sql, SourceShape& out);
 
 // Whether connections take statements from their translation caches (on
-// by default), and how many they took so far: tests compare the cached
-// path with the plain one.
+// by default), and how many statements the caches gave so far (learnt or
+// found): tests compare the cached path with the plain one.
 void useTranslationCache(bool on);
 qint64 translationCacheHits();
 

@@ -113,14 +113,17 @@ QString outcome(Connection& cn, const QString& sql)
 }
 
 // Runs each text through the connection's translation cache (each text
-// twice, so that its shape is learnt) and without it; both must give the
-// same rows. Returns the mismatches.
-QStringList cachedAgainstPlain(Connection& cn, const QStringList& texts)
+// twice, so that its shape is learnt) and, without it, on a connection of
+// its own; both must give the same rows. Returns the mismatches.
+QStringList cachedAgainstPlain(Connection& cn, const ShopTest::TestDb& db, const QStringList& texts)
 {
     QStringList mismatches;
     QStringList plain;
     Internal::useTranslationCache(false);
-    for (const QString& sql : texts) plain << outcome(cn, sql);
+    {
+        const auto own = db.open();
+        for (const QString& sql : texts) plain << outcome(*own, sql);
+    }
     Internal::useTranslationCache(true);
     for (int round = 0; round < 2; ++round)
         for (qsizetype i = 0; i < texts.size(); ++i) {
@@ -414,7 +417,7 @@ void tst_Conformance::cachedShapesWithOtherValues()
                                otherValues(sql, 2, false, true),
                                sql};
     const qint64 hits = Internal::translationCacheHits();
-    const QStringList mismatches = cachedAgainstPlain(m_db->connection(), texts);
+    const QStringList mismatches = cachedAgainstPlain(m_db->connection(), *m_db, texts);
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
     // A statement with values comes from the cache the second time at least.
     static const QRegularExpression value(QStringLiteral("'|(?<![\\w.])\\d"));
@@ -456,7 +459,7 @@ void tst_Conformance::valuesThatChangeTheTranslation_data()
 void tst_Conformance::valuesThatChangeTheTranslation()
 {
     QFETCH(QStringList, texts);
-    const QStringList mismatches = cachedAgainstPlain(m_db->connection(), texts);
+    const QStringList mismatches = cachedAgainstPlain(m_db->connection(), *m_db, texts);
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
 }
 
