@@ -107,6 +107,30 @@ void report(const char* code, const Platform::ComError* e, const Ado::Errors& er
 
 } // namespace
 
+namespace {
+
+// A column of the tables the views join, or null.
+const ShopSchema::Column* joinedColumn(const QString& field)
+{
+    for (const char* t : {"CBASE", "CSALE", "CHOCHOBS"})
+        if (const ShopSchema::Column* c = ShopSchema::Table(QString::fromLatin1(t)).Find(field)) return c;
+    return nullptr;
+}
+
+// The text of a date column in a CONVERT style (112 yyyymmdd, 111
+// yyyy/mm/dd). A column that keeps a date as its number (a master-defined
+// date item) is taken as the number's text, which is what the style gives
+// for a number.
+QString dateText(const QString& f, int style)
+{
+    const ShopSchema::Column* c = joinedColumn(f);
+    if (c && !c->type.contains(QLatin1String("date")))
+        return QStringLiteral("CONVERT(VARCHAR(10),") + f + u')';
+    return QStringLiteral("CONVERT(VARCHAR(10),") + f + u',' + QString::number(style) + u')';
+}
+
+} // namespace
+
 bool KnownField(const QString& field)
 {
     // The tables the views join, and the two expressions of the store and
@@ -331,7 +355,7 @@ void CondViewC1::prs_CreateSQLparamDT_Fld(const QString& from, const QString& to
 void CondViewC1::prs_CreateSQLparamDT_Normal(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
 {
     prb_Range = has;
-    const QString ymd = QStringLiteral("CONVERT(VARCHAR(10),") + f + QStringLiteral(",112)");
+    const QString ymd = dateText(f, 112);
     prs_CreateSQLparamDT_Fld(slotText(rs, 1), slotText(rs, 2), ymd, acc);
     prs_CreateSQLparamDT_Fld(slotText(rs, 3), slotText(rs, 4), QStringLiteral("LEFT(") + ymd + QStringLiteral(",4)"), acc);
     prs_CreateSQLparamDT_Fld(twoDigits(slotText(rs, 5)), twoDigits(slotText(rs, 6)),
@@ -344,7 +368,7 @@ void CondViewC1::prs_CreateSQLparamDT_Normal(const Ado::Recordset& rs, const QSt
 void CondViewC1::prs_CreateSQLparamDT_Birth(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
 {
     prb_Range = has;
-    const QString ymd = QStringLiteral("CONVERT(VARCHAR(10),") + f + QStringLiteral(",111)");
+    const QString ymd = dateText(f, 111);
     const auto monthDay = [](const QString& v) {
         if (Common::LenB(v) < 1) return QString();
         const QString mmdd = Common::RightB(u'0' + v, 4);

@@ -10,9 +10,11 @@
 //
 // Both views are replaced in one transaction: a rebuild that fails leaves
 // the views as they were. Every stored value enters the statements through
-// the typed renderer, and an item's field must be a column the schema knows
-// (or one of the two expressions the catalogue uses), else the rebuild is
-// refused.
+// the typed renderer (texts quoted with their quotes doubled; in a stored
+// pattern only "%" is a wildcard), and an item's field, or each code-flag
+// column it names, must be a column the schema knows (or one of the two
+// expressions the catalogue uses). A chosen condition that cannot be
+// written as its clause refuses the rebuild rather than widening the views.
 
 #include "Ado.h"
 

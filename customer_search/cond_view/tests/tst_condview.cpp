@@ -103,7 +103,7 @@ void searchFixture(Ado::Connection& cn)
                               "(11, 3, 'c'), (11, 4, ' '), (11, 5, 'e'), (11, 6, 'f')"));
     // Master-defined items: 13 whole numbers, 14 an attribute without a condition.
     cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
-                              "(13, 'x', 1, 1), (14, 'y', 1, 9)"));
+                              "(13, 'x', 1, 1), (14, 'y', 1, 9), (16, 'z', 1, 5)"));
     const auto item = [&](int no, const char* itemNo, const char* field, int kind) {
         cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI) VALUES (") + Sql::Integer(no) + u','
                    + Sql::TextOrNull(QString::fromLatin1(itemNo)) + u',' + Sql::Text(QString::fromLatin1(field)) + u','
@@ -124,6 +124,7 @@ void searchFixture(Ado::Connection& cn)
     item(13, "15", "CUBS_FREE_1", 9);    // no master definition: stays kind 9
     item(14, "", "CUBS_MAILNO", 6);
     item(15, "", "CUBS_SEX", 3);
+    item(16, "16", "CUBS_FREE_1", 4);    // the master makes it a date range
 }
 
 struct ClauseCase {
@@ -182,6 +183,8 @@ const QList<ClauseCase>& clauseCases()
         {"master-defined items take the master's kind", {{11, {{9, "12"}}}, {12, {{9, "5"}}}},
          " (  ( CUBS_FREE_1 = 12 )  ) ", {}, {}, {2}},
         {"an item the master does not define keeps its kind", {{13, {{1, "20"}}}}, " ( CUBS_FREE_1 >= 20 ) ", {}, {}, {5}},
+        {"master-defined date item kept as a number", {{16, {{1, "10"}, {2, "20"}}}},
+         " ( CONVERT(VARCHAR(10),CUBS_FREE_1) >= '10'  AND CONVERT(VARCHAR(10),CUBS_FREE_1) <= '20') ", {}, {}, {2}},
         {"items joined with AND", {{1, {{3, "2016"}}}, {4, {{7, "1"}}}, {15, {{1, "2"}}}},
          " ( LEFT(" + ymd + ",4) >= '2016'  ) " + " AND (  ( CUBS_STORE_NO = '001')  ) " + " AND  ( CUBS_SEX = 2 ) ",
          {}, {}, {1, 5}},
