@@ -1,9 +1,9 @@
 #include "CondViewC1.h"
 
 #include "Clock.h"
+#include "ComError.h"
 #include "Conversions.h"
 #include "Dates.h"
-#include "ComError.h"
 #include "Format.h"
 #include "MasterLib.h"
 #include "NumericText.h"
