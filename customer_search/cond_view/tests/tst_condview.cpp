@@ -216,7 +216,7 @@ private slots:
     void refused_rebuilds_leave_the_views_in_place_data() { ShopTest::addEngineRows(); }
     void refused_rebuilds_leave_the_views_in_place();
     void column_list_comes_from_the_schema();
-    void each_kind_writes_its_clause_and_the_views_follow_data();
+    void each_kind_writes_its_clause_and_the_views_follow_data() { ShopTest::addEngineRows(); }
     void each_kind_writes_its_clause_and_the_views_follow();
 };
 
@@ -333,33 +333,26 @@ void tst_CondView::column_list_comes_from_the_schema()
         QVERIFY2(!CondViewLib::KnownField(QString::fromLatin1(f)), f);
 }
 
-void tst_CondView::each_kind_writes_its_clause_and_the_views_follow_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<int>("index");
-    for (const QString& e : ShopTest::engines())
-        for (int i = 0; i < clauseCases().size(); ++i)
-            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(clauseCases()[i].name))) << e << i;
-}
-
 void tst_CondView::each_kind_writes_its_clause_and_the_views_follow()
 {
-    SHOP_TEST_SHARED_DB(db);
-    QFETCH(int, index);
-    const ClauseCase& c = clauseCases()[index];
+    SHOP_TEST_DB(db);
     Ado::Connection& cn = db->connection();
     Platform::ScriptedMessageService msgs;
     const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     searchFixture(cn);
-    for (const Cond& cond : c.conds) condition(cn, cond);
-
-    CondViewLib::CondViewC1 cv;
-    QCOMPARE(cv.Rebuild(cn, QStringLiteral("*")), 1);
-    QCOMPARE(cv.WhereSql(), c.where);
-    QCOMPARE(cv.StoreSql(), c.store);
-    QCOMPARE(cv.HavingSql(), c.having);
-    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), c.listed);
-    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH2")), c.listed);
+    for (const ClauseCase& c : clauseCases()) {
+        const QString name = QString::fromUtf8(c.name);
+        cn.Execute(QStringLiteral("DELETE FROM CDEFINE"));
+        for (const Cond& cond : c.conds) condition(cn, cond);
+        CondViewLib::CondViewC1 cv;
+        QVERIFY2(cv.Rebuild(cn, QStringLiteral("*")) == 1, qPrintable(name + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(cv.WhereSql() == c.where, qPrintable(name + QStringLiteral(": [") + cv.WhereSql() + u']'));
+        QVERIFY2(cv.StoreSql() == c.store, qPrintable(name + QStringLiteral(": [") + cv.StoreSql() + u']'));
+        QVERIFY2(cv.HavingSql() == c.having, qPrintable(name + QStringLiteral(": [") + cv.HavingSql() + u']'));
+        const QList<qint64> v1 = keys(cn, QStringLiteral("V_CM_SEARCH")), v2 = keys(cn, QStringLiteral("V_CM_SEARCH2"));
+        QVERIFY2(v1 == c.listed, qPrintable(name));
+        QVERIFY2(v2 == c.listed, qPrintable(name));
+    }
     QVERIFY(msgs.Codes().isEmpty());
 }
 
