@@ -232,7 +232,7 @@ void CustEntryF7::buildControls()
     lbl_KindName[0] = label(Frame1, QStringLiteral("検眼種"), 120, headTop, 2550, QStringLiteral("lbl_KindName_0"));
     const char* const slotNames[4] = {"処方１", "処方２", "処方３", "処方４"};
     for (int i = 1; i <= 4; ++i)
-        lbl_KindName[i] = label(Frame1, QString::fromUtf8(slotNames[i - 1]), 120, gridTop + (i - 1) * 560, 2550,
+        lbl_KindName[i] = label(Frame1, QString::fromUtf8(slotNames[i - 1]), 120, gridTop + (i - 1) * 600 + 150, 2550,
                                 QStringLiteral("lbl_KindName_%1").arg(i));
     label(Frame1, QStringLiteral("矯正視力"), gridLeft + 300, headTop, 1830, QStringLiteral("lbl_ContactSight"))
         ->setAlignment(Qt::AlignCenter);
@@ -247,11 +247,13 @@ void CustEntryF7::buildControls()
         lbl_Dosu[k]->setAlignment(Qt::AlignCenter);
         x += dosuWidth[k - 1];
     }
-    grd_Dosu = place(new Platform::FlexGrid, Frame1, QStringLiteral("grd_Dosu"), gridLeft, gridTop, 6780, 2280);
+    grd_Dosu = place(new Platform::FlexGrid, Frame1, QStringLiteral("grd_Dosu"), gridLeft, gridTop, 6690, 2460);
     grd_Dosu->setRows(8);
     grd_Dosu->setCols(12);
     grd_Dosu->setFocusPolicy(Qt::StrongFocus);
     grd_Dosu->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grd_Dosu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_Dosu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_Dosu->installEventFilter(this);
 
     // One editor per value column, floated over the cell it edits.
@@ -279,8 +281,8 @@ void CustEntryF7::buildControls()
         });
     }
 
-    label(Frame1, QStringLiteral("備考"), 120, 8580, 720);
-    txt_Remarks = place(new QLineEdit, Frame1, QStringLiteral("txt_Remarks"), 840, 8580, 14160, 300);
+    label(Frame1, QStringLiteral("備考"), 120, 8760, 720);
+    txt_Remarks = place(new QLineEdit, Frame1, QStringLiteral("txt_Remarks"), 840, 8760, 14160, 300);
     txt_Remarks->setMaxLength(100);
     txt_Remarks->installEventFilter(this);
 
@@ -1136,7 +1138,7 @@ void CustEntryF7::prs_GridInit()
         grd_Dosu->setColWidth(k + 6, Platform::PixelsToTwips(lbl_Dosu[k]->width()) - 15);
     grd_Dosu->setColWidth(11, grd_Dosu->ColWidth(11) + 15);
     for (int r = 0; r < 8; ++r) {
-        grd_Dosu->setRowHeight(r, 2280 / 8 - 5);
+        grd_Dosu->setRowHeight(r, 300);
         for (int c : {1, 3, 5}) {
             grd_Dosu->setRow(r);
             grd_Dosu->setCol(c);
