@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CustEntryC3.h"
+#include "CustEntryH3.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -35,12 +36,12 @@ namespace {
 ContactHistoryLinks g_links;
 
 // Grid columns of the values of a slot.
-enum Col { cSight = 2, cSightRL = 4, cBC = 6, cP, cSIZ, cC, cAX, cADD };
-const int kValueCols[8] = {cSight, cSightRL, cBC, cP, cSIZ, cC, cAX, cADD};
+enum ContactCol { colSight = 2, colSightRL = 4, colBC = 6, colP, colSIZ, colC, colAX, colADD };
+const int kValueCols[8] = {colSight, colSightRL, colBC, colP, colSIZ, colC, colAX, colADD};
 
-bool isLeftRow(int row) { return row % 2 == 1; }
+bool leftEyeRow(int row) { return row % 2 == 1; }
 int slotOfRow(int row) { return row >= 0 && row <= 7 ? row / 2 + 1 : 0; }
-bool sightColumn(int col) { return col == cSight || col == cSightRL; }
+bool sightColumn(int col) { return col == colSight || col == colSightRL; }
 
 const QString kHardCopy = QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ");
 const QString kSkipRest = QStringLiteral("02 以下略");
@@ -257,21 +258,21 @@ void CustEntryF7::buildControls()
     grd_Dosu->installEventFilter(this);
 
     // One editor per value column, floated over the cell it edits.
-    m_editor[cSight] = lensField(Frame1, QStringLiteral("txt_ContactSight"), 4, 0, 2.55f, QStringLiteral("0.00"),
+    m_editor[colSight] = lensField(Frame1, QStringLiteral("txt_ContactSight"), 4, 0, 2.55f, QStringLiteral("0.00"),
                                  {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[cSightRL] = lensField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
+    m_editor[colSightRL] = lensField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
                                    {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[cBC] = lensField(Frame1, QStringLiteral("txt_BC"), 4, 0, 9.99f, QStringLiteral("0.00"),
+    m_editor[colBC] = lensField(Frame1, QStringLiteral("txt_BC"), 4, 0, 9.99f, QStringLiteral("0.00"),
                               {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[cP] = lensField(Frame1, QStringLiteral("txt_P"), 6, -99.75f, 99.75f, QStringLiteral("+0.00;-0.00;+0.00"),
+    m_editor[colP] = lensField(Frame1, QStringLiteral("txt_P"), 6, -99.75f, 99.75f, QStringLiteral("+0.00;-0.00;+0.00"),
                              {}, {"MiddleDosuCheck"});
-    m_editor[cSIZ] = lensField(Frame1, QStringLiteral("txt_SIZ"), 4, 0, 99.9f, QStringLiteral("0.0"),
+    m_editor[colSIZ] = lensField(Frame1, QStringLiteral("txt_SIZ"), 4, 0, 99.9f, QStringLiteral("0.0"),
                                {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[cC] = lensField(Frame1, QStringLiteral("txt_C"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
+    m_editor[colC] = lensField(Frame1, QStringLiteral("txt_C"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
                              {"OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cAX] = lensField(Frame1, QStringLiteral("txt_cntAX"), 3, 0, 360, QString(),
+    m_editor[colAX] = lensField(Frame1, QStringLiteral("txt_cntAX"), 3, 0, 360, QString(),
                               {"InputPlus", "InputMinus", "InputComma", "InputMode", "OutputZero"}, {});
-    m_editor[cADD] = lensField(Frame1, QStringLiteral("txt_cntADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
+    m_editor[colADD] = lensField(Frame1, QStringLiteral("txt_cntADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
                                {"InputPlus", "InputMinus", "OutputZero"}, {"MiddleDosuCheck"});
     for (int c : kValueCols) {
         Field* e = m_editor[c];
@@ -758,7 +759,7 @@ void CustEntryF7::prs_SetDisplay()
     for (int i = 1; i <= 3; ++i)
         txt_NomalSight[i]->setText(exam->NOMAL_SIGHT(i));
     grd_Dosu->setRow(0);
-    grd_Dosu->setCol(cSight);
+    grd_Dosu->setCol(colSight);
     for (int s = 1; s <= 4; ++s)
         prs_ClearDosu(s);
     for (int s = 1; s <= 4; ++s) {
@@ -767,32 +768,32 @@ void CustEntryF7::prs_SetDisplay()
             continue;
         const int r = (s - 1) * 2;
         for (int eye = 1; eye <= 2; ++eye) {
-            grd_Dosu->setTextMatrix(r + eye - 1, cSight, l->SIGHT(eye));
-            grd_Dosu->setTextMatrix(r + eye - 1, cBC, l->BaseCurve(eye));
-            grd_Dosu->setTextMatrix(r + eye - 1, cP, l->Power(eye));
-            grd_Dosu->setTextMatrix(r + eye - 1, cSIZ, l->SIZ(eye));
-            grd_Dosu->setTextMatrix(r + eye - 1, cC, l->CYL(eye));
-            grd_Dosu->setTextMatrix(r + eye - 1, cAX, l->AX(eye));
-            grd_Dosu->setTextMatrix(r + eye - 1, cADD, l->Addition(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colSight, l->SIGHT(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colBC, l->BaseCurve(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colP, l->Power(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colSIZ, l->SIZ(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colC, l->CYL(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colAX, l->AX(eye));
+            grd_Dosu->setTextMatrix(r + eye - 1, colADD, l->Addition(eye));
         }
-        grd_Dosu->setTextMatrix(r, cSightRL, l->SIGHT(3));
+        grd_Dosu->setTextMatrix(r, colSightRL, l->SIGHT(3));
     }
 }
 
 void CustEntryF7::writeLine(const std::shared_ptr<CustStoreC9>& l, int slot)
 {
     const int r = (slot - 1) * 2;
-    l->setSIGHT(1, grd_Dosu->TextMatrix(r, cSight));
-    l->setSIGHT(3, grd_Dosu->TextMatrix(r, cSightRL));
-    l->setSIGHT(2, grd_Dosu->TextMatrix(r + 1, cSight));
+    l->setSIGHT(1, grd_Dosu->TextMatrix(r, colSight));
+    l->setSIGHT(3, grd_Dosu->TextMatrix(r, colSightRL));
+    l->setSIGHT(2, grd_Dosu->TextMatrix(r + 1, colSight));
     for (int eye = 1; eye <= 2; ++eye) {
         const int row = r + eye - 1;
-        l->setBaseCurve(eye, grd_Dosu->TextMatrix(row, cBC));
-        l->setPower(eye, grd_Dosu->TextMatrix(row, cP));
-        l->setSIZ(eye, grd_Dosu->TextMatrix(row, cSIZ));
-        l->setCYL(eye, grd_Dosu->TextMatrix(row, cC));
-        l->setAX(eye, grd_Dosu->TextMatrix(row, cAX));
-        l->setAddition(eye, grd_Dosu->TextMatrix(row, cADD));
+        l->setBaseCurve(eye, grd_Dosu->TextMatrix(row, colBC));
+        l->setPower(eye, grd_Dosu->TextMatrix(row, colP));
+        l->setSIZ(eye, grd_Dosu->TextMatrix(row, colSIZ));
+        l->setCYL(eye, grd_Dosu->TextMatrix(row, colC));
+        l->setAX(eye, grd_Dosu->TextMatrix(row, colAX));
+        l->setAddition(eye, grd_Dosu->TextMatrix(row, colADD));
     }
 }
 
@@ -902,7 +903,7 @@ void CustEntryF7::slipEnter()
         nextControl();
         return;
     }
-    const qint16 r = m_links.importSlip ? m_links.importSlip(m, slip, 2, 0) : qint16(1);
+    const qint32 r = CustEntryH3::puf_GetRetailData(m, slip, 2, 0);
     if (r == -2 || r == -3) {
         txt_DenpyoNO->clear();
         return;
@@ -939,7 +940,7 @@ void CustEntryF7::gotFocus(QWidget* field)
         auto* e = m_editor[col];
         e->TextHanten();
         prs_SetEditKeys(e);
-        if (isLeftRow(e->property("editRow").toInt())) {
+        if (leftEyeRow(e->property("editRow").toInt())) {
             enableKey(9, true);
             if (!sightColumn(col))
                 enableKey(10, true);
@@ -971,7 +972,7 @@ void CustEntryF7::gotFocus(QWidget* field)
         }
     if (field == txt_Remarks) {
         grd_Dosu->setRow(0);
-        grd_Dosu->setCol(cSight);
+        grd_Dosu->setCol(colSight);
         txt_Remarks->selectAll();
         return;
     }
@@ -1131,9 +1132,9 @@ void CustEntryF7::prs_GridInit()
         grd_Dosu->setColWidth(c, 300);
         grd_Dosu->setColAlignment(c, Platform::FlexGrid::flexAlignCenterCenter);
     }
-    grd_Dosu->setColWidth(cSight, 615);
-    grd_Dosu->setColWidth(cSightRL, 615);
-    grd_Dosu->setColWidth(cBC, 825);
+    grd_Dosu->setColWidth(colSight, 615);
+    grd_Dosu->setColWidth(colSightRL, 615);
+    grd_Dosu->setColWidth(colBC, 825);
     for (int k = 1; k <= 5; ++k)
         grd_Dosu->setColWidth(k + 6, Platform::PixelsToTwips(lbl_Dosu[k]->width()) - 15);
     grd_Dosu->setColWidth(11, grd_Dosu->ColWidth(11) + 15);
@@ -1144,13 +1145,13 @@ void CustEntryF7::prs_GridInit()
             grd_Dosu->setCol(c);
             grd_Dosu->setCellBackColor(QColor(0xDA, 0xDA, 0xDA));
         }
-        const QString eye = isLeftRow(r) ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ");
+        const QString eye = leftEyeRow(r) ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ");
         grd_Dosu->setTextMatrix(r, 1, eye);
-        grd_Dosu->setTextMatrix(r, 3, isLeftRow(r) ? QString() : QStringLiteral("両"));
+        grd_Dosu->setTextMatrix(r, 3, leftEyeRow(r) ? QString() : QStringLiteral("両"));
         grd_Dosu->setTextMatrix(r, 5, eye);
     }
     grd_Dosu->setRow(0);
-    grd_Dosu->setCol(cSight);
+    grd_Dosu->setCol(colSight);
     prbl_Processing = false;
 }
 
@@ -1190,7 +1191,7 @@ void CustEntryF7::prs_SetDosuEditor()
     Field* editor = col >= 0 && col < 12 ? m_editor[col] : nullptr;
     if (!editor)
         return;
-    if (col == cSightRL && isLeftRow(row)) {
+    if (col == colSightRL && leftEyeRow(row)) {
         row -= 1;
         grd_Dosu->setRow(row);
     }
@@ -1264,13 +1265,13 @@ void CustEntryF7::prs_NextCell()
 {
     const int row = grd_Dosu->Row();
     const int col = grd_Dosu->Col();
-    if (col == cSight)
-        gridTo(isLeftRow(row) ? row - 1 : row + 1, isLeftRow(row) ? cSightRL : cSight);
-    else if (col == cSightRL)
-        gridTo(row, cBC);
-    else if (col >= cBC && col < cADD)
+    if (col == colSight)
+        gridTo(leftEyeRow(row) ? row - 1 : row + 1, leftEyeRow(row) ? colSightRL : colSight);
+    else if (col == colSightRL)
+        gridTo(row, colBC);
+    else if (col >= colBC && col < colADD)
         gridTo(row, col + 1);
-    else if (col == cADD)
+    else if (col == colADD)
         prs_NextRow();
 }
 
@@ -1278,24 +1279,24 @@ void CustEntryF7::prs_PrevCell()
 {
     const int row = grd_Dosu->Row();
     const int col = grd_Dosu->Col();
-    if (col == cSight) {
+    if (col == colSight) {
         if (row == 0) {
             grd_Dosu->setRow(0);
-            grd_Dosu->setCol(cSight);
+            grd_Dosu->setCol(colSight);
             focusOn(txt_NomalSight[3]);
-        } else if (isLeftRow(row)) {
-            gridTo(row - 1, cSight);
+        } else if (leftEyeRow(row)) {
+            gridTo(row - 1, colSight);
         } else {
-            gridTo(row - 1, cADD);
+            gridTo(row - 1, colADD);
         }
-    } else if (col == cSightRL) {
-        gridTo(row + 1, cSight);
-    } else if (col == cBC) {
-        if (isLeftRow(row))
-            gridTo(row - 1, cADD);
+    } else if (col == colSightRL) {
+        gridTo(row + 1, colSight);
+    } else if (col == colBC) {
+        if (leftEyeRow(row))
+            gridTo(row - 1, colADD);
         else
-            gridTo(row, cSightRL);
-    } else if (col > cBC && col <= cADD) {
+            gridTo(row, colSightRL);
+    } else if (col > colBC && col <= colADD) {
         gridTo(row, col - 1);
     }
 }
@@ -1306,11 +1307,11 @@ void CustEntryF7::prs_NextRow()
     const int next = row + 1;
     if (next > 7 || !slotInUse(slotOfRow(next))) {
         grd_Dosu->setRow(0);
-        grd_Dosu->setCol(cSight);
+        grd_Dosu->setCol(colSight);
         focusOn(txt_Remarks);
         return;
     }
-    gridTo(next, isLeftRow(next) ? cBC : cSight);
+    gridTo(next, leftEyeRow(next) ? colBC : colSight);
 }
 
 void CustEntryF7::prs_Ryaku()
@@ -1319,13 +1320,13 @@ void CustEntryF7::prs_Ryaku()
         return;
     const int r = grd_Dosu->Row();
     if (r >= 7 || !slotInUse(slotOfRow(r + 1))) {
-        grd_Dosu->setCol(cSight);
+        grd_Dosu->setCol(colSight);
         grd_Dosu->setRow(0);
         focusOn(txt_Remarks);
         return;
     }
     grd_Dosu->setRow(r + 1);
-    grd_Dosu->setCol(isLeftRow(r + 1) ? cBC : cSight);
+    grd_Dosu->setCol(leftEyeRow(r + 1) ? colBC : colSight);
     grd_Dosu->setFocus(Qt::OtherFocusReason);
 }
 
@@ -1341,7 +1342,7 @@ void CustEntryF7::prs_ItemSame()
                 return;
             }
     const int col = editorColumn(a);
-    if (col < 0 || col == cSightRL)
+    if (col < 0 || col == colSightRL)
         return;
     const int row = a->property("editRow").toInt();
     if (row < 1)
@@ -1362,12 +1363,12 @@ void CustEntryF7::prs_LineSame()
         return;
     }
     const int col = editorColumn(a);
-    if (col < cBC)
+    if (col < colBC)
         return;
     const int row = a->property("editRow").toInt();
     if (row < 1)
         return;
-    for (int c = cBC; c <= cADD; ++c)
+    for (int c = colBC; c <= colADD; ++c)
         grd_Dosu->setTextMatrix(row, c, grd_Dosu->TextMatrix(row - 1, c));
     m_editor[col]->setText(grd_Dosu->TextMatrix(row - 1, col));
     prs_NextRow();

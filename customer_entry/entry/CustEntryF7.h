@@ -45,14 +45,10 @@ public:
 };
 
 // What the contact-lens history reaches outside itself. Each hook may be
-// left empty: the slip import then reads no slip (1), the re-order check
-// has no checker (1), the viewer and the re-order do nothing and the order
-// import finds no order system (nothing happens).
+// left empty: the re-order check then has no checker (1), the viewer and
+// the re-order do nothing and the order import finds no order system
+// (nothing happens).
 struct ContactHistoryLinks {
-    // Takes the sales slip of that number into the customer's histories:
-    // 0 taken (redisplay), 1 no such slip, -1 error, -2 slip of another
-    // kind, -3 already in the history and not taken again.
-    std::function<qint16(CustEntryH1& module, const QString& slipNo, qint16 kind, qint16 flag)> importSlip;
     // 0 when the history (kind 2, history number) can be re-ordered.
     std::function<qint16(const QString& uniqueKey, qint16 kind, qint32 historyNo)> judgeReOrder;
     // Records a re-order of the history: 0 done.

@@ -120,6 +120,7 @@ private slots:
     void refusedValuesStopTheSave_data();
     void refusedValuesStopTheSave();
     void linesStandUnderTheirKind();
+    void slipNumberTakesTheSale();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -357,6 +358,64 @@ void tst_CustContacts::linesStandUnderTheirKind()
     };
     QCOMPARE(power(2), -2.0);
     QCOMPARE(power(1), -1.0);
+}
+
+// A saved slip as the slip save leaves it: header, customer row, one line.
+void slip(Ado::Connection& cn, qint64 key, const QString& inq, const char* goodsKbn, const char* meisai,
+          const QString& name)
+{
+    using Ado::Sql::Text;
+    cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, TH_SLIP_DATE, "
+                              "TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TANTOU_CD, TH_GOODS_KBN) VALUES ('012', '00', ") +
+               Ado::Sql::Integer(key) + ", " + Text(inq) + ", '2026/12/05', '01', '1', '0000007', " + Text(goodsKbn) + ")");
+    cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANJI_NAME) VALUES (") +
+               Text(inq) + ", '012', '00', '鈴木')");
+    cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, "
+                              "TM_INQ_NO, TM_TORI_CD1, TM_MEISAI_CD, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, TM_SELL_MNY, "
+                              "TM_SDSC1_MNY, TM_IDSC_MNY, TM_BUNRUI_CD) VALUES ('012', '00', ") +
+               Ado::Sql::Integer(key) + ", 1, '01', " + Text(inq) + ", '01', " + Text(meisai) + ", 'CL', " +
+               Text(name) + ", 2, 9000, 0, 0, '050')");
+}
+
+// Enter in a slip number of 13 digits takes the contact-lens sale of that
+// slip into the history and shows it; a slip of eyeglasses is refused
+// (20048) and the number emptied for another.
+void tst_CustContacts::slipNumberTakesTheSale()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+    Ado::Connection& cn = db->connection();
+    seed(cn, {});
+    for (const char* row : {"('1', '1')", "('2', '2')"})
+        cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ") + QLatin1String(row));
+    slip(cn, 1, QStringLiteral("0120000000001"), "1", "05", QStringLiteral("枠"));
+    slip(cn, 2, QStringLiteral("0120000000002"), "2", "02", QStringLiteral("ハードレンズ"));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    messages.Clear();
+    g.type(QStringLiteral("0120000000001"));
+    g.enter();
+    g.settle();
+    QVERIFY(messages.Codes().contains(QStringLiteral("20048")));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QString());
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    g.type(QStringLiteral("0120000000002"));
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000002"));
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/05"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_KenganDate")));
+    auto* lines = g.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QVERIFY(lines);
+    bool shown = false;
+    for (int r = 0; r < lines->Rows(); ++r)
+        for (int c = 0; c < lines->Cols(); ++c)
+            shown = shown || lines->TextMatrix(r, c) == QStringLiteral("ハードレンズ");
+    QVERIFY(shown);
 }
 
 QTEST_MAIN(tst_CustContacts)
