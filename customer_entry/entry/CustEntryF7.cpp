@@ -1028,6 +1028,11 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
             guard(QStringLiteral("txt_DenpyoNO_KeyPress"), [&] { slipEnter(); });
             return true;
         }
+        if (enter && watched == txt_Remarks) {
+            if (tab_Control->isEnabled())
+                tab_Control->setFocus(Qt::TabFocusReason);
+            return true;
+        }
         if (enter && watched != grd_Dosu) {
             nextControl();
             return true;
@@ -1120,6 +1125,7 @@ void CustEntryF7::commitEditors()
 {
     if (Field* e = activeEditor())
         closeEditor(e);
+    ocx_Uriage->Kakutei();
 }
 
 // ---- the prescription grid ----------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "CustEntryC1.h"
 #include "CustEntryF1.h"
+#include "CustEntryF7.h"
 #include "HistoryFormBase.h"
 
 #include "Ado.h"
@@ -121,6 +122,7 @@ private slots:
     void refusedValuesStopTheSave();
     void linesStandUnderTheirKind();
     void slipNumberTakesTheSale();
+    void orderImportAndReOrder();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -416,6 +418,92 @@ void tst_CustContacts::slipNumberTakesTheSale()
         for (int c = 0; c < lines->Cols(); ++c)
             shown = shown || lines->TextMatrix(r, c) == QStringLiteral("ハードレンズ");
     QVERIFY(shown);
+}
+
+namespace {
+
+// The order system's record of the history: one order of hard lenses.
+class OrderOfHardLenses : public HistoryOrderObj {
+public:
+    bool Blocked() const override { return false; }
+    void setStoreCode(const QString& s) override { store = s; }
+    void setCustomerKey(double k) override { key = k; }
+    void setHistoryNo(qint16 h) override { history = h; }
+    qint16 Fetch(qint16 kind) override { return kind == 2 ? 0 : 2; }
+    QString BaseCurve(int) const override { return QStringLiteral("8.60"); }
+    QString Cylinder(int) const override { return QString(); }
+    QString Axis(int) const override { return QString(); }
+    QString Addition(int) const override { return QString(); }
+    QString Power(int eye) const override { return eye == 1 ? QStringLiteral("-4.25") : QStringLiteral("-4.50"); }
+    QString Size(int) const override { return QStringLiteral("9.2"); }
+    QString store;
+    double key = 0;
+    qint16 history = 0;
+};
+
+} // namespace
+
+// With order import on, key 05 brings the lens values of the history's
+// order into its first prescription and key 04 "04 再手配" hands the
+// history to the re-order, whose refusal shows 20047; the imported values
+// are saved with the customer.
+void tst_CustContacts::orderImportAndReOrder()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("NULL")}});
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
+    auto order = std::make_shared<OrderOfHardLenses>();
+    QStringList reOrders;
+    ContactHistoryLinks links;
+    links.makeOrder = [order] { return order; };
+    links.judgeReOrder = [](const QString&, qint16 kind, qint32 history) -> qint16 { return kind == 2 && history == 1 ? 0 : 1; };
+    links.reOrder = [&reOrders](const QString& store, const QString& key, const QString& history, const QString& kana) -> qint16 {
+        reOrders << QStringList{store, key, history, kana}.join(QLatin1Char('/'));
+        return 1;
+    };
+    struct Restore {
+        ContactHistoryLinks before;
+        ~Restore() { CustEntryF7::setLinks(before); }
+    } restore{CustEntryF7::setLinks(links)};
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    QCOMPARE(o.keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+    QVERIFY(o.keys->ButtonEnabled(5));
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(order->history, qint16(1));
+    QCOMPARE(order->key, double(kKey));
+    QCOMPARE(o.grid->TextMatrix(0, 6), QStringLiteral("8.60"));
+    QCOMPARE(o.grid->TextMatrix(0, 7), QStringLiteral("-4.25"));
+    QCOMPARE(o.grid->TextMatrix(1, 7), QStringLiteral("-4.50"));
+    QCOMPARE(o.grid->TextMatrix(1, 8), QStringLiteral("9.2"));
+
+    // Leaving a code field offers the re-order of the history shown.
+    g.focus(QStringLiteral("txt_ChargeCD_0"));
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 参照"));
+    g.focus(QStringLiteral("txt_HK_1"));
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 再手配"));
+    QVERIFY(o.keys->ButtonEnabled(4));
+    messages.Clear();
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(reOrders, QStringList{QStringLiteral("012/%1/1/ｽｽﾞｷ ﾊﾙｶ").arg(kKey)});
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20047")});
+
+    g.fkey(1);
+    o.d->settle();
+    QCOMPARE(o.ends->size(), 1);
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CNT_BC_1, CNT_P_1, CNT_P_2, CNT_SIZ_2 FROM CCNTDTL WHERE "
+                                                "CNT_UNIQUE_KEY = ") + key() + QStringLiteral(" AND CNT_KIND1 = 1"));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), 8.6);
+    QCOMPARE(rs.Fields(1).Value().toDouble(), -4.25);
+    QCOMPARE(rs.Fields(2).Value().toDouble(), -4.5);
+    QCOMPARE(rs.Fields(3).Value().toDouble(), 9.2);
 }
 
 QTEST_MAIN(tst_CustContacts)
