@@ -72,12 +72,13 @@ struct Opened {
     Platform::FuncKeyBar* keys = nullptr;
     Platform::FlexGrid* grid = nullptr;
 
-    bool open(const QString& cs)
+    bool open(const QString& cs, qint32 mode = kbn_Sairai)
     {
         entry = std::make_unique<CustEntryC1>(
             cs, std::make_unique<Outside::RecordLock>(cs, Outside::RecordLock::CurrentOwner()));
         ends = std::make_unique<QSignalSpy>(entry.get(), &CustEntryC1::ShowFormEnd);
-        entry->ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        entry->ShowForm(QStringLiteral("012"), QString::number(kKey), static_cast<emSyoriKBN>(mode), emMeiboYobi,
+                       QString());
         CustEntryF1* form = entry->Form();
         d = std::make_unique<FormDriver>(form);
         auto* tabs = d->child<QTabBar>(QStringLiteral("tab_Control"));
@@ -123,6 +124,8 @@ private slots:
     void linesStandUnderTheirKind();
     void slipNumberTakesTheSale();
     void orderImportAndReOrder();
+    void keysOfTheMode_data();
+    void keysOfTheMode();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -504,6 +507,45 @@ void tst_CustContacts::orderImportAndReOrder()
     QCOMPARE(rs.Fields(1).Value().toDouble(), -4.25);
     QCOMPARE(rs.Fields(2).Value().toDouble(), -4.5);
     QCOMPARE(rs.Fields(3).Value().toDouble(), 9.2);
+}
+
+void tst_CustContacts::keysOfTheMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("captions");   // keys 1 to 12
+    QTest::addColumn<QString>("enabled");        // "1" per enabled key
+    QTest::newRow("reference: the kinds' viewers")
+        << int(kbn_Sansyo)
+        << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 ハード", "04 ソフト", "", "", "07 前回", "08 次回", "09 売上", "", "",
+                       "12 終了"}
+        << "001100001001";
+}
+
+// The keys a mode offers once the form is open on one examination.
+void tst_CustContacts::keysOfTheMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, enabled);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("-1.00")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString(), mode));
+    QStringList shown;
+    QString on;
+    for (int k = 1; k <= 12; ++k) {
+        shown << o.keys->ButtonCaption(k);
+        on += o.keys->ButtonEnabled(k) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(shown, captions);
+    QCOMPARE(on, enabled);
+    QCOMPARE(o.grid->TextMatrix(0, 7), QStringLiteral("-1.00"));
+    o.g->fkey(12);
+    o.d->settle();
+    QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
+    QCOMPARE(messages.Count(), 0);
 }
 
 QTEST_MAIN(tst_CustContacts)
