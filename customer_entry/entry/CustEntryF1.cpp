@@ -5,6 +5,7 @@
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
 #include "CustEntryF9.h"
+#include "CustEntryU1.h"
 #include "HistoryFormBase.h"
 #include "CustUniqueKey.h"
 #include "OlivineC1.h"
@@ -25,6 +26,7 @@
 #include "MessageService.h"
 #include "NumericText.h"
 #include "RecordLock.h"
+#include "Report.h"
 #include "Sjis.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
@@ -196,6 +198,13 @@ void CustEntryF1::buildControls()
     }
     buildBase(fra_Base);
     buildFree(fra_Free);
+    for (int i = 0; i < 3; ++i) {
+        auto* u = place(new CustEntryU1, fra_Free2, QStringLiteral("ocx_Free%1").arg(17 + i), 120, 120 + i * 2700,
+                        14820, 2580);
+        u->setItemNo(29 + i);
+        connect(u, &CustEntryU1::LeaveForward, this, [this] { nextControl(); });
+        ocx_Free17to19[std::size_t(i)] = u;
+    }
     txt_Syokan = place(new QPlainTextEdit, fra_Syokan, QStringLiteral("txt_Syokan"), 120, 120, 14820, frameHeight - 240);
     txt_Syokan->installEventFilter(this);
 
@@ -212,6 +221,8 @@ void CustEntryF1::buildControls()
     order << txt_Remarks;
     for (auto* f : txt_Free)
         order << f;
+    for (auto* u : ocx_Free17to19)
+        order << u;
     order << txt_Syokan;
     setEntryOrder(order);
 
@@ -242,6 +253,18 @@ void CustEntryF1::buildBase(QFrame* f)
     cmb_Sex->addItem(QStringLiteral("女"), 2);
     cmb_Sex->setCurrentIndex(-1);
     cmb_Sex->installEventFilter(this);
+    on(cmb_Sex, &QComboBox::activated, QStringLiteral("cmb_Sex_Click"), [this](int) {
+        if (m.puob_SysParm->ManageCustNo() != 3)
+            return;
+        auto& c = *m.puob_CustStore;
+        const qint32 sex = cmb_Sex->currentData().toInt();
+        const QString birthday = birthdayText();
+        if (sex == c.SEX() || birthday.isEmpty())
+            return;
+        c.setCUSTOMER_NO(puf_GetCustomNo(birthday, sex));
+        txt_CustomNO->setText(c.CUSTOMER_NO());
+        c.setSEX(sex);
+    });
 
     caption(f, QStringLiteral("lbl_Base_5"), QStringLiteral("氏名"), kCapL, row(2), kCapWidth);
     txt_KanjiNM = edit(f, QStringLiteral("txt_KanjiNM"), kFieldL, row(2), 5400, 30);
@@ -322,7 +345,12 @@ void CustEntryF1::buildBase(QFrame* f)
                if (keyCode != 13)
                    return;
                keyCode = 0;
-               if (d->Text().trimmed().isEmpty() || d->DateCHK(d->Text())) {
+               if (d->Text().trimmed().isEmpty()) {
+                   nextControl();
+                   return;
+               }
+               if (d->DateCHK(d->Text())) {
+                   prf_NewestSave();
                    nextControl();
                    return;
                }
@@ -399,8 +427,6 @@ bool CustEntryF1::Load()
     tab_Control->setEnabled(true);
     for (int t = 0; t < 7; ++t)
         tab_Control->setTabVisible(t, true);
-    // The multiple-choice free items have no page yet.
-    tab_Control->setTabVisible(2, false);
     for (QFrame* f : {fra_Base, fra_Free, fra_Free2, fra_Syokan})
         f->setEnabled(true);
     fra_CustomNO->setEnabled(false);
@@ -468,13 +494,17 @@ bool CustEntryF1::Load()
         prf_SetContactKBN();
         prf_SetBuyTitle();
         prf_SetFreeTitle();
+        for (auto* u : ocx_Free17to19)
+            u->SetItemName(m_define.get());
         prs_SetDisplayBase();
         prs_SetDisplayFree1();
+        prs_SetDisplayFree2();
         prs_SetDisplaySyokan();
         lbl_InputSyokan->setVisible(!txt_Syokan->toPlainText().isEmpty());
         tab_Control->setCurrentIndex(0);
         showTab(0);
         prs_ToolbarChange();
+        prs_HearingLogLoad();
         m_shown = snapshot();
     });
     if (!ok || pulg_ReturnValue == -1) {
@@ -504,6 +534,13 @@ void CustEntryF1::prs_SetTabFocus()
         for (auto* f : txt_Free)
             if (f->isVisible() && f->isEnabled()) {
                 focusOn(f);
+                break;
+            }
+        break;
+    case 2:
+        for (auto* u : ocx_Free17to19)
+            if (u->isVisibleTo(this) && u->isEnabled()) {
+                focusOn(u);
                 break;
             }
         break;
@@ -671,6 +708,16 @@ void CustEntryF1::prs_SetDisplayFree1()
     }
 }
 
+void CustEntryF1::prs_SetDisplayFree2()
+{
+    auto& c = *m.puob_CustStore;
+    for (int i = 1; i <= 16; ++i) {
+        ocx_Free17to19[0]->setValue(i, c.FREE17(i) ? 1 : 0);
+        ocx_Free17to19[1]->setValue(i, c.FREE18(i) ? 1 : 0);
+        ocx_Free17to19[2]->setValue(i, c.FREE19(i) ? 1 : 0);
+    }
+}
+
 void CustEntryF1::prs_SetDisplaySyokan() { txt_Syokan->setPlainText(m.puob_CustStore->SYOKAN()); }
 
 void CustEntryF1::prs_ContactVisible(bool visible)
@@ -793,6 +840,8 @@ void CustEntryF1::gotFocus(QWidget* field)
     for (int i = 0; i < 16; ++i)
         if (field == txt_Free[i] && lbl_Free[i]->property("Tag").toString() == QLatin1String("3"))
             enableKey(4, true);
+    if (std::find(ocx_Free17to19.begin(), ocx_Free17to19.end(), field) != ocx_Free17to19.end())
+        keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
     if (field == txt_KanaNM)
         m.pubo_KanaCheck = true;
     if (field == cmb_FamilyKBN)
@@ -803,7 +852,7 @@ void CustEntryF1::gotFocus(QWidget* field)
     if (buy != chk_Buy.end()) {
         (*buy)->setStyleSheet(QStringLiteral("background: #FFBA75;"));
         keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
-        if (prst_Key9Caption != QLatin1String("09 一括消去")) {
+        if (prst_Key9Caption != QStringLiteral("09 一括消去")) {
             prst_Key9Caption = keyBar()->ButtonCaption(9);
             prbo_Key9Enabled = keyBar()->ButtonEnabled(9);
         }
@@ -842,6 +891,11 @@ void CustEntryF1::lostFocus(QWidget* field)
         keyBar()->setButtonEnabled(9, prbo_Key9Enabled);
         prst_Key9Caption.clear();
     }
+    if (std::find(ocx_Free17to19.begin(), ocx_Free17to19.end(), field) != ocx_Free17to19.end())
+        keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    if (field == ocx_VisitDate[1] && !ocx_VisitDate[1]->Text().trimmed().isEmpty() &&
+        ocx_VisitDate[1]->DateCHK(ocx_VisitDate[1]->Text()))
+        prf_NewestSave();
     if (field == txt_Syokan) {
         QString t = txt_Syokan->toPlainText().trimmed();
         txt_Syokan->setPlainText(Common::LeftB(t, 8000));
@@ -888,6 +942,12 @@ void CustEntryF1::birthdayEnter()
     const QString date = birthdayText();
     if (!date.isEmpty()) {
         txt_Birthday->setAge_Visible(true);
+        auto& c = *m.puob_CustStore;
+        if (m.puob_SysParm->ManageCustNo() == 3 && date != c.BIRTHDAY()) {
+            c.setCUSTOMER_NO(puf_GetCustomNo(date, cmb_Sex->currentIndex() >= 0 ? cmb_Sex->currentData().toInt() : 0));
+            txt_CustomNO->setText(c.CUSTOMER_NO());
+            c.setBIRTHDAY(date);
+        }
         nextControl();
         return;
     }
@@ -899,6 +959,36 @@ void CustEntryF1::birthdayEnter()
     txt_Birthday->setAge_Visible(false);
     nextControl();
 }
+
+// A customer number made from the birthday and the sex; empty (and the
+// clerk told) when none can be made.
+QString CustEntryF1::puf_GetCustomNo(const QString& birthday, qint32 sex)
+{
+    if (m_unique->MakeCustNo(m.pust_StoreCD, 1, QDate::fromString(birthday, QStringLiteral("yyyy/MM/dd")), sex) != 0) {
+        msg(QStringLiteral("20030"));
+        return {};
+    }
+    return m_unique->CustomerNo().left(12);
+}
+
+// The free item named by the settings keeps the newest visit date that a
+// changed one replaces (the earlier of the two when the new one is older).
+void CustEntryF1::prf_NewestSave()
+{
+    CustEntryC3& parm = *m.puob_SysParm;
+    if (!parm.NewestSave())
+        return;
+    const QString typed = dateOf(ocx_VisitDate[1]->Text());
+    const QString stored = dateOf(m.puob_CustStore->NEWEST_VISIT_DT());
+    if (typed.isEmpty() || stored.isEmpty() || typed == stored)
+        return;
+    const std::size_t n = std::size_t(parm.NewestFreeNo() - 1);
+    if (lbl_Free[n]->property("Tag").toString() != QLatin1String("5"))
+        return;
+    txt_Free[n]->setText(typed < stored ? typed : stored);
+}
+
+void CustEntryF1::prs_HardCopy() { Platform::Reports::HardCopy(this); }
 
 void CustEntryF1::telEnter(int index)
 {
@@ -1366,6 +1456,16 @@ void CustEntryF1::prs_SetDataFree1()
     }
 }
 
+void CustEntryF1::prs_SetDataFree2()
+{
+    auto& c = *m.puob_CustStore;
+    for (int i = 1; i <= 16; ++i) {
+        c.setFREE17(i, ocx_Free17to19[0]->Value(i) == 1);
+        c.setFREE18(i, ocx_Free17to19[1]->Value(i) == 1);
+        c.setFREE19(i, ocx_Free17to19[2]->Value(i) == 1);
+    }
+}
+
 void CustEntryF1::prs_SetDataSyokan() { m.puob_CustStore->setSYOKAN(txt_Syokan->toPlainText()); }
 
 QStringList CustEntryF1::snapshot() const
@@ -1381,6 +1481,9 @@ QStringList CustEntryF1::snapshot() const
     }
     for (auto* f : txt_Free)
         s << f->text();
+    for (auto* u : ocx_Free17to19)
+        for (int i = 1; i <= 16; ++i)
+            s << QString::number(u->Value(i));
     s << txt_Syokan->toPlainText();
     return s;
 }
@@ -1426,6 +1529,7 @@ void CustEntryF1::openHistory(int tab)
     if (m.pulg_SyoriKBN < kbn_Sansyo) {
         prs_SetDataBase();
         prs_SetDataFree1();
+        prs_SetDataFree2();
         prs_SetDataSyokan();
     }
     if (!m_historyMaker)
@@ -1497,10 +1601,28 @@ void CustEntryF1::keyClick(int key)
         prs_Update();
         break;
     }
-    case 2:
-        if (bar->ButtonCaption(2) == QLatin1String("02 以下略"))
-            focusOn(txt_Remarks);
+    case 2: {
+        const QString caption = bar->ButtonCaption(2);
+        if (caption == QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")) {
+            prs_HardCopy();
+        } else if (caption == QStringLiteral("02 以下略")) {
+            // Past the following choice items, else on to the remarks.
+            const auto at = std::find(ocx_Free17to19.begin(), ocx_Free17to19.end(), activeControl());
+            if (at == ocx_Free17to19.end()) {
+                focusOn(txt_Remarks);
+                break;
+            }
+            const int i = int(at - ocx_Free17to19.begin());
+            for (int step : {1, 2}) {
+                CustEntryU1* next = ocx_Free17to19[std::size_t((i + step) % 3)];
+                if (next->isEnabled() && next->isVisibleTo(this)) {
+                    focusOn(next);
+                    break;
+                }
+            }
+        }
         break;
+    }
     case 3:
         if (m.pulg_SyoriKBN == kbn_Delete) {
             if (m.puob_SysParm->Syoukai()) {
@@ -1543,17 +1665,23 @@ void CustEntryF1::keyClick(int key)
     case 6:
         prs_DM();
         break;
+    case 7:
+        prs_FamilyReferrals();
+        break;
     case 8:
         m.pubo_StartFlg = false;
         prs_List();
         break;
     case 9:
-        if (bar->ButtonCaption(9) == QLatin1String("09 一括消去"))
+        if (bar->ButtonCaption(9) == QStringLiteral("09 一括消去")) {
             for (auto* c : chk_Buy)
                 if (c->checkState() == Qt::Checked)
                     c->setCheckState(Qt::Unchecked);
-        if (bar->ButtonCaption(9) == QLatin1String("09 素顔"))
+        } else if (bar->ButtonCaption(9) == QStringLiteral("09 補聴器")) {
+            prs_Hocho();
+        } else if (bar->ButtonCaption(9) == QStringLiteral("09 素顔")) {
             prs_Fase();
+        }
         break;
     case 12:
         m.pubo_StartFlg = true;
@@ -1688,6 +1816,8 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
             msg(QStringLiteral("20044"));
             return -1;
         }
+        // The number confirmed free just now is the one stored.
+        c.setCUSTOMER_NO(m_unique->CustomerNo().left(12));
     }
     return 0;
 }
@@ -2084,6 +2214,7 @@ void CustEntryF1::prs_Update()
             return;
         prs_SetDataBase();
         prs_SetDataFree1();
+        prs_SetDataFree2();
         prs_SetDataSyokan();
         auto& c = *m.puob_CustStore;
         if (m.pulg_SyoriKBN == kbn_Sairai && m.puob_SysParm->ManageCustNo() == 3 && c.CUSTOMER_NO() != prst_CustomNO &&
@@ -2092,6 +2223,8 @@ void CustEntryF1::prs_Update()
             msg(QStringLiteral("20044"));
             return;
         }
+        if (m.pulg_SyoriKBN == kbn_Sairai && m.puob_SysParm->ManageCustNo() == 3 && c.CUSTOMER_NO() != prst_CustomNO)
+            c.setCUSTOMER_NO(m_unique->CustomerNo().left(12));
         if (prf_UniqueKeyUpdate() != 0)
             return;
         saved = writeCustomer(moved);
@@ -2201,6 +2334,8 @@ bool CustEntryF1::prf_Exit()
     }
     if (currentTab() == 1)
         prs_SetDisplayFree1();
+    else if (currentTab() == 2)
+        prs_SetDisplayFree2();
     else if (currentTab() == 6)
         prs_SetDisplaySyokan();
     tab_Control->setCurrentIndex(0);
@@ -2242,6 +2377,8 @@ void CustEntryF1::unload()
         m_history->disconnect(this);
         m_history.reset();
     }
+    closeReferrers();
+    closeHearingLog();
     hide();
     QCoreApplication::processEvents();
     emit Unload();

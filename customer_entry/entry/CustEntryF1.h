@@ -30,9 +30,12 @@ namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
 namespace Outside { class MasterLibC6; class CLYRA_IF; }
 namespace CustLookupLib { class CustLookupC2; }
+namespace ReferrersLib { class ReferrersC1; }
+namespace HearingLogLib { class HearingLogC1; }
 
 namespace CustEntryLib {
 
+class CustEntryU1;
 class CustUniqueKey;
 class OlivineC1;
 
@@ -85,6 +88,12 @@ public:
     // A test's hook run inside the save's transaction, after the customer
     // was written and before the commit: a failure it raises rolls back.
     void setSaveProbe(std::function<void()> probe) { m_saveProbe = std::move(probe); }
+
+    // The rows of the family and referral list: one per sale of each other
+    // member of the family, and one per sale of each customer who names
+    // this one as referrer (the occupation column only with the add-in).
+    static QString FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn);
+    static QString ReferralListQuery(const QString& uniqueKey, bool addIn);
 
 signals:
     void Unload();
@@ -154,6 +163,17 @@ private:
     void prs_FamilyKbnClick(int index);
     void familyCdLostFocus();
     bool familyMemberCheck();
+    qint32 prf_FamilyList();
+    void prs_FamilyReferrals();
+    void closeReferrers();
+    void prs_HearingLogLoad();
+    void prs_Hocho();
+    void closeHearingLog();
+    void prs_HardCopy();
+    void prs_SetDisplayFree2();
+    void prs_SetDataFree2();
+    void prf_NewestSave();
+    QString puf_GetCustomNo(const QString& birthday, qint32 sex);
     void prs_Ruikei();
     void prs_DM();
     void prs_List();
@@ -179,6 +199,8 @@ private:
     QString m_pictureTag;
     bool linkSlip();
     void showPicture(const QString& file, const QString& tag);
+    std::unique_ptr<ReferrersLib::ReferrersC1> puob_ReferrersC1;
+    std::unique_ptr<HearingLogLib::HearingLogC1> puob_HearingLogC1;
 
     qint32 pulg_ReturnValue = 0;
     bool prbo_Loading = false;
@@ -231,6 +253,7 @@ private:
     std::array<QLineEdit*, 16> txt_Free{};
     std::array<QLabel*, 16> lbl_Free{};
     std::array<QLabel*, 16> lbl_FreeNM{};
+    std::array<CustEntryU1*, 3> ocx_Free17to19{};
     QPlainTextEdit* txt_Syokan = nullptr;
     QLabel* img_Picture = nullptr;
 };

@@ -77,6 +77,34 @@ qint32 CustUniqueKey::IssueCustomerNo(const QString& store)
     return 0;
 }
 
-qint32 CustUniqueKey::MakeCustNo(const QString&, qint32, const QDate&, qint32) { return -1; }
+qint32 CustUniqueKey::MakeCustNo(const QString& store, qint32 mode, const QDate& birthday, qint32 sex)
+{
+    if (!m_cn || !isShopCode(store) || !birthday.isValid() || birthday.year() < 1000 || (sex != 1 && sex != 2) ||
+        (mode != 1 && mode != 2))
+        return -1;
+    const QString prefix = birthday.toString(QStringLiteral("yyyyMMdd")) + QString::number(sex);
+    const QString where = QStringLiteral(" FROM CBASE WHERE CUBS_STORE_NO = ") + Ado::Sql::Text(store) +
+                          QStringLiteral(" AND CUBS_CUSTOMER_NO");
+    try {
+        if (mode == 2 && m_customerNo.size() == 12 && m_customerNo.startsWith(prefix)) {
+            Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY") + where + QStringLiteral(" = ") +
+                                            Ado::Sql::Text(m_customerNo));
+            if (rs.Eof())
+                return 0;
+        }
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MAX(CUBS_CUSTOMER_NO)") + where +
+                                        QStringLiteral(" LIKE ") + Ado::Sql::Text(prefix + QStringLiteral("___")));
+        const QString highest = rs.Eof() ? QString() : rs.Fields(0).Text().trimmed();
+        bool numeric = false;
+        const int serial = highest.size() == 12 ? highest.mid(9).toInt(&numeric) : 0;
+        if (serial >= 999)
+            return -1;
+        m_customerNo = prefix + Common::Format(numeric ? serial + 1 : 1, QStringLiteral("000"));
+        return 0;
+    } catch (const Platform::ComError&) {
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
 
 } // namespace CustEntryLib

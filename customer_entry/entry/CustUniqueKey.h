@@ -34,8 +34,14 @@ public:
     // 0 drawn, -1 failure (the connection's errors tell why).
     qint32 IssueUniqueKey(const QString& store);
     qint32 IssueCustomerNo(const QString& store);
-    // Numbers made from birthday and sex are not issued by this shop's
-    // numbering: -1.
+    // A customer number made from the birthday and the sex: "yyyymmdd", the
+    // sex (1 or 2) and a serial of three digits, the next one after the
+    // highest that the shop's customers of that birthday and sex carry.
+    // Mode 1 makes one (for the clerk to see); mode 2, just before the save,
+    // keeps the number made last when it is still for this birthday and sex
+    // and no customer carries it meanwhile, and makes a fresh one otherwise.
+    // 0 made (CustomerNo), -1 no date, no sex, no serial left or a failed
+    // read.
     qint32 MakeCustNo(const QString& store, qint32 mode, const QDate& birthday, qint32 sex);
 
 private:

@@ -87,7 +87,14 @@ FuncKeyBar::FuncKeyBar(QWidget* parent)
     outer->addWidget(m_guide);
 
     updateDate();
-    qApp->installEventFilter(this);
+    // The application's filters are called in turn while a key is delivered,
+    // and a filter installed meanwhile moves the others along: a bar made by
+    // a key's action (a window the key opens) starts listening after that
+    // key, so that the bar that acts is not called a second time.
+    if (s_pressing > 0)
+        QTimer::singleShot(0, this, [this] { qApp->installEventFilter(this); });
+    else
+        qApp->installEventFilter(this);
 }
 
 FuncKeyBar::~FuncKeyBar()
@@ -211,7 +218,9 @@ bool FuncKeyBar::eventFilter(QObject* watched, QEvent* event)
     // The bar acts first, as a form that previews its keys; the key then goes
     // on to the focused control.
     ++m_pressing;
+    ++s_pressing;
     pressKey(qtKey - Qt::Key_F1 + 1);
+    --s_pressing;
     --m_pressing;
     if (m_pressing == 0 && m_clearDeferred) {
         m_clearDeferred = false;

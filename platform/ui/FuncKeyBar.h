@@ -95,6 +95,8 @@ private:
     // clearing: it waits until the action returned, so that the same press
     // travelling on to the parents afterwards does not act again.
     int m_pressing = 0;
+    // Keys being acted on by any bar.
+    static inline int s_pressing = 0;
     bool m_clearDeferred = false;
     void scheduleClear();
 };

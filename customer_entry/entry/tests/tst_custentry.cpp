@@ -13,12 +13,15 @@
 #include "CustEntryF5.h"
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
+#include "HearingLogF1.h"
+#include "ReferrersF1.h"
 
 #include "Ado.h"
 #include "Clock.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "MasterLib.h"
+#include "FlexGrid.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -169,6 +172,15 @@ private slots:
     void campaignFlagsGoWithTheSave();
     void hearingAidSlipNumberIsQuoted_data() { ShopTest::addEngineRows(); }
     void hearingAidSlipNumberIsQuoted();
+    void familyAndReferralList_data() { ShopTest::addEngineRows(); }
+    void familyAndReferralList();
+    void choiceItemsOfTheSecondPage_data() { ShopTest::addEngineRows(); }
+    void choiceItemsOfTheSecondPage();
+    void previousVisitDateKeptInAFreeItem();
+    void customerNumberFromBirthdayAndSex_data() { ShopTest::addEngineRows(); }
+    void customerNumberFromBirthdayAndSex();
+    void hearingAidKeyOpensTheHistoryWindow();
+    void hardCopyPrintsTheScreen();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -718,11 +730,14 @@ void tst_CustEntry::historyTabsHandOver()
     d.focus(QStringLiteral("txt_Remarks"));
     d.commit(QStringLiteral("履歴から保存"));
     // Page Down checks the base page and moves to the tabs; the arrows
-    // walk them, past the hidden ones, to the eyeglass history.
+    // walk them, past the free items, to the eyeglass history.
     d.key(Qt::Key_PageDown);
     QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
     d.key(Qt::Key_Right);
     QCOMPARE(t.form()->currentTab(), 1);
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 2);
+    QVERIFY(opened.isEmpty());
     d.key(Qt::Key_Right);
     d.settle();
     QCOMPARE(opened.size(), 1);
@@ -1019,6 +1034,393 @@ void tst_CustEntry::hearingAidSlipNumberIsQuoted()
     // A quote in the slip number is part of the number, not of the statement.
     QVERIFY(!check.ExistHochoRetail(QStringLiteral("x' OR TM_BUNRUI_CD='HA")));
     QVERIFY(CustEntryC4::Statement(QStringLiteral("a'b"), QStringLiteral("HA")).contains(QLatin1String("'a''b'")));
+}
+
+namespace {
+
+// A customer of shop 012 written as it stands in the table.
+void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn,
+                 int familyCd, qint64 referrer, const QString& birth)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
+                              "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_BIRTH_DT, CUBS_FAMILY_KEY, "
+                              "CUBS_FAMILY_KBN, CUBS_FAMILY_CD, CUBS_YOBI3, CUBS_BUY_TIMES) VALUES ('012', ") +
+               Ado::Sql::Integer(key) + QStringLiteral(", 0, ") + Ado::Sql::Text(QString::number(key)) +
+               QStringLiteral(", ") + Ado::Sql::Text(name) + QStringLiteral(", 'ｶ ﾅ', 1, ") +
+               (birth.isEmpty() ? QStringLiteral("NULL") : Ado::Sql::Text(birth)) + QStringLiteral(", ") +
+               Ado::Sql::Integer(familyKey) + QStringLiteral(", ") + Ado::Sql::Integer(familyKbn) +
+               QStringLiteral(", ") + Ado::Sql::Integer(familyCd) + QStringLiteral(", ") +
+               Ado::Sql::Integer(referrer) + QStringLiteral(", 1)"));
+}
+
+void addSale(Ado::Connection& cn, qint64 key, int history, const QString& date, int goodsKbn, const QString& goods,
+             int amount)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, "
+                              "CSALE_SALE_DT, CSALE_GOODS_KBN, CSALE_GOODS_NM, CSALE_S_TTL, CSALE_STORE_NO) VALUES (") +
+               Ado::Sql::Integer(key) + QStringLiteral(", 1, ") + Ado::Sql::Integer(history) +
+               QStringLiteral(", 1, ") + Ado::Sql::Text(date) + QStringLiteral(", ") + Ado::Sql::Integer(goodsKbn) +
+               QStringLiteral(", ") + Ado::Sql::Text(goods) + QStringLiteral(", ") + Ado::Sql::Integer(amount) +
+               QStringLiteral(", '012')"));
+}
+
+// Every row of a statement, the named columns as "a|b|c".
+QStringList rows(Ado::Connection& cn, const QString& sql, const QStringList& columns)
+{
+    QStringList out;
+    for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (const QString& c : columns)
+            cells << rs.Fields(c).Text().trimmed();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString gridText(const Platform::FlexGrid& g)
+{
+    QStringList cells;
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < g.Cols(); ++c)
+            cells << g.TextMatrix(r, c);
+    return cells.join(QLatin1Char('|'));
+}
+
+template <class W> W* shownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<W*>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+} // namespace
+
+// The family list holds one row per sale of every other member (once with
+// empty sale columns for a member without sales), with the relation and
+// the referrer's name; the referral list every customer who names this one
+// as referrer. Key 7 shows them beside the hidden customer form.
+void tst_CustEntry::familyAndReferralList()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2240, 'syoukai', '1')"));
+    // The list takes a missing add-in switch for on: this shop has none.
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1090, 'addin', '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '妻')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM) VALUES ('001', 'フレーム')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM) VALUES ('012', 'サングラス')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 2, 301, QStringLiteral("1962/02/02"));
+    addCustomer(cn, 103, QStringLiteral("山田　一郎"), 101, 2, 0, 0, QString());
+    addCustomer(cn, 104, QStringLiteral("佐藤　紹介先"), 104, 1, 0, 101, QStringLiteral("1980/04/04"));
+    addCustomer(cn, 301, QStringLiteral("鈴木　紹介者"), 301, 1, 0, 0, QStringLiteral("1950/05/05"));
+    addCustomer(cn, 401, QStringLiteral("独立　一人"), 401, 1, 0, 0, QStringLiteral("1970/07/07"));
+    addSale(cn, 102, 1, QStringLiteral("2026/01/10"), 1, QStringLiteral("FR-1"), 30000);
+    addSale(cn, 102, 2, QStringLiteral("2026/06/10"), 12, QStringLiteral("SG-2"), 8000);
+    addSale(cn, 104, 1, QStringLiteral("2026/03/03"), 1, QStringLiteral("FR-3"), 20000);
+    addSale(cn, 101, 1, QStringLiteral("2026/02/02"), 1, QStringLiteral("FR-OWN"), 10000);
+
+    QCOMPARE(rows(cn, CustEntryF1::FamilyListQuery(QStringLiteral("101"), QStringLiteral("101"), false),
+                  {"UNIQUEKEY", "SHIMEI", "FAMKBN", "ZOKUGARA", "SYOKAISYA", "CSALE_SALE_DT", "ITEM_NM", "CSALE_S_TTL"}),
+             QStringList({"102|山田　花子|2|妻|鈴木　紹介者|2026/06/10|サングラス|8000",
+                          "102|山田　花子|2|妻|鈴木　紹介者|2026/01/10|フレーム|30000",
+                          "103|山田　一郎|2|||||"}));
+    QCOMPARE(rows(cn, CustEntryF1::ReferralListQuery(QStringLiteral("101"), false),
+                  {"CUBS_UNIQUE_KEY", "CUBS_CUSTOM_MEI", "CSALE_GOODS_NM", "ITEM_NM"}),
+             QStringList{QStringLiteral("104|佐藤　紹介先|FR-3|フレーム")});
+    // A member looks at the same family from his side.
+    QCOMPARE(rows(cn, CustEntryF1::FamilyListQuery(QStringLiteral("101"), QStringLiteral("103"), false),
+                  {"UNIQUEKEY"}),
+             QStringList({"101", "102", "102"}));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, CustEntryF1::FamilyListQuery(QStringLiteral("1 OR 1=1"),
+                                                                              QStringLiteral("101"), false));
+
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(7), QStringLiteral("07 家族･紹介"));
+    d.fkey(7);
+    d.settle();
+    auto* list = shownWindow<ReferrersLib::ReferrersF1>();
+    QVERIFY2(list, qPrintable(messages.Codes().join(QLatin1Char(','))));
+    QVERIFY(!t.form()->isVisible());
+    const QString family = gridText(*list->grdFamily);
+    QVERIFY2(family.contains(QStringLiteral("山田　花子")) && family.contains(QStringLiteral("山田　一郎")) &&
+                 !family.contains(QStringLiteral("山田　太郎")),
+             qPrintable(family));
+    QVERIFY(gridText(*list->grdSyokai).contains(QStringLiteral("佐藤　紹介先")));
+    // Closing the list brings the customer form back.
+    FormDriver(list).fkey(12);
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(!shownWindow<ReferrersLib::ReferrersF1>());
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+
+    // A customer without family, referrals, sales or referrer: 20082, the
+    // form stays.
+    t.entry.ShowForm(kStore, QStringLiteral("401"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(7);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20082"));
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(!shownWindow<ReferrersLib::ReferrersF1>());
+
+    // The rows cannot be read: said so, nothing shown, the form stays.
+    cn.Execute(QStringLiteral("ALTER TABLE CSALE RENAME TO CSALE_X"));
+    FormDriver(t.form()).fkey(7);
+    cn.Execute(QStringLiteral("ALTER TABLE CSALE_X RENAME TO CSALE"));
+    QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(!shownWindow<ReferrersLib::ReferrersF1>());
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 2);
+}
+
+// The three multiple-choice items of the second free page: titled and
+// offered from their definitions, ticked with the space bar, "02 以下略"
+// jumps from one item to the next, and the save stores the ticks.
+void tst_CustEntry::choiceItemsOfTheSecondPage()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    for (const char* v : {"(29, '趣味', 1, 0)", "(30, '来店理由', 1, 0)", "(31, '未使用', 0, 0)"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES ") +
+                   QString::fromUtf8(v));
+    for (const char* v : {"(29, 1, 'ゴルフ')", "(29, 3, '釣り')", "(29, 17, '範囲外')", "(30, 2, '紹介')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(v));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_17_1 = '1', CUBS_FREE_18_2 = '0' WHERE CUBS_UNIQUE_KEY = 101"));
+    // Key 2 serves the terminals with a printer only.
+    m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto box = [&d](int item, int i) {
+        return d.child(QStringLiteral("ocx_Free%1").arg(item))->findChild<QCheckBox*>(
+            QStringLiteral("chk_Free_%1").arg(i));
+    };
+    auto label = [&d](int item, int i) {
+        return d.child(QStringLiteral("ocx_Free%1").arg(item))->findChild<QLabel*>(QStringLiteral("lbl_Free_%1").arg(i));
+    };
+    QCOMPARE(label(17, 0)->text(), QStringLiteral("趣味"));
+    QCOMPARE(label(17, 3)->text(), QStringLiteral("釣り"));
+    QVERIFY(box(17, 1)->isChecked());
+    QVERIFY(box(17, 1)->isEnabled() && box(17, 3)->isEnabled());
+    QVERIFY(!box(17, 2)->isEnabled() && !box(17, 16)->isEnabled());
+    QVERIFY(d.child(QStringLiteral("ocx_Free18"))->isEnabled());
+    QVERIFY(!d.child(QStringLiteral("ocx_Free19"))->isEnabled());
+
+    // On a purchase box, key 9 clears the ticks and key 2 skips to the
+    // remarks; leaving the box gives key 9 back.
+    d.focus(QStringLiteral("chk_Buy_1"));
+    d.key(Qt::Key_Space);
+    QVERIFY(d.child<QCheckBox>(QStringLiteral("chk_Buy_1"))->isChecked());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(9), QStringLiteral("09 一括消去"));
+    d.fkey(9);
+    QVERIFY(!d.child<QCheckBox>(QStringLiteral("chk_Buy_1"))->isChecked());
+    d.fkey(2);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Remarks")));
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(9), QString());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(2), QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QCOMPARE(t.form()->currentTab(), 2);
+    // The focus rests on the item's last box that takes input.
+    QCOMPARE(QApplication::focusWidget(), box(17, 3));
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(2), QStringLiteral("02 以下略"));
+    d.key(Qt::Key_Space);
+    QVERIFY(box(17, 3)->isChecked());
+    d.fkey(2);
+    QCOMPARE(QApplication::focusWidget(), box(18, 2));
+    d.key(Qt::Key_Space);
+    // The third item takes no input: key 2 wraps round to the first.
+    d.fkey(2);
+    QCOMPARE(QApplication::focusWidget(), box(17, 3));
+    // Enter on the last box of an item moves on to the next item.
+    d.enter();
+    QCOMPARE(QApplication::focusWidget(), box(18, 2));
+
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_17_1, CUBS_FREE_17_2, CUBS_FREE_17_3, CUBS_FREE_18_2, "
+                                     "CUBS_FREE_19_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("1||1|1|"));  // a cleared choice is stored empty
+
+    // Reopened: the ticks are back; the exit on the page drops a change.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QVERIFY(box(17, 3)->isChecked() && box(18, 2)->isChecked() && !box(17, 2)->isChecked());
+    FormDriver r(t.form());
+    r.key(Qt::Key_PageDown);
+    r.key(Qt::Key_Right);
+    r.key(Qt::Key_Right);
+    r.key(Qt::Key_Space);
+    QVERIFY(!box(17, 3)->isChecked());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    r.fkey(12);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QVERIFY(box(17, 3)->isChecked());
+    r.fkey(12);
+    QCOMPARE(t.ends.size(), 2);
+}
+
+// A changed newest visit date leaves the one it replaces (or the new one,
+// when that is the earlier) in the date item the settings name.
+void tst_CustEntry::previousVisitDateKeptInAFreeItem()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(14, '前回来店', 1, 5)"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_NEWBST_COMING = '2026/05/01' WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    struct Case {
+        qint32 freeNo;
+        QString typed;
+        QString kept;
+    };
+    const QList<Case> cases = {
+        {2, QStringLiteral("2026/12/01"), QStringLiteral("2026/05/01")},  // later: the one replaced
+        {2, QStringLiteral("2026/04/01"), QStringLiteral("2026/04/01")},  // earlier: the new one
+        {2, QStringLiteral("2026/05/01"), QString()},                     // unchanged
+        {0, QStringLiteral("2026/12/01"), QString()},                     // switched off
+        {3, QStringLiteral("2026/12/01"), QString()},                     // not a date item
+    };
+    for (const Case& c : cases) {
+        t.entry.Module().puob_SysParm->setNewestFreeNo(c.freeNo);
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("ocx_VisitDate_2"));
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.type(c.typed);
+        d.enter();
+        QCOMPARE(d.text(QStringLiteral("txt_Free_2")), c.kept);
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+    }
+    QCOMPARE(messages.Codes().count(QStringLiteral("11009")), 0);
+}
+
+// With numbers made from birthday and sex, the number follows what is
+// typed, and the save stores one that no other customer carries.
+void tst_CustEntry::customerNumberFromBirthdayAndSex()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2080, 'custno', '3')"));
+    addCustomer(cn, 7, QStringLiteral("先客　一人"), 7, 1, 0, 0, QStringLiteral("1990/03/04"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CUSTOMER_NO = '199003041004' WHERE CUBS_UNIQUE_KEY = 7"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    auto number = [&cn](qint64 key) {
+        return row(cn, QStringLiteral("SELECT CUBS_CUSTOMER_NO FROM CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                           Ado::Sql::Integer(key));
+    };
+
+    // 平成2年3月4日, male: the serial after the highest one of that day.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("山田　太郎"));
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(number(kFirstKey), QStringLiteral("199003041005"));
+
+    // The number shown is taken meanwhile: the save stores the next one.
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    d.commit(QStringLiteral("山田　花子"));
+    d.enter();
+    d.key(Qt::Key_Down);
+    d.key(Qt::Key_Down);
+    d.enter();
+    // The era stays 平成 as the last registration left it.
+    d.enter();
+    d.type(QStringLiteral("020304"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("199003042001"));
+    // A change of sex makes the number again.
+    d.focus(QStringLiteral("cmb_Sex"));
+    d.key(Qt::Key_Up);
+    QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("199003041006"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CUSTOMER_NO = '199003041006' WHERE CUBS_UNIQUE_KEY = 7"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    d.type(QStringLiteral("03-1234-5678"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(number(1200000002), QStringLiteral("199003041007"));
+    QVERIFY(!messages.Codes().contains(QStringLiteral("20044")));
+    QVERIFY(!messages.Codes().contains(QStringLiteral("20030")));
+}
+
+// "09 補聴器" opens the hearing-aid history of the customer beside the
+// hidden customer form, which comes back when the window is put away.
+void tst_CustEntry::hearingAidKeyOpensTheHistoryWindow()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1150, 'hochoki', '1')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(9), QStringLiteral("09 補聴器"));
+    d.fkey(9);
+    d.settle();
+    auto* window = shownWindow<HearingLogLib::HearingLogF1>();
+    QVERIFY(window);
+    QVERIFY(!t.form()->isVisible());
+    window->close();
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(!shownWindow<HearingLogLib::HearingLogF1>());
+    // Leaving the customer closes the hearing-aid window for good.
+    d.fkey(9);
+    d.settle();
+    QVERIFY(shownWindow<HearingLogLib::HearingLogF1>());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    t.entry.Form()->close();
+    QTRY_COMPARE(t.ends.size(), 1);
+    QVERIFY(!shownWindow<HearingLogLib::HearingLogF1>());
+}
+
+// "02 ﾊｰﾄﾞｺﾋﾟｰ" prints the screen on one landscape page.
+void tst_CustEntry::hardCopyPrintsTheScreen()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    QTemporaryDir out;
+    qputenv("SHOP_PRINT_TO_PDF", out.path().toLocal8Bit());
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(2));
+    d.fkey(2);
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    const QStringList pdfs = QDir(out.path()).entryList({QStringLiteral("*.pdf")});
+    QCOMPARE(pdfs.size(), 1);
+    QFile pdf(out.filePath(pdfs.first()));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().startsWith("%PDF"));
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
 }
 
 QTEST_MAIN(tst_CustEntry)

@@ -93,6 +93,8 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     FormDriver d(form);
     d.key(Qt::Key_PageDown);
     QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    // Past the two free-item pages to the eyeglass history.
+    d.key(Qt::Key_Right);
     d.key(Qt::Key_Right);
     d.key(Qt::Key_Right);
     d.settle();

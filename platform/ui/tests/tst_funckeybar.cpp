@@ -4,6 +4,8 @@
 #include "Clock.h"
 
 #include <QLineEdit>
+#include <memory>
+#include <vector>
 #include <QPushButton>
 #include <QEventLoop>
 #include <QSignalSpy>
@@ -20,6 +22,7 @@ private slots:
     void captionsReadBackExactly();
     void functionKeysAnywhereInTheWindowClickTheirKey();
     void keyWhoseActionWaitsActsOnce();
+    void keyThatOpensAWindowWithKeysActsOnce();
     void disabledKeyRaisesNothing();
     void keyGoesOnToTheFocusedControl();
     void otherWindowsDoNotReachTheBar();
@@ -104,6 +107,37 @@ void FuncKeyBarTest::keyWhoseActionWaitsActsOnce()
     d.settle();
     d.fkey(5);
     QCOMPARE(actions, 2);
+}
+
+void FuncKeyBarTest::keyThatOpensAWindowWithKeysActsOnce()
+{
+    // The action opens a window beside the form with a key bar of its own
+    // (a list the key shows) and hides the form.
+    QWidget form;
+    auto* lay = new QVBoxLayout(&form);
+    auto* edit = new QLineEdit(&form);
+    edit->setObjectName(QStringLiteral("txt_A"));
+    auto* bar = new FuncKeyBar(&form);
+    lay->addWidget(edit);
+    lay->addWidget(bar);
+    std::vector<std::unique_ptr<QWidget>> opened;
+    connect(bar, &FuncKeyBar::KeyClick, &form, [&] {
+        auto w = std::make_unique<QWidget>();
+        auto* otherBar = new FuncKeyBar(w.get());
+        Q_UNUSED(otherBar);
+        w->show();
+        form.hide();
+        opened.push_back(std::move(w));
+    });
+    FormDriver d(&form);
+    d.focus(QStringLiteral("txt_A"));
+    d.fkey(7);
+    QCOMPARE(opened.size(), size_t(1));
+    // The new window's keys work once the press is over.
+    QSignalSpy spy(opened.front()->findChild<FuncKeyBar*>(), &FuncKeyBar::KeyClick);
+    d.settle();
+    QTest::keyClick(opened.front().get(), Qt::Key_F12);
+    QCOMPARE(spy.size(), 1);
 }
 
 void FuncKeyBarTest::disabledKeyRaisesNothing()

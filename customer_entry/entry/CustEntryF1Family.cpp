@@ -1,0 +1,213 @@
+// The customer form's family and referral list (key "07 家族･紹介") and the
+// hearing-aid history window (key "09 補聴器"): both open beside the
+// customer form, which hides while they are open and comes back when they
+// close.
+
+#include "CustEntryF1.h"
+
+#include "CustEntryC3.h"
+
+#include "Ado.h"
+#include "ErrorReport.h"
+#include "HearingLogC1.h"
+#include "MousePointer.h"
+#include "ReferrersC1.h"
+#include "SqlValue.h"
+
+#include <QLabel>
+
+namespace CustEntryLib {
+
+namespace {
+
+// The sales of each customer with the goods class's item name: the class is
+// padded with zeros to the three digits of the item code.
+const QString kListSalesJoins = QStringLiteral(
+    " FROM CBASE LEFT JOIN CSALE ON (CBASE.CUBS_UNIQUE_KEY = CSALE.CSALE_UNIQUE_KEY)"
+    " LEFT JOIN MITEMCD MITEMCD ON (Left('000',3 - len(LTRIM(convert(varchar(3),CSALE.CSALE_GOODS_KBN))))"
+    "+LTRIM(convert(varchar(3),CSALE.CSALE_GOODS_KBN)) = MITEMCD.ITEM_CD)");
+
+// The occupation kept by the add-in database.
+const QString kListJobJoins = QStringLiteral(
+    " LEFT JOIN "
+    " (MizarADD.Pelion.ACSTM LEFT JOIN MizarADD.Pelion.AITEMDTL ON (MizarADD.Pelion.ACSTM.OCCUPT_KBN = "
+    "MizarADD.Pelion.AITEMDTL.D_DETAIL_NO AND MizarADD.Pelion.AITEMDTL.D_ITEM_NO = 5))"
+    " ON (CBASE.CUBS_UNIQUE_KEY = MizarADD.Pelion.ACSTM.UNIQUE_KEY)");
+const QString kListJobColumn = QStringLiteral(" MizarADD.Pelion.AITEMDTL.D_DETAIL_NM AS JOB,");
+
+// True when some sale of the kind has a line.
+bool anySaleLine(const std::shared_ptr<CustStoreLib::CustStoreC10>& sales)
+{
+    if (!sales)
+        return false;
+    for (int i = 1; i <= sales->Count(); ++i)
+        if (sales->Item(i)->URIAGE()->Count() >= 1)
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString CustEntryF1::FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn)
+{
+    QString sql = QStringLiteral("SELECT CBASE.CUBS_CUSTOMER_NO AS CUSNO,"
+                                 " CBASE.CUBS_SEX AS CUSSEX,"
+                                 " CBASE.CUBS_CUSTOM_MEI SHIMEI,"
+                                 " ISNULL(CBASE.CUBS_BIRTH_DT,'12/31/9999') AS CUBSBD,"
+                                 " CBASE.CUBS_FAMILY_KBN AS FAMKBN,"
+                                 " CBASE2.CUBS_CUSTOM_MEI AS SYOKAISYA,"
+                                 " CSALE_SALE_DT,"
+                                 " CSALE_GOODS_NM,"
+                                 " CBASE.CUBS_BUY_TIMES RAITENSU,"
+                                 " ITEM_NM,"
+                                 " CSALE_S_TTL,"
+                                 " CBASE.CUBS_GL_AMT_SUM AS GLSUM,"
+                                 " CBASE.CUBS_CL_AMT_SUM AS CLSUM,"
+                                 " CBASE.CUBS_OTH_AMT_SUM AS OTHSUM,"
+                                 " CBASE.CUBS_HO_AMT_SUM as HOSUM, "
+                                 " MITEMDTL.D_DETAIL_NM AS ZOKUGARA,");
+    if (addIn)
+        sql += kListJobColumn;
+    sql += QStringLiteral(" CBASE.CUBS_UNIQUE_KEY AS UNIQUEKEY") + kListSalesJoins +
+           QStringLiteral(" LEFT JOIN MITEMDTL ON (CBASE.CUBS_FAMILY_CD = MITEMDTL.D_DETAIL_NO AND MITEMDTL.D_ITEM_NO = 8)"
+                          " LEFT JOIN CBASE CBASE2 ON (CBASE.CUBS_YOBI3 = CBASE2.CUBS_UNIQUE_KEY)");
+    if (addIn)
+        sql += kListJobJoins;
+    return sql + QStringLiteral(" WHERE CBASE.CUBS_FAMILY_KEY = ") + Ado::Sql::Key(familyKey) +
+           QStringLiteral("   and CBASE.CUBS_UNIQUE_KEY <> ") + Ado::Sql::Key(uniqueKey) +
+           QStringLiteral(" ORDER BY CUBSBD,CBASE.CUBS_UNIQUE_KEY,CSALE.CSALE_SALE_DT DESC,MITEMCD.ITEM_CD ");
+}
+
+QString CustEntryF1::ReferralListQuery(const QString& uniqueKey, bool addIn)
+{
+    QString sql = QStringLiteral("SELECT CUBS_CUSTOMER_NO,"
+                                 " CUBS_SEX,"
+                                 " CUBS_CUSTOM_MEI,"
+                                 " CUBS_BIRTH_DT,"
+                                 " CSALE_SALE_DT,"
+                                 " CSALE_GOODS_NM,"
+                                 " CUBS_BUY_TIMES,"
+                                 " ITEM_NM,"
+                                 " CSALE_S_TTL,"
+                                 " CUBS_GL_AMT_SUM,"
+                                 " CUBS_CL_AMT_SUM,"
+                                 " CUBS_OTH_AMT_SUM,"
+                                 " CUBS_HO_AMT_SUM,");
+    if (addIn)
+        sql += kListJobColumn;
+    sql += QStringLiteral(" CUBS_UNIQUE_KEY") + kListSalesJoins;
+    if (addIn)
+        sql += kListJobJoins;
+    return sql + QStringLiteral(" WHERE CBASE.CUBS_YOBI3 = ") + Ado::Sql::Key(uniqueKey) +
+           QStringLiteral(" ORDER BY CSALE_UNIQUE_KEY, CSALE.CSALE_SALE_DT DESC,MITEMCD.ITEM_CD ");
+}
+
+// Hands the list its family and referral rows: 0 something to show, 1
+// nothing (no family member, nobody referred, no sale and no referrer),
+// -1 the rows could not be read (the clerk is told why).
+qint32 CustEntryF1::prf_FamilyList()
+{
+    Platform::ApplyMousePointer(this, Platform::vbHourglass);
+    struct Restore {
+        QWidget* w;
+        ~Restore() { Platform::ApplyMousePointer(w, Platform::vbDefault); }
+    } restore{this};
+    auto& c = *m.puob_CustStore;
+    const bool addIn = m.puob_SysParm->AddIn();
+    try {
+        puob_ReferrersC1->setFamily_Rs(m_cn->Query(FamilyListQuery(c.FAMILY_KEY(), c.UNIQUE_KEY(), addIn)));
+        Ado::Recordset referred = m_cn->Query(ReferralListQuery(c.UNIQUE_KEY(), addIn));
+        const bool someReferred = !referred.Eof();
+        puob_ReferrersC1->setSyokaisya_Rs(referred);
+        Ado::Recordset members = m_cn->Query(QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM CBASE WHERE "
+                                                            "CBASE.CUBS_FAMILY_KEY = ") +
+                                             Ado::Sql::Key(c.FAMILY_KEY()) +
+                                             QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY <> ") +
+                                             Ado::Sql::Key(c.UNIQUE_KEY()));
+        const bool someMember = !members.Eof();
+        members.Close();
+        const bool someSale = someMember || anySaleLine(c.URIAGE_GLASS()) || anySaleLine(c.URIAGE_CONTACT()) ||
+                              anySaleLine(c.URIAGE_OTHER());
+        return !someReferred && !someMember && !someSale && c.YOBI3() == 0 ? 1 : 0;
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportDbError(QStringLiteral("11001"),
+                               Runtime::DbErrorSource(objectName(), QStringLiteral("prf_FamilyList")), m_cn->errors(),
+                               e, 0, m.puob_Message);
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
+
+void CustEntryF1::prs_FamilyReferrals()
+{
+    auto& c = *m.puob_CustStore;
+    prs_SetDataBase();
+    closeReferrers();
+    puob_ReferrersC1 = std::make_unique<ReferrersLib::ReferrersC1>();
+    puob_ReferrersC1->setObjConnect(m_cn);
+    const qint32 found = prf_FamilyList();
+    if (found == 1) {
+        msg(QStringLiteral("20082"));
+        return;
+    }
+    if (found != 0)
+        return;
+    puob_ReferrersC1->setKanji_Mei(c.KANJI_NM());
+    puob_ReferrersC1->setInt_Unique_Key(c.YOBI3());
+    puob_ReferrersC1->setUnique_Key(c.UNIQUE_KEY());
+    puob_ReferrersC1->setFamily_Key(c.FAMILY_KEY());
+    puob_ReferrersC1->setCustBase(m.puob_CustStore);
+    connect(puob_ReferrersC1.get(), &ReferrersLib::ReferrersC1::ShowEnd, this, [this](qint16&) {
+        if (!isVisible())
+            show();
+    });
+    puob_ReferrersC1->Show();
+    if (puob_ReferrersC1->ShowRetValue() == 0)
+        hide();
+}
+
+void CustEntryF1::closeReferrers()
+{
+    if (!puob_ReferrersC1)
+        return;
+    puob_ReferrersC1->disconnect(this);
+    puob_ReferrersC1.reset();
+}
+
+void CustEntryF1::prs_Hocho()
+{
+    if (!puob_HearingLogC1)
+        return;
+    puob_HearingLogC1->setKanaNM(lbl_KanaNM->text());
+    puob_HearingLogC1->setKanjiNM(lbl_KanjiNM->text());
+    prs_SetDataBase();
+    puob_HearingLogC1->setObj_CUST(m.puob_CustStore.get());
+    puob_HearingLogC1->ShowHocho(qint16(m.pulg_SyoriKBN));
+    hide();
+}
+
+// The hearing-aid window is made when a customer is loaded with the
+// hearing-aid history switched on; it works on that customer object.
+void CustEntryF1::prs_HearingLogLoad()
+{
+    closeHearingLog();
+    if (!m.puob_SysParm->Hochoki())
+        return;
+    puob_HearingLogC1 = std::make_unique<HearingLogLib::HearingLogC1>();
+    puob_HearingLogC1->setObj_CUST(m.puob_CustStore.get());
+    connect(puob_HearingLogC1.get(), &HearingLogLib::HearingLogC1::AddinFormHide, this, [this] {
+        if (!m_unloaded)
+            show();
+    });
+}
+
+void CustEntryF1::closeHearingLog()
+{
+    if (!puob_HearingLogC1)
+        return;
+    puob_HearingLogC1->disconnect(this);
+    puob_HearingLogC1->FormClose();
+    puob_HearingLogC1.reset();
+}
+
+} // namespace CustEntryLib

@@ -1,0 +1,149 @@
+#include "CustEntryU1.h"
+
+#include "MasterLib.h"
+#include "Twips.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace CustEntryLib {
+
+namespace {
+
+constexpr int kChoiceRow = 420, kChoicePitch = 480;
+const QString kChoiceFocus = QStringLiteral("background: #FFBA75;");
+const QString kChoiceIdle = QStringLiteral("background: #E0E0E0;");
+
+QRect choiceRect(int left, int top, int width, int height)
+{
+    return {Platform::TwipsToPixels(left), Platform::TwipsToPixels(top), Platform::TwipsToPixels(width),
+            Platform::TwipsToPixels(height)};
+}
+
+} // namespace
+
+CustEntryU1::CustEntryU1(QWidget* parent) : QFrame(parent)
+{
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("CustEntryLib--CustEntryU1 { background: #E0E0E0; }"));
+    setFocusPolicy(Qt::TabFocus);
+    lbl_Free[0] = new QLabel(this);
+    lbl_Free[0]->setObjectName(QStringLiteral("lbl_Free_0"));
+    lbl_Free[0]->setGeometry(choiceRect(120, 60, 4200, kChoiceRow));
+    // Four rows of four choices.
+    for (int i = 1; i <= 16; ++i) {
+        const int left = 120 + ((i - 1) % 4) * 3600, top = 60 + kChoicePitch * (1 + (i - 1) / 4);
+        auto* b = new QCheckBox(this);
+        b->setObjectName(QStringLiteral("chk_Free_%1").arg(i));
+        b->setGeometry(choiceRect(left, top, 300, kChoiceRow));
+        b->installEventFilter(this);
+        chk_Free[std::size_t(i - 1)] = b;
+        auto* l = new QLabel(this);
+        l->setObjectName(QStringLiteral("lbl_Free_%1").arg(i));
+        l->setGeometry(choiceRect(left + 330, top, 3200, kChoiceRow));
+        l->installEventFilter(this);
+        l->setStyleSheet(kChoiceIdle);
+        lbl_Free[std::size_t(i)] = l;
+    }
+}
+
+qint16 CustEntryU1::Value(int index) const
+{
+    return index >= 1 && index <= 16 && box(index)->isChecked() ? 1 : 0;
+}
+
+void CustEntryU1::setValue(int index, qint16 value)
+{
+    if (index >= 1 && index <= 16)
+        box(index)->setChecked(value == 1);
+}
+
+QString CustEntryU1::Caption() const { return lbl_Free[0]->text(); }
+void CustEntryU1::setCaption(const QString& caption) { lbl_Free[0]->setText(caption); }
+
+void CustEntryU1::SetItemName(Outside::MasterLibC6* define)
+{
+    if (!define)
+        return;
+    const bool found = define->GetDEFINE(m_itemNo) == 0;
+    if (found)
+        lbl_Free[0]->setText(define->H_ITEM_NM());
+    if (define->GetDETAIL_All(m_itemNo) == 0) {
+        if (found && define->H_ITEM_USE() == 1) {
+            for (int r = 1; r <= 16; ++r) {
+                const int c = define->DetailNumber(r).toInt();
+                if (c > 16)
+                    break;
+                if (c <= 0)
+                    continue;
+                choice(c)->setText(define->DetailName(r).toString().trimmed());
+                choice(c)->setProperty("Tag", QString::number(c));
+            }
+        } else {
+            for (int b = 1; b <= 16; ++b) {
+                choice(b)->setVisible(false);
+                box(b)->setVisible(false);
+            }
+            setEnabled(false);
+        }
+    }
+    bool any = false;
+    for (int b = 1; b <= 16; ++b) {
+        const bool named = !choice(b)->property("Tag").toString().isEmpty() && !choice(b)->text().isEmpty();
+        choice(b)->setEnabled(named);
+        box(b)->setEnabled(named);
+        any = any || named;
+    }
+    if (!any)
+        setEnabled(false);
+}
+
+// Coming into the item rests on its last box that takes input.
+void CustEntryU1::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    for (int b = 16; b >= 1; --b)
+        if (box(b)->isEnabled() && box(b)->isVisibleTo(this)) {
+            box(b)->setFocus(Qt::TabFocusReason);
+            return;
+        }
+}
+
+bool CustEntryU1::eventFilter(QObject* watched, QEvent* event)
+{
+    for (int b = 1; b <= 16; ++b) {
+        if (watched == box(b)) {
+            if (event->type() == QEvent::FocusIn)
+                choice(b)->setStyleSheet(kChoiceFocus);
+            else if (event->type() == QEvent::FocusOut)
+                choice(b)->setStyleSheet(kChoiceIdle);
+            else if (event->type() == QEvent::KeyPress) {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                    return false;
+                for (int n = b + 1; n <= 16; ++n)
+                    if (box(n)->isEnabled() && box(n)->isVisibleTo(this)) {
+                        box(n)->setFocus(Qt::TabFocusReason);
+                        return true;
+                    }
+                emit LeaveForward();
+                return true;
+            }
+            return false;
+        }
+        if (watched == choice(b) && event->type() == QEvent::MouseButtonPress) {
+            if (box(b)->isEnabled()) {
+                box(b)->toggle();
+                box(b)->setFocus(Qt::MouseFocusReason);
+            }
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+} // namespace CustEntryLib
