@@ -417,7 +417,7 @@ void CustEntryF6::prs_FuncKeyEnabled()
     enableKey(8, n >= 2 && p < n);
     if (m.pulg_SyoriKBN != kbn_Sansyo)
         keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
-    if (keyBar()->ButtonCaption(5) == QLatin1String("05 取込み"))
+    if (keyBar()->ButtonCaption(5) == QStringLiteral("05 取込み"))
         enableKey(5, false); // no order component on this system
     if (m.pulg_SyoriKBN == kbn_Sansyo)
         prs_FuncKeySet();
@@ -448,9 +448,9 @@ void CustEntryF6::keyClick(int key)
         guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
         break;
     case 2:
-        if (caption == QLatin1String("02 行編集")) {
+        if (caption == QStringLiteral("02 行編集")) {
             ocx_Uriage->Edit();
-        } else if (caption == QLatin1String("02 以下略")) {
+        } else if (caption == QStringLiteral("02 以下略")) {
             if (activeControl() == ocx_Uriage)
                 focusOn(txt_LensColor[1]);
             else
@@ -458,17 +458,17 @@ void CustEntryF6::keyClick(int key)
         }
         break;
     case 3:
-        if (caption == QLatin1String("03 行削除"))
+        if (caption == QStringLiteral("03 行削除"))
             ocx_Uriage->DeleteLine();
         else
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
         break;
     case 5:
-        if (caption == QLatin1String("05 行内略"))
+        if (caption == QStringLiteral("05 行内略"))
             guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
         break;
     case 6:
-        if (caption == QLatin1String("06 行追加"))
+        if (caption == QStringLiteral("06 行追加"))
             ocx_Uriage->AddLine();
         else
             guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });

@@ -764,7 +764,7 @@ void HearingLogF1::keyClick(int key)
     case 2:
         if (caption == kHardCopy)
             prs_HardCopy();
-        else if (caption == QLatin1String("02 行編集"))
+        else if (caption == QStringLiteral("02 行編集"))
             ocx_Uriage->Edit();
         else if (caption == kRyakuSkip) {
             if (activeControl() == ocx_Uriage) {
@@ -779,13 +779,13 @@ void HearingLogF1::keyClick(int key)
     case 3:
         if (ref)
             break;
-        if (caption == QLatin1String("03 行削除"))
+        if (caption == QStringLiteral("03 行削除"))
             ocx_Uriage->DeleteLine();
         else
             prs_Delete();
         break;
     case 4:
-        if (!ref && caption == QLatin1String("04 参照"))
+        if (!ref && caption == QStringLiteral("04 参照"))
             prs_Sansyo();
         break;
     case 5:
@@ -795,7 +795,7 @@ void HearingLogF1::keyClick(int key)
     case 6:
         if (ref)
             break;
-        if (caption == QLatin1String("06 行追加"))
+        if (caption == QStringLiteral("06 行追加"))
             ocx_Uriage->AddLine();
         else
             prs_AddHistory();
