@@ -1,6 +1,7 @@
 #include "CustEntryF6.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryF2.h"
 #include "Clock.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -434,6 +436,15 @@ void CustEntryF6::prs_FuncKeyReset()
 void CustEntryF6::keyClick(int key)
 {
     const QString caption = keyBar()->ButtonCaption(key);
+    if (m.pulg_SyoriKBN == kbn_Sansyo && ((key >= 3 && key <= 6) || key == 9)) {
+        // The viewer opens once the key has been handled, so that its modal
+        // display does not run inside the key's delivery.
+        const qint16 kind = qint16(key == 9 ? 6 : key - 3);
+        QTimer::singleShot(0, this, [this, kind] {
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(kind); });
+        });
+        return;
+    }
     switch (key) {
     case 1:
         enableKey(1, false);
@@ -513,6 +524,18 @@ bool CustEntryF6::prf_Exit()
     }
     setReturn(11);
     return true;
+}
+
+void CustEntryF6::prs_KenganSansyo(qint16 kind)
+{
+    CustEntryF2 viewer(m);
+    viewer.setStoreCode(m.puob_CustStore->STORE_CD());
+    viewer.setKanaMei(m.puob_CustStore->KANA_NM());
+    viewer.setCustomMei(m.puob_CustStore->KANJI_NM());
+    viewer.setUniqueKey(m.puob_CustStore->UNIQUE_KEY());
+    viewer.setKind(kind);
+    viewer.seturi_flg(0);
+    viewer.ShowModal();
 }
 
 // ---- pages ----------------------------------------------------------------------

@@ -64,6 +64,8 @@ private:
     void prs_MoveHistory(int direction);
     void prs_Delete();
     void prs_Update();
+    // The history viewer: kinds 0 to 3 a prescription purpose, 6 the sales.
+    void prs_KenganSansyo(qint16 kind);
     void dateEnter(int& k);
     void addEmptyKindLines(const std::shared_ptr<CustStoreLib::CustStoreC3>& exam);
     std::shared_ptr<CustStoreLib::CustStoreC3> shownExam() const;
