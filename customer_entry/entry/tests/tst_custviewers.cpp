@@ -191,8 +191,6 @@ void tst_CustViewers::glassesViewer()
     auto* keys = viewer.keyBar();
     auto* g = d.child<FlexGrid>(QStringLiteral("MSFlexGrid1"));
     QVERIFY(g);
-    if (messages.Count())
-        qDebug() << messages.Last().title << messages.Last().text;
     QCOMPARE(messages.Count(), 0);
     QCOMPARE(viewer.windowTitle(), QStringLiteral("顧客登録"));
     QCOMPARE(d.text(QStringLiteral("lbl_KanjiMei")), QStringLiteral("山田　花子  様"));
@@ -411,8 +409,6 @@ void tst_CustViewers::failedConnectionIsOpenedAfresh()
     settings.set(QStringLiteral("DBPARMC"), db->connectionString());
     messages.Clear();
     viewer.keyBar()->pressKey(9);
-    if (messages.Count())
-        qDebug() << messages.Last().title << messages.Last().text;
     QCOMPARE(messages.Count(), 0);
     QCOMPARE(g->Rows(), 8);
 }
