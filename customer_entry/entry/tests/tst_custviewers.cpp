@@ -3,7 +3,9 @@
 // colour bands, the sales lines grouped by day and slip, the other-goods
 // mode, the contact-lens viewer, the hard copy on a page, a connection that
 // fails once and works at the next load, and the eyeglass history in
-// reference mode opening the viewer from its keys.
+// reference mode opening the viewer from its keys; then the eyeglass
+// history's code fields: staff names from the staff master and the look-up
+// lists of key 4.
 
 #include "CustEntryC1.h"
 #include "CustEntryF1.h"
@@ -15,6 +17,7 @@
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "MasterLib.h"
 #include "OleColor.h"
 #include "RecordLock.h"
 #include "Report.h"
@@ -170,6 +173,8 @@ private slots:
     void failedConnectionIsOpenedAfresh();
     void openedFromEyeglassHistory_data() { ShopTest::addEngineRows(); }
     void openedFromEyeglassHistory();
+    void eyeglassCodeFields_data() { ShopTest::addEngineRows(); }
+    void eyeglassCodeFields();
 };
 
 void tst_CustViewers::glassesViewer()
@@ -459,6 +464,81 @@ void tst_CustViewers::openedFromEyeglassHistory()
     QCOMPARE(seen, (QStringList{"近用", "山田　花子  様", "+3.00", "1"}));
     QVERIFY(!topLevel(QStringLiteral("CustEntryF2")));
     QVERIFY(f6->isVisible());
+    QCOMPARE(messages.Count(), 0);
+}
+
+void tst_CustViewers::eyeglassCodeFields()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    exec(cn, QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000012', '佐藤')"));
+    exec(cn, QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000034', '鈴木')"));
+    exec(cn, QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (36, 7, '知人')"));
+    exec(cn, QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                            "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+                 kKey + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    exec(cn, QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                            "GLS_CLERK_CD) VALUES ('012', ") +
+                 kKey + QStringLiteral(", 1, '2026/12/01', '0000012')"));
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), kKey, kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(entry.Form());
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    FormDriver g(f6);
+    g.settle();
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>(QStringLiteral("Func"));
+    QCOMPARE(g.text(QStringLiteral("txt_ChargeCD_0")), QStringLiteral("0000012"));
+    QCOMPARE(g.text(QStringLiteral("lbl_ChargeNM_0")), QStringLiteral("佐藤"));
+
+    // Key 4 in a staff code: the staff list; the chosen member's code and
+    // name, and the focus moves on.
+    QStringList offered;
+    const auto oldPick = Outside::SetPickList([&](const QString&, const QStringList& rows) {
+        offered = rows;
+        return int(rows.size()) - 1;
+    });
+    g.focus(QStringLiteral("txt_ChargeCD_1"));
+    g.settle();
+    QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 参照"));
+    QVERIFY(keys->ButtonEnabled(4));
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(offered, (QStringList{"0000012 佐藤", "0000034 鈴木"}));
+    QCOMPARE(g.text(QStringLiteral("txt_ChargeCD_1")), QStringLiteral("0000034"));
+    QCOMPARE(g.text(QStringLiteral("lbl_ChargeNM_1")), QStringLiteral("鈴木"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ChargeCD_2")));
+
+    // A staff code the master does not hold: zero-padded, no name, no
+    // message; a known one typed short finds its name.
+    g.type(QStringLiteral("99"));
+    g.focus(QStringLiteral("txt_ChargeCD_0"));
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("txt_ChargeCD_2")), QStringLiteral("0000099"));
+    QCOMPARE(g.text(QStringLiteral("lbl_ChargeNM_2")), QString());
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(QStringLiteral("34"));
+    g.focus(QStringLiteral("txt_Remarks"));
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ChargeNM_0")), QStringLiteral("鈴木"));
+    QVERIFY(!keys->ButtonEnabled(4));
+
+    // Key 4 in the introducer: the code list, the code in four digits.
+    g.focus(QStringLiteral("txt_IntroducerCD"));
+    g.settle();
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(offered, QStringList{QStringLiteral("7 知人")});
+    QCOMPARE(g.text(QStringLiteral("txt_IntroducerCD")), QStringLiteral("0007"));
+    Outside::SetPickList(oldPick);
     QCOMPARE(messages.Count(), 0);
 }
 
