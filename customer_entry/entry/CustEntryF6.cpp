@@ -1,6 +1,7 @@
 #include "CustEntryF6.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryF2.h"
 #include "CustEntryH3.h"
 #include "Clock.h"
 #include "CustomerLinks.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QTimer>
 
 #include <cmath>
 
@@ -167,9 +169,11 @@ void CustEntryF6::buildControls()
     txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 2820, y, 720, 4);
     const char* const staff[3] = {"検眼担当", "加工者", "販売担当"};
     for (int i = 0; i < 3; ++i) {
-        label(Frame1, QString::fromUtf8(staff[i]), 3840 + i * 2400, y, 960);
-        txt_ChargeCD[i] = line(Frame1, QStringLiteral("txt_ChargeCD_%1").arg(i), 4800 + i * 2400, y, 1200, 7);
+        const int left = 3660 + i * 3800;
+        label(Frame1, QString::fromUtf8(staff[i]), left, y, 960);
+        txt_ChargeCD[i] = line(Frame1, QStringLiteral("txt_ChargeCD_%1").arg(i), left + 960, y, 960, 7);
         digits(txt_ChargeCD[i]);
+        lbl_ChargeNM[i] = place(new QLabel, Frame1, QStringLiteral("lbl_ChargeNM_%1").arg(i), left + 1980, y, 1800, 300);
     }
 
     y = 900;
@@ -440,6 +444,15 @@ void CustEntryF6::prs_FuncKeyReset()
 void CustEntryF6::keyClick(int key)
 {
     const QString caption = keyBar()->ButtonCaption(key);
+    if (m.pulg_SyoriKBN == kbn_Sansyo && ((key >= 3 && key <= 6) || key == 9)) {
+        // The viewer opens once the key has been handled, so that its modal
+        // display does not run inside the key's delivery.
+        const qint16 kind = qint16(key == 9 ? 6 : key - 3);
+        QTimer::singleShot(0, this, [this, kind] {
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(kind); });
+        });
+        return;
+    }
     switch (key) {
     case 1:
         enableKey(1, false);
@@ -462,6 +475,10 @@ void CustEntryF6::keyClick(int key)
             ocx_Uriage->DeleteLine();
         else
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
+        break;
+    case 4:
+        if (caption == QStringLiteral("04 参照") || caption == QStringLiteral("04 履歴参照"))
+            guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); });
         break;
     case 5:
         if (caption == QStringLiteral("05 行内略"))
@@ -519,6 +536,18 @@ bool CustEntryF6::prf_Exit()
     }
     setReturn(11);
     return true;
+}
+
+void CustEntryF6::prs_KenganSansyo(qint16 kind)
+{
+    CustEntryF2 viewer(m);
+    viewer.setStoreCode(m.puob_CustStore->STORE_CD());
+    viewer.setKanaMei(m.puob_CustStore->KANA_NM());
+    viewer.setCustomMei(m.puob_CustStore->KANJI_NM());
+    viewer.setUniqueKey(m.puob_CustStore->UNIQUE_KEY());
+    viewer.setKind(kind);
+    viewer.seturi_flg(0);
+    viewer.ShowModal();
 }
 
 // ---- pages ----------------------------------------------------------------------
@@ -627,6 +656,8 @@ void CustEntryF6::prs_ClearDisplay()
     txt_KenganDate->setText(QString());
     for (QLineEdit* e : txt_ChargeCD)
         e->clear();
+    for (QLabel* l : lbl_ChargeNM)
+        l->clear();
     txt_PurDistance->setText(QString());
     txt_Tuning->setText(QString());
     for (int i = 1; i <= 2; ++i) {
@@ -661,6 +692,8 @@ void CustEntryF6::prs_SetDisplay()
     txt_ChargeCD[0]->setText(exam->CHARGE_CD());
     txt_ChargeCD[1]->setText(exam->YOBI2());
     txt_ChargeCD[2]->setText(exam->CYL_CONTROL(1));
+    for (int i = 0; i < 3; ++i)
+        showStaffName(i);
     txt_UsePurpose->setText(exam->USE_PUR());
     txt_PurDistance->setText(exam->PUR_DISTANCE());
     txt_Tuning->setText(exam->TUNING());
@@ -1162,6 +1195,11 @@ void CustEntryF6::gotFocus(QWidget* field)
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
         return;
     }
+    if (isCodeField(field)) {
+        // The look-up key for the code fields.
+        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        enableKey(4, editing());
+    }
     if (field == txt_Remarks) {
         grd_Dosu->setRow(0);
         grd_Dosu->setCol(cSight);
@@ -1197,9 +1235,75 @@ void CustEntryF6::lostFocus(QWidget* field)
             partner->clear();
         return;
     }
+    if (isCodeField(field))
+        enableKey(4, false);
     for (int i = 0; i < 3; ++i)
-        if (field == txt_ChargeCD[i] && Common::IsNumeric(txt_ChargeCD[i]->text()))
-            txt_ChargeCD[i]->setText(Common::Format(txt_ChargeCD[i]->text().toLongLong(), QStringLiteral("0000000")));
+        if (field == txt_ChargeCD[i]) {
+            // A staff code the master does not hold stays, zero-padded and
+            // without a name.
+            if (!showStaffName(i) && Common::IsNumeric(txt_ChargeCD[i]->text()))
+                txt_ChargeCD[i]->setText(
+                    Common::Format(txt_ChargeCD[i]->text().toLongLong(), QStringLiteral("0000000")));
+        }
+    if (field == txt_IntroducerCD || field == txt_UsePurpose) {
+        auto* e = static_cast<QLineEdit*>(field);
+        const QString code = e->text().trimmed();
+        Outside::MasterLibC6 codes;
+        if (Common::IsNumeric(code) && codes.GetDETAIL(field == txt_UsePurpose ? 35 : 36, code) != 0)
+            e->setText(Common::Format(code.toLongLong(), QStringLiteral("0000")));
+    }
+}
+
+bool CustEntryF6::isCodeField(QWidget* field) const
+{
+    return field && (field == txt_ToriTenpoCD || field == txt_UsePurpose || field == txt_IntroducerCD ||
+                     field == txt_ChargeCD[0] || field == txt_ChargeCD[1] || field == txt_ChargeCD[2]);
+}
+
+bool CustEntryF6::showStaffName(int i)
+{
+    const QString code = txt_ChargeCD[i]->text().trimmed();
+    Outside::MasterLibC4 staff;
+    const bool found = !code.isEmpty() && staff.GetMCHARGE(code) == 0;
+    lbl_ChargeNM[i]->setText(found ? staff.CHARGE_NM() : QString());
+    return found;
+}
+
+void CustEntryF6::prs_Sansyo()
+{
+    QWidget* field = activeControl();
+    if (!field)
+        return;
+    if (field == txt_ToriTenpoCD) {
+        Outside::MasterLibC2 stores;
+        if (stores.GetMSTORE_List() == 0) {
+            txt_ToriTenpoCD->setText(stores.STORE_CD());
+            nextControl();
+        }
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (field == txt_ChargeCD[i]) {
+            Outside::MasterLibC4 staff;
+            const int rr = staff.GetMCHARGE_List();
+            if (rr == 0) {
+                txt_ChargeCD[i]->setText(staff.CHARGE_CD());
+                lbl_ChargeNM[i]->setText(staff.CHARGE_NM());
+                nextControl();
+            }
+            return;
+        }
+    if (field == txt_IntroducerCD || field == txt_UsePurpose) {
+        Outside::MasterLibC6 codes;
+        if (codes.GetDETAIL_List(field == txt_UsePurpose ? 35 : 36) == 0) {
+            static_cast<QLineEdit*>(field)->setText(
+                Common::Format(codes.D_DETAIL_NO().toLongLong(), QStringLiteral("0000")));
+            nextControl();
+        }
+        return;
+    }
+    if (field == ocx_Uriage)
+        ocx_Uriage->SansyoList();
 }
 
 void CustEntryF6::editorKeyDown(int column, int& keyCode, int shift)

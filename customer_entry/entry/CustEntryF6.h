@@ -65,6 +65,14 @@ private:
     void prs_MoveHistory(int direction);
     void prs_Delete();
     void prs_Update();
+    // The history viewer: kinds 0 to 3 a prescription purpose, 6 the sales.
+    void prs_KenganSansyo(qint16 kind);
+    // The look-up list of the code field that has the focus.
+    void prs_Sansyo();
+    bool isCodeField(QWidget* field) const;
+    // Shows the name of staff code i from the staff master; false when the
+    // master has no such code.
+    bool showStaffName(int i);
     void dateEnter(int& k);
     // Enter in the slip number: the slip, lens order, goods picture and
     // face picture of a 13-digit number into the examinations.
@@ -111,6 +119,7 @@ private:
     QLineEdit* txt_UsePurpose = nullptr;
     QLineEdit* txt_IntroducerCD = nullptr;
     std::array<QLineEdit*, 3> txt_ChargeCD{};
+    std::array<QLabel*, 3> lbl_ChargeNM{};
     Field* txt_PurDistance = nullptr;
     Field* txt_Tuning = nullptr;
     std::array<QLineEdit*, 3> txt_LensColor{};   // 1, 2

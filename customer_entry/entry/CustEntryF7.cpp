@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CustEntryC3.h"
+#include "CustEntryF3.h"
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -495,8 +497,23 @@ bool CustEntryF7::prf_Exit()
 
 void CustEntryF7::prs_KenganSansyo(int kind)
 {
-    if (m_links.showHistory)
+    if (m_links.showHistory) {
         m_links.showHistory(m, kind);
+        return;
+    }
+    // The viewer opens once the key has been handled, so that its modal
+    // display does not run inside the key's delivery.
+    QTimer::singleShot(0, this, [this, kind] {
+        guard(QStringLiteral("prs_KenganSansyo"), [&] {
+            CustEntryF3 viewer(m);
+            viewer.setStoreCode_C(m.puob_CustStore->STORE_CD());
+            viewer.setKanaMei_C(m.puob_CustStore->KANA_NM());
+            viewer.setCustomMei_C(m.puob_CustStore->KANJI_NM());
+            viewer.setUniqueKey_C(m.puob_CustStore->UNIQUE_KEY());
+            viewer.setKind_C(qint16(kind));
+            viewer.ShowModal();
+        });
+    });
 }
 
 void CustEntryF7::prs_Sansyo()

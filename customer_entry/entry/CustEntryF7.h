@@ -45,9 +45,9 @@ public:
 };
 
 // What the contact-lens history reaches outside itself. Each hook may be
-// left empty: the re-order check then has no checker (1), the viewer and
-// the re-order do nothing and the order import finds no order system
-// (nothing happens).
+// left empty: the re-order check then has no checker (1), the history
+// viewer is the contact-lens viewer, the re-order does nothing and the order
+// import finds no order system (nothing happens).
 struct ContactHistoryLinks {
     // 0 when the history (kind 2, history number) can be re-ordered.
     std::function<qint16(const QString& uniqueKey, qint16 kind, qint32 historyNo)> judgeReOrder;

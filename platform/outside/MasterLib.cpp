@@ -153,6 +153,23 @@ int MasterLibC5::GetMITEMCD_List() {
     return r == 0 ? GetMITEMCD(code) : r;
 }
 
+int MasterLibC4::GetMCHARGE(const QString& chargeCode) {
+    const QString code = padded(chargeCode, 7);
+    if (code.isEmpty()) {
+        m_row.clear();
+        return 1;
+    }
+    return readRow(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE WHERE CHARGE_CD = ") + Ado::Sql::Text(code));
+}
+
+int MasterLibC4::GetMCHARGE_List() {
+    QString code;
+    const int r = pickCode(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE ORDER BY CHARGE_CD"),
+                           QStringLiteral("CHARGE_CD"), QStringLiteral("CHARGE_NM"), QStringLiteral("担当者選択"), &code);
+    if (r != 0) return r;
+    return GetMCHARGE(code) == 0 ? 0 : -1;
+}
+
 int MasterLibC6::GetDETAIL(int listNo, const QVariant& code) {
     bool ok = false;
     const qlonglong c = code.toString().trimmed().toLongLong(&ok);

@@ -2,6 +2,7 @@
 // Readers of the shop's masters, each holding one current row:
 //   MasterLibC1  goods (MGOODS)
 //   MasterLibC2  shops (MSTORE)
+//   MasterLibC4  staff (MCHARGE)
 //   MasterLibC5  item codes (MITEMCD)
 //   MasterLibC6  code lists (MITEMDTL) and item definitions (MITEMDFN)
 // Every reader answers 0 when the row exists. The pick lists (…_List) show
@@ -130,6 +131,18 @@ public:
     OUTSIDE_MASTER_FIELD(ADRES1)
     OUTSIDE_MASTER_FIELD(ADRES2)
     OUTSIDE_MASTER_FIELD(ADRES3)
+};
+
+class MasterLibC4 : public MasterReader {
+public:
+    using MasterReader::MasterReader;
+    // A numeric code is taken with seven digits ("12" -> "0000012").
+    virtual int GetMCHARGE(const QString& chargeCode);
+    // 0 chosen, 1 closed without a choice, -1 failure.
+    virtual int GetMCHARGE_List();
+
+    OUTSIDE_MASTER_FIELD(CHARGE_CD)
+    OUTSIDE_MASTER_FIELD(CHARGE_NM)
 };
 
 class MasterLibC5 : public MasterReader {

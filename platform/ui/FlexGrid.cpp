@@ -414,6 +414,19 @@ int FlexGrid::CellHeight() const
     return PixelsToTwips(rowHeight(m_row));
 }
 
+QColor FlexGrid::BackColorBkg() const
+{
+    return viewport()->palette().color(QPalette::Base);
+}
+
+void FlexGrid::setBackColorBkg(const QColor& color)
+{
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, color);
+    viewport()->setPalette(p);
+    viewport()->update();
+}
+
 void FlexGrid::setRedraw(bool on)
 {
     m_redraw = on;

@@ -88,6 +88,10 @@ public:
     int CellWidth() const;
     int CellHeight() const;
 
+    // Colour of the grid's area outside the cells.
+    QColor BackColorBkg() const;
+    void setBackColorBkg(const QColor& color);
+
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
     int HighLight() const { return m_highLight; }
