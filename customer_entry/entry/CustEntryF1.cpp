@@ -1552,7 +1552,7 @@ void CustEntryF1::keyClick(int key)
             for (auto* c : chk_Buy)
                 if (c->checkState() == Qt::Checked)
                     c->setCheckState(Qt::Unchecked);
-        if (bar->ButtonCaption(9) == QLatin1String("09 素顔"))
+        if (bar->ButtonCaption(9) == QStringLiteral("09 素顔"))
             prs_Fase();
         break;
     case 12:
@@ -1974,12 +1974,15 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
         try {
             m_cn->BeginTrans();
             moved = transferPictures();
+            // The face-picture system learns the customer under its own
+            // key before the customer is written, so that the key it now
+            // knows is the one saved.
+            if (pubo_LyraFace && m.pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
+                c.setLYRA_KEY(c.UNIQUE_KEY());
             if (c.Update() != 0) {
                 rollback();  // the customer object has reported it
                 return false;
             }
-            if (pubo_LyraFace && m.pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
-                c.setLYRA_KEY(c.UNIQUE_KEY());
             if (m.pubo_SlipLinked) {
                 // The reception and slip side learn the saved customer in
                 // the same transaction.

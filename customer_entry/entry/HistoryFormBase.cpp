@@ -1,5 +1,6 @@
 #include "HistoryFormBase.h"
 
+#include "CustEntryC3.h"
 #include "CustEntryF1.h"
 #include "CustEntryF6.h"
 #include "CustEntryF9.h"
@@ -177,8 +178,15 @@ void HistoryFormHost::Show(CustEntryF1* parentForm)
 
 std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module)
 {
-    if (tab == 3)
-        return std::make_unique<HistoryFormHost>(std::make_unique<CustEntryF6>(module));
+    if (tab == 3) {
+        auto form = std::make_unique<CustEntryF6>(module);
+        if (const CustEntryC3* parm = module.puob_SysParm) {
+            form->setOrderTorikomi(parm->TorikomiOrder());
+            form->setWebOrder(parm->WebOrder());
+            form->setGenbutsu(parm->Genbutsu());
+        }
+        return std::make_unique<HistoryFormHost>(std::move(form));
+    }
     return CustEntryF9::Make(tab, module);
 }
 

@@ -272,7 +272,7 @@ public:
         m_o.calls << QStringLiteral("order %1").arg(slip);
         return m_o.orderAnswer;
     }
-    qint32 puf_GetOrder2() override { return 1; }
+    qint32 puf_GetOrder2() override { return m_o.orderAnswer; }
 private:
     Outside_& m_o;
 };
@@ -290,10 +290,22 @@ public:
         }
         return m_o.faceAnswer;
     }
-    qint32 FaceShow(qint32, double) override { return 1; }
+    qint32 FaceShow(qint32, double key) override
+    {
+        m_o.calls << QStringLiteral("show %1").arg(key);
+        return 1;
+    }
     QString JournalCustID() override { return QStringLiteral("555"); }
-    qint32 CustInfoUpdate(double) override { return 1; }
-    qint32 ChangeCustID(double, double) override { return 1; }
+    qint32 CustInfoUpdate(double key) override
+    {
+        m_o.calls << QStringList{QStringLiteral("update %1").arg(key), FirstName, LastName, KanjiSei, KanjiNa}.join(u' ');
+        return 1;
+    }
+    qint32 ChangeCustID(double from, double to) override
+    {
+        m_o.calls << QStringLiteral("change %1 %2").arg(from).arg(to, 0, 'f', 0);
+        return 1;
+    }
 private:
     Outside_& m_o;
 };
@@ -364,6 +376,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         QCOMPARE(CustEntryH3::IsPictureName(name), accepted);
+        const QString file = CustEntryH3::PictureFile(QStringLiteral("/pictures/Dat/JPG"), name);
+        QCOMPARE(file.isEmpty(), !accepted);
+        if (accepted)
+            QVERIFY(file.startsWith(QLatin1String("/pictures/Dat/JPG/2026")) && file.endsWith(QLatin1String(".JPG")));
+        // A slip number names a goods picture, and nothing else does.
+        QCOMPARE(CustEntryH3::PictureFile(QStringLiteral("/g/"), name, true).isEmpty(),
+                 !accepted && name != QLatin1String("0120000000001"));
     }
 
     // An eyeglass slip becomes a new examination with two empty lines and
@@ -823,6 +842,151 @@ private slots:
                  (QStringList{"1|-|前回の備考", "2|0120000000001|-", "3|0120000000099|-"}));
         QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_003.JPG"))));
         QVERIFY(!QFile::exists(root.filePath(QStringLiteral("WorkJPG/202612/1200000042_003.JPG"))));
+    }
+
+    // The examination's picture is looked for under the picture folders by
+    // a name of the system's shape only; the web lens order key fills the
+    // empty first line of the examination shown.
+    void pictureAndWebOrderOnTheEyeglassHistory_data() { ShopTest::addEngineRows(); }
+    void pictureAndWebOrderOnTheEyeglassHistory()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')");
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        const QString names[2] = {QStringLiteral("202612\\1200000042_001"), QStringLiteral("202612\\..\\..\\1200000042_002")};
+        for (int h = 1; h <= 2; ++h)
+            cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_YOBI3) "
+                                      "VALUES ('012', ") + Ado::Sql::Integer(kKey) + ", " + Ado::Sql::Integer(h) +
+                       ", '2026/12/01', " + Ado::Sql::Text(names[h - 1]) + ")");
+        QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202612"));
+        QFile pic(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_001.JPG")));
+        QVERIFY(pic.open(QIODevice::WriteOnly));
+        pic.close();
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver f(entry.Form());
+        f.key(Qt::Key_PageDown);
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Right);
+        f.settle();
+        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+        FormDriver g(f6);
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        g.settle();
+        auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
+        QVERIFY(pictureBox && pictureBox->isVisible());
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        QCOMPARE(pictureBox->property("file").toString(), QString());
+        g.fkey(7);
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/2"));
+        QCOMPARE(pictureBox->property("file").toString(), pic.fileName());
+
+        auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+        QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+        QVERIFY(keys->ButtonEnabled(5));
+        g.fkey(5);
+        g.settle();
+        auto* grid = f6->findChild<QWidget*>(QStringLiteral("grd_Dosu"));
+        QVERIFY(grid);
+        const auto held = entry.Module().puob_CustStore;
+        QCOMPARE(held->GLASS()->Count(), 2);
+        QCOMPARE(held->GLASS()->Item(1)->KENGAN_DOSU()->Count(), 1);
+        const auto line = held->GLASS()->Item(1)->KENGAN_DOSU()->Item(1);
+        QCOMPARE(line->SPH(1), QStringLiteral("-2.25"));
+        QCOMPARE(line->WAY(1), 7);
+        QCOMPARE(held->GLASS()->Item(1)->LENS_COLOR(1), QStringLiteral("BR"));
+        QCOMPARE(entry.Module().puob_Order->HistoryNo, 1);
+        // The line is no longer empty: the key is offered no more.
+        QVERIFY(!keys->ButtonEnabled(5));
+        QCOMPARE(msgs.Count(), 0);
+        f6->close();
+        entry.Form()->close();
+    }
+
+    // Opened with a slip, the face-picture link fetches the slip's face
+    // picture into the work folder and shows it; key 9 shows the picture
+    // of the face-picture system; the save moves the picture into the
+    // picture folder and lets the face-picture system know the customer
+    // under its own key.
+    void facePictureOfTheLinkedSlip_data() { ShopTest::addEngineRows(); }
+    void facePictureOfTheLinkedSlip()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        CustEntryF1* form = entry.Form();
+        FormDriver f(form);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(d.o.calls, (QStringList{"read 0120000000001", "face 0120000000001 30 1200000042_001.JPG"}));
+        QCOMPARE(form->pictureTag(), QStringLiteral("202612\\1200000042_001"));
+        QCOMPARE(entry.Module().puob_CustStore->LYRA_KEY(), QStringLiteral("555"));
+        auto* keys = form->findChild<Platform::FuncKeyBar*>();
+        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
+        d.o.calls.clear();
+        f.fkey(9);
+        f.settle();
+        QCOMPARE(d.o.calls, QStringList{"show 555"});
+        // The key let go of the face-picture system; the save works
+        // without it and keeps the key the system gave.
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_001.JPG"))));
+        QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY, CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey)),
+                 QStringList{"555|202612\\1200000042_001"});
+    }
+
+    // After a save with the face-picture system still held, the system
+    // learns the names and the customer's own key, and the key saved is
+    // that one.
+    void faceSystemLearnsTheSavedCustomer_data() { ShopTest::addEngineRows(); }
+    void faceSystemLearnsTheSavedCustomer()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        d.o.calls.clear();
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(d.o.calls.filter(QRegularExpression(QStringLiteral("^(update|change) "))),
+                 (QStringList{"update 555 ﾔﾏﾀﾞ ﾀﾛｳ 山田 花子", "change 555 1200000042"}));
+        QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{"1200000042"});
     }
 
     // A slip taken again (Yes to 22006) overwrites the later examination
