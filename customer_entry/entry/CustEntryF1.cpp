@@ -2104,12 +2104,15 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
         try {
             m_cn->BeginTrans();
             moved = transferPictures();
+            // The face-picture system learns the customer under its own
+            // key before the customer is written, so that the key it now
+            // knows is the one saved.
+            if (pubo_LyraFace && m.pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
+                c.setLYRA_KEY(c.UNIQUE_KEY());
             if (c.Update() != 0) {
                 rollback();  // the customer object has reported it
                 return false;
             }
-            if (pubo_LyraFace && m.pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
-                c.setLYRA_KEY(c.UNIQUE_KEY());
             if (m.pubo_SlipLinked) {
                 // The reception and slip side learn the saved customer in
                 // the same transaction.

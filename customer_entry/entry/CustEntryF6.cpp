@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
+#include "Conversions.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -290,6 +291,10 @@ void CustEntryF6::buildControls()
             [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
 
+    imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1320, 2400, 3120);
+    imgFacePic->setScaledContents(true);
+    imgFacePic->hide();
+
     label(Frame1, QStringLiteral("備考"), 120, 8700, 720);
     txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 200);
 
@@ -326,6 +331,7 @@ void CustEntryF6::formLoad()
     prs_GridInit();
     prs_FuncKeySet();
     m.puob_CustStore->setGlassCurrentPage(m.puob_CustStore->GLASS()->Count());
+    imgFacePic->setVisible(picturesOn());
     m_key9Caption = keyBar()->ButtonCaption(9);
     m_key10Caption = keyBar()->ButtonCaption(10);
     enableKey(9, false);
@@ -421,8 +427,13 @@ void CustEntryF6::prs_FuncKeyEnabled()
     enableKey(8, n >= 2 && p < n);
     if (m.pulg_SyoriKBN != kbn_Sansyo)
         keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
-    if (keyBar()->ButtonCaption(5) == QStringLiteral("05 取込み"))
-        enableKey(5, false); // no order component on this system
+    if (keyBar()->ButtonCaption(5) == QStringLiteral("05 取込み")) {
+        // The web lens order goes into an examination whose first line is
+        // still empty.
+        const auto exam = shownExam();
+        const bool empty = !exam || exam->KENGAN_DOSU()->Count() == 0 || exam->KENGAN_DOSU()->Item(1)->EnabledGetOrder();
+        enableKey(5, m_webOrder && editing() && empty);
+    }
     if (m.pulg_SyoriKBN == kbn_Sansyo)
         prs_FuncKeySet();
 }
@@ -481,7 +492,9 @@ void CustEntryF6::keyClick(int key)
             guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); });
         break;
     case 5:
-        if (caption == QStringLiteral("05 行内略"))
+        if (caption == QStringLiteral("05 取込み") && m_webOrder)
+            guard(QStringLiteral("prs_WebOrderTorikomi"), [&] { prs_WebOrderTorikomi(); });
+        else if (caption == QStringLiteral("05 行内略"))
             guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
         break;
     case 6:
@@ -744,6 +757,8 @@ void CustEntryF6::prs_SetDisplay()
         }
         grd_Dosu->setTextMatrix(row, cSightRL, l->SIGHT(3));
     }
+    if (picturesOn())
+        guard(QStringLiteral("prs_PicSet"), [&] { prs_PicSet(); });
     prs_FuncKeyEnabled();
 }
 
@@ -969,6 +984,105 @@ void CustEntryF6::txt_DenpyoNO_KeyPress()
         prs_SetDisplay();
     }
     nextControl();
+}
+
+// ---- pictures and the web lens order ------------------------------------------------
+
+bool CustEntryF6::picturesOn() const
+{
+    return m_genbutsu || (m.puob_SysParm && m.puob_SysParm->RenkeiLyra());
+}
+
+// The picture of the examination shown: its work copy, its stored copy or
+// the goods-picture folder's, the first that exists. Only names of the
+// system's own shape are looked for, and only under the picture folders.
+void CustEntryF6::prs_PicSet()
+{
+    imgFacePic->clear();
+    if (!m.puob_JasperC1) {
+        Outside::RegisterCustomerLinks();
+        m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+        m.puob_JasperC1->CustBase = m.puob_CustStore;
+    }
+    const auto exam = shownExam();
+    if (!exam || exam->YOBI3().isEmpty())
+        return;
+    const QString name = exam->YOBI3();
+    const QString key = m.puob_CustStore->UNIQUE_KEY();
+    QStringList candidates;
+    if (!key.isEmpty() && name.contains(key) && !m.pust_PictureRoot.isEmpty()) {
+        const QDir root(m.pust_PictureRoot);
+        candidates << CustEntryH3::PictureFile(root.filePath(QStringLiteral("WorkJPG")), name)
+                   << CustEntryH3::PictureFile(root.filePath(QStringLiteral("Dat/JPG")), name);
+    }
+    candidates << CustEntryH3::PictureFile(m.puob_JasperC1->JpgPath(), name, true);
+    for (const QString& file : std::as_const(candidates))
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            imgFacePic->setPixmap(QPixmap(file));
+            imgFacePic->setProperty("file", file);
+            return;
+        }
+    imgFacePic->setProperty("file", QString());
+}
+
+void CustEntryF6::prs_WebOrderTorikomi()
+{
+    auto& c = *m.puob_CustStore;
+    if (!m.puob_Order) {
+        Outside::RegisterCustomerLinks();
+        m.puob_Order = Outside::Factory::Create<Outside::SodaliteC1>(Outside::kSodaliteC1);
+    }
+    Outside::SodaliteC1& order = *m.puob_Order;
+    const qint32 answer = order.puf_GetOrder2();
+    if (answer == 1) {
+        msg(QStringLiteral("20046"));
+        return;
+    }
+    if (answer != 0)
+        return;
+    // What was typed on the page stays with its examination.
+    if (shownExam()) {
+        commitEditors();
+        prs_GetDisplay();
+    }
+    if (c.GlassCurrentPage() == 0) {
+        auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
+        if (!exam)
+            return;
+        if (m_genbutsu && m.puob_JasperC1)
+            m.puob_JasperC1->AddHistory(exam->HISTORY_NO());
+        c.setGlassCurrentPage(c.GLASS()->Count());
+        exam->setYOBI1(c.STORE_CD().toInt());
+        addEmptyKindLines(exam);
+    }
+    const auto exam = shownExam();
+    if (!exam)
+        return;
+    if (exam->KENGAN_DOSU()->Count() == 0)
+        addEmptyKindLines(exam);
+    if (exam->KENGAN_DOSU()->Count() == 0)
+        return;
+    const auto line = exam->KENGAN_DOSU()->Item(1);
+    for (int i = 1; i <= 2; ++i) {
+        const auto& v = order.eye(i);
+        line->setSPH(i, v.SPH);
+        line->setCYL(i, v.CYL);
+        line->setAX(i, v.AX);
+        line->setAddition(i, v.Add);
+        line->setPrism(i, v.Prism);
+        line->setBase(i, v.PrismBase);
+        line->setHENSIN(i, v.HENSHIN);
+        if (Common::IsNumeric(v.Way))
+            line->setWAY(i, Common::CLng(v.Way));
+        line->setPD(i, v.PD);
+        line->setNPD(i, v.NPD);
+        line->setEYE_POINT(i, v.EP);
+        exam->setLENS_COLOR(i, v.Color);
+        exam->setLENS_NOUDO(i, v.ColAbbr);
+        exam->setLENS_NOUDO_UD(i, v.LColAbbr);
+    }
+    prs_SetDisplay();
+    order.HistoryNo = exam->HISTORY_NO() != 0 ? exam->HISTORY_NO() : 1;
 }
 
 // ---- checks before the screen is taken --------------------------------------------

@@ -77,6 +77,10 @@ private:
     // Enter in the slip number: the slip, lens order, goods picture and
     // face picture of a 13-digit number into the examinations.
     void txt_DenpyoNO_KeyPress();
+    // The examination's picture; the web lens order into the examination.
+    void prs_PicSet();
+    void prs_WebOrderTorikomi();
+    bool picturesOn() const;
     void addEmptyKindLines(const std::shared_ptr<CustStoreLib::CustStoreC3>& exam);
     std::shared_ptr<CustStoreLib::CustStoreC3> shownExam() const;
     bool kindDefined(int line) const;
@@ -133,6 +137,7 @@ private:
     QComboBox* cmb_WAY = nullptr;
     CustSalesCtl::CustSalesU1* ocx_Uriage = nullptr;
     QLineEdit* txt_Remarks = nullptr;
+    QLabel* imgFacePic = nullptr;
 };
 
 } // namespace CustEntryLib

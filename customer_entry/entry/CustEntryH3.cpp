@@ -267,6 +267,17 @@ bool IsPictureName(const QString& name)
     return shape.match(name).hasMatch();
 }
 
+QString PictureFile(const QString& folder, const QString& name, bool slipToo)
+{
+    static const QRegularExpression slip(QStringLiteral("^[0-9]{1,20}$"));
+    if (folder.isEmpty() || !(IsPictureName(name) || (slipToo && slip.match(name).hasMatch())))
+        return {};
+    QString f = folder;
+    if (!f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    return f + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
+}
+
 qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo)
 {
     return guarded(QStringLiteral("puf_GetRetailData"), QStringLiteral(","), [&]() -> qint32 {

@@ -69,5 +69,10 @@ QString prf_CutByte(const QString& text, int limit);
 // A picture name taken from data ("yyyymm\<digits>_<ddd>", the month folder
 // and the file name without ".JPG"): true only in exactly that shape.
 bool IsPictureName(const QString& name);
+// The file of a picture name in a picture folder ("<folder>/yyyymm/<key>_<ddd>.JPG");
+// empty when the name has another shape, so that text from data never
+// leads out of the folder. slipToo also takes a slip number (digits only),
+// the name of a slip's goods picture.
+QString PictureFile(const QString& folder, const QString& name, bool slipToo = false);
 
 } // namespace CustEntryLib::CustEntryH3

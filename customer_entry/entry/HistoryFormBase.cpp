@@ -1,7 +1,7 @@
 #include "HistoryFormBase.h"
 
-#include "CustEntryF1.h"
 #include "CustEntryC3.h"
+#include "CustEntryF1.h"
 #include "CustEntryF6.h"
 #include "CustEntryF7.h"
 #include "CustEntryF9.h"
@@ -287,8 +287,15 @@ void HistoryFormHost::Show(CustEntryF1* parentForm)
 
 std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module)
 {
-    if (tab == 3)
-        return std::make_unique<HistoryFormHost>(std::make_unique<CustEntryF6>(module));
+    if (tab == 3) {
+        auto form = std::make_unique<CustEntryF6>(module);
+        if (const CustEntryC3* parm = module.puob_SysParm) {
+            form->setOrderTorikomi(parm->TorikomiOrder());
+            form->setWebOrder(parm->WebOrder());
+            form->setGenbutsu(parm->Genbutsu());
+        }
+        return std::make_unique<HistoryFormHost>(std::move(form));
+    }
     if (tab == 4) {
         auto form = std::make_unique<CustEntryF7>(module);
         form->setOrderTorikomi(module.puob_SysParm && module.puob_SysParm->TorikomiOrder());

@@ -4,27 +4,44 @@
 // the customer as it was, a slip taken again over its own examination, and
 // the customer saved and read back from the tables.
 
+#include "CustEntryC1.h"
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
+#include "CustEntryF1.h"
 #include "CustEntryH1.h"
 #include "CustEntryH3.h"
+#include "HistoryFormBase.h"
 
 #include "Ado.h"
 #include "Clock.h"
 #include "CustStoreC1.h"
+#include "CustomerLinks.h"
 #include "CustomerSave.h"
+#include "Factory.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "Sjis.h"
 #include "SubLinkC1.h"
 #include "SysCommon.h"
 #include "TestDb.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <optional>
 
 using namespace CustEntryLib;
 using namespace CustStoreLib;
+using Platform::Testing::FormDriver;
 
 namespace {
 
@@ -79,6 +96,7 @@ void Fixture(Ado::Connection& cn)
     for (const char* row : {"('1', '1')", "('2', '2')", "('3', '3')", "('9', 'X')"})
         cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ") + QLatin1String(row));
     cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1121, '777')");
+    cn.Execute("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('012', '本店')");
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
@@ -165,6 +183,151 @@ struct Module {
     CustStoreC1& c() { return *m.puob_CustStore; }
 };
 
+// Doubles of the outside components: they answer as told and log calls.
+struct Outside_ {
+    QStringList calls;
+    qint32 readAnswer = 0;
+    qint32 faceAnswer = 1;
+    qint32 orderAnswer = 0;
+    qint32 link1Answer = 0;
+    QString staff = QStringLiteral("鈴木");
+    Ado::Connection* expected = nullptr;
+};
+
+class ReaderDouble : public Outside::CustInfoReader {
+public:
+    explicit ReaderDouble(Outside_& o) : m_o(o) {}
+    qint32 Status() override { return 0; }
+    qint32 Read(QString& slip) override
+    {
+        m_o.calls << QStringLiteral("read ") + slip;
+        KanaName = QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ");
+        KanjiName = QString();
+        Sex = 0;
+        BirthDay = QStringLiteral("1980/04/01");
+        HomeTel = QStringLiteral("03-1234-5678");
+        ContactKind = 2;
+        ContactRemarks = QStringLiteral("夜");
+        Staff = m_o.staff;
+        return m_o.readAnswer;
+    }
+private:
+    Outside_& m_o;
+};
+
+class ReceptDouble : public Outside::ReceptCustUpdate {
+public:
+    explicit ReceptDouble(Outside_& o) : m_o(o) {}
+    qint32 Status() override { return 0; }
+    qint32 Update() override
+    {
+        m_o.calls << QStringLiteral("link1 %1 %2 %3 %4 remarks=%5 tx=%6")
+                         .arg(SlipNo, QString::number(UniqueKey, 'f', 0), KanaName, Age)
+                         .arg(RemarksGiven)
+                         .arg(Connection && Connection == m_o.expected && Connection->InTransaction());
+        return m_o.link1Answer;
+    }
+private:
+    Outside_& m_o;
+};
+
+class VisitDouble : public Outside::LastVisitInfo {
+public:
+    explicit VisitDouble(Outside_& o) : m_o(o) {}
+    qint32 Status() override { return 0; }
+    qint32 PostVisit(const QString& store, const QString&, const QString&, const QString& tel4, const QString& slip,
+                     const QString& kind, const QString& visit, const QString& staff) override
+    {
+        m_o.calls << QStringList{QStringLiteral("visit"), store, tel4, slip, kind, visit, staff}.join(u'|');
+        return 0;
+    }
+private:
+    Outside_& m_o;
+};
+
+class CustLinkDouble : public Outside::CustLinkUpdate {
+public:
+    explicit CustLinkDouble(Outside_& o) : m_o(o) {}
+    qint32 Update(const QString& store, const QString& sub, const QString& slip) override
+    {
+        m_o.calls << QStringList{QStringLiteral("link2"), store, sub, slip, KanaName, Sex, UniqueKey}.join(u' ');
+        return 0;
+    }
+private:
+    Outside_& m_o;
+};
+
+class OrderDouble : public Outside::SodaliteC1 {
+public:
+    explicit OrderDouble(Outside_& o) : m_o(o)
+    {
+        m_eye[0].SPH = QStringLiteral("-2.25");
+        m_eye[0].Way = QStringLiteral("7");
+        m_eye[0].Color = QStringLiteral("BR");
+        m_eye[1].SPH = QStringLiteral("-2.5");
+        m_eye[1].Way = QString();
+    }
+    qint32 puf_GetOrder(qint64 slip) override
+    {
+        m_o.calls << QStringLiteral("order %1").arg(slip);
+        return m_o.orderAnswer;
+    }
+    qint32 puf_GetOrder2() override { return m_o.orderAnswer; }
+private:
+    Outside_& m_o;
+};
+
+class FaceDouble : public Outside::CLYRA_IF {
+public:
+    explicit FaceDouble(Outside_& o) : m_o(o) {}
+    qint32 FaceFileOut(const QString& slip, qint32 kind, QString& path) override
+    {
+        m_o.calls << QStringLiteral("face %1 %2 %3").arg(slip).arg(kind).arg(QFileInfo(path).fileName());
+        if (m_o.faceAnswer == 1) {
+            QFile f(path);
+            if (f.open(QIODevice::WriteOnly))
+                f.write("JPG");
+        }
+        return m_o.faceAnswer;
+    }
+    qint32 FaceShow(qint32, double key) override
+    {
+        m_o.calls << QStringLiteral("show %1").arg(key);
+        return 1;
+    }
+    QString JournalCustID() override { return QStringLiteral("555"); }
+    qint32 CustInfoUpdate(double key) override
+    {
+        m_o.calls << QStringList{QStringLiteral("update %1").arg(key), FirstName, LastName, KanjiSei, KanjiNa}.join(u' ');
+        return 1;
+    }
+    qint32 ChangeCustID(double from, double to) override
+    {
+        m_o.calls << QStringLiteral("change %1 %2").arg(from).arg(to, 0, 'f', 0);
+        return 1;
+    }
+private:
+    Outside_& m_o;
+};
+
+struct Doubles {
+    Outside_ o;
+    Outside::ScopedRegistration<Outside::CustInfoReader> r{Outside::kCustInfoReader, [this] { return std::make_shared<ReaderDouble>(o); }};
+    Outside::ScopedRegistration<Outside::ReceptCustUpdate> u{Outside::kReceptCustUpdate, [this] { return std::make_shared<ReceptDouble>(o); }};
+    Outside::ScopedRegistration<Outside::LastVisitInfo> v{Outside::kLastVisitInfo, [this] { return std::make_shared<VisitDouble>(o); }};
+    Outside::ScopedRegistration<Outside::CustLinkUpdate> l{Outside::kCustLinkUpdate, [this] { return std::make_shared<CustLinkDouble>(o); }};
+    Outside::ScopedRegistration<Outside::SodaliteC1> s{Outside::kSodaliteC1, [this] { return std::make_shared<OrderDouble>(o); }};
+    Outside::ScopedRegistration<Outside::CLYRA_IF> f{Outside::kCLYRA_IF, [this] { return std::make_shared<FaceDouble>(o); }};
+};
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 } // namespace
 
 class tst_CustImport : public QObject {
@@ -213,6 +376,13 @@ private slots:
         QFETCH(QString, name);
         QFETCH(bool, accepted);
         QCOMPARE(CustEntryH3::IsPictureName(name), accepted);
+        const QString file = CustEntryH3::PictureFile(QStringLiteral("/pictures/Dat/JPG"), name);
+        QCOMPARE(file.isEmpty(), !accepted);
+        if (accepted)
+            QVERIFY(file.startsWith(QLatin1String("/pictures/Dat/JPG/2026")) && file.endsWith(QLatin1String(".JPG")));
+        // A slip number names a goods picture, and nothing else does.
+        QCOMPARE(CustEntryH3::PictureFile(QStringLiteral("/g/"), name, true).isEmpty(),
+                 !accepted && name != QLatin1String("0120000000001"));
     }
 
     // An eyeglass slip becomes a new examination with two empty lines and
@@ -381,6 +551,442 @@ private slots:
             const auto& box = msgs.Last();
             QVERIFY2((box.code.isEmpty() ? box.text : box.code).startsWith(shown), qPrintable(box.text));
         }
+    }
+
+    // The lens order of a slip number: on a sales slip only the first line
+    // and tint of the current examination change; a number in no history
+    // makes an examination dated today; a number of the contact-lens
+    // history, or no order at all, changes nothing.
+    void orderImport_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("expected");
+        const QString held = QStringLiteral("slip=0120000000077\npages=1,1,0,0\nG1 0120000000077 2026/11/01 \nC1 0120000000088");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":sales slip")) << e << kGlasses << 0
+                << "slip=0120000000001\npages=1,1,0,0\nG1 0120000000077 2026/11/01 \nC1 0120000000088";
+            QTest::newRow(qPrintable(e + ":nowhere")) << e << "0120000000099" << 0
+                << "slip=0120000000099\npages=2,1,0,0\nG1 0120000000077 2026/11/01 \nG2 0120000000099 2026/12/13 \n"
+                   "C1 0120000000088\nS1.2 0120000000099 ";
+            QTest::newRow(qPrintable(e + ":contact lens")) << e << "0120000000088" << 0 << held;
+            QTest::newRow(qPrintable(e + ":no order")) << e << "0120000000099" << 1 << held;
+        }
+    }
+    void orderImport()
+    {
+        QFETCH(QString, slip);
+        QFETCH(int, answer);
+        QFETCH(QString, expected);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        d.o.orderAnswer = answer;
+        Module mod(cn);
+        CustStoreC1& c = mod.c();
+        const QString key = QString::number(kKey);
+        auto exam = c.GLASS()->Add(QStringLiteral("012"), key, 1, QStringLiteral("2026/11/01"), QStringLiteral("0120000000077"));
+        exam->KENGAN_DOSU()->Add(QStringLiteral("1"), {}, {}, {}, QStringLiteral("-1.00"), {}, QStringLiteral("-0.50"));
+        c.CONTACT()->Add(QStringLiteral("012"), key, 1, {}, QStringLiteral("0120000000088"));
+        c.setGlassCurrentPage(1);
+        c.setContactCurrentPage(1);
+        c.setDENPYO_NO(QStringLiteral("0120000000077"));
+        QCOMPARE(CustEntryH3::puf_GetOrderData(mod.m, slip, 0), 0);
+        QCOMPARE(Describe(c), expected);
+        QCOMPARE(msgs.Count(), 0);
+        const auto line = c.GLASS()->Item(c.GlassCurrentPage())->KENGAN_DOSU()->Item(1);
+        if (expected.startsWith(QLatin1String("slip=0120000000001"))) {
+            // Written over the line: the cylinder the order does not give is emptied only
+            // where the order says so; the direction of an eye without one stays.
+            QCOMPARE(line->SPH(1), QStringLiteral("-2.25"));
+            QCOMPARE(line->SPH(2), QStringLiteral("-2.50"));
+            QCOMPARE(line->WAY(1), 7);
+            QCOMPARE(c.GLASS()->Item(1)->LENS_COLOR(1), QStringLiteral("BR"));
+        } else if (slip == QLatin1String("0120000000099") && answer == 0) {
+            QCOMPARE(c.GLASS()->Item(2)->KENGAN_DOSU()->Count(), 2);
+            QCOMPARE(line->SPH(1), QStringLiteral("-2.25"));
+            QCOMPARE(mod.m.puob_Order->HistoryNo, 2);
+        } else {
+            QCOMPARE(line->SPH(1), QStringLiteral("-1.00"));
+        }
+    }
+
+    // The face picture of a visit without a sales slip: a new examination
+    // whose picture name is the month, the key and the history number; a
+    // number that is a slip, or one an examination carries, changes nothing.
+    void facePictureRecord_data() { ShopTest::addEngineRows(); }
+    void facePictureRecord()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Module mod(cn);
+        CustStoreC1& c = mod.c();
+        for (int h = 1; h <= 11; ++h)
+            c.GLASS()->Add(QStringLiteral("012"), QString::number(kKey), h);
+        QCOMPARE(CustEntryH3::puf_GetLyraData(mod.m, kGlasses), 0);
+        QCOMPARE(c.GLASS()->Count(), 11);
+        QCOMPARE(CustEntryH3::puf_GetLyraData(mod.m, QStringLiteral("0120000000099")), 0);
+        QCOMPARE(c.GLASS()->Count(), 12);
+        QCOMPARE(c.GlassCurrentPage(), 12);
+        const auto e = c.GLASS()->Item(12);
+        QCOMPARE(e->YOBI3(), QStringLiteral("202612\\1200000042_012"));
+        QVERIFY(CustEntryH3::IsPictureName(e->YOBI3()));
+        QCOMPARE(e->EXAM_DT(), QStringLiteral("2026/12/13"));
+        QCOMPARE(e->KENGAN_DOSU()->Count(), 0);
+        QCOMPARE(CustEntryH3::puf_GetLyraData(mod.m, QStringLiteral("0120000000099")), 0);
+        QCOMPARE(c.GLASS()->Count(), 12);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Opened with a slip number, the customer form takes the reception's
+    // values and the slip before it shows the customer; the save hands the
+    // customer to the three link records inside its transaction. A staff
+    // name of 58 bytes or more leaves the visit record unpadded instead of
+    // failing the save. A reception that is not taken over is reported and
+    // the form opens without the link.
+    void linkRunAndLinkRecords_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<QStringList>("codes");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":short staff")) << e << 0 << QStringLiteral("鈴木") << QStringList();
+            QTest::newRow(qPrintable(e + ":long staff")) << e << 0 << QString(30, QChar(0x9234)) << QStringList();
+            QTest::newRow(qPrintable(e + ":reception failed")) << e << -1 << QString() << QStringList{"21038"};
+            QTest::newRow(qPrintable(e + ":no reception")) << e << 1 << QString() << QStringList{"21062"};
+        }
+    }
+    void linkRunAndLinkRecords()
+    {
+        QFETCH(int, read);
+        QFETCH(QString, staff);
+        QFETCH(QStringList, codes);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1210, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        d.o.readAnswer = read;
+        d.o.staff = staff;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        d.o.expected = nullptr;
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        CustEntryF1* form = entry.Form();
+        d.o.expected = form->ObjConnect();
+        FormDriver f(form);
+        QCOMPARE(msgs.Codes(), codes);
+        const auto held = entry.Module().puob_CustStore;
+        CustStoreC1& c = *held;
+        QCOMPARE(c.GLASS()->Count(), read == 0 ? 1 : 0);
+        QCOMPARE(entry.Module().pubo_SlipLinked, read == 0);
+        // The reception's kana, its empty kanji and its sex 0 left alone.
+        QCOMPARE(f.text(QStringLiteral("txt_KanaNM")), read == 0 ? QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ") : QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        QCOMPARE(f.text(QStringLiteral("txt_KanjiNM")), QStringLiteral("山田　花子"));
+        QCOMPARE(c.SEX(), 2);
+        d.o.calls.clear();
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        if (read != 0) {
+            QCOMPARE(d.o.calls, QStringList());
+            return;
+        }
+        const QString label = QStringLiteral("担当者:") + staff;
+        const int pad = 58 - Common::LenB(label);
+        const QString staffText = label + QString(pad > 0 ? pad : 0, QLatin1Char(' ')) + QStringLiteral("（後入力）");
+        QCOMPARE(d.o.calls,
+                 (QStringList{"link1 0120000000001 1200000042 ﾔﾏﾀﾞ ﾀﾛｳ " + QString::number(c.Age()) + " remarks=1 tx=1",
+                              "visit|012|5678|0120000000001|02|自宅:03-1234-5678  |" + staffText,
+                              "link2 012 00 0120000000001 ﾔﾏﾀﾞ ﾀﾛｳ 2 1200000042"}));
+        QCOMPARE(TableRows(cn, "SELECT GLS_INQ_NO FROM CGLASBS WHERE GLS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{kGlasses});
+        QCOMPARE(TableRows(cn, "SELECT CUBS_KANA_MEI FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{"ﾔﾏﾀﾞ ﾀﾛｳ"});
+    }
+
+    // A failing link record rolls the whole save back: the form stays open
+    // with the customer unsaved.
+    void failingLinkRecordRollsBack_data() { ShopTest::addEngineRows(); }
+    void failingLinkRecordRollsBack()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        d.o.link1Answer = -1;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 0);
+        QCOMPARE(msgs.Codes(), QStringList{"21008"});
+        QVERIFY(entry.Form()->isVisible());
+        QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CGLASBS"), QStringList{"0"});
+        QCOMPARE(TableRows(cn, "SELECT CUBS_KANA_MEI FROM CBASE"), QStringList{"ﾔﾏﾀﾞ ﾊﾅｺ"});
+        entry.Form()->close();
+    }
+
+    // The slip number of the eyeglass history: 12 digits only move on; a
+    // 13-digit slip is imported after the page shown was taken back; a
+    // slip of another kind empties the field; with the face-picture link,
+    // a number that brings no picture leaves no examination behind, one
+    // that does brings a new page and its work picture, which the save
+    // moves into the picture folder.
+    void slipNumberOnTheEyeglassHistory_data() { ShopTest::addEngineRows(); }
+    void slipNumberOnTheEyeglassHistory()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        d.o.faceAnswer = 0;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver f(entry.Form());
+        f.key(Qt::Key_PageDown);
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Right);
+        f.settle();
+        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+        FormDriver g(f6);
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        g.settle();
+        const auto held = entry.Module().puob_CustStore;
+        CustStoreC1& c = *held;
+        g.focus(QStringLiteral("txt_Remarks"));
+        g.type(QStringLiteral("前回の備考"));
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.type(QStringLiteral("012000000000"));
+        g.enter();
+        g.settle();
+        QVERIFY(!g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+        QCOMPARE(d.o.calls, QStringList());
+
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(kGlasses);
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), kGlasses);
+        QCOMPARE(c.GLASS()->Item(1)->REMARKS(), QStringLiteral("前回の備考"));
+        QCOMPARE(c.GLASS()->Item(1)->DENPYO_NO(), QString());
+        // The face picture of the imported slip was asked for and none came.
+        QCOMPARE(d.o.calls, QStringList{"face 0120000000001 30 1200000042_002.JPG"});
+        QCOMPARE(msgs.Count(), 0);
+
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(kContact);
+        g.enter();
+        g.settle();
+        QCOMPARE(msgs.Codes(), QStringList{"20048"});
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QString());
+        QCOMPARE(c.GLASS()->Count(), 2);
+
+        // No picture for a number without a slip: no examination stays.
+        d.o.calls.clear();
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.type(QStringLiteral("0120000000099"));
+        g.enter();
+        g.settle();
+        QCOMPARE(d.o.calls, QStringList{"face 0120000000099 30 1200000042_003.JPG"});
+        QCOMPARE(c.GLASS()->Count(), 2);
+        QCOMPARE(c.GlassCurrentPage(), 2);
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+
+        // A picture: the new examination is shown, its picture in the work folder.
+        d.o.faceAnswer = 1;
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("0120000000099"));
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("3/3"));
+        QCOMPARE(c.GLASS()->Item(3)->YOBI3(), QStringLiteral("202612\\1200000042_003"));
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("WorkJPG/202612/1200000042_003.JPG"))));
+
+        g.fkey(1);
+        g.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT GLS_HISTORY_NO, GLS_INQ_NO, GLS_REMARKS FROM CGLASBS WHERE GLS_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey) + " ORDER BY GLS_HISTORY_NO"),
+                 (QStringList{"1|-|前回の備考", "2|0120000000001|-", "3|0120000000099|-"}));
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_003.JPG"))));
+        QVERIFY(!QFile::exists(root.filePath(QStringLiteral("WorkJPG/202612/1200000042_003.JPG"))));
+    }
+
+    // The examination's picture is looked for under the picture folders by
+    // a name of the system's shape only; the web lens order key fills the
+    // empty first line of the examination shown.
+    void pictureAndWebOrderOnTheEyeglassHistory_data() { ShopTest::addEngineRows(); }
+    void pictureAndWebOrderOnTheEyeglassHistory()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')");
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        const QString names[2] = {QStringLiteral("202612\\1200000042_001"), QStringLiteral("202612\\..\\..\\1200000042_002")};
+        for (int h = 1; h <= 2; ++h)
+            cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_YOBI3) "
+                                      "VALUES ('012', ") + Ado::Sql::Integer(kKey) + ", " + Ado::Sql::Integer(h) +
+                       ", '2026/12/01', " + Ado::Sql::Text(names[h - 1]) + ")");
+        QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202612"));
+        QFile pic(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_001.JPG")));
+        QVERIFY(pic.open(QIODevice::WriteOnly));
+        pic.close();
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver f(entry.Form());
+        f.key(Qt::Key_PageDown);
+        f.key(Qt::Key_Right);
+        f.key(Qt::Key_Right);
+        f.settle();
+        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+        FormDriver g(f6);
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        g.settle();
+        auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
+        QVERIFY(pictureBox && pictureBox->isVisible());
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        QCOMPARE(pictureBox->property("file").toString(), QString());
+        g.fkey(7);
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/2"));
+        QCOMPARE(pictureBox->property("file").toString(), pic.fileName());
+
+        auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+        QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+        QVERIFY(keys->ButtonEnabled(5));
+        g.fkey(5);
+        g.settle();
+        auto* grid = f6->findChild<QWidget*>(QStringLiteral("grd_Dosu"));
+        QVERIFY(grid);
+        const auto held = entry.Module().puob_CustStore;
+        QCOMPARE(held->GLASS()->Count(), 2);
+        QCOMPARE(held->GLASS()->Item(1)->KENGAN_DOSU()->Count(), 1);
+        const auto line = held->GLASS()->Item(1)->KENGAN_DOSU()->Item(1);
+        QCOMPARE(line->SPH(1), QStringLiteral("-2.25"));
+        QCOMPARE(line->WAY(1), 7);
+        QCOMPARE(held->GLASS()->Item(1)->LENS_COLOR(1), QStringLiteral("BR"));
+        QCOMPARE(entry.Module().puob_Order->HistoryNo, 1);
+        // The line is no longer empty: the key is offered no more.
+        QVERIFY(!keys->ButtonEnabled(5));
+        QCOMPARE(msgs.Count(), 0);
+        f6->close();
+        entry.Form()->close();
+    }
+
+    // Opened with a slip, the face-picture link fetches the slip's face
+    // picture into the work folder and shows it; key 9 shows the picture
+    // of the face-picture system; the save moves the picture into the
+    // picture folder and lets the face-picture system know the customer
+    // under its own key.
+    void facePictureOfTheLinkedSlip_data() { ShopTest::addEngineRows(); }
+    void facePictureOfTheLinkedSlip()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        CustEntryF1* form = entry.Form();
+        FormDriver f(form);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(d.o.calls, (QStringList{"read 0120000000001", "face 0120000000001 30 1200000042_001.JPG"}));
+        QCOMPARE(form->pictureTag(), QStringLiteral("202612\\1200000042_001"));
+        QCOMPARE(entry.Module().puob_CustStore->LYRA_KEY(), QStringLiteral("555"));
+        auto* keys = form->findChild<Platform::FuncKeyBar*>();
+        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
+        d.o.calls.clear();
+        f.fkey(9);
+        f.settle();
+        QCOMPARE(d.o.calls, QStringList{"show 555"});
+        // The key let go of the face-picture system; the save works
+        // without it and keeps the key the system gave.
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_001.JPG"))));
+        QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY, CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey)),
+                 QStringList{"555|202612\\1200000042_001"});
+    }
+
+    // After a save with the face-picture system still held, the system
+    // learns the names and the customer's own key, and the key saved is
+    // that one.
+    void faceSystemLearnsTheSavedCustomer_data() { ShopTest::addEngineRows(); }
+    void faceSystemLearnsTheSavedCustomer()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        d.o.calls.clear();
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(d.o.calls.filter(QRegularExpression(QStringLiteral("^(update|change) "))),
+                 (QStringList{"update 555 ﾔﾏﾀﾞ ﾀﾛｳ 山田 花子", "change 555 1200000042"}));
+        QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{"1200000042"});
     }
 
     // A slip taken again (Yes to 22006) overwrites the later examination
