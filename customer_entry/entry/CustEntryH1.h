@@ -17,6 +17,7 @@ namespace SysCommon { class SysCommonC1; }
 
 namespace CustEntryLib {
 
+class AgateC1;
 class CustEntryC3;
 class CustEntryF1;
 
@@ -46,6 +47,8 @@ struct CustEntryH1 {
     bool pubo_SlipLinked = false;
     // The product root of the picture folders ("Dat/JPG", "WorkJPG").
     QString pust_PictureRoot;
+    // The add-in, when the AddIn switch is on and one is installed.
+    AgateC1* puob_AgateC1 = nullptr;
 };
 
 // A history screen opened from a history tab of the customer form (3
