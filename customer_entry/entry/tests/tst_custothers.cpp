@@ -97,12 +97,12 @@ void prepare(Ado::Connection& cn)
 
 // The customer form for a revisit of the fixture customer.
 struct Counter {
-    explicit Counter(ShopTest::TestDb& db)
+    explicit Counter(ShopTest::TestDb& db, qint32 kind = kbn_Sairai)
         : entry(db.connectionString(),
                 std::make_unique<Outside::RecordLock>(db.connectionString(), Outside::RecordLock::CurrentOwner()))
         , ends(&entry, &CustEntryC1::ShowFormEnd)
     {
-        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kind, emMeiboYobi, QString());
     }
     // The other-goods tab clicked; the form's input lock ended.
     QWidget* openOthers()
@@ -134,6 +134,8 @@ private slots:
     void salesPagesAndSave_data() { ShopTest::addEngineRows(); }
     void salesPagesAndSave();
     void slipNumberAndLeaving();
+    void keysByProcessingKind_data();
+    void keysByProcessingKind();
 };
 
 void tst_CustOthers::salesPagesAndSave()
@@ -370,6 +372,52 @@ void tst_CustOthers::slipNumberAndLeaving()
     QCOMPARE(c.entry.Module().puob_CustStore->URIAGE_OTHER()->Count(), 1);
     QCOMPARE(c.entry.Module().puob_CustStore->URIAGE_OTHER()->Item(1)->SALE_DT(), QStringLiteral("2026/11/20"));
     CustEntryF8::setRetailImport(previous);
+}
+
+// What each processing kind that reaches the form (the customer form
+// offers no history tab in delete mode) shows once it is open on the
+// stored sale, and how key 12 leaves: in reference mode at once with 11.
+void tst_CustOthers::keysByProcessingKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("keys");  // keys 1, 3, 4, 6, 9, 12: caption, "+" enabled
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("revisit") << int(kbn_Sairai) << "01 更新+|03 削除+|04 履歴参照+|06 追加+||12 中断+" << true << 1;
+    QTest::newRow("reference") << int(kbn_Sansyo) << "01 更新|03 削除|04 参照|06 追加|09 売上+|12 終了+" << false
+                               << 0;
+}
+
+void tst_CustOthers::keysByProcessingKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, keys);
+    QFETCH(bool, editable);
+    QFETCH(int, questions);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    prepare(db->connection());
+    Platform::ScriptedMessageService messages;
+    Counter c(*db, kind);
+    QWidget* f8 = c.openOthers();
+    QVERIFY(f8);
+    FormDriver g(f8);
+    g.settle();
+    auto* bar = f8->findChild<Platform::FuncKeyBar*>();
+    QStringList shown;
+    for (int k : {1, 3, 4, 6, 9, 12})
+        shown << bar->ButtonCaption(k) + (bar->ButtonEnabled(k) ? QStringLiteral("+") : QString());
+    QCOMPARE(shown.join(QLatin1Char('|')), keys);
+    QVERIFY(!bar->ButtonEnabled(2));  // no hard-copy key without the terminal's setting
+    QCOMPARE(g.child(QStringLiteral("fra_Control"))->isEnabled(), editable);
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+
+    messages.QueueAnswer(6);
+    g.fkey(12);
+    FormDriver(c.entry.Form(), false).settle();
+    QCOMPARE(messages.Count(), questions);
+    QVERIFY(c.entry.Form()->isVisible());
+    QCOMPARE(c.entry.Form()->currentTab(), 0);
 }
 
 QTEST_MAIN(tst_CustOthers)
