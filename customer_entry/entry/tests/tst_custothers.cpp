@@ -18,7 +18,9 @@
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "MasterLib.h"
 #include "RecordLock.h"
+#include "Report.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
@@ -297,6 +299,8 @@ void tst_CustOthers::salesPagesAndSave()
     QCOMPARE(rs.Fields(6).Value().toDate(), QDate(2026, 12, 10));
 }
 
+// The staff look-up fills the staff field and moves on; with the
+// terminal's hard-copy setting key 2 prints the window on one page.
 // The slip number field imports through the slip import: a slip of
 // another kind empties the field; an imported slip is shown, and what was
 // typed on the page shown before is kept in its record. The leaving key
@@ -306,7 +310,9 @@ void tst_CustOthers::slipNumberAndLeaving()
 {
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
     prepare(db->connection());
+    db->connection().Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0031', '高橋 三郎')"));
     Platform::ScriptedMessageService messages;
     Counter c(*db);
     AddInLog addIn;
@@ -328,7 +334,29 @@ void tst_CustOthers::slipNumberAndLeaving()
     QVERIFY(f8);
     FormDriver g(f8);
     g.settle();
-    g.focus(QStringLiteral("ocx_UriageDate"));
+    QStringList offered;
+    const auto pick = Outside::SetPickList([&](const QString&, const QStringList& rows) {
+        offered = rows;
+        return 1;
+    });
+    g.focus(QStringLiteral("ocx_Charge"));
+    g.fkey(4);
+    g.settle();
+    Outside::SetPickList(pick);
+    QCOMPARE(offered.size(), 2);
+    QCOMPARE(g.text(QStringLiteral("CD_Text")), QStringLiteral("0000031"));
+    QCOMPARE(g.text(QStringLiteral("NM_Text")), QStringLiteral("高橋 三郎"));
+    QVERIFY(g.hasFocus(QStringLiteral("ocx_UriageDate")));
+    QList<Platform::Reports::Page> printed;
+    const auto print = Platform::Reports::SetPrintHook([&](const QList<Platform::Reports::Page>& pages, const auto&) {
+        printed = pages;
+        return true;
+    });
+    QVERIFY(f8->findChild<Platform::FuncKeyBar*>()->ButtonEnabled(2));
+    g.fkey(2);
+    Platform::Reports::SetPrintHook(print);
+    QCOMPARE(printed.size(), 1);
+
     g.key(Qt::Key_A, Qt::ControlModifier);
     g.type(QStringLiteral("2026/11/21"));
     g.focus(QStringLiteral("txt_DenpyoNO"));
@@ -355,6 +383,7 @@ void tst_CustOthers::slipNumberAndLeaving()
     QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000035"));
     const auto first = c.entry.Module().puob_CustStore->URIAGE_OTHER()->Item(1);
     QCOMPARE(first->SALE_DT(), QStringLiteral("2026/11/21"));
+    QCOMPARE(first->CHARGE_CD(), QStringLiteral("0000031"));
     QCOMPARE(first->DENPYO_NO(), QStringLiteral("0120000000011"));
 
     // Key 12: No stays, Yes reloads the stored sales and closes with 11.
