@@ -479,6 +479,9 @@ void CustEntryF8::lostFocus(QWidget* field)
         if (Common::IsNumeric(code) && ocx_Charge->CheckCode() != 0) {
             ocx_Charge->setCD_Text(Common::Format(code.toLongLong(), QStringLiteral("0000000")));
             ocx_Charge->setNM_Text(QString());
+        } else if (code.isEmpty()) {
+            // A code taken away takes its name with it.
+            ocx_Charge->setNM_Text(QString());
         }
     }
 }

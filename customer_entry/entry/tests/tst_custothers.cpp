@@ -80,7 +80,7 @@ struct AddInLog : AgateC1 {
 
 // A customer with one stored other-goods sale (history 1, one line), the
 // staff master and the goods classes.
-void prepare(Ado::Connection& cn)
+void prepare(Ado::Connection& cn, bool withSale = true)
 {
     const QString key = Ado::Sql::Integer(kKey);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
@@ -89,6 +89,8 @@ void prepare(Ado::Connection& cn)
     cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0012', '佐藤 花子')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, STATUS_KBN) VALUES ('005', "
                               "'サングラス', 0, '0')"));
+    if (!withSale)
+        return;
     cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
                               "CSALE_LINE_NO, CSALE_INQ_NO, CSALE_SALE_DT, CSALE_ATUKAI_NO, CSALE_CLERK_CD, "
                               "CSALE_GOODS_KBN, CSALE_GOODS_NM, CSALE_GOODS_QTY, CSALE_TANKA, CSALE_AMT, CSALE_RL_KBN) "
@@ -136,6 +138,7 @@ private slots:
     void salesPagesAndSave_data() { ShopTest::addEngineRows(); }
     void salesPagesAndSave();
     void slipNumberAndLeaving();
+    void firstSaleOfACustomer();
     void keysByProcessingKind_data();
     void keysByProcessingKind();
 };
@@ -401,6 +404,49 @@ void tst_CustOthers::slipNumberAndLeaving()
     QCOMPARE(c.entry.Module().puob_CustStore->URIAGE_OTHER()->Count(), 1);
     QCOMPARE(c.entry.Module().puob_CustStore->URIAGE_OTHER()->Item(1)->SALE_DT(), QStringLiteral("2026/11/20"));
     CustEntryF8::setRetailImport(previous);
+}
+
+// A customer without other-goods sales: page 0 shown as "1/1" with keys 3,
+// 7 and 8 off; a date typed and the comments tab clicked make history 1
+// with that date and the customer's store, and the customer form shows the
+// comments; opened again, key 6 adds history 2.
+void tst_CustOthers::firstSaleOfACustomer()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    prepare(db->connection(), false);
+    Platform::ScriptedMessageService messages;
+    Counter c(*db);
+    QWidget* f8 = c.openOthers();
+    QVERIFY(f8);
+    FormDriver g(f8);
+    g.settle();
+    auto* bar = f8->findChild<Platform::FuncKeyBar*>();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    for (int k : {3, 7, 8})
+        QVERIFY(!bar->ButtonEnabled(k));
+    g.focus(QStringLiteral("ocx_UriageDate"));
+    g.type(QStringLiteral("2026/12/05"));
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+    FormDriver(c.entry.Form(), false).settle();
+    QVERIFY(c.entry.Form()->isVisible());
+    QCOMPARE(c.entry.Form()->currentTab(), 6);
+    const auto sales = c.entry.Module().puob_CustStore->URIAGE_OTHER();
+    QCOMPARE(sales->Count(), 1);
+    QCOMPARE(sales->Item(1)->HISTORY_NO(), 1);
+    QCOMPARE(sales->Item(1)->SALE_DT(), QStringLiteral("2026/12/05"));
+    QCOMPARE(sales->Item(1)->TORI_TENPO_CD(), QStringLiteral("012"));
+
+    f8 = c.openOthers();
+    QVERIFY(f8);
+    FormDriver again(f8);
+    again.settle();
+    QCOMPARE(again.text(QStringLiteral("ocx_UriageDate")), QStringLiteral("2026/12/05"));
+    again.fkey(6);
+    again.settle();
+    QCOMPARE(again.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(c.entry.Module().puob_CustStore->URIAGE_OTHER()->Item(2)->HISTORY_NO(), 2);
 }
 
 // What each processing kind that reaches the form (the customer form
