@@ -1,8 +1,15 @@
 #include "CondViewC1.h"
 
+#include "Clock.h"
 #include "ComError.h"
+#include "Conversions.h"
+#include "Dates.h"
+#include "Format.h"
+#include "MasterLib.h"
+#include "NumericText.h"
 #include "OwnConnection.h"
 #include "Settings.h"
+#include "Sjis.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TableCatalogue.h"
@@ -35,6 +42,55 @@ QString slot(const char* family, int n) { return QString::fromLatin1(family) + Q
 // A stored slot value as the statement takes it: checked numeric text.
 QString number(const Ado::Recordset& rs, int n) { return Sql::Number(textOf(rs.Value(slot("COND_COND_", n)))); }
 
+// A slot value as text, as the date builders read it: the number's general
+// text, Null giving an empty text.
+QString slotText(const Ado::Recordset& rs, int n)
+{
+    const QVariant v = rs.Value(slot("COND_COND_", n));
+    if (!v.isValid() || v.isNull()) return {};
+    return Common::GeneralNumber(valueOf(v));
+}
+
+// A slot is selected when its flag is numeric and 1.
+bool selected(const Ado::Recordset& rs, int n)
+{
+    const QString flag = textOf(rs.Value(slot("COND_FLG_", n)));
+    return Common::IsNumeric(flag) && valueOf(flag) == 1;
+}
+
+// The last two digits of "0" + value: a month or a day written with two
+// digits; empty stays empty.
+QString twoDigits(const QString& v) { return Common::LenB(v) >= 1 ? Common::RightB(u'0' + v, 2) : QString(); }
+
+// A stored text pattern for LIKE: "%" is its only wildcard, so "_" and "["
+// match themselves.
+QString likePattern(const QString& stored)
+{
+    QString out;
+    out.reserve(stored.size());
+    for (const QChar c : stored) {
+        if (c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
+        else out += c;
+    }
+    return out;
+}
+
+const QStringList& scaledFields()
+{
+    static const QStringList f = {QStringLiteral("CUBS_F_DEGREE_SUM"), QStringLiteral("CUBS_N_DEGREE_SUM"),
+                                  QStringLiteral("CUBS_CYL_SUM")};
+    return f;
+}
+
+int codeWidth(const QString& f)
+{
+    if (f == QLatin1String("CUBS_STORE_NO") || f == QLatin1String("MSTORE.BLOCK_CD")) return 3;
+    if (f == QLatin1String("CUBS_MAILNO")) return 7;
+    if (f == QLatin1String("CUBS_FAMILY_KBN")) return 1;
+    if (f == QLatin1String("CUBS_FAMILY_CD") || f == QLatin1String("CUBS_AREA_CD")) return 4;
+    return 0;
+}
+
 void report(const char* code, const Platform::ComError* e, const Ado::Errors& errors, const char* source)
 {
     SysCommon::SysCommonC1 msg;
@@ -51,6 +107,30 @@ void report(const char* code, const Platform::ComError* e, const Ado::Errors& er
 
 } // namespace
 
+namespace {
+
+// A column of the tables the views join, or null.
+const ShopSchema::Column* joinedColumn(const QString& field)
+{
+    for (const char* t : {"CBASE", "CSALE", "CHOCHOBS"})
+        if (const ShopSchema::Column* c = ShopSchema::Table(QString::fromLatin1(t)).Find(field)) return c;
+    return nullptr;
+}
+
+// The text of a date column in a CONVERT style (112 yyyymmdd, 111
+// yyyy/mm/dd). A column that keeps a date as its number (a master-defined
+// date item) is taken as the number's text, which is what the style gives
+// for a number.
+QString dateText(const QString& f, int style)
+{
+    const ShopSchema::Column* c = joinedColumn(f);
+    if (c && !c->type.contains(QLatin1String("date")))
+        return QStringLiteral("CONVERT(VARCHAR(10),") + f + u')';
+    return QStringLiteral("CONVERT(VARCHAR(10),") + f + u',' + QString::number(style) + u')';
+}
+
+} // namespace
+
 bool KnownField(const QString& field)
 {
     // The tables the views join, and the two expressions of the store and
@@ -62,6 +142,27 @@ bool KnownField(const QString& field)
     for (const QString& t : joined)
         if (ShopSchema::Table(t).Find(field)) return true;
     return false;
+}
+
+int prf_CnvZokusei(int attribute)
+{
+    switch (attribute) {
+    case 1:
+    case 2: return 4;
+    case 3: return 6;
+    case 4: return 5;
+    case 5: return 1;
+    default: return 0;
+    }
+}
+
+QString pufDt2Dt(const QString& date)
+{
+    if (date.isEmpty()) return {};
+    const QString slashed = Common::Format(date, QStringLiteral("@@@@/@@/@@"));
+    if (!Common::IsDate(slashed)) return {};
+    const auto d = Common::ParseDateText(slashed);
+    return d ? Common::SlashDate(*d) : QString();
 }
 
 QString prf_GetFieldList()
@@ -140,7 +241,7 @@ int CondViewC1::Rebuild(Ado::Connection& cn, const QString& fieldData)
 
 bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
 {
-    bool hasWhere = false;
+    bool hasWhere = false, hasStore = false, hasHaving = false;
     try {
         QHash<int, Item> catalogue;
         {
@@ -158,21 +259,58 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
             sql += (n > 1 ? QStringLiteral(" OR ") : QString()) + slot("COND_FLG_", n) + QStringLiteral(" = 1");
         sql += QStringLiteral(") ORDER BY COND_ITEM_NO;");
         Ado::Recordset rs = cn.Query(sql);
+        Outside::MasterLibC6 definitions(cn.ConnectionString());
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto found = catalogue.constFind(int(valueOf(rs.Value(QStringLiteral("COND_ITEM_NO")))));
             if (found == catalogue.cend()) continue;
             const Item& item = *found;
+            const QString& f = item.field;
+            prlg_Keta = codeWidth(f);
+            const int scale = scaledFields().contains(f) ? 100 : 1;
+            int kind = item.kind;
+            if (scale == 1 && !item.itemNo.isEmpty()) {
+                if (!Common::IsNumeric(item.itemNo))
+                    throw Platform::ComError(Platform::errTypeMismatch,
+                                             QStringLiteral("条件項目の番号が数値ではありません: ") + item.itemNo,
+                                             QStringLiteral("CondView.prs_CreateSQL"));
+                const double no = Common::Val(item.itemNo);
+                // An item defined in the master takes its attribute from
+                // there; one the master does not know keeps its catalogue
+                // kind, so its condition still holds.
+                if (no >= 13 && no <= 28 && definitions.GetDEFINE(int(no)) == 0)
+                    kind = prf_CnvZokusei(definitions.H_ZOKUSEI());
+            }
             // The field is written into the view as it stands: it must name
-            // something the views can see.
-            switch (item.kind) {
-            case 3:
-                if (!KnownField(item.field)) refuseField(item.field);
-                prs_CreateSQLparamCH(rs, item.field, hasWhere, prst_WhereSQL);
+            // something the views can see. The code-flag items name a family
+            // of columns, checked one by one as they are written.
+            if (kind >= 1 && kind <= 13 && kind != 10 && kind != 8 && kind != 11 && kind != 12 && !KnownField(f))
+                refuseField(f);
+            switch (kind) {
+            case 1: prs_CreateSQLparamDT_Normal(rs, f, hasWhere, prst_WhereSQL); break;
+            case 2: prs_CreateSQLparamDT_Birth(rs, f, hasWhere, prst_WhereSQL); break;
+            case 3: prs_CreateSQLparamCH(rs, f, hasWhere, prst_WhereSQL); break;
+            case 4:
+            case 5:
+            case 6:
+            case 7:
+                if (f == QLatin1String("MSTORE.BLOCK_CD"))
+                    prs_CreateSQLparam16(rs, f, hasStore, prst_StoreSQL, scale);
+                else if (f == QLatin1String("SUM(CSALE_S_TTL)"))
+                    prs_CreateSQLparam16(rs, f, hasHaving, prst_HavingSQL, scale);
+                else
+                    prs_CreateSQLparam16(rs, f, hasWhere, prst_WhereSQL, scale);
                 break;
-            case 9:
-                if (!KnownField(item.field)) refuseField(item.field);
-                prs_CreateSQLparamUD(rs, item.field, hasWhere, prst_WhereSQL);
+            case 9: prs_CreateSQLparamUD(rs, f, hasWhere, prst_WhereSQL); break;
+            case 10:
+                if (item.itemNo == QLatin1String("11") || item.itemNo == QLatin1String("29")
+                    || item.itemNo == QLatin1String("30") || item.itemNo == QLatin1String("31"))
+                    prs_CreateSQLparamFG(cn, rs, f, hasWhere, prst_WhereSQL, item.itemNo.toInt());
+                else if (item.itemNo == QLatin1String("12"))
+                    prs_CreateSQLparamFG_Event(rs, f, hasWhere, prst_WhereSQL);
+                else
+                    prs_CreateSQLparamFG2(rs, f, hasWhere, prst_WhereSQL);
                 break;
+            case 13: prs_CreateSQLparam16STR(rs, f, hasWhere, prst_WhereSQL); break;
             case 0:
             case 8:
             case 11:
@@ -182,7 +320,7 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
                 // A condition that cannot be written as a clause would let the
                 // views list customers it excludes: refuse the rebuild.
                 throw Platform::ComError(Platform::errInvalidArgument,
-                                         QStringLiteral("条件項目の種類を扱えません: ") + QString::number(item.kind),
+                                         QStringLiteral("条件項目の種類を扱えません: ") + QString::number(kind),
                                          QStringLiteral("CondView.prs_CreateSQL"));
             }
         }
@@ -191,6 +329,70 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
         return false;
     }
     return true;
+}
+
+void CondViewC1::prs_CreateSQLparamDT_Fld(const QString& from, const QString& to, const QString& x, QString& acc)
+{
+    const bool hasFrom = Common::LenB(from) >= 1, hasTo = Common::LenB(to) >= 1;
+    if (!hasFrom && !hasTo) return;
+    QString w = prb_Range ? QStringLiteral(" AND ") : QString();
+    bool open = false;
+    if (hasFrom) {
+        w += QStringLiteral(" ( ") + x + QStringLiteral(" >= ") + Sql::Text(from) + u' ';
+        open = true;
+    }
+    if (hasTo) {
+        w += (open ? QStringLiteral(" AND ") : QStringLiteral(" ( ")) + x + QStringLiteral(" <= ") + Sql::Text(to)
+             + QStringLiteral(") ");
+        open = true;
+    } else if (open) {
+        w += QStringLiteral(" ) ");
+    }
+    if (open) prb_Range = true;
+    acc += w;
+}
+
+void CondViewC1::prs_CreateSQLparamDT_Normal(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
+{
+    prb_Range = has;
+    const QString ymd = dateText(f, 112);
+    prs_CreateSQLparamDT_Fld(slotText(rs, 1), slotText(rs, 2), ymd, acc);
+    prs_CreateSQLparamDT_Fld(slotText(rs, 3), slotText(rs, 4), QStringLiteral("LEFT(") + ymd + QStringLiteral(",4)"), acc);
+    prs_CreateSQLparamDT_Fld(twoDigits(slotText(rs, 5)), twoDigits(slotText(rs, 6)),
+                             QStringLiteral("SUBSTRING(") + ymd + QStringLiteral(",5,2)"), acc);
+    prs_CreateSQLparamDT_Fld(twoDigits(slotText(rs, 7)), twoDigits(slotText(rs, 8)),
+                             QStringLiteral("RIGHT(") + ymd + QStringLiteral(",2)"), acc);
+    if (prb_Range) has = true;
+}
+
+void CondViewC1::prs_CreateSQLparamDT_Birth(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
+{
+    prb_Range = has;
+    const QString ymd = dateText(f, 111);
+    const auto monthDay = [](const QString& v) {
+        if (Common::LenB(v) < 1) return QString();
+        const QString mmdd = Common::RightB(u'0' + v, 4);
+        return Common::LeftB(mmdd, 2) + u'/' + Common::RightB(mmdd, 2);
+    };
+    prs_CreateSQLparamDT_Fld(pufDt2Dt(slotText(rs, 1)), pufDt2Dt(slotText(rs, 2)), f, acc);
+    prs_CreateSQLparamDT_Fld(Common::LeftB(slotText(rs, 3), 4), Common::LeftB(slotText(rs, 4), 4),
+                             QStringLiteral("LEFT(") + ymd + QStringLiteral(",4)"), acc);
+    prs_CreateSQLparamDT_Fld(monthDay(slotText(rs, 5)), monthDay(slotText(rs, 6)),
+                             QStringLiteral("SUBSTRING(") + ymd + QStringLiteral(",6,5)"), acc);
+    prs_CreateSQLparamDT_Fld(twoDigits(slotText(rs, 7)), twoDigits(slotText(rs, 8)),
+                             QStringLiteral("SUBSTRING(") + ymd + QStringLiteral(",6,2)"), acc);
+    prs_CreateSQLparamDT_Fld(twoDigits(slotText(rs, 9)), twoDigits(slotText(rs, 10)),
+                             QStringLiteral("RIGHT(") + ymd + QStringLiteral(",2)"), acc);
+    // Ages on the day of the rebuild, both ends included: the oldest age
+    // gives the earliest birth date, the youngest the latest.
+    const QDate today = Common::Clock::Today();
+    const QString oldest = slotText(rs, 12), youngest = slotText(rs, 11);
+    const QString from = Common::IsNumeric(oldest)
+                             ? Common::SlashDate(today.addYears(-(int(valueOf(oldest)) + 1)).addDays(1))
+                             : QString();
+    const QString to = Common::IsNumeric(youngest) ? Common::SlashDate(today.addYears(-int(valueOf(youngest)))) : QString();
+    prs_CreateSQLparamDT_Fld(from, to, f, acc);
+    if (prb_Range) has = true;
 }
 
 void CondViewC1::prs_CreateSQLparamCH(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
@@ -234,6 +436,181 @@ void CondViewC1::prs_CreateSQLparamUD(const Ado::Recordset& rs, const QString& f
     }
     if (!open) return;
     acc += w;
+    has = true;
+}
+
+void CondViewC1::prs_CreateSQLparam16(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc, int scale)
+{
+    const bool code = prlg_Keta > 0;
+    // A slot's value through single precision, divided by the scale; a code
+    // with its fixed number of digits.
+    const auto value = [&](int n) {
+        const float x = float(valueOf(rs.Value(slot("COND_COND_", n)))) / float(scale);
+        return code ? Sql::Text(Common::Format(x, QString(prlg_Keta, u'0')))
+                    : Sql::Number(Common::GeneralNumberSingle(x));
+    };
+    const auto compare = [&](const char* op, int n, bool spaced) {
+        return QString::fromLatin1(op) + value(n) + (code ? (spaced ? QStringLiteral(") ") : QStringLiteral(")"))
+                                                          : QStringLiteral(" ) "));
+    };
+    QString part;
+    bool any = false;
+    for (int i = 1; i <= 5; i += 2) {
+        bool open = false;
+        if (selected(rs, i)) {
+            if (!part.isEmpty()) part += QStringLiteral(" OR ");
+            part += QStringLiteral(" (") + f + compare(" >= ", i, false);
+            open = any = true;
+        }
+        if (selected(rs, i + 1)) {
+            if (open) {
+                part += QStringLiteral(" AND (") + f + compare(" <= ", i + 1, true);
+            } else {
+                if (!part.isEmpty()) part += QStringLiteral(" OR ");
+                part += QStringLiteral(" ( ") + f + compare(" <= ", i + 1, true);
+            }
+            any = true;
+        }
+    }
+    for (int i = 7; i <= 16; ++i) {
+        if (!selected(rs, i)) continue;
+        if (!part.isEmpty()) part += QStringLiteral(" OR ");
+        part += QStringLiteral(" ( ") + f + compare(" = ", i, true);
+        any = true;
+    }
+    if (!part.isEmpty()) acc += (has ? QStringLiteral(" AND ( ") : QStringLiteral(" ( ")) + part + QStringLiteral(" ) ");
+    if (any) has = true;
+}
+
+void CondViewC1::prs_CreateSQLparam16STR(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
+{
+    const auto text = [&](int n) { return textOf(rs.Value(slot("COND_COND_STR", n))); };
+    QString part;
+    bool any = false;
+    for (int i = 1; i <= 5; i += 2) {
+        bool open = false;
+        if (selected(rs, i)) {
+            if (!part.isEmpty()) part += QStringLiteral(" OR ");
+            part += QStringLiteral(" (") + f + QStringLiteral(" >= ") + Sql::Text(text(i)) + QStringLiteral(" ) ");
+            open = any = true;
+        }
+        if (selected(rs, i + 1)) {
+            if (open) {
+                part += QStringLiteral(" AND (") + f + QStringLiteral(" <= ") + Sql::Text(text(i + 1)) + QStringLiteral(" ) ");
+            } else {
+                if (!part.isEmpty()) part += QStringLiteral(" OR ");
+                part += QStringLiteral(" ( ") + f + QStringLiteral(" <= ") + Sql::Text(text(i + 1)) + QStringLiteral(" ) ");
+            }
+            any = true;
+        }
+    }
+    for (int i = 7; i <= 16; ++i) {
+        if (!selected(rs, i)) continue;
+        if (!part.isEmpty()) part += QStringLiteral(" OR ");
+        const QString v = text(i);
+        part += v.contains(u'%') ? QStringLiteral(" ( ") + f + QStringLiteral(" LIKE ") + Sql::Text(likePattern(v)) + QStringLiteral(" ) ")
+                                 : QStringLiteral(" ( ") + f + QStringLiteral(" = ") + Sql::Text(v) + QStringLiteral(" ) ");
+        any = true;
+    }
+    if (!part.isEmpty()) acc += (has ? QStringLiteral(" AND ( ") : QStringLiteral(" ( ")) + part + QStringLiteral(" ) ");
+    if (any) has = true;
+}
+
+namespace {
+
+// The flag column of code n of an item, checked against the schema.
+QString flagColumn(const QString& f, int n, bool listEleven)
+{
+    const QString c = listEleven ? f + QString::number(n) + QStringLiteral("_FLG") : f + u'_' + QString::number(n);
+    if (!KnownField(c)) refuseField(c);
+    return c;
+}
+
+} // namespace
+
+void CondViewC1::prs_CreateSQLparamFG(Ado::Connection& cn, const Ado::Recordset& rs, const QString& f, bool& has,
+                                      QString& acc, int listNo)
+{
+    // The codes in use are the named entries of the code list; each code
+    // that is not in use starts a group, and the codes in use after it join
+    // that group. Choices within a group are alternatives; every group holds.
+    bool inUse[17] = {};
+    {
+        Ado::Recordset codes = cn.Query(QStringLiteral("Select D_DETAIL_NO, D_DETAIL_NM From MITEMDTL Where D_ITEM_NO = ")
+                                        + Sql::Integer(listNo) + QStringLiteral(" Order By D_DETAIL_NO"));
+        for (int i = 1; i <= 16 && !codes.Eof(); ++i) {
+            const QVariant no = codes.Value(QStringLiteral("D_DETAIL_NO"));
+            const QVariant name = codes.Value(QStringLiteral("D_DETAIL_NM"));
+            if (valueOf(no) == i && name.isValid() && !name.isNull()) {
+                inUse[i] = !name.toString().trimmed().isEmpty();
+                codes.MoveNext();
+            }
+        }
+    }
+    int group[17] = {};
+    for (int i = 1, g = 0; i <= 16; ++i) {
+        if (!inUse[i]) ++g;
+        group[i] = g;
+    }
+    QString part;
+    bool any = false;
+    int last = 0;
+    for (int i = 1; i <= 16; ++i) {
+        if (!selected(rs, i)) continue;
+        const double v = valueOf(rs.Value(slot("COND_COND_", i)));
+        if (v != 0 && v != 1) continue;
+        if (part.isEmpty()) part = QStringLiteral("(");
+        else part += group[i] == group[last] ? QStringLiteral(" OR") : QStringLiteral(") AND (");
+        last = i;
+        const QString c = flagColumn(f, i, listNo == 11);
+        part += v == 0 ? QStringLiteral(" (") + c + QStringLiteral("<>'1'") + QStringLiteral(" Or ") + c + QStringLiteral(" IS NULL)")
+                       : QStringLiteral(" (") + c + QStringLiteral("='1')");
+        any = true;
+    }
+    if (!any) return;
+    acc += (has ? QStringLiteral(" AND (") : QStringLiteral("(")) + part + QStringLiteral(") )");
+    has = true;
+}
+
+void CondViewC1::prs_CreateSQLparamFG2(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
+{
+    QString part;
+    for (int i = 1; i <= 16; ++i) {
+        const QVariant flag = rs.Value(slot("COND_FLG_", i)), raw = rs.Value(slot("COND_COND_", i));
+        if (!flag.isValid() || flag.isNull() || valueOf(flag) != 1 || !raw.isValid() || raw.isNull()) continue;
+        const double v = valueOf(raw);
+        if (v != 0 && v != 1) continue;
+        const QString c = flagColumn(f, i, false);
+        if (!part.isEmpty()) part += QStringLiteral(" OR ");
+        part += v == 0 ? QStringLiteral(" ( ") + c + QStringLiteral(" <> '1'") + QStringLiteral(" Or ") + c + QStringLiteral(" IS NULL )")
+                       : QStringLiteral(" ( ") + c + QStringLiteral(" = '1' )");
+    }
+    if (part.isEmpty()) return;
+    acc += (has ? QStringLiteral(" AND (") : QStringLiteral("(")) + part + u')';
+    has = true;
+}
+
+void CondViewC1::prs_CreateSQLparamFG_Event(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)
+{
+    // Every chosen event answer must hold: 1 no answer, 2 either answer,
+    // 3 answered '0', 4 answered '1'.
+    QString part;
+    for (int i = 1; i <= 16; ++i) {
+        const QVariant flag = rs.Value(slot("COND_FLG_", i)), raw = rs.Value(slot("COND_COND_", i));
+        if (!flag.isValid() || flag.isNull() || valueOf(flag) != 1 || !raw.isValid() || raw.isNull()) continue;
+        const double v = valueOf(raw);
+        QString term;
+        if (v == 1) term = QStringLiteral(" IS NULL )");
+        else if (v == 2) term = QStringLiteral(" in ('0', '1'))");
+        else if (v == 3) term = QStringLiteral(" = '0' )");
+        else if (v == 4) term = QStringLiteral(" = '1' )");
+        else continue;
+        const QString c = flagColumn(f, i, false);
+        if (!part.isEmpty()) part += QStringLiteral(" and ");
+        part += QStringLiteral(" ( ") + c + term;
+    }
+    if (part.isEmpty()) return;
+    acc += (has ? QStringLiteral(" AND (") : QStringLiteral("(")) + part + u')';
     has = true;
 }
 

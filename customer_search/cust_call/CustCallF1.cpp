@@ -111,8 +111,18 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
     if (Platform::Settings::Common(QStringLiteral("SLAN")) == u"1"
         && Platform::Settings::Common(QStringLiteral("LANMS")) == u"2")
         prbo_TatenOK = false;
-    setKeys({{1, QStringLiteral("01 実行")}, {9, QStringLiteral("09 条件消")}, {12, QStringLiteral("12 終了")}});
+    // Keys 3 and 4 exist where the office kind allows searching other
+    // stores: key 3 on a terminal with a store code, key 4 (the store
+    // choice) at head office.
+    const bool office = pust_HonSitenKBN == u"0";
+    setKeys({{1, QStringLiteral("01 実行")},
+             {3, office ? QStringLiteral("03 他店検索") : QString()},
+             {4, office && prin_Mode == 2 ? QStringLiteral("04 店舗参照") : QString()},
+             {9, QStringLiteral("09 条件消")},
+             {12, QStringLiteral("12 終了")}});
     enableKeys({1, 9, 12});
+    enableKey(3, office && prbo_TatenOK && !pust_TermCD.isEmpty() && pust_TermCD != u"000");
+    enableKey(4, office && prin_Mode == 2);
     keyBar()->setGyoumu(QStringLiteral("顧客登録"));
     keyBar()->setSyori(QStringLiteral("名簿呼出し"));
 }
@@ -306,6 +316,9 @@ void CustCallF1::prs_SetSyoriMode(bool newState)
         lock(txt_HochoNo, true);
         lock(txt_CScno, tabOf(txt_CScno) > tabOf(cmb_Proc));
         if (pubo_TorikomiUse) lock(txt_RCinqNO, tabOf(txt_RCinqNO) > tabOf(cmb_Proc));
+        for (int k = 2; k <= 11; ++k)
+            if (k != 9) enableKey(k, false);
+        enableKey(4, prin_Mode == 2 && !keyBar()->ButtonCaption(4).isEmpty());
     } else {
         for (QWidget* w : criteria) lock(w, false);
         lock(txt_CScno, false);
@@ -318,7 +331,12 @@ int CustCallF1::tabOf(QWidget* item) const { return m_tab.value(item, -1); }
 
 void CustCallF1::cmbProcClick()
 {
-    prs_SetSyoriMode(cmb_Proc->currentIndex() == 0);
+    const int kind = cmb_Proc->currentIndex();
+    prs_SetSyoriMode(kind == 0);
+    const bool revisit = kind == 1, reference = kind == 2;
+    bool other = (revisit || reference) && prbo_TatenOK;
+    if (revisit && Platform::Settings::Common(QStringLiteral("KIGYO")) == u"000001") other = false;
+    enableKey(3, other);
 }
 
 void CustCallF1::prs_Clear()
@@ -336,18 +354,34 @@ void CustCallF1::keyClick(int key)
 {
     switch (key) {
     case 1: prs_Jikkou(); break;
+    case 3: prs_TatenSearch(); break;
+    case 4: prs_TenpoSansyo(); break;
     case 9: prs_Clear(); break;
     case 12: close(); break;
     default: break;
     }
 }
 
-void CustCallF1::gotFocus(QWidget*) {}
+// The first item to take the focus at head office, while no store is
+// chosen, asks for the working store.
+void CustCallF1::gotFocus(QWidget*)
+{
+    if (m_focusedOnce) return;
+    m_focusedOnce = true;
+    if (numeric(prst_StoreCD)) return;
+    keyBar()->setSyori(QStringLiteral("店舗未選択"));
+    prs_SelTenpo();
+    if (!keyBar()->ButtonCaption(4).isEmpty()) enableKey(4, true);
+}
 
 void CustCallF1::prs_Jikkou()
 {
-    if (txt_RCinqNO->text().isEmpty() || cmb_Proc->currentIndex() != 0) lockedSearch();
-    else prs_Search();
+    if (txt_RCinqNO->text().isEmpty() || cmb_Proc->currentIndex() != 0) {
+        lockedSearch();
+        prs_SyoriKbnLock();
+    } else {
+        prs_Search();
+    }
 }
 
 void CustCallF1::lockedSearch()
@@ -355,6 +389,143 @@ void CustCallF1::lockedSearch()
     prs_ItemLock(false);
     prs_Search();
     prs_ItemLock(true);
+}
+
+// At head office a store whose customers are managed at the store itself is
+// only looked at.
+void CustCallF1::prs_SyoriKbnLock()
+{
+    if (prin_Mode != 2) return;
+    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    QString code = prst_StoreCD;
+    if (store.GetMSTORE(code) == 0 && store.CUSTOM_KBN().trimmed() == u"1") {
+        cmb_Proc->setCurrentIndex(2);
+        lock(cmb_Proc, true);
+    }
+}
+
+// Key 03: the same criteria searched in another store (at head office, in
+// the working store).
+void CustCallF1::prs_TatenSearch()
+{
+    if (maskText(txt_CSbCode) == kEmptyMD && maskText(txt_CSbDate) == kEmptyDate && txt_CSno->Text().isEmpty()
+        && txt_CSkname->Text().trimmed().isEmpty() && txt_CSname->Text().trimmed().isEmpty()
+        && txt_CStelCD->Text().isEmpty()) {
+        msg(QStringLiteral("31201"));
+        return;
+    }
+    if (prf_InputCheck()) return;
+    if (prin_Mode == 1) {
+        QString other;
+        if (prf_SelTaTenpo(other)) return;
+        prs_SetHitList(prst_StoreCD, other, true);
+    } else {
+        prs_SetHitList(prst_StoreCD, prst_StoreCD, true);
+    }
+    puob_HitListC1->Show();
+    if (puob_HitListC1->ShowRetValue() == 0) hide();
+}
+
+// The other store of a search from a store terminal; true when the search
+// is not to run.
+bool CustCallF1::prf_SelTaTenpo(QString& otherStore)
+{
+    otherStore.clear();
+    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    const int r = store.GetMSTORE_List();
+    if (r == 0) {
+        otherStore = store.STORE_CD();
+        const QString kind = store.CUSTOM_KBN().trimmed();
+        if (kind.isEmpty() || kind == u"0") {
+            msg(QStringLiteral("51191"));
+            return true;
+        }
+        if (kind != u"1" && kind != u"2") {
+            const QString managing = prf_GetHonbuCD(store.STORE_CD());
+            if (!managing.isEmpty()) otherStore = managing;
+        }
+    } else if (r == 1) {
+        if (ask(QStringLiteral("22003"), 3) == SysCommon::vbCancel) return true;
+    } else if (r == -1) {
+        msg(QStringLiteral("11020"));
+        return true;
+    }
+    if (otherStore == prst_StoreCD) {
+        msg(QStringLiteral("21065"));
+        return true;
+    }
+    if (otherStore == prst_SiteStoreCD) {
+        msg(QStringLiteral("51190"));
+        return true;
+    }
+    return false;
+}
+
+// The store that manages the customers of a store, or empty.
+QString CustCallF1::prf_GetHonbuCD(const QString& store)
+{
+    try {
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MANAGE_HONBU_CD ") + QStringLiteral("FROM   CMANAGE ")
+                                        + QStringLiteral("WHERE  MANAGE_STORE_NO = ") + Sql::Text(store));
+        return rs.Eof() ? QString() : rs.Fields(QStringLiteral("MANAGE_HONBU_CD")).Text();
+    } catch (const Platform::ComError& e) {
+        SysCommon::SysCommonC1 m;
+        m.setErrObject(e);
+        m.DBERRDSP(QStringLiteral("21604"), m_cn->errors(), {}, QString());
+        return {};
+    }
+}
+
+// The working store at head office, chosen from the store list. Where a
+// store's customers are managed elsewhere, the managing store is taken.
+void CustCallF1::prs_SelTenpo()
+{
+    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    const int r = store.GetMSTORE_List();
+    if (r == -1) {
+        msg(QStringLiteral("11020"));
+        return;
+    }
+    if (r != 0) return;
+    const QString chosen = store.STORE_CD(), kind = store.CUSTOM_KBN().trimmed();
+    QString code = chosen == prst_SiteStoreCD ? QString() : chosen;
+    QString name = chosen == prst_SiteStoreCD ? QStringLiteral("店舗未選択") : store.STORE_NM();
+    if (numeric(kind) && (kind.toDouble() == 3 || kind.toDouble() == 4)) {
+        const QString managing = prf_GetHonbuCD(chosen);
+        if (!managing.isEmpty()) {
+            code = managing;
+            Outside::MasterLibC2 other(m_cn->ConnectionString());
+            QString c = managing;
+            if (other.GetMSTORE(c) == 0) name = other.STORE_NM();
+        }
+    }
+    prst_StoreCD = code;
+    keyBar()->setSyori(name);
+    if (kind == u"1" || kind == u"3") {
+        cmb_Proc->setCurrentIndex(2);
+        lock(cmb_Proc, true);
+        prs_SetSyoriMode(false);
+    } else if (kind == u"2" || kind == u"4") {
+        cmb_Proc->setCurrentIndex(0);
+        lock(cmb_Proc, false);
+        prs_SetSyoriMode(true);
+    } else {
+        msg(QStringLiteral("21005"));
+        return;
+    }
+    if (prin_Mode == 2) {
+        enableKey(3, false);
+        enableKey(4, true);
+    } else {
+        enableKey(3, prbo_TatenOK);
+    }
+}
+
+// Key 04: another working store.
+void CustCallF1::prs_TenpoSansyo()
+{
+    prs_SelTenpo();
+    if (txt_RCinqNO->isVisible() && txt_RCinqNO->isEnabled()) focusOn(txt_RCinqNO);
 }
 
 void CustCallF1::prs_Search()

@@ -52,6 +52,9 @@ public:
 
     HitListLib::HitListC1* hitList() const { return puob_HitListC1.get(); }
     int mode() const { return prin_Mode; }
+    // The working store: the terminal's own in mode 1, the one chosen in
+    // mode 2 (empty until a store is chosen).
+    const QString& storeCode() const { return prst_StoreCD; }
 
 protected:
     void keyClick(int key) override;
@@ -73,6 +76,12 @@ private:
     void lockedSearch();
     bool prf_InputCheck();
     void prs_SetHitList(const QString& store, const QString& otherStore, bool otherSearch);
+    void prs_TatenSearch();
+    bool prf_SelTaTenpo(QString& otherStore);
+    QString prf_GetHonbuCD(const QString& store);
+    void prs_SelTenpo();
+    void prs_TenpoSansyo();
+    void prs_SyoriKbnLock();
     void prs_ItemLock(bool restore);
     void prs_ItemEnable();
     int prf_ChkBirthMD();
@@ -125,6 +134,7 @@ private:
     QMap<QWidget*, bool> m_saved;
     QString m_savedFocus;
     bool m_searching = false;
+    bool m_focusedOnce = false;
 };
 
 } // namespace CustCallApp

@@ -1,9 +1,11 @@
-// The search views: the customers they list for stored conditions, and the
-// rebuilds that are refused without touching the views in place.
+// The search views: the customers they list for stored conditions, the
+// clause each kind of condition writes, and the rebuilds that are refused
+// without touching the views in place.
 
 #include "CondViewC1.h"
 
 #include "Ado.h"
+#include "Clock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TableCatalogue.h"
@@ -42,6 +44,154 @@ void condition(Ado::Connection& cn, int no, const QString& v1, const QString& v2
                + Sql::NumberOrNull(v2) + u')');
 }
 
+struct Slot {
+    int n;
+    QString value;   // empty: Null
+    QString text;    // empty: Null
+};
+struct Cond {
+    int item;
+    QList<Slot> set;
+};
+
+// A chosen condition with the given slots set (flag 1); every other slot
+// not set.
+void condition(Ado::Connection& cn, const Cond& c)
+{
+    QStringList cols{QStringLiteral("COND_ITEM_NO"), QStringLiteral("COND_SET_FLG")};
+    QStringList vals{Sql::Integer(c.item), Sql::Integer(1)};
+    for (const Slot& s : c.set) {
+        cols << QStringLiteral("COND_FLG_%1").arg(s.n) << QStringLiteral("COND_COND_%1").arg(s.n)
+             << QStringLiteral("COND_COND_STR%1").arg(s.n);
+        vals << Sql::Integer(1) << Sql::NumberOrNull(s.value) << Sql::TextOrNull(s.text);
+    }
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (") + cols.join(u',') + QStringLiteral(") VALUES (") + vals.join(u',')
+               + u')');
+}
+
+// Customers that the conditions below tell apart (all accept direct mail).
+void searchFixture(Ado::Connection& cn)
+{
+    const QString cols = QStringLiteral(
+        "CUBS_UNIQUE_KEY, CUBS_STORE_NO, CUBS_DATA_FLG, CUBS_SEX, CUBS_DM_FLG, CUBS_BIRTH_DT, CUBS_VISIT_DT, "
+        "CUBS_KANA_MEI, CUBS_F_DEGREE_SUM, CUBS_MAILNO, CUBS_BUY1_FLG, CUBS_BUY2_FLG, CUBS_BUY5_FLG, CUBS_FREE_1, "
+        "CUBS_FREE_18_2, CUBS_EVENT_FLG_1, CUBS_EVENT_FLG_2");
+    const auto row = [&](int key, const char* store, int dataFlg, int sex, QDate birth, QDate visit, const QString& kana,
+                         const char* degree, const char* mail, const char* buy1, const char* buy2, const char* buy5,
+                         const char* free1, const char* free18, const char* ev1, const char* ev2) {
+        const auto t = [](const char* v) { return Sql::TextOrNull(QString::fromUtf8(v)); };
+        const auto n = [](const char* v) { return Sql::NumberOrNull(QString::fromUtf8(v)); };
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (") + cols + QStringLiteral(") VALUES (")
+                   + QStringList{Sql::Integer(key), t(store), Sql::Integer(dataFlg), Sql::Integer(sex), Sql::Integer(0),
+                                 Sql::Date(birth), Sql::Date(visit), Sql::Text(kana), n(degree), t(mail), t(buy1), t(buy2),
+                                 t(buy5), n(free1), t(free18), t(ev1), t(ev2)}
+                         .join(u',')
+                   + u')');
+    };
+    row(1, "001", 0, 2, {1990, 3, 15}, {2020, 5, 10}, QStringLiteral("ｱｲｳ"), "1.5", "1000001", "1", "", "", "5", "1", "1", "0");
+    row(2, "002", 0, 2, {2000, 12, 31}, {2023, 1, 20}, QStringLiteral("ｶｷｸ"), "-2.25", "2000002", "", "1", "", "12", "", "0", "");
+    row(3, "003", 0, 1, {1975, 7, 7}, {2015, 11, 1}, QStringLiteral("ｻ'ｼ"), "3", "3000003", "", "1", "1", "", "0", "", "");
+    row(4, "001", 2, 2, {1990, 3, 15}, {2020, 5, 10}, QStringLiteral("ｱｲｳ"), "1.5", "1000001", "1", "1", "1", "12", "1", "1", "");
+    row(5, "001", 0, 2, {1996, 12, 15}, {2026, 12, 14}, QStringLiteral("ｱ_ｲ"), "0", "", "", "", "1", "28", "", "1", "");
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, "
+                              "CSALE_S_TTL) VALUES ('001', 1, 1, 1, 1, 10000), ('002', 2, 1, 1, 1, 10000), "
+                              "('002', 2, 1, 1, 2, 20000), ('001', 4, 1, 1, 1, 90000)"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, BLOCK_CD) VALUES ('001', 'a', '001'), ('002', 'b', '002'), "
+                              "('003', 'c', '001')"));
+    // Code list 11: codes 1 to 3 named, 4 blank, 5 and 6 named.
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 1, 'a'), (11, 2, 'b'), "
+                              "(11, 3, 'c'), (11, 4, ' '), (11, 5, 'e'), (11, 6, 'f')"));
+    // Master-defined items: 13 whole numbers, 14 an attribute without a condition.
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(13, 'x', 1, 1), (14, 'y', 1, 9), (16, 'z', 1, 5)"));
+    const auto item = [&](int no, const char* itemNo, const char* field, int kind) {
+        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI) VALUES (") + Sql::Integer(no) + u','
+                   + Sql::TextOrNull(QString::fromLatin1(itemNo)) + u',' + Sql::Text(QString::fromLatin1(field)) + u','
+                   + Sql::Integer(kind) + u')');
+    };
+    item(1, "", "CUBS_VISIT_DT", 1);
+    item(2, "", "CUBS_BIRTH_DT", 2);
+    item(3, "", "CUBS_F_DEGREE_SUM", 5);
+    item(4, "", "CUBS_STORE_NO", 6);
+    item(5, "", "MSTORE.BLOCK_CD", 6);
+    item(6, "", "SUM(CSALE_S_TTL)", 7);
+    item(7, "", "CUBS_KANA_MEI", 13);
+    item(8, "11", "CUBS_BUY", 10);
+    item(9, "12", "CUBS_EVENT_FLG", 10);
+    item(10, "40", "CUBS_FREE_18", 10);
+    item(11, "13", "CUBS_FREE_1", 8);    // the master makes it kind 4
+    item(12, "14", "CUBS_FREE_1", 4);    // the master makes it kind 0
+    item(13, "15", "CUBS_FREE_1", 9);    // no master definition: stays kind 9
+    item(14, "", "CUBS_MAILNO", 6);
+    item(15, "", "CUBS_SEX", 3);
+    item(16, "16", "CUBS_FREE_1", 4);    // the master makes it a date range
+}
+
+struct ClauseCase {
+    const char* name;
+    QList<Cond> conds;
+    QString where, store, having;
+    QList<qint64> listed;
+};
+
+const QString ymd = QStringLiteral("CONVERT(VARCHAR(10),CUBS_VISIT_DT,112)");
+const QString bd = QStringLiteral("CONVERT(VARCHAR(10),CUBS_BIRTH_DT,111)");
+
+const QList<ClauseCase>& clauseCases()
+{
+    static const QList<ClauseCase> cases{
+        {"date range", {{1, {{1, "20200101"}, {2, "20221231"}}}},
+         " ( " + ymd + " >= '20200101'  AND " + ymd + " <= '20221231') ", {}, {}, {1}},
+        {"year from, one-digit months, day to",
+         {{1, {{3, "2016"}, {5, "1"}, {6, "5"}, {8, "15"}}}},
+         " ( LEFT(" + ymd + ",4) >= '2016'  ) " + " AND  ( SUBSTRING(" + ymd + ",5,2) >= '01'  AND SUBSTRING(" + ymd
+             + ",5,2) <= '05') " + " AND  ( RIGHT(" + ymd + ",2) <= '15') ",
+         {}, {}, {1}},
+        {"birth dates, both ends included", {{2, {{1, "19900315"}, {2, "20001231"}}}},
+         " ( CUBS_BIRTH_DT >= '1990/03/15'  AND CUBS_BIRTH_DT <= '2000/12/31') ", {}, {}, {1, 2, 5}},
+        {"ages 20 to 29 on the rebuild day", {{2, {{11, "20"}, {12, "29"}}}},
+         " ( CUBS_BIRTH_DT >= '1996/12/15'  AND CUBS_BIRTH_DT <= '2006/12/14') ", {}, {}, {2, 5}},
+        {"birth year, month-day, month and day",
+         {{2, {{4, "1995"}, {5, "301"}, {6, "715"}, {7, "3"}, {9, "10"}}}},
+         " ( LEFT(" + bd + ",4) <= '1995') " + " AND  ( SUBSTRING(" + bd + ",6,5) >= '03/01'  AND SUBSTRING(" + bd
+             + ",6,5) <= '07/15') " + " AND  ( SUBSTRING(" + bd + ",6,2) >= '03'  ) " + " AND  ( RIGHT(" + bd
+             + ",2) >= '10'  ) ",
+         {}, {}, {1}},
+        {"empty date slots add nothing", {{2, {{1, ""}}}, {15, {{1, "2"}}}}, " ( CUBS_SEX = 2 ) ", {}, {}, {1, 2, 5}},
+        {"dioptre sums in hundredths", {{3, {{1, "100"}, {8, "-225"}}}},
+         " (  (CUBS_F_DEGREE_SUM >= 1 )  OR  ( CUBS_F_DEGREE_SUM = -2.25 )  ) ", {}, {}, {1, 2, 3}},
+        {"store codes of three digits", {{4, {{1, "2"}, {2, "2"}, {9, "3"}}}},
+         " (  (CUBS_STORE_NO >= '002') AND (CUBS_STORE_NO <= '002')  OR  ( CUBS_STORE_NO = '003')  ) ", {}, {}, {2, 3}},
+        {"postal code of seven digits, upper bound alone", {{14, {{4, "1000001"}}}},
+         " (  ( CUBS_MAILNO <= '1000001')  ) ", {}, {}, {1}},
+        {"block code restricts the stores", {{5, {{7, "1"}}}, {15, {{1, "2"}}}},
+         " ( CUBS_SEX = 2 ) ", " (  ( MSTORE.BLOCK_CD = '001')  ) ", {}, {1, 5}},
+        {"sales total", {{6, {{1, "20000"}}}, {15, {{1, "2"}}}},
+         " ( CUBS_SEX = 2 ) ", {}, " (  (SUM(CSALE_S_TTL) >= 20000 )  ) ", {2}},
+        {"texts: a quote, and a pattern whose underscore is literal",
+         {{7, {{7, {}, "ｻ'ｼ"}, {8, {}, "ｱ_%"}}}},
+         " (  ( CUBS_KANA_MEI = 'ｻ''ｼ' )  OR  ( CUBS_KANA_MEI LIKE 'ｱ[_]%' )  ) ", {}, {}, {3, 5}},
+        {"text range", {{7, {{1, {}, "ｱ"}, {2, {}, "ｲ"}}}},
+         " (  (CUBS_KANA_MEI >= 'ｱ' )  AND (CUBS_KANA_MEI <= 'ｲ' )  ) ", {}, {}, {1, 5}},
+        {"code list: groups split at an unnamed code", {{8, {{1, "1"}, {2, "1"}, {5, "1"}}}},
+         "(( (CUBS_BUY1_FLG='1') OR (CUBS_BUY2_FLG='1')) AND ( (CUBS_BUY5_FLG='1')) )", {}, {}, {3}},
+        {"code list: 0 asks for the flag not set", {{8, {{1, "0"}, {3, "2"}}}},
+         "(( (CUBS_BUY1_FLG<>'1' Or CUBS_BUY1_FLG IS NULL)) )", {}, {}, {2, 3, 5}},
+        {"event answers all hold", {{9, {{1, "4"}, {2, "1"}, {3, "7"}}}},
+         "( ( CUBS_EVENT_FLG_1 = '1' ) and  ( CUBS_EVENT_FLG_2 IS NULL ))", {}, {}, {5}},
+        {"other code flags", {{10, {{2, "1"}, {3, "5"}}}}, "( ( CUBS_FREE_18_2 = '1' ))", {}, {}, {1}},
+        {"master-defined items take the master's kind", {{11, {{9, "12"}}}, {12, {{9, "5"}}}},
+         " (  ( CUBS_FREE_1 = 12 )  ) ", {}, {}, {2}},
+        {"an item the master does not define keeps its kind", {{13, {{1, "20"}}}}, " ( CUBS_FREE_1 >= 20 ) ", {}, {}, {5}},
+        {"master-defined date item kept as a number", {{16, {{1, "10"}, {2, "20"}}}},
+         " ( CONVERT(VARCHAR(10),CUBS_FREE_1) >= '10'  AND CONVERT(VARCHAR(10),CUBS_FREE_1) <= '20') ", {}, {}, {2}},
+        {"items joined with AND", {{1, {{3, "2016"}}}, {4, {{7, "1"}}}, {15, {{1, "2"}}}},
+         " ( LEFT(" + ymd + ",4) >= '2016'  ) " + " AND (  ( CUBS_STORE_NO = '001')  ) " + " AND  ( CUBS_SEX = 2 ) ",
+         {}, {}, {1, 5}},
+    };
+    return cases;
+}
+
 QList<qint64> keys(Ado::Connection& cn, const QString& view)
 {
     QList<qint64> out;
@@ -66,6 +216,8 @@ private slots:
     void refused_rebuilds_leave_the_views_in_place_data() { ShopTest::addEngineRows(); }
     void refused_rebuilds_leave_the_views_in_place();
     void column_list_comes_from_the_schema();
+    void each_kind_writes_its_clause_and_the_views_follow_data() { ShopTest::addEngineRows(); }
+    void each_kind_writes_its_clause_and_the_views_follow();
 };
 
 void tst_CondView::views_list_the_customers_meeting_the_conditions()
@@ -145,12 +297,28 @@ void tst_CondView::refused_rebuilds_leave_the_views_in_place()
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH2")) == before, c.name);
     }
 
-    // A chosen condition of a kind that has no clause here is refused, not ignored.
-    cn.Execute(QStringLiteral("UPDATE CCNDITEM SET FIELD_NM = 'CUBS_SEX', ZOKUSEI = 13 WHERE NO = 1"));
-    msgs.Clear();
-    QCOMPARE(rebuild(cn), -1);
-    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("10005")});
-    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
+    // Catalogue rows that cannot be written as a clause are refused, not
+    // ignored: an unknown kind, a code flag that is no column, an item
+    // number that is no number.
+    struct ItemCase {
+        const char* name;
+        QString itemNo, field;
+        int kind;
+    };
+    const QList<ItemCase> items{
+        {"unknown kind", QString(), QStringLiteral("CUBS_SEX"), 14},
+        {"code flag that is no column", QStringLiteral("12"), QStringLiteral("CUBS_NOPE"), 10},
+        {"code flag beyond the columns", QStringLiteral("12"), QStringLiteral("CUBS_SEX) OR (1=1"), 10},
+        {"item number that is no number", QStringLiteral("ab"), QStringLiteral("CUBS_SEX"), 4},
+    };
+    for (const ItemCase& c : items) {
+        cn.Execute(QStringLiteral("UPDATE CCNDITEM SET ITEM_NO = ") + Sql::TextOrNull(c.itemNo) + QStringLiteral(", FIELD_NM = ")
+                   + Sql::Text(c.field) + QStringLiteral(", ZOKUSEI = ") + Sql::Integer(c.kind) + QStringLiteral(" WHERE NO = 1"));
+        msgs.Clear();
+        QVERIFY2(rebuild(cn) == -1, c.name);
+        QVERIFY2(msgs.Codes() == QStringList{QStringLiteral("10005")}, c.name);
+        QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == before, c.name);
+    }
     QCOMPARE(db->count(QStringLiteral("CBASE")), 2L);
 }
 
@@ -163,6 +331,29 @@ void tst_CondView::column_list_comes_from_the_schema()
         QVERIFY2(CondViewLib::KnownField(QString::fromLatin1(f)), f);
     for (const char* f : {"", "CUBS_SEX ", "MSTORE.NOPE", "SUM(CUBS_SEX)", "STORE_NM", "1=1"})
         QVERIFY2(!CondViewLib::KnownField(QString::fromLatin1(f)), f);
+}
+
+void tst_CondView::each_kind_writes_its_clause_and_the_views_follow()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService msgs;
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    searchFixture(cn);
+    for (const ClauseCase& c : clauseCases()) {
+        const QString name = QString::fromUtf8(c.name);
+        cn.Execute(QStringLiteral("DELETE FROM CDEFINE"));
+        for (const Cond& cond : c.conds) condition(cn, cond);
+        CondViewLib::CondViewC1 cv;
+        QVERIFY2(cv.Rebuild(cn, QStringLiteral("*")) == 1, qPrintable(name + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(cv.WhereSql() == c.where, qPrintable(name + QStringLiteral(": [") + cv.WhereSql() + u']'));
+        QVERIFY2(cv.StoreSql() == c.store, qPrintable(name + QStringLiteral(": [") + cv.StoreSql() + u']'));
+        QVERIFY2(cv.HavingSql() == c.having, qPrintable(name + QStringLiteral(": [") + cv.HavingSql() + u']'));
+        const QList<qint64> v1 = keys(cn, QStringLiteral("V_CM_SEARCH")), v2 = keys(cn, QStringLiteral("V_CM_SEARCH2"));
+        QVERIFY2(v1 == c.listed, qPrintable(name));
+        QVERIFY2(v2 == c.listed, qPrintable(name));
+    }
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_CondView)

@@ -15,7 +15,10 @@
 #include "Factory.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "MasterLib.h"
 #include "ScriptedMessageService.h"
+#include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
 #include "Twips.h"
@@ -51,6 +54,24 @@ public:
     }
 };
 
+// The store list answered from a queue of store codes; an empty code
+// closes the list without a choice.
+struct StorePicks {
+    QStringList codes;
+    Outside::PickListFn previous;
+    StorePicks()
+    {
+        previous = Outside::SetPickList([this](const QString&, const QStringList& rows) {
+            const QString code = codes.isEmpty() ? QString() : codes.takeFirst();
+            if (code.isEmpty()) return -1;
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].startsWith(code + u' ')) return i;
+            return -1;
+        });
+    }
+    ~StorePicks() { Outside::SetPickList(previous); }
+};
+
 class HaliteDouble : public HaliteLink {
 public:
     static inline int calls = 0;
@@ -71,6 +92,8 @@ private slots:
     void layoutFromTableAndCustomerNumberCompletion();
     void dailyCleanupOncePerBusinessDate_data() { ShopTest::addEngineRows(); }
     void dailyCleanupOncePerBusinessDate();
+    void headOfficeChoosesTheWorkingStore();
+    void otherStoreSearchFromAStore();
 };
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
@@ -215,6 +238,148 @@ void tst_CustCall::layoutFromTableAndCustomerNumberCompletion()
     d.enter();
     QCOMPARE(d.text(QStringLiteral("txt_CSno")), QStringLiteral("001000000042"));
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+namespace {
+
+// Head office and branches: the office kind that offers the other-store
+// keys, this site's own code, and a store whose customers another store
+// manages.
+void officeFixture(Ado::Connection& cn, const QString& site)
+{
+    cn.Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '0' WHERE PARM_NO = 1200"));
+    cn.Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = ") + Ado::Sql::Text(site)
+               + QStringLiteral(" WHERE PARM_NO = 1110"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, BLOCK_CD, CUSTOM_KBN) VALUES ('004', '町田店', '020', '3')"));
+    cn.Execute(QStringLiteral("INSERT INTO CMANAGE (MANAGE_STORE_NO, MANAGE_HONBU_CD) VALUES ('004', '002')"));
+}
+
+} // namespace
+
+// At head office the first item to take the focus asks for the working
+// store; key 04 chooses again. A store that keeps its customers itself is
+// only looked at, one whose customers head office registers allows a new
+// customer there, a store managed by another becomes the managing store, and
+// this site's own code chooses no store.
+void tst_CustCall::headOfficeChoosesTheWorkingStore()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    officeFixture(cn, QStringLiteral("000"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    StorePicks picks;
+    picks.codes = QStringList{QStringLiteral("003")};
+    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    QCOMPARE(screen.mode(), 2);
+    FormDriver d(&screen);
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    Platform::FuncKeyBar* bar = screen.keyBar();
+    QCOMPARE(screen.storeCode(), QStringLiteral("003"));
+    QCOMPARE(bar->syori(), QStringLiteral("横浜駅前店"));
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
+    QVERIFY(!d.child(QStringLiteral("cmb_Proc"))->isEnabled());
+    QCOMPARE(bar->ButtonCaption(4), QStringLiteral("04 店舗参照"));
+    QVERIFY(bar->ButtonEnabled(4));
+    QVERIFY(!bar->ButtonEnabled(3));
+
+    struct Choice {
+        const char* pick;
+        QString store, caption, kind;
+        bool kindLocked;
+        QStringList messages;
+    };
+    const QList<Choice> choices{
+        {"004", QStringLiteral("002"), QStringLiteral("吉祥寺店"), QStringLiteral("参照"), true, {}},
+        {"001", QStringLiteral("001"), QStringLiteral("新宿本店"), QStringLiteral("新規"), false, {}},
+        {"", QStringLiteral("001"), QStringLiteral("新宿本店"), QStringLiteral("新規"), false, {}},   // list closed
+        {"000", QString(), QStringLiteral("店舗未選択"), QStringLiteral("新規"), false, {QStringLiteral("21005")}},
+    };
+    for (const Choice& c : choices) {
+        msgs.Clear();
+        picks.codes = QStringList{QString::fromLatin1(c.pick)};
+        d.fkey(4);
+        QVERIFY2(screen.storeCode() == c.store, c.pick);
+        QVERIFY2(bar->syori() == c.caption, c.pick);
+        QVERIFY2(d.text(QStringLiteral("cmb_Proc")) == c.kind, c.pick);
+        QVERIFY2(d.child(QStringLiteral("cmb_Proc"))->isEnabled() == !c.kindLocked, c.pick);
+        QVERIFY2(msgs.Codes() == c.messages, c.pick);
+        QVERIFY2(bar->ButtonEnabled(4) && !bar->ButtonEnabled(3), c.pick);
+    }
+
+    // Without a store no new customer is registered; with one, registration
+    // opens for that store.
+    msgs.Clear();
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{"21030"});
+    QVERIFY(entry->calls.isEmpty());
+    // (F4 in the kind list would also open the list.)
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    picks.codes = QStringList{QStringLiteral("001")};
+    d.fkey(4);
+    d.fkey(1);
+    QCOMPARE(entry->calls, QStringList{"001|0|0|1|"});
+    QVERIFY(screen.isHidden());
+}
+
+// Key 03 at a store terminal of a head-office company: the other store is
+// chosen from the list, refused when it is this store, this site or a store
+// without customer management, replaced by its managing store, and handed
+// to the list, which refuses the search without a link to head office.
+void tst_CustCall::otherStoreSearchFromAStore()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    officeFixture(cn, QStringLiteral("009"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, BLOCK_CD, CUSTOM_KBN) VALUES ('009', '事務所', '020', '1')"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    StorePicks picks;
+    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    Platform::FuncKeyBar* bar = screen.keyBar();
+    QCOMPARE(bar->ButtonCaption(3), QStringLiteral("03 他店検索"));
+    QVERIFY(bar->ButtonEnabled(3));
+    QVERIFY(!bar->ButtonEnabled(4));
+
+    d.fkey(3);
+    QCOMPARE(msgs.Codes(), QStringList{"31201"});
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.type(QStringLiteral("ﾀﾅｶ"));
+    struct Pick {
+        const char* pick;
+        QStringList messages;
+    };
+    const QList<Pick> refused{
+        {"001", {QStringLiteral("21065")}},
+        {"009", {QStringLiteral("51190")}},
+        {"000", {QStringLiteral("51191")}},
+    };
+    for (const Pick& p : refused) {
+        msgs.Clear();
+        picks.codes = QStringList{QString::fromLatin1(p.pick)};
+        d.fkey(3);
+        QVERIFY2(msgs.Codes() == p.messages, p.pick);
+        QVERIFY2(!screen.isHidden(), p.pick);
+    }
+    msgs.Clear();
+    picks.codes = QStringList{QStringLiteral("004")};
+    d.fkey(3);
+    QCOMPARE(State().TaTenpo, QStringLiteral("002"));
+    QVERIFY(State().TaTenSrc);
+    QCOMPARE(msgs.Codes(), QStringList{"21064"});
+    QVERIFY(!screen.isHidden());
+
+    // The list closed without a choice: Cancel stops.
+    msgs.Clear();
+    picks.codes = QStringList{QString()};
+    msgs.QueueAnswer(SysCommon::vbCancel);
+    d.fkey(3);
+    QCOMPARE(msgs.Codes(), QStringList{"22003"});
 }
 
 QTEST_MAIN(tst_CustCall)
