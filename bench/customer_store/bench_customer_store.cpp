@@ -8,6 +8,7 @@
 //   bench_customer_store [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_STATEMENTS=1              prints the statements of a load and a save
 //   BENCH_PROFILE=load|save         runs only the customer object's side, for a profiler
+//   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
 // Load: GetCustomer on a customer object whose reader has read before,
 // against the reader's selects run on a connection of their own, every
@@ -23,6 +24,7 @@
 // object (it opens its reader's and writer's connections) is shown apart.
 
 #include "Ado.h"
+#include "TranslationCache.h"
 #include "CustStoreC1.h"
 #include "CustLookupC1.h"
 #include "CustUpdateC3.h"
@@ -337,6 +339,8 @@ void Bench(const QString& engine, int rounds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("BENCH_PLAIN_TRANSLATION"))
+        Ado::Internal::useTranslationCache(false);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     Platform::ScriptedMessageService messages;
     try {

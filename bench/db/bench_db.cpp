@@ -4,6 +4,7 @@
 // many rows with the memory it takes.
 //
 //   bench_db [rows] [streamed rows]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
+//   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
 // Two raw sides: each text run as it is with the engine's C API, and one
 // prepared statement run with the values bound (what the layer aims at).
@@ -12,6 +13,7 @@
 // every field.
 
 #include "Ado.h"
+#include "TranslationCache.h"
 #include "Dialect.h"
 #include "SqlValue.h"
 
@@ -607,6 +609,8 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("BENCH_PLAIN_TRANSLATION"))
+        Ado::Internal::useTranslationCache(false);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 10000;
     const long streamRows = argc > 2 ? std::atol(argv[2]) : 1000000;
     QTemporaryDir dir;

@@ -4,6 +4,7 @@
 // already shows.
 //
 //   bench_slip_save [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
+//   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
 // Through SlipSaveC1: its own connection and transaction, the key drawn
 // from RSYSTEM and checked, the inquiry row, the header and five lines, the
@@ -14,6 +15,7 @@
 // figures are medians.
 
 #include "Ado.h"
+#include "TranslationCache.h"
 #include "RecordLock.h"
 #include "SaleTran.h"
 #include "ScriptedMessageService.h"
@@ -184,6 +186,8 @@ void Bench(const QString& engine, int rounds)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("BENCH_PLAIN_TRANSLATION"))
+        Ado::Internal::useTranslationCache(false);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     Platform::ScriptedMessageService messages;
     try {

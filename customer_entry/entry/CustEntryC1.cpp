@@ -1,6 +1,7 @@
 #include "CustEntryC1.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryC4.h"
 #include "CustEntryF1.h"
 
 #include "Ado.h"
@@ -55,6 +56,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_module.puob_Lock = m_lock.get();
         m_module.puob_SysParm = m_sysParm.get();
         m_module.puob_Message = m_message.get();
+        m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(m_cn.get(), m_sysParm->HochoBunrui());
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
         connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);
         connect(m_form.get(), &CustEntryF1::GetCustom, this, [this] {

@@ -1,6 +1,7 @@
 #include "CustEntryF1.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryH3.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
 #include "CustEntryF9.h"
@@ -11,6 +12,9 @@
 #include "Ado.h"
 #include "CustLookupC2.h"
 #include "Clock.h"
+#include "CustomerLinks.h"
+#include "Factory.h"
+#include "SubLinkC1.h"
 #include "ErrorReport.h"
 #include "Format.h"
 #include "InputFieldU3.h"
@@ -227,6 +231,8 @@ void CustEntryF1::buildBase(QFrame* f)
                             row(0), 2900, kRowHeight);
     lbl_InputSyokan->setStyleSheet(QStringLiteral("color: #c00000;"));
     lbl_InputSyokan->setVisible(false);
+    img_Picture = place(new QLabel, f, QStringLiteral("img_Picture"), 13900, row(1), 1000, 3 * kPitch);
+    img_Picture->setScaledContents(true);
 
     caption(f, QStringLiteral("lbl_Base_3"), QStringLiteral("フリガナ"), kCapL, row(1), kCapWidth);
     txt_KanaNM = edit(f, QStringLiteral("txt_KanaNM"), kFieldL, row(1), 5400, 60);
@@ -383,6 +389,9 @@ bool CustEntryF1::Load()
     pulg_ReturnValue = 0;
     m.pubo_SlipLinked = false;
     m.pubo_KanaCheck = false;
+    pubo_LyraFace = false;
+    m_pictureTag.clear();
+    img_Picture->clear();
     m_history.reset();
     m_familyKey.clear();
     designKeys();
@@ -445,6 +454,10 @@ bool CustEntryF1::Load()
         default:
             break;
         }
+        // The slip the screens were opened with comes in before the
+        // customer is shown.
+        if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && !m.pust_DenpyoNO.trimmed().isEmpty())
+            linkSlip();
         if (m.pulg_SyoriKBN >= 0 && m.pulg_SyoriKBN <= 3)
             m.pust_FormTitle = kTitle + kModeCaptions[std::size_t(m.pulg_SyoriKBN)];
         keyBar()->setGyoumu(m.pust_FormTitle);
@@ -692,7 +705,10 @@ void CustEntryF1::prs_ToolbarChange()
         bar->setButtonCaption(5, QStringLiteral("05 累計"));
         bar->setButtonCaption(6, QStringLiteral("06 企画"));
         bar->setButtonCaption(8, QStringLiteral("08 一覧"));
-        set(9, QString(), false);
+        if (m.pust_Area == QLatin1String("1") && Common::IsNumeric(m.puob_CustStore->LYRA_KEY()) && pubo_LyraFace)
+            set(9, QStringLiteral("09 素顔"), true);
+        else
+            set(9, QString(), false);
         if (parm.Hochoki() && kind != kbn_Delete) {
             if (kind == kbn_Sansyo && m.puob_CustStore->HOCHO()->Count() == 0)
                 set(9, QString(), false);
@@ -1536,6 +1552,8 @@ void CustEntryF1::keyClick(int key)
             for (auto* c : chk_Buy)
                 if (c->checkState() == Qt::Checked)
                     c->setCheckState(Qt::Unchecked);
+        if (bar->ButtonCaption(9) == QLatin1String("09 素顔"))
+            prs_Fase();
         break;
     case 12:
         m.pubo_StartFlg = true;
@@ -1674,6 +1692,267 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
     return 0;
 }
 
+// ---- the slip link and the face pictures -----------------------------------------
+
+bool CustEntryF1::linkSlip()
+{
+    const bool linked = prf_ExecRenkei() == 0;
+    m.pubo_SlipLinked = linked;
+    if (linked)
+        m.puob_CustStore->setDENPYO_NO(m.pust_DenpyoNO);
+    return linked;
+}
+
+qint32 CustEntryF1::prf_ExecRenkei()
+{
+    qint32 result = -1;
+    const QString s = m.pust_DenpyoNO;
+    try {
+        auto& c = *m.puob_CustStore;
+        const CustEntryC3& parm = *m.puob_SysParm;
+        Outside::RegisterCustomerLinks();
+        m.puob_CustInfo = Outside::Factory::Create<Outside::CustInfoReader>(Outside::kCustInfoReader);
+        m.puob_ReceptLink = Outside::Factory::Create<Outside::ReceptCustUpdate>(Outside::kReceptCustUpdate);
+        const qint32 recept = CustEntryH3::puf_GetReceptData(m, s);
+        if (recept == -1) {
+            msg(QStringLiteral("21038"));
+            return -1;
+        }
+        if (recept == 1) {
+            msg(QStringLiteral("21062"));
+            return -1;
+        }
+        if (recept == 0)
+            m.pubo_SlipLinked = true;
+
+        // The slip into the history that carries it, else as a new entry.
+        auto again = [&](qint32 kind, int index, const std::function<void()>& setPage) -> bool {
+            if (msg(QStringLiteral("22006"), 4) != SysCommon::vbYes)
+                return false;
+            setPage();
+            if (CustEntryH3::puf_GetRetailData(m, s, kind, index) == -1)
+                msg(QStringLiteral("21039"));
+            return true;
+        };
+        qint32 pictureIndex = -1;
+        int index = c.GLASS()->SearchDenpyoNo(s);
+        if (index > 0) {
+            m.pubo_GlassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
+            if (!m.pubo_GlassReimport)
+                return 0;
+            pictureIndex = index;
+        } else {
+            m.pubo_GlassReimport = false;
+            pictureIndex = 0;
+            if ((index = c.CONTACT()->SearchDenpyoNo(s)) > 0) {
+                if (!again(2, index, [&] { c.setContactCurrentPage(index); }))
+                    return 0;
+            } else if (parm.Hochoki() && (index = c.HOCHO()->SearchDenpyoNo(s)) > 0) {
+                if (!again(4, index, [&] { c.setHochoCurrentPage(index); }))
+                    return 0;
+            } else {
+                pictureIndex = -1;
+                const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0);
+                if (r == -3)
+                    msg(QStringLiteral("22007"));
+                else if (r != 0 && r != 1)
+                    msg(QStringLiteral("21039"));
+            }
+        }
+        if (parm.RenkeiLyra())
+            prf_GetPictureFile(pictureIndex);
+        if (parm.WebOrder() && CustEntryH3::puf_GetOrderData(m, s, 0) < 0)
+            msg(QStringLiteral("14007"));
+        if (parm.Genbutsu()) {
+            if (!m.puob_JasperC1) {
+                m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                m.puob_JasperC1->CustBase = m.puob_CustStore;
+            }
+            const QString folder = m.puob_JasperC1->JpgPath();
+            if (!folder.isEmpty() && QFileInfo(folder + s + QStringLiteral(".JPG")).isFile()) {
+                if (CustEntryH3::puf_GetGebutsuData(m, s) >= 0) {
+                    const int p = c.GlassCurrentPage();
+                    if (p >= 1 && p <= c.GLASS()->Count())
+                        c.GLASS()->Item(p)->setYOBI3(s);
+                    return 0;
+                }
+                msg(QStringLiteral("14029"));
+            }
+        }
+        const int p = c.GlassCurrentPage();
+        const QString work = pictureFolder(QStringLiteral("WorkJPG"));
+        if (parm.RenkeiLyra() && !work.isEmpty() && p >= 1 && p <= c.GLASS()->Count()) {
+            const auto exam = c.GLASS()->Item(p);
+            const QString name = c.UNIQUE_KEY() + Common::Format(exam->HISTORY_NO(), QStringLiteral("_000"));
+            if (QFileInfo(QDir(work).filePath(name + QStringLiteral(".JPG"))).isFile()) {
+                if (CustEntryH3::puf_GetLyraData(m, s) < 0) {
+                    msg(QStringLiteral("20037"));
+                    return 0;
+                }
+                if (p == c.GLASS()->Count()) {
+                    exam->setYOBI3(Common::Format(Common::Clock::Today(), QStringLiteral("yyyymm")) +
+                                   QLatin1Char('\\') + name);
+                    exam->setChangeDataFLG(true);
+                    if (!m.puob_JasperC1) {
+                        m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                        m.puob_JasperC1->CustBase = m.puob_CustStore;
+                    }
+                    m.puob_JasperC1->AddHistory(p);
+                }
+            }
+        }
+        result = 0;
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(objectName(), QStringLiteral("prf_ExecRenkei"), Runtime::ProcKind::Function, e);
+        result = -1;
+    }
+    return result;
+}
+
+void CustEntryF1::showPicture(const QString& file, const QString& tag)
+{
+    QPixmap picture(file);
+    img_Picture->setPixmap(picture);
+    m_pictureTag = tag;
+}
+
+qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
+{
+    try {
+        auto& c = *m.puob_CustStore;
+        if (c.UNIQUE_KEY().isEmpty() && m_unique && Common::IsNumeric(m_unique->UniqueKey()))
+            c.setUNIQUE_KEY(m_unique->UniqueKey());
+        // Pictures lie only under the configured root, named by the
+        // customer's key: a customer without one has no picture name yet.
+        const QString work = pictureFolder(QStringLiteral("WorkJPG"));
+        if (work.isEmpty() || !isDigits(c.UNIQUE_KEY()))
+            return 0;
+        const QString month = QFileInfo(work).fileName();
+        const bool madeWork = !QDir(QFileInfo(work).path()).exists();
+        QDir().mkpath(work);
+        auto glass = c.GLASS();
+        if (glass->SearchDenpyoNo(m.pust_DenpyoNO) == 0 && index == -1) {
+            auto e = glass->Add(m.pust_StoreCD, m.pust_UniqueKey, glass->NewHistoryNo(),
+                                Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), m.pust_DenpyoNO, 0,
+                                {}, {}, {}, {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
+                                m.puob_SubLink ? m.puob_SubLink->Tanto_cd_1() : QString());
+            if (e) {
+                c.setGlassCurrentPage(glass->Count());
+                e->setChangeDataFLG(true);
+                e->setYOBI1(m.pust_StoreCD.toInt());
+                e->setYOBI3(month + QLatin1Char('\\') + c.UNIQUE_KEY() +
+                            Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
+            }
+        }
+        const int p = c.GlassCurrentPage();
+        if (p < 1 || p > glass->Count())
+            return 0;
+        const QString name = c.UNIQUE_KEY() + Common::Format(glass->Item(p)->HISTORY_NO(), QStringLiteral("_000"));
+        QString target = QDir(work).filePath(name + QStringLiteral(".JPG"));
+        if (!prob_LyraIF) {
+            Outside::RegisterCustomerLinks();
+            prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+        }
+        const qint32 answer = prob_LyraIF->FaceFileOut(m.pust_DenpyoNO, 30, target);
+        if (answer == 1) {
+            const QString tag = month + QLatin1Char('\\') + name;
+            if (index == glass->Count() || index == -1) {
+                showPicture(target, tag);
+                c.setJPEG_PATH(tag);
+            } else if (index >= 1 && index <= glass->Count()) {
+                auto e = glass->Item(index);
+                e->setYOBI3(month + QLatin1Char('\\') + c.UNIQUE_KEY() +
+                            Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
+            }
+            c.setLYRA_KEY(prob_LyraIF->JournalCustID());
+            pubo_LyraFace = true;
+        } else if (answer == 0) {
+            // No picture: only the folders made for it go; pictures that
+            // lie there already (other customers' too) stay.
+            if (madeWork)
+                QDir(QFileInfo(work).path()).removeRecursively();
+        } else {
+            msg(QStringLiteral("20038"));
+        }
+        return 0;
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(objectName(), QStringLiteral("prf_GetPictureFile"), Runtime::ProcKind::Function, e);
+    }
+    return -1;
+}
+
+void CustEntryF1::prs_Fase()
+{
+    try {
+        if (!m.puob_SysParm->RenkeiLyra())
+            return;
+        if (!prob_LyraIF) {
+            try {
+                Outside::RegisterCustomerLinks();
+                prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+            } catch (const Platform::ComError&) {
+                pubo_LyraFace = false;
+                msg(QStringLiteral("21076"));
+                return;
+            }
+        }
+        const QString key = m.puob_CustStore->LYRA_KEY();
+        if (Common::IsNumeric(key)) {
+            const qint32 answer = prob_LyraIF->FaceShow(0, Common::CDbl(key));
+            if (answer == 0)
+                msg(QStringLiteral("20035"));
+            else if (answer == -1 || answer == -2)
+                msg(QStringLiteral("20036"));
+            else if (answer != 1)
+                msg(QStringLiteral("20037"));
+        }
+        prob_LyraIF.reset();
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(objectName(), QStringLiteral("prs_Fase"), Runtime::ProcKind::Function, e);
+    }
+}
+
+qint32 CustEntryF1::prf_UpdateLyraInfo(const QString& lyraKey)
+{
+    if (!m.puob_SysParm->RenkeiLyra() || !prob_LyraIF || !Common::IsNumeric(lyraKey))
+        return 1;
+    try {
+        auto& c = *m.puob_CustStore;
+        Outside::CLYRA_IF& lyra = *prob_LyraIF;
+        const QString kana = c.KANA_NM();
+        const qsizetype blank = kana.indexOf(QLatin1Char(' '));
+        if (!kana.isEmpty() && blank >= 0) {
+            lyra.FirstName = kana.left(blank);
+            lyra.LastName = kana.mid(blank + 1);
+            lyra.FirstNameSet = true;
+        }
+        const QString kanji = c.KANJI_NM();
+        if (!kanji.isEmpty()) {
+            const qsizetype wide = kanji.indexOf(QChar(0x3000));
+            lyra.KanjiSei = wide >= 0 ? kanji.left(wide) : kanji;
+            lyra.KanjiNa = wide >= 0 ? kanji.mid(wide + 1) : QString();
+            lyra.KanjiSet = true;
+        }
+        lyra.Sex = c.SEX();
+        lyra.CustNo = c.CUSTOMER_NO();
+        if (lyra.CustInfoUpdate(Common::CDbl(lyraKey)) != 1) {
+            msg(QStringLiteral("20039"));
+            return -1;
+        }
+        if (lyraKey == c.UNIQUE_KEY())
+            return 0;
+        const qint32 answer = lyra.ChangeCustID(Common::CDbl(lyraKey), Common::CDbl(c.UNIQUE_KEY()));
+        if (answer == 1)
+            return 0;
+        msg(answer == 0 ? QStringLiteral("20040")
+            : answer == -1 || answer == -2 ? QStringLiteral("20036")
+                                          : QStringLiteral("20039"));
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(objectName(), QStringLiteral("prf_UpdateLyraInfo"), Runtime::ProcKind::Function, e);
+    }
+    return -1;
+}
+
 // Writes the customer in one transaction; a new customer whose key another
 // registration took meanwhile takes a fresh key, up to ten times. Any other
 // failure ends the save with nothing written.
@@ -1698,6 +1977,25 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             if (c.Update() != 0) {
                 rollback();  // the customer object has reported it
                 return false;
+            }
+            if (pubo_LyraFace && m.pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
+                c.setLYRA_KEY(c.UNIQUE_KEY());
+            if (m.pubo_SlipLinked) {
+                // The reception and slip side learn the saved customer in
+                // the same transaction.
+                QString failed;
+                if (CustEntryH3::pus_SetCustLink1(m, *m_cn, m.pust_DenpyoNO, c.UNIQUE_KEY()) == -1)
+                    failed = QStringLiteral("21008");
+                else if (CustEntryH3::pus_SetVisitLink(m, *m_cn) == -1)
+                    failed = QStringLiteral("21010");
+                else if (CustEntryH3::pus_SetCustLink2(m, *m_cn, m.pust_DenpyoNO) == -1)
+                    failed = QStringLiteral("21009");
+                if (!failed.isEmpty()) {
+                    m.puob_Message->DBERRDSP(failed, m_cn->errors(), 0,
+                                             QStringLiteral("CustEntryF1.prs_Update"));
+                    rollback();
+                    return false;
+                }
             }
             if (m_saveProbe)
                 m_saveProbe();

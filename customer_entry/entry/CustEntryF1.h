@@ -28,7 +28,7 @@ class QTabBar;
 
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
-namespace Outside { class MasterLibC6; }
+namespace Outside { class MasterLibC6; class CLYRA_IF; }
 namespace CustLookupLib { class CustLookupC2; }
 
 namespace CustEntryLib {
@@ -66,6 +66,22 @@ public:
     void prs_SetDataSyokan();
     // Saves the customer (closes the form on success).
     void prs_Update();
+    // The slip the screens were opened with: its reception record, its
+    // sales slip, lens order, goods picture and face picture into the
+    // customer. 0 linked (also when the clerk declined to take a known slip
+    // again), -1 the reception was not taken over or the link failed.
+    qint32 prf_ExecRenkei();
+    // The face picture of the slip into the work folder (index: the
+    // eyeglass examination holding the slip, 0 another history, -1 new).
+    qint32 prf_GetPictureFile(qint32 index);
+    // Key 09 "素顔": shows the customer's face picture.
+    void prs_Fase();
+    // The face-picture system learns the saved customer under its unique
+    // key: 0 done, -1 failed (shown), 1 nothing to do.
+    qint32 prf_UpdateLyraInfo(const QString& lyraKey);
+    // The picture shown ("yyyymm\<key>_<history>"), empty for none.
+    QString pictureTag() const { return m_pictureTag; }
+
     // A test's hook run inside the save's transaction, after the customer
     // was written and before the commit: a failure it raises rolls back.
     void setSaveProbe(std::function<void()> probe) { m_saveProbe = std::move(probe); }
@@ -158,6 +174,11 @@ private:
     HistoryScreenMaker m_historyMaker;
     std::unique_ptr<HistoryScreen> m_history;
     std::function<void()> m_saveProbe;
+    std::shared_ptr<Outside::CLYRA_IF> prob_LyraIF;
+    bool pubo_LyraFace = false;
+    QString m_pictureTag;
+    bool linkSlip();
+    void showPicture(const QString& file, const QString& tag);
 
     qint32 pulg_ReturnValue = 0;
     bool prbo_Loading = false;
@@ -211,6 +232,7 @@ private:
     std::array<QLabel*, 16> lbl_Free{};
     std::array<QLabel*, 16> lbl_FreeNM{};
     QPlainTextEdit* txt_Syokan = nullptr;
+    QLabel* img_Picture = nullptr;
 };
 
 } // namespace CustEntryLib

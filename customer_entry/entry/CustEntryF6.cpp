@@ -1,7 +1,10 @@
 #include "CustEntryF6.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryH3.h"
 #include "Clock.h"
+#include "CustomerLinks.h"
+#include "Factory.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -11,9 +14,12 @@
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
+#include "SubLinkC1.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QDate>
 #include <QFrame>
 #include <QKeyEvent>
@@ -829,6 +835,109 @@ void CustEntryF6::dateEnter(int& k)
     }
 }
 
+// ---- the slip number --------------------------------------------------------------
+
+void CustEntryF6::txt_DenpyoNO_KeyPress()
+{
+    auto& c = *m.puob_CustStore;
+    const QString s = txt_DenpyoNO->text();
+    if (s.size() != 13) {
+        nextControl();
+        return;
+    }
+    if (c.GLASS()->Count() >= 1 && shownExam() && s == shownExam()->DENPYO_NO()) {
+        nextControl();
+        return;
+    }
+    // What was typed on the page shown goes into its examination before an
+    // import shows another one (the number itself is not its slip yet).
+    if (const auto exam = shownExam()) {
+        if (prf_InputCheck() != 0)
+            return;
+        commitEditors();
+        txt_DenpyoNO->setText(exam->DENPYO_NO());
+        prs_GetDisplay();
+        txt_DenpyoNO->setText(s);
+    }
+    auto stop = [this] { txt_DenpyoNO->clear(); };
+
+    qint32 r = CustEntryH3::puf_GetRetailData(m, s, 1, 0);
+    if (r == -2 || r == -3)
+        return stop();
+    if (r == 0) {
+        prs_SetDisplay();
+        prs_FuncKeyEnabled();
+    }
+    if (m_webOrder) {
+        r = CustEntryH3::puf_GetOrderData(m, s, 0);
+        if (r < 0)
+            return stop();
+        prs_SetDisplay();
+    }
+    if (m_genbutsu) {
+        if (!m.puob_JasperC1) {
+            Outside::RegisterCustomerLinks();
+            m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+            m.puob_JasperC1->CustBase = m.puob_CustStore;
+        }
+        const QString folder = m.puob_JasperC1->JpgPath();
+        if (!folder.isEmpty() && QFileInfo(folder + s + QStringLiteral(".JPG")).isFile()) {
+            r = CustEntryH3::puf_GetGebutsuData(m, s);
+            if (r < 0)
+                return stop();
+            prs_SetDisplay();
+        }
+    }
+    if (m.puob_SysParm && m.puob_SysParm->RenkeiLyra() && !m.pust_PictureRoot.isEmpty()) {
+        if (!m_lyra) {
+            Outside::RegisterCustomerLinks();
+            m_lyra = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+        }
+        const QDir root(m.pust_PictureRoot);
+        const QString work = root.filePath(QStringLiteral("WorkJPG"));
+        const bool workMade = !QDir(work).exists();
+        const QString month = Common::Format(Common::Clock::Today(), QStringLiteral("yyyymm"));
+        QDir(work).mkpath(month);
+        const int pageBefore = c.GlassCurrentPage();
+        std::shared_ptr<CustStoreC3> made;
+        if (c.GLASS()->SearchDenpyoNo(s) == 0) {
+            made = c.GLASS()->Add(m.pust_StoreCD, m.pust_UniqueKey, c.GLASS()->NewHistoryNo(),
+                                  Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), s, 0, {}, {}, {},
+                                  {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
+                                  m.puob_SubLink ? m.puob_SubLink->Tanto_cd_1() : QString());
+            if (!made)
+                return;
+            c.setGlassCurrentPage(c.GLASS()->Count());
+            made->setChangeDataFLG(true);
+            made->setYOBI1(m.pust_StoreCD.toInt());
+            made->setYOBI3(month + QLatin1Char('\\') + c.UNIQUE_KEY() +
+                           Common::Format(made->HISTORY_NO(), QStringLiteral("_000")));
+        }
+        const auto exam = shownExam();
+        QString path = QDir(work).filePath(month + QLatin1Char('/') + c.UNIQUE_KEY() +
+                                           Common::Format(exam ? exam->HISTORY_NO() : 0, QStringLiteral("_000")) +
+                                           QStringLiteral(".JPG"));
+        if (m_lyra->FaceFileOut(s, 30, path) == 0) {
+            m_lyra.reset();
+            // No picture: the examination made for it goes again, so that
+            // the page shown stays the examination the form works on.
+            if (made) {
+                c.GLASS()->Remove(c.GLASS()->Count());
+                c.setGlassCurrentPage(pageBefore);
+            }
+            if (workMade)
+                QDir(work).removeRecursively();
+            nextControl();
+            return;
+        }
+        r = CustEntryH3::puf_GetLyraData(m, s);
+        if (r < 0)
+            return stop();
+        prs_SetDisplay();
+    }
+    nextControl();
+}
+
 // ---- checks before the screen is taken --------------------------------------------
 
 bool CustEntryF6::additionRule()
@@ -1154,6 +1263,10 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
         }
         if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
             guard(QStringLiteral("Form_KeyDown"), [&] { toTabStrip(true); });
+            return true;
+        }
+        if (enter && watched == txt_DenpyoNO) {
+            guard(QStringLiteral("txt_DenpyoNO_KeyPress"), [&] { txt_DenpyoNO_KeyPress(); });
             return true;
         }
         if (enter && watched != grd_Dosu) {

@@ -16,6 +16,7 @@ class QLineEdit;
 
 namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
+namespace Outside { class CLYRA_IF; }
 namespace Platform { class FlexGrid; }
 
 namespace CustEntryLib {
@@ -65,6 +66,9 @@ private:
     void prs_Delete();
     void prs_Update();
     void dateEnter(int& k);
+    // Enter in the slip number: the slip, lens order, goods picture and
+    // face picture of a 13-digit number into the examinations.
+    void txt_DenpyoNO_KeyPress();
     void addEmptyKindLines(const std::shared_ptr<CustStoreLib::CustStoreC3>& exam);
     std::shared_ptr<CustStoreLib::CustStoreC3> shownExam() const;
     bool kindDefined(int line) const;
@@ -93,6 +97,8 @@ private:
     bool m_webOrder = false;
     bool m_genbutsu = false;
     bool m_busy = false;
+    // The face-picture system, held until it hands over no picture.
+    std::shared_ptr<Outside::CLYRA_IF> m_lyra;
     QString m_key9Caption, m_key10Caption;
 
     QFrame* Frame1 = nullptr;

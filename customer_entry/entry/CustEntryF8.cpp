@@ -1,6 +1,7 @@
 #include "CustEntryF8.h"
 
 #include "AgateC1.h"
+#include "CustEntryH3.h"
 #include "CustSalesU1.h"
 #include "Format.h"
 #include "InputFieldU3.h"
@@ -443,7 +444,8 @@ void CustEntryF8::slipEnter()
             prs_GetDisplay(false);
         }
         const RetailImport& import = retailImport();
-        const qint32 r = import ? import(m, slip, kOtherGoods, 0) : 1;
+        const qint32 r = import ? import(m, slip, kOtherGoods, 0)
+                                : CustEntryH3::puf_GetRetailData(m, slip, kOtherGoods, 0);
         if (r == -2 || r == -3) {
             txt_DenpyoNO->clear();
             return;

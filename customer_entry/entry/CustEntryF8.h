@@ -33,8 +33,8 @@ public:
     // history and not taken again. The import shows its own messages.
     using RetailImport = std::function<qint32(CustEntryH1& module, const QString& slipNo, qint32 kind,
                                               qint32 historyNo)>;
-    // The import the slip number field calls (none: every number is
-    // unknown). Returns the previous one.
+    // The import the slip number field calls instead of the customer
+    // screens' slip import (tests). Returns the previous one.
     static RetailImport setRetailImport(RetailImport import);
     // The viewer of the customer's history of a kind, opened modal by key 9
     // in reference mode. Returns the previous one.

@@ -12,12 +12,23 @@
 #include <functional>
 #include <memory>
 
-namespace Outside { class RecordLock; }
+namespace Outside {
+class RecordLock;
+class CustInfoReader;
+class ReceptCustUpdate;
+class LastVisitInfo;
+class CustLinkUpdate;
+class SodaliteC1;
+class JasperC1;
+class CLYRA_IF;
+}
+namespace SubLinkLib { class SubLinkC1; }
 namespace SysCommon { class SysCommonC1; }
 
 namespace CustEntryLib {
 
 class CustEntryC3;
+class CustEntryC4;
 class CustEntryF1;
 
 // Processing kinds of ShowForm.
@@ -50,6 +61,24 @@ struct CustEntryH1 {
     bool pubo_SlipLinked = false;
     // The product root of the picture folders ("Dat/JPG", "WorkJPG").
     QString pust_PictureRoot;
+
+    // The imports of the screens (CustEntryH3) and what they leave behind.
+    // The slip summary of the slip read last.
+    std::shared_ptr<SubLinkLib::SubLinkC1> puob_SubLink;
+    // Free text 1 of the slip imported last (offered as customer number).
+    QString pust_Free1Str;
+    // Whether a slip holds hearing-aid goods (the customer form's test).
+    std::shared_ptr<CustEntryC4> puob_HochoCheck;
+    // The reception side of the slip the screens were opened with.
+    std::shared_ptr<Outside::CustInfoReader> puob_CustInfo;
+    std::shared_ptr<Outside::ReceptCustUpdate> puob_ReceptLink;
+    std::shared_ptr<Outside::LastVisitInfo> puob_VisitLink;
+    std::shared_ptr<Outside::CustLinkUpdate> puob_CustLink;
+    // Lens orders and goods pictures.
+    std::shared_ptr<Outside::SodaliteC1> puob_Order;
+    std::shared_ptr<Outside::JasperC1> puob_JasperC1;
+    // The slip was in an eyeglass examination and the clerk took it again.
+    bool pubo_GlassReimport = false;
 };
 
 // A history screen opened from a history tab of the customer form (3

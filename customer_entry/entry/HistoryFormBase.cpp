@@ -5,15 +5,21 @@
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
 #include "CustEntryF6.h"
+#include "CustEntryF7.h"
 #include "CustEntryF8.h"
 #include "CustEntryF9.h"
 #include "CustSalesU1.h"
 #include "InputFieldU3.h"
+#include "InputFieldU5.h"
+#include "MasterLib.h"
+#include "NumericText.h"
 #include "Report.h"
+#include "Sjis.h"
 #include "SysCommon.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTabBar>
 #include <QTimer>
 
@@ -268,6 +274,109 @@ void HistoryFormBase::keyPressEvent(QKeyEvent* event)
     Platform::Screen::keyPressEvent(event);
 }
 
+void HistoryFormBase::updateAndClose()
+{
+    if (prf_InputCheck() != 0) {
+        enableKey(1, true);
+        return;
+    }
+    commitEditors();
+    takeScreenBack();
+    unloadWith(10);
+}
+
+void HistoryFormBase::exitAndClose()
+{
+    bool leave = false;
+    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
+    if (leave)
+        unloadWith(m_return);
+}
+
+InputFieldCtl::InputFieldU5* HistoryFormBase::lensField(QWidget* parent, const QString& name, int maxLength,
+                                                        float minValue, float maxValue, const QString& format,
+                                                        std::initializer_list<const char*> off,
+                                                        std::initializer_list<const char*> on)
+{
+    auto* f = place(new InputFieldCtl::InputFieldU5, parent, name, 0, 0, 600, 300);
+    f->setMaxLength(maxLength);
+    f->setMinValue(minValue);
+    f->setMaxValue(maxValue);
+    f->setFormatString(format);
+    f->setErrMsgDsp(true);
+    auto set = [f](const char* what, bool v) {
+        const QByteArray w(what);
+        if (w == "InputMinus") f->setInputMinus(v);
+        else if (w == "InputPlus") f->setInputPlus(v);
+        else if (w == "OutputZero") f->setOutputZero(v);
+        else if (w == "InputComma") f->setInputComma(v);
+        else if (w == "InputMode") f->setInputMode(v);
+        else if (w == "InputAdd") f->setInputAdd(v);
+        else if (w == "MiddleDosuCheck") f->setMiddleDosuCheck(v);
+        else if (w == "EnterSendTabKey") f->setEnterSendTabKey(v);
+    };
+    for (const char* w : off)
+        set(w, false);
+    for (const char* w : on)
+        set(w, true);
+    return f;
+}
+
+void HistoryFormBase::readKindTitles(int list, const std::array<QLabel*, 5>& labels, std::array<QString, 5>& tags)
+{
+    Outside::MasterLibC6 define;
+    if (define.DBStatus() == -1)
+        return;
+    if (define.GetDEFINE(list) == 0)
+        labels[0]->setText(define.H_ITEM_NM());
+    const bool found = define.GetDETAIL_All(list) == 0;
+    for (int i = 1; i <= 4; ++i) {
+        if (found && i <= define.DetailCount()) {
+            tags[i] = QString::number(define.DetailNumber(i).toInt());
+            labels[i]->setText(define.DetailName(i).toString().trimmed());
+        } else {
+            labels[i]->clear();
+        }
+    }
+}
+
+void HistoryFormBase::setModeKeys(bool orderImport, const std::array<QLabel*, 5>& labels,
+                                  const std::array<QString, 5>& tags)
+{
+    Platform::FuncKeyBar* bar = keyBar();
+    enableKey(2, m.pust_PrtBtn == QLatin1String("1"));
+    switch (m.pulg_SyoriKBN) {
+    case kbn_Sinki:
+    case kbn_Sairai:
+        bar->setButtonCaption(5, orderImport ? QStringLiteral("05 取込み") : QStringLiteral("05 行内略"));
+        enableKey(5, orderImport);
+        break;
+    case kbn_Sansyo:
+        for (int i = 1; i <= 4; ++i) {
+            if (tags[i].isEmpty()) {
+                bar->setButtonCaption(i + 2, QString());
+                enableKey(i + 2, false);
+            } else {
+                bar->setButtonCaption(i + 2, Common::LeftB(QStringLiteral("%1 ").arg(i + 2, 2, 10, QLatin1Char('0')) +
+                                                               labels[i]->text(),
+                                                           11));
+                enableKey(i + 2, true);
+            }
+        }
+        bar->setButtonCaption(9, tags[1].isEmpty() ? QString() : QStringLiteral("09 売上"));
+        enableKey(9, !tags[1].isEmpty());
+        bar->setButtonCaption(10, QString());
+        bar->setButtonCaption(12, QStringLiteral("12 終了"));
+        enableKey(1, false);
+        break;
+    default:
+        bar->setButtonCaption(12, QStringLiteral("12 終了"));
+        for (int k = 1; k <= 11; ++k)
+            enableKey(k, false);
+        break;
+    }
+}
+
 HistoryFormHost::HistoryFormHost(std::unique_ptr<HistoryFormBase> form) : m_form(std::move(form))
 {
     connect(m_form.get(), &HistoryFormBase::closed, this, &HistoryScreen::Unload);
@@ -284,6 +393,11 @@ std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module)
 {
     if (tab == 3)
         return std::make_unique<HistoryFormHost>(std::make_unique<CustEntryF6>(module));
+    if (tab == 4) {
+        auto form = std::make_unique<CustEntryF7>(module);
+        form->setOrderTorikomi(module.puob_SysParm && module.puob_SysParm->TorikomiOrder());
+        return std::make_unique<HistoryFormHost>(std::move(form));
+    }
     if (tab == 5)
         return std::make_unique<HistoryFormHost>(std::make_unique<CustEntryF8>(module));
     return CustEntryF9::Make(tab, module);

@@ -8,14 +8,17 @@
 #include "CustEntryH1.h"
 #include "Screen.h"
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+class QLabel;
 class QTabBar;
 class QTimer;
 
 namespace CustSalesCtl { class CustSalesU1; }
-namespace InputFieldCtl { class InputFieldU3; }
+namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 
 namespace CustEntryLib {
 
@@ -93,6 +96,34 @@ protected:
     // Enter order enters the control at its first line editor.
     void followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count, const QString& key2Idle);
 
+    // Key 01: the checks, the screen into the customer, and the form closes
+    // with 10 (the customer form saves); a failed check offers key 01 again.
+    void updateAndClose();
+    // Key 12: the form's exit, and the form closes when it may.
+    void exitAndClose();
+
+    // A lens-power field with its design settings: the switches named in
+    // off are turned off and those in on turned on ("InputMinus",
+    // "InputPlus", "InputComma", "InputMode", "InputAdd", "OutputZero",
+    // "MiddleDosuCheck", "EnterSendTabKey"). Messages of its checks shown.
+    InputFieldCtl::InputFieldU5* lensField(QWidget* parent, const QString& name, int maxLength, float minValue,
+                                           float maxValue, const QString& format,
+                                           std::initializer_list<const char*> off,
+                                           std::initializer_list<const char*> on);
+
+    // The examination kinds of a code list: the list's title goes into
+    // labels[0]; entry i (1 to 4) gives labels[i] its name and tags[i] its
+    // code. A slot without an entry shows no name and keeps its tag (empty:
+    // the slot is not in use). Definitions that cannot be read leave all
+    // as they are.
+    static void readKindTitles(int list, const std::array<QLabel*, 5>& labels, std::array<QString, 5>& tags);
+    // The keys of the processing kind: in new and revisit mode key 05 is
+    // the import when orderImport is on, else "05 行内略" (disabled); in
+    // reference mode keys 03 to 06 carry the names of the kinds in use
+    // (their viewers), key 09 the sales history, key 01 is off; in delete
+    // mode only key 12 "12 終了" is on. Key 02 (hard copy) follows prtbtn.
+    void setModeKeys(bool orderImport, const std::array<QLabel*, 5>& labels, const std::array<QString, 5>& tags);
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -127,7 +158,8 @@ private:
 };
 
 // The history screen of a tab: the eyeglass history for tab 3, the
-// other-goods history for tab 5, the placeholder screen for the others.
+// contact-lens history for tab 4, the other-goods history for tab 5, the
+// placeholder screen for the others.
 std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module);
 
 } // namespace CustEntryLib

@@ -9,6 +9,7 @@
 #include "Parameters.h"
 #include "SqlValue.h"
 #include "StatementShape.h"
+#include "TranslationCache.h"
 
 #include <QHash>
 #include <QMutex>
@@ -114,6 +115,8 @@ public:
     };
     QHash<size_t, Translated> m_translated;
     QSet<size_t> m_seen;                     // hashes of texts translated once
+    // Translations by statement shape, for texts that differ in their values.
+    Internal::TranslationCache m_shapes{m_engine, m_schema};
 
     bool isOpen() const { return m_backend != nullptr; }
 
@@ -157,6 +160,7 @@ public:
     {
         m_schema = m_backend->loadSchema();
         m_translated.clear();
+        m_shapes.clear();
         Internal::publishSchema(m_connectionString, m_schema);
     }
 
@@ -168,6 +172,7 @@ public:
         if (shared && !m_backend->schemaChangedElsewhere()) {
             m_schema = *shared;
             m_translated.clear();
+            m_shapes.clear();
         } else {
             refreshSchema();
         }
@@ -199,6 +204,28 @@ public:
             return Internal::EngineStatement{it->text, {}, {}};
         }
         const bool again = m_seen.contains(h);
+        if (lift) {
+            Internal::EngineStatement cached;
+            Internal::StatementShape shape;
+            if (m_shapes.statement(sql, cached, shape)) {
+                if (again) {
+                    // The very text again: kept as it is, its values its own.
+                    Internal::EngineStatement kept = cached;
+                    for (Dialect::BoundValue& v : kept.values)
+                        v.text = QString(v.text.constData(), v.text.size());
+                    if (m_translated.size() > 2000)
+                        m_translated.clear();
+                    m_translated.insert(h, Translated{sql, {}, false, shape, std::move(kept), false});
+                } else {
+                    if (m_seen.size() > 20000)
+                        m_seen.clear();
+                    m_seen.insert(h);
+                }
+                if (shapeOut)
+                    *shapeOut = std::move(shape);
+                return cached;
+            }
+        }
         Internal::StatementShape shape;
         if (shapeOut || again)
             shape = Internal::analyseStatement(sql);
@@ -439,16 +466,20 @@ void Connection::Open(const QString& connectionString)
         d->m_backend.reset();
         d->fail(f.error);
     }
+    // The translations made before on the same reading of the tables stay good.
+    if (idle.translations && idle.schemaGeneration != 0 && idle.schemaGeneration == d->m_schema.generation)
+        d->m_shapes.adopt(std::move(idle.translations));
 }
 
 void Connection::Close()
 {
     if (!d->m_backend)
         return;
-    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file};
+    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file, d->m_shapes.release(), d->m_schema.generation};
     d->m_file = {};
     d->m_schema = {};
     d->m_translated.clear();
+    d->m_shapes.clear();
     Internal::giveIdle(d->m_connectionString, std::move(idle));
 }
 

@@ -195,10 +195,12 @@ std::optional<Dialect::SchemaInfo> sharedSchema(const QString& connectionString)
     return *it;
 }
 
-void publishSchema(const QString& connectionString, const Dialect::SchemaInfo& schema)
+void publishSchema(const QString& connectionString, Dialect::SchemaInfo& schema)
 {
+    static quint64 generations = 0;
     Pool& p = pool();
     QMutexLocker lock(&p.mutex);
+    schema.generation = ++generations;
     if (p.schemas.size() > 64 && !p.schemas.contains(connectionString))
         p.schemas.clear();
     p.schemas.insert(connectionString, schema);

@@ -35,6 +35,10 @@ FileIdentity fileIdentity(const QString& path);
 struct IdleConnection {
     std::unique_ptr<Backend> backend;
     FileIdentity file;
+    // The translations the connection had made, good for the reading of the
+    // tables they were made with.
+    std::shared_ptr<void> translations;
+    quint64 schemaGeneration = 0;
 };
 
 // An idle engine connection for the connection string, or none.
@@ -47,6 +51,7 @@ void countOpened();
 
 // The tables of the database, as the last connection that read them saw them.
 std::optional<Dialect::SchemaInfo> sharedSchema(const QString& connectionString);
-void publishSchema(const QString& connectionString, const Dialect::SchemaInfo& schema);
+// Shares a new reading of the tables, numbering it (schema.generation).
+void publishSchema(const QString& connectionString, Dialect::SchemaInfo& schema);
 
 } // namespace Ado::Internal

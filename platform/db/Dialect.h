@@ -38,6 +38,9 @@ struct SchemaInfo {
     // Look-ups of a table it does not hold: a table another connection
     // created since the schema was read makes the connection read it again.
     mutable int misses = 0;
+    // Which reading of the tables this is: every reading the connections
+    // share gets a new number (0: not shared).
+    quint64 generation = 0;
     const Table* find(const QString& table) const;
     const Column* column(const QString& table, const QString& column) const;
 };

@@ -548,7 +548,7 @@ private:
     // three per UTF-16 unit.
     static qsizetype putUtf8(const QString& text, char* out)
     {
-        const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+        const auto* p = reinterpret_cast<const char16_t*>(text.constData());
         const qsizetype n = text.size();
         char* o = out;
         for (qsizetype i = 0; i < n; ++i) {

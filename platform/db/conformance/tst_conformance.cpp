@@ -5,12 +5,51 @@
 #include "Ado.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TranslationCache.h"
 
 #include <QtTest>
 
 using namespace Ado;
 
 namespace {
+
+// The statement with other values of the same kinds: numbers changed by
+// `step` (decimals in their whole part, leading zeros kept), texts in their
+// last letter or digit. `texts`/`numbers` choose which literals change.
+QString otherValues(const QString& sql, int step, bool texts, bool numbers)
+{
+    static const QRegularExpression literal(QStringLiteral("'(?:[^']|'')*'|(?<![\\w.])\\d+(?:\\.\\d+)?(?![\\w.])"));
+    QString out;
+    qsizetype from = 0;
+    for (auto it = literal.globalMatch(sql); it.hasNext();) {
+        const auto m = it.next();
+        QString v = m.captured();
+        if (v.startsWith(u'\'') && texts) {
+            for (qsizetype i = v.size() - 2; i > 0; --i) {
+                const QChar c = v.at(i);
+                if (c.isDigit()) {
+                    v[i] = QChar(u'0' + (c.digitValue() + step) % 10);
+                    break;
+                }
+                if (c.isLetter() && QChar(c.unicode() + 1).isLetter()) {
+                    v[i] = QChar(c.unicode() + 1);
+                    break;
+                }
+            }
+        } else if (!v.startsWith(u'\'') && numbers) {
+            const qsizetype point = v.indexOf(u'.');
+            const QString whole = point < 0 ? v : v.left(point);
+            QString next = QString::number(whole.toLongLong() + step);
+            while (next.size() < whole.size()) next.prepend(u'0');
+            v = next + (point < 0 ? QString() : v.mid(point));
+        }
+        out += QStringView(sql).mid(from, m.capturedStart() - from);
+        out += v;
+        from = m.capturedEnd();
+    }
+    out += QStringView(sql).mid(from);
+    return out;
+}
 
 // Rows as text: fields by tab, rows by line break, Null as <null>.
 QString rowsOf(Connection& cn, const QString& sql)
@@ -63,6 +102,38 @@ const char* const kFixture[] = {
     "CREATE INDEX IX_CF_CUST_KANA ON CF_CUST (KANA_MEI)",
 };
 
+// The rows, or that the statement failed.
+QString outcome(Connection& cn, const QString& sql)
+{
+    try {
+        return rowsOf(cn, sql);
+    } catch (const Platform::ComError&) {
+        return QStringLiteral("<failed>");
+    }
+}
+
+// Runs each text through the connection's translation cache (each text
+// twice, so that its shape is learnt) and, without it, on a connection of
+// its own; both must give the same rows. Returns the mismatches.
+QStringList cachedAgainstPlain(Connection& cn, const ShopTest::TestDb& db, const QStringList& texts)
+{
+    QStringList mismatches;
+    QStringList plain;
+    Internal::useTranslationCache(false);
+    {
+        const auto own = db.open();
+        for (const QString& sql : texts) plain << outcome(*own, sql);
+    }
+    Internal::useTranslationCache(true);
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            const QString cached = outcome(cn, texts.at(i));
+            if (cached != plain.at(i))
+                mismatches << QStringLiteral("%1\n  cached: %2\n  plain:  %3").arg(texts.at(i), cached, plain.at(i));
+        }
+    return mismatches;
+}
+
 } // namespace
 
 class tst_Conformance : public QObject {
@@ -72,6 +143,11 @@ private slots:
     void cleanupTestCase();
     void statements_data();
     void statements();
+    void cachedShapesWithOtherValues_data();
+    void cachedShapesWithOtherValues();
+    void valuesThatChangeTheTranslation_data();
+    void valuesThatChangeTheTranslation();
+    void translationsHandedOnOnlyWhileTheTablesStay();
     void changes();
     void copiesAndRenumbering();
     void procedureCallWithReturnValue();
@@ -323,6 +399,90 @@ void tst_Conformance::statements()
     }
     if (got != expected) qWarning().noquote() << "sent:" << cn.Translate(sql);
     QCOMPARE(got, expected);
+}
+
+// The statements again, each with other values of the same kinds, through
+// the translation cache and without it.
+void tst_Conformance::cachedShapesWithOtherValues_data()
+{
+    statements_data();
+}
+
+void tst_Conformance::cachedShapesWithOtherValues()
+{
+    QFETCH(QString, sql);
+    const QStringList texts = {sql,
+                               otherValues(sql, 1, true, true),
+                               otherValues(sql, 9, true, false),
+                               otherValues(sql, 2, false, true),
+                               sql};
+    const qint64 hits = Internal::translationCacheHits();
+    const QStringList mismatches = cachedAgainstPlain(m_db->connection(), *m_db, texts);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+    // A statement with values comes from the cache the second time at least.
+    static const QRegularExpression value(QStringLiteral("'|(?<![\\w.])\\d"));
+    if (sql.contains(value)) QVERIFY(Internal::translationCacheHits() > hits);
+}
+
+// Literals whose values the translation reads: texts of one shape that
+// must each be translated for their own values.
+void tst_Conformance::valuesThatChangeTheTranslation_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    auto row = [](const char* name, const char* shape, std::initializer_list<const char*> values) {
+        QStringList texts;
+        for (const char* v : values) texts << QString::fromUtf8(shape).arg(QString::fromUtf8(v));
+        QTest::newRow(name) << texts;
+    };
+    row("like prefix or not", "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE %1",
+        {"'ﾀﾅｶ%'", "'%ﾅｶ%'", "'ABD'", "'ａ%'", "'[s]%'", "''"});
+    row("date literals of every spelling", "SELECT CUST_KEY FROM CF_CUST WHERE BIRTH_DT >= %1",
+        {"'1980/03/05'", "'19800305'", "'80/3/5'", "'2001-02-03 00:00:01'", "''", "'x'", "'1995/02/29'"});
+    row("dates of a range", "SELECT SALE_KEY FROM CF_SALE WHERE SALE_DT BETWEEN %1 AND '2015/12/31'",
+        {"'2015/04/01'", "'20150331 10:00'", "'15/4/2'"});
+    row("number held in a text", "SELECT COUNT(*) FROM CF_CUST WHERE DATA_FLG = %1", {"'0'", "'2'", "' 9'", "'x'", "'1.0'"});
+    row("text joined or added by its look", "SELECT CUST_KEY FROM CF_CUST WHERE %1 + SEX = 2", {"'1'", "'0'", "'a'", "1"});
+    row("top n", "SELECT TOP %1 CUST_KEY FROM CF_CUST ORDER BY CUST_KEY DESC", {"1", "3", "(2)"});
+    row("convert length", "SELECT CUST_KEY FROM CF_CUST WHERE CONVERT(VARCHAR(%1), NAME) = '田中'", {"4", "2", "6"});
+    row("convert style", "SELECT CUST_KEY FROM CF_CUST WHERE CONVERT(VARCHAR(10), BIRTH_DT, %1) >= '1990'",
+        {"111", "112", "999"});
+    row("convert of a literal", "SELECT CUST_KEY FROM CF_CUST WHERE NAME >= CONVERT(VARCHAR(2), %1)", {"'田中'", "'O'", "'abc'"});
+    row("collation keys", "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI = %1", {"'ａｂｄ'", "'ABC'", "'ｽｽﾞｷ ｲﾁﾛｳ'", "'abd  '"});
+    row("substring bounds", "SELECT CUST_KEY FROM CF_CUST WHERE SUBSTRING(TEL, %1) = '1234'", {"10, 4", "1, 4", "4, 4"});
+    row("numbers of every spelling", "SELECT CUST_KEY FROM CF_CUST WHERE AMT >= %1", {"50.25", ".5", "1200.50", "1e3", "-1", "0300"});
+    row("isnull fallback", "SELECT CUST_KEY FROM CF_CUST WHERE ISNULL(BIRTH_DT, %1) > '2000/01/01'", {"'12/31/9999'", "'1900/01/01'"});
+    row("in list of dates", "SELECT SALE_KEY FROM CF_SALE WHERE SALE_DT IN (%1)", {"'2015/03/31', '20150402'", "'2015/04/01 10:20:30', '2014/12/31 23:59:59'"});
+    row("order by position", "SELECT CUST_KEY, SEX FROM CF_CUST WHERE CUST_KEY > 0 ORDER BY %1", {"2, 1", "1, 2"});
+    row("literal in the select list", "SELECT %1, CUST_KEY FROM CF_CUST WHERE CUST_KEY = 1", {"'a'", "'b'", "3", "CUST_KEY"});
+}
+
+void tst_Conformance::valuesThatChangeTheTranslation()
+{
+    QFETCH(QStringList, texts);
+    const QStringList mismatches = cachedAgainstPlain(m_db->connection(), *m_db, texts);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(u'\n')));
+}
+
+// A connection opened again takes up the translations of the engine
+// connection it reuses, unless the tables changed since.
+void tst_Conformance::translationsHandedOnOnlyWhileTheTablesStay()
+{
+    const QString find = QStringLiteral("SELECT K FROM CF_SHIFT WHERE V = %1");
+    auto first = m_db->open();
+    const auto other = m_db->open();
+    first->Execute(QStringLiteral("CREATE TABLE CF_SHIFT (K int NOT NULL PRIMARY KEY, V varchar(20))"));
+    first->Execute(QStringLiteral("INSERT INTO CF_SHIFT VALUES (1, '2015/4/1')"));
+    for (const char* v : {"'x'", "'y'", "'2015/4/1'"})
+        QCOMPARE(rowsOf(*first, find.arg(QLatin1String(v))), QLatin1String(qstrcmp(v, "'2015/4/1'") ? "" : "1"));
+    first.reset();   // its engine connection goes idle with what it translated
+    other->Execute(QStringLiteral("DROP TABLE CF_SHIFT"));
+    other->Execute(QStringLiteral("CREATE TABLE CF_SHIFT (K int NOT NULL PRIMARY KEY, V datetime)"));
+    other->Execute(QStringLiteral("INSERT INTO CF_SHIFT VALUES (2, '2015/04/01')"));
+    const auto again = m_db->open();
+    // A date now: any spelling of the day finds it.
+    QCOMPARE(rowsOf(*again, find.arg(QLatin1String("'2015/4/1'"))), QStringLiteral("2"));
+    QCOMPARE(rowsOf(*again, find.arg(QLatin1String("'20150401'"))), QStringLiteral("2"));
+    again->Execute(QStringLiteral("DROP TABLE CF_SHIFT"));
 }
 
 void tst_Conformance::changes()

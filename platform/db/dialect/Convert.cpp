@@ -8,11 +8,12 @@ namespace Ado::Dialect::Internal {
 
 Expr Translator::dateLiteral(const Expr& e) const
 {
-    const auto d = CanonicalDate(e.value);
-    if (!d) fail(QStringLiteral("'%1' is not a date").arg(e.value));
+    const auto d = CanonicalDate(e.valueFor(LiteralUse::Date));
+    if (!d) fail(QStringLiteral("'%1' is not a date").arg(e.raw));
     Expr out = e;
     out.sql = quote(*d);
-    out.value = *d;
+    out.raw = *d;
+    out.converted = LiteralUse::Date;
     out.type = T::Date;
     return out;
 }
@@ -20,12 +21,12 @@ Expr Translator::dateLiteral(const Expr& e) const
 Expr Translator::toNumber(const Expr& e, bool whole) const
 {
     if (e.lit == Expr::Str) {
-        auto n = CanonicalNumber(e.value, whole);
-        if (!n) n = CanonicalNumber(e.value, false);
-        if (!n) fail(QStringLiteral("'%1' is not a number").arg(e.value));
+        auto n = CanonicalNumber(e.value(), whole);
+        if (!n) n = CanonicalNumber(e.raw, false);
+        if (!n) fail(QStringLiteral("'%1' is not a number").arg(e.raw));
         Expr out;
         out.sql = *n;
-        out.value = *n;
+        out.raw = *n;
         out.lit = Expr::Num;
         out.type = n->contains(u'.') ? T::Dec : T::Int;
         return out;
@@ -57,8 +58,8 @@ Expr Translator::convert(const TypeSpec& ts, const Expr& x, int style) const
             if (x.lit == Expr::NullLit || len <= 0) return x;
             if (x.lit == Expr::Str) {
                 Expr e = x;
-                e.value = FitText(x.value, len, bytes, fixed);
-                e.sql = quote(e.value);
+                e.raw = FitText(x.value(), len, bytes, fixed);
+                e.sql = quote(e.raw);
                 return e;
             }
             return make(QStringLiteral("shop_fit(") + x.sql + QStringLiteral(", ") + QString::number(len)
@@ -66,9 +67,9 @@ Expr Translator::convert(const TypeSpec& ts, const Expr& x, int style) const
                         T::Text, true);
         }
         if (x.lit == Expr::Num) {
-            Expr e = make(quote(x.value), T::Text, true);
+            Expr e = make(quote(x.value()), T::Text, true);
             e.lit = Expr::Str;
-            e.value = x.value;
+            e.raw = x.raw;
             return e;
         }
         return make(m_syntax.castToText(x.sql), T::Text, true);
@@ -79,8 +80,8 @@ Expr Translator::convert(const TypeSpec& ts, const Expr& x, int style) const
         if (x.lit != Expr::Str) fail(QStringLiteral("CONVERT to a date is supported for date literals only"));
         Expr e = dateLiteral(x);
         if (b == u"DATE") {
-            e.value = e.value.left(10) + QStringLiteral(" 00:00:00");
-            e.sql = quote(e.value);
+            e.raw = e.value().left(10) + QStringLiteral(" 00:00:00");
+            e.sql = quote(e.raw);
         }
         return m_syntax.dateValue(e);
     }

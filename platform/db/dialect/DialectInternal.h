@@ -66,6 +66,23 @@ QString LikeToSimilar(const QString& keyPattern);
 // of shop_norm): from and to, same length.
 void KeyCharMaps(QString* from, QString* to);
 
+// What the translation of a statement made of one of its literals.
+enum class LiteralUse : quint8 {
+    Kept,   // the text depends on its value (or it is not a value at all)
+    Free,   // written on as it is, wherever it went: any value of its kind would do
+    Date,   // written on as the date it reads as (CanonicalDate)
+    Key,    // written on as its collation key (TextKey)
+};
+
+// A literal of a statement (a text or a number token) and its use.
+struct LiteralAt {
+    int pos = 0;             // where its token starts (an N prefix included)
+    LiteralUse use = LiteralUse::Kept;
+};
+
+// The general translation, telling for each literal what became of it.
+QString TranslateTracked(const QString& sql, Engine engine, const SchemaInfo& schema, QList<LiteralAt>* literals);
+
 // The translation without the one-pass form of plain inserts (tests compare
 // the two).
 QString TranslateGeneral(const QString& sql, Engine engine, const SchemaInfo& schema);

@@ -2,6 +2,49 @@
 
 namespace Ado::Dialect::Internal {
 
+namespace {
+thread_local LiteralUses* t_uses = nullptr;
+}
+
+LiteralUses::LiteralUses(qsizetype tokens) : m_uses(tokens, 0), m_outer(t_uses)
+{
+    t_uses = this;
+}
+
+LiteralUses::~LiteralUses()
+{
+    t_uses = m_outer;
+}
+
+void LiteralUses::seen(int token)
+{
+    if (!t_uses || token < 0 || token >= t_uses->m_uses.size()) return;
+    quint8& u = t_uses->m_uses[token];
+    if (u == 0) u = quint8(LiteralUse::Free) + 1;
+}
+
+void LiteralUses::note(int token, LiteralUse use)
+{
+    if (!t_uses || token < 0 || token >= t_uses->m_uses.size()) return;
+    quint8& u = t_uses->m_uses[token];
+    const quint8 wanted = quint8(use) + 1;
+    if (u == quint8(LiteralUse::Free) + 1) u = wanted;
+    else if (u != wanted) u = quint8(LiteralUse::Kept) + 1;
+}
+
+LiteralUse LiteralUses::at(int token) const
+{
+    const quint8 u = token >= 0 && token < m_uses.size() ? m_uses.at(token) : 0;
+    return u == 0 ? LiteralUse::Kept : LiteralUse(u - 1);
+}
+
+const QString& Expr::valueFor(LiteralUse use) const
+{
+    // A value already rewritten is rewritten again: that depends on it.
+    LiteralUses::note(token, converted == LiteralUse::Free ? use : LiteralUse::Kept);
+    return raw;
+}
+
 T typeOf(ColumnType c)
 {
     switch (c) {

@@ -138,8 +138,8 @@ Expr Translator::arith(Expr a, const QString& op, Expr b) const
     }
     m_syntax.checkOperator(op, *this);
     if (op == u"+") {
-        const bool unknownJoinsText = (a.type == T::Unknown && b.lit == Expr::Str && !CanonicalNumber(b.value, false))
-            || (b.type == T::Unknown && a.lit == Expr::Str && !CanonicalNumber(a.value, false));
+        const bool unknownJoinsText = (a.type == T::Unknown && b.lit == Expr::Str && !CanonicalNumber(b.value(), false))
+            || (b.type == T::Unknown && a.lit == Expr::Str && !CanonicalNumber(a.value(), false));
         if ((texty(a) && texty(b)) || unknownJoinsText)
             return joined(std::move(a), u" || ", b.sql, T::Text);
     }
@@ -170,8 +170,9 @@ Expr Translator::unary()
         Expr e = unary();
         if (op == u"+") return e;
         if (e.lit == Expr::Num) {
-            e.value = e.value.startsWith(u'-') ? e.value.mid(1) : u'-' + e.value;
-            e.sql = e.value;
+            // The sign is the token's place, not its value.
+            e.raw = e.raw.startsWith(u'-') ? e.raw.mid(1) : u'-' + e.raw;
+            e.sql = e.raw;
             return e;
         }
         e.sql = op + e.sql;
@@ -197,7 +198,9 @@ Expr Translator::primary()
             v.prepend(u'0');
         }
         e.sql = v;
-        e.value = v;
+        e.raw = v;
+        e.token = m_p - 1;
+        LiteralUses::seen(e.token);
         e.lit = Expr::Num;
         e.type = dec ? T::Dec : T::Int;
         return e;
@@ -206,7 +209,9 @@ Expr Translator::primary()
         ++m_p;
         Expr e;
         e.sql = quote(t.text);
-        e.value = t.text;
+        e.raw = t.text;
+        e.token = m_p - 1;
+        LiteralUses::seen(e.token);
         e.lit = Expr::Str;
         e.type = T::Text;
         return e;

@@ -85,7 +85,7 @@ Expr Translator::function()
         const T t = a[0].type;
         if (t == T::Date && fallback.lit == Expr::Str) fallback = dateLiteral(fallback);
         else if (isNum(t) && texty(fallback)) fallback = toNumber(fallback);
-        else if (t == T::Text && fallback.lit == Expr::Num) fallback = make(quote(fallback.value), T::Text, true);
+        else if (t == T::Text && fallback.lit == Expr::Num) fallback = make(quote(fallback.value()), T::Text, true);
         else if (t == T::Text && isNum(fallback.type)) fallback = make(m_syntax.asText(fallback), T::Text, true);
         return make(QStringLiteral("COALESCE(") + a[0].sql + QStringLiteral(", ") + fallback.sql + u')',
                     t == T::Unknown || t == T::Null ? fallback.type : t, true);

@@ -12,7 +12,7 @@ Expr Translator::like(const Expr& a, const Expr& b, const Expr* esc, const QStri
 {
     const Expr match = make(m_syntax.likeMatch(a, b, esc, no, *this), T::Unknown);
     if (!no.isEmpty() || esc || !a.column || a.type != T::Text || b.lit != Expr::Str) return match;
-    const QString prefix = LikePrefixKey(b.value);
+    const QString prefix = LikePrefixKey(b.value());
     if (prefix.isEmpty()) return match;
     return make(m_syntax.prefixRange(a, quote(prefix), quote(KeyAbove(prefix)), match.sql), T::Unknown, true);
 }

@@ -65,7 +65,7 @@ public:
     }
     QString keyed(const Expr& e) const override
     {
-        if (e.lit == Expr::Str) return quote(TextKey(e.value));
+        if (e.lit == Expr::Str) return quote(TextKey(e.valueFor(LiteralUse::Key)));
         return QStringLiteral("shop_norm(") + asText(e) + u')';
     }
     QString operand(const Expr& e) const override { return keyed(e); }
@@ -111,14 +111,14 @@ public:
     // which knows classes.
     QString likeMatch(const Expr& a, const Expr& b, const Expr* esc, const QString& no, const Diagnostics& d) const override
     {
-        if (b.lit == Expr::Str && b.value.contains(u'[')) {
+        if (b.lit == Expr::Str && b.value().contains(u'[')) {
             if (esc) d.fail(QStringLiteral("LIKE with both [...] and ESCAPE is not supported"));
-            return keyed(a) + u' ' + no + QStringLiteral("SIMILAR TO ") + quote(LikeToSimilar(TextKey(b.value)));
+            return keyed(a) + u' ' + no + QStringLiteral("SIMILAR TO ") + quote(LikeToSimilar(TextKey(b.value())));
         }
         QString escape = QStringLiteral("''");
         if (esc) {
-            if (esc->lit != Expr::Str || esc->value.size() != 1) d.fail(QStringLiteral("ESCAPE takes one character"));
-            escape = quote(TextKey(esc->value));
+            if (esc->lit != Expr::Str || esc->value().size() != 1) d.fail(QStringLiteral("ESCAPE takes one character"));
+            escape = quote(TextKey(esc->value()));
         }
         return keyed(a) + u' ' + no + QStringLiteral("LIKE ") + keyed(b) + QStringLiteral(" ESCAPE ") + escape;
     }

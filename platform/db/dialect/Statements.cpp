@@ -233,7 +233,7 @@ Expr Translator::assign(const Expr& v, const Column* col) const
     if (isNum(t) && (v.lit == Expr::Str || v.type == T::Text)) return toNumber(v, t == T::Int);
     if (t == T::Text && v.lit == Expr::Num) {
         Expr e = v;
-        e.sql = quote(v.value);
+        e.sql = quote(v.value());
         e.type = T::Text;
         e.lit = Expr::Str;
         return e;

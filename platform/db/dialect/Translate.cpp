@@ -85,6 +85,21 @@ QString TranslateGeneral(const QString& sql, Engine engine, const SchemaInfo& sc
     return t.run();
 }
 
+QString TranslateTracked(const QString& sql, Engine engine, const SchemaInfo& schema, QList<LiteralAt>* literals)
+{
+    Translator t(sql, engine, schema);
+    const LiteralUses uses(t.tokens().size());
+    QString out = t.run();
+    if (literals) {
+        literals->clear();
+        const QList<Token>& tokens = t.tokens();
+        for (int i = 0; i < tokens.size(); ++i)
+            if (tokens.at(i).kind == Token::String || tokens.at(i).kind == Token::Number)
+                literals->append(LiteralAt{tokens.at(i).pos, uses.at(i)});
+    }
+    return out;
+}
+
 qint64 TranslationWork(const QString& sql, Engine engine, const SchemaInfo& schema)
 {
     Translator t(sql, engine, schema);

@@ -108,6 +108,7 @@ public:
     // Name comparisons made so far: grows with the statement's length, not
     // its square (the limits test holds it to that).
     qint64 work() const { return m_work; }
+    const QList<Token>& tokens() const { return m_t; }
 
     [[noreturn]] void fail(const QString& what) const override;
 

@@ -1,0 +1,178 @@
+#pragma once
+// The contact-lens history form: the customer's contact-lens examinations
+// one page at a time (slip number, date, shop, introducer, purpose, doctor,
+// staff, keratometry, naked sights, the 8 x 12 prescription grid edited
+// through one floating editor per value column, remarks) with the goods
+// bought with each in the customer sales control. Its function keys act by
+// the caption they show. It edits the shared customer object only; the
+// customer form saves it.
+
+#include "HistoryFormBase.h"
+
+#include <array>
+#include <functional>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace CustSalesCtl { class CustSalesU1; }
+namespace CustStoreLib { class CustStoreC7; class CustStoreC9; }
+namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
+namespace Platform { class FlexGrid; }
+
+namespace CustEntryLib {
+
+// The outside order system's record of one history: the lens values of an
+// order placed for it.
+class HistoryOrderObj {
+public:
+    virtual ~HistoryOrderObj() = default;
+    // True: the order data cannot be asked now.
+    virtual bool Blocked() const = 0;
+    virtual void setStoreCode(const QString& store) = 0;
+    virtual void setCustomerKey(double key) = 0;
+    virtual void setHistoryNo(qint16 history) = 0;
+    // kind 2 contact lenses: 0 an order was found and loaded, 2 none.
+    virtual qint16 Fetch(qint16 kind) = 0;
+    // Values of the order loaded, eye 1 right, 2 left.
+    virtual QString BaseCurve(int eye) const = 0;
+    virtual QString Cylinder(int eye) const = 0;
+    virtual QString Axis(int eye) const = 0;
+    virtual QString Addition(int eye) const = 0;
+    virtual QString Power(int eye) const = 0;
+    virtual QString Size(int eye) const = 0;
+};
+
+// What the contact-lens history reaches outside itself. Each hook may be
+// left empty: the re-order check then has no checker (1), the viewer and
+// the re-order do nothing and the order import finds no order system
+// (nothing happens).
+struct ContactHistoryLinks {
+    // 0 when the history (kind 2, history number) can be re-ordered.
+    std::function<qint16(const QString& uniqueKey, qint16 kind, qint32 historyNo)> judgeReOrder;
+    // Records a re-order of the history: 0 done.
+    std::function<qint16(const QString& store, const QString& uniqueKey, const QString& historyNo,
+                         const QString& kanaName)> reOrder;
+    // Shows the contact-lens history of the customer for a kind (6 sales).
+    std::function<void(CustEntryH1& module, int kind)> showHistory;
+    // Makes the order system's record object.
+    std::function<std::shared_ptr<HistoryOrderObj>()> makeOrder;
+};
+
+class CustEntryF7 : public HistoryFormBase {
+    Q_OBJECT
+public:
+    explicit CustEntryF7(CustEntryH1& module);
+    ~CustEntryF7() override;
+
+    // Order import on (read by the key captions).
+    void setOrderTorikomi(bool on) { m_orderTorikomi = on; }
+    // The links of every form made after the call; the previous ones back.
+    static ContactHistoryLinks setLinks(ContactHistoryLinks links);
+
+protected:
+    void formLoad() override;
+    void formActivate() override;
+    qint32 prf_InputCheck() override;
+    void takeScreenBack() override { prs_GetDisplay(); }
+    void commitEditors() override;
+    bool prf_Exit() override;
+    QWidget* firstField() const override;
+    void keyClick(int key) override;
+    void gotFocus(QWidget* field) override;
+    void lostFocus(QWidget* field) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    using Field = InputFieldCtl::InputFieldU5;
+
+    // A code field with the name shown beside it.
+    struct CodeField {
+        QLineEdit* code = nullptr;
+        QLabel* name = nullptr;
+        int list = 0;         // code list 35, 36, 37; 0 shop; -1 staff
+    };
+
+    void buildControls();
+    CodeField codeField(const QString& name, int list, int left, int top, int codeWidth, int maxLength);
+
+    // Pages.
+    void prs_SetDisplay();
+    void prs_ClearDisplay();
+    void prs_GetDisplay();
+    void prs_GetMeisai();
+    void prs_SetFuncKey();
+    void prs_SetHistoryKeys();
+    void prs_AddHistory();
+    void prs_MoveHistory(int direction);
+    void prs_Delete();
+    void prs_DeleteLine();
+    void prs_Sansyo();
+    void prs_KenganSansyo(int kind);
+    void prs_GetOrder();
+    bool prf_EnabledGetOrder();
+    void prf_SaiTehai();
+    std::shared_ptr<CustStoreLib::CustStoreC7> shownExam() const;
+    std::shared_ptr<CustStoreLib::CustStoreC9> lineOfSlot(const std::shared_ptr<CustStoreLib::CustStoreC7>& exam,
+                                                          int slot) const;
+    int slotOfKind(const QString& kind) const;
+    bool slotInUse(int slot) const;
+    void addSlotLines(const std::shared_ptr<CustStoreLib::CustStoreC7>& exam);
+
+    // Header fields.
+    void showCode(CodeField& f, const QString& code);
+    bool knownCode(CodeField& f);
+    void leaveCode(CodeField& f);
+    int lookUpList(CodeField& f);
+    void slipEnter();
+    void dateEnter(int& k);
+    void prs_SetAGV(int eye);
+
+    // Grid.
+    void prs_GridInit();
+    void prs_ClearDosu(int slot);
+    void prs_SetDosuEditor();
+    void closeEditor(Field* editor);
+    void prs_EditorKeyDown(Field* editor, int& keyCode, int& shift);
+    void prs_NextCell();
+    void prs_PrevCell();
+    void prs_NextRow();
+    void prs_Ryaku();
+    void prs_ItemSame();
+    void prs_LineSame();
+    void gridTo(int row, int col);
+    int editorColumn(QWidget* w) const;
+    Field* activeEditor() const;
+    void prs_SetEditKeys(Field* editor);
+    void prs_ResetEditKeys();
+    void prs_SetSansyoKey();
+    void prs_SetSaiTehaiKey();
+    void writeLine(const std::shared_ptr<CustStoreLib::CustStoreC9>& line, int slot);
+
+    bool m_orderTorikomi = false;
+    bool prbl_Processing = false;
+    ContactHistoryLinks m_links;
+    std::shared_ptr<HistoryOrderObj> m_order;
+
+    QFrame* Frame1 = nullptr;
+    QLabel* lbl_KanaNM = nullptr;
+    QLabel* lbl_KanjiNM = nullptr;
+    QLabel* lbl_ContactPage = nullptr;
+    QLineEdit* txt_DenpyoNO = nullptr;
+    InputFieldCtl::InputFieldU3* txt_KenganDate = nullptr;
+    CodeField txt_ToriTenpoCD, txt_IntroducerCD, txt_UsePurpose, ocx_DoctorCD;
+    std::array<CodeField, 2> txt_ChargeCD;       // 0 sales, 1 examination
+    std::array<Field*, 3> txt_HK{}, txt_VK{}, txt_LensAX{};   // 1 right, 2 left
+    std::array<QLabel*, 3> lbl_AGV{};
+    std::array<Field*, 4> txt_NomalSight{};      // 1 right, 2 left, 3 both
+    std::array<QLabel*, 5> lbl_KindName{};
+    std::array<QString, 5> m_kindTag;
+    std::array<QLabel*, 6> lbl_Dosu{};
+    Platform::FlexGrid* grd_Dosu = nullptr;
+    std::array<Field*, 12> m_editor{};           // by grid column
+    CustSalesCtl::CustSalesU1* ocx_Uriage = nullptr;
+    QLineEdit* txt_Remarks = nullptr;
+};
+
+} // namespace CustEntryLib

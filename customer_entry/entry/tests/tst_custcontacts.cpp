@@ -1,0 +1,552 @@
+// The contact-lens history as a clerk uses it: opened from the customer
+// form's contact-lens tab, a prescription typed into the grid through its
+// floating editors, pages added, moved through and deleted, and the save
+// through the customer form read back from the tables on both engines.
+// Values the fields refuse (off the quarter step, not a number) stop the
+// save; stored lines stand under their own kind whatever their order.
+
+#include "CustEntryC1.h"
+#include "CustEntryF1.h"
+#include "CustEntryF7.h"
+#include "HistoryFormBase.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "RecordLock.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTimer>
+#include <QtTest>
+
+using namespace CustEntryLib;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const qint64 kKey = 1200000011;
+
+QString key() { return Ado::Sql::Integer(kKey); }
+
+QWidget* topLevel(const QString& name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+// A customer with one stored examination whose lines are given as
+// (kind, power of the right eye); kinds 1 "ハード" and 2 "ソフト" defined.
+void seed(Ado::Connection& cn, const QList<QPair<int, QString>>& lines)
+{
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 1, 'ハード')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 2, 'ソフト')"));
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+               key() + QStringLiteral(", 'ｽｽﾞｷ ﾊﾙｶ', '鈴木　遥', 2, 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_EXAM_DT) "
+                              "VALUES ('012', ") + key() + QStringLiteral(", 1, '2026/12/01')"));
+    for (const auto& l : lines)
+        cn.Execute(QStringLiteral("INSERT INTO CCNTDTL (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_KIND1, "
+                                  "CNT_P_1) VALUES ('012', ") +
+                   key() + QStringLiteral(", 1, ") + Ado::Sql::Integer(l.first) + QStringLiteral(", ") + l.second +
+                   QLatin1Char(')'));
+}
+
+// The customer opened for a revisit and the contact-lens tab clicked; the
+// history form open with its input lock ended.
+struct Opened {
+    std::unique_ptr<CustEntryC1> entry;
+    std::unique_ptr<QSignalSpy> ends;
+    std::unique_ptr<FormDriver> d, g;
+    QWidget* f7 = nullptr;
+    Platform::FuncKeyBar* keys = nullptr;
+    Platform::FlexGrid* grid = nullptr;
+
+    bool open(const QString& cs, qint32 mode = kbn_Sairai)
+    {
+        entry = std::make_unique<CustEntryC1>(
+            cs, std::make_unique<Outside::RecordLock>(cs, Outside::RecordLock::CurrentOwner()));
+        ends = std::make_unique<QSignalSpy>(entry.get(), &CustEntryC1::ShowFormEnd);
+        entry->ShowForm(QStringLiteral("012"), QString::number(kKey), static_cast<emSyoriKBN>(mode), emMeiboYobi,
+                       QString());
+        CustEntryF1* form = entry->Form();
+        d = std::make_unique<FormDriver>(form);
+        auto* tabs = d->child<QTabBar>(QStringLiteral("tab_Control"));
+        if (!tabs)
+            return false;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(4).center());
+        d->settle();
+        f7 = topLevel(QStringLiteral("CustEntryF7"));
+        if (!f7 || form->isVisible() || f7->isEnabled())
+            return false;
+        g = std::make_unique<FormDriver>(f7);
+        keys = f7->findChild<Platform::FuncKeyBar*>();
+        grid = g->child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+        QMetaObject::invokeMethod(f7->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        g->settle();
+        return keys && grid && f7->isEnabled();
+    }
+    // Types a value into the editor that has the focus and confirms it.
+    void cell(const QString& text)
+    {
+        g->type(text);
+        g->enter();
+        g->settle();
+    }
+};
+
+} // namespace
+
+class tst_CustContacts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+        // The test ends the input lock itself, whatever the machine's speed.
+        HistoryFormBase::setInputLockInterval(24 * 3600 * 1000);
+    }
+    void prescriptionPagesAndSave_data() { ShopTest::addEngineRows(); }
+    void prescriptionPagesAndSave();
+    void refusedValuesStopTheSave_data();
+    void refusedValuesStopTheSave();
+    void linesStandUnderTheirKind();
+    void slipNumberTakesTheSale();
+    void orderImportAndReOrder();
+    void keysOfTheMode_data();
+    void keysOfTheMode();
+};
+
+void tst_CustContacts::prescriptionPagesAndSave()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    // Key 02 (hard copy and its other captions) is offered on this terminal.
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Ado::Connection& cn = db->connection();
+    seed(cn, {});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    Platform::FuncKeyBar& keys = *o.keys;
+
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    QCOMPARE(keys.ButtonCaption(4), QStringLiteral("04 履歴参照"));
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("1/1"));
+    QCOMPARE(g.text(QStringLiteral("lbl_KindName_1")), QStringLiteral("ハード"));
+    QCOMPARE(g.text(QStringLiteral("lbl_KindName_2")), QStringLiteral("ソフト"));
+    QCOMPARE(g.text(QStringLiteral("lbl_KindName_3")), QString());
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/01"));
+    QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("Ｒ"));
+    QCOMPARE(grid.TextMatrix(1, 5), QStringLiteral("Ｌ"));
+    QCOMPARE(grid.TextMatrix(0, 3), QStringLiteral("両"));
+    QCOMPARE(keys.ButtonCaption(5), QStringLiteral("05 行内略"));
+    QVERIFY(!keys.ButtonEnabled(5));
+
+    // Keratometry: the average of each eye follows.
+    g.focus(QStringLiteral("txt_HK_1"));
+    g.type(QStringLiteral("780"));
+    g.enter();
+    g.settle();
+    g.type(QStringLiteral("790"));
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_AGV_1")), QStringLiteral("7.85"));
+
+    // The first slot through its editors: sights, then the lens values.
+    g.focus(QStringLiteral("grd_Dosu"));
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
+    o.cell(QStringLiteral("120"));
+    QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("1.20"));
+    QCOMPARE(grid.Row(), 1);
+    QVERIFY(!keys.ButtonEnabled(10));
+    o.cell(QStringLiteral("100"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_SightRL")));
+    QCOMPARE(grid.Row(), 0);
+    o.cell(QStringLiteral("150"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_BC")));
+    QCOMPARE(keys.ButtonCaption(5), QStringLiteral("05 行内略"));
+    QVERIFY(keys.ButtonEnabled(5));
+    o.cell(QStringLiteral("870"));
+    o.cell(QStringLiteral("-300"));
+    QCOMPARE(grid.TextMatrix(0, 7), QStringLiteral("-3.00"));
+    // A power off the quarter step keeps its editor open.
+    QVERIFY(g.hasFocus(QStringLiteral("txt_SIZ")));
+    o.cell(QStringLiteral("14.0"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_C")));
+    o.cell(QStringLiteral("-60"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_C")));
+    QCOMPARE(grid.TextMatrix(0, 9), QString());
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    o.cell(QStringLiteral("-75"));
+    QCOMPARE(grid.TextMatrix(0, 9), QStringLiteral("-0.75"));
+    o.cell(QStringLiteral("180"));
+    o.cell(QString());
+    // The left eye: key 10 copies the right eye's lens values.
+    QCOMPARE(grid.Row(), 1);
+    QVERIFY(g.hasFocus(QStringLiteral("txt_BC")));
+    QVERIFY(keys.ButtonEnabled(10));
+    g.fkey(10);
+    g.settle();
+    QCOMPARE(grid.TextMatrix(1, 7), QStringLiteral("-3.00"));
+    QCOMPARE(grid.TextMatrix(1, 8), QStringLiteral("14.0"));
+    QCOMPARE(grid.Row(), 2);
+    // The second slot's sights, then key 02 skips the rest to the remarks.
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
+    o.cell(QStringLiteral("80"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
+    g.fkey(2);
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_Remarks")));
+    g.type(QStringLiteral("初回ハードレンズ"));
+    if (const QByteArray shot = qgetenv("SHOP_SCREENSHOT_CMD"); !shot.isEmpty()) {
+        g.settle();
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(shot)});
+    }
+
+    // A second page, then back to the first: the typed values were kept.
+    g.fkey(6);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    QCOMPARE(grid.TextMatrix(0, 7), QString());
+    QVERIFY(keys.ButtonEnabled(7));
+    QVERIFY(!keys.ButtonEnabled(8));
+    g.focus(QStringLiteral("txt_KenganDate"));
+    g.enter();
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/13"));
+    g.fkey(7);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("1/2"));
+    QCOMPARE(grid.TextMatrix(0, 7), QStringLiteral("-3.00"));
+    QCOMPARE(grid.TextMatrix(2, 2), QStringLiteral("0.80"));
+    QCOMPARE(g.text(QStringLiteral("lbl_AGV_1")), QStringLiteral("7.85"));
+    // The second page deleted: answered No, then Yes.
+    g.fkey(8);
+    g.settle();
+    messages.QueueAnswer(7);
+    g.fkey(3);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    messages.QueueAnswer(6);
+    g.fkey(3);
+    g.settle();
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20065"));
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("1/1"));
+    QVERIFY(!keys.ButtonEnabled(7));
+    QVERIFY(!keys.ButtonEnabled(8));
+
+    // Key 12 answered No keeps the form and what was typed.
+    messages.QueueAnswer(7);
+    g.fkey(12);
+    g.settle();
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20064"));
+    QVERIFY(o.f7->isVisible());
+
+    // Key 01: the customer form saves.
+    messages.Clear();
+    g.fkey(1);
+    o.d->settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(o.ends->size(), 1);
+    QCOMPARE(o.ends->takeFirst().at(0).toInt(), 0);
+    QCOMPARE(db->count(QStringLiteral("CCNTBS"), QStringLiteral("CNT_UNIQUE_KEY = ") + key()), 1L);
+    Ado::Recordset b = cn.Query(QStringLiteral("SELECT CNT_HK_1, CNT_VK_1, CNT_REMARKS FROM CCNTBS WHERE "
+                                               "CNT_UNIQUE_KEY = ") + key());
+    QVERIFY(!b.Eof());
+    QCOMPARE(b.Fields(0).Value().toDouble(), 7.8);
+    QCOMPARE(b.Fields(1).Value().toDouble(), 7.9);
+    QCOMPARE(b.Fields(2).Text(), QStringLiteral("初回ハードレンズ"));
+    Ado::Recordset r = cn.Query(QStringLiteral("SELECT CNT_SIGHT_1, CNT_SIGHT_2, CNT_SIGHT_3, CNT_BC_1, CNT_P_1, "
+                                               "CNT_SIZ_1, CNT_C_1, CNT_AX_1, CNT_P_2, CNT_SIZ_2 FROM CCNTDTL WHERE "
+                                               "CNT_UNIQUE_KEY = ") + key() +
+                                QStringLiteral(" AND CNT_HISTORY_NO = 1 AND CNT_KIND1 = 1"));
+    QVERIFY(!r.Eof());
+    const double want[10] = {1.2, 1.0, 1.5, 8.7, -3.0, 14.0, -0.75, 180, -3.0, 14.0};
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(r.Fields(i).Value().toDouble(), want[i]);
+    Ado::Recordset soft = cn.Query(QStringLiteral("SELECT CNT_SIGHT_1 FROM CCNTDTL WHERE CNT_UNIQUE_KEY = ") + key() +
+                                   QStringLiteral(" AND CNT_HISTORY_NO = 1 AND CNT_KIND1 = 2"));
+    QVERIFY(!soft.Eof());
+    QCOMPARE(soft.Fields(0).Value().toDouble(), 0.8);
+}
+
+void tst_CustContacts::refusedValuesStopTheSave_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("stored");     // right-eye power of the stored kind 1 line
+    QTest::addColumn<QString>("field");      // where the clerk types
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stopsIn");    // the field that has the focus after the refusal
+    QTest::newRow("stored power off the quarter step") << "sqlite" << "1.30" << QString() << QString()
+                                                       << "txt_P";
+    QTest::newRow("keratometry not a number") << "sqlite" << "NULL" << "txt_HK_1" << "7..8" << "txt_HK_1";
+    QTest::newRow("grid cell not a number") << "sqlite" << "NULL" << "grd_Dosu" << "1..2"
+                                            << "txt_ContactSight";
+}
+
+// A value its field refuses (off the step, not a number) stops the save
+// with the field's message, as an out-of-range one does; nothing is saved.
+void tst_CustContacts::refusedValuesStopTheSave()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, stored);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, stopsIn);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, stored}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    if (!field.isEmpty()) {
+        g.focus(field);
+        g.settle();
+        g.type(typed);
+        // Left by a click elsewhere: no check on the way out.
+        g.focus(QStringLiteral("txt_Remarks"));
+        g.settle();
+    }
+    messages.Clear();
+    g.fkey(1);
+    o.d->settle();
+    QCOMPARE(messages.Count(), 1);
+    QVERIFY(o.f7->isVisible());
+    QCOMPARE(o.ends->size(), 0);
+    QVERIFY(o.keys->ButtonEnabled(1));
+    QVERIFY2(g.hasFocus(stopsIn), qPrintable(g.focusName()));
+    QCOMPARE(db->count(QStringLiteral("CCNTDTL"), QStringLiteral("CNT_P_1 IS NOT NULL")), stored == "NULL" ? 0L : 1L);
+}
+
+// Lines stand under the kind they carry, not by their place: a stored
+// examination holding only a line of the second kind shows it in the
+// second slot, and the save writes it back under that kind.
+void tst_CustContacts::linesStandUnderTheirKind()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{2, QStringLiteral("-2.00")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    QCOMPARE(o.grid->TextMatrix(0, 7), QString());
+    QCOMPARE(o.grid->TextMatrix(2, 7), QStringLiteral("-2.00"));
+    // A power typed for the first kind goes to a line of that kind.
+    o.grid->setRow(0);
+    o.grid->setCol(7);
+    o.g->focus(QStringLiteral("grd_Dosu"));
+    o.g->settle();
+    QVERIFY(o.g->hasFocus(QStringLiteral("txt_P")));
+    o.cell(QStringLiteral("-100"));
+    o.g->fkey(1);
+    o.d->settle();
+    QCOMPARE(o.ends->size(), 1);
+    auto power = [&](int kind) {
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CNT_P_1 FROM CCNTDTL WHERE CNT_UNIQUE_KEY = ") + key() +
+                                     QStringLiteral(" AND CNT_KIND1 = ") + Ado::Sql::Integer(kind));
+        return rs.Eof() ? 99.0 : rs.Fields(0).Value().toDouble();
+    };
+    QCOMPARE(power(2), -2.0);
+    QCOMPARE(power(1), -1.0);
+}
+
+// A saved slip as the slip save leaves it: header, customer row, one line.
+void slip(Ado::Connection& cn, qint64 key, const QString& inq, const char* goodsKbn, const char* meisai,
+          const QString& name)
+{
+    using Ado::Sql::Text;
+    cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, TH_SLIP_DATE, "
+                              "TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TANTOU_CD, TH_GOODS_KBN) VALUES ('012', '00', ") +
+               Ado::Sql::Integer(key) + ", " + Text(inq) + ", '2026/12/05', '01', '1', '0000007', " + Text(goodsKbn) + ")");
+    cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANJI_NAME) VALUES (") +
+               Text(inq) + ", '012', '00', '鈴木')");
+    cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, "
+                              "TM_INQ_NO, TM_TORI_CD1, TM_MEISAI_CD, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, TM_SELL_MNY, "
+                              "TM_SDSC1_MNY, TM_IDSC_MNY, TM_BUNRUI_CD) VALUES ('012', '00', ") +
+               Ado::Sql::Integer(key) + ", 1, '01', " + Text(inq) + ", '01', " + Text(meisai) + ", 'CL', " +
+               Text(name) + ", 2, 9000, 0, 0, '050')");
+}
+
+// Enter in a slip number of 13 digits takes the contact-lens sale of that
+// slip into the history and shows it; a slip of eyeglasses is refused
+// (20048) and the number emptied for another.
+void tst_CustContacts::slipNumberTakesTheSale()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+    Ado::Connection& cn = db->connection();
+    seed(cn, {});
+    for (const char* row : {"('1', '1')", "('2', '2')"})
+        cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ") + QLatin1String(row));
+    slip(cn, 1, QStringLiteral("0120000000001"), "1", "05", QStringLiteral("枠"));
+    slip(cn, 2, QStringLiteral("0120000000002"), "2", "02", QStringLiteral("ハードレンズ"));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    messages.Clear();
+    g.type(QStringLiteral("0120000000001"));
+    g.enter();
+    g.settle();
+    QVERIFY(messages.Codes().contains(QStringLiteral("20048")));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QString());
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    g.type(QStringLiteral("0120000000002"));
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000002"));
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2026/12/05"));
+    QVERIFY(g.hasFocus(QStringLiteral("txt_KenganDate")));
+    auto* lines = g.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QVERIFY(lines);
+    bool shown = false;
+    for (int r = 0; r < lines->Rows(); ++r)
+        for (int c = 0; c < lines->Cols(); ++c)
+            shown = shown || lines->TextMatrix(r, c) == QStringLiteral("ハードレンズ");
+    QVERIFY(shown);
+}
+
+namespace {
+
+// The order system's record of the history: one order of hard lenses.
+class OrderOfHardLenses : public HistoryOrderObj {
+public:
+    bool Blocked() const override { return false; }
+    void setStoreCode(const QString& s) override { store = s; }
+    void setCustomerKey(double k) override { key = k; }
+    void setHistoryNo(qint16 h) override { history = h; }
+    qint16 Fetch(qint16 kind) override { return kind == 2 ? 0 : 2; }
+    QString BaseCurve(int) const override { return QStringLiteral("8.60"); }
+    QString Cylinder(int) const override { return QString(); }
+    QString Axis(int) const override { return QString(); }
+    QString Addition(int) const override { return QString(); }
+    QString Power(int eye) const override { return eye == 1 ? QStringLiteral("-4.25") : QStringLiteral("-4.50"); }
+    QString Size(int) const override { return QStringLiteral("9.2"); }
+    QString store;
+    double key = 0;
+    qint16 history = 0;
+};
+
+} // namespace
+
+// With order import on, key 05 brings the lens values of the history's
+// order into its first prescription and key 04 "04 再手配" hands the
+// history to the re-order, whose refusal shows 20047; the imported values
+// are saved with the customer.
+void tst_CustContacts::orderImportAndReOrder()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("NULL")}});
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
+    auto order = std::make_shared<OrderOfHardLenses>();
+    QStringList reOrders;
+    ContactHistoryLinks links;
+    links.makeOrder = [order] { return order; };
+    links.judgeReOrder = [](const QString&, qint16 kind, qint32 history) -> qint16 { return kind == 2 && history == 1 ? 0 : 1; };
+    links.reOrder = [&reOrders](const QString& store, const QString& key, const QString& history, const QString& kana) -> qint16 {
+        reOrders << QStringList{store, key, history, kana}.join(QLatin1Char('/'));
+        return 1;
+    };
+    struct Restore {
+        ContactHistoryLinks before;
+        ~Restore() { CustEntryF7::setLinks(before); }
+    } restore{CustEntryF7::setLinks(links)};
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    QCOMPARE(o.keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+    QVERIFY(o.keys->ButtonEnabled(5));
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(order->history, qint16(1));
+    QCOMPARE(order->key, double(kKey));
+    QCOMPARE(o.grid->TextMatrix(0, 6), QStringLiteral("8.60"));
+    QCOMPARE(o.grid->TextMatrix(0, 7), QStringLiteral("-4.25"));
+    QCOMPARE(o.grid->TextMatrix(1, 7), QStringLiteral("-4.50"));
+    QCOMPARE(o.grid->TextMatrix(1, 8), QStringLiteral("9.2"));
+
+    // Leaving a code field offers the re-order of the history shown.
+    g.focus(QStringLiteral("txt_ChargeCD_0"));
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 参照"));
+    g.focus(QStringLiteral("txt_HK_1"));
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 再手配"));
+    QVERIFY(o.keys->ButtonEnabled(4));
+    messages.Clear();
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(reOrders, QStringList{QStringLiteral("012/%1/1/ｽｽﾞｷ ﾊﾙｶ").arg(kKey)});
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20047")});
+
+    g.fkey(1);
+    o.d->settle();
+    QCOMPARE(o.ends->size(), 1);
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CNT_BC_1, CNT_P_1, CNT_P_2, CNT_SIZ_2 FROM CCNTDTL WHERE "
+                                                "CNT_UNIQUE_KEY = ") + key() + QStringLiteral(" AND CNT_KIND1 = 1"));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), 8.6);
+    QCOMPARE(rs.Fields(1).Value().toDouble(), -4.25);
+    QCOMPARE(rs.Fields(2).Value().toDouble(), -4.5);
+    QCOMPARE(rs.Fields(3).Value().toDouble(), 9.2);
+}
+
+void tst_CustContacts::keysOfTheMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QStringList>("captions");   // keys 1 to 12
+    QTest::addColumn<QString>("enabled");        // "1" per enabled key
+    QTest::newRow("reference: the kinds' viewers")
+        << int(kbn_Sansyo)
+        << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 ハード", "04 ソフト", "", "", "07 前回", "08 次回", "09 売上", "", "",
+                       "12 終了"}
+        << "001100001001";
+}
+
+// The keys a mode offers once the form is open on one examination.
+void tst_CustContacts::keysOfTheMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QStringList, captions);
+    QFETCH(QString, enabled);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("-1.00")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString(), mode));
+    QStringList shown;
+    QString on;
+    for (int k = 1; k <= 12; ++k) {
+        shown << o.keys->ButtonCaption(k);
+        on += o.keys->ButtonEnabled(k) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(shown, captions);
+    QCOMPARE(on, enabled);
+    QCOMPARE(o.grid->TextMatrix(0, 7), QStringLiteral("-1.00"));
+    o.g->fkey(12);
+    o.d->settle();
+    QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
+    QCOMPARE(messages.Count(), 0);
+}
+
+QTEST_MAIN(tst_CustContacts)
+#include "tst_custcontacts.moc"

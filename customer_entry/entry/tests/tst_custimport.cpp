@@ -1,0 +1,462 @@
+// Saved sales slips taken into a customer's histories, on both engines:
+// the entry and sale record each kind of slip makes, the order and the
+// right/left codes of the goods lines, the refusals and failures that leave
+// the customer as it was, a slip taken again over its own examination, and
+// the customer saved and read back from the tables.
+
+#include "CustEntryC3.h"
+#include "CustEntryC4.h"
+#include "CustEntryH1.h"
+#include "CustEntryH3.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "CustStoreC1.h"
+#include "CustomerSave.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SubLinkC1.h"
+#include "SysCommon.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+#include <optional>
+
+using namespace CustEntryLib;
+using namespace CustStoreLib;
+
+namespace {
+
+const qint64 kKey = 1200000042;
+
+struct Line {
+    const char* meisai;
+    const char* goods;
+    const char* name;
+    qint64 qty;
+    qint64 sell;
+    qint64 sdsc = 0;
+    const char* bunrui = "012";
+    const char* sensyoku = "";
+};
+
+// A saved slip as the slip save leaves it: header, customer row, lines.
+void Slip(Ado::Connection& cn, qint64 key, const QString& inq, const char* goodsKbn, const QList<Line>& lines)
+{
+    using Ado::Sql::Text;
+    cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, TH_SLIP_DATE, "
+                              "TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TANTOU_CD, TH_GOODS_KBN, TH_FREE1_STR) VALUES ('012', '00', ") +
+               Ado::Sql::Integer(key) + ", " + Text(inq) + ", '2026/12/01', '01', '1', '0000007', " + Text(goodsKbn) +
+               ", '000000001234')");
+    cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANJI_NAME) VALUES (") +
+               Text(inq) + ", '012', '00', '山田')");
+    int no = 0;
+    for (const Line& l : lines)
+        cn.Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, "
+                                  "TM_INQ_NO, TM_TORI_CD1, TM_MEISAI_CD, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, TM_SELL_MNY, "
+                                  "TM_SDSC1_MNY, TM_IDSC_MNY, TM_BUNRUI_CD, TM_SENSYOKU_KBN) VALUES ('012', '00', ") +
+                   Ado::Sql::Integer(key) + ", " + Ado::Sql::Integer(++no) + ", '01', " + Text(inq) + ", '01', " +
+                   Text(l.meisai) + ", " + Text(QString::fromUtf8(l.goods)) + ", " + Text(QString::fromUtf8(l.name)) +
+                   ", " + Ado::Sql::Integer(l.qty) + ", " + Ado::Sql::Integer(l.sell) + ", " + Ado::Sql::Integer(l.sdsc) +
+                   ", 0, " + Text(l.bunrui) + ", " + Text(l.sensyoku) + ")");
+}
+
+const QString kGlasses = QStringLiteral("0120000000001");
+const QString kContact = QStringLiteral("0120000000002");
+const QString kOther = QStringLiteral("0120000000003");
+const QString kHearing = QStringLiteral("0120000000004");
+const QString kBadKind = QStringLiteral("0120000000005");
+const QString kEmpty = QStringLiteral("0120000000006");
+
+void Fixture(Ado::Connection& cn)
+{
+    cn.Execute("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES ('012', 'レンズ', '0', '0', '01')");
+    cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, MATERIAL_CD, FOCUS_CD, STATUS_CD) "
+               "VALUES ('LENS', '012', 'レンズ', 1000, 3, 4, '0')");
+    for (const char* row : {"('CASE', '920')", "('G1', '920')", "('G2', '920')", "('HA', '777')"})
+        cn.Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD) VALUES ") + QLatin1String(row));
+    for (const char* row : {"('1', '1')", "('2', '2')", "('3', '3')", "('9', 'X')"})
+        cn.Execute(QStringLiteral("INSERT INTO GGDSKBN (GDS_KBN, CUST_KBN) VALUES ") + QLatin1String(row));
+    cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1121, '777')");
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    // Glasses: a both-eyes lens with two processing lines, the frame, a
+    // case, and a left lens with its own processing line.
+    Slip(cn, 1, kGlasses, "1",
+         {{"01", "LENS", "遠近", 1, 20000, 1000, "012", "2"},
+          {"04", "P1", "X面取り加工", 1, 500},
+          {"04", "P2", "ハードコート加工", 1, 300},
+          {"09", "CASE", "ケース", 2, 1000, 0, "920"},
+          {"05", "FRM", "枠", 1, 15000, 0, "034"},
+          {"03", "LENS", "左", 1, 8000},
+          {"04", "P3", "左加工", 1, 100}});
+    Slip(cn, 2, kContact, "2", {{"02", "CL", "ハード", 2, 9000, 0, "050"}});
+    Slip(cn, 3, kOther, "3", {{"09", "G1", "眼鏡拭き", 3, 1500, 0, "920"}, {"09", "G2", "液", 1, 800, 100, "920"}});
+    Slip(cn, 4, kHearing, "3", {{"09", "HA", "補聴器", 1, 150000, 0, "777"}});
+    Slip(cn, 5, kBadKind, "9", {{"09", "G1", "眼鏡拭き", 1, 500, 0, "920"}});
+    Slip(cn, 6, kEmpty, "1", {});
+}
+
+QStringList TableRows(Ado::Connection& cn, const QString& sql)
+{
+    QStringList out;
+    for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << (rs.Fields(i).IsNull() ? QStringLiteral("-") : rs.Fields(i).Text());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QStringList SaleLines(const std::shared_ptr<CustStoreC11>& sale)
+{
+    QStringList out;
+    for (const auto& l : *sale->URIAGE())
+        out << QStringList{l->GOODS_KBN(), l->GOODS_CD(), l->GOODS_NM(), l->QTY(), l->TANKA(), l->AMT(), l->NEBIKI(),
+                           QString::number(l->RL_KBN())}
+                   .join(QLatin1Char('/'));
+    return out;
+}
+
+// What an import may change, written out so that two states compare.
+QString Describe(CustStoreC1& c)
+{
+    QStringList out{QStringLiteral("slip=") + c.DENPYO_NO(),
+                    QStringLiteral("pages=%1,%2,%3,%4")
+                        .arg(c.GlassCurrentPage())
+                        .arg(c.ContactCurrentPage())
+                        .arg(c.UriageCurrentPage())
+                        .arg(c.HochoCurrentPage())};
+    for (const auto& e : *c.GLASS())
+        out << QStringLiteral("G%1 %2 %3 %4").arg(e->HISTORY_NO()).arg(e->DENPYO_NO(), e->EXAM_DT(), e->CYL_CONTROL(1));
+    for (const auto& e : *c.CONTACT())
+        out << QStringLiteral("C%1 %2").arg(e->HISTORY_NO(), e->DENPYO_NO());
+    for (const auto& e : *c.HOCHO())
+        out << QStringLiteral("H%1 %2").arg(e->HISTORY_NO(), e->DENPYO_NO());
+    for (int kind = 1; kind <= 4; ++kind) {
+        auto sales = kind == 1 ? c.URIAGE_GLASS() : kind == 2 ? c.URIAGE_CONTACT() : kind == 3 ? c.URIAGE_OTHER() : c.URIAGE_HOCHO();
+        for (const auto& s : *sales)
+            out << QStringLiteral("S%1.%2 %3 ").arg(kind).arg(s->HISTORY_NO()).arg(s->DENPYO_NO()) +
+                       SaleLines(s).join(QLatin1Char(';'));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+// The screens' module for the fixture customer, loaded from the tables.
+struct Module {
+    CustEntryH1 m;
+    std::optional<CustEntryC3> parms;
+    SysCommon::SysCommonC1 message;
+
+    explicit Module(Ado::Connection& cn)
+    {
+        m.puob_CustStore = std::make_shared<CustStoreC1>();
+        QCOMPARE(m.puob_CustStore->GetCustomer(QString::number(kKey)), 1);
+        m.pust_StoreCD = QStringLiteral("012");
+        m.pust_UniqueKey = QString::number(kKey);
+        parms.emplace();
+        m.puob_SysParm = &*parms;
+        m.puob_Message = &message;
+        m.puob_HochoCheck = std::make_shared<CustEntryC4>(&cn, parms->HochoBunrui());
+    }
+    CustStoreC1& c() { return *m.puob_CustStore; }
+};
+
+} // namespace
+
+class tst_CustImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); }
+
+    void cutByte_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("cut");
+        QTest::newRow("fits") << QStringLiteral("面取り") << 24 << QStringLiteral("面取り");
+        QTest::newRow("full-width boundary") << QStringLiteral("面取り加工") << 4 << QStringLiteral("面取");
+        QTest::newRow("half of a full-width char") << QStringLiteral("X面取り") << 4 << QStringLiteral("X面");
+        QTest::newRow("half-width kana one byte") << QStringLiteral("ｱｲｳｴ") << 3 << QStringLiteral("ｱｲｳ");
+        QTest::newRow("empty") << QString() << 24 << QString();
+    }
+    void cutByte()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, limit);
+        QFETCH(QString, cut);
+        QCOMPARE(CustEntryH3::prf_CutByte(text, limit), cut);
+    }
+
+    void pictureNameShape_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("own shape") << QStringLiteral("202612\\1200000042_003") << true;
+        QTest::newRow("four-digit history") << QStringLiteral("202612\\1200000042_1234") << true;
+        QTest::newRow("climbs out") << QStringLiteral("202612\\..\\..\\etc\\passwd_001") << false;
+        QTest::newRow("absolute") << QStringLiteral("/etc/202612\\1_001") << false;
+        QTest::newRow("forward slash") << QStringLiteral("202612/1200000042_003") << false;
+        QTest::newRow("no month") << QStringLiteral("1200000042_003") << false;
+        QTest::newRow("month 13") << QStringLiteral("202613\\1200000042_003") << false;
+        QTest::newRow("short history") << QStringLiteral("202612\\1200000042_03") << false;
+        QTest::newRow("extension") << QStringLiteral("202612\\1200000042_003.JPG") << false;
+        QTest::newRow("slip number only") << QStringLiteral("0120000000001") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void pictureNameShape()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(CustEntryH3::IsPictureName(name), accepted);
+    }
+
+    // An eyeglass slip becomes a new examination with two empty lines and
+    // the lens data, its sale record holds the goods lines in the order
+    // frame, lens, left lens, processing, others; saved and read back.
+    void glassesSlipImportedAndSaved_data() { ShopTest::addEngineRows(); }
+    void glassesSlipImportedAndSaved()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Module mod(cn);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0), 0);
+        QCOMPARE(msgs.Count(), 0);
+        CustStoreC1& c = mod.c();
+        QCOMPARE(c.GLASS()->Count(), 1);
+        QCOMPARE(c.GlassCurrentPage(), 1);
+        QCOMPARE(c.DENPYO_NO(), kGlasses);
+        QCOMPARE(mod.m.pust_Free1Str, QStringLiteral("000000001234"));
+        QCOMPARE(mod.m.puob_SubLink->Tanto_cd_1(), QStringLiteral("0000007"));
+        auto e = c.GLASS()->Item(1);
+        QCOMPARE(e->HISTORY_NO(), 1);
+        QCOMPARE(e->EXAM_DT(), QStringLiteral("2026/12/01"));
+        QCOMPARE(e->CYL_CONTROL(1), QStringLiteral("0000007"));
+        QCOMPARE(e->TORI_TENPO_CD(), QStringLiteral("012"));
+        QCOMPARE(e->YOBI1(), 12);
+        QCOMPARE(e->KENGAN_DOSU()->Count(), 2);
+        QCOMPARE(e->KENGAN_DOSU()->Item(1)->KIND(), QStringLiteral("1"));
+        QCOMPARE(e->KENGAN_DOSU()->Item(2)->KIND(), QStringLiteral("2"));
+        QVERIFY(e->KENGAN_DOSU()->Item(1)->EnabledGetOrder());
+        // 11 + 16 bytes of processing names: cut before the full-width
+        // character that would pass 24 bytes.
+        QCOMPARE(e->SPECIAL_ORDER(1), QStringLiteral("X面取り加工ハードコート"));
+        QCOMPARE(e->SPECIAL_ORDER(2), QStringLiteral("左加工"));
+        QCOMPARE(e->COLOR_BUNRUI(1), QStringLiteral("2"));
+        QCOMPARE(e->MATERIAL_CD(1), QStringLiteral("3"));
+        QCOMPARE(c.URIAGE_GLASS()->Count(), 1);
+        auto sale = c.URIAGE_GLASS()->Item(1);
+        QCOMPARE(sale->HISTORY_NO(), 1);
+        QCOMPARE(sale->CHARGE_CD(), QStringLiteral("0000007"));
+        QCOMPARE(SaleLines(sale), (QStringList{"034/FRM/枠/1/15,000/15,000/0/0",
+                                                "012/LENS/遠近/1/21,000/21,000/1,000/3",
+                                                "012/LENS/左/1/8,000/8,000/0/2",
+                                                "/P1/X面取り加工/1/500/500/0/3",
+                                                "/P2/ハードコート加工/1/300/300/0/3",
+                                                "/P3/左加工/1/100/100/0/2",
+                                                "920/CASE/ケース/2/500/1,000/0/0"}));
+
+        QCOMPARE(ShopTest::SaveCustomer(cn, c, kbn_Sairai, QStringLiteral("012")), 0);
+        const QString key = Ado::Sql::Integer(kKey);
+        QCOMPARE(TableRows(cn, "SELECT GLS_HISTORY_NO, GLS_INQ_NO, GLS_ATUKAI_NO, GLS_MATERIAL_CD1, GLS_SPEC_1 FROM CGLASBS "
+                          "WHERE GLS_UNIQUE_KEY = " + key),
+                 QStringList{"1|0120000000001|012|3|X面取り加工ハードコート"});
+        QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CGLASDTL WHERE GLS_UNIQUE_KEY = " + key), QStringList{"2"});
+        QCOMPARE(TableRows(cn, "SELECT CSALE_KIND, CSALE_HISTORY_NO, CSALE_GOODS_NM, CSALE_RL_KBN FROM CSALE "
+                          "WHERE CSALE_UNIQUE_KEY = " + key + " ORDER BY CSALE_LINE_NO"),
+                 (QStringList{"1|1|枠|-", "1|1|遠近|3", "1|1|左|2", "1|1|X面取り加工|3", "1|1|ハードコート加工|3", "1|1|左加工|2",
+                              "1|1|ケース|-"}));
+    }
+
+    // Contact lenses, other goods and hearing aids land in their own
+    // histories; a hearing-aid slip without lenses or frame is taken as
+    // other goods while the hearing-aid history is off.
+    void kindsLandInTheirHistories_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<bool>("hochoki");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QStringList>("saved");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":contact")) << e << kContact << false
+                << "slip=0120000000002\npages=0,1,0,0\nC1 0120000000002\nS2.1 0120000000002 050/CL/ハード/2/4,500/9,000/0/1" << QStringList{"2|ハード"};
+            QTest::newRow(qPrintable(e + ":other")) << e << kOther << false
+                << "slip=0120000000003\npages=0,0,1,0\nS3.1 0120000000003 920/G1/眼鏡拭き/3/500/1,500/0/0;920/G2/液/1/900/900/100/0" << QStringList{"3|眼鏡拭き", "3|液"};
+            QTest::newRow(qPrintable(e + ":hearing off")) << e << kHearing << false
+                << "slip=0120000000004\npages=0,0,1,0\nS3.1 0120000000004 777/HA/補聴器/1/150,000/150,000/0/0"
+                << QStringList{"3|補聴器"};
+            QTest::newRow(qPrintable(e + ":hearing on")) << e << kHearing << true
+                << "slip=0120000000004\npages=0,0,0,1\nH1 0120000000004\nS4.1 0120000000004 777/HA/補聴器/1/150,000/150,000/0/0"
+                << QStringList{"4|補聴器"};
+        }
+    }
+    void kindsLandInTheirHistories()
+    {
+        QFETCH(QString, slip);
+        QFETCH(bool, hochoki);
+        QFETCH(QString, expected);
+        QFETCH(QStringList, saved);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        if (hochoki)
+            cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1150, '1')");
+        Platform::ScriptedMessageService msgs;
+        Module mod(cn);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, 0, 0), 0);
+        QCOMPARE(Describe(mod.c()), expected);
+        if (hochoki)
+            QCOMPARE(mod.c().HOCHO()->Item(1)->AUDIOGRAM()->Count(), 1);
+        else if (slip == kContact)
+            QCOMPARE(mod.c().CONTACT()->Item(1)->YOBI2(), QStringLiteral("0000007"));
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(ShopTest::SaveCustomer(cn, mod.c(), kbn_Sairai, QStringLiteral("012")), 0);
+        QCOMPARE(TableRows(cn, "SELECT CSALE_KIND, CSALE_GOODS_NM FROM CSALE WHERE CSALE_UNIQUE_KEY = " +
+                              Ado::Sql::Integer(kKey) + " ORDER BY CSALE_LINE_NO"),
+                 saved);
+    }
+
+    // Every answer but 0 leaves the customer object as it was: no slip,
+    // a slip without goods, another kind than asked, a slip taken already
+    // and declined, a goods division that is no number, and a purchase
+    // record under the number the new examination would take (the failure
+    // is shown and nothing of the examination stays behind).
+    void refusalsLeaveTheCustomerAsItWas_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("shown");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":no slip")) << e << "0129999999999" << 1 << kGlasses << 1 << "";
+            QTest::newRow(qPrintable(e + ":no goods")) << e << kEmpty << 1 << kGlasses << 1 << "";
+            QTest::newRow(qPrintable(e + ":other kind")) << e << kContact << 1 << kGlasses << -2 << "20048";
+            QTest::newRow(qPrintable(e + ":declined")) << e << kGlasses << 1 << kGlasses << -3 << "22006";
+            QTest::newRow(qPrintable(e + ":kind no number")) << e << kBadKind << 0 << kGlasses << -1
+                                                             << "13,型が一致しません。";
+            QTest::newRow(qPrintable(e + ":sale clash")) << e << kGlasses << 1 << "0120000000099" << -1 << "457,";
+        }
+    }
+    void refusalsLeaveTheCustomerAsItWas()
+    {
+        QFETCH(QString, slip);
+        QFETCH(int, kind);
+        QFETCH(QString, held);
+        QFETCH(int, result);
+        QFETCH(QString, shown);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Module mod(cn);
+        CustStoreC1& c = mod.c();
+        // An examination carrying a slip, and a purchase record under the
+        // number the next examination would take.
+        const QString key = QString::number(kKey);
+        c.GLASS()->Add(QStringLiteral("012"), key, 1, QStringLiteral("2026/11/01"), held);
+        c.URIAGE_GLASS()->Add(QStringLiteral("012"), key, 1, 1, {}, held);
+        c.URIAGE_GLASS()->Add(QStringLiteral("012"), key, 1, 2);
+        c.setGlassCurrentPage(1);
+        c.setDENPYO_NO(held);
+        const QString before = Describe(c);
+        msgs.QueueAnswer(Platform::vbNo);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, slip, kind, 0), result);
+        QCOMPARE(Describe(c), before);
+        if (shown.isEmpty()) {
+            QCOMPARE(msgs.Count(), 0);
+        } else {
+            QCOMPARE(msgs.Count(), 1);
+            const auto& box = msgs.Last();
+            QVERIFY2((box.code.isEmpty() ? box.text : box.code).startsWith(shown), qPrintable(box.text));
+        }
+    }
+
+    // A slip taken again (Yes to 22006) overwrites the later examination
+    // that carries it: date, slip, staff and purchase record are replaced,
+    // the prescription and the examination's own history number stay.
+    void glassesTakenAgainOverItsExamination_data() { ShopTest::addEngineRows(); }
+    void glassesTakenAgainOverItsExamination()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Module mod(cn);
+        CustStoreC1& c = mod.c();
+        const QString key = QString::number(kKey);
+        for (int h : {4, 7, 9}) {
+            auto e = c.GLASS()->Add(QStringLiteral("012"), key, h, QStringLiteral("2026/10/01"), h == 9 ? QString() : kGlasses);
+            e->KENGAN_DOSU()->Add(QStringLiteral("1"), {}, {}, {}, QStringLiteral("-1.00"));
+            c.URIAGE_GLASS()->Add(QStringLiteral("012"), key, 1, h, {}, {}, {}, {}, QStringLiteral("0000001"))
+                ->URIAGE()->Add(QStringLiteral("012"), QStringLiteral("古い"), QStringLiteral("OLD"), QStringLiteral("1"),
+                                QStringLiteral("100"), QStringLiteral("100"), {}, {}, 0);
+        }
+        c.setGlassCurrentPage(3);
+        msgs.QueueAnswer(Platform::vbYes);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0), 0);
+        QCOMPARE(msgs.Codes(), QStringList{"22006"});
+        QCOMPARE(c.GlassCurrentPage(), 2);
+        QCOMPARE(c.GLASS()->Count(), 3);
+        auto e = c.GLASS()->Item(2);
+        QCOMPARE(e->HISTORY_NO(), 7);
+        QCOMPARE(e->EXAM_DT(), QStringLiteral("2026/12/01"));
+        QCOMPARE(e->CYL_CONTROL(1), QStringLiteral("0000007"));
+        QCOMPARE(e->KENGAN_DOSU()->Item(1)->SPH(1), QStringLiteral("-1.00"));
+        QCOMPARE(c.URIAGE_GLASS()->Count(), 3);
+        auto sale = c.URIAGE_GLASS()->Item(3);
+        QCOMPARE(sale->HISTORY_NO(), 7);
+        QCOMPARE(sale->CHARGE_CD(), QStringLiteral("0000007"));
+        QCOMPARE(SaleLines(sale).size(), 7);
+        QCOMPARE(c.URIAGE_GLASS()->Item(QStringLiteral("4"))->URIAGE()->Item(1)->GOODS_CD(), QStringLiteral("OLD"));
+    }
+
+    // Other goods taken again keep the replaced record's own history
+    // number, also where the numbers have gaps, and the record becomes the
+    // last of the purchases; a given position overwrites without asking.
+    void otherGoodsTakenAgainKeepTheirNumber_data() { ShopTest::addEngineRows(); }
+    void otherGoodsTakenAgainKeepTheirNumber()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        Platform::ScriptedMessageService msgs;
+        Module mod(cn);
+        CustStoreC1& c = mod.c();
+        const QString key = QString::number(kKey);
+        c.URIAGE_OTHER()->Add(QStringLiteral("012"), key, 3, 5, QStringLiteral("2026/10/01"), kOther);
+        c.URIAGE_OTHER()->Add(QStringLiteral("012"), key, 3, 1, QStringLiteral("2026/10/02"), QStringLiteral("X"));
+        msgs.QueueAnswer(Platform::vbYes);
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kOther, 3, 0), 0);
+        QCOMPARE(Describe(c), QStringLiteral("slip=0120000000003\npages=0,0,2,0\nS3.1 X \n"
+                                             "S3.5 0120000000003 920/G1/眼鏡拭き/3/500/1,500/0/0;920/G2/液/1/900/900/100/0"));
+        QVERIFY(c.URIAGE_OTHER()->Item(2)->ChangeDataFLG());
+        // The caller names the position: no question.
+        msgs.Clear();
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kOther, 3, 1), 0);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(c.URIAGE_OTHER()->Item(2)->HISTORY_NO(), 1);
+        QCOMPARE(c.URIAGE_OTHER()->Item(1)->HISTORY_NO(), 5);
+        QCOMPARE(ShopTest::SaveCustomer(cn, c, kbn_Sairai, QStringLiteral("012")), 0);
+        QCOMPARE(TableRows(cn, "SELECT CSALE_HISTORY_NO, CSALE_INQ_NO, CSALE_GOODS_NM FROM CSALE WHERE CSALE_UNIQUE_KEY = " +
+                              Ado::Sql::Integer(kKey) + " ORDER BY CSALE_HISTORY_NO, CSALE_LINE_NO"),
+                 (QStringList{"1|0120000000003|眼鏡拭き", "1|0120000000003|液", "5|0120000000003|眼鏡拭き",
+                              "5|0120000000003|液"}));
+    }
+};
+
+QTEST_MAIN(tst_CustImport)
+#include "tst_custimport.moc"

@@ -1,0 +1,92 @@
+#include "CustomerLinks.h"
+
+#include "Factory.h"
+#include "Settings.h"
+
+#include <QDir>
+
+#include <mutex>
+
+namespace Outside {
+namespace {
+
+class NoReception : public CustInfoReader {
+public:
+    qint32 Status() override { return 0; }
+    qint32 Read(QString&) override { return 1; }
+};
+
+class QuietReceptUpdate : public ReceptCustUpdate {
+public:
+    qint32 Status() override { return 0; }
+    qint32 Update() override { return 0; }
+};
+
+class QuietVisit : public LastVisitInfo {
+public:
+    qint32 Status() override { return 0; }
+    qint32 PostVisit(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
+                     const QString&, const QString&) override
+    {
+        return 0;
+    }
+};
+
+class QuietCustLink : public CustLinkUpdate {
+public:
+    qint32 Update(const QString&, const QString&, const QString&) override { return 0; }
+};
+
+class NoOrders : public SodaliteC1 {
+public:
+    qint32 puf_GetOrder(qint64) override { return 1; }
+    qint32 puf_GetOrder2() override { return 1; }
+};
+
+class GoodsPictures : public JasperC1 {
+public:
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override
+    {
+        const QString root = Platform::Settings::Common(QStringLiteral("PictureRoot"));
+        return root.isEmpty() ? QString() : QDir(root).filePath(QStringLiteral("Goods")) + QLatin1Char('/');
+    }
+    void AddHistory(qint32) override {}
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override { return 1; }
+};
+
+class NoFacePictures : public CLYRA_IF {
+public:
+    qint32 FaceFileOut(const QString&, qint32, QString&) override { return 0; }
+    qint32 FaceShow(qint32, double) override { return 0; }
+    QString JournalCustID() override { return {}; }
+    qint32 CustInfoUpdate(double) override { return 1; }
+    qint32 ChangeCustID(double, double) override { return 1; }
+};
+
+template <class Base, class Impl>
+void registerOnce(const QString& name)
+{
+    if (!Factory::IsRegistered(name))
+        Factory::Register<Base>(name, [] { return std::make_shared<Impl>(); });
+}
+
+} // namespace
+
+void RegisterCustomerLinks()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    registerOnce<CustInfoReader, NoReception>(kCustInfoReader);
+    registerOnce<ReceptCustUpdate, QuietReceptUpdate>(kReceptCustUpdate);
+    registerOnce<LastVisitInfo, QuietVisit>(kLastVisitInfo);
+    registerOnce<CustLinkUpdate, QuietCustLink>(kCustLinkUpdate);
+    registerOnce<SodaliteC1, NoOrders>(kSodaliteC1);
+    registerOnce<JasperC1, GoodsPictures>(kJasperC1);
+    registerOnce<CLYRA_IF, NoFacePictures>(kCLYRA_IF);
+}
+
+} // namespace Outside

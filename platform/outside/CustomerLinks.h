@@ -1,0 +1,157 @@
+#pragma once
+// The components of the product family that the customer screens take data
+// from and hand the saved customer to: the reception record of a slip
+// number and its three link records, the lens order component, the goods
+// picture component and the face-picture system. Each is created by its
+// programmatic name through Outside::Factory, so that a test or a later
+// library puts its own in place:
+//
+//   Outside::ScopedRegistration<Outside::SodaliteC1> order(
+//       Outside::kSodaliteC1, [] { return std::make_shared<MyOrder>(); });
+//
+// The stand-ins registered here know no reception, order or face picture
+// (they answer "nothing there") and write nothing; the goods picture stand-in
+// keeps its pictures in "Goods" under the setting PictureRoot.
+
+#include <QString>
+
+#include <array>
+#include <memory>
+
+namespace Ado { class Connection; }
+namespace CustStoreLib { class CustStoreC1; }
+
+namespace Outside {
+
+inline const QString kCustInfoReader = QStringLiteral("Bornite.CustInfoReader");
+inline const QString kReceptCustUpdate = QStringLiteral("Bornite.ReceptCustUpdate");
+inline const QString kLastVisitInfo = QStringLiteral("Wavellite.LastVisitInfo");
+inline const QString kCustLinkUpdate = QStringLiteral("Bornite.CustLinkUpdate");
+inline const QString kSodaliteC1 = QStringLiteral("Sodalite.SodaliteC1");
+inline const QString kJasperC1 = QStringLiteral("Jasper.JasperC1");
+inline const QString kCLYRA_IF = QStringLiteral("LYRA_IF.CLYRA_IF");
+
+// What the reception recorded for a slip number.
+class CustInfoReader {
+public:
+    virtual ~CustInfoReader() = default;
+    // 0 usable, -1 not.
+    virtual qint32 Status() = 0;
+    // 0 read, 1 no record for the number, -1 failure.
+    virtual qint32 Read(QString& slipNo) = 0;
+    QString KanaName, KanjiName;
+    qint32 Sex = 0;
+    QString BirthDay;      // "yyyy/mm/dd"; empty for no date
+    QString HomeTel, PortableTel, ContactTel;
+    qint32 ContactKind = 0;
+    QString ContactRemarks;
+    QString VisitDate;     // as BirthDay
+    QString Remarks;
+    QString Staff;         // the reception's staff
+};
+
+// The reception side's copy of the saved customer (first link record).
+class ReceptCustUpdate {
+public:
+    virtual ~ReceptCustUpdate() = default;
+    Ado::Connection* Connection = nullptr;
+    virtual qint32 Status() = 0;
+    QString SlipNo;
+    double UniqueKey = 0;
+    QString KanjiName, KanaName;
+    qint16 Sex = 0;
+    QString CustomerNo, BirthDay;
+    QString Age;           // empty when not handed over
+    QString LyraKey, StoreCd, HomeTel, PortableTel, ContactTel;
+    qint32 ContactKind = 0;
+    QString ContactRemarks;
+    QString Remarks;
+    bool RemarksGiven = false;
+    // -1 failure, anything else written.
+    virtual qint32 Update() = 0;
+};
+
+// The visit record of a customer with a slip number.
+class LastVisitInfo {
+public:
+    virtual ~LastVisitInfo() = default;
+    Ado::Connection* Connection = nullptr;
+    virtual qint32 Status() = 0;
+    // -1 failure, anything else written.
+    virtual qint32 PostVisit(const QString& store, const QString& kanji, const QString& kana, const QString& tel4,
+                             const QString& slipNo, const QString& kind, const QString& visitText,
+                             const QString& staffText) = 0;
+};
+
+// The slip side's copy of the saved customer (second link record).
+class CustLinkUpdate {
+public:
+    virtual ~CustLinkUpdate() = default;
+    Ado::Connection* Connection = nullptr;
+    QString KanaName, KanjiName, Sex, Age, HomeTel, ContactTel, UniqueKey;
+    // -1 failure, anything else written.
+    virtual qint32 Update(const QString& store, const QString& storeSub, const QString& slipNo) = 0;
+};
+
+// Lens orders.
+class SodaliteC1 {
+public:
+    virtual ~SodaliteC1() = default;
+    // The order of a slip number: 0 taken, 1 none, below 0 failure.
+    virtual qint32 puf_GetOrder(qint64 slipNo) = 0;
+    // The order the clerk picks: 0 taken, 1 none, another value nothing to do.
+    virtual qint32 puf_GetOrder2() = 0;
+    // The values of the order taken, by eye (1 right, 2 left).
+    struct Eye {
+        QString SPH, CYL, AX, Add, Prism, PrismBase, HENSHIN, Way, PD, NPD, EP, Color, ColAbbr, LColAbbr;
+    };
+    const Eye& eye(int i) const { return m_eye[std::size_t(i == 2 ? 1 : 0)]; }
+    qint32 HistoryNo = 0;
+
+protected:
+    std::array<Eye, 2> m_eye;
+};
+
+// Goods pictures of slips and the picture list of a customer's examinations.
+class JasperC1 {
+public:
+    virtual ~JasperC1() = default;
+    std::shared_ptr<CustStoreLib::CustStoreC1> CustBase;
+    QString SlipNo;
+    // Fetches the pictures of SlipNo; the answer is not used.
+    virtual qint32 puf_GetJpgFile() = 0;
+    // The folder of the goods pictures, ending in a separator.
+    virtual QString JpgPath() = 0;
+    virtual void AddHistory(qint32 historyNo) = 0;
+    virtual void DeleteHistory(qint32 historyNo) = 0;
+    virtual qint32 CountImportFile() = 0;
+    virtual void ClearHistory() = 0;
+    // 0 a picture was chosen (set into the examination shown).
+    virtual qint32 Show_List() = 0;
+};
+
+// The face-picture system.
+class CLYRA_IF {
+public:
+    virtual ~CLYRA_IF() = default;
+    // Writes the face picture of a slip into path: 1 written, 0 no
+    // picture, another value failure.
+    virtual qint32 FaceFileOut(const QString& slipNo, qint32 kind, QString& path) = 0;
+    // 1 shown, 0 none, -1/-2 not reachable, another value failure.
+    virtual qint32 FaceShow(qint32 mode, double key) = 0;
+    virtual QString JournalCustID() = 0;
+    QString FirstName, LastName, KanjiSei, KanjiNa;
+    bool FirstNameSet = false, KanjiSet = false;
+    qint32 Sex = 0;
+    QString CustNo;
+    // 1 updated.
+    virtual qint32 CustInfoUpdate(double key) = 0;
+    // 1 changed, 0 refused, -1/-2 not reachable, another value failure.
+    virtual qint32 ChangeCustID(double oldKey, double newKey) = 0;
+};
+
+// Registers the stand-ins above under their names unless something is
+// registered already.
+void RegisterCustomerLinks();
+
+} // namespace Outside
