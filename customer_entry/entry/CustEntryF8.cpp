@@ -27,7 +27,7 @@ constexpr qint16 kAddInKind = 2;
 constexpr qint32 kOtherGoods = 3;
 constexpr int kOwnTab = 5;
 
-const QString kHardCopy = QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ");
+const QString kKeyHardCopy = QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ");
 
 CustEntryF8::RetailImport& retailImport()
 {
@@ -59,7 +59,7 @@ CustEntryF8::HistoryViewer CustEntryF8::setHistoryViewer(HistoryViewer viewer)
 CustEntryF8::CustEntryF8(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF8"), module, kOwnTab)
 {
     buildControls();
-    setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kHardCopy}, {3, QStringLiteral("03 削除")},
+    setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kKeyHardCopy}, {3, QStringLiteral("03 削除")},
                    {4, QStringLiteral("04 参照")}, {6, QStringLiteral("06 追加")}, {7, QStringLiteral("07 前回")},
                    {8, QStringLiteral("08 次回")}, {12, QStringLiteral("12 中断")}},
                   {1, 2, 6, 12});
@@ -102,7 +102,7 @@ void CustEntryF8::buildControls()
     design.Set(QStringLiteral("SaleKind"), kOtherGoods);
     design.Set(QStringLiteral("Rows"), 0);
     ocx_Uriage->ReadProperties(design);
-    followSalesKeys(ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_OTHER()->Count(); }, kHardCopy);
+    followSalesKeys(ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_OTHER()->Count(); }, kKeyHardCopy);
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, this,
             [this] { guard(QStringLiteral("ocx_Uriage_AddRow"), [&] { addRow(); }); });
 
@@ -188,7 +188,7 @@ void CustEntryF8::keyClick(int key)
         guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
         break;
     case 2:
-        if (caption == kHardCopy)
+        if (caption == kKeyHardCopy)
             hardCopy();
         else if (caption == QLatin1String("02 行編集"))
             ocx_Uriage->Edit();
