@@ -287,6 +287,7 @@ void CustEntryF1::prs_AddinLoad()
     puob_AgateC1 = Outside::Factory::Create<Outside::AgateC1>(Outside::kAgateC1);
     puob_AgateC1->SetCustBase(m.puob_CustStore);
     puob_AgateC1->Initialize();
+    m.puob_AgateC1 = puob_AgateC1.get();
     connect(puob_AgateC1.get(), &Outside::AgateC1::AddinFormHide, this, [this] {
         if (m_unloaded)
             return;
@@ -306,6 +307,7 @@ void CustEntryF1::closeAddin()
         return;
     puob_AgateC1->disconnect(this);
     puob_AgateC1->CloseAddin();
+    m.puob_AgateC1 = nullptr;
     puob_AgateC1.reset();
 }
 

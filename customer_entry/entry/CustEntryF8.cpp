@@ -1,9 +1,9 @@
 #include "CustEntryF8.h"
 
-#include "AgateC1.h"
 #include "CustEntryF2.h"
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
+#include "CustomerLists.h"
 #include "Format.h"
 #include "InputFieldU3.h"
 #include "MasterCtlU4.h"
@@ -262,7 +262,7 @@ bool CustEntryF8::prf_Exit()
 
 // The closing notice carries this form's own history kind, as its other
 // notices do.
-void CustEntryF8::closingNotice(AgateC1& addIn)
+void CustEntryF8::closingNotice(Outside::AgateC1& addIn)
 {
     addIn.HistoryClosing(kAddInKind);
 }
@@ -317,7 +317,7 @@ void CustEntryF8::prs_AddHistory()
     const auto record = newRecord(c.URIAGE_OTHER()->NewHistoryNo());
     prs_SetDisplay();
     prs_FuncKeyEnabled();
-    if (AgateC1* a = addIn())
+    if (Outside::AgateC1* a = addIn())
         a->HistoryAdded(kAddInKind, qint16(c.UriageCurrentPage()), qint16(record->HISTORY_NO()));
     focusOn(txt_DenpyoNO);
 }
@@ -349,7 +349,7 @@ void CustEntryF8::prs_DeleteHistory()
     const auto record = shownRecord();
     if (!record)
         return;
-    if (AgateC1* a = addIn())
+    if (Outside::AgateC1* a = addIn())
         a->HistoryDeleted(kAddInKind, qint16(p), qint16(record->HISTORY_NO()));
     sales->Remove(p);
     const int n = sales->Count();
@@ -363,7 +363,7 @@ void CustEntryF8::prs_DeleteHistory()
 
 void CustEntryF8::prs_DeleteLine()
 {
-    if (AgateC1* a = addIn())
+    if (Outside::AgateC1* a = addIn())
         if (const auto record = shownRecord())
             a->GoodsLineDeleted(kAddInKind, qint16(m.puob_CustStore->UriageCurrentPage()),
                                 qint16(record->HISTORY_NO()), qint16(ocx_Uriage->LineNo()));
@@ -374,7 +374,7 @@ void CustEntryF8::addRow()
 {
     if (closing())
         return;
-    AgateC1* a = addIn();
+    Outside::AgateC1* a = addIn();
     if (!a)
         return;
     prs_GetDisplay();

@@ -48,7 +48,7 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
-    void closingNotice(AgateC1& addIn) override;
+    void closingNotice(Outside::AgateC1& addIn) override;
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;

@@ -1,6 +1,5 @@
 #include "HistoryFormBase.h"
 
-#include "AgateC1.h"
 #include "Clock.h"
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
@@ -8,6 +7,7 @@
 #include "CustEntryF7.h"
 #include "CustEntryF8.h"
 #include "CustEntryF9.h"
+#include "CustomerLists.h"
 #include "CustSalesU1.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
@@ -86,7 +86,7 @@ void HistoryFormBase::switchOffEmptyTabs()
     if (c.SYOKAN().isEmpty()) switchOffTab(6);
 }
 
-AgateC1* HistoryFormBase::addIn() const
+Outside::AgateC1* HistoryFormBase::addIn() const
 {
     return m.puob_SysParm && m.puob_SysParm->AddIn() ? m.puob_AgateC1 : nullptr;
 }
@@ -97,7 +97,7 @@ void HistoryFormBase::exitKey()
     guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
     if (!leave)
         return;
-    if (AgateC1* a = addIn())
+    if (Outside::AgateC1* a = addIn())
         closingNotice(*a);
     unloadWith(m_return);
 }

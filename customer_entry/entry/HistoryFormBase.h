@@ -22,8 +22,6 @@ namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 
 namespace CustEntryLib {
 
-class AgateC1;
-
 class HistoryFormBase : public Platform::Screen {
     Q_OBJECT
 public:
@@ -74,11 +72,11 @@ protected:
 
     // The add-in that hears of the history changes, when the system uses
     // one; null otherwise.
-    AgateC1* addIn() const;
+    Outside::AgateC1* addIn() const;
     // The leaving key: the form's exit and, when it may close, the add-in
     // hears of it (closingNotice) and the form closes with its result.
     void exitKey();
-    virtual void closingNotice(AgateC1& /*addIn*/) {}
+    virtual void closingNotice(Outside::AgateC1& /*addIn*/) {}
     // The window printed on one page.
     void hardCopy();
     // A date typed in field that is no date: 11009, the field takes the

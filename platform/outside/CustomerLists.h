@@ -75,6 +75,17 @@ public:
     virtual bool AddinSave(qint32 syoriKbn) = 0;
     virtual bool AddinDelete() = 0;
 
+    // Notices of the history forms: every history page and goods line
+    // added or deleted, and a history form closing. The first argument is
+    // the history kind of the form that sends it: 0 eyeglasses, 1 contact
+    // lenses, 2 other goods. Nothing is answered; an add-in that does not
+    // follow the history pages leaves them as they are.
+    virtual void GoodsLineAdded(qint16 /*kind*/, qint16 /*page*/, qint16 /*historyNo*/) {}
+    virtual void GoodsLineDeleted(qint16 /*kind*/, qint16 /*page*/, qint16 /*historyNo*/, qint16 /*lineNo*/) {}
+    virtual void HistoryAdded(qint16 /*kind*/, qint16 /*page*/, qint16 /*historyNo*/) {}
+    virtual void HistoryDeleted(qint16 /*kind*/, qint16 /*page*/, qint16 /*historyNo*/) {}
+    virtual void HistoryClosing(qint16 /*kind*/) {}
+
 signals:
     void AddinFormHide();
 };

@@ -6,7 +6,7 @@
 // back from the tables on both engines. Then the slip number field and the
 // leaving key on their own.
 
-#include "AgateC1.h"
+#include "CustomerLists.h"
 #include "CustEntryC1.h"
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
@@ -66,8 +66,15 @@ QWidget* topLevel(const QString& name)
 }
 
 // The add-in: what it heard, one line per notice.
-struct AddInLog : AgateC1 {
+struct AddInLog : Outside::AgateC1 {
     QStringList heard;
+    void SetCustBase(std::shared_ptr<CustStoreLib::CustStoreC1>) override {}
+    std::shared_ptr<CustStoreLib::CustStoreC1> CustData() override { return nullptr; }
+    void Initialize() override {}
+    qint32 ShowAddin(qint16) override { return 0; }
+    void CloseAddin() override {}
+    bool AddinSave(qint32) override { return true; }
+    bool AddinDelete() override { return true; }
     void GoodsLineAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("line+ %1 %2 %3").arg(k).arg(p).arg(h); }
     void GoodsLineDeleted(qint16 k, qint16 p, qint16 h, qint16 l) override
     {
