@@ -5,6 +5,7 @@
 #include "CustEntryF3.h"
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
+#include "CustomerLists.h"
 #include "FlexGrid.h"
 #include "Format.h"
 #include "InputFieldU3.h"
@@ -34,6 +35,9 @@ using CustStoreLib::CustStoreC9;
 using InputFieldCtl::emCheckRet;
 
 namespace {
+
+// The add-in hears of this form as history kind 1.
+constexpr qint16 kAddInContactKind = 1;
 
 ContactHistoryLinks g_links;
 
@@ -182,6 +186,7 @@ void CustEntryF7::buildControls()
        [this] { keyBar()->setButtonCaption(2, kSkipRest); });
     on(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, QStringLiteral("ocx_Uriage_PageUpDown"),
        [this] { toTabStrip(false); });
+    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, QStringLiteral("ocx_Uriage_AddRow"), [this] { addRow(); });
 
     // Keratometry and naked sights.
     y = 4740;
@@ -474,7 +479,7 @@ void CustEntryF7::keyClick(int key)
         guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); });
         break;
     case 12:
-        exitAndClose();
+        exitKey();
         break;
     default:
         break;
@@ -581,6 +586,8 @@ void CustEntryF7::prs_AddHistory()
     addSlotLines(exam);
     prs_SetDisplay();
     prs_SetHistoryKeys();
+    if (Outside::AgateC1* a = addIn())
+        a->HistoryAdded(kAddInContactKind, qint16(c.ContactCurrentPage()), qint16(h));
 }
 
 void CustEntryF7::prs_MoveHistory(int direction)
@@ -617,6 +624,8 @@ void CustEntryF7::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
+    if (Outside::AgateC1* a = addIn())
+        a->HistoryDeleted(kAddInContactKind, qint16(p), qint16(exam->HISTORY_NO().toInt()));
     // The purchase slip of the examination goes with it; an examination
     // without one takes nothing else away.
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO().toInt());
@@ -634,7 +643,32 @@ void CustEntryF7::prs_Delete()
 
 void CustEntryF7::prs_DeleteLine()
 {
+    if (Outside::AgateC1* a = addIn())
+        if (const auto exam = shownExam())
+            a->GoodsLineDeleted(kAddInContactKind, qint16(m.puob_CustStore->ContactCurrentPage()),
+                                qint16(exam->HISTORY_NO().toInt()), qint16(ocx_Uriage->LineNo()));
     ocx_Uriage->DeleteLine();
+}
+
+// A purchase line added by the control: the add-in hears of it with the
+// record as it stands on the screen.
+void CustEntryF7::addRow()
+{
+    if (closing())
+        return;
+    Outside::AgateC1* a = addIn();
+    if (!a)
+        return;
+    prs_GetDisplay();
+    prs_GetMeisai();
+    if (const auto exam = shownExam())
+        a->GoodsLineAdded(kAddInContactKind, qint16(m.puob_CustStore->ContactCurrentPage()),
+                          qint16(exam->HISTORY_NO().toInt()));
+}
+
+void CustEntryF7::closingNotice(Outside::AgateC1& addIn)
+{
+    addIn.HistoryClosing(kAddInContactKind);
 }
 
 // ---- object to screen and back --------------------------------------------------

@@ -78,6 +78,7 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
+    void closingNotice(Outside::AgateC1& addIn) override;
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
@@ -108,6 +109,7 @@ private:
     void prs_MoveHistory(int direction);
     void prs_Delete();
     void prs_DeleteLine();
+    void addRow();
     void prs_Sansyo();
     void prs_KenganSansyo(int kind);
     void prs_GetOrder();

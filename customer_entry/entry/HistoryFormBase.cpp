@@ -285,14 +285,6 @@ void HistoryFormBase::updateAndClose()
     unloadWith(10);
 }
 
-void HistoryFormBase::exitAndClose()
-{
-    bool leave = false;
-    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
-    if (leave)
-        unloadWith(m_return);
-}
-
 InputFieldCtl::InputFieldU5* HistoryFormBase::lensField(QWidget* parent, const QString& name, int maxLength,
                                                         float minValue, float maxValue, const QString& format,
                                                         std::initializer_list<const char*> off,

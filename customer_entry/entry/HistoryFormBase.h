@@ -97,8 +97,6 @@ protected:
     // Key 01: the checks, the screen into the customer, and the form closes
     // with 10 (the customer form saves); a failed check offers key 01 again.
     void updateAndClose();
-    // Key 12: the form's exit, and the form closes when it may.
-    void exitAndClose();
 
     // A lens-power field with its design settings: the switches named in
     // off are turned off and those in on turned on ("InputMinus",
