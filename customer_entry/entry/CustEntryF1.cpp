@@ -14,6 +14,7 @@
 #include "CustLookupC2.h"
 #include "Clock.h"
 #include "CustomerLinks.h"
+#include "CustomerLists.h"
 #include "Factory.h"
 #include "SubLinkC1.h"
 #include "ErrorReport.h"
@@ -480,12 +481,14 @@ bool CustEntryF1::Load()
         default:
             break;
         }
+        pust_JpegPath = c.JPEG_PATH();
         // The slip the screens were opened with comes in before the
         // customer is shown.
         if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && !m.pust_DenpyoNO.trimmed().isEmpty())
             linkSlip();
         if (m.pulg_SyoriKBN >= 0 && m.pulg_SyoriKBN <= 3)
             m.pust_FormTitle = kTitle + kModeCaptions[std::size_t(m.pulg_SyoriKBN)];
+        prs_StartPicture();
         keyBar()->setGyoumu(m.pust_FormTitle);
         keyBar()->setTenpoName(m.pust_StoreName);
         txt_CustomNO->setStyleSheet(fra_CustomNO->isEnabled() ? QStringLiteral("color: #000000; background: #E0E0E0;")
@@ -505,6 +508,7 @@ bool CustEntryF1::Load()
         showTab(0);
         prs_ToolbarChange();
         prs_HearingLogLoad();
+        prs_AddinLoad();
         m_shown = snapshot();
     });
     if (!ok || pulg_ReturnValue == -1) {
@@ -1638,8 +1642,18 @@ void CustEntryF1::keyClick(int key)
                     return;
                 }
             }
+            // A family's representative with members: the clerk sees the
+            // family first and may stop there.
+            auto& c = *m.puob_CustStore;
+            if (c.FAMILY_KBN().toInt() == 1 && c.FAMILY_CNT() > 0) {
+                const qint32 answer = prf_IoliteFamilyList(c.UNIQUE_KEY());
+                if (answer == 0 || answer == -1)
+                    return;
+            }
             if (msg(QStringLiteral("22001"), 260) == SysCommon::vbYes)
                 prs_Delete();
+        } else if (m.pulg_SyoriKBN == kbn_Sansyo) {
+            prf_IoliteFamilyList(m.puob_CustStore->FAMILY_KEY());
         }
         break;
     case 4: {
@@ -1682,6 +1696,12 @@ void CustEntryF1::keyClick(int key)
         } else if (bar->ButtonCaption(9) == QStringLiteral("09 素顔")) {
             prs_Fase();
         }
+        break;
+    case 10:
+        if (m.puob_SysParm->AddIn())
+            prs_Addin();
+        else if (m.puob_SysParm->Syoukai())
+            prs_Nephrite();
         break;
     case 12:
         m.pubo_StartFlg = true;
@@ -1946,6 +1966,71 @@ void CustEntryF1::showPicture(const QString& file, const QString& tag)
     m_pictureTag = tag;
 }
 
+// A picture named "yyyymm\\<key>_<history>" in a folder under the picture
+// root; empty when the file is not there or the name would lead out of
+// the root.
+QString CustEntryF1::pictureFile(const QString& folder, const QString& name) const
+{
+    if (m.pust_PictureRoot.isEmpty() || name.isEmpty())
+        return {};
+    const QString root = QDir::cleanPath(QDir(m.pust_PictureRoot).absolutePath());
+    const QString relative = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = relative.split(QLatin1Char('/'));
+    if (QDir::isAbsolutePath(relative) || parts.contains(QStringLiteral("..")) || parts.contains(QStringLiteral(".")))
+        return {};
+    const QString file = QDir::cleanPath(QDir(folder).absoluteFilePath(relative + QStringLiteral(".JPG")));
+    if (!file.startsWith(root + QLatin1Char('/')) || !QFileInfo(file).isFile())
+        return {};
+    return file;
+}
+
+// The picture of the customer's newest examination that has one: stored,
+// else still in the work folder, else among the goods pictures. Without
+// such an examination, the customer's own picture.
+void CustEntryF1::prs_StartPicture()
+{
+    if (!m.puob_SysParm->Genbutsu() && !m.puob_SysParm->RenkeiLyra())
+        return;
+    auto& c = *m.puob_CustStore;
+    auto glass = c.GLASS();
+    QString name;
+    for (int i = glass ? glass->Count() : 0; i >= 1 && name.isEmpty(); --i)
+        name = glass->Item(i)->YOBI3().trimmed();
+    const QString root = m.pust_PictureRoot;
+    if (!name.isEmpty()) {
+        QString file = pictureFile(root + QStringLiteral("/Dat/JPG"), name);
+        if (file.isEmpty())
+            file = pictureFile(root + QStringLiteral("/WorkJPG"), name);
+        if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
+            QString folder;
+            try {
+                Outside::RegisterCustomerLinks();
+                auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                goods->CustBase = m.puob_CustStore;
+                folder = goods->JpgPath();
+            } catch (const Platform::ComError&) {
+                folder.clear();  // no goods pictures: no picture
+            }
+            // The goods picture is the folder followed directly by the name.
+            if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+                file = pictureFile(folder, name);
+        }
+        if (file.isEmpty()) {
+            img_Picture->clear();
+            return;
+        }
+        showPicture(file, name);
+        return;
+    }
+    const QString own = pictureFile(root + QStringLiteral("/Dat/JPG"), pust_JpegPath);
+    if (own.isEmpty()) {
+        img_Picture->clear();
+        return;
+    }
+    img_Picture->setPixmap(QPixmap(own));
+    pubo_LyraFace = true;
+}
+
 qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
 {
     try {
@@ -2130,6 +2215,13 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                     return false;
                 }
             }
+            // The add-in's own data of the customer is saved with it.
+            if (puob_AgateC1) {
+                puob_AgateC1->DBCon = m_cn;
+                if (!puob_AgateC1->AddinSave(m.pulg_SyoriKBN))
+                    throw Platform::ComError(5, QStringLiteral("アドインのデータを保存できません。"),
+                                             QStringLiteral("AgateC1.AddinSave"));
+            }
             if (m_saveProbe)
                 m_saveProbe();
             m_cn->CommitTrans();
@@ -2255,6 +2347,12 @@ void CustEntryF1::prs_Delete()
     try {
         m_cn->BeginTrans();
         deleted = c.Delete() == 0;
+        // The add-in's own data of the customer goes in the same
+        // transaction; when it cannot, nothing is deleted.
+        if (deleted && puob_AgateC1) {
+            puob_AgateC1->DBCon = m_cn;
+            deleted = puob_AgateC1->AddinDelete();
+        }
         if (deleted)
             m_cn->CommitTrans();
         else
@@ -2381,6 +2479,8 @@ void CustEntryF1::unload()
         m_history.reset();
     }
     closeReferrers();
+    closeNephrite();
+    closeAddin();
     closeHearingLog();
     hide();
     QCoreApplication::processEvents();

@@ -28,7 +28,7 @@ class QTabBar;
 
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
-namespace Outside { class MasterLibC6; class CLYRA_IF; }
+namespace Outside { class MasterLibC6; class CLYRA_IF; class NephriteC1; class AgateC1; }
 namespace CustLookupLib { class CustLookupC2; }
 namespace ReferrersLib { class ReferrersC1; }
 namespace HearingLogLib { class HearingLogC1; }
@@ -84,6 +84,8 @@ public:
     qint32 prf_UpdateLyraInfo(const QString& lyraKey);
     // The picture shown ("yyyymm\<key>_<history>"), empty for none.
     QString pictureTag() const { return m_pictureTag; }
+    // The add-in of the customer loaded (null without the add-in).
+    Outside::AgateC1* puob_Addin() const { return puob_AgateC1.get(); }
 
     // A test's hook run inside the save's transaction, after the customer
     // was written and before the commit: a failure it raises rolls back.
@@ -169,6 +171,19 @@ private:
     void prs_HearingLogLoad();
     void prs_Hocho();
     void closeHearingLog();
+    // Key 3's family list of a family: its answer (0 the clerk stopped),
+    // -1 when the list could not be opened (said so).
+    qint32 prf_IoliteFamilyList(const QString& familyKey);
+    // Key 10: the referrer list, or the add-in window when there is one.
+    void prs_Nephrite();
+    void prs_Addin();
+    void prs_AddinLoad();
+    void closeNephrite();
+    void closeAddin();
+    // The customer's picture as the form starts; a picture file of a name
+    // under the picture root only.
+    void prs_StartPicture();
+    QString pictureFile(const QString& folder, const QString& name) const;
     void prs_HardCopy();
     void prs_SetDisplayFree2();
     void prs_SetDataFree2();
@@ -201,8 +216,12 @@ private:
     void showPicture(const QString& file, const QString& tag);
     std::unique_ptr<ReferrersLib::ReferrersC1> puob_ReferrersC1;
     std::unique_ptr<HearingLogLib::HearingLogC1> puob_HearingLogC1;
+    std::shared_ptr<Outside::NephriteC1> puob_NephriteC1;
+    std::shared_ptr<Outside::AgateC1> puob_AgateC1;
 
     qint32 pulg_ReturnValue = 0;
+    // The customer's own picture name as loaded.
+    QString pust_JpegPath;
     bool prbo_Loading = false;
     bool m_unloaded = true;
     QString prst_CustomNO;

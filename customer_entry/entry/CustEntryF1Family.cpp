@@ -8,13 +8,16 @@
 #include "CustEntryC3.h"
 
 #include "Ado.h"
+#include "CustomerLists.h"
 #include "ErrorReport.h"
+#include "Factory.h"
 #include "HearingLogC1.h"
 #include "MousePointer.h"
 #include "ReferrersC1.h"
 #include "SqlValue.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace CustEntryLib {
 
@@ -208,6 +211,102 @@ void CustEntryF1::closeHearingLog()
     puob_HearingLogC1->disconnect(this);
     puob_HearingLogC1->FormClose();
     puob_HearingLogC1.reset();
+}
+
+// The family list of key 3; a list that cannot be made is reported as the
+// key's failure and answers -1.
+qint32 CustEntryF1::prf_IoliteFamilyList(const QString& familyKey)
+{
+    try {
+        Outside::RegisterCustomerLists();
+        auto list = Outside::Factory::Create<Outside::IoliteC1>(Outside::kIoliteC1);
+        list->SYORI_KBN = m.pulg_SyoriKBN;
+        list->TenpoVisible = m.pust_Area == QLatin1String("2") && m.puob_SysParm->HonSitenKBN() == 0;
+        list->STORE_NO = m.puob_CustStore->STORE_CD();
+        list->FAMILY_KEY = familyKey;
+        return list->FamilyList();
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
+    }
+    return -1;
+}
+
+void CustEntryF1::prs_Nephrite()
+{
+    closeNephrite();
+    try {
+        Outside::RegisterCustomerLists();
+        puob_NephriteC1 = Outside::Factory::Create<Outside::NephriteC1>(Outside::kNephriteC1);
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
+        return;
+    }
+    puob_NephriteC1->Connection = m_cn;
+    puob_NephriteC1->CustBase = m.puob_CustStore;
+    puob_NephriteC1->HonSitenKBN = qint16(m.puob_SysParm->HonSitenKBN());
+    puob_NephriteC1->SyoriKBN = qint16(m.pulg_SyoriKBN);
+    connect(puob_NephriteC1.get(), &Outside::NephriteC1::ShowEnd, this, [this] {
+        if (!m_unloaded && !isVisible())
+            show();
+    });
+    if (puob_NephriteC1->Show() == 0)
+        hide();
+}
+
+void CustEntryF1::closeNephrite()
+{
+    if (!puob_NephriteC1)
+        return;
+    puob_NephriteC1->disconnect(this);
+    puob_NephriteC1.reset();
+}
+
+void CustEntryF1::prs_Addin()
+{
+    if (!puob_AgateC1)
+        return;
+    if (txt_KanaNM->text().isEmpty()) {
+        msg(QStringLiteral("20033"));
+        focusOn(txt_KanaNM);
+        return;
+    }
+    prs_SetDataBase();
+    puob_AgateC1->ShowAddin(qint16(m.pulg_SyoriKBN));
+    hide();
+}
+
+// With the add-in switched on, the add-in is made for each customer loaded
+// and works on that customer; when its window is put away the form comes
+// back and goes on with the customer the add-in hands back.
+void CustEntryF1::prs_AddinLoad()
+{
+    closeAddin();
+    if (!m.puob_SysParm->AddIn())
+        return;
+    Outside::RegisterCustomerLists();
+    puob_AgateC1 = Outside::Factory::Create<Outside::AgateC1>(Outside::kAgateC1);
+    puob_AgateC1->SetCustBase(m.puob_CustStore);
+    puob_AgateC1->Initialize();
+    connect(puob_AgateC1.get(), &Outside::AgateC1::AddinFormHide, this, [this] {
+        if (m_unloaded)
+            return;
+        show();
+        if (auto customer = puob_AgateC1->CustData(); customer && customer != m.puob_CustStore) {
+            m.puob_CustStore = std::move(customer);
+            // The hearing-aid window goes on with the same customer.
+            if (puob_HearingLogC1)
+                puob_HearingLogC1->setObj_CUST(m.puob_CustStore.get());
+        }
+    });
+}
+
+void CustEntryF1::closeAddin()
+{
+    if (!puob_AgateC1)
+        return;
+    puob_AgateC1->disconnect(this);
+    puob_AgateC1->CloseAddin();
+    puob_AgateC1.reset();
 }
 
 } // namespace CustEntryLib

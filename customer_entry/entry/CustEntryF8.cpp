@@ -192,11 +192,11 @@ void CustEntryF8::keyClick(int key)
     case 2:
         if (caption == kKeyHardCopy)
             hardCopy();
-        else if (caption == QLatin1String("02 行編集"))
+        else if (caption == QStringLiteral("02 行編集"))
             ocx_Uriage->Edit();
         break;
     case 3:
-        if (caption == QLatin1String("03 行削除"))
+        if (caption == QStringLiteral("03 行削除"))
             guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
         else
             guard(QStringLiteral("prs_DeleteHistory"), [&] { prs_DeleteHistory(); });
@@ -214,7 +214,7 @@ void CustEntryF8::keyClick(int key)
         break;
     }
     case 6:
-        if (caption == QLatin1String("06 行追加"))
+        if (caption == QStringLiteral("06 行追加"))
             ocx_Uriage->AddLine();
         else
             guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });

@@ -1,0 +1,336 @@
+// The customer form's keys that open the lists and the add-in beside it,
+// and the customer's picture as the form opens, driven as a clerk drives
+// them: "03 家族" shows the family in reference mode and before a family's
+// representative is deleted; "10 紹介者" opens the referrer list and "10 ｱﾄﾞｲﾝ"
+// the add-in window, the form stepping aside while they are open.
+
+#include "CustEntryC1.h"
+#include "CustEntryF1.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "CustStoreC1.h"
+#include "CustomerLists.h"
+#include "Factory.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "MasterLib.h"
+#include "RecordLock.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace CustEntryLib;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QString kStore = QStringLiteral("012");
+
+QString row(Ado::Connection& cn, const QString& sql)
+{
+    Ado::Recordset rs = cn.Query(sql);
+    if (rs.Eof())
+        return QStringLiteral("<none>");
+    QStringList cells;
+    for (int i = 0; i < rs.FieldCount(); ++i)
+        cells << rs.Fields(i).Text();
+    return cells.join(QLatin1Char('|'));
+}
+
+void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn, int familyCnt)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
+                              "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, "
+                              "CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES ('012', ") +
+               Ado::Sql::Integer(key) + QStringLiteral(", 0, ") + Ado::Sql::Text(QString::number(key)) +
+               QStringLiteral(", ") + Ado::Sql::Text(name) + QStringLiteral(", 'ｶ ﾅ', 1, ") +
+               Ado::Sql::Integer(familyKey) + QStringLiteral(", ") + Ado::Sql::Integer(familyKbn) +
+               QStringLiteral(", ") + Ado::Sql::Integer(familyCnt) + QStringLiteral(", 0)"));
+}
+
+void setParm(Ado::Connection& cn, int no, const QString& value)
+{
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (") + Ado::Sql::Integer(no) +
+               QStringLiteral(", 'p', ") + Ado::Sql::Text(value) + QStringLiteral(")"));
+}
+
+// The screens of one terminal.
+struct Terminal {
+    explicit Terminal(const ShopTest::TestDb& db)
+        : entry(db.connectionString(), std::make_unique<Outside::RecordLock>(db.connectionString()))
+        , ends(&entry, &CustEntryC1::ShowFormEnd)
+    {
+    }
+    CustEntryF1* form() const { return entry.Form(); }
+    CustEntryC1 entry;
+    QSignalSpy ends;
+};
+
+// The pick lists shown: their title and rows; answers `answer`.
+struct PickLists {
+    PickLists()
+    {
+        previous = Outside::SetPickList([this](const QString& title, const QStringList& rows) {
+            shown << title + QLatin1Char(':') + rows.join(QLatin1Char(','));
+            return answer;
+        });
+    }
+    ~PickLists() { Outside::SetPickList(previous); }
+    Outside::PickListFn previous;
+    QStringList shown;
+    int answer = -1;
+};
+
+class ReferrerListDouble : public Outside::NephriteC1 {
+public:
+    qint32 Show() override
+    {
+        given = QStringLiteral("%1|%2|%3").arg(CustBase ? CustBase->UNIQUE_KEY() : QStringLiteral("-"))
+                    .arg(HonSitenKBN)
+                    .arg(SyoriKBN);
+        withConnection = Connection != nullptr;
+        return 0;
+    }
+    QString given;
+    bool withConnection = false;
+};
+
+class AddinDouble : public Outside::AgateC1 {
+public:
+    void SetCustBase(std::shared_ptr<CustStoreLib::CustStoreC1> customer) override { handed = std::move(customer); }
+    std::shared_ptr<CustStoreLib::CustStoreC1> CustData() override { return back; }
+    void Initialize() override { ++initialized; }
+    qint32 ShowAddin(qint16 syoriKbn) override
+    {
+        openedAs = syoriKbn;
+        return 0;
+    }
+    void CloseAddin() override { ++closed; }
+    bool AddinSave(qint32) override { return saves; }
+    bool AddinDelete() override { return true; }
+    bool saves = true;
+    std::shared_ptr<CustStoreLib::CustStoreC1> handed, back;
+    int initialized = 0, closed = 0, openedAs = -1;
+};
+
+void writePicture(const QString& file)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(file, "JPG"));
+}
+
+} // namespace
+
+class tst_CustEntryKeys : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0))); }
+    void familyListOfKey3_data() { ShopTest::addEngineRows(); }
+    void familyListOfKey3();
+    void referrerListAndAddinOfKey10();
+    void pictureShownAtStart();
+};
+
+void tst_CustEntryKeys::familyListOfKey3()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 1);
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 0);
+    addCustomer(cn, 201, QStringLiteral("他家　一人"), 201, 1, 0);
+    Platform::ScriptedMessageService messages;
+    PickLists picks;
+    Terminal t(*db);
+    const QString family = QStringLiteral("家族一覧:101  山田　太郎,102  山田　花子");
+
+    // Reference: "03 家族" shows the customer's family; the form stays.
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sansyo, emMeiboYobi, QString());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(3), QStringLiteral("03 家族"));
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(picks.shown, QStringList{family});
+    QVERIFY(t.form()->isVisible());
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+
+    // Deleting a representative with members shows the family first:
+    // closed without going on, nothing is asked and nothing deleted.
+    picks.shown.clear();
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(picks.shown, QStringList{family});
+    QVERIFY(!messages.Codes().contains(QStringLiteral("22001")));
+    // Gone on from the list: the deletion question comes; No keeps him.
+    picks.answer = 0;
+    messages.SetDefaultAnswer(Platform::vbNo);
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("22001"));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("0"));
+    FormDriver(t.form()).fkey(12);
+
+    // A customer who represents no one is asked at once.
+    picks.shown.clear();
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("201"), kbn_Delete, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(3);
+    QCOMPARE(picks.shown, QStringList());
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("22001")});
+    FormDriver(t.form()).fkey(12);
+}
+
+void tst_CustEntryKeys::referrerListAndAddinOfKey10()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0);
+    setParm(cn, 2240, QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    {
+        // The referrer list gets the connection, the customer, the branch
+        // kind and the mode; the form steps aside until the list ends.
+        auto list = std::make_shared<ReferrerListDouble>();
+        Outside::ScopedRegistration<Outside::NephriteC1> reg(Outside::kNephriteC1, [list] { return list; });
+        Terminal t(*db);
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(10), QStringLiteral("10 紹介者"));
+        FormDriver d(t.form());
+        d.fkey(10);
+        QCOMPARE(list->given, QStringLiteral("101|1|1"));
+        QVERIFY(list->withConnection);
+        QVERIFY(!t.form()->isVisible());
+        emit list->ShowEnd();
+        QVERIFY(t.form()->isVisible());
+        d.fkey(12);
+        QCOMPARE(t.ends.size(), 1);
+    }
+
+    // With the add-in the key opens its window; the add-in has the customer
+    // from the start and hands back the one the form goes on with.
+    setParm(cn, 1090, QStringLiteral("1"));
+    auto addin = std::make_shared<AddinDouble>();
+    Outside::ScopedRegistration<Outside::AgateC1> reg(Outside::kAgateC1, [addin] { return addin; });
+    Terminal t(*db);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QCOMPARE(t.form()->keyBar()->ButtonCaption(10), QStringLiteral("10 ｱﾄﾞｲﾝ"));
+    QCOMPARE(addin->initialized, 1);
+    QVERIFY(addin->handed && addin->handed->UNIQUE_KEY() == QStringLiteral("101"));
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.commit(QStringLiteral("アドイン前"));
+    d.fkey(10);
+    QCOMPARE(addin->openedAs, 1);
+    QVERIFY(!t.form()->isVisible());
+    // What was typed reached the customer the add-in works on.
+    QCOMPARE(addin->handed->REMARKS(), QStringLiteral("アドイン前"));
+    // The add-in names a referrer on the customer it hands back.
+    addin->back = addin->handed;
+    addin->back->setYOBI3(301);
+    emit addin->AddinFormHide();
+    QVERIFY(t.form()->isVisible());
+    // The add-in cannot save its part: nothing is saved, the form stays.
+    addin->saves = false;
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_YOBI3 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QStringLiteral("0"));
+    addin->saves = true;
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS, CUBS_YOBI3 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("アドイン前|301"));
+    QCOMPARE(addin->closed, 1);
+
+    // An empty kana name: 20033, no window.
+    addin->openedAs = -1;
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver again(t.form());
+    again.focus(QStringLiteral("txt_KanaNM"));
+    again.key(Qt::Key_A, Qt::ControlModifier);
+    again.key(Qt::Key_Backspace);
+    QCOMPARE(again.text(QStringLiteral("txt_KanaNM")), QString());
+    again.fkey(10);
+    QCOMPARE(messages.Codes().last(), QStringLiteral("20033"));
+    QCOMPARE(addin->openedAs, -1);
+    QVERIFY(t.form()->isVisible());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    again.fkey(12);
+    QCOMPARE(t.ends.size(), 2);
+}
+
+void tst_CustEntryKeys::pictureShownAtStart()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    QTemporaryDir root;
+    QTemporaryDir outside;
+    settings.set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    setParm(cn, 1280, QStringLiteral("1"));
+    addCustomer(cn, 7, QStringLiteral("写真　有"), 7, 1, 0);
+    addCustomer(cn, 8, QStringLiteral("写真　無"), 8, 1, 0);
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_JPG_PATH = '202611\\8_000' WHERE CUBS_UNIQUE_KEY = 8"));
+    auto exam = [&cn](int history, const QString& picture) {
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                                  "GLS_YOBI3) VALUES ('012', 7, ") +
+                   Ado::Sql::Integer(history) + QStringLiteral(", '2026/12/13', ") +
+                   (picture.isEmpty() ? QStringLiteral("NULL") : Ado::Sql::Text(picture)) + QStringLiteral(")"));
+    };
+    exam(1, QStringLiteral("202612\\7_001"));
+    exam(2, QString());
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db);
+    const QString stored = root.filePath(QStringLiteral("Dat/JPG/202612/7_001.JPG"));
+    const QString work = root.filePath(QStringLiteral("WorkJPG/202612/7_001.JPG"));
+    const QString goods = root.filePath(QStringLiteral("Goods/202612/7_001.JPG"));
+    auto open = [&](const QString& key) {
+        t.entry.ShowForm(kStore, key, kbn_Sansyo, emMeiboYobi, QString());
+        auto* picture = t.form()->findChild<QLabel*>(QStringLiteral("img_Picture"));
+        const bool shown = !picture->pixmap().isNull();
+        const QString tag = t.form()->pictureTag();
+        FormDriver(t.form()).fkey(12);
+        return shown ? tag + QStringLiteral(" shown") : QStringLiteral("none");
+    };
+
+    // The newest examination with a picture: stored, else taken but not yet
+    // saved, else among the goods pictures.
+    QCOMPARE(open(QStringLiteral("7")), QStringLiteral("none"));
+    writePicture(goods);
+    QCOMPARE(open(QStringLiteral("7")), QStringLiteral("202612\\7_001 shown"));
+    writePicture(work);
+    QFile::remove(goods);
+    QCOMPARE(open(QStringLiteral("7")), QStringLiteral("202612\\7_001 shown"));
+    writePicture(stored);
+    QFile::remove(work);
+    QCOMPARE(open(QStringLiteral("7")), QStringLiteral("202612\\7_001 shown"));
+
+    // A picture name that leads out of the picture root shows nothing.
+    const QString escape = QDir(root.path()).relativeFilePath(outside.filePath(QStringLiteral("x")));
+    writePicture(outside.filePath(QStringLiteral("x.JPG")));
+    cn.Execute(QStringLiteral("UPDATE CGLASBS SET GLS_YOBI3 = ") +
+               Ado::Sql::Text(QStringLiteral("..\\..\\") + QString(escape).replace(QLatin1Char('/'), QLatin1Char('\\'))) +
+               QStringLiteral(" WHERE GLS_HISTORY_NO = 1"));
+    QCOMPARE(open(QStringLiteral("7")), QStringLiteral("none"));
+
+    // Without an examination picture, the customer's own picture.
+    QCOMPARE(open(QStringLiteral("8")), QStringLiteral("none"));
+    writePicture(root.filePath(QStringLiteral("Dat/JPG/202611/8_000.JPG")));
+    QCOMPARE(open(QStringLiteral("8")), QStringLiteral(" shown"));
+    QCOMPARE(t.ends.size(), 7);
+}
+
+QTEST_MAIN(tst_CustEntryKeys)
+#include "tst_custentrykeys.moc"

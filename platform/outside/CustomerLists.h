@@ -1,0 +1,86 @@
+#pragma once
+// The lists and the add-in that the customer form opens from its keys: the
+// family list ("Iolite.IoliteC1"), the referrer list
+// ("Nephrite.NephriteC1") and the add-in window ("Agate.AgateC1"). Each is
+// created by its programmatic name through Outside::Factory, so that a test
+// or a later library puts its own in place.
+//
+// The stand-ins registered here: the family list shows the family's
+// customers of the shop database for a look (nothing is changed through
+// it); the referrer list has nothing to show and closes again at once; the
+// add-in is the shop without an add-in: its window puts itself away at
+// once, its data needs no saving or deleting, and it hands the customer
+// back as it got it.
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+namespace Ado { class Connection; }
+namespace CustStoreLib { class CustStoreC1; }
+
+namespace Outside {
+
+inline const QString kIoliteC1 = QStringLiteral("Iolite.IoliteC1");
+inline const QString kNephriteC1 = QStringLiteral("Nephrite.NephriteC1");
+inline const QString kAgateC1 = QStringLiteral("Agate.AgateC1");
+
+// The members of one family.
+class IoliteC1 {
+public:
+    virtual ~IoliteC1() = default;
+    qint32 SYORI_KBN = 0;
+    bool TenpoVisible = false;  // the store of each member is shown
+    QString STORE_NO;
+    QString FAMILY_KEY;
+    // Shows the family: 1 the clerk went on from the list (also when the
+    // family has nobody to show), 0 the clerk closed it without going on
+    // or it could not be read.
+    virtual qint32 FamilyList() = 0;
+};
+
+// The referrers around one customer, beside the customer form.
+class NephriteC1 : public QObject {
+    Q_OBJECT
+public:
+    Ado::Connection* Connection = nullptr;
+    std::shared_ptr<CustStoreLib::CustStoreC1> CustBase;
+    qint16 HonSitenKBN = 0;
+    qint16 SyoriKBN = 0;
+    // 0 the list is open (ShowEnd follows when it closes), 1 closed again
+    // at once (ShowEnd raised already), -1 it could not be shown.
+    virtual qint32 Show() = 0;
+
+signals:
+    void ShowEnd();
+};
+
+// The add-in of the customer screens.
+class AgateC1 : public QObject {
+    Q_OBJECT
+public:
+    // The customer the add-in works on, handed over when a customer is
+    // loaded; CustData is the one it hands back when its window is put away.
+    virtual void SetCustBase(std::shared_ptr<CustStoreLib::CustStoreC1> customer) = 0;
+    virtual std::shared_ptr<CustStoreLib::CustStoreC1> CustData() = 0;
+    virtual void Initialize() = 0;
+    // Opens the add-in window for the customer (AddinFormHide follows when
+    // it is put away); the answer is not used.
+    virtual qint32 ShowAddin(qint16 syoriKbn) = 0;
+    virtual void CloseAddin() = 0;
+    Ado::Connection* DBCon = nullptr;
+    // The add-in's own data of the customer, inside the customer's save or
+    // deletion: true done.
+    virtual bool AddinSave(qint32 syoriKbn) = 0;
+    virtual bool AddinDelete() = 0;
+
+signals:
+    void AddinFormHide();
+};
+
+// Registers the stand-ins above under their names unless something is
+// registered already.
+void RegisterCustomerLists();
+
+} // namespace Outside
