@@ -5,7 +5,9 @@
 #include "CustEntryF1.h"
 
 #include "Ado.h"
+#include "CustomerLinks.h"
 #include "ErrorReport.h"
+#include "Factory.h"
 #include "OwnConnection.h"
 #include "RecordLock.h"
 #include "Settings.h"
@@ -56,6 +58,10 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_module.puob_Lock = m_lock.get();
         m_module.puob_SysParm = m_sysParm.get();
         m_module.puob_Message = m_message.get();
+        if (m_sysParm->TorikomiOrder()) {
+            Outside::RegisterCustomerLinks();
+            m_module.puob_ReOrderCheck = Outside::Factory::Create<Outside::ReOrderCheck>(Outside::kReOrderCheck);
+        }
         m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(m_cn.get(), m_sysParm->HochoBunrui());
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
         connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);

@@ -4,6 +4,7 @@
 #include "CustEntryF2.h"
 #include "CustEntryH3.h"
 #include "Clock.h"
+#include "ComError.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
 #include "Conversions.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTimer>
@@ -72,6 +74,10 @@ int rowOfKind(const QString& kind, int previous)
 
 const QString kKey9 = QStringLiteral("09 R項同");
 const QString kKey10 = QStringLiteral("10 R行同");
+const QString kKey9Picture = QStringLiteral("09 画像取込");
+const QString kKey10Pictures = QStringLiteral("10 画像履歴");
+const QString kKey4ReOrder = QStringLiteral("04 再手配");
+const QString kKey4LookUp = QStringLiteral("04 参照");
 
 } // namespace glasses_grid
 
@@ -277,6 +283,8 @@ void CustEntryF6::buildControls()
         keyBar()->setButtonCaption(3, QStringLiteral("03 削除"));
         enableKey(3, m.puob_CustStore->URIAGE_GLASS()->Count() > 0);
     });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::SansyoEnable, this, [this] { prs_SansyoKeyOn(); });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::SansyoDisable, this, [this] { prs_SansyoKeyOff(); });
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddEnable, this, [this] {
         keyBar()->setButtonCaption(6, QStringLiteral("06 行追加"));
         enableKey(6, true);
@@ -334,8 +342,16 @@ void CustEntryF6::formLoad()
     imgFacePic->setVisible(picturesOn());
     m_key9Caption = keyBar()->ButtonCaption(9);
     m_key10Caption = keyBar()->ButtonCaption(10);
-    enableKey(9, false);
-    enableKey(10, false);
+    if (picturesOn()) {
+        goodsPictures();
+        keyBar()->setButtonCaption(9, kKey9Picture);
+        keyBar()->setButtonCaption(10, kKey10Pictures);
+        enableKey(9, m_genbutsu);
+        enableKey(10, true);
+    } else {
+        enableKey(9, false);
+        enableKey(10, false);
+    }
 }
 
 void CustEntryF6::formActivate()
@@ -403,7 +419,8 @@ void CustEntryF6::prs_FuncKeySet()
         }
         keyBar()->setButtonCaption(9, m_kindTag[1].isEmpty() ? QString() : QStringLiteral("09 売上"));
         enableKey(9, !m_kindTag[1].isEmpty());
-        keyBar()->setButtonCaption(10, QString());
+        keyBar()->setButtonCaption(10, picturesOn() ? kKey10Pictures : QString());
+        enableKey(10, picturesOn());
         keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
         enableKey(1, false);
         break;
@@ -425,8 +442,13 @@ void CustEntryF6::prs_FuncKeyEnabled()
     }
     enableKey(7, n >= 2 && p > 1);
     enableKey(8, n >= 2 && p < n);
-    if (m.pulg_SyoriKBN != kbn_Sansyo)
-        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+    if (m.puob_SysParm && m.puob_SysParm->TorikomiOrder() && m.pulg_SyoriKBN == kbn_Sairai && n > 0 &&
+        judgeReOrder() == 0) {
+        keyBar()->setButtonCaption(4, kKey4ReOrder);
+        enableKey(4, true);
+    } else {
+        keyBar()->setButtonCaption(4, kKey4LookUp);
+    }
     if (keyBar()->ButtonCaption(5) == QStringLiteral("05 取込み")) {
         // The web lens order goes into an examination whose first line is
         // still empty.
@@ -436,6 +458,8 @@ void CustEntryF6::prs_FuncKeyEnabled()
     }
     if (m.pulg_SyoriKBN == kbn_Sansyo)
         prs_FuncKeySet();
+    if (activeControl() == txt_DenpyoNO)
+        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
 }
 
 void CustEntryF6::prs_FuncKeyReset()
@@ -445,10 +469,15 @@ void CustEntryF6::prs_FuncKeyReset()
         keyBar()->setButtonCaption(5, QStringLiteral("05 取込み"));
     else
         enableKey(5, false);
-    keyBar()->setButtonCaption(9, m_key9Caption);
-    keyBar()->setButtonCaption(10, m_key10Caption);
-    enableKey(9, false);
-    enableKey(10, false);
+    if (m_genbutsu) {
+        keyBar()->setButtonCaption(9, kKey9Picture);
+        keyBar()->setButtonCaption(10, kKey10Pictures);
+    } else {
+        keyBar()->setButtonCaption(9, m_key9Caption);
+        keyBar()->setButtonCaption(10, m_key10Caption);
+    }
+    enableKey(9, m_genbutsu);
+    enableKey(10, m_genbutsu);
     prs_FuncKeyEnabled();
 }
 
@@ -488,8 +517,10 @@ void CustEntryF6::keyClick(int key)
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
         break;
     case 4:
-        if (caption == QStringLiteral("04 参照") || caption == QStringLiteral("04 履歴参照"))
+        if (caption == kKey4LookUp || caption == QStringLiteral("04 履歴参照"))
             guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); });
+        else
+            guard(QStringLiteral("prf_SaiTehai"), [&] { prf_SaiTehai(); });
         break;
     case 5:
         if (caption == QStringLiteral("05 取込み") && m_webOrder)
@@ -508,11 +539,15 @@ void CustEntryF6::keyClick(int key)
         guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
         break;
     case 9:
-        if (caption == kKey9)
+        if (caption == kKey9Picture)
+            guard(QStringLiteral("prs_PicSlt"), [&] { prs_PicSlt(); });
+        else if (caption == kKey9)
             guard(QStringLiteral("prs_ItemSame"), [&] { prs_ItemSame(); });
         break;
     case 10:
-        if (caption == kKey10)
+        if (caption == kKey10Pictures)
+            guard(QStringLiteral("prs_PicHis"), [&] { prs_PicHis(); });
+        else if (m.pulg_SyoriKBN != kbn_Sansyo && caption == kKey10)
             guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); });
         break;
     case 12: {
@@ -639,6 +674,13 @@ void CustEntryF6::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
+    // The goods pictures of the examination go with it; once none is left
+    // the customer's outside-link key set aside for them comes back.
+    if (m_genbutsu) {
+        goodsPictures().DeleteHistory(exam->HISTORY_NO());
+        if (goodsPictures().CountImportFile() == 0)
+            c.setLYRA_KEY(m.pust_SavedLyraKey);
+    }
     // An examination without a slip number leaves the customer's outside
     // link alone: only the examination of the customer's own slip takes it.
     if (!exam->DENPYO_NO().isEmpty() && exam->DENPYO_NO() == c.DENPYO_NO()) {
@@ -657,6 +699,8 @@ void CustEntryF6::prs_Delete()
     if (page < 1)
         page = n;
     c.setGlassCurrentPage(page);
+    if (n == 0)
+        m.publ_FacePicReset = true;
     prs_SetDisplay();
 }
 
@@ -923,12 +967,7 @@ void CustEntryF6::txt_DenpyoNO_KeyPress()
         prs_SetDisplay();
     }
     if (m_genbutsu) {
-        if (!m.puob_JasperC1) {
-            Outside::RegisterCustomerLinks();
-            m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-            m.puob_JasperC1->CustBase = m.puob_CustStore;
-        }
-        const QString folder = m.puob_JasperC1->JpgPath();
+        const QString folder = goodsPictures().JpgPath();
         if (!folder.isEmpty() && QFileInfo(folder + s + QStringLiteral(".JPG")).isFile()) {
             r = CustEntryH3::puf_GetGebutsuData(m, s);
             if (r < 0)
@@ -999,11 +1038,7 @@ bool CustEntryF6::picturesOn() const
 void CustEntryF6::prs_PicSet()
 {
     imgFacePic->clear();
-    if (!m.puob_JasperC1) {
-        Outside::RegisterCustomerLinks();
-        m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-        m.puob_JasperC1->CustBase = m.puob_CustStore;
-    }
+    goodsPictures();
     const auto exam = shownExam();
     if (!exam || exam->YOBI3().isEmpty())
         return;
@@ -1049,8 +1084,8 @@ void CustEntryF6::prs_WebOrderTorikomi()
         auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
         if (!exam)
             return;
-        if (m_genbutsu && m.puob_JasperC1)
-            m.puob_JasperC1->AddHistory(exam->HISTORY_NO());
+        if (m_genbutsu)
+            goodsPictures().AddHistory(exam->HISTORY_NO());
         c.setGlassCurrentPage(c.GLASS()->Count());
         exam->setYOBI1(c.STORE_CD().toInt());
         addEmptyKindLines(exam);
@@ -1083,6 +1118,130 @@ void CustEntryF6::prs_WebOrderTorikomi()
     }
     prs_SetDisplay();
     order.HistoryNo = exam->HISTORY_NO() != 0 ? exam->HISTORY_NO() : 1;
+}
+
+Outside::JasperC1& CustEntryF6::goodsPictures()
+{
+    if (!m.puob_JasperC1) {
+        Outside::RegisterCustomerLinks();
+        m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+        m.puob_JasperC1->CustBase = m.puob_CustStore;
+    }
+    return *m.puob_JasperC1;
+}
+
+// The checker's verdict on the eyeglass history of the page shown: 1 with
+// no checker (order import off), -1 when the check could not run.
+qint32 CustEntryF6::judgeReOrder() const
+{
+    if (!m.puob_ReOrderCheck)
+        return 1;
+    const auto exam = shownExam();
+    if (!exam)
+        return 1;
+    qint16 verdict = 1;
+    if (m.puob_ReOrderCheck->Check(m.puob_CustStore->UNIQUE_KEY().toDouble(), 1, qint16(exam->HISTORY_NO()),
+                                   verdict) != 0)
+        return -1;
+    return verdict;
+}
+
+void CustEntryF6::prs_SansyoKeyOn()
+{
+    if (editing()) {
+        keyBar()->setButtonCaption(4, kKey4LookUp);
+        enableKey(4, true);
+    } else {
+        enableKey(4, false);
+    }
+}
+
+void CustEntryF6::prs_SansyoKeyOff()
+{
+    if (m.pulg_SyoriKBN == kbn_Sairai && m_orderTorikomi && m.puob_CustStore->GLASS()->Count() >= 1 &&
+        judgeReOrder() == 0) {
+        keyBar()->setButtonCaption(4, kKey4ReOrder);
+        enableKey(4, true);
+    } else {
+        enableKey(4, false);
+    }
+}
+
+// No question before and no message after a re-order that went through;
+// the examination stays as it is either way.
+void CustEntryF6::prf_SaiTehai()
+{
+    const auto exam = shownExam();
+    if (!exam)
+        return;
+    auto& c = *m.puob_CustStore;
+    if (m_webOrder) {
+        if (!m_webReOrder) {
+            Outside::RegisterCustomerLinks();
+            m_webReOrder = Outside::Factory::Create<Outside::TopaziteC1>(Outside::kTopaziteC1);
+        }
+        m_webReOrder->StoreCD = c.STORE_CD();
+        m_webReOrder->UniqueKey = c.UNIQUE_KEY();
+        m_webReOrder->HistoryNo = exam->HISTORY_NO();
+        if (m_webReOrder->puf_ReOrder() < 0)
+            msg(QStringLiteral("20047"));
+        return;
+    }
+    if (!m_reOrder) {
+        Outside::RegisterCustomerLinks();
+        m_reOrder = Outside::Factory::Create<Outside::GarnetC2>(Outside::kGarnetC2);
+    }
+    m_reOrder->StoreNo = c.STORE_CD();
+    m_reOrder->UniqueKey = c.UNIQUE_KEY().toDouble();
+    m_reOrder->HistoryNo = qint16(exam->HISTORY_NO());
+    if (m_reOrder->DBUpdate() != 0)
+        msg(QStringLiteral("20047"));
+}
+
+// The component sets the chosen picture's name into the examination. A
+// name that does not lead to a goods picture (another shape, or no such
+// file) is not taken: the examination keeps its picture and the failure is
+// reported.
+void CustEntryF6::prs_PicSlt()
+{
+    Outside::JasperC1& pictures = goodsPictures();
+    const auto exam = shownExam();
+    const QString before = exam ? exam->YOBI3() : QString();
+    if (pictures.Show_List() != 0)
+        return;
+    const auto chosen = shownExam();
+    if (!chosen)
+        return;
+    const QString file = CustEntryH3::PictureFile(pictures.JpgPath(), chosen->YOBI3(), true);
+    const QPixmap picture = file.isEmpty() || !QFileInfo(file).isFile() ? QPixmap() : QPixmap(file);
+    if (picture.isNull()) {
+        const QString name = chosen->YOBI3();
+        chosen->setYOBI3(before);
+        throw Platform::ComError(53, QStringLiteral("ファイルが見つかりません。(%1)").arg(name));
+    }
+    imgFacePic->setPixmap(picture);
+    imgFacePic->setProperty("file", file);
+    chosen->setChangeDataFLG(true);
+    m.publ_FacePicReset = false;
+    auto& c = *m.puob_CustStore;
+    if (!c.LYRA_KEY().isEmpty())
+        m.pust_SavedLyraKey = c.LYRA_KEY();
+    c.setLYRA_KEY(QString());
+}
+
+void CustEntryF6::prs_PicHis()
+{
+    if (!m_pictureHistory) {
+        Outside::RegisterCustomerLinks();
+        m_pictureHistory = Outside::Factory::Create<Outside::KyaniteC1>(Outside::kKyaniteC1);
+    }
+    auto& c = *m.puob_CustStore;
+    m_pictureHistory->StoreCodeL = c.STORE_CD();
+    m_pictureHistory->UserUQKeyL = c.UNIQUE_KEY();
+    m_pictureHistory->KanaNM = lbl_KanaNM->text();
+    m_pictureHistory->KanjiNM = lbl_KanjiNM->text();
+    if (m_pictureHistory->Show_List() != 0)
+        msg(QStringLiteral("14028"));
 }
 
 // ---- checks before the screen is taken --------------------------------------------

@@ -16,7 +16,7 @@ class QLineEdit;
 
 namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
-namespace Outside { class CLYRA_IF; }
+namespace Outside { class CLYRA_IF; class GarnetC2; class JasperC1; class KyaniteC1; class TopaziteC1; }
 namespace Platform { class FlexGrid; }
 
 namespace CustEntryLib {
@@ -80,6 +80,17 @@ private:
     // The examination's picture; the web lens order into the examination.
     void prs_PicSet();
     void prs_WebOrderTorikomi();
+    // Key 4 "04 再手配": the examination shown to the (web) order system.
+    void prf_SaiTehai();
+    // Key 9 "09 画像取込": a goods picture chosen for the examination shown.
+    void prs_PicSlt();
+    // Key 10 "10 画像履歴": the customer's picture history.
+    void prs_PicHis();
+    // 0 when the history of the page shown may be re-ordered.
+    qint32 judgeReOrder() const;
+    void prs_SansyoKeyOn();
+    void prs_SansyoKeyOff();
+    Outside::JasperC1& goodsPictures();
     bool picturesOn() const;
     void addEmptyKindLines(const std::shared_ptr<CustStoreLib::CustStoreC3>& exam);
     std::shared_ptr<CustStoreLib::CustStoreC3> shownExam() const;
@@ -111,6 +122,10 @@ private:
     bool m_busy = false;
     // The face-picture system, held until it hands over no picture.
     std::shared_ptr<Outside::CLYRA_IF> m_lyra;
+    // The re-order and picture history components, made at their first use.
+    std::shared_ptr<Outside::GarnetC2> m_reOrder;
+    std::shared_ptr<Outside::TopaziteC1> m_webReOrder;
+    std::shared_ptr<Outside::KyaniteC1> m_pictureHistory;
     QString m_key9Caption, m_key10Caption;
 
     QFrame* Frame1 = nullptr;

@@ -22,6 +22,7 @@ class CustLinkUpdate;
 class SodaliteC1;
 class JasperC1;
 class CLYRA_IF;
+class ReOrderCheck;
 }
 namespace SubLinkLib { class SubLinkC1; }
 namespace SysCommon { class SysCommonC1; }
@@ -76,6 +77,14 @@ struct CustEntryH1 {
     // Lens orders and goods pictures.
     std::shared_ptr<Outside::SodaliteC1> puob_Order;
     std::shared_ptr<Outside::JasperC1> puob_JasperC1;
+    // Whether a history can be re-ordered; held only with order import on.
+    std::shared_ptr<Outside::ReOrderCheck> puob_ReOrderCheck;
+    // The customer's outside-link key, set aside when a goods picture is
+    // chosen for an examination.
+    QString pust_SavedLyraKey;
+    // The last examination was deleted (its face picture goes with it);
+    // choosing a picture clears it.
+    bool publ_FacePicReset = false;
     // The slip was in an eyeglass examination and the clerk took it again.
     bool pubo_GlassReimport = false;
 };

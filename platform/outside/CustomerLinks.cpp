@@ -1,9 +1,13 @@
 #include "CustomerLinks.h"
 
 #include "Factory.h"
+#include "MasterLib.h"
 #include "Settings.h"
+#include "ShopDatabase.h"
+#include "SqlValue.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include <mutex>
 
@@ -67,6 +71,87 @@ public:
     qint32 ChangeCustID(double, double) override { return 1; }
 };
 
+// Whether the saved history of a kind (1 eyeglasses, 2 contact lenses) came
+// from a slip: 0 yes, 1 no, -1 when the shop database cannot be asked.
+qint32 savedFromSlip(double uniqueKey, qint32 kind, qint64 historyNo)
+{
+    if (kind != 1 && kind != 2)
+        return -1;
+    LazyConnection cn(ShopConnectionString());
+    Ado::Connection* db = cn.TryGet("ReOrderCheck");
+    if (!db)
+        return -1;
+    const QString p = kind == 1 ? QStringLiteral("GLS_") : QStringLiteral("CNT_");
+    const QString sql = QStringLiteral("SELECT %1INQ_NO FROM %2 WHERE %1UNIQUE_KEY = ").arg(p, kind == 1 ? QStringLiteral("CGLASBS") : QStringLiteral("CCNTBS")) +
+                        Ado::Sql::Integer(qint64(uniqueKey)) + QStringLiteral(" AND %1HISTORY_NO = ").arg(p) +
+                        Ado::Sql::Integer(historyNo);
+    try {
+        Ado::Recordset rs = db->Query(sql);
+        return !rs.Eof() && !rs.Fields(0).Text().trimmed().isEmpty() ? 0 : 1;
+    } catch (const Platform::ComError&) {
+        return -1;
+    }
+}
+
+class SlipReOrderCheck : public ReOrderCheck {
+public:
+    qint32 Check(double uniqueKey, qint32 kind, qint16 historyNo, qint16& verdict) override
+    {
+        const qint32 r = savedFromSlip(uniqueKey, kind, historyNo);
+        if (r < 0)
+            return -1;
+        verdict = qint16(r);
+        return 0;
+    }
+};
+
+class SlipReOrder : public GarnetC2 {
+public:
+    qint32 DBUpdate() override { return savedFromSlip(UniqueKey, 1, HistoryNo) == 0 ? 0 : 1; }
+};
+
+class SlipWebReOrder : public TopaziteC1 {
+public:
+    qint32 puf_ReOrder() override
+    {
+        bool ok = false;
+        const double key = UniqueKey.trimmed().toDouble(&ok);
+        return ok && savedFromSlip(key, 1, HistoryNo) == 0 ? 0 : -1;
+    }
+};
+
+// The pictures of the customer's examinations in the picture folder,
+// "Dat/JPG/<yyyymm>/<unique key>_<ddd>.JPG", newest month first.
+class PictureHistory : public KyaniteC1 {
+public:
+    qint32 Show_List() override
+    {
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{1,20}$"));
+        static const QRegularExpression month(QStringLiteral("^[0-9]{4}(0[1-9]|1[0-2])$"));
+        const QString root = Platform::Settings::Common(QStringLiteral("PictureRoot"));
+        const QString key = UserUQKeyL.trimmed();
+        if (root.isEmpty() || !digits.match(key).hasMatch())
+            return 1;
+        const QDir folder(QDir(root).filePath(QStringLiteral("Dat/JPG")));
+        const QRegularExpression own(QStringLiteral("^") + key + QStringLiteral("_[0-9]{3,}\\.JPG$"),
+                                     QRegularExpression::CaseInsensitiveOption);
+        QStringList rows;
+        const QStringList months = folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
+        for (const QString& m : months) {
+            if (!month.match(m).hasMatch())
+                continue;
+            const QStringList files = QDir(folder.filePath(m)).entryList(QDir::Files, QDir::Name);
+            for (const QString& f : files)
+                if (own.match(f).hasMatch())
+                    rows << m + QLatin1Char('\\') + f.left(f.size() - 4);
+        }
+        if (rows.isEmpty())
+            return 1;
+        PickFromList(QStringLiteral("画像履歴 ") + KanjiNM.trimmed(), rows);
+        return 0;
+    }
+};
+
 template <class Base, class Impl>
 void registerOnce(const QString& name)
 {
@@ -87,6 +172,10 @@ void RegisterCustomerLinks()
     registerOnce<SodaliteC1, NoOrders>(kSodaliteC1);
     registerOnce<JasperC1, GoodsPictures>(kJasperC1);
     registerOnce<CLYRA_IF, NoFacePictures>(kCLYRA_IF);
+    registerOnce<ReOrderCheck, SlipReOrderCheck>(kReOrderCheck);
+    registerOnce<GarnetC2, SlipReOrder>(kGarnetC2);
+    registerOnce<TopaziteC1, SlipWebReOrder>(kTopaziteC1);
+    registerOnce<KyaniteC1, PictureHistory>(kKyaniteC1);
 }
 
 } // namespace Outside

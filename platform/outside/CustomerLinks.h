@@ -11,7 +11,12 @@
 //
 // The stand-ins registered here know no reception, order or face picture
 // (they answer "nothing there") and write nothing; the goods picture stand-in
-// keeps its pictures in "Goods" under the setting PictureRoot.
+// keeps its pictures in "Goods" under the setting PictureRoot and offers
+// them through PickFromList. The re-order stand-ins take a re-order of a
+// saved history that came from a slip (its row in CGLASBS or CCNTBS holds a
+// slip number) and refuse any other; the order system itself lies outside
+// and nothing is written. The picture history lists the customer's
+// pictures in "Dat/JPG" under PictureRoot.
 
 #include <QString>
 
@@ -30,6 +35,10 @@ inline const QString kCustLinkUpdate = QStringLiteral("Bornite.CustLinkUpdate");
 inline const QString kSodaliteC1 = QStringLiteral("Sodalite.SodaliteC1");
 inline const QString kJasperC1 = QStringLiteral("Jasper.JasperC1");
 inline const QString kCLYRA_IF = QStringLiteral("LYRA_IF.CLYRA_IF");
+inline const QString kReOrderCheck = QStringLiteral("ReOrderCheck.ReOrderCheck");
+inline const QString kGarnetC2 = QStringLiteral("Garnet.GarnetC2");
+inline const QString kTopaziteC1 = QStringLiteral("Topazite.TopaziteC1");
+inline const QString kKyaniteC1 = QStringLiteral("Kyanite.KyaniteC1");
 
 // What the reception recorded for a slip number.
 class CustInfoReader {
@@ -148,6 +157,47 @@ public:
     virtual qint32 CustInfoUpdate(double key) = 0;
     // 1 changed, 0 refused, -1/-2 not reachable, another value failure.
     virtual qint32 ChangeCustID(double oldKey, double newKey) = 0;
+};
+
+// Whether a history can be re-ordered.
+class ReOrderCheck {
+public:
+    virtual ~ReOrderCheck() = default;
+    // kind 1 eyeglasses, 2 contact lenses. Answers 0 when the check ran
+    // (verdict set: 0 the history can be re-ordered), another value when it
+    // could not run.
+    virtual qint32 Check(double uniqueKey, qint32 kind, qint16 historyNo, qint16& verdict) = 0;
+};
+
+// The re-order of an eyeglass history to the order system.
+class GarnetC2 {
+public:
+    virtual ~GarnetC2() = default;
+    QString StoreNo;
+    double UniqueKey = 0;
+    qint16 HistoryNo = 0;
+    // 0 placed, anything else failure.
+    virtual qint32 DBUpdate() = 0;
+};
+
+// The re-order of an eyeglass history to the web order system.
+class TopaziteC1 {
+public:
+    virtual ~TopaziteC1() = default;
+    QString StoreCD;
+    QString UniqueKey;
+    qint32 HistoryNo = 0;
+    // Below 0 failure.
+    virtual qint32 puf_ReOrder() = 0;
+};
+
+// The picture history of a customer.
+class KyaniteC1 {
+public:
+    virtual ~KyaniteC1() = default;
+    QString StoreCodeL, UserUQKeyL, KanaNM, KanjiNM;
+    // 0 when the list could be shown.
+    virtual qint32 Show_List() = 0;
 };
 
 // Registers the stand-ins above under their names unless something is

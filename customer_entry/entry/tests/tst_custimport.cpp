@@ -20,6 +20,7 @@
 #include "Factory.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "MasterLib.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -31,6 +32,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -308,6 +310,35 @@ public:
     }
 private:
     Outside_& m_o;
+};
+
+// The re-order: what it was handed, and its answer.
+struct ReOrderDouble : Outside::GarnetC2 {
+    QStringList* calls = nullptr;
+    qint32 answer = 0;
+    qint32 DBUpdate() override
+    {
+        *calls << QStringLiteral("reorder %1 %2 %3").arg(StoreNo).arg(UniqueKey, 0, 'f', 0).arg(HistoryNo);
+        return answer;
+    }
+};
+
+// The goods pictures: the clerk's choice is set into the examination shown.
+struct PictureChoiceDouble : Outside::JasperC1 {
+    QString folder, choice;
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override { return folder; }
+    void AddHistory(qint32) override {}
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override
+    {
+        if (choice.isEmpty())
+            return 1;
+        CustBase->GLASS()->Item(CustBase->GlassCurrentPage())->setYOBI3(choice);
+        return 0;
+    }
 };
 
 struct Doubles {
@@ -916,6 +947,152 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
         f6->close();
         entry.Form()->close();
+    }
+
+    // Key 4 re-orders a history that came from a slip (and only such a
+    // one), key 9 takes a chosen goods picture into the examination and
+    // sets the customer's outside-link key aside, a name that leads to no
+    // goods picture is refused, key 10 lists the customer's pictures.
+    void reOrderAndPicturesOnTheEyeglassHistory_data() { ShopTest::addEngineRows(); }
+    void reOrderAndPicturesOnTheEyeglassHistory()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')");
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')");
+        for (int h = 1; h <= 2; ++h)
+            cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_INQ_NO) "
+                                      "VALUES ('012', ") + Ado::Sql::Integer(kKey) + ", " + Ado::Sql::Integer(h) +
+                       ", '2026/12/01', " + (h == 1 ? Ado::Sql::Text(kGlasses) : QStringLiteral("NULL")) + ")");
+        QDir(root.path()).mkpath(QStringLiteral("Goods"));
+        QFile goods(root.filePath(QStringLiteral("Goods/") + kGlasses + QStringLiteral(".JPG")));
+        QVERIFY(goods.open(QIODevice::WriteOnly));
+        QImage(4, 4, QImage::Format_RGB32).save(&goods, "PNG");
+        goods.close();
+
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        QStringList calls;
+        auto reorder = std::make_shared<ReOrderDouble>();
+        reorder->calls = &calls;
+        const std::shared_ptr<Outside::GarnetC2> reorderAs = reorder;
+        Outside::ScopedRegistration<Outside::GarnetC2> g2{Outside::kGarnetC2, [reorderAs] { return reorderAs; }};
+        auto pictures = std::make_shared<PictureChoiceDouble>();
+        pictures->folder = root.filePath(QStringLiteral("Goods")) + QLatin1Char('/');
+        const std::shared_ptr<Outside::JasperC1> picturesAs = pictures;
+        Outside::ScopedRegistration<Outside::JasperC1> j1{Outside::kJasperC1, [picturesAs] { return picturesAs; }};
+        QStringList listed;
+        Outside::SetPickList([&](const QString& title, const QStringList& rows) {
+            listed = QStringList{title} + rows;
+            return 0;
+        });
+        struct Restore { ~Restore() { Outside::SetPickList(nullptr); } } restore;
+
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver f(entry.Form());
+        f.key(Qt::Key_PageDown);
+        // Along the tab strip (past the free-item pages) to the eyeglass history.
+        for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+            f.key(Qt::Key_Right);
+            f.settle();
+        }
+        QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+        FormDriver g(f6);
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        g.settle();
+        auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+        const auto held = entry.Module().puob_CustStore;
+        CustStoreC1& c = *held;
+        // The customer's key in the face-picture system.
+        c.setLYRA_KEY(QStringLiteral("L77"));
+        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 画像取込"));
+        QCOMPARE(keys->ButtonCaption(10), QStringLiteral("10 画像履歴"));
+        QVERIFY(keys->ButtonEnabled(9) && keys->ButtonEnabled(10));
+
+        // Into the grid and out again: the key of the page comes back.
+        auto leaveGrid = [&] {
+            g.focus(QStringLiteral("grd_Dosu"));
+            g.settle();
+            g.focus(QStringLiteral("txt_Remarks"));
+            g.settle();
+        };
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        leaveGrid();
+        QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 参照"));
+        g.fkey(7);
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/2"));
+        QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+        leaveGrid();
+        QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 再手配"));
+        QVERIFY(keys->ButtonEnabled(4));
+        g.fkey(4);
+        g.settle();
+        QCOMPARE(calls, QStringList{"reorder 012 1200000042 1"});
+        QCOMPARE(msgs.Count(), 0);
+        reorder->answer = 3;
+        g.fkey(4);
+        g.settle();
+        QCOMPARE(msgs.Codes(), QStringList{"20047"});
+        QCOMPARE(c.GLASS()->Item(1)->ChangeDataFLG(), false);
+
+        // No choice: nothing changes.
+        msgs.Clear();
+        g.fkey(9);
+        g.settle();
+        QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
+        // A name that leads out of the goods folder is refused.
+        pictures->choice = QStringLiteral("../../etc/passwd");
+        g.fkey(9);
+        g.settle();
+        QCOMPARE(msgs.Count(), 1);
+        QVERIFY(msgs.Last().title.contains(QLatin1String("prs_PicSlt")));
+        QCOMPARE(c.GLASS()->Item(1)->YOBI3(), QString());
+        QCOMPARE(c.LYRA_KEY(), QStringLiteral("L77"));
+        // The slip's goods picture: shown, the examination changed, the
+        // outside-link key set aside.
+        pictures->choice = kGlasses;
+        g.fkey(9);
+        g.settle();
+        auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
+        QCOMPARE(pictureBox->property("file").toString(), goods.fileName());
+        QCOMPARE(c.GLASS()->Item(1)->YOBI3(), kGlasses);
+        QVERIFY(c.GLASS()->Item(1)->ChangeDataFLG());
+        QCOMPARE(c.LYRA_KEY(), QString());
+        QCOMPARE(entry.Module().pust_SavedLyraKey, QStringLiteral("L77"));
+
+        // The picture history: none yet, then the customer's own only.
+        msgs.Clear();
+        g.fkey(10);
+        g.settle();
+        QCOMPARE(msgs.Codes(), QStringList{"14028"});
+        QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202612"));
+        for (const char* name : {"Dat/JPG/202612/1200000042_001.JPG", "Dat/JPG/202612/1200000099_001.JPG"}) {
+            QFile file(root.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        msgs.Clear();
+        g.fkey(10);
+        g.settle();
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(listed, (QStringList{QStringLiteral("画像履歴 山田　花子"), QStringLiteral("202612\\1200000042_001")}));
+
+        g.fkey(1);
+        g.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT GLS_HISTORY_NO, GLS_YOBI3 FROM CGLASBS WHERE GLS_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey) + " ORDER BY GLS_HISTORY_NO"),
+                 (QStringList{QStringLiteral("1|") + kGlasses, "2|-"}));
+        QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{"-"});
     }
 
     // Opened with a slip, the face-picture link fetches the slip's face
