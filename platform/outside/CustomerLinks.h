@@ -9,9 +9,12 @@
 //   Outside::ScopedRegistration<Outside::SodaliteC1> order(
 //       Outside::kSodaliteC1, [] { return std::make_shared<MyOrder>(); });
 //
-// The stand-ins registered here know no reception, order or face picture
-// (they answer "nothing there") and write nothing; the goods picture stand-in
-// keeps its pictures in "Goods" under the setting PictureRoot.
+// The stand-ins registered here know no order or face picture (they answer
+// "nothing there") and write nothing; the goods picture stand-in keeps its
+// pictures in "Goods" under the setting PictureRoot. The reception record of
+// an inquiry number and the list of receptions waiting to be taken into the
+// register are read from RINQ of the shop database of the settings; the
+// reception of a slip's customer data knows no slip.
 
 #include <QString>
 
@@ -30,6 +33,8 @@ inline const QString kCustLinkUpdate = QStringLiteral("Bornite.CustLinkUpdate");
 inline const QString kSodaliteC1 = QStringLiteral("Sodalite.SodaliteC1");
 inline const QString kJasperC1 = QStringLiteral("Jasper.JasperC1");
 inline const QString kCLYRA_IF = QStringLiteral("LYRA_IF.CLYRA_IF");
+inline const QString kBorniteC1 = QStringLiteral("Bornite.BorniteC1");
+inline const QString kLazuriteC1 = QStringLiteral("Lazurite.LazuriteC1");
 
 // What the reception recorded for a slip number.
 class CustInfoReader {
@@ -148,6 +153,30 @@ public:
     virtual qint32 CustInfoUpdate(double key) = 0;
     // 1 changed, 0 refused, -1/-2 not reachable, another value failure.
     virtual qint32 ChangeCustID(double oldKey, double newKey) = 0;
+};
+
+// The reception record of an inquiry number.
+class BorniteC1 {
+public:
+    virtual ~BorniteC1() = default;
+    // 0 read, 1 no record for the number, -1 failure. Every value below is
+    // cleared first.
+    virtual qint32 GetRcIF(const QString& inqNo) = 0;
+    qint64 Cm_Unique = 0;   // unique key of the linked customer, 0 when none
+    QString STORE_CD;
+    QString Kname;          // kana name
+};
+
+// The list of receptions waiting to be taken into the register.
+class LazuriteC1 {
+public:
+    virtual ~LazuriteC1() = default;
+    // Shows the list; returns when it closes.
+    virtual void Show() = 0;
+    // 0 a row was chosen (Inq_No is its inquiry number), 1 the list was
+    // closed without a choice, -1 failure.
+    qint32 ShowRetValue = 1;
+    QString Inq_No;
 };
 
 // Registers the stand-ins above under their names unless something is
