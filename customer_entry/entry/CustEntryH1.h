@@ -38,11 +38,15 @@ enum emYobiMoto : qint32 { emMeiboYobi = 1, emGaitou1run = 2 };
 // Result of reading the customer.
 enum emReturn : qint32 { emError = -1, emNoData = 0, emSuccess = 1 };
 
+class AgateC1;
+
 struct CustEntryH1 {
     std::shared_ptr<CustStoreLib::CustStoreC1> puob_CustStore;
     CustEntryC3* puob_SysParm = nullptr;
     Outside::RecordLock* puob_Lock = nullptr;
     SysCommon::SysCommonC1* puob_Message = nullptr;
+    // The add-in, when the AddIn switch is on and one is installed.
+    AgateC1* puob_AgateC1 = nullptr;
 
     QString pust_StoreCD, pust_UniqueKey, pust_DenpyoNO;
     qint32 pulg_SyoriKBN = kbn_Sinki;

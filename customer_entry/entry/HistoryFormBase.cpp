@@ -1,13 +1,19 @@
 #include "HistoryFormBase.h"
 
+#include "AgateC1.h"
+#include "Clock.h"
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
 #include "CustEntryF6.h"
 #include "CustEntryF7.h"
+#include "CustEntryF8.h"
 #include "CustEntryF9.h"
+#include "CustSalesU1.h"
+#include "InputFieldU3.h"
 #include "InputFieldU5.h"
 #include "MasterLib.h"
 #include "NumericText.h"
+#include "Report.h"
 #include "Sjis.h"
 #include "SysCommon.h"
 
@@ -53,7 +59,13 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
             [this](int index) { guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(index); }); });
 }
 
-HistoryFormBase::~HistoryFormBase() = default;
+HistoryFormBase::~HistoryFormBase()
+{
+    // The sales control reports the focus it loses while the window is
+    // taken down; the form no longer follows it then.
+    for (auto* sales : findChildren<CustSalesCtl::CustSalesU1*>())
+        sales->disconnect(this);
+}
 
 int HistoryFormBase::msg(const QString& code, int buttons, const QString& title)
 {
@@ -63,6 +75,98 @@ int HistoryFormBase::msg(const QString& code, int buttons, const QString& title)
 void HistoryFormBase::switchOffTab(int tab)
 {
     tab_Control->setTabEnabled(tab, false);
+}
+
+void HistoryFormBase::switchOffEmptyTabs()
+{
+    const auto& c = *m.puob_CustStore;
+    if (c.GLASS()->Count() == 0) switchOffTab(3);
+    if (c.CONTACT()->Count() == 0) switchOffTab(4);
+    if (c.URIAGE_OTHER()->Count() == 0) switchOffTab(5);
+    if (c.SYOKAN().isEmpty()) switchOffTab(6);
+}
+
+AgateC1* HistoryFormBase::addIn() const
+{
+    return m.puob_SysParm && m.puob_SysParm->AddIn() ? m.puob_AgateC1 : nullptr;
+}
+
+void HistoryFormBase::exitKey()
+{
+    bool leave = false;
+    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
+    if (!leave)
+        return;
+    if (AgateC1* a = addIn())
+        closingNotice(*a);
+    unloadWith(m_return);
+}
+
+void HistoryFormBase::hardCopy()
+{
+    Platform::Reports::HardCopy(this);
+}
+
+bool HistoryFormBase::dateRefused(InputFieldCtl::InputFieldU3* field)
+{
+    const QString date = field->Text();
+    if (date.isEmpty() || field->DateCHK(date))
+        return false;
+    msg(QStringLiteral("11009"));
+    focusOn(field);
+    field->TextHanten();
+    return true;
+}
+
+void HistoryFormBase::dateKeyEnter(InputFieldCtl::InputFieldU3* field, int& keyAscii, const QString& title)
+{
+    if (keyAscii != 13)
+        return;
+    if (field->Text().isEmpty()) {
+        field->setText(Common::Clock::Today().toString(QStringLiteral("yyyy/MM/dd")));
+        field->TextHanten();
+        return;
+    }
+    keyAscii = 0;
+    if (field->DateCHK(field->Text())) {
+        nextControl();
+    } else {
+        msg(QStringLiteral("11009"), 0, title);
+        field->TextHanten();
+    }
+}
+
+void HistoryFormBase::followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count,
+                                      const QString& key2Idle)
+{
+    using CustSalesCtl::CustSalesU1;
+    // The form's Enter order enters the control at its first line editor.
+    if (auto* first = sales->findChild<QWidget*>(QStringLiteral("txt_Goods_KBN")))
+        sales->setFocusProxy(first);
+    connect(sales, &CustSalesU1::SansyoEnable, this, [this] { enableKey(4, true); });
+    connect(sales, &CustSalesU1::SansyoDisable, this, [this] { enableKey(4, false); });
+    connect(sales, &CustSalesU1::LineDeleteEnable, this, [this] {
+        keyBar()->setButtonCaption(3, QStringLiteral("03 行削除"));
+        enableKey(3, true);
+    });
+    connect(sales, &CustSalesU1::LineDeleteDisable, this, [this, count] {
+        if (reference())
+            return;
+        keyBar()->setButtonCaption(3, QStringLiteral("03 削除"));
+        enableKey(3, count() > 0);
+    });
+    connect(sales, &CustSalesU1::LineAddEnable, this, [this] {
+        keyBar()->setButtonCaption(6, QStringLiteral("06 行追加"));
+        enableKey(6, !reference());
+    });
+    connect(sales, &CustSalesU1::LineAddDisable, this, [this] {
+        keyBar()->setButtonCaption(6, QStringLiteral("06 追加"));
+        enableKey(6, !reference());
+    });
+    connect(sales, &CustSalesU1::LineEditEnable, this,
+            [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 行編集")); });
+    connect(sales, &CustSalesU1::LineEditDisable, this, [this, key2Idle] { keyBar()->setButtonCaption(2, key2Idle); });
+    connect(sales, &CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
 }
 
 void HistoryFormBase::ShowOver(QWidget* parentForm)
@@ -301,6 +405,8 @@ std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module)
         form->setOrderTorikomi(module.puob_SysParm && module.puob_SysParm->TorikomiOrder());
         return std::make_unique<HistoryFormHost>(std::move(form));
     }
+    if (tab == 5)
+        return std::make_unique<HistoryFormHost>(std::make_unique<CustEntryF8>(module));
     return CustEntryF9::Make(tab, module);
 }
 

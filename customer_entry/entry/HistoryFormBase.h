@@ -9,6 +9,7 @@
 #include "Screen.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -16,9 +17,12 @@ class QLabel;
 class QTabBar;
 class QTimer;
 
-namespace InputFieldCtl { class InputFieldU5; }
+namespace CustSalesCtl { class CustSalesU1; }
+namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 
 namespace CustEntryLib {
+
+class AgateC1;
 
 class HistoryFormBase : public Platform::Screen {
     Q_OBJECT
@@ -56,6 +60,7 @@ protected:
     virtual QWidget* firstField() const { return nullptr; }
 
     bool editing() const { return m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai; }
+    bool reference() const { return m.pulg_SyoriKBN == kbn_Sansyo; }
     int msg(const QString& code, int buttons = 0, const QString& title = {});
     // Closes the form with a result code.
     void unloadWith(qint16 value);
@@ -64,6 +69,32 @@ protected:
     void setReturn(qint16 value) { m_return = value; }
     bool closing() const { return m_closing; }
     void switchOffTab(int tab);
+    // Reference mode offers only the tabs of histories that hold data.
+    void switchOffEmptyTabs();
+
+    // The add-in that hears of the history changes, when the system uses
+    // one; null otherwise.
+    AgateC1* addIn() const;
+    // The leaving key: the form's exit and, when it may close, the add-in
+    // hears of it (closingNotice) and the form closes with its result.
+    void exitKey();
+    virtual void closingNotice(AgateC1& /*addIn*/) {}
+    // The window printed on one page.
+    void hardCopy();
+    // A date typed in field that is no date: 11009, the field takes the
+    // focus with its text selected, and the answer is true. An empty field
+    // passes.
+    bool dateRefused(InputFieldCtl::InputFieldU3* field);
+    // Enter in a date field: an empty field takes today's date, selected,
+    // and the key goes on to the field; a date is confirmed and the focus
+    // moves on; anything else shows 11009 (titled title) and is selected.
+    void dateKeyEnter(InputFieldCtl::InputFieldU3* field, int& keyAscii, const QString& title);
+    // The keys that follow the sales control: 3 deletes a line or the page
+    // (enabled while count() > 0), 6 adds a line or a page, 2 edits a line
+    // or shows key2Idle, 4 the look-up; Page Up / Page Down go to the tab
+    // strip. In reference mode keys 3 and 6 stay as they are. The form's
+    // Enter order enters the control at its first line editor.
+    void followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count, const QString& key2Idle);
 
     // Key 01: the checks, the screen into the customer, and the form closes
     // with 10 (the customer form saves); a failed check offers key 01 again.
@@ -127,7 +158,8 @@ private:
 };
 
 // The history screen of a tab: the eyeglass history for tab 3, the
-// contact-lens history for tab 4, the placeholder screen for the others.
+// contact-lens history for tab 4, the other-goods history for tab 5, the
+// placeholder screen for the others.
 std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module);
 
 } // namespace CustEntryLib

@@ -770,9 +770,11 @@ private slots:
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         FormDriver f(entry.Form());
         f.key(Qt::Key_PageDown);
-        f.key(Qt::Key_Right);
-        f.key(Qt::Key_Right);
-        f.settle();
+        // Along the tab strip (past the free-item pages) to the eyeglass history.
+        for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+            f.key(Qt::Key_Right);
+            f.settle();
+        }
         QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
         QVERIFY(f6);
         FormDriver g(f6);
@@ -875,9 +877,11 @@ private slots:
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
         FormDriver f(entry.Form());
         f.key(Qt::Key_PageDown);
-        f.key(Qt::Key_Right);
-        f.key(Qt::Key_Right);
-        f.settle();
+        // Along the tab strip (past the free-item pages) to the eyeglass history.
+        for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+            f.key(Qt::Key_Right);
+            f.settle();
+        }
         QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
         QVERIFY(f6);
         FormDriver g(f6);

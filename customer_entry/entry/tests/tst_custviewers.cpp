@@ -433,9 +433,11 @@ void tst_CustViewers::openedFromEyeglassHistory()
     entry.ShowForm(QStringLiteral("012"), kKey, kbn_Sansyo, emMeiboYobi, QString());
     FormDriver d(entry.Form());
     d.key(Qt::Key_PageDown);
-    d.key(Qt::Key_Right);
-    d.key(Qt::Key_Right);
-    d.settle();
+    // Along the tab strip (past the free-item pages) to the eyeglass history.
+    for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+        d.key(Qt::Key_Right);
+        d.settle();
+    }
     QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
     QVERIFY(f6);
     QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
@@ -487,9 +489,11 @@ void tst_CustViewers::eyeglassCodeFields()
     entry.ShowForm(QStringLiteral("012"), kKey, kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(entry.Form());
     d.key(Qt::Key_PageDown);
-    d.key(Qt::Key_Right);
-    d.key(Qt::Key_Right);
-    d.settle();
+    // Along the tab strip (past the free-item pages) to the eyeglass history.
+    for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+        d.key(Qt::Key_Right);
+        d.settle();
+    }
     QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
     QVERIFY(f6);
     QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");

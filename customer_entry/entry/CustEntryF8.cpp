@@ -1,0 +1,529 @@
+#include "CustEntryF8.h"
+
+#include "AgateC1.h"
+#include "CustEntryF2.h"
+#include "CustEntryH3.h"
+#include "CustSalesU1.h"
+#include "Format.h"
+#include "InputFieldU3.h"
+#include "MasterCtlU4.h"
+#include "NumericText.h"
+#include "PropertyBag.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+namespace CustEntryLib {
+
+using CustStoreLib::CustStoreC11;
+
+namespace {
+
+// The history kind of this form in the add-in's notices.
+constexpr qint16 kAddInKind = 2;
+// The sale kind of the records of this form.
+constexpr qint32 kOtherGoods = 3;
+constexpr int kOwnTab = 5;
+
+const QString kKeyHardCopy = QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ");
+
+CustEntryF8::RetailImport& retailImport()
+{
+    static CustEntryF8::RetailImport import;
+    return import;
+}
+
+CustEntryF8::HistoryViewer& historyViewer()
+{
+    static CustEntryF8::HistoryViewer viewer;
+    return viewer;
+}
+
+bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
+bool isPage(const QKeyEvent* k) { return k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown; }
+
+} // namespace
+
+CustEntryF8::RetailImport CustEntryF8::setRetailImport(RetailImport import)
+{
+    return std::exchange(retailImport(), std::move(import));
+}
+
+CustEntryF8::HistoryViewer CustEntryF8::setHistoryViewer(HistoryViewer viewer)
+{
+    return std::exchange(historyViewer(), std::move(viewer));
+}
+
+CustEntryF8::CustEntryF8(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF8"), module, kOwnTab)
+{
+    buildControls();
+    setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kKeyHardCopy}, {3, QStringLiteral("03 削除")},
+                   {4, QStringLiteral("04 参照")}, {6, QStringLiteral("06 追加")}, {7, QStringLiteral("07 前回")},
+                   {8, QStringLiteral("08 次回")}, {12, QStringLiteral("12 中断")}},
+                  {1, 2, 6, 12});
+}
+
+CustEntryF8::~CustEntryF8() = default;
+
+void CustEntryF8::buildControls()
+{
+    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
+    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
+    lbl_Page = place(new QLabel(QStringLiteral("1/1")), this, QStringLiteral("lbl_Page"), 13800, 1530, 1300, 300);
+    lbl_Page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    fra_Control = place(new QFrame, this, QStringLiteral("fra_Control"), 120, 1920, 15120, 540);
+    fra_Control->setFrameShape(QFrame::StyledPanel);
+    const char* const titles[3] = {"伝票番号", "担当者", "売上日"};
+    const int titleLeft[3] = {120, 3300, 9600};
+    for (int i = 0; i < 3; ++i)
+        place(new QLabel(QString::fromUtf8(titles[i])), fra_Control, QStringLiteral("lbl_ItemTitle_%1").arg(i),
+              titleLeft[i], 120, 960, 300);
+    txt_DenpyoNO = place(new QLineEdit, fra_Control, QStringLiteral("txt_DenpyoNO"), 1080, 120, 1920, 300);
+    txt_DenpyoNO->setMaxLength(13);
+    txt_DenpyoNO->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt_DenpyoNO));
+    txt_DenpyoNO->installEventFilter(this);
+    ocx_Charge = place(new MasterCtlU4, fra_Control, QStringLiteral("ocx_Charge"), 4260, 120, 4800, 300);
+    ocx_Charge->box()->installEventFilter(this);
+    ocx_UriageDate = place(new InputFieldCtl::InputFieldU3, fra_Control, QStringLiteral("ocx_UriageDate"), 10560,
+                           120, 1500, 300);
+    connect(ocx_UriageDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
+        guard(QStringLiteral("ocx_UriageDate_KeyPress"), [&] {
+            dateKeyEnter(ocx_UriageDate, k, QStringLiteral("CustEntryF8:ocx_UriageDate Event"));
+        });
+    });
+
+    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, this, QStringLiteral("ocx_Uriage"), 120, 2580, 15120, 6600);
+    // Other goods: the control starts with the right/left choice locked.
+    Platform::PropertyBag design;
+    design.Set(QStringLiteral("SaleKind"), kOtherGoods);
+    design.Set(QStringLiteral("Rows"), 0);
+    ocx_Uriage->ReadProperties(design);
+    followSalesKeys(ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_OTHER()->Count(); }, kKeyHardCopy);
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, this,
+            [this] { guard(QStringLiteral("ocx_Uriage_AddRow"), [&] { addRow(); }); });
+
+    const QList<QWidget*> order = {txt_DenpyoNO, ocx_Charge, ocx_UriageDate, ocx_Uriage};
+    setEntryOrder(order);
+    for (int i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
+}
+
+// ---- load and activation --------------------------------------------------------
+
+void CustEntryF8::formLoad()
+{
+    designKeys();
+    prs_FuncKeySet();
+    prs_ClearDisplay();
+    keyBar()->setSyori(m.pust_FormTitle);
+    keyBar()->setTenpoName(m.pust_StoreName);
+    if (reference()) {
+        fra_Control->setEnabled(false);
+        ocx_Uriage->setModeSansyo(true);
+        switchOffEmptyTabs();
+    }
+}
+
+void CustEntryF8::formActivate()
+{
+    ocx_Uriage->setSaleObject(m.puob_CustStore->URIAGE_OTHER());
+    prs_SetDisplay();
+    prs_FuncKeyEnabled();
+    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
+    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
+}
+
+QWidget* CustEntryF8::firstField() const
+{
+    return fra_Control->isEnabled() ? txt_DenpyoNO : nullptr;
+}
+
+// ---- keys -----------------------------------------------------------------------
+
+void CustEntryF8::prs_FuncKeySet()
+{
+    enableKey(2, m.pust_PrtBtn == QLatin1String("1"));
+    switch (m.pulg_SyoriKBN) {
+    case kbn_Sinki:
+    case kbn_Sairai:
+        break;
+    case kbn_Sansyo:
+        keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
+        enableKey(1, false);
+        enableKey(6, false);
+        keyBar()->setButtonCaption(9, QStringLiteral("09 売上"));
+        enableKey(9, true);
+        break;
+    default:
+        keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
+        for (int k = 1; k <= 11; ++k)
+            enableKey(k, false);
+        break;
+    }
+}
+
+void CustEntryF8::prs_FuncKeyEnabled()
+{
+    const int n = m.puob_CustStore->URIAGE_OTHER()->Count();
+    const int p = m.puob_CustStore->UriageCurrentPage();
+    enableKey(3, n >= 1 && !reference());
+    enableKey(7, n >= 2 && p > 1);
+    enableKey(8, n >= 2 && p < n);
+    if (activeControl() == txt_DenpyoNO)
+        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+}
+
+void CustEntryF8::keyClick(int key)
+{
+    const QString caption = keyBar()->ButtonCaption(key);
+    switch (key) {
+    case 1:
+        enableKey(1, false);
+        ocx_Uriage->Kakutei();
+        setReturn(10);
+        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
+        break;
+    case 2:
+        if (caption == kKeyHardCopy)
+            hardCopy();
+        else if (caption == QStringLiteral("02 行編集"))
+            ocx_Uriage->Edit();
+        break;
+    case 3:
+        if (caption == QStringLiteral("03 行削除"))
+            guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
+        else
+            guard(QStringLiteral("prs_DeleteHistory"), [&] { prs_DeleteHistory(); });
+        break;
+    case 4: {
+        // The history list of the slip number field is not part of this
+        // system: key 4 there does nothing.
+        QWidget* a = activeControl();
+        if (a == ocx_Charge) {
+            if (ocx_Charge->SansyoList() == 0)
+                nextControl();
+        } else if (a == ocx_Uriage) {
+            ocx_Uriage->SansyoList();
+        }
+        break;
+    }
+    case 6:
+        if (caption == QStringLiteral("06 行追加"))
+            ocx_Uriage->AddLine();
+        else
+            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+        break;
+    case 7:
+    case 8:
+        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        break;
+    case 9:
+        if (reference())
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(6); });
+        break;
+    case 12:
+        exitKey();
+        break;
+    default:
+        break;
+    }
+}
+
+// Key 1: the page goes back into the customer object and the customer form
+// saves. A sale date that is no date stops it, as it stops a page change.
+void CustEntryF8::prs_Update()
+{
+    if (editing() && prf_InputCheck() != 0) {
+        setReturn(kOwnTab);
+        enableKey(1, true);
+        return;
+    }
+    prs_GetDisplay();
+    unloadWith(10);
+}
+
+bool CustEntryF8::prf_Exit()
+{
+    if (editing()) {
+        prs_GetDisplay();
+        if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
+            return false;
+        m.puob_CustStore->GetSale(m.puob_CustStore->UNIQUE_KEY());
+    }
+    setReturn(11);
+    return true;
+}
+
+// The closing notice carries this form's own history kind, as its other
+// notices do.
+void CustEntryF8::closingNotice(AgateC1& addIn)
+{
+    addIn.HistoryClosing(kAddInKind);
+}
+
+void CustEntryF8::prs_KenganSansyo(qint32 kind)
+{
+    if (const HistoryViewer& viewer = historyViewer()) {
+        viewer(m, kind);
+        return;
+    }
+    // The other-goods sales in the eyeglass and other-goods viewer, opened
+    // once the key has been handled so that its modal display does not run
+    // inside the key's delivery.
+    QTimer::singleShot(0, this, [this, kind] {
+        guard(QStringLiteral("prs_KenganSansyo"), [&] {
+            CustEntryF2 viewer(m);
+            viewer.setStoreCode(m.puob_CustStore->STORE_CD());
+            viewer.setKanaMei(m.puob_CustStore->KANA_NM());
+            viewer.setCustomMei(m.puob_CustStore->KANJI_NM());
+            viewer.setUniqueKey(m.puob_CustStore->UNIQUE_KEY());
+            viewer.setKind(qint16(kind));
+            viewer.seturi_flg(1);
+            viewer.ShowModal();
+        });
+    });
+}
+
+// ---- pages ----------------------------------------------------------------------
+
+std::shared_ptr<CustStoreC11> CustEntryF8::shownRecord() const
+{
+    const auto sales = m.puob_CustStore->URIAGE_OTHER();
+    const int p = m.puob_CustStore->UriageCurrentPage();
+    return p >= 1 && p <= sales->Count() ? sales->Item(p) : nullptr;
+}
+
+std::shared_ptr<CustStoreC11> CustEntryF8::newRecord(qint32 historyNo)
+{
+    auto& c = *m.puob_CustStore;
+    auto record = c.URIAGE_OTHER()->Add(c.STORE_CD(), c.UNIQUE_KEY(), kOtherGoods, historyNo, QString(), QString(),
+                                        QString(), c.STORE_CD(), QString());
+    c.setUriageCurrentPage(c.URIAGE_OTHER()->Count());
+    return record;
+}
+
+void CustEntryF8::prs_AddHistory()
+{
+    if (prf_InputCheck() != 0)
+        return;
+    prs_GetDisplay();
+    auto& c = *m.puob_CustStore;
+    const auto record = newRecord(c.URIAGE_OTHER()->NewHistoryNo());
+    prs_SetDisplay();
+    prs_FuncKeyEnabled();
+    if (AgateC1* a = addIn())
+        a->HistoryAdded(kAddInKind, qint16(c.UriageCurrentPage()), qint16(record->HISTORY_NO()));
+    focusOn(txt_DenpyoNO);
+}
+
+// Keys 7 and 8. The date check runs first, as before a new page or a tab
+// change: a date that is no date never reaches the record unseen.
+void CustEntryF8::prs_MoveHistory(int direction)
+{
+    if (editing() && prf_InputCheck() != 0)
+        return;
+    prs_GetDisplay();
+    prs_ClearDisplay();
+    ocx_Uriage->Clear();
+    auto& c = *m.puob_CustStore;
+    c.setUriageCurrentPage(c.UriageCurrentPage() + (direction == 0 ? -1 : 1));
+    prs_SetDisplay();
+    prs_FuncKeyEnabled();
+}
+
+void CustEntryF8::prs_DeleteHistory()
+{
+    auto& c = *m.puob_CustStore;
+    const auto sales = c.URIAGE_OTHER();
+    if (sales->Count() == 0)
+        return;
+    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+        return;
+    const int p = c.UriageCurrentPage();
+    const auto record = shownRecord();
+    if (!record)
+        return;
+    if (AgateC1* a = addIn())
+        a->HistoryDeleted(kAddInKind, qint16(p), qint16(record->HISTORY_NO()));
+    sales->Remove(p);
+    const int n = sales->Count();
+    int page = p > n ? n : p - 1;
+    if (page < 1)
+        page = n;
+    c.setUriageCurrentPage(page);
+    prs_SetDisplay();
+    prs_FuncKeyEnabled();
+}
+
+void CustEntryF8::prs_DeleteLine()
+{
+    if (AgateC1* a = addIn())
+        if (const auto record = shownRecord())
+            a->GoodsLineDeleted(kAddInKind, qint16(m.puob_CustStore->UriageCurrentPage()),
+                                qint16(record->HISTORY_NO()), qint16(ocx_Uriage->LineNo()));
+    ocx_Uriage->DeleteLine();
+}
+
+void CustEntryF8::addRow()
+{
+    if (closing())
+        return;
+    AgateC1* a = addIn();
+    if (!a)
+        return;
+    prs_GetDisplay();
+    if (const auto record = shownRecord())
+        a->GoodsLineAdded(kAddInKind, qint16(m.puob_CustStore->UriageCurrentPage()), qint16(record->HISTORY_NO()));
+}
+
+// ---- object to screen and back --------------------------------------------------
+
+void CustEntryF8::prs_ClearDisplay()
+{
+    txt_DenpyoNO->clear();
+    ocx_UriageDate->setText(QString());
+    ocx_Charge->setCD_Text(QString());
+    ocx_Charge->setNM_Text(QString());
+}
+
+void CustEntryF8::prs_SetDisplay()
+{
+    auto& c = *m.puob_CustStore;
+    lbl_Page->setText(QStringLiteral("%1/%2").arg(c.UriageCurrentPage()).arg(c.URIAGE_OTHER()->Count()));
+    const auto record = shownRecord();
+    if (!record) {
+        prs_ClearDisplay();
+        lbl_Page->setText(QStringLiteral("1/1"));
+        ocx_Uriage->Clear();
+        return;
+    }
+    txt_DenpyoNO->setText(record->DENPYO_NO());
+    ocx_UriageDate->setText(record->SALE_DT());
+    ocx_Charge->setCD_Text(record->CHARGE_CD());
+    if (Common::IsNumeric(record->CHARGE_CD())) {
+        ocx_Charge->CheckCode();
+        ocx_Charge->setCD_Text(record->CHARGE_CD());
+    } else {
+        ocx_Charge->setNM_Text(QString());
+    }
+    ocx_Uriage->setHistoryNo(record->HISTORY_NO());
+    ocx_Uriage->PutData();
+}
+
+// The screen into the record shown; on a customer without other-goods
+// sales the first record is made from it. withSlipNo false keeps the
+// record's own slip number (the field then holds a number to import).
+void CustEntryF8::prs_GetDisplay(bool withSlipNo)
+{
+    auto& c = *m.puob_CustStore;
+    if (c.URIAGE_OTHER()->Count() == 0)
+        newRecord(1);
+    const auto record = shownRecord();
+    if (!record)
+        return;
+    record->setSALE_DT(ocx_UriageDate->Text());
+    if (withSlipNo)
+        record->setDENPYO_NO(txt_DenpyoNO->text());
+    record->setCHARGE_CD(ocx_Charge->CD_Text());
+    ocx_Uriage->setHistoryNo(record->HISTORY_NO());
+    ocx_Uriage->GetData();
+}
+
+qint32 CustEntryF8::prf_InputCheck()
+{
+    if (dateRefused(ocx_UriageDate))
+        return -1;
+    ocx_Uriage->Kakutei();
+    return 0;
+}
+
+void CustEntryF8::commitEditors()
+{
+    ocx_Uriage->Kakutei();
+}
+
+// ---- fields ---------------------------------------------------------------------
+
+// Enter with a whole slip number imports that slip into a page. What was
+// typed on the page shown goes into its record first (after the date
+// check), so that showing the imported record loses nothing.
+void CustEntryF8::slipEnter()
+{
+    const QString slip = txt_DenpyoNO->text();
+    if (slip.size() == 13) {
+        if (shownRecord()) {
+            if (prf_InputCheck() != 0)
+                return;
+            prs_GetDisplay(false);
+        }
+        const RetailImport& import = retailImport();
+        const qint32 r = import ? import(m, slip, kOtherGoods, 0)
+                                : CustEntryH3::puf_GetRetailData(m, slip, kOtherGoods, 0);
+        if (r == -2 || r == -3) {
+            txt_DenpyoNO->clear();
+            return;
+        }
+        if (r == 0) {
+            prs_SetDisplay();
+            prs_FuncKeyEnabled();
+        }
+    }
+    nextControl();
+}
+
+void CustEntryF8::gotFocus(QWidget* field)
+{
+    if (field == txt_DenpyoNO) {
+        txt_DenpyoNO->selectAll();
+        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+        enableKey(4, true);
+    } else if (field == ocx_Charge) {
+        ocx_Charge->box()->selectAll();
+        enableKey(4, true);
+    }
+}
+
+void CustEntryF8::lostFocus(QWidget* field)
+{
+    if (field == txt_DenpyoNO) {
+        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        enableKey(4, false);
+    } else if (field == ocx_Charge) {
+        enableKey(4, false);
+        const QString code = ocx_Charge->CD_Text();
+        if (Common::IsNumeric(code) && ocx_Charge->CheckCode() != 0) {
+            ocx_Charge->setCD_Text(Common::Format(code.toLongLong(), QStringLiteral("0000000")));
+            ocx_Charge->setNM_Text(QString());
+        } else if (code.isEmpty()) {
+            // A code taken away takes its name with it.
+            ocx_Charge->setNM_Text(QString());
+        }
+    }
+}
+
+bool CustEntryF8::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == txt_DenpyoNO || watched == ocx_Charge->box())) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (isPage(k)) {
+            guard(QStringLiteral("Form_KeyDown"), [&] { toTabStrip(true); });
+            return true;
+        }
+        if (isEnter(k)) {
+            if (watched == txt_DenpyoNO)
+                guard(QStringLiteral("txt_DenpyoNO_KeyPress"), [&] { slipEnter(); });
+            else
+                nextControl();
+            return true;
+        }
+    }
+    return HistoryFormBase::eventFilter(watched, event);
+}
+
+} // namespace CustEntryLib
