@@ -3,6 +3,9 @@
 #include "CustCallU2.h"
 #include "HitListC1.h"
 
+#include "CustLookupC2.h"
+#include "CustomerLinks.h"
+
 #include "Ado.h"
 #include "Era.h"
 #include "ErrorReport.h"
@@ -80,6 +83,9 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
     setWindowTitle(QStringLiteral("顧客登録　"));
     puob_CustEntryC1 = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
     puob_HitListC1 = std::make_unique<HitListC1>();
+    Outside::RegisterCustomerLinks();
+    puob_Recept = Outside::Factory::Create<Outside::BorniteC1>(Outside::kBorniteC1);
+    puob_Torikomi = Outside::Factory::Create<Outside::LazuriteC1>(Outside::kLazuriteC1);
     connect(puob_CustEntryC1.get(), &CustEntryLink::ShowFormEnd, this, [this](int ret) {
         guard(QStringLiteral("puob_CustEntryC1_ShowFormEnd"), [&] {
             if (ret == 1) {
@@ -118,6 +124,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
     setKeys({{1, QStringLiteral("01 実行")},
              {3, office ? QStringLiteral("03 他店検索") : QString()},
              {4, office && prin_Mode == 2 ? QStringLiteral("04 店舗参照") : QString()},
+             {5, pubo_TorikomiUse ? QStringLiteral("05 取込参照") : QString()},
              {9, QStringLiteral("09 条件消")},
              {12, QStringLiteral("12 終了")}});
     enableKeys({1, 9, 12});
@@ -337,6 +344,7 @@ void CustCallF1::cmbProcClick()
     bool other = (revisit || reference) && prbo_TatenOK;
     if (revisit && Platform::Settings::Common(QStringLiteral("KIGYO")) == u"000001") other = false;
     enableKey(3, other);
+    if (pubo_TorikomiUse) enableKey(5, kind == 0);
 }
 
 void CustCallF1::prs_Clear()
@@ -356,6 +364,7 @@ void CustCallF1::keyClick(int key)
     case 1: prs_Jikkou(); break;
     case 3: prs_TatenSearch(); break;
     case 4: prs_TenpoSansyo(); break;
+    case 5: prs_TorikomiSansyo(); break;
     case 9: prs_Clear(); break;
     case 12: close(); break;
     default: break;
@@ -363,15 +372,34 @@ void CustCallF1::keyClick(int key)
 }
 
 // The first item to take the focus at head office, while no store is
-// chosen, asks for the working store.
-void CustCallF1::gotFocus(QWidget*)
+// chosen, asks for the working store. Key 05 offers the receptions to take
+// in while a new customer's inquiry number can be entered; an inquiry number
+// given for a new customer is followed as soon as the focus leaves it.
+void CustCallF1::gotFocus(QWidget* field)
 {
-    if (m_focusedOnce) return;
-    m_focusedOnce = true;
-    if (numeric(prst_StoreCD)) return;
-    keyBar()->setSyori(QStringLiteral("店舗未選択"));
-    prs_SelTenpo();
-    if (!keyBar()->ButtonCaption(4).isEmpty()) enableKey(4, true);
+    const bool isNew = cmb_Proc->currentIndex() == 0;
+    if (field == txt_RCinqNO && pubo_TorikomiUse) enableKey(5, isNew);
+    if (!m_focusedOnce) {
+        m_focusedOnce = true;
+        if (!numeric(prst_StoreCD)) {
+            keyBar()->setSyori(QStringLiteral("店舗未選択"));
+            prs_SelTenpo();
+            if (!keyBar()->ButtonCaption(4).isEmpty()) enableKey(4, true);
+        }
+    }
+    if (field == txt_RCinqNO) {
+        txt_RCinqNO->selectAll();
+        return;
+    }
+    if (field == cmb_Proc && pubo_TorikomiUse) enableKey(5, isNew);
+    if (field == txt_CScno || txt_RCinqNO->text().isEmpty() || !isNew) return;
+    if (field == cmb_Proc) prs_Search();
+    else lockedSearch();
+}
+
+void CustCallF1::lostFocus(QWidget* field)
+{
+    if (field == txt_RCinqNO) enableKey(5, false);
 }
 
 void CustCallF1::prs_Jikkou()
@@ -535,9 +563,10 @@ void CustCallF1::prs_Search()
     struct Done { bool& f; ~Done() { f = false; } } done{m_searching};
     const int kind = cmb_Proc->currentIndex();
     if (kind == 0 && !txt_RCinqNO->text().isEmpty()) {
-        // A new customer from a reception record needs the reception
-        // reader, which this system does not hold.
-        msg(QStringLiteral("21038"));
+        if (prf_InqNoCall() != 0 && txt_RCinqNO->isEnabled() && txt_RCinqNO->isVisible()) {
+            focusInquiry();
+            if (pubo_TorikomiUse) enableKey(5, true);
+        }
         return;
     }
     if (kind == 0) {
@@ -552,6 +581,96 @@ void CustCallF1::prs_Search()
     prs_SetHitList(prst_StoreCD, QString(), false);
     puob_HitListC1->Show();
     if (puob_HitListC1->ShowRetValue() == 0) hide();
+}
+
+void CustCallF1::focusInquiry()
+{
+    focusOn(txt_RCinqNO);
+    txt_RCinqNO->selectAll();
+}
+
+// A new customer from the reception of an inquiry number: the reception's
+// customer as a revisit when it is linked to one, else a customer of the
+// same kana name picked by the clerk, else a new customer at the
+// reception's store. The inquiry number typed is the one followed to the
+// end, even where reading the reception at head office resets the items.
+// Answers whether the reception can be read again afterwards (0 = yes).
+long CustCallF1::prf_InqNoCall()
+{
+    const QString inquiry = txt_RCinqNO->text();
+    const long got = prf_GetRecept(inquiry);
+    if (got != 0) {
+        msg(got == 1 ? QStringLiteral("21062") : QStringLiteral("21038"));
+        return prf_GetRecept(inquiry);
+    }
+    QString store = puob_Recept->STORE_CD;
+    qint64 key = 0;
+    int kind = kbn_Sinki;
+    if (puob_Recept->Cm_Unique != 0) {
+        key = puob_Recept->Cm_Unique;
+        kind = kbn_Sairai;
+    } else {
+        const QString kana = puob_Recept->Kname;
+        CustLookupLib::CustLookupC2 lookup;
+        if (lookup.GetMKana(kana, QString()) == 0) {
+            bool ok = false;
+            const double picked = lookup.UNIQUE_KEY().trimmed().toDouble(&ok);
+            if (ok && picked != 0) {
+                store = lookup.STORE_CD().trimmed();
+                key = qint64(picked);
+                kind = kbn_Sairai;
+            }
+        }
+    }
+    const bool opened = puob_CustEntryC1->ShowForm(store, QString::number(key), kind, emMeiboYobi, inquiry);
+    const bool loaded = puob_CustEntryC1->ret() == 0;
+    if (loaded) prs_SetSyoriMode(true);
+    if (txt_RCinqNO->isVisible()) focusInquiry();
+    if (pubo_TorikomiUse) enableKey(5, true);
+    // The roster stays in view whenever registration did not open.
+    if (loaded && opened) hide();
+    return prf_GetRecept(inquiry);
+}
+
+// At head office the reception's store becomes the working store, and its
+// customer management decides the processing kind.
+long CustCallF1::prf_GetRecept(const QString& inquiry)
+{
+    const long r = puob_Recept->GetRcIF(inquiry);
+    if (prin_Mode != 2 || r != 0) return r;
+    prst_StoreCD = puob_Recept->STORE_CD;
+    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    QString code = prst_StoreCD;
+    if (store.GetMSTORE(code) != 0) return r;
+    keyBar()->setSyori(store.STORE_NM());
+    const QString kind = store.CUSTOM_KBN().trimmed();
+    if (kind == u"1" || kind == u"3") {
+        focusInquiry();
+        cmb_Proc->setCurrentIndex(2);
+        lock(cmb_Proc, true);
+        prs_SetSyoriMode(false);
+    } else if (kind == u"2" || kind == u"4") {
+        focusInquiry();
+        cmb_Proc->setCurrentIndex(0);
+        prs_SetSyoriMode(true);
+        enableKey(3, false);
+    }
+    return r;
+}
+
+// Key 05: a reception chosen from the list is followed at once.
+void CustCallF1::prs_TorikomiSansyo()
+{
+    puob_Torikomi->Show();
+    if (puob_Torikomi->ShowRetValue == 0) {
+        txt_RCinqNO->setText(puob_Torikomi->Inq_No);
+        if (!txt_RCinqNO->text().isEmpty()) {
+            prs_Search();
+            return;
+        }
+    }
+    showAgain();
+    focusInquiry();
 }
 
 bool CustCallF1::prf_InputCheck()

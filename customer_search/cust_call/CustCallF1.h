@@ -22,6 +22,7 @@ class QLineEdit;
 class QRadioButton;
 
 namespace Ado { class Connection; }
+namespace Outside { class BorniteC1; class LazuriteC1; }
 namespace HitListLib { class HitListC1; }
 namespace InputFieldCtl { class InputFieldU1; }
 
@@ -59,6 +60,7 @@ public:
 protected:
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
+    void lostFocus(QWidget* field) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     bool event(QEvent* e) override;
@@ -73,6 +75,10 @@ private:
     void prs_Clear();
     void prs_Jikkou();
     void prs_Search();
+    long prf_InqNoCall();
+    long prf_GetRecept(const QString& inquiry);
+    void prs_TorikomiSansyo();
+    void focusInquiry();
     void lockedSearch();
     bool prf_InputCheck();
     void prs_SetHitList(const QString& store, const QString& otherStore, bool otherSearch);
@@ -111,6 +117,8 @@ private:
 
     std::shared_ptr<HitListLib::CustEntryLink> puob_CustEntryC1;
     std::unique_ptr<HitListLib::HitListC1> puob_HitListC1;
+    std::shared_ptr<Outside::BorniteC1> puob_Recept;
+    std::shared_ptr<Outside::LazuriteC1> puob_Torikomi;
 
     QList<CustCallU2*> lblItem;
     QLabel* lblHaikei = nullptr;

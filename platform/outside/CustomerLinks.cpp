@@ -152,6 +152,45 @@ public:
     }
 };
 
+// A number has one row per shop; the first shop's row is taken.
+class ReceptionRecords : public BorniteC1, private MasterReader {
+public:
+    qint32 GetRcIF(const QString& inqNo) override
+    {
+        Cm_Unique = 0;
+        STORE_CD.clear();
+        Kname.clear();
+        const QString number = inqNo.trimmed();
+        if (number.isEmpty()) return 1;
+        const int r = readRow(QStringLiteral("SELECT IQ_SHOP_CD, IQ_KANA_NAME, IQ_CUBS_UNIQE_KEY FROM RINQ "
+                                             "WHERE IQ_INQ_NO = ") + Ado::Sql::Text(number)
+                              + QStringLiteral(" ORDER BY IQ_SHOP_CD, IQ_SHOPSUB_CD"));
+        if (r != 0) return r;
+        STORE_CD = Value(QStringLiteral("IQ_SHOP_CD")).trimmed();
+        Kname = Value(QStringLiteral("IQ_KANA_NAME"));
+        bool ok = false;
+        const double key = Value(QStringLiteral("IQ_CUBS_UNIQE_KEY")).trimmed().toDouble(&ok);
+        Cm_Unique = ok ? qint64(key) : 0;
+        return 0;
+    }
+};
+
+// Receptions not yet linked to a customer, by inquiry number.
+class ImportList : public LazuriteC1, private MasterReader {
+public:
+    void Show() override
+    {
+        Inq_No.clear();
+        QString number;
+        ShowRetValue = pickCode(QStringLiteral("SELECT DISTINCT IQ_INQ_NO, IQ_KANA_NAME FROM RINQ "
+                                               "WHERE IQ_CUBS_UNIQE_KEY IS NULL OR IQ_CUBS_UNIQE_KEY = 0 "
+                                               "ORDER BY IQ_INQ_NO, IQ_KANA_NAME"),
+                                QStringLiteral("IQ_INQ_NO"), QStringLiteral("IQ_KANA_NAME"),
+                                QStringLiteral("取込参照"), &number);
+        if (ShowRetValue == 0) Inq_No = number.trimmed();
+    }
+};
+
 template <class Base, class Impl>
 void registerOnce(const QString& name)
 {
@@ -172,6 +211,8 @@ void RegisterCustomerLinks()
     registerOnce<SodaliteC1, NoOrders>(kSodaliteC1);
     registerOnce<JasperC1, GoodsPictures>(kJasperC1);
     registerOnce<CLYRA_IF, NoFacePictures>(kCLYRA_IF);
+    registerOnce<BorniteC1, ReceptionRecords>(kBorniteC1);
+    registerOnce<LazuriteC1, ImportList>(kLazuriteC1);
     registerOnce<ReOrderCheck, SlipReOrderCheck>(kReOrderCheck);
     registerOnce<GarnetC2, SlipReOrder>(kGarnetC2);
     registerOnce<TopaziteC1, SlipWebReOrder>(kTopaziteC1);

@@ -16,7 +16,9 @@
 // saved history that came from a slip (its row in CGLASBS or CCNTBS holds a
 // slip number) and refuse any other; the order system itself lies outside
 // and nothing is written. The picture history lists the customer's
-// pictures in "Dat/JPG" under PictureRoot.
+// pictures in "Dat/JPG" under PictureRoot. The reception record of an
+// inquiry number and the list of receptions waiting to be taken into the
+// register are read from RINQ of the shop database of the settings.
 
 #include <QString>
 
@@ -35,6 +37,8 @@ inline const QString kCustLinkUpdate = QStringLiteral("Bornite.CustLinkUpdate");
 inline const QString kSodaliteC1 = QStringLiteral("Sodalite.SodaliteC1");
 inline const QString kJasperC1 = QStringLiteral("Jasper.JasperC1");
 inline const QString kCLYRA_IF = QStringLiteral("LYRA_IF.CLYRA_IF");
+inline const QString kBorniteC1 = QStringLiteral("Bornite.BorniteC1");
+inline const QString kLazuriteC1 = QStringLiteral("Lazurite.LazuriteC1");
 inline const QString kReOrderCheck = QStringLiteral("ReOrderCheck.ReOrderCheck");
 inline const QString kGarnetC2 = QStringLiteral("Garnet.GarnetC2");
 inline const QString kTopaziteC1 = QStringLiteral("Topazite.TopaziteC1");
@@ -198,6 +202,30 @@ public:
     QString StoreCodeL, UserUQKeyL, KanaNM, KanjiNM;
     // 0 when the list could be shown.
     virtual qint32 Show_List() = 0;
+};
+
+// The reception record of an inquiry number.
+class BorniteC1 {
+public:
+    virtual ~BorniteC1() = default;
+    // 0 read, 1 no record for the number, -1 failure. Every value below is
+    // cleared first.
+    virtual qint32 GetRcIF(const QString& inqNo) = 0;
+    qint64 Cm_Unique = 0;   // unique key of the linked customer, 0 when none
+    QString STORE_CD;
+    QString Kname;          // kana name
+};
+
+// The list of receptions waiting to be taken into the register.
+class LazuriteC1 {
+public:
+    virtual ~LazuriteC1() = default;
+    // Shows the list; returns when it closes.
+    virtual void Show() = 0;
+    // 0 a row was chosen (Inq_No is its inquiry number), 1 the list was
+    // closed without a choice, -1 failure.
+    qint32 ShowRetValue = 1;
+    QString Inq_No;
 };
 
 // Registers the stand-ins above under their names unless something is

@@ -94,6 +94,8 @@ private slots:
     void dailyCleanupOncePerBusinessDate();
     void headOfficeChoosesTheWorkingStore();
     void otherStoreSearchFromAStore();
+    void newCustomerFromAnInquiryNumber_data() { ShopTest::addEngineRows(); }
+    void newCustomerFromAnInquiryNumber();
 };
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
@@ -380,6 +382,109 @@ void tst_CustCall::otherStoreSearchFromAStore()
     msgs.QueueAnswer(SysCommon::vbCancel);
     d.fkey(3);
     QCOMPARE(msgs.Codes(), QStringList{"22003"});
+}
+
+// A new customer from a reception: the inquiry number typed and Enter opens
+// registration for the reception's linked customer as a revisit, else as a
+// new customer at the reception's store, with the number passed along; key
+// 05 lists the receptions not yet linked and follows the one chosen. An
+// unknown number, or receptions that cannot be read, are refused and the
+// number stays for correction. Without receptions in use key 05 is blank.
+void tst_CustCall::newCustomerFromAnInquiryNumber()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString(), {}, QStringLiteral("1"), QStringLiteral("000002"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    // This store registers its own customers: the roster opens on 新規.
+    cn.Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '1' WHERE STORE_CD = '001'"));
+    auto reception = [&](const QString& number, const QString& shop, const QString& kana, const QVariant& key) {
+        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, "
+                                  "IQ_CUBS_UNIQE_KEY) VALUES (")
+                   + Ado::Sql::Text(number) + u',' + Ado::Sql::Text(shop) + QStringLiteral(", '01', ")
+                   + Ado::Sql::Text(kana) + u',' + Ado::Sql::Value(key) + u')');
+    };
+    reception(QStringLiteral("1000000000001"), QStringLiteral("001"), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), 900002);
+    reception(QStringLiteral("1000000000002"), QStringLiteral("002"), QStringLiteral("ﾑﾒｲ ﾀﾞﾚｿﾚ"), QVariant());
+    reception(QStringLiteral("1000000000003"), QStringLiteral("003"), QStringLiteral("ﾑﾒｲ ｼﾞﾛｳ"), 0);
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    QStringList listed;
+    int pick = -1;
+    const Outside::PickListFn previous = Outside::SetPickList([&](const QString&, const QStringList& rows) {
+        listed = rows;
+        return pick;
+    });
+    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    Platform::FuncKeyBar* bar = screen.keyBar();
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("新規"));
+    QCOMPARE(bar->ButtonCaption(5), QStringLiteral("05 取込参照"));
+
+    // Each opened registration is closed again; the roster comes back
+    // with the number cleared.
+    auto opened = [&](const QString& call) {
+        const bool ok = entry->calls == QStringList{call} && screen.isHidden() && msgs.Codes().isEmpty();
+        entry->calls.clear();
+        entry->close(2);
+        QApplication::setActiveWindow(&screen);
+        d.settle();
+        return ok && !screen.isHidden() && d.text(QStringLiteral("txt_RCinqNO")).isEmpty();
+    };
+    const QList<QPair<QString, QString>> typed{
+        {QStringLiteral("1000000000001"), QStringLiteral("001|900002|1|1|1000000000001")},
+        {QStringLiteral("1000000000002"), QStringLiteral("002|0|0|1|1000000000002")},
+    };
+    for (const auto& [number, call] : typed) {
+        d.focus(QStringLiteral("txt_RCinqNO"));
+        QVERIFY(bar->ButtonEnabled(5));
+        d.type(number);
+        d.enter();
+        QVERIFY2(opened(call), qPrintable(number));
+    }
+
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    pick = 1;
+    d.fkey(5);
+    QCOMPARE(listed, (QStringList{"1000000000002 ﾑﾒｲ ﾀﾞﾚｿﾚ", "1000000000003 ﾑﾒｲ ｼﾞﾛｳ"}));
+    QVERIFY(opened(QStringLiteral("003|0|0|1|1000000000003")));
+    // The list closed without a choice: the roster waits for a number.
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    pick = -1;
+    d.fkey(5);
+    QVERIFY(entry->calls.isEmpty());
+    QVERIFY(d.hasFocus(QStringLiteral("txt_RCinqNO")));
+
+    struct Refused {
+        const char* number;
+        const char* breakIt;
+        QString code;
+    };
+    const QList<Refused> refused{
+        {"42", nullptr, QStringLiteral("21062")},
+        {"1000000000001", "DROP TABLE RINQ", QStringLiteral("21038")},
+    };
+    for (const Refused& r : refused) {
+        if (r.breakIt) cn.Execute(QString::fromLatin1(r.breakIt));
+        msgs.Clear();
+        d.focus(QStringLiteral("txt_RCinqNO"));
+        d.type(QString::fromLatin1(r.number));
+        d.enter();
+        QVERIFY2(msgs.Codes() == QStringList{r.code}, r.number);
+        QVERIFY2(entry->calls.isEmpty() && !screen.isHidden(), r.number);
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_RCinqNO")), r.number);
+        QVERIFY2(d.text(QStringLiteral("txt_RCinqNO")) == QString::fromLatin1(r.number), r.number);
+        QVERIFY2(bar->ButtonEnabled(5), r.number);
+    }
+    Outside::SetPickList(previous);
+
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2140, 'torikomi', '0')"));
+    CustCallF1 without(&cn, QStringLiteral("001"), kDay);
+    QVERIFY(without.keyBar()->ButtonCaption(5).isEmpty());
+    QVERIFY(!without.keyBar()->ButtonEnabled(5));
+    QVERIFY(without.findChild<QWidget*>(QStringLiteral("txt_RCinqNO"))->isHidden());
 }
 
 QTEST_MAIN(tst_CustCall)
