@@ -6,6 +6,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "CustomerLinks.h"
+#include "CustomerLists.h"
 #include "Factory.h"
 #include "Conversions.h"
 #include "CustSalesU1.h"
@@ -76,6 +77,8 @@ const QString kKey9 = QStringLiteral("09 R項同");
 const QString kKey10 = QStringLiteral("10 R行同");
 const QString kKey9Picture = QStringLiteral("09 画像取込");
 const QString kKey10Pictures = QStringLiteral("10 画像履歴");
+// The add-in hears of this form as history kind 0.
+constexpr qint16 kAddInGlassKind = 0;
 const QString kKey4ReOrder = QStringLiteral("04 再手配");
 const QString kKey4LookUp = QStringLiteral("04 参照");
 
@@ -298,6 +301,8 @@ void CustEntryF6::buildControls()
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditDisable, this,
             [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
+    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, this,
+            [this] { guard(QStringLiteral("ocx_Uriage_AddRow"), [&] { addRow(); }); });
 
     imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1320, 2400, 3120);
     imgFacePic->setScaledContents(true);
@@ -512,7 +517,7 @@ void CustEntryF6::keyClick(int key)
         break;
     case 3:
         if (caption == QStringLiteral("03 行削除"))
-            ocx_Uriage->DeleteLine();
+            guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
         else
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
         break;
@@ -550,13 +555,9 @@ void CustEntryF6::keyClick(int key)
         else if (m.pulg_SyoriKBN != kbn_Sansyo && caption == kKey10)
             guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); });
         break;
-    case 12: {
-        bool leave = false;
-        guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
-        if (leave)
-            unloadWith(FormReturnValue());
+    case 12:
+        exitKey();
         break;
-    }
     default:
         break;
     }
@@ -639,6 +640,8 @@ void CustEntryF6::prs_AddHistory()
     c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, h);
     addEmptyKindLines(exam);
     prs_SetDisplay();
+    if (Outside::AgateC1* a = addIn())
+        a->HistoryAdded(kAddInGlassKind, qint16(c.GlassCurrentPage()), qint16(h));
 }
 
 void CustEntryF6::prs_MoveHistory(int direction)
@@ -674,6 +677,8 @@ void CustEntryF6::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
+    if (Outside::AgateC1* a = addIn())
+        a->HistoryDeleted(kAddInGlassKind, qint16(p), qint16(exam->HISTORY_NO()));
     // The goods pictures of the examination go with it; once none is left
     // the customer's outside-link key set aside for them comes back.
     if (m_genbutsu) {
@@ -702,6 +707,36 @@ void CustEntryF6::prs_Delete()
     if (n == 0)
         m.publ_FacePicReset = true;
     prs_SetDisplay();
+}
+
+// Key 3 on a goods line: the add-in hears of it first.
+void CustEntryF6::prs_DeleteLine()
+{
+    if (Outside::AgateC1* a = addIn())
+        if (const auto exam = shownExam())
+            a->GoodsLineDeleted(kAddInGlassKind, qint16(m.puob_CustStore->GlassCurrentPage()),
+                                qint16(exam->HISTORY_NO()), qint16(ocx_Uriage->LineNo()));
+    ocx_Uriage->DeleteLine();
+}
+
+// A goods line added by the control: the add-in hears of it with the
+// examination as it stands on the screen.
+void CustEntryF6::addRow()
+{
+    if (closing())
+        return;
+    Outside::AgateC1* a = addIn();
+    if (!a)
+        return;
+    prs_GetDisplay();
+    prs_GetMeisai();
+    if (const auto exam = shownExam())
+        a->GoodsLineAdded(kAddInGlassKind, qint16(m.puob_CustStore->GlassCurrentPage()), qint16(exam->HISTORY_NO()));
+}
+
+void CustEntryF6::closingNotice(Outside::AgateC1& addIn)
+{
+    addIn.HistoryClosing(kAddInGlassKind);
 }
 
 // ---- object to screen and back --------------------------------------------------

@@ -38,6 +38,9 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
+    void closingNotice(Outside::AgateC1& addIn) override;
+    void prs_DeleteLine();
+    void addRow();
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
