@@ -98,35 +98,6 @@ CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("
 
 CustEntryF6::~CustEntryF6() = default;
 
-CustEntryF6::Field* CustEntryF6::powerField(QWidget* parent, const QString& name, int maxLength, float minValue,
-                                            float maxValue, const QString& format,
-                                            std::initializer_list<const char*> off,
-                                            std::initializer_list<const char*> on)
-{
-    auto* f = place(new Field, parent, name, 0, 0, 600, 300);
-    f->setMaxLength(maxLength);
-    f->setMinValue(minValue);
-    f->setMaxValue(maxValue);
-    f->setFormatString(format);
-    f->setErrMsgDsp(true);
-    auto set = [f](const char* what, bool v) {
-        const QByteArray w(what);
-        if (w == "InputMinus") f->setInputMinus(v);
-        else if (w == "InputPlus") f->setInputPlus(v);
-        else if (w == "OutputZero") f->setOutputZero(v);
-        else if (w == "InputComma") f->setInputComma(v);
-        else if (w == "InputMode") f->setInputMode(v);
-        else if (w == "InputAdd") f->setInputAdd(v);
-        else if (w == "MiddleDosuCheck") f->setMiddleDosuCheck(v);
-        else if (w == "EnterSendTabKey") f->setEnterSendTabKey(v);
-    };
-    for (const char* w : off)
-        set(w, false);
-    for (const char* w : on)
-        set(w, true);
-    return f;
-}
-
 void CustEntryF6::buildControls()
 {
     auto label = [this](QWidget* parent, const QString& text, int left, int top, int width, const QString& name = {}) {
@@ -163,12 +134,12 @@ void CustEntryF6::buildControls()
     txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
     digits(txt_ToriTenpoCD);
     label(Frame1, QStringLiteral("目的距離"), 7080, y, 960);
-    txt_PurDistance = powerField(Frame1, QStringLiteral("txt_PurDistance"), 4, 1, 9999, QString(),
+    txt_PurDistance = lensField(Frame1, QStringLiteral("txt_PurDistance"), 4, 1, 9999, QString(),
                                  {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"},
                                  {"EnterSendTabKey"});
     txt_PurDistance->move(Platform::TwipsToPixels(8040), Platform::TwipsToPixels(y));
     label(Frame1, QStringLiteral("調節力"), 8880, y, 720);
-    txt_Tuning = powerField(Frame1, QStringLiteral("txt_Tuning"), 5, 0.01f, 99.99f, QStringLiteral("0.00"),
+    txt_Tuning = lensField(Frame1, QStringLiteral("txt_Tuning"), 5, 0.01f, 99.99f, QStringLiteral("0.00"),
                             {"InputMinus", "InputPlus"}, {"EnterSendTabKey"});
     txt_Tuning->move(Platform::TwipsToPixels(9600), Platform::TwipsToPixels(y));
 
@@ -206,7 +177,7 @@ void CustEntryF6::buildControls()
     label(Frame1, QStringLiteral("裸眼視力"), 2700, y, 960);
     const char* const eyes[3] = {"Ｒ", "Ｌ", "両"};
     for (int i = 1; i <= 3; ++i) {
-        txt_NomalSight[i] = powerField(Frame1, QStringLiteral("txt_NomalSight_%1").arg(i), 4, 0, 2.55f,
+        txt_NomalSight[i] = lensField(Frame1, QStringLiteral("txt_NomalSight_%1").arg(i), 4, 0, 2.55f,
                                        QStringLiteral("0.00"), {"InputMinus", "InputPlus", "OutputZero"},
                                        {"EnterSendTabKey"});
         label(Frame1, QString::fromUtf8(eyes[i - 1]), 3720 + (i - 1) * 1500, y, 300,
@@ -238,29 +209,29 @@ void CustEntryF6::buildControls()
 
     // One editor per value column, laid over the cell it edits.
     const QStringList none;
-    m_editor[cSight] = powerField(Frame1, QStringLiteral("txt_Sight"), 4, 0, 2.55f, QStringLiteral("0.00"),
+    m_editor[cSight] = lensField(Frame1, QStringLiteral("txt_Sight"), 4, 0, 2.55f, QStringLiteral("0.00"),
                                   {"InputMinus", "InputPlus", "OutputZero"}, {});
-    m_editor[cSightRL] = powerField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
+    m_editor[cSightRL] = lensField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
                                     {"InputMinus", "InputPlus", "OutputZero"}, {});
-    m_editor[cSPH] = powerField(Frame1, QStringLiteral("txt_SPH"), 6, -99.75f, 99.75f,
+    m_editor[cSPH] = lensField(Frame1, QStringLiteral("txt_SPH"), 6, -99.75f, 99.75f,
                                 QStringLiteral("+0.00;-0.00;+0.00"), {}, {"MiddleDosuCheck"});
-    m_editor[cCYL] = powerField(Frame1, QStringLiteral("txt_CYL"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
+    m_editor[cCYL] = lensField(Frame1, QStringLiteral("txt_CYL"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
                                 {"OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cAX] = powerField(Frame1, QStringLiteral("txt_AX"), 3, 0, 360, QString(),
+    m_editor[cAX] = lensField(Frame1, QStringLiteral("txt_AX"), 3, 0, 360, QString(),
                                {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cADD] = powerField(Frame1, QStringLiteral("txt_ADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
+    m_editor[cADD] = lensField(Frame1, QStringLiteral("txt_ADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
                                 {"InputMinus", "InputPlus", "InputAdd", "OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cPrism] = powerField(Frame1, QStringLiteral("txt_Prism"), 5, 0, 99.75f, QStringLiteral("0.00"),
+    m_editor[cPrism] = lensField(Frame1, QStringLiteral("txt_Prism"), 5, 0, 99.75f, QStringLiteral("0.00"),
                                   {"InputMinus", "InputPlus", "OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cBase] = powerField(Frame1, QStringLiteral("txt_Base"), 3, 0, 999, QString(),
+    m_editor[cBase] = lensField(Frame1, QStringLiteral("txt_Base"), 3, 0, 999, QString(),
                                  {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cHEN] = powerField(Frame1, QStringLiteral("txt_HEN"), 5, 0, 99.75f, QStringLiteral("0.00"),
+    m_editor[cHEN] = lensField(Frame1, QStringLiteral("txt_HEN"), 5, 0, 99.75f, QStringLiteral("0.00"),
                                 {"InputMinus", "InputPlus", "OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cPD] = powerField(Frame1, QStringLiteral("txt_PD"), 4, 0, 99.9f, QStringLiteral("0.0"),
+    m_editor[cPD] = lensField(Frame1, QStringLiteral("txt_PD"), 4, 0, 99.9f, QStringLiteral("0.0"),
                                {"InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cNPD] = powerField(Frame1, QStringLiteral("txt_NPD"), 4, 0, 99.9f, QStringLiteral("0.0"),
+    m_editor[cNPD] = lensField(Frame1, QStringLiteral("txt_NPD"), 4, 0, 99.9f, QStringLiteral("0.0"),
                                 {"InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cEyePoint] = powerField(Frame1, QStringLiteral("txt_EyePoint"), 5, -99.9f, 99.9f,
+    m_editor[cEyePoint] = lensField(Frame1, QStringLiteral("txt_EyePoint"), 5, -99.9f, 99.9f,
                                      QStringLiteral("+0.0;-0.0"), {"InputMode"}, {});
     for (int c = 0; c < 17; ++c)
         if (Field* e = m_editor[c]) {

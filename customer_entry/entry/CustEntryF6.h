@@ -51,9 +51,6 @@ private:
     using Field = InputFieldCtl::InputFieldU5;
 
     void buildControls();
-    Field* powerField(QWidget* parent, const QString& name, int maxLength, float minValue, float maxValue,
-                      const QString& format, std::initializer_list<const char*> off,
-                      std::initializer_list<const char*> on);
 
     // Pages.
     void prs_SetDisplay();
