@@ -247,6 +247,12 @@ qint32 ReOrderCheck::Judge(ReOrderCheck* checker, double uniqueKey, qint32 kind,
     return verdict;
 }
 
+int QuartziteC1::GetKigyoParm(int number)
+{
+    m_naiyo = Platform::Settings::Get(QStringLiteral("KigyoParm"), QString::number(number));
+    return m_naiyo.isNull() ? 1 : 0;
+}
+
 void RegisterCustomerLinks()
 {
     static std::mutex guard;
@@ -260,6 +266,7 @@ void RegisterCustomerLinks()
     registerOnce<CLYRA_IF, NoFacePictures>(kCLYRA_IF);
     registerOnce<BorniteC1, ReceptionRecords>(kBorniteC1);
     registerOnce<LazuriteC1, ImportList>(kLazuriteC1);
+    registerOnce<QuartziteC1, QuartziteC1>(kQuartziteC1);
     registerOnce<ReOrderCheck, SlipReOrderCheck>(kReOrderCheck);
     registerOnce<GarnetC2, SlipReOrder>(kGarnetC2);
     registerOnce<TopaziteC1, SlipWebReOrder>(kTopaziteC1);
