@@ -263,8 +263,6 @@ public:
     virtual QString Size(int eye) const = 0;
 };
 
-// Registers the stand-ins above under their names unless something is
-// registered already.
 // The company parameters, the same for every shop of the company (the
 // section "KigyoParm" of the settings, keyed by number).
 inline const QString kQuartziteC1 = QStringLiteral("Quartzite.QuartziteC1");
@@ -279,6 +277,8 @@ protected:
     QString m_naiyo;
 };
 
+// Registers the stand-ins above under their names unless something is
+// registered already.
 void RegisterCustomerLinks();
 
 } // namespace Outside
