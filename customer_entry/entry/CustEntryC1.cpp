@@ -183,6 +183,8 @@ void CustEntryC1::formUnloaded()
 {
     unlockRow();
     m_module.puob_CustStore.reset();
+    for (auto& order : m_module.puob_HistoryOrder)
+        order.reset();
     // Let the closing windows finish before the caller hears of it.
     for (int i = 0; i < 13; ++i)
         QCoreApplication::processEvents();

@@ -2248,6 +2248,21 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                 rollback();  // the customer object has reported it
                 return false;
             }
+            // The order data the history screens took orders from learns
+            // the saved customer in the same transaction, eyeglasses first.
+            for (const auto& order : m.puob_HistoryOrder) {
+                if (!order)
+                    continue;
+                order->StoreCode = c.STORE_CD();
+                order->CustomerKey = c.UNIQUE_KEY().toDouble();
+                order->DBConnection = m_cn;
+                if (order->SaveOrder() != 0) {
+                    m.puob_Message->DBERRDSP(QStringLiteral("21075"), m_cn->errors(), 0,
+                                             QStringLiteral("CustEntryF1.prs_Update"));
+                    rollback();
+                    return false;
+                }
+            }
             if (m.pubo_SlipLinked) {
                 // The reception and slip side learn the saved customer in
                 // the same transaction.

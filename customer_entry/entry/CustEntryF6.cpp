@@ -425,13 +425,8 @@ void CustEntryF6::prs_FuncKeyEnabled()
     } else {
         keyBar()->setButtonCaption(4, kKey4LookUp);
     }
-    if (keyBar()->ButtonCaption(5) == QStringLiteral("05 取込み")) {
-        // The web lens order goes into an examination whose first line is
-        // still empty.
-        const auto exam = shownExam();
-        const bool empty = !exam || exam->KENGAN_DOSU()->Count() == 0 || exam->KENGAN_DOSU()->Item(1)->EnabledGetOrder();
-        enableKey(5, m_webOrder && editing() && empty);
-    }
+    if (keyBar()->ButtonCaption(5) == QStringLiteral("05 取込み"))
+        enableKey(5, editing() && prf_EnabledGetOrder());
     if (m.pulg_SyoriKBN == kbn_Sansyo)
         prs_FuncKeySet();
     if (activeControl() == txt_DenpyoNO)
@@ -501,6 +496,8 @@ void CustEntryF6::keyClick(int key)
     case 5:
         if (caption == QStringLiteral("05 取込み") && m_webOrder)
             guard(QStringLiteral("prs_WebOrderTorikomi"), [&] { prs_WebOrderTorikomi(); });
+        else if (caption == QStringLiteral("05 取込み") && m_orderTorikomi)
+            guard(QStringLiteral("prs_OrderDosuTorikomi"), [&] { prs_OrderDosuTorikomi(); });
         else if (caption == QStringLiteral("05 行内略"))
             guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
         break;
@@ -1124,6 +1121,80 @@ void CustEntryF6::prs_WebOrderTorikomi()
     }
     prs_SetDisplay();
     order.HistoryNo = exam->HISTORY_NO() != 0 ? exam->HISTORY_NO() : 1;
+}
+
+void CustEntryF6::prs_OrderDosuTorikomi()
+{
+    auto& c = *m.puob_CustStore;
+    auto& held = m.puob_HistoryOrder[0];
+    if (!held) {
+        Outside::RegisterCustomerLinks();
+        held = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
+    }
+    Outside::HistoryOrderObj& order = *held;
+    if (order.Blocked()) {
+        msg(QStringLiteral("20063"));
+        return;
+    }
+    order.StoreCode = c.STORE_CD();
+    order.CustomerKey = c.UNIQUE_KEY().toDouble();
+    const auto shown = shownExam();
+    order.HistoryNo = shown ? qint16(shown->HISTORY_NO()) : qint16(1);
+    const qint16 answer = order.Fetch(1);
+    if (answer == 2) {
+        msg(QStringLiteral("20046"));
+        return;
+    }
+    if (answer != 0)
+        return;
+    // What was typed on the page stays with its examination.
+    if (shown) {
+        commitEditors();
+        prs_GetDisplay();
+    }
+    if (c.GlassCurrentPage() == 0) {
+        auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
+        if (!exam)
+            return;
+        if (m_genbutsu)
+            goodsPictures().AddHistory(exam->HISTORY_NO());
+        c.setGlassCurrentPage(c.GLASS()->Count());
+        exam->setYOBI1(c.STORE_CD().toInt());
+        addEmptyKindLines(exam);
+    }
+    const auto exam = shownExam();
+    if (!exam)
+        return;
+    // An examination kept without lines gets its kind lines first.
+    if (exam->KENGAN_DOSU()->Count() == 0)
+        addEmptyKindLines(exam);
+    if (exam->KENGAN_DOSU()->Count() == 0)
+        return;
+    const auto line = exam->KENGAN_DOSU()->Item(1);
+    for (int i = 1; i <= 2; ++i) {
+        line->setSPH(i, order.Sphere(i));
+        line->setCYL(i, order.Cylinder(i));
+        line->setAX(i, order.Axis(i));
+        line->setAddition(i, order.Addition(i));
+        line->setPrism(i, order.Prism(i));
+        line->setBase(i, order.PrismBase(i));
+        line->setPD(i, order.PD(i));
+        line->setNPD(i, order.NPD(i));
+        const QString way = order.Way(i);
+        if (Common::IsNumeric(way))
+            line->setWAY(i, Common::CLng(way));
+    }
+    prs_SetDisplay();
+}
+
+bool CustEntryF6::prf_EnabledGetOrder() const
+{
+    if (!m_orderTorikomi && !m_webOrder)
+        return false;
+    if (m.puob_CustStore->GLASS()->Count() == 0)
+        return true;
+    const auto exam = shownExam();
+    return !exam || exam->KENGAN_DOSU()->Count() == 0 || exam->KENGAN_DOSU()->Item(1)->EnabledGetOrder();
 }
 
 Outside::JasperC1& CustEntryF6::goodsPictures()

@@ -80,6 +80,12 @@ private:
     // The examination's picture; the web lens order into the examination.
     void prs_PicSet();
     void prs_WebOrderTorikomi();
+    // Key 5 "05 取込み" with order import on: the order system's lens order
+    // of the examination shown into its first line.
+    void prs_OrderDosuTorikomi();
+    // Whether an order may be taken in: order import or web order on and
+    // the first line of the examination shown still empty.
+    bool prf_EnabledGetOrder() const;
     // Key 4 "04 再手配": the examination shown to the (web) order system.
     void prf_SaiTehai();
     // Key 9 "09 画像取込": a goods picture chosen for the examination shown.

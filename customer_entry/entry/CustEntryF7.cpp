@@ -489,7 +489,7 @@ bool CustEntryF7::prf_Exit()
         if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
             return false;
         m.puob_CustStore->GetContact(m.puob_CustStore->UNIQUE_KEY());
-        m_order.reset();
+        m.puob_HistoryOrder[1].reset();
     }
     setReturn(11);
     return true;
@@ -1516,11 +1516,12 @@ void CustEntryF7::prs_GetOrder()
         commitEditors();
         prs_GetDisplay();
     }
-    if (!m_order) {
+    auto& held = m.puob_HistoryOrder[1];
+    if (!held) {
         Outside::RegisterCustomerLinks();
-        m_order = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
+        held = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
     }
-    Outside::HistoryOrderObj& order = *m_order;
+    Outside::HistoryOrderObj& order = *held;
     if (order.Blocked()) {
         msg(QStringLiteral("20063"));
         return;

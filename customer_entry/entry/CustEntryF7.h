@@ -22,7 +22,6 @@ class QLineEdit;
 namespace CustSalesCtl { class CustSalesU1; }
 namespace CustStoreLib { class CustStoreC7; class CustStoreC9; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
-namespace Outside { class HistoryOrderObj; }
 namespace Platform { class FlexGrid; }
 
 namespace CustEntryLib {
@@ -120,7 +119,6 @@ private:
 
     bool m_orderTorikomi = false;
     bool prbl_Processing = false;
-    std::shared_ptr<Outside::HistoryOrderObj> m_order;
 
     QFrame* Frame1 = nullptr;
     QLabel* lbl_KanaNM = nullptr;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,7 @@ class SodaliteC1;
 class JasperC1;
 class CLYRA_IF;
 class ReOrderCheck;
+class HistoryOrderObj;
 }
 namespace SubLinkLib { class SubLinkC1; }
 namespace SysCommon { class SysCommonC1; }
@@ -79,6 +81,10 @@ struct CustEntryH1 {
     std::shared_ptr<Outside::JasperC1> puob_JasperC1;
     // Whether a history can be re-ordered; held only with order import on.
     std::shared_ptr<Outside::ReOrderCheck> puob_ReOrderCheck;
+    // The order data the history screens took an order from: 0 eyeglasses,
+    // 1 contact lenses; made on first use, handed the saved customer by the
+    // customer save and released when the customer form closes.
+    std::array<std::shared_ptr<Outside::HistoryOrderObj>, 2> puob_HistoryOrder;
     // The customer's outside-link key, set aside when a goods picture is
     // chosen for an examination.
     QString pust_SavedLyraKey;

@@ -152,39 +152,64 @@ public:
     }
 };
 
-// The contact-lens orders as the shop database holds them: one row of
-// CLORDER per history of a customer at a store. The order data is blocked
-// while the database cannot be reached.
-class ContactLensOrders : public HistoryOrderObj, private MasterReader {
+// The lens orders as the shop database holds them: one row per history of
+// a customer at a store, GLORDER for eyeglasses and CLORDER for contact
+// lenses. The order data is blocked while the database cannot be reached.
+class HistoryOrders : public HistoryOrderObj, private MasterReader {
 public:
     bool Blocked() override { return DBStatus() != 0; }
     qint16 Fetch(qint16 kind) override
     {
-        m_row.clear();
-        if (kind != 2)
+        m_prefix.clear();
+        if (kind != 1 && kind != 2)
             return 2;
-        const int r = readRow(QStringLiteral("SELECT * FROM CLORDER WHERE CLO_STORE_NO = ") + Ado::Sql::Text(StoreCode) +
-                              QStringLiteral(" AND CLO_UNIQUE_KEY = ") + Ado::Sql::Integer(qint64(CustomerKey)) +
-                              QStringLiteral(" AND CLO_HISTORY_NO = ") + Ado::Sql::Integer(HistoryNo));
+        const QString table = kind == 1 ? QStringLiteral("GLORDER") : QStringLiteral("CLORDER");
+        const QString prefix = kind == 1 ? QStringLiteral("GLO_") : QStringLiteral("CLO_");
+        const int r = readRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + prefix +
+                              QStringLiteral("STORE_NO = ") + Ado::Sql::Text(StoreCode) + QStringLiteral(" AND ") +
+                              prefix + QStringLiteral("UNIQUE_KEY = ") + Ado::Sql::Integer(qint64(CustomerKey)) +
+                              QStringLiteral(" AND ") + prefix + QStringLiteral("HISTORY_NO = ") +
+                              Ado::Sql::Integer(HistoryNo));
+        if (r == 0)
+            m_prefix = prefix;
         return r == 0 ? 0 : r == 1 ? 2 : -1;
     }
-    QString BaseCurve(int eye) const override { return value("BC", eye); }
     QString Cylinder(int eye) const override { return value("C", eye); }
     QString Axis(int eye) const override { return value("AX", eye); }
     QString Addition(int eye) const override { return value("ADD", eye); }
-    QString Power(int eye) const override { return value("P", eye); }
-    QString Size(int eye) const override { return value("SIZ", eye); }
+    QString BaseCurve(int eye) const override { return contact("BC", eye); }
+    QString Power(int eye) const override { return contact("P", eye); }
+    QString Size(int eye) const override { return contact("SIZ", eye); }
+    QString Sphere(int eye) const override { return glass("SPH", eye); }
+    QString Prism(int eye) const override { return glass("PRISM", eye); }
+    QString PrismBase(int eye) const override { return glass("BASE", eye); }
+    QString PD(int eye) const override { return glass("PD", eye); }
+    QString NPD(int eye) const override { return glass("NPD", eye); }
+    QString Way(int eye) const override { return glass("WAY", eye); }
 
 private:
+    QString contact(const char* what, int eye) const
+    {
+        return m_prefix == QLatin1String("CLO_") ? value(what, eye) : QString();
+    }
+    QString glass(const char* what, int eye) const
+    {
+        return m_prefix == QLatin1String("GLO_") ? value(what, eye) : QString();
+    }
     // A number as the order system writes it, whatever the engine's
     // spelling of the column's decimals ("180", not "180.00").
     QString value(const char* what, int eye) const
     {
-        const QString text = Value(QStringLiteral("CLO_%1_%2").arg(QLatin1String(what)).arg(eye == 2 ? 2 : 1)).trimmed();
+        if (m_prefix.isEmpty())
+            return {};
+        const QString text =
+            Value(m_prefix + QStringLiteral("%1_%2").arg(QLatin1String(what)).arg(eye == 2 ? 2 : 1)).trimmed();
         bool ok = false;
         const double v = text.toDouble(&ok);
         return ok ? QString::number(v, 'g', 15) : text;
     }
+
+    QString m_prefix;  // the table of the order loaded; empty when none
 };
 
 // A number has one row per shop; the first shop's row is taken.
@@ -271,7 +296,7 @@ void RegisterCustomerLinks()
     registerOnce<GarnetC2, SlipReOrder>(kGarnetC2);
     registerOnce<TopaziteC1, SlipWebReOrder>(kTopaziteC1);
     registerOnce<KyaniteC1, PictureHistory>(kKyaniteC1);
-    registerOnce<HistoryOrderObj, ContactLensOrders>(kHistoryOrderObj);
+    registerOnce<HistoryOrderObj, HistoryOrders>(kHistoryOrderObj);
 }
 
 } // namespace Outside

@@ -16,8 +16,9 @@
 // saved eyeglass or contact-lens history that came from a slip (its row in
 // CGLASBS or CCNTBS holds a slip number) and refuse any other; the order
 // system itself lies outside and nothing is written. The order-data
-// stand-in finds the order of a contact-lens history in CLORDER of the shop
-// database. The picture history lists the customer's
+// stand-in finds the order of an eyeglass history in GLORDER and of a
+// contact-lens history in CLORDER of the shop database, and records nothing
+// when the customer is saved. The picture history lists the customer's
 // pictures in "Dat/JPG" under PictureRoot. The reception record of an
 // inquiry number and the list of receptions waiting to be taken into the
 // register are read from RINQ of the shop database of the settings.
@@ -251,16 +252,32 @@ public:
     QString StoreCode;
     double CustomerKey = 0;
     qint16 HistoryNo = 0;
-    // kind 2 contact lenses: 0 an order was found and loaded, 2 none,
-    // another value failure.
+    // kind 1 eyeglasses, 2 contact lenses: 0 an order was found and
+    // loaded, 2 none, another value failure.
     virtual qint16 Fetch(qint16 kind) = 0;
-    // Values of the order loaded, eye 1 right, 2 left.
-    virtual QString BaseCurve(int eye) const = 0;
+    // Values of the order loaded, eye 1 right, 2 left; a value the order
+    // does not hold is empty.
     virtual QString Cylinder(int eye) const = 0;
     virtual QString Axis(int eye) const = 0;
     virtual QString Addition(int eye) const = 0;
+    // Contact lenses.
+    virtual QString BaseCurve(int eye) const = 0;
     virtual QString Power(int eye) const = 0;
     virtual QString Size(int eye) const = 0;
+    // Eyeglasses: sphere, prism, prism base, distance and near pupillary
+    // distance, and the prism direction (6 in, 7 out, 8 up, 9 down).
+    virtual QString Sphere(int) const { return {}; }
+    virtual QString Prism(int) const { return {}; }
+    virtual QString PrismBase(int) const { return {}; }
+    virtual QString PD(int) const { return {}; }
+    virtual QString NPD(int) const { return {}; }
+    virtual QString Way(int) const { return {}; }
+
+    // The customer save hands over the saved customer (StoreCode,
+    // CustomerKey) and its connection, inside the save's transaction:
+    // 0 recorded, anything else undoes the whole save.
+    Ado::Connection* DBConnection = nullptr;
+    virtual qint32 SaveOrder() { return 0; }
 };
 
 // The company parameters, the same for every shop of the company (the

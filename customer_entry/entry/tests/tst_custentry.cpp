@@ -11,6 +11,8 @@
 #include "CustEntryF1.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
+#include "CustomerLinks.h"
+#include "Factory.h"
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
 #include "HearingLogF1.h"
@@ -130,6 +132,33 @@ QString labelText(QWidget* w, const QString& name)
     return l ? l->text() : QStringLiteral("<none>");
 }
 
+// The order data of one history kind: notes what each customer save hands
+// it and answers as it is told.
+class OrderData : public Outside::HistoryOrderObj {
+public:
+    OrderData(QStringList& calls, const qint32& answer) : m_calls(calls), m_answer(answer) {}
+    bool Blocked() override { return false; }
+    qint16 Fetch(qint16) override { return 2; }
+    QString Cylinder(int) const override { return {}; }
+    QString Axis(int) const override { return {}; }
+    QString Addition(int) const override { return {}; }
+    QString BaseCurve(int) const override { return {}; }
+    QString Power(int) const override { return {}; }
+    QString Size(int) const override { return {}; }
+    qint32 SaveOrder() override
+    {
+        const bool inSave = DBConnection && DBConnection->InTransaction();
+        m_calls << QStringLiteral("%1 %2/%3 %4")
+                       .arg(QString::number(HistoryNo), StoreCode, QString::number(qint64(CustomerKey)),
+                            inSave ? QStringLiteral("in") : QStringLiteral("out"));
+        return m_answer;
+    }
+
+private:
+    QStringList& m_calls;
+    const qint32& m_answer;
+};
+
 struct Terminal {
     Terminal(const ShopTest::TestDb& db, const QString& postal, const QString& name = QStringLiteral("T1"))
         : entry(db.connectionString(), std::make_unique<Outside::RecordLock>(
@@ -158,6 +187,8 @@ private slots:
     void lockExcludesASecondTerminal();
     void failedSavesWriteNothing_data() { ShopTest::addEngineRows(); }
     void failedSavesWriteNothing();
+    void orderDataLearnsTheSavedCustomer_data() { ShopTest::addEngineRows(); }
+    void orderDataLearnsTheSavedCustomer();
     void deletionRefusedWithoutReferrerCheck_data() { ShopTest::addEngineRows(); }
     void deletionRefusedWithoutReferrerCheck();
     void familyMemberSavedWithTheCustomer_data() { ShopTest::addEngineRows(); }
@@ -463,6 +494,75 @@ void tst_CustEntry::failedSavesWriteNothing()
     QCOMPARE(base(cn, kFirstKey), stored);
     QCOMPARE(base(cn, 1200000002).section(QLatin1Char('|'), 0, 3), QStringLiteral("012|001200000004|ﾀﾅｶ ｼﾞﾛｳ|田中　次郎"));
     QCOMPARE(counters(cn), QStringLiteral("1200000003|1200000005"));
+}
+
+// The customer save hands the saved customer and its connection to the
+// order data of each history kind, eyeglasses first, inside its
+// transaction; order data that cannot record undoes the whole save (21075).
+// Closing the form lets both go.
+void tst_CustEntry::orderDataLearnsTheSavedCustomer()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService messages;
+    QStringList calls;
+    qint32 answer = 0;
+    Outside::ScopedRegistration<Outside::HistoryOrderObj> orders{
+        Outside::kHistoryOrderObj, [&] { return std::make_shared<OrderData>(calls, answer); }};
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    typeNewCustomer(t, QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), QStringLiteral("田中　一郎"));
+    QCOMPARE(t.ends.size(), 1);
+    QVERIFY(calls.isEmpty());
+    t.ends.clear();
+
+    // Both kinds of order data held (the history number tells them apart
+    // here): each learns the saved customer in the save's transaction.
+    auto open = [&](const QString& remarks) {
+        t.entry.ShowForm(kStore, QString::number(kFirstKey), kbn_Sairai, emMeiboYobi, QString());
+        auto& held = t.entry.Module().puob_HistoryOrder;
+        for (int i = 0; i < 2; ++i) {
+            held[std::size_t(i)] = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
+            held[std::size_t(i)]->HistoryNo = qint16(i);
+        }
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.commit(remarks);
+        return std::array<std::weak_ptr<Outside::HistoryOrderObj>, 2>{held[0], held[1]};
+    };
+    auto save = [&] {
+        FormDriver d(t.form());
+        d.fkey(1);
+        d.settle();
+    };
+    auto kept = open(QStringLiteral("保存する"));
+    save();
+    QCOMPARE(t.ends.size(), 1);
+    const QString who = QStringLiteral("012/%1 in").arg(kFirstKey);
+    QCOMPARE(calls, (QStringList{QStringLiteral("0 ") + who, QStringLiteral("1 ") + who}));
+    QVERIFY(base(cn, kFirstKey).contains(QStringLiteral("保存する")));
+    QVERIFY(kept[0].expired() && kept[1].expired());
+    t.ends.clear();
+    calls.clear();
+
+    // The eyeglass order data refuses: nothing is written, the contact-lens
+    // one is not asked, the form stays open with key 1 on again.
+    const QString stored = base(cn, kFirstKey);
+    kept = open(QStringLiteral("書き込まれない"));
+    answer = 1;
+    messages.Clear();
+    save();
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(calls, QStringList{QStringLiteral("0 ") + who});
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21075")});
+    QCOMPARE(base(cn, kFirstKey), stored);
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    messages.QueueAnswer(Platform::vbYes);  // leave without saving
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    QVERIFY(kept[0].expired() && kept[1].expired());
 }
 
 void tst_CustEntry::deletionRefusedWithoutReferrerCheck()

@@ -52,6 +52,22 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
+// From the customer form's base page to the eyeglass history, past the
+// form's moment of taking no keys.
+QWidget* openGlasses(FormDriver& d)
+{
+    d.key(Qt::Key_PageDown);
+    for (int i = 0; i < 3; ++i)
+        d.key(Qt::Key_Right);
+    d.settle();
+    QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+    if (!f6)
+        return nullptr;
+    QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    d.settle();
+    return f6;
+}
+
 } // namespace
 
 class tst_CustGlasses : public QObject {
@@ -66,6 +82,8 @@ private slots:
     }
     void prescriptionPagesAndSave_data() { ShopTest::addEngineRows(); }
     void prescriptionPagesAndSave();
+    void orderImportIntoTheFirstLine_data() { ShopTest::addEngineRows(); }
+    void orderImportIntoTheFirstLine();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -250,6 +268,79 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(rs.Fields(1).Value().toDouble(), -0.5);
     QCOMPARE(rs.Fields(2).Value().toDouble(), 180.0);
     QCOMPARE(rs.Fields(3).Value().toDouble(), 2.0);
+}
+
+// With order import on, key 05 of a customer without examinations finds
+// no order (20046, nothing made); once the order system holds the order of
+// the customer's first history, key 05 makes the first examination with
+// the order's values in its first line (a direction that is no number
+// leaves the line's own), offers no second import, and the customer save
+// writes the line.
+void tst_CustGlasses::orderImportIntoTheFirstLine()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
+    const QString key = Ado::Sql::Integer(kKey);
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") + key +
+               QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    // Orders of another shop and of another history are not this one's.
+    const QString columns = QStringLiteral("INSERT INTO GLORDER (GLO_STORE_NO, GLO_UNIQUE_KEY, GLO_HISTORY_NO, "
+                                           "GLO_SPH_1, GLO_C_1, GLO_AX_1, GLO_PRISM_1, GLO_BASE_1, GLO_WAY_1, "
+                                           "GLO_PD_1, GLO_NPD_1, GLO_SPH_2, GLO_WAY_2) VALUES (");
+    cn.Execute(columns + QStringLiteral("'013', ") + key + QStringLiteral(", 1, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)"));
+    cn.Execute(columns + QStringLiteral("'012', ") + key + QStringLiteral(", 2, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9)"));
+
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(entry.Form());
+    QWidget* f6 = openGlasses(d);
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    QVERIFY(keys && grid);
+    auto& c = *entry.Module().puob_CustStore;
+    QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+    QVERIFY(keys->ButtonEnabled(5));
+    messages.Clear();
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20046")});
+    QCOMPARE(c.GLASS()->Count(), 0);
+    QCOMPARE(grid->TextMatrix(0, 6), QString());
+
+    cn.Execute(columns + QStringLiteral("'012', ") + key +
+               QStringLiteral(", 1, -1.75, -0.5, 180, 1, 2, 7, 32, 30, -1.5, NULL)"));
+    messages.Clear();
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(c.GLASS()->Count(), 1);
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("-1.75"));
+    QCOMPARE(grid->TextMatrix(0, 13), QStringLiteral("OT"));
+    QCOMPARE(grid->TextMatrix(1, 6), QStringLiteral("-1.50"));
+    QCOMPARE(grid->TextMatrix(1, 13), QString());
+    QVERIFY(!keys->ButtonEnabled(5));
+
+    g.fkey(1);
+    d.settle();
+    QCOMPARE(ends.size(), 1);
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT GLS_S_1, GLS_C_1, GLS_AX_1, GLS_P1_1, GLS_B1_1, GLS_P_WAY1_1, "
+                                                "GLS_PD_1, GLS_NPD_1, GLS_S_2 FROM CGLASDTL WHERE GLS_UNIQUE_KEY = ") +
+                                 key + QStringLiteral(" AND GLS_HISTORY_NO = 1 AND GLS_KIND1 = 1"));
+    QVERIFY(!rs.Eof());
+    const double want[] = {-1.75, -0.5, 180, 1, 2, 7, 32, 30, -1.5};
+    for (int i = 0; i < 9; ++i)
+        QVERIFY2(rs.Fields(i).Value().toDouble() == want[i], qPrintable(rs.Fields(i).Text()));
 }
 
 QTEST_MAIN(tst_CustGlasses)
