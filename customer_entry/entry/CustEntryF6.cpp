@@ -77,8 +77,6 @@ const QString kKey9 = QStringLiteral("09 R項同");
 const QString kKey10 = QStringLiteral("10 R行同");
 const QString kKey9Picture = QStringLiteral("09 画像取込");
 const QString kKey10Pictures = QStringLiteral("10 画像履歴");
-// The add-in hears of this form as history kind 0.
-constexpr qint16 kAddInGlassKind = 0;
 const QString kKey4ReOrder = QStringLiteral("04 再手配");
 const QString kKey4LookUp = QStringLiteral("04 参照");
 
@@ -86,7 +84,8 @@ const QString kKey4LookUp = QStringLiteral("04 参照");
 
 using namespace glasses_grid;
 
-CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3)
+// The add-in hears of this form as history kind 0.
+CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3, 0)
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
@@ -272,8 +271,7 @@ void CustEntryF6::buildControls()
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditDisable, this,
             [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, this,
-            [this] { guard(QStringLiteral("ocx_Uriage_AddRow"), [&] { addRow(); }); });
+    followAddedLines(ocx_Uriage);
 
     imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1320, 2400, 3120);
     imgFacePic->setScaledContents(true);
@@ -293,6 +291,8 @@ void CustEntryF6::buildControls()
     setEntryOrder(order);
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setPrescriptionWalk({grd_Dosu, cSight, cSightRL, cSPH, cEyePoint, [this](int line) { return kindDefined(line); },
+                         [this] { prs_EditBoxSet(); }, txt_NomalSight[3], txt_Remarks});
 }
 
 // ---- load and activation --------------------------------------------------------
@@ -305,11 +305,7 @@ void CustEntryF6::formLoad()
     if (m.pulg_SyoriKBN == kbn_Sansyo) {
         Frame1->setEnabled(false);
         ocx_Uriage->setModeSansyo(true);
-        auto& c = *m.puob_CustStore;
-        if (c.GLASS()->Count() == 0) switchOffTab(3);
-        if (c.CONTACT()->Count() == 0) switchOffTab(4);
-        if (c.URIAGE_OTHER()->Count() == 0) switchOffTab(5);
-        if (c.SYOKAN().isEmpty()) switchOffTab(6);
+        switchOffEmptyTabs();
     }
     prf_SetGlassKindTitle();
     prs_GridInit();
@@ -345,20 +341,7 @@ QWidget* CustEntryF6::firstField() const
 
 void CustEntryF6::prf_SetGlassKindTitle()
 {
-    Outside::MasterLibC6 define;
-    if (define.DBStatus() == -1)
-        return;
-    if (define.GetDEFINE(43) == 0)
-        lbl_KindName[0]->setText(define.H_ITEM_NM());
-    const bool found = define.GetDETAIL_All(43) == 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (found && i <= define.DetailCount()) {
-            m_kindTag[i] = QString::number(define.DetailNumber(i).toInt());
-            lbl_KindName[i]->setText(define.DetailName(i).toString().trimmed());
-        } else {
-            lbl_KindName[i]->clear();
-        }
-    }
+    readKindTitles(43, lbl_KindName, m_kindTag);
 }
 
 bool CustEntryF6::kindDefined(int line) const
@@ -488,7 +471,7 @@ void CustEntryF6::keyClick(int key)
         break;
     case 3:
         if (caption == QStringLiteral("03 行削除"))
-            guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
         else
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
         break;
@@ -572,6 +555,12 @@ void CustEntryF6::prs_KenganSansyo(qint16 kind)
 
 // ---- pages ----------------------------------------------------------------------
 
+HistoryFormBase::ShownHistory CustEntryF6::shownHistory() const
+{
+    const auto exam = shownExam();
+    return exam ? ShownHistory{m.puob_CustStore->GlassCurrentPage(), exam->HISTORY_NO()} : ShownHistory{};
+}
+
 std::shared_ptr<CustStoreC3> CustEntryF6::shownExam() const
 {
     const auto glass = m.puob_CustStore->GLASS();
@@ -611,8 +600,7 @@ void CustEntryF6::prs_AddHistory()
     c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, h);
     addEmptyKindLines(exam);
     prs_SetDisplay();
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryAdded(kAddInGlassKind, qint16(c.GlassCurrentPage()), qint16(h));
+    noticeHistoryAdded();
 }
 
 void CustEntryF6::prs_MoveHistory(int direction)
@@ -648,8 +636,7 @@ void CustEntryF6::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryDeleted(kAddInGlassKind, qint16(p), qint16(exam->HISTORY_NO()));
+    noticeHistoryDeleted();
     // The goods pictures of the examination go with it; once none is left
     // the customer's outside-link key set aside for them comes back.
     if (m_genbutsu) {
@@ -678,36 +665,6 @@ void CustEntryF6::prs_Delete()
     if (n == 0)
         m.publ_FacePicReset = true;
     prs_SetDisplay();
-}
-
-// Key 3 on a goods line: the add-in hears of it first.
-void CustEntryF6::prs_DeleteLine()
-{
-    if (Outside::AgateC1* a = addIn())
-        if (const auto exam = shownExam())
-            a->GoodsLineDeleted(kAddInGlassKind, qint16(m.puob_CustStore->GlassCurrentPage()),
-                                qint16(exam->HISTORY_NO()), qint16(ocx_Uriage->LineNo()));
-    ocx_Uriage->DeleteLine();
-}
-
-// A goods line added by the control: the add-in hears of it with the
-// examination as it stands on the screen.
-void CustEntryF6::addRow()
-{
-    if (closing())
-        return;
-    Outside::AgateC1* a = addIn();
-    if (!a)
-        return;
-    prs_GetDisplay();
-    prs_GetMeisai();
-    if (const auto exam = shownExam())
-        a->GoodsLineAdded(kAddInGlassKind, qint16(m.puob_CustStore->GlassCurrentPage()), qint16(exam->HISTORY_NO()));
-}
-
-void CustEntryF6::closingNotice(Outside::AgateC1& addIn)
-{
-    addIn.HistoryClosing(kAddInGlassKind);
 }
 
 // ---- object to screen and back --------------------------------------------------
@@ -1093,6 +1050,7 @@ void CustEntryF6::prs_WebOrderTorikomi()
         if (m_genbutsu)
             goodsPictures().AddHistory(exam->HISTORY_NO());
         c.setGlassCurrentPage(c.GLASS()->Count());
+        noticeHistoryAdded();
         exam->setYOBI1(c.STORE_CD().toInt());
         addEmptyKindLines(exam);
     }
@@ -1658,69 +1616,6 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return HistoryFormBase::eventFilter(watched, event);
-}
-
-void CustEntryF6::gridTo(int row, int col)
-{
-    grd_Dosu->setRow(row);
-    grd_Dosu->setCol(col);
-    if (grd_Dosu->hasFocus())
-        prs_EditBoxSet();
-    else
-        grd_Dosu->setFocus(Qt::OtherFocusReason);
-}
-
-void CustEntryF6::prs_NextCell()
-{
-    const int row = grd_Dosu->Row();
-    const int col = grd_Dosu->Col();
-    if (col == cSight)
-        gridTo(isLeftRow(row) ? row - 1 : row + 1, isLeftRow(row) ? cSightRL : cSight);
-    else if (col == cSightRL)
-        gridTo(row, cSPH);
-    else if (col >= cSPH && col < cEyePoint)
-        gridTo(row, col + 1);
-    else if (col == cEyePoint)
-        prs_NextLine();
-}
-
-void CustEntryF6::prs_PrevCell()
-{
-    const int row = grd_Dosu->Row();
-    const int col = grd_Dosu->Col();
-    if (col == cSight) {
-        if (row == 0) {
-            grd_Dosu->setRow(0);
-            grd_Dosu->setCol(cSight);
-            focusOn(txt_NomalSight[3]);
-        } else if (isLeftRow(row)) {
-            gridTo(row - 1, cSight);
-        } else {
-            gridTo(row - 1, cEyePoint);
-        }
-    } else if (col == cSightRL) {
-        gridTo(row + 1, cSight);
-    } else if (col == cSPH) {
-        if (isLeftRow(row))
-            gridTo(row - 1, cEyePoint);
-        else
-            gridTo(row, cSightRL);
-    } else if (col > cSPH && col <= cEyePoint) {
-        gridTo(row, col - 1);
-    }
-}
-
-void CustEntryF6::prs_NextLine()
-{
-    const int row = grd_Dosu->Row();
-    const int next = row + 1;
-    if (next > 7 || !kindDefined(next / 2 + 1)) {
-        grd_Dosu->setRow(0);
-        grd_Dosu->setCol(cSight);
-        focusOn(txt_Remarks);
-        return;
-    }
-    gridTo(next, isLeftRow(next) ? cSPH : cSight);
 }
 
 void CustEntryF6::prs_Ryaku()

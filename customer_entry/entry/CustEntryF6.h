@@ -38,9 +38,8 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
-    void closingNotice(Outside::AgateC1& addIn) override;
-    void prs_DeleteLine();
-    void addRow();
+    ShownHistory shownHistory() const override;
+    void takeGoodsLinesBack() override { prs_GetMeisai(); }
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
@@ -104,13 +103,9 @@ private:
     void prs_DosuFuncKeySet(QWidget* editor);
     void editorKeyDown(int column, int& keyCode, int shift);
     void wayKey(QKeyEvent* event);
-    void prs_NextCell();
-    void prs_PrevCell();
-    void prs_NextLine();
     void prs_Ryaku();
     void prs_ItemSame();
     void prs_LineSame();
-    void gridTo(int row, int col);
     int editorColumn(QWidget* w) const;
     Field* checker(int column) const { return m_editor[column]; }
     InputFieldCtl::InputFieldU5* activeEditor() const;

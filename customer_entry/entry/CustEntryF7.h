@@ -78,7 +78,8 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
-    void closingNotice(Outside::AgateC1& addIn) override;
+    ShownHistory shownHistory() const override;
+    void takeGoodsLinesBack() override { prs_GetMeisai(); }
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
@@ -108,8 +109,6 @@ private:
     void prs_AddHistory();
     void prs_MoveHistory(int direction);
     void prs_Delete();
-    void prs_DeleteLine();
-    void addRow();
     void prs_Sansyo();
     void prs_KenganSansyo(int kind);
     void prs_GetOrder();
@@ -137,13 +136,9 @@ private:
     void prs_SetDosuEditor();
     void closeEditor(Field* editor);
     void prs_EditorKeyDown(Field* editor, int& keyCode, int& shift);
-    void prs_NextCell();
-    void prs_PrevCell();
-    void prs_NextRow();
     void prs_Ryaku();
     void prs_ItemSame();
     void prs_LineSame();
-    void gridTo(int row, int col);
     int editorColumn(QWidget* w) const;
     Field* activeEditor() const;
     void prs_SetEditKeys(Field* editor);

@@ -2,10 +2,14 @@
 // customer form's eyeglass tab, a prescription typed into the grid through
 // its overlay editors, pages added, moved through and deleted, a stored
 // power that is off its step stopping the save with the field's message,
-// and the save through the customer form read back from the tables.
+// and the save through the customer form read back from the tables. Then
+// the add-in hearing of the pages and goods lines of the eyeglass and the
+// contact-lens history, each with its own history kind.
 
 #include "CustEntryC1.h"
+#include "CustEntryC3.h"
 #include "CustEntryF1.h"
+#include "CustomerLists.h"
 #include "HistoryFormBase.h"
 #include "OlivineC1.h"
 
@@ -20,8 +24,10 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -52,6 +58,26 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
+// The add-in: what it heard, one line per notice.
+struct AddInLog : Outside::AgateC1 {
+    QStringList heard;
+    void SetCustBase(std::shared_ptr<CustStoreLib::CustStoreC1>) override {}
+    std::shared_ptr<CustStoreLib::CustStoreC1> CustData() override { return nullptr; }
+    void Initialize() override {}
+    qint32 ShowAddin(qint16) override { return 0; }
+    void CloseAddin() override {}
+    bool AddinSave(qint32) override { return true; }
+    bool AddinDelete() override { return true; }
+    void GoodsLineAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("line+ %1 %2 %3").arg(k).arg(p).arg(h); }
+    void GoodsLineDeleted(qint16 k, qint16 p, qint16 h, qint16 l) override
+    {
+        heard << QStringLiteral("line- %1 %2 %3 %4").arg(k).arg(p).arg(h).arg(l);
+    }
+    void HistoryAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("page+ %1 %2 %3").arg(k).arg(p).arg(h); }
+    void HistoryDeleted(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("page- %1 %2 %3").arg(k).arg(p).arg(h); }
+    void HistoryClosing(qint16 k) override { heard << QStringLiteral("close %1").arg(k); }
+};
+
 } // namespace
 
 class tst_CustGlasses : public QObject {
@@ -66,6 +92,8 @@ private slots:
     }
     void prescriptionPagesAndSave_data() { ShopTest::addEngineRows(); }
     void prescriptionPagesAndSave();
+    void addInHearsTheHistoryForms_data();
+    void addInHearsTheHistoryForms();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -250,6 +278,89 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(rs.Fields(1).Value().toDouble(), -0.5);
     QCOMPARE(rs.Fields(2).Value().toDouble(), 180.0);
     QCOMPARE(rs.Fields(3).Value().toDouble(), 2.0);
+}
+
+void tst_CustGlasses::addInHearsTheHistoryForms_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("eyeglasses") << QStringLiteral("sqlite") << 3 << QStringLiteral("CustEntryF6")
+                                << QStringLiteral("CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO") << 0;
+    QTest::newRow("contact lenses") << QStringLiteral("sqlite") << 4 << QStringLiteral("CustEntryF7")
+                                    << QStringLiteral("CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO") << 1;
+}
+
+// A goods line typed and committed by the new-page key, the new page, the
+// typed line (line 2 of page 1) deleted, the page deleted and the form
+// left: the add-in hears each with the form's history kind, page and
+// history number.
+void tst_CustGlasses::addInHearsTheHistoryForms()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    QFETCH(QString, history);
+    QFETCH(int, kind);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString key = Ado::Sql::Integer(kKey);
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") + key +
+               QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO ") + history + QStringLiteral(") VALUES ('012', ") + key +
+               QStringLiteral(", 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                              "CSALE_LINE_NO, CSALE_GOODS_NM, CSALE_GOODS_QTY) VALUES ('012', ") + key + QStringLiteral(", ") +
+               Ado::Sql::Integer(kind + 1) + QStringLiteral(", 1, 1, 'フレーム', 1)"));
+
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    AddInLog addIn;
+    entry.Module().puob_SysParm->setAddIn(true);
+    entry.Module().puob_AgateC1 = &addIn;
+    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry.Form(), false).settle();
+    QPointer<QWidget> f = topLevel(form);
+    QVERIFY(f);
+    QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    FormDriver g(f);
+    g.settle();
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")).isEmpty() ? g.text(QStringLiteral("lbl_ContactPage"))
+                                                          : g.text(QStringLiteral("lbl_Page")),
+             QStringLiteral("1/1"));
+
+    g.focus(QStringLiteral("txt_Goods_NM"));
+    g.commit(QStringLiteral("調光レンズ"));
+    g.fkey(6);
+    g.settle();
+    g.fkey(7);
+    g.settle();
+    g.focus(QStringLiteral("grd_Meisai"));
+    g.settle();
+    QCOMPARE(keys->ButtonCaption(3), QStringLiteral("03 行削除"));
+    g.fkey(3);
+    g.settle();
+    g.focus(QStringLiteral("txt_DenpyoNO"));
+    g.settle();
+    messages.QueueAnswer(6);
+    g.fkey(3);
+    g.settle();
+    messages.QueueAnswer(6);
+    g.fkey(12);
+    g.settle();
+    QVERIFY(!f || !f->isVisible());
+    const QString k = QString::number(kind);
+    QCOMPARE(addIn.heard, (QStringList{QStringLiteral("line+ %1 1 1").arg(k), QStringLiteral("page+ %1 2 2").arg(k),
+                                       QStringLiteral("line- %1 1 1 2").arg(k), QStringLiteral("page- %1 1 1").arg(k),
+                                       QStringLiteral("close %1").arg(k)}));
 }
 
 QTEST_MAIN(tst_CustGlasses)
