@@ -417,8 +417,10 @@ void CustEntryF6::prs_FuncKeyEnabled()
     }
     if (m.pulg_SyoriKBN == kbn_Sansyo)
         prs_FuncKeySet();
-    if (activeControl() == txt_DenpyoNO)
+    if (activeControl() == txt_DenpyoNO) {
+        enableKey(4, true);
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+    }
 }
 
 void CustEntryF6::prs_FuncKeyReset()
@@ -605,6 +607,20 @@ void CustEntryF6::prs_AddHistory()
 
 void CustEntryF6::prs_MoveHistory(int direction)
 {
+    const auto& c = *m.puob_CustStore;
+    int p = c.GlassCurrentPage();
+    if (direction == 0)
+        --p;
+    else if (direction == 1)
+        ++p;
+    else if (direction == 2)
+        p = c.GLASS()->Count();
+    prs_MoveHistoryTo(p);
+}
+
+// What was typed on the page shown goes into its examination first.
+void CustEntryF6::prs_MoveHistoryTo(int page)
+{
     auto& c = *m.puob_CustStore;
     if (editing()) {
         if (prf_InputCheck() != 0)
@@ -614,14 +630,7 @@ void CustEntryF6::prs_MoveHistory(int direction)
         prs_GetDisplay();
     }
     ocx_Uriage->Clear();
-    int p = c.GlassCurrentPage();
-    if (direction == 0)
-        --p;
-    else if (direction == 1)
-        ++p;
-    else if (direction == 2)
-        p = c.GLASS()->Count();
-    c.setGlassCurrentPage(std::clamp(p, c.GLASS()->Count() > 0 ? 1 : 0, c.GLASS()->Count()));
+    c.setGlassCurrentPage(std::clamp(page, c.GLASS()->Count() > 0 ? 1 : 0, c.GLASS()->Count()));
     prs_SetDisplay();
 }
 
@@ -1429,6 +1438,7 @@ void CustEntryF6::gotFocus(QWidget* field)
     }
     if (field == txt_DenpyoNO) {
         txt_DenpyoNO->selectAll();
+        enableKey(4, true);
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
         return;
     }
@@ -1459,6 +1469,7 @@ void CustEntryF6::lostFocus(QWidget* field)
     }
     if (field == txt_DenpyoNO) {
         keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        enableKey(4, false);
         return;
     }
     if (field == ocx_Uriage) {
@@ -1511,6 +1522,12 @@ void CustEntryF6::prs_Sansyo()
     QWidget* field = activeControl();
     if (!field)
         return;
+    if (field == txt_DenpyoNO) {
+        const qint32 page = chooseFromHistoryList(1);
+        if (page >= 1 && page <= m.puob_CustStore->GLASS()->Count())
+            prs_MoveHistoryTo(page);
+        return;
+    }
     if (field == txt_ToriTenpoCD) {
         Outside::MasterLibC2 stores;
         if (stores.GetMSTORE_List() == 0) {

@@ -62,6 +62,7 @@ private:
     void prs_FuncKeyReset();
     void prs_AddHistory();
     void prs_MoveHistory(int direction);
+    void prs_MoveHistoryTo(int page);
     void prs_Delete();
     void prs_Update();
     // The history viewer: kinds 0 to 3 a prescription purpose, 6 the sales.

@@ -202,10 +202,16 @@ void CustEntryF8::keyClick(int key)
             guard(QStringLiteral("prs_DeleteHistory"), [&] { prs_DeleteHistory(); });
         break;
     case 4: {
-        // The history list of the slip number field is not part of this
-        // system: key 4 there does nothing.
+        // The history list of the slip number field shows the chosen page
+        // once the page shown has been taken back, as a page move does.
         QWidget* a = activeControl();
-        if (a == ocx_Charge) {
+        if (a == txt_DenpyoNO) {
+            guard(QStringLiteral("prs_Sansyo"), [&] {
+                const qint32 page = chooseFromHistoryList(3);
+                if (page >= 1 && page <= m.puob_CustStore->URIAGE_OTHER()->Count())
+                    prs_MoveHistoryTo(page);
+            });
+        } else if (a == ocx_Charge) {
             if (ocx_Charge->SansyoList() == 0)
                 nextControl();
         } else if (a == ocx_Uriage) {
@@ -324,13 +330,17 @@ void CustEntryF8::prs_AddHistory()
 // change: a date that is no date never reaches the record unseen.
 void CustEntryF8::prs_MoveHistory(int direction)
 {
+    prs_MoveHistoryTo(m.puob_CustStore->UriageCurrentPage() + (direction == 0 ? -1 : 1));
+}
+
+void CustEntryF8::prs_MoveHistoryTo(int page)
+{
     if (editing() && prf_InputCheck() != 0)
         return;
     prs_GetDisplay();
     prs_ClearDisplay();
     ocx_Uriage->Clear();
-    auto& c = *m.puob_CustStore;
-    c.setUriageCurrentPage(c.UriageCurrentPage() + (direction == 0 ? -1 : 1));
+    m.puob_CustStore->setUriageCurrentPage(page);
     prs_SetDisplay();
     prs_FuncKeyEnabled();
 }

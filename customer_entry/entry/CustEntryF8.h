@@ -68,6 +68,7 @@ private:
     void prs_Update();
     void prs_AddHistory();
     void prs_MoveHistory(int direction);
+    void prs_MoveHistoryTo(int page);
     void prs_DeleteHistory();
     void prs_KenganSansyo(qint32 kind);
     void slipEnter();

@@ -12,6 +12,8 @@
 #include "FlexGrid.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
+#include "MalachiteC1.h"
+#include "Factory.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Report.h"
@@ -294,6 +296,19 @@ void HistoryFormBase::tabClicked(int index)
         return;
     }
     m_tabGuard = false;
+}
+
+qint32 HistoryFormBase::chooseFromHistoryList(qint16 historyKind)
+{
+    if (!m_historyList) {
+        Outside::RegisterHistoryList();
+        auto list = Outside::Factory::Create<Outside::MalachiteC1>(Outside::kMalachiteC1);
+        list->CustObject = m.puob_CustStore;
+        list->HistoryKind = historyKind;
+        m_historyList = std::move(list);
+    }
+    m_historyList->Show_List();
+    return m_historyList->SelectPage;
 }
 
 void HistoryFormBase::setPrescriptionWalk(PrescriptionWalk walk)

@@ -20,6 +20,7 @@ class QTimer;
 namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 namespace Platform { class FlexGrid; }
+namespace Outside { class MalachiteC1; }
 
 namespace CustEntryLib {
 
@@ -144,6 +145,11 @@ protected:
     // mode only key 12 "12 終了" is on. Key 02 (hard copy) follows prtbtn.
     void setModeKeys(bool orderImport, const std::array<QLabel*, 5>& labels, const std::array<QString, 5>& tags);
 
+    // Key 4 in the slip number field: the list of the customer's histories
+    // of a kind (1 eyeglasses, 3 other goods), made at its first use and
+    // kept while the form lives. The page the clerk chose, 0 when none.
+    qint32 chooseFromHistoryList(qint16 historyKind);
+
     // The walk through the prescription grid as Enter and Shift+Tab move:
     // the grid has four lines of two rows (right eye, left eye); a right
     // row starts at its acuity, then the both-eyes acuity, then the value
@@ -187,6 +193,7 @@ private:
     bool m_tabGuard = false;
     int m_shownTab;
     PrescriptionWalk m_walk;
+    std::shared_ptr<Outside::MalachiteC1> m_historyList;
 };
 
 // A history form seen by the customer form.

@@ -10,6 +10,9 @@
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
 #include "CustomerLists.h"
+#include "Factory.h"
+#include "MalachiteC1.h"
+#include "MasterLib.h"
 #include "HistoryFormBase.h"
 #include "OlivineC1.h"
 
@@ -94,6 +97,8 @@ private slots:
     void prescriptionPagesAndSave();
     void addInHearsTheHistoryForms_data();
     void addInHearsTheHistoryForms();
+    void historyListOfTheSlipNumber_data();
+    void historyListOfTheSlipNumber();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -361,6 +366,122 @@ void tst_CustGlasses::addInHearsTheHistoryForms()
     QCOMPARE(addIn.heard, (QStringList{QStringLiteral("line+ %1 1 1").arg(k), QStringLiteral("page+ %1 2 2").arg(k),
                                        QStringLiteral("line- %1 1 1 2").arg(k), QStringLiteral("page- %1 1 1").arg(k),
                                        QStringLiteral("close %1").arg(k)}));
+}
+
+void tst_CustGlasses::historyListOfTheSlipNumber_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("history");
+    for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("pg")}) {
+        QTest::newRow(qPrintable(QStringLiteral("eyeglasses ") + engine))
+            << engine << 3 << QStringLiteral("CustEntryF6")
+            << QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
+                              "GLS_EXAM_DT) VALUES ('012', %1, %2, %3, %4)");
+        QTest::newRow(qPrintable(QStringLiteral("other goods ") + engine))
+            << engine << 5 << QStringLiteral("CustEntryF8")
+            << QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                              "CSALE_LINE_NO, CSALE_INQ_NO, CSALE_SALE_DT) VALUES ('012', %1, 3, %2, 1, %3, %4)");
+    }
+}
+
+// Key 4 in the slip number field lists the customer's saved histories by
+// slip number and date; the chosen one is shown after the page shown was
+// taken back, no choice leaves the page, a page added on the screen is not
+// offered, and the list is made once.
+void tst_CustGlasses::historyListOfTheSlipNumber()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    QFETCH(QString, history);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString key = Ado::Sql::Integer(kKey);
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") + key +
+               QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    cn.Execute(history.arg(key, Ado::Sql::Integer(1), Ado::Sql::Text(QStringLiteral("0120000000011")),
+                           Ado::Sql::Text(QStringLiteral("2026/11/20"))));
+    cn.Execute(history.arg(key, Ado::Sql::Integer(2), Ado::Sql::Text(QStringLiteral("0120000000022")),
+                           Ado::Sql::Text(QStringLiteral("2026/12/01"))));
+    QStringList listed;
+    int lists = 0;
+    int answer = -1;
+    const auto previous = Outside::SetPickList([&](const QString& title, const QStringList& rows) {
+        ++lists;
+        listed = QStringList{title} + rows;
+        return answer;
+    });
+    struct Restore {
+        Outside::PickListFn fn;
+        ~Restore() { Outside::SetPickList(fn); }
+    } restore{previous};
+    // The stand-in, counted as the forms make it.
+    int made = 0;
+    Outside::RegisterHistoryList();
+    const auto standIn = Outside::Factory::Create<Outside::MalachiteC1>(Outside::kMalachiteC1);
+    Outside::ScopedRegistration<Outside::MalachiteC1> counted{Outside::kMalachiteC1, [&made, standIn] {
+        ++made;
+        return standIn;
+    }};
+
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry.Form(), false).settle();
+    QPointer<QWidget> f = topLevel(form);
+    QVERIFY(f);
+    QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    FormDriver g(f);
+    g.settle();
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+    QVERIFY(keys->ButtonEnabled(4));
+
+    // A number typed over page 2's, then the list closed without a choice.
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(QStringLiteral("0120000000077"));
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(listed, (QStringList{QStringLiteral("履歴参照"), QStringLiteral("0120000000011  2026/11/20  1"),
+                                  QStringLiteral("0120000000022  2026/12/01  2")}));
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000077"));
+
+    // The first row chosen: page 1 shown; page 2 kept what was typed.
+    answer = 0;
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000011"));
+    g.fkey(8);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000077"));
+
+    // A page added on the screen is not offered; the second row is page 2.
+    g.fkey(6);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("3/3"));
+    g.focus(QStringLiteral("txt_DenpyoNO"));
+    answer = 1;
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/3"));
+    QCOMPARE(lists, 3);
+    QCOMPARE(made, 1);
+    QCOMPARE(messages.Count(), 0);
+    f->close();
+    entry.Form()->close();
 }
 
 QTEST_MAIN(tst_CustGlasses)
