@@ -15,6 +15,7 @@
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
 #include "MasterLib.h"
+#include "MessageService.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
@@ -113,6 +114,10 @@ void CustEntryF6::buildControls()
     auto digits = [](QLineEdit* e) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     };
+    // The name of a code, shown beside its field.
+    auto nameBox = [this](QLineEdit* code, int left, int top) {
+        return place(new QLabel, code->parentWidget(), code->objectName() + QStringLiteral("_NM"), left, top, 1800, 300);
+    };
 
     lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
     lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
@@ -132,31 +137,36 @@ void CustEntryF6::buildControls()
     label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
     txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
     digits(txt_ToriTenpoCD);
-    label(Frame1, QStringLiteral("目的距離"), 7080, y, 960);
+    lbl_ToriTenpoNM = nameBox(txt_ToriTenpoCD, 6840, y);
+    label(Frame1, QStringLiteral("目的距離"), 8820, y, 960);
     txt_PurDistance = lensField(Frame1, QStringLiteral("txt_PurDistance"), 4, 1, 9999, QString(),
                                  {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"},
                                  {"EnterSendTabKey"});
-    txt_PurDistance->move(Platform::TwipsToPixels(8040), Platform::TwipsToPixels(y));
-    label(Frame1, QStringLiteral("調節力"), 8880, y, 720);
+    txt_PurDistance->move(Platform::TwipsToPixels(9780), Platform::TwipsToPixels(y));
+    label(Frame1, QStringLiteral("調節力"), 10560, y, 720);
     txt_Tuning = lensField(Frame1, QStringLiteral("txt_Tuning"), 5, 0.01f, 99.99f, QStringLiteral("0.00"),
                             {"InputMinus", "InputPlus"}, {"EnterSendTabKey"});
-    txt_Tuning->move(Platform::TwipsToPixels(9600), Platform::TwipsToPixels(y));
+    txt_Tuning->move(Platform::TwipsToPixels(11280), Platform::TwipsToPixels(y));
 
     y = 480;
     label(Frame1, QStringLiteral("使用目的"), 120, y, 960);
     txt_UsePurpose = line(Frame1, QStringLiteral("txt_UsePurpose"), 1080, y, 720, 4);
-    label(Frame1, QStringLiteral("紹介者"), 2100, y, 720);
-    txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 2820, y, 720, 4);
+    lbl_UsePurposeNM = nameBox(txt_UsePurpose, 1860, y);
+    label(Frame1, QStringLiteral("紹介者"), 3840, y, 720);
+    txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 4560, y, 720, 4);
+    lbl_IntroducerNM = nameBox(txt_IntroducerCD, 5340, y);
+
+    y = 900;
     const char* const staff[3] = {"検眼担当", "加工者", "販売担当"};
     for (int i = 0; i < 3; ++i) {
-        const int left = 3660 + i * 3800;
+        const int left = 120 + i * 3900;
         label(Frame1, QString::fromUtf8(staff[i]), left, y, 960);
         txt_ChargeCD[i] = line(Frame1, QStringLiteral("txt_ChargeCD_%1").arg(i), left + 960, y, 960, 7);
         digits(txt_ChargeCD[i]);
         lbl_ChargeNM[i] = place(new QLabel, Frame1, QStringLiteral("lbl_ChargeNM_%1").arg(i), left + 1980, y, 1800, 300);
     }
 
-    y = 900;
+    y = 1320;
     label(Frame1, QStringLiteral("レンズカラー"), 120, y, 1320);
     txt_LensColor[1] = line(Frame1, QStringLiteral("txt_LensColor_1"), 1440, y, 2400, 20);
     label(Frame1, QStringLiteral("濃度"), 4020, y, 480);
@@ -172,7 +182,7 @@ void CustEntryF6::buildControls()
     txt_Noudo[2]->hide();
     txt_NoudoUd[2]->hide();
 
-    y = 1320;
+    y = 1740;
     label(Frame1, QStringLiteral("裸眼視力"), 2700, y, 960);
     const char* const eyes[3] = {"Ｒ", "Ｌ", "両"};
     for (int i = 1; i <= 3; ++i) {
@@ -185,7 +195,7 @@ void CustEntryF6::buildControls()
     }
 
     // The prescription grid with its headings and kind labels.
-    const int gridLeft = 2760, headTop = 1740, gridTop = 2070;
+    const int gridLeft = 2760, headTop = 2160, gridTop = 2490;
     lbl_KindName[0] = label(Frame1, QStringLiteral("検眼種"), 120, headTop, 2550, QStringLiteral("lbl_KindName_0"));
     for (int i = 1; i <= 4; ++i)
         lbl_KindName[i] = label(Frame1, QStringLiteral("処方１"), 120, gridTop + (i - 1) * 570, 2550,
@@ -246,7 +256,7 @@ void CustEntryF6::buildControls()
     cmb_WAY->installEventFilter(this);
     cmb_WAY->hide();
 
-    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 4560, 14880, 3960);
+    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 4980, 14880, 3540);
     ocx_Uriage->setSaleKind(1);
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteEnable, this, [this] {
         keyBar()->setButtonCaption(3, QStringLiteral("03 行削除"));
@@ -273,7 +283,7 @@ void CustEntryF6::buildControls()
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
     followAddedLines(ocx_Uriage);
 
-    imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1320, 2400, 3120);
+    imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1740, 2400, 3120);
     imgFacePic->setScaledContents(true);
     imgFacePic->hide();
 
@@ -687,6 +697,8 @@ void CustEntryF6::prs_ClearDisplay()
         e->clear();
     for (QLabel* l : lbl_ChargeNM)
         l->clear();
+    for (QLabel* l : {lbl_ToriTenpoNM, lbl_UsePurposeNM, lbl_IntroducerNM})
+        l->clear();
     txt_PurDistance->setText(QString());
     txt_Tuning->setText(QString());
     for (int i = 1; i <= 2; ++i) {
@@ -724,6 +736,8 @@ void CustEntryF6::prs_SetDisplay()
     for (int i = 0; i < 3; ++i)
         showStaffName(i);
     txt_UsePurpose->setText(exam->USE_PUR());
+    for (QLineEdit* e : {txt_ToriTenpoCD, txt_UsePurpose, txt_IntroducerCD})
+        showCodeName(e);
     txt_PurDistance->setText(exam->PUR_DISTANCE());
     txt_Tuning->setText(exam->TUNING());
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
@@ -1483,8 +1497,12 @@ void CustEntryF6::lostFocus(QWidget* field)
             partner->clear();
         return;
     }
+    if (field == txt_ToriTenpoCD) {
+        storeLeft();
+        return;
+    }
     if (isCodeField(field))
-        enableKey(4, false);
+        prs_SansyoKeyOff();
     for (int i = 0; i < 3; ++i)
         if (field == txt_ChargeCD[i]) {
             // A staff code the master does not hold stays, zero-padded and
@@ -1493,13 +1511,60 @@ void CustEntryF6::lostFocus(QWidget* field)
                 txt_ChargeCD[i]->setText(
                     Common::Format(txt_ChargeCD[i]->text().toLongLong(), QStringLiteral("0000000")));
         }
+    // A code the list does not hold stays, written in four digits and
+    // without a name.
     if (field == txt_IntroducerCD || field == txt_UsePurpose) {
         auto* e = static_cast<QLineEdit*>(field);
         const QString code = e->text().trimmed();
-        Outside::MasterLibC6 codes;
-        if (Common::IsNumeric(code) && codes.GetDETAIL(field == txt_UsePurpose ? 35 : 36, code) != 0)
+        if (!showCodeName(e) && Common::IsNumeric(code))
             e->setText(Common::Format(code.toLongLong(), QStringLiteral("0000")));
     }
+}
+
+// Leaving the store code: under the company "000001" a store other than
+// this terminal's own is asked about; Cancel takes the clerk back to it.
+// The settings are read at every leave.
+void CustEntryF6::storeLeft()
+{
+    prs_SansyoKeyOff();
+    showCodeName(txt_ToriTenpoCD);
+    const QString code = txt_ToriTenpoCD->text().trimmed();
+    if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000001") && Common::IsNumeric(code) &&
+        Common::Format(code, QStringLiteral("000")) !=
+            Common::Format(Platform::Settings::Common(QStringLiteral("termcd")), QStringLiteral("000"))) {
+        if (Platform::MsgBox(QStringLiteral("入力した店舗ｺｰﾄﾞが自店舗ｺｰﾄﾞと異なりますがよろしいですか？"),
+                             Platform::vbOKCancel | Platform::vbDefaultButton2,
+                             QStringLiteral("顧客登録自店舗確認")) == Platform::vbCancel) {
+            QTimer::singleShot(0, txt_ToriTenpoCD, [this] { focusOn(txt_ToriTenpoCD); });
+            return;
+        }
+    }
+    prs_SansyoKeyOff();
+}
+
+// The name of the store, purpose or introducer code in the box beside it;
+// false (and no name) when the code is no number or its master does not
+// hold it.
+bool CustEntryF6::showCodeName(QLineEdit* field)
+{
+    QLabel* name = field == txt_ToriTenpoCD ? lbl_ToriTenpoNM : field == txt_UsePurpose ? lbl_UsePurposeNM
+                                                                                          : lbl_IntroducerNM;
+    name->clear();
+    QString code = field->text().trimmed();
+    if (!Common::IsNumeric(code))
+        return false;
+    if (field == txt_ToriTenpoCD) {
+        Outside::MasterLibC2 stores;
+        if (stores.GetMSTORE(code) != 0)
+            return false;
+        name->setText(stores.STORE_NM());
+        return true;
+    }
+    Outside::MasterLibC6 codes;
+    if (codes.GetDETAIL(field == txt_UsePurpose ? 35 : 36, code) != 0)
+        return false;
+    name->setText(codes.D_DETAIL_NM());
+    return true;
 }
 
 bool CustEntryF6::isCodeField(QWidget* field) const
@@ -1532,6 +1597,7 @@ void CustEntryF6::prs_Sansyo()
         Outside::MasterLibC2 stores;
         if (stores.GetMSTORE_List() == 0) {
             txt_ToriTenpoCD->setText(stores.STORE_CD());
+            lbl_ToriTenpoNM->setText(stores.STORE_NM());
             nextControl();
         }
         return;
@@ -1552,6 +1618,7 @@ void CustEntryF6::prs_Sansyo()
         if (codes.GetDETAIL_List(field == txt_UsePurpose ? 35 : 36) == 0) {
             static_cast<QLineEdit*>(field)->setText(
                 Common::Format(codes.D_DETAIL_NO().toLongLong(), QStringLiteral("0000")));
+            (field == txt_UsePurpose ? lbl_UsePurposeNM : lbl_IntroducerNM)->setText(codes.D_DETAIL_NM());
             nextControl();
         }
         return;

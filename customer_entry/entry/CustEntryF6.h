@@ -70,6 +70,8 @@ private:
     // The look-up list of the code field that has the focus.
     void prs_Sansyo();
     bool isCodeField(QWidget* field) const;
+    void storeLeft();
+    bool showCodeName(QLineEdit* field);
     // Shows the name of staff code i from the staff master; false when the
     // master has no such code.
     bool showStaffName(int i);
@@ -133,6 +135,10 @@ private:
     QLineEdit* txt_ToriTenpoCD = nullptr;
     QLineEdit* txt_UsePurpose = nullptr;
     QLineEdit* txt_IntroducerCD = nullptr;
+    // The names of the store, purpose and introducer codes.
+    QLabel* lbl_ToriTenpoNM = nullptr;
+    QLabel* lbl_UsePurposeNM = nullptr;
+    QLabel* lbl_IntroducerNM = nullptr;
     std::array<QLineEdit*, 3> txt_ChargeCD{};
     std::array<QLabel*, 3> lbl_ChargeNM{};
     Field* txt_PurDistance = nullptr;

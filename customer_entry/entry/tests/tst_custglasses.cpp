@@ -61,6 +61,31 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
+// The fixture customer, with nothing in its histories.
+void addCustomer(Ado::Connection& cn)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+}
+
+// The history form of a tab, opened from the customer form's tab strip
+// and past its input lock.
+QWidget* openHistory(CustEntryC1& entry, int tab, const QString& form)
+{
+    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    if (!tabs)
+        return nullptr;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry.Form(), false).settle();
+    QWidget* f = topLevel(form);
+    if (!f)
+        return nullptr;
+    QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    FormDriver(f, false).settle();
+    return f;
+}
+
 // The add-in: what it heard, one line per notice.
 struct AddInLog : Outside::AgateC1 {
     QStringList heard;
@@ -99,6 +124,9 @@ private slots:
     void addInHearsTheHistoryForms();
     void historyListOfTheSlipNumber_data();
     void historyListOfTheSlipNumber();
+    void ownStoreQuestion_data();
+    void ownStoreQuestion();
+    void namesBesideTheCodes();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -312,9 +340,7 @@ void tst_CustGlasses::addInHearsTheHistoryForms()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     const QString key = Ado::Sql::Integer(kKey);
-    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
-                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") + key +
-               QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    addCustomer(cn);
     cn.Execute(QStringLiteral("INSERT INTO ") + history + QStringLiteral(") VALUES ('012', ") + key +
                QStringLiteral(", 1)"));
     cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
@@ -328,13 +354,8 @@ void tst_CustGlasses::addInHearsTheHistoryForms()
     AddInLog addIn;
     entry.Module().puob_SysParm->setAddIn(true);
     entry.Module().puob_AgateC1 = &addIn;
-    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
-    QVERIFY(tabs);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    FormDriver(entry.Form(), false).settle();
-    QPointer<QWidget> f = topLevel(form);
+    QPointer<QWidget> f = openHistory(entry, tab, form);
     QVERIFY(f);
-    QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
     FormDriver g(f);
     g.settle();
     auto* keys = f->findChild<Platform::FuncKeyBar*>();
@@ -399,9 +420,7 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     const QString key = Ado::Sql::Integer(kKey);
-    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
-                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") + key +
-               QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    addCustomer(cn);
     cn.Execute(history.arg(key, Ado::Sql::Integer(1), Ado::Sql::Text(QStringLiteral("0120000000011")),
                            Ado::Sql::Text(QStringLiteral("2026/11/20"))));
     cn.Execute(history.arg(key, Ado::Sql::Integer(2), Ado::Sql::Text(QStringLiteral("0120000000022")),
@@ -431,13 +450,8 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     CustEntryC1 entry(db->connectionString(),
                       std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
-    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
-    QVERIFY(tabs);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
-    FormDriver(entry.Form(), false).settle();
-    QPointer<QWidget> f = topLevel(form);
+    QPointer<QWidget> f = openHistory(entry, tab, form);
     QVERIFY(f);
-    QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
     FormDriver g(f);
     g.settle();
     auto* keys = f->findChild<Platform::FuncKeyBar*>();
@@ -479,6 +493,130 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/3"));
     QCOMPARE(lists, 3);
     QCOMPARE(made, 1);
+    QCOMPARE(messages.Count(), 0);
+    f->close();
+    entry.Form()->close();
+}
+
+void tst_CustGlasses::ownStoreQuestion_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("company");   // "-": no such setting
+    QTest::addColumn<QString>("terminal");  // "-": no such setting
+    QTest::addColumn<QString>("store");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("focus");
+    const QString sqlite = QStringLiteral("sqlite");
+    const QString store = QStringLiteral("txt_ToriTenpoCD");
+    const QString next = QStringLiteral("txt_PurDistance");
+    QTest::newRow("own store") << sqlite << "000001" << "5" << "005" << 0 << false << next;
+    QTest::newRow("another store, OK") << sqlite << "000001" << "5" << "7" << int(Platform::vbOK) << true << next;
+    QTest::newRow("another store, Cancel") << sqlite << "000001" << "5" << "7" << int(Platform::vbCancel) << true << store;
+    QTest::newRow("another company") << sqlite << "000011" << "5" << "7" << 0 << false << next;
+    QTest::newRow("no company") << sqlite << "-" << "5" << "7" << 0 << false << next;
+    QTest::newRow("no terminal") << sqlite << "000001" << "-" << "5" << int(Platform::vbOK) << true << next;
+}
+
+// Leaving the store code with Enter: a store other than the terminal's own
+// is asked about under one company only; Cancel takes the clerk back.
+void tst_CustGlasses::ownStoreQuestion()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, company);
+    QFETCH(QString, terminal);
+    QFETCH(QString, store);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(QString, focus);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    if (company == QLatin1String("-"))
+        settings.remove(QStringLiteral("KIGYO"));
+    else
+        settings.set(QStringLiteral("KIGYO"), company);
+    if (terminal == QLatin1String("-"))
+        settings.remove(QStringLiteral("termcd"));
+    else
+        settings.set(QStringLiteral("termcd"), terminal);
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    g.focus(QStringLiteral("txt_ToriTenpoCD"));
+    g.type(store + QStringLiteral("a."));
+    QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD")), store);  // digits only
+    if (answer)
+        messages.QueueAnswer(answer);
+    g.enter();
+    g.settle();
+    QCOMPARE(messages.Count(), asked ? 1 : 0);
+    if (asked) {
+        QCOMPARE(messages.Last().title, QStringLiteral("顧客登録自店舗確認"));
+        QCOMPARE(messages.Last().buttons, int(Platform::vbOKCancel | Platform::vbDefaultButton2));
+    }
+    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
+    f->close();
+    entry.Form()->close();
+}
+
+// The store, purpose and introducer codes show their names beside them; a
+// purpose the list does not hold is written in four digits without a
+// name, an introducer that is no number keeps its text and loses its name.
+void tst_CustGlasses::namesBesideTheCodes()
+{
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('012', '本店')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (35, 1, '遠近両用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (36, 12, '知人')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_ATUKAI_NO, "
+                              "GLS_USE_PUR, GLS_INT_CD) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '012', 1, '0012')"));
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD_NM")), QStringLiteral("本店"));
+    QCOMPARE(g.text(QStringLiteral("txt_UsePurpose_NM")), QStringLiteral("遠近両用"));
+    QCOMPARE(g.text(QStringLiteral("txt_IntroducerCD_NM")), QStringLiteral("知人"));
+    // Under a real display, SHOP_SCREENSHOT_CMD captures the screen here.
+    if (const QByteArray shot = qgetenv("SHOP_SCREENSHOT_CMD"); !shot.isEmpty())
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(shot)});
+
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"txt_UsePurpose", "99", "0099", ""},
+        {"txt_UsePurpose", "1", "1", "遠近両用"},
+        {"txt_IntroducerCD", "A1", "A1", ""},
+        {"txt_IntroducerCD", "12", "12", "知人"},
+        {"txt_ToriTenpoCD", "", "", ""},
+        {"txt_ToriTenpoCD", "12", "12", "本店"},
+    };
+    for (const Case& c : cases) {
+        const QString field = QLatin1String(c.field);
+        g.focus(field);
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(QString::fromUtf8(c.typed));
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(field), QString::fromUtf8(c.code));
+        QCOMPARE(g.text(field + QStringLiteral("_NM")), QString::fromUtf8(c.name));
+    }
     QCOMPARE(messages.Count(), 0);
     f->close();
     entry.Form()->close();
