@@ -326,6 +326,12 @@ void CustEntryF6::formLoad()
     m_key10Caption = keyBar()->ButtonCaption(10);
     if (picturesOn()) {
         goodsPictures();
+        // The goods pictures of the slip the customer screens opened with,
+        // once it is in the eyeglass history, on the first opening only.
+        auto& c = *m.puob_CustStore;
+        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m.publ_GlassOpened && c.GLASS()->Count() >= 1 &&
+            c.GLASS()->SearchDenpyoNo(m.pust_DenpyoNO) > 0)
+            guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); });
         keyBar()->setButtonCaption(9, kKey9Picture);
         keyBar()->setButtonCaption(10, kKey10Pictures);
         enableKey(9, m_genbutsu);
@@ -334,6 +340,7 @@ void CustEntryF6::formLoad()
         enableKey(9, false);
         enableKey(10, false);
     }
+    m.publ_GlassOpened = true;
 }
 
 void CustEntryF6::formActivate()
@@ -549,6 +556,8 @@ bool CustEntryF6::prf_Exit()
             return false;
         m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY());
     }
+    if (m_genbutsu)
+        goodsPictures().ClearHistory();
     setReturn(11);
     return true;
 }
@@ -613,6 +622,8 @@ void CustEntryF6::prs_AddHistory()
     addEmptyKindLines(exam);
     prs_SetDisplay();
     noticeHistoryAdded();
+    if (picturesOn())
+        goodsPictures().AddHistory(h);
 }
 
 void CustEntryF6::prs_MoveHistory(int direction)
@@ -1044,6 +1055,16 @@ void CustEntryF6::prs_PicSet()
             return;
         }
     imgFacePic->setProperty("file", QString());
+}
+
+// The goods pictures of the slip of the examination shown, fetched by the
+// component; the screen shows them when it next shows the examination.
+void CustEntryF6::prs_PicGet()
+{
+    Outside::JasperC1& pictures = goodsPictures();
+    const auto exam = shownExam();
+    pictures.SlipNo = exam ? exam->DENPYO_NO() : QString();
+    pictures.puf_GetJpgFile();
 }
 
 void CustEntryF6::prs_WebOrderTorikomi()

@@ -81,6 +81,7 @@ private:
     void txt_DenpyoNO_KeyPress();
     // The examination's picture; the web lens order into the examination.
     void prs_PicSet();
+    void prs_PicGet();
     void prs_WebOrderTorikomi();
     // Key 4 "04 再手配": the examination shown to the (web) order system.
     void prf_SaiTehai();
