@@ -34,6 +34,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTimer>
+#include <QValidator>
 
 #include <cmath>
 
@@ -80,6 +81,20 @@ const QString kKey9Picture = QStringLiteral("09 画像取込");
 const QString kKey10Pictures = QStringLiteral("10 画像履歴");
 const QString kKey4ReOrder = QStringLiteral("04 再手配");
 const QString kKey4LookUp = QStringLiteral("04 参照");
+
+// Refuses an edit that would make the text longer than its limit in
+// Shift-JIS bytes (a double-byte character counts two).
+class ByteLimit : public QValidator {
+public:
+    ByteLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString& input, int&) const override
+    {
+        return Common::LenB(input) <= m_limit ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit;
+};
 
 } // namespace glasses_grid
 
@@ -179,6 +194,8 @@ void CustEntryF6::buildControls()
     txt_LensColor[2] = line(Frame1, QStringLiteral("txt_LensColor_2"), 8040, y, 2400, 20);
     for (QLineEdit* e : {txt_Noudo[1], txt_Noudo[2], txt_NoudoUd[1], txt_NoudoUd[2]})
         digits(e);
+    for (int i = 1; i <= 2; ++i)
+        txt_LensColor[i]->setValidator(new ByteLimit(20, txt_LensColor[i]));
     txt_Noudo[2]->hide();
     txt_NoudoUd[2]->hide();
 
@@ -288,7 +305,8 @@ void CustEntryF6::buildControls()
     imgFacePic->hide();
 
     label(Frame1, QStringLiteral("備考"), 120, 8700, 720);
-    txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 200);
+    txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 100);
+    txt_Remarks->setValidator(new ByteLimit(100, txt_Remarks));
 
     QList<QWidget*> order = {txt_DenpyoNO, txt_KenganDate, txt_ToriTenpoCD, txt_PurDistance, txt_Tuning,
                              txt_UsePurpose, txt_IntroducerCD, txt_ChargeCD[0], txt_ChargeCD[1], txt_ChargeCD[2],

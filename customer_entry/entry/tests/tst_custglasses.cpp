@@ -127,6 +127,8 @@ private slots:
     void ownStoreQuestion_data();
     void ownStoreQuestion();
     void namesBesideTheCodes();
+    void byteLimitsOfTheTexts_data();
+    void byteLimitsOfTheTexts();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -618,6 +620,50 @@ void tst_CustGlasses::namesBesideTheCodes()
         QCOMPARE(g.text(field + QStringLiteral("_NM")), QString::fromUtf8(c.name));
     }
     QCOMPARE(messages.Count(), 0);
+    f->close();
+    entry.Form()->close();
+}
+
+void tst_CustGlasses::byteLimitsOfTheTexts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    const QString remarks99 = QString(49, QChar(0x3042)) + QLatin1Char('a');
+    const QString color19 = QString(9, QChar(0x30A2)) + QLatin1Char('a');
+    QTest::newRow("remarks, a half-width character") << "txt_Remarks" << remarks99 << "b" << remarks99 + "b";
+    QTest::newRow("remarks, a double-byte character") << "txt_Remarks" << remarks99 << QString(QChar(0x3042)) << remarks99;
+    QTest::newRow("lens colour, a half-width character") << "txt_LensColor_1" << color19 << "b" << color19 + "b";
+    QTest::newRow("lens colour, a double-byte character") << "txt_LensColor_1" << color19 << QString(QChar(0x30A2))
+                                                          << color19;
+    QTest::newRow("guarantee ID, full") << "txt_LensColor_2" << QString(20, QLatin1Char('9')) << "1"
+                                        << QString(20, QLatin1Char('9'));
+}
+
+// The remarks take 100 Shift-JIS bytes, the lens colour and the quality
+// guarantee ID 20: a key that would pass the limit is refused.
+void tst_CustGlasses::byteLimitsOfTheTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, held);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    g.focus(field);
+    g.type(held);
+    QCOMPARE(g.text(field), held);
+    g.type(typed);
+    QCOMPARE(g.text(field), kept);
     f->close();
     entry.Form()->close();
 }
