@@ -124,10 +124,8 @@ private slots:
     void addInHearsTheHistoryForms();
     void historyListOfTheSlipNumber_data();
     void historyListOfTheSlipNumber();
-    void ownStoreQuestion_data();
     void ownStoreQuestion();
     void namesBesideTheCodes();
-    void byteLimitsOfTheTexts_data();
     void byteLimitsOfTheTexts();
 };
 
@@ -500,46 +498,13 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     entry.Form()->close();
 }
 
-void tst_CustGlasses::ownStoreQuestion_data()
-{
-    QTest::addColumn<QString>("engine");
-    QTest::addColumn<QString>("company");   // "-": no such setting
-    QTest::addColumn<QString>("terminal");  // "-": no such setting
-    QTest::addColumn<QString>("store");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<QString>("focus");
-    const QString sqlite = QStringLiteral("sqlite");
-    const QString store = QStringLiteral("txt_ToriTenpoCD");
-    const QString next = QStringLiteral("txt_PurDistance");
-    QTest::newRow("own store") << sqlite << "000001" << "5" << "005" << 0 << false << next;
-    QTest::newRow("another store, OK") << sqlite << "000001" << "5" << "7" << int(Platform::vbOK) << true << next;
-    QTest::newRow("another store, Cancel") << sqlite << "000001" << "5" << "7" << int(Platform::vbCancel) << true << store;
-    QTest::newRow("another company") << sqlite << "000011" << "5" << "7" << 0 << false << next;
-    QTest::newRow("no company") << sqlite << "-" << "5" << "7" << 0 << false << next;
-    QTest::newRow("no terminal") << sqlite << "000001" << "-" << "5" << int(Platform::vbOK) << true << next;
-}
-
 // Leaving the store code with Enter: a store other than the terminal's own
-// is asked about under one company only; Cancel takes the clerk back.
+// is asked about under one company only (the settings read at every
+// leave); Cancel takes the clerk back to the store.
 void tst_CustGlasses::ownStoreQuestion()
 {
-    SHOP_TEST_DB(db);
-    QFETCH(QString, company);
-    QFETCH(QString, terminal);
-    QFETCH(QString, store);
-    QFETCH(int, answer);
-    QFETCH(bool, asked);
-    QFETCH(QString, focus);
+    const auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
-    if (company == QLatin1String("-"))
-        settings.remove(QStringLiteral("KIGYO"));
-    else
-        settings.set(QStringLiteral("KIGYO"), company);
-    if (terminal == QLatin1String("-"))
-        settings.remove(QStringLiteral("termcd"));
-    else
-        settings.set(QStringLiteral("termcd"), terminal);
     addCustomer(db->connection());
     Platform::ScriptedMessageService messages;
     CustEntryC1 entry(db->connectionString(),
@@ -548,19 +513,52 @@ void tst_CustGlasses::ownStoreQuestion()
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f);
     FormDriver g(f);
-    g.focus(QStringLiteral("txt_ToriTenpoCD"));
-    g.type(store + QStringLiteral("a."));
-    QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD")), store);  // digits only
-    if (answer)
-        messages.QueueAnswer(answer);
-    g.enter();
-    g.settle();
-    QCOMPARE(messages.Count(), asked ? 1 : 0);
-    if (asked) {
-        QCOMPARE(messages.Last().title, QStringLiteral("顧客登録自店舗確認"));
-        QCOMPARE(messages.Last().buttons, int(Platform::vbOKCancel | Platform::vbDefaultButton2));
+
+    struct Case {
+        const char* what;
+        const char* company;   // nullptr: no such setting
+        const char* terminal;  // nullptr: no such setting
+        const char* store;
+        int answer;            // 0: no question expected
+        const char* focus;
+    };
+    const char* next = "txt_PurDistance";
+    const char* store = "txt_ToriTenpoCD";
+    const Case cases[] = {
+        {"own store", "000001", "5", "005", 0, next},
+        {"another store, OK", "000001", "5", "7", Platform::vbOK, next},
+        {"another store, Cancel", "000001", "5", "7", Platform::vbCancel, store},
+        {"another company", "000011", "5", "7", 0, next},
+        {"no company", nullptr, "5", "7", 0, next},
+        {"no terminal", "000001", nullptr, "5", Platform::vbOK, next},
+        {"no store", "000001", "5", "", 0, next},
+    };
+    for (const Case& c : cases) {
+        const auto setting = [&](const QString& key, const char* value) {
+            if (value)
+                settings.set(key, QLatin1String(value));
+            else
+                settings.remove(key);
+        };
+        setting(QStringLiteral("KIGYO"), c.company);
+        setting(QStringLiteral("termcd"), c.terminal);
+        messages.Clear();
+        g.focus(QStringLiteral("txt_ToriTenpoCD"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(QLatin1String(c.store) + QStringLiteral("a."));
+        QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD")), QLatin1String(c.store));  // digits only
+        if (c.answer)
+            messages.QueueAnswer(c.answer);
+        g.enter();
+        g.settle();
+        QVERIFY2(messages.Count() == (c.answer ? 1 : 0), c.what);
+        if (c.answer) {
+            QCOMPARE(messages.Last().title, QStringLiteral("顧客登録自店舗確認"));
+            QCOMPARE(messages.Last().buttons, int(Platform::vbOKCancel | Platform::vbDefaultButton2));
+        }
+        QVERIFY2(g.hasFocus(QLatin1String(c.focus)), qPrintable(QLatin1String(c.what) + QStringLiteral(": ") + g.focusName()));
     }
-    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
     f->close();
     entry.Form()->close();
 }
@@ -624,31 +622,10 @@ void tst_CustGlasses::namesBesideTheCodes()
     entry.Form()->close();
 }
 
-void tst_CustGlasses::byteLimitsOfTheTexts_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("held");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
-    const QString remarks99 = QString(49, QChar(0x3042)) + QLatin1Char('a');
-    const QString color19 = QString(9, QChar(0x30A2)) + QLatin1Char('a');
-    QTest::newRow("remarks, a half-width character") << "txt_Remarks" << remarks99 << "b" << remarks99 + "b";
-    QTest::newRow("remarks, a double-byte character") << "txt_Remarks" << remarks99 << QString(QChar(0x3042)) << remarks99;
-    QTest::newRow("lens colour, a half-width character") << "txt_LensColor_1" << color19 << "b" << color19 + "b";
-    QTest::newRow("lens colour, a double-byte character") << "txt_LensColor_1" << color19 << QString(QChar(0x30A2))
-                                                          << color19;
-    QTest::newRow("guarantee ID, full") << "txt_LensColor_2" << QString(20, QLatin1Char('9')) << "1"
-                                        << QString(20, QLatin1Char('9'));
-}
-
 // The remarks take 100 Shift-JIS bytes, the lens colour and the quality
 // guarantee ID 20: a key that would pass the limit is refused.
 void tst_CustGlasses::byteLimitsOfTheTexts()
 {
-    QFETCH(QString, field);
-    QFETCH(QString, held);
-    QFETCH(QString, typed);
-    QFETCH(QString, kept);
     const auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     addCustomer(db->connection());
@@ -659,11 +636,29 @@ void tst_CustGlasses::byteLimitsOfTheTexts()
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f);
     FormDriver g(f);
-    g.focus(field);
-    g.type(held);
-    QCOMPARE(g.text(field), held);
-    g.type(typed);
-    QCOMPARE(g.text(field), kept);
+
+    const QString remarks99 = QString(49, QChar(0x3042)) + QLatin1Char('a');
+    const QString color19 = QString(9, QChar(0x30A2)) + QLatin1Char('a');
+    const QString id20(20, QLatin1Char('9'));
+    struct Case {
+        QString field, held, typed, kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("txt_Remarks"), remarks99, QStringLiteral("b"), remarks99 + QLatin1Char('b')},
+        {QStringLiteral("txt_Remarks"), remarks99, QString(QChar(0x3042)), remarks99},
+        {QStringLiteral("txt_LensColor_1"), color19, QStringLiteral("b"), color19 + QLatin1Char('b')},
+        {QStringLiteral("txt_LensColor_1"), color19, QString(QChar(0x30A2)), color19},
+        {QStringLiteral("txt_LensColor_2"), id20, QStringLiteral("1"), id20},
+    };
+    for (const Case& c : cases) {
+        g.focus(c.field);
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(c.held);
+        QCOMPARE(g.text(c.field), c.held);
+        g.type(c.typed);
+        QCOMPARE(g.text(c.field), c.kept);
+    }
     f->close();
     entry.Form()->close();
 }
