@@ -527,19 +527,11 @@ void CustEntryF7::prs_Sansyo()
     QWidget* a = activeControl();
     auto& c = *m.puob_CustStore;
     if (a == txt_DenpyoNO) {
-        // The customer's examinations by slip number.
-        QStringList rows;
-        const auto contact = c.CONTACT();
-        for (int i = 1; i <= contact->Count(); ++i) {
-            const auto e = contact->Item(i);
-            rows << QStringLiteral("%1  %2  %3").arg(i, 3).arg(e->DENPYO_NO(), -13).arg(e->EXAM_DT());
-        }
-        const int chosen = rows.isEmpty() ? -1 : Outside::PickFromList(QStringLiteral("履歴参照"), rows);
-        if (chosen >= 0) {
-            c.setContactCurrentPage(chosen + 1);
-            prs_SetDisplay();
-            prs_SetHistoryKeys();
-        }
+        // The customer's saved examinations by slip number; the one chosen
+        // is shown once the page shown has been taken back.
+        const qint32 page = chooseFromHistoryList(2);
+        if (page >= 1 && page <= c.CONTACT()->Count())
+            prs_MoveHistory(3, page);
         return;
     }
     if (a == ocx_Uriage) {
@@ -596,7 +588,8 @@ void CustEntryF7::prs_AddHistory()
     noticeHistoryAdded();
 }
 
-void CustEntryF7::prs_MoveHistory(int direction)
+// Direction 0 back, 1 forward, 2 to the last page, 3 to page.
+void CustEntryF7::prs_MoveHistory(int direction, int page)
 {
     auto& c = *m.puob_CustStore;
     if (editing()) {
@@ -613,6 +606,8 @@ void CustEntryF7::prs_MoveHistory(int direction)
         ++p;
     else if (direction == 2)
         p = c.CONTACT()->Count();
+    else if (direction == 3)
+        p = page;
     const int n = c.CONTACT()->Count();
     c.setContactCurrentPage(std::clamp(p, n > 0 ? 1 : 0, n));
     prs_SetDisplay();

@@ -107,7 +107,7 @@ private:
     void prs_SetFuncKey();
     void prs_SetHistoryKeys();
     void prs_AddHistory();
-    void prs_MoveHistory(int direction);
+    void prs_MoveHistory(int direction, int page = 0);
     void prs_Delete();
     void prs_Sansyo();
     void prs_KenganSansyo(int kind);

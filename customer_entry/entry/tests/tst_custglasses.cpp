@@ -4,7 +4,9 @@
 // power that is off its step stopping the save with the field's message,
 // and the save through the customer form read back from the tables. Then
 // the add-in hearing of the pages and goods lines of the eyeglass and the
-// contact-lens history, each with its own history kind.
+// contact-lens history, each with its own history kind; the history list
+// of the slip number fields; the store question, the code names and the
+// byte limits of the eyeglass history's fields.
 
 #include "CustEntryC1.h"
 #include "CustEntryC3.h"
@@ -395,15 +397,23 @@ void tst_CustGlasses::historyListOfTheSlipNumber_data()
     QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("pageLabel");
     for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("pg")}) {
+        QTest::newRow(qPrintable(QStringLiteral("contact lenses ") + engine))
+            << engine << 4 << QStringLiteral("CustEntryF7")
+            << QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_INQ_NO, "
+                              "CNT_EXAM_DT) VALUES ('012', %1, %2, %3, %4)")
+            << QStringLiteral("lbl_ContactPage");
         QTest::newRow(qPrintable(QStringLiteral("eyeglasses ") + engine))
             << engine << 3 << QStringLiteral("CustEntryF6")
             << QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
-                              "GLS_EXAM_DT) VALUES ('012', %1, %2, %3, %4)");
+                              "GLS_EXAM_DT) VALUES ('012', %1, %2, %3, %4)")
+            << QStringLiteral("lbl_Page");
         QTest::newRow(qPrintable(QStringLiteral("other goods ") + engine))
             << engine << 5 << QStringLiteral("CustEntryF8")
             << QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
-                              "CSALE_LINE_NO, CSALE_INQ_NO, CSALE_SALE_DT) VALUES ('012', %1, 3, %2, 1, %3, %4)");
+                              "CSALE_LINE_NO, CSALE_INQ_NO, CSALE_SALE_DT) VALUES ('012', %1, 3, %2, 1, %3, %4)")
+            << QStringLiteral("lbl_Page");
     }
 }
 
@@ -417,6 +427,7 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     QFETCH(int, tab);
     QFETCH(QString, form);
     QFETCH(QString, history);
+    QFETCH(QString, pageLabel);
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     const QString key = Ado::Sql::Integer(kKey);
@@ -456,7 +467,7 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     g.settle();
     auto* keys = f->findChild<Platform::FuncKeyBar*>();
     QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
-    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/2"));
     QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
     QVERIFY(keys->ButtonEnabled(4));
 
@@ -467,30 +478,30 @@ void tst_CustGlasses::historyListOfTheSlipNumber()
     g.settle();
     QCOMPARE(listed, (QStringList{QStringLiteral("履歴参照"), QStringLiteral("0120000000011  2026/11/20  1"),
                                   QStringLiteral("0120000000022  2026/12/01  2")}));
-    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/2"));
     QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000077"));
 
     // The first row chosen: page 1 shown; page 2 kept what was typed.
     answer = 0;
     g.fkey(4);
     g.settle();
-    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/2"));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("1/2"));
     QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000011"));
     g.fkey(8);
     g.settle();
-    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/2"));
     QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000077"));
 
     // A page added on the screen is not offered; the second row is page 2.
     g.fkey(6);
     g.settle();
-    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("3/3"));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("3/3"));
     g.focus(QStringLiteral("txt_DenpyoNO"));
     answer = 1;
     g.fkey(4);
     g.settle();
     QCOMPARE(listed.size(), 3);
-    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/3"));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/3"));
     QCOMPARE(lists, 3);
     QCOMPARE(made, 1);
     QCOMPARE(messages.Count(), 0);
