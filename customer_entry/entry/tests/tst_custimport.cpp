@@ -937,6 +937,10 @@ private slots:
         g.settle();
         auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
         QVERIFY(pictureBox && pictureBox->isVisible());
+        // The picture box stands clear of every field beside it.
+        for (QWidget* w : pictureBox->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != pictureBox && w->isVisible())
+                QVERIFY2(!w->geometry().intersects(pictureBox->geometry()), qPrintable(w->objectName()));
         QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
         QCOMPARE(pictureBox->property("file").toString(), QString());
         g.fkey(7);
