@@ -817,7 +817,9 @@ void CustCallF1::prs_ItemLock(bool restore)
     for (QWidget* w : ten) lock(w, !m_saved.value(w, w->isEnabled()));
     if (m_savedFocus.isEmpty() || !isVisible()) return;
     QWidget* target = findChild<QWidget*>(m_savedFocus);
-    if (maskText(txt_CSbCode) != kEmptyMD && prf_ChkBirthMD() != 0) target = txt_CSbCode;
+    // The checks before the search have said what is wrong; here the focus
+    // only goes back to it.
+    if (maskText(txt_CSbCode) != kEmptyMD && !birthMonthDayValid()) target = txt_CSbCode;
     if (maskText(txt_CSbDate) != kEmptyDate && birthDate().isEmpty()) target = txt_CSbDate;
     focusOn(cmb_Proc->currentIndex() == 0 ? cmb_Proc : target);
 }
@@ -840,13 +842,21 @@ void CustCallF1::showAgain()
     }
 }
 
+// A birth month and day that is a day of the leap year 2000.
+bool CustCallF1::birthMonthDayValid() const
+{
+    const QString t = maskText(txt_CSbCode);
+    const QString m = t.mid(0, 2).remove(u'_'), d = t.mid(3, 2).remove(u'_');
+    return !m.isEmpty() && !d.isEmpty() && QDate(2000, m.toInt(), d.toInt()).isValid();
+}
+
 int CustCallF1::prf_ChkBirthMD()
 {
     const QString t = maskText(txt_CSbCode);
     if (t == kEmptyMD) return 0;
     const QString m = t.mid(0, 2).remove(u'_'), d = t.mid(3, 2).remove(u'_');
     const QDate date(2000, m.toInt(), d.toInt());
-    if (m.isEmpty() || d.isEmpty() || !date.isValid()) {
+    if (!birthMonthDayValid()) {
         msg(QStringLiteral("21001"));
         return -1;
     }

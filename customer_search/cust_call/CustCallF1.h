@@ -91,6 +91,7 @@ private:
     void prs_ItemLock(bool restore);
     void prs_ItemEnable();
     int prf_ChkBirthMD();
+    bool birthMonthDayValid() const;
     int prf_ChkBirthDay();
     QString prf_EditCustNo(const QString& number) const;
     QString birthDate() const;   // "yyyy/MM/dd", empty while the mask is empty

@@ -237,10 +237,16 @@ void tst_CustCall::searchWithoutCriteriaAsksAndBirthDaysAreChecked()
     d.enter();
     QCOMPARE(msgs.Codes().last(), QStringLiteral("21001"));
     QVERIFY(d.hasFocus(QStringLiteral("txt_CSbCode")));
+    // Key 01 says it once and goes back to the day.
+    msgs.Clear();
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{"21001"});
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSbCode")));
+    QVERIFY(!screen.hitList()->listWindow()->isVisible());
     d.key(Qt::Key_Home);
     d.type(QStringLiteral("0229"));
     d.enter();
-    QCOMPARE(msgs.Count(), 2);
+    QCOMPARE(msgs.Count(), 1);
     QVERIFY(d.hasFocus(QStringLiteral("cmb_Gengou")));
 }
 
