@@ -5,12 +5,15 @@
 #include "CustEntryF3.h"
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
+#include "CustomerLinks.h"
 #include "CustomerLists.h"
+#include "Factory.h"
 #include "FlexGrid.h"
 #include "Format.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
 #include "MasterLib.h"
+#include "MousePointer.h"
 #include "NumericText.h"
 #include "Report.h"
 #include "Sjis.h"
@@ -38,8 +41,6 @@ namespace {
 
 // The add-in hears of this form as history kind 1.
 constexpr qint16 kAddInContactKind = 1;
-
-ContactHistoryLinks g_links;
 
 // Grid columns of the values of a slot.
 enum ContactCol { colSight = 2, colSightRL = 4, colBC = 6, colP, colSIZ, colC, colAX, colADD };
@@ -78,15 +79,8 @@ public:
 
 } // namespace
 
-ContactHistoryLinks CustEntryF7::setLinks(ContactHistoryLinks links)
-{
-    std::swap(g_links, links);
-    return links;
-}
-
 CustEntryF7::CustEntryF7(CustEntryH1& module)
     : HistoryFormBase(QStringLiteral("CustEntryF7"), module, 4)
-    , m_links(g_links)
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kHardCopy}, {3, kDelete}, {4, kLookUp}, {5, kImport},
@@ -284,6 +278,8 @@ void CustEntryF7::buildControls()
     for (int c : kValueCols) {
         Field* e = m_editor[c];
         e->hide();
+        if (QWidget* box = e->focusProxy())
+            box->installEventFilter(this);
         connect(e, &Field::KeyDown, this, [this, e](int& keyCode, int& shift) {
             guard(e->objectName() + QStringLiteral("_KeyDown"), [&] { prs_EditorKeyDown(e, keyCode, shift); });
         });
@@ -313,6 +309,7 @@ void CustEntryF7::buildControls()
 
 void CustEntryF7::formLoad()
 {
+    Platform::Hourglass wait;
     designKeys();
     keyBar()->setSyori(m.pust_FormTitle);
     keyBar()->setTenpoName(m.pust_StoreName);
@@ -394,9 +391,7 @@ void CustEntryF7::prs_SetHistoryKeys()
     auto& c = *m.puob_CustStore;
     const int n = c.CONTACT()->Count();
     const int p = c.ContactCurrentPage();
-    bool reorder = false;
-    if (m_orderTorikomi && m.pulg_SyoriKBN == kbn_Sairai && n > 0 && p >= 1 && p <= n && m_links.judgeReOrder)
-        reorder = m_links.judgeReOrder(c.UNIQUE_KEY(), 2, c.CONTACT()->Item(p)->HISTORY_NO().toInt()) == 0;
+    const bool reorder = m_orderTorikomi && m.pulg_SyoriKBN == kbn_Sairai && n > 0 && judgeReOrder() == 0;
     if (m.pulg_SyoriKBN != kbn_Sansyo)
         keyBar()->setButtonCaption(4, reorder ? kReOrder : kLookUp);
     bool importable = false;
@@ -502,10 +497,6 @@ bool CustEntryF7::prf_Exit()
 
 void CustEntryF7::prs_KenganSansyo(int kind)
 {
-    if (m_links.showHistory) {
-        m_links.showHistory(m, kind);
-        return;
-    }
     // The viewer opens once the key has been handled, so that its modal
     // display does not run inside the key's delivery.
     QTimer::singleShot(0, this, [this, kind] {
@@ -566,9 +557,10 @@ std::shared_ptr<CustStoreC7> CustEntryF7::shownExam() const
 void CustEntryF7::prs_AddHistory()
 {
     auto& c = *m.puob_CustStore;
+    if (editing() && prf_InputCheck() != 0)
+        return;
+    Platform::Hourglass wait;
     if (editing()) {
-        if (prf_InputCheck() != 0)
-            return;
         ocx_Uriage->Kakutei();
         commitEditors();
         focusOn(txt_DenpyoNO);
@@ -896,6 +888,12 @@ void CustEntryF7::prs_GetDisplay()
             writeLine(l, s);
 }
 
+void CustEntryF7::takeScreenBack()
+{
+    Platform::Hourglass wait;
+    prs_GetDisplay();
+}
+
 void CustEntryF7::prs_GetMeisai()
 {
     auto& c = *m.puob_CustStore;
@@ -1068,6 +1066,21 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        // Tab and Shift+Tab in an open editor walk the cells as Enter and
+        // Esc do, after the same check: while an editor is open the Tab
+        // order reaches none of the other fields. Every other key is the
+        // editor's own.
+        for (int c : kValueCols)
+            if (watched == m_editor[c]->focusProxy()) {
+                const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+                if (!tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                    return HistoryFormBase::eventFilter(watched, event);
+                int keyCode = 9;
+                int shift = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+                Field* e = m_editor[c];
+                guard(e->objectName() + QStringLiteral("_KeyDown"), [&] { prs_EditorKeyDown(e, keyCode, shift); });
+                return true;
+            }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
             if (watched == grd_Dosu)
@@ -1375,6 +1388,7 @@ void CustEntryF7::prs_Ryaku()
 {
     if (!activeEditor())
         return;
+    Platform::Hourglass wait;
     const int r = grd_Dosu->Row();
     if (r >= 7 || !slotInUse(slotOfRow(r + 1))) {
         grd_Dosu->setCol(colSight);
@@ -1389,6 +1403,7 @@ void CustEntryF7::prs_Ryaku()
 
 void CustEntryF7::prs_ItemSame()
 {
+    Platform::Hourglass wait;
     QWidget* a = activeControl();
     for (int i = 1; i <= 2; ++i)
         for (std::array<Field*, 3>* arr : {&txt_HK, &txt_VK, &txt_LensAX})
@@ -1411,6 +1426,7 @@ void CustEntryF7::prs_ItemSame()
 
 void CustEntryF7::prs_LineSame()
 {
+    Platform::Hourglass wait;
     QWidget* a = activeControl();
     if (a == txt_HK[2] || a == txt_VK[2] || a == txt_LensAX[2]) {
         txt_HK[2]->setText(txt_HK[1]->Text());
@@ -1464,12 +1480,9 @@ void CustEntryF7::prs_SetSansyoKey()
 
 void CustEntryF7::prs_SetSaiTehaiKey()
 {
-    auto& c = *m.puob_CustStore;
     bool available = false;
-    const int p = c.ContactCurrentPage();
-    if (m.pulg_SyoriKBN == kbn_Sairai && m_orderTorikomi && c.CONTACT()->Count() > 0 && p >= 1 &&
-        p <= c.CONTACT()->Count() && m_links.judgeReOrder &&
-        m_links.judgeReOrder(c.UNIQUE_KEY(), 2, c.CONTACT()->Item(p)->HISTORY_NO().toInt()) == 0) {
+    if (m.pulg_SyoriKBN == kbn_Sairai && m_orderTorikomi && m.puob_CustStore->CONTACT()->Count() > 0 &&
+        judgeReOrder() == 0) {
         keyBar()->setButtonCaption(4, kReOrder);
         available = true;
     }
@@ -1491,28 +1504,39 @@ bool CustEntryF7::prf_EnabledGetOrder()
     return (first ? first : exam->KENGAN_DOSU()->Item(1))->EnabledGetOrder();
 }
 
+// The order's lens values go into the first prescription of the history
+// shown (a first history is made when there is none). What was typed on
+// the page is checked and stays with its examination.
 void CustEntryF7::prs_GetOrder()
 {
-    if (!m_order && m_links.makeOrder)
-        m_order = m_links.makeOrder();
-    if (!m_order)
-        return;
-    if (m_order->Blocked()) {
+    auto& c = *m.puob_CustStore;
+    if (editing() && shownExam()) {
+        if (prf_InputCheck() != 0)
+            return;
+        commitEditors();
+        prs_GetDisplay();
+    }
+    if (!m_order) {
+        Outside::RegisterCustomerLinks();
+        m_order = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
+    }
+    Outside::HistoryOrderObj& order = *m_order;
+    if (order.Blocked()) {
         msg(QStringLiteral("20063"));
         return;
     }
-    auto& c = *m.puob_CustStore;
-    m_order->setStoreCode(c.STORE_CD());
-    m_order->setCustomerKey(c.UNIQUE_KEY().toDouble());
+    order.StoreCode = c.STORE_CD();
+    order.CustomerKey = c.UNIQUE_KEY().toDouble();
     const auto shown = shownExam();
-    m_order->setHistoryNo(shown ? qint16(shown->HISTORY_NO().toInt()) : qint16(1));
-    const qint16 r = m_order->Fetch(2);
+    order.HistoryNo = shown ? qint16(shown->HISTORY_NO().toInt()) : qint16(1);
+    const qint16 r = order.Fetch(2);
     if (r == 2) {
         msg(QStringLiteral("20046"));
         return;
     }
     if (r != 0)
         return;
+    Platform::Hourglass wait;
     if (!shown) {
         auto exam = c.CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
         if (!exam)
@@ -1527,23 +1551,44 @@ void CustEntryF7::prs_GetOrder()
     const auto first = lineOfSlot(exam, 1);
     const auto line = first ? first : exam->KENGAN_DOSU()->Item(1);
     for (int eye = 1; eye <= 2; ++eye) {
-        line->setBaseCurve(eye, m_order->BaseCurve(eye));
-        line->setCYL(eye, m_order->Cylinder(eye));
-        line->setAX(eye, m_order->Axis(eye));
-        line->setAddition(eye, m_order->Addition(eye));
-        line->setPower(eye, m_order->Power(eye));
-        line->setSIZ(eye, m_order->Size(eye));
+        line->setBaseCurve(eye, order.BaseCurve(eye));
+        line->setCYL(eye, order.Cylinder(eye));
+        line->setAX(eye, order.Axis(eye));
+        line->setAddition(eye, order.Addition(eye));
+        line->setPower(eye, order.Power(eye));
+        line->setSIZ(eye, order.Size(eye));
     }
     prs_SetDisplay();
+    prs_SetHistoryKeys();
 }
 
+// The module's checker on the contact-lens history shown: 0 it can be
+// re-ordered.
+qint32 CustEntryF7::judgeReOrder() const
+{
+    const auto exam = shownExam();
+    if (!exam)
+        return 1;
+    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UNIQUE_KEY().toDouble(), 2,
+                                        exam->HISTORY_NO().toInt());
+}
+
+// The re-order component lives for one call; no message when it took the
+// re-order.
 void CustEntryF7::prf_SaiTehai()
 {
     auto& c = *m.puob_CustStore;
     const auto exam = shownExam();
-    if (!exam || !m_links.reOrder)
+    if (!exam)
         return;
-    if (m_links.reOrder(c.STORE_CD(), c.UNIQUE_KEY(), exam->HISTORY_NO(), c.KANA_NM()) != 0)
+    Outside::RegisterCustomerLinks();
+    const auto reOrder = Outside::Factory::Create<Outside::GarnetC2>(Outside::kGarnetC2);
+    reOrder->StoreNo = c.STORE_CD();
+    reOrder->UniqueKey = c.UNIQUE_KEY().toDouble();
+    reOrder->HistoryNo = qint16(exam->HISTORY_NO().toInt());
+    reOrder->Kind = 2;
+    reOrder->OrdName = c.KANA_NM();
+    if (reOrder->DBUpdate() != 0)
         msg(QStringLiteral("20047"));
 }
 

@@ -5,12 +5,15 @@
 // through one floating editor per value column, remarks) with the goods
 // bought with each in the customer sales control. Its function keys act by
 // the caption they show. It edits the shared customer object only; the
-// customer form saves it.
+// customer form saves it. The lens values of a history's order come from
+// the order system's order data (Outside::HistoryOrderObj); a re-order goes
+// to the re-order component (Outside::GarnetC2) when the module's re-order
+// checker accepts the history.
 
 #include "HistoryFormBase.h"
 
 #include <array>
-#include <functional>
+#include <memory>
 
 class QFrame;
 class QLabel;
@@ -19,46 +22,10 @@ class QLineEdit;
 namespace CustSalesCtl { class CustSalesU1; }
 namespace CustStoreLib { class CustStoreC7; class CustStoreC9; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
+namespace Outside { class HistoryOrderObj; }
 namespace Platform { class FlexGrid; }
 
 namespace CustEntryLib {
-
-// The outside order system's record of one history: the lens values of an
-// order placed for it.
-class HistoryOrderObj {
-public:
-    virtual ~HistoryOrderObj() = default;
-    // True: the order data cannot be asked now.
-    virtual bool Blocked() const = 0;
-    virtual void setStoreCode(const QString& store) = 0;
-    virtual void setCustomerKey(double key) = 0;
-    virtual void setHistoryNo(qint16 history) = 0;
-    // kind 2 contact lenses: 0 an order was found and loaded, 2 none.
-    virtual qint16 Fetch(qint16 kind) = 0;
-    // Values of the order loaded, eye 1 right, 2 left.
-    virtual QString BaseCurve(int eye) const = 0;
-    virtual QString Cylinder(int eye) const = 0;
-    virtual QString Axis(int eye) const = 0;
-    virtual QString Addition(int eye) const = 0;
-    virtual QString Power(int eye) const = 0;
-    virtual QString Size(int eye) const = 0;
-};
-
-// What the contact-lens history reaches outside itself. Each hook may be
-// left empty: the re-order check then has no checker (1), the history
-// viewer is the contact-lens viewer, the re-order does nothing and the order
-// import finds no order system (nothing happens).
-struct ContactHistoryLinks {
-    // 0 when the history (kind 2, history number) can be re-ordered.
-    std::function<qint16(const QString& uniqueKey, qint16 kind, qint32 historyNo)> judgeReOrder;
-    // Records a re-order of the history: 0 done.
-    std::function<qint16(const QString& store, const QString& uniqueKey, const QString& historyNo,
-                         const QString& kanaName)> reOrder;
-    // Shows the contact-lens history of the customer for a kind (6 sales).
-    std::function<void(CustEntryH1& module, int kind)> showHistory;
-    // Makes the order system's record object.
-    std::function<std::shared_ptr<HistoryOrderObj>()> makeOrder;
-};
 
 class CustEntryF7 : public HistoryFormBase {
     Q_OBJECT
@@ -68,14 +35,12 @@ public:
 
     // Order import on (read by the key captions).
     void setOrderTorikomi(bool on) { m_orderTorikomi = on; }
-    // The links of every form made after the call; the previous ones back.
-    static ContactHistoryLinks setLinks(ContactHistoryLinks links);
 
 protected:
     void formLoad() override;
     void formActivate() override;
     qint32 prf_InputCheck() override;
-    void takeScreenBack() override { prs_GetDisplay(); }
+    void takeScreenBack() override;
     void commitEditors() override;
     bool prf_Exit() override;
     void closingNotice(Outside::AgateC1& addIn) override;
@@ -115,6 +80,7 @@ private:
     void prs_GetOrder();
     bool prf_EnabledGetOrder();
     void prf_SaiTehai();
+    qint32 judgeReOrder() const;
     std::shared_ptr<CustStoreLib::CustStoreC7> shownExam() const;
     std::shared_ptr<CustStoreLib::CustStoreC9> lineOfSlot(const std::shared_ptr<CustStoreLib::CustStoreC7>& exam,
                                                           int slot) const;
@@ -154,8 +120,7 @@ private:
 
     bool m_orderTorikomi = false;
     bool prbl_Processing = false;
-    ContactHistoryLinks m_links;
-    std::shared_ptr<HistoryOrderObj> m_order;
+    std::shared_ptr<Outside::HistoryOrderObj> m_order;
 
     QFrame* Frame1 = nullptr;
     QLabel* lbl_KanaNM = nullptr;

@@ -107,7 +107,7 @@ public:
 
 class SlipReOrder : public GarnetC2 {
 public:
-    qint32 DBUpdate() override { return savedFromSlip(UniqueKey, 1, HistoryNo) == 0 ? 0 : 1; }
+    qint32 DBUpdate() override { return savedFromSlip(UniqueKey, Kind, HistoryNo) == 0 ? 0 : 1; }
 };
 
 class SlipWebReOrder : public TopaziteC1 {
@@ -149,6 +149,41 @@ public:
             return 1;
         PickFromList(QStringLiteral("画像履歴 ") + KanjiNM.trimmed(), rows);
         return 0;
+    }
+};
+
+// The contact-lens orders as the shop database holds them: one row of
+// CLORDER per history of a customer at a store. The order data is blocked
+// while the database cannot be reached.
+class ContactLensOrders : public HistoryOrderObj, private MasterReader {
+public:
+    bool Blocked() override { return DBStatus() != 0; }
+    qint16 Fetch(qint16 kind) override
+    {
+        m_row.clear();
+        if (kind != 2)
+            return 2;
+        const int r = readRow(QStringLiteral("SELECT * FROM CLORDER WHERE CLO_STORE_NO = ") + Ado::Sql::Text(StoreCode) +
+                              QStringLiteral(" AND CLO_UNIQUE_KEY = ") + Ado::Sql::Integer(qint64(CustomerKey)) +
+                              QStringLiteral(" AND CLO_HISTORY_NO = ") + Ado::Sql::Integer(HistoryNo));
+        return r == 0 ? 0 : r == 1 ? 2 : -1;
+    }
+    QString BaseCurve(int eye) const override { return value("BC", eye); }
+    QString Cylinder(int eye) const override { return value("C", eye); }
+    QString Axis(int eye) const override { return value("AX", eye); }
+    QString Addition(int eye) const override { return value("ADD", eye); }
+    QString Power(int eye) const override { return value("P", eye); }
+    QString Size(int eye) const override { return value("SIZ", eye); }
+
+private:
+    // A number as the order system writes it, whatever the engine's
+    // spelling of the column's decimals ("180", not "180.00").
+    QString value(const char* what, int eye) const
+    {
+        const QString text = Value(QStringLiteral("CLO_%1_%2").arg(QLatin1String(what)).arg(eye == 2 ? 2 : 1)).trimmed();
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        return ok ? QString::number(v, 'g', 15) : text;
     }
 };
 
@@ -200,6 +235,18 @@ void registerOnce(const QString& name)
 
 } // namespace
 
+qint32 ReOrderCheck::Judge(ReOrderCheck* checker, double uniqueKey, qint32 kind, qint32 historyNo)
+{
+    if (kind != 1 && kind != 2)
+        return -1;
+    if (!checker)
+        return 1;
+    qint16 verdict = 1;
+    if (checker->Check(uniqueKey, kind, qint16(historyNo), verdict) != 0)
+        return -1;
+    return verdict;
+}
+
 int QuartziteC1::GetKigyoParm(int number)
 {
     m_naiyo = Platform::Settings::Get(QStringLiteral("KigyoParm"), QString::number(number));
@@ -224,6 +271,7 @@ void RegisterCustomerLinks()
     registerOnce<GarnetC2, SlipReOrder>(kGarnetC2);
     registerOnce<TopaziteC1, SlipWebReOrder>(kTopaziteC1);
     registerOnce<KyaniteC1, PictureHistory>(kKyaniteC1);
+    registerOnce<HistoryOrderObj, ContactLensOrders>(kHistoryOrderObj);
 }
 
 } // namespace Outside

@@ -13,9 +13,11 @@
 // (they answer "nothing there") and write nothing; the goods picture stand-in
 // keeps its pictures in "Goods" under the setting PictureRoot and offers
 // them through PickFromList. The re-order stand-ins take a re-order of a
-// saved history that came from a slip (its row in CGLASBS or CCNTBS holds a
-// slip number) and refuse any other; the order system itself lies outside
-// and nothing is written. The picture history lists the customer's
+// saved eyeglass or contact-lens history that came from a slip (its row in
+// CGLASBS or CCNTBS holds a slip number) and refuse any other; the order
+// system itself lies outside and nothing is written. The order-data
+// stand-in finds the order of a contact-lens history in CLORDER of the shop
+// database. The picture history lists the customer's
 // pictures in "Dat/JPG" under PictureRoot. The reception record of an
 // inquiry number and the list of receptions waiting to be taken into the
 // register are read from RINQ of the shop database of the settings.
@@ -43,6 +45,7 @@ inline const QString kReOrderCheck = QStringLiteral("ReOrderCheck.ReOrderCheck")
 inline const QString kGarnetC2 = QStringLiteral("Garnet.GarnetC2");
 inline const QString kTopaziteC1 = QStringLiteral("Topazite.TopaziteC1");
 inline const QString kKyaniteC1 = QStringLiteral("Kyanite.KyaniteC1");
+inline const QString kHistoryOrderObj = QStringLiteral("HistoryOrder.HistoryOrderObj");
 
 // What the reception recorded for a slip number.
 class CustInfoReader {
@@ -171,15 +174,25 @@ public:
     // (verdict set: 0 the history can be re-ordered), another value when it
     // could not run.
     virtual qint32 Check(double uniqueKey, qint32 kind, qint16 historyNo, qint16& verdict) = 0;
+
+    // The verdict the history forms act on: 0 the history can be
+    // re-ordered; 1 it cannot, or there is no checker (order import off);
+    // -1 a kind other than 1 or 2, or a check that could not run.
+    static qint32 Judge(ReOrderCheck* checker, double uniqueKey, qint32 kind, qint32 historyNo);
 };
 
-// The re-order of an eyeglass history to the order system.
+// The re-order of a history to the order system.
 class GarnetC2 {
 public:
     virtual ~GarnetC2() = default;
     QString StoreNo;
     double UniqueKey = 0;
     qint16 HistoryNo = 0;
+    // 1 eyeglasses, 2 contact lenses.
+    qint32 Kind = 1;
+    // The name the order is placed under (the kana name); the eyeglass
+    // history sends none.
+    QString OrdName;
     // 0 placed, anything else failure.
     virtual qint32 DBUpdate() = 0;
 };
@@ -228,8 +241,28 @@ public:
     QString Inq_No;
 };
 
-// Registers the stand-ins above under their names unless something is
-// registered already.
+// The order system's record of the order placed for one history, asked
+// with the history's store, customer and number.
+class HistoryOrderObj {
+public:
+    virtual ~HistoryOrderObj() = default;
+    // True: the order data cannot be asked now.
+    virtual bool Blocked() = 0;
+    QString StoreCode;
+    double CustomerKey = 0;
+    qint16 HistoryNo = 0;
+    // kind 2 contact lenses: 0 an order was found and loaded, 2 none,
+    // another value failure.
+    virtual qint16 Fetch(qint16 kind) = 0;
+    // Values of the order loaded, eye 1 right, 2 left.
+    virtual QString BaseCurve(int eye) const = 0;
+    virtual QString Cylinder(int eye) const = 0;
+    virtual QString Axis(int eye) const = 0;
+    virtual QString Addition(int eye) const = 0;
+    virtual QString Power(int eye) const = 0;
+    virtual QString Size(int eye) const = 0;
+};
+
 // The company parameters, the same for every shop of the company (the
 // section "KigyoParm" of the settings, keyed by number).
 inline const QString kQuartziteC1 = QStringLiteral("Quartzite.QuartziteC1");
@@ -244,6 +277,8 @@ protected:
     QString m_naiyo;
 };
 
+// Registers the stand-ins above under their names unless something is
+// registered already.
 void RegisterCustomerLinks();
 
 } // namespace Outside

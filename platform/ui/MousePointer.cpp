@@ -1,5 +1,6 @@
 #include "MousePointer.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QWidget>
 
@@ -34,6 +35,16 @@ void ApplyMousePointer(QWidget* widget, int pointer, const QPixmap& icon)
         return;
     }
     widget->setCursor(QCursor(shape));
+}
+
+Hourglass::Hourglass()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Hourglass::~Hourglass()
+{
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace Platform

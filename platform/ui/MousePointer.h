@@ -18,4 +18,15 @@ enum MousePointerStyle : int {
 // is none). Values outside the list show the default pointer.
 void ApplyMousePointer(QWidget* widget, int pointer, const QPixmap& icon = {});
 
+// The hourglass over the whole program while a piece of long work runs:
+// shown when made, the pointer before it back when it ends, also when an
+// error ends the work. Scopes inside one another stack.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
 } // namespace Platform

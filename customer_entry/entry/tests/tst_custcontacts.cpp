@@ -8,6 +8,8 @@
 #include "CustEntryC1.h"
 #include "CustEntryF1.h"
 #include "CustEntryF7.h"
+#include "CustomerLinks.h"
+#include "Factory.h"
 #include "HistoryFormBase.h"
 
 #include "Ado.h"
@@ -124,6 +126,9 @@ private slots:
     void linesStandUnderTheirKind();
     void slipNumberTakesTheSale();
     void orderImportAndReOrder();
+    void ordersOfTheShopDatabase_data() { ShopTest::addEngineRows(); }
+    void ordersOfTheShopDatabase();
+    void tabStaysInTheGrid();
     void keysOfTheMode_data();
     void keysOfTheMode();
 };
@@ -426,12 +431,9 @@ void tst_CustContacts::slipNumberTakesTheSale()
 namespace {
 
 // The order system's record of the history: one order of hard lenses.
-class OrderOfHardLenses : public HistoryOrderObj {
+class OrderOfHardLenses : public Outside::HistoryOrderObj {
 public:
-    bool Blocked() const override { return false; }
-    void setStoreCode(const QString& s) override { store = s; }
-    void setCustomerKey(double k) override { key = k; }
-    void setHistoryNo(qint16 h) override { history = h; }
+    bool Blocked() override { return false; }
     qint16 Fetch(qint16 kind) override { return kind == 2 ? 0 : 2; }
     QString BaseCurve(int) const override { return QStringLiteral("8.60"); }
     QString Cylinder(int) const override { return QString(); }
@@ -439,9 +441,32 @@ public:
     QString Addition(int) const override { return QString(); }
     QString Power(int eye) const override { return eye == 1 ? QStringLiteral("-4.25") : QStringLiteral("-4.50"); }
     QString Size(int) const override { return QStringLiteral("9.2"); }
-    QString store;
-    double key = 0;
-    qint16 history = 0;
+};
+
+// Accepts the contact-lens history 1 only.
+class FirstContactHistory : public Outside::ReOrderCheck {
+public:
+    qint32 Check(double, qint32 kind, qint16 historyNo, qint16& verdict) override
+    {
+        verdict = kind == 2 && historyNo == 1 ? 0 : 1;
+        return 0;
+    }
+};
+
+// Notes each re-order and refuses it.
+class RefusingReOrder : public Outside::GarnetC2 {
+public:
+    explicit RefusingReOrder(QStringList& sent) : m_sent(sent) {}
+    qint32 DBUpdate() override
+    {
+        m_sent << QStringList{StoreNo, QString::number(qint64(UniqueKey)), QString::number(HistoryNo),
+                              QString::number(Kind), OrdName}
+                      .join(QLatin1Char('/'));
+        return 1;
+    }
+
+private:
+    QStringList& m_sent;
 };
 
 } // namespace
@@ -459,17 +484,11 @@ void tst_CustContacts::orderImportAndReOrder()
     cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
     auto order = std::make_shared<OrderOfHardLenses>();
     QStringList reOrders;
-    ContactHistoryLinks links;
-    links.makeOrder = [order] { return order; };
-    links.judgeReOrder = [](const QString&, qint16 kind, qint32 history) -> qint16 { return kind == 2 && history == 1 ? 0 : 1; };
-    links.reOrder = [&reOrders](const QString& store, const QString& key, const QString& history, const QString& kana) -> qint16 {
-        reOrders << QStringList{store, key, history, kana}.join(QLatin1Char('/'));
-        return 1;
-    };
-    struct Restore {
-        ContactHistoryLinks before;
-        ~Restore() { CustEntryF7::setLinks(before); }
-    } restore{CustEntryF7::setLinks(links)};
+    Outside::ScopedRegistration<Outside::HistoryOrderObj> orders{Outside::kHistoryOrderObj, [order] { return order; }};
+    Outside::ScopedRegistration<Outside::ReOrderCheck> checker{
+        Outside::kReOrderCheck, [] { return std::make_shared<FirstContactHistory>(); }};
+    Outside::ScopedRegistration<Outside::GarnetC2> reOrder{
+        Outside::kGarnetC2, [&reOrders] { return std::make_shared<RefusingReOrder>(reOrders); }};
     Platform::ScriptedMessageService messages;
     Opened o;
     QVERIFY(o.open(db->connectionString()));
@@ -478,8 +497,9 @@ void tst_CustContacts::orderImportAndReOrder()
     QVERIFY(o.keys->ButtonEnabled(5));
     g.fkey(5);
     g.settle();
-    QCOMPARE(order->history, qint16(1));
-    QCOMPARE(order->key, double(kKey));
+    QCOMPARE(order->HistoryNo, qint16(1));
+    QCOMPARE(order->CustomerKey, double(kKey));
+    QCOMPARE(order->StoreCode, QStringLiteral("012"));
     QCOMPARE(o.grid->TextMatrix(0, 6), QStringLiteral("8.60"));
     QCOMPARE(o.grid->TextMatrix(0, 7), QStringLiteral("-4.25"));
     QCOMPARE(o.grid->TextMatrix(1, 7), QStringLiteral("-4.50"));
@@ -494,7 +514,7 @@ void tst_CustContacts::orderImportAndReOrder()
     messages.Clear();
     g.fkey(4);
     g.settle();
-    QCOMPARE(reOrders, QStringList{QStringLiteral("012/%1/1/ｽｽﾞｷ ﾊﾙｶ").arg(kKey)});
+    QCOMPARE(reOrders, QStringList{QStringLiteral("012/%1/1/2/ｽｽﾞｷ ﾊﾙｶ").arg(kKey)});
     QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20047")});
 
     g.fkey(1);
@@ -507,6 +527,141 @@ void tst_CustContacts::orderImportAndReOrder()
     QCOMPARE(rs.Fields(1).Value().toDouble(), -4.25);
     QCOMPARE(rs.Fields(2).Value().toDouble(), -4.5);
     QCOMPARE(rs.Fields(3).Value().toDouble(), 9.2);
+}
+
+// The order system's and the re-order's stand-ins over the shop database:
+// key 05 takes the history's order from CLORDER into its first
+// prescription (the sights stay, and what was typed on the page stays);
+// a history without an order gives 20046; key 04 offers the re-order of a
+// history saved from a slip, and refuses it (20047) once the saved history
+// no longer carries its slip.
+void tst_CustContacts::ordersOfTheShopDatabase()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("NULL")}});
+    cn.Execute(QStringLiteral("UPDATE CCNTDTL SET CNT_SIGHT_1 = 1.2 WHERE CNT_UNIQUE_KEY = ") + key());
+    const QString fromSlip = QStringLiteral("UPDATE CCNTBS SET CNT_INQ_NO = %1 WHERE CNT_UNIQUE_KEY = ") + key();
+    cn.Execute(fromSlip.arg(Ado::Sql::Text(QStringLiteral("0120000000009"))));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
+    // Another customer's order, and one of another shop, are not taken.
+    for (const QString& row : {QStringLiteral("'012', ") + key() + QStringLiteral(", 1, 8.6, -4.25, 9.2, -0.75, 180, 8.7, -4.5"),
+                               QStringLiteral("'012', 1200000012, 1, 9.9, -9.0, 9.9, NULL, NULL, NULL, NULL"),
+                               QStringLiteral("'013', ") + key() + QStringLiteral(", 1, 9.9, -9.0, 9.9, NULL, NULL, NULL, NULL")})
+        cn.Execute(QStringLiteral("INSERT INTO CLORDER (CLO_STORE_NO, CLO_UNIQUE_KEY, CLO_HISTORY_NO, CLO_BC_1, "
+                                  "CLO_P_1, CLO_SIZ_1, CLO_C_1, CLO_AX_1, CLO_BC_2, CLO_P_2) VALUES (") + row +
+                   QLatin1Char(')'));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    QCOMPARE(o.keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+    QVERIFY(o.keys->ButtonEnabled(5));
+    g.focus(QStringLiteral("txt_HK_1"));
+    g.type(QStringLiteral("780"));
+    g.enter();
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_VK_1")));
+    messages.Clear();
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    const char* const want[][3] = {{"0", "2", "1.20"}, {"0", "6", "8.60"}, {"0", "7", "-4.25"}, {"0", "8", "9.2"},
+                                   {"0", "9", "-0.75"}, {"0", "10", "180"}, {"1", "6", "8.70"}, {"1", "7", "-4.50"},
+                                   {"1", "8", ""}};
+    for (const auto& w : want)
+        QVERIFY2(grid.TextMatrix(atoi(w[0]), atoi(w[1])) == QLatin1String(w[2]),
+                 qPrintable(QStringLiteral("(%1,%2) %3").arg(w[0], w[1], grid.TextMatrix(atoi(w[0]), atoi(w[1])))));
+    QCOMPARE(g.text(QStringLiteral("txt_HK_1")), QStringLiteral("7.80"));
+    QVERIFY(!QApplication::overrideCursor());
+    if (const QByteArray shot = qgetenv("SHOP_SCREENSHOT_CMD"); !shot.isEmpty() && db->engine() == Ado::Engine::SQLite) {
+        g.settle();
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(shot)});
+    }
+
+    // The re-order of the history shown, offered once a code field is left.
+    g.focus(QStringLiteral("txt_ChargeCD_0"));
+    g.focus(QStringLiteral("txt_HK_2"));
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 再手配"));
+    QVERIFY(o.keys->ButtonEnabled(4));
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    cn.Execute(fromSlip.arg(QStringLiteral("NULL")));
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20047")});
+
+    // A second history has no order.
+    g.fkey(6);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    QVERIFY(o.keys->ButtonEnabled(5));
+    messages.Clear();
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20046")});
+    QCOMPARE(grid.TextMatrix(0, 7), QString());
+    // Nor is the re-order offered for it.
+    g.focus(QStringLiteral("txt_ChargeCD_0"));
+    g.focus(QStringLiteral("txt_HK_2"));
+    QVERIFY(!o.keys->ButtonEnabled(4));
+
+    g.fkey(1);
+    o.d->settle();
+    QCOMPARE(o.ends->size(), 1);
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CNT_SIGHT_1, CNT_BC_1, CNT_P_1, CNT_AX_1, CNT_P_2 FROM CCNTDTL "
+                                                "WHERE CNT_UNIQUE_KEY = ") + key() +
+                                 QStringLiteral(" AND CNT_HISTORY_NO = 1 AND CNT_KIND1 = 1"));
+    QVERIFY(!rs.Eof());
+    const double saved[5] = {1.2, 8.6, -4.25, 180, -4.5};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(rs.Fields(i).Value().toDouble(), saved[i]);
+    Ado::Recordset b = cn.Query(QStringLiteral("SELECT CNT_HK_1 FROM CCNTBS WHERE CNT_HISTORY_NO = 1 AND "
+                                               "CNT_UNIQUE_KEY = ") + key());
+    QVERIFY(!b.Eof());
+    QCOMPARE(b.Fields(0).Value().toDouble(), 7.8);
+}
+
+// While an editor of the grid is open, Tab and Shift+Tab walk the cells as
+// Enter and Esc do, and a value its editor refuses keeps the editor open:
+// Tab never leaves the grid for the other fields.
+void tst_CustContacts::tabStaysInTheGrid()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("NULL")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    g.focus(QStringLiteral("grd_Dosu"));
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
+    g.type(QStringLiteral("120"));
+    g.tab();
+    g.settle();
+    QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("1.20"));
+    QCOMPARE(grid.Row(), 1);
+    QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
+    g.tab();
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_SightRL")));
+    g.tab();
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_BC")));
+    g.backTab();
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_SightRL")));
+    // 3.00 is above the sight's range: the editor stays.
+    g.type(QStringLiteral("300"));
+    g.tab();
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_SightRL")));
+    QCOMPARE(grid.TextMatrix(0, 4), QString());
 }
 
 void tst_CustContacts::keysOfTheMode_data()
