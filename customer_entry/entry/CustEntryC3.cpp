@@ -1,5 +1,9 @@
 #include "CustEntryC3.h"
 
+#include "ComError.h"
+#include "CustomerLinks.h"
+#include "Factory.h"
+#include "MessageService.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
@@ -9,11 +13,33 @@ CustEntryC3::CustEntryC3(const QString& serverName)
 {
     SysCommon::SysCommonC2 parms;
     GetSYSPARM(parms, serverName);
+    prs_GetGTPARM();
 }
 
 CustEntryC3::CustEntryC3(SysCommon::SysCommonC2& parms, const QString& serverName)
 {
     GetSYSPARM(parms, serverName);
+    prs_GetGTPARM();
+}
+
+// Company parameter 2030: the free item that keeps the replaced newest visit
+// date. A component that cannot be created leaves the rule off.
+void CustEntryC3::prs_GetGTPARM()
+{
+    try {
+        Outside::RegisterCustomerLinks();
+        const auto parm = Outside::Factory::Create<Outside::QuartziteC1>(Outside::kQuartziteC1);
+        if (parm->GetKigyoParm(2030) == 0) {
+            const QString v = parm->NAIYO().trimmed();
+            bool ok = false;
+            const qint32 n = v.toInt(&ok);
+            m_newestFreeNo = ok ? n : 0;
+        }
+    } catch (const Platform::ComError& e) {
+        m_newestFreeNo = 0;
+        Platform::MsgBox(QStringLiteral("%1 : %2").arg(e.Number()).arg(e.Description()), Platform::vbOKOnly,
+                         QStringLiteral("CustEntryC3:prs_GetGTPARM"));
+    }
 }
 
 void CustEntryC3::GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serverName)

@@ -423,6 +423,7 @@ bool CustEntryF1::Load()
     img_Picture->clear();
     m_history.reset();
     m_familyKey.clear();
+    closeSameNameList();
     designKeys();
     prst_Key9Caption.clear();
     tab_Control->setEnabled(true);
@@ -1523,6 +1524,8 @@ void CustEntryF1::tabClicked(int tab)
     }
     tab_Control->setCurrentIndex(tab);
     showTab(tab);
+    if (tab == 0)
+        prs_RefreshPicture();
     prs_ToolbarChange();
     lbl_InputSyokan->setVisible(tab == 0 && !txt_Syokan->toPlainText().isEmpty());
     prs_SetTabFocus();
@@ -1568,6 +1571,8 @@ void CustEntryF1::historyClosed()
     }
     tab_Control->setCurrentIndex(tab);
     showTab(tab);
+    if (tab == 0)
+        prs_RefreshPicture();
     prs_ToolbarChange();
     prs_SetTabFocus();
 }
@@ -1654,6 +1659,8 @@ void CustEntryF1::keyClick(int key)
                 prs_Delete();
         } else if (m.pulg_SyoriKBN == kbn_Sansyo) {
             prf_IoliteFamilyList(m.puob_CustStore->FAMILY_KEY());
+        } else if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
+            prs_SameNameFamily();
         }
         break;
     case 4: {
@@ -1998,23 +2005,7 @@ void CustEntryF1::prs_StartPicture()
         name = glass->Item(i)->YOBI3().trimmed();
     const QString root = m.pust_PictureRoot;
     if (!name.isEmpty()) {
-        QString file = pictureFile(root + QStringLiteral("/Dat/JPG"), name);
-        if (file.isEmpty())
-            file = pictureFile(root + QStringLiteral("/WorkJPG"), name);
-        if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
-            QString folder;
-            try {
-                Outside::RegisterCustomerLinks();
-                auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-                goods->CustBase = m.puob_CustStore;
-                folder = goods->JpgPath();
-            } catch (const Platform::ComError&) {
-                folder.clear();  // no goods pictures: no picture
-            }
-            // The goods picture is the folder followed directly by the name.
-            if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
-                file = pictureFile(folder, name);
-        }
+        const QString file = examPicture(name, false);
         if (file.isEmpty()) {
             img_Picture->clear();
             return;
@@ -2029,6 +2020,65 @@ void CustEntryF1::prs_StartPicture()
     }
     img_Picture->setPixmap(QPixmap(own));
     pubo_LyraFace = true;
+}
+
+QString CustEntryF1::examPicture(const QString& name, bool workFirst) const
+{
+    const QString root = m.pust_PictureRoot;
+    const QString work = pictureFile(root + QStringLiteral("/WorkJPG"), name);
+    const QString stored = pictureFile(root + QStringLiteral("/Dat/JPG"), name);
+    QString file = workFirst ? (work.isEmpty() ? stored : work) : (stored.isEmpty() ? work : stored);
+    if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
+        QString folder;
+        try {
+            Outside::RegisterCustomerLinks();
+            auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+            goods->CustBase = m.puob_CustStore;
+            folder = goods->JpgPath();
+        } catch (const Platform::ComError&) {
+            folder.clear();  // no goods pictures: no picture
+        }
+        // The goods picture is the folder followed directly by the name.
+        if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+            file = pictureFile(folder, name);
+    }
+    return file;
+}
+
+void CustEntryF1::prs_RefreshPicture()
+{
+    if (!m.puob_SysParm->Genbutsu() && !m.puob_SysParm->RenkeiLyra())
+        return;
+    auto& c = *m.puob_CustStore;
+    // The customer's own picture as loaded; the name shown stays.
+    auto own = [this] {
+        const QString file = pictureFile(m.pust_PictureRoot + QStringLiteral("/Dat/JPG"), pust_JpegPath);
+        if (file.isEmpty())
+            img_Picture->clear();
+        else
+            img_Picture->setPixmap(QPixmap(file));
+    };
+    auto glass = c.GLASS();
+    if (!glass || glass->Count() == 0) {
+        if (!c.JPEG_PATH().isEmpty())
+            own();
+        return;
+    }
+    QString name;
+    for (int i = glass->Count(); i >= 1 && name.isEmpty(); --i)
+        name = glass->Item(i)->YOBI3().trimmed();
+    if (name.isEmpty()) {
+        if (c.JPEG_PATH().isEmpty())
+            img_Picture->clear();
+        else
+            own();
+        return;
+    }
+    const QString file = examPicture(name, true);
+    if (file.isEmpty())
+        img_Picture->clear();
+    else
+        showPicture(file, name);
 }
 
 qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
@@ -2480,6 +2530,7 @@ void CustEntryF1::unload()
     }
     closeReferrers();
     closeNephrite();
+    closeSameNameList();
     closeAddin();
     closeHearingLog();
     hide();

@@ -28,7 +28,7 @@ class QTabBar;
 
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
-namespace Outside { class MasterLibC6; class CLYRA_IF; class NephriteC1; class AgateC1; }
+namespace Outside { class MasterLibC6; class CLYRA_IF; class NephriteC1; class AgateC1; class FeldsparC1; }
 namespace CustLookupLib { class CustLookupC2; }
 namespace ReferrersLib { class ReferrersC1; }
 namespace HearingLogLib { class HearingLogC1; }
@@ -174,6 +174,11 @@ private:
     // Key 3's family list of a family: its answer (0 the clerk stopped),
     // -1 when the list could not be opened (said so).
     qint32 prf_IoliteFamilyList(const QString& familyKey);
+    // Key 3 of a new or revisited customer: the customers of the same name,
+    // from which the clerk takes the family the customer joins.
+    void prs_SameNameFamily();
+    void prfm_FeldsparC1_funcMuchCbaseListEnd();
+    void closeSameNameList();
     // Key 10: the referrer list, or the add-in window when there is one.
     void prs_Nephrite();
     void prs_Addin();
@@ -184,6 +189,12 @@ private:
     // under the picture root only.
     void prs_StartPicture();
     QString pictureFile(const QString& folder, const QString& name) const;
+    // The picture of an examination: taken but not yet saved, else stored
+    // (the order given by `workFirst`), else among the goods pictures.
+    QString examPicture(const QString& name, bool workFirst) const;
+    // The base page shown again: the picture follows the examinations,
+    // which a history screen may have given a picture.
+    void prs_RefreshPicture();
     void prs_HardCopy();
     void prs_SetDisplayFree2();
     void prs_SetDataFree2();
@@ -217,6 +228,7 @@ private:
     std::unique_ptr<ReferrersLib::ReferrersC1> puob_ReferrersC1;
     std::unique_ptr<HearingLogLib::HearingLogC1> puob_HearingLogC1;
     std::shared_ptr<Outside::NephriteC1> puob_NephriteC1;
+    std::shared_ptr<Outside::FeldsparC1> prfm_FeldsparC1;
     std::shared_ptr<Outside::AgateC1> puob_AgateC1;
 
     qint32 pulg_ReturnValue = 0;

@@ -231,6 +231,108 @@ qint32 CustEntryF1::prf_IoliteFamilyList(const QString& familyKey)
     return -1;
 }
 
+// The list is given the customer's kana surname, kanji surname and phone
+// key; the family chosen there is kept on the customer and written by the
+// save, in the save's own transaction, so that nothing of it stays when the
+// customer is not saved.
+void CustEntryF1::prs_SameNameFamily()
+{
+    if (!prfm_FeldsparC1) {
+        try {
+            Outside::RegisterCustomerLists();
+            prfm_FeldsparC1 = Outside::Factory::Create<Outside::FeldsparC1>(Outside::kFeldsparC1);
+        } catch (const Platform::ComError& e) {
+            Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
+            return;
+        }
+        connect(prfm_FeldsparC1.get(), &Outside::FeldsparC1::funcMuchCbaseListEnd, this, [this] {
+            guard(QStringLiteral("prfm_FeldsparC1_funcMuchCbaseListEnd"),
+                  [&] { prfm_FeldsparC1_funcMuchCbaseListEnd(); });
+        });
+    }
+    Outside::FeldsparC1& list = *prfm_FeldsparC1;
+    list.UniqueKey = m.puob_CustStore->UNIQUE_KEY();
+    m.pubo_KanaCheck = false;
+    if (txt_KanaNM->text().isEmpty()) {
+        msg(QStringLiteral("20033"));
+        focusOn(txt_KanaNM);
+        return;
+    }
+    if (!txt_KanaNM->text().contains(QLatin1Char(' '))) {
+        msg(QStringLiteral("21016"));
+        focusOn(txt_KanaNM);
+        return;
+    }
+    QString kana = txt_KanaNM->text();
+    while (kana.contains(QLatin1String("  ")))
+        kana.replace(QStringLiteral("  "), QStringLiteral(" "));
+    txt_KanaNM->setText(kana);
+    list.KanaName = kanaSurname();
+    // A kanji name without its blank keeps the surname given before.
+    const QString kanji = txt_KanjiNM->text();
+    if (kanji.isEmpty())
+        list.KanjiName.clear();
+    else if (kanji.contains(QStringLiteral("　")))
+        list.KanjiName = kanji.section(QStringLiteral("　"), 0, 0);
+    list.TelKey = txt_Tel[0]->text().right(4);
+    list.StoreCD = m.pust_StoreCD;
+    prs_SetDataBase();
+    list.DBCon = m_cn;
+    list.ShowList();
+}
+
+void CustEntryF1::prfm_FeldsparC1_funcMuchCbaseListEnd()
+{
+    if (!prfm_FeldsparC1 || m_unloaded)
+        return;
+    const Outside::FeldsparC1& list = *prfm_FeldsparC1;
+    auto& c = *m.puob_CustStore;
+    const qint32 chosen = list.RetValue;
+    if (chosen < 0) {
+        msg(QStringLiteral("11001"));
+        return;
+    }
+    // A representative with members cannot join another family: his
+    // members would be left without one.
+    if ((chosen == 2 || chosen == 3) && list.FamilyKbn.trimmed() == QLatin1String("2") &&
+        c.FAMILY_KBN() == QLatin1String("1") && c.FAMILY_CNT() > 0) {
+        msg(QStringLiteral("20027"));
+        return;
+    }
+    switch (chosen) {
+    case 1:
+        c.setFAMILY_CNT(list.FamilyCnt);
+        break;
+    case 2:
+    case 3:
+        c.setFAMILY_KEY(QString::number(list.FamilyKey));
+        c.setFAMILY_KBN(list.FamilyKbn.trimmed());
+        if (chosen == 3)
+            c.setFAMILY_CNT(list.FamilyCnt);
+        if (chosen == 3 || !list.FamilyCD.isEmpty())
+            c.setFAMILY_CD(list.FamilyCD);
+        break;
+    default:
+        break;
+    }
+    if (chosen <= 0)
+        return;
+    if (c.FAMILY_KBN() == QLatin1String("1"))
+        c.setFAMILY_CD(QString());
+    // The family shown is the one the save writes.
+    m_familyKey = c.FAMILY_KBN() == QLatin1String("2") ? c.FAMILY_KEY() : QString();
+    prs_SetDisplayBase();
+    focusOn(ocx_FamilyCD);
+}
+
+void CustEntryF1::closeSameNameList()
+{
+    if (!prfm_FeldsparC1)
+        return;
+    prfm_FeldsparC1->disconnect(this);
+    prfm_FeldsparC1.reset();
+}
+
 void CustEntryF1::prs_Nephrite()
 {
     closeNephrite();
@@ -243,14 +345,19 @@ void CustEntryF1::prs_Nephrite()
     }
     puob_NephriteC1->Connection = m_cn;
     puob_NephriteC1->CustBase = m.puob_CustStore;
+    puob_NephriteC1->UniqueKey = m.puob_CustStore->UNIQUE_KEY();
+    puob_NephriteC1->ReferrerKey = qint64(m.puob_CustStore->YOBI3());
     puob_NephriteC1->HonSitenKBN = qint16(m.puob_SysParm->HonSitenKBN());
     puob_NephriteC1->SyoriKBN = qint16(m.pulg_SyoriKBN);
     connect(puob_NephriteC1.get(), &Outside::NephriteC1::ShowEnd, this, [this] {
         if (!m_unloaded && !isVisible())
             show();
     });
-    if (puob_NephriteC1->Show() == 0)
+    const qint32 shown = puob_NephriteC1->Show();
+    if (shown == 0)
         hide();
+    else if (shown < 0)
+        msg(QStringLiteral("11001"));
 }
 
 void CustEntryF1::closeNephrite()

@@ -399,6 +399,26 @@ QString HearingLogF1::codeCheckStore()
     return QStringLiteral("missing");
 }
 
+// A staff code found in the staff master shows the member's name; 0 when found.
+int HearingLogF1::codeCheckStaff(QLineEdit* code, QLabel* name)
+{
+    const QString text = Common::Trim(code->text());
+    Outside::MasterLibC4 staff;
+    const int r = text.isEmpty() ? 1 : staff.GetMCHARGE(text);
+    name->setText(r == 0 ? staff.CHARGE_NM() : QString());
+    return r;
+}
+
+// A doctor code is an entry of code list 37; 0 when found (its name shown).
+int HearingLogF1::codeCheckDoctor()
+{
+    const QString text = Common::Trim(ocx_DoctorCD->text());
+    Outside::MasterLibC6 codes;
+    const int r = Common::IsNumeric(text) ? codes.GetDETAIL(kDoctorList, text.toLongLong()) : 1;
+    lbl_DoctorNM->setText(r == 0 ? codes.D_DETAIL_NM() : QString());
+    return r;
+}
+
 void HearingLogF1::prs_DispHistory()
 {
     CustStoreC1& c = cust();
@@ -432,11 +452,11 @@ void HearingLogF1::prs_DispHistory()
     else
         lbl_ToriTenpoNM->clear();
     txt_ChargeCD1->setText(r->CLERK_CD());
-    lbl_ChargeNM1->clear();
+    codeCheckStaff(txt_ChargeCD1, lbl_ChargeNM1);
     txt_ChargeCD2->setText(r->SALES_CD());
-    lbl_ChargeNM2->clear();
+    codeCheckStaff(txt_ChargeCD2, lbl_ChargeNM2);
     ocx_DoctorCD->setText(r->DOCTOR_CD());
-    lbl_DoctorNM->clear();
+    codeCheckDoctor();
     const auto audio = r->AUDIOGRAM();
     if (audio->Count() == 0) {
         prs_ClearAudio();
@@ -743,6 +763,21 @@ void HearingLogF1::prs_Sansyo()
             lbl_ToriTenpoNM->setText(stores.STORE_NM());
             nextControl();
         }
+    } else if (active == txt_ChargeCD1 || active == txt_ChargeCD2) {
+        Outside::MasterLibC4 staff;
+        if (staff.GetMCHARGE_List() == 0) {
+            auto* e = static_cast<QLineEdit*>(active);
+            e->setText(staff.CHARGE_CD());
+            (active == txt_ChargeCD1 ? lbl_ChargeNM1 : lbl_ChargeNM2)->setText(staff.CHARGE_NM());
+            nextControl();
+        }
+    } else if (active == ocx_DoctorCD) {
+        Outside::MasterLibC6 codes;
+        if (codes.GetDETAIL_List(kDoctorList) == 0) {
+            ocx_DoctorCD->setText(Common::Format(codes.D_DETAIL_NO().toLongLong(), QStringLiteral("0000")));
+            lbl_DoctorNM->setText(codes.D_DETAIL_NM());
+            nextControl();
+        }
     } else if (active == ocx_Uriage) {
         ocx_Uriage->SansyoList();
     }
@@ -860,12 +895,24 @@ void HearingLogF1::lostFocus(QWidget* field)
                                  QStringLiteral("顧客登録自店舗確認")) == Platform::vbCancel)
                 QTimer::singleShot(0, txt_ToriTenpoCD, [this] { focusOn(txt_ToriTenpoCD); });
         }
-    } else if (field == ocx_DoctorCD || field == txt_ChargeCD1 || field == txt_ChargeCD2) {
+    } else if (field == ocx_DoctorCD) {
+        if (!Common::IsNumeric(ocx_DoctorCD->text()))
+            lbl_DoctorNM->clear();
+        prs_KeyBarLookupOff();
+        if (Common::IsNumeric(ocx_DoctorCD->text())) {
+            ocx_DoctorCD->setText(Common::Format(ocx_DoctorCD->text().toLongLong(), QStringLiteral("0000")));
+            codeCheckDoctor();
+        }
+    } else if (field == txt_ChargeCD1 || field == txt_ChargeCD2) {
         prs_KeyBarLookupOff();
         auto* e = static_cast<QLineEdit*>(field);
-        const int width = field == ocx_DoctorCD ? 4 : 7;
-        if (Common::IsNumeric(e->text()))
-            e->setText(Common::Format(e->text(), QString(width, QLatin1Char('0'))));
+        QLabel* name = field == txt_ChargeCD1 ? lbl_ChargeNM1 : lbl_ChargeNM2;
+        if (Common::IsNumeric(e->text())) {
+            e->setText(Common::Format(e->text().toLongLong(), QStringLiteral("0000000")));
+            codeCheckStaff(e, name);
+        } else {
+            name->clear();
+        }
     } else if (field == ocx_Uriage) {
         keyBar()->setButtonCaption(2, kHardCopy);
     } else if (field == txt_Remarks1 || field == txt_Remarks2 || field == txt_Remarks3) {

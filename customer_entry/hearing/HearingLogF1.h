@@ -112,6 +112,9 @@ private:
 
     static void CutTextByte(QPlainTextEdit* box, int bytes);
     QString codeCheckStore();
+    int codeCheckStaff(QLineEdit* code, QLabel* name);
+    int codeCheckDoctor();
+    static constexpr int kDoctorList = 37;
 
     HearingState* m_state;
     std::unique_ptr<HochoRetailCheck> m_ownCheck;

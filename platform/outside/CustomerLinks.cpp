@@ -200,6 +200,12 @@ void registerOnce(const QString& name)
 
 } // namespace
 
+int QuartziteC1::GetKigyoParm(int number)
+{
+    m_naiyo = Platform::Settings::Get(QStringLiteral("KigyoParm"), QString::number(number));
+    return m_naiyo.isNull() ? 1 : 0;
+}
+
 void RegisterCustomerLinks()
 {
     static std::mutex guard;
@@ -213,6 +219,7 @@ void RegisterCustomerLinks()
     registerOnce<CLYRA_IF, NoFacePictures>(kCLYRA_IF);
     registerOnce<BorniteC1, ReceptionRecords>(kBorniteC1);
     registerOnce<LazuriteC1, ImportList>(kLazuriteC1);
+    registerOnce<QuartziteC1, QuartziteC1>(kQuartziteC1);
     registerOnce<ReOrderCheck, SlipReOrderCheck>(kReOrderCheck);
     registerOnce<GarnetC2, SlipReOrder>(kGarnetC2);
     registerOnce<TopaziteC1, SlipWebReOrder>(kTopaziteC1);

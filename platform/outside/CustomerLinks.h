@@ -230,6 +230,20 @@ public:
 
 // Registers the stand-ins above under their names unless something is
 // registered already.
+// The company parameters, the same for every shop of the company (the
+// section "KigyoParm" of the settings, keyed by number).
+inline const QString kQuartziteC1 = QStringLiteral("Quartzite.QuartziteC1");
+class QuartziteC1 {
+public:
+    virtual ~QuartziteC1() = default;
+    // 0 when the parameter exists (its value then in NAIYO), otherwise 1.
+    virtual int GetKigyoParm(int number);
+    QString NAIYO() const { return m_naiyo; }
+
+protected:
+    QString m_naiyo;
+};
+
 void RegisterCustomerLinks();
 
 } // namespace Outside

@@ -42,10 +42,111 @@ public:
     }
 };
 
-class NoReferrerList : public NephriteC1 {
+bool isKey(const QString& text)
+{
+    bool digits = !text.isEmpty();
+    for (QChar c : text)
+        digits = digits && c.isDigit();
+    return digits;
+}
+
+// The live customers of the same kana surname, kanji surname (when given)
+// and phone key, the customer itself left out. The one chosen gives the
+// family: a representative its own, a family member its representative's.
+class SameNameList : public FeldsparC1 {
+public:
+    void ShowList() override
+    {
+        RetValue = 0;
+        FamilyKey = 0;
+        FamilyKbn.clear();
+        FamilyCD.clear();
+        FamilyCnt = 0;
+        RetValue = choose();
+        emit funcMuchCbaseListEnd();
+    }
+    qint16 SplitFamily() override { return 0; }
+
+private:
+    qint32 choose()
+    {
+        const QString kana = KanaName.trimmed();
+        const QString kanji = KanjiName.trimmed();
+        if (kana.isEmpty())
+            return 0;
+        if (!DBCon)
+            return -1;
+        const QString own = UniqueKey.trimmed();
+        const QString tel = TelKey.trimmed();
+        QString sql = QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_CUSTOM_MEI, CUBS_KANA_MEI, "
+                                     "CUBS_FAMILY_KEY, CUBS_FAMILY_KBN FROM CBASE WHERE CUBS_DATA_FLG <> 2 AND ");
+        sql += tel.isEmpty() ? QStringLiteral("(CUBS_TELKEY IS NULL OR CUBS_TELKEY = '')")
+                             : QStringLiteral("CUBS_TELKEY = ") + Ado::Sql::Text(tel);
+        if (isKey(own))
+            sql += QStringLiteral(" AND CUBS_UNIQUE_KEY <> ") + Ado::Sql::Key(own);
+        sql += QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY");
+        QList<qint64> families;
+        QStringList rows;
+        try {
+            for (Ado::Recordset rs = DBCon->Query(sql); !rs.Eof(); rs.MoveNext()) {
+                const QString name = rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text().trimmed();
+                const QString reading = rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text().trimmed();
+                if (reading.section(QLatin1Char(' '), 0, 0) != kana ||
+                    (!kanji.isEmpty() && name.section(QStringLiteral("　"), 0, 0) != kanji))
+                    continue;
+                const bool member = rs.Fields(QStringLiteral("CUBS_FAMILY_KBN")).Text().trimmed() == QLatin1String("2");
+                const qint64 key = rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text().trimmed().toLongLong();
+                const qint64 family = rs.Fields(QStringLiteral("CUBS_FAMILY_KEY")).Text().trimmed().toLongLong();
+                families << (member && family > 0 ? family : key);
+                rows << rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text().trimmed() + QStringLiteral("  ") + name +
+                            QStringLiteral("  ") + reading +
+                            (member ? QStringLiteral("  家族") : QStringLiteral("  代表者"));
+            }
+        } catch (const Platform::ComError&) {
+            DBCon->errors().Clear();
+            return -1;
+        }
+        if (rows.isEmpty())
+            return 0;
+        const int pick = PickFromList(QStringLiteral("同姓顧客一覧"), rows);
+        if (pick < 0 || pick >= families.size())
+            return 0;
+        FamilyKey = families.at(pick);
+        FamilyKbn = QStringLiteral("2");
+        return 2;
+    }
+};
+
+// The customer's referrer and the customers who name the customer as
+// theirs, read through the connection handed over; deleted customers are
+// left out. Nothing is changed through it.
+class ReferrerList : public NephriteC1 {
 public:
     qint32 Show() override
     {
+        if (!Connection)
+            return -1;
+        QStringList rows;
+        auto add = [this, &rows](const QString& mark, const QString& where) {
+            for (Ado::Recordset rs = Connection->Query(
+                     QStringLiteral("SELECT CUBS_CUSTOMER_NO, CUBS_CUSTOM_MEI, CUBS_KANA_MEI FROM CBASE WHERE ") + where +
+                     QStringLiteral(" AND CUBS_DATA_FLG <> 2 ORDER BY CUBS_UNIQUE_KEY"));
+                 !rs.Eof(); rs.MoveNext())
+                rows << mark + rs.Fields(0).Text().trimmed() + QStringLiteral("  ") + rs.Fields(1).Text().trimmed() +
+                            QStringLiteral("  ") + rs.Fields(2).Text().trimmed();
+        };
+        try {
+            if (ReferrerKey > 0)
+                add(QStringLiteral("紹介者　"), QStringLiteral("CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(ReferrerKey));
+            const QString own = UniqueKey.trimmed();
+            if (isKey(own))
+                add(QStringLiteral("被紹介　"), QStringLiteral("CUBS_YOBI3 = ") + Ado::Sql::Key(own));
+        } catch (const Platform::ComError&) {
+            Connection->errors().Clear();
+            return -1;
+        }
+        if (!rows.isEmpty())
+            PickFromList(QStringLiteral("紹介者一覧"), rows);
         emit ShowEnd();
         return 1;
     }
@@ -84,7 +185,8 @@ void RegisterCustomerLists()
     static std::mutex guard;
     const std::lock_guard<std::mutex> hold(guard);
     registerListOnce<IoliteC1, FamilyOfTheShop>(kIoliteC1);
-    registerListOnce<NephriteC1, NoReferrerList>(kNephriteC1);
+    registerListOnce<FeldsparC1, SameNameList>(kFeldsparC1);
+    registerListOnce<NephriteC1, ReferrerList>(kNephriteC1);
     registerListOnce<AgateC1, NoAddin>(kAgateC1);
 }
 

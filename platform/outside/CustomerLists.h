@@ -1,16 +1,20 @@
 #pragma once
 // The lists and the add-in that the customer form opens from its keys: the
-// family list ("Iolite.IoliteC1"), the referrer list
+// family list ("Iolite.IoliteC1"), the same-name list of the family
+// registration ("Feldspar.FeldsparC1"), the referrer list
 // ("Nephrite.NephriteC1") and the add-in window ("Agate.AgateC1"). Each is
 // created by its programmatic name through Outside::Factory, so that a test
 // or a later library puts its own in place.
 //
 // The stand-ins registered here: the family list shows the family's
 // customers of the shop database for a look (nothing is changed through
-// it); the referrer list has nothing to show and closes again at once; the
-// add-in is the shop without an add-in: its window puts itself away at
-// once, its data needs no saving or deleting, and it hands the customer
-// back as it got it.
+// it); the same-name list offers the live customers of the same kana
+// surname (and kanji surname when given) and phone key, and the one chosen
+// gives the family the customer joins; the referrer list shows the
+// customer's referrer and the customers who name the customer as theirs,
+// for a look; the add-in is the shop without an add-in: its window puts
+// itself away at once, its data needs no saving or deleting, and it hands
+// the customer back as it got it.
 
 #include <QObject>
 #include <QString>
@@ -23,6 +27,7 @@ namespace CustStoreLib { class CustStoreC1; }
 namespace Outside {
 
 inline const QString kIoliteC1 = QStringLiteral("Iolite.IoliteC1");
+inline const QString kFeldsparC1 = QStringLiteral("Feldspar.FeldsparC1");
 inline const QString kNephriteC1 = QStringLiteral("Nephrite.NephriteC1");
 inline const QString kAgateC1 = QStringLiteral("Agate.AgateC1");
 
@@ -40,12 +45,47 @@ public:
     virtual qint32 FamilyList() = 0;
 };
 
+// The customers who share a name with the customer on the form, from which
+// the clerk takes the customer into a family. The list writes nothing: what
+// was chosen is read from it when funcMuchCbaseListEnd is raised, and
+// reaches the database with the customer's own save.
+class FeldsparC1 : public QObject {
+    Q_OBJECT
+public:
+    QString UniqueKey;   // the customer's own key (empty for a new one)
+    QString KanaName;    // kana surname
+    QString KanjiName;   // kanji surname; empty: any
+    QString TelKey;      // last four characters of the home phone
+    qint16 AreaCD = 0;   // 0: not given
+    QString StoreCD;
+    Ado::Connection* DBCon = nullptr;
+    // Shows the list; funcMuchCbaseListEnd follows when it closes.
+    virtual void ShowList() = 0;
+    // The customer becomes a family of its own; the answer is not used.
+    virtual qint16 SplitFamily() = 0;
+    // What the list closed with: 1 FamilyCnt, 2 FamilyKey, FamilyKbn and
+    // FamilyCD, 3 all four; 0 nothing chosen; below 0 the customers could
+    // not be read.
+    qint32 RetValue = 0;
+    qint64 FamilyKey = 0;
+    QString FamilyKbn;
+    QString FamilyCD;
+    qint32 FamilyCnt = 0;
+
+signals:
+    void funcMuchCbaseListEnd();
+};
+
 // The referrers around one customer, beside the customer form.
 class NephriteC1 : public QObject {
     Q_OBJECT
 public:
     Ado::Connection* Connection = nullptr;
     std::shared_ptr<CustStoreLib::CustStoreC1> CustBase;
+    // The keys of the customer handed over, as its object holds them: its
+    // own (empty for a new one) and its referrer's (0 none).
+    QString UniqueKey;
+    qint64 ReferrerKey = 0;
     qint16 HonSitenKBN = 0;
     qint16 SyoriKBN = 0;
     // 0 the list is open (ShowEnd follows when it closes), 1 closed again

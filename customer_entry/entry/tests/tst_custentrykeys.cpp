@@ -1,8 +1,11 @@
 // The customer form's keys that open the lists and the add-in beside it,
 // and the customer's picture as the form opens, driven as a clerk drives
 // them: "03 家族" shows the family in reference mode and before a family's
-// representative is deleted; "10 紹介者" opens the referrer list and "10 ｱﾄﾞｲﾝ"
-// the add-in window, the form stepping aside while they are open.
+// representative is deleted, and takes a new or revisited customer into a
+// family through the customers of the same name; "10 紹介者" opens the
+// referrer list and "10 ｱﾄﾞｲﾝ" the add-in window, the form stepping aside
+// while they are open. The picture follows the examinations when the base
+// page is shown again.
 
 #include "CustEntryC1.h"
 #include "CustEntryF1.h"
@@ -23,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,6 +58,42 @@ void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 fa
                Ado::Sql::Integer(familyKey) + QStringLiteral(", ") + Ado::Sql::Integer(familyKbn) +
                QStringLiteral(", ") + Ado::Sql::Integer(familyCnt) + QStringLiteral(", 0)"));
 }
+
+// A customer with a phone and an area, as the family checks need.
+struct Person {
+    qint64 key;
+    QString kanji, kana, tel;
+    qint64 familyKey;
+    int familyKbn, familyCnt;
+    qint64 referrer = 0;
+    int dataFlg = 0;
+};
+
+void addPerson(Ado::Connection& cn, const Person& p)
+{
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
+                              "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_HOME_TEL, CUBS_TELKEY, CUBS_AREA_CD, "
+                              "CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES ('012', ") +
+               Ado::Sql::Integer(p.key) + QStringLiteral(", ") + Ado::Sql::Integer(p.dataFlg) + QStringLiteral(", ") +
+               Ado::Sql::Text(QString::number(p.key)) + QStringLiteral(", ") + Ado::Sql::Text(p.kanji) +
+               QStringLiteral(", ") + Ado::Sql::Text(p.kana) + QStringLiteral(", 1, ") + Ado::Sql::Text(p.tel) +
+               QStringLiteral(", ") + Ado::Sql::Text(p.tel.right(4)) + QStringLiteral(", 1, ") +
+               Ado::Sql::Integer(p.familyKey) + QStringLiteral(", ") + Ado::Sql::Integer(p.familyKbn) +
+               QStringLiteral(", ") + Ado::Sql::Integer(p.familyCnt) + QStringLiteral(", ") +
+               Ado::Sql::Integer(p.referrer) + QStringLiteral(")"));
+}
+
+class HistoryDouble : public HistoryScreen {
+public:
+    void Show(CustEntryF1*) override {}
+    qint16 FormReturnValue() const override { return answer; }
+    void close(qint16 value)
+    {
+        answer = value;
+        emit Unload();
+    }
+    qint16 answer = 11;
+};
 
 void setParm(Ado::Connection& cn, int no, const QString& value)
 {
@@ -139,6 +179,11 @@ private slots:
     void familyListOfKey3();
     void referrerListAndAddinOfKey10();
     void pictureShownAtStart();
+    void familyBySameNameOfKey3_data() { ShopTest::addEngineRows(); }
+    void familyBySameNameOfKey3();
+    void referrerListShowsReferrals_data() { ShopTest::addEngineRows(); }
+    void referrerListShowsReferrals();
+    void pictureFollowsTheHistoryScreens();
 };
 
 void tst_CustEntryKeys::familyListOfKey3()
@@ -330,6 +375,199 @@ void tst_CustEntryKeys::pictureShownAtStart()
     writePicture(root.filePath(QStringLiteral("Dat/JPG/202611/8_000.JPG")));
     QCOMPARE(open(QStringLiteral("8")), QStringLiteral(" shown"));
     QCOMPARE(t.ends.size(), 7);
+}
+
+void tst_CustEntryKeys::familyBySameNameOfKey3()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString tel = QStringLiteral("03-1111-2222");
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 1});
+    addPerson(cn, {102, QStringLiteral("山田　花子"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), tel, 102, 1, 0});
+    addPerson(cn, {103, QStringLiteral("山田　次郎"), QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"), tel, 101, 2, 0});
+    // Not of the same name: another phone, another kana or kanji surname,
+    // deleted.
+    addPerson(cn, {104, QStringLiteral("山田　三郎"), QStringLiteral("ﾔﾏﾀﾞ ｻﾌﾞﾛｳ"), QStringLiteral("03-1111-3333"), 104, 1, 0});
+    addPerson(cn, {105, QStringLiteral("田中　一郎"), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), tel, 105, 1, 0});
+    addPerson(cn, {106, QStringLiteral("山本　花"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅ"), tel, 106, 1, 0});
+    addPerson(cn, {107, QStringLiteral("山田　消"), QStringLiteral("ﾔﾏﾀﾞ ｷｴﾙ"), tel, 107, 1, 0, 0, 2});
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    PickLists picks;
+    Terminal t(*db);
+    const QString sameName = QStringLiteral("同姓顧客一覧:101  山田　太郎  ﾔﾏﾀﾞ ﾀﾛｳ  代表者,"
+                                            "103  山田　次郎  ﾔﾏﾀﾞ ｼﾞﾛｳ  家族");
+    auto family = [&cn](int key) {
+        return row(cn, QStringLiteral("SELECT CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, CUBS_FAMILY_CNT FROM CBASE "
+                                      "WHERE CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(key));
+    };
+
+    // The kana name must be there and parted; a representative with members
+    // cannot join another family.
+    struct Refused {
+        const char* kana;
+        QString code;
+        bool listed;
+    };
+    const Refused refused[] = {
+        {"", QStringLiteral("20033"), false},
+        {"ﾔﾏﾀﾞﾀﾛｳ", QStringLiteral("21016"), false},
+        {"ﾔﾏﾀﾞ  ﾀﾛｳ", QStringLiteral("20027"), true},
+    };
+    picks.answer = 1;
+    for (const Refused& r : refused) {
+        messages.Clear();
+        picks.shown.clear();
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(3), QStringLiteral("03 家族"));
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.key(Qt::Key_Backspace);
+        d.type(QString::fromUtf8(r.kana));
+        d.fkey(3);
+        QCOMPARE(messages.Codes(), QStringList{r.code});
+        QCOMPARE(picks.shown.size(), r.listed ? 1 : 0);
+        QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+        d.fkey(12);
+    }
+    QCOMPARE(family(101), QStringLiteral("101|1|1"));
+
+    // Closed without a choice: the customer stays his own family.
+    messages.Clear();
+    picks.shown.clear();
+    picks.answer = -1;
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.fkey(3);
+    QCOMPARE(picks.shown, QStringList{sameName});
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+
+    // A family member chosen: the customer joins his representative's
+    // family, the relation code waits for the clerk, and the save writes it.
+    picks.answer = 1;
+    d.fkey(3);
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("家　族"));
+    QVERIFY(d.hasFocus(QStringLiteral("ocx_FamilyCD")));
+    QCOMPARE(family(102), QStringLiteral("102|1|0"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 4);
+    QCOMPARE(family(102), QStringLiteral("101|2|0"));
+    QCOMPARE(family(101), QStringLiteral("101|1|2"));
+}
+
+void tst_CustEntryKeys::referrerListShowsReferrals()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    setParm(cn, 2240, QStringLiteral("1"));
+    const QString tel = QStringLiteral("03-1111-2222");
+    addPerson(cn, {301, QStringLiteral("紹介　元"), QStringLiteral("ｼｮｳｶｲ ﾓﾄ"), tel, 301, 1, 0});
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), tel, 101, 1, 0, 301});
+    addPerson(cn, {201, QStringLiteral("佐藤　一"), QStringLiteral("ｻﾄｳ ﾊｼﾞﾒ"), tel, 201, 1, 0, 101});
+    addPerson(cn, {202, QStringLiteral("鈴木　二"), QStringLiteral("ｽｽﾞｷ ﾂｷﾞ"), tel, 202, 1, 0, 101});
+    addPerson(cn, {203, QStringLiteral("消去　三"), QStringLiteral("ｼｮｳｷｮ ｻﾝ"), tel, 203, 1, 0, 101, 2});
+    addPerson(cn, {401, QStringLiteral("単独　四"), QStringLiteral("ﾀﾝﾄﾞｸ ﾖﾝ"), tel, 401, 1, 0});
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    PickLists picks;
+    picks.answer = 1;
+    Terminal t(*db);
+
+    // The customer's referrer and those who name him, from the database;
+    // a choice closes the list and the form goes on with its customer.
+    const QStringList shown = {
+        QStringLiteral("紹介者一覧:紹介者　301  紹介　元  ｼｮｳｶｲ ﾓﾄ,被紹介　201  佐藤　一  ｻﾄｳ ﾊｼﾞﾒ,"
+                       "被紹介　202  鈴木　二  ｽｽﾞｷ ﾂｷﾞ"),
+        QStringLiteral("紹介者一覧:被紹介　101  山田　太郎  ﾔﾏﾀﾞ ﾀﾛｳ"),
+    };
+    for (const QString key : {QStringLiteral("101"), QStringLiteral("301"), QStringLiteral("401")}) {
+        t.entry.ShowForm(kStore, key, kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(10), QStringLiteral("10 紹介者"));
+        d.fkey(10);
+        d.settle();
+        QVERIFY(t.form()->isVisible());
+        d.fkey(12);
+    }
+    // Someone without a referrer whom nobody names: no list.
+    QCOMPARE(picks.shown, shown);
+    QCOMPARE(messages.Codes().filter(QStringLiteral("11001")), QStringList());
+    QCOMPARE(t.ends.size(), 3);
+}
+
+void tst_CustEntryKeys::pictureFollowsTheHistoryScreens()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    QTemporaryDir root;
+    settings.set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    setParm(cn, 1280, QStringLiteral("1"));
+    addCustomer(cn, 7, QStringLiteral("写真　有"), 7, 1, 0);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_YOBI3) VALUES ('012', 7, 1, '2026/12/13', '202612\\7_001')"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db);
+    HistoryDouble* open = nullptr;
+    t.form()->setHistoryScreens([&open](int, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>();
+        open = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("7"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* picture = t.form()->findChild<QLabel*>(QStringLiteral("img_Picture"));
+    auto* tabs = t.form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    auto shown = [&] {
+        return picture->pixmap().isNull() ? QStringLiteral("none") : t.form()->pictureTag() + QStringLiteral(" shown");
+    };
+    QCOMPARE(shown(), QStringLiteral("none"));
+
+    // The history screen gives the examination a picture and closes; the
+    // base page shows it: taken but not yet saved first, then stored.
+    struct Step {
+        const char* name;
+        const char* folder;  // where the picture lies; empty: nowhere
+        qint16 code;         // the history screen's return code
+        QString expected;
+    };
+    const Step steps[] = {
+        {"202612\\7_002", "WorkJPG", 0, QStringLiteral("202612\\7_002 shown")},
+        {"202612\\7_003", "Dat/JPG", 11, QStringLiteral("202612\\7_003 shown")},
+        {"202612\\7_004", "", 0, QStringLiteral("none")},
+    };
+    for (const Step& s : steps) {
+        const QString name = QString::fromUtf8(s.name);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+        d.settle();
+        QVERIFY(open);
+        QVERIFY(!t.form()->isVisible());
+        t.entry.Module().puob_CustStore->GLASS()->Item(1)->setYOBI3(name);
+        if (*s.folder)
+            writePicture(root.filePath(QString::fromUtf8(s.folder) + QLatin1Char('/') +
+                                       QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) +
+                                       QStringLiteral(".JPG")));
+        open->close(s.code);
+        d.settle();
+        QCOMPARE(t.form()->currentTab(), 0);
+        QCOMPARE(shown(), s.expected);
+    }
+
+    // Back from a free-item page the same.
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(t.form()->currentTab(), 1);
+    t.entry.Module().puob_CustStore->GLASS()->Item(1)->setYOBI3(QStringLiteral("202612\\7_002"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(shown(), QStringLiteral("202612\\7_002 shown"));
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
 }
 
 QTEST_MAIN(tst_CustEntryKeys)

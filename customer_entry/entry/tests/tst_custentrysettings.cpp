@@ -4,7 +4,14 @@
 
 #include "CustEntryC3.h"
 
+#include "ComError.h"
+#include "CustomerLinks.h"
+#include "Factory.h"
+#include "ScriptedMessageService.h"
+#include "Settings.h"
 #include "SysCommon.h"
+
+#include <QTemporaryDir>
 
 #include <QHash>
 #include <QtTest>
@@ -14,6 +21,17 @@ using CustEntryLib::CustEntryC3;
 using ParmValues = QHash<int, QString>;
 
 namespace {
+
+// Company parameters as the component answers them (Null: not there).
+class CompanyParm : public Outside::QuartziteC1 {
+public:
+    static inline QString value;
+    int GetKigyoParm(int number) override
+    {
+        m_naiyo = number == 2030 ? value : QString();
+        return m_naiyo.isNull() ? 1 : 0;
+    }
+};
 
 class Parms : public SysCommon::SysCommonC2 {
 public:
@@ -63,6 +81,10 @@ private slots:
     void switches();
     void headOfficePicturePath_data();
     void headOfficePicturePath();
+    void previousVisitItem_data();
+    void previousVisitItem();
+    void previousVisitItemFromTheSettings();
+    void missingCompanyParameterComponent();
 };
 
 void tst_CustEntrySettings::switches_data()
@@ -117,6 +139,73 @@ void tst_CustEntrySettings::headOfficePicturePath()
         values.insert(2120, value);
     Parms parms(values);
     QCOMPARE(CustEntryC3(parms, QStringLiteral("SV1")).HonbuJpegPath(), expected);
+}
+
+void tst_CustEntrySettings::previousVisitItem_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("freeNo");
+    QTest::addColumn<bool>("save");
+    QTest::newRow("missing") << QString() << 0 << false;
+    QTest::newRow("16") << QStringLiteral("16") << 16 << true;
+    QTest::newRow("1") << QStringLiteral(" 1 ") << 1 << true;
+    QTest::newRow("17") << QStringLiteral("17") << 17 << false;
+    QTest::newRow("0") << QStringLiteral("0") << 0 << false;
+    QTest::newRow("-1") << QStringLiteral("-1") << -1 << false;
+    QTest::newRow("text") << QStringLiteral("ab") << 0 << false;
+}
+
+void tst_CustEntrySettings::previousVisitItem()
+{
+    QFETCH(QString, value);
+    QFETCH(int, freeNo);
+    QFETCH(bool, save);
+    CompanyParm::value = value;
+    Outside::ScopedRegistration<Outside::QuartziteC1> parm(Outside::kQuartziteC1,
+                                                           [] { return std::make_shared<CompanyParm>(); });
+    // Read even when the system parameters cannot be.
+    for (bool broken : {false, true}) {
+        Parms parms({}, broken);
+        const CustEntryC3 s(parms, QStringLiteral("SV1"));
+        QCOMPARE(s.NewestFreeNo(), freeNo);
+        QCOMPARE(s.NewestSave(), save);
+    }
+}
+
+void tst_CustEntrySettings::previousVisitItemFromTheSettings()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("shop.ini"));
+    QFile f(ini);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[KigyoParm]\n2030=12\n");
+    f.close();
+    qputenv("SHOP_SETTINGS", ini.toLocal8Bit());
+    Platform::Settings::Reload();
+    Outside::RegisterCustomerLinks();
+    Parms parms({});
+    const CustEntryC3 s(parms, QStringLiteral("SV1"));
+    qunsetenv("SHOP_SETTINGS");
+    Platform::Settings::Reload();
+    QCOMPARE(s.NewestFreeNo(), 12);
+    QVERIFY(s.NewestSave());
+}
+
+// A component that cannot be created says so and leaves the rule off.
+void tst_CustEntrySettings::missingCompanyParameterComponent()
+{
+    Platform::ScriptedMessageService msgs;
+    Outside::RegisterCustomerLinks();
+    Outside::ScopedRegistration<Outside::QuartziteC1> gone(
+        Outside::kQuartziteC1, []() -> std::shared_ptr<Outside::QuartziteC1> {
+            throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
+        });
+    Parms parms({});
+    const CustEntryC3 s(parms, QStringLiteral("SV1"));
+    QVERIFY(!s.NewestSave());
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryC3:prs_GetGTPARM"));
+    QVERIFY(msgs.Last().text.startsWith(QStringLiteral("429 : ")));
 }
 
 QTEST_MAIN(tst_CustEntrySettings)

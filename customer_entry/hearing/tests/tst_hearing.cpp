@@ -15,6 +15,7 @@
 #include "TestDb.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -645,6 +646,66 @@ private slots:
         TakeOverContext cx{c.get(), kStore, &slip, &blank};
         QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emNotHearing));
         QCOMPARE(c->HOCHO()->Count(), 0);
+    }
+
+    // Staff and doctor codes show their names from the masters; a code the
+    // master does not know stays, formatted, with no name. A store other
+    // than this shop asks first, and Cancel keeps the store field.
+    void codeFieldsShowNamesAndTheOwnStoreIsAsked()
+    {
+        Ado::Connection& cn = m_db->connection();
+        cn.Execute(QStringLiteral("DELETE FROM MCHARGE WHERE CHARGE_CD = '0000015'"));
+        cn.Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 37"));
+        cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000015', '測定 花子')"));
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (37, 7, '耳鼻 一郎')"));
+        m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000001"));
+        m_settings->set(QStringLiteral("termcd"), QStringLiteral("001"));
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8108"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+
+        struct Case { const char* field; const char* name; const char* typed; const char* code; const char* shown; };
+        const Case cases[] = {
+            {"txt_ChargeCD1", "lbl_ChargeNM1", "15", "0000015", "測定 花子"},
+            {"txt_ChargeCD2", "lbl_ChargeNM2", "99", "0000099", ""},
+            {"ocx_DoctorCD", "lbl_DoctorNM", "7", "0007", "耳鼻 一郎"},
+            {"ocx_DoctorCD", "lbl_DoctorNM", "8", "0008", ""},
+        };
+        for (const Case& k : cases) {
+            d.focus(k.field);
+            QVERIFY(w.entry.window()->keyBar()->ButtonEnabled(4));
+            d.child<QLineEdit>(k.field)->clear();
+            d.type(QString::fromUtf8(k.typed));
+            d.enter();
+            d.settle();
+            QCOMPARE(d.text(k.field), QString::fromUtf8(k.code));
+            QCOMPARE(d.text(k.name), QString::fromUtf8(k.shown));
+        }
+
+        const int before = msgs.Count();
+        msgs.QueueAnswer(Platform::vbCancel);
+        d.focus("txt_ToriTenpoCD");
+        d.type(QStringLiteral("002"));
+        d.enter();
+        d.settle();
+        QCOMPARE(msgs.Count(), before + 1);
+        QCOMPARE(msgs.Last().text, QStringLiteral("入力した店舗ｺｰﾄﾞが自店舗ｺｰﾄﾞと異なりますがよろしいですか？"));
+        QVERIFY(d.hasFocus("txt_ToriTenpoCD"));
+        d.focus("txt_ToriTenpoCD");
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("1"));
+        d.enter();
+        d.settle();
+        QCOMPARE(msgs.Count(), before + 1);   // its own store asks nothing
+
+        // The names come back with the record.
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(c->HOCHO()->Item(1)->CLERK_CD(), QStringLiteral("0000015"));
+        Opened again(*c, 1);
+        QCOMPARE(again.d->text("lbl_ChargeNM1"), QStringLiteral("測定 花子"));
+        QCOMPARE(again.d->text("lbl_DoctorNM"), QString());
     }
 
     // Key 02 prints the window on one page (a PDF here).
