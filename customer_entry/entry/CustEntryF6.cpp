@@ -15,6 +15,7 @@
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
 #include "MasterLib.h"
+#include "MessageService.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
@@ -33,6 +34,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTimer>
+#include <QValidator>
 
 #include <cmath>
 
@@ -77,16 +79,29 @@ const QString kKey9 = QStringLiteral("09 R項同");
 const QString kKey10 = QStringLiteral("10 R行同");
 const QString kKey9Picture = QStringLiteral("09 画像取込");
 const QString kKey10Pictures = QStringLiteral("10 画像履歴");
-// The add-in hears of this form as history kind 0.
-constexpr qint16 kAddInGlassKind = 0;
 const QString kKey4ReOrder = QStringLiteral("04 再手配");
 const QString kKey4LookUp = QStringLiteral("04 参照");
+
+// Refuses an edit that would make the text longer than its limit in
+// Shift-JIS bytes (a double-byte character counts two).
+class ByteLimit : public QValidator {
+public:
+    ByteLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString& input, int&) const override
+    {
+        return Common::LenB(input) <= m_limit ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit;
+};
 
 } // namespace glasses_grid
 
 using namespace glasses_grid;
 
-CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3)
+// The add-in hears of this form as history kind 0.
+CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3, 0)
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
@@ -114,6 +129,10 @@ void CustEntryF6::buildControls()
     auto digits = [](QLineEdit* e) {
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
     };
+    // The name of a code, shown beside its field.
+    auto nameBox = [this](QLineEdit* code, int left, int top) {
+        return place(new QLabel, code->parentWidget(), code->objectName() + QStringLiteral("_NM"), left, top, 1800, 300);
+    };
 
     lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
     lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
@@ -133,31 +152,36 @@ void CustEntryF6::buildControls()
     label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
     txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
     digits(txt_ToriTenpoCD);
-    label(Frame1, QStringLiteral("目的距離"), 7080, y, 960);
+    lbl_ToriTenpoNM = nameBox(txt_ToriTenpoCD, 6840, y);
+    label(Frame1, QStringLiteral("目的距離"), 8820, y, 960);
     txt_PurDistance = lensField(Frame1, QStringLiteral("txt_PurDistance"), 4, 1, 9999, QString(),
                                  {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"},
                                  {"EnterSendTabKey"});
-    txt_PurDistance->move(Platform::TwipsToPixels(8040), Platform::TwipsToPixels(y));
-    label(Frame1, QStringLiteral("調節力"), 8880, y, 720);
+    txt_PurDistance->move(Platform::TwipsToPixels(9780), Platform::TwipsToPixels(y));
+    label(Frame1, QStringLiteral("調節力"), 10560, y, 720);
     txt_Tuning = lensField(Frame1, QStringLiteral("txt_Tuning"), 5, 0.01f, 99.99f, QStringLiteral("0.00"),
                             {"InputMinus", "InputPlus"}, {"EnterSendTabKey"});
-    txt_Tuning->move(Platform::TwipsToPixels(9600), Platform::TwipsToPixels(y));
+    txt_Tuning->move(Platform::TwipsToPixels(11280), Platform::TwipsToPixels(y));
 
     y = 480;
     label(Frame1, QStringLiteral("使用目的"), 120, y, 960);
     txt_UsePurpose = line(Frame1, QStringLiteral("txt_UsePurpose"), 1080, y, 720, 4);
-    label(Frame1, QStringLiteral("紹介者"), 2100, y, 720);
-    txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 2820, y, 720, 4);
+    lbl_UsePurposeNM = nameBox(txt_UsePurpose, 1860, y);
+    label(Frame1, QStringLiteral("紹介者"), 3840, y, 720);
+    txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 4560, y, 720, 4);
+    lbl_IntroducerNM = nameBox(txt_IntroducerCD, 5340, y);
+
+    y = 900;
     const char* const staff[3] = {"検眼担当", "加工者", "販売担当"};
     for (int i = 0; i < 3; ++i) {
-        const int left = 3660 + i * 3800;
+        const int left = 120 + i * 3900;
         label(Frame1, QString::fromUtf8(staff[i]), left, y, 960);
         txt_ChargeCD[i] = line(Frame1, QStringLiteral("txt_ChargeCD_%1").arg(i), left + 960, y, 960, 7);
         digits(txt_ChargeCD[i]);
         lbl_ChargeNM[i] = place(new QLabel, Frame1, QStringLiteral("lbl_ChargeNM_%1").arg(i), left + 1980, y, 1800, 300);
     }
 
-    y = 900;
+    y = 1320;
     label(Frame1, QStringLiteral("レンズカラー"), 120, y, 1320);
     txt_LensColor[1] = line(Frame1, QStringLiteral("txt_LensColor_1"), 1440, y, 2400, 20);
     label(Frame1, QStringLiteral("濃度"), 4020, y, 480);
@@ -170,10 +194,12 @@ void CustEntryF6::buildControls()
     txt_LensColor[2] = line(Frame1, QStringLiteral("txt_LensColor_2"), 8040, y, 2400, 20);
     for (QLineEdit* e : {txt_Noudo[1], txt_Noudo[2], txt_NoudoUd[1], txt_NoudoUd[2]})
         digits(e);
+    for (int i = 1; i <= 2; ++i)
+        txt_LensColor[i]->setValidator(new ByteLimit(20, txt_LensColor[i]));
     txt_Noudo[2]->hide();
     txt_NoudoUd[2]->hide();
 
-    y = 1320;
+    y = 1740;
     label(Frame1, QStringLiteral("裸眼視力"), 2700, y, 960);
     const char* const eyes[3] = {"Ｒ", "Ｌ", "両"};
     for (int i = 1; i <= 3; ++i) {
@@ -186,7 +212,7 @@ void CustEntryF6::buildControls()
     }
 
     // The prescription grid with its headings and kind labels.
-    const int gridLeft = 2760, headTop = 1740, gridTop = 2070;
+    const int gridLeft = 2760, headTop = 2160, gridTop = 2490;
     lbl_KindName[0] = label(Frame1, QStringLiteral("検眼種"), 120, headTop, 2550, QStringLiteral("lbl_KindName_0"));
     for (int i = 1; i <= 4; ++i)
         lbl_KindName[i] = label(Frame1, QStringLiteral("処方１"), 120, gridTop + (i - 1) * 570, 2550,
@@ -247,7 +273,7 @@ void CustEntryF6::buildControls()
     cmb_WAY->installEventFilter(this);
     cmb_WAY->hide();
 
-    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 4560, 14880, 3960);
+    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 4980, 14880, 3540);
     ocx_Uriage->setSaleKind(1);
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteEnable, this, [this] {
         keyBar()->setButtonCaption(3, QStringLiteral("03 行削除"));
@@ -272,15 +298,15 @@ void CustEntryF6::buildControls()
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditDisable, this,
             [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
     connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, this,
-            [this] { guard(QStringLiteral("ocx_Uriage_AddRow"), [&] { addRow(); }); });
+    followAddedLines(ocx_Uriage);
 
-    imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1320, 2400, 3120);
+    imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1740, 2400, 3120);
     imgFacePic->setScaledContents(true);
     imgFacePic->hide();
 
     label(Frame1, QStringLiteral("備考"), 120, 8700, 720);
-    txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 200);
+    txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 100);
+    txt_Remarks->setValidator(new ByteLimit(100, txt_Remarks));
 
     QList<QWidget*> order = {txt_DenpyoNO, txt_KenganDate, txt_ToriTenpoCD, txt_PurDistance, txt_Tuning,
                              txt_UsePurpose, txt_IntroducerCD, txt_ChargeCD[0], txt_ChargeCD[1], txt_ChargeCD[2],
@@ -293,6 +319,8 @@ void CustEntryF6::buildControls()
     setEntryOrder(order);
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
+    setPrescriptionWalk({grd_Dosu, cSight, cSightRL, cSPH, cEyePoint, [this](int line) { return kindDefined(line); },
+                         [this] { prs_EditBoxSet(); }, txt_NomalSight[3], txt_Remarks});
 }
 
 // ---- load and activation --------------------------------------------------------
@@ -305,11 +333,7 @@ void CustEntryF6::formLoad()
     if (m.pulg_SyoriKBN == kbn_Sansyo) {
         Frame1->setEnabled(false);
         ocx_Uriage->setModeSansyo(true);
-        auto& c = *m.puob_CustStore;
-        if (c.GLASS()->Count() == 0) switchOffTab(3);
-        if (c.CONTACT()->Count() == 0) switchOffTab(4);
-        if (c.URIAGE_OTHER()->Count() == 0) switchOffTab(5);
-        if (c.SYOKAN().isEmpty()) switchOffTab(6);
+        switchOffEmptyTabs();
     }
     prf_SetGlassKindTitle();
     prs_GridInit();
@@ -320,6 +344,12 @@ void CustEntryF6::formLoad()
     m_key10Caption = keyBar()->ButtonCaption(10);
     if (picturesOn()) {
         goodsPictures();
+        // The goods pictures of the slip the customer screens opened with,
+        // once it is in the eyeglass history, on the first opening only.
+        auto& c = *m.puob_CustStore;
+        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m.publ_GlassOpened && c.GLASS()->Count() >= 1 &&
+            c.GLASS()->SearchDenpyoNo(m.pust_DenpyoNO) > 0)
+            guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); });
         keyBar()->setButtonCaption(9, kKey9Picture);
         keyBar()->setButtonCaption(10, kKey10Pictures);
         enableKey(9, m_genbutsu);
@@ -328,6 +358,7 @@ void CustEntryF6::formLoad()
         enableKey(9, false);
         enableKey(10, false);
     }
+    m.publ_GlassOpened = true;
 }
 
 void CustEntryF6::formActivate()
@@ -345,20 +376,7 @@ QWidget* CustEntryF6::firstField() const
 
 void CustEntryF6::prf_SetGlassKindTitle()
 {
-    Outside::MasterLibC6 define;
-    if (define.DBStatus() == -1)
-        return;
-    if (define.GetDEFINE(43) == 0)
-        lbl_KindName[0]->setText(define.H_ITEM_NM());
-    const bool found = define.GetDETAIL_All(43) == 0;
-    for (int i = 1; i <= 4; ++i) {
-        if (found && i <= define.DetailCount()) {
-            m_kindTag[i] = QString::number(define.DetailNumber(i).toInt());
-            lbl_KindName[i]->setText(define.DetailName(i).toString().trimmed());
-        } else {
-            lbl_KindName[i]->clear();
-        }
-    }
+    readKindTitles(43, lbl_KindName, m_kindTag);
 }
 
 bool CustEntryF6::kindDefined(int line) const
@@ -429,8 +447,10 @@ void CustEntryF6::prs_FuncKeyEnabled()
         enableKey(5, editing() && prf_EnabledGetOrder());
     if (m.pulg_SyoriKBN == kbn_Sansyo)
         prs_FuncKeySet();
-    if (activeControl() == txt_DenpyoNO)
+    if (activeControl() == txt_DenpyoNO) {
+        enableKey(4, true);
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+    }
 }
 
 void CustEntryF6::prs_FuncKeyReset()
@@ -483,7 +503,7 @@ void CustEntryF6::keyClick(int key)
         break;
     case 3:
         if (caption == QStringLiteral("03 行削除"))
-            guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
         else
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
         break;
@@ -551,6 +571,8 @@ bool CustEntryF6::prf_Exit()
             return false;
         m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY());
     }
+    if (m_genbutsu)
+        goodsPictures().ClearHistory();
     setReturn(11);
     return true;
 }
@@ -568,6 +590,12 @@ void CustEntryF6::prs_KenganSansyo(qint16 kind)
 }
 
 // ---- pages ----------------------------------------------------------------------
+
+HistoryFormBase::ShownHistory CustEntryF6::shownHistory() const
+{
+    const auto exam = shownExam();
+    return exam ? ShownHistory{m.puob_CustStore->GlassCurrentPage(), exam->HISTORY_NO()} : ShownHistory{};
+}
 
 std::shared_ptr<CustStoreC3> CustEntryF6::shownExam() const
 {
@@ -608,11 +636,26 @@ void CustEntryF6::prs_AddHistory()
     c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, h);
     addEmptyKindLines(exam);
     prs_SetDisplay();
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryAdded(kAddInGlassKind, qint16(c.GlassCurrentPage()), qint16(h));
+    noticeHistoryAdded();
+    if (picturesOn())
+        goodsPictures().AddHistory(h);
 }
 
 void CustEntryF6::prs_MoveHistory(int direction)
+{
+    const auto& c = *m.puob_CustStore;
+    int p = c.GlassCurrentPage();
+    if (direction == 0)
+        --p;
+    else if (direction == 1)
+        ++p;
+    else if (direction == 2)
+        p = c.GLASS()->Count();
+    prs_MoveHistoryTo(p);
+}
+
+// What was typed on the page shown goes into its examination first.
+void CustEntryF6::prs_MoveHistoryTo(int page)
 {
     auto& c = *m.puob_CustStore;
     if (editing()) {
@@ -623,14 +666,7 @@ void CustEntryF6::prs_MoveHistory(int direction)
         prs_GetDisplay();
     }
     ocx_Uriage->Clear();
-    int p = c.GlassCurrentPage();
-    if (direction == 0)
-        --p;
-    else if (direction == 1)
-        ++p;
-    else if (direction == 2)
-        p = c.GLASS()->Count();
-    c.setGlassCurrentPage(std::clamp(p, c.GLASS()->Count() > 0 ? 1 : 0, c.GLASS()->Count()));
+    c.setGlassCurrentPage(std::clamp(page, c.GLASS()->Count() > 0 ? 1 : 0, c.GLASS()->Count()));
     prs_SetDisplay();
 }
 
@@ -645,8 +681,7 @@ void CustEntryF6::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryDeleted(kAddInGlassKind, qint16(p), qint16(exam->HISTORY_NO()));
+    noticeHistoryDeleted();
     // The goods pictures of the examination go with it; once none is left
     // the customer's outside-link key set aside for them comes back.
     if (m_genbutsu) {
@@ -677,36 +712,6 @@ void CustEntryF6::prs_Delete()
     prs_SetDisplay();
 }
 
-// Key 3 on a goods line: the add-in hears of it first.
-void CustEntryF6::prs_DeleteLine()
-{
-    if (Outside::AgateC1* a = addIn())
-        if (const auto exam = shownExam())
-            a->GoodsLineDeleted(kAddInGlassKind, qint16(m.puob_CustStore->GlassCurrentPage()),
-                                qint16(exam->HISTORY_NO()), qint16(ocx_Uriage->LineNo()));
-    ocx_Uriage->DeleteLine();
-}
-
-// A goods line added by the control: the add-in hears of it with the
-// examination as it stands on the screen.
-void CustEntryF6::addRow()
-{
-    if (closing())
-        return;
-    Outside::AgateC1* a = addIn();
-    if (!a)
-        return;
-    prs_GetDisplay();
-    prs_GetMeisai();
-    if (const auto exam = shownExam())
-        a->GoodsLineAdded(kAddInGlassKind, qint16(m.puob_CustStore->GlassCurrentPage()), qint16(exam->HISTORY_NO()));
-}
-
-void CustEntryF6::closingNotice(Outside::AgateC1& addIn)
-{
-    addIn.HistoryClosing(kAddInGlassKind);
-}
-
 // ---- object to screen and back --------------------------------------------------
 
 void CustEntryF6::prs_ClearDisplay()
@@ -717,6 +722,8 @@ void CustEntryF6::prs_ClearDisplay()
     for (QLineEdit* e : txt_ChargeCD)
         e->clear();
     for (QLabel* l : lbl_ChargeNM)
+        l->clear();
+    for (QLabel* l : {lbl_ToriTenpoNM, lbl_UsePurposeNM, lbl_IntroducerNM})
         l->clear();
     txt_PurDistance->setText(QString());
     txt_Tuning->setText(QString());
@@ -755,6 +762,8 @@ void CustEntryF6::prs_SetDisplay()
     for (int i = 0; i < 3; ++i)
         showStaffName(i);
     txt_UsePurpose->setText(exam->USE_PUR());
+    for (QLineEdit* e : {txt_ToriTenpoCD, txt_UsePurpose, txt_IntroducerCD})
+        showCodeName(e);
     txt_PurDistance->setText(exam->PUR_DISTANCE());
     txt_Tuning->setText(exam->TUNING());
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
@@ -1063,6 +1072,16 @@ void CustEntryF6::prs_PicSet()
     imgFacePic->setProperty("file", QString());
 }
 
+// The goods pictures of the slip of the examination shown, fetched by the
+// component; the screen shows them when it next shows the examination.
+void CustEntryF6::prs_PicGet()
+{
+    Outside::JasperC1& pictures = goodsPictures();
+    const auto exam = shownExam();
+    pictures.SlipNo = exam ? exam->DENPYO_NO() : QString();
+    pictures.puf_GetJpgFile();
+}
+
 void CustEntryF6::prs_WebOrderTorikomi()
 {
     auto& c = *m.puob_CustStore;
@@ -1090,6 +1109,7 @@ void CustEntryF6::prs_WebOrderTorikomi()
         if (m_genbutsu)
             goodsPictures().AddHistory(exam->HISTORY_NO());
         c.setGlassCurrentPage(c.GLASS()->Count());
+        noticeHistoryAdded();
         exam->setYOBI1(c.STORE_CD().toInt());
         addEmptyKindLines(exam);
     }
@@ -1542,6 +1562,7 @@ void CustEntryF6::gotFocus(QWidget* field)
     }
     if (field == txt_DenpyoNO) {
         txt_DenpyoNO->selectAll();
+        enableKey(4, true);
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
         return;
     }
@@ -1572,6 +1593,7 @@ void CustEntryF6::lostFocus(QWidget* field)
     }
     if (field == txt_DenpyoNO) {
         keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        enableKey(4, false);
         return;
     }
     if (field == ocx_Uriage) {
@@ -1585,8 +1607,12 @@ void CustEntryF6::lostFocus(QWidget* field)
             partner->clear();
         return;
     }
+    if (field == txt_ToriTenpoCD) {
+        storeLeft();
+        return;
+    }
     if (isCodeField(field))
-        enableKey(4, false);
+        prs_SansyoKeyOff();
     for (int i = 0; i < 3; ++i)
         if (field == txt_ChargeCD[i]) {
             // A staff code the master does not hold stays, zero-padded and
@@ -1595,13 +1621,60 @@ void CustEntryF6::lostFocus(QWidget* field)
                 txt_ChargeCD[i]->setText(
                     Common::Format(txt_ChargeCD[i]->text().toLongLong(), QStringLiteral("0000000")));
         }
+    // A code the list does not hold stays, written in four digits and
+    // without a name.
     if (field == txt_IntroducerCD || field == txt_UsePurpose) {
         auto* e = static_cast<QLineEdit*>(field);
         const QString code = e->text().trimmed();
-        Outside::MasterLibC6 codes;
-        if (Common::IsNumeric(code) && codes.GetDETAIL(field == txt_UsePurpose ? 35 : 36, code) != 0)
+        if (!showCodeName(e) && Common::IsNumeric(code))
             e->setText(Common::Format(code.toLongLong(), QStringLiteral("0000")));
     }
+}
+
+// Leaving the store code: under the company "000001" a store other than
+// this terminal's own is asked about; Cancel takes the clerk back to it.
+// The settings are read at every leave.
+void CustEntryF6::storeLeft()
+{
+    prs_SansyoKeyOff();
+    showCodeName(txt_ToriTenpoCD);
+    const QString code = txt_ToriTenpoCD->text().trimmed();
+    if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000001") && Common::IsNumeric(code) &&
+        Common::Format(code, QStringLiteral("000")) !=
+            Common::Format(Platform::Settings::Common(QStringLiteral("termcd")), QStringLiteral("000"))) {
+        if (Platform::MsgBox(QStringLiteral("入力した店舗ｺｰﾄﾞが自店舗ｺｰﾄﾞと異なりますがよろしいですか？"),
+                             Platform::vbOKCancel | Platform::vbDefaultButton2,
+                             QStringLiteral("顧客登録自店舗確認")) == Platform::vbCancel) {
+            QTimer::singleShot(0, txt_ToriTenpoCD, [this] { focusOn(txt_ToriTenpoCD); });
+            return;
+        }
+    }
+    prs_SansyoKeyOff();
+}
+
+// The name of the store, purpose or introducer code in the box beside it;
+// false (and no name) when the code is no number or its master does not
+// hold it.
+bool CustEntryF6::showCodeName(QLineEdit* field)
+{
+    QLabel* name = field == txt_ToriTenpoCD ? lbl_ToriTenpoNM : field == txt_UsePurpose ? lbl_UsePurposeNM
+                                                                                          : lbl_IntroducerNM;
+    name->clear();
+    QString code = field->text().trimmed();
+    if (!Common::IsNumeric(code))
+        return false;
+    if (field == txt_ToriTenpoCD) {
+        Outside::MasterLibC2 stores;
+        if (stores.GetMSTORE(code) != 0)
+            return false;
+        name->setText(stores.STORE_NM());
+        return true;
+    }
+    Outside::MasterLibC6 codes;
+    if (codes.GetDETAIL(field == txt_UsePurpose ? 35 : 36, code) != 0)
+        return false;
+    name->setText(codes.D_DETAIL_NM());
+    return true;
 }
 
 bool CustEntryF6::isCodeField(QWidget* field) const
@@ -1624,10 +1697,17 @@ void CustEntryF6::prs_Sansyo()
     QWidget* field = activeControl();
     if (!field)
         return;
+    if (field == txt_DenpyoNO) {
+        const qint32 page = chooseFromHistoryList(1);
+        if (page >= 1 && page <= m.puob_CustStore->GLASS()->Count())
+            prs_MoveHistoryTo(page);
+        return;
+    }
     if (field == txt_ToriTenpoCD) {
         Outside::MasterLibC2 stores;
         if (stores.GetMSTORE_List() == 0) {
             txt_ToriTenpoCD->setText(stores.STORE_CD());
+            lbl_ToriTenpoNM->setText(stores.STORE_NM());
             nextControl();
         }
         return;
@@ -1648,6 +1728,7 @@ void CustEntryF6::prs_Sansyo()
         if (codes.GetDETAIL_List(field == txt_UsePurpose ? 35 : 36) == 0) {
             static_cast<QLineEdit*>(field)->setText(
                 Common::Format(codes.D_DETAIL_NO().toLongLong(), QStringLiteral("0000")));
+            (field == txt_UsePurpose ? lbl_UsePurposeNM : lbl_IntroducerNM)->setText(codes.D_DETAIL_NM());
             nextControl();
         }
         return;
@@ -1729,69 +1810,6 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return HistoryFormBase::eventFilter(watched, event);
-}
-
-void CustEntryF6::gridTo(int row, int col)
-{
-    grd_Dosu->setRow(row);
-    grd_Dosu->setCol(col);
-    if (grd_Dosu->hasFocus())
-        prs_EditBoxSet();
-    else
-        grd_Dosu->setFocus(Qt::OtherFocusReason);
-}
-
-void CustEntryF6::prs_NextCell()
-{
-    const int row = grd_Dosu->Row();
-    const int col = grd_Dosu->Col();
-    if (col == cSight)
-        gridTo(isLeftRow(row) ? row - 1 : row + 1, isLeftRow(row) ? cSightRL : cSight);
-    else if (col == cSightRL)
-        gridTo(row, cSPH);
-    else if (col >= cSPH && col < cEyePoint)
-        gridTo(row, col + 1);
-    else if (col == cEyePoint)
-        prs_NextLine();
-}
-
-void CustEntryF6::prs_PrevCell()
-{
-    const int row = grd_Dosu->Row();
-    const int col = grd_Dosu->Col();
-    if (col == cSight) {
-        if (row == 0) {
-            grd_Dosu->setRow(0);
-            grd_Dosu->setCol(cSight);
-            focusOn(txt_NomalSight[3]);
-        } else if (isLeftRow(row)) {
-            gridTo(row - 1, cSight);
-        } else {
-            gridTo(row - 1, cEyePoint);
-        }
-    } else if (col == cSightRL) {
-        gridTo(row + 1, cSight);
-    } else if (col == cSPH) {
-        if (isLeftRow(row))
-            gridTo(row - 1, cEyePoint);
-        else
-            gridTo(row, cSightRL);
-    } else if (col > cSPH && col <= cEyePoint) {
-        gridTo(row, col - 1);
-    }
-}
-
-void CustEntryF6::prs_NextLine()
-{
-    const int row = grd_Dosu->Row();
-    const int next = row + 1;
-    if (next > 7 || !kindDefined(next / 2 + 1)) {
-        grd_Dosu->setRow(0);
-        grd_Dosu->setCol(cSight);
-        focusOn(txt_Remarks);
-        return;
-    }
-    gridTo(next, isLeftRow(next) ? cSPH : cSight);
 }
 
 void CustEntryF6::prs_Ryaku()

@@ -38,9 +38,8 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
-    void closingNotice(Outside::AgateC1& addIn) override;
-    void prs_DeleteLine();
-    void addRow();
+    ShownHistory shownHistory() const override;
+    void takeGoodsLinesBack() override { prs_GetMeisai(); }
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
@@ -63,6 +62,7 @@ private:
     void prs_FuncKeyReset();
     void prs_AddHistory();
     void prs_MoveHistory(int direction);
+    void prs_MoveHistoryTo(int page);
     void prs_Delete();
     void prs_Update();
     // The history viewer: kinds 0 to 3 a prescription purpose, 6 the sales.
@@ -70,6 +70,8 @@ private:
     // The look-up list of the code field that has the focus.
     void prs_Sansyo();
     bool isCodeField(QWidget* field) const;
+    void storeLeft();
+    bool showCodeName(QLineEdit* field);
     // Shows the name of staff code i from the staff master; false when the
     // master has no such code.
     bool showStaffName(int i);
@@ -79,6 +81,7 @@ private:
     void txt_DenpyoNO_KeyPress();
     // The examination's picture; the web lens order into the examination.
     void prs_PicSet();
+    void prs_PicGet();
     void prs_WebOrderTorikomi();
     // Key 5 "05 取込み" with order import on: the order system's lens order
     // of the examination shown into its first line.
@@ -110,13 +113,9 @@ private:
     void prs_DosuFuncKeySet(QWidget* editor);
     void editorKeyDown(int column, int& keyCode, int shift);
     void wayKey(QKeyEvent* event);
-    void prs_NextCell();
-    void prs_PrevCell();
-    void prs_NextLine();
     void prs_Ryaku();
     void prs_ItemSame();
     void prs_LineSame();
-    void gridTo(int row, int col);
     int editorColumn(QWidget* w) const;
     Field* checker(int column) const { return m_editor[column]; }
     InputFieldCtl::InputFieldU5* activeEditor() const;
@@ -143,6 +142,10 @@ private:
     QLineEdit* txt_ToriTenpoCD = nullptr;
     QLineEdit* txt_UsePurpose = nullptr;
     QLineEdit* txt_IntroducerCD = nullptr;
+    // The names of the store, purpose and introducer codes.
+    QLabel* lbl_ToriTenpoNM = nullptr;
+    QLabel* lbl_UsePurposeNM = nullptr;
+    QLabel* lbl_IntroducerNM = nullptr;
     std::array<QLineEdit*, 3> txt_ChargeCD{};
     std::array<QLabel*, 3> lbl_ChargeNM{};
     Field* txt_PurDistance = nullptr;

@@ -39,8 +39,6 @@ using InputFieldCtl::emCheckRet;
 
 namespace {
 
-// The add-in hears of this form as history kind 1.
-constexpr qint16 kAddInContactKind = 1;
 
 // Grid columns of the values of a slot.
 enum ContactCol { colSight = 2, colSightRL = 4, colBC = 6, colP, colSIZ, colC, colAX, colADD };
@@ -80,7 +78,8 @@ public:
 } // namespace
 
 CustEntryF7::CustEntryF7(CustEntryH1& module)
-    : HistoryFormBase(QStringLiteral("CustEntryF7"), module, 4)
+    // The add-in hears of this form as history kind 1.
+    : HistoryFormBase(QStringLiteral("CustEntryF7"), module, 4, 1)
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kHardCopy}, {3, kDelete}, {4, kLookUp}, {5, kImport},
@@ -180,7 +179,7 @@ void CustEntryF7::buildControls()
        [this] { keyBar()->setButtonCaption(2, kSkipRest); });
     on(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, QStringLiteral("ocx_Uriage_PageUpDown"),
        [this] { toTabStrip(false); });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, QStringLiteral("ocx_Uriage_AddRow"), [this] { addRow(); });
+    followAddedLines(ocx_Uriage);
 
     // Keratometry and naked sights.
     y = 4740;
@@ -303,6 +302,9 @@ void CustEntryF7::buildControls()
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
     setTabOrder(txt_Remarks, tab_Control);
+    setPrescriptionWalk({grd_Dosu, colSight, colSightRL, colBC, colADD,
+                         [this](int line) { return slotInUse(line); }, [this] { prs_SetDosuEditor(); },
+                         txt_NomalSight[3], txt_Remarks});
 }
 
 // ---- load and activation --------------------------------------------------------
@@ -432,7 +434,7 @@ void CustEntryF7::keyClick(int key)
         if (reference)
             guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(0); });
         else if (caption == kDeleteLine)
-            guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
         else
             guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
         break;
@@ -517,19 +519,11 @@ void CustEntryF7::prs_Sansyo()
     QWidget* a = activeControl();
     auto& c = *m.puob_CustStore;
     if (a == txt_DenpyoNO) {
-        // The customer's examinations by slip number.
-        QStringList rows;
-        const auto contact = c.CONTACT();
-        for (int i = 1; i <= contact->Count(); ++i) {
-            const auto e = contact->Item(i);
-            rows << QStringLiteral("%1  %2  %3").arg(i, 3).arg(e->DENPYO_NO(), -13).arg(e->EXAM_DT());
-        }
-        const int chosen = rows.isEmpty() ? -1 : Outside::PickFromList(QStringLiteral("履歴参照"), rows);
-        if (chosen >= 0) {
-            c.setContactCurrentPage(chosen + 1);
-            prs_SetDisplay();
-            prs_SetHistoryKeys();
-        }
+        // The customer's saved examinations by slip number; the one chosen
+        // is shown once the page shown has been taken back.
+        const qint32 page = chooseFromHistoryList(2);
+        if (page >= 1 && page <= c.CONTACT()->Count())
+            prs_MoveHistory(3, page);
         return;
     }
     if (a == ocx_Uriage) {
@@ -546,6 +540,12 @@ void CustEntryF7::prs_Sansyo()
 }
 
 // ---- pages ----------------------------------------------------------------------
+
+HistoryFormBase::ShownHistory CustEntryF7::shownHistory() const
+{
+    const auto exam = shownExam();
+    return exam ? ShownHistory{m.puob_CustStore->ContactCurrentPage(), exam->HISTORY_NO().toInt()} : ShownHistory{};
+}
 
 std::shared_ptr<CustStoreC7> CustEntryF7::shownExam() const
 {
@@ -578,11 +578,11 @@ void CustEntryF7::prs_AddHistory()
     addSlotLines(exam);
     prs_SetDisplay();
     prs_SetHistoryKeys();
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryAdded(kAddInContactKind, qint16(c.ContactCurrentPage()), qint16(h));
+    noticeHistoryAdded();
 }
 
-void CustEntryF7::prs_MoveHistory(int direction)
+// Direction 0 back, 1 forward, 2 to the last page, 3 to page.
+void CustEntryF7::prs_MoveHistory(int direction, int page)
 {
     auto& c = *m.puob_CustStore;
     if (editing()) {
@@ -599,6 +599,8 @@ void CustEntryF7::prs_MoveHistory(int direction)
         ++p;
     else if (direction == 2)
         p = c.CONTACT()->Count();
+    else if (direction == 3)
+        p = page;
     const int n = c.CONTACT()->Count();
     c.setContactCurrentPage(std::clamp(p, n > 0 ? 1 : 0, n));
     prs_SetDisplay();
@@ -616,8 +618,7 @@ void CustEntryF7::prs_Delete()
     const auto exam = shownExam();
     if (!exam)
         return;
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryDeleted(kAddInContactKind, qint16(p), qint16(exam->HISTORY_NO().toInt()));
+    noticeHistoryDeleted();
     // The purchase slip of the examination goes with it; an examination
     // without one takes nothing else away.
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO().toInt());
@@ -631,36 +632,6 @@ void CustEntryF7::prs_Delete()
     c.setContactCurrentPage(page);
     prs_SetDisplay();
     prs_SetHistoryKeys();
-}
-
-void CustEntryF7::prs_DeleteLine()
-{
-    if (Outside::AgateC1* a = addIn())
-        if (const auto exam = shownExam())
-            a->GoodsLineDeleted(kAddInContactKind, qint16(m.puob_CustStore->ContactCurrentPage()),
-                                qint16(exam->HISTORY_NO().toInt()), qint16(ocx_Uriage->LineNo()));
-    ocx_Uriage->DeleteLine();
-}
-
-// A purchase line added by the control: the add-in hears of it with the
-// record as it stands on the screen.
-void CustEntryF7::addRow()
-{
-    if (closing())
-        return;
-    Outside::AgateC1* a = addIn();
-    if (!a)
-        return;
-    prs_GetDisplay();
-    prs_GetMeisai();
-    if (const auto exam = shownExam())
-        a->GoodsLineAdded(kAddInContactKind, qint16(m.puob_CustStore->ContactCurrentPage()),
-                          qint16(exam->HISTORY_NO().toInt()));
-}
-
-void CustEntryF7::closingNotice(Outside::AgateC1& addIn)
-{
-    addIn.HistoryClosing(kAddInContactKind);
 }
 
 // ---- object to screen and back --------------------------------------------------
@@ -1321,84 +1292,13 @@ void CustEntryF7::prs_EditorKeyDown(Field* e, int& keyCode, int& shift)
     }
 }
 
-void CustEntryF7::gridTo(int row, int col)
-{
-    grd_Dosu->setRow(row);
-    grd_Dosu->setCol(col);
-    if (grd_Dosu->hasFocus())
-        prs_SetDosuEditor();
-    else
-        grd_Dosu->setFocus(Qt::OtherFocusReason);
-}
-
-void CustEntryF7::prs_NextCell()
-{
-    const int row = grd_Dosu->Row();
-    const int col = grd_Dosu->Col();
-    if (col == colSight)
-        gridTo(leftEyeRow(row) ? row - 1 : row + 1, leftEyeRow(row) ? colSightRL : colSight);
-    else if (col == colSightRL)
-        gridTo(row, colBC);
-    else if (col >= colBC && col < colADD)
-        gridTo(row, col + 1);
-    else if (col == colADD)
-        prs_NextRow();
-}
-
-void CustEntryF7::prs_PrevCell()
-{
-    const int row = grd_Dosu->Row();
-    const int col = grd_Dosu->Col();
-    if (col == colSight) {
-        if (row == 0) {
-            grd_Dosu->setRow(0);
-            grd_Dosu->setCol(colSight);
-            focusOn(txt_NomalSight[3]);
-        } else if (leftEyeRow(row)) {
-            gridTo(row - 1, colSight);
-        } else {
-            gridTo(row - 1, colADD);
-        }
-    } else if (col == colSightRL) {
-        gridTo(row + 1, colSight);
-    } else if (col == colBC) {
-        if (leftEyeRow(row))
-            gridTo(row - 1, colADD);
-        else
-            gridTo(row, colSightRL);
-    } else if (col > colBC && col <= colADD) {
-        gridTo(row, col - 1);
-    }
-}
-
-void CustEntryF7::prs_NextRow()
-{
-    const int row = grd_Dosu->Row();
-    const int next = row + 1;
-    if (next > 7 || !slotInUse(slotOfRow(next))) {
-        grd_Dosu->setRow(0);
-        grd_Dosu->setCol(colSight);
-        focusOn(txt_Remarks);
-        return;
-    }
-    gridTo(next, leftEyeRow(next) ? colBC : colSight);
-}
-
+// Key 5 "05 行内略" in an editor: the rest of the row is left empty.
 void CustEntryF7::prs_Ryaku()
 {
     if (!activeEditor())
         return;
     Platform::Hourglass wait;
-    const int r = grd_Dosu->Row();
-    if (r >= 7 || !slotInUse(slotOfRow(r + 1))) {
-        grd_Dosu->setCol(colSight);
-        grd_Dosu->setRow(0);
-        focusOn(txt_Remarks);
-        return;
-    }
-    grd_Dosu->setRow(r + 1);
-    grd_Dosu->setCol(leftEyeRow(r + 1) ? colBC : colSight);
-    grd_Dosu->setFocus(Qt::OtherFocusReason);
+    prs_NextLine();
 }
 
 void CustEntryF7::prs_ItemSame()
@@ -1444,7 +1344,7 @@ void CustEntryF7::prs_LineSame()
     for (int c = colBC; c <= colADD; ++c)
         grd_Dosu->setTextMatrix(row, c, grd_Dosu->TextMatrix(row - 1, c));
     m_editor[col]->setText(grd_Dosu->TextMatrix(row - 1, col));
-    prs_NextRow();
+    prs_NextLine();
 }
 
 void CustEntryF7::prs_SetEditKeys(Field* editor)

@@ -42,7 +42,8 @@ protected:
     void takeScreenBack() override;
     void commitEditors() override;
     bool prf_Exit() override;
-    void closingNotice(Outside::AgateC1& addIn) override;
+    ShownHistory shownHistory() const override;
+    void takeGoodsLinesBack() override { prs_GetMeisai(); }
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
@@ -70,10 +71,8 @@ private:
     void prs_SetFuncKey();
     void prs_SetHistoryKeys();
     void prs_AddHistory();
-    void prs_MoveHistory(int direction);
+    void prs_MoveHistory(int direction, int page = 0);
     void prs_Delete();
-    void prs_DeleteLine();
-    void addRow();
     void prs_Sansyo();
     void prs_KenganSansyo(int kind);
     void prs_GetOrder();
@@ -102,13 +101,9 @@ private:
     void prs_SetDosuEditor();
     void closeEditor(Field* editor);
     void prs_EditorKeyDown(Field* editor, int& keyCode, int& shift);
-    void prs_NextCell();
-    void prs_PrevCell();
-    void prs_NextRow();
     void prs_Ryaku();
     void prs_ItemSame();
     void prs_LineSame();
-    void gridTo(int row, int col);
     int editorColumn(QWidget* w) const;
     Field* activeEditor() const;
     void prs_SetEditKeys(Field* editor);

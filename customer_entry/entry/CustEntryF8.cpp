@@ -23,7 +23,8 @@ using CustStoreLib::CustStoreC11;
 
 namespace {
 
-// The history kind of this form in the add-in's notices.
+// The history kind of this form in the add-in's notices, its closing
+// notice included.
 constexpr qint16 kAddInKind = 2;
 // The sale kind of the records of this form.
 constexpr qint32 kOtherGoods = 3;
@@ -58,7 +59,7 @@ CustEntryF8::HistoryViewer CustEntryF8::setHistoryViewer(HistoryViewer viewer)
     return std::exchange(historyViewer(), std::move(viewer));
 }
 
-CustEntryF8::CustEntryF8(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF8"), module, kOwnTab)
+CustEntryF8::CustEntryF8(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF8"), module, kOwnTab, kAddInKind)
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kKeyHardCopy}, {3, QStringLiteral("03 削除")},
@@ -105,8 +106,7 @@ void CustEntryF8::buildControls()
     design.Set(QStringLiteral("Rows"), 0);
     ocx_Uriage->ReadProperties(design);
     followSalesKeys(ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_OTHER()->Count(); }, kKeyHardCopy);
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::AddRow, this,
-            [this] { guard(QStringLiteral("ocx_Uriage_AddRow"), [&] { addRow(); }); });
+    followAddedLines(ocx_Uriage);
 
     const QList<QWidget*> order = {txt_DenpyoNO, ocx_Charge, ocx_UriageDate, ocx_Uriage};
     setEntryOrder(order);
@@ -197,15 +197,21 @@ void CustEntryF8::keyClick(int key)
         break;
     case 3:
         if (caption == QStringLiteral("03 行削除"))
-            guard(QStringLiteral("prs_DeleteLine"), [&] { prs_DeleteLine(); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
         else
             guard(QStringLiteral("prs_DeleteHistory"), [&] { prs_DeleteHistory(); });
         break;
     case 4: {
-        // The history list of the slip number field is not part of this
-        // system: key 4 there does nothing.
+        // The history list of the slip number field shows the chosen page
+        // once the page shown has been taken back, as a page move does.
         QWidget* a = activeControl();
-        if (a == ocx_Charge) {
+        if (a == txt_DenpyoNO) {
+            guard(QStringLiteral("prs_Sansyo"), [&] {
+                const qint32 page = chooseFromHistoryList(3);
+                if (page >= 1 && page <= m.puob_CustStore->URIAGE_OTHER()->Count())
+                    prs_MoveHistoryTo(page);
+            });
+        } else if (a == ocx_Charge) {
             if (ocx_Charge->SansyoList() == 0)
                 nextControl();
         } else if (a == ocx_Uriage) {
@@ -260,13 +266,6 @@ bool CustEntryF8::prf_Exit()
     return true;
 }
 
-// The closing notice carries this form's own history kind, as its other
-// notices do.
-void CustEntryF8::closingNotice(Outside::AgateC1& addIn)
-{
-    addIn.HistoryClosing(kAddInKind);
-}
-
 void CustEntryF8::prs_KenganSansyo(qint32 kind)
 {
     if (const HistoryViewer& viewer = historyViewer()) {
@@ -292,6 +291,12 @@ void CustEntryF8::prs_KenganSansyo(qint32 kind)
 
 // ---- pages ----------------------------------------------------------------------
 
+HistoryFormBase::ShownHistory CustEntryF8::shownHistory() const
+{
+    const auto record = shownRecord();
+    return record ? ShownHistory{m.puob_CustStore->UriageCurrentPage(), record->HISTORY_NO()} : ShownHistory{};
+}
+
 std::shared_ptr<CustStoreC11> CustEntryF8::shownRecord() const
 {
     const auto sales = m.puob_CustStore->URIAGE_OTHER();
@@ -314,11 +319,10 @@ void CustEntryF8::prs_AddHistory()
         return;
     prs_GetDisplay();
     auto& c = *m.puob_CustStore;
-    const auto record = newRecord(c.URIAGE_OTHER()->NewHistoryNo());
+    newRecord(c.URIAGE_OTHER()->NewHistoryNo());
     prs_SetDisplay();
     prs_FuncKeyEnabled();
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryAdded(kAddInKind, qint16(c.UriageCurrentPage()), qint16(record->HISTORY_NO()));
+    noticeHistoryAdded();
     focusOn(txt_DenpyoNO);
 }
 
@@ -326,13 +330,17 @@ void CustEntryF8::prs_AddHistory()
 // change: a date that is no date never reaches the record unseen.
 void CustEntryF8::prs_MoveHistory(int direction)
 {
+    prs_MoveHistoryTo(m.puob_CustStore->UriageCurrentPage() + (direction == 0 ? -1 : 1));
+}
+
+void CustEntryF8::prs_MoveHistoryTo(int page)
+{
     if (editing() && prf_InputCheck() != 0)
         return;
     prs_GetDisplay();
     prs_ClearDisplay();
     ocx_Uriage->Clear();
-    auto& c = *m.puob_CustStore;
-    c.setUriageCurrentPage(c.UriageCurrentPage() + (direction == 0 ? -1 : 1));
+    m.puob_CustStore->setUriageCurrentPage(page);
     prs_SetDisplay();
     prs_FuncKeyEnabled();
 }
@@ -349,8 +357,7 @@ void CustEntryF8::prs_DeleteHistory()
     const auto record = shownRecord();
     if (!record)
         return;
-    if (Outside::AgateC1* a = addIn())
-        a->HistoryDeleted(kAddInKind, qint16(p), qint16(record->HISTORY_NO()));
+    noticeHistoryDeleted();
     sales->Remove(p);
     const int n = sales->Count();
     int page = p > n ? n : p - 1;
@@ -359,27 +366,6 @@ void CustEntryF8::prs_DeleteHistory()
     c.setUriageCurrentPage(page);
     prs_SetDisplay();
     prs_FuncKeyEnabled();
-}
-
-void CustEntryF8::prs_DeleteLine()
-{
-    if (Outside::AgateC1* a = addIn())
-        if (const auto record = shownRecord())
-            a->GoodsLineDeleted(kAddInKind, qint16(m.puob_CustStore->UriageCurrentPage()),
-                                qint16(record->HISTORY_NO()), qint16(ocx_Uriage->LineNo()));
-    ocx_Uriage->DeleteLine();
-}
-
-void CustEntryF8::addRow()
-{
-    if (closing())
-        return;
-    Outside::AgateC1* a = addIn();
-    if (!a)
-        return;
-    prs_GetDisplay();
-    if (const auto record = shownRecord())
-        a->GoodsLineAdded(kAddInKind, qint16(m.puob_CustStore->UriageCurrentPage()), qint16(record->HISTORY_NO()));
 }
 
 // ---- object to screen and back --------------------------------------------------

@@ -48,7 +48,7 @@ protected:
     void takeScreenBack() override { prs_GetDisplay(); }
     void commitEditors() override;
     bool prf_Exit() override;
-    void closingNotice(Outside::AgateC1& addIn) override;
+    ShownHistory shownHistory() const override;
     QWidget* firstField() const override;
     void keyClick(int key) override;
     void gotFocus(QWidget* field) override;
@@ -68,12 +68,11 @@ private:
     void prs_Update();
     void prs_AddHistory();
     void prs_MoveHistory(int direction);
+    void prs_MoveHistoryTo(int page);
     void prs_DeleteHistory();
-    void prs_DeleteLine();
     void prs_KenganSansyo(qint32 kind);
     void slipEnter();
     void staffKey(QKeyEvent* event, bool& eaten);
-    void addRow();
 
     QFrame* fra_Control = nullptr;
     QLabel* lbl_KanaNM = nullptr;

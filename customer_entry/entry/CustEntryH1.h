@@ -93,6 +93,10 @@ struct CustEntryH1 {
     bool publ_FacePicReset = false;
     // The slip was in an eyeglass examination and the clerk took it again.
     bool pubo_GlassReimport = false;
+    // The eyeglass history has been opened since the customer screens
+    // opened: the goods pictures of the starting slip are fetched only at
+    // its first opening.
+    bool publ_GlassOpened = false;
 };
 
 // A history screen opened from a history tab of the customer form (3

@@ -9,8 +9,11 @@
 #include "CustEntryF9.h"
 #include "CustomerLists.h"
 #include "CustSalesU1.h"
+#include "FlexGrid.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
+#include "MalachiteC1.h"
+#include "Factory.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Report.h"
@@ -35,10 +38,11 @@ void HistoryFormBase::setInputLockInterval(int ms)
     g_lockInterval = ms;
 }
 
-HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab)
+HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab, qint16 addInKind)
     : Platform::Screen(name, 15360, 11520)
     , m(module)
     , m_ownTab(ownTab)
+    , m_addInKind(addInKind)
     , m_shownTab(ownTab)
 {
     setWindowTitle(kHistoryTitle);
@@ -98,8 +102,52 @@ void HistoryFormBase::exitKey()
     if (!leave)
         return;
     if (Outside::AgateC1* a = addIn())
-        closingNotice(*a);
+        a->HistoryClosing(m_addInKind);
     unloadWith(m_return);
+}
+
+void HistoryFormBase::noticeHistoryAdded()
+{
+    Outside::AgateC1* a = addIn();
+    const ShownHistory h = shownHistory();
+    if (a && h.page > 0)
+        a->HistoryAdded(m_addInKind, qint16(h.page), qint16(h.historyNo));
+}
+
+void HistoryFormBase::noticeHistoryDeleted()
+{
+    Outside::AgateC1* a = addIn();
+    const ShownHistory h = shownHistory();
+    if (a && h.page > 0)
+        a->HistoryDeleted(m_addInKind, qint16(h.page), qint16(h.historyNo));
+}
+
+void HistoryFormBase::deleteGoodsLine(CustSalesCtl::CustSalesU1* sales)
+{
+    if (Outside::AgateC1* a = addIn()) {
+        const ShownHistory h = shownHistory();
+        if (h.page > 0)
+            a->GoodsLineDeleted(m_addInKind, qint16(h.page), qint16(h.historyNo), qint16(sales->LineNo()));
+    }
+    sales->DeleteLine();
+}
+
+void HistoryFormBase::followAddedLines(CustSalesCtl::CustSalesU1* sales)
+{
+    connect(sales, &CustSalesCtl::CustSalesU1::AddRow, this, [this] {
+        guard(QStringLiteral("ocx_Uriage_AddRow"), [&] {
+            if (closing())
+                return;
+            Outside::AgateC1* a = addIn();
+            if (!a)
+                return;
+            takeScreenBack();
+            takeGoodsLinesBack();
+            const ShownHistory h = shownHistory();
+            if (h.page > 0)
+                a->GoodsLineAdded(m_addInKind, qint16(h.page), qint16(h.historyNo));
+        });
+    });
 }
 
 void HistoryFormBase::hardCopy()
@@ -248,6 +296,89 @@ void HistoryFormBase::tabClicked(int index)
         return;
     }
     m_tabGuard = false;
+}
+
+qint32 HistoryFormBase::chooseFromHistoryList(qint16 historyKind)
+{
+    if (!m_historyList) {
+        Outside::RegisterHistoryList();
+        auto list = Outside::Factory::Create<Outside::MalachiteC1>(Outside::kMalachiteC1);
+        list->CustObject = m.puob_CustStore;
+        list->HistoryKind = historyKind;
+        m_historyList = std::move(list);
+    }
+    m_historyList->Show_List();
+    return m_historyList->SelectPage;
+}
+
+void HistoryFormBase::setPrescriptionWalk(PrescriptionWalk walk)
+{
+    m_walk = std::move(walk);
+}
+
+void HistoryFormBase::gridTo(int row, int col)
+{
+    Platform::FlexGrid* grid = m_walk.grid;
+    grid->setRow(row);
+    grid->setCol(col);
+    if (grid->hasFocus())
+        m_walk.openEditor();
+    else
+        grid->setFocus(Qt::OtherFocusReason);
+}
+
+void HistoryFormBase::prs_NextCell()
+{
+    const int row = m_walk.grid->Row();
+    const int col = m_walk.grid->Col();
+    const bool left = row % 2 == 1;
+    if (col == m_walk.sight)
+        gridTo(left ? row - 1 : row + 1, left ? m_walk.sightBoth : m_walk.sight);
+    else if (col == m_walk.sightBoth)
+        gridTo(row, m_walk.first);
+    else if (col >= m_walk.first && col < m_walk.last)
+        gridTo(row, col + 1);
+    else if (col == m_walk.last)
+        prs_NextLine();
+}
+
+void HistoryFormBase::prs_PrevCell()
+{
+    Platform::FlexGrid* grid = m_walk.grid;
+    const int row = grid->Row();
+    const int col = grid->Col();
+    const bool left = row % 2 == 1;
+    if (col == m_walk.sight) {
+        if (row == 0) {
+            grid->setRow(0);
+            grid->setCol(m_walk.sight);
+            focusOn(m_walk.before);
+        } else {
+            gridTo(row - 1, left ? m_walk.sight : m_walk.last);
+        }
+    } else if (col == m_walk.sightBoth) {
+        gridTo(row + 1, m_walk.sight);
+    } else if (col == m_walk.first) {
+        if (left)
+            gridTo(row - 1, m_walk.last);
+        else
+            gridTo(row, m_walk.sightBoth);
+    } else if (col > m_walk.first && col <= m_walk.last) {
+        gridTo(row, col - 1);
+    }
+}
+
+void HistoryFormBase::prs_NextLine()
+{
+    Platform::FlexGrid* grid = m_walk.grid;
+    const int next = grid->Row() + 1;
+    if (next > 7 || !m_walk.lineInUse(next / 2 + 1)) {
+        grid->setRow(0);
+        grid->setCol(m_walk.sight);
+        focusOn(m_walk.after);
+        return;
+    }
+    gridTo(next, next % 2 == 1 ? m_walk.first : m_walk.sight);
 }
 
 void HistoryFormBase::closeEvent(QCloseEvent* event)

@@ -19,13 +19,17 @@ class QTimer;
 
 namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
+namespace Platform { class FlexGrid; }
+namespace Outside { class MalachiteC1; }
 
 namespace CustEntryLib {
 
 class HistoryFormBase : public Platform::Screen {
     Q_OBJECT
 public:
-    HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab);
+    // addInKind: the history kind of the form in the add-in's notices (0
+    // eyeglasses, 1 contact lenses, 2 other goods).
+    HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab, qint16 addInKind);
     ~HistoryFormBase() override;
 
     // 0 to 6 show that tab, 10 save the customer, 11 back to the base tab.
@@ -74,9 +78,30 @@ protected:
     // one; null otherwise.
     Outside::AgateC1* addIn() const;
     // The leaving key: the form's exit and, when it may close, the add-in
-    // hears of it (closingNotice) and the form closes with its result.
+    // hears of it and the form closes with its result.
     void exitKey();
-    virtual void closingNotice(Outside::AgateC1& /*addIn*/) {}
+
+    // The page shown and the history number of its record; page 0 when
+    // the form shows no record.
+    struct ShownHistory {
+        int page = 0;
+        qint32 historyNo = 0;
+    };
+    virtual ShownHistory shownHistory() const { return {}; }
+    // The goods lines of the page shown into the customer object, after
+    // the rest of the screen (takeScreenBack) when a line was added.
+    virtual void takeGoodsLinesBack() {}
+    // The add-in hears, with the form's own history kind, that the page
+    // shown was added or is about to be deleted. Nothing without an add-in.
+    void noticeHistoryAdded();
+    void noticeHistoryDeleted();
+    // Key 3 on a goods line: the add-in hears of it first, then the sales
+    // control deletes its current line.
+    void deleteGoodsLine(CustSalesCtl::CustSalesU1* sales);
+    // A goods line the sales control committed: with an add-in, the screen
+    // goes into the customer and the add-in hears of the line. Nothing while
+    // the form closes (the control commits its line as it is taken down).
+    void followAddedLines(CustSalesCtl::CustSalesU1* sales);
     // The window printed on one page.
     void hardCopy();
     // A date typed in field that is no date: 11009, the field takes the
@@ -120,6 +145,35 @@ protected:
     // mode only key 12 "12 終了" is on. Key 02 (hard copy) follows prtbtn.
     void setModeKeys(bool orderImport, const std::array<QLabel*, 5>& labels, const std::array<QString, 5>& tags);
 
+    // Key 4 in the slip number field: the list of the customer's histories
+    // of a kind (1 eyeglasses, 3 other goods), made at its first use and
+    // kept while the form lives. The page the clerk chose, 0 when none.
+    qint32 chooseFromHistoryList(qint16 historyKind);
+
+    // The walk through the prescription grid as Enter and Shift+Tab move:
+    // the grid has four lines of two rows (right eye, left eye); a right
+    // row starts at its acuity, then the both-eyes acuity, then the value
+    // columns first to last; a left row starts at its first value column
+    // after its acuity (reached from the right row's acuity).
+    struct PrescriptionWalk {
+        Platform::FlexGrid* grid = nullptr;
+        int sight = 0;      // acuity column
+        int sightBoth = 0;  // both-eyes acuity column (right rows only)
+        int first = 0;      // first and last value columns
+        int last = 0;
+        std::function<bool(int line)> lineInUse;  // line 1 to 4 holds a kind
+        std::function<void()> openEditor;         // editor over the current cell
+        QWidget* before = nullptr;                // field before the grid
+        QWidget* after = nullptr;                 // field after the grid
+    };
+    void setPrescriptionWalk(PrescriptionWalk walk);
+    // To a cell: its editor opens (the grid takes the focus first).
+    void gridTo(int row, int col);
+    void prs_NextCell();
+    void prs_PrevCell();
+    // To the next row in use, or out of the grid to the field after it.
+    void prs_NextLine();
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -127,6 +181,7 @@ protected:
     QTabBar* tab_Control = nullptr;
     QTimer* Timer1 = nullptr;
     const int m_ownTab;
+    const qint16 m_addInKind;
 
 private:
     void tabClicked(int index);
@@ -137,6 +192,8 @@ private:
     bool m_closing = false;
     bool m_tabGuard = false;
     int m_shownTab;
+    PrescriptionWalk m_walk;
+    std::shared_ptr<Outside::MalachiteC1> m_historyList;
 };
 
 // A history form seen by the customer form.

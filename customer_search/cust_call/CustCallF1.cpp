@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
+
 namespace CustCallApp {
 
 namespace Sql = Ado::Sql;
@@ -200,7 +202,7 @@ void CustCallF1::buildControls()
     const QList<QWidget*> order = {txt_RCinqNO, cmb_Proc,  txt_CSbCode, cmb_Gengou, txt_CSbDate, txt_CSkname,
                                    txt_CSname,  cmb_Sex,   txt_CStelCD, chktel,     chkphone,    chkinfo,
                                    txt_CScno,   txt_CSno,  txt_GdsNm,   txt_HochoNo};
-    for (int i = 0; i < order.size(); ++i) m_tab[order[i]] = i;
+    m_tab = order;
     setEntryOrder(order);
 
     for (QWidget* w : QList<QWidget*>{txt_RCinqNO, cmb_Proc, txt_CSbCode, cmb_Gengou, txt_CSbDate, cmb_Sex, chktel,
@@ -214,6 +216,11 @@ void CustCallF1::buildControls()
         });
     }
     on(cmb_Proc, QOverload<int>::of(&QComboBox::activated), QStringLiteral("cmb_Proc_Click"), [this](int) { cmbProcClick(); });
+    // The other-store search is no search of an inquiry number.
+    on(txt_RCinqNO, &QLineEdit::textChanged, QStringLiteral("txt_RCinqNO_Change"), [this](const QString& text) {
+        if (!text.isEmpty()) enableKey(3, false);
+        else if (prin_Mode == 1) enableKey(3, prbo_TatenOK);
+    });
 }
 
 void CustCallF1::readParameters()
@@ -229,7 +236,9 @@ void CustCallF1::readParameters()
 }
 
 // The layout of the items from T_TREMS_NO: each known item moves to its
-// row in the table's order and takes the row's caption.
+// row in the table's order, takes the row's caption and the row's place in
+// the tab order (a birth date's era list the place before it); the items
+// not in the table keep their order after and between them.
 void CustCallF1::prs_SetItemLayout()
 {
     try {
@@ -242,31 +251,34 @@ void CustCallF1::prs_SetItemLayout()
             {QStringLiteral("KANA_MEI"), txt_CSkname},   {QStringLiteral("KANJ_MEI"), txt_CSname},
             {QStringLiteral("TEL_KEY"), txt_CStelCD},    {QStringLiteral("CUSTOM_NO"), txt_CSno},
         };
-        QList<QWidget*> order;
-        int row = 0;
-        for (; !rs.Eof() && row < 12; rs.MoveNext(), ++row) {
+        int counter = 0;
+        for (int row = 0; !rs.Eof() && row < 12; rs.MoveNext(), ++row, ++counter) {
             QWidget* input = items.value(rs.Fields(QStringLiteral("LABEL_NAME")).Text().trimmed());
             if (!input) continue;
             const int top = Platform::TwipsToPixels(2640 + 707 * row);
             if (input == txt_CSbDate) {
                 cmb_Gengou->move(cmb_Gengou->x(), top);
-                order << cmb_Gengou;
+                setTabIndex(cmb_Gengou, counter++);
             }
             lblItem[row]->setCaption(rs.Fields(QStringLiteral("LABEL_CAPTION")).Text());
             input->move(input->x(), top);
-            order << input;
+            setTabIndex(input, counter);
             if (input != cmb_Proc) lock(input, true);
             if (rs.Fields(QStringLiteral("DEFAULT_FOCUS")).Text() == u"1" && prst_DefFocus.isEmpty())
                 prst_DefFocus = input->objectName();
         }
-        for (QWidget* w : QList<QWidget*>{cmb_Sex, txt_CScno, txt_GdsNm, txt_HochoNo})
-            if (!order.contains(w)) order << w;
-        m_tab.clear();
-        for (int i = 0; i < order.size(); ++i) m_tab[order[i]] = i;
-        setEntryOrder(order);
     } catch (const Platform::ComError&) {
-        // The built-in layout stays where the table cannot be read.
+        // The layout ends where the table cannot be read.
     }
+    setEntryOrder(m_tab);
+}
+
+// An item's place in the tab order; the items after it move up one place,
+// as a form's tab order does.
+void CustCallF1::setTabIndex(QWidget* item, int index)
+{
+    m_tab.removeOne(item);
+    m_tab.insert(std::clamp(index, 0, int(m_tab.size())), item);
 }
 
 void CustCallF1::prs_FormInit()
@@ -334,7 +346,11 @@ void CustCallF1::prs_SetSyoriMode(bool newState)
     }
 }
 
-int CustCallF1::tabOf(QWidget* item) const { return m_tab.value(item, -1); }
+int CustCallF1::tabOf(QWidget* item) const { return int(m_tab.indexOf(item)); }
+
+// The customer number comes before the processing kind: a number entered
+// is searched as soon as the focus moves on.
+bool CustCallF1::custNoFirst() const { return tabOf(txt_CSno) < tabOf(cmb_Proc); }
 
 void CustCallF1::cmbProcClick()
 {
@@ -373,12 +389,13 @@ void CustCallF1::keyClick(int key)
 
 // The first item to take the focus at head office, while no store is
 // chosen, asks for the working store. Key 05 offers the receptions to take
-// in while a new customer's inquiry number can be entered; an inquiry number
-// given for a new customer is followed as soon as the focus leaves it.
+// in while a new customer's inquiry number can be entered. An inquiry number
+// given for a new customer is followed as soon as the focus leaves it; where
+// the customer number comes before the processing kind, a customer number
+// entered is searched as soon as the focus leaves it.
 void CustCallF1::gotFocus(QWidget* field)
 {
-    const bool isNew = cmb_Proc->currentIndex() == 0;
-    if (field == txt_RCinqNO && pubo_TorikomiUse) enableKey(5, isNew);
+    if (field == txt_RCinqNO && pubo_TorikomiUse) enableKey(5, cmb_Proc->currentIndex() == 0);
     if (!m_focusedOnce) {
         m_focusedOnce = true;
         if (!numeric(prst_StoreCD)) {
@@ -387,14 +404,36 @@ void CustCallF1::gotFocus(QWidget* field)
             if (!keyBar()->ButtonCaption(4).isEmpty()) enableKey(4, true);
         }
     }
+    const bool inquiryNew = !txt_RCinqNO->text().isEmpty() && cmb_Proc->currentIndex() == 0;
     if (field == txt_RCinqNO) {
-        txt_RCinqNO->selectAll();
+        if (custNoFirst()) prs_CustNoSearch();
+        else txt_RCinqNO->selectAll();
         return;
     }
-    if (field == cmb_Proc && pubo_TorikomiUse) enableKey(5, isNew);
-    if (field == txt_CScno || txt_RCinqNO->text().isEmpty() || !isNew) return;
-    if (field == cmb_Proc) prs_Search();
-    else lockedSearch();
+    if (field == cmb_Proc) {
+        if (pubo_TorikomiUse) enableKey(5, cmb_Proc->currentIndex() == 0);
+        if (inquiryNew) prs_Search();
+        else if (custNoFirst()) prs_CustNoSearch();
+        return;
+    }
+    if (field == txt_CSbCode) {
+        if (inquiryNew) lockedSearch();
+        else if (custNoFirst()) prs_CustNoSearch();
+        else txt_CSbCode->selectAll();
+        return;
+    }
+    if (field == txt_CSbDate) {
+        if (inquiryNew) lockedSearch();
+        else txt_CSbDate->selectAll();
+        return;
+    }
+    if (field == txt_CSno) {
+        if (inquiryNew) lockedSearch();
+        return;
+    }
+    if (field == txt_CScno) return;
+    if (inquiryNew) lockedSearch();
+    else if (custNoFirst()) prs_CustNoSearch();
 }
 
 void CustCallF1::lostFocus(QWidget* field)
@@ -404,12 +443,55 @@ void CustCallF1::lostFocus(QWidget* field)
 
 void CustCallF1::prs_Jikkou()
 {
+    if (custNoFirst()) {
+        prs_CustNoSearch();
+        return;
+    }
     if (txt_RCinqNO->text().isEmpty() || cmb_Proc->currentIndex() != 0) {
         lockedSearch();
         prs_SyoriKbnLock();
     } else {
         prs_Search();
     }
+}
+
+// The search by customer number: the number completed as on Enter and,
+// while the customer number comes before the processing kind, searched;
+// a new customer's screen searches as a revisit and is a new customer's
+// screen again afterwards, its items cleared.
+void CustCallF1::prs_CustNoSearch()
+{
+    if (txt_CSno->Text().isEmpty() || m_custNoSearching) return;
+    m_custNoSearching = true;
+    struct Done { bool& f; ~Done() { f = false; } } done{m_custNoSearching};
+    txt_CSno->setText(completedCustNo(txt_CSno->Text()));
+    if (!custNoFirst()) return;
+    const bool wasNew = cmb_Proc->currentIndex() == 0;
+    if (wasNew) {
+        cmb_Proc->setCurrentIndex(1);
+        cmbProcClick();
+    }
+    prs_Search();
+    if (wasNew) {
+        cmb_Proc->setCurrentIndex(0);
+        cmbProcClick();
+    }
+}
+
+// The customer number as the register writes it: in customer-number mode 2
+// twelve digits, else completed with the terminal code.
+QString CustCallF1::completedCustNo(const QString& number) const
+{
+    if (number.isEmpty()) return number;
+    return puin_ManageCustNo == 2 ? number.rightJustified(12, u'0') : prf_EditCustNo(number);
+}
+
+// Only the inquiry number and the processing kind, around a search started
+// from the kind. A hidden inquiry number stays locked.
+void CustCallF1::prs_ProcLock(bool enable)
+{
+    lock(cmb_Proc, !enable);
+    if (pubo_TorikomiUse || !enable) lock(txt_RCinqNO, !enable);
 }
 
 void CustCallF1::lockedSearch()
@@ -735,7 +817,9 @@ void CustCallF1::prs_ItemLock(bool restore)
     for (QWidget* w : ten) lock(w, !m_saved.value(w, w->isEnabled()));
     if (m_savedFocus.isEmpty() || !isVisible()) return;
     QWidget* target = findChild<QWidget*>(m_savedFocus);
-    if (maskText(txt_CSbCode) != kEmptyMD && prf_ChkBirthMD() != 0) target = txt_CSbCode;
+    // The checks before the search have said what is wrong; here the focus
+    // only goes back to it.
+    if (maskText(txt_CSbCode) != kEmptyMD && !birthMonthDayValid()) target = txt_CSbCode;
     if (maskText(txt_CSbDate) != kEmptyDate && birthDate().isEmpty()) target = txt_CSbDate;
     focusOn(cmb_Proc->currentIndex() == 0 ? cmb_Proc : target);
 }
@@ -758,13 +842,21 @@ void CustCallF1::showAgain()
     }
 }
 
+// A birth month and day that is a day of the leap year 2000.
+bool CustCallF1::birthMonthDayValid() const
+{
+    const QString t = maskText(txt_CSbCode);
+    const QString m = t.mid(0, 2).remove(u'_'), d = t.mid(3, 2).remove(u'_');
+    return !m.isEmpty() && !d.isEmpty() && QDate(2000, m.toInt(), d.toInt()).isValid();
+}
+
 int CustCallF1::prf_ChkBirthMD()
 {
     const QString t = maskText(txt_CSbCode);
     if (t == kEmptyMD) return 0;
     const QString m = t.mid(0, 2).remove(u'_'), d = t.mid(3, 2).remove(u'_');
     const QDate date(2000, m.toInt(), d.toInt());
-    if (m.isEmpty() || d.isEmpty() || !date.isValid()) {
+    if (!birthMonthDayValid()) {
         msg(QStringLiteral("21001"));
         return -1;
     }
@@ -812,12 +904,14 @@ void CustCallF1::enterOn(QWidget* item)
         else nextControl();
         return;
     }
-    if (item == txt_CSno && !txt_CSno->Text().isEmpty()) {
-        const QString t = txt_CSno->Text();
-        txt_CSno->setText(puin_ManageCustNo == 2 ? t.rightJustified(12, u'0') : prf_EditCustNo(t));
-    }
+    if (item == txt_CSno && !txt_CSno->Text().isEmpty()) txt_CSno->setText(completedCustNo(txt_CSno->Text()));
     if (item == cmb_Proc && cmb_Proc->currentIndex() == 0) {
+        prs_ProcLock(false);
         prs_Search();
+        prs_ProcLock(true);
+        // Locking the kind took the focus from it: where the screen is still
+        // in view, an inquiry number left for correction has it, else the kind.
+        if (isVisible() && !activeControl()) focusOn(txt_RCinqNO->text().isEmpty() ? static_cast<QWidget*>(cmb_Proc) : txt_RCinqNO);
         return;
     }
     if (item == txt_RCinqNO || item == cmb_Gengou || item == cmb_Proc) {

@@ -91,6 +91,7 @@ private:
     void prs_ItemLock(bool restore);
     void prs_ItemEnable();
     int prf_ChkBirthMD();
+    bool birthMonthDayValid() const;
     int prf_ChkBirthDay();
     QString prf_EditCustNo(const QString& number) const;
     QString birthDate() const;   // "yyyy/MM/dd", empty while the mask is empty
@@ -99,6 +100,11 @@ private:
     void showAgain();
     void enterOn(QWidget* item);
     int tabOf(QWidget* item) const;
+    void setTabIndex(QWidget* item, int index);
+    bool custNoFirst() const;
+    void prs_CustNoSearch();
+    void prs_ProcLock(bool enable);
+    QString completedCustNo(const QString& number) const;
     void msg(const QString& code);
     int ask(const QString& code, int buttons);
 
@@ -138,10 +144,11 @@ private:
     InputFieldCtl::InputFieldU1* txt_CSno = nullptr;
     InputFieldCtl::InputFieldU1* txt_GdsNm = nullptr;
     InputFieldCtl::InputFieldU1* txt_HochoNo = nullptr;
-    QMap<QWidget*, int> m_tab;
+    QList<QWidget*> m_tab;   // the items in tab order
     QMap<QWidget*, bool> m_saved;
     QString m_savedFocus;
     bool m_searching = false;
+    bool m_custNoSearching = false;
     bool m_focusedOnce = false;
 };
 

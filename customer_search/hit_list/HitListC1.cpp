@@ -1,5 +1,6 @@
 #include "HitListC1.h"
 
+#include "CustSendLink.h"
 #include "HitListF1.h"
 #include "HitListH1.h"
 
@@ -9,6 +10,8 @@
 #include "Format.h"
 #include "MasterLib.h"
 #include "MessageService.h"
+#include "OwnConnection.h"
+#include "Pyrite.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
@@ -37,6 +40,8 @@ bool numericText(const QString& s)
 
 HitListC1::HitListC1() : m_form(std::make_unique<HitListF1>())
 {
+    Outside::RegisterPyrite();
+    RegisterCustSendLink();
     SearchState& s = State();
     s.Menu = 0;
     s.FreshList = true;
@@ -46,7 +51,10 @@ HitListC1::HitListC1() : m_form(std::make_unique<HitListF1>())
     connect(m_form.get(), &HitListF1::Unload, this, [this](int) { onUnload(); });
 }
 
-HitListC1::~HitListC1() = default;
+HitListC1::~HitListC1()
+{
+    if (m_headOffice) EndHeadOfficeLink();
+}
 
 void HitListC1::setMenu(int v) { State().Menu = v; }
 void HitListC1::setProc(int v) { State().Proc = v; }
@@ -107,15 +115,14 @@ QString HitListC1::SearchCount()
 {
     SearchState& s = State();
     try {
+        // A link still up from an earlier search ends before a new count.
+        if (s.HeadOfficeLink == 1 || m_headOffice) EndHeadOfficeLink();
         long n = 0;
         const bool inquiry = !s.TaTenSrc && !s.InqNo.trimmed().isEmpty();
         if (!s.TaTenSrc) {
             n = inquiry ? PufMakeSQLInqNo(s.InqNo) : PufMakeSQL(QString());
         } else if (s.AreaKind == 1) {
-            // The dial-up link to head office is not part of this system:
-            // a shop terminal cannot search other stores.
-            m_showRetValue = -1;
-            return QStringLiteral("21064");
+            return HeadOfficeCount();
         } else {
             n = PufMakeSQL(QStringLiteral("Honbu"));
         }
@@ -144,8 +151,86 @@ QString HitListC1::SearchCount()
         return {};
     } catch (const std::exception&) {
         m_showRetValue = -1;
+        if (s.HeadOfficeLink == 1) EndHeadOfficeLink();
         return {};
     }
+}
+
+// A shop terminal's search of the other stores on head office's database.
+// The link stays up only while the list of head office's customers shows.
+QString HitListC1::HeadOfficeCount()
+{
+    SearchState& s = State();
+    s.DialObject = Outside::Factory::Create<Outside::PyriteC1>(Outside::kPyriteC1);
+    s.HeadOfficeLink = 1;
+    // Head office that cannot be reached has been reported by the dial-up;
+    // nothing more is tried.
+    if (PufDialUp() != 0) {
+        EndHeadOfficeLink();
+        m_showRetValue = -1;
+        return {};
+    }
+    s.DownloadObject = Outside::Factory::Create<CustSendLink>(kCustSendProgId);
+    m_headOffice = Runtime::NewConnection();
+    m_headOffice->CommandTimeout = 0;
+    m_headOffice->Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
+    const long n = PufMakeSQLHonbu(*m_headOffice);
+    if (n < 0) {
+        EndHeadOfficeLink();
+        m_showRetValue = -1;
+        return {};
+    }
+    if (n == 0) {
+        EndHeadOfficeLink();
+        return QStringLiteral("21034");
+    }
+    if (n == 1) {
+        qint64 key = 0;
+        QString store;
+        bool found = false;
+        GetOneHit(key, store, found);
+        // The working store's own customer is in the shop's database
+        // already; any other is taken from head office first.
+        long r = found ? 0 : -1;
+        if (found && store != s.Tenpo) r = s.DownloadObject->CmDownload(store, QString::number(key));
+        EndHeadOfficeLink();
+        if (r != 0) {
+            if (found) return QStringLiteral("21064");
+            m_showRetValue = -1;
+            return {};
+        }
+        if (!openEntry(s.Tenpo, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
+        return {};
+    }
+    ShowList();
+    if (!s.ListOpen) EndHeadOfficeLink();
+    return {};
+}
+
+// Ends the link to head office: the list read from there, the connection,
+// the line and the download.
+void HitListC1::EndHeadOfficeLink()
+{
+    SearchState& s = State();
+    if (m_headOffice) {
+        Ado::Recordset& rs = m_form->listRecordset();
+        if (rs.State()) rs.Close();
+        try {
+            m_headOffice->Close();
+        } catch (const Platform::ComError&) {
+            // A connection that is gone is closed.
+        }
+        m_headOffice.reset();
+    }
+    PusHangUp();
+    s.DialObject.reset();
+    s.DownloadObject.reset();
+    s.HeadOfficeLink = 0;
+}
+
+Ado::Connection& HitListC1::listConnection() const
+{
+    return m_headOffice ? *m_headOffice : *State().LocalConnection;
 }
 
 void HitListC1::GetOneHit(qint64& key, QString& store, bool& found)
@@ -156,7 +241,7 @@ void HitListC1::GetOneHit(qint64& key, QString& store, bool& found)
     found = false;
     // The single match is read in the list's order, so that a list of one
     // row that the database could return in any order is still one row.
-    Ado::Recordset rs = s.LocalConnection->Query(Ordered(s.ListSql));
+    Ado::Recordset rs = listConnection().Query(Ordered(s.ListSql));
     if (rs.Eof()) return;
     bool ok = false;
     key = rs.Value(QStringLiteral("UNIQUE_KEY")).toLongLong(&ok);
@@ -196,7 +281,7 @@ long HitListC1::SetGridData()
     try {
         g->setRedraw(false);
         m_form->GridInit(s.StoreNameMode.trimmed().toDouble() == 1);
-        Ado::Connection& cn = *s.LocalConnection;
+        Ado::Connection& cn = listConnection();
         long count = 0;
         {
             Ado::Recordset c = cn.Query(s.CountSql);
@@ -218,7 +303,7 @@ long HitListC1::SetGridData()
     } catch (const Platform::ComError& e) {
         g->setRedraw(true);
         messages().setErrObject(e);
-        messages().DBERRDSP(QStringLiteral("10005"), s.LocalConnection->errors(), {},
+        messages().DBERRDSP(QStringLiteral("10005"), listConnection().errors(), {},
                             QStringLiteral("HitListF1.SetGridData"));
         return -1;
     }
@@ -262,8 +347,29 @@ void HitListC1::onGridDblClick()
         s.SelectedRow = row;
         const qint64 key = g->TextMatrix(row, 9).toLongLong();
         const QString store = g->TextMatrix(row, 7);
-        s.Tenpo = store;
+        if (s.HeadOfficeLink == 1) {
+            // A customer of another shop is taken into the shop and opened
+            // there under the working store. The link ends with the choice;
+            // where the download failed, the list of head office's customers
+            // can do nothing more and closes.
+            s.TaTenpo = store;
+            long r = -1;
+            try {
+                if (s.DownloadObject) r = s.DownloadObject->CmDownload(s.TaTenpo, QString::number(key));
+            } catch (const Platform::ComError&) {
+                r = -1;
+            }
+            EndHeadOfficeLink();
+            if (r != 0) {
+                messages().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
+                m_form->close();
+                return;
+            }
+        } else {
+            s.Tenpo = store;
+        }
         if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+        if (!numericText(s.Tenpo)) s.Tenpo = store;
         // A store whose customers head office only reads opens this one
         // customer for reference; the kind chosen for the search stays.
         int proc = s.Proc;
@@ -283,6 +389,10 @@ void HitListC1::onGridDblClick()
     }
 }
 
-void HitListC1::onUnload() { emit ShowEnd(0); }
+void HitListC1::onUnload()
+{
+    if (State().HeadOfficeLink == 1 || m_headOffice) EndHeadOfficeLink();
+    emit ShowEnd(0);
+}
 
 } // namespace HitListLib

@@ -7,11 +7,20 @@
 //   -1  nothing opened (inquiry number unknown, too many matches, a failed
 //       statement, registration refused).
 // ShowEnd follows when the list window closes.
+//
+// An other-store search from a shop terminal (TaTenSrc on a terminal whose
+// area is 1) dials head office, counts and lists on head office's database
+// (the setting DBPARMS), and has the customer taken downloaded into the
+// shop before registration opens it under the working store. The link is
+// ended on every way out: no match, one match taken or not, a customer
+// chosen from the list, the list closed, and every failure.
 
 #include "CustEntryLink.h"
 
 #include <QObject>
 #include <memory>
+
+namespace Ado { class Connection; }
 
 namespace HitListLib {
 
@@ -50,12 +59,18 @@ public:
 
     // The list window (tests, screenshots).
     HitListF1* listWindow() const { return m_form.get(); }
+    // The connection to head office while a shop terminal's other-store
+    // search holds the link; null otherwise.
+    Ado::Connection* HeadOfficeConnection() const { return m_headOffice.get(); }
 
 signals:
     void ShowEnd(int returnValue);
 
 private:
     QString SearchCount();
+    QString HeadOfficeCount();
+    void EndHeadOfficeLink();
+    Ado::Connection& listConnection() const;
     void GetOneHit(qint64& key, QString& store, bool& found);
     void ShowList();
     long SetGridData();
@@ -68,6 +83,7 @@ private:
     long m_showRetValue = 0;
     std::unique_ptr<HitListF1> m_form;
     std::shared_ptr<CustEntryLink> m_entry;
+    std::unique_ptr<Ado::Connection> m_headOffice;
 };
 
 } // namespace HitListLib

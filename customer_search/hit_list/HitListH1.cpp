@@ -2,6 +2,8 @@
 
 #include "ComError.h"
 #include "OwnConnection.h"
+#include "Pyrite.h"
+#include "Settings.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 
@@ -282,6 +284,30 @@ long PufMakeSQLInqNo(const QString& inqNo)
 long PufMakeSQLHonbu(Ado::Connection& headOffice)
 {
     return guarded(&headOffice, [&] { return HonbuStatements(State()); });
+}
+
+int PufDialUp()
+{
+    SearchState& s = State();
+    if (s.DialState != 0 || Platform::Settings::Common(QStringLiteral("area")) != u"1") return 0;
+    if (!s.DialObject) return -1;
+    qint16 reason = 0;
+    const qint32 r = s.DialObject->DialUp(reason);
+    s.DialState = 1;
+    if (r == 0) return 0;
+    if (reason >= 1 && reason <= 5) {
+        SysCommon::SysCommonC1 msg;
+        msg.MSGDSP(QString::number(11029 + reason));
+    }
+    return -1;
+}
+
+void PusHangUp()
+{
+    SearchState& s = State();
+    if (s.DialState != 1) return;
+    if (s.DialObject) s.DialObject->HangUp();
+    s.DialState = 0;
 }
 
 long PufDBconnect()

@@ -12,7 +12,11 @@
 #include <QString>
 #include <memory>
 
+namespace Outside { class PyriteC1; }
+
 namespace HitListLib {
+
+class CustSendLink;
 
 struct SearchState {
     // Criteria, as the property lets store them.
@@ -28,6 +32,15 @@ struct SearchState {
     QString StoreNameMode;     // "1": area names instead of store names
     std::unique_ptr<Ado::Connection> LocalConnection;
     QString ListSql, CountSql;
+
+    // A shop terminal's link to head office for an other-store search: the
+    // dial-up line and the download, held from the count until the link
+    // ends (no match, one match taken, a customer chosen from the list, the
+    // list closed, or any failure on the way).
+    std::shared_ptr<Outside::PyriteC1> DialObject;
+    std::shared_ptr<CustSendLink> DownloadObject;
+    int HeadOfficeLink = 0;    // 1 while the link is up
+    int DialState = 0;         // 1 after a dial-up attempt, 0 after hang-up
 
     bool OtherStoreExcluded = false, FormLoaded = false, TenpoValidAtLoad = false;
     bool ListOpen = false, LoadCancel = false, Loading = false, FreshList = true, ClosedByKey = false;
@@ -64,6 +77,13 @@ QString Ordered(const QString& listSql);
 long PufMakeSQL(const QString& mode);
 long PufMakeSQLInqNo(const QString& inqNo);
 long PufMakeSQLHonbu(Ado::Connection& headOffice);
+
+// Dials head office through DialObject on a shop terminal (setting area
+// "1") unless dialled already: 0 when the line is up or nothing was
+// dialled, -1 after showing why the dial-up failed (11030 to 11034).
+int PufDialUp();
+// Ends the line when it was dialled.
+void PusHangUp();
 
 // Opens LocalConnection by the area rule: 0, or -1 after reporting 11004.
 long PufDBconnect();

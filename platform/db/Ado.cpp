@@ -34,7 +34,22 @@ qsizetype unstorableAt(const QString& text)
 {
     const auto* p = text.utf16();
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    // Blocks of plain characters are passed over whole (a loop the compiler
+    // turns into vector instructions); a block with a NUL or a surrogate is
+    // looked at character by character.
+    constexpr qsizetype kBlock = 32;
+    qsizetype from = 0;
+    while (n - from >= kBlock) {
+        unsigned suspect = 0;
+        for (qsizetype k = 0; k < kBlock; ++k) {
+            const char16_t c = p[from + k];
+            suspect |= unsigned(c == 0) | unsigned((c & 0xF800) == 0xD800);
+        }
+        if (suspect)
+            break;
+        from += kBlock;
+    }
+    for (qsizetype i = from; i < n; ++i) {
         const char16_t c = p[i];
         if (c == 0)
             return i;
@@ -618,23 +633,25 @@ public:
     }
 
     // Takes the next row of a streamed read.
+    // The row before is overwritten in place: its values of the same kinds
+    // take the new ones without a new row or new values being made.
     void fetch()
     {
-        Row row;
+        if (rows.size() != 1)
+            rows.resize(1);
+        pos = 0;
         bool got = false;
         try {
-            got = stream->next(row);
+            got = stream->next(rows[0]);
         } catch (const Internal::EngineFailure& f) {
             streamAtEnd = true;
             rows.clear();
             cn->impl()->fail(f.error);
         }
-        rows.clear();
-        pos = 0;
-        if (got)
-            rows.append(std::move(row));
-        else
+        if (!got) {
+            rows.clear();
             streamAtEnd = true;
+        }
     }
 
     void streamNext()
@@ -698,6 +715,9 @@ public:
 
     const QVariant& value(int i) const
     {
+        // A row to read: the usual case, checked at once.
+        if (mode == Mode::None && open && !currentDeleted && size_t(pos) < size_t(rows.size()))
+            return rows.at(pos).at(i);
         if (mode != Mode::None)
             return buffer.at(i);
         requireCurrent();

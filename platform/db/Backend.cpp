@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace Ado::Internal {
 
@@ -67,8 +68,21 @@ QString RowTexts::add(const char* utf8, qsizetype n)
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            *out++ = c;
-            ++p;
+            // A run of plain ASCII goes eight bytes at a time.
+            while (end - p >= 8) {
+                quint64 eight;
+                std::memcpy(&eight, p, 8);
+                if (eight & 0x8080808080808080ull)
+                    break;
+                for (int k = 0; k < 8; ++k)
+                    out[k] = char16_t(p[k]);
+                out += 8;
+                p += 8;
+            }
+            if (p < end && *p < 0x80) {
+                *out++ = *p;
+                ++p;
+            }
         } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
             *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
@@ -151,16 +165,20 @@ bool isLengthCheck(const char* constraintName)
 
 namespace {
 
-inline int digits(const QChar* p, int n, bool* ok)
+inline unsigned unit(QChar c) { return c.unicode(); }
+inline unsigned unit(char c) { return static_cast<unsigned char>(c); }
+
+template <typename Char>
+inline int digits(const Char* p, int n, bool* ok)
 {
     int v = 0;
     for (int i = 0; i < n; ++i) {
-        const ushort c = p[i].unicode();
+        const unsigned c = unit(p[i]);
         if (c < '0' || c > '9') {
             *ok = false;
             return 0;
         }
-        v = v * 10 + (c - '0');
+        v = v * 10 + int(c - '0');
     }
     return v;
 }
@@ -186,16 +204,13 @@ QDateTime localStamp(QDate date, QTime time)
     return slot.value;
 }
 
-} // namespace
-
-QDateTime parseStoredStamp(const QString& text)
+template <typename Char>
+QDateTime parseStamp(const Char* p, int n)
 {
-    const int n = text.size();
     if (n < 10)
         return {};
-    const QChar* p = text.constData();
-    const QChar sep = p[4];
-    if ((sep != QLatin1Char('-') && sep != QLatin1Char('/')) || p[7] != sep)
+    const unsigned sep = unit(p[4]);
+    if ((sep != '-' && sep != '/') || unit(p[7]) != sep)
         return {};
     bool ok = true;
     const int y = digits(p, 4, &ok), mo = digits(p + 5, 2, &ok), d = digits(p + 8, 2, &ok);
@@ -206,19 +221,19 @@ QDateTime parseStoredStamp(const QString& text)
         return {};
     if (n == 10)
         return localStamp(date, QTime(0, 0));
-    if (n < 16 || (p[10] != QLatin1Char(' ') && p[10] != QLatin1Char('T')) || p[13] != QLatin1Char(':'))
+    if (n < 16 || (unit(p[10]) != ' ' && unit(p[10]) != 'T') || unit(p[13]) != ':')
         return {};
     const int h = digits(p + 11, 2, &ok), mi = digits(p + 14, 2, &ok);
     int s = 0, ms = 0;
     int pos = 16;
-    if (n >= 19 && p[16] == QLatin1Char(':')) {
+    if (n >= 19 && unit(p[16]) == ':') {
         s = digits(p + 17, 2, &ok);
         pos = 19;
-        if (pos < n && p[pos] == QLatin1Char('.')) {
+        if (pos < n && unit(p[pos]) == '.') {
             int scale = 100;
             ++pos;
-            while (pos < n && p[pos].isDigit()) {
-                ms += (p[pos].unicode() - '0') * scale;
+            while (pos < n && unit(p[pos]) >= '0' && unit(p[pos]) <= '9') {
+                ms += int(unit(p[pos]) - '0') * scale;
                 scale /= 10;
                 ++pos;
             }
@@ -230,6 +245,18 @@ QDateTime parseStoredStamp(const QString& text)
     if (!time.isValid())
         return {};
     return localStamp(date, time);
+}
+
+} // namespace
+
+QDateTime parseStoredStamp(const QString& text)
+{
+    return parseStamp(text.constData(), int(text.size()));
+}
+
+QDateTime parseStoredStamp(const char* utf8, int bytes)
+{
+    return parseStamp(utf8, bytes);
 }
 
 QVariant canonicalNumber(double value)

@@ -144,6 +144,19 @@ private:
     qsizetype m_pending = 0;   // units still to come, at most
 };
 
+// Puts a value into a slot of a row: in place when the slot holds a value
+// of the same type (a row read over the one before), else made anew.
+template <typename T>
+inline void putValue(QVariant& slot, T&& value)
+{
+    using VT = std::decay_t<T>;
+    if (slot.metaType() == QMetaType::fromType<VT>()) {
+        slot.setValue(std::forward<T>(value));
+    } else {
+        slot = QVariant(value);
+    }
+}
+
 // The provider's error numbers.
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
 constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired
@@ -197,6 +210,8 @@ Dialect::ColumnType columnTypeFromDeclared(const QString& declared);
 // Canonical date/stamp text "yyyy-mm-dd[ hh:mm:ss[.fff]]" (also with '/'
 // or 'T'), quickly; an invalid QDateTime when the text has another shape.
 QDateTime parseStoredStamp(const QString& text);
+// The same from the UTF-8 bytes an engine hands out.
+QDateTime parseStoredStamp(const char* utf8, int bytes);
 
 // A number that is whole and fits comes back as qlonglong, else double.
 QVariant canonicalNumber(double value);

@@ -52,6 +52,9 @@ struct BoundValue {
     Kind kind = Kind::Text;
     QString text;          // the text's value (quotes undone), or the number as written
     qlonglong integer = 0; // Integer only
+    // Text only: text is the literal's body as written, each quote of the
+    // value still doubled; whoever sends the value undoes them on the way.
+    bool doubledQuotes = false;
 };
 
 // An engine text whose values are parameters ('?' on SQLite, $n on

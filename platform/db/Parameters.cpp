@@ -351,10 +351,14 @@ QString writtenText(const EngineStatement& statement, Engine engine)
             return true;
         }
         out += u'\'';
-        for (const QChar c : v.text) {
-            if (c == u'\'')
-                out += u'\'';
-            out += c;
+        if (v.doubledQuotes) {
+            out += v.text;
+        } else {
+            for (const QChar c : v.text) {
+                if (c == u'\'')
+                    out += u'\'';
+                out += c;
+            }
         }
         out += u'\'';
         return true;

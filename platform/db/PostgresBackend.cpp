@@ -508,7 +508,8 @@ private:
         p.key = statement.text.toUtf8();
         p.key += '\0';
         for (const BoundValue& v : statement.values) {
-            p.values.append(v.text.toUtf8());
+            p.values.append(v.doubledQuotes ? QString(v.text).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8()
+                                            : v.text.toUtf8());
             const Oid type = paramType(v);
             p.types.append(type);
             p.key += type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';

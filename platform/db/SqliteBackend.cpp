@@ -70,73 +70,94 @@ struct Cached {
     quint64 lastUse = 0;
 };
 
-QVariant columnValue(sqlite3_stmt* stmt, int i, Kind kind)
+// A value that is not plain text: numbers, blobs, dates and expressions.
+// The slot keeps its storage where the value is of the kind it held.
+void putColumn(sqlite3_stmt* stmt, int i, int type, Kind kind, QVariant& slot)
 {
-    switch (sqlite3_column_type(stmt, i)) {
+    switch (type) {
     case SQLITE_NULL:
-        return {};
+        if (slot.isValid())
+            slot = QVariant();
+        return;
     case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+        putValue(slot, qlonglong(sqlite3_column_int64(stmt, i)));
+        return;
     case SQLITE_FLOAT:
-        return canonicalNumber(sqlite3_column_double(stmt, i));
+        slot = canonicalNumber(sqlite3_column_double(stmt, i));
+        return;
     case SQLITE_BLOB: {
         const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt, i));
-        return QVariant(QByteArray(p, sqlite3_column_bytes(stmt, i)));
+        putValue(slot, QByteArray(p, sqlite3_column_bytes(stmt, i)));
+        return;
     }
-    default: {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-        const QString s = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
-        if (kind == Kind::Date) {
-            QDateTime dt = parseStoredStamp(s);
-            if (!dt.isValid() && !s.trimmed().isEmpty()) {
-                if (auto parsed = Common::ParseStampText(s.trimmed()))
+    default:
+        break;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+    const int n = sqlite3_column_bytes(stmt, i);
+    if (kind == Kind::Date) {
+        QDateTime dt = parseStoredStamp(p, n);
+        if (!dt.isValid()) {
+            const QString s = QString::fromUtf8(p, n).trimmed();
+            if (!s.isEmpty()) {
+                if (auto parsed = Common::ParseStampText(s))
                     dt = *parsed;
             }
-            if (dt.isValid())
-                return dt;
-        } else if (kind == Kind::Unknown && s.size() == 19 && s.at(4) == QLatin1Char('-')
-                   && s.at(10) == QLatin1Char(' ')) {
-            // An expression that yields the stored stamp form is a date,
-            // as on SQL Server.
-            const QDateTime dt = parseStoredStamp(s);
-            if (dt.isValid())
-                return dt;
         }
-        return s;
+        if (dt.isValid()) {
+            putValue(slot, std::move(dt));
+            return;
+        }
+    } else if (kind == Kind::Unknown && n == 19 && p[4] == '-' && p[10] == ' ') {
+        // An expression that yields the stored stamp form is a date, as on
+        // SQL Server.
+        QDateTime dt = parseStoredStamp(p, n);
+        if (dt.isValid()) {
+            putValue(slot, std::move(dt));
+            return;
+        }
     }
-    }
+    putValue(slot, QString::fromUtf8(p, n));
 }
 
+// Reads the current row of a statement into row, overwriting the values a
+// row read before left there.
 void readRow(sqlite3_stmt* stmt, const Columns& columns, Row& row)
 {
     const int n = columns.names.size();
     const int* kinds = columns.kinds.constData();
-    row.resize(n);
+    if (row.size() != n)
+        row.resize(n);
+    QVariant* out = row.data();
     // The texts of the text, number and binary columns share one block
     // (dates and expressions are read from their text apart).
-    struct Text {
+    struct Cell {
         const char* utf8;
         int bytes;
+        int type;
     };
-    QVarLengthArray<Text, 256> plain(n);
+    QVarLengthArray<Cell, 256> cells(n);
     qsizetype bytes = 0, count = 0;
     for (int i = 0; i < n; ++i) {
         const Kind kind = Kind(kinds[i]);
-        plain[i].utf8 = nullptr;
-        if (kind != Kind::Date && kind != Kind::Unknown && sqlite3_column_type(stmt, i) == SQLITE_TEXT) {
-            plain[i].utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            plain[i].bytes = sqlite3_column_bytes(stmt, i);
-            bytes += plain[i].bytes;
+        Cell& c = cells[i];
+        c.type = sqlite3_column_type(stmt, i);
+        c.utf8 = nullptr;
+        if (c.type == SQLITE_TEXT && kind != Kind::Date && kind != Kind::Unknown) {
+            c.utf8 = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            c.bytes = sqlite3_column_bytes(stmt, i);
+            bytes += c.bytes;
             ++count;
         }
     }
     thread_local RowTexts texts;
     texts.reserve(bytes, count);
     for (int i = 0; i < n; ++i) {
-        if (plain[i].utf8)
-            row[i] = texts.add(plain[i].utf8, plain[i].bytes);
+        const Cell& c = cells[i];
+        if (c.utf8)
+            putValue(out[i], texts.add(c.utf8, c.bytes));
         else
-            row[i] = columnValue(stmt, i, Kind(kinds[i]));
+            putColumn(stmt, i, c.type, Kind(kinds[i]), out[i]);
     }
     texts.reserve(0, 0);
 }
@@ -213,6 +234,10 @@ public:
         if (m_realStmt) {
             sqlite3_finalize(m_realStmt);
             m_realStmt = nullptr;
+        }
+        if (m_tempListStmt) {
+            sqlite3_finalize(m_tempListStmt);
+            m_tempListStmt = nullptr;
         }
         if (m_db) {
             sqlite3_close_v2(m_db);
@@ -376,23 +401,34 @@ public:
             plainChecked("ROLLBACK");
         // Temporary objects belong to their session: views first, since a
         // view may read a temporary table.
+        // The list is kept prepared: a connection goes back to the pool
+        // after every use.
         QStringList drops;
-        sqlite3_stmt* list = nullptr;
-        if (sqlite3_prepare_v2(m_db,
-                               "SELECT type, name FROM temp.sqlite_master WHERE type IN ('view', 'table') "
-                               "ORDER BY type = 'table'",
-                               -1, &list, nullptr)
-            != SQLITE_OK)
+        if (!m_tempListStmt
+            && sqlite3_prepare_v3(m_db,
+                                  "SELECT type, name FROM temp.sqlite_master WHERE type IN ('view', 'table') "
+                                  "ORDER BY type = 'table'",
+                                  -1, SQLITE_PREPARE_PERSISTENT, &m_tempListStmt, nullptr)
+                != SQLITE_OK)
             throw EngineFailure{errorOf(sqlite3_errcode(m_db))};
-        while (sqlite3_step(list) == SQLITE_ROW) {
-            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)));
-            const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+        while (sqlite3_step(m_tempListStmt) == SQLITE_ROW) {
+            const QString type =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_tempListStmt, 0)));
+            const QString name =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_tempListStmt, 1)));
             drops.append(QStringLiteral("DROP %1 IF EXISTS temp.%2").arg(type.toUpper(), quoteIdent(name)));
         }
-        sqlite3_finalize(list);
+        sqlite3_reset(m_tempListStmt);
+        if (!drops.isEmpty()) {
+            // Dropping changes the schema the kept statement was prepared on.
+            sqlite3_finalize(m_tempListStmt);
+            m_tempListStmt = nullptr;
+        }
         for (const QString& drop : std::as_const(drops))
             plainChecked(drop.toUtf8().constData());
-        plain("PRAGMA foreign_keys=OFF");
+        // What "PRAGMA foreign_keys=OFF" does, without a statement to parse.
+        int fkeys = 0;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &fkeys);
     }
 
     bool healthy(bool) override { return m_db != nullptr; }
@@ -545,8 +581,9 @@ private:
 
     // Writes the UTF-8 of a text (whose surrogates come in pairs: the
     // connection refuses others) at out; returns the bytes written, at most
-    // three per UTF-16 unit.
-    static qsizetype putUtf8(const QString& text, char* out)
+    // three per UTF-16 unit. With doubledQuotes, each pair of quotes is
+    // written as one.
+    static qsizetype putUtf8(const QString& text, char* out, bool doubledQuotes)
     {
         const auto* p = reinterpret_cast<const char16_t*>(text.constData());
         const qsizetype n = text.size();
@@ -555,6 +592,8 @@ private:
             const char32_t c = p[i];
             if (c < 0x80) {
                 *o++ = char(c);
+                if (c == u'\'' && doubledQuotes && i + 1 < n && p[i + 1] == u'\'')
+                    ++i;
             } else if (c < 0x800) {
                 *o++ = char(0xC0 | (c >> 6));
                 *o++ = char(0x80 | (c & 0x3F));
@@ -598,7 +637,7 @@ private:
                 rc = sqlite3_bind_double(stmt, i, decimalValue(v.text));
                 break;
             case BoundValue::Kind::Text: {
-                const qsizetype n = putUtf8(v.text, base + used);
+                const qsizetype n = putUtf8(v.text, base + used, v.doubledQuotes);
                 rc = sqlite3_bind_text64(stmt, i, base + used, sqlite3_uint64(n), SQLITE_STATIC, SQLITE_UTF8);
                 used += n + 1;
                 break;
@@ -742,6 +781,7 @@ private:
     QList<SqliteStream*> m_streams;     // reads still stepping
     sqlite3_stmt* m_versionStmt = nullptr;
     sqlite3_stmt* m_realStmt = nullptr;
+    sqlite3_stmt* m_tempListStmt = nullptr;   // the temporary objects, listed at each return to the pool
     int m_schemaVersion = -1;
     quint64 m_clock = 0;
     QElapsedTimer m_timer;

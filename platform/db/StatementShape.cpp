@@ -254,6 +254,35 @@ StatementShape analyseStatement(const QString& sql)
 
 bool mayChangeSchema(const QString& sql)
 {
+    // Most texts start with a plain word: read it in place. A comment or
+    // anything else first goes the tokenizer's way.
+    {
+        const QChar* p = sql.constData();
+        const qsizetype n = sql.size();
+        qsizetype i = 0;
+        while (i < n && (p[i] == u' ' || p[i] == u'\t' || p[i] == u'\r' || p[i] == u'\n'))
+            ++i;
+        char word[8];
+        int len = 0;
+        qsizetype j = i;
+        for (; j < n && len < 7; ++j) {
+            const char16_t c = p[j].unicode();
+            if (c >= u'a' && c <= u'z')
+                word[len++] = char(c - 32);
+            else if (c >= u'A' && c <= u'Z')
+                word[len++] = char(c);
+            else
+                break;
+        }
+        const bool ends = j == n || (len > 0 && (p[j] == u' ' || p[j] == u'\t' || p[j] == u'\r' || p[j] == u'\n'));
+        if (len == 6 && ends) {
+            const QLatin1String w(word, 6);
+            if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
+                return false;
+            if (w == QLatin1String("SELECT"))
+                return sql.contains(QLatin1String("INTO"), Qt::CaseInsensitive);
+        }
+    }
     const QList<Token> head = tokenize(sql, 1);
     if (head.isEmpty() || head.first().kind != Tok::Word)
         return false;

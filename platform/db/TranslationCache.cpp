@@ -49,11 +49,9 @@ QString piece(QStringView text, bool borrow)
     return borrow ? QString::fromRawData(text.data(), text.size()) : text.toString();
 }
 
-QString unquote(QStringView quoted, bool borrow)
+QString undouble(QStringView body)
 {
-    const QStringView body = quoted.mid(1, quoted.size() - 2);
     const qsizetype doubled = body.count(u'\'') / 2;
-    if (doubled == 0) return piece(body, borrow);
     QString v(body.size() - doubled, Qt::Uninitialized);
     QChar* o = v.data();
     for (qsizetype j = 0; j < body.size(); ++j) {
@@ -61,6 +59,14 @@ QString unquote(QStringView quoted, bool borrow)
         if (body.at(j) == u'\'') ++j;
     }
     return v;
+}
+
+QString unquote(QStringView quoted, bool borrow)
+{
+    const QStringView body = quoted.mid(1, quoted.size() - 2);
+    const qsizetype doubled = body.count(u'\'') / 2;
+    if (doubled == 0) return piece(body, borrow);
+    return undouble(body);
 }
 
 // The value the engine statement takes for a literal, as the translation
@@ -73,8 +79,19 @@ bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundV
     case SourceLiteral::Text: {
         v.kind = BoundValue::Kind::Text;
         v.integer = 0;
+        v.doubledQuotes = false;
         if (use == LiteralUse::Free) {
-            v.text = unquote(text, borrow);
+            const QStringView body = text.mid(1, text.size() - 2);
+            if (!lit.doubledQuotes) {
+                v.text = piece(body, borrow);
+            } else if (borrow) {
+                // Sent as written: the backend undoes the doubled quotes
+                // while it converts the text anyway.
+                v.text = piece(body, true);
+                v.doubledQuotes = true;
+            } else {
+                v.text = undouble(body);
+            }
         } else if (use == LiteralUse::Date) {
             auto d = Dialect::Internal::CanonicalDate(unquote(text, true));
             if (!d) return false;
@@ -178,11 +195,13 @@ bool scanShape(const QString& sql, SourceShape& out)
         if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
         if (s[i] == u'\'') {
             qsizetype k = i + 1;
+            bool doubled = false;
             for (;;) {
                 const qsizetype q = sql.indexOf(u'\'', k);
                 if (q < 0) return false;
                 if (q + 1 < n && s[q + 1] == u'\'') {
                     k = q + 2;
+                    doubled = true;
                     continue;
                 }
                 k = q + 1;
@@ -190,7 +209,7 @@ bool scanShape(const QString& sql, SourceShape& out)
             }
             flush(i);
             out.key += kTextMark;
-            out.literals.append(SourceLiteral{token, i, k, SourceLiteral::Text});
+            out.literals.append(SourceLiteral{token, i, k, SourceLiteral::Text, doubled});
             i = copied = k;
             continue;
         }

@@ -34,6 +34,7 @@ struct SourceLiteral {
     qsizetype start = 0;   // the literal itself: the opening quote, or the first digit
     qsizetype end = 0;     // just past it
     Kind kind = Text;
+    bool doubledQuotes = false;   // a text that holds a quote (written twice)
 };
 
 struct SourceShape {

@@ -9,6 +9,9 @@
 #include "TableCatalogue.h"
 
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 namespace SlipSaveLib::detail {
 
@@ -137,24 +140,43 @@ QString KeyText(double key) { return Ado::Sql::Number(key); }
 
 void InsertRow(const QString& table, const QList<QPair<QString, QString>>& values)
 {
-    QHash<QString, QString> byName;
+    const ShopSchema::TableDef& def = ShopSchema::Table(table);
+    const qsizetype columns = def.columns.size();
+    // Each value's column, looked for from the column after the one before:
+    // the writers name the columns in table order, so each is found at once.
+    QVarLengthArray<const QString*, 128> literal(columns);
+    std::fill(literal.begin(), literal.end(), nullptr);
+    qsizetype next = 0;
     for (const auto& v : values) {
-        if (!ShopSchema::Table(table).Find(v.first))
+        qsizetype found = -1;
+        for (qsizetype k = 0; k < columns && found < 0; ++k) {
+            const qsizetype c = (next + k) % columns;
+            if (def.columns.at(c).name.compare(v.first, Qt::CaseInsensitive) == 0)
+                found = c;
+        }
+        if (found < 0)
             throw Platform::ComError(Platform::errInvalidArgument,
                                      QStringLiteral("%1 has no column %2").arg(table, v.first),
                                      QStringLiteral("SlipSaveLib"));
-        byName.insert(v.first.toUpper(), v.second);
+        literal[found] = &v.second;   // a column named twice takes the last value
+        next = found + 1;
     }
-    QStringList names, literals;
-    for (const QString& column : ShopSchema::Columns(table)) {
-        const auto it = byName.constFind(column.toUpper());
-        if (it == byName.constEnd())
+    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
+    QString list;
+    bool first = true;
+    for (qsizetype c = 0; c < columns; ++c) {
+        if (!literal[c])
             continue;
-        names << column;
-        literals << it.value();
+        if (!first) {
+            sql += QStringLiteral(", ");
+            list += QStringLiteral(", ");
+        }
+        first = false;
+        sql += def.columns.at(c).name;
+        list += *literal[c];
     }
-    Cn().Execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                 QStringLiteral(") VALUES (") + literals.join(QStringLiteral(", ")) + QStringLiteral(")"));
+    sql += QStringLiteral(") VALUES (") + list + QStringLiteral(")");
+    Cn().Execute(sql);
 }
 
 } // namespace SlipSaveLib::detail

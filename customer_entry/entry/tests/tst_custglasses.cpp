@@ -2,10 +2,19 @@
 // customer form's eyeglass tab, a prescription typed into the grid through
 // its overlay editors, pages added, moved through and deleted, a stored
 // power that is off its step stopping the save with the field's message,
-// and the save through the customer form read back from the tables.
+// and the save through the customer form read back from the tables. Then
+// the add-in hearing of the pages and goods lines of the eyeglass and the
+// contact-lens history, each with its own history kind; the history list
+// of the slip number fields; the store question, the code names and the
+// byte limits of the eyeglass history's fields.
 
 #include "CustEntryC1.h"
+#include "CustEntryC3.h"
 #include "CustEntryF1.h"
+#include "CustomerLists.h"
+#include "Factory.h"
+#include "MalachiteC1.h"
+#include "MasterLib.h"
 #include "HistoryFormBase.h"
 #include "OlivineC1.h"
 
@@ -20,8 +29,10 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -52,21 +63,50 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
-// From the customer form's base page to the eyeglass history, past the
-// form's moment of taking no keys.
-QWidget* openGlasses(FormDriver& d)
+// The fixture customer, with nothing in its histories.
+void addCustomer(Ado::Connection& cn)
 {
-    d.key(Qt::Key_PageDown);
-    for (int i = 0; i < 3; ++i)
-        d.key(Qt::Key_Right);
-    d.settle();
-    QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
-    if (!f6)
-        return nullptr;
-    QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
-    d.settle();
-    return f6;
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
 }
+
+// The history form of a tab, opened from the customer form's tab strip
+// and past its input lock.
+QWidget* openHistory(CustEntryC1& entry, int tab, const QString& form)
+{
+    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    if (!tabs)
+        return nullptr;
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry.Form(), false).settle();
+    QWidget* f = topLevel(form);
+    if (!f)
+        return nullptr;
+    QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    FormDriver(f, false).settle();
+    return f;
+}
+
+// The add-in: what it heard, one line per notice.
+struct AddInLog : Outside::AgateC1 {
+    QStringList heard;
+    void SetCustBase(std::shared_ptr<CustStoreLib::CustStoreC1>) override {}
+    std::shared_ptr<CustStoreLib::CustStoreC1> CustData() override { return nullptr; }
+    void Initialize() override {}
+    qint32 ShowAddin(qint16) override { return 0; }
+    void CloseAddin() override {}
+    bool AddinSave(qint32) override { return true; }
+    bool AddinDelete() override { return true; }
+    void GoodsLineAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("line+ %1 %2 %3").arg(k).arg(p).arg(h); }
+    void GoodsLineDeleted(qint16 k, qint16 p, qint16 h, qint16 l) override
+    {
+        heard << QStringLiteral("line- %1 %2 %3 %4").arg(k).arg(p).arg(h).arg(l);
+    }
+    void HistoryAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("page+ %1 %2 %3").arg(k).arg(p).arg(h); }
+    void HistoryDeleted(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("page- %1 %2 %3").arg(k).arg(p).arg(h); }
+    void HistoryClosing(qint16 k) override { heard << QStringLiteral("close %1").arg(k); }
+};
 
 } // namespace
 
@@ -82,6 +122,13 @@ private slots:
     }
     void prescriptionPagesAndSave_data() { ShopTest::addEngineRows(); }
     void prescriptionPagesAndSave();
+    void addInHearsTheHistoryForms_data();
+    void addInHearsTheHistoryForms();
+    void historyListOfTheSlipNumber_data();
+    void historyListOfTheSlipNumber();
+    void ownStoreQuestion();
+    void namesBesideTheCodes();
+    void byteLimitsOfTheTexts();
     void orderImportIntoTheFirstLine_data() { ShopTest::addEngineRows(); }
     void orderImportIntoTheFirstLine();
 };
@@ -270,6 +317,365 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QCOMPARE(rs.Fields(3).Value().toDouble(), 2.0);
 }
 
+void tst_CustGlasses::addInHearsTheHistoryForms_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("eyeglasses") << QStringLiteral("sqlite") << 3 << QStringLiteral("CustEntryF6")
+                                << QStringLiteral("CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO") << 0;
+    QTest::newRow("contact lenses") << QStringLiteral("sqlite") << 4 << QStringLiteral("CustEntryF7")
+                                    << QStringLiteral("CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO") << 1;
+}
+
+// A goods line typed and committed by the new-page key, the new page, the
+// typed line (line 2 of page 1) deleted, the page deleted and the form
+// left: the add-in hears each with the form's history kind, page and
+// history number.
+void tst_CustGlasses::addInHearsTheHistoryForms()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    QFETCH(QString, history);
+    QFETCH(int, kind);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString key = Ado::Sql::Integer(kKey);
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO ") + history + QStringLiteral(") VALUES ('012', ") + key +
+               QStringLiteral(", 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                              "CSALE_LINE_NO, CSALE_GOODS_NM, CSALE_GOODS_QTY) VALUES ('012', ") + key + QStringLiteral(", ") +
+               Ado::Sql::Integer(kind + 1) + QStringLiteral(", 1, 1, 'フレーム', 1)"));
+
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    AddInLog addIn;
+    entry.Module().puob_SysParm->setAddIn(true);
+    entry.Module().puob_AgateC1 = &addIn;
+    QPointer<QWidget> f = openHistory(entry, tab, form);
+    QVERIFY(f);
+    FormDriver g(f);
+    g.settle();
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")).isEmpty() ? g.text(QStringLiteral("lbl_ContactPage"))
+                                                          : g.text(QStringLiteral("lbl_Page")),
+             QStringLiteral("1/1"));
+
+    g.focus(QStringLiteral("txt_Goods_NM"));
+    g.commit(QStringLiteral("調光レンズ"));
+    g.fkey(6);
+    g.settle();
+    g.fkey(7);
+    g.settle();
+    g.focus(QStringLiteral("grd_Meisai"));
+    g.settle();
+    QCOMPARE(keys->ButtonCaption(3), QStringLiteral("03 行削除"));
+    g.fkey(3);
+    g.settle();
+    g.focus(QStringLiteral("txt_DenpyoNO"));
+    g.settle();
+    messages.QueueAnswer(6);
+    g.fkey(3);
+    g.settle();
+    messages.QueueAnswer(6);
+    g.fkey(12);
+    g.settle();
+    QVERIFY(!f || !f->isVisible());
+    const QString k = QString::number(kind);
+    QCOMPARE(addIn.heard, (QStringList{QStringLiteral("line+ %1 1 1").arg(k), QStringLiteral("page+ %1 2 2").arg(k),
+                                       QStringLiteral("line- %1 1 1 2").arg(k), QStringLiteral("page- %1 1 1").arg(k),
+                                       QStringLiteral("close %1").arg(k)}));
+}
+
+void tst_CustGlasses::historyListOfTheSlipNumber_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("history");
+    QTest::addColumn<QString>("pageLabel");
+    for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("pg")}) {
+        QTest::newRow(qPrintable(QStringLiteral("contact lenses ") + engine))
+            << engine << 4 << QStringLiteral("CustEntryF7")
+            << QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_INQ_NO, "
+                              "CNT_EXAM_DT) VALUES ('012', %1, %2, %3, %4)")
+            << QStringLiteral("lbl_ContactPage");
+        QTest::newRow(qPrintable(QStringLiteral("eyeglasses ") + engine))
+            << engine << 3 << QStringLiteral("CustEntryF6")
+            << QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
+                              "GLS_EXAM_DT) VALUES ('012', %1, %2, %3, %4)")
+            << QStringLiteral("lbl_Page");
+        QTest::newRow(qPrintable(QStringLiteral("other goods ") + engine))
+            << engine << 5 << QStringLiteral("CustEntryF8")
+            << QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                              "CSALE_LINE_NO, CSALE_INQ_NO, CSALE_SALE_DT) VALUES ('012', %1, 3, %2, 1, %3, %4)")
+            << QStringLiteral("lbl_Page");
+    }
+}
+
+// Key 4 in the slip number field lists the customer's saved histories by
+// slip number and date; the chosen one is shown after the page shown was
+// taken back, no choice leaves the page, a page added on the screen is not
+// offered, and the list is made once.
+void tst_CustGlasses::historyListOfTheSlipNumber()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    QFETCH(QString, history);
+    QFETCH(QString, pageLabel);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    const QString key = Ado::Sql::Integer(kKey);
+    addCustomer(cn);
+    cn.Execute(history.arg(key, Ado::Sql::Integer(1), Ado::Sql::Text(QStringLiteral("0120000000011")),
+                           Ado::Sql::Text(QStringLiteral("2026/11/20"))));
+    cn.Execute(history.arg(key, Ado::Sql::Integer(2), Ado::Sql::Text(QStringLiteral("0120000000022")),
+                           Ado::Sql::Text(QStringLiteral("2026/12/01"))));
+    QStringList listed;
+    int lists = 0;
+    int answer = -1;
+    const auto previous = Outside::SetPickList([&](const QString& title, const QStringList& rows) {
+        ++lists;
+        listed = QStringList{title} + rows;
+        return answer;
+    });
+    struct Restore {
+        Outside::PickListFn fn;
+        ~Restore() { Outside::SetPickList(fn); }
+    } restore{previous};
+    // The stand-in, counted as the forms make it.
+    int made = 0;
+    Outside::RegisterHistoryList();
+    const auto standIn = Outside::Factory::Create<Outside::MalachiteC1>(Outside::kMalachiteC1);
+    Outside::ScopedRegistration<Outside::MalachiteC1> counted{Outside::kMalachiteC1, [&made, standIn] {
+        ++made;
+        return standIn;
+    }};
+
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, tab, form);
+    QVERIFY(f);
+    FormDriver g(f);
+    g.settle();
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/2"));
+    QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+    QVERIFY(keys->ButtonEnabled(4));
+
+    // A number typed over page 2's, then the list closed without a choice.
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.type(QStringLiteral("0120000000077"));
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(listed, (QStringList{QStringLiteral("履歴参照"), QStringLiteral("0120000000011  2026/11/20  1"),
+                                  QStringLiteral("0120000000022  2026/12/01  2")}));
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000077"));
+
+    // The first row chosen: page 1 shown; page 2 kept what was typed.
+    answer = 0;
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(g.text(pageLabel), QStringLiteral("1/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000011"));
+    g.fkey(8);
+    g.settle();
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/2"));
+    QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000077"));
+
+    // A page added on the screen is not offered; the second row is page 2.
+    g.fkey(6);
+    g.settle();
+    QCOMPARE(g.text(pageLabel), QStringLiteral("3/3"));
+    g.focus(QStringLiteral("txt_DenpyoNO"));
+    answer = 1;
+    g.fkey(4);
+    g.settle();
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(g.text(pageLabel), QStringLiteral("2/3"));
+    QCOMPARE(lists, 3);
+    QCOMPARE(made, 1);
+    QCOMPARE(messages.Count(), 0);
+    f->close();
+    entry.Form()->close();
+}
+
+// Leaving the store code with Enter: a store other than the terminal's own
+// is asked about under one company only (the settings read at every
+// leave); Cancel takes the clerk back to the store.
+void tst_CustGlasses::ownStoreQuestion()
+{
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+
+    struct Case {
+        const char* what;
+        const char* company;   // nullptr: no such setting
+        const char* terminal;  // nullptr: no such setting
+        const char* store;
+        int answer;            // 0: no question expected
+        const char* focus;
+    };
+    const char* next = "txt_PurDistance";
+    const char* store = "txt_ToriTenpoCD";
+    const Case cases[] = {
+        {"own store", "000001", "5", "005", 0, next},
+        {"another store, OK", "000001", "5", "7", Platform::vbOK, next},
+        {"another store, Cancel", "000001", "5", "7", Platform::vbCancel, store},
+        {"another company", "000011", "5", "7", 0, next},
+        {"no company", nullptr, "5", "7", 0, next},
+        {"no terminal", "000001", nullptr, "5", Platform::vbOK, next},
+        {"no store", "000001", "5", "", 0, next},
+    };
+    for (const Case& c : cases) {
+        const auto setting = [&](const QString& key, const char* value) {
+            if (value)
+                settings.set(key, QLatin1String(value));
+            else
+                settings.remove(key);
+        };
+        setting(QStringLiteral("KIGYO"), c.company);
+        setting(QStringLiteral("termcd"), c.terminal);
+        messages.Clear();
+        g.focus(QStringLiteral("txt_ToriTenpoCD"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(QLatin1String(c.store) + QStringLiteral("a."));
+        QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD")), QLatin1String(c.store));  // digits only
+        if (c.answer)
+            messages.QueueAnswer(c.answer);
+        g.enter();
+        g.settle();
+        QVERIFY2(messages.Count() == (c.answer ? 1 : 0), c.what);
+        if (c.answer) {
+            QCOMPARE(messages.Last().title, QStringLiteral("顧客登録自店舗確認"));
+            QCOMPARE(messages.Last().buttons, int(Platform::vbOKCancel | Platform::vbDefaultButton2));
+        }
+        QVERIFY2(g.hasFocus(QLatin1String(c.focus)), qPrintable(QLatin1String(c.what) + QStringLiteral(": ") + g.focusName()));
+    }
+    f->close();
+    entry.Form()->close();
+}
+
+// The store, purpose and introducer codes show their names beside them; a
+// purpose the list does not hold is written in four digits without a
+// name, an introducer that is no number keeps its text and loses its name.
+void tst_CustGlasses::namesBesideTheCodes()
+{
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('012', '本店')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (35, 1, '遠近両用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (36, 12, '知人')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_ATUKAI_NO, "
+                              "GLS_USE_PUR, GLS_INT_CD) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '012', 1, '0012')"));
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD_NM")), QStringLiteral("本店"));
+    QCOMPARE(g.text(QStringLiteral("txt_UsePurpose_NM")), QStringLiteral("遠近両用"));
+    QCOMPARE(g.text(QStringLiteral("txt_IntroducerCD_NM")), QStringLiteral("知人"));
+    // Under a real display, SHOP_SCREENSHOT_CMD captures the screen here.
+    if (const QByteArray shot = qgetenv("SHOP_SCREENSHOT_CMD"); !shot.isEmpty())
+        QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QString::fromLocal8Bit(shot)});
+
+    struct Case {
+        const char* field;
+        const char* typed;
+        const char* code;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"txt_UsePurpose", "99", "0099", ""},
+        {"txt_UsePurpose", "1", "1", "遠近両用"},
+        {"txt_IntroducerCD", "A1", "A1", ""},
+        {"txt_IntroducerCD", "12", "12", "知人"},
+        {"txt_ToriTenpoCD", "", "", ""},
+        {"txt_ToriTenpoCD", "12", "12", "本店"},
+    };
+    for (const Case& c : cases) {
+        const QString field = QLatin1String(c.field);
+        g.focus(field);
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(QString::fromUtf8(c.typed));
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(field), QString::fromUtf8(c.code));
+        QCOMPARE(g.text(field + QStringLiteral("_NM")), QString::fromUtf8(c.name));
+    }
+    QCOMPARE(messages.Count(), 0);
+    f->close();
+    entry.Form()->close();
+}
+
+// The remarks take 100 Shift-JIS bytes, the lens colour and the quality
+// guarantee ID 20: a key that would pass the limit is refused.
+void tst_CustGlasses::byteLimitsOfTheTexts()
+{
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+
+    const QString remarks99 = QString(49, QChar(0x3042)) + QLatin1Char('a');
+    const QString color19 = QString(9, QChar(0x30A2)) + QLatin1Char('a');
+    const QString id20(20, QLatin1Char('9'));
+    struct Case {
+        QString field, held, typed, kept;
+    };
+    const Case cases[] = {
+        {QStringLiteral("txt_Remarks"), remarks99, QStringLiteral("b"), remarks99 + QLatin1Char('b')},
+        {QStringLiteral("txt_Remarks"), remarks99, QString(QChar(0x3042)), remarks99},
+        {QStringLiteral("txt_LensColor_1"), color19, QStringLiteral("b"), color19 + QLatin1Char('b')},
+        {QStringLiteral("txt_LensColor_1"), color19, QString(QChar(0x30A2)), color19},
+        {QStringLiteral("txt_LensColor_2"), id20, QStringLiteral("1"), id20},
+    };
+    for (const Case& c : cases) {
+        g.focus(c.field);
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(c.held);
+        QCOMPARE(g.text(c.field), c.held);
+        g.type(c.typed);
+        QCOMPARE(g.text(c.field), c.kept);
+    }
+    f->close();
+    entry.Form()->close();
+}
+
 // With order import on, key 05 of a customer without examinations finds
 // no order (20046, nothing made); once the order system holds the order of
 // the customer's first history, key 05 makes the first examination with
@@ -285,9 +691,7 @@ void tst_CustGlasses::orderImportIntoTheFirstLine()
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
     cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
     const QString key = Ado::Sql::Integer(kKey);
-    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
-                              "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") + key +
-               QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    addCustomer(cn);
     // Orders of another shop and of another history are not this one's.
     const QString columns = QStringLiteral("INSERT INTO GLORDER (GLO_STORE_NO, GLO_UNIQUE_KEY, GLO_HISTORY_NO, "
                                            "GLO_SPH_1, GLO_C_1, GLO_AX_1, GLO_PRISM_1, GLO_BASE_1, GLO_WAY_1, "
@@ -301,7 +705,7 @@ void tst_CustGlasses::orderImportIntoTheFirstLine()
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(entry.Form());
-    QWidget* f6 = openGlasses(d);
+    QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f6);
     FormDriver g(f6);
     auto* keys = f6->findChild<Platform::FuncKeyBar*>();

@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QSignalSpy>
@@ -339,6 +340,22 @@ struct PictureChoiceDouble : Outside::JasperC1 {
         CustBase->GLASS()->Item(CustBase->GlassCurrentPage())->setYOBI3(choice);
         return 0;
     }
+};
+
+// The goods pictures: what the eyeglass history told them, one line a call.
+struct PictureLog : Outside::JasperC1 {
+    QStringList calls;
+    qint32 puf_GetJpgFile() override
+    {
+        calls << QStringLiteral("slip ") + SlipNo;
+        return 0;
+    }
+    QString JpgPath() override { return {}; }
+    void AddHistory(qint32 h) override { calls << QStringLiteral("add %1").arg(h); }
+    void DeleteHistory(qint32 h) override { calls << QStringLiteral("delete %1").arg(h); }
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override { calls << QStringLiteral("clear"); }
+    qint32 Show_List() override { return 1; }
 };
 
 struct Doubles {
@@ -920,6 +937,10 @@ private slots:
         g.settle();
         auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
         QVERIFY(pictureBox && pictureBox->isVisible());
+        // The picture box stands clear of every field beside it.
+        for (QWidget* w : pictureBox->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w != pictureBox && w->isVisible())
+                QVERIFY2(!w->geometry().intersects(pictureBox->geometry()), qPrintable(w->objectName()));
         QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
         QCOMPARE(pictureBox->property("file").toString(), QString());
         g.fkey(7);
@@ -1100,6 +1121,77 @@ private slots:
     // of the face-picture system; the save moves the picture into the
     // picture folder and lets the face-picture system know the customer
     // under its own key.
+    // The goods pictures hear of the eyeglass history: the pictures of the
+    // slip the screens opened with are fetched at the history's first
+    // opening only, a new page is announced, leaving clears them.
+    void goodsPicturesFollowTheEyeglassHistory_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("slip");
+        QTest::addColumn<int>("switchOn");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("goods pictures, a slip") << "sqlite" << kGlasses << 1280
+                                                << QStringList{"slip 0120000000001", "add 2", "clear"};
+        QTest::newRow("goods pictures, no slip") << "sqlite" << QString() << 1280 << QStringList{"add 2", "clear"};
+        // (The customer form announced the examination of the face picture.)
+        QTest::newRow("face pictures, a slip") << "sqlite" << kGlasses << 1220 << QStringList{"add 1", "add 2"};
+    }
+    void goodsPicturesFollowTheEyeglassHistory()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(QString, slip);
+        QFETCH(int, switchOn);
+        QFETCH(QStringList, calls);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (" + Ado::Sql::Integer(switchOn) + ", '1')");
+        if (slip.isEmpty())
+            cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
+                       Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        auto pictures = std::make_shared<PictureLog>();
+        const std::shared_ptr<Outside::JasperC1> picturesAs = pictures;
+        Outside::ScopedRegistration<Outside::JasperC1> j1{Outside::kJasperC1, [picturesAs] { return picturesAs; }};
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, slip);
+        QCOMPARE(entry.Module().puob_CustStore->GLASS()->Count(), 1);
+        auto openGlasses = [&]() -> QWidget* {
+            auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+            FormDriver(entry.Form(), false).settle();
+            QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+            if (f6)
+                QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+            return f6;
+        };
+        QWidget* f6 = openGlasses();
+        QVERIFY(f6);
+        FormDriver g(f6);
+        g.settle();
+        g.fkey(6);
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        // Back to the customer form's first tab and into the history again.
+        auto* ownTabs = f6->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+        QTest::mouseClick(ownTabs, Qt::LeftButton, {}, ownTabs->tabRect(0).center());
+        FormDriver(entry.Form(), false).settle();
+        f6 = openGlasses();
+        QVERIFY(f6);
+        FormDriver again(f6);
+        again.settle();
+        QCOMPARE(again.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        msgs.QueueAnswer(6);
+        again.fkey(12);
+        FormDriver(entry.Form(), false).settle();
+        QCOMPARE(pictures->calls, calls);
+        entry.Form()->close();
+    }
+
     void facePictureOfTheLinkedSlip_data() { ShopTest::addEngineRows(); }
     void facePictureOfTheLinkedSlip()
     {

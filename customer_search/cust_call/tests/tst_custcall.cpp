@@ -3,10 +3,15 @@
 // opens registration and hides the list, and the roster comes back when
 // registration closes (the list again after its list key). A search
 // without criteria asks first; a birth day that does not exist is refused.
-// The daily clean-up runs once a business date and always stamps it.
+// A customer number placed before the processing kind is searched as soon
+// as it is left. The daily clean-up runs once a business date and always
+// stamps it. From a shop terminal, key 03 searches other stores on head
+// office's database and takes the customer chosen into the shop.
 
 #include "CustCallF1.h"
 #include "CustCallU2.h"
+#include "CustLookupF1.h"
+#include "CustSendLink.h"
 #include "HitListC1.h"
 #include "HitListF1.h"
 #include "HitListH1.h"
@@ -17,12 +22,14 @@
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "MasterLib.h"
+#include "Pyrite.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
 #include "Twips.h"
 
+#include <QListWidget>
 #include <QtTest>
 
 using namespace CustCallApp;
@@ -72,6 +79,65 @@ struct StorePicks {
     ~StorePicks() { Outside::SetPickList(previous); }
 };
 
+// While the duplicate-name list is open: the line to pick with the arrow
+// keys and Enter, or Escape when pick is -1.
+struct NamePick {
+    int pick = -1;
+    QStringList listed;
+    QTimer poll;
+    NamePick()
+    {
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+            if (!w) return;
+            QListWidget* l = w->list();
+            listed.clear();
+            for (int i = 0; i < l->count(); ++i) listed << l->item(i)->text().section(u' ', -1);
+            if (pick < 0) {
+                QTest::keyClick(l, Qt::Key_Escape);
+                return;
+            }
+            for (int i = 0; i <= pick; ++i) QTest::keyClick(l, Qt::Key_Down);
+            QTest::keyClick(l, Qt::Key_Return);
+        });
+        poll.start();
+    }
+};
+
+// The head-office line as the stand-in raises it, counted: up is the
+// number of lines raised and not hung up.
+class CountedLine : public Outside::PyriteC1 {
+public:
+    static inline int up = 0;
+    static inline int dials = 0;
+    qint32 DialUp(qint16& reason) override
+    {
+        ++dials;
+        const qint32 r = m_line.DialUp(reason);
+        if (r == 0 && !m_up) {
+            m_up = true;
+            ++up;
+        }
+        return r;
+    }
+    void HangUp() override
+    {
+        if (m_up) --up;
+        m_up = false;
+        m_line.HangUp();
+    }
+
+private:
+    Outside::HeadOfficeLine m_line;
+    bool m_up = false;
+};
+
+class FailedDownload : public CustSendLink {
+public:
+    long CmDownload(const QString&, const QString&) override { return -1; }
+};
+
 class HaliteDouble : public HaliteLink {
 public:
     static inline int calls = 0;
@@ -96,6 +162,10 @@ private slots:
     void otherStoreSearchFromAStore();
     void newCustomerFromAnInquiryNumber_data() { ShopTest::addEngineRows(); }
     void newCustomerFromAnInquiryNumber();
+    void customerNumberBeforeTheKindIsSearchedAtOnce();
+    void headOfficeFollowsAReceptionToItsStore();
+    void otherStoresOnHeadOfficeFromAShop_data() { ShopTest::addEngineRows(); }
+    void otherStoresOnHeadOfficeFromAShop();
 };
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
@@ -167,10 +237,16 @@ void tst_CustCall::searchWithoutCriteriaAsksAndBirthDaysAreChecked()
     d.enter();
     QCOMPARE(msgs.Codes().last(), QStringLiteral("21001"));
     QVERIFY(d.hasFocus(QStringLiteral("txt_CSbCode")));
+    // Key 01 says it once and goes back to the day.
+    msgs.Clear();
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{"21001"});
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSbCode")));
+    QVERIFY(!screen.hitList()->listWindow()->isVisible());
     d.key(Qt::Key_Home);
     d.type(QStringLiteral("0229"));
     d.enter();
-    QCOMPARE(msgs.Count(), 2);
+    QCOMPARE(msgs.Count(), 1);
     QVERIFY(d.hasFocus(QStringLiteral("cmb_Gengou")));
 }
 
@@ -329,7 +405,8 @@ void tst_CustCall::headOfficeChoosesTheWorkingStore()
 // Key 03 at a store terminal of a head-office company: the other store is
 // chosen from the list, refused when it is this store, this site or a store
 // without customer management, replaced by its managing store, and handed
-// to the list, which refuses the search without a link to head office.
+// to the list, which cannot dial head office without a head-office
+// database in the settings.
 void tst_CustCall::otherStoreSearchFromAStore()
 {
     auto db = ShopTest::TestDb::sqlite(true);
@@ -347,6 +424,15 @@ void tst_CustCall::otherStoreSearchFromAStore()
     QCOMPARE(bar->ButtonCaption(3), QStringLiteral("03 他店検索"));
     QVERIFY(bar->ButtonEnabled(3));
     QVERIFY(!bar->ButtonEnabled(4));
+    // An inquiry number typed takes the other-store search away until it
+    // is emptied again.
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    d.type(QStringLiteral("12"));
+    QVERIFY(!bar->ButtonEnabled(3));
+    d.key(Qt::Key_Backspace);
+    QVERIFY(!bar->ButtonEnabled(3));
+    d.key(Qt::Key_Backspace);
+    QVERIFY(bar->ButtonEnabled(3));
 
     d.fkey(3);
     QCOMPARE(msgs.Codes(), QStringList{"31201"});
@@ -373,8 +459,10 @@ void tst_CustCall::otherStoreSearchFromAStore()
     d.fkey(3);
     QCOMPARE(State().TaTenpo, QStringLiteral("002"));
     QVERIFY(State().TaTenSrc);
-    QCOMPARE(msgs.Codes(), QStringList{"21064"});
+    QCOMPARE(msgs.Codes(), QStringList{"11030"});
     QVERIFY(!screen.isHidden());
+    QCOMPARE(State().HeadOfficeLink, 0);
+    QCOMPARE(State().DialState, 0);
 
     // The list closed without a choice: Cancel stops.
     msgs.Clear();
@@ -485,6 +573,292 @@ void tst_CustCall::newCustomerFromAnInquiryNumber()
     QVERIFY(without.keyBar()->ButtonCaption(5).isEmpty());
     QVERIFY(!without.keyBar()->ButtonEnabled(5));
     QVERIFY(without.findChild<QWidget*>(QStringLiteral("txt_RCinqNO"))->isHidden());
+}
+
+// With the customer number placed before the processing kind, a number
+// entered is searched as soon as the clerk leaves it, or with key 01: a new
+// customer's screen searches it as a revisit and is a new customer's screen
+// again afterwards, emptied; the number is completed first.
+void tst_CustCall::customerNumberBeforeTheKindIsSearchedAtOnce()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString(), {}, QStringLiteral("1"), QStringLiteral("000002"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '1' WHERE STORE_CD = '001'"));
+    cn.Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '2' WHERE PARM_NO = 2080"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2060, 'layout', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (1, 'CUSTOM_NO', '番号', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (2, 'SYORI_KBN', '区分', '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (3, 'KANA_MEI', 'カナ', '0')"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("新規"));
+
+    struct Way {
+        const char* name;
+        const char* typed;
+        bool byKey01;
+        QStringList calls, messages;
+    };
+    const QList<Way> ways{
+        {"Enter", "900002", false, {QStringLiteral("001|900002|1|1|")}, {}},
+        {"key 01", "000000900001", true, {QStringLiteral("001|900001|1|1|")}, {}},
+        {"nobody", "4711", false, {}, {QStringLiteral("21034")}},
+    };
+    for (const Way& w : ways) {
+        msgs.Clear();
+        QApplication::setActiveWindow(&screen);
+        d.settle();
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_CSno")), w.name);
+        d.type(QString::fromLatin1(w.typed));
+        if (w.byKey01) d.fkey(1);
+        else d.enter();
+        QVERIFY2(entry->calls == w.calls, w.name);
+        QVERIFY2(msgs.Codes() == w.messages, w.name);
+        QVERIFY2(screen.isHidden() == !w.calls.isEmpty(), w.name);
+        QVERIFY2(d.text(QStringLiteral("cmb_Proc")) == QStringLiteral("新規"), w.name);
+        QVERIFY2(d.text(QStringLiteral("txt_CSno")).isEmpty(), w.name);
+        if (!w.calls.isEmpty()) entry->close(2);
+        entry->calls.clear();
+        QVERIFY2(!screen.isHidden(), w.name);
+    }
+}
+
+// At head office the reception of an inquiry number names the working
+// store: its store becomes the working store, shown on the bar, and its
+// customer management sets the kind. A reception linked to no customer
+// offers the customers of its kana name: the one picked opens as a revisit,
+// none picked opens a new customer at the reception's store.
+void tst_CustCall::headOfficeFollowsAReceptionToItsStore()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    auto reception = [&](const QString& number, const QString& shop, const QString& kana, const QVariant& key) {
+        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, "
+                                  "IQ_CUBS_UNIQE_KEY) VALUES (")
+                   + Ado::Sql::Text(number) + u',' + Ado::Sql::Text(shop) + QStringLiteral(", '01', ")
+                   + Ado::Sql::Text(kana) + u',' + Ado::Sql::Value(key) + u')');
+    };
+    reception(QStringLiteral("2000000000001"), QStringLiteral("002"), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), 900001);
+    reception(QStringLiteral("2000000000002"), QStringLiteral("002"), QStringLiteral("ﾀﾅｶ ﾊﾅｺ"), QVariant());
+    reception(QStringLiteral("2000000000003"), QStringLiteral("003"), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), 900001);
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    StorePicks stores;   // the store list asked for at the first focus is closed
+    NamePick names;
+    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    FormDriver d(&screen);
+    Platform::FuncKeyBar* bar = screen.keyBar();
+    QVERIFY(screen.storeCode().isEmpty());
+
+    struct Case {
+        const char* number;
+        int pick;
+        QString call, store, caption, kind;
+    };
+    // Store 002 registers its own customers at head office (a new
+    // customer's screen); store 003 keeps them (reference only).
+    const QList<Case> cases{
+        {"2000000000001", -1, QStringLiteral("002|900001|1|1|2000000000001"), QStringLiteral("002"),
+         QStringLiteral("吉祥寺店"), QStringLiteral("新規")},
+        {"2000000000002", 1, QStringLiteral("001|900005|1|1|2000000000002"), QStringLiteral("002"),
+         QStringLiteral("吉祥寺店"), QStringLiteral("新規")},
+        {"2000000000002", -1, QStringLiteral("002|0|0|1|2000000000002"), QStringLiteral("002"),
+         QStringLiteral("吉祥寺店"), QStringLiteral("新規")},
+        {"2000000000003", -1, QStringLiteral("003|900001|1|1|2000000000003"), QStringLiteral("003"),
+         QStringLiteral("横浜駅前店"), QStringLiteral("参照")},
+    };
+    for (const Case& c : cases) {
+        names.pick = c.pick;
+        names.listed.clear();
+        QApplication::setActiveWindow(&screen);
+        d.settle();
+        d.focus(QStringLiteral("txt_RCinqNO"));
+        d.type(QString::fromLatin1(c.number));
+        d.enter();
+        QVERIFY2(entry->calls == QStringList{c.call}, c.number);
+        QVERIFY2(msgs.Codes().isEmpty(), c.number);
+        QVERIFY2(screen.isHidden(), c.number);
+        if (QByteArray(c.number) == "2000000000002")
+            QVERIFY2(names.listed == (QStringList{"900002", "900005"}), c.number);
+        entry->calls.clear();
+        entry->close(2);
+        QVERIFY2(!screen.isHidden(), c.number);
+        QVERIFY2(screen.storeCode() == c.store, c.number);
+        QVERIFY2(bar->syori() == c.caption, c.number);
+        QVERIFY2(d.text(QStringLiteral("cmb_Proc")) == c.kind, c.number);
+    }
+}
+
+namespace {
+
+// Head office's database: the shops and some of their customers.
+void headOfficeCustomers(Ado::Connection& ho)
+{
+    for (const char* row : {"('001', '新宿本店', '1')", "('002', '吉祥寺店', '1')", "('003', '横浜駅前店', '1')"})
+        ho.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, CUSTOM_KBN) VALUES ") + QString::fromUtf8(row));
+    struct Customer {
+        const char* store;
+        int key;
+        const char* kana;
+        const char* kanji;
+    };
+    const Customer customers[] = {
+        {"002", 700001, "ﾔﾏﾀﾞ ﾀﾛｳ", "山田　太郎"},
+        {"002", 700002, "ﾔﾏﾀﾞ ｼﾞﾛｳ", "山田　次郎"},
+        {"003", 700003, "ﾔﾏﾓﾄ ﾊﾅ", "山本　花"},
+        {"001", 700004, "ﾔﾏﾓﾄ ｹﾝ", "山本　健"},
+    };
+    for (const Customer& c : customers)
+        ho.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, "
+                                  "CUBS_CUSTOM_MEI, CUBS_SEX, CUBS_DATA_FLG) VALUES (")
+                   + Ado::Sql::Text(QString::fromUtf8(c.store)) + u',' + Ado::Sql::Integer(c.key) + u','
+                   + Ado::Sql::Text(QStringLiteral("000000%1").arg(c.key)) + u','
+                   + Ado::Sql::Text(QString::fromUtf8(c.kana)) + u',' + Ado::Sql::Text(QString::fromUtf8(c.kanji))
+                   + QStringLiteral(", 1, 0)"));
+}
+
+} // namespace
+
+// Key 03 at a shop terminal: the line to head office is raised, the other
+// store's customers are counted and listed on head office's database, the
+// one chosen (or the only one) is taken into the shop and opened under the
+// shop's own store, and the link is ended on every way out: nothing found,
+// a download refused, a count that fails, a head office that does not
+// answer or is not set.
+void tst_CustCall::otherStoresOnHeadOfficeFromAShop()
+{
+    QFETCH(QString, engine);
+    auto shop = ShopTest::TestDb::forEngine(engine, true);
+    auto ho = ShopTest::TestDb::forEngine(engine);
+    if (!shop || !ho) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(shop->connectionString(), ho->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = shop->connection();
+    officeFixture(cn, QStringLiteral("009"));
+    headOfficeCustomers(ho->connection());
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    Outside::ScopedRegistration<Outside::PyriteC1> line(Outside::kPyriteC1,
+                                                        [] { return std::make_shared<CountedLine>(); });
+    CountedLine::up = CountedLine::dials = 0;
+    StorePicks picks;
+    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    HitListF1* list = screen.hitList()->listWindow();
+    auto linkEnded = [&] {
+        return CountedLine::up == 0 && State().HeadOfficeLink == 0 && State().DialState == 0 && !State().DialObject
+            && !State().DownloadObject && !screen.hitList()->HeadOfficeConnection();
+    };
+    auto inShop = [&](int key) {
+        return shop->count(QStringLiteral("CBASE"),
+                           QStringLiteral("CUBS_UNIQUE_KEY = %1 AND CUBS_STORE_NO = '001'").arg(key));
+    };
+    auto search = [&](const QString& kana, const QString& store) {
+        msgs.Clear();
+        entry->calls.clear();
+        QApplication::setActiveWindow(&screen);
+        d.settle();
+        d.fkey(9);
+        d.focus(QStringLiteral("txt_CSkname"));
+        d.type(kana);
+        picks.codes = QStringList{store};
+        d.fkey(3);
+    };
+
+    // Two customers of 吉祥寺店: the list, held open with the link; Enter
+    // on the second takes it into the shop.
+    search(QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("002"));
+    QVERIFY(list->isVisible());
+    QCOMPARE(CountedLine::up, 1);
+    QVERIFY(screen.hitList()->HeadOfficeConnection());
+    Platform::FlexGrid* g = list->grid();
+    QTRY_VERIFY(g->isEnabled());
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("吉祥寺店"));
+    QCOMPARE(list->keyBar()->syori(), QStringLiteral("吉祥寺店"));
+    g->setRow(2);
+    FormDriver l(list);
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(entry->calls, QStringList{"001|700001|2|2|"});
+    QCOMPARE(inShop(700001), 1L);
+    QVERIFY(linkEnded());
+    QVERIFY(!list->isVisible());
+    entry->close(2);
+    QVERIFY(!screen.isHidden());
+
+    // The only match is taken at once; nothing found says so.
+    struct One {
+        const char* kana;
+        const char* store;
+        QStringList calls, messages;
+    };
+    const QList<One> ones{
+        {"ﾔﾏﾓﾄ", "003", {QStringLiteral("001|700003|2|1|")}, {}},
+        {"ﾅｶﾑﾗ", "002", {}, {QStringLiteral("21034")}},
+    };
+    for (const One& o : ones) {
+        search(QString::fromUtf8(o.kana), QString::fromLatin1(o.store));
+        QVERIFY2(entry->calls == o.calls, o.kana);
+        QVERIFY2(msgs.Codes() == o.messages, o.kana);
+        QVERIFY2(linkEnded(), o.kana);
+        QVERIFY2(screen.isHidden() == !o.calls.isEmpty(), o.kana);
+        if (!o.calls.isEmpty()) entry->close(2);
+    }
+    QCOMPARE(inShop(700003), 1L);
+
+    // A download refused: the single match opens nothing; the customer
+    // chosen from a list opens nothing and the list, which can do nothing
+    // more, closes; the roster is back either way.
+    {
+        Outside::ScopedRegistration<CustSendLink> refused(kCustSendProgId,
+                                                          [] { return std::make_shared<FailedDownload>(); });
+        search(QStringLiteral("ﾔﾏﾓﾄ"), QStringLiteral("003"));
+        QCOMPARE(msgs.Codes(), QStringList{"21064"});
+        QVERIFY(entry->calls.isEmpty());
+        QVERIFY(linkEnded());
+        QVERIFY(!screen.isHidden());
+
+        search(QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("002"));
+        QTRY_VERIFY(g->isEnabled());
+        l.focus(QStringLiteral("grdGaitou"));
+        l.enter();
+        QCOMPARE(msgs.Codes(), QStringList{"21064"});
+        QVERIFY(entry->calls.isEmpty());
+        QVERIFY(linkEnded());
+        QVERIFY(!list->isVisible());
+        QVERIFY(!screen.isHidden());
+    }
+    QCOMPARE(inShop(700002), 0L);
+
+    // Head office that does not answer, that is not set, or whose count
+    // fails: the search stops and the line is down again.
+    const QString gone = QFileInfo(Outside::SqliteFileOf(ho->connectionString())).absolutePath() + QStringLiteral("/gone.db");
+    struct Broken {
+        const char* name;
+        QString dbparms;
+        QStringList messages;
+    };
+    QList<Broken> broken{
+        {"not set", QString(), {QStringLiteral("11030")}},
+        {"count fails", ho->connectionString(), {QStringLiteral("21064")}},
+    };
+    if (engine == u"sqlite") broken.prepend({"no such file", gone, {QStringLiteral("11032")}});
+    ho->connection().Execute(QStringLiteral("DROP TABLE CBASE"));
+    for (const Broken& b : broken) {
+        settings.set(QStringLiteral("DBPARMS"), b.dbparms);
+        search(QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("002"));
+        QVERIFY2(msgs.Codes() == b.messages, b.name);
+        QVERIFY2(linkEnded(), b.name);
+        QVERIFY2(!screen.isHidden() && !list->isVisible(), b.name);
+    }
+    QVERIFY(!QFileInfo::exists(gone));
 }
 
 QTEST_MAIN(tst_CustCall)

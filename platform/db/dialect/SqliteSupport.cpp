@@ -121,9 +121,48 @@ void rightFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 // shop_lenb(x): the length of a text in Shift-JIS bytes, as the declared
 // length of a text column counts it.
+// Counted from the UTF-8 the value is held in, so that the check of every
+// text written costs no conversion; text that is not well-formed UTF-8 is
+// counted from its UTF-16 form as SQLite reads it.
 void lenbFn(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    {
+        const auto* u = sqlite3_value_text(argv[0]);
+        const int size = sqlite3_value_bytes(argv[0]);
+        int bytes = 0;
+        int i = 0;
+        bool wellFormed = u != nullptr || size == 0;
+        while (wellFormed && i < size) {
+            const unsigned c = u[i];
+            if (c < 0x80) {
+                ++bytes;
+                ++i;
+            } else if (c >= 0xC2 && c < 0xE0 && i + 1 < size && (u[i + 1] & 0xC0) == 0x80) {
+                bytes += Common::SjisWidth(QChar(char16_t(((c & 0x1F) << 6) | (u[i + 1] & 0x3F))));
+                i += 2;
+            } else if (c >= 0xE0 && c < 0xF0 && i + 2 < size && (u[i + 1] & 0xC0) == 0x80
+                       && (u[i + 2] & 0xC0) == 0x80) {
+                const char16_t cp = char16_t(((c & 0x0F) << 12) | ((u[i + 1] & 0x3F) << 6) | (u[i + 2] & 0x3F));
+                wellFormed = cp >= 0x800 && !QChar::isSurrogate(cp);
+                bytes += Common::SjisWidth(QChar(cp));
+                i += 3;
+            } else if (c >= 0xF0 && c < 0xF5 && i + 3 < size && (u[i + 1] & 0xC0) == 0x80
+                       && (u[i + 2] & 0xC0) == 0x80 && (u[i + 3] & 0xC0) == 0x80) {
+                const char32_t cp = (char32_t(c & 0x07) << 18) | (char32_t(u[i + 1] & 0x3F) << 12)
+                    | (char32_t(u[i + 2] & 0x3F) << 6) | char32_t(u[i + 3] & 0x3F);
+                wellFormed = cp >= 0x10000 && cp <= 0x10FFFF;
+                bytes += 2;   // a surrogate pair: one byte a unit
+                i += 4;
+            } else {
+                wellFormed = false;
+            }
+        }
+        if (wellFormed) {
+            sqlite3_result_int(ctx, bytes);
+            return;
+        }
+    }
     const auto* p = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
     const int n = sqlite3_value_bytes16(argv[0]) / 2;
     int bytes = 0;

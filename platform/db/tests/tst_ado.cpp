@@ -1208,6 +1208,9 @@ private slots:
         QTest::newRow("mixed at the length") << "V" << "aあb" << true;
         QTest::newRow("mixed over") << "V" << "abあ1" << false;
         QTest::newRow("yen signs") << "V" << "¥¥¥¥" << true;
+        QTest::newRow("quotes at the length") << "V" << "a'b'" << true;
+        QTest::newRow("quotes over") << "V" << "'''''" << false;
+        QTest::newRow("quotes among full-width") << "V" << "'あ'" << true;
         QTest::newRow("outside the BMP at the length") << "V" << "\U00020BB7\U00020BB7" << true;
         QTest::newRow("outside the BMP over") << "V" << "\U00020BB7\U00020BB7a" << false;
         QTest::newRow("char column") << "C" << "あ" << true;
