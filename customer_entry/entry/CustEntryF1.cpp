@@ -2287,6 +2287,23 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                     throw Platform::ComError(5, QStringLiteral("アドインのデータを保存できません。"),
                                              QStringLiteral("AgateC1.AddinSave"));
             }
+            // The web lens order taken on the eyeglass history is saved
+            // with the customer, and its file removed.
+            if (m.puob_Order && m.puob_SysParm && m.puob_SysParm->WebOrder() && m.puob_Order->HasOrderData()) {
+                Outside::SodaliteC1& order = *m.puob_Order;
+                order.DBconnection = m_cn;
+                order.UniqueKey = c.UNIQUE_KEY();
+                order.StoreCD = c.STORE_CD();
+                if (order.puf_SaveOrderData() != 0)
+                    throw Platform::ComError(5, QStringLiteral("ﾚﾝｽﾞ発注ﾃﾞｰﾀを保存できません。"),
+                                             QStringLiteral("SodaliteC1.puf_SaveOrderData"));
+                const QString file = order.OrderFileName();
+                const qint32 removed =
+                    file.isEmpty() ? order.puf_DelFile(c.DENPYO_NO()) : order.puf_DelFile(QString(), file);
+                if (removed < 0)
+                    throw Platform::ComError(5, QStringLiteral("ﾚﾝｽﾞ発注ﾌｧｲﾙを削除できません。"),
+                                             QStringLiteral("SodaliteC1.puf_DelFile"));
+            }
             if (m_saveProbe)
                 m_saveProbe();
             m_cn->CommitTrans();

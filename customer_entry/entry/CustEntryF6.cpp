@@ -1231,16 +1231,11 @@ Outside::JasperC1& CustEntryF6::goodsPictures()
 // no checker (order import off), -1 when the check could not run.
 qint32 CustEntryF6::judgeReOrder() const
 {
-    if (!m.puob_ReOrderCheck)
-        return 1;
     const auto exam = shownExam();
     if (!exam)
         return 1;
-    qint16 verdict = 1;
-    if (m.puob_ReOrderCheck->Check(m.puob_CustStore->UNIQUE_KEY().toDouble(), 1, qint16(exam->HISTORY_NO()),
-                                   verdict) != 0)
-        return -1;
-    return verdict;
+    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UNIQUE_KEY().toDouble(), 1,
+                                        exam->HISTORY_NO());
 }
 
 void CustEntryF6::prs_SansyoKeyOn()

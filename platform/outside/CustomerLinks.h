@@ -125,6 +125,26 @@ public:
     const Eye& eye(int i) const { return m_eye[std::size_t(i == 2 ? 1 : 0)]; }
     qint32 HistoryNo = 0;
 
+    // Saving the order taken with the customer, inside the customer's
+    // transaction on DBconnection.
+    Ado::Connection* DBconnection = nullptr;
+    QString UniqueKey;
+    QString StoreCD;
+    // True while an order taken waits to be saved.
+    virtual bool HasOrderData() const { return false; }
+    // 0 saved.
+    virtual qint32 puf_SaveOrderData() { return 0; }
+    // The order file read, when the order came from a file.
+    virtual QString OrderFileName() const { return {}; }
+    // Removes the order's file: the one named, else the slip's; below 0
+    // failure.
+    virtual qint32 puf_DelFile(const QString& slipNo, const QString& fileName = {})
+    {
+        Q_UNUSED(slipNo);
+        Q_UNUSED(fileName);
+        return 0;
+    }
+
 protected:
     std::array<Eye, 2> m_eye;
 };

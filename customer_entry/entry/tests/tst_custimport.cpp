@@ -192,6 +192,7 @@ struct Outside_ {
     qint32 readAnswer = 0;
     qint32 faceAnswer = 1;
     qint32 orderAnswer = 0;
+    qint32 orderSaveAnswer = 0;
     qint32 link1Answer = 0;
     QString staff = QStringLiteral("鈴木");
     Ado::Connection* expected = nullptr;
@@ -275,9 +276,26 @@ public:
         m_o.calls << QStringLiteral("order %1").arg(slip);
         return m_o.orderAnswer;
     }
-    qint32 puf_GetOrder2() override { return m_o.orderAnswer; }
+    qint32 puf_GetOrder2() override
+    {
+        m_taken = m_o.orderAnswer == 0;
+        return m_o.orderAnswer;
+    }
+    bool HasOrderData() const override { return m_taken; }
+    qint32 puf_SaveOrderData() override
+    {
+        m_o.calls << QStringLiteral("save order %1 %2 %3")
+                         .arg(UniqueKey, StoreCD, DBconnection && DBconnection->InTransaction() ? "in" : "out");
+        return m_o.orderSaveAnswer;
+    }
+    qint32 puf_DelFile(const QString& slipNo, const QString& fileName) override
+    {
+        m_o.calls << QStringLiteral("delete order file [%1] [%2]").arg(slipNo, fileName);
+        return 0;
+    }
 private:
     Outside_& m_o;
+    bool m_taken = false;
 };
 
 class FaceDouble : public Outside::CLYRA_IF {
@@ -966,8 +984,30 @@ private slots:
         // The line is no longer empty: the key is offered no more.
         QVERIFY(!keys->ButtonEnabled(5));
         QCOMPARE(msgs.Count(), 0);
-        f6->close();
-        entry.Form()->close();
+
+        // The order is saved with the customer, in its transaction; a
+        // refused order save leaves the customer unsaved.
+        const QString where = QStringLiteral(" FROM CGLASDTL WHERE GLS_UNIQUE_KEY = ") + Ado::Sql::Integer(kKey) +
+                              QStringLiteral(" AND GLS_HISTORY_NO = 1");
+        d.o.calls.clear();
+        d.o.orderSaveAnswer = 1;
+        g.fkey(1);
+        g.settle();
+        QCOMPARE(d.o.calls, QStringList{QStringLiteral("save order %1 012 in").arg(kKey)});
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(TableRows(cn, QStringLiteral("SELECT COUNT(*)") + where), QStringList{QStringLiteral("0")});
+        d.o.calls.clear();
+        d.o.orderSaveAnswer = 0;
+        if (QWidget* still = topLevel(QStringLiteral("CustEntryF6"))) {
+            FormDriver(still).fkey(1);
+        } else {
+            f.fkey(1);
+        }
+        f.settle();
+        QCOMPARE(d.o.calls, (QStringList{QStringLiteral("save order %1 012 in").arg(kKey),
+                                         QStringLiteral("delete order file [] []")}));
+        QCOMPARE(TableRows(cn, QStringLiteral("SELECT COUNT(*)") + where + QStringLiteral(" AND GLS_S_1 = -2.25")),
+                 QStringList{QStringLiteral("1")});
     }
 
     // Key 4 re-orders a history that came from a slip (and only such a
