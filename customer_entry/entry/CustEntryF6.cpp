@@ -1084,7 +1084,6 @@ void CustEntryF6::prs_PicGet()
 
 void CustEntryF6::prs_WebOrderTorikomi()
 {
-    auto& c = *m.puob_CustStore;
     if (!m.puob_Order) {
         Outside::RegisterCustomerLinks();
         m.puob_Order = Outside::Factory::Create<Outside::SodaliteC1>(Outside::kSodaliteC1);
@@ -1102,23 +1101,8 @@ void CustEntryF6::prs_WebOrderTorikomi()
         commitEditors();
         prs_GetDisplay();
     }
-    if (c.GlassCurrentPage() == 0) {
-        auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
-        if (!exam)
-            return;
-        if (m_genbutsu)
-            goodsPictures().AddHistory(exam->HISTORY_NO());
-        c.setGlassCurrentPage(c.GLASS()->Count());
-        noticeHistoryAdded();
-        exam->setYOBI1(c.STORE_CD().toInt());
-        addEmptyKindLines(exam);
-    }
-    const auto exam = shownExam();
+    const auto exam = orderedExamination();
     if (!exam)
-        return;
-    if (exam->KENGAN_DOSU()->Count() == 0)
-        addEmptyKindLines(exam);
-    if (exam->KENGAN_DOSU()->Count() == 0)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
     for (int i = 1; i <= 2; ++i) {
@@ -1143,52 +1127,46 @@ void CustEntryF6::prs_WebOrderTorikomi()
     order.HistoryNo = exam->HISTORY_NO() != 0 ? exam->HISTORY_NO() : 1;
 }
 
-void CustEntryF6::prs_OrderDosuTorikomi()
+// The examination an order goes into: the one shown, or a first one made
+// for it (the add-in and the goods pictures hear of it), with its kind
+// lines. Null when no line can be made.
+std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination()
 {
     auto& c = *m.puob_CustStore;
-    auto& held = m.puob_HistoryOrder[0];
-    if (!held) {
-        Outside::RegisterCustomerLinks();
-        held = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
-    }
-    Outside::HistoryOrderObj& order = *held;
-    if (order.Blocked()) {
-        msg(QStringLiteral("20063"));
-        return;
-    }
-    order.StoreCode = c.STORE_CD();
-    order.CustomerKey = c.UNIQUE_KEY().toDouble();
-    const auto shown = shownExam();
-    order.HistoryNo = shown ? qint16(shown->HISTORY_NO()) : qint16(1);
-    const qint16 answer = order.Fetch(1);
-    if (answer == 2) {
-        msg(QStringLiteral("20046"));
-        return;
-    }
-    if (answer != 0)
-        return;
-    // What was typed on the page stays with its examination.
-    if (shown) {
-        commitEditors();
-        prs_GetDisplay();
-    }
     if (c.GlassCurrentPage() == 0) {
         auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
         if (!exam)
-            return;
+            return nullptr;
         if (m_genbutsu)
             goodsPictures().AddHistory(exam->HISTORY_NO());
         c.setGlassCurrentPage(c.GLASS()->Count());
+        noticeHistoryAdded();
         exam->setYOBI1(c.STORE_CD().toInt());
         addEmptyKindLines(exam);
     }
     const auto exam = shownExam();
     if (!exam)
-        return;
+        return nullptr;
     // An examination kept without lines gets its kind lines first.
     if (exam->KENGAN_DOSU()->Count() == 0)
         addEmptyKindLines(exam);
-    if (exam->KENGAN_DOSU()->Count() == 0)
+    return exam->KENGAN_DOSU()->Count() == 0 ? nullptr : exam;
+}
+
+void CustEntryF6::prs_OrderDosuTorikomi()
+{
+    const auto shown = shownExam();
+    Outside::HistoryOrderObj* fetched = fetchHistoryOrder(0, shown ? shown->HISTORY_NO() : 1);
+    if (!fetched)
+        return;
+    Outside::HistoryOrderObj& order = *fetched;
+    // What was typed on the page stays with its examination.
+    if (shown) {
+        commitEditors();
+        prs_GetDisplay();
+    }
+    const auto exam = orderedExamination();
+    if (!exam)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
     for (int i = 1; i <= 2; ++i) {

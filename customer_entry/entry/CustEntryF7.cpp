@@ -1416,27 +1416,11 @@ void CustEntryF7::prs_GetOrder()
         commitEditors();
         prs_GetDisplay();
     }
-    auto& held = m.puob_HistoryOrder[1];
-    if (!held) {
-        Outside::RegisterCustomerLinks();
-        held = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
-    }
-    Outside::HistoryOrderObj& order = *held;
-    if (order.Blocked()) {
-        msg(QStringLiteral("20063"));
-        return;
-    }
-    order.StoreCode = c.STORE_CD();
-    order.CustomerKey = c.UNIQUE_KEY().toDouble();
     const auto shown = shownExam();
-    order.HistoryNo = shown ? qint16(shown->HISTORY_NO().toInt()) : qint16(1);
-    const qint16 r = order.Fetch(2);
-    if (r == 2) {
-        msg(QStringLiteral("20046"));
+    Outside::HistoryOrderObj* fetched = fetchHistoryOrder(1, shown ? shown->HISTORY_NO().toInt() : 1);
+    if (!fetched)
         return;
-    }
-    if (r != 0)
-        return;
+    Outside::HistoryOrderObj& order = *fetched;
     Platform::Hourglass wait;
     if (!shown) {
         auto exam = c.CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);

@@ -7,6 +7,7 @@
 #include "CustEntryF7.h"
 #include "CustEntryF8.h"
 #include "CustEntryF9.h"
+#include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
@@ -69,6 +70,28 @@ HistoryFormBase::~HistoryFormBase()
     // taken down; the form no longer follows it then.
     for (auto* sales : findChildren<CustSalesCtl::CustSalesU1*>())
         sales->disconnect(this);
+}
+
+Outside::HistoryOrderObj* HistoryFormBase::fetchHistoryOrder(int index, int historyNo)
+{
+    auto& held = m.puob_HistoryOrder[std::size_t(index)];
+    if (!held) {
+        Outside::RegisterCustomerLinks();
+        held = Outside::Factory::Create<Outside::HistoryOrderObj>(Outside::kHistoryOrderObj);
+    }
+    Outside::HistoryOrderObj& order = *held;
+    if (order.Blocked()) {
+        msg(QStringLiteral("20063"));
+        return nullptr;
+    }
+    const auto& c = *m.puob_CustStore;
+    order.StoreCode = c.STORE_CD();
+    order.CustomerKey = c.UNIQUE_KEY().toDouble();
+    order.HistoryNo = qint16(historyNo);
+    const qint16 answer = order.Fetch(qint16(index + 1));
+    if (answer == 2)
+        msg(QStringLiteral("20046"));
+    return answer == 0 ? &order : nullptr;
 }
 
 int HistoryFormBase::msg(const QString& code, int buttons, const QString& title)

@@ -20,7 +20,7 @@ class QTimer;
 namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 namespace Platform { class FlexGrid; }
-namespace Outside { class MalachiteC1; }
+namespace Outside { class MalachiteC1; class HistoryOrderObj; }
 
 namespace CustEntryLib {
 
@@ -64,6 +64,11 @@ protected:
     bool editing() const { return m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai; }
     bool reference() const { return m.pulg_SyoriKBN == kbn_Sansyo; }
     int msg(const QString& code, int buttons = 0, const QString& title = {});
+    // The order of the history shown (history number 1 when none is shown)
+    // through the screens' order object of this kind (0 eyeglasses, 1
+    // contact lenses), made on first use. Null after 20063 (the order data
+    // cannot be asked), 20046 (no order) or a failed fetch.
+    Outside::HistoryOrderObj* fetchHistoryOrder(int index, int historyNo);
     // Closes the form with a result code.
     void unloadWith(qint16 value);
     // Page Up / Page Down: check and go to the tab strip.
