@@ -13,6 +13,7 @@
 #include "CustEntryF8.h"
 #include "HistoryFormBase.h"
 
+#include "AddInLog.h"
 #include "Ado.h"
 #include "Clock.h"
 #include "FlexGrid.h"
@@ -65,25 +66,6 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
-// The add-in: what it heard, one line per notice.
-struct AddInLog : Outside::AgateC1 {
-    QStringList heard;
-    void SetCustBase(std::shared_ptr<CustStoreLib::CustStoreC1>) override {}
-    std::shared_ptr<CustStoreLib::CustStoreC1> CustData() override { return nullptr; }
-    void Initialize() override {}
-    qint32 ShowAddin(qint16) override { return 0; }
-    void CloseAddin() override {}
-    bool AddinSave(qint32) override { return true; }
-    bool AddinDelete() override { return true; }
-    void GoodsLineAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("line+ %1 %2 %3").arg(k).arg(p).arg(h); }
-    void GoodsLineDeleted(qint16 k, qint16 p, qint16 h, qint16 l) override
-    {
-        heard << QStringLiteral("line- %1 %2 %3 %4").arg(k).arg(p).arg(h).arg(l);
-    }
-    void HistoryAdded(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("page+ %1 %2 %3").arg(k).arg(p).arg(h); }
-    void HistoryDeleted(qint16 k, qint16 p, qint16 h) override { heard << QStringLiteral("page- %1 %2 %3").arg(k).arg(p).arg(h); }
-    void HistoryClosing(qint16 k) override { heard << QStringLiteral("close %1").arg(k); }
-};
 
 // A customer with one stored other-goods sale (history 1, one line), the
 // staff master and the goods classes.
