@@ -1,7 +1,6 @@
 #include "CustEntryF6.h"
 
 #include "CustEntryC3.h"
-#include "CustEntryF2.h"
 #include "CustEntryH3.h"
 #include "Clock.h"
 #include "ComError.h"
@@ -147,7 +146,7 @@ void CustEntryF6::buildControls()
     txt_KenganDate = place(new InputFieldCtl::InputFieldU3, Frame1, QStringLiteral("txt_KenganDate"), 3780, y, 1500, 300);
     txt_KenganDate->setMinyuryoku(-1);
     connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
-        guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateEnter(k); });
+        guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateKeyEnter(txt_KenganDate, k, {}, true); });
     });
     label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
     txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
@@ -579,14 +578,7 @@ bool CustEntryF6::prf_Exit()
 
 void CustEntryF6::prs_KenganSansyo(qint16 kind)
 {
-    CustEntryF2 viewer(m);
-    viewer.setStoreCode(m.puob_CustStore->STORE_CD());
-    viewer.setKanaMei(m.puob_CustStore->KANA_NM());
-    viewer.setCustomMei(m.puob_CustStore->KANJI_NM());
-    viewer.setUniqueKey(m.puob_CustStore->UNIQUE_KEY());
-    viewer.setKind(kind);
-    viewer.seturi_flg(0);
-    viewer.ShowModal();
+    showEyeglassViewer(kind, 0);
 }
 
 // ---- pages ----------------------------------------------------------------------
@@ -916,27 +908,6 @@ void CustEntryF6::prs_GetMeisai()
     sale->setCHARGE_CD(exam->CHARGE_CD());
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
     ocx_Uriage->GetData();
-}
-
-// Enter in the examination date: an empty date becomes today's, selected
-// for the clerk to confirm; a date that is no date shows 11009 and stays.
-void CustEntryF6::dateEnter(int& k)
-{
-    if (k != 13)
-        return;
-    if (txt_KenganDate->Text().isEmpty()) {
-        txt_KenganDate->setText(Common::Clock::Today().toString(QStringLiteral("yyyy/MM/dd")));
-        txt_KenganDate->TextHanten();
-        k = 0;
-        return;
-    }
-    k = 0;
-    if (txt_KenganDate->DateCHK(txt_KenganDate->Text())) {
-        nextControl();
-    } else {
-        msg(QStringLiteral("11009"));
-        txt_KenganDate->TextHanten();
-    }
 }
 
 // ---- the slip number --------------------------------------------------------------

@@ -75,7 +75,6 @@ private:
     // Shows the name of staff code i from the staff master; false when the
     // master has no such code.
     bool showStaffName(int i);
-    void dateEnter(int& k);
     // Enter in the slip number: the slip, lens order, goods picture and
     // face picture of a 13-digit number into the examinations.
     void txt_DenpyoNO_KeyPress();

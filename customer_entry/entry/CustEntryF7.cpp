@@ -126,7 +126,7 @@ void CustEntryF7::buildControls()
     txt_KenganDate = place(new InputFieldCtl::InputFieldU3, Frame1, QStringLiteral("txt_KenganDate"), 3780, y, 1500, 300);
     txt_KenganDate->setMinyuryoku(-1);
     connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
-        guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateEnter(k); });
+        guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateKeyEnter(txt_KenganDate, k, {}, true); });
     });
     label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
     txt_ToriTenpoCD = codeField(QStringLiteral("txt_ToriTenpoCD"), 0, 6180, y, 600, 3);
@@ -892,25 +892,6 @@ void CustEntryF7::prs_GetMeisai()
 }
 
 // ---- header fields --------------------------------------------------------------
-
-void CustEntryF7::dateEnter(int& k)
-{
-    if (k != 13)
-        return;
-    if (txt_KenganDate->Text().isEmpty()) {
-        txt_KenganDate->setText(Common::Clock::Today().toString(QStringLiteral("yyyy/MM/dd")));
-        txt_KenganDate->TextHanten();
-        k = 0;
-        return;
-    }
-    k = 0;
-    if (txt_KenganDate->DateCHK(txt_KenganDate->Text())) {
-        nextControl();
-    } else {
-        msg(QStringLiteral("11009"));
-        txt_KenganDate->TextHanten();
-    }
-}
 
 // Enter in the slip number: a whole number that is not the examination's
 // own takes that sales slip into the histories.

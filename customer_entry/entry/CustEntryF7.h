@@ -92,7 +92,6 @@ private:
     void leaveCode(CodeField& f);
     int lookUpList(CodeField& f);
     void slipEnter();
-    void dateEnter(int& k);
     void prs_SetAGV(int eye);
 
     // Grid.

@@ -1,6 +1,5 @@
 #include "CustEntryF8.h"
 
-#include "CustEntryF2.h"
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
 #include "CustomerLists.h"
@@ -277,14 +276,7 @@ void CustEntryF8::prs_KenganSansyo(qint32 kind)
     // inside the key's delivery.
     QTimer::singleShot(0, this, [this, kind] {
         guard(QStringLiteral("prs_KenganSansyo"), [&] {
-            CustEntryF2 viewer(m);
-            viewer.setStoreCode(m.puob_CustStore->STORE_CD());
-            viewer.setKanaMei(m.puob_CustStore->KANA_NM());
-            viewer.setCustomMei(m.puob_CustStore->KANJI_NM());
-            viewer.setUniqueKey(m.puob_CustStore->UNIQUE_KEY());
-            viewer.setKind(qint16(kind));
-            viewer.seturi_flg(1);
-            viewer.ShowModal();
+            showEyeglassViewer(qint16(kind), 1);
         });
     });
 }

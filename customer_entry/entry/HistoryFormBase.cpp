@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
+#include "CustEntryF2.h"
 #include "CustEntryF6.h"
 #include "CustEntryF7.h"
 #include "CustEntryF8.h"
@@ -178,6 +179,19 @@ void HistoryFormBase::hardCopy()
     Platform::Reports::HardCopy(this);
 }
 
+void HistoryFormBase::showEyeglassViewer(qint16 kind, qint16 uriFlg)
+{
+    const auto& c = *m.puob_CustStore;
+    CustEntryF2 viewer(m);
+    viewer.setStoreCode(c.STORE_CD());
+    viewer.setKanaMei(c.KANA_NM());
+    viewer.setCustomMei(c.KANJI_NM());
+    viewer.setUniqueKey(c.UNIQUE_KEY());
+    viewer.setKind(kind);
+    viewer.seturi_flg(uriFlg);
+    viewer.ShowModal();
+}
+
 bool HistoryFormBase::dateRefused(InputFieldCtl::InputFieldU3* field)
 {
     const QString date = field->Text();
@@ -189,13 +203,16 @@ bool HistoryFormBase::dateRefused(InputFieldCtl::InputFieldU3* field)
     return true;
 }
 
-void HistoryFormBase::dateKeyEnter(InputFieldCtl::InputFieldU3* field, int& keyAscii, const QString& title)
+void HistoryFormBase::dateKeyEnter(InputFieldCtl::InputFieldU3* field, int& keyAscii, const QString& title,
+                                   bool todayTakesKey)
 {
     if (keyAscii != 13)
         return;
     if (field->Text().isEmpty()) {
         field->setText(Common::Clock::Today().toString(QStringLiteral("yyyy/MM/dd")));
         field->TextHanten();
+        if (todayTakesKey)
+            keyAscii = 0;
         return;
     }
     keyAscii = 0;

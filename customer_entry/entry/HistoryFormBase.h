@@ -109,14 +109,19 @@ protected:
     void followAddedLines(CustSalesCtl::CustSalesU1* sales);
     // The window printed on one page.
     void hardCopy();
+    // The eyeglass and other-goods viewer on this customer: view kind, and
+    // uriFlg 1 for the other-goods sales only.
+    void showEyeglassViewer(qint16 kind, qint16 uriFlg);
     // A date typed in field that is no date: 11009, the field takes the
     // focus with its text selected, and the answer is true. An empty field
     // passes.
     bool dateRefused(InputFieldCtl::InputFieldU3* field);
     // Enter in a date field: an empty field takes today's date, selected,
-    // and the key goes on to the field; a date is confirmed and the focus
-    // moves on; anything else shows 11009 (titled title) and is selected.
-    void dateKeyEnter(InputFieldCtl::InputFieldU3* field, int& keyAscii, const QString& title);
+    // and the key goes on to the field unless todayTakesKey; a date is
+    // confirmed and the focus moves on; anything else shows 11009 (titled
+    // title) and is selected.
+    void dateKeyEnter(InputFieldCtl::InputFieldU3* field, int& keyAscii, const QString& title,
+                      bool todayTakesKey = false);
     // The keys that follow the sales control: 3 deletes a line or the page
     // (enabled while count() > 0), 6 adds a line or a page, 2 edits a line
     // or shows key2Idle, 4 the look-up; Page Up / Page Down go to the tab
