@@ -8,6 +8,7 @@
 //   bench_customer_store [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_STATEMENTS=1              prints the statements of a load and a save
 //   BENCH_PROFILE=load|save         runs only the customer object's side, for a profiler
+//   BENCH_PROFILE=raw-load|raw-save|reader|writer   runs only that side
 //   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
 // Load: GetCustomer on a customer object whose reader has read before,
@@ -299,10 +300,20 @@ void Bench(const QString& engine, int rounds)
 
     // A profiler's run: one side only.
     const QString profile = qEnvironmentVariable("BENCH_PROFILE");
-    if (profile == QLatin1String("load") || profile == QLatin1String("save")) {
-        for (int i = 0; i < rounds; ++i)
-            profile == QLatin1String("load") ? void(loading.GetCustomer(kKey)) : void(Save(saving, cn, 1));
-        return;
+    const std::pair<const char*, std::function<void()>> sides[] = {
+        {"load", [&] { loading.GetCustomer(kKey); }},
+        {"save", [&] { Save(saving, cn, 1); }},
+        {"raw-load", rawLoad},
+        {"raw-save", rawSave},
+        {"reader", [&] { ReadAlone(reader); }},
+        {"writer", [&] { WriteAlone(writer, sample, cn, 1); }},
+    };
+    for (const auto& [side, run] : sides) {
+        if (profile == QLatin1String(side)) {
+            for (int i = 0; i < rounds; ++i)
+                run();
+            return;
+        }
     }
 
     std::vector<double> rawLoads, readerLoads, modelLoads, rawSaves, writerSaves, modelSaves, creations, firstLoads,

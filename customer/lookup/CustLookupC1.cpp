@@ -29,44 +29,66 @@ QString Base(const QString& key)
 }
 
 namespace {
-// "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>"
-QString historySelect(const QString& fields, const char* table, const char* keyColumn, const QString& key,
-                      const char* order)
-{
-    return QStringLiteral("Select ") + fields + QStringLiteral(" From ") + QLatin1String(table)
-        + QStringLiteral(" Where ") + QLatin1String(keyColumn) + QLatin1Char('=') + key
-        + QStringLiteral(" Order By ") + QLatin1String(order);
-}
+// "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>":
+// the part before the key is made once per table.
+class HistorySelect {
+public:
+    HistorySelect(const QString& fields, const char* table, const char* keyColumn, const char* order)
+        : m_head(QStringLiteral("Select ") + fields + QStringLiteral(" From ") + QLatin1String(table)
+                 + QStringLiteral(" Where ") + QLatin1String(keyColumn) + QLatin1Char('=')),
+          m_tail(QStringLiteral(" Order By ") + QLatin1String(order))
+    {
+    }
+
+    QString operator()(const QString& key) const
+    {
+        QString sql;
+        sql.reserve(m_head.size() + key.size() + m_tail.size());
+        sql += m_head;
+        sql += key;
+        sql += m_tail;
+        return sql;
+    }
+
+private:
+    QString m_head, m_tail;
+};
 } // namespace
 
 QString GlBase(const QString& key)
 {
-    return historySelect(GlBaseFields(), "CGLASBS", "GLS_UNIQUE_KEY", key, "GLS_EXAM_DT ,GLS_HISTORY_NO");
+    static const HistorySelect select(GlBaseFields(), "CGLASBS", "GLS_UNIQUE_KEY", "GLS_EXAM_DT ,GLS_HISTORY_NO");
+    return select(key);
 }
 
 QString GlDtl(const QString& key)
 {
-    return historySelect(GlDtlFields(), "CGLASDTL", "GLS_UNIQUE_KEY", key, "GLS_HISTORY_NO");
+    static const HistorySelect select(GlDtlFields(), "CGLASDTL", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO");
+    return select(key);
 }
 
 QString CnBase(const QString& key)
 {
-    return historySelect(CnBaseFields(), "CCNTBS", "CNT_UNIQUE_KEY", key, "CNT_EXAM_DT ,CNT_HISTORY_NO");
+    static const HistorySelect select(CnBaseFields(), "CCNTBS", "CNT_UNIQUE_KEY", "CNT_EXAM_DT ,CNT_HISTORY_NO");
+    return select(key);
 }
 
 QString CnDtl(const QString& key)
 {
-    return historySelect(CnDtlFields(), "CCNTDTL", "CNT_UNIQUE_KEY", key, "CNT_HISTORY_NO,CNT_KIND1");
+    static const HistorySelect select(CnDtlFields(), "CCNTDTL", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO,CNT_KIND1");
+    return select(key);
 }
 
 QString HoBase(const QString& key)
 {
-    return historySelect(HoBaseFields(), "CHOCHOBS", "HOC_UNIQUE_KEY", key, "HOC_EXAM_DT ,HOC_HISTORY_NO");
+    static const HistorySelect select(HoBaseFields(), "CHOCHOBS", "HOC_UNIQUE_KEY", "HOC_EXAM_DT ,HOC_HISTORY_NO");
+    return select(key);
 }
 
 QString HoDtl(const QString& key)
 {
-    return historySelect(HoDtlFields(), "CHOCHODTL", "HOCD_UNIQUE_KEY", key, "HOCD_HISTORY_NO");
+    static const HistorySelect select(HoDtlFields(), "CHOCHODTL", "HOCD_UNIQUE_KEY", "HOCD_HISTORY_NO");
+    return select(key);
 }
 
 QString Syokan(const QString& key)
@@ -117,10 +139,10 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
 // numbers keep their leading blanks).
 QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
 {
-    const QVariant v = f.Value();
-    if (!v.isValid() || v.isNull())
+    // The row's own value is read in place, not copied out first.
+    if (f.IsNull())
         return QVariant();
-    const QString text = Ado::Field::TextOf(v);
+    const QString text = f.Text();
     return keepLeadingBlanks ? Common::RTrim(text) : Common::Trim(text);
 }
 

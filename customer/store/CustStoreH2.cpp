@@ -11,15 +11,29 @@ namespace CustStoreLib::CustStoreH2 {
 QString puf_MaxDosu(QString first, QString second)
 {
     try {
-        if ((first + second).isEmpty())
+        if (first.isEmpty() && second.isEmpty())
             return {};
-        const bool firstNumeric = Val::IsNum(first);
-        const bool secondNumeric = Val::IsNum(second);
-        if (!firstNumeric && !secondNumeric)
-            return {};
-        const double a = firstNumeric ? Val::Dbl(first) : 0.0;
-        const double b = secondNumeric ? Val::Dbl(second) : 0.0;
-        return Val::General(std::fabs(b) > std::fabs(a) ? b : a);
+        const auto pick = [&](const QString&) {
+            const bool firstNumeric = Val::IsNum(first);
+            const bool secondNumeric = Val::IsNum(second);
+            if (!firstNumeric && !secondNumeric)
+                return QString();
+            const double a = firstNumeric ? Val::Dbl(first) : 0.0;
+            const double b = secondNumeric ? Val::Dbl(second) : 0.0;
+            return Val::General(std::fabs(b) > std::fabs(a) ? b : a);
+        };
+        // The pick depends on the two texts alone, and the totals of a save
+        // ask for the same pairs again and again. The key is the length of
+        // the first text, then both texts: one key per pair.
+        if (first.size() > 0xFFFF)
+            return pick(first);
+        QString pair;
+        pair.reserve(1 + first.size() + second.size());
+        pair += QChar(char16_t(first.size()));
+        pair += first;
+        pair += second;
+        thread_local Val::Remembered answers;
+        return answers(pair, pick);
     } catch (const Platform::ComError& e) {
         Val::MessageBox(QString::number(e.Number()) + ":" + e.Description(), "CustStoreH2.puf_MaxDosu");
     } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ namespace CustStoreLib {
 
 namespace {
 // Money and amounts: held in the general number format, read "#,##0".
-QString MoneyIn(const QString& v) { return IsNum(v) ? General(v) : QString(); }
+QString MoneyIn(const QString& v) { return GeneralOrEmpty(v); }
 QString MoneyOut(const QString& held) { return IsNum(held) ? Fmt(held, "#,##0") : QString(); }
 } // namespace
 

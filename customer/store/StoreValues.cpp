@@ -8,7 +8,10 @@
 #include "StoreCollection.h"
 #include "Sjis.h"
 
+#include <QHash>
+
 #include <limits>
+#include <unordered_map>
 
 namespace CustStoreLib {
 
@@ -78,6 +81,27 @@ QString General(const QString& numericText) { return Common::GeneralNumber(Dbl(n
 QString General(double value) { return Common::GeneralNumber(value); }
 QString SngText(float value) { return Common::GeneralNumberSingle(value); }
 
+QString Pattern(const QString& value, const char* pattern)
+{
+    // By the pattern's address: the patterns are the setters' own literals.
+    struct PerPattern {
+        QString pattern;
+        Remembered answers;
+    };
+    thread_local std::unordered_map<const char*, PerPattern> rules;
+    auto it = rules.find(pattern);
+    if (it == rules.end())
+        it = rules.emplace(pattern, PerPattern{QString::fromLatin1(pattern), {}}).first;
+    const QString& text = it->second.pattern;
+    return it->second.answers(value, [&](const QString& v) { return IsNum(v) ? Fmt(v, text) : QString(); });
+}
+
+QString GeneralOrEmpty(const QString& text)
+{
+    thread_local Remembered answers;
+    return answers(text, [](const QString& v) { return IsNum(v) ? General(v) : QString(); });
+}
+
 QString LeftB(const QString& text, int count)
 {
     return Common::LeftB(text, count);
@@ -134,12 +158,14 @@ void SetDate(QString& held, const QString& value, bool& flag)
 
 QString NonZero(const QString& held)
 {
-    return IsNum(held) && Sng(held) != 0.0f ? held : QString();
+    thread_local Remembered answers;
+    return answers(held, [](const QString& v) { return IsNum(v) && Sng(v) != 0.0f ? v : QString(); });
 }
 
 QString WholeNonZero(const QString& held)
 {
-    return IsNum(held) && Lng(held) != 0 ? held : QString();
+    thread_local Remembered answers;
+    return answers(held, [](const QString& v) { return IsNum(v) && Lng(v) != 0 ? v : QString(); });
 }
 
 int Eye(int index)

@@ -6,12 +6,37 @@
 #include "ComError.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 #include <exception>
 #include <optional>
 
 namespace CustStoreLib::Val {
+
+// The answers of one rule over texts, by text, for rules that depend on the
+// text alone and meet the same texts again and again (a customer's powers,
+// distances, codes and amounts). Bounded: a run of texts never seen again
+// empties it rather than letting it grow. A rule that raises keeps nothing.
+class Remembered {
+public:
+    template <class Rule>
+    QString operator()(const QString& text, Rule rule)
+    {
+        const auto it = m_answers.constFind(text);
+        if (it != m_answers.cend())
+            return *it;
+        QString answer = rule(text);
+        if (m_answers.size() >= kLimit)
+            m_answers.clear();
+        m_answers.insert(text, answer);
+        return answer;
+    }
+
+private:
+    static constexpr qsizetype kLimit = 4096;
+    QHash<QString, QString> m_answers;
+};
 
 // Numeric text as Common::IsNumeric judges it (the empty text is not numeric).
 bool IsNum(const QString& text);
@@ -38,6 +63,9 @@ QString Fmt(double value, const QString& pattern);
 // The general number format: the number without a pattern ("1,200.50" -> "1200.5").
 QString General(const QString& numericText);
 QString General(double value);
+// MoneyIn's rule: numeric text in the general number format, anything else
+// empty; kept like Pattern's answers.
+QString GeneralOrEmpty(const QString& text);
 // A single-precision number as text ("1.2", not "1.20000005").
 QString SngText(float value);
 
@@ -55,17 +83,18 @@ void ShowError(const Platform::ComError& e, const QString& title);
 void ShowError(const std::exception& e, const QString& title);
 
 // Runs f under an error handler: an error is shown with ShowError under
-// title and the answer is false.
+// title and the answer is false. The title is made text only when an error
+// is shown.
 template <class F>
-bool Guarded(const QString& title, F&& f)
+bool Guarded(const char* title, F&& f)
 {
     try {
         f();
         return true;
     } catch (const Platform::ComError& e) {
-        ShowError(e, title);
+        ShowError(e, QString::fromUtf8(title));
     } catch (const std::exception& e) {
-        ShowError(e, title);
+        ShowError(e, QString::fromUtf8(title));
     }
     return false;
 }
@@ -98,11 +127,11 @@ inline void Mark(QString& held, const QString& value, bool& flag)
         held = value;
     }
 }
-// Numeric text rewritten with a pattern, anything else empty.
-inline QString Pattern(const QString& value, const QString& pattern)
-{
-    return IsNum(value) ? Fmt(value, pattern) : QString();
-}
+// Numeric text rewritten with a pattern, anything else empty. The rule
+// depends on the text and the pattern alone, and a customer's values repeat
+// (the same powers, distances and codes in every examination), so the
+// answers are kept per pattern and a text met before is not read again.
+QString Pattern(const QString& value, const char* pattern);
 // Numeric text without its blanks, anything else empty.
 inline QString Trimmed(const QString& value) { return IsNum(value) ? Trim(value) : QString(); }
 // Numeric text unchanged, anything else empty.

@@ -18,18 +18,56 @@ using namespace Render;
 
 namespace {
 
-// "Insert Into T(c1,c2,...) Values ( v1,v2,...)"
-QString insertStatement(const QString& table, const QStringList& columns, const QStringList& values)
+// The values joined by "," after head, and tail, in one allocation.
+QString joined(const QString& head, const QStringList& values, QLatin1StringView tail)
 {
+    qsizetype size = head.size() + values.size() + tail.size();
+    for (const QString& v : values)
+        size += v.size();
+    QString sql;
+    sql.reserve(size);
+    sql += head;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            sql += QLatin1Char(',');
+        sql += values.at(i);
+    }
+    sql += tail;
+    return sql;
+}
+
+// "Insert Into T(c1,c2,...) Values ( v1,v2,...)" for one table's column
+// list; the part before the values is made once per table.
+class InsertInto {
+public:
+    InsertInto(const char* table, const QStringList& columns)
+        : m_table(QLatin1String(table)), m_count(columns.size()),
+          m_head(QStringLiteral("Insert Into ") + m_table + QLatin1Char('(') + columns.join(QLatin1Char(','))
+                 + QStringLiteral(") Values ( "))
+    {
+    }
+
     // The values are given by position: one too few or too many would write
     // a column's value into its neighbour.
-    if (columns.size() != values.size())
-        throw Platform::ComError(Platform::errInvalidArgument,
-                                 QStringLiteral("%1: %2 values for %3 columns").arg(table).arg(values.size()).arg(columns.size()),
-                                 QStringLiteral("CustUpdateC3"));
-    return QStringLiteral("Insert Into ") + table + QLatin1Char('(') + columns.join(QLatin1Char(','))
-        + QStringLiteral(") Values ( ") + values.join(QLatin1Char(',')) + QLatin1Char(')');
-}
+    void check(const QStringList& values) const
+    {
+        if (values.size() != m_count)
+            throw Platform::ComError(Platform::errInvalidArgument,
+                                     QStringLiteral("%1: %2 values for %3 columns").arg(m_table).arg(values.size()).arg(m_count),
+                                     QStringLiteral("CustUpdateC3"));
+    }
+
+    QString operator()(const QStringList& values) const
+    {
+        check(values);
+        return joined(m_head, values, QLatin1StringView(")"));
+    }
+
+private:
+    QString m_table;
+    qsizetype m_count;
+    QString m_head;
+};
 
 void appendAll(QStringList& values, const Array16& items, QString (*rule)(const QString&))
 {
@@ -219,27 +257,43 @@ long CustUpdateC3::SetBaseData(const BaseData& a)
           << Number(a.Yobi4) << Text(a.Yobi5) << Text(a.Yobi6) << Text(a.AddressBarcode) << Stamp()
           << Long(a.TranseFlg);
 
-        const QStringList& columns = Columns::CBASE();
+        static const InsertInto insert("CBASE", Columns::CBASE());
+        insert.check(v);
         QString sql;
         if (cnt > 0 && d->syoriKBN != 0) {
-            // The update names the remarks right after the cylinder total.
-            QList<int> order;
-            const int remarks = static_cast<int>(columns.indexOf(QStringLiteral("CUBS_REMARKS")));
-            const int cyl = static_cast<int>(columns.indexOf(QStringLiteral("CUBS_CYL_SUM")));
-            for (int i = 0; i < columns.size(); ++i) {
-                if (i == remarks)
-                    continue;
-                order << i;
-                if (i == cyl)
-                    order << remarks;
+            // The update names the remarks right after the cylinder total:
+            // the "column=" of each value in that order, made once.
+            static const QList<std::pair<int, QString>> sets = [] {
+                const QStringList& columns = Columns::CBASE();
+                QList<int> order;
+                const int remarks = static_cast<int>(columns.indexOf(QStringLiteral("CUBS_REMARKS")));
+                const int cyl = static_cast<int>(columns.indexOf(QStringLiteral("CUBS_CYL_SUM")));
+                for (int i = 0; i < columns.size(); ++i) {
+                    if (i == remarks)
+                        continue;
+                    order << i;
+                    if (i == cyl)
+                        order << remarks;
+                }
+                QList<std::pair<int, QString>> list;
+                for (int i : order)
+                    list.append({i, (list.isEmpty() ? QString() : QStringLiteral(",")) + columns.at(i) + QLatin1Char('=')});
+                return list;
+            }();
+            const QLatin1StringView head("Update CBASE Set "), where(" Where CUBS_UNIQUE_KEY=");
+            qsizetype size = head.size() + where.size() + key.size();
+            for (const auto& [i, set] : sets)
+                size += set.size() + v.at(i).size();
+            sql.reserve(size);
+            sql += head;
+            for (const auto& [i, set] : sets) {
+                sql += set;
+                sql += v.at(i);
             }
-            QStringList sets;
-            for (int i : order)
-                sets << columns.at(i) + QLatin1Char('=') + v.at(i);
-            sql = QStringLiteral("Update CBASE Set ") + sets.join(QLatin1Char(','))
-                + QStringLiteral(" Where CUBS_UNIQUE_KEY=") + key;
+            sql += where;
+            sql += key;
         } else {
-            sql = insertStatement(QStringLiteral("CBASE"), columns, v);
+            sql = insert(v);
         }
         d->list().append(sql);
     });
@@ -263,7 +317,8 @@ long CustUpdateC3::SetG_BaseData(const GlassBaseData& a)
           << Number(a.Fdegree_3) << Number(a.Ndegree_3) << Number(a.Cyl_N_3)
           << Number(a.Fdegree_4) << Number(a.Ndegree_4) << Number(a.Cyl_N_4)
           << Number(a.Yobi1) << Number(a.Yobi2) << Text(a.Yobi3) << Stamp() << Number(a.TranseFlg);
-        d->list().append(insertStatement(QStringLiteral("CGLASBS"), Columns::CGLASBS(), v));
+        static const InsertInto insert("CGLASBS", Columns::CGLASBS());
+        d->list().append(insert(v));
     });
 }
 
@@ -280,7 +335,8 @@ long CustUpdateC3::SetG_DTLData(const GlassDtlData& a)
           << Number(a.S_2) << Number(a.C_2) << Number(a.Ax_2) << Number(a.Add_2) << Number(a.P1_2)
           << Number(a.B1_2) << Number(a.Hen1_2) << Number(a.P_Way1_2) << Number(a.Pd_2) << Number(a.Npd_2)
           << Number(a.EyePoint2) << Stamp() << Number(a.TranseFlg);
-        d->list().append(insertStatement(QStringLiteral("CGLASDTL"), Columns::CGLASDTL(), v));
+        static const InsertInto insert("CGLASDTL", Columns::CGLASDTL());
+        d->list().append(insert(v));
     });
 }
 
@@ -301,7 +357,8 @@ long CustUpdateC3::SetC_BaseData(const ContactBaseData& a)
           << Number(a.Fdegree_3) << Number(a.Ndegree_3) << Number(a.Cyl_N_3)
           << Number(a.Fdegree_4) << Number(a.Ndegree_4) << Number(a.Cyl_N_4)
           << Number(a.Yobi1) << Number(a.Yobi2) << Text(a.Yobi3) << Stamp() << Number(a.TranseFlg);
-        d->list().append(insertStatement(QStringLiteral("CCNTBS"), Columns::CCNTBS(), v));
+        static const InsertInto insert("CCNTBS", Columns::CCNTBS());
+        d->list().append(insert(v));
     });
 }
 
@@ -317,7 +374,8 @@ long CustUpdateC3::SetC_DTLData(const ContactDtlData& a)
           << Number(a.Bc_2) << Number(a.P_2) << Number(a.C_2) << Number(a.Ax_2) << Number(a.Siz_2)
           << Number(a.Add_2)
           << Number(a.Yobi1) << Number(a.Yobi2) << Text(a.Yobi3) << Stamp() << Number(a.TranseFlg);
-        d->list().append(insertStatement(QStringLiteral("CCNTDTL"), Columns::CCNTDTL(), v));
+        static const InsertInto insert("CCNTDTL", Columns::CCNTDTL());
+        d->list().append(insert(v));
     });
 }
 
@@ -334,7 +392,8 @@ long CustUpdateC3::SetH_BaseData(const HochoBaseData& a)
           << Text(a.Yobi1) << Text(a.Yobi2) << Text(a.Yobi3) << Text(a.Yobi4) << Text(a.Yobi5)
           << Text(a.Yobi6) << Text(a.Yobi7) << Text(a.Yobi8) << Text(a.Yobi9) << Text(a.Yobi10)
           << Text(a.Flg1) << Text(a.Flg2) << Stamp();
-        d->list().append(insertStatement(QStringLiteral("CHOCHOBS"), Columns::CHOCHOBS(), v));
+        static const InsertInto insert("CHOCHOBS", Columns::CHOCHOBS());
+        d->list().append(insert(v));
     });
 }
 
@@ -351,7 +410,8 @@ long CustUpdateC3::SetH_DTLData(const HochoDtlData& a)
         v << Text(a.Yobi1) << Text(a.Yobi2) << Text(a.Yobi3) << Text(a.Yobi4) << Text(a.Yobi5)
           << Text(a.Yobi6) << Text(a.Yobi7) << Text(a.Yobi8) << Text(a.Yobi9) << Text(a.Yobi10)
           << Text(a.Flg1) << Text(a.Flg2) << Stamp();
-        d->list().append(insertStatement(QStringLiteral("CHOCHODTL"), Columns::CHOCHODTL(), v));
+        static const InsertInto insert("CHOCHODTL", Columns::CHOCHODTL());
+        d->list().append(insert(v));
     });
 }
 
@@ -366,7 +426,8 @@ long CustUpdateC3::SetUriageData(const UriageData& a)
           << Whole(a.GoodsQty) << Whole(a.Tanka) << Whole(a.Amt) << Whole(a.SaleDiscount)
           << Whole(a.SubTotal) << Whole(a.Tax) << Whole(a.ReceptDiscount) << Whole(a.Total)
           << Side(a.RL_Kbn) << Raw(a.Dummy) << Stamp() << Long(a.TranseFlg);
-        d->list().append(insertStatement(QStringLiteral("CSALE"), Columns::CSALE(), v));
+        static const InsertInto insert("CSALE", Columns::CSALE());
+        d->list().append(insert(v));
     });
 }
 
@@ -379,7 +440,8 @@ long CustUpdateC3::SetSYOKANData(const QString& StoreCd, const QString& UniqueKe
             return;
         QStringList v;
         v << Store(StoreCd) << Key(UniqueKey) << Text(Comment1) << Stamp() << Number(TranseFlg);
-        d->list().append(insertStatement(QStringLiteral("CSYOKN"), Columns::CSYOKN(), v));
+        static const InsertInto insert("CSYOKN", Columns::CSYOKN());
+        d->list().append(insert(v));
     });
 }
 
@@ -422,7 +484,8 @@ long CustUpdateC3::SetMENTEData(const MenteData& a)
                 + QStringLiteral(" Where MTRN_STORE_NO=") + store + QStringLiteral(" And MTRN_HT_KBN=") + htKbn
                 + QStringLiteral(" And MTRN_UNIQUE_KEY=") + key;
         } else {
-            sql = insertStatement(QStringLiteral("CMENTE_T"), columns, v);
+            static const InsertInto insert("CMENTE_T", columns);
+            sql = insert(v);
         }
         d->list().append(sql);
     });

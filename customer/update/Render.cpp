@@ -7,6 +7,7 @@
 #include "SqlValue.h"
 #include "Trim.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -28,6 +29,23 @@ bool isBlank(const QString& value)
     return Common::Trim(value).isEmpty();
 }
 
+// The literals of one rule, by the text they were made from, for the rules
+// that depend on the text alone and meet the same numbers and codes in
+// every save. Bounded: a run of texts never seen again empties it. A rule
+// that raises keeps nothing.
+template <class Rule>
+QString remembered(QHash<QString, QString>& answers, const QString& value, Rule rule)
+{
+    const auto it = answers.constFind(value);
+    if (it != answers.cend())
+        return *it;
+    QString literal = rule(value);
+    if (answers.size() >= 4096)
+        answers.clear();
+    answers.insert(value, literal);
+    return literal;
+}
+
 } // namespace
 
 QString Store(const QString& value)
@@ -47,6 +65,8 @@ QString Long(qint32 value)
 
 QString Date(const QString& value)
 {
+    if (value.isEmpty())
+        return Ado::Sql::Null();
     if (!Common::IsDate(value))
         return Ado::Sql::Null();
     const auto date = Common::ParseDateText(value);
@@ -55,27 +75,44 @@ QString Date(const QString& value)
 
 QString Code(const QString& value)
 {
-    return Common::IsNumeric(value) ? Ado::Sql::Text(Common::Trim(value)) : Ado::Sql::Null();
+    if (value.isEmpty())
+        return Ado::Sql::Null();
+    thread_local QHash<QString, QString> answers;
+    return remembered(answers, value, [](const QString& v) {
+        return Common::IsNumeric(v) ? Ado::Sql::Text(Common::Trim(v)) : Ado::Sql::Null();
+    });
 }
 
 QString Number(const QString& value)
 {
-    return Common::IsNumeric(value) ? Ado::Sql::Number(value) : Ado::Sql::Null();
+    if (value.isEmpty())
+        return Ado::Sql::Null();
+    thread_local QHash<QString, QString> answers;
+    return remembered(answers, value, [](const QString& v) {
+        return Common::IsNumeric(v) ? Ado::Sql::Number(v) : Ado::Sql::Null();
+    });
 }
 
 QString Whole(const QString& value)
 {
-    const auto number = Common::NumericValue(value);
-    if (!number)
+    if (value.isEmpty())
         return Ado::Sql::Null();
-    const double rounded = Common::RoundHalfAway(*number, 0);
-    if (std::fabs(rounded) < 9.0e18)
-        return Ado::Sql::Integer(static_cast<qint64>(rounded));
-    return Ado::Sql::Number(rounded);
+    thread_local QHash<QString, QString> answers;
+    return remembered(answers, value, [](const QString& v) {
+        const auto number = Common::NumericValue(v);
+        if (!number)
+            return Ado::Sql::Null();
+        const double rounded = Common::RoundHalfAway(*number, 0);
+        if (std::fabs(rounded) < 9.0e18)
+            return Ado::Sql::Integer(static_cast<qint64>(rounded));
+        return Ado::Sql::Number(rounded);
+    });
 }
 
 QString Text(const QString& value)
 {
+    if (value.isEmpty())
+        return Ado::Sql::Null();
     const QString trimmed = Common::Trim(value);
     return trimmed.isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(trimmed);
 }
