@@ -7,6 +7,11 @@
 #include "Support.h"
 #include "Trim.h"
 
+#include <QDateTime>
+#include <QHash>
+
+#include <bit>
+
 namespace CustLookupLib {
 
 namespace Statements {
@@ -115,15 +120,20 @@ QString Sale(const QString& key, emSaleKind kind)
 namespace {
 
 // The fields of the listed columns of an open recordset, looked up once.
-QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
+// inOrder: the list's selects were seen before to answer exactly these
+// columns in this order (the reader's statements select each list as it
+// stands, so they always do).
+QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns, bool& inOrder)
 {
     QList<Ado::Field> fields;
     fields.reserve(columns.size());
-    // The selects list exactly these columns in this order: then each
-    // field is the one at its position, and no name needs looking up.
-    bool inOrder = rs.FieldCount() == columns.size();
+    // Each field is then the one at its position, and no name needs looking up.
+    const bool seen = inOrder && rs.FieldCount() == columns.size();
+    inOrder = rs.FieldCount() == columns.size();
     for (qsizetype i = 0; inOrder && i < columns.size(); ++i) {
         fields.append(rs.Fields(int(i)));
+        if (seen)
+            continue;
         const QString name = fields.last().Name();
         inOrder = name == columns.at(i) || name.compare(columns.at(i), Qt::CaseInsensitive) == 0;
     }
@@ -135,14 +145,59 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns)
     return fields;
 }
 
+// The text of a value, kept by the value it was written for. Bounded: a run
+// of values never seen again empties it.
+template <class Key>
+QString remembered(QHash<Key, QString>& texts, Key key, const QVariant& v)
+{
+    const auto it = texts.constFind(key);
+    if (it != texts.cend())
+        return *it;
+    QString text = Ado::Field::TextOf(v);
+    if (texts.size() >= 4096)
+        texts.clear();
+    texts.insert(key, text);
+    return text;
+}
+
+// The reader's text of a value (Ado::Field::TextOf). Numbers and dates come
+// back as the same few texts again and again (codes, flags, powers,
+// examination dates), so each of their texts is written once and shared.
+QString textOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: {
+        thread_local QHash<qint64, QString> texts;
+        return remembered(texts, v.toLongLong(), v);
+    }
+    case QMetaType::Double: {
+        // By the bits of the double: -0 and 0 stay apart.
+        thread_local QHash<quint64, QString> texts;
+        return remembered(texts, std::bit_cast<quint64>(v.toDouble()), v);
+    }
+    case QMetaType::QDateTime: {
+        // By the date and time of day as held, with no look at the time zone.
+        const QDateTime* dt = static_cast<const QDateTime*>(v.constData());
+        if (!dt->isValid())
+            break;
+        thread_local QHash<qint64, QString> texts;
+        return remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v);
+    }
+    default:
+        break;
+    }
+    return Ado::Field::TextOf(v);
+}
+
 // The current row's value of a field: Null, or its text trimmed (phone
 // numbers keep their leading blanks).
 QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
 {
-    // The row's own value is read in place, not copied out first.
-    if (f.IsNull())
+    const QVariant v = f.Value();
+    if (!v.isValid() || v.isNull())
         return QVariant();
-    const QString text = f.Text();
+    const QString text = textOf(v);
     return keepLeadingBlanks ? Common::RTrim(text) : Common::Trim(text);
 }
 
@@ -151,6 +206,8 @@ QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
 struct ListNames {
     KeyedRow::Names names;
     QList<bool> keepsLeadingBlanks;
+    // The list's selects answered its columns in its order.
+    bool inOrder = false;
 };
 
 // The current row under the list's names.
@@ -176,7 +233,7 @@ struct CustLookupC1::Private {
     // By column list (the lists are the reader's own constant ones).
     QHash<const QStringList*, ListNames> listNames;
 
-    const ListNames& namesOf(const QStringList& columns)
+    ListNames& namesOf(const QStringList& columns)
     {
         auto it = listNames.find(&columns);
         if (it == listNames.end()) {
@@ -211,8 +268,8 @@ struct CustLookupC1::Private {
             Ado::Recordset rs = connection->Query(sql);
             if (rs.Eof())
                 return emRetNoData;
-            const QList<Ado::Field> fields = fieldsOf(rs, columns);
-            const ListNames& names = namesOf(columns);
+            ListNames& names = namesOf(columns);
+            const QList<Ado::Field> fields = fieldsOf(rs, columns, names.inOrder);
             if (single) {
                 // Into the pending row: a row not yet taken fails on its
                 // first column and stays as it was.

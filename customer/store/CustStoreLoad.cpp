@@ -207,9 +207,11 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         auto numeric = [&](const char* column) { return in.numericOrEmpty(column); };
         auto textOrEmpty = [&](const char* column) { return in.orEmpty(column); };
         auto ifNumeric = [&](const char* column, auto set) { in.ifNumeric(column, set); };
+        // A flag is set by the text "1" alone (numeric as it is).
         auto flag = [&](const QString& column) {
-            const QVariant v = in.value(column);
-            return !Rows::IsNull(v) && IsNum(v.toString()) && v.toString() == QLatin1String("1");
+            bool set = false;
+            in.ifNotNull(column, [&](const QString& t) { set = t == QLatin1String("1"); });
+            return set;
         };
         // The names of the indexed families, taken once.
         static const auto names = [](const char* pattern) { return Rows::Family("CBASE", pattern, 16); };

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include <QHash>
 #include <QString>
 
 namespace CustStoreLib::HistoryOps {
@@ -19,32 +20,38 @@ class RowReader {
 public:
     explicit RowReader(const Rows::Row& row) : m_row(row) {}
     // A column the row lacks raises.
-    QVariant value(const char* column) const { return find(QLatin1StringView(column)); }
-    QVariant value(const QString& column) const { return find(column); }
+    QVariant value(const char* column) const { return find(QLatin1StringView(column), column); }
+    QVariant value(const QString& column) const { return find(column, nullptr); }
     // The text; Null raises.
     QString text(const char* column) const { return Rows::Text(value(column)); }
     // The text, or the empty text for Null.
-    QString orEmpty(const char* column) const { return Rows::TextOrEmpty(value(column)); }
-    QString orEmpty(const QString& column) const { return Rows::TextOrEmpty(value(column)); }
+    QString orEmpty(const char* column) const { return Rows::TextOrEmpty(held(column)); }
+    QString orEmpty(const QString& column) const { return Rows::TextOrEmpty(find(column, nullptr)); }
 
     template <class Column, class F>
     void ifNumeric(const Column& column, F set) const
     {
-        const QVariant v = value(column);
-        if (!Rows::IsNull(v) && Val::IsNum(v.toString()))
-            set(v.toString());
+        const QVariant& v = held(column);
+        if (!Rows::IsNull(v)) {
+            const QString t = v.toString();
+            if (Val::IsNum(t))
+                set(t);
+        }
     }
     template <class Column, class F>
     void ifDate(const Column& column, F set) const
     {
-        const QVariant v = value(column);
-        if (!Rows::IsNull(v) && Val::IsDate(v.toString()))
-            set(v.toString());
+        const QVariant& v = held(column);
+        if (!Rows::IsNull(v)) {
+            const QString t = v.toString();
+            if (Val::IsDate(t))
+                set(t);
+        }
     }
     template <class Column, class F>
     void ifNotNull(const Column& column, F set) const
     {
-        const QVariant v = value(column);
+        const QVariant& v = held(column);
         if (!Rows::IsNull(v))
             set(v.toString());
     }
@@ -52,35 +59,61 @@ public:
     template <class Column>
     QString numericOrEmpty(const Column& column) const
     {
-        const QVariant v = value(column);
-        return !Rows::IsNull(v) && Val::IsNum(v.toString()) ? v.toString() : QString();
+        const QVariant& v = held(column);
+        if (Rows::IsNull(v))
+            return QString();
+        QString t = v.toString();
+        return Val::IsNum(t) ? t : QString();
     }
 
 private:
+    const QVariant& held(const char* column) const { return find(QLatin1StringView(column), column); }
+    const QVariant& held(const QString& column) const { return find(column, nullptr); }
+
     // The loaders read the columns mostly in the order the reader selected
-    // them, so the column after the last one found is looked at first, and
-    // then the ones after it: a row holds each key once, so where the
-    // search starts does not change what it finds.
+    // them, so the column after the last one found is looked at first. A
+    // column named by a literal is then looked for where it was found the
+    // last time (in the rows of any read: the spot is checked, so another
+    // list's rows only cost the look); then the row's columns are searched
+    // from the one after the last found. A row holds each key once, so
+    // where the search starts does not change what it finds.
     template <class Name>
-    QVariant find(const Name& column) const
+    const QVariant& find(const Name& column, const char* literal) const
     {
         const QStringList& keys = m_row.Keys();
+        const QList<QVariant>& values = m_row.Values();
         const qsizetype n = keys.size();
         if (m_next < n && keys.at(m_next) == column)
-            return m_row.Values().at(m_next++);
+            return values.at(m_next++);
+        thread_local QHash<const char*, qsizetype> spots;
+        if (literal) {
+            const qsizetype i = spots.value(literal, -1);
+            if (i >= 0 && i < n && keys.at(i) == column) {
+                m_next = i + 1;
+                return values.at(i);
+            }
+        }
         for (qsizetype k = 1; k <= n; ++k) {
             const qsizetype i = (m_next + k) % n;
             if (keys.at(i) == column) {
                 m_next = i + 1;
-                return m_row.Values().at(i);
+                if (literal) {
+                    if (spots.size() >= 4096)
+                        spots.clear();
+                    spots.insert(literal, i);
+                }
+                return values.at(i);
             }
         }
         // Another spelling of the name, or a column the row lacks (raises).
-        return Rows::Value(m_row, QString(column));
+        m_other = Rows::Value(m_row, QString(column));
+        return m_other;
     }
 
     const Rows::Row& m_row;
     mutable qsizetype m_next = 0;
+    // The value found under another spelling, until the next such look-up.
+    mutable QVariant m_other;
 };
 
 inline double NumberOf(qint32 historyNo) { return historyNo; }

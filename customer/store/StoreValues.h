@@ -4,9 +4,9 @@
 // place, with the property rules of the history records built on them.
 
 #include "ComError.h"
+#include "Remembered.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 
 #include <exception>
@@ -14,29 +14,8 @@
 
 namespace CustStoreLib::Val {
 
-// The answers of one rule over texts, by text, for rules that depend on the
-// text alone and meet the same texts again and again (a customer's powers,
-// distances, codes and amounts). Bounded: a run of texts never seen again
-// empties it rather than letting it grow. A rule that raises keeps nothing.
-class Remembered {
-public:
-    template <class Rule>
-    QString operator()(const QString& text, Rule rule)
-    {
-        const auto it = m_answers.constFind(text);
-        if (it != m_answers.cend())
-            return *it;
-        QString answer = rule(text);
-        if (m_answers.size() >= kLimit)
-            m_answers.clear();
-        m_answers.insert(text, answer);
-        return answer;
-    }
-
-private:
-    static constexpr qsizetype kLimit = 4096;
-    QHash<QString, QString> m_answers;
-};
+// The answers of one rule over texts, kept by text (Remembered.h).
+using CustUpdateLib::Remembered;
 
 // Numeric text as Common::IsNumeric judges it (the empty text is not numeric).
 bool IsNum(const QString& text);

@@ -12,28 +12,50 @@
 #include "Trim.h"
 #include "Support.h"
 
+#include <cstring>
+
 namespace CustUpdateLib {
 
 using namespace Render;
 
 namespace {
 
-// The values joined by "," after head, and tail, in one allocation.
-QString joined(const QString& head, const QStringList& values, QLatin1StringView tail)
+// Writes texts one after the other into a text made at its final size.
+class Writer {
+public:
+    explicit Writer(qsizetype size) : m_text(size, Qt::Uninitialized), m_at(m_text.data()) {}
+    void put(QStringView part)
+    {
+        std::memcpy(static_cast<void*>(m_at), part.data(), size_t(part.size()) * sizeof(QChar));
+        m_at += part.size();
+    }
+    void put(QChar c) { *m_at++ = c; }
+    QString done()
+    {
+        Q_ASSERT(m_at == m_text.constData() + m_text.size());
+        return std::move(m_text);
+    }
+
+private:
+    QString m_text;
+    QChar* m_at;
+};
+
+// The values joined by "," after head, and tail.
+QString joined(const QString& head, const QStringList& values, QStringView tail)
 {
-    qsizetype size = head.size() + values.size() + tail.size();
+    qsizetype size = head.size() + (values.isEmpty() ? 0 : values.size() - 1) + tail.size();
     for (const QString& v : values)
         size += v.size();
-    QString sql;
-    sql.reserve(size);
-    sql += head;
+    Writer sql(size);
+    sql.put(head);
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
-            sql += QLatin1Char(',');
-        sql += values.at(i);
+            sql.put(QLatin1Char(','));
+        sql.put(values.at(i));
     }
-    sql += tail;
-    return sql;
+    sql.put(tail);
+    return sql.done();
 }
 
 // "Insert Into T(c1,c2,...) Values ( v1,v2,...)" for one table's column
@@ -60,7 +82,7 @@ public:
     QString operator()(const QStringList& values) const
     {
         check(values);
-        return joined(m_head, values, QLatin1StringView(")"));
+        return joined(m_head, values, u")");
     }
 
 private:
@@ -231,6 +253,7 @@ long CustUpdateC3::SetBaseData(const BaseData& a)
 
         const bool member = Common::Trim(a.FamilyKbn) == QLatin1String("2");
         QStringList v;
+        v.reserve(Columns::CBASE().size());
         v << Store(a.StoreCd) << key << Code(a.DenpyoNo) << Code(a.CustomerNo) << Text(a.KanaNm)
           << Text(a.KanjiNm) << telKey(a.HomeTel) << (member ? Key(a.FamilyKey) : key)
           << Ado::Sql::Text(member ? QStringLiteral("2") : QStringLiteral("1")) << Text(a.FamilyCd)
@@ -280,18 +303,19 @@ long CustUpdateC3::SetBaseData(const BaseData& a)
                     list.append({i, (list.isEmpty() ? QString() : QStringLiteral(",")) + columns.at(i) + QLatin1Char('=')});
                 return list;
             }();
-            const QLatin1StringView head("Update CBASE Set "), where(" Where CUBS_UNIQUE_KEY=");
+            const QStringView head(u"Update CBASE Set "), where(u" Where CUBS_UNIQUE_KEY=");
             qsizetype size = head.size() + where.size() + key.size();
             for (const auto& [i, set] : sets)
                 size += set.size() + v.at(i).size();
-            sql.reserve(size);
-            sql += head;
+            Writer update(size);
+            update.put(head);
             for (const auto& [i, set] : sets) {
-                sql += set;
-                sql += v.at(i);
+                update.put(set);
+                update.put(v.at(i));
             }
-            sql += where;
-            sql += key;
+            update.put(where);
+            update.put(key);
+            sql = update.done();
         } else {
             sql = insert(v);
         }
@@ -304,6 +328,7 @@ long CustUpdateC3::SetG_BaseData(const GlassBaseData& a)
     return d->build("SetG_BaseData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CGLASBS().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Date(a.ExamDt) << Code(a.DenpyoNo)
           << Number(a.UsePur) << Number(a.PurDistance) << Number(a.Tun) << Code(a.IntCd) << Code(a.ClerkCd)
           << Code(a.AtukaiNo) << Number(a.Naked_S_1) << Number(a.Naked_S_2) << Number(a.Naked_S_3)
@@ -327,6 +352,7 @@ long CustUpdateC3::SetG_DTLData(const GlassDtlData& a)
     return d->build("SetG_DTLData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CGLASDTL().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Key(a.Kind) << Code(a.DenpyoNo)
           << Number(a.Sight1) << Number(a.Sight2) << Number(a.Sight3)
           << Number(a.S_1) << Number(a.C_1) << Number(a.Ax_1) << Number(a.Add_1) << Number(a.P1_1)
@@ -345,6 +371,7 @@ long CustUpdateC3::SetC_BaseData(const ContactBaseData& a)
     return d->build("SetC_BaseData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CCNTBS().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Date(a.ExamDt) << Code(a.DenpyoNo)
           << Number(a.UsePur) << Code(a.DoctorCd) << Code(a.IntCd) << Code(a.ClerkCd) << Code(a.AtukaiNo)
           << Number(a.Naked_S_1) << Number(a.Naked_S_2) << Number(a.Naked_S_3)
@@ -367,6 +394,7 @@ long CustUpdateC3::SetC_DTLData(const ContactDtlData& a)
     return d->build("SetC_DTLData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CCNTDTL().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Key(a.Kind) << Code(a.DenpyoNo)
           << Number(a.Sight1) << Number(a.Sight2) << Number(a.Sight3)
           << Number(a.Bc_1) << Number(a.P_1) << Number(a.C_1) << Number(a.Ax_1) << Number(a.Siz_1)
@@ -384,6 +412,7 @@ long CustUpdateC3::SetH_BaseData(const HochoBaseData& a)
     return d->build("SetH_BaseData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CHOCHOBS().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Date(a.ExamDt) << Code(a.DenpyoNo)
           << Number(a.UsePur) << Number(a.WearEar) << Code(a.SalesCd) << Code(a.IntCd) << Code(a.ClerkCd)
           << Code(a.AtukaiNo) << Code(a.DoctorCd) << Text(a.SerialNoR) << Text(a.SerialNoL)
@@ -402,6 +431,7 @@ long CustUpdateC3::SetH_DTLData(const HochoDtlData& a)
     return d->build("SetH_DTLData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CHOCHODTL().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Key(a.HistoryNo) << Key(a.Kind) << Code(a.DenpyoNo);
         for (const Audiogram* gram : {&a.Kido, &a.Kodo})
             for (const auto& ear : *gram)
@@ -420,6 +450,7 @@ long CustUpdateC3::SetUriageData(const UriageData& a)
     return d->build("SetUriageData", false, [&] {
         d->list();
         QStringList v;
+        v.reserve(Columns::CSALE().size());
         v << Store(a.StoreCd) << Key(a.UniqueKey) << Long(a.Kind) << Long(a.HistoryNo) << Long(a.LineNo)
           << Code(a.DenpyoNo) << Date(a.SaleDate) << Code(a.IntCd) << Code(a.ToriStoreCd) << Code(a.ClerkCd)
           << Number(a.GoodsKbn) << Text(a.GoodsName) << Code(a.GoodsCd) << Text(a.Maker) << Whole(a.Class)
@@ -439,6 +470,7 @@ long CustUpdateC3::SetSYOKANData(const QString& StoreCd, const QString& UniqueKe
         if (Common::Trim(Comment1).isEmpty())
             return;
         QStringList v;
+        v.reserve(Columns::CSYOKN().size());
         v << Store(StoreCd) << Key(UniqueKey) << Text(Comment1) << Stamp() << Number(TranseFlg);
         static const InsertInto insert("CSYOKN", Columns::CSYOKN());
         d->list().append(insert(v));
@@ -464,6 +496,7 @@ long CustUpdateC3::SetMENTEData(const MenteData& a)
 
         const QStringList& columns = Columns::CMENTE_T();
         QStringList v;
+        v.reserve(columns.size());
         v << store << Number(a.HtKbn) << Number(a.UniqueKey) << Number(a.KBN) << Code(a.MotoStore)
           << Text(a.KanaMei) << Text(a.CustomMei) << Number(a.Sex) << Date(a.BirthDt) << Text(a.HomeTel)
           << Date(a.NewbstComing) << Text(a.ClerkCd) << Number(a.ZyotaiKbn) << Stamp() << Number(a.TranseFlg)

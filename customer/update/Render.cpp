@@ -4,10 +4,10 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "NumericText.h"
+#include "Remembered.h"
 #include "SqlValue.h"
 #include "Trim.h"
 
-#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -27,23 +27,6 @@ namespace {
 bool isBlank(const QString& value)
 {
     return Common::Trim(value).isEmpty();
-}
-
-// The literals of one rule, by the text they were made from, for the rules
-// that depend on the text alone and meet the same numbers and codes in
-// every save. Bounded: a run of texts never seen again empties it. A rule
-// that raises keeps nothing.
-template <class Rule>
-QString remembered(QHash<QString, QString>& answers, const QString& value, Rule rule)
-{
-    const auto it = answers.constFind(value);
-    if (it != answers.cend())
-        return *it;
-    QString literal = rule(value);
-    if (answers.size() >= 4096)
-        answers.clear();
-    answers.insert(value, literal);
-    return literal;
 }
 
 } // namespace
@@ -77,8 +60,8 @@ QString Code(const QString& value)
 {
     if (value.isEmpty())
         return Ado::Sql::Null();
-    thread_local QHash<QString, QString> answers;
-    return remembered(answers, value, [](const QString& v) {
+    thread_local Remembered answers;
+    return answers(value, [](const QString& v) {
         return Common::IsNumeric(v) ? Ado::Sql::Text(Common::Trim(v)) : Ado::Sql::Null();
     });
 }
@@ -87,8 +70,8 @@ QString Number(const QString& value)
 {
     if (value.isEmpty())
         return Ado::Sql::Null();
-    thread_local QHash<QString, QString> answers;
-    return remembered(answers, value, [](const QString& v) {
+    thread_local Remembered answers;
+    return answers(value, [](const QString& v) {
         return Common::IsNumeric(v) ? Ado::Sql::Number(v) : Ado::Sql::Null();
     });
 }
@@ -97,8 +80,8 @@ QString Whole(const QString& value)
 {
     if (value.isEmpty())
         return Ado::Sql::Null();
-    thread_local QHash<QString, QString> answers;
-    return remembered(answers, value, [](const QString& v) {
+    thread_local Remembered answers;
+    return answers(value, [](const QString& v) {
         const auto number = Common::NumericValue(v);
         if (!number)
             return Ado::Sql::Null();
@@ -113,8 +96,13 @@ QString Text(const QString& value)
 {
     if (value.isEmpty())
         return Ado::Sql::Null();
-    const QString trimmed = Common::Trim(value);
-    return trimmed.isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(trimmed);
+    // Flags, levels and codes come again in every save; a name or a remark
+    // only takes a place.
+    thread_local Remembered answers;
+    return answers(value, [](const QString& v) {
+        const QString trimmed = Common::Trim(v);
+        return trimmed.isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(trimmed);
+    });
 }
 
 QString Untrimmed(const QString& value)
