@@ -282,7 +282,8 @@ void Bench(const QString& engine, int rounds)
                     rs.Fields(i).Value();
     };
     // Beside its trace, the writer reads system parameter 7050 (the shop
-    // whose customers get no exchange-queue row) in every save.
+    // whose customers get no exchange-queue row) in every save, on its own
+    // connection.
     saveSql.prepend(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 7050"));
     auto rawSave = [&] {
         cn.BeginTrans();
@@ -337,8 +338,8 @@ void Bench(const QString& engine, int rounds)
     }
     Report(name, "load", loadSql.size(), rawLoads, "reader", readerLoads, modelLoads);
     Report(name, "save", saveSql.size(), rawSaves, "writer", writerSaves, modelSaves);
-    std::printf("%-10s a system parameter read on a connection of its own, as the writer reads 7050 in every save: "
-                "%.1f us\n",
+    std::printf("%-10s a system parameter read through the common services on a connection of their own (the "
+                "writer reads 7050 on its own connection, as the raw side does): %.1f us\n",
                 name, Quartile(parameterReads));
     std::printf("%-10s a new customer object (its reader's, writer's and parameter connections): %.1f us; its first "
                 "load: %.1f us\n",

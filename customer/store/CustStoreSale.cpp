@@ -11,7 +11,7 @@ namespace CustStoreLib {
 namespace {
 // Money and amounts: held in the general number format, read "#,##0".
 QString MoneyIn(const QString& v) { return GeneralOrEmpty(v); }
-QString MoneyOut(const QString& held) { return IsNum(held) ? Fmt(held, "#,##0") : QString(); }
+QString MoneyOut(const QString& held) { return Pattern(held, "#,##0"); }
 } // namespace
 
 // ---- CustStoreC13 ----------------------------------------------------
@@ -45,7 +45,7 @@ QString CustStoreC13::SUBTOTAL() const
     return amount.ToString();
 }
 
-QString CustStoreC13::QTY() const { return IsNum(m_qty) ? General(m_qty) : QString(); }
+QString CustStoreC13::QTY() const { return GeneralOrEmpty(m_qty); }
 void CustStoreC13::setQTY(const QString& v) { Mark(m_qty, Trimmed(v), m_changed); }
 void CustStoreC13::setBUNRUI(const QString& v) { Mark(m_bunrui, Trim(v), m_changed); }
 void CustStoreC13::setMAKER(const QString& v) { Mark(m_maker, v, m_changed); }

@@ -39,9 +39,9 @@ private:
 // number, "*" kept, anything else empty.
 QString Level(const QString& level)
 {
-    if (IsNum(level))
-        return Fmt(level, QStringLiteral("0"));
-    return level == QLatin1String("*") ? level : QString();
+    if (level == QLatin1String("*"))   // not numeric
+        return level;
+    return Pattern(level, "0");
 }
 
 // The builders' results: the first failure ends the save before anything

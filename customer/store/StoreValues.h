@@ -42,8 +42,8 @@ QString Fmt(double value, const QString& pattern);
 // The general number format: the number without a pattern ("1,200.50" -> "1200.5").
 QString General(const QString& numericText);
 QString General(double value);
-// MoneyIn's rule: numeric text in the general number format, anything else
-// empty; kept like Pattern's answers.
+// Numeric text in the general number format, anything else empty; kept
+// like Pattern's answers.
 QString GeneralOrEmpty(const QString& text);
 // A single-precision number as text ("1.2", not "1.20000005").
 QString SngText(float value);

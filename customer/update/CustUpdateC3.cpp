@@ -121,8 +121,7 @@ QString birthMonthDay(const QString& birthday)
 struct CustUpdateC3::Private {
     Ado::Connection* dbCon = nullptr;
     std::unique_ptr<Ado::Connection> own;
-    // The system parameters, read on one connection for the writer's life
-    // rather than a new one at every save.
+    // The system parameters, read on the own connection.
     detail::SystemParameters parameters;
     std::optional<QStringList> queue;
     long status = emDbError;
@@ -481,7 +480,7 @@ long CustUpdateC3::SetMENTEData(const MenteData& a)
 {
     // The excluded shop is read before anything else and not guarded: a
     // failure to read the parameters reaches the caller.
-    const QString excluded = d->parameters.Value(7050);
+    const QString excluded = d->parameters.Value(7050, d->own.get());
     if (Common::IsNumeric(excluded) && excluded == a.MotoStore)
         return 0;
 

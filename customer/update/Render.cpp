@@ -50,10 +50,22 @@ QString Date(const QString& value)
 {
     if (value.isEmpty())
         return Ado::Sql::Null();
-    if (!Common::IsDate(value))
-        return Ado::Sql::Null();
-    const auto date = Common::ParseDateText(value);
-    return date ? Ado::Sql::Date(*date) : Ado::Sql::Null();
+    const auto render = [](const QString& v) {
+        if (!Common::IsDate(v))
+            return Ado::Sql::Null();
+        const auto date = Common::ParseDateText(v);
+        return date ? Ado::Sql::Date(*date) : Ado::Sql::Null();
+    };
+    // A date written out in full ("yyyy/mm/dd", as the customer object
+    // holds its dates) means the same day whenever it is read, so its
+    // literal is kept; a shorter one may take the current year.
+    const auto digit = [&](qsizetype i) { return value.at(i).isDigit() && value.at(i).unicode() < 0x80; };
+    if (value.size() == 10 && value.at(4) == QLatin1Char('/') && value.at(7) == QLatin1Char('/') && digit(0)
+        && digit(1) && digit(2) && digit(3) && digit(5) && digit(6) && digit(8) && digit(9)) {
+        thread_local Remembered answers;
+        return answers(value, render);
+    }
+    return render(value);
 }
 
 QString Code(const QString& value)

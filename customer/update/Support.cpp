@@ -2,7 +2,10 @@
 
 #include "Conversions.h"
 #include "ErrorReport.h"
+#include "SqlValue.h"
 #include "SysCommon.h"
+
+#include <QDebug>
 
 namespace CustUpdateLib::detail {
 
@@ -30,8 +33,20 @@ void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString&
 SystemParameters::SystemParameters() = default;
 SystemParameters::~SystemParameters() = default;
 
-QString SystemParameters::Value(qint16 number)
+QString SystemParameters::Value(qint16 number, Ado::Connection* own)
 {
+    if (own) {
+        try {
+            Ado::Recordset rs = own->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ")
+                                           + Ado::Sql::Integer(number));
+            return rs.Eof() ? QString() : rs.Fields(0).Text();
+        } catch (const Platform::ComError& e) {
+            qWarning().noquote() << "CustUpdateC3: parameter" << number << "unreadable:" << e.Description();
+            own->errors().Clear();
+            throw Platform::ComError(Platform::errDatabase, QStringLiteral("The system parameters cannot be read"),
+                                     QStringLiteral("SysCommon.SysCommonC2"));
+        }
+    }
     if (!m_reader)
         m_reader = std::make_unique<SysCommon::SysCommonC2>();
     const int found = m_reader->GetSysParm(number);

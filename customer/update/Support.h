@@ -18,14 +18,19 @@ namespace CustUpdateLib::detail {
 // when null), which is emptied afterwards.
 void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source);
 
-// The system parameters, on a connection opened at the first read.
+// The system parameters, read anew at every call. The writer's own
+// connection reaches the same shop database as the common services'
+// parameter reader and stands outside the caller's transaction as that one
+// does, so the value is read there, the committed one, with no connection
+// of its own; without an own connection the common services read it, on a
+// connection opened at the first read.
 class SystemParameters {
 public:
     SystemParameters();
     ~SystemParameters();
     // The value of a parameter, empty when it does not exist. A failure to
     // read the parameters raises.
-    QString Value(qint16 number);
+    QString Value(qint16 number, Ado::Connection* own);
 
 private:
     std::unique_ptr<SysCommon::SysCommonC2> m_reader;
