@@ -329,12 +329,23 @@ void Bench(const QString& engine, int rounds)
                 parameters.GetSysParm(7050);
             }));
         }
-        modelLoads.push_back(Micros([&] { loading.GetCustomer(kKey); }));
-        readerLoads.push_back(Micros([&] { ReadAlone(reader); }));
-        rawLoads.push_back(Micros(rawLoad));
-        modelSaves.push_back(Micros([&] { Save(saving, cn, 1); }));
-        writerSaves.push_back(Micros([&] { WriteAlone(writer, sample, cn, 1); }));
-        rawSaves.push_back(Micros(rawSave));
+        // Each side goes first in a third of the rounds: the first of
+        // three runs of the same work finds the caches holding the
+        // other kind of work.
+        const std::function<void()> loads[] = {
+            [&] { modelLoads.push_back(Micros([&] { loading.GetCustomer(kKey); })); },
+            [&] { readerLoads.push_back(Micros([&] { ReadAlone(reader); })); },
+            [&] { rawLoads.push_back(Micros(rawLoad)); },
+        };
+        const std::function<void()> saves[] = {
+            [&] { modelSaves.push_back(Micros([&] { Save(saving, cn, 1); })); },
+            [&] { writerSaves.push_back(Micros([&] { WriteAlone(writer, sample, cn, 1); })); },
+            [&] { rawSaves.push_back(Micros(rawSave)); },
+        };
+        for (int k = 0; k < 3; ++k)
+            loads[(i + k) % 3]();
+        for (int k = 0; k < 3; ++k)
+            saves[(i + k) % 3]();
     }
     Report(name, "load", loadSql.size(), rawLoads, "reader", readerLoads, modelLoads);
     Report(name, "save", saveSql.size(), rawSaves, "writer", writerSaves, modelSaves);

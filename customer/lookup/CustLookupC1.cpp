@@ -389,6 +389,18 @@ ReturnCD CustLookupC1::GetSaleData(const QString& UniqueKey, emSaleKind KomonoKi
                    Columns::CSALE(), &d->sale, nullptr, "GetSaleData");
 }
 
+bool IsReaderColumnList(const QStringList& keys)
+{
+    static const QStringList* const lists[] = {
+        &Columns::CBASE(),   &Columns::CGLASBS(),   &Columns::CGLASDTL(), &Columns::CCNTBS(), &Columns::CCNTDTL(),
+        &Columns::CHOCHOBS(), &Columns::CHOCHODTL(), &Columns::CSALE(),    &Columns::CSYOKN(),
+    };
+    for (const QStringList* list : lists)
+        if (keys.constData() == list->constData() && keys.size() == list->size())
+            return true;
+    return false;
+}
+
 void CustLookupC1::setTrace(std::function<void(const QString&)> trace)
 {
     d->trace = std::move(trace);

@@ -266,11 +266,13 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         ifNumeric("CUBS_FAMILY_KBN", [&](const QString& t) { m_familyKbn = t; });
         ifNumeric("CUBS_FAMILY_CD", [&](const QString& t) { setFAMILY_CD(t); });
         ifNumeric("CUBS_FAMILY_CNT", [&](const QString& t) { m_familyCnt = Lng(t); });
-        for (int i = 1; i <= 16; ++i) {
+        // Each family whole, in the order the row holds them.
+        for (int i = 1; i <= 16; ++i)
             m_free17[i - 1] = flag(free17.at(i - 1));
+        for (int i = 1; i <= 16; ++i)
             m_free18[i - 1] = flag(free18.at(i - 1));
+        for (int i = 1; i <= 16; ++i)
             m_free19[i - 1] = flag(free19.at(i - 1));
-        }
         m_licenseYear = numeric("CUBS_LICENCE_UPD");
         setNEWEST_VISIT_DT(textOrEmpty("CUBS_NEWBST_COMING"));
         m_buyTimes = numeric("CUBS_BUY_TIMES").isEmpty() ? 0 : Lng(numeric("CUBS_BUY_TIMES"));

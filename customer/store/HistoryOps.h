@@ -3,6 +3,7 @@
 // new entry, finding entries by slip number or by examination date, the
 // strongest prescription over all entries).
 
+#include "CustLookupC1.h"
 #include "CustStoreH2.h"
 #include "StoreCollection.h"
 #include "StoreRows.h"
@@ -18,22 +19,38 @@ namespace CustStoreLib::HistoryOps {
 // Reads the columns of one keyed row under the loaders' tests.
 class RowReader {
 public:
-    explicit RowReader(const Rows::Row& row) : m_row(row) {}
+    explicit RowReader(const Rows::Row& row) : m_row(row), m_readerList(CustLookupLib::IsReaderColumnList(row.Keys()))
+    {
+    }
     // A column the row lacks raises.
     QVariant value(const char* column) const { return find(QLatin1StringView(column), column); }
     QVariant value(const QString& column) const { return find(column, nullptr); }
     // The text; Null raises.
-    QString text(const char* column) const { return Rows::Text(value(column)); }
+    QString text(const char* column) const
+    {
+        const QVariant& v = held(column);
+        if (Rows::IsNull(v))
+            Val::RaiseInvalidUseOfNull();
+        return textIn(v);
+    }
     // The text, or the empty text for Null.
-    QString orEmpty(const char* column) const { return Rows::TextOrEmpty(held(column)); }
-    QString orEmpty(const QString& column) const { return Rows::TextOrEmpty(find(column, nullptr)); }
+    QString orEmpty(const char* column) const
+    {
+        const QVariant& v = held(column);
+        return Rows::IsNull(v) ? QString() : textIn(v);
+    }
+    QString orEmpty(const QString& column) const
+    {
+        const QVariant& v = held(column);
+        return Rows::IsNull(v) ? QString() : textIn(v);
+    }
 
     template <class Column, class F>
     void ifNumeric(const Column& column, F set) const
     {
         const QVariant& v = held(column);
         if (!Rows::IsNull(v)) {
-            const QString t = v.toString();
+            const QString& t = textIn(v);
             if (Val::IsNum(t))
                 set(t);
         }
@@ -43,7 +60,7 @@ public:
     {
         const QVariant& v = held(column);
         if (!Rows::IsNull(v)) {
-            const QString t = v.toString();
+            const QString& t = textIn(v);
             if (Val::IsDate(t))
                 set(t);
         }
@@ -53,7 +70,7 @@ public:
     {
         const QVariant& v = held(column);
         if (!Rows::IsNull(v))
-            set(v.toString());
+            set(textIn(v));
     }
     // The text when numeric, else the empty text.
     template <class Column>
@@ -62,11 +79,22 @@ public:
         const QVariant& v = held(column);
         if (Rows::IsNull(v))
             return QString();
-        QString t = v.toString();
+        const QString& t = textIn(v);
         return Val::IsNum(t) ? t : QString();
     }
 
 private:
+    // The text of a value that is not Null. The reader's values are texts,
+    // read in place; another kind is converted into m_converted (valid
+    // until the next conversion).
+    const QString& textIn(const QVariant& v) const
+    {
+        if (v.metaType().id() == QMetaType::QString)
+            return *static_cast<const QString*>(v.constData());
+        m_converted = v.toString();
+        return m_converted;
+    }
+
     const QVariant& held(const char* column) const { return find(QLatin1StringView(column), column); }
     const QVariant& held(const QString& column) const { return find(column, nullptr); }
 
@@ -77,14 +105,31 @@ private:
     // list's rows only cost the look); then the row's columns are searched
     // from the one after the last found. A row holds each key once, so
     // where the search starts does not change what it finds.
+    //
+    // The rows of the reader's reads have one of its own column lists as
+    // their keys, lists that live as long as the program: there the
+    // position of a literal's column in that list, once found, is taken
+    // without comparing names again.
     template <class Name>
     const QVariant& find(const Name& column, const char* literal) const
     {
         const QStringList& keys = m_row.Keys();
         const QList<QVariant>& values = m_row.Values();
         const qsizetype n = keys.size();
-        if (m_next < n && keys.at(m_next) == column)
+        using Place = std::pair<const char*, const QString*>;
+        thread_local QHash<Place, qsizetype> listed;
+        if (literal && m_readerList) {
+            const qsizetype i = listed.value(Place(literal, keys.constData()), -1);
+            if (i >= 0) {
+                m_next = i + 1;
+                return values.at(i);
+            }
+        }
+        if (m_next < n && keys.at(m_next) == column) {
+            if (literal && m_readerList)
+                listed.insert(Place(literal, keys.constData()), m_next);
             return values.at(m_next++);
+        }
         thread_local QHash<const char*, qsizetype> spots;
         if (literal) {
             const qsizetype i = spots.value(literal, -1);
@@ -98,6 +143,8 @@ private:
             if (keys.at(i) == column) {
                 m_next = i + 1;
                 if (literal) {
+                    if (m_readerList)
+                        listed.insert(Place(literal, keys.constData()), i);
                     if (spots.size() >= 4096)
                         spots.clear();
                     spots.insert(literal, i);
@@ -111,9 +158,12 @@ private:
     }
 
     const Rows::Row& m_row;
+    // The row's keys are one of the reader's own lists.
+    const bool m_readerList;
     mutable qsizetype m_next = 0;
     // The value found under another spelling, until the next such look-up.
     mutable QVariant m_other;
+    mutable QString m_converted;
 };
 
 inline double NumberOf(qint32 historyNo) { return historyNo; }

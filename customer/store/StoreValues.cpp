@@ -11,7 +11,6 @@
 #include <QHash>
 
 #include <limits>
-#include <unordered_map>
 
 namespace CustStoreLib {
 
@@ -81,19 +80,40 @@ QString General(const QString& numericText) { return Common::GeneralNumber(Dbl(n
 QString General(double value) { return Common::GeneralNumber(value); }
 QString SngText(float value) { return Common::GeneralNumberSingle(value); }
 
+namespace {
+// A text under a pattern, the pattern told apart by its address: the
+// patterns are the setters' own literals.
+struct PatternKey {
+    const char* pattern;
+    QString text;
+    bool operator==(const PatternKey& other) const { return pattern == other.pattern && text == other.text; }
+};
+
+size_t qHash(const PatternKey& key, size_t seed = 0) noexcept
+{
+    size_t h = (14695981039346656037ULL ^ seed) + reinterpret_cast<quintptr>(key.pattern);
+    const QChar* p = key.text.constData();
+    for (qsizetype i = 0, n = key.text.size(); i < n; ++i) {
+        h ^= p[i].unicode();
+        h *= 1099511628211ULL;
+    }
+    return h;
+}
+} // namespace
+
 QString Pattern(const QString& value, const char* pattern)
 {
-    // By the pattern's address: the patterns are the setters' own literals.
-    struct PerPattern {
-        QString pattern;
-        Remembered answers;
-    };
-    thread_local std::unordered_map<const char*, PerPattern> rules;
-    auto it = rules.find(pattern);
-    if (it == rules.end())
-        it = rules.emplace(pattern, PerPattern{QString::fromLatin1(pattern), {}}).first;
-    const QString& text = it->second.pattern;
-    return it->second.answers(value, [&](const QString& v) { return IsNum(v) ? Fmt(v, text) : QString(); });
+    // One table for every pattern, bounded as Remembered is.
+    thread_local QHash<PatternKey, QString> answers;
+    PatternKey key{pattern, value};
+    const auto it = answers.constFind(key);
+    if (it != answers.cend())
+        return *it;
+    QString answer = IsNum(value) ? Fmt(value, QString::fromLatin1(pattern)) : QString();
+    if (answers.size() >= 8192)
+        answers.clear();
+    answers.insert(std::move(key), answer);
+    return answer;
 }
 
 QString GeneralOrEmpty(const QString& text)
