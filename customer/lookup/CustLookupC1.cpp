@@ -5,12 +5,12 @@
 #include "ErrorReport.h"
 #include "OwnConnection.h"
 #include "Support.h"
-#include "Trim.h"
 
 #include <QDateTime>
 #include <QHash>
 
 #include <bit>
+#include <optional>
 
 namespace CustLookupLib {
 
@@ -160,10 +160,11 @@ QString remembered(QHash<Key, QString>& texts, Key key, const QVariant& v)
     return text;
 }
 
-// The reader's text of a value (Ado::Field::TextOf). Numbers and dates come
-// back as the same few texts again and again (codes, flags, powers,
-// examination dates), so each of their texts is written once and shared.
-QString textOf(const QVariant& v)
+// The text of a number or a date (Ado::Field::TextOf), or nothing for
+// another kind. Numbers and dates come back as the same few texts again and
+// again (codes, flags, powers, examination dates), so each of their texts
+// is written once and shared. Such a text has no blanks at its ends.
+std::optional<QString> numberOrDateText(const QVariant& v)
 {
     switch (v.typeId()) {
     case QMetaType::LongLong:
@@ -187,18 +188,41 @@ QString textOf(const QVariant& v)
     default:
         break;
     }
-    return Ado::Field::TextOf(v);
+    return std::nullopt;
+}
+
+// The text without the blanks at its ends (Common::Trim), or at its end
+// only (Common::RTrim); the text itself when it has none.
+QString trimmed(QString&& text, bool keepLeadingBlanks)
+{
+    qsizetype begin = 0, end = text.size();
+    const QChar* p = text.constData();
+    if (!keepLeadingBlanks)
+        while (begin < end && p[begin] == u' ')
+            ++begin;
+    while (end > begin && p[end - 1] == u' ')
+        --end;
+    if (begin == 0 && end == text.size())
+        return std::move(text);
+    return text.mid(begin, end - begin);
 }
 
 // The current row's value of a field: Null, or its text trimmed (phone
 // numbers keep their leading blanks).
 QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
 {
-    const QVariant v = f.Value();
+    QVariant v = f.Value();
     if (!v.isValid() || v.isNull())
         return QVariant();
-    const QString text = textOf(v);
-    return keepLeadingBlanks ? Common::RTrim(text) : Common::Trim(text);
+    if (v.typeId() == QMetaType::QString) {
+        // The copy's text is taken over rather than copied again (the
+        // text itself lives in the row's shared block).
+        QString text = std::move(*static_cast<QString*>(v.data()));
+        return QVariant(trimmed(std::move(text), keepLeadingBlanks));
+    }
+    if (auto text = numberOrDateText(v))
+        return QVariant(std::move(*text));
+    return QVariant(trimmed(Ado::Field::TextOf(v), keepLeadingBlanks));
 }
 
 // The names of the rows of one column list, and which of them keep their

@@ -116,18 +116,17 @@ private:
         const QStringList& keys = m_row.Keys();
         const QList<QVariant>& values = m_row.Values();
         const qsizetype n = keys.size();
-        using Place = std::pair<const char*, const QString*>;
-        thread_local QHash<Place, qsizetype> listed;
+        Place* place = nullptr;
         if (literal && m_readerList) {
-            const qsizetype i = listed.value(Place(literal, keys.constData()), -1);
-            if (i >= 0) {
-                m_next = i + 1;
-                return values.at(i);
+            place = &placeOf(literal, keys.constData());
+            if (place->literal == literal && place->list == keys.constData()) {
+                m_next = place->position + 1;
+                return values.at(place->position);
             }
         }
         if (m_next < n && keys.at(m_next) == column) {
-            if (literal && m_readerList)
-                listed.insert(Place(literal, keys.constData()), m_next);
+            if (place)
+                *place = Place{literal, keys.constData(), m_next};
             return values.at(m_next++);
         }
         thread_local QHash<const char*, qsizetype> spots;
@@ -143,8 +142,8 @@ private:
             if (keys.at(i) == column) {
                 m_next = i + 1;
                 if (literal) {
-                    if (m_readerList)
-                        listed.insert(Place(literal, keys.constData()), i);
+                    if (place)
+                        *place = Place{literal, keys.constData(), i};
                     if (spots.size() >= 4096)
                         spots.clear();
                     spots.insert(literal, i);
@@ -155,6 +154,22 @@ private:
         // Another spelling of the name, or a column the row lacks (raises).
         m_other = Rows::Value(m_row, QString(column));
         return m_other;
+    }
+
+    // Where a literal's column stands in one of the reader's lists: a table
+    // of places by the two addresses, one place per slot (a slot taken by
+    // another pair is found again by name and then holds this one).
+    struct Place {
+        const char* literal = nullptr;
+        const QString* list = nullptr;
+        qsizetype position = 0;
+    };
+    static Place& placeOf(const char* literal, const QString* list)
+    {
+        thread_local Place places[1024];
+        const quintptr h = reinterpret_cast<quintptr>(literal) * 0x9E3779B97F4A7C15ULL
+            ^ reinterpret_cast<quintptr>(list) * 0xC2B2AE3D27D4EB4FULL;
+        return places[(h >> 40) & 1023];
     }
 
     const Rows::Row& m_row;
