@@ -61,6 +61,8 @@ MasterReader::MasterReader(const QString& connectionString)
 
 MasterReader::~MasterReader() = default;
 
+void MasterReader::setConnection(Ado::Connection* cn) { m_cn->Use(cn); }
+
 qint16 MasterReader::DBStatus() {
     return m_cn->TryGet("MasterLib") ? 0 : -1;
 }

@@ -112,27 +112,72 @@ LazyConnection::LazyConnection(const QString& connectionString, bool sharedStore
 
 LazyConnection::~LazyConnection() = default;
 
-Ado::Connection& LazyConnection::Get() {
-    if (m_cn) return *m_cn;
-    if (m_connectionString.isEmpty())
-        throw Platform::ComError(Platform::errObjectRequired,
-                                 QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
-                                 QStringLiteral("Outside"));
-    auto cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString) : m_connectionString);
-    if (m_sharedStore) EnsureSharedTables(*cn);
-    m_cn = std::move(cn);
+void LazyConnection::Use(Ado::Connection* given) {
+    m_given = given;
+    m_tablesEnsured = false;  // another connection: its store may lack them
+}
+
+Ado::Connection& LazyConnection::own() {
+    if (m_given) return *m_given;
+    if (!m_cn) {
+        if (m_connectionString.isEmpty())
+            throw Platform::ComError(Platform::errObjectRequired,
+                                     QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
+                                     QStringLiteral("Outside"));
+        m_cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString) : m_connectionString);
+    }
     return *m_cn;
 }
 
+Ado::Connection& LazyConnection::Get() {
+    Ado::Connection& cn = own();
+    if (m_sharedStore && !m_tablesEnsured) {
+        EnsureSharedTables(cn);
+        m_tablesEnsured = true;
+    }
+    return cn;
+}
+
 Ado::Connection* LazyConnection::TryGet(const char* who) {
-    if (m_cn) return m_cn.get();
-    if (m_failed) return nullptr;
+    if ((m_given || m_cn) && (!m_sharedStore || m_tablesEnsured)) return m_given ? m_given : m_cn.get();
+    if (m_failed && !m_given) return nullptr;
     try {
         return &Get();
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << who << "has no database:" << e.Description();
+        if (!m_given) {
+            m_cn.reset();
+            m_failed = true;
+        }
+        return nullptr;
+    }
+}
+
+Ado::Connection* LazyConnection::TryGetUnchecked(const char* who) {
+    if (m_given) return m_given;
+    if (m_cn) return m_cn.get();
+    if (m_failed) return nullptr;
+    try {
+        return &own();
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << who << "has no database:" << e.Description();
         m_failed = true;
         return nullptr;
+    }
+}
+
+bool LazyConnection::EnsureTables(const char* who) {
+    Ado::Connection* cn = TryGetUnchecked(who);
+    if (!cn) return false;
+    if (!m_sharedStore || m_tablesEnsured) return true;
+    try {
+        EnsureSharedTables(*cn);
+        m_tablesEnsured = true;
+        return true;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << who << "cannot create its tables:" << e.Description();
+        cn->errors().Clear();
+        return false;
     }
 }
 

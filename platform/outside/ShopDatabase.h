@@ -41,17 +41,33 @@ public:
     LazyConnection(const LazyConnection&) = delete;
     LazyConnection& operator=(const LazyConnection&) = delete;
 
+    // Works on a caller's open connection from now on (its transaction, if
+    // one is open, included) instead of one of its own; null goes back to
+    // its own. The caller keeps the connection open while this uses it.
+    void Use(Ado::Connection* given);
+
     // The open connection; raises Platform::ComError when it cannot be opened.
     Ado::Connection& Get();
     // The open connection, or null when it cannot be opened (said once in
     // the log under who; not tried again).
     Ado::Connection* TryGet(const char* who);
+    // As TryGet, but a shared store's tables are not looked for: for a
+    // statement that stands without them (a removal finds nothing to
+    // remove); EnsureTables after it fails.
+    Ado::Connection* TryGetUnchecked(const char* who);
+    // Creates the shared store's tables where they are missing (once);
+    // false when they cannot be.
+    bool EnsureTables(const char* who);
 
 private:
+    Ado::Connection& own();
+
     QString m_connectionString;
     bool m_sharedStore;
     std::unique_ptr<Ado::Connection> m_cn;
+    Ado::Connection* m_given = nullptr;
     bool m_failed = false;
+    bool m_tablesEnsured = false;
 };
 
 // This terminal's name for locks: $SHOP_TERMINAL when set, else the
