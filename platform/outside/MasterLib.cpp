@@ -54,7 +54,7 @@ int PickFromList(const QString& title, const QStringList& rows) {
     return fn ? fn(title, rows) : dialogPick(title, rows);
 }
 
-MasterReader::MasterReader() : MasterReader(ShopConnectionString()) {}
+MasterReader::MasterReader() : m_cn(std::make_unique<LazyConnection>(LazyConnection::ShopOfSettings{})) {}
 
 MasterReader::MasterReader(const QString& connectionString)
     : m_cn(std::make_unique<LazyConnection>(connectionString)) {}

@@ -110,6 +110,8 @@ void EnsureSharedTables(Ado::Connection& cn) {
 LazyConnection::LazyConnection(const QString& connectionString, bool sharedStore)
     : m_connectionString(connectionString), m_sharedStore(sharedStore) {}
 
+LazyConnection::LazyConnection(ShopOfSettings, bool sharedStore) : m_ofSettings(true), m_sharedStore(sharedStore) {}
+
 LazyConnection::~LazyConnection() = default;
 
 void LazyConnection::Use(Ado::Connection* given) {
@@ -120,6 +122,7 @@ void LazyConnection::Use(Ado::Connection* given) {
 Ado::Connection& LazyConnection::own() {
     if (m_given) return *m_given;
     if (!m_cn) {
+        if (m_ofSettings) m_connectionString = ShopConnectionString();
         if (m_connectionString.isEmpty())
             throw Platform::ComError(Platform::errObjectRequired,
                                      QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),

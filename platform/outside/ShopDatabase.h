@@ -36,7 +36,12 @@ void EnsureSharedTables(Ado::Connection& cn);
 // it is the store of SharedStoreConnectionString, its tables ensured.
 class LazyConnection {
 public:
+    // The shop database of the settings, looked up when it is first opened
+    // (a component handed a caller's connection never looks).
+    struct ShopOfSettings {};
+
     explicit LazyConnection(const QString& connectionString, bool sharedStore = false);
+    explicit LazyConnection(ShopOfSettings, bool sharedStore = false);
     ~LazyConnection();
     LazyConnection(const LazyConnection&) = delete;
     LazyConnection& operator=(const LazyConnection&) = delete;
@@ -63,6 +68,7 @@ private:
     Ado::Connection& own();
 
     QString m_connectionString;
+    bool m_ofSettings = false;
     bool m_sharedStore;
     std::unique_ptr<Ado::Connection> m_cn;
     Ado::Connection* m_given = nullptr;

@@ -62,7 +62,8 @@ void SysCommonC1::setErrObject(long number, const QString& description, const QS
     m_errSource = source;
 }
 
-SysCommonC2::SysCommonC2() : SysCommonC2(Outside::ShopConnectionString()) {}
+SysCommonC2::SysCommonC2()
+    : m_cn(std::make_unique<Outside::LazyConnection>(Outside::LazyConnection::ShopOfSettings{})) {}
 
 SysCommonC2::SysCommonC2(const QString& connectionString)
     : m_cn(std::make_unique<Outside::LazyConnection>(connectionString)) {}
