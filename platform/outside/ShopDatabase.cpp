@@ -11,18 +11,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace Outside {
 namespace {
 
-// "Key=Value;..." pairs of a connection string, keys in lower case.
-QHash<QString, QString> parts(const QString& cs) {
-    QHash<QString, QString> out;
-    for (const QString& item : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        int eq = item.indexOf(QLatin1Char('='));
+// The value of a key of a "Key=Value;..." connection string (the key in
+// any case; the last one given counts), trimmed; none when not given.
+std::optional<QString> partOf(const QString& cs, QLatin1String key) {
+    std::optional<QString> found;
+    for (QStringView item : QStringView(cs).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
-        out.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
+        if (item.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            found = item.mid(eq + 1).trimmed().toString();
     }
-    return out;
+    return found;
 }
 
 QString readResource(const QString& name) {
@@ -74,13 +78,13 @@ std::unique_ptr<Ado::Connection> OpenConnection(const QString& connectionString)
 }
 
 QString SqliteFile(const QString& connectionString) {
-    const auto p = parts(connectionString);
-    if (!p.contains(QStringLiteral("provider"))) {
+    const std::optional<QString> provider = partOf(connectionString, QLatin1String("provider"));
+    if (!provider) {
         // A plain path.
         return connectionString.contains(QLatin1Char('=')) ? QString() : connectionString.trimmed();
     }
-    if (p.value(QStringLiteral("provider")).compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0) return {};
-    return p.value(QStringLiteral("data source"));
+    if (provider->compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0) return {};
+    return partOf(connectionString, QLatin1String("data source")).value_or(QString());
 }
 
 QString SharedStoreConnectionString(const QString& shopConnectionString) {
