@@ -173,21 +173,6 @@ Ado::Connection* LazyConnection::TryGetUnchecked(const char* who) {
     }
 }
 
-bool LazyConnection::EnsureTables(const char* who) {
-    Ado::Connection* cn = TryGetUnchecked(who);
-    if (!cn) return false;
-    if (!m_sharedStore || m_tablesEnsured) return true;
-    try {
-        EnsureSharedTables(*cn);
-        m_tablesEnsured = true;
-        return true;
-    } catch (const Platform::ComError& e) {
-        qWarning().noquote() << who << "cannot create its tables:" << e.Description();
-        cn->errors().Clear();
-        return false;
-    }
-}
-
 QString TerminalName() {
     const QString env = qEnvironmentVariable("SHOP_TERMINAL");
     if (!env.isEmpty()) return env;

@@ -58,11 +58,8 @@ public:
     Ado::Connection* TryGet(const char* who);
     // As TryGet, but a shared store's tables are not looked for: for a
     // statement that stands without them (a removal finds nothing to
-    // remove); EnsureTables after it fails.
+    // remove); TryGet looks for them once it has failed.
     Ado::Connection* TryGetUnchecked(const char* who);
-    // Creates the shared store's tables where they are missing (once);
-    // false when they cannot be.
-    bool EnsureTables(const char* who);
 
 private:
     Ado::Connection& own();
