@@ -2,10 +2,7 @@
 
 #include "Conversions.h"
 #include "ErrorReport.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
-
-#include <QDebug>
 
 namespace CustUpdateLib::detail {
 
@@ -35,21 +32,11 @@ SystemParameters::~SystemParameters() = default;
 
 QString SystemParameters::Value(qint16 number, Ado::Connection* own)
 {
-    if (own) {
-        try {
-            Ado::Recordset rs = own->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ")
-                                           + Ado::Sql::Integer(number));
-            return rs.Eof() ? QString() : rs.Fields(0).Text();
-        } catch (const Platform::ComError& e) {
-            qWarning().noquote() << "CustUpdateC3: parameter" << number << "unreadable:" << e.Description();
-            own->errors().Clear();
-            throw Platform::ComError(Platform::errDatabase, QStringLiteral("The system parameters cannot be read"),
-                                     QStringLiteral("SysCommon.SysCommonC2"));
-        }
-    }
     if (!m_reader)
         m_reader = std::make_unique<SysCommon::SysCommonC2>();
+    m_reader->setConnection(own);   // null: the common services' own connection
     const int found = m_reader->GetSysParm(number);
+    m_reader->setConnection(nullptr);
     if (found < 0) {
         m_reader.reset();   // the next read tries a new connection
         throw Platform::ComError(Platform::errDatabase,

@@ -18,12 +18,12 @@ namespace CustUpdateLib::detail {
 // when null), which is emptied afterwards.
 void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source);
 
-// The system parameters, read anew at every call. The writer's own
-// connection reaches the same shop database as the common services'
-// parameter reader and stands outside the caller's transaction as that one
-// does, so the value is read there, the committed one, with no connection
-// of its own; without an own connection the common services read it, on a
-// connection opened at the first read.
+// The system parameters, read anew at every call through the common
+// services' parameter reader. The writer's own connection reaches the same
+// shop database as that reader and stands outside the caller's transaction
+// as its own connection would, so the reader reads on it, the committed
+// value, with no connection of its own; without an own connection the
+// reader opens its own at the first read.
 class SystemParameters {
 public:
     SystemParameters();
