@@ -605,7 +605,8 @@ public:
     bool currentDeleted = false;
 
     // A forward-only read-only recordset takes its rows from the engine as
-    // it moves: rows holds the current row only.
+    // it moves: rows stays empty, and the values of the current row come
+    // from the stream as they are asked for.
     std::shared_ptr<Internal::RowStream> stream;
     QString sql;                      // to run again for MoveFirst
     bool streamAtEnd = false;
@@ -633,25 +634,18 @@ public:
     }
 
     // Takes the next row of a streamed read.
-    // The row before is overwritten in place: its values of the same kinds
-    // take the new ones without a new row or new values being made.
     void fetch()
     {
-        if (rows.size() != 1)
-            rows.resize(1);
         pos = 0;
         bool got = false;
         try {
-            got = stream->next(rows[0]);
+            got = stream->next();
         } catch (const Internal::EngineFailure& f) {
             streamAtEnd = true;
-            rows.clear();
             cn->impl()->fail(f.error);
         }
-        if (!got) {
-            rows.clear();
+        if (!got)
             streamAtEnd = true;
-        }
     }
 
     void streamNext()
@@ -713,15 +707,31 @@ public:
         return columns ? columns->find(name) : -1;
     }
 
-    const QVariant& value(int i) const
+    QVariant value(int i) const
     {
-        // A row to read: the usual case, checked at once.
+        // A row to read: the usual cases, checked at once.
+        if (stream) {
+            if (!open || streamAtEnd)
+                requireCurrent();
+            return stream->value(i);
+        }
         if (mode == Mode::None && open && !currentDeleted && size_t(pos) < size_t(rows.size()))
             return rows.at(pos).at(i);
         if (mode != Mode::None)
             return buffer.at(i);
         requireCurrent();
         return rows.at(pos).at(i);
+    }
+
+    bool isNull(int i) const
+    {
+        if (stream) {
+            if (!open || streamAtEnd)
+                requireCurrent();
+            return stream->isNull(i);
+        }
+        const QVariant v = value(i);
+        return !v.isValid() || v.isNull();
     }
 
     void leaveRow()
@@ -1237,7 +1247,7 @@ void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionE
     if (d->stream) {
         for (long k = 0; k < skipRecords && !d->eof(); ++k)
             d->streamNext();
-        while (!d->eof() && !meets(c, d->rows.first().at(column)))
+        while (!d->eof() && !meets(c, d->stream->value(column)))
             d->streamNext();
         return;
     }
@@ -1334,8 +1344,7 @@ QVariant Field::Value() const
 
 bool Field::IsNull() const
 {
-    const QVariant& v = m_rs->value(m_index);
-    return !v.isValid() || v.isNull();
+    return m_rs->isNull(m_index);
 }
 
 namespace {

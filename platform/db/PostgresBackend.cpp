@@ -123,18 +123,46 @@ public:
     }
     ~PgStream() override;
 
-    bool next(Row& row) override;
+    bool next() override;
+    QVariant value(int column) override
+    {
+        if (m_holding)
+            return m_held.at(column);
+        if (PQgetisnull(m_row, 0, column))
+            return QVariant();
+        const Oid type = Oid(m_columns->kinds.at(column));
+        if (plainText(type)) {
+            thread_local TextArena texts;
+            return texts.variant(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+        }
+        return convert(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column), type);
+    }
+    bool isNull(int column) override
+    {
+        if (m_holding)
+            return !m_held.at(column).isValid();
+        return PQgetisnull(m_row, 0, column);
+    }
     void settle();
 
 private:
     // Reads results to the end of the query; the failure, if any.
     std::optional<Error> finish();
     void release();
+    void dropRow()
+    {
+        if (m_row)
+            PQclear(m_row);
+        m_row = nullptr;
+    }
 
     PostgresBackend* m_backend;
     ColumnsPtr m_columns;
     PGresult* m_pending;           // a row not yet handed out, or null
+    PGresult* m_row = nullptr;     // the caller's row, as the server sent it
     bool m_live = true;            // the query still sends rows
+    bool m_holding = false;        // the caller's row is m_held (taken in)
+    Row m_held;
     SettledRows m_settled;         // rows taken in when the connection moved on
 };
 
@@ -987,6 +1015,7 @@ PgStream::~PgStream()
     }
     if (m_pending)
         PQclear(m_pending);
+    dropRow();
 }
 
 std::optional<Error> PgStream::finish()
@@ -1008,23 +1037,25 @@ void PgStream::release()
     m_backend = nullptr;
 }
 
-bool PgStream::next(Row& row)
+bool PgStream::next()
 {
+    dropRow();
+    m_holding = false;
     if (m_pending) {
-        PostgresBackend::rowOf(m_pending, 0, *m_columns, row);
-        PQclear(m_pending);
+        m_row = m_pending;
         m_pending = nullptr;
         return true;
     }
-    if (m_settled.active)
-        return m_settled.next(row);
+    if (m_settled.active) {
+        m_holding = m_settled.next(m_held);
+        return m_holding;
+    }
     if (!m_live)
         return false;
     PGresult* r = PQgetResult(m_backend->m_conn);
     const auto status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
     if (status == PGRES_SINGLE_TUPLE) {
-        PostgresBackend::rowOf(r, 0, *m_columns, row);
-        PQclear(r);
+        m_row = r;
         return true;
     }
     std::optional<Error> failure;
