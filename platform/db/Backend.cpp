@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -325,11 +326,22 @@ QVariant canonicalDecimalText(const QByteArray& text)
                 }
         }
         if (whole) {
-            bool ok = false;
-            const qlonglong v = (dot >= 0 ? text.left(dot) : text).toLongLong(&ok);
-            if (ok)
+            const char* const end = text.constData() + (dot >= 0 ? dot : text.size());
+            const char* from = text.constData();
+            if (from < end && *from == '+')
+                ++from;
+            qlonglong v = 0;
+            const auto read = std::from_chars(from, end, v);
+            if (read.ec == std::errc() && read.ptr == end && from < end)
                 return QVariant(v);
         }
+        // Plain decimals (what the engines write) read exactly as toDouble
+        // reads them, without its general machinery.
+        double d = 0;
+        const char* const end = text.constData() + text.size();
+        const auto read = std::from_chars(text.constData(), end, d);
+        if (read.ec == std::errc() && read.ptr == end && !text.isEmpty())
+            return canonicalNumber(d);
     }
     bool ok = false;
     const double d = text.toDouble(&ok);

@@ -84,9 +84,12 @@ QVariant convert(const char* v, int len, Oid type)
         return canonicalDecimalText(QByteArray::fromRawData(v, len));
     case oidDate:
     case oidTimestamp: {
+        const QDateTime dt = parseStoredStamp(v, len);
+        if (dt.isValid())
+            return QVariant(dt);
         const QString s = QString::fromLatin1(v, len);
-        const QDateTime dt = parseStoredStamp(s);
-        return dt.isValid() ? QVariant(dt) : QVariant(s);
+        const QDateTime again = parseStoredStamp(s);
+        return again.isValid() ? QVariant(again) : QVariant(s);
     }
     case oidTimestampTz: {
         // "2015-04-01 10:20:30+09" in the session's zone: the wall clock
@@ -362,7 +365,39 @@ private:
             && (i + 6 >= text.size() || !text.at(i + 6).isLetterOrNumber());
     }
 
-    ColumnsPtr columnsOf(PGresult* r)
+    // The columns of a result. A statement prepared under a name keeps the
+    // columns of its first result: the server refuses to run it with
+    // others ("cached plan must not change result type"), so a later
+    // result is only checked for its count and types.
+    ColumnsPtr columnsOf(PGresult* r, const QByteArray* preparedKey = nullptr)
+    {
+        PreparedShape* kept = nullptr;
+        if (preparedKey) {
+            const auto it = m_prepared.find(*preparedKey);
+            if (it != m_prepared.end())
+                kept = &*it;
+        }
+        if (kept && kept->columns && sameTypes(*kept->columns, r))
+            return kept->columns;
+        ColumnsPtr c = describe(r);
+        if (kept)
+            kept->columns = c;
+        return c;
+    }
+
+    static bool sameTypes(const Columns& c, const PGresult* r)
+    {
+        const int nf = PQnfields(r);
+        if (nf != c.kinds.size())
+            return false;
+        const int* kinds = c.kinds.constData();
+        for (int f = 0; f < nf; ++f)
+            if (Oid(kinds[f]) != PQftype(r, f))
+                return false;
+        return true;
+    }
+
+    ColumnsPtr describe(PGresult* r)
     {
         const int nf = PQnfields(r);
         QByteArray signature;
@@ -407,10 +442,10 @@ private:
         texts.reserve(0, 0);
     }
 
-    void take(PGresult* r, Result& result)
+    void take(PGresult* r, Result& result, const QByteArray* preparedKey = nullptr)
     {
         const int nt = PQntuples(r);
-        result.columns = columnsOf(r);
+        result.columns = columnsOf(r, preparedKey);
         result.rows.clear();
         result.rows.reserve(nt);
         for (int t = 0; t < nt; ++t) {
@@ -615,7 +650,7 @@ private:
                 break;
             case PGRES_TUPLES_OK:
                 if (at < steps.size() && steps.at(at) == Execute)
-                    take(raw, result);
+                    take(raw, result, name.isEmpty() ? nullptr : &params.key);
                 break;
             case PGRES_COMMAND_OK:
                 if (at < steps.size() && steps.at(at) == Execute) {
@@ -680,11 +715,12 @@ private:
 
     // One result of a statement into what the caller gets: its rows, the
     // number of rows it changed, or the first failure.
-    void takeResult(PGresult* raw, Result& result, std::optional<Error>& failure)
+    void takeResult(PGresult* raw, Result& result, std::optional<Error>& failure,
+                    const QByteArray* preparedKey = nullptr)
     {
         switch (PQresultStatus(raw)) {
         case PGRES_TUPLES_OK:
-            take(raw, result);
+            take(raw, result, preparedKey);
             break;
         case PGRES_COMMAND_OK: {
             const char* count = PQcmdTuples(raw);
@@ -715,7 +751,7 @@ private:
         std::optional<Error> failure;
         while (PGresult* raw = sent ? PQgetResult(m_conn) : nullptr) {
             PgResult r(raw);
-            takeResult(raw, result, failure);
+            takeResult(raw, result, failure, name.isEmpty() ? nullptr : &params.key);
         }
         if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
             const Error e = failure && sent ? *failure : connectionError();
@@ -837,10 +873,10 @@ private:
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
             Result result;
-            result.columns = columnsOf(first);
+            result.columns = columnsOf(first, name.isEmpty() ? nullptr : &params.key);
             if (status == PGRES_TUPLES_OK) {
                 // No rows.
-                take(first, result);
+                take(first, result, name.isEmpty() ? nullptr : &params.key);
                 PQclear(first);
                 while (PGresult* rest = PQgetResult(m_conn))
                     PQclear(rest);
@@ -989,6 +1025,7 @@ private:
     struct PreparedShape {
         QByteArray name;
         quint64 lastUse = 0;
+        ColumnsPtr columns;   // of its results, once one came
     };
 
     PGconn* m_conn = nullptr;
