@@ -1,18 +1,20 @@
 // The save of one slip page through SlipSaveC1 against the same rows
 // written raw: a new sale of five lines (two goods, a processing line, the
 // tax line and a cash payment), paid in full, under a slip number the slip
-// already shows.
+// already shows. The lens is stock-managed goods the shop holds: the sale
+// books its stock movement (one journal row).
 //
 //   bench_slip_save [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
 // Through SlipSaveC1: its own connection and transaction, the key drawn
 // from RSYSTEM and checked, the inquiry row, the header and five lines, the
-// counters, the reception, progress and stock steps (the stand-ins, which
-// write nothing), the export parameter read, the commit and the release of
-// the slip lock. Raw: the same counter statements and rows in one
-// transaction on an open connection. Rounds alternate between the sides;
-// figures are medians.
+// counters, the reception and progress steps (stand-ins, which write
+// nothing), the stock link (its reads of the slip and the masters, the
+// journal number and row), the export parameter read, the commit and the
+// release of the slip lock. Raw: the same counter statements and rows, the
+// journal row under a number drawn the same way, in one transaction on an
+// open connection. Rounds alternate between the sides; figures are medians.
 
 #include "Ado.h"
 #include "TranslationCache.h"
@@ -132,6 +134,19 @@ void RawSave(Ado::Connection& cn, const Page& p, int round)
     rs.Close();
     cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ") + Text(QStringLiteral("%1").arg(old.toInt() + 1, 5, 10, QLatin1Char('0'))) +
                QStringLiteral(" WHERE ST_TEIGI_CD = '1' AND ST_NEW_INQ_NO = ") + Text(old));
+    // The lens's stock movement: the terminal's next journal number, then the row.
+    rs = cn.Query(QStringLiteral("SELECT TOP 1 ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= '012000000000' AND ZTRN_NO <= '012999999999' "
+                                 "ORDER BY ZTRN_NO DESC"));
+    const QString last = rs.Eof() ? QString() : rs.Fields(0).Text();
+    rs.Close();
+    const QString number = QStringLiteral("012%1").arg((last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1, 9, 10, QLatin1Char('0'));
+    cn.Execute(QStringLiteral("INSERT INTO IZTRN (") + Cols("IZTRN") + QStringLiteral(") VALUES (") + Text(number) +
+               QStringLiteral(", '012', '00', '11', 'LENS-1', ") + Date(QDate::currentDate()) +
+               QStringLiteral(", NULL, '012', NULL, NULL, NULL, 'LENS-1', '', '', 1, 8000, 20000, 20000, 0, 20000, NULL, NULL, "
+                              "NULL, NULL, NULL, '1', ") + Text(inq) +
+               QStringLiteral(", '0', '0', NULL, '0', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                              "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ") + now + QStringLiteral(", ") + now +
+               QStringLiteral(", '0')"));
     cn.CommitTrans();
 }
 
@@ -146,6 +161,11 @@ void Bench(const QString& engine, int rounds)
                                           QStringLiteral("000001"), QStringLiteral("012"));
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
+    // The lens's item is stock-managed and the shop holds the lens.
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE) VALUES ('012', 'Lens', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, DAI_BUNRUI_CD, GOODS_NM, "
+                              "SIIRE_PRC, HYOUJYUN_PRC, OROSI_PRC, KOURI_PRC, JYUTAKU_FLG) "
+                              "VALUES ('012', '00', 'LENS-1', 1000000, 0, '012', 'LENS-1', 8000, 20000, 0, 20000, '0')"));
     const char* name = engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite";
     const Page page = Sale();
     auto save = [&](int round) {
@@ -170,13 +190,21 @@ void Bench(const QString& engine, int rounds)
         model.push_back(Micros([&] { save(i); }));
         raw.push_back(Micros([&] { RawSave(cn, page, i); }));
         if (i % 4 == 0) {
-            unlock.push_back(Micros([] { Outside::RecordLock().UnlockRecord(QStringLiteral("DENPYO"), QStringLiteral("1")); }));
-            parameter.push_back(Micros([] { SysCommon::SysCommonC2().GetSysParm(1060); }));
+            // As the save does them: the release on an open connection of
+            // the shop database (on SQLite the lock store is a file of its
+            // own), the parameter read on the save connection.
+            unlock.push_back(Micros([&] { Outside::RecordLock(cn).UnlockRecord(QStringLiteral("DENPYO"), QStringLiteral("1")); }));
+            parameter.push_back(Micros([&] {
+                SysCommon::SysCommonC2 p;
+                p.setConnection(&cn);
+                p.GetSysParm(1060);
+            }));
         }
     }
     const double m = Median(model), r = Median(raw);
-    std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH at the end: raw %.1f us; SlipSaveC1.Update %.1f us (%.2fx raw)\n",
-                name, rounds, db->count(QStringLiteral("RTRANH")), r, m, r > 0 ? m / r : 0);
+    std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH and %ld journal rows in IZTRN at the end: raw %.1f us; "
+                "SlipSaveC1.Update %.1f us (%.2fx raw)\n",
+                name, rounds, db->count(QStringLiteral("RTRANH")), db->count(QStringLiteral("IZTRN")), r, m, r > 0 ? m / r : 0);
     std::printf("%-10s   of which outside the rows: the slip lock released after the commit %.1f us, the export parameter read %.1f us\n",
                 name, Median(unlock), Median(parameter));
 }

@@ -40,18 +40,17 @@ public:
 
     template <class T>
     static std::shared_ptr<T> Create(const QString& progId) {
-        const Entry e = Find(progId);
-        if (!e) throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(%1)").arg(progId), progId);
-        if (e.type != std::type_index(typeid(T)))
-            throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。(%1)").arg(progId), progId);
-        return std::static_pointer_cast<T>(e.create());
+        return std::static_pointer_cast<T>(CreateAs(progId, typeid(T)));
     }
 
-    static bool IsRegistered(const QString& progId) { return static_cast<bool>(Find(progId)); }
+    static bool IsRegistered(const QString& progId);
 
     // The raw registry, for ScopedRegistration.
     static Entry Find(const QString& progId);
     static void Put(const QString& progId, Entry entry);  // an empty entry removes the name
+
+private:
+    static std::shared_ptr<void> CreateAs(const QString& progId, std::type_index type);
 };
 
 template <class T>

@@ -54,12 +54,14 @@ int PickFromList(const QString& title, const QStringList& rows) {
     return fn ? fn(title, rows) : dialogPick(title, rows);
 }
 
-MasterReader::MasterReader() : MasterReader(ShopConnectionString()) {}
+MasterReader::MasterReader() : m_cn(std::make_unique<LazyConnection>(LazyConnection::ShopOfSettings{})) {}
 
 MasterReader::MasterReader(const QString& connectionString)
     : m_cn(std::make_unique<LazyConnection>(connectionString)) {}
 
 MasterReader::~MasterReader() = default;
+
+void MasterReader::setConnection(Ado::Connection* cn) { m_cn->Use(cn); }
 
 qint16 MasterReader::DBStatus() {
     return m_cn->TryGet("MasterLib") ? 0 : -1;

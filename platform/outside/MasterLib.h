@@ -39,6 +39,9 @@ public:
     MasterReader(const MasterReader&) = delete;
     MasterReader& operator=(const MasterReader&) = delete;
 
+    // Reads on a caller's open connection (inside its transaction, if one
+    // is open) instead of one of its own; null goes back to its own.
+    void setConnection(Ado::Connection* cn);
     // 0 when the reader can reach its database, -1 when it cannot.
     qint16 DBStatus();
     // A column of the current row as text (empty when there is none).

@@ -33,6 +33,10 @@ RecordLock::RecordLock() : RecordLock(ShopConnectionString()) {}
 RecordLock::RecordLock(const QString& shopConnectionString, const Owner& owner)
     : m_owner(owner), m_store(std::make_unique<LazyConnection>(shopConnectionString, true)) {}
 
+RecordLock::RecordLock(Ado::Connection& shop, const Owner& owner) : RecordLock(shop.ConnectionString(), owner) {
+    if (SharedStoreConnectionString(shop.ConnectionString()) == shop.ConnectionString()) m_store->Use(&shop);
+}
+
 RecordLock::~RecordLock() = default;
 
 bool RecordLock::ensureOpen() {
@@ -98,11 +102,22 @@ qint16 RecordLock::LockRecord(const QString& table, const QString& key) {
 }
 
 qint16 RecordLock::UnlockRecord(const QString& table, const QString& key) {
+    // The removal alone: a store without its tables holds no lock, so they
+    // are looked for only when it fails.
+    Ado::Connection* cn = m_cn ? m_cn : m_store->TryGetUnchecked("RecordLock");
+    if (!cn) return Failed;
+    const QString remove = QStringLiteral("DELETE FROM GRECLOCK") + whereRecord(table, key) +
+                           QStringLiteral(" AND LOCK_TERMINAL = ") + Ado::Sql::Text(m_owner.terminal) +
+                           QStringLiteral(" AND LOCK_PID = ") + Ado::Sql::Integer(m_owner.pid);
+    try {
+        cn->Execute(remove);
+        return Locked;
+    } catch (const Platform::ComError&) {
+        cn->errors().Clear();
+    }
     if (!ensureOpen()) return Failed;
     try {
-        m_cn->Execute(QStringLiteral("DELETE FROM GRECLOCK") + whereRecord(table, key) +
-                      QStringLiteral(" AND LOCK_TERMINAL = ") + Ado::Sql::Text(m_owner.terminal) +
-                      QStringLiteral(" AND LOCK_PID = ") + Ado::Sql::Integer(m_owner.pid));
+        m_cn->Execute(remove);
         return Locked;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "RecordLock.UnlockRecord:" << e.Description();

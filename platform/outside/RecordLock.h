@@ -3,9 +3,10 @@
 // every terminal of a shop database ("CBASE" with a customer's unique key,
 // "DENPYO" with a slip number).
 //
-// The locks are rows of GRECLOCK, written on a connection of their own and
-// committed at once, so a lock never waits for, nor holds up, the
-// transaction that saves the locked record. A lock belongs to a terminal
+// The locks are rows of GRECLOCK, written on a connection of their own (or
+// on a caller's connection that has no transaction open) and committed at
+// once, so a lock never waits for, nor holds up, the transaction that saves
+// the locked record. A lock belongs to a terminal
 // and a process: another program, even on the same terminal, is refused.
 // A lock whose process has ended on this computer (a crash) is taken over;
 // the locks of a terminal that crashed elsewhere can be cleared with
@@ -37,6 +38,11 @@ public:
     RecordLock();
     // A given shop database (tests, tools), optionally as another owner.
     explicit RecordLock(const QString& shopConnectionString, const Owner& owner = CurrentOwner());
+    // The shop database of an open connection, which the lock also works on
+    // where the store is that database itself (a server engine; on SQLite the
+    // store is a file of its own). The connection must have no transaction
+    // open, so that each change commits at once, and stay open meanwhile.
+    explicit RecordLock(Ado::Connection& shop, const Owner& owner = CurrentOwner());
     ~RecordLock();
     RecordLock(const RecordLock&) = delete;
     RecordLock& operator=(const RecordLock&) = delete;

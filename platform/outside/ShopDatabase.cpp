@@ -11,18 +11,22 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace Outside {
 namespace {
 
-// "Key=Value;..." pairs of a connection string, keys in lower case.
-QHash<QString, QString> parts(const QString& cs) {
-    QHash<QString, QString> out;
-    for (const QString& item : cs.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        int eq = item.indexOf(QLatin1Char('='));
+// The value of a key of a "Key=Value;..." connection string (the key in
+// any case; the last one given counts), trimmed; none when not given.
+std::optional<QString> partOf(const QString& cs, QLatin1String key) {
+    std::optional<QString> found;
+    for (QStringView item : QStringView(cs).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype eq = item.indexOf(QLatin1Char('='));
         if (eq < 0) continue;
-        out.insert(item.left(eq).trimmed().toLower(), item.mid(eq + 1).trimmed());
+        if (item.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            found = item.mid(eq + 1).trimmed().toString();
     }
-    return out;
+    return found;
 }
 
 QString readResource(const QString& name) {
@@ -74,13 +78,13 @@ std::unique_ptr<Ado::Connection> OpenConnection(const QString& connectionString)
 }
 
 QString SqliteFile(const QString& connectionString) {
-    const auto p = parts(connectionString);
-    if (!p.contains(QStringLiteral("provider"))) {
+    const std::optional<QString> provider = partOf(connectionString, QLatin1String("provider"));
+    if (!provider) {
         // A plain path.
         return connectionString.contains(QLatin1Char('=')) ? QString() : connectionString.trimmed();
     }
-    if (p.value(QStringLiteral("provider")).compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0) return {};
-    return p.value(QStringLiteral("data source"));
+    if (provider->compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0) return {};
+    return partOf(connectionString, QLatin1String("data source")).value_or(QString());
 }
 
 QString SharedStoreConnectionString(const QString& shopConnectionString) {
@@ -110,25 +114,58 @@ void EnsureSharedTables(Ado::Connection& cn) {
 LazyConnection::LazyConnection(const QString& connectionString, bool sharedStore)
     : m_connectionString(connectionString), m_sharedStore(sharedStore) {}
 
+LazyConnection::LazyConnection(ShopOfSettings, bool sharedStore) : m_ofSettings(true), m_sharedStore(sharedStore) {}
+
 LazyConnection::~LazyConnection() = default;
 
-Ado::Connection& LazyConnection::Get() {
-    if (m_cn) return *m_cn;
-    if (m_connectionString.isEmpty())
-        throw Platform::ComError(Platform::errObjectRequired,
-                                 QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
-                                 QStringLiteral("Outside"));
-    auto cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString) : m_connectionString);
-    if (m_sharedStore) EnsureSharedTables(*cn);
-    m_cn = std::move(cn);
+void LazyConnection::Use(Ado::Connection* given) {
+    m_given = given;
+    m_tablesEnsured = false;  // another connection: its store may lack them
+}
+
+Ado::Connection& LazyConnection::own() {
+    if (m_given) return *m_given;
+    if (!m_cn) {
+        if (m_ofSettings) m_connectionString = ShopConnectionString();
+        if (m_connectionString.isEmpty())
+            throw Platform::ComError(Platform::errObjectRequired,
+                                     QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
+                                     QStringLiteral("Outside"));
+        m_cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString) : m_connectionString);
+    }
     return *m_cn;
 }
 
+Ado::Connection& LazyConnection::Get() {
+    Ado::Connection& cn = own();
+    if (m_sharedStore && !m_tablesEnsured) {
+        EnsureSharedTables(cn);
+        m_tablesEnsured = true;
+    }
+    return cn;
+}
+
 Ado::Connection* LazyConnection::TryGet(const char* who) {
+    if ((m_given || m_cn) && (!m_sharedStore || m_tablesEnsured)) return m_given ? m_given : m_cn.get();
+    if (m_failed && !m_given) return nullptr;
+    try {
+        return &Get();
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << who << "has no database:" << e.Description();
+        if (!m_given) {
+            m_cn.reset();
+            m_failed = true;
+        }
+        return nullptr;
+    }
+}
+
+Ado::Connection* LazyConnection::TryGetUnchecked(const char* who) {
+    if (m_given) return m_given;
     if (m_cn) return m_cn.get();
     if (m_failed) return nullptr;
     try {
-        return &Get();
+        return &own();
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << who << "has no database:" << e.Description();
         m_failed = true;

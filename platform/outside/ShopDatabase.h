@@ -36,22 +36,41 @@ void EnsureSharedTables(Ado::Connection& cn);
 // it is the store of SharedStoreConnectionString, its tables ensured.
 class LazyConnection {
 public:
+    // The shop database of the settings, looked up when it is first opened
+    // (a component handed a caller's connection never looks).
+    struct ShopOfSettings {};
+
     explicit LazyConnection(const QString& connectionString, bool sharedStore = false);
+    explicit LazyConnection(ShopOfSettings, bool sharedStore = false);
     ~LazyConnection();
     LazyConnection(const LazyConnection&) = delete;
     LazyConnection& operator=(const LazyConnection&) = delete;
+
+    // Works on a caller's open connection from now on (its transaction, if
+    // one is open, included) instead of one of its own; null goes back to
+    // its own. The caller keeps the connection open while this uses it.
+    void Use(Ado::Connection* given);
 
     // The open connection; raises Platform::ComError when it cannot be opened.
     Ado::Connection& Get();
     // The open connection, or null when it cannot be opened (said once in
     // the log under who; not tried again).
     Ado::Connection* TryGet(const char* who);
+    // As TryGet, but a shared store's tables are not looked for: for a
+    // statement that stands without them (a removal finds nothing to
+    // remove); TryGet looks for them once it has failed.
+    Ado::Connection* TryGetUnchecked(const char* who);
 
 private:
+    Ado::Connection& own();
+
     QString m_connectionString;
+    bool m_ofSettings = false;
     bool m_sharedStore;
     std::unique_ptr<Ado::Connection> m_cn;
+    Ado::Connection* m_given = nullptr;
     bool m_failed = false;
+    bool m_tablesEnsured = false;
 };
 
 // This terminal's name for locks: $SHOP_TERMINAL when set, else the

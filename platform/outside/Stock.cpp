@@ -88,9 +88,12 @@ qint16 StockTrnHelper::Draw()
     m_number.clear();
     if (!m_cn || m_term.size() != 3)
         return -1;
-    Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MAX(ZTRN_NO) FROM IZTRN WHERE ZTRN_NO >= ") +
+    // The highest number of the terminal read off the key's end: a maximum
+    // over the range would pass over every number the terminal has drawn.
+    Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT TOP 1 ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= ") +
                                     Ado::Sql::Text(m_term + QStringLiteral("000000000")) +
-                                    QStringLiteral(" AND ZTRN_NO <= ") + Ado::Sql::Text(m_term + QStringLiteral("999999999")));
+                                    QStringLiteral(" AND ZTRN_NO <= ") + Ado::Sql::Text(m_term + QStringLiteral("999999999")) +
+                                    QStringLiteral(" ORDER BY ZTRN_NO DESC"));
     const QString last = rs.Eof() ? QString() : rs.Fields(0).Text();
     const qint64 next = (last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1;
     m_number = m_term + QStringLiteral("%1").arg(next, 9, 10, QLatin1Char('0'));

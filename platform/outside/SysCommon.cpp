@@ -62,12 +62,15 @@ void SysCommonC1::setErrObject(long number, const QString& description, const QS
     m_errSource = source;
 }
 
-SysCommonC2::SysCommonC2() : SysCommonC2(Outside::ShopConnectionString()) {}
+SysCommonC2::SysCommonC2()
+    : m_cn(std::make_unique<Outside::LazyConnection>(Outside::LazyConnection::ShopOfSettings{})) {}
 
 SysCommonC2::SysCommonC2(const QString& connectionString)
     : m_cn(std::make_unique<Outside::LazyConnection>(connectionString)) {}
 
 SysCommonC2::~SysCommonC2() = default;
+
+void SysCommonC2::setConnection(Ado::Connection* cn) { m_cn->Use(cn); }
 
 qint16 SysCommonC2::ErrFlag() {
     return m_cn->TryGet("SysCommonC2") ? 0 : -1;
@@ -97,7 +100,9 @@ int SysCommonC3::funcKihyobi() {
 
 QString SysCommonC6::ComputerName() const {
     const QString env = qEnvironmentVariable("SHOP_COMPUTERNAME");
-    return env.isEmpty() ? QSysInfo::machineHostName() : env;
+    if (!env.isEmpty()) return env;
+    static const QString host = QSysInfo::machineHostName();  // asked of the system once
+    return host;
 }
 
 } // namespace SysCommon

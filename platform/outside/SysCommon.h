@@ -59,6 +59,10 @@ public:
     SysCommonC2(const SysCommonC2&) = delete;
     SysCommonC2& operator=(const SysCommonC2&) = delete;
 
+    // Reads on a caller's open connection (inside its transaction, if one
+    // is open) instead of one of its own; null goes back to its own.
+    void setConnection(Ado::Connection* cn);
+
     // -1 (true) when no parameter can be read at all (no settings, no
     // database), else 0.
     virtual qint16 ErrFlag();

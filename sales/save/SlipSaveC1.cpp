@@ -192,7 +192,11 @@ QVariant SlipSaveC1::Update()
         m_export->DBConnection = h.connection.get();
 
         if (runWriter() == 0) {
+            // The export switch, read on the save connection (a read of its
+            // own would take a connection and, on SQLite, the file's locks
+            // once more).
             SysCommon::SysCommonC2 parameters;
+            parameters.setConnection(h.connection.get());
             const QString exportXml = parameters.GetSysParm(1060) == 0 ? parameters.NAIYO() : QString();
             if (exportXml != QLatin1String("1") || prf_ExportXML() >= 0) {
                 h.connection->CommitTrans();
@@ -204,21 +208,22 @@ QVariant SlipSaveC1::Update()
         if (h.connection)
             h.connection->errors().Clear();
     }
-    const QString inqNo = h.InqNo;
+    if (saved) {
+        // Released once the page is committed (until then another terminal
+        // must not take the slip up), before any message waits for the user.
+        qint16 unlocked = -3;
+        try {
+            auto lock = Outside::Factory::Create<SlipLock>(kSlipLock);
+            lock->Connection = h.connection.get();
+            unlocked = lock->UnlockRecord(QStringLiteral("DENPYO"), h.InqNo);
+        } catch (...) {
+        }
+        if (unlocked == -3)
+            Notice(QStringLiteral("50047"), QStringLiteral("SlipSaveLib.SlipSaveC1 LOCK_ED"));
+    }
     release();
     ShowNotices();
-    if (!saved)
-        return QVariant(qint16(-1));
-    // Released once the page is committed: until then another terminal must
-    // not take the slip up.
-    qint16 unlocked = -3;
-    try {
-        unlocked = Outside::Factory::Create<SlipLock>(kSlipLock)->UnlockRecord(QStringLiteral("DENPYO"), inqNo);
-    } catch (...) {
-    }
-    if (unlocked == -3)
-        Notice(QStringLiteral("50047"), QStringLiteral("SlipSaveLib.SlipSaveC1 LOCK_ED"));
-    return QVariant();
+    return saved ? QVariant() : QVariant(qint16(-1));
 }
 
 qint32 SlipSaveC1::runWriter()

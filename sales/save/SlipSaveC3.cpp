@@ -118,6 +118,7 @@ qint32 SlipSaveC3::PrfInsTranM()
         }
         qint32 lineNo = 1;
         QString keptBunrui;
+        const QString now = LitNow();   // one creation time for the page's lines
         for (int kind = 1; kind <= 3; ++kind) {
             if (!h.TranM)
                 break;
@@ -181,7 +182,7 @@ qint32 SlipSaveC3::PrfInsTranM()
                     {"TM_MENTE_FLG", Lit(QStringLiteral("0"))},
                     {"TM_MENTE_DATE", LitDate({})},
                     {"TM_BUNRUI_CD", Lit(line->BUNRUI_CD)},
-                    {"TM_SAKUSEI_DATE", LitNow()},
+                    {"TM_SAKUSEI_DATE", now},
                 });
                 ++lineNo;
             }

@@ -75,6 +75,8 @@ QString SlipSaveC6::GetInqNo(const QString& current)
 {
     // The number a slip shows is the number it is saved and printed under:
     // one already issued is kept, and only a slip without one draws one.
+    if (!current.trimmed().isEmpty())
+        return current;
     Outside::SysValues values;
     QString no = current;
     values.NewInqNo(no);

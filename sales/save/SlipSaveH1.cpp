@@ -138,44 +138,58 @@ QString LitNow() { return Ado::Sql::Stamp(Common::Clock::Now()); }
 
 QString KeyText(double key) { return Ado::Sql::Number(key); }
 
-void InsertRow(const QString& table, const QList<QPair<QString, QString>>& values)
+void InsertRow(const QString& table, std::initializer_list<RowValue> values)
 {
     const ShopSchema::TableDef& def = ShopSchema::Table(table);
     const qsizetype columns = def.columns.size();
     // Each value's column, looked for from the column after the one before:
-    // the writers name the columns in table order, so each is found at once.
-    QVarLengthArray<const QString*, 128> literal(columns);
-    std::fill(literal.begin(), literal.end(), nullptr);
+    // the writers name the columns in table order and as the catalogue
+    // spells them, so each is found at once.
+    QVarLengthArray<const RowValue*, 128> given(columns);
+    std::fill(given.begin(), given.end(), nullptr);
     qsizetype next = 0;
-    for (const auto& v : values) {
+    qsizetype size = table.size() + 32;
+    for (const RowValue& v : values) {
         qsizetype found = -1;
         for (qsizetype k = 0; k < columns && found < 0; ++k) {
             const qsizetype c = (next + k) % columns;
-            if (def.columns.at(c).name.compare(v.first, Qt::CaseInsensitive) == 0)
+            if (def.columns.at(c).name == v.column)
                 found = c;
         }
+        for (qsizetype c = 0; c < columns && found < 0; ++c)
+            if (def.columns.at(c).name.compare(v.column, Qt::CaseInsensitive) == 0)
+                found = c;
         if (found < 0)
             throw Platform::ComError(Platform::errInvalidArgument,
-                                     QStringLiteral("%1 has no column %2").arg(table, v.first),
+                                     QStringLiteral("%1 has no column %2").arg(table, v.column),
                                      QStringLiteral("SlipSaveLib"));
-        literal[found] = &v.second;   // a column named twice takes the last value
+        given[found] = &v;   // a column named twice takes the last value
         next = found + 1;
+        size += def.columns.at(found).name.size() + v.literal.size() + 4;
     }
-    QString sql = QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (");
-    QString list;
+    QString sql;
+    sql.reserve(size);
+    sql += QLatin1String("INSERT INTO ") + table + QLatin1String(" (");
     bool first = true;
     for (qsizetype c = 0; c < columns; ++c) {
-        if (!literal[c])
+        if (!given[c])
             continue;
-        if (!first) {
-            sql += QStringLiteral(", ");
-            list += QStringLiteral(", ");
-        }
+        if (!first)
+            sql += QLatin1String(", ");
         first = false;
         sql += def.columns.at(c).name;
-        list += *literal[c];
     }
-    sql += QStringLiteral(") VALUES (") + list + QStringLiteral(")");
+    sql += QLatin1String(") VALUES (");
+    first = true;
+    for (qsizetype c = 0; c < columns; ++c) {
+        if (!given[c])
+            continue;
+        if (!first)
+            sql += QLatin1String(", ");
+        first = false;
+        sql += given[c]->literal;
+    }
+    sql += QLatin1Char(')');
     Cn().Execute(sql);
 }
 

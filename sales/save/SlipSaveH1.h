@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -87,10 +88,21 @@ std::optional<double> FirstKeyOfSlip(const QString& table, const QString& prefix
 // and key.
 QString WhereShopKey(const QString& prefix, const QString& shop, double key);
 
+// One value of a row to insert: the column's name as written in the code
+// and the value's literal.
+struct RowValue {
+    template <qsizetype N>
+    RowValue(const char (&name)[N], QString value) : column(name, N - 1), literal(std::move(value))
+    {
+    }
+    QLatin1String column;
+    QString literal;
+};
+
 // INSERT INTO table (...) VALUES (...) with the columns named in values,
 // in the table's column order (from the catalogue). A name the table does
 // not hold raises.
-void InsertRow(const QString& table, const QList<QPair<QString, QString>>& values);
+void InsertRow(const QString& table, std::initializer_list<RowValue> values);
 
 // The plain decimal text of a slip key.
 QString KeyText(double key);

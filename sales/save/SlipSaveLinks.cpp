@@ -32,6 +32,10 @@ class RecordSlipLock : public SlipLock {
 public:
     qint16 UnlockRecord(const QString& table, const QString& key) override
     {
+        if (Connection) {
+            Outside::RecordLock lock(*Connection);
+            return lock.UnlockRecord(table, key);
+        }
         Outside::RecordLock lock;
         return lock.UnlockRecord(table, key);
     }

@@ -12,7 +12,8 @@
 // answer success without writing anything (the reception table belongs to
 // another library), except the slip lock, which is the shared record lock.
 // Every one works on the save's connection, inside its transaction, and
-// never begins, commits or rolls back.
+// never begins, commits or rolls back; the slip lock is released after the
+// commit, on that connection where the lock store is the same database.
 
 #include "Ado.h"
 #include "SaleTran.h"
@@ -78,6 +79,9 @@ public:
 class SlipLock {
 public:
     virtual ~SlipLock() = default;
+    // The save connection once its transaction has ended (null outside a
+    // save): the lock may release on it where its store is the same database.
+    Ado::Connection* Connection = nullptr;
     // -3 failure, anything else released.
     virtual qint16 UnlockRecord(const QString& table, const QString& key) = 0;
 };

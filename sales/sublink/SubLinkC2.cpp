@@ -57,9 +57,6 @@ SubLinkC2::SubLinkC2()
     m_goods = Outside::Factory::Create<Outside::MasterLibC1>(Outside::kMasterLibC1);
     m_msg = std::make_unique<SysCommon::SysCommonC1>();
     m_date = std::make_unique<SysCommon::SysCommonC3>();
-    SysCommon::SysCommonC2 parameters;
-    parameters.GetSysParm(4120);
-    m_consignment = parameters.NAIYO();
 }
 
 SubLinkC2::~SubLinkC2() = default;
@@ -68,6 +65,20 @@ void SubLinkC2::setConnect_obj(Ado::Connection* cn)
 {
     m_cn = cn;
     m_numbers->setConnection(cn);
+    m_items->setConnection(cn);
+    m_goods->setConnection(cn);
+}
+
+const QString& SubLinkC2::consignmentMode()
+{
+    if (!m_consignmentRead) {
+        SysCommon::SysCommonC2 parameters;
+        parameters.setConnection(m_cn);
+        parameters.GetSysParm(4120);
+        m_consignment = parameters.NAIYO();
+        m_consignmentRead = true;
+    }
+    return m_consignment;
 }
 
 qint16 SubLinkC2::ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo,
@@ -127,14 +138,16 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
         }
 
         Ado::Recordset header;
-        header.Open(QStringLiteral("SELECT * FROM RTRANH where TH_SHOP_CD=") + Text(storeCd) +
+        // Only the columns the journal rows take: a slip header and line are
+        // wide, and every value read is converted.
+        header.Open(QStringLiteral("SELECT TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO FROM RTRANH where TH_SHOP_CD=") + Text(storeCd) +
                         QStringLiteral(" and TH_SHOPSUB_CD=") + Text(storeSubCd) + QStringLiteral(" and TH_INQ_NO=") +
                         Text(inqNo) + QStringLiteral(" and TH_GYOUMU_CD=") + Text(gyoumuCd),
                     *m_cn, Ado::adOpenStatic);
         if (header.Eof())
             return 1;
         Ado::Recordset lines;
-        lines.Open(QStringLiteral("SELECT * FROM RTRANM where TM_SHOP_CD=") + Text(storeCd) +
+        lines.Open(QStringLiteral("SELECT TM_LINE_NO, TM_GOODS_CD, TM_QTY, TM_SELL_MNY, TM_BUNRUI_CD FROM RTRANM where TM_SHOP_CD=") + Text(storeCd) +
                        QStringLiteral(" and TM_SHOPSUB_CD=") + Text(storeSubCd) + QStringLiteral(" and TM_UNIQ_KEY=") +
                        Ado::Sql::Key(header.Fields(QStringLiteral("TH_UNIQ_KEY")).Text()) +
                        QStringLiteral(" and TM_TORI_CD1 IN ('01','06') ORDER BY TM_LINE_NO"),
@@ -250,8 +263,8 @@ qint16 SubLinkC2::PrfSinkiTrnInsert(const QString& toriCd, Ado::Recordset& heade
     v[QStringLiteral("JYOTAI_KBN")] = Text(QStringLiteral("0"));
     insertRow(v);
 
-    if (!items.ext || m_consignment != QLatin1String("2") || items.ext->JYUTAKU_FLG() != QLatin1String("1") ||
-        toriCd != QLatin1String("11"))
+    if (!items.ext || items.ext->JYUTAKU_FLG() != QLatin1String("1") || toriCd != QLatin1String("11") ||
+        consignmentMode() != QLatin1String("2"))
         return 0;
 
     // Consignment goods sold while the shop has no free stock of its own:
@@ -327,7 +340,7 @@ void SubLinkC2::prs_TrnReverse(Ado::Recordset& rows, QList<Companion>& companion
     insertRow(v);
 
     if (f("TORI_CD").Text() != QLatin1String("11") || f("JYUTAKU_FLG").IsNull() ||
-        f("JYUTAKU_FLG").Text() != QLatin1String("1") || m_consignment != QLatin1String("2"))
+        f("JYUTAKU_FLG").Text() != QLatin1String("1") || consignmentMode() != QLatin1String("2"))
         return;
 
     // The companions written beside this row: same goods and quantity, one

@@ -43,8 +43,9 @@ public:
     qint16 ZaikoUpd(const QString& storeCd, const QString& storeSubCd, const QString& inqNo, const QString& gyoumuCd,
                     qint16 torikesi = 0) override;
 
-    // The consignment mode (system parameter 4120) read at creation.
-    const QString& consignmentMode() const { return m_consignment; }
+    // The consignment mode (system parameter 4120), read on the link's
+    // connection when it is first needed: only consignment goods ask.
+    const QString& consignmentMode();
 
 private:
     struct Companion {
@@ -67,6 +68,7 @@ private:
     std::unique_ptr<SysCommon::SysCommonC1> m_msg;
     std::unique_ptr<SysCommon::SysCommonC3> m_date;
     QString m_consignment;
+    bool m_consignmentRead = false;
     QDate m_businessDate;
 };
 

@@ -3,6 +3,7 @@
 // lock and the messages after the commit.
 #include "SlipTestSupport.h"
 
+#include "RecordLock.h"
 #include "SqlValue.h"
 #include "SubLinkC1.h"
 
@@ -296,6 +297,40 @@ private slots:
             expected << QStringLiteral("50047 committed=1");
         QCOMPARE(msgs.seen, expected);
         QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 1L);
+    }
+
+    // The slip lock itself, as the slip form takes it for this terminal:
+    // free for another terminal once the page is committed, still held when
+    // nothing was saved.
+    void slipLockReleasedOnlyAfterCommit_data()
+    {
+        QTest::addColumn<QString>("gyoumu");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("saved") << QStringLiteral("01") << true;
+        QTest::newRow("unknown business, nothing saved") << QStringLiteral("99") << false;
+    }
+    void slipLockReleasedOnlyAfterCommit()
+    {
+        QFETCH(QString, gyoumu);
+        QFETCH(bool, saved);
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        Outside::RecordLock form(shop.db->connectionString());
+        QCOMPARE(form.LockRecord(QStringLiteral("DENPYO"), kIssued), qint16(0));
+        Page p = MakePage(1000, 100, 1100, 1100);
+        SlipSaveLib::SlipSaveC1 save;
+        save.setGyoumu(gyoumu);
+        save.setTranH(p.h);
+        save.setTranM(p.m);
+        save.setInqNo(kIssued);
+        QCOMPARE(save.Update().isValid(), !saved);
+        Outside::RecordLock other(shop.db->connectionString(), {QStringLiteral("T2"), QStringLiteral("elsewhere"), 1});
+        QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), kIssued), qint16(saved ? 0 : -2));
+        QCOMPARE(other.UnlockRecord(QStringLiteral("DENPYO"), kIssued), qint16(0));
+        QCOMPARE(form.UnlockRecord(QStringLiteral("DENPYO"), kIssued), qint16(0));
+        QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), saved ? 1L : 0L);
     }
 
     // The key counter: a key already taken moves the counter past the
