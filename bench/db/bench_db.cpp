@@ -29,6 +29,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <ctime>
 #include <algorithm>
 #include <functional>
 
@@ -132,12 +133,28 @@ QStringList readTexts(const QString& table, const QList<int>& keys)
     return out;
 }
 
+// The processor time of this thread over the last timed() body, in ms: on
+// a shared machine the wall clock also counts the time other programs held
+// the processor, and this does not (SQLite runs in this thread; the
+// PostgreSQL server's time is not in it).
+double g_lastCpuMs = 0;
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 double timed(const std::function<void()>& body)
 {
+    const double cpu = threadCpuMs();
     QElapsedTimer t;
     t.start();
     body();
-    return double(t.nsecsElapsed()) / 1e6;
+    const double wall = double(t.nsecsElapsed()) / 1e6;
+    g_lastCpuMs = threadCpuMs() - cpu;
+    return wall;
 }
 
 void report(const char* engine, const char* what, int rows, double raw, double prepared, double layer)
@@ -269,8 +286,22 @@ constexpr int kRounds = 4;
 struct Best {
     double rawInsert = 1e300, layerInsert = 1e300, rawRead = 1e300, layerRead = 1e300;
     double preparedInsert = 1e300, preparedRead = 1e300;
+    // Processor time of the same sides (SQLite).
+    double cpuPreparedInsert = 1e300, cpuLayerInsert = 1e300, cpuPreparedRead = 1e300, cpuLayerRead = 1e300;
     void keep(double& slot, double v) { slot = std::min(slot, v); }
+    void keep(double& slot, double v, double& cpuSlot)
+    {
+        slot = std::min(slot, v);
+        cpuSlot = std::min(cpuSlot, g_lastCpuMs);
+    }
 };
+
+void reportCpu(const char* engine, const char* what, int rows, double prepared, double layer)
+{
+    std::printf("%-10s %-7s rows=%-6d processor time: raw prepared %9.1f ms  layer %9.1f ms  layer/prepared %.2f\n",
+                engine, what, rows, prepared, layer, layer / prepared);
+    std::fflush(stdout);
+}
 
 long sqliteReadPrepared(sqlite3_stmt* stmt, int key)
 {
@@ -371,7 +402,7 @@ void benchSqlite(const QString& folder, int rows)
             best.keep(best.layerInsert, timed([&] {
                 for (const QString& s : inserts)
                     cn.Execute(s);
-            }));
+            }), best.cpuLayerInsert);
         };
         auto rawRead = [&] {
             best.keep(best.rawRead, timed([&] {
@@ -389,7 +420,7 @@ void benchSqlite(const QString& folder, int rows)
                 for (const RowValues& r : boundRows)
                     sqliteInsertPrepared(stmt, r);
                 sqlite3_finalize(stmt);
-            }));
+            }), best.cpuPreparedInsert);
         };
         auto preparedRead = [&] {
             sqlite3_stmt* stmt = nullptr;
@@ -399,13 +430,13 @@ void benchSqlite(const QString& folder, int rows)
                 for (int k : keys)
                     sink += sqliteReadPrepared(stmt, k);
                 sqlite3_finalize(stmt);
-            }));
+            }), best.cpuPreparedRead);
         };
         auto layerRead = [&] {
             best.keep(best.layerRead, timed([&] {
                 for (const QString& s : reads)
                     sink += readAll(cn, s);
-            }));
+            }), best.cpuLayerRead);
         };
         if (round % 2 == 0) {
             rawInsert(); preparedInsert(); layerInsert(); rawRead(); preparedRead(); layerRead();
@@ -435,6 +466,8 @@ void benchSqlite(const QString& folder, int rows)
     }
     report("SQLite", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
     report("SQLite", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
+    reportCpu("SQLite", "insert", rows, best.cpuPreparedInsert, best.cpuLayerInsert);
+    reportCpu("SQLite", "read", rows, best.cpuPreparedRead, best.cpuLayerRead);
     if (sink == 42)
         std::puts("");
 }

@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QRegularExpression>
 
 #include <charconv>
@@ -605,7 +606,8 @@ public:
     bool currentDeleted = false;
 
     // A forward-only read-only recordset takes its rows from the engine as
-    // it moves: rows holds the current row only.
+    // it moves: rows stays empty, and the values of the current row come
+    // from the stream as they are asked for.
     std::shared_ptr<Internal::RowStream> stream;
     QString sql;                      // to run again for MoveFirst
     bool streamAtEnd = false;
@@ -633,25 +635,18 @@ public:
     }
 
     // Takes the next row of a streamed read.
-    // The row before is overwritten in place: its values of the same kinds
-    // take the new ones without a new row or new values being made.
     void fetch()
     {
-        if (rows.size() != 1)
-            rows.resize(1);
         pos = 0;
         bool got = false;
         try {
-            got = stream->next(rows[0]);
+            got = stream->next();
         } catch (const Internal::EngineFailure& f) {
             streamAtEnd = true;
-            rows.clear();
             cn->impl()->fail(f.error);
         }
-        if (!got) {
-            rows.clear();
+        if (!got)
             streamAtEnd = true;
-        }
     }
 
     void streamNext()
@@ -713,15 +708,31 @@ public:
         return columns ? columns->find(name) : -1;
     }
 
-    const QVariant& value(int i) const
+    QVariant value(int i) const
     {
-        // A row to read: the usual case, checked at once.
+        // A row to read: the usual cases, checked at once.
+        if (stream) {
+            if (!open || streamAtEnd)
+                requireCurrent();
+            return stream->value(i);
+        }
         if (mode == Mode::None && open && !currentDeleted && size_t(pos) < size_t(rows.size()))
             return rows.at(pos).at(i);
         if (mode != Mode::None)
             return buffer.at(i);
         requireCurrent();
         return rows.at(pos).at(i);
+    }
+
+    bool isNull(int i) const
+    {
+        if (stream) {
+            if (!open || streamAtEnd)
+                requireCurrent();
+            return stream->isNull(i);
+        }
+        const QVariant v = value(i);
+        return !v.isValid() || v.isNull();
     }
 
     void leaveRow()
@@ -926,39 +937,78 @@ public:
 namespace {
 
 // PostgreSQL folds unquoted names to lower case ("Count(*) As CNT" comes
-// back as "cnt"); give each name the spelling the statement wrote it in.
+// back as "cnt"); give each name the spelling the statement wrote it in:
+// its first whole-word occurrence in the text, case ignored.
 QStringList spelledAsWritten(const QStringList& names, const QString& sql)
 {
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    const auto fold = [](char16_t c) {
+        return c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                        : (QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c));
+    };
     QStringList out = names;
-    // The text case-folded once, so that each name is looked for as it is:
-    // a statement of many columns names few of them.
-    QString folded(sql.size(), Qt::Uninitialized);
-    {
-        const auto* from = reinterpret_cast<const char16_t*>(sql.utf16());
-        auto* to = reinterpret_cast<char16_t*>(folded.data());
-        for (qsizetype i = 0; i < sql.size(); ++i) {
-            const char16_t c = from[i];
-            to[i] = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
-                             : (QChar::isSurrogate(c) ? c : QChar::toCaseFolded(c));
+    // The words of the text, each case-folded once, with the first
+    // spelling of each: a name made of word characters is then looked up
+    // rather than searched for.
+    QHash<QString, QStringView> words;
+    // Which lengths and first characters the words have: most names of a
+    // "*" select are in no word of the text, and are passed over by these.
+    quint64 lengths = 0, firsts = 0;
+    const auto bit = [](qsizetype v) { return quint64(1) << (quint64(v) & 63); };
+    bool indexed = false;
+    const auto index = [&] {
+        indexed = true;
+        const qsizetype n = sql.size();
+        for (qsizetype i = 0; i < n;) {
+            if (!isWordChar(sql.at(i))) {
+                ++i;
+                continue;
+            }
+            qsizetype end = i + 1;
+            while (end < n && isWordChar(sql.at(end)))
+                ++end;
+            QString key(end - i, Qt::Uninitialized);
+            auto* k = reinterpret_cast<char16_t*>(key.data());
+            for (qsizetype c = i; c < end; ++c)
+                k[c - i] = fold(sql.at(c).unicode());
+            lengths |= bit(key.size());
+            firsts |= bit(key.at(0).unicode());
+            if (!words.contains(key))
+                words.insert(key, QStringView(sql).mid(i, end - i));
+            i = end;
         }
-    }
-    const auto ascii = [](const QString& name) {
-        for (const QChar c : name)
-            if (c.unicode() >= 0x80)
-                return false;
-        return true;
     };
     for (QString& name : out) {
-        if (name != name.toLower())
+        bool lower = true, plain = !name.isEmpty();
+        for (const QChar c : std::as_const(name)) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 ? (u >= u'A' && u <= u'Z') : c.toLower() != c)
+                lower = false;
+            if (!isWordChar(c))
+                plain = false;
+        }
+        if (!lower)
             continue; // quoted, already spelled
-        const bool quick = ascii(name);
-        const auto next = [&](qsizetype from) {
-            return quick ? folded.indexOf(name, from) : sql.indexOf(name, from, Qt::CaseInsensitive);
-        };
+        if (plain) {
+            if (!indexed)
+                index();
+            // The folded name on the stack, looked up without a copy.
+            QVarLengthArray<char16_t, 64> key(name.size());
+            const auto* from = reinterpret_cast<const char16_t*>(std::as_const(name).constData());
+            for (qsizetype c = 0; c < name.size(); ++c)
+                key[c] = fold(from[c]);
+            if (!(lengths & bit(key.size())) || !(firsts & bit(key[0])))
+                continue;
+            const auto it = words.constFind(QString::fromRawData(reinterpret_cast<const QChar*>(key.constData()),
+                                                                 key.size()));
+            if (it != words.cend())
+                name = it->toString();
+            continue;
+        }
+        // A name with other characters: searched for.
         qsizetype from = 0;
-        while ((from = next(from)) >= 0) {
+        while ((from = sql.indexOf(name, from, Qt::CaseInsensitive)) >= 0) {
             const qsizetype end = from + name.size();
-            const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
             const bool whole = (from == 0 || !isWordChar(sql.at(from - 1)))
                 && (end >= sql.size() || !isWordChar(sql.at(end)));
             if (whole) {
@@ -1237,7 +1287,7 @@ void Recordset::Find(const QString& criteria, long skipRecords, SearchDirectionE
     if (d->stream) {
         for (long k = 0; k < skipRecords && !d->eof(); ++k)
             d->streamNext();
-        while (!d->eof() && !meets(c, d->rows.first().at(column)))
+        while (!d->eof() && !meets(c, d->stream->value(column)))
             d->streamNext();
         return;
     }
@@ -1334,8 +1384,7 @@ QVariant Field::Value() const
 
 bool Field::IsNull() const
 {
-    const QVariant& v = m_rs->value(m_index);
-    return !v.isValid() || v.isNull();
+    return m_rs->isNull(m_index);
 }
 
 namespace {

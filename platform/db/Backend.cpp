@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -46,25 +47,15 @@ void RowTexts::reserve(qsizetype bytes, qsizetype count)
     m_pending = bytes > 0 ? bytes + count : 0;
 }
 
-QString RowTexts::add(const char* utf8, qsizetype n)
+namespace {
+
+// Decodes n bytes of well-formed UTF-8 to UTF-16 at out (room for n units
+// at least); the units written, or -1 where the bytes are not well formed.
+qsizetype decodeUtf8(const char* utf8, qsizetype n, char16_t* const start)
 {
-    if (n <= 0 || n + 1 > m_pending)
-        return QString::fromUtf8(utf8, n);
-    if (m_used + n + 1 > m_room) {
-        // A value kept alone keeps its block: blocks stay small, so that
-        // keeping one short value of a wide row keeps little of the rest.
-        m_room = std::min(m_pending, std::max(kBlockUnits, n + 1));
-        m_block = QString(m_room, Qt::Uninitialized);
-        m_base = reinterpret_cast<char16_t*>(m_block.data());
-        m_used = 0;
-    }
-    m_pending -= n + 1;
-    char16_t* const start = m_base + m_used;
     char16_t* out = start;
     const auto* p = reinterpret_cast<const unsigned char*>(utf8);
     const unsigned char* const end = p + n;
-    // Well-formed UTF-8 decoded here; anything else as fromUtf8 reads it.
-    bool wellFormed = true;
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
@@ -88,42 +79,96 @@ QString RowTexts::add(const char* utf8, qsizetype n)
             p += 2;
         } else if (c >= 0xE0 && c < 0xF0 && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
             const char16_t u = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF)) {
-                wellFormed = false;
-                break;
-            }
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF))
+                return -1;
             *out++ = u;
             p += 3;
         } else if (c >= 0xF0 && c < 0xF5 && end - p >= 4 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80
                    && (p[3] & 0xC0) == 0x80) {
             const char32_t u = (char32_t(c & 0x07) << 18) | (char32_t(p[1] & 0x3F) << 12)
                 | (char32_t(p[2] & 0x3F) << 6) | char32_t(p[3] & 0x3F);
-            if (u < 0x10000 || u > 0x10FFFF) {
-                wellFormed = false;
-                break;
-            }
+            if (u < 0x10000 || u > 0x10FFFF)
+                return -1;
             *out++ = char16_t(0xD800 + ((u - 0x10000) >> 10));
             *out++ = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
             p += 4;
         } else {
-            wellFormed = false;
-            break;
+            return -1;
         }
     }
-    if (!wellFormed) {
+    return out - start;
+}
+
+// The text at start (room for n + 1 units) of n UTF-8 bytes: decoded in
+// place, or, for bytes that are not well-formed UTF-8, as fromUtf8 reads
+// them (returned apart when it is longer than n). The length, or -1 with
+// the text in apart.
+qsizetype decodeInto(const char* utf8, qsizetype n, char16_t* start, QString& apart)
+{
+    qsizetype length = decodeUtf8(utf8, n, start);
+    if (length < 0) {
         const QString read = QString::fromUtf8(utf8, n);
-        if (read.size() > n)
-            return read;
-        out = start;
-        for (const QChar ch : read)
-            *out++ = ch.unicode();
+        if (read.size() > n) {
+            apart = read;
+            return -1;
+        }
+        std::memcpy(start, read.utf16(), size_t(read.size()) * sizeof(char16_t));
+        length = read.size();
     }
-    const qsizetype length = out - start;
-    *out = 0;
+    start[length] = 0;
+    return length;
+}
+
+} // namespace
+
+QString RowTexts::add(const char* utf8, qsizetype n)
+{
+    if (n <= 0 || n + 1 > m_pending)
+        return QString::fromUtf8(utf8, n);
+    if (m_used + n + 1 > m_room) {
+        // A value kept alone keeps its block: blocks stay small, so that
+        // keeping one short value of a wide row keeps little of the rest.
+        m_room = std::min(m_pending, std::max(kBlockUnits, n + 1));
+        m_block = QString(m_room, Qt::Uninitialized);
+        m_base = reinterpret_cast<char16_t*>(m_block.data());
+        m_used = 0;
+    }
+    m_pending -= n + 1;
+    char16_t* const start = m_base + m_used;
+    QString apart;
+    const qsizetype length = decodeInto(utf8, n, start, apart);
+    if (length < 0)
+        return apart;
     m_used += length + 1;
     auto& block = m_block.data_ptr();
     block.d_ptr()->ref();
     return QString(QString::DataPointer(block.d_ptr(), start, length));
+}
+
+QVariant TextArena::variant(const char* utf8, qsizetype n)
+{
+    if (n <= 0 || n + 1 > kBlockUnits / 4)
+        return QVariant(QString::fromUtf8(utf8, n));
+    auto* block = m_block.data_ptr().d_ptr();
+    // Nothing made from the block is still held (the acquire pairs with the
+    // release of the last holder's reference): it is free again.
+    if (block && block->ref_.loadAcquire() == 1)
+        m_used = 0;
+    if (!block || m_used + n + 1 > m_room) {
+        m_block = QString(kBlockUnits, Qt::Uninitialized);
+        m_base = reinterpret_cast<char16_t*>(m_block.data());
+        m_room = kBlockUnits;
+        m_used = 0;
+        block = m_block.data_ptr().d_ptr();
+    }
+    char16_t* const start = m_base + m_used;
+    QString apart;
+    const qsizetype length = decodeInto(utf8, n, start, apart);
+    if (length < 0)
+        return QVariant(apart);
+    m_used += length + 1;
+    block->ref();
+    return QVariant(QString(QString::DataPointer(block, start, length)));
 }
 
 Dialect::ColumnType columnTypeFromDeclared(const QString& declared)
@@ -281,11 +326,22 @@ QVariant canonicalDecimalText(const QByteArray& text)
                 }
         }
         if (whole) {
-            bool ok = false;
-            const qlonglong v = (dot >= 0 ? text.left(dot) : text).toLongLong(&ok);
-            if (ok)
+            const char* const end = text.constData() + (dot >= 0 ? dot : text.size());
+            const char* from = text.constData();
+            if (from < end && *from == '+')
+                ++from;
+            qlonglong v = 0;
+            const auto read = std::from_chars(from, end, v);
+            if (read.ec == std::errc() && read.ptr == end && from < end)
                 return QVariant(v);
         }
+        // Plain decimals (what the engines write) read exactly as toDouble
+        // reads them, without its general machinery.
+        double d = 0;
+        const char* const end = text.constData() + text.size();
+        const auto read = std::from_chars(text.constData(), end, d);
+        if (read.ec == std::errc() && read.ptr == end && !text.isEmpty())
+            return canonicalNumber(d);
     }
     bool ok = false;
     const double d = text.toDouble(&ok);

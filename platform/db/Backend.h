@@ -72,11 +72,19 @@ private:
 // backend reads what is left into memory before its connection runs
 // anything that could change them or that the engine cannot run beside
 // the read, so that the rows are those of the moment the read ran.
+//
+// The row moved to stays the engine's: a value is made, in the canonical
+// form of Result::rows, only when the caller asks for it, so that a read
+// costs what its caller reads. The row the caller is on when the rows left
+// are taken in is kept with them.
 class RowStream {
 public:
     virtual ~RowStream() = default;
-    // The next row; false at the end. Throws EngineFailure.
-    virtual bool next(Row& row) = 0;
+    // Moves to the next row; false at the end. Throws EngineFailure.
+    virtual bool next() = 0;
+    // A value of the row moved to.
+    virtual QVariant value(int column) = 0;
+    virtual bool isNull(int column) = 0;
 };
 
 struct Result {
@@ -142,6 +150,26 @@ private:
     qsizetype m_used = 0;
     qsizetype m_room = 0;
     qsizetype m_pending = 0;   // units still to come, at most
+};
+
+// Texts of values read one at a time (a streamed read's values, made as
+// they are asked for), decoded into a block of a few hundred characters
+// that each QString holds a reference to. A block that nothing but the
+// arena holds any more is filled again from its start, so that a caller
+// that reads values and lets them go makes no allocation at all; a value
+// kept keeps its block, as with RowTexts.
+class TextArena {
+public:
+    // The text of n UTF-8 bytes, as QString::fromUtf8 makes it, as a
+    // QVariant (made in place: the block's reference is taken once).
+    QVariant variant(const char* utf8, qsizetype n);
+
+private:
+    static constexpr qsizetype kBlockUnits = 512;
+    QString m_block;
+    char16_t* m_base = nullptr;
+    qsizetype m_used = 0;
+    qsizetype m_room = 0;
 };
 
 // Puts a value into a slot of a row: in place when the slot holds a value

@@ -84,9 +84,12 @@ QVariant convert(const char* v, int len, Oid type)
         return canonicalDecimalText(QByteArray::fromRawData(v, len));
     case oidDate:
     case oidTimestamp: {
+        const QDateTime dt = parseStoredStamp(v, len);
+        if (dt.isValid())
+            return QVariant(dt);
         const QString s = QString::fromLatin1(v, len);
-        const QDateTime dt = parseStoredStamp(s);
-        return dt.isValid() ? QVariant(dt) : QVariant(s);
+        const QDateTime again = parseStoredStamp(s);
+        return again.isValid() ? QVariant(again) : QVariant(s);
     }
     case oidTimestampTz: {
         // "2015-04-01 10:20:30+09" in the session's zone: the wall clock
@@ -123,18 +126,46 @@ public:
     }
     ~PgStream() override;
 
-    bool next(Row& row) override;
+    bool next() override;
+    QVariant value(int column) override
+    {
+        if (m_holding)
+            return m_held.at(column);
+        if (PQgetisnull(m_row, 0, column))
+            return QVariant();
+        const Oid type = Oid(m_columns->kinds.at(column));
+        if (plainText(type)) {
+            thread_local TextArena texts;
+            return texts.variant(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+        }
+        return convert(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column), type);
+    }
+    bool isNull(int column) override
+    {
+        if (m_holding)
+            return !m_held.at(column).isValid();
+        return PQgetisnull(m_row, 0, column);
+    }
     void settle();
 
 private:
     // Reads results to the end of the query; the failure, if any.
     std::optional<Error> finish();
     void release();
+    void dropRow()
+    {
+        if (m_row)
+            PQclear(m_row);
+        m_row = nullptr;
+    }
 
     PostgresBackend* m_backend;
     ColumnsPtr m_columns;
     PGresult* m_pending;           // a row not yet handed out, or null
+    PGresult* m_row = nullptr;     // the caller's row, as the server sent it
     bool m_live = true;            // the query still sends rows
+    bool m_holding = false;        // the caller's row is m_held (taken in)
+    Row m_held;
     SettledRows m_settled;         // rows taken in when the connection moved on
 };
 
@@ -334,7 +365,39 @@ private:
             && (i + 6 >= text.size() || !text.at(i + 6).isLetterOrNumber());
     }
 
-    ColumnsPtr columnsOf(PGresult* r)
+    // The columns of a result. A statement prepared under a name keeps the
+    // columns of its first result: the server refuses to run it with
+    // others ("cached plan must not change result type"), so a later
+    // result is only checked for its count and types.
+    ColumnsPtr columnsOf(PGresult* r, const QByteArray* preparedKey = nullptr)
+    {
+        PreparedShape* kept = nullptr;
+        if (preparedKey) {
+            const auto it = m_prepared.find(*preparedKey);
+            if (it != m_prepared.end())
+                kept = &*it;
+        }
+        if (kept && kept->columns && sameTypes(*kept->columns, r))
+            return kept->columns;
+        ColumnsPtr c = describe(r);
+        if (kept)
+            kept->columns = c;
+        return c;
+    }
+
+    static bool sameTypes(const Columns& c, const PGresult* r)
+    {
+        const int nf = PQnfields(r);
+        if (nf != c.kinds.size())
+            return false;
+        const int* kinds = c.kinds.constData();
+        for (int f = 0; f < nf; ++f)
+            if (Oid(kinds[f]) != PQftype(r, f))
+                return false;
+        return true;
+    }
+
+    ColumnsPtr describe(PGresult* r)
     {
         const int nf = PQnfields(r);
         QByteArray signature;
@@ -379,10 +442,10 @@ private:
         texts.reserve(0, 0);
     }
 
-    void take(PGresult* r, Result& result)
+    void take(PGresult* r, Result& result, const QByteArray* preparedKey = nullptr)
     {
         const int nt = PQntuples(r);
-        result.columns = columnsOf(r);
+        result.columns = columnsOf(r, preparedKey);
         result.rows.clear();
         result.rows.reserve(nt);
         for (int t = 0; t < nt; ++t) {
@@ -587,7 +650,7 @@ private:
                 break;
             case PGRES_TUPLES_OK:
                 if (at < steps.size() && steps.at(at) == Execute)
-                    take(raw, result);
+                    take(raw, result, name.isEmpty() ? nullptr : &params.key);
                 break;
             case PGRES_COMMAND_OK:
                 if (at < steps.size() && steps.at(at) == Execute) {
@@ -652,11 +715,12 @@ private:
 
     // One result of a statement into what the caller gets: its rows, the
     // number of rows it changed, or the first failure.
-    void takeResult(PGresult* raw, Result& result, std::optional<Error>& failure)
+    void takeResult(PGresult* raw, Result& result, std::optional<Error>& failure,
+                    const QByteArray* preparedKey = nullptr)
     {
         switch (PQresultStatus(raw)) {
         case PGRES_TUPLES_OK:
-            take(raw, result);
+            take(raw, result, preparedKey);
             break;
         case PGRES_COMMAND_OK: {
             const char* count = PQcmdTuples(raw);
@@ -687,7 +751,7 @@ private:
         std::optional<Error> failure;
         while (PGresult* raw = sent ? PQgetResult(m_conn) : nullptr) {
             PgResult r(raw);
-            takeResult(raw, result, failure);
+            takeResult(raw, result, failure, name.isEmpty() ? nullptr : &params.key);
         }
         if (!sent || PQstatus(m_conn) != CONNECTION_OK) {
             const Error e = failure && sent ? *failure : connectionError();
@@ -809,10 +873,10 @@ private:
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
             Result result;
-            result.columns = columnsOf(first);
+            result.columns = columnsOf(first, name.isEmpty() ? nullptr : &params.key);
             if (status == PGRES_TUPLES_OK) {
                 // No rows.
-                take(first, result);
+                take(first, result, name.isEmpty() ? nullptr : &params.key);
                 PQclear(first);
                 while (PGresult* rest = PQgetResult(m_conn))
                     PQclear(rest);
@@ -961,6 +1025,7 @@ private:
     struct PreparedShape {
         QByteArray name;
         quint64 lastUse = 0;
+        ColumnsPtr columns;   // of its results, once one came
     };
 
     PGconn* m_conn = nullptr;
@@ -987,6 +1052,7 @@ PgStream::~PgStream()
     }
     if (m_pending)
         PQclear(m_pending);
+    dropRow();
 }
 
 std::optional<Error> PgStream::finish()
@@ -1008,23 +1074,25 @@ void PgStream::release()
     m_backend = nullptr;
 }
 
-bool PgStream::next(Row& row)
+bool PgStream::next()
 {
+    dropRow();
+    m_holding = false;
     if (m_pending) {
-        PostgresBackend::rowOf(m_pending, 0, *m_columns, row);
-        PQclear(m_pending);
+        m_row = m_pending;
         m_pending = nullptr;
         return true;
     }
-    if (m_settled.active)
-        return m_settled.next(row);
+    if (m_settled.active) {
+        m_holding = m_settled.next(m_held);
+        return m_holding;
+    }
     if (!m_live)
         return false;
     PGresult* r = PQgetResult(m_backend->m_conn);
     const auto status = r ? PQresultStatus(r) : PGRES_TUPLES_OK;
     if (status == PGRES_SINGLE_TUPLE) {
-        PostgresBackend::rowOf(r, 0, *m_columns, row);
-        PQclear(r);
+        m_row = r;
         return true;
     }
     std::optional<Error> failure;

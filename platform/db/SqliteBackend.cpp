@@ -47,10 +47,10 @@ struct Prepared {
     sqlite3_stmt* stmt = nullptr;
     ColumnsPtr columns;
     bool busy = false;   // a stream is reading its rows
-    // A "*" select takes its columns from the table as it was prepared;
-    // kept, it is prepared again when the schema moved since.
-    bool star = false;
-    int schemaVersion = -1;
+    // How often the engine had prepared the statement again when columns
+    // was made: it does so by itself when the tables changed, and a "*"
+    // select then has the columns of the table as it is now.
+    int reprepared = 0;
     // The UTF-8 of the texts bound last: the statement reads them in place
     // until they are bound again or it is finalized.
     QByteArray boundTexts;
@@ -120,6 +120,48 @@ void putColumn(sqlite3_stmt* stmt, int i, int type, Kind kind, QVariant& slot)
     putValue(slot, QString::fromUtf8(p, n));
 }
 
+// One value of the current row of a statement, as putColumn and readRow
+// make it. The value is read through the column's own value object: one
+// call into the statement rather than one per question asked of it.
+QVariant columnValue(sqlite3_stmt* stmt, int i, Kind kind)
+{
+    sqlite3_value* v = sqlite3_column_value(stmt, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        return canonicalNumber(sqlite3_value_double(v));
+    case SQLITE_BLOB: {
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        return QVariant(QByteArray(p, sqlite3_value_bytes(v)));
+    }
+    default:
+        break;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (kind == Kind::Date) {
+        QDateTime dt = parseStoredStamp(p, n);
+        if (!dt.isValid()) {
+            const QString s = QString::fromUtf8(p, n).trimmed();
+            if (!s.isEmpty()) {
+                if (auto parsed = Common::ParseStampText(s))
+                    dt = *parsed;
+            }
+        }
+        if (dt.isValid())
+            return QVariant(std::move(dt));
+    } else if (kind == Kind::Unknown && n == 19 && p[4] == '-' && p[10] == ' ') {
+        QDateTime dt = parseStoredStamp(p, n);
+        if (dt.isValid())
+            return QVariant(std::move(dt));
+    }
+    thread_local TextArena texts;
+    return texts.variant(p, n);
+}
+
 // Reads the current row of a statement into row, overwriting the values a
 // row read before left there.
 void readRow(sqlite3_stmt* stmt, const Columns& columns, Row& row)
@@ -167,13 +209,26 @@ class SqliteBackend;
 // The rows of a read, stepped as the caller moves.
 class SqliteStream final : public RowStream {
 public:
+    // The statement stands on its first row, not yet handed out.
     SqliteStream(SqliteBackend* backend, PreparedPtr prepared)
         : m_backend(backend), m_prepared(std::move(prepared))
     {
     }
     ~SqliteStream() override { release(); }
 
-    bool next(Row& row) override;
+    bool next() override;
+    QVariant value(int column) override
+    {
+        if (m_holding)
+            return m_held.at(column);
+        return columnValue(m_prepared->stmt, column, Kind(m_prepared->columns->kinds.at(column)));
+    }
+    bool isNull(int column) override
+    {
+        if (m_holding)
+            return !m_held.at(column).isValid();
+        return sqlite3_column_type(m_prepared->stmt, column) == SQLITE_NULL;
+    }
     // Reads the rows left into memory and lets go of the statement.
     void settle();
 
@@ -183,7 +238,10 @@ private:
 
     SqliteBackend* m_backend;
     PreparedPtr m_prepared;
-    bool m_first = true;
+    bool m_started = false;        // the first row was handed out
+    bool m_onRow = true;           // the statement stands on a row
+    bool m_holding = false;        // the caller's row is m_held
+    Row m_held;
     SettledRows m_settled;         // rows taken in when the connection moved on
 };
 
@@ -263,19 +321,10 @@ public:
         m_timedOut = false;
 
         Result result;
-        // Fast path: a single statement seen before. A text not seen before
-        // costs one hash of it, and none of the cache.
-        const bool seen = seenBefore(sql);
-        if (seen) {
-            auto it = m_cache.find(sql);
-            if (it != m_cache.end() && it->prepared->star && !it->prepared->busy
-                && it->prepared->schemaVersion != schemaVersion()) {
-                m_cache.erase(it);
-                it = m_cache.end();
-                // A statement that reads the file loads the new schema, so
-                // that the next prepare sees the table's columns as they are.
-                plain("SELECT 1 FROM sqlite_master LIMIT 1");
-            }
+        // Fast path: a single statement kept prepared. A text not seen
+        // before costs one hash of it, and none of the cache.
+        if (!m_cache.isEmpty()) {
+            const auto it = m_cache.find(sql);
             if (it != m_cache.end() && !it->prepared->busy) {
                 it->lastUse = ++m_clock;
                 const PreparedPtr p = it->prepared;
@@ -283,6 +332,7 @@ public:
                 return result;
             }
         }
+        const bool seen = seenBefore(sql);
 
         const QByteArray text = sql.toUtf8();
         const char* head = text.constData();
@@ -306,12 +356,8 @@ public:
             const bool single = first && tailIsEmpty(tail, end);
             first = false;
             if (single) {
-                if (keep) {
-                    p->star = sql.contains(QLatin1Char('*'));
-                    if (p->star)
-                        p->schemaVersion = schemaVersion();
+                if (keep)
                     remember(sql, p);
-                }
                 runPrepared(p, statement, result, stream);
                 return result;
             }
@@ -490,9 +536,27 @@ private:
     {
         auto c = std::make_shared<Prepared>();
         c->stmt = stmt;
+        c->columns = columnsOf(stmt);
+        c->reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        return c;
+    }
+
+    // After a step: the columns again, when the engine prepared the
+    // statement anew for tables that changed since.
+    void followReprepare(Prepared& p)
+    {
+        const int n = sqlite3_stmt_status(p.stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (n == p.reprepared)
+            return;
+        p.reprepared = n;
+        p.columns = columnsOf(p.stmt);
+    }
+
+    ColumnsPtr columnsOf(sqlite3_stmt* stmt)
+    {
         const int n = sqlite3_column_count(stmt);
         if (n == 0)
-            return c;
+            return nullptr;
         QByteArray signature;
         signature.reserve(n * 24);
         for (int i = 0; i < n; ++i) {
@@ -502,7 +566,7 @@ private:
                 signature += decl;
             signature += '\2';
         }
-        c->columns = m_columns.get(signature, [stmt, n](Columns& cols) {
+        return m_columns.get(signature, [stmt, n](Columns& cols) {
             cols.names.reserve(n);
             cols.kinds.reserve(n);
             for (int i = 0; i < n; ++i) {
@@ -510,7 +574,6 @@ private:
                 cols.kinds.append(int(kindFromDecl(sqlite3_column_decltype(stmt, i))));
             }
         });
-        return c;
     }
 
     void remember(const QString& sql, const PreparedPtr& c)
@@ -655,10 +718,20 @@ private:
         if (!statement.values.isEmpty())
             bind(*p, statement);
         if (stream && p->columns && sqlite3_stmt_readonly(p->stmt)) {
+            // The first step, here: it tells the columns the statement has
+            // now, and whether there is a row at all.
+            const int rc = sqlite3_step(p->stmt);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+                stepFailed(p->stmt, rc);
+            followReprepare(*p);
+            result.columns = p->columns;
+            if (rc == SQLITE_DONE) {
+                sqlite3_reset(p->stmt);
+                return;
+            }
             auto s = std::make_shared<SqliteStream>(this, p);
             p->busy = true;
             m_streams.append(s.get());
-            result.columns = p->columns;
             result.stream = std::move(s);
             return;
         }
@@ -679,34 +752,39 @@ private:
         if (!m_streams.isEmpty() && !sqlite3_stmt_readonly(stmt))
             settleStreams();
         const bool wantRows = c.columns != nullptr;
+        int rc = sqlite3_step(stmt);
         if (wantRows) {
+            followReprepare(c);
             result.columns = c.columns;
             result.rows.clear();
         }
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             if (!wantRows)
                 continue;
             Row row;
             readRow(stmt, *c.columns, row);
             result.rows.append(std::move(row));
         }
-        if (rc != SQLITE_DONE) {
-            Error e = errorOf(rc);
-            sqlite3_reset(stmt);
-            // Some failures (a full disk, an interrupted write) end the
-            // whole transaction, not the statement alone.
-            if (m_inTrans && sqlite3_get_autocommit(m_db)) {
-                m_aborted = true;
-                m_abortReason = e.Description;
-            }
-            throw EngineFailure{e};
-        }
+        if (rc != SQLITE_DONE)
+            stepFailed(stmt, rc);
         if (!sqlite3_stmt_readonly(stmt))
             result.changes = long(sqlite3_changes64(m_db));
         sqlite3_reset(stmt);
         if (sqlite3_get_autocommit(m_db))
             m_inTrans = false;
+    }
+
+    [[noreturn]] void stepFailed(sqlite3_stmt* stmt, int rc)
+    {
+        Error e = errorOf(rc);
+        sqlite3_reset(stmt);
+        // Some failures (a full disk, an interrupted write) end the
+        // whole transaction, not the statement alone.
+        if (m_inTrans && sqlite3_get_autocommit(m_db)) {
+            m_aborted = true;
+            m_abortReason = e.Description;
+        }
+        throw EngineFailure{e};
     }
 
     Error errorOf(int rc) const
@@ -793,21 +871,29 @@ private:
     QString m_abortReason;
 };
 
-bool SqliteStream::next(Row& row)
+bool SqliteStream::next()
 {
-    if (m_settled.active)
-        return m_settled.next(row);
+    if (!m_started && !m_settled.active) {
+        // The first row, stepped to when the read ran.
+        m_started = true;
+        return true;
+    }
+    m_started = true;
+    m_onRow = false;
+    if (m_settled.active) {
+        m_holding = m_settled.next(m_held);
+        return m_holding;
+    }
+    m_holding = false;
     if (!m_prepared)
         return false;
     // The command time-out holds for the read's start; later rows come as
     // slowly as the caller takes them.
-    if (!m_first)
-        m_backend->m_timeoutMs = 0;
-    m_first = false;
+    m_backend->m_timeoutMs = 0;
     sqlite3_stmt* stmt = m_prepared->stmt;
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW) {
-        readRow(stmt, *m_prepared->columns, row);
+        m_onRow = true;
         return true;
     }
     if (rc == SQLITE_DONE) {
@@ -824,10 +910,21 @@ void SqliteStream::settle()
     if (!m_prepared)
         return;
     m_settled.active = true;
-    if (!m_first)
-        m_backend->m_timeoutMs = 0;
-    m_first = false;
     sqlite3_stmt* stmt = m_prepared->stmt;
+    if (m_onRow) {
+        if (m_started) {
+            // The caller's row.
+            readRow(stmt, *m_prepared->columns, m_held);
+            m_holding = true;
+        } else {
+            // The first row, still to be handed out.
+            Row row;
+            readRow(stmt, *m_prepared->columns, row);
+            m_settled.rows.append(std::move(row));
+        }
+        m_onRow = false;
+    }
+    m_backend->m_timeoutMs = 0;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         Row row;

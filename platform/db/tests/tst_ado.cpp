@@ -354,6 +354,9 @@ private slots:
                     cn.Execute(QStringLiteral("UPDATE %1 SET K = K + 1000, N = 'moved' WHERE K > 10").arg(t));
                     cn.CommitTrans();
                 }
+                // The row the read stands on keeps its values.
+                QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), k);
+                QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(k));
             }
             QCOMPARE(seen, 300L);
         }
@@ -380,6 +383,7 @@ private slots:
             Recordset rs = cn.Query(QStringLiteral("SELECT K FROM %1").arg(t));
             QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
             cn.Execute(QStringLiteral("DELETE FROM %1 WHERE K > 1000").arg(t));
+            QCOMPARE(rs.Value(QStringLiteral("K")).toLongLong(), 1);
             cn.RollbackTrans();
             long seen = 0;
             for (; !rs.Eof(); rs.MoveNext())
