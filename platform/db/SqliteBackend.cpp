@@ -70,6 +70,27 @@ struct Cached {
     quint64 lastUse = 0;
 };
 
+// The date a text value of a date column or an expression stands for;
+// invalid when it is text. A date column takes any stamp text; an
+// expression that yields the stored stamp form is a date, as on SQL Server.
+QDateTime dateOfText(const char* p, int n, Kind kind)
+{
+    if (kind == Kind::Date) {
+        QDateTime dt = parseStoredStamp(p, n);
+        if (!dt.isValid()) {
+            const QString s = QString::fromUtf8(p, n).trimmed();
+            if (!s.isEmpty()) {
+                if (auto parsed = Common::ParseStampText(s))
+                    dt = *parsed;
+            }
+        }
+        return dt;
+    }
+    if (kind == Kind::Unknown && n == 19 && p[4] == '-' && p[10] == ' ')
+        return parseStoredStamp(p, n);
+    return {};
+}
+
 // A value that is not plain text: numbers, blobs, dates and expressions.
 // The slot keeps its storage where the value is of the kind it held.
 void putColumn(sqlite3_stmt* stmt, int i, int type, Kind kind, QVariant& slot)
@@ -95,27 +116,9 @@ void putColumn(sqlite3_stmt* stmt, int i, int type, Kind kind, QVariant& slot)
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
     const int n = sqlite3_column_bytes(stmt, i);
-    if (kind == Kind::Date) {
-        QDateTime dt = parseStoredStamp(p, n);
-        if (!dt.isValid()) {
-            const QString s = QString::fromUtf8(p, n).trimmed();
-            if (!s.isEmpty()) {
-                if (auto parsed = Common::ParseStampText(s))
-                    dt = *parsed;
-            }
-        }
-        if (dt.isValid()) {
-            putValue(slot, std::move(dt));
-            return;
-        }
-    } else if (kind == Kind::Unknown && n == 19 && p[4] == '-' && p[10] == ' ') {
-        // An expression that yields the stored stamp form is a date, as on
-        // SQL Server.
-        QDateTime dt = parseStoredStamp(p, n);
-        if (dt.isValid()) {
-            putValue(slot, std::move(dt));
-            return;
-        }
+    if (QDateTime dt = dateOfText(p, n, kind); dt.isValid()) {
+        putValue(slot, std::move(dt));
+        return;
     }
     putValue(slot, QString::fromUtf8(p, n));
 }
@@ -142,22 +145,8 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, Kind kind)
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const int n = sqlite3_value_bytes(v);
-    if (kind == Kind::Date) {
-        QDateTime dt = parseStoredStamp(p, n);
-        if (!dt.isValid()) {
-            const QString s = QString::fromUtf8(p, n).trimmed();
-            if (!s.isEmpty()) {
-                if (auto parsed = Common::ParseStampText(s))
-                    dt = *parsed;
-            }
-        }
-        if (dt.isValid())
-            return QVariant(std::move(dt));
-    } else if (kind == Kind::Unknown && n == 19 && p[4] == '-' && p[10] == ' ') {
-        QDateTime dt = parseStoredStamp(p, n);
-        if (dt.isValid())
-            return QVariant(std::move(dt));
-    }
+    if (QDateTime dt = dateOfText(p, n, kind); dt.isValid())
+        return QVariant(std::move(dt));
     thread_local TextArena texts;
     return texts.variant(p, n);
 }

@@ -169,26 +169,22 @@ void InsertRow(const QString& table, std::initializer_list<RowValue> values)
     }
     QString sql;
     sql.reserve(size);
+    // The given columns in table order, each written by part.
+    auto list = [&](auto part) {
+        bool first = true;
+        for (qsizetype c = 0; c < columns; ++c) {
+            if (!given[c])
+                continue;
+            if (!first)
+                sql += QLatin1String(", ");
+            first = false;
+            sql += part(c);
+        }
+    };
     sql += QLatin1String("INSERT INTO ") + table + QLatin1String(" (");
-    bool first = true;
-    for (qsizetype c = 0; c < columns; ++c) {
-        if (!given[c])
-            continue;
-        if (!first)
-            sql += QLatin1String(", ");
-        first = false;
-        sql += def.columns.at(c).name;
-    }
+    list([&](qsizetype c) -> const QString& { return def.columns.at(c).name; });
     sql += QLatin1String(") VALUES (");
-    first = true;
-    for (qsizetype c = 0; c < columns; ++c) {
-        if (!given[c])
-            continue;
-        if (!first)
-            sql += QLatin1String(", ");
-        first = false;
-        sql += given[c]->literal;
-    }
+    list([&](qsizetype c) -> const QString& { return given[c]->literal; });
     sql += QLatin1Char(')');
     Cn().Execute(sql);
 }
