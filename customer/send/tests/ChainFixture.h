@@ -241,8 +241,11 @@ Chain* chainFor(const QString& engine)
     auto& c = chains[engine];
     if (!c) {
         c = std::make_unique<Chain>();
-        if (!c->open(engine))
+        if (!c->open(engine)) {
+            // Asked again by the next test, the engine is again missing.
+            c.reset();
             return nullptr;
+        }
     } else {
         c->reset();
     }
