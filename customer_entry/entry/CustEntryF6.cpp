@@ -1067,12 +1067,7 @@ void CustEntryF6::prs_WebOrderTorikomi()
     }
     if (answer != 0)
         return;
-    // What was typed on the page stays with its examination.
-    if (shownExam()) {
-        commitEditors();
-        prs_GetDisplay();
-    }
-    const auto exam = orderedExamination();
+    const auto exam = orderedExamination(shownExam() != nullptr);
     if (!exam)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
@@ -1100,9 +1095,14 @@ void CustEntryF6::prs_WebOrderTorikomi()
 
 // The examination an order goes into: the one shown, or a first one made
 // for it (the add-in and the goods pictures hear of it), with its kind
-// lines. Null when no line can be made.
-std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination()
+// lines. Null when no line can be made. What was typed on a shown page
+// stays with its examination first.
+std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool pageShown)
 {
+    if (pageShown) {
+        commitEditors();
+        prs_GetDisplay();
+    }
     auto& c = *m.puob_CustStore;
     if (c.GlassCurrentPage() == 0) {
         auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
@@ -1131,12 +1131,7 @@ void CustEntryF6::prs_OrderDosuTorikomi()
     if (!fetched)
         return;
     Outside::HistoryOrderObj& order = *fetched;
-    // What was typed on the page stays with its examination.
-    if (shown) {
-        commitEditors();
-        prs_GetDisplay();
-    }
-    const auto exam = orderedExamination();
+    const auto exam = orderedExamination(shown != nullptr);
     if (!exam)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
