@@ -252,6 +252,20 @@ StatementShape analyseStatement(const QString& sql)
     return shape;
 }
 
+// True when the text holds INTO in any case, anywhere: a SELECT that may
+// make a table. One pass over the characters: a letter matches only its
+// two ASCII cases.
+static bool holdsInto(const QString& sql)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(sql.constData());
+    for (qsizetype i = 0, n = sql.size(); i + 3 < n; ++i) {
+        if ((p[i] | 0x20) == u'i' && (p[i + 1] | 0x20) == u'n' && (p[i + 2] | 0x20) == u't'
+            && (p[i + 3] | 0x20) == u'o')
+            return true;
+    }
+    return false;
+}
+
 bool mayChangeSchema(const QString& sql)
 {
     // Most texts start with a plain word: read it in place. A comment or
@@ -280,7 +294,7 @@ bool mayChangeSchema(const QString& sql)
             if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
                 return false;
             if (w == QLatin1String("SELECT"))
-                return sql.contains(QLatin1String("INTO"), Qt::CaseInsensitive);
+                return holdsInto(sql);
         }
     }
     const QList<Token> head = tokenize(sql, 1);
@@ -290,7 +304,7 @@ bool mayChangeSchema(const QString& sql)
     if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE"))
         return false;
     if (w == QLatin1String("SELECT"))
-        return sql.contains(QLatin1String("INTO"), Qt::CaseInsensitive);
+        return holdsInto(sql);
     return true;
 }
 
