@@ -80,40 +80,14 @@ QString General(const QString& numericText) { return Common::GeneralNumber(Dbl(n
 QString General(double value) { return Common::GeneralNumber(value); }
 QString SngText(float value) { return Common::GeneralNumberSingle(value); }
 
-namespace {
-// A text under a pattern, the pattern told apart by its address: the
-// patterns are the setters' own literals.
-struct PatternKey {
-    const char* pattern;
-    QString text;
-    bool operator==(const PatternKey& other) const { return pattern == other.pattern && text == other.text; }
-};
-
-size_t qHash(const PatternKey& key, size_t seed = 0) noexcept
-{
-    size_t h = (14695981039346656037ULL ^ seed) + reinterpret_cast<quintptr>(key.pattern);
-    const QChar* p = key.text.constData();
-    for (qsizetype i = 0, n = key.text.size(); i < n; ++i) {
-        h ^= p[i].unicode();
-        h *= 1099511628211ULL;
-    }
-    return h;
-}
-} // namespace
-
 QString Pattern(const QString& value, const char* pattern)
 {
-    // One table for every pattern, bounded as Remembered is.
-    thread_local QHash<PatternKey, QString> answers;
-    PatternKey key{pattern, value};
-    const auto it = answers.constFind(key);
-    if (it != answers.cend())
-        return *it;
-    QString answer = IsNum(value) ? Fmt(value, QString::fromLatin1(pattern)) : QString();
-    if (answers.size() >= 8192)
-        answers.clear();
-    answers.insert(std::move(key), answer);
-    return answer;
+    // One table of answers per pattern, the pattern told apart by its
+    // address: the patterns are the setters' own literals.
+    thread_local QHash<const char*, Remembered> answers;
+    return answers[pattern](value, [pattern](const QString& v) {
+        return IsNum(v) ? Fmt(v, QString::fromLatin1(pattern)) : QString();
+    });
 }
 
 QString GeneralOrEmpty(const QString& text)
