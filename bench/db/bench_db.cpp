@@ -282,6 +282,8 @@ long readAll(Ado::Connection& cn, const QString& sql)
 }
 
 constexpr int kRounds = 4;
+// Reads are short: each round reads its tables this many times, in turns.
+constexpr int kReadPasses = 3;
 
 struct Best {
     double rawInsert = 1e300, layerInsert = 1e300, rawRead = 1e300, layerRead = 1e300;
@@ -439,9 +441,16 @@ void benchSqlite(const QString& folder, int rows)
             }), best.cpuLayerRead);
         };
         if (round % 2 == 0) {
-            rawInsert(); preparedInsert(); layerInsert(); rawRead(); preparedRead(); layerRead();
+            rawInsert(); preparedInsert(); layerInsert();
         } else {
-            layerInsert(); preparedInsert(); rawInsert(); layerRead(); preparedRead(); rawRead();
+            layerInsert(); preparedInsert(); rawInsert();
+        }
+        for (int pass = 0; pass < kReadPasses; ++pass) {
+            if ((round + pass) % 2 == 0) {
+                rawRead(); preparedRead(); layerRead();
+            } else {
+                layerRead(); preparedRead(); rawRead();
+            }
         }
         if (round == 0) {
             // Where the layer's time goes, once: the statement text work
@@ -594,7 +603,7 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
                 PQclear(PQprepare(c, "read", "SELECT * FROM CBENCH_P WHERE K = $1", 0, nullptr));
                 for (int k : keys)
                     sink += pgReadPrepared(c, k);
-            }));
+            }), best.cpuPreparedRead);
         };
         auto layerInsert = [&] {
             best.keep(best.layerInsert, timed([&] {
@@ -606,17 +615,26 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
             best.keep(best.layerRead, timed([&] {
                 for (const QString& s : reads)
                     sink += readAll(cn, s);
-            }));
+            }), best.cpuLayerRead);
         };
         if (round % 2 == 0) {
-            rawInsert(); preparedInsert(); layerInsert(); rawRead(); preparedRead(); layerRead();
+            rawInsert(); preparedInsert(); layerInsert();
         } else {
-            layerInsert(); preparedInsert(); rawInsert(); layerRead(); preparedRead(); rawRead();
+            layerInsert(); preparedInsert(); rawInsert();
+        }
+        for (int pass = 0; pass < kReadPasses; ++pass) {
+            if ((round + pass) % 2 == 0) {
+                rawRead(); preparedRead(); layerRead();
+            } else {
+                layerRead(); preparedRead(); rawRead();
+            }
         }
     }
     PQfinish(c);
     report("PostgreSQL", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
     report("PostgreSQL", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
+    // This process's share only: the server's work is the same on both sides.
+    reportCpu("PostgreSQL", "read", rows, best.cpuPreparedRead, best.cpuLayerRead);
     {
         if (streamRows > 0) {
             cn.Execute(QStringLiteral("CREATE TABLE CSTREAM (K int NOT NULL PRIMARY KEY, N varchar(40), M numeric(13,4))"));

@@ -7,13 +7,13 @@
 #include "DialectInternal.h"
 #include "NumericText.h"
 #include "Parameters.h"
+#include "SlotCache.h"
 #include "SqlValue.h"
 #include "StatementShape.h"
 #include "TranslationCache.h"
 
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 #include <QVarLengthArray>
 #include <QRegularExpression>
 
@@ -118,19 +118,19 @@ public:
     Engine m_engine = Engine::SQLite;
     Errors m_errors;
     Dialect::SchemaInfo m_schema;
-    // Statement texts by their hash -> the text, its engine text and its
-    // shape. Keyed by the hash so that a long text is hashed once per call;
-    // the shape is kept too, since a text that comes again has the same one.
+    // Statement texts that came again -> their engine text and shape. Keyed
+    // by the hash so that a long text is hashed once per call; the shape is
+    // kept too, since a text that comes again has the same one.
     struct Translated {
-        QString sql;
         QString text;
         bool textKnown = true;   // false: only the lifted form was made
         Internal::StatementShape shape;
         Internal::EngineStatement lifted;   // the text with its values as parameters
         bool missed = false;   // named a table the schema did not hold
     };
-    QHash<size_t, Translated> m_translated;
-    QSet<size_t> m_seen;                     // hashes of texts translated once
+    Platform::SlotCache<QString, Translated, 2048> m_translated;
+    // Hashes of texts translated once.
+    Platform::SlotCache<size_t, Platform::Nothing, 8192> m_seen;
     // Translations by statement shape, for texts that differ in their values.
     Internal::TranslationCache m_shapes{m_engine, m_schema};
 
@@ -207,8 +207,8 @@ public:
     Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
     {
         const size_t h = qHash(sql);
-        auto it = m_translated.find(h);
-        if (it != m_translated.end() && it->sql == sql && !(it->missed && schemaChanged())) {
+        Translated* it = m_translated.find(h, sql);
+        if (it && !(it->missed && schemaChanged())) {
             if (shapeOut)
                 *shapeOut = it->shape;
             if (lift)
@@ -219,7 +219,7 @@ public:
             }
             return Internal::EngineStatement{it->text, {}, {}};
         }
-        const bool again = m_seen.contains(h);
+        const bool again = m_seen.find(h, h) != nullptr;
         if (lift) {
             Internal::EngineStatement cached;
             Internal::StatementShape shape;
@@ -229,13 +229,9 @@ public:
                     Internal::EngineStatement kept = cached;
                     for (Dialect::BoundValue& v : kept.values)
                         v.text = QString(v.text.constData(), v.text.size());
-                    if (m_translated.size() > 2000)
-                        m_translated.clear();
-                    m_translated.insert(h, Translated{sql, {}, false, shape, std::move(kept), false});
+                    m_translated.keep(h, sql, Translated{{}, false, shape, std::move(kept), false});
                 } else {
-                    if (m_seen.size() > 20000)
-                        m_seen.clear();
-                    m_seen.insert(h);
+                    m_seen.keep(h, h, {});
                 }
                 if (shapeOut)
                     *shapeOut = std::move(shape);
@@ -274,13 +270,9 @@ public:
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {
-            if (m_translated.size() > 2000)
-                m_translated.clear();
-            m_translated.insert(h, Translated{sql, text, textKnown, std::move(shape), lifted, missed});
+            m_translated.keep(h, sql, Translated{text, textKnown, std::move(shape), lifted, missed});
         } else {
-            if (m_seen.size() > 20000)
-                m_seen.clear();
-            m_seen.insert(h);
+            m_seen.keep(h, h, {});
         }
         if (!lift)
             return Internal::EngineStatement{text, {}, {}};
@@ -1021,6 +1013,84 @@ QStringList spelledAsWritten(const QStringList& names, const QString& sql)
     return out;
 }
 
+// The text with what its literals hold left out: a string keeps its quotes
+// with nothing between them, a number becomes 0. Texts that differ only in
+// their values have one skeleton; comments and quoted names stay as written.
+QString skeletonOf(const QString& sql)
+{
+    QString out;
+    out.reserve(sql.size());
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    const auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = p[i];
+        if (c == QLatin1Char('\'')) {
+            // To the closing quote; a doubled quote is one quote inside.
+            ++i;
+            while (i < n) {
+                if (p[i] == QLatin1Char('\'') && i + 1 < n && p[i + 1] == QLatin1Char('\'')) {
+                    i += 2;
+                } else if (p[i] == QLatin1Char('\'')) {
+                    ++i;
+                    break;
+                } else {
+                    ++i;
+                }
+            }
+            out += QLatin1String("''");
+        } else if (c.isDigit() && (i == 0 || !isWordChar(p[i - 1]))) {
+            while (i < n && (isWordChar(p[i]) || p[i] == QLatin1Char('.')))
+                ++i;
+            out += QLatin1Char('0');
+        } else if (c == QLatin1Char('-') && i + 1 < n && p[i + 1] == QLatin1Char('-')) {
+            const qsizetype end = sql.indexOf(QLatin1Char('\n'), i);
+            const qsizetype stop = end < 0 ? n : end;
+            out.append(p + i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('/') && i + 1 < n && p[i + 1] == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out.append(p + i, stop - i);
+            i = stop;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('[')) {
+            const QChar close = c == QLatin1Char('"') ? QLatin1Char('"') : QLatin1Char(']');
+            const qsizetype end = sql.indexOf(close, i + 1);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out.append(p + i, stop - i);
+            i = stop;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+// The names of a PostgreSQL result as the statement spells them. Worked
+// out on the statement's skeleton, so that the same statement with other
+// values (a read by key) finds them kept; a name that only a literal holds
+// keeps the engine's spelling.
+QStringList spelledNames(const Internal::ColumnsPtr& columns, const QString& sql)
+{
+    struct Key {
+        Internal::ColumnsPtr columns;   // kept alive, so that its address names it alone
+        QString skeleton;
+        bool operator==(const Key& other) const
+        {
+            return columns == other.columns && skeleton == other.skeleton;
+        }
+    };
+    thread_local Platform::SlotCache<Key, QStringList, 256> kept;
+    Key key{columns, skeletonOf(sql)};
+    const size_t h = qHash(key.skeleton) ^ qHash(quintptr(columns.get()));
+    if (const QStringList* names = kept.find(h, key))
+        return *names;
+    QStringList names = spelledAsWritten(columns->names, key.skeleton);
+    kept.keep(h, std::move(key), names);
+    return names;
+}
+
 } // namespace
 
 Recordset::Recordset() : d(std::make_shared<RecordsetImpl>()) {}
@@ -1043,9 +1113,7 @@ void Recordset::Open(const QString& sql, Connection& cn, CursorTypeEnum cursor, 
         return;
     }
     impl->columns = r.columns;
-    impl->names = r.columns->names;
-    if (cn.engine() == Engine::PostgreSQL)
-        impl->names = spelledAsWritten(impl->names, sql);
+    impl->names = cn.engine() == Engine::PostgreSQL ? spelledNames(r.columns, sql) : r.columns->names;
     impl->rows = std::move(r.rows);
     if (r.stream) {
         impl->sql = sql;

@@ -228,10 +228,21 @@ inline int digits(const Char* p, int n, bool* ok)
     return v;
 }
 
-// A local date and time as QDateTime. Making one asks the C library for the
-// zone's offset, and that looks at the zone's file again every time; values
-// read repeat (the dates of one customer's rows, the rows of one day), so
-// the last ones made are kept by their date and time and copied.
+// Making a local QDateTime asks the C library for the zone's offset. With TZ
+// unset the C library takes the system zone and looks at its file again on
+// every such question (a path walk and a stat each time); named once, before
+// any thread starts, the zone is read once. ":/etc/localtime" is the system
+// zone under its own name, so nothing about the conversions changes; a TZ
+// the user set is kept.
+const bool systemZoneNamed = [] {
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", QByteArrayLiteral(":/etc/localtime"));
+    return true;
+}();
+
+// A local date and time as QDateTime. Values read repeat (the dates of one
+// customer's rows, the rows of one day), so the last ones made are kept by
+// their date and time and copied.
 QDateTime localStamp(QDate date, QTime time)
 {
     struct Slot {

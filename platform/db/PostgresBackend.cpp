@@ -17,6 +17,7 @@
 
 #include "Backend.h"
 #include "Dialect.h"
+#include "SlotCache.h"
 
 #include <QMutex>
 #include <QSet>
@@ -794,7 +795,7 @@ private:
                 }
             }
         }
-        m_prepared.insert(key, PreparedShape{name, ++m_clock});
+        m_prepared.insert(key, PreparedShape{name, ++m_clock, {}});
         if (!m_inTrans)
             dropUnused();
     }
@@ -832,13 +833,11 @@ private:
             return it->name;
         }
         const size_t h = qHash(key);
-        if (m_seenShapes.contains(h)) {
+        if (m_seenShapes.find(h, h)) {
             *prepare = true;
             return "ado_" + QByteArray::number(++m_nextName);
         }
-        if (m_seenShapes.size() > 20000)
-            m_seenShapes.clear();
-        m_seenShapes.insert(h);
+        m_seenShapes.keep(h, h, {});
         return {};
     }
 
@@ -1031,7 +1030,7 @@ private:
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
     QHash<QByteArray, PreparedShape> m_prepared;   // shape and parameter types -> statement name
-    QSet<size_t> m_seenShapes;
+    Platform::SlotCache<size_t, Platform::Nothing, 4096> m_seenShapes;
     QSet<QString> m_unliftable;                    // shapes the server could not prepare
     QList<QByteArray> m_deallocate;
     int m_nextName = 0;

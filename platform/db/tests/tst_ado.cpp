@@ -218,6 +218,25 @@ private slots:
         QCOMPARE(rs.Value(longName.toLower()).toString(), QStringLiteral("a"));
         QCOMPARE(rs.Value(longName).toString(), QStringLiteral("a"));
         QVERIFY(!rs.HasField(QStringLiteral("Ä")));
+
+        // Each statement's own spelling, also when one of the same shape came
+        // before with other values or another spelling; a word inside a
+        // literal spells no name.
+        const struct {
+            QString sql;
+            QString first;
+        } spelled[] = {
+            {QStringLiteral("SELECT K AS Key1 FROM %1 WHERE N = 'a'"), QStringLiteral("Key1")},
+            {QStringLiteral("SELECT K AS Key1 FROM %1 WHERE N = 'b'"), QStringLiteral("Key1")},
+            {QStringLiteral("SELECT K AS KEY1 FROM %1 WHERE N = 'a'"), QStringLiteral("KEY1")},
+            {QStringLiteral("SELECT * FROM %1 WHERE K = 1"), QStringLiteral("K")},
+            {QStringLiteral("SELECT * FROM %1 WHERE K = 2"), QStringLiteral("K")},
+            {QStringLiteral("SELECT * FROM %1 WHERE n <> 'K'"), isPg() ? QStringLiteral("k") : QStringLiteral("K")},
+        };
+        for (const auto& c : spelled) {
+            rs = cn.Query(c.sql.arg(t));
+            QCOMPARE(rs.Fields(0).Name(), c.first);
+        }
     }
 
     // A text seen again is not analysed again: what it does must not change.
