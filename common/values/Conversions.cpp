@@ -25,6 +25,8 @@ void RaiseTypeMismatch()
 
 std::optional<double> NumericValue(const QString& text)
 {
+    if (const auto plain = Detail::PlainDecimalValue(text))
+        return plain;
     const auto number = Detail::ScanNumber(text);
     if (!number)
         return std::nullopt;

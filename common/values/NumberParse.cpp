@@ -221,8 +221,73 @@ std::optional<DecimalText> ScanNumber(const QString& text)
     return result;
 }
 
+namespace {
+
+// Digits with an optional minus sign and an optional decimal part, as the
+// program's own codes and amounts come: a number however the rest of the
+// rules read it. Anything else is left to the full scan.
+bool plainDecimal(const QString& text)
+{
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    if (n == 0 || n > 300)
+        return false;
+    qsizetype i = p[0] == u'-' ? 1 : 0;
+    const auto digitsFrom = [&](qsizetype from) {
+        qsizetype k = from;
+        while (k < n && p[k] >= u'0' && p[k] <= u'9')
+            ++k;
+        return k;
+    };
+    qsizetype end = digitsFrom(i);
+    if (end == i)
+        return false;
+    if (end < n && p[end] == u'.') {
+        const qsizetype after = digitsFrom(end + 1);
+        if (after == end + 1)
+            return false;
+        end = after;
+    }
+    return end == n;
+}
+
+} // namespace
+
+std::optional<double> PlainDecimalValue(const QString& text)
+{
+    // Up to 15 digits are a whole number below 2^53, and 10^15 is exact:
+    // one division of two exact doubles rounds as a reading of the decimal
+    // text does.
+    if (text.size() > 17 || !plainDecimal(text))
+        return std::nullopt;
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    const bool negative = p[0] == u'-';
+    qint64 mantissa = 0;
+    int digits = 0, scale = 0;
+    bool fraction = false;
+    for (qsizetype i = negative ? 1 : 0; i < n; ++i) {
+        if (p[i] == u'.') {
+            fraction = true;
+            continue;
+        }
+        mantissa = mantissa * 10 + (p[i].unicode() - u'0');
+        ++digits;
+        if (fraction)
+            ++scale;
+    }
+    // Zero keeps the full scan's reading of its sign.
+    if (digits > 15 || mantissa == 0)
+        return std::nullopt;
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = double(mantissa) / kTens[scale];
+    return negative ? -value : value;
+}
+
 bool IsNumber(const QString& text)
 {
+    if (plainDecimal(text))
+        return true;
     Parts p;
     if (!ScanParts(text, p))
         return false;

@@ -25,6 +25,10 @@ QString TrimBlanks(const QString& text);
 std::optional<DecimalText> ScanNumber(const QString& text);
 // ScanNumber(text).has_value(), without computing the number.
 bool IsNumber(const QString& text);
+// The value ScanNumber gives, for the plain decimals a quick reading covers
+// (a minus sign, at most 15 digits, a decimal point, nothing else, not
+// zero); empty for any other text.
+std::optional<double> PlainDecimalValue(const QString& text);
 
 // A finite double's decimal form with `significant` digits (rounded half
 // away from zero), as the runtime shows it; `value` is the double itself.

@@ -4,12 +4,14 @@
 #include "Columns.h"
 #include "ErrorReport.h"
 #include "OwnConnection.h"
+#include "SlotCache.h"
 #include "Support.h"
 
 #include <QDateTime>
 #include <QHash>
 
 #include <bit>
+#include <functional>
 #include <optional>
 
 namespace CustLookupLib {
@@ -145,55 +147,28 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns,
     return fields;
 }
 
-// The text of a value, kept by the value it was written for. Bounded: a run
-// of values never seen again empties it.
+// The texts of numbers and dates, as row values, kept by the value they
+// were written for in a fixed number of slots: numbers and dates come back
+// as the same few texts again and again (codes, flags, powers, examination
+// dates), so each text is written once and shared. Such a text has no
+// blanks at its ends.
 template <class Key>
-QString remembered(QHash<Key, QString>& texts, Key key, const QVariant& v)
+using TextsBy = Platform::SlotCache<Key, QVariant, 1024>;
+
+template <class Key>
+QVariant remembered(TextsBy<Key>& texts, Key key, const QVariant& v)
 {
-    const auto it = texts.constFind(key);
-    if (it != texts.cend())
-        return *it;
-    QString text = Ado::Field::TextOf(v);
-    if (texts.size() >= 4096)
-        texts.clear();
-    texts.insert(key, text);
+    const size_t h = std::hash<Key>{}(key);
+    if (const QVariant* kept = texts.find(h, key))
+        return *kept;
+    QVariant text(Ado::Field::TextOf(v));
+    texts.keep(h, key, text);
     return text;
 }
 
-// The text of a number or a date (Ado::Field::TextOf), or nothing for
-// another kind. Numbers and dates come back as the same few texts again and
-// again (codes, flags, powers, examination dates), so each of their texts
-// is written once and shared. Such a text has no blanks at its ends.
-std::optional<QString> numberOrDateText(const QVariant& v)
-{
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int: {
-        thread_local QHash<qint64, QString> texts;
-        return remembered(texts, v.toLongLong(), v);
-    }
-    case QMetaType::Double: {
-        // By the bits of the double: -0 and 0 stay apart.
-        thread_local QHash<quint64, QString> texts;
-        return remembered(texts, std::bit_cast<quint64>(v.toDouble()), v);
-    }
-    case QMetaType::QDateTime: {
-        // By the date and time of day as held, with no look at the time zone.
-        const QDateTime* dt = static_cast<const QDateTime*>(v.constData());
-        if (!dt->isValid())
-            break;
-        thread_local QHash<qint64, QString> texts;
-        return remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v);
-    }
-    default:
-        break;
-    }
-    return std::nullopt;
-}
-
-// The text without the blanks at its ends (Common::Trim), or at its end
-// only (Common::RTrim); the text itself when it has none.
-QString trimmed(QString&& text, bool keepLeadingBlanks)
+// Where the text stands without the blanks at its ends (Common::Trim), or
+// at its end only (Common::RTrim).
+std::pair<qsizetype, qsizetype> trimmedSpan(const QString& text, bool keepLeadingBlanks)
 {
     qsizetype begin = 0, end = text.size();
     const QChar* p = text.constData();
@@ -202,29 +177,71 @@ QString trimmed(QString&& text, bool keepLeadingBlanks)
             ++begin;
     while (end > begin && p[end - 1] == u' ')
         --end;
+    return {begin, end};
+}
+
+QString trimmed(QString&& text, bool keepLeadingBlanks)
+{
+    const auto [begin, end] = trimmedSpan(text, keepLeadingBlanks);
     if (begin == 0 && end == text.size())
         return std::move(text);
     return text.mid(begin, end - begin);
 }
 
-// The current row's value of a field: Null, or its text trimmed (phone
-// numbers keep their leading blanks).
+// The current row's value of a field: Null, or its text (Ado::Field::TextOf)
+// trimmed (phone numbers keep their leading blanks).
 QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
 {
     QVariant v = f.Value();
-    if (!v.isValid() || v.isNull())
+    const void* held = v.constData();
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
         return QVariant();
-    if (v.typeId() == QMetaType::QString) {
-        // The copy's text is taken over rather than copied again (the
-        // text itself lives in the row's shared block).
-        QString text = std::move(*static_cast<QString*>(v.data()));
-        return QVariant(trimmed(std::move(text), keepLeadingBlanks));
+    case QMetaType::QString: {
+        // A text with nothing to trim is handed on as it came (the text
+        // itself lives in the row's shared block).
+        const QString& text = *static_cast<const QString*>(held);
+        if (text.isNull())
+            return QVariant();
+        const auto [begin, end] = trimmedSpan(text, keepLeadingBlanks);
+        if (begin == 0 && end == text.size())
+            return v;
+        return QVariant(text.mid(begin, end - begin));
     }
-    if (auto text = numberOrDateText(v))
-        return QVariant(std::move(*text));
+    case QMetaType::LongLong: {
+        thread_local TextsBy<qint64> texts;
+        return remembered(texts, *static_cast<const qlonglong*>(held), v);
+    }
+    case QMetaType::Int: {
+        thread_local TextsBy<qint64> texts;
+        return remembered(texts, qint64(*static_cast<const int*>(held)), v);
+    }
+    case QMetaType::Double: {
+        // By the bits of the double: -0 and 0 stay apart.
+        thread_local TextsBy<quint64> texts;
+        return remembered(texts, std::bit_cast<quint64>(*static_cast<const double*>(held)), v);
+    }
+    case QMetaType::QDateTime: {
+        // By the date and time of day as held, with no look at the time zone.
+        const QDateTime* dt = static_cast<const QDateTime*>(held);
+        if (dt->isNull())
+            return QVariant();
+        if (!dt->isValid())
+            break;
+        thread_local TextsBy<qint64> texts;
+        return remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v);
+    }
+    default:
+        if (v.isNull())
+            return QVariant();
+        break;
+    }
     return QVariant(trimmed(Ado::Field::TextOf(v), keepLeadingBlanks));
 }
 
+} // namespace
+
+namespace detail {
 // The names of the rows of one column list, and which of them keep their
 // leading blanks in the base row: made once per list.
 struct ListNames {
@@ -233,6 +250,11 @@ struct ListNames {
     // The list's selects answered its columns in its order.
     bool inOrder = false;
 };
+} // namespace detail
+
+namespace {
+
+using detail::ListNames;
 
 // The current row under the list's names.
 KeyedRow rowOf(const ListNames& list, const QList<Ado::Field>& fields, bool phones)

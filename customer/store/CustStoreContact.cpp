@@ -91,7 +91,7 @@ void CustStoreC7::setDOCTOR_CD(const QString& v) { Mark(m_doctor, Pattern(v, "00
 qint32 CustStoreC7::USE_PURPOSE() const { return IsNum(m_usePur) ? Lng(m_usePur) : 0; }
 void CustStoreC7::setUSE_PURPOSE(qint32 v)
 {
-    const QString text = Fmt(double(v), "0000");
+    const QString text = Pattern(QString::number(v), "0000");
     if (text != m_usePur) {
         m_changed = true;
         m_usePur = v == 0 ? QString() : text;

@@ -209,7 +209,7 @@ qint32 CustStoreC3::USE_PURPOSE() const { return IsNum(m_usePur) ? Lng(m_usePur)
 void CustStoreC3::setUSE_PURPOSE(qint32 v)
 {
     // Compared in its "0000" form, so setting 0 marks even when nothing was held.
-    const QString text = Fmt(double(v), "0000");
+    const QString text = Pattern(QString::number(v), "0000");
     if (text != m_usePur) {
         m_changed = true;
         m_usePur = v == 0 ? QString() : text;

@@ -28,71 +28,65 @@ public:
     // The text; Null raises.
     QString text(const char* column) const
     {
-        const QVariant& v = held(column);
-        if (Rows::IsNull(v))
+        const QString* t = textOf(held(column));
+        if (!t)
             Val::RaiseInvalidUseOfNull();
-        return textIn(v);
+        return *t;
     }
     // The text, or the empty text for Null.
     QString orEmpty(const char* column) const
     {
-        const QVariant& v = held(column);
-        return Rows::IsNull(v) ? QString() : textIn(v);
+        const QString* t = textOf(held(column));
+        return t ? *t : QString();
     }
     QString orEmpty(const QString& column) const
     {
-        const QVariant& v = held(column);
-        return Rows::IsNull(v) ? QString() : textIn(v);
+        const QString* t = textOf(held(column));
+        return t ? *t : QString();
     }
 
     template <class Column, class F>
     void ifNumeric(const Column& column, F set) const
     {
-        const QVariant& v = held(column);
-        if (!Rows::IsNull(v)) {
-            const QString& t = textIn(v);
-            if (Val::IsNum(t))
-                set(t);
-        }
+        if (const QString* t = textOf(held(column)); t && Val::IsNum(*t))
+            set(*t);
     }
     template <class Column, class F>
     void ifDate(const Column& column, F set) const
     {
-        const QVariant& v = held(column);
-        if (!Rows::IsNull(v)) {
-            const QString& t = textIn(v);
-            if (Val::IsDate(t))
-                set(t);
-        }
+        if (const QString* t = textOf(held(column)); t && Val::IsDate(*t))
+            set(*t);
     }
     template <class Column, class F>
     void ifNotNull(const Column& column, F set) const
     {
-        const QVariant& v = held(column);
-        if (!Rows::IsNull(v))
-            set(textIn(v));
+        if (const QString* t = textOf(held(column)))
+            set(*t);
     }
     // The text when numeric, else the empty text.
     template <class Column>
     QString numericOrEmpty(const Column& column) const
     {
-        const QVariant& v = held(column);
-        if (Rows::IsNull(v))
-            return QString();
-        const QString& t = textIn(v);
-        return Val::IsNum(t) ? t : QString();
+        const QString* t = textOf(held(column));
+        return t && Val::IsNum(*t) ? *t : QString();
     }
 
 private:
-    // The text of a value that is not Null. The reader's values are texts,
-    // read in place; another kind is converted into m_converted (valid
-    // until the next conversion).
-    const QString& textIn(const QVariant& v) const
+    // The text of a value, or null for Null (Rows::IsNull), with one look
+    // at the value's type. The reader's values are texts, read in place;
+    // another kind is converted into m_converted (valid until the next
+    // conversion).
+    const QString* textOf(const QVariant& v) const
     {
-        if (v.metaType().id() == QMetaType::QString)
-            return *static_cast<const QString*>(v.constData());
+        const QMetaType type = v.metaType();
+        if (type.id() == QMetaType::QString) {
+            const QString* t = static_cast<const QString*>(v.constData());
+            return t->isNull() ? nullptr : t;
+        }
+        if (!type.isValid() || v.isNull())
+            return nullptr;
         m_converted = v.toString();
-        return m_converted;
+        return &m_converted;
     }
 
     const QVariant& held(const char* column) const { return find(QLatin1StringView(column), column); }

@@ -17,7 +17,15 @@ const Row& At(const Table& table, int i);
 // text. A column the row does not hold raises error 5.
 QVariant Value(const Row& row, const QString& column);
 
-inline bool IsNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+inline bool IsNull(const QVariant& v)
+{
+    if (!v.isValid())
+        return true;
+    // The rows' values are texts: their test without the general one.
+    if (v.metaType().id() == QMetaType::QString)
+        return static_cast<const QString*>(v.constData())->isNull();
+    return v.isNull();
+}
 // The text of a value; Null raises "Invalid use of Null" (94), as every
 // conversion of Null to text does.
 QString Text(const QVariant& v);

@@ -11,6 +11,7 @@
 #include <QHash>
 
 #include <limits>
+#include <unordered_map>
 
 namespace CustStoreLib {
 
@@ -84,7 +85,7 @@ QString Pattern(const QString& value, const char* pattern)
 {
     // One table of answers per pattern, the pattern told apart by its
     // address: the patterns are the setters' own literals.
-    thread_local QHash<const char*, Remembered> answers;
+    thread_local std::unordered_map<const char*, Remembered> answers;
     return answers[pattern](value, [pattern](const QString& v) {
         return IsNum(v) ? Fmt(v, QString::fromLatin1(pattern)) : QString();
     });

@@ -128,6 +128,7 @@ QString RandomNumber(QRandomGenerator& random)
 void NumericTextTest::scannedValuesAreCorrectlyRounded()
 {
     QRandomGenerator random(20240611);
+    int quickReadings = 0;
     for (int round = 0; round < 20000; ++round) {
         const QString text = RandomNumber(random);
         const QByteArray latin = text.toLatin1();
@@ -150,7 +151,13 @@ void NumericTextTest::scannedValuesAreCorrectlyRounded()
                      || (expected == 0.0 && scanned->value == 0.0),
                  qPrintable(QStringLiteral("%1: %2, expected %3")
                                 .arg(text, QString::number(scanned->value, 'g', 17), QString::number(expected, 'g', 17))));
+        // The quick reading of plain decimals gives the very same double.
+        if (const auto quick = Detail::PlainDecimalValue(text)) {
+            ++quickReadings;
+            QVERIFY2(*quick == scanned->value && std::signbit(*quick) == std::signbit(scanned->value), qPrintable(text));
+        }
     }
+    QVERIFY(quickReadings > 1000);
 }
 
 // The numeric test answers what a full scan answers, on numbers of every
