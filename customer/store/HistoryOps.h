@@ -23,7 +23,7 @@ public:
     {
     }
     // A column the row lacks raises.
-    QVariant value(const char* column) const { return find(QLatin1StringView(column), column); }
+    QVariant value(const char* column) const { return held(column); }
     QVariant value(const QString& column) const { return find(column, nullptr); }
     // The text; Null raises.
     QString text(const char* column) const
@@ -89,7 +89,12 @@ private:
         return &m_converted;
     }
 
-    const QVariant& held(const char* column) const { return find(QLatin1StringView(column), column); }
+    const QVariant& held(const char* column) const
+    {
+        if (const QVariant* v = placed(column))
+            return *v;
+        return find(QLatin1StringView(column), column);
+    }
     const QVariant& held(const QString& column) const { return find(column, nullptr); }
 
     // The loaders read the columns mostly in the order the reader selected
@@ -104,6 +109,20 @@ private:
     // their keys, lists that live as long as the program: there the
     // position of a literal's column in that list, once found, is taken
     // without comparing names again.
+    // A literal's column where it was found in this list before (see
+    // find), without a look at its name; null when it was not.
+    const QVariant* placed(const char* literal) const
+    {
+        if (!m_readerList)
+            return nullptr;
+        const QString* list = m_row.Keys().constData();
+        const Place& place = placeOf(literal, list);
+        if (place.literal != literal || place.list != list)
+            return nullptr;
+        m_next = place.position + 1;
+        return &m_row.Values().at(place.position);
+    }
+
     template <class Name>
     const QVariant& find(const Name& column, const char* literal) const
     {

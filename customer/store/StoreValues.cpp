@@ -11,6 +11,8 @@
 #include <QHash>
 
 #include <limits>
+#include <array>
+#include <memory>
 #include <unordered_map>
 
 namespace CustStoreLib {
@@ -84,9 +86,29 @@ QString SngText(float value) { return Common::GeneralNumberSingle(value); }
 QString Pattern(const QString& value, const char* pattern)
 {
     // One table of answers per pattern, the pattern told apart by its
-    // address: the patterns are the setters' own literals.
-    thread_local std::unordered_map<const char*, Remembered> answers;
-    return answers[pattern](value, [pattern](const QString& v) {
+    // address: the patterns are the setters' own literals, a few dozen, so
+    // they are looked for in a small open table (no hashing, no division),
+    // and in a map only if ever it fills.
+    struct Table {
+        const char* pattern = nullptr;
+        std::unique_ptr<Remembered> answers;
+    };
+    thread_local std::array<Table, 128> tables;
+    thread_local std::unordered_map<const char*, Remembered> more;
+    Remembered* answers = nullptr;
+    const size_t start = size_t(reinterpret_cast<quintptr>(pattern) >> 3);
+    for (size_t k = 0; k < tables.size() && !answers; ++k) {
+        Table& t = tables[(start + k) % tables.size()];
+        if (!t.pattern) {
+            t.pattern = pattern;
+            t.answers = std::make_unique<Remembered>();
+        }
+        if (t.pattern == pattern)
+            answers = t.answers.get();
+    }
+    if (!answers)
+        answers = &more[pattern];
+    return (*answers)(value, [pattern](const QString& v) {
         return IsNum(v) ? Fmt(v, QString::fromLatin1(pattern)) : QString();
     });
 }

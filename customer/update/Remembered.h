@@ -39,7 +39,7 @@ private:
         return h;
     }
 
-    Platform::SlotCache<QString, QString, 2048> m_answers;
+    Platform::SlotCache<QString, QString, 512> m_answers;
 };
 
 } // namespace CustUpdateLib

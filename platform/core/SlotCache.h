@@ -30,9 +30,9 @@ class SlotCache {
         [[no_unique_address]] Key key{};
         [[no_unique_address]] Value value{};
     };
-    // Small entries sit in the slots themselves; large ones are allocated
-    // once per slot and reused.
-    static constexpr bool kInline = sizeof(Entry) <= 48;
+    // Small entries (a key and a value of a few words) sit in the slots
+    // themselves; large ones are allocated once per slot and reused.
+    static constexpr bool kInline = sizeof(Entry) <= 64;
     struct InlineSlot {
         bool used = false;
         Entry entry;
