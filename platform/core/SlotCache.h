@@ -1,10 +1,12 @@
 #pragma once
-// Answers kept in a fixed number of slots: an entry lives in the slot its
+// Answers kept in a bounded number of slots: an entry lives in the slot its
 // key's hash picks, and a new entry takes the place of the one there. A
-// look costs one slot and one key comparison; keeping allocates only the
-// first time a slot is used (large entries) or never after the first keep
-// (small ones). It never grows and is never emptied at once, so a run of
-// keys never seen again costs no more than one of keys seen before.
+// look costs one slot and one key comparison. The slots start few and
+// double, up to Slots, whenever a new entry would push out another one, so
+// that a cache that keeps little (a connection's, opened for one statement)
+// costs little to make; it never grows beyond Slots and is never emptied
+// at once, so a run of keys never seen again costs no more than one of keys
+// seen before.
 
 #include <bit>
 #include <cstddef>
@@ -39,6 +41,7 @@ class SlotCache {
         Entry* get() { return used ? &entry : nullptr; }
     };
     using Slot = std::conditional_t<kInline, InlineSlot, std::unique_ptr<Entry>>;
+    static constexpr std::size_t kFirstSlots = Slots < 16 ? Slots : 16;
 
 public:
     // The value kept under key (hash: the key's hash), or null.
@@ -54,30 +57,59 @@ public:
     Value& keep(std::size_t hash, Key key, Value value)
     {
         if (m_slots.empty())
-            m_slots.resize(Slots);
-        Slot& slot = m_slots[spot(hash)];
-        if constexpr (kInline) {
-            slot.used = true;
-            slot.entry = Entry{hash, std::move(key), std::move(value)};
-            return slot.entry.value;
-        } else {
-            if (!slot)
-                slot = std::make_unique<Entry>(Entry{hash, std::move(key), std::move(value)});
-            else
-                *slot = Entry{hash, std::move(key), std::move(value)};
-            return slot->value;
+            m_slots.resize(kFirstSlots);
+        while (m_slots.size() < Slots) {
+            const Entry* there = m_slots[spot(hash)].get();
+            if (!there || there->hash == hash)
+                break;
+            grow();
         }
+        return put(m_slots[spot(hash)], Entry{hash, std::move(key), std::move(value)});
     }
 
     void clear() { m_slots.clear(); }
+    // How many slots it has now.
+    std::size_t slotCount() const { return m_slots.size(); }
 
 private:
     // Fibonacci hashing: the top bits of the product, so that hashes that
     // differ only in their high bits still spread.
-    static std::size_t spot(std::size_t hash)
+    std::size_t spot(std::size_t hash) const
     {
-        constexpr int kBits = std::countr_zero(Slots);
-        return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+        const int bits = std::countr_zero(m_slots.size());
+        return std::size_t((std::uint64_t(hash) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    }
+
+    static Value& put(Slot& slot, Entry&& entry)
+    {
+        if constexpr (kInline) {
+            slot.used = true;
+            slot.entry = std::move(entry);
+            return slot.entry.value;
+        } else {
+            if (!slot)
+                slot = std::make_unique<Entry>(std::move(entry));
+            else
+                *slot = std::move(entry);
+            return slot->value;
+        }
+    }
+
+    // Twice the slots, each entry moved to its new slot (of two that meet
+    // there, the later one stays).
+    void grow()
+    {
+        std::vector<Slot> old = std::move(m_slots);
+        m_slots = std::vector<Slot>(old.size() * 2);
+        for (Slot& s : old) {
+            if (Entry* e = s.get()) {
+                Slot& target = m_slots[spot(e->hash)];
+                if constexpr (kInline)
+                    put(target, std::move(*e));
+                else
+                    target = std::move(s);
+            }
+        }
     }
 
     std::vector<Slot> m_slots;   // made on the first keep
