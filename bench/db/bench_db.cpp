@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <ctime>
 #include <algorithm>
+#include <array>
 #include <functional>
 
 #include <QFile>
@@ -298,6 +299,20 @@ struct Best {
     }
 };
 
+// One round's sides (raw, prepared, layer) in turns: the inserts once, the
+// reads kReadPasses times, each time from the other end.
+void inTurns(int round, const std::array<std::function<void()>, 3>& inserts,
+             const std::array<std::function<void()>, 3>& reads)
+{
+    const auto run = [](const std::array<std::function<void()>, 3>& sides, bool forward) {
+        for (int k = 0; k < 3; ++k)
+            sides[forward ? k : 2 - k]();
+    };
+    run(inserts, round % 2 == 0);
+    for (int pass = 0; pass < kReadPasses; ++pass)
+        run(reads, (round + pass) % 2 == 0);
+}
+
 void reportCpu(const char* engine, const char* what, int rows, double prepared, double layer)
 {
     std::printf("%-10s %-7s rows=%-6d processor time: raw prepared %9.1f ms  layer %9.1f ms  layer/prepared %.2f\n",
@@ -440,18 +455,7 @@ void benchSqlite(const QString& folder, int rows)
                     sink += readAll(cn, s);
             }), best.cpuLayerRead);
         };
-        if (round % 2 == 0) {
-            rawInsert(); preparedInsert(); layerInsert();
-        } else {
-            layerInsert(); preparedInsert(); rawInsert();
-        }
-        for (int pass = 0; pass < kReadPasses; ++pass) {
-            if ((round + pass) % 2 == 0) {
-                rawRead(); preparedRead(); layerRead();
-            } else {
-                layerRead(); preparedRead(); rawRead();
-            }
-        }
+        inTurns(round, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead});
         if (round == 0) {
             // Where the layer's time goes, once: the statement text work
             // alone, and the raw read with every column made a QString.
@@ -617,18 +621,7 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
                     sink += readAll(cn, s);
             }), best.cpuLayerRead);
         };
-        if (round % 2 == 0) {
-            rawInsert(); preparedInsert(); layerInsert();
-        } else {
-            layerInsert(); preparedInsert(); rawInsert();
-        }
-        for (int pass = 0; pass < kReadPasses; ++pass) {
-            if ((round + pass) % 2 == 0) {
-                rawRead(); preparedRead(); layerRead();
-            } else {
-                layerRead(); preparedRead(); rawRead();
-            }
-        }
+        inTurns(round, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead});
     }
     PQfinish(c);
     report("PostgreSQL", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
