@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Ado::Internal {
 
 int Columns::find(const QString& name) const
@@ -59,21 +63,27 @@ qsizetype decodeUtf8(const char* utf8, qsizetype n, char16_t* const start)
     while (p < end) {
         const unsigned char c = *p;
         if (c < 0x80) {
-            // A run of plain ASCII goes eight bytes at a time.
+            // A run of plain ASCII goes eight bytes at a time, each byte
+            // widened to its unit.
             while (end - p >= 8) {
+#if defined(__SSE2__)
+                const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+                if (_mm_movemask_epi8(eight))
+                    break;
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(eight, _mm_setzero_si128()));
+#else
                 quint64 eight;
                 std::memcpy(&eight, p, 8);
                 if (eight & 0x8080808080808080ull)
                     break;
                 for (int k = 0; k < 8; ++k)
                     out[k] = char16_t(p[k]);
+#endif
                 out += 8;
                 p += 8;
             }
-            if (p < end && *p < 0x80) {
-                *out++ = *p;
-                ++p;
-            }
+            while (p < end && *p < 0x80)
+                *out++ = *p++;
         } else if (c >= 0xC2 && c < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
             *out++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
             p += 2;
