@@ -19,6 +19,11 @@ private slots:
         SlotCache<qint64, QString, 256> small;
         SlotCache<QString, std::array<QString, 8>, 256> large;
         QVERIFY(!small.find(1, 1));
+        // A cache that keeps little stays small.
+        SlotCache<qint64, QString, 8192> few;
+        for (qint64 k = 0; k < 3; ++k)
+            few.keep(std::hash<qint64>{}(k), k, QString());
+        QVERIFY(few.slotCount() <= 64);
         for (qint64 k = 0; k < 40; ++k) {
             small.keep(std::hash<qint64>{}(k), k, QString::number(k));
             large.keep(std::hash<qint64>{}(k), QString::number(k), {QString::number(-k)});
