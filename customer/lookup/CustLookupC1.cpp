@@ -147,23 +147,24 @@ QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns,
     return fields;
 }
 
-// The texts of numbers and dates, as row values, kept by the value they
-// were written for in a fixed number of slots: numbers and dates come back
-// as the same few texts again and again (codes, flags, powers, examination
-// dates), so each text is written once and shared. Such a text has no
-// blanks at its ends.
+// The texts of numbers and dates, kept by the value they were written for
+// in a fixed number of slots: numbers and dates come back as the same few
+// texts again and again (codes, flags, powers, examination dates), so each
+// text is written once and shared. Such a text has no blanks at its ends.
+// Kept as QString: a QVariant made from one copies it directly, where a
+// QVariant copied goes through its type's table.
 template <class Key>
-using TextsBy = Platform::SlotCache<Key, QVariant, 1024>;
+using TextsBy = Platform::SlotCache<Key, QString, 1024>;
 
 template <class Key>
 QVariant remembered(TextsBy<Key>& texts, Key key, const QVariant& v)
 {
     const size_t h = std::hash<Key>{}(key);
-    if (const QVariant* kept = texts.find(h, key))
-        return *kept;
-    QVariant text(Ado::Field::TextOf(v));
+    if (const QString* kept = texts.find(h, key))
+        return QVariant(*kept);
+    const QString text = Ado::Field::TextOf(v);
     texts.keep(h, key, text);
-    return text;
+    return QVariant(text);
 }
 
 // Where the text stands without the blanks at its ends (Common::Trim), or
