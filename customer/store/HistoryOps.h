@@ -170,19 +170,29 @@ private:
     }
 
     // Where a literal's column stands in one of the reader's lists: a table
-    // of places by the two addresses, one place per slot (a slot taken by
-    // another pair is found again by name and then holds this one).
+    // of places by the two addresses (a pair pushed out is found again by
+    // name and then put back).
     struct Place {
         const char* literal = nullptr;
         const QString* list = nullptr;
         qsizetype position = 0;
     };
+    // Two places per hash, the newer first: the loaders' few hundred
+    // columns seldom push each other out.
     static Place& placeOf(const char* literal, const QString* list)
     {
-        thread_local Place places[1024];
+        thread_local Place places[2048];
         const quintptr h = reinterpret_cast<quintptr>(literal) * 0x9E3779B97F4A7C15ULL
             ^ reinterpret_cast<quintptr>(list) * 0xC2B2AE3D27D4EB4FULL;
-        return places[(h >> 40) & 1023];
+        Place* pair = &places[(h >> 40) & 2046];
+        if (pair[0].literal == literal && pair[0].list == list)
+            return pair[0];
+        if (pair[1].literal == literal && pair[1].list == list)
+            return pair[1];
+        // Not held: the newer moves to second place, and the first is
+        // the one to fill.
+        pair[1] = pair[0];
+        return pair[0];
     }
 
     const Rows::Row& m_row;
