@@ -8,10 +8,9 @@
 #include "StoreCollection.h"
 #include "Sjis.h"
 
-#include <QHash>
 
-#include <limits>
 #include <array>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
