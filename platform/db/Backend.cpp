@@ -42,10 +42,7 @@ int Columns::find(const QString& name) const
 
 void RowTexts::reserve(qsizetype bytes, qsizetype count)
 {
-    m_used = 0;
-    m_room = 0;
-    m_base = nullptr;
-    m_block = QString();
+    drop();
     // UTF-16 never takes more units than UTF-8 takes bytes; one more per
     // text for its terminating zero.
     m_pending = bytes > 0 ? bytes + count : 0;
@@ -131,54 +128,62 @@ qsizetype decodeInto(const char* utf8, qsizetype n, char16_t* start, QString& ap
 
 } // namespace
 
-QString RowTexts::add(const char* utf8, qsizetype n)
+void TextBlock::renew(qsizetype units)
 {
-    if (n <= 0 || n + 1 > m_pending)
-        return QString::fromUtf8(utf8, n);
-    if (m_used + n + 1 > m_room) {
-        // A value kept alone keeps its block: blocks stay small, so that
-        // keeping one short value of a wide row keeps little of the rest.
-        m_room = std::min(m_pending, std::max(kBlockUnits, n + 1));
-        m_block = QString(m_room, Qt::Uninitialized);
-        m_base = reinterpret_cast<char16_t*>(m_block.data());
+    m_block = QString(units, Qt::Uninitialized);
+    m_base = reinterpret_cast<char16_t*>(m_block.data());
+    m_room = units;
+    m_used = 0;
+}
+
+void TextBlock::reuseIfIdle()
+{
+    // The acquire pairs with the release of the last holder's reference.
+    if (m_base && m_block.data_ptr().d_ptr()->ref_.loadAcquire() == 1)
         m_used = 0;
-    }
-    m_pending -= n + 1;
+}
+
+QString TextBlock::decode(const char* utf8, qsizetype n)
+{
     char16_t* const start = m_base + m_used;
     QString apart;
     const qsizetype length = decodeInto(utf8, n, start, apart);
     if (length < 0)
         return apart;
     m_used += length + 1;
-    auto& block = m_block.data_ptr();
-    block.d_ptr()->ref();
-    return QString(QString::DataPointer(block.d_ptr(), start, length));
+    auto* block = m_block.data_ptr().d_ptr();
+    block->ref();
+    return QString(QString::DataPointer(block, start, length));
+}
+
+void TextBlock::drop()
+{
+    m_block = QString();
+    m_base = nullptr;
+    m_used = 0;
+    m_room = 0;
+}
+
+QString RowTexts::add(const char* utf8, qsizetype n)
+{
+    if (n <= 0 || n + 1 > m_pending)
+        return QString::fromUtf8(utf8, n);
+    // A value kept alone keeps its block: blocks stay small, so that
+    // keeping one short value of a wide row keeps little of the rest.
+    if (!fits(n))
+        renew(std::min(m_pending, std::max(kBlockUnits, n + 1)));
+    m_pending -= n + 1;
+    return decode(utf8, n);
 }
 
 QVariant TextArena::variant(const char* utf8, qsizetype n)
 {
     if (n <= 0 || n + 1 > kBlockUnits / 4)
         return QVariant(QString::fromUtf8(utf8, n));
-    auto* block = m_block.data_ptr().d_ptr();
-    // Nothing made from the block is still held (the acquire pairs with the
-    // release of the last holder's reference): it is free again.
-    if (block && block->ref_.loadAcquire() == 1)
-        m_used = 0;
-    if (!block || m_used + n + 1 > m_room) {
-        m_block = QString(kBlockUnits, Qt::Uninitialized);
-        m_base = reinterpret_cast<char16_t*>(m_block.data());
-        m_room = kBlockUnits;
-        m_used = 0;
-        block = m_block.data_ptr().d_ptr();
-    }
-    char16_t* const start = m_base + m_used;
-    QString apart;
-    const qsizetype length = decodeInto(utf8, n, start, apart);
-    if (length < 0)
-        return QVariant(apart);
-    m_used += length + 1;
-    block->ref();
-    return QVariant(QString(QString::DataPointer(block, start, length)));
+    reuseIfIdle();
+    if (!fits(n))
+        renew(kBlockUnits);
+    return QVariant(decode(utf8, n));
 }
 
 Dialect::ColumnType columnTypeFromDeclared(const QString& declared)

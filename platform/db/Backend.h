@@ -130,13 +130,36 @@ struct SettledRows {
 };
 
 
-// The texts of one row decoded into a few shared blocks: each value's
-// QString holds a reference to its block instead of an allocation of its
-// own, so a wide row costs a few allocations to make and free rather than
-// one per value. A value kept after the row is gone keeps its block (a few
-// hundred characters at most) alive; a value changed is copied first, as
-// any shared QString is.
-class RowTexts {
+// A block of UTF-16 units that texts are decoded into, each text's QString
+// holding a reference to the block instead of an allocation of its own.
+class TextBlock {
+protected:
+    // A new block of `units` units, the old one left to the texts that
+    // still hold it.
+    void renew(qsizetype units);
+    // Whether n more UTF-8 bytes surely fit (one unit each at most, and a
+    // terminating zero).
+    bool fits(qsizetype n) const { return m_base && m_used + n + 1 <= m_room; }
+    // Nothing made from the block is held any more: it is filled again from
+    // its start.
+    void reuseIfIdle();
+    // The text of n UTF-8 bytes (fits(n) holds), as QString::fromUtf8 makes it.
+    QString decode(const char* utf8, qsizetype n);
+    // Forgets the block.
+    void drop();
+
+private:
+    QString m_block;
+    char16_t* m_base = nullptr;
+    qsizetype m_used = 0;
+    qsizetype m_room = 0;
+};
+
+// The texts of one row decoded into a few shared blocks: a wide row costs
+// a few allocations to make and free rather than one per value. A value
+// kept after the row is gone keeps its block (a few hundred characters at
+// most) alive; a value changed is copied first, as any shared QString is.
+class RowTexts : private TextBlock {
 public:
     // Room for texts of `bytes` UTF-8 bytes in all, `count` of them.
     void reserve(qsizetype bytes, qsizetype count);
@@ -145,31 +168,21 @@ public:
 
 private:
     static constexpr qsizetype kBlockUnits = 256;
-    QString m_block;
-    char16_t* m_base = nullptr;
-    qsizetype m_used = 0;
-    qsizetype m_room = 0;
     qsizetype m_pending = 0;   // units still to come, at most
 };
 
 // Texts of values read one at a time (a streamed read's values, made as
-// they are asked for), decoded into a block of a few hundred characters
-// that each QString holds a reference to. A block that nothing but the
-// arena holds any more is filled again from its start, so that a caller
-// that reads values and lets them go makes no allocation at all; a value
-// kept keeps its block, as with RowTexts.
-class TextArena {
+// they are asked for), decoded into a block of a few hundred characters.
+// A block that nothing but the arena holds any more is filled again from
+// its start, so that a caller that reads values and lets them go makes no
+// allocation at all; a value kept keeps its block, as with RowTexts.
+class TextArena : private TextBlock {
 public:
-    // The text of n UTF-8 bytes, as QString::fromUtf8 makes it, as a
-    // QVariant (made in place: the block's reference is taken once).
+    // The text of n UTF-8 bytes, as QString::fromUtf8 makes it, as a QVariant.
     QVariant variant(const char* utf8, qsizetype n);
 
 private:
     static constexpr qsizetype kBlockUnits = 512;
-    QString m_block;
-    char16_t* m_base = nullptr;
-    qsizetype m_used = 0;
-    qsizetype m_room = 0;
 };
 
 // Puts a value into a slot of a row: in place when the slot holds a value
