@@ -240,7 +240,7 @@ public:
         }
         Internal::StatementShape shape;
         if (shapeOut || again)
-            shape = Internal::analyseStatement(sql);
+            shape = Internal::analyseStatement(sql, &m_schema);
         if (shapeOut)
             *shapeOut = shape;
         QString text;
@@ -267,6 +267,7 @@ public:
             make();
             missed = m_schema.misses > 0;
         }
+        lifted.readsOneKey = shape.readsOneKey;
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {

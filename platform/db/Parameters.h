@@ -28,6 +28,9 @@ struct EngineStatement {
     QString text;
     QVector<BoundValue> values;
     QString written;       // with values: the text as it was, literals in place
+    // A read of one row at most, by its table's whole primary key: the
+    // engine may hand its result over whole rather than row by row.
+    bool readsOneKey = false;
 };
 
 // The text with its liftable literals replaced by placeholders; the text

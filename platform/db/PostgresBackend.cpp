@@ -118,11 +118,13 @@ class PostgresBackend;
 
 // The rows of a read taken one at a time from the server (libpq's single
 // row mode). The connection runs nothing else meanwhile: before it does,
-// the rows left are read into memory.
+// the rows left are read into memory. A read of one row by its key comes
+// as one whole result instead (whole set), its values still made as the
+// caller takes them.
 class PgStream final : public RowStream {
 public:
-    PgStream(PostgresBackend* backend, ColumnsPtr columns, PGresult* first)
-        : m_backend(backend), m_columns(std::move(columns)), m_pending(first)
+    PgStream(PostgresBackend* backend, ColumnsPtr columns, PGresult* first, bool whole = false)
+        : m_backend(whole ? nullptr : backend), m_columns(std::move(columns)), m_pending(first), m_live(!whole)
     {
     }
     ~PgStream() override;
@@ -132,20 +134,20 @@ public:
     {
         if (m_holding)
             return m_held.at(column);
-        if (PQgetisnull(m_row, 0, column))
+        if (PQgetisnull(m_row, m_index, column))
             return QVariant();
         const Oid type = Oid(m_columns->kinds.at(column));
         if (plainText(type)) {
             thread_local TextArena texts;
-            return texts.variant(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column));
+            return texts.variant(PQgetvalue(m_row, m_index, column), PQgetlength(m_row, m_index, column));
         }
-        return convert(PQgetvalue(m_row, 0, column), PQgetlength(m_row, 0, column), type);
+        return convert(PQgetvalue(m_row, m_index, column), PQgetlength(m_row, m_index, column), type);
     }
     bool isNull(int column) override
     {
         if (m_holding)
             return !m_held.at(column).isValid();
-        return PQgetisnull(m_row, 0, column);
+        return PQgetisnull(m_row, m_index, column);
     }
     void settle();
 
@@ -164,6 +166,7 @@ private:
     ColumnsPtr m_columns;
     PGresult* m_pending;           // a row not yet handed out, or null
     PGresult* m_row = nullptr;     // the caller's row, as the server sent it
+    int m_index = 0;               // its row in m_row
     bool m_live = true;            // the query still sends rows
     bool m_holding = false;        // the caller's row is m_held (taken in)
     Row m_held;
@@ -867,18 +870,39 @@ private:
             : PQsendQueryPrepared(m_conn, name.constData(), n, params.pointers.constData(), nullptr, nullptr, 0);
         if (!sent)
             throw EngineFailure{connectionError()};
-        PQsetSingleRowMode(m_conn);
+        // A read of one row by its key comes whole: row by row, libpq
+        // would copy the result's description for the row and again for
+        // the end.
+        const bool whole = statement.readsOneKey;
+        if (!whole)
+            PQsetSingleRowMode(m_conn);
         PGresult* first = PQgetResult(m_conn);
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
             Result result;
             result.columns = columnsOf(first, name.isEmpty() ? nullptr : &params.key);
-            if (status == PGRES_TUPLES_OK) {
+            if (status == PGRES_TUPLES_OK && (!whole || PQntuples(first) == 0)) {
                 // No rows.
                 take(first, result, name.isEmpty() ? nullptr : &params.key);
                 PQclear(first);
                 while (PGresult* rest = PQgetResult(m_conn))
                     PQclear(rest);
+                return result;
+            }
+            if (whole) {
+                // The rows are all here: the connection is free again once
+                // the end of the query is read.
+                std::optional<Error> failure;
+                while (PGresult* rest = PQgetResult(m_conn)) {
+                    if (!failure && PQresultStatus(rest) == PGRES_FATAL_ERROR)
+                        failure = errorOf(rest);
+                    PQclear(rest);
+                }
+                if (failure) {
+                    PQclear(first);
+                    throw EngineFailure{*failure};
+                }
+                result.stream = std::make_shared<PgStream>(this, result.columns, first, true);
                 return result;
             }
             auto s = std::make_shared<PgStream>(this, result.columns, first);
@@ -1075,8 +1099,13 @@ void PgStream::release()
 
 bool PgStream::next()
 {
-    dropRow();
     m_holding = false;
+    if (m_row && m_index + 1 < PQntuples(m_row)) {
+        ++m_index;
+        return true;
+    }
+    dropRow();
+    m_index = 0;
     if (m_pending) {
         m_row = m_pending;
         m_pending = nullptr;

@@ -1,6 +1,10 @@
 #include "StatementShape.h"
 
+#include "Dialect.h"
+
 #include <QList>
+
+#include <algorithm>
 
 namespace Ado::Internal {
 namespace {
@@ -129,9 +133,64 @@ QString nameOf(const QString& sql, const Token& t)
     return t.kind == Tok::Ident ? t.upper : sql.mid(t.start, t.end - t.start);
 }
 
+// A literal as a comparison's right side: a number (signed or not) or a
+// text; the tokens it takes, 0 when there is none at k.
+qsizetype literalAt(const QList<Token>& toks, qsizetype k, qsizetype end)
+{
+    if (k >= end)
+        return 0;
+    const Token& t = toks.at(k);
+    if (t.kind == Tok::Number || t.kind == Tok::String)
+        return 1;
+    if (t.kind == Tok::Punct && (t.upper == QLatin1String("-") || t.upper == QLatin1String("+")) && k + 1 < end
+        && toks.at(k + 1).kind == Tok::Number)
+        return 2;
+    return 0;
+}
+
+// The columns a WHERE clause (tokens [begin, end)) fixes: its conditions
+// are split at the ANDs outside parentheses, and each that reads exactly
+// "name = literal" fixes its name. Nothing is fixed when an OR or a
+// statement end stands outside parentheses: the conditions then do not
+// all hold for every row.
+QStringList fixedBy(const QString& sql, const QList<Token>& toks, qsizetype begin, qsizetype end)
+{
+    QStringList fixed;
+    qsizetype from = begin;
+    for (qsizetype k = begin; k <= end; ++k) {
+        const bool outside = k < end && toks.at(k).depth == 0;
+        const bool split = k == end || (outside && toks.at(k).kind == Tok::Word && toks.at(k).upper == QLatin1String("AND"));
+        if (outside && ((toks.at(k).kind == Tok::Word && toks.at(k).upper == QLatin1String("OR"))
+                        || (toks.at(k).kind == Tok::Punct && toks.at(k).upper == QLatin1String(";"))))
+            return {};
+        if (!split)
+            continue;
+        // from .. k: name(.name)* = literal
+        const auto isName = [&](qsizetype j) {
+            return toks.at(j).kind == Tok::Word || toks.at(j).kind == Tok::Ident;
+        };
+        qsizetype j = from;
+        QString name;
+        if (j < k && isName(j)) {
+            name = nameOf(sql, toks.at(j++));
+            while (j + 1 < k && toks.at(j).upper == QLatin1String(".") && isName(j + 1)) {
+                name = nameOf(sql, toks.at(j + 1));
+                j += 2;
+            }
+        }
+        if (!name.isEmpty() && j < k && toks.at(j).kind == Tok::Punct && toks.at(j).upper == QLatin1String("=")) {
+            const qsizetype literal = literalAt(toks, j + 1, k);
+            if (literal > 0 && j + 1 + literal == k)
+                fixed.append(name.toUpper());
+        }
+        from = k + 1;
+    }
+    return fixed;
+}
+
 } // namespace
 
-StatementShape analyseStatement(const QString& sql)
+StatementShape analyseStatement(const QString& sql, const Dialect::SchemaInfo* schema)
 {
     StatementShape shape;
     const QList<Token> head = tokenize(sql, 1);
@@ -160,6 +219,7 @@ StatementShape analyseStatement(const QString& sql)
         return shape;
 
     enum class Part { List, From, After } part = Part::List;
+    qsizetype whereBegin = -1, whereEnd = -1;
     int fromTokens = 0;
     bool fromDone = false;
     bool single = true;
@@ -239,7 +299,11 @@ StatementShape analyseStatement(const QString& sql)
             }
             break;
         case Part::After:
-            if (word && t.upper == QLatin1String("ORDER"))
+            if (word && whereBegin >= 0 && whereEnd < 0 && isClauseEnd(t.upper))
+                whereEnd = k;
+            if (word && t.upper == QLatin1String("WHERE") && whereBegin < 0)
+                whereBegin = k + 1;
+            else if (word && t.upper == QLatin1String("ORDER"))
                 shape.hasOrderBy = true;
             else if (word && t.upper == QLatin1String("GROUP"))
                 shape.hasGroupBy = true;
@@ -249,6 +313,15 @@ StatementShape analyseStatement(const QString& sql)
         }
     }
     shape.singleTable = single && !shape.table.isEmpty();
+    if (shape.singleTable && !shape.hasUnion && !shape.hasInto && whereBegin >= 0)
+        shape.fixedColumns = fixedBy(sql, toks, whereBegin, whereEnd < 0 ? toks.size() : whereEnd);
+    if (schema && !shape.fixedColumns.isEmpty()) {
+        const auto table = schema->tables.constFind(shape.table.toLower());
+        shape.readsOneKey = table != schema->tables.constEnd() && !table->key.isEmpty()
+            && std::all_of(table->key.begin(), table->key.end(), [&](const QString& k) {
+                   return shape.fixedColumns.contains(k, Qt::CaseInsensitive);
+               });
+    }
     return shape;
 }
 

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace Ado::Dialect {
+struct SchemaInfo;
+}
+
 namespace Ado::Internal {
 
 struct StatementShape {
@@ -23,6 +27,13 @@ struct StatementShape {
     bool hasDistinct = false;
     bool hasUnion = false;
     bool hasInto = false;
+    // Columns (upper case, last part of the name) that the WHERE clause
+    // fixes: each compared with = to a literal in a condition joined to
+    // the others by AND alone.
+    QStringList fixedColumns;
+    // The statement reads at most one row of its one table by its key
+    // (set only when the tables were given).
+    bool readsOneKey = false;
     // A select whose rows are rows of its one table (what an updatable
     // recordset needs).
     bool readsTableRows() const
@@ -31,7 +42,9 @@ struct StatementShape {
     }
 };
 
-StatementShape analyseStatement(const QString& sql);
+// With schema, readsOneKey tells whether the WHERE clause fixes every
+// column of the table's primary key.
+StatementShape analyseStatement(const QString& sql, const Dialect::SchemaInfo* schema = nullptr);
 
 // True when the statement may change the tables (analyseStatement() tells
 // for certain); false for certain otherwise. Looks at the first word only,

@@ -351,6 +351,7 @@ QString TranslationCache::keptKey(const QString& sql, const SourceShape& s, cons
 bool TranslationCache::bind(const Entry& e, const QString& sql, const SourceShape& s, EngineStatement& out) const
 {
     out.text = e.text;
+    out.readsOneKey = e.shape.readsOneKey;
     out.written.clear();
     out.values.clear();
     out.values.reserve(e.params.size());
@@ -462,7 +463,7 @@ bool TranslationCache::learn(const QString& sql, const SourceShape& s, Shape& sh
         shape.uses = uses;
         shape.known = true;
         entry.text = lifted.text;
-        entry.shape = analyseStatement(sql);
+        entry.shape = analyseStatement(sql, &m_schema);
         return true;
     }
     return false;

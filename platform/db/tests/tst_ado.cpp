@@ -482,6 +482,54 @@ private slots:
         }
     }
 
+    // A read by the whole key gives every row the comparison takes as equal
+    // (a text key's other spellings, where the engine stores them apart),
+    // its values as any read gives them, and leaves the connection free.
+    void readsByTheWholeKeyGiveEveryMatchingRow()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = QStringLiteral("T%1").arg(++m_tableNo);
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (C varchar(10) NOT NULL, J int NOT NULL, N varchar(20), "
+                                  "D datetime, PRIMARY KEY (C, J))").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (C, J, N, D) VALUES ('ab', 1, 'first', '2026-12-14 09:30:00')").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (C, J, N) VALUES ('ab', 2, NULL)").arg(t));
+        long spellings = 1;
+        try {
+            cn.Execute(QStringLiteral("INSERT INTO %1 (C, J, N) VALUES ('AB', 1, 'second')").arg(t));
+            ++spellings;
+        } catch (const Platform::ComError&) {
+            // The engine keeps the key unique under the comparison.
+        }
+        Recordset open = cn.Query(QStringLiteral("SELECT J FROM %1 WHERE C = 'ab' ORDER BY J").arg(t));
+        // Each text three times: the third time its shape runs prepared.
+        for (int round = 0; round < 3; ++round) {
+            QStringList names;
+            for (Recordset rs = cn.Query(QStringLiteral("SELECT N, D FROM %1 WHERE C = 'ab' AND J = 1").arg(t));
+                 !rs.Eof(); rs.MoveNext())
+                names << rs.Value(QStringLiteral("N")).toString();
+            names.sort();
+            QCOMPARE(names.size(), spellings);
+            QCOMPARE(names.first(), QStringLiteral("first"));
+            Recordset other = cn.Query(QStringLiteral("SELECT N, D FROM %1 WHERE J = %2 AND C = 'ab'").arg(t).arg(2));
+            QVERIFY(!other.Eof());
+            QVERIFY(!other.Value(QStringLiteral("N")).isValid());
+            QVERIFY(!other.Value(QStringLiteral("D")).isValid());
+            other.MoveNext();
+            QVERIFY(other.Eof());
+            Recordset none = cn.Query(QStringLiteral("SELECT N FROM %1 WHERE C = 'zz' AND J = %2").arg(t).arg(round));
+            QVERIFY(none.Eof());
+            Recordset dated = cn.Query(QStringLiteral("SELECT D FROM %1 WHERE C = 'ab' AND J = 1").arg(t));
+            QCOMPARE(dated.Value(QStringLiteral("D")).toDateTime(),
+                     QDateTime(QDate(2026, 12, 14), QTime(9, 30)));
+        }
+        // The read opened first still has its rows.
+        QStringList keys;
+        for (; !open.Eof(); open.MoveNext())
+            keys << open.Value(QStringLiteral("J")).toString();
+        QCOMPARE(keys.join(QLatin1Char(',')), spellings == 2 ? QStringLiteral("1,1,2") : QStringLiteral("1,2"));
+    }
+
     void failingStatementLeavesConnectionAndTransactionUsable()
     {
         Connection cn;

@@ -2,6 +2,7 @@
 // stay in the text because the engine needs them there.
 
 #include "Parameters.h"
+#include "StatementShape.h"
 
 #include <QtTest>
 
@@ -174,6 +175,53 @@ private slots:
         QCOMPARE(liftLiterals(text, Engine::PostgreSQL).text, text);
         const QString escaped = QStringLiteral("SELECT K FROM T WHERE A = E'\\'' AND B = 1");
         QCOMPARE(liftLiterals(escaped, Engine::PostgreSQL).text, escaped);
+    }
+
+    // A read whose WHERE clause fixes the whole primary key by equality
+    // gives one row at most; any doubt leaves it a read of many rows.
+    void readsOfOneKey_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("one");
+        const auto row = [](const char* sql, bool one) { QTest::newRow(sql) << QString::fromLatin1(sql) << one; };
+        row("SELECT * FROM CKEYED WHERE K = 5", true);
+        row("select * from ckeyed where k=-5", true);
+        row("SELECT * FROM CKEYED c WHERE c.T = N'x' AND c.K = 5 ORDER BY T", true);
+        row("SELECT * FROM dbo.CKEYED WHERE X BETWEEN 1 AND 5 AND K = 3", true);
+        row("SELECT * FROM CKEYED WHERE K = 5 AND (X = 1 OR X = 2)", true);
+        row("SELECT * FROM CPAIR WHERE A = 1 AND B = 'x'", true);
+        row("SELECT * FROM CPAIR WHERE A = 1", false);
+        row("SELECT * FROM CKEYED WHERE K = 5 OR K = 6", false);
+        row("SELECT * FROM CKEYED WHERE K > 5", false);
+        row("SELECT * FROM CKEYED WHERE K >= 5", false);
+        row("SELECT * FROM CKEYED WHERE (K = 5 OR 1 = 1)", false);
+        row("SELECT * FROM CKEYED WHERE NOT K = 5", false);
+        row("SELECT * FROM CKEYED WHERE K = 5 + X", false);
+        row("SELECT * FROM CKEYED WHERE K = X", false);
+        row("SELECT * FROM CKEYED WHERE K IN (5, 6)", false);
+        row("SELECT * FROM CKEYED a JOIN CPAIR b ON a.K = b.A WHERE a.K = 5", false);
+        row("SELECT * FROM CKEYED WHERE K = 5 UNION SELECT * FROM CKEYED WHERE K = 6", false);
+        row("SELECT * FROM CKEYED WHERE K = 5; SELECT * FROM CKEYED", false);
+        row("SELECT * FROM CNOKEY WHERE K = 5", false);
+        row("SELECT * FROM CMISSING WHERE K = 5", false);
+        row("SELECT * FROM CKEYED", false);
+    }
+
+    void readsOfOneKey()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, one);
+        Dialect::SchemaInfo schema;
+        const auto table = [&](const char* name, QStringList key) {
+            Dialect::Table& t = schema.tables[QString::fromLatin1(name).toLower()];
+            t.name = QString::fromLatin1(name);
+            t.key = std::move(key);
+        };
+        table("CKEYED", {QStringLiteral("K")});
+        table("CPAIR", {QStringLiteral("A"), QStringLiteral("B")});
+        table("CNOKEY", {});
+        QCOMPARE(analyseStatement(sql, &schema).readsOneKey, one);
+        QVERIFY(!analyseStatement(sql).readsOneKey);
     }
 };
 
