@@ -29,21 +29,15 @@ QString HoDtlFields() { static const QString fields = Columns::CHOCHODTL().join(
 QString SaleFields() { static const QString fields = Columns::CSALE().join(QLatin1Char(',')); return fields; }
 QString SyokanFields() { static const QString fields = Columns::CSYOKN().join(QLatin1Char(',')); return fields; }
 
-QString Base(const QString& key)
-{
-    return QStringLiteral("Select ") + BaseFields()
-        + QStringLiteral(" From CBASE Where CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=") + key;
-}
-
 namespace {
-// "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>":
-// the part before the key is made once per table.
-class HistorySelect {
+// "Select <fields> From <table> Where <condition><key><tail>": the parts
+// around the key are made once per statement, and each text in one piece.
+class KeyedSelect {
 public:
-    HistorySelect(const QString& fields, const char* table, const char* keyColumn, const char* order)
+    KeyedSelect(const QString& fields, const char* table, const char* condition, const QString& tail = {})
         : m_head(QStringLiteral("Select ") + fields + QStringLiteral(" From ") + QLatin1String(table)
-                 + QStringLiteral(" Where ") + QLatin1String(keyColumn) + QLatin1Char('=')),
-          m_tail(QStringLiteral(" Order By ") + QLatin1String(order))
+                 + QStringLiteral(" Where ") + QLatin1String(condition)),
+          m_tail(tail)
     {
     }
 
@@ -60,7 +54,23 @@ public:
 private:
     QString m_head, m_tail;
 };
+
+// "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>".
+class HistorySelect : public KeyedSelect {
+public:
+    HistorySelect(const QString& fields, const char* table, const char* keyColumn, const char* order)
+        : KeyedSelect(fields, table, (QByteArray(keyColumn) + '=').constData(),
+                      QStringLiteral(" Order By ") + QLatin1String(order))
+    {
+    }
+};
 } // namespace
+
+QString Base(const QString& key)
+{
+    static const KeyedSelect select(BaseFields(), "CBASE", "CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=");
+    return select(key);
+}
 
 QString GlBase(const QString& key)
 {
@@ -100,12 +110,15 @@ QString HoDtl(const QString& key)
 
 QString Syokan(const QString& key)
 {
-    return QStringLiteral("Select ") + SyokanFields() + QStringLiteral(" From CSYOKN Where CMNT_UNIQUE_KEY=") + key;
+    static const KeyedSelect select(SyokanFields(), "CSYOKN", "CMNT_UNIQUE_KEY=");
+    return select(key);
 }
 
-QString Sale(const QString& key, emSaleKind kind)
+namespace {
+// The part after the key of a sale read of one kind.
+QString SaleTail(emSaleKind kind)
 {
-    QString sql = QStringLiteral("Select ") + SaleFields() + QStringLiteral(" From CSALE Where CSALE_UNIQUE_KEY=") + key;
+    QString sql;
     if (kind != emALL_Komono)
         sql += QStringLiteral(" And CSALE_KIND=") + QString::number(static_cast<int>(kind));
     sql += QStringLiteral(" Order By ");
@@ -115,6 +128,18 @@ QString Sale(const QString& key, emSaleKind kind)
         sql += QStringLiteral("CSALE_SALE_DT,");
     sql += QStringLiteral("CSALE_HISTORY_NO,CSALE_LINE_NO");
     return sql;
+}
+} // namespace
+
+QString Sale(const QString& key, emSaleKind kind)
+{
+    // One select per kind, made when first asked for.
+    thread_local QHash<int, KeyedSelect> selects;
+    auto it = selects.find(static_cast<int>(kind));
+    if (it == selects.end())
+        it = selects.insert(static_cast<int>(kind),
+                            KeyedSelect(SaleFields(), "CSALE", "CSALE_UNIQUE_KEY=", SaleTail(kind)));
+    return (*it)(key);
 }
 
 } // namespace Statements
@@ -127,21 +152,20 @@ namespace {
 // stands, so they always do).
 QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns, bool& inOrder)
 {
-    QList<Ado::Field> fields;
-    fields.reserve(columns.size());
     // Each field is then the one at its position, and no name needs looking up.
     const bool seen = inOrder && rs.FieldCount() == columns.size();
     inOrder = rs.FieldCount() == columns.size();
-    for (qsizetype i = 0; inOrder && i < columns.size(); ++i) {
-        fields.append(rs.Fields(int(i)));
-        if (seen)
-            continue;
-        const QString name = fields.last().Name();
-        inOrder = name == columns.at(i) || name.compare(columns.at(i), Qt::CaseInsensitive) == 0;
+    if (inOrder) {
+        QList<Ado::Field> fields = rs.AllFields();
+        for (qsizetype i = 0; !seen && inOrder && i < columns.size(); ++i) {
+            const QString name = fields.at(i).Name();
+            inOrder = name == columns.at(i) || name.compare(columns.at(i), Qt::CaseInsensitive) == 0;
+        }
+        if (inOrder)
+            return fields;
     }
-    if (inOrder)
-        return fields;
-    fields.clear();
+    QList<Ado::Field> fields;
+    fields.reserve(columns.size());
     for (const QString& c : columns)
         fields.append(rs.Fields(c));
     return fields;

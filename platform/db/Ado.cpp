@@ -1407,6 +1407,16 @@ Field Recordset::Fields(int index) const
     return Field(d.get(), index);
 }
 
+QList<Field> Recordset::AllFields() const
+{
+    d->requireOpen();
+    QList<Field> fields;
+    fields.reserve(d->names.size());
+    for (int i = 0, n = int(d->names.size()); i < n; ++i)
+        fields.append(Field(d.get(), i));
+    return fields;
+}
+
 bool Recordset::HasField(const QString& name) const
 {
     return d->open && d->fieldIndex(name) >= 0;

@@ -207,6 +207,8 @@ public:
     // Fields by name (case-insensitive) or position; an unknown name raises.
     Field Fields(const QString& name) const;
     Field Fields(int index) const;
+    // Every field, in the order of the select list.
+    QList<Field> AllFields() const;
     QVariant Value(const QString& name) const { return Fields(name).Value(); }
     bool HasField(const QString& name) const;
 
