@@ -208,14 +208,22 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         auto textOrEmpty = [&](const char* column) { return in.orEmpty(column); };
         auto ifNumeric = [&](const char* column, auto set) { in.ifNumeric(column, set); };
         // A flag is set by the text "1" alone (numeric as it is).
-        auto flag = [&](const QString& column) {
+        auto flag = [&](const char* column) {
             bool set = false;
             in.ifNotNull(column, [&](const QString& t) { set = t == QLatin1String("1"); });
             return set;
         };
-        // The names of the indexed families, taken once.
-        static const auto names = [](const char* pattern) { return Rows::Family("CBASE", pattern, 16); };
-        static const QStringList buyFlg = names("CUBS_BUY#_FLG"), free = names("CUBS_FREE_#"),
+        // The names of the indexed families, taken once and kept for the
+        // program's life, so that each is found where it was found before
+        // as a literal name is.
+        using Names = std::vector<QByteArray>;
+        static const auto names = [](const char* pattern) {
+            Names out;
+            for (const QString& name : Rows::Family("CBASE", pattern, 16))
+                out.push_back(name.toLatin1());
+            return out;
+        };
+        static const Names buyFlg = names("CUBS_BUY#_FLG"), free = names("CUBS_FREE_#"),
                                  free17 = names("CUBS_FREE_17_#"), free18 = names("CUBS_FREE_18_#"),
                                  free19 = names("CUBS_FREE_19_#"), eventFlg = names("CUBS_EVENT_FLG_#");
 
@@ -257,9 +265,9 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         m_yobi6 = textOrZero("CUBS_YOBI6");
         m_barcd = textOrZero("CUBS_ADRES_VAR_CD");
         for (int i = 1; i <= 16; ++i)
-            m_buyFlg[i - 1] = flag(buyFlg.at(i - 1));
+            m_buyFlg[i - 1] = flag(buyFlg.at(i - 1).constData());
         for (int i = 1; i <= 16; ++i) {
-            const QString t = in.orEmpty(free.at(i - 1));
+            const QString t = in.orEmpty(free.at(i - 1).constData());
             m_free[i - 1] = IsNum(t) ? t : QString();
         }
         ifNumeric("CUBS_FAMILY_KEY", [&](const QString& t) { m_familyKey = t; });
@@ -268,11 +276,11 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         ifNumeric("CUBS_FAMILY_CNT", [&](const QString& t) { m_familyCnt = Lng(t); });
         // Each family whole, in the order the row holds them.
         for (int i = 1; i <= 16; ++i)
-            m_free17[i - 1] = flag(free17.at(i - 1));
+            m_free17[i - 1] = flag(free17.at(i - 1).constData());
         for (int i = 1; i <= 16; ++i)
-            m_free18[i - 1] = flag(free18.at(i - 1));
+            m_free18[i - 1] = flag(free18.at(i - 1).constData());
         for (int i = 1; i <= 16; ++i)
-            m_free19[i - 1] = flag(free19.at(i - 1));
+            m_free19[i - 1] = flag(free19.at(i - 1).constData());
         m_licenseYear = numeric("CUBS_LICENCE_UPD");
         setNEWEST_VISIT_DT(textOrEmpty("CUBS_NEWBST_COMING"));
         m_buyTimes = numeric("CUBS_BUY_TIMES").isEmpty() ? 0 : Lng(numeric("CUBS_BUY_TIMES"));
@@ -294,7 +302,7 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
         m_dmSendFlg = numeric("CUBS_DM_FLG").isEmpty() ? 0 : Lng(numeric("CUBS_DM_FLG"));
         m_remarks = textOrEmpty("CUBS_REMARKS");
         for (int i = 1; i <= 16; ++i) {
-            const QVariant v = in.value(eventFlg.at(i - 1));
+            const QVariant v = in.value(eventFlg.at(i - 1).constData());
             if (!Rows::IsNull(v) && IsNum(v.toString()))
                 m_eventFlg[i - 1] = v.toString();
         }

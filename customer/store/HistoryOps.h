@@ -115,12 +115,11 @@ private:
     {
         if (!m_readerList)
             return nullptr;
-        const QString* list = m_row.Keys().constData();
-        const Place& place = placeOf(literal, list);
-        if (place.literal != literal || place.list != list)
+        const Place* place = placeOf(literal, m_row.Keys().constData());
+        if (!place)
             return nullptr;
-        m_next = place.position + 1;
-        return &m_row.Values().at(place.position);
+        m_next = place->position + 1;
+        return &m_row.Values().at(place->position);
     }
 
     template <class Name>
@@ -129,17 +128,16 @@ private:
         const QStringList& keys = m_row.Keys();
         const QList<QVariant>& values = m_row.Values();
         const qsizetype n = keys.size();
-        Place* place = nullptr;
-        if (literal && m_readerList) {
-            place = &placeOf(literal, keys.constData());
-            if (place->literal == literal && place->list == keys.constData()) {
+        const bool placeable = literal && m_readerList;
+        if (placeable) {
+            if (const Place* place = placeOf(literal, keys.constData())) {
                 m_next = place->position + 1;
                 return values.at(place->position);
             }
         }
         if (m_next < n && keys.at(m_next) == column) {
-            if (place)
-                *place = Place{literal, keys.constData(), m_next};
+            if (placeable)
+                keepPlace(Place{literal, keys.constData(), m_next});
             return values.at(m_next++);
         }
         thread_local QHash<const char*, qsizetype> spots;
@@ -155,8 +153,8 @@ private:
             if (keys.at(i) == column) {
                 m_next = i + 1;
                 if (literal) {
-                    if (place)
-                        *place = Place{literal, keys.constData(), i};
+                    if (placeable)
+                        keepPlace(Place{literal, keys.constData(), i});
                     if (spots.size() >= 4096)
                         spots.clear();
                     spots.insert(literal, i);
@@ -179,20 +177,29 @@ private:
     };
     // Two places per hash, the newer first: the loaders' few hundred
     // columns seldom push each other out.
-    static Place& placeOf(const char* literal, const QString* list)
+    static Place* pairOf(const char* literal, const QString* list)
     {
         thread_local Place places[2048];
         const quintptr h = reinterpret_cast<quintptr>(literal) * 0x9E3779B97F4A7C15ULL
             ^ reinterpret_cast<quintptr>(list) * 0xC2B2AE3D27D4EB4FULL;
-        Place* pair = &places[(h >> 40) & 2046];
+        return &places[(h >> 40) & 2046];
+    }
+    // The place held for the literal in the list, or null.
+    static const Place* placeOf(const char* literal, const QString* list)
+    {
+        const Place* pair = pairOf(literal, list);
         if (pair[0].literal == literal && pair[0].list == list)
-            return pair[0];
+            return &pair[0];
         if (pair[1].literal == literal && pair[1].list == list)
-            return pair[1];
-        // Not held: the newer moves to second place, and the first is
-        // the one to fill.
+            return &pair[1];
+        return nullptr;
+    }
+    // Keeps a place not held: it comes first, the first moves second.
+    static void keepPlace(const Place& place)
+    {
+        Place* pair = pairOf(place.literal, place.list);
         pair[1] = pair[0];
-        return pair[0];
+        pair[0] = place;
     }
 
     const Rows::Row& m_row;
