@@ -119,8 +119,8 @@ class PostgresBackend;
 // The rows of a read taken one at a time from the server (libpq's single
 // row mode). The connection runs nothing else meanwhile: before it does,
 // the rows left are read into memory. A read of one row by its key comes
-// as one whole result instead (whole set), its values still made as the
-// caller takes them.
+// as one whole result instead, its values still made as the caller takes
+// them; the connection is free again at once.
 class PgStream final : public RowStream {
 public:
     PgStream(PostgresBackend* backend, ColumnsPtr columns, PGresult* first, bool whole = false)
