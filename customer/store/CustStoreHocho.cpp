@@ -182,12 +182,15 @@ qint32 CustStoreC14::SetDatas(const Rows::Table& base, const Rows::Table* detail
                     static const auto names = [](const char* pattern) {
                         return Rows::Family("CHOCHODTL", pattern, CustStoreC17::Points);
                     };
-                    static const QStringList kidoR = names("HOCD_KIDOR_#"), kidoL = names("HOCD_KIDOL_#"),
-                                             kodoR = names("HOCD_KODOR_#"), kodoL = names("HOCD_KODOL_#");
-                    auto levels = [&](const QStringList& columns) {
+                    static const std::vector<QByteArray> kidoR = names("HOCD_KIDOR_#"),
+                                                         kidoL = names("HOCD_KIDOL_#"),
+                                                         kodoR = names("HOCD_KODOR_#"),
+                                                         kodoL = names("HOCD_KODOL_#");
+                    auto levels = [&](const std::vector<QByteArray>& columns) {
                         QStringList list;
-                        for (const QString& column : columns)
-                            list << l.orEmpty(column);
+                        list.reserve(qsizetype(columns.size()));
+                        for (const QByteArray& column : columns)
+                            list << l.orEmpty(column.constData());
                         return list;
                     };
                     r->AUDIOGRAM()->Add(l.orEmpty("HOCD_KIND1"), levels(kidoR), levels(kidoL), levels(kodoR),

@@ -213,19 +213,12 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
             in.ifNotNull(column, [&](const QString& t) { set = t == QLatin1String("1"); });
             return set;
         };
-        // The names of the indexed families, taken once and kept for the
-        // program's life, so that each is found where it was found before
-        // as a literal name is.
-        using Names = std::vector<QByteArray>;
-        static const auto names = [](const char* pattern) {
-            Names out;
-            for (const QString& name : Rows::Family("CBASE", pattern, 16))
-                out.push_back(name.toLatin1());
-            return out;
-        };
-        static const Names buyFlg = names("CUBS_BUY#_FLG"), free = names("CUBS_FREE_#"),
-                                 free17 = names("CUBS_FREE_17_#"), free18 = names("CUBS_FREE_18_#"),
-                                 free19 = names("CUBS_FREE_19_#"), eventFlg = names("CUBS_EVENT_FLG_#");
+        // The names of the indexed families, taken once.
+        static const auto names = [](const char* pattern) { return Rows::Family("CBASE", pattern, 16); };
+        static const std::vector<QByteArray> buyFlg = names("CUBS_BUY#_FLG"), free = names("CUBS_FREE_#"),
+                                             free17 = names("CUBS_FREE_17_#"), free18 = names("CUBS_FREE_18_#"),
+                                             free19 = names("CUBS_FREE_19_#"),
+                                             eventFlg = names("CUBS_EVENT_FLG_#");
 
         m_storeCd = in.text("CUBS_STORE_NO");
         m_uniqueKey = in.text("CUBS_UNIQUE_KEY");

@@ -24,9 +24,9 @@ QString Text(const QVariant& v)
     return v.toString();
 }
 
-QStringList Family(const char* table, const char* pattern, int size)
+std::vector<QByteArray> Family(const char* table, const char* pattern, int size)
 {
-    QStringList columns = ShopSchema::Numbered(QString::fromLatin1(table), QString::fromLatin1(pattern));
+    const QStringList columns = ShopSchema::Numbered(QString::fromLatin1(table), QString::fromLatin1(pattern));
     if (columns.size() != size)
         throw Platform::ComError(Platform::errInvalidArgument,
                                  QStringLiteral("%1 has %2 columns %3, the customer keeps %4")
@@ -35,7 +35,10 @@ QStringList Family(const char* table, const char* pattern, int size)
                                      .arg(QLatin1String(pattern))
                                      .arg(size),
                                  QStringLiteral("CustStoreLib"));
-    return columns;
+    std::vector<QByteArray> names;
+    for (const QString& column : columns)
+        names.push_back(column.toLatin1());
+    return names;
 }
 
 } // namespace CustStoreLib::Rows

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <vector>
+
 #include "StoreRowTypes.h"
 
 namespace CustStoreLib::Rows {
@@ -35,7 +37,9 @@ inline QString TextOrEmpty(const QVariant& v) { return IsNull(v) ? QString() : v
 // The columns of a numbered family of a table ("CUBS_FREE_17_#" for
 // CUBS_FREE_17_1, CUBS_FREE_17_2, ...) from the table catalogue, in the
 // order of their numbers. Raises unless the table has exactly the size
-// members the object keeps.
-QStringList Family(const char* table, const char* pattern, int size);
+// members the object keeps. The names come as Latin-1 texts: a loader
+// keeps them for the program's life and reads its rows by them as it
+// reads by literal names (each found where it was found the last time).
+std::vector<QByteArray> Family(const char* table, const char* pattern, int size);
 
 } // namespace CustStoreLib::Rows
