@@ -7,11 +7,13 @@
 #include "NumericText.h"
 #include "StoreCollection.h"
 #include "Sjis.h"
+#include "SlotCache.h"
 
 
 #include <array>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace CustStoreLib {
@@ -43,7 +45,35 @@ auto Converted(F f) -> decltype(f())
 } // namespace
 
 bool IsNum(const QString& text) { return Common::IsNumeric(text); }
-bool IsDate(const QString& text) { return Common::IsDate(text); }
+namespace {
+// What the date rules make of a text, kept by text: a customer's dates come
+// as the same few texts again and again, and each is tested, read and
+// written anew by every setter that takes it.
+struct DateReading {
+    bool isDate = false;                       // Common::IsDate
+    std::optional<Common::StampParts> parts;   // its date and time of day, when a date
+    QString slash;                             // its date as "yyyy/mm/dd", when a date
+};
+
+DateReading ReadDate(const QString& text)
+{
+    thread_local Platform::SlotCache<QString, DateReading, 512> readings;
+    const size_t h = qHash(text);
+    if (const DateReading* kept = readings.find(h, text))
+        return *kept;
+    DateReading reading;
+    reading.isDate = Common::IsDate(text);
+    if (reading.isDate) {
+        reading.parts = Common::ParseStampParts(text);
+        if (reading.parts)
+            reading.slash = Common::SlashDate(reading.parts->date);
+    }
+    readings.keep(h, text, reading);
+    return reading;
+}
+} // namespace
+
+bool IsDate(const QString& text) { return ReadDate(text).isDate; }
 
 std::optional<QDateTime> DateValue(const QString& text)
 {
@@ -52,21 +82,7 @@ std::optional<QDateTime> DateValue(const QString& text)
     return Common::ParseStampText(text);
 }
 
-namespace {
-// DateValue as a date and a time of day, with no look at the time zone.
-std::optional<Common::StampParts> DateParts(const QString& text)
-{
-    if (!Common::IsDate(text))
-        return std::nullopt;
-    return Common::ParseStampParts(text);
-}
-} // namespace
-
-QString DateText(const QString& text)
-{
-    const auto moment = DateParts(text);
-    return moment ? Common::SlashDate(moment->date) : QString();
-}
+QString DateText(const QString& text) { return ReadDate(text).slash; }
 
 double Dbl(const QString& text) { return Converted([&] { return Common::CDbl(text); }); }
 float Sng(const QString& text) { return Converted([&] { return Common::CSng(text); }); }
@@ -158,11 +174,12 @@ void RaiseInvalidUseOfNull() { throw Platform::ComError(94, QStringLiteral("Inva
 
 void SetDate(QString& held, const QString& value, bool& flag)
 {
-    if (const auto given = DateParts(value)) {
-        const auto current = DateParts(held);
-        if (!current || *current != *given) {
+    // A date and a time of day each, with no look at the time zone.
+    if (const DateReading given = ReadDate(value); given.parts) {
+        const auto current = ReadDate(held).parts;
+        if (!current || *current != *given.parts) {
             flag = true;
-            held = Common::SlashDate(given->date);
+            held = given.slash;
         }
         return;
     }
