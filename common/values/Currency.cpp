@@ -83,8 +83,53 @@ Currency Currency::FromDouble(double value)
     return FromDecimal(*d);
 }
 
+namespace {
+// The plain amounts most texts are ("1980", "-12.5", "0.0300"): a minus
+// sign or none, one to fourteen whole digits, and one to four after a
+// point or no point; read straight into ten-thousandths, with nothing to
+// round. Empty for any other text (the full scan reads it).
+std::optional<Currency> PlainAmount(const QString& text)
+{
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && p[0] == u'-';
+    if (negative)
+        ++i;
+    const auto digit = [&](qsizetype at) { return at < n && p[at] >= u'0' && p[at] <= u'9'; };
+    qint64 whole = 0;
+    const qsizetype wholeStart = i;
+    for (; digit(i); ++i) {
+        if (i - wholeStart == 14)
+            return std::nullopt;
+        whole = whole * 10 + (p[i].unicode() - u'0');
+    }
+    if (i == wholeStart)
+        return std::nullopt;
+    qint64 fraction = 0;
+    int places = 0;
+    if (i < n && p[i] == u'.') {
+        for (++i; digit(i); ++i) {
+            if (++places > 4)
+                return std::nullopt;
+            fraction = fraction * 10 + (p[i].unicode() - u'0');
+        }
+        if (places == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    for (; places < 4; ++places)
+        fraction *= 10;
+    const qint64 raw = whole * Currency::Scale + fraction;
+    return Currency::FromRaw(negative ? -raw : raw);
+}
+} // namespace
+
 std::optional<Currency> Currency::Parse(const QString& text)
 {
+    if (const auto plain = PlainAmount(text))
+        return plain;
     const auto d = Detail::ScanNumber(text);
     if (!d)
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "Currency.h"
 #include "Format.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <functional>
@@ -36,6 +37,7 @@ private slots:
     void singles();
     void currencyParse_data();
     void currencyParse();
+    void plainAmountsReadAsTheFullScanReadsThem();
     void currencyArithmetic();
     void currencyOverflow_data();
     void currencyOverflow();
@@ -238,6 +240,39 @@ void ConversionsTest::currencyParse()
     if (valid) {
         QCOMPARE(value->Raw(), raw);
         QCOMPARE(value->ToString(), plain);
+    }
+}
+
+// Amounts such as "-12.5" are read without the full scan: a blank in
+// front sends the same amount the full scan's way, and both agree, up to
+// the largest plain amount and at every number of places.
+void ConversionsTest::plainAmountsReadAsTheFullScanReadsThem()
+{
+    QCOMPARE(Currency::Parse(QStringLiteral(" 12.5"))->Raw(), qint64(125000));
+    QRandomGenerator random(1980);
+    QStringList texts{QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("-0.0000"),
+                      QStringLiteral("99999999999999.9999"), QStringLiteral("-99999999999999.9999"),
+                      QStringLiteral("999999999999999"), QStringLiteral("1.23456"), QStringLiteral("5."),
+                      QStringLiteral(".5"), QStringLiteral("-"), QStringLiteral("1.2.3"), QStringLiteral("0012.30")};
+    for (int k = 0; k < 5000; ++k) {
+        QString text = random.bounded(3) == 0 ? QStringLiteral("-") : QString();
+        const int whole = 1 + int(random.bounded(16));
+        for (int d = 0; d < whole; ++d)
+            text += QChar(u'0' + int(random.bounded(10)));
+        if (const int places = int(random.bounded(7)); places > 0) {
+            text += u'.';
+            for (int d = 0; d < places; ++d)
+                text += QChar(u'0' + int(random.bounded(10)));
+        }
+        texts << text;
+    }
+    for (const QString& text : texts) {
+        std::optional<Currency> quick, full;
+        const long quickRaised = RaisedNumber([&] { quick = Currency::Parse(text); });
+        const long fullRaised = RaisedNumber([&] { full = Currency::Parse(u' ' + text); });
+        QVERIFY2(quickRaised == fullRaised && quick.has_value() == full.has_value(), qPrintable(text));
+        if (quick)
+            QVERIFY2(quick->Raw() == full->Raw(), qPrintable(text));
     }
 }
 
