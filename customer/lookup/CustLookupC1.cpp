@@ -303,6 +303,8 @@ struct CustLookupC1::Private {
     KeyedTable glBase, glDtl, cnBase, cnDtl, hoBase, hoDtl, sale;
     // By column list (the lists are the reader's own constant ones).
     QHash<const QStringList*, ListNames> listNames;
+    // The last key asked for, and its text in a statement (none: not a key).
+    std::optional<QString> lastKey, lastRendered;
 
     ListNames& namesOf(const QStringList& columns)
     {
@@ -329,7 +331,12 @@ struct CustLookupC1::Private {
     {
         if (status == emDbError || !connection)
             return emRetError;
-        const auto key = detail::RenderKey(uniqueKey);
+        // The loads read a customer's tables one after another by the same key.
+        if (!lastKey || uniqueKey != *lastKey) {
+            lastKey = uniqueKey;
+            lastRendered = detail::RenderKey(uniqueKey);
+        }
+        const std::optional<QString>& key = lastRendered;
         if (!key)
             return emRetNoData;
         try {
