@@ -31,7 +31,8 @@ QString SyokanFields() { static const QString fields = Columns::CSYOKN().join(QL
 
 namespace {
 // "Select <fields> From <table> Where <condition><key><tail>": the parts
-// around the key are made once per statement, and each text in one piece.
+// around the key are made once per statement (and thread), and each text
+// in one piece.
 class KeyedSelect {
 public:
     KeyedSelect(const QString& fields, const char* table, const char* condition, const QString& tail = {})
@@ -41,18 +42,25 @@ public:
     {
     }
 
-    QString operator()(const QString& key) const
+    // The text for one key; the last one made is kept, since a customer's
+    // load reads by the same key again and again.
+    QString operator()(const QString& key)
     {
+        if (!m_last.isNull() && key == m_lastKey)
+            return m_last;
         QString sql;
         sql.reserve(m_head.size() + key.size() + m_tail.size());
         sql += m_head;
         sql += key;
         sql += m_tail;
+        m_lastKey = key;
+        m_last = sql;
         return sql;
     }
 
 private:
     QString m_head, m_tail;
+    QString m_lastKey, m_last;
 };
 
 // "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>".
@@ -68,49 +76,49 @@ public:
 
 QString Base(const QString& key)
 {
-    static const KeyedSelect select(BaseFields(), "CBASE", "CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=");
+    thread_local KeyedSelect select(BaseFields(), "CBASE", "CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=");
     return select(key);
 }
 
 QString GlBase(const QString& key)
 {
-    static const HistorySelect select(GlBaseFields(), "CGLASBS", "GLS_UNIQUE_KEY", "GLS_EXAM_DT ,GLS_HISTORY_NO");
+    thread_local HistorySelect select(GlBaseFields(), "CGLASBS", "GLS_UNIQUE_KEY", "GLS_EXAM_DT ,GLS_HISTORY_NO");
     return select(key);
 }
 
 QString GlDtl(const QString& key)
 {
-    static const HistorySelect select(GlDtlFields(), "CGLASDTL", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO");
+    thread_local HistorySelect select(GlDtlFields(), "CGLASDTL", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO");
     return select(key);
 }
 
 QString CnBase(const QString& key)
 {
-    static const HistorySelect select(CnBaseFields(), "CCNTBS", "CNT_UNIQUE_KEY", "CNT_EXAM_DT ,CNT_HISTORY_NO");
+    thread_local HistorySelect select(CnBaseFields(), "CCNTBS", "CNT_UNIQUE_KEY", "CNT_EXAM_DT ,CNT_HISTORY_NO");
     return select(key);
 }
 
 QString CnDtl(const QString& key)
 {
-    static const HistorySelect select(CnDtlFields(), "CCNTDTL", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO,CNT_KIND1");
+    thread_local HistorySelect select(CnDtlFields(), "CCNTDTL", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO,CNT_KIND1");
     return select(key);
 }
 
 QString HoBase(const QString& key)
 {
-    static const HistorySelect select(HoBaseFields(), "CHOCHOBS", "HOC_UNIQUE_KEY", "HOC_EXAM_DT ,HOC_HISTORY_NO");
+    thread_local HistorySelect select(HoBaseFields(), "CHOCHOBS", "HOC_UNIQUE_KEY", "HOC_EXAM_DT ,HOC_HISTORY_NO");
     return select(key);
 }
 
 QString HoDtl(const QString& key)
 {
-    static const HistorySelect select(HoDtlFields(), "CHOCHODTL", "HOCD_UNIQUE_KEY", "HOCD_HISTORY_NO");
+    thread_local HistorySelect select(HoDtlFields(), "CHOCHODTL", "HOCD_UNIQUE_KEY", "HOCD_HISTORY_NO");
     return select(key);
 }
 
 QString Syokan(const QString& key)
 {
-    static const KeyedSelect select(SyokanFields(), "CSYOKN", "CMNT_UNIQUE_KEY=");
+    thread_local KeyedSelect select(SyokanFields(), "CSYOKN", "CMNT_UNIQUE_KEY=");
     return select(key);
 }
 
