@@ -154,25 +154,21 @@ QString Sale(const QString& key, emSaleKind kind)
 
 namespace {
 
-// The fields of the listed columns of an open recordset, looked up once.
-// inOrder: the list's selects were seen before to answer exactly these
-// columns in this order (the reader's statements select each list as it
-// stands, so they always do).
+// The fields of the listed columns of an open recordset, looked up once by
+// name; none when each column stands at its own position, which is how
+// the reader's statements select them. inOrder: the list's selects were
+// seen before to answer exactly these columns in this order.
 QList<Ado::Field> fieldsOf(const Ado::Recordset& rs, const QStringList& columns, bool& inOrder)
 {
-    // Each field is then the one at its position, and no name needs looking up.
     const bool seen = inOrder && rs.FieldCount() == columns.size();
     inOrder = rs.FieldCount() == columns.size();
-    if (inOrder) {
-        QList<Ado::Field> fields = rs.AllFields();
-        for (qsizetype i = 0; !seen && inOrder && i < columns.size(); ++i) {
-            const QString name = fields.at(i).Name();
-            inOrder = name == columns.at(i) || name.compare(columns.at(i), Qt::CaseInsensitive) == 0;
-        }
-        if (inOrder)
-            return fields;
+    for (qsizetype i = 0; !seen && inOrder && i < columns.size(); ++i) {
+        const QString name = rs.Fields(int(i)).Name();
+        inOrder = name == columns.at(i) || name.compare(columns.at(i), Qt::CaseInsensitive) == 0;
     }
     QList<Ado::Field> fields;
+    if (inOrder)
+        return fields;
     fields.reserve(columns.size());
     for (const QString& c : columns)
         fields.append(rs.Fields(c));
@@ -221,11 +217,10 @@ QString trimmed(QString&& text, bool keepLeadingBlanks)
     return text.mid(begin, end - begin);
 }
 
-// The current row's value of a field: Null, or its text (Ado::Field::TextOf)
+// A value of the current row: Null, or its text (Ado::Field::TextOf)
 // trimmed (phone numbers keep their leading blanks).
-QVariant valueOf(const Ado::Field& f, bool keepLeadingBlanks)
+QVariant valueOf(QVariant&& v, bool keepLeadingBlanks)
 {
-    QVariant v = f.Value();
     const void* held = v.constData();
     switch (v.typeId()) {
     case QMetaType::UnknownType:
@@ -289,13 +284,16 @@ namespace {
 
 using detail::ListNames;
 
-// The current row under the list's names.
-KeyedRow rowOf(const ListNames& list, const QList<Ado::Field>& fields, bool phones)
+// The current row under the list's names: the recordset's fields by
+// position, or the fields given.
+KeyedRow rowOf(const ListNames& list, const Ado::Recordset& rs, const QList<Ado::Field>& fields, bool phones)
 {
+    const qsizetype n = list.keepsLeadingBlanks.size();
     QList<QVariant> values;
-    values.reserve(fields.size());
-    for (qsizetype i = 0; i < fields.size(); ++i)
-        values.append(valueOf(fields.at(i), phones && list.keepsLeadingBlanks.at(i)));
+    values.reserve(n);
+    for (qsizetype i = 0; i < n; ++i)
+        values.append(valueOf(fields.isEmpty() ? rs.ValueAt(int(i)) : fields.at(i).Value(),
+                              phones && list.keepsLeadingBlanks.at(i)));
     return KeyedRow(list.names, std::move(values));
 }
 
@@ -361,13 +359,13 @@ struct CustLookupC1::Private {
                 // first column and stays as it was.
                 if (!single->isEmpty())
                     single->Add(columns.first(), QVariant());   // raises: the key is held
-                *single = rowOf(names, fields, single == &base);
+                *single = rowOf(names, rs, fields, single == &base);
                 return emRetSuccess;
             }
             // Rows reach the pending table only when the whole read succeeded.
             KeyedTable rows;
             while (!rs.Eof()) {
-                rows.append(rowOf(names, fields, false));
+                rows.append(rowOf(names, rs, fields, false));
                 rs.MoveNext();
             }
             table->append(std::move(rows));

@@ -1407,14 +1407,11 @@ Field Recordset::Fields(int index) const
     return Field(d.get(), index);
 }
 
-QList<Field> Recordset::AllFields() const
+QVariant Recordset::ValueAt(int index) const
 {
-    d->requireOpen();
-    QList<Field> fields;
-    fields.reserve(d->names.size());
-    for (int i = 0, n = int(d->names.size()); i < n; ++i)
-        fields.append(Field(d.get(), i));
-    return fields;
+    if (index < 0 || index >= d->names.size())
+        return Fields(index).Value();   // raises as Fields does
+    return d->value(index);
 }
 
 bool Recordset::HasField(const QString& name) const

@@ -207,8 +207,9 @@ public:
     // Fields by name (case-insensitive) or position; an unknown name raises.
     Field Fields(const QString& name) const;
     Field Fields(int index) const;
-    // Every field, in the order of the select list.
-    QList<Field> AllFields() const;
+    // The current row's value at a position of the select list:
+    // Fields(index).Value() in one call.
+    QVariant ValueAt(int index) const;
     QVariant Value(const QString& name) const { return Fields(name).Value(); }
     bool HasField(const QString& name) const;
 

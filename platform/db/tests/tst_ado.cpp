@@ -218,6 +218,11 @@ private slots:
         QCOMPARE(rs.Value(longName.toLower()).toString(), QStringLiteral("a"));
         QCOMPARE(rs.Value(longName).toString(), QStringLiteral("a"));
         QVERIFY(!rs.HasField(QStringLiteral("Ä")));
+        // By position: the same values, and a position out of range raises.
+        QCOMPARE(rs.ValueAt(3).toString(), QStringLiteral("a"));
+        QCOMPARE(rs.ValueAt(0).toLongLong(), 1);
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.ValueAt(4));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.ValueAt(-1));
 
         // Each statement's own spelling, also when one of the same shape came
         // before with other values or another spelling; a word inside a
