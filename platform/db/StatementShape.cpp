@@ -313,14 +313,12 @@ StatementShape analyseStatement(const QString& sql, const Dialect::SchemaInfo* s
         }
     }
     shape.singleTable = single && !shape.table.isEmpty();
-    if (shape.singleTable && !shape.hasUnion && !shape.hasInto && whereBegin >= 0)
-        shape.fixedColumns = fixedBy(sql, toks, whereBegin, whereEnd < 0 ? toks.size() : whereEnd);
-    if (schema && !shape.fixedColumns.isEmpty()) {
+    if (schema && shape.singleTable && !shape.hasUnion && !shape.hasInto && whereBegin >= 0) {
+        const QStringList fixed = fixedBy(sql, toks, whereBegin, whereEnd < 0 ? toks.size() : whereEnd);
         const auto table = schema->tables.constFind(shape.table.toLower());
-        shape.readsOneKey = table != schema->tables.constEnd() && !table->key.isEmpty()
-            && std::all_of(table->key.begin(), table->key.end(), [&](const QString& k) {
-                   return shape.fixedColumns.contains(k, Qt::CaseInsensitive);
-               });
+        shape.readsOneKey = !fixed.isEmpty() && table != schema->tables.constEnd() && !table->key.isEmpty()
+            && std::all_of(table->key.begin(), table->key.end(),
+                           [&](const QString& k) { return fixed.contains(k, Qt::CaseInsensitive); });
     }
     return shape;
 }

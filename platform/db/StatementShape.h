@@ -27,12 +27,10 @@ struct StatementShape {
     bool hasDistinct = false;
     bool hasUnion = false;
     bool hasInto = false;
-    // Columns (upper case, last part of the name) that the WHERE clause
-    // fixes: each compared with = to a literal in a condition joined to
-    // the others by AND alone.
-    QStringList fixedColumns;
-    // The statement reads at most one row of its one table by its key
-    // (set only when the tables were given).
+    // The WHERE clause fixes every column of the table's primary key, each
+    // compared with = to a literal in a condition joined to the others by
+    // AND alone: the statement reads one row of its one table at most (set
+    // only when the tables were given).
     bool readsOneKey = false;
     // A select whose rows are rows of its one table (what an updatable
     // recordset needs).
