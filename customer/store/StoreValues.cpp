@@ -7,7 +7,6 @@
 #include "NumericText.h"
 #include "StoreCollection.h"
 #include "Sjis.h"
-#include "SlotCache.h"
 
 
 #include <array>
@@ -57,19 +56,17 @@ struct DateReading {
 
 DateReading ReadDate(const QString& text)
 {
-    thread_local Platform::SlotCache<QString, DateReading, 512> readings;
-    const size_t h = qHash(text);
-    if (const DateReading* kept = readings.find(h, text))
-        return *kept;
-    DateReading reading;
-    reading.isDate = Common::IsDate(text);
-    if (reading.isDate) {
-        reading.parts = Common::ParseStampParts(text);
-        if (reading.parts)
-            reading.slash = Common::SlashDate(reading.parts->date);
-    }
-    readings.keep(h, text, reading);
-    return reading;
+    thread_local CustUpdateLib::RememberedAs<DateReading> readings;
+    return readings(text, [](const QString& t) {
+        DateReading reading;
+        reading.isDate = Common::IsDate(t);
+        if (reading.isDate) {
+            reading.parts = Common::ParseStampParts(t);
+            if (reading.parts)
+                reading.slash = Common::SlashDate(reading.parts->date);
+        }
+        return reading;
+    });
 }
 } // namespace
 

@@ -12,15 +12,16 @@
 
 namespace CustUpdateLib {
 
-class Remembered {
+template <class Answer>
+class RememberedAs {
 public:
     template <class Rule>
-    QString operator()(const QString& text, Rule rule)
+    Answer operator()(const QString& text, Rule rule)
     {
         const size_t h = hashOf(text);
-        if (const QString* kept = m_answers.find(h, text))
+        if (const Answer* kept = m_answers.find(h, text))
             return *kept;
-        QString answer = rule(text);
+        Answer answer = rule(text);
         m_answers.keep(h, text, answer);
         return answer;
     }
@@ -39,7 +40,9 @@ private:
         return h;
     }
 
-    Platform::SlotCache<QString, QString, 512> m_answers;
+    Platform::SlotCache<QString, Answer, 512> m_answers;
 };
+
+using Remembered = RememberedAs<QString>;
 
 } // namespace CustUpdateLib

@@ -878,6 +878,7 @@ private:
             PQsetSingleRowMode(m_conn);
         PGresult* first = PQgetResult(m_conn);
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+        std::optional<Error> failure;
         if (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) {
             Result result;
             result.columns = columnsOf(first, name.isEmpty() ? nullptr : &params.key);
@@ -889,40 +890,31 @@ private:
                     PQclear(rest);
                 return result;
             }
-            if (whole) {
-                // The rows are all here: the connection is free again once
-                // the end of the query is read.
-                std::optional<Error> failure;
-                while (PGresult* rest = PQgetResult(m_conn)) {
-                    if (!failure && PQresultStatus(rest) == PGRES_FATAL_ERROR)
-                        failure = errorOf(rest);
-                    PQclear(rest);
-                }
-                if (failure) {
-                    PQclear(first);
-                    throw EngineFailure{*failure};
-                }
+            if (!whole) {
+                auto s = std::make_shared<PgStream>(this, result.columns, first);
+                m_stream = s.get();
+                result.stream = std::move(s);
+                return result;
+            }
+            // The rows are all here: the connection is free again once the
+            // end of the query is read.
+            failure = restOfQuery();
+            if (!failure) {
                 result.stream = std::make_shared<PgStream>(this, result.columns, first, true);
                 return result;
             }
-            auto s = std::make_shared<PgStream>(this, result.columns, first);
-            m_stream = s.get();
-            result.stream = std::move(s);
-            return result;
-        }
-        std::optional<Error> failure;
-        if (first) {
-            if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
-                failure = errorOf(first);
             PQclear(first);
+        } else {
+            if (first) {
+                if (status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY)
+                    failure = errorOf(first);
+                PQclear(first);
+            }
+            if (auto more = restOfQuery(); more && !failure)
+                failure = std::move(more);
+            if (!first && !failure)
+                failure = connectionError();
         }
-        while (PGresult* rest = PQgetResult(m_conn)) {
-            if (!failure && PQresultStatus(rest) == PGRES_FATAL_ERROR)
-                failure = errorOf(rest);
-            PQclear(rest);
-        }
-        if (!first && !failure)
-            failure = connectionError();
         if (failure) {
             if (PQstatus(m_conn) != CONNECTION_OK)
                 resetSession();
@@ -944,6 +936,18 @@ private:
     {
         if (m_stream)
             m_stream->settle();
+    }
+
+    // Reads the results left of the query sent; the first failure among them.
+    std::optional<Error> restOfQuery()
+    {
+        std::optional<Error> failure;
+        while (PGresult* rest = PQgetResult(m_conn)) {
+            if (!failure && PQresultStatus(rest) == PGRES_FATAL_ERROR)
+                failure = errorOf(rest);
+            PQclear(rest);
+        }
+        return failure;
     }
 
     void setTimeout(int seconds)
