@@ -473,16 +473,16 @@ ReturnCD CustLookupC1::GetSaleData(const QString& UniqueKey, emSaleKind KomonoKi
                    Columns::CSALE(), &d->sale, nullptr, "GetSaleData");
 }
 
-bool IsReaderColumnList(const QStringList& keys)
+int ReaderColumnList(const QStringList& keys)
 {
-    static const QStringList* const lists[] = {
+    static const QStringList* const lists[kReaderColumnLists] = {
         &Columns::CBASE(),   &Columns::CGLASBS(),   &Columns::CGLASDTL(), &Columns::CCNTBS(), &Columns::CCNTDTL(),
         &Columns::CHOCHOBS(), &Columns::CHOCHODTL(), &Columns::CSALE(),    &Columns::CSYOKN(),
     };
-    for (const QStringList* list : lists)
-        if (keys.constData() == list->constData() && keys.size() == list->size())
-            return true;
-    return false;
+    for (int i = 0; i < kReaderColumnLists; ++i)
+        if (keys.constData() == lists[i]->constData() && keys.size() == lists[i]->size())
+            return i;
+    return -1;
 }
 
 void CustLookupC1::setTrace(std::function<void(const QString&)> trace)

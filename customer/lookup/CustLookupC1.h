@@ -89,11 +89,13 @@ private:
     std::unique_ptr<Private> d;
 };
 
-// True when keys is one of the reader's own column lists itself (the keys of
-// the rows its reads hand over), not a list of the same names made
-// elsewhere. Those lists are made once and kept for the program's life, so
-// a position found in one stays right.
-bool IsReaderColumnList(const QStringList& keys);
+// Which of the reader's own column lists keys is itself (the keys of the
+// rows its reads hand over), from 0 to kReaderColumnLists - 1, or -1 for
+// any other list, even one of the same names made elsewhere. Those lists
+// are made once and kept for the program's life, so a position found in
+// one stays right.
+inline constexpr int kReaderColumnLists = 9;
+int ReaderColumnList(const QStringList& keys);
 
 // The statement texts of the reads, for a key already rendered.
 namespace Statements {

@@ -9,7 +9,9 @@
 #include "StoreRows.h"
 #include "StoreValues.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include <QHash>
 #include <QString>
@@ -19,7 +21,7 @@ namespace CustStoreLib::HistoryOps {
 // Reads the columns of one keyed row under the loaders' tests.
 class RowReader {
 public:
-    explicit RowReader(const Rows::Row& row) : m_row(row), m_readerList(CustLookupLib::IsReaderColumnList(row.Keys()))
+    explicit RowReader(const Rows::Row& row) : m_row(row), m_follows(followsOf(row.Keys())), m_readerList(m_follows)
     {
     }
     // A column the row lacks raises.
@@ -91,9 +93,23 @@ private:
 
     const QVariant& held(const char* column) const
     {
-        if (const QVariant* v = placed(column))
-            return *v;
-        return find(QLatin1StringView(column), column);
+        if (!m_follows) {
+            if (const QVariant* v = placed(column))
+                return *v;
+            return find(QLatin1StringView(column), column);
+        }
+        Follow& follow = m_follows[m_next];
+        const QList<QVariant>& values = m_row.Values();
+        if (follow.literal == column) {
+            m_next = follow.position + 1;
+            return values.at(follow.position);
+        }
+        const QVariant* v = placed(column);
+        if (!v)
+            v = &find(QLatin1StringView(column), column);
+        if (v >= values.constData() && v < values.constData() + values.size())
+            follow = Follow{column, v - values.constData()};
+        return *v;
     }
     const QVariant& held(const QString& column) const { return find(column, nullptr); }
 
@@ -109,6 +125,27 @@ private:
     // their keys, lists that live as long as the program: there the
     // position of a literal's column in that list, once found, is taken
     // without comparing names again.
+    //
+    // A loader reads its columns in the same order row after row, so for
+    // each place in such a list (the one after the last column found, or
+    // the row's start) the literal read next and its column are kept: the
+    // loaders' reads then go from one to the next through one small array
+    // per list.
+    struct Follow {
+        const char* literal = nullptr;
+        qsizetype position = 0;
+    };
+    static Follow* followsOf(const QStringList& keys)
+    {
+        const int list = CustLookupLib::ReaderColumnList(keys);
+        if (list < 0)
+            return nullptr;
+        thread_local std::array<std::vector<Follow>, CustLookupLib::kReaderColumnLists> follows;
+        std::vector<Follow>& kept = follows[size_t(list)];
+        if (kept.size() != size_t(keys.size()) + 1)
+            kept.assign(size_t(keys.size()) + 1, Follow{});
+        return kept.data();
+    }
     // A literal's column where it was found in this list before (see
     // find), without a look at its name; null when it was not.
     const QVariant* placed(const char* literal) const
@@ -203,7 +240,9 @@ private:
     }
 
     const Rows::Row& m_row;
-    // The row's keys are one of the reader's own lists.
+    // What follows each place of the row's keys, when those are one of the
+    // reader's own lists (null otherwise).
+    Follow* const m_follows;
     const bool m_readerList;
     mutable qsizetype m_next = 0;
     // The value found under another spelling, until the next such look-up.
