@@ -21,9 +21,7 @@ namespace CustStoreLib::HistoryOps {
 // Reads the columns of one keyed row under the loaders' tests.
 class RowReader {
 public:
-    explicit RowReader(const Rows::Row& row) : m_row(row), m_follows(followsOf(row.Keys())), m_readerList(m_follows)
-    {
-    }
+    explicit RowReader(const Rows::Row& row) : m_row(row), m_follows(followsOf(row.Keys())) {}
     // A column the row lacks raises.
     QVariant value(const char* column) const { return held(column); }
     QVariant value(const QString& column) const { return find(column, nullptr); }
@@ -93,11 +91,8 @@ private:
 
     const QVariant& held(const char* column) const
     {
-        if (!m_follows) {
-            if (const QVariant* v = placed(column))
-                return *v;
+        if (!m_follows)
             return find(QLatin1StringView(column), column);
-        }
         Follow& follow = m_follows[m_next];
         const QList<QVariant>& values = m_row.Values();
         if (follow.literal == column) {
@@ -150,7 +145,7 @@ private:
     // find), without a look at its name; null when it was not.
     const QVariant* placed(const char* literal) const
     {
-        if (!m_readerList)
+        if (!m_follows)
             return nullptr;
         const Place* place = placeOf(literal, m_row.Keys().constData());
         if (!place)
@@ -165,7 +160,7 @@ private:
         const QStringList& keys = m_row.Keys();
         const QList<QVariant>& values = m_row.Values();
         const qsizetype n = keys.size();
-        const bool placeable = literal && m_readerList;
+        const bool placeable = literal && m_follows;
         if (placeable) {
             if (const Place* place = placeOf(literal, keys.constData())) {
                 m_next = place->position + 1;
@@ -243,7 +238,6 @@ private:
     // What follows each place of the row's keys, when those are one of the
     // reader's own lists (null otherwise).
     Follow* const m_follows;
-    const bool m_readerList;
     mutable qsizetype m_next = 0;
     // The value found under another spelling, until the next such look-up.
     mutable QVariant m_other;
