@@ -21,18 +21,20 @@ inline CustLookupLib::KeyedRow Row(std::initializer_list<Cell> cells)
     return row;
 }
 
-// A row with every listed column Null except those given.
+// A row with every listed column Null except those given, keyed by the
+// list itself as the reader keys its rows (given one of the reader's own
+// lists, the loaders find its columns by their places in that list).
 inline CustLookupLib::KeyedRow RowOf(const QStringList& columns, std::initializer_list<Cell> given)
 {
-    CustLookupLib::KeyedRow row;
+    QList<QVariant> values;
     for (const QString& column : columns) {
         QVariant value;
         for (const Cell& c : given)
             if (column == QLatin1String(c.first))
                 value = c.second;
-        row.Add(column, value);
+        values.append(value);
     }
-    return row;
+    return CustLookupLib::KeyedRow(CustLookupLib::KeyedRow::Names(columns), values);
 }
 
 } // namespace StoreTest

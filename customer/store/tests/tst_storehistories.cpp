@@ -6,6 +6,7 @@
 #include "CustStoreGlass.h"
 #include "CustStoreHocho.h"
 #include "CustStoreSale.h"
+#include "HistoryOps.h"
 #include "ScriptedMessageService.h"
 #include "StoreTestRows.h"
 
@@ -213,6 +214,40 @@ private slots:
         QCOMPARE(c.Item(1)->KENGAN_DOSU()->Count(), 0);
         QCOMPARE(c.MaxS(), QString());
         QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The rows of the reader's own lists: a column is found by its place
+    // once it was found by name, whatever the order of the reads, the
+    // other rows of the list read before, or the spelling's address.
+    void readerRowsFoundByPlace()
+    {
+        const auto row = [](const char* kind, const char* s1, const char* s2) {
+            return RowOf(Columns::CGLASDTL(), {{"GLS_HISTORY_NO", "1"}, {"GLS_KIND1", kind}, {"GLS_S_1", s1},
+                                               {"GLS_S_2", s2}});
+        };
+        const KeyedTable rows{row("1", "-1.00", "-2.00"), row("2", "0.50", "0.75"), row("3", "+3.00", "+4.00")};
+        const QByteArray s1Elsewhere("GLS_S_1");   // the same name at another address
+        using Reads = QList<const char*>;
+        const QList<Reads> orders{
+            {"GLS_KIND1", "GLS_S_1", "GLS_S_2"},
+            {"GLS_S_2", "GLS_S_1", "GLS_KIND1"},
+            {"GLS_KIND1", "GLS_S_1", "GLS_S_2"},
+            {"GLS_S_1", s1Elsewhere.constData(), "GLS_KIND1", "GLS_S_2", "GLS_S_2"},
+            {"GLS_KIND1", "GLS_S_1", "GLS_S_2"},
+        };
+        for (int round = 0; round < 2; ++round) {
+            for (const Reads& order : orders) {
+                for (const CustLookupLib::KeyedRow& r : rows) {
+                    const HistoryOps::RowReader in(r);
+                    for (const char* column : order)
+                        QCOMPARE(in.orEmpty(column), r.Text(QString::fromLatin1(column)));
+                    QCOMPARE(in.orEmpty("GLS_C_1"), QString());   // Null
+                }
+            }
+        }
+        // A column the list lacks still raises.
+        const HistoryOps::RowReader in(rows.first());
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, in.orEmpty("GLS_NO_SUCH_COLUMN"));
     }
 
     void glassLoaderFailureKeepsEarlierRows()
