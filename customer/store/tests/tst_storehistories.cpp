@@ -226,13 +226,14 @@ private slots:
                                                {"GLS_S_2", s2}});
         };
         const KeyedTable rows{row("1", "-1.00", "-2.00"), row("2", "0.50", "0.75"), row("3", "+3.00", "+4.00")};
-        const QByteArray s1Elsewhere("GLS_S_1");   // the same name at another address
+        // The same name at another address (names are literals: they last).
+        static const char s1Elsewhere[] = "GLS_S_1";
         using Reads = QList<const char*>;
         const QList<Reads> orders{
             {"GLS_KIND1", "GLS_S_1", "GLS_S_2"},
             {"GLS_S_2", "GLS_S_1", "GLS_KIND1"},
             {"GLS_KIND1", "GLS_S_1", "GLS_S_2"},
-            {"GLS_S_1", s1Elsewhere.constData(), "GLS_KIND1", "GLS_S_2", "GLS_S_2"},
+            {"GLS_S_1", s1Elsewhere, "GLS_KIND1", "GLS_S_2", "GLS_S_2"},
             {"GLS_KIND1", "GLS_S_1", "GLS_S_2"},
         };
         for (int round = 0; round < 2; ++round) {
