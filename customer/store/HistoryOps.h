@@ -99,9 +99,7 @@ private:
             m_next = follow.position + 1;
             return values.at(follow.position);
         }
-        const QVariant* v = placed(column);
-        if (!v)
-            v = &find(QLatin1StringView(column), column);
+        const QVariant* v = &find(QLatin1StringView(column), column);
         if (v >= values.constData() && v < values.constData() + values.size())
             follow = Follow{column, v - values.constData()};
         return *v;
@@ -141,19 +139,6 @@ private:
             kept.assign(size_t(keys.size()) + 1, Follow{});
         return kept.data();
     }
-    // A literal's column where it was found in this list before (see
-    // find), without a look at its name; null when it was not.
-    const QVariant* placed(const char* literal) const
-    {
-        if (!m_follows)
-            return nullptr;
-        const Place* place = placeOf(literal, m_row.Keys().constData());
-        if (!place)
-            return nullptr;
-        m_next = place->position + 1;
-        return &m_row.Values().at(place->position);
-    }
-
     template <class Name>
     const QVariant& find(const Name& column, const char* literal) const
     {
