@@ -16,6 +16,8 @@
 
 #include <QHash>
 
+#include <cmath>
+
 namespace CondViewLib {
 
 namespace Sql = Ado::Sql;
@@ -387,12 +389,25 @@ void CondViewC1::prs_CreateSQLparamDT_Birth(const Ado::Recordset& rs, const QStr
     // gives the earliest birth date, the youngest the latest.
     const QDate today = Common::Clock::Today();
     const QString oldest = slotText(rs, 12), youngest = slotText(rs, 11);
-    const QString from = Common::IsNumeric(oldest)
-                             ? Common::SlashDate(today.addYears(-(int(valueOf(oldest)) + 1)).addDays(1))
-                             : QString();
-    const QString to = Common::IsNumeric(youngest) ? Common::SlashDate(today.addYears(-int(valueOf(youngest)))) : QString();
+    const QString from = Common::IsNumeric(oldest) ? Common::SlashDate(ageBound(today, oldest, 1).addDays(1)) : QString();
+    const QString to = Common::IsNumeric(youngest) ? Common::SlashDate(ageBound(today, youngest, 0)) : QString();
     prs_CreateSQLparamDT_Fld(from, to, f, acc);
     if (prb_Range) has = true;
+}
+
+QDate CondViewC1::ageBound(const QDate& today, const QString& age, int more)
+{
+    // The bound is a birth date a date column holds (years 1753 to 9999).
+    // A stored age that puts it outside, or that no whole number holds,
+    // cannot be written as a clause: the rebuild is refused rather than the
+    // date worked out from a value past the arithmetic's range.
+    const double years = valueOf(age);
+    QDate bound;
+    if (std::fabs(years) < 10000) bound = today.addYears(-(int(years) + more));
+    if (!bound.isValid() || bound.year() < 1753 || bound.year() > 9999)
+        throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("年齢の条件が範囲外です: ") + age,
+                                 QStringLiteral("CondView.prs_CreateSQL"));
+    return bound;
 }
 
 void CondViewC1::prs_CreateSQLparamCH(const Ado::Recordset& rs, const QString& f, bool& has, QString& acc)

@@ -18,6 +18,7 @@
 
 #include "Ado.h"
 
+#include <QDate>
 #include <QString>
 
 namespace CondViewLib {
@@ -48,6 +49,9 @@ private:
     void prs_CreateSQLparamDT_Normal(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
     void prs_CreateSQLparamDT_Birth(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
     void prs_CreateSQLparamDT_Fld(const QString& from, const QString& to, const QString& expr, QString& acc);
+    // The birth date of a stored age on the day today (more: years added to
+    // the age); refuses an age whose date is out of reach.
+    static QDate ageBound(const QDate& today, const QString& age, int more);
     void prs_CreateSQLparamCH(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
     void prs_CreateSQLparamUD(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
     void prs_CreateSQLparam16(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc, int scale);

@@ -327,18 +327,32 @@ void CustomerMerge::QueueRow(qint64 key, int kind)
         m_cn.Execute(set + where + QStringLiteral(" AND MTRN_TRANSE_FLG = 0"));
         return;
     }
-    // A queue holds one row per customer, store and direction: a row
-    // already transferred becomes the new pending row.
-    if (exists) m_cn.Execute(QStringLiteral("DELETE FROM CMENTE_T") + where);
-    m_cn.Execute(QStringLiteral("INSERT INTO CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, MTRN_KANA_MEI, "
-                                "MTRN_CUSTOM_MEI, MTRN_SEX, MTRN_BIRTH_DT, MTRN_HOME_TEL, MTRN_NEWBST_COMING, MTRN_UPDATE, "
-                                "MTRN_TRANSE_FLG, MTRN_UPD_FLG) VALUES (")
-                 + QStringList{Sql::Text(store), Sql::Integer(dir), Sql::Integer(key), Sql::Integer(kind),
-                               Sql::TextOrNull(kana), Sql::TextOrNull(kanji), Sql::Integer(sex), Sql::Date(birth),
-                               Sql::TextOrNull(tel), Sql::Date(newest), Sql::Stamp(m_now), QStringLiteral("0"),
-                               QStringLiteral("0")}
-                       .join(u',')
-                 + u')');
+    const QStringList columns{QStringLiteral("MTRN_STORE_NO"),    QStringLiteral("MTRN_HT_KBN"),
+                              QStringLiteral("MTRN_UNIQUE_KEY"),  QStringLiteral("MTRN_KBN"),
+                              QStringLiteral("MTRN_KANA_MEI"),    QStringLiteral("MTRN_CUSTOM_MEI"),
+                              QStringLiteral("MTRN_SEX"),         QStringLiteral("MTRN_BIRTH_DT"),
+                              QStringLiteral("MTRN_HOME_TEL"),    QStringLiteral("MTRN_NEWBST_COMING"),
+                              QStringLiteral("MTRN_UPDATE"),      QStringLiteral("MTRN_TRANSE_FLG"),
+                              QStringLiteral("MTRN_UPD_FLG")};
+    const QStringList values{Sql::Text(store), Sql::Integer(dir), Sql::Integer(key), Sql::Integer(kind),
+                             Sql::TextOrNull(kana), Sql::TextOrNull(kanji), Sql::Integer(sex), Sql::Date(birth),
+                             Sql::TextOrNull(tel), Sql::Date(newest), Sql::Stamp(m_now), QStringLiteral("0"),
+                             QStringLiteral("0")};
+    if (!exists) {
+        m_cn.Execute(QStringLiteral("INSERT INTO CMENTE_T (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                     + values.join(u',') + u')');
+        return;
+    }
+    // The queue holds one row per customer, store and direction, so a row
+    // already transferred is reopened as the new pending row, written as a
+    // new row would be. The customer's store of origin, clerk and move state
+    // stay, as a save at the registration screen keeps them; the mark of the
+    // shop that took the earlier change goes, so that every shop takes this
+    // one.
+    QStringList sets;
+    for (int i = 0; i < columns.size(); ++i) sets << columns.at(i) + QStringLiteral(" = ") + values.at(i);
+    sets << QStringLiteral("MTRN_TOK_STORE_NO = NULL");
+    m_cn.Execute(QStringLiteral("UPDATE CMENTE_T SET ") + sets.join(u',') + where);
 }
 
 } // namespace NameMergeApp

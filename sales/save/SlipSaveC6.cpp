@@ -15,14 +15,23 @@ namespace {
 const QString kWhere = QStringLiteral("  WHERE ST_TEIGI_CD = '1'");
 constexpr qint64 kKeyCounterLimit = 999999;  // six digits after the terminal code
 
+// The counter row as a shop database without one starts it: both counters
+// at their start, so that neither counter of the row is ever empty.
+void startCounterRow()
+{
+    Cn().Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
+}
+
 // Raises the key counter by one and answers the value it stood at. The
 // statement takes the row's lock until the save ends, so the counter is
 // drawn by one save at a time and a rolled-back save gives its step back.
-qint64 drawKeyCounter()
+// Without a counter row the row is started and the key takes counter 0.
+qint64 drawKeyCounter(bool& started)
 {
     Ado::Connection& cn = Cn();
     if (cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1") + kWhere) == 0) {
-        cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY) VALUES ('1', 1)"));
+        startCounterRow();
+        started = true;
         return 0;
     }
     Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM ") + kWhere);
@@ -37,7 +46,7 @@ qint64 drawKeyCounter()
 double SlipSaveC6::GetUniqKey()
 {
     try {
-        const qint64 counter = drawKeyCounter();
+        const qint64 counter = drawKeyCounter(m_started);
         m_drawn = true;
         if (counter < 0 || counter > kKeyCounterLimit)
             throw Platform::ComError(6, QStringLiteral("The slip key counter %1 is outside six digits").arg(counter),
@@ -62,7 +71,7 @@ qint32 SlipSaveC6::UpdUniqKey()
     if (m_drawn)
         return 0;
     try {
-        drawKeyCounter();
+        drawKeyCounter(m_started);
         m_drawn = true;
         return 0;
     } catch (...) {
@@ -85,6 +94,9 @@ QString SlipSaveC6::GetInqNo(const QString& current)
 
 qint32 SlipSaveC6::UpdInqNo()
 {
+    // The row this save started holds the slip number counter at its start.
+    if (m_started)
+        return 0;
     try {
         Ado::Connection& cn = Cn();
         // Compare and set: the counter moves by exactly one even when another
@@ -93,7 +105,8 @@ qint32 SlipSaveC6::UpdInqNo()
             Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM ") + kWhere);
             if (rs.Eof()) {
                 rs.Close();
-                cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_INQ_NO) VALUES ('1', '00000')"));
+                startCounterRow();
+                m_started = true;
                 return 0;
             }
             if (rs.Fields(0).IsNull())

@@ -58,7 +58,10 @@ public:
 // The slip key and slip number counters of RSYSTEM. A key is drawn by
 // raising the counter and reading it back inside the save transaction, so
 // two terminals never draw the same counter value and a save that is
-// rolled back gives its step back.
+// rolled back gives its step back. A shop database without its counter row
+// gets the row from the first save that needs it, both counters at their
+// start (key counter 0, slip number counter "00000"); that first save
+// leaves them there.
 class SlipSaveC6 {
 public:
     // The next slip key: termcd followed by the counter as drawn, six digits
@@ -74,6 +77,7 @@ public:
 
 private:
     bool m_drawn = false;
+    bool m_started = false;  // this save added the counter row
 };
 
 } // namespace SlipSaveLib

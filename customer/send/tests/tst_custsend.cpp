@@ -3,6 +3,8 @@
 // download of one customer, campaign numbers and pictures.
 #include "ChainFixture.h"
 
+#include "NameMergeC1.h"
+
 using namespace CustSendLib;
 using namespace CustSendTest;
 using ShopTest::TestDb;
@@ -27,6 +29,8 @@ private slots:
     void movedCustomersAreClearedAtTheShopTheyCameFrom();
     void aFailedCustomerStopsTheSendAndLeavesItPending_data() { ShopTest::addEngineRows(); }
     void aFailedCustomerStopsTheSendAndLeavesItPending();
+    void aMergeOfSentCustomersGoesOutWithTheNextSend_data() { ShopTest::addEngineRows(); }
+    void aMergeOfSentCustomersGoesOutWithTheNextSend();
 };
 
 void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
@@ -277,6 +281,48 @@ void tst_CustSend::aFailedCustomerStopsTheSendAndLeavesItPending()
     QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
     QCOMPARE(count.text, QStringLiteral("%1件／　%1件中").arg(pending));
     QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 3L);
+}
+
+// Two customers already sent, then merged at the shop: their transferred
+// queue rows become pending rows again, and the next send carries the merge
+// to head office and on to the other shop.
+void tst_CustSend::aMergeOfSentCustomersGoesOutWithTheNextSend()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    chain.save(QStringLiteral("001"), 1002, 2);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 2L);
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(scalar(chain.b->connection(), QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")),
+             QStringLiteral("0"));
+
+    Common::Clock::Set(kNow.addDays(1));
+    Ado::Connection& shop = chain.shop(QStringLiteral("001")).connection();
+    NameMergeApp::CustomerMerge merge(shop, QStringLiteral("1"));
+    QString why;
+    QVERIFY2(merge.Merge(1001, 1002, &why), qPrintable(why));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T")), 2L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 2L);
+    const long histories = chain.rows(*chain.a, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002"));
+    QVERIFY(histories > 0);
+
+    Caption count;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("2件／　2件中"));
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 2L);
+    Ado::Connection& ho = chain.ho->connection();
+    QCOMPARE(scalar(ho, QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")), QStringLiteral("2"));
+    QCOMPARE(scalar(ho, QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1002")), QStringLiteral("0"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")), histories);
+    QCOMPARE(scalar(ho, QStringLiteral("Select MTRN_KBN From CMENTE_T Where MTRN_UNIQUE_KEY = 1001 And MTRN_STORE_NO = '002'")),
+             QStringLiteral("2"));
+
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(scalar(chain.b->connection(), QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")),
+             QStringLiteral("2"));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")), histories);
+    QCOMPARE(chain.msgs.Count(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CustSend)

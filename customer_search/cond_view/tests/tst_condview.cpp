@@ -218,6 +218,10 @@ private slots:
     void column_list_comes_from_the_schema();
     void each_kind_writes_its_clause_and_the_views_follow_data() { ShopTest::addEngineRows(); }
     void each_kind_writes_its_clause_and_the_views_follow();
+    void a_bracket_in_a_stored_pattern_is_a_literal_character_data() { ShopTest::addEngineRows(); }
+    void a_bracket_in_a_stored_pattern_is_a_literal_character();
+    void ages_out_of_reach_are_refused_and_the_views_stay_data() { ShopTest::addEngineRows(); }
+    void ages_out_of_reach_are_refused_and_the_views_stay();
 };
 
 void tst_CondView::views_list_the_customers_meeting_the_conditions()
@@ -354,6 +358,77 @@ void tst_CondView::each_kind_writes_its_clause_and_the_views_follow()
         QVERIFY2(v2 == c.listed, qPrintable(name));
     }
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+// "%" is a stored pattern's only wildcard: "[ｲ]" is the three characters
+// themselves, not a set of one character, and a "[" left open is a "[".
+void tst_CondView::a_bracket_in_a_stored_pattern_is_a_literal_character()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService msgs;
+    const QStringList kana{QStringLiteral("ｱ[ｲ]ｳ"), QStringLiteral("ｱｲｳ"), QStringLiteral("ｶｷ["), QStringLiteral("ｶｷｸ")};
+    for (int key = 1; key <= int(kana.size()); ++key) {
+        customer(cn, key, 0, 1, 0, 0, 0);
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_KANA_MEI = ") + Sql::Text(kana.at(key - 1))
+                   + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = ") + Sql::Integer(key));
+    }
+    item(cn, 7, QStringLiteral("CUBS_KANA_MEI"), 13);
+    condition(cn, Cond{7, {{7, {}, QStringLiteral("ｱ[ｲ]%")}, {8, {}, QStringLiteral("%ｷ[")}}});
+    CondViewLib::CondViewC1 cv;
+    QCOMPARE(cv.Rebuild(cn, QStringLiteral("*")), 1);
+    QCOMPARE(cv.WhereSql(), QStringLiteral(" (  ( CUBS_KANA_MEI LIKE 'ｱ[[]ｲ]%' )  OR  ( CUBS_KANA_MEI LIKE '%ｷ[[]' )  ) "));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 3}));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH2")), (QList<qint64>{1, 3}));
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// An age condition whose birth date no date column holds (an age of 2^31
+// years or more among them) refuses the rebuild like any condition that
+// cannot be written; the views keep the customers they listed.
+void tst_CondView::ages_out_of_reach_are_refused_and_the_views_stay()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService msgs;
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    searchFixture(cn);
+    condition(cn, Cond{2, {{11, "20"}, {12, "29"}}});
+    QCOMPARE(rebuild(cn), 1);
+    const QList<qint64> before{2, 5};
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
+
+    struct Case {
+        const char* name;
+        int slot;
+        const char* age;
+    };
+    const Case cases[] = {
+        {"oldest 2^31", 12, "2147483648"},
+        {"youngest 2^31", 11, "2147483648"},
+        {"oldest 2^31 - 1", 12, "2147483647"},
+        {"youngest -2^31", 11, "-2147483648"},
+        {"youngest far past 2^31", 11, "99999999999999"},
+        {"oldest before the earliest date", 12, "273"},
+        {"youngest after the latest date", 11, "-7974"},
+    };
+    for (const Case& c : cases) {
+        cn.Execute(QStringLiteral("DELETE FROM CDEFINE"));
+        condition(cn, Cond{2, {{c.slot, QString::fromLatin1(c.age)}}});
+        msgs.Clear();
+        QVERIFY2(rebuild(cn) == -1, c.name);
+        QVERIFY2(msgs.Codes() == QStringList{QStringLiteral("10005")}, c.name);
+        QVERIFY2(!cn.InTransaction(), c.name);
+        QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == before, c.name);
+        QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH2")) == before, c.name);
+    }
+    // The oldest age a date column still reaches is written.
+    cn.Execute(QStringLiteral("DELETE FROM CDEFINE"));
+    condition(cn, Cond{2, {{12, "272"}}});
+    CondViewLib::CondViewC1 cv;
+    QCOMPARE(cv.Rebuild(cn, QStringLiteral("*")), 1);
+    QCOMPARE(cv.WhereSql(), QStringLiteral(" ( CUBS_BIRTH_DT >= '1753/12/15'  ) "));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
 }
 
 QTEST_GUILESS_MAIN(tst_CondView)

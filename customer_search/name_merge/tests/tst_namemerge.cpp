@@ -101,11 +101,13 @@ void fixture(Ado::Connection& cn)
         "CSALE_AMT) VALUES ('001', 2, 3, 1, 1, '2020/06/01', 1200)",
         "INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1, CMNT_UPD_DATE, CMNT_TRANCE_FLG) VALUES "
         "('001', 1, 'it''s fine', '2020/01/01', 1)",
-        // Customer 1 waits in the queue; customer 2's row went out.
+        // Customer 1 waits in the queue; customer 2's row went out (a
+        // customer that came from store 009 and was taken by store 002).
         "INSERT INTO CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, MTRN_KANA_MEI, MTRN_BIRTH_DT, "
         "MTRN_TRANSE_FLG, MTRN_UPD_FLG) VALUES ('001', 2, 1, 1, 'ｵﾊﾗ', '1962/09/30', 0, 0)",
         "INSERT INTO CMENTE_T (MTRN_STORE_NO, MTRN_HT_KBN, MTRN_UNIQUE_KEY, MTRN_KBN, MTRN_KANA_MEI, MTRN_BIRTH_DT, "
-        "MTRN_TRANSE_FLG, MTRN_UPD_FLG) VALUES ('001', 2, 2, 1, 'ｵﾊﾗ', '1970/01/01', 1, 1)",
+        "MTRN_TRANSE_FLG, MTRN_UPD_FLG, MTRN_MOTO_STORE, MTRN_CLERK_CD, MTRN_ZYOTAI_KBN, MTRN_TOK_STORE_NO) VALUES "
+        "('001', 2, 2, 1, 'ｵﾊﾗ', '1970/01/01', 1, 1, '009', 'c7', 2, '002')",
     });
 }
 
@@ -149,6 +151,11 @@ void tst_NameMerge::mergeOfAPairGivesTheseRows()
                       "MTRN_HOME_TEL, MTRN_NEWBST_COMING, MTRN_TRANSE_FLG, MTRN_UPD_FLG FROM CMENTE_T ORDER BY 1"),
              (QStringList{"1|2|2|ｵ'ﾊﾗ ﾊﾅｺ|小原花子|1962/09/30|03-1111-2222|2022/03/01|0|1",
                           "2|2|1|ｵ'ﾊﾗ ﾊﾅｺ|小原華子|||2022/03/01|0|0"}));
+    // The transferred row is reopened, not written beside: the store of
+    // origin, clerk and move state stay; the taking shop's mark goes.
+    QCOMPARE(rows(cn, "SELECT MTRN_UNIQUE_KEY, MTRN_MOTO_STORE, MTRN_CLERK_CD, MTRN_ZYOTAI_KBN, MTRN_TOK_STORE_NO, MTRN_UPDATE "
+                      "FROM CMENTE_T ORDER BY 1"),
+             (QStringList{"1|||||2026/12/13", "2|009|c7|2||2026/12/13"}));
     QCOMPARE(db->count(QStringLiteral("GRECLOCK")), 0L);
 }
 

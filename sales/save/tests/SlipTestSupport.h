@@ -276,7 +276,8 @@ inline QString Counters(Ado::Connection& cn)
 }
 
 // The shop database as the save finds it: settings of terminal 012, the
-// counter row, a fixed clock.
+// counter row (unless told: a shop made without demo data has none), a
+// fixed clock.
 // A fresh database draws its slip numbers from 1; otherwise the process's
 // database of the engine is emptied and reused.
 struct Shop {
@@ -285,7 +286,7 @@ struct Shop {
     std::unique_ptr<ShopTest::TestSettings> settings;
 
     explicit Shop(const QString& engine, const QString& termcd = QStringLiteral("012"),
-                  const QString& kigyo = QStringLiteral("000001"), bool fresh = false)
+                  const QString& kigyo = QStringLiteral("000001"), bool fresh = false, bool counterRow = true)
     {
         if (fresh) {
             own = ShopTest::TestDb::forEngine(engine);
@@ -297,7 +298,8 @@ struct Shop {
             return;
         settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
                                                             QStringLiteral("1"), kigyo, termcd);
-        db->connection().Execute(
+        if (counterRow)
+            db->connection().Execute(
             QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 345, '00041')"));
     }
 };

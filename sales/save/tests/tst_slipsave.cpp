@@ -341,7 +341,7 @@ private slots:
         QTest::addColumn<double>("key");
         QTest::addColumn<QString>("counters");
         QTest::newRow("counter row") << QString() << 12000345.0 << QStringLiteral("346/00041");
-        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << 12000000.0 << QStringLiteral("1/");
+        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << 12000000.0 << QStringLiteral("0/00000");
         QTest::newRow("key taken")
             << QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 12000345), "
                               "('012', '00', 12000400), ('012', '01', 12000500), ('013', '00', 13000600)")
@@ -373,6 +373,87 @@ private slots:
         if (key != 0)
             QCOMPARE(save.UniqKey(), key);
         QCOMPARE(Counters(shop.db->connection()), counters);
+    }
+
+    // A shop database made without demo data has no counter row. Its first
+    // sale starts the row (key counter 0, slip number counter "00000") under
+    // key 012 000000; its first order finds that key taken, moves past it
+    // and advances both counters.
+    void newShopSavesItsFirstSaleAndOrder()
+    {
+        Shop shop(kEngine, QStringLiteral("012"), QStringLiteral("000001"), true, false);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+        QCOMPARE(Counters(cn), QStringLiteral("none"));
+        struct {
+            const char* gyoumu;
+            qint64 total, tax, intotal;
+            double key;
+            const char* counters;
+        } const slips[] = {{"01", 30000, 2400, 12400, 12000000.0, "0/00000"}, {"02", 50000, 4000, 10000, 12000001.0, "2/00001"}};
+        QStringList numbers;
+        for (const auto& s : slips) {
+            Page p = MakePage(s.total, s.tax, s.intotal, s.intotal);
+            SlipSaveLib::SlipSaveC1 save;
+            save.setGyoumu(QLatin1String(s.gyoumu));
+            save.setSyoriKBN(0);
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setNyukin(p.n);
+            save.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+            save.setInqNoAutoSaiban(1);
+            save.setAiteShopCD(QStringLiteral("012"));
+            save.setKanaName(QStringLiteral("ｶﾅ"));
+            save.setSex(QStringLiteral("2"));
+            const QVariant answer = save.Update();
+            QVERIFY2(!answer.isValid(), qPrintable(QLatin1String(s.gyoumu) + u' ' + msgs.Codes().join(u',')));
+            QCOMPARE(save.UniqKey(), s.key);
+            QCOMPARE(Counters(cn), QLatin1String(s.counters));
+            QCOMPARE(shop.db->count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(save.InqNo())), 1L);
+            numbers << save.InqNo();
+        }
+        QCOMPARE(numbers, (QStringList{QStringLiteral("0120000000001"), QStringLiteral("0120000000002")}));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // A sale paid in full, or paid more than its total, leaves no
+    // receivable; one yen short leaves one.
+    void fullyPaidSaleWritesNoReceivable_data()
+    {
+        QTest::addColumn<qint64>("intotal");
+        QTest::addColumn<long>("rows");
+        QTest::newRow("paid in full") << qint64(32400) << 0L;
+        QTest::newRow("paid more") << qint64(40000) << 0L;
+        QTest::newRow("one yen short") << qint64(32399) << 1L;
+    }
+    void fullyPaidSaleWritesNoReceivable()
+    {
+        QFETCH(qint64, intotal);
+        QFETCH(long, rows);
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        Page p = MakePage(30000, 2400, intotal, intotal);
+        SlipSaveLib::SlipSaveC1 save;
+        save.setGyoumu(QStringLiteral("01"));
+        save.setSyoriKBN(0);
+        save.setTranH(p.h);
+        save.setTranM(p.m);
+        save.setNyukin(p.n);
+        save.setInqNo(kIssued);
+        save.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        save.setSex(QStringLiteral("2"));
+        QVERIFY2(!save.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
+        QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 1L);
+        QCOMPARE(shop.db->count(QStringLiteral("RUKAKEH")), rows);
+        QCOMPARE(shop.db->count(QStringLiteral("RUKAKEM")), rows);
     }
 
     // No database: message 11004, nothing begun, a second save tries anew.
