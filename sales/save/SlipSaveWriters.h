@@ -61,7 +61,8 @@ public:
 // rolled back gives its step back. A shop database without its counter row
 // gets the row from the first save that needs it, both counters at their
 // start (key counter 0, slip number counter "00000"); that first save
-// leaves them there.
+// leaves them there, and the next save, finding key 000000 taken, has the
+// key check move the counter past it.
 class SlipSaveC6 {
 public:
     // The next slip key: termcd followed by the counter as drawn, six digits
