@@ -142,8 +142,13 @@ void PettyCashF1::buildControls()
     txtKingaku->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     grdDetail = place(new Platform::FlexGrid, picDetail, QStringLiteral("grdDetail"), x1, 1200, kGridNarrow, 6000);
-    caption(this, picDetail, QStringLiteral("PettyCashU16"), QStringLiteral("合　計"), x3 - 1500, 7380, 1500, 480);
-    lblGoukei = place(new QLabel, picDetail, QStringLiteral("lblGoukei"), x3, 7380, kColMoney, 480);
+    // The total ends under the amounts and reaches further left than they
+    // do: a day of the largest amounts adds up to 13 characters.
+    const int totalWidth = kColMoney + 600;
+    const int totalLeft = x3 + kColMoney - totalWidth;
+    caption(this, picDetail, QStringLiteral("PettyCashU16"), QStringLiteral("合　計"), totalLeft - 1500, 7380, 1500,
+            480);
+    lblGoukei = place(new QLabel, picDetail, QStringLiteral("lblGoukei"), totalLeft, 7380, totalWidth, 480);
     lblGoukei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblGoukei->setFrameShape(QFrame::Panel);
     lblGoukei->setFrameShadow(QFrame::Sunken);

@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -552,6 +553,9 @@ void tst_PettyCash::largeDayTotalsAndFailedLoad()
     FormDriver d(&form);
     openPayments(d);
     QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,199,999,978"));
+    auto* total = d.child<QLabel>(QStringLiteral("lblGoukei"));
+    QVERIFY2(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width(),
+             "the largest day's total fits its label");
     QCOMPARE(d.child(QStringLiteral("grdDetail"))->width(), Platform::TwipsToPixels(10800));
     d.fkey(12);
 
