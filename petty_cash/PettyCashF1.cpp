@@ -34,6 +34,7 @@ constexpr int kLeft = 2280;                       // both panels
 constexpr int kColName = 1770, kColText = 7290, kColMoney = 1410;
 constexpr int kGridNarrow = 10560, kGridWide = 10800;
 constexpr int kGridRowsNarrow = 15;
+constexpr int kAmountTyped = 8;                   // characters of an amount the clerk types
 
 enum GridCol { colName = 0, colText, colMoney, colCode, colKey, colLine, colFlag, kCols };
 
@@ -127,13 +128,27 @@ void PettyCashF1::buildControls()
     txtTekiyo->setMaxLength(60);
     txtTekiyo->setFont(entry);
     txtKingaku = place(new QLineEdit, picDetail, QStringLiteral("txtKingaku"), x3, 620, kColMoney, 480);
-    txtKingaku->setMaxLength(8);
+    // The limit of kAmountTyped characters holds for what the clerk types or
+    // pastes, not for the text the screen puts in: an amount shown with its
+    // separators ("99,999,999") is longer than it was typed and must stay
+    // whole, or it would be read back short.
+    on(txtKingaku, &QLineEdit::textEdited, QStringLiteral("txtKingaku_Change"), [this](const QString& text) {
+        if (text.size() > kAmountTyped && text.size() > m_kingakuShown.size())
+            setKingaku(m_kingakuShown);
+        else
+            m_kingakuShown = text;
+    });
     txtKingaku->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txtKingaku->setAttribute(Qt::WA_InputMethodEnabled, false);
 
     grdDetail = place(new Platform::FlexGrid, picDetail, QStringLiteral("grdDetail"), x1, 1200, kGridNarrow, 6000);
-    caption(this, picDetail, QStringLiteral("PettyCashU16"), QStringLiteral("合　計"), x3 - 1500, 7380, 1500, 480);
-    lblGoukei = place(new QLabel, picDetail, QStringLiteral("lblGoukei"), x3, 7380, kColMoney, 480);
+    // The total ends under the amounts and reaches further left than they
+    // do: a day of the largest amounts adds up to 13 characters.
+    const int totalWidth = kColMoney + 600;
+    const int totalLeft = x3 + kColMoney - totalWidth;
+    caption(this, picDetail, QStringLiteral("PettyCashU16"), QStringLiteral("合　計"), totalLeft - 1500, 7380, 1500,
+            480);
+    lblGoukei = place(new QLabel, picDetail, QStringLiteral("lblGoukei"), totalLeft, 7380, totalWidth, 480);
     lblGoukei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblGoukei->setFrameShape(QFrame::Panel);
     lblGoukei->setFrameShadow(QFrame::Sunken);
@@ -267,6 +282,8 @@ bool PettyCashF1::eventFilter(QObject* watched, QEvent* event)
             const bool whole = txtKingaku->text().isEmpty() || txtKingaku->selectedText() == txtKingaku->text();
             if (!(ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) && !(ch == QLatin1Char('-') && whole))
                 eaten = true;
+            else if (txtKingaku->text().size() - txtKingaku->selectedText().size() >= kAmountTyped)
+                eaten = true;   // the field is full
         });
     }
     return eaten || Platform::Screen::eventFilter(watched, event);
@@ -288,7 +305,7 @@ void PettyCashF1::lostFocus(QWidget* field)
         enableKey(4, false);
     if (field == txtKingaku) {
         if (const auto a = amountOf(txtKingaku->text()))
-            txtKingaku->setText(moneyText(*a));
+            setKingaku(moneyText(*a));
     }
 }
 
@@ -348,7 +365,7 @@ void PettyCashF1::prs_GamenInit()
     picDetail->setEnabled(false);
     txtKamoku->setText(QString());
     txtTekiyo->setText(QString());
-    txtKingaku->clear();
+    setKingaku(QString());
     lblGoukei->setText(QStringLiteral("0"));
     keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
     enableKeys({12});
@@ -484,7 +501,7 @@ int PettyCashF1::prf_KingakuCheck()
         msg(QStringLiteral("51012"));
         return -1;
     }
-    txtKingaku->setText(moneyText(*a));
+    setKingaku(moneyText(*a));
     return 0;
 }
 
@@ -519,7 +536,7 @@ void PettyCashF1::prs_GridEdit()
         return;
     txtKamoku->setText(grdDetail->TextMatrix(r, colName));
     txtTekiyo->setText(grdDetail->TextMatrix(r, colText));
-    txtKingaku->setText(grdDetail->TextMatrix(r, colMoney));
+    setKingaku(grdDetail->TextMatrix(r, colMoney));
     lblKamokuCD->setText(grdDetail->TextMatrix(r, colCode));
     prlg_EditRow = r;
     prbl_EditMode = true;
@@ -554,13 +571,20 @@ void PettyCashF1::prs_DeleteLine()
     focusOn(txtKamoku);
 }
 
+// The amount field's text as the screen puts it in, whole.
+void PettyCashF1::setKingaku(const QString& text)
+{
+    m_kingakuShown = text;
+    txtKingaku->setText(text);
+}
+
 // Empties the line entry fields and leaves line editing: the next line is a
 // new one.
 void PettyCashF1::clearLineEntry()
 {
     txtKamoku->setText(QString());
     txtTekiyo->setText(QString());
-    txtKingaku->clear();
+    setKingaku(QString());
     grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
     prbl_EditMode = false;
     prlg_EditRow = 0;

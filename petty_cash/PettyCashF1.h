@@ -73,6 +73,7 @@ private:
     void prs_DeleteLine();
     void prs_MeisaiCancel();
     void clearLineEntry();
+    void setKingaku(const QString& text);
     void prs_GridFocus();
     void prs_Touroku();
     void showTotal();
@@ -98,6 +99,7 @@ private:
     bool prbl_EditMode = false;
     int prlg_EditRow = 0;
     QList<Removed> prty_DelLine;
+    QString m_kingakuShown;   // the amount text as last put in or accepted from the clerk
 };
 
 } // namespace PettyCashApp

@@ -19,7 +19,10 @@
 #include "Twips.h"
 #include "TestDb.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest>
 
 #include <thread>
@@ -147,10 +150,16 @@ private slots:
     void captionCellDefaultsAndColours();
     void clerkCorrectsAndSavesADay_data() { ShopTest::addEngineRows(); }
     void clerkCorrectsAndSavesADay();
+    void slipLosesItsHeaderWithItsLastLine_data() { ShopTest::addEngineRows(); }
+    void slipLosesItsHeaderWithItsLastLine();
+    void correctionOfALineAnotherTerminalDeletedFails_data() { ShopTest::addEngineRows(); }
+    void correctionOfALineAnotherTerminalDeletedFails();
     void failedSaveWritesNothingAndKeepsTheLines_data() { ShopTest::addEngineRows(); }
     void failedSaveWritesNothingAndKeepsTheLines();
     void fieldChecksAndHeaderRules_data() { ShopTest::addEngineRows(); }
     void fieldChecksAndHeaderRules();
+    void amountsOfEightTypedCharactersStayWhole_data() { ShopTest::addEngineRows(); }
+    void amountsOfEightTypedCharactersStayWhole();
     void largeDayTotalsAndFailedLoad_data() { ShopTest::addEngineRows(); }
     void largeDayTotalsAndFailedLoad();
     void twoTerminalsSavingAtOnceTakeDistinctKeys_data() { ShopTest::addEngineRows(); }
@@ -272,6 +281,83 @@ void tst_PettyCash::clerkCorrectsAndSavesADay()
     QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,140"));
 }
 
+void tst_PettyCash::slipLosesItsHeaderWithItsLastLine()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    prepareDay(cn);
+
+    // Both lines of the day's slip removed, one after the other.
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    d.key(Qt::Key_Down);
+    d.fkey(3);
+    d.key(Qt::Key_Down);
+    d.fkey(3);
+    QVERIFY(gridRows(d).isEmpty());
+    d.focus(QStringLiteral("txtTekiyo"));
+    d.fkey(1);
+    QVERIFY(msgs.Codes().isEmpty());
+    QVERIFY(!form.detailMode());
+
+    // The slip is gone with its header; the slip of the same key on another
+    // terminal and the slip of the day before stay, and no key was taken.
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OH_SHOP_CD, OH_UNIQ_KEY FROM ROTHERH ORDER BY OH_SHOP_CD, OH_UNIQ_KEY")),
+             (QStringList{QStringLiteral("001|1000004"), QStringLiteral("002|1000005")}));
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_SHOP_CD, OM_UNIQ_KEY, OM_LINE_NO FROM ROTHERM"
+                                     " ORDER BY OM_SHOP_CD, OM_UNIQ_KEY")),
+             (QStringList{QStringLiteral("001|1000004|1"), QStringLiteral("002|1000005|1")}));
+    QCOMPARE(counter(cn), 41LL);
+}
+
+void tst_PettyCash::correctionOfALineAnotherTerminalDeletedFails()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    prepareDay(cn);
+    const QString everything = QStringLiteral("SELECT * FROM ROTHERM ORDER BY OM_SHOP_CD, OM_UNIQ_KEY, OM_LINE_NO");
+
+    // The second stored line corrected and a new line entered.
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    d.key(Qt::Key_Down);
+    d.key(Qt::Key_Down);
+    d.enter();
+    d.enter();
+    d.enter();
+    d.type(QStringLiteral("1500"));
+    d.enter();
+    enterLine(d, QStringLiteral("3"), QStringLiteral("切手"), QStringLiteral("840"));
+    const QStringList screen = gridRows(d);
+    QCOMPARE(screen.at(1), QStringLiteral("消耗品費|既存2|1,500|02|1000005|2|1"));
+
+    // Meanwhile another terminal deletes that line.
+    auto other = db->open();
+    QCOMPARE(other->Execute(QStringLiteral("DELETE FROM ROTHERM WHERE OM_SHOP_CD = '001'"
+                                           " AND OM_UNIQ_KEY = 1000005 AND OM_LINE_NO = 2")),
+             1L);
+    const QStringList before = rows(cn, everything);
+
+    // The save says it failed, writes nothing (no new slip, no key) and
+    // keeps the lines on the screen.
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QVERIFY(form.detailMode());
+    QCOMPARE(gridRows(d), screen);
+    QCOMPARE(rows(cn, everything), before);
+    QCOMPARE(db->count(QStringLiteral("ROTHERH"), QStringLiteral("OH_UNIQ_KEY = 1000041")), 0L);
+    QCOMPARE(counter(cn), 41LL);
+    QVERIFY(!cn.InTransaction());
+}
+
 void tst_PettyCash::failedSaveWritesNothingAndKeepsTheLines()
 {
     SHOP_TEST_DB(db);
@@ -390,6 +476,68 @@ void tst_PettyCash::fieldChecksAndHeaderRules()
     QVERIFY(!form.isVisible());
 }
 
+void tst_PettyCash::amountsOfEightTypedCharactersStayWhole()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 41 WHERE ST_TEIGI_CD = '1'"));
+    storeSlip(cn, QStringLiteral("001"), 1000005, kDay, QStringLiteral("12"), {{"01", 12345678}});
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    const QString kingaku = QStringLiteral("txtKingaku");
+
+    // Seven digits and the smallest amount: formatted longer than they were
+    // typed.
+    enterLine(d, QStringLiteral("3"), QStringLiteral("切手"), QStringLiteral("1234567"));
+    enterLine(d, QStringLiteral("5"), QStringLiteral("返金"), QStringLiteral("-9999999"));
+
+    // A ninth character cannot be pasted or typed; the largest amount is shown whole
+    // when the field is left, and Enter on its return keeps it whole.
+    d.type(QStringLiteral("2"));
+    d.enter();
+    d.commit(QStringLiteral("備品"));
+    d.enter();
+    QGuiApplication::clipboard()->setText(QStringLiteral("123456789"));
+    d.key(Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(d.text(kingaku), QString());
+    d.type(QStringLiteral("999999999"));
+    QCOMPARE(d.text(kingaku), QStringLiteral("99999999"));
+    d.focus(QStringLiteral("txtTekiyo"));
+    QCOMPARE(d.text(kingaku), QStringLiteral("99,999,999"));
+    auto* box = d.child<QLineEdit>(kingaku);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(box->text()) + 4 <= box->contentsRect().width(),
+             "the largest amount fits its field");
+    d.focus(kingaku);
+    d.enter();
+
+    // The stored line opened for correction and re-entered as it stands.
+    d.key(Qt::Key_Down);
+    d.enter();
+    d.enter();
+    d.enter();
+    QVERIFY(d.hasFocus(kingaku));
+    QCOMPARE(d.text(kingaku), QStringLiteral("12,345,678"));
+    d.enter();
+
+    QCOMPARE(gridRows(d), (QStringList{QStringLiteral("交通費|既存1|12,345,678|01|1000005|1|1"),
+                                       QStringLiteral("通信費|切手|1,234,567|03|||0"),
+                                       QStringLiteral("雑費|返金|-9,999,999|05|||0"),
+                                       QStringLiteral("消耗品費|備品|99,999,999|02|||0")}));
+    QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("103,580,245"));
+    d.fkey(1);
+    QVERIFY(msgs.Codes().isEmpty());
+    QVERIFY(!form.detailMode());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_UNIQ_KEY, OM_LINE_NO, OM_IO_MNY FROM ROTHERM"
+                                     " ORDER BY OM_UNIQ_KEY, OM_LINE_NO")),
+             (QStringList{QStringLiteral("1000005|1|12345678"), QStringLiteral("1000041|1|1234567"),
+                          QStringLiteral("1000041|2|-9999999"), QStringLiteral("1000041|3|99999999")}));
+}
+
 void tst_PettyCash::largeDayTotalsAndFailedLoad()
 {
     SHOP_TEST_DB(db);
@@ -405,6 +553,9 @@ void tst_PettyCash::largeDayTotalsAndFailedLoad()
     FormDriver d(&form);
     openPayments(d);
     QCOMPARE(d.text(QStringLiteral("lblGoukei")), QStringLiteral("2,199,999,978"));
+    auto* total = d.child<QLabel>(QStringLiteral("lblGoukei"));
+    QVERIFY2(total->fontMetrics().horizontalAdvance(total->text()) <= total->contentsRect().width(),
+             "the largest day's total fits its label");
     QCOMPARE(d.child(QStringLiteral("grdDetail"))->width(), Platform::TwipsToPixels(10800));
     d.fkey(12);
 
