@@ -1,6 +1,6 @@
 #include "MessageService.h"
 
-#include "QtMessageService.h"
+#include <QDebug>
 
 #include <atomic>
 
@@ -8,9 +8,29 @@ namespace Platform {
 namespace {
 
 std::atomic<MessageService*> g_installed{nullptr};
+std::atomic<MessageService*> g_program{nullptr};
 
-MessageService& qtService() {
-    static QtMessageService s;
+// A program without a screen (a tool, a benchmark) has no one to answer a
+// box: the box goes to the log, and the answer is the one that closing it
+// gives, so that nothing is deleted or overwritten on a question nobody saw.
+class UnattendedMessageService : public MessageService {
+public:
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override {
+        qWarning().noquote() << "message" << code << title << text;
+        const int answer = EscapeAnswer(buttons);
+        return answer ? answer : DefaultAnswer(buttons);
+    }
+    QString InputBox(const QString& prompt, const QString& title, const QString& /*defaultText*/,
+                     bool* cancelled) override {
+        qWarning().noquote() << "input" << title << prompt;
+        if (cancelled) *cancelled = true;
+        return {};
+    }
+    void Beep() override {}
+};
+
+MessageService& unattendedService() {
+    static UnattendedMessageService s;
     return s;
 }
 
@@ -22,8 +42,17 @@ int MessageService::ErrorBox(const QString& text, int buttons, const QString& ti
 }
 
 MessageService& MessageService::Current() {
-    MessageService* s = g_installed.load();
-    return s ? *s : qtService();
+    if (MessageService* s = g_installed.load()) return *s;
+    if (MessageService* s = g_program.load()) return *s;
+    return unattendedService();
+}
+
+void MessageService::SetProgramService(MessageService* service) {
+    g_program.store(service);
+}
+
+MessageService* MessageService::ProgramService() {
+    return g_program.load();
 }
 
 void MessageService::Install(MessageService* service) {

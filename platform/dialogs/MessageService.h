@@ -1,8 +1,10 @@
 #pragma once
 // The one way a message box or an input box reaches the user. Screens and
 // components never open a QMessageBox themselves: they ask the current
-// service, which is a Qt dialog at the counter and a scripted answerer in
-// tests (ScriptedMessageService.h).
+// service, which is a Qt dialog at the counter (QtMessageService.h, in the
+// PlatformDialogs library that only programs and screens link) and a
+// scripted answerer in tests (ScriptedMessageService.h). This interface needs
+// no widgets, so that storage code reports through it.
 //
 // Button styles and answers are the system's message box numbers, because
 // the callers pass and compare those numbers.
@@ -59,13 +61,21 @@ public:
                              const QString& defaultText = {}, bool* cancelled = nullptr) = 0;
     virtual void Beep() = 0;
 
-    // The service in use: the one installed last, else the Qt dialogs.
+    // The service in use: the one installed last, else the program's
+    // service, else the answerer of a program without a screen: it writes
+    // the box to the log and answers as closing the box would (Cancel, No,
+    // else the default button); an input box is cancelled.
     static MessageService& Current();
-    // Installs a service (nullptr goes back to the Qt dialogs). The caller
-    // keeps ownership and must uninstall before destroying it.
+    // Installs a service (nullptr goes back to the program's service). The
+    // caller keeps ownership and must uninstall before destroying it.
     static void Install(MessageService* service);
-    // What was installed (nullptr when the Qt dialogs are in use).
+    // What was installed (nullptr when the program's service is in use).
     static MessageService* Installed();
+    // The program's service, used when nothing is installed: the Qt dialogs,
+    // set once at the start of every program with a screen
+    // (QtMessageService::UseInProgram). It must live as long as the program.
+    static void SetProgramService(MessageService* service);
+    static MessageService* ProgramService();
 };
 
 // The button set of a style (style & 7).

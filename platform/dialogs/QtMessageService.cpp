@@ -90,4 +90,9 @@ void QtMessageService::Beep() {
     QApplication::beep();
 }
 
+void QtMessageService::UseInProgram() {
+    static QtMessageService s;
+    MessageService::SetProgramService(&s);
+}
+
 } // namespace Platform

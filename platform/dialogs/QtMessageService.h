@@ -13,6 +13,11 @@ public:
     QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                      bool* cancelled = nullptr) override;
     void Beep() override;
+
+    // Makes the Qt dialogs the program's service (MessageService::
+    // SetProgramService). Every program with a screen calls this at its
+    // start; Runtime::ShopApplication does.
+    static void UseInProgram();
 };
 
 } // namespace Platform

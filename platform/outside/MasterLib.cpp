@@ -3,9 +3,7 @@
 #include "ShopDatabase.h"
 #include "SqlValue.h"
 
-#include <QApplication>
 #include <QDebug>
-#include <QInputDialog>
 #include <QMutex>
 
 #include <algorithm>
@@ -15,26 +13,7 @@ namespace {
 
 QMutex g_pickMutex;
 PickListFn g_pick;
-
-int dialogPick(const QString& title, const QStringList& rows) {
-    if (rows.isEmpty()) return -1;
-    QInputDialog dlg(QApplication::activeWindow());
-    dlg.setWindowTitle(title);
-    dlg.setLabelText(QStringLiteral("選択してください"));
-    // Every row in sight at once, as a list.
-    dlg.setOption(QInputDialog::UseListViewForComboBoxItems);
-    dlg.setComboBoxItems(rows);
-    dlg.setComboBoxEditable(false);
-    dlg.setTextValue(rows.first());
-    int wide = 0;
-    for (const QString& row : rows)
-        wide = std::max(wide, dlg.fontMetrics().horizontalAdvance(row));
-    dlg.resize(std::clamp(wide + 80, 320, 1000), 360);
-    dlg.setOkButtonText(QStringLiteral("OK"));
-    dlg.setCancelButtonText(QStringLiteral("キャンセル"));
-    if (dlg.exec() != QDialog::Accepted) return -1;
-    return static_cast<int>(rows.indexOf(dlg.textValue()));
-}
+PickListFn g_programPick;
 
 } // namespace
 
@@ -45,13 +24,19 @@ PickListFn SetPickList(PickListFn fn) {
     return previous;
 }
 
+void SetProgramPickList(PickListFn fn) {
+    QMutexLocker lock(&g_pickMutex);
+    g_programPick = std::move(fn);
+}
+
 int PickFromList(const QString& title, const QStringList& rows) {
     PickListFn fn;
     {
         QMutexLocker lock(&g_pickMutex);
-        fn = g_pick;
+        fn = g_pick ? g_pick : g_programPick;
     }
-    return fn ? fn(title, rows) : dialogPick(title, rows);
+    // Without a screen there is no one to choose: the list closes unchosen.
+    return fn ? fn(title, rows) : -1;
 }
 
 MasterReader::MasterReader() : m_cn(std::make_unique<LazyConnection>(LazyConnection::ShopOfSettings{})) {}

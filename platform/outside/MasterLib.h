@@ -26,8 +26,12 @@ class LazyConnection;
 // A choice of one row of a master list; answers the row index, or -1 when
 // the user closed the list without a choice.
 using PickListFn = std::function<int(const QString& title, const QStringList& rows)>;
-// Replaces the pick list (nullptr = the dialog). Returns the previous one.
+// Replaces the pick list (nullptr = the program's). Returns the previous one.
 PickListFn SetPickList(PickListFn fn);
+// The program's pick list, used when none is set: the Qt list dialog, set at
+// the start of every program with a screen (Runtime::UseQtDialogs). Without
+// one a list closes without a choice.
+void SetProgramPickList(PickListFn fn);
 int PickFromList(const QString& title, const QStringList& rows);
 
 class MasterReader {

@@ -1,10 +1,21 @@
 #include "Guard.h"
 
+#include "MasterLib.h"
+#include "QtMessageService.h"
+#include "QtPickList.h"
+
 namespace Runtime {
+
+void UseQtDialogs()
+{
+    Platform::QtMessageService::UseInProgram();
+    Outside::SetProgramPickList(&Platform::QtPickList);
+}
 
 ShopApplication::ShopApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    UseQtDialogs();
 }
 
 bool ShopApplication::notify(QObject* receiver, QEvent* event)

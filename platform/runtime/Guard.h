@@ -7,7 +7,8 @@
 //
 // ShopApplication puts the same guard around every event the program
 // delivers, so that an error in an event handler that was not guarded by
-// name still ends in the box instead of ending the program.
+// name still ends in the box instead of ending the program. It also makes
+// the Qt dialogs the program's message boxes and pick lists.
 
 #include "ErrorReport.h"
 
@@ -33,6 +34,12 @@ bool Guard(const QString& object, const QString& procedure, F&& f, ProcKind kind
     }
     return false;
 }
+
+// Makes the Qt dialogs the program's message and input boxes
+// (Platform::MessageService) and its pick lists (Outside::PickFromList).
+// ShopApplication does this; a program with another application object
+// calls it itself.
+void UseQtDialogs();
 
 // The application object of every program: the guard around each event.
 class ShopApplication : public QApplication {

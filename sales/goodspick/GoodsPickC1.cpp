@@ -20,32 +20,6 @@
 namespace GoodsPickLib {
 namespace {
 
-// Member texts of the goods readers. An empty member is a Null column and
-// counts as 0; any other text that is not a number raises.
-Currency ToMoney(const QString& s) { return s.trimmed().isEmpty() ? Currency() : Currency::CCur(s); }
-qint16 ToInt16(const QString& s) { return s.trimmed().isEmpty() ? qint16(0) : Common::CInt(s); }
-qint32 ToInt32(const QString& s) { return s.trimmed().isEmpty() ? 0 : Common::CLng(s); }
-// Numeric text or 0.
-Currency MoneyOr0(const QString& s) { return Common::IsNumeric(s) ? Currency::CCur(s) : Currency(); }
-qint16 Int16Or0(const QString& s) { return Common::IsNumeric(s) ? Common::CInt(s) : qint16(0); }
-qint32 Int32Or0(const QString& s) { return Common::IsNumeric(s) ? Common::CLng(s) : 0; }
-QDateTime ToDate(const QString& s)
-{
-    if (s.trimmed().isEmpty())
-        return {};
-    const auto d = Common::ParseStampText(s);
-    if (!d)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。"), QStringLiteral("GoodsPickC1"));
-    return *d;
-}
-
-// The read-by-code display name: every part trimmed, the blanks standing
-// even for an empty part.
-QString JoinedName(const QString& name, const QString& specName, const QString& detail)
-{
-    return name.trimmed() + QLatin1Char(' ') + specName.trimmed() + QLatin1Char(' ') + detail.trimmed();
-}
-
 void CheckIndex(qint32 i)
 {
     if (i < 1 || i > GoodsRecord::kKakouMax)
@@ -130,122 +104,18 @@ qint32 GoodsPickC1::GOODS_READ(const QString& goodsCd)
 
 qint32 GoodsPickC1::prfn_GOODS_CD(const QString& goodsCd, bool dialogs)
 {
-    GoodsRecord& r = Record();
-    auto ext = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-    if (ext->DBConnect() != 0) {
-        r.SELECT_RESULT = emNotFound;
-        return 1;
-    }
-    const QString term = Platform::Settings::Get(QStringLiteral("Mizar\\COMMON"), QStringLiteral("TERMCD"));
-    bool fromMaster = false;
-    qint32 answer = 0;
-    if (ext->GetGoods(term, QStringLiteral("00"), goodsCd) == 0) {
-        r.ITEM_CODE = ext->DAI_BUNRUI_CD();
-        r.SIIRE_CD = ext->BUYER_CD();
-        r.GOODS_NM = JoinedName(ext->GOODS_NM(), ext->SPEC_NM(), ext->SYOUSAI_NM());
-        r.SIYO_NM = ext->SPEC_NM();
-        r.MAKER_GOODS_NM.clear();
-        r.GOODS_CD = ext->GOODS_CD();
-        r.SIIRE_PRC = ToMoney(ext->SIIRE_PRC());
-        r.HYOJYUN_PRC = MoneyOr0(ext->HYOUJYUN_PRC());
-        r.KOURI_PRC = MoneyOr0(ext->KOURI_PRC());
-        r.OROSI_PRC = MoneyOr0(ext->OROSI_PRC());
-        r.S_ADD1_PRC = r.S_ADD2_PRC = r.H_ADD1_PRC = r.H_ADD2_PRC = Currency();
-        r.K_ADD1_PRC = r.K_ADD2_PRC = r.O_ADD1_PRC = r.O_ADD2_PRC = Currency();
-        r.FUKA1_FLG = r.FUKA2_FLG = r.TOKUCHU_FLG = QStringLiteral("0");
-        r.MATERIAL_CD = r.FOCUS_CD = r.KENSAKU_GRP = 0;
-        r.SUM1_CD = Int16Or0(ext->CHU_BUNRUI_CD());
-        r.SUM2_CD = Int16Or0(ext->SYO_BUNRUI_CD());
-        r.YOBI_NUM.fill(Currency());
-        r.YOBI_STR.fill(QString());
-        r.UPDATE_DT = ext->UPDATE_DT();
-        r.SYOUSAI_NM = ext->SYOUSAI_NM();
-        r.BRAND_CD = Int32Or0(ext->BRAND_CD());
-        r.MAKER_CD = Int32Or0(ext->MAKER_CD());
-        r.STATUS_CD = QStringLiteral("0");
-    } else {
-        auto master = Outside::Factory::Create<Outside::MasterLibC1>(Outside::kMasterLibC1);
-        puob_MasterLibC1 = master;
-        QString code = goodsCd;
-        answer = master->GetMGOODS(code);
-        if (answer != 0) {
-            r.SELECT_RESULT = emNotFound;
-            puob_MasterLibC1.reset();
-            return answer;
-        }
-        r.ITEM_CODE = master->DAI_BUNRUI_CD();
-        r.SIIRE_CD = master->SIIRE_CD();
-        r.SIYO_NM = master->SIYO_NM();
-        r.MAKER_GOODS_NM = master->MAKER_GOODS_NM();
-        r.GOODS_CD = master->GOODS_CD();
-        r.SYOUSAI_NM = master->SYOUSAI_NM();
-        r.GOODS_NM = JoinedName(master->GOODS_NM(), master->SIYO_NM(), master->SYOUSAI_NM());
-        r.SIIRE_PRC = ToMoney(master->SIIRE_PRC());
-        r.S_ADD1_PRC = ToMoney(master->S_ADD1_PRC());
-        r.S_ADD2_PRC = ToMoney(master->S_ADD2_PRC());
-        r.HYOJYUN_PRC = ToMoney(master->HYOJYUN_PRC());
-        r.H_ADD1_PRC = ToMoney(master->H_ADD1_PRC());
-        r.H_ADD2_PRC = ToMoney(master->H_ADD2_PRC());
-        r.KOURI_PRC = ToMoney(master->KOURI_PRC());
-        r.K_ADD1_PRC = ToMoney(master->K_ADD1_PRC());
-        r.K_ADD2_PRC = ToMoney(master->K_ADD2_PRC());
-        r.OROSI_PRC = ToMoney(master->OROSI_PRC());
-        r.O_ADD1_PRC = ToMoney(master->O_ADD1_PRC());
-        r.O_ADD2_PRC = ToMoney(master->O_ADD2_PRC());
-        r.FUKA1_FLG = master->FUKA1_FLG();
-        r.FUKA2_FLG = master->FUKA2_FLG();
-        r.TOKUCHU_FLG = master->TOKUCHU_FLG();
-        r.MATERIAL_CD = ToInt16(master->MATERIAL_CD());
-        r.FOCUS_CD = ToInt16(master->FOCUS_CD());
-        r.KENSAKU_GRP = ToInt16(master->KENSAKU_GRP());
-        r.SUM1_CD = ToInt16(master->CHU_BUNRUI_CD());
-        r.SUM2_CD = ToInt16(master->SYO_BUNRUI_CD());
-        r.YOBI_NUM = {ToMoney(master->YOBI_NUM1()), ToMoney(master->YOBI_NUM2()), ToMoney(master->YOBI_NUM3()),
-                      ToMoney(master->YOBI_NUM4()), ToMoney(master->YOBI_NUM5())};
-        r.YOBI_STR = {master->YOBI_STR1(), master->YOBI_STR2(), master->YOBI_STR3(), master->YOBI_STR4(),
-                      master->YOBI_STR5()};
-        r.UPDATE_DT = ToDate(master->UPDATE_DT());
-        r.BRAND_CD = ToInt32(master->BRAND_CD());
-        r.MAKER_CD = ToInt32(master->MAKER_CD());
-        r.STATUS_CD = master->STATUS_CD();
-        fromMaster = true;
-    }
-
-    r.RL_KBN = 1;
-    GetItemIf(r.ITEM_CODE, r.TAX_FREE, r.Bc_kbn);
-
-    if (fromMaster) {
+    if (ReadGoods(goodsCd, puob_MasterLibC1) == GoodsSource::Master) {
+        GoodsRecord& r = Record();
         const bool add1 = r.FUKA1_FLG == QLatin1String("1");
         const bool add2 = r.FUKA2_FLG == QLatin1String("1");
         if (dialogs && (add1 || add2)) {
             r.KAKOU_MODE = add1 ? QStringLiteral("1") : QStringLiteral("2");
             ShowModal(&F2());
-            return answer;
+            return Record().SELECT_RESULT;
         }
         puob_MasterLibC1.reset();
     }
-    return answer;
-}
-
-void GoodsPickC1::GetItemIf(const QString& itemCd, QString& taxFree, QString& bcKbn)
-{
-    std::unique_ptr<Ado::Connection> cn;
-    try {
-        cn = Outside::OpenConnection(Outside::ShopConnectionString());
-        Ado::Recordset rs = cn->Query(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(itemCd));
-        if (rs.Eof())
-            return;
-        const Ado::Field tax = rs.Fields(QStringLiteral("TAX_FREE_FLG"));
-        const Ado::Field bc = rs.Fields(QStringLiteral("Bc_kbn"));
-        if (tax.IsNull() || bc.IsNull())
-            throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"), QStringLiteral("GoodsPickC1.GetItemIf"));
-        taxFree = tax.Text();
-        bcKbn = bc.Text();
-    } catch (const Platform::ComError& e) {
-        SysCommon::SysCommonC1 msg;
-        msg.setErrObject(e);
-        msg.DBERRDSP(QStringLiteral("11002"), cn ? cn->errors() : Ado::Errors(), 0, QStringLiteral("GoodsPickC1.GetItemIf"));
-    }
+    return Record().SELECT_RESULT;
 }
 
 } // namespace GoodsPickLib

@@ -9,6 +9,7 @@
 //   GoodsPickLib::GoodsPickC1 pick;
 //   if (pick.GOODS_SELECT() == 0) line.goods = pick.GOODS_CD();
 
+#include "GoodsRead.h"
 #include "GoodsRecord.h"
 
 #include <QString>
@@ -94,7 +95,6 @@ public:
 
 private:
     qint32 prfn_GOODS_CD(const QString& goodsCd, bool dialogs);
-    void GetItemIf(const QString& itemCd, QString& taxFree, QString& bcKbn);
 };
 
 // Shows a dialog of the library modally. Tests install a script that runs

@@ -3,7 +3,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "Factory.h"
-#include "GoodsPickC1.h"
+#include "GoodsRead.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -286,9 +286,9 @@ void SubLinkC1::prf_EtcRead(Ado::Recordset& line, const QString& rlKubun)
     QString item;
     if (!goodsCd.isEmpty()) {
         // The goods' values only: a summary never opens a goods dialog.
-        GoodsPickLib::GoodsPickC1 pick;
-        if (pick.GOODS_READ(goodsCd) == 0)
-            item = pick.ITEM_CODE();
+        GoodsPickLib::GoodsReader goods;
+        if (goods.GOODS_READ(goodsCd) == 0)
+            item = goods.ITEM_CODE();
     }
     const Amounts a = LineAmounts(line);
     d.etcItem->Add(item, n);

@@ -9,6 +9,7 @@
 #include "InputFieldU4.h"
 #include "InputFieldU5.h"
 #include "MessageService.h"
+#include "QtMessageService.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -21,6 +22,7 @@ using namespace InputFieldCtl;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    Platform::QtMessageService::UseInProgram();
     QFont base(QStringLiteral("IPAGothic"));
     base.setPointSize(11);
     QApplication::setFont(base);

@@ -20,6 +20,7 @@ class TstMessageService : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void defaultAnswerFollowsStyle_data();
     void defaultAnswerFollowsStyle();
     void scriptedAnswersInOrderThenDefault();
@@ -27,10 +28,16 @@ private slots:
     void scriptedInputAnswersAndCancel();
     void installingRestoresPrevious();
     void errorMsgBoxShowsNumberAndDescription();
+    void withoutProgramServiceBoxesAnswerAsClosed();
     void qtBoxHasJapaneseButtonsAndAnswersClicked();
     void qtBoxEscapeGivesNoOnYesNo();
     void qtInputBoxReturnsTypedTextOrCancel();
 };
+
+// A program with a screen makes the Qt dialogs its service at its start.
+void TstMessageService::initTestCase() {
+    QtMessageService::UseInProgram();
+}
 
 void TstMessageService::defaultAnswerFollowsStyle_data() {
     QTest::addColumn<int>("style");
@@ -123,6 +130,29 @@ void TstMessageService::errorMsgBoxShowsNumberAndDescription() {
     QCOMPARE(msgs.Last().text, QStringLiteral("13 : 型が一致しません。"));
     QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
     QCOMPARE(msgs.Last().buttons, 0);
+}
+
+// A program without a screen shows nothing and waits for no one: a box
+// answers as closing it would, an input box is cancelled.
+void TstMessageService::withoutProgramServiceBoxesAnswerAsClosed() {
+    MessageService* program = MessageService::ProgramService();
+    QVERIFY(dynamic_cast<QtMessageService*>(program));
+    MessageService::SetProgramService(nullptr);
+    QVERIFY(!dynamic_cast<QtMessageService*>(&MessageService::Current()));
+    QCOMPARE(MsgBox("削除しますか？", vbYesNo + vbQuestion), int(vbNo));
+    QCOMPARE(MsgBox("?", vbYesNoCancel), int(vbCancel));
+    QCOMPARE(MsgBox("?", vbOKOnly), int(vbOK));
+    QCOMPARE(MsgBox("?", vbAbortRetryIgnore + vbDefaultButton2), int(vbRetry));
+    bool cancelled = false;
+    QCOMPARE(InputBox("業務コード", "伝票入力", "01", &cancelled), QString());
+    QVERIFY(cancelled);
+    {
+        ScriptedMessageService msgs;  // an installed service still comes first
+        MsgBox("to scripted");
+        QCOMPARE(msgs.Count(), 1);
+    }
+    MessageService::SetProgramService(program);
+    QCOMPARE(&MessageService::Current(), program);
 }
 
 // Clicks the button with the given text on the next message box shown.
