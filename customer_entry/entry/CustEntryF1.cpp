@@ -1183,6 +1183,17 @@ void CustEntryF1::freeLeave(int index)
         }
     } else if (kind == QLatin1String("4")) {
         f->setText(freeSigned(t));
+    } else if (kind == QLatin1String("5") && !t.trimmed().isEmpty()) {
+        const QString d = freeDate(t);
+        if (!d.isEmpty()) {
+            f->setText(d);
+        } else if (prbo_Loading) {
+            f->clear();  // a key is at work: the date is dropped
+        } else {
+            msg(QStringLiteral("21001"));
+            f->selectAll();
+            focusOn(f);
+        }
     }
 }
 

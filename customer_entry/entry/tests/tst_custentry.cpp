@@ -1652,6 +1652,21 @@ void tst_CustEntry::freeItemsTakeWhatTheirKindShows()
         if (!refused)
             QCOMPARE(d.text(QStringLiteral("txt_Free_5")), QString::fromLatin1(c.shown));
     }
+    // Left without Enter: the same rule, the focus kept on a wrong date.
+    for (const Dated& c : {Dated{"20260230", ""}, Dated{"261201", "2026/12/01"}}) {
+        messages.Clear();
+        d.focus(QStringLiteral("txt_Free_5"));
+        retype(QString::fromLatin1(c.typed));
+        d.focus(QStringLiteral("txt_Free_1"));
+        const bool refused = QByteArray(c.shown).isEmpty();
+        QCOMPARE(messages.Codes(), refused ? QStringList{QStringLiteral("21001")} : QStringList());
+        QCOMPARE(d.hasFocus(QStringLiteral("txt_Free_5")), refused);
+        if (!refused)
+            QCOMPARE(d.text(QStringLiteral("txt_Free_5")), QString::fromLatin1(c.shown));
+    }
+    d.focus(QStringLiteral("txt_Free_5"));
+    retype(QStringLiteral("2027/3/4"));
+    d.enter();
 
     messages.Clear();
     d.fkey(1);
