@@ -3,6 +3,7 @@
 #include "Exchange.h"
 
 #include "Clock.h"
+#include "Dialect.h"
 #include "SqlValue.h"
 
 #include <QDir>
@@ -138,6 +139,76 @@ void ensureTable(Ado::Connection& cn, const ScriptFile& table, Report& report) {
     if (statements.isEmpty()) return;
     runInTransaction(cn, statements);
     report.columnsAdded.append(added);
+}
+
+// Text columns that a version made wider than databases of earlier versions
+// have them; a table created by this version already has the width of its
+// file. Widening keeps the rows and the column order.
+struct Widening {
+    int version;
+    const char* table;
+    const char* column;
+};
+constexpr Widening kWidenings[] = {
+    // The impressions take what the customer form takes: 8000 bytes.
+    {2, "CSYOKN", "CMNT_COMMENT_1"},
+};
+
+// Brings one text column to its declared length. PostgreSQL changes the
+// column's type and its length check in place; SQLite cannot change a
+// check, so the table is made again under its file and the rows copied.
+void widenColumn(Ado::Connection& cn, const ScriptFile& table, const ColumnDef& column) {
+    static const QRegularExpression length(QStringLiteral(R"(^\s*\w+\s*\(\s*(\d+)\s*\))"));
+    const auto m = length.match(column.definition);
+    if (!m.hasMatch()) badScript(QStringLiteral("%1.%2 has no length to widen to").arg(table.object, column.name));
+    const QString n = m.captured(1);
+    QStringList native;
+    QStringList translated;
+    if (cn.engine() == Ado::Engine::PostgreSQL) {
+        const QString check = QString::fromLatin1(Ado::Dialect::lengthCheckPrefix) + column.name;
+        native << QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(table.object, check)
+               << QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE varchar(%3) COLLATE \"C\"")
+                      .arg(table.object, column.name, n)
+               << QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 CHECK (shop_lenb(%3) <= %4)")
+                      .arg(table.object, check, column.name, n);
+    } else {
+        const QString widened = table.object + QStringLiteral("_WIDEN");
+        static const QRegularExpression head(QStringLiteral(R"(^(\s*CREATE\s+TABLE\s+)[^\s(]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        QString create = table.statements.first();
+        create.replace(head, QStringLiteral("\\1") + widened);
+        translated << create;
+        native << QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(widened, table.object)
+               << QStringLiteral("DROP TABLE %1").arg(table.object)
+               << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(widened, table.object);
+    }
+    cn.BeginTrans();
+    try {
+        for (const QString& s : translated) cn.Execute(s);
+        for (const QString& s : native) cn.ExecuteNative(s);
+        // The table made again gets its indexes again.
+        if (cn.engine() != Ado::Engine::PostgreSQL)
+            for (const QString& s : table.statements.mid(1)) cn.Execute(s);
+        cn.CommitTrans();
+    } catch (...) {
+        try { cn.RollbackTrans(); } catch (...) {}
+        throw;
+    }
+}
+
+void widenColumns(Ado::Connection& cn, Report& report) {
+    for (const Widening& w : kWidenings) {
+        const QString name = QString::fromLatin1(w.table);
+        if (report.versionBefore >= w.version || report.tablesCreated.contains(name, Qt::CaseInsensitive)) continue;
+        const ScriptFile* table = FindTable(name);
+        if (!table) badScript(QStringLiteral("No table %1 to widen").arg(name));
+        const auto c = std::find_if(table->columns.cbegin(), table->columns.cend(), [&](const ColumnDef& d) {
+            return d.name.compare(QLatin1String(w.column), Qt::CaseInsensitive) == 0;
+        });
+        if (c == table->columns.cend()) badScript(QStringLiteral("No column %1.%2 to widen").arg(name, QLatin1String(w.column)));
+        widenColumn(cn, *table, *c);
+        report.columnsWidened.append(table->object + '.' + c->name);
+    }
 }
 
 void recordVersion(Ado::Connection& cn) {
@@ -277,6 +348,7 @@ Report Upgrade(Ado::Connection& cn) {
     ensureTable(cn, versionTable, report);
 
     for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
+    widenColumns(cn, report);
 
     recordVersion(cn);
     CreateExchangeProcedures(cn);

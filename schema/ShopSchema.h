@@ -22,8 +22,8 @@
 namespace ShopSchema {
 
 // Raised into the schema version table when a change needs more than new
-// tables or new trailing columns.
-constexpr int CurrentVersion = 1;
+// tables or new trailing columns (2: impressions of 8000 bytes).
+constexpr int CurrentVersion = 2;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
@@ -61,6 +61,7 @@ struct Report {
     int versionAfter = 0;
     QStringList tablesCreated;
     QStringList columnsAdded;         // "TABLE.COLUMN"
+    QStringList columnsWidened;       // "TABLE.COLUMN": text columns brought to their declared length
     int demoRowsLoaded = 0;
     int demoRowsPresent = 0;          // demo rows left out because their key was already there
 };
@@ -74,7 +75,8 @@ QStringList TableColumns(Ado::Connection& cn, const QString& table);
 int Version(Ado::Connection& cn);
 
 // Creates every table that does not exist yet, adds the columns a table
-// lacks at its end, and records the version. Safe to run any number of
+// lacks at its end, widens the text columns a later version made wider,
+// and records the version. Safe to run any number of
 // times. Raises Platform::ComError when a statement fails.
 Report Upgrade(Ado::Connection& cn);
 // Upgrade, then (when demo is true) the demo masters.

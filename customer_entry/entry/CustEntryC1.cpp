@@ -130,6 +130,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         m_module.pulg_YobiMoto = YobiMoto;
         m_module.pubo_StartFlg = true;
         m_module.pubo_CustNoOffer = false;
+        m_module.pust_SalesCustomNO.clear();
         m_module.publ_GlassOpened = false;
 
         if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {

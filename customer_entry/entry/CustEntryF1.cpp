@@ -524,6 +524,8 @@ void CustEntryF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
     prs_SetTabFocus();
+    // The start's own work is done by the time the queue runs this.
+    QMetaObject::invokeMethod(this, &CustEntryF1::prs_CustNoOffer, Qt::QueuedConnection);
 }
 
 void CustEntryF1::prs_SetTabFocus()
@@ -591,7 +593,7 @@ void CustEntryF1::prf_SetBuyTitle()
                 break;
             if (code == 0)
                 continue;
-            lbl_Buy[code - 1]->setText(Common::LeftB(m_define->DetailName(r).toString().trimmed(), 8));
+            lbl_Buy[code - 1]->setText(Common::LeftB(m_define->DetailName(r).toString().trimmed(), 4));
             lbl_Buy[code - 1]->setProperty("Tag", QString::number(code));
         }
     }
@@ -872,9 +874,14 @@ void CustEntryF1::lostFocus(QWidget* field)
     if (field == txt_ZipCD || field == ocx_TikuCD || field == ocx_FamilyCD ||
         std::find(txt_Address.begin(), txt_Address.end(), field) != txt_Address.end())
         enableKey(4, false);
-    for (int i = 0; i < 16; ++i)
-        if (field == txt_Free[i] && lbl_Free[i]->property("Tag").toString() == QLatin1String("3"))
+    for (int i = 0; i < 16; ++i) {
+        if (field != txt_Free[i])
+            continue;
+        if (lbl_Free[i]->property("Tag").toString() == QLatin1String("3"))
             enableKey(4, false);
+        if (!m_unloaded && isVisible())
+            freeLeave(i);
+    }
     if (field == cmb_FamilyKBN && m.pulg_SyoriKBN < kbn_Sansyo)
         enableKey(1, true);
     if (field == txt_CustomNO && fra_CustomNO->isEnabled() && isDigits(txt_CustomNO->text()))
@@ -918,11 +925,25 @@ void CustEntryF1::cleanBlanks()
     }
 }
 
+void CustEntryF1::LenByte(const QVariant& text, qint16& length) const
+{
+    // The kana name and the other short fields measured here stay far
+    // below the 16-bit limit; a longer text reports the limit.
+    length = qint16(std::min(Common::LenB(text.toString()), 32767));
+}
+
+// The kana name holds a character of two bytes (kana names are half-width).
+bool CustEntryF1::kanaHasDoubleByte() const
+{
+    qint16 bytes = 0;
+    LenByte(txt_KanaNM->text(), bytes);
+    return bytes != txt_KanaNM->text().toUcs4().size();
+}
+
 void CustEntryF1::kanaLostFocus()
 {
     txt_KanaNM->setText(Common::ToNarrow(txt_KanaNM->text()));
-    const QString kana = txt_KanaNM->text();
-    if (Common::LenB(kana) != kana.size()) {
+    if (kanaHasDoubleByte()) {
         msg(QStringLiteral("31009"));
         focusOn(txt_KanaNM);
         return;
@@ -1064,31 +1085,116 @@ void CustEntryF1::tikuLostFocus()
     }
 }
 
-void CustEntryF1::freeEnter(int index)
+// A typed date of a date item as "yyyy/mm/dd": digits alone get their
+// separators first (yyyymmdd, or yymmdd). Empty when it is no date.
+QString CustEntryF1::freeDate(const QString& typed)
+{
+    QString t = typed.trimmed();
+    if (!t.contains(QLatin1Char('/')))
+        t = Common::Format(t, QStringLiteral("00/00/00"));
+    if (!Common::IsDate(t))
+        return {};
+    const auto d = Common::ParseDateText(t);
+    return d ? Common::Format(*d, QStringLiteral("yyyy/mm/dd")) : QString();
+}
+
+// A signed-number item shows its value with two decimals and its sign;
+// what is no number is dropped.
+QString CustEntryF1::freeSigned(const QString& typed)
+{
+    return Common::IsNumeric(typed) ? Common::Format(typed, QStringLiteral("+#0.00;-#0.00;0")) : QString();
+}
+
+// A number typed into a running-total item is added to the total; the
+// field goes back to 0 whatever was typed.
+void CustEntryF1::freeAddToTotal(int index)
 {
     QLineEdit* f = txt_Free[std::size_t(index)];
-    const QString kind = lbl_Free[std::size_t(index)]->property("Tag").toString();
+    QLabel* total = lbl_FreeNM[std::size_t(index)];
     const QString t = ungrouped(f->text());
-    if (kind == QLatin1String("1") && Common::IsNumeric(t)) {
+    if (Common::IsNumeric(t)) {
+        const qint64 sum = qint64(ungrouped(total->text()).toDouble()) + qint64(t.toDouble());
+        total->setText(grouped(QString::number(sum)));
+    }
+    f->setText(QStringLiteral("0"));
+}
+
+void CustEntryF1::freeEnter(int index)
+{
+    const std::size_t i = std::size_t(index);
+    QLineEdit* f = txt_Free[i];
+    QLabel* name = lbl_FreeNM[i];
+    const QString kind = lbl_Free[i]->property("Tag").toString();
+    const QString t = ungrouped(f->text());
+    if (kind == QLatin1String("1")) {
         f->setText(grouped(t));
-    } else if (kind == QLatin1String("2") && Common::IsNumeric(t)) {
-        const double total = ungrouped(lbl_FreeNM[std::size_t(index)]->text()).toDouble() + t.toDouble();
-        lbl_FreeNM[std::size_t(index)]->setText(grouped(QString::number(qint64(total))));
-        f->setText(QStringLiteral("0"));
-    } else if (kind == QLatin1String("3") && Common::IsNumeric(t)) {
-        f->setText(Common::Format(t, QStringLiteral("0000")));
-        lbl_FreeNM[std::size_t(index)]->setText(m_define->GetDETAIL(index + 13, t) == 0 ? m_define->D_DETAIL_NM()
-                                                                                        : QString());
-    } else if (kind == QLatin1String("5") && !t.isEmpty()) {
-        const QString d = dateOf(t);
+    } else if (kind == QLatin1String("2")) {
+        freeAddToTotal(index);
+    } else if (kind == QLatin1String("3")) {
+        if (Common::IsNumeric(t)) {
+            if (m_define->GetDETAIL(index + 13, t) != 0) {
+                // A code the item's list does not hold is corrected here.
+                msg(QStringLiteral("11003"));
+                name->clear();
+                f->selectAll();
+                return;
+            }
+            name->setText(m_define->D_DETAIL_NM());
+            f->setText(Common::Format(t, QStringLiteral("0000")));
+        } else {
+            name->clear();
+        }
+    } else if (kind == QLatin1String("4")) {
+        f->setText(freeSigned(t));
+    } else if (kind == QLatin1String("5") && !t.trimmed().isEmpty()) {
+        const QString d = freeDate(t);
         if (d.isEmpty()) {
-            msg(QStringLiteral("11009"));
+            msg(QStringLiteral("21001"));
             f->selectAll();
             return;
         }
         f->setText(d);
     }
     nextControl();
+}
+
+// Leaving a free item by any other way than Enter shows what it took.
+void CustEntryF1::freeLeave(int index)
+{
+    const std::size_t i = std::size_t(index);
+    QLineEdit* f = txt_Free[i];
+    QLabel* name = lbl_FreeNM[i];
+    const QString kind = lbl_Free[i]->property("Tag").toString();
+    const QString t = ungrouped(f->text());
+    if (kind == QLatin1String("1")) {
+        f->setText(grouped(t));
+    } else if (kind == QLatin1String("2")) {
+        freeAddToTotal(index);
+    } else if (kind == QLatin1String("3")) {
+        if (!Common::IsNumeric(t)) {
+            name->clear();
+        } else if (m_define->GetDETAIL(index + 13, t) == 0) {
+            name->setText(m_define->D_DETAIL_NM());
+            f->setText(Common::Format(t, QStringLiteral("0000")));
+        } else {
+            // Kept, without a name; while a key works the field is emptied.
+            name->clear();
+            f->setText(prbo_Loading ? QString() : Common::Format(t, QStringLiteral("0000")));
+        }
+    } else if (kind == QLatin1String("4")) {
+        f->setText(freeSigned(t));
+    } else if (kind == QLatin1String("5") && !t.trimmed().isEmpty()) {
+        const QString d = freeDate(t);
+        if (!d.isEmpty()) {
+            f->setText(d);
+        } else if (prbo_Loading) {
+            f->clear();  // a key is at work: the date is dropped
+        } else {
+            msg(QStringLiteral("21001"));
+            f->selectAll();
+            focusOn(f);
+        }
+    }
 }
 
 // Characters a field takes: false refuses the key.
@@ -1139,8 +1245,7 @@ bool CustEntryF1::onEnter(QWidget* w)
     } else if (w == txt_KanaNM) {
         if (m.pulg_SyoriKBN == kbn_Sinki && !txt_KanaNM->text().trimmed().isEmpty() && duplicateNameLookUp())
             return true;
-        const QString kana = txt_KanaNM->text();
-        if (Common::LenB(kana) == kana.size()) {
+        if (!kanaHasDoubleByte()) {
             cleanBlanks();
             nextControl();
         } else {
@@ -1594,8 +1699,7 @@ void CustEntryF1::keyClick(int key)
             enableKey(1, true);
             return;
         }
-        const QString kana = txt_KanaNM->text();
-        if (Common::LenB(kana) != kana.size()) {
+        if (kanaHasDoubleByte()) {
             msg(QStringLiteral("31009"));
             txt_KanaNM->selectAll();
             focusOn(txt_KanaNM);
@@ -1853,11 +1957,43 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
 
 bool CustEntryF1::linkSlip()
 {
+    // Only the slip of this start may offer its customer number.
+    m.pust_Free1Str.clear();
     const bool linked = prf_ExecRenkei() == 0;
     m.pubo_SlipLinked = linked;
     if (linked)
         m.puob_CustStore->setDENPYO_NO(m.pust_DenpyoNO);
+    m.pust_SalesCustomNO = (m.puob_SlipCustomerNo ? m.puob_SlipCustomerNo->CustomerNo(m.pust_StoreCD, m.pust_DenpyoNO)
+                                                  : m.pust_Free1Str)
+                               .trimmed();
     return linked;
+}
+
+// The customer number of the slip the screens were opened with, offered
+// once as the form first shows: taken at once into an empty number, over
+// another number only when the clerk says so (No is the default).
+void CustEntryF1::prs_CustNoOffer()
+{
+    if (m_unloaded || !isVisible() || !m.pubo_CustNoOffer)
+        return;
+    m.pubo_CustNoOffer = false;
+    const QString sales = m.pust_SalesCustomNO;
+    const QString shown = txt_CustomNO->text();
+    if (sales.isEmpty() || shown.trimmed() == sales)
+        return;
+    if (!shown.isEmpty()) {
+        auto padded = [](const QString& n) { return Common::Format(n, QStringLiteral("000000000000")); };
+        const QString question = QStringLiteral("元の顧客番号(") + padded(shown) + QStringLiteral(")に\n") +
+                                 QStringLiteral("販売より取得した顧客番号(") + padded(sales) +
+                                 QStringLiteral(")を上書きしますか？");
+        if (Platform::MessageService::Current().MsgBox(question, Platform::vbYesNo | Platform::vbDefaultButton2,
+                                                       kTitle) != Platform::vbYes) {
+            prs_SetTabFocus();
+            return;
+        }
+    }
+    txt_CustomNO->setText(sales);
+    prs_SetTabFocus();
 }
 
 qint32 CustEntryF1::prf_ExecRenkei()
@@ -2310,7 +2446,17 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             return true;
         } catch (const Platform::ComError& e) {
             const bool clash = m.pulg_SyoriKBN == kbn_Sinki && m_cn->errors().HasDuplicateKey();
+            const bool tooLong = std::any_of(m_cn->errors().begin(), m_cn->errors().end(), [](const Ado::Error& x) {
+                return x.SQLState == QLatin1String("22001");
+            });
             rollback();
+            if (tooLong) {
+                // A text longer than its column: the clerk shortens it and
+                // saves again.
+                m_cn->errors().Clear();
+                msg(QStringLiteral("10002"));
+                return false;
+            }
             if (!clash || attempt >= 10) {
                 Runtime::ReportError(objectName(), QStringLiteral("prs_Update"), Runtime::ProcKind::Function, e);
                 return false;

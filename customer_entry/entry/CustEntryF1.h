@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 
 #include <array>
 #include <memory>
@@ -59,6 +60,10 @@ public:
     qint32 ReturnValue() const { return pulg_ReturnValue; }
     // The open tab.
     int currentTab() const;
+
+    // The text's length in Shift-JIS bytes: one for a single-byte character
+    // (half-width katakana included), two for any other.
+    void LenByte(const QVariant& text, qint16& length) const;
 
     // The checks of the base page: true when a field is wrong (its message
     // shown and the focus on it).
@@ -130,11 +135,13 @@ private:
     void prs_ContactVisible(bool visible);
     void prs_ToolbarChange();
     void prs_SetTabFocus();
+    void prs_CustNoOffer();
 
     // Fields.
     bool onEnter(QWidget* w);
     bool filterChar(QWidget* w, const QString& text);
     void kanaLostFocus();
+    bool kanaHasDoubleByte() const;
     void cleanBlanks();
     void birthdayEnter();
     void telEnter(int index);
@@ -142,6 +149,10 @@ private:
     void prs_SerachAddress(const QString& zip);
     void tikuLostFocus();
     void freeEnter(int index);
+    void freeLeave(int index);
+    void freeAddToTotal(int index);
+    static QString freeDate(const QString& typed);
+    static QString freeSigned(const QString& typed);
     QString birthdayText() const;
     static bool telKeyCheck(const QString& tel);
 

@@ -42,6 +42,17 @@ enum emYobiMoto : qint32 { emMeiboYobi = 1, emGaitou1run = 2 };
 // Result of reading the customer.
 enum emReturn : qint32 { emError = -1, emNoData = 0, emSuccess = 1 };
 
+// What the customer screens need of the slip side: the customer number
+// that a saved sales slip records. A slip program may hand in its own;
+// without one the number is the slip's free text 1 as the slip import at
+// start-up left it.
+class SlipCustomerNumber {
+public:
+    virtual ~SlipCustomerNumber() = default;
+    // The customer number recorded on the slip; empty when it records none.
+    virtual QString CustomerNo(const QString& storeCd, const QString& denpyoNo) const = 0;
+};
+
 struct CustEntryH1 {
     std::shared_ptr<CustStoreLib::CustStoreC1> puob_CustStore;
     CustEntryC3* puob_SysParm = nullptr;
@@ -56,6 +67,11 @@ struct CustEntryH1 {
     QString pust_Area, pust_PrtBtn, pust_ServerName;
     bool pubo_StartFlg = false;
     bool pubo_CustNoOffer = false;
+    // The customer number recorded on the slip the screens were opened
+    // with (offered for the customer number when the form next activates).
+    QString pust_SalesCustomNO;
+    // Where that number is read; null: the slip import's free text 1.
+    std::shared_ptr<SlipCustomerNumber> puob_SlipCustomerNo;
     qint16 puin_KakusyuShiryo = 0;
     qint16 puin_UpdateFlg = 0;
     QString pust_FormTitle, pust_StoreName;

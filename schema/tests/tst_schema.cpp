@@ -3,6 +3,7 @@
 // code columns comparable quoted and unquoted, create/upgrade idempotent,
 // and the shopdb tool's output.
 #include "ShopSchema.h"
+#include "SqlValue.h"
 #include "TableCatalogue.h"
 #include "TestDb.h"
 
@@ -177,6 +178,8 @@ private slots:
     void historyKeysRefuseADuplicateLine();
     void upgradeIsIdempotentAndAddsWhatIsMissing_data() { ShopTest::addEngineRows(); }
     void upgradeIsIdempotentAndAddsWhatIsMissing();
+    void upgradeWidensTheImpressions_data() { ShopTest::addEngineRows(); }
+    void upgradeWidensTheImpressions();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void shopdbSqlPrintsHeaderAndTabSeparatedRows_data() { ShopTest::addEngineRows(); }
@@ -301,6 +304,49 @@ void tst_Schema::upgradeIsIdempotentAndAddsWhatIsMissing() {
     ShopSchema::Report third = ShopSchema::Upgrade(cn);
     QVERIFY(third.tablesCreated.isEmpty());
     QVERIFY(third.columnsAdded.isEmpty());
+}
+
+// A database of version 1 held 1000 bytes of impressions; the upgrade
+// widens the column to what the customer form takes and keeps the rows.
+void tst_Schema::upgradeWidensTheImpressions() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const QString created = ShopSchema::Upgrade(cn).columnsWidened.join(',');
+    QCOMPARE(created, QString());   // a new database has the width already
+
+    cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
+    cn.Execute(QStringLiteral("CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, "
+                              "CMNT_COMMENT_1 varchar(1000), CMNT_UPD_DATE datetime, CMNT_TRANCE_FLG int, "
+                              "CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))"));
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 1"));
+    const auto insert = [&](qint64 key, const QString& comment) {
+        cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1, CMNT_TRANCE_FLG) "
+                                  "VALUES ('012', %1, %2, 1)")
+                       .arg(Ado::Sql::Integer(key), Ado::Sql::Text(comment)));
+    };
+    const QString fullWidth600(600, QChar(0x3042));   // 1200 bytes
+    insert(1, QStringLiteral("前からの所感"));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, insert(2, fullWidth600));
+    cn.errors().Clear();
+
+    ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.versionBefore, 1);
+    QCOMPARE(r.versionAfter, ShopSchema::CurrentVersion);
+    QCOMPARE(r.columnsWidened, QStringList{QStringLiteral("CSYOKN.CMNT_COMMENT_1")});
+    QVERIFY(r.tablesCreated.isEmpty());
+    QCOMPARE(upper(ShopSchema::TableColumns(cn, QStringLiteral("CSYOKN"))), upper(ShopSchema::Columns(QStringLiteral("CSYOKN"))));
+    QCOMPARE(db->count(QStringLiteral("CSYOKN"), QStringLiteral("CMNT_COMMENT_1 = '前からの所感' AND CMNT_TRANCE_FLG = 1")), 1L);
+    // The key still holds, and the width is the form's 8000 bytes.
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, insert(1, QStringLiteral("x")));
+    QVERIFY(cn.errors().HasDuplicateKey());
+    insert(2, fullWidth600);
+    insert(3, QString(4000, QChar(0x3042)));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, insert(4, QString(4000, QChar(0x3042)) + QLatin1Char('a')));
+    QCOMPARE(cn.errors().Item(0).SQLState, QStringLiteral("22001"));
+    cn.errors().Clear();
+    QCOMPARE(db->count(QStringLiteral("CSYOKN")), 3L);
+
+    QVERIFY(ShopSchema::Upgrade(cn).columnsWidened.isEmpty());
 }
 
 void tst_Schema::demoLoadsOnceAndKeepsChangedRows() {

@@ -75,7 +75,7 @@ void tst_TableCatalogue::columnTypesLengthsAndNullability_data()
     QTest::newRow("int") << "CBASE" << "CUBS_DATA_FLG" << "int" << 0 << 0 << 0 << false << false;
     QTest::newRow("national text") << "MGOODS" << "GOODS_NM" << "nvarchar" << 40 << 0 << 0 << false << false;
     QTest::newRow("money") << "MGOODS" << "SIIRE_PRC" << "money" << 0 << 0 << 0 << false << false;
-    QTest::newRow("comment") << "csyokn" << "cmnt_comment_1" << "varchar" << 1000 << 0 << 0 << false << false;
+    QTest::newRow("comment") << "csyokn" << "cmnt_comment_1" << "varchar" << 8000 << 0 << 0 << false << false;
     QTest::newRow("staging copy") << "CSALE_T" << "CSALE_KIND" << "int" << 0 << 0 << 0 << true << true;
 }
 

@@ -26,6 +26,7 @@
 #include "FlexGrid.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
+#include "ShopSchema.h"
 #include "SqlValue.h"
 #include "TestDb.h"
 
@@ -44,6 +45,19 @@ using namespace CustEntryLib;
 using Platform::Testing::FormDriver;
 
 namespace {
+
+// The slip side as a test sets it: every slip records the same number.
+class SlipNumberDouble : public SlipCustomerNumber {
+public:
+    explicit SlipNumberDouble(QString number) : number(std::move(number)) {}
+    QString CustomerNo(const QString& storeCd, const QString& denpyoNo) const override
+    {
+        asked << storeCd + QLatin1Char('/') + denpyoNo;
+        return number;
+    }
+    QString number;
+    mutable QStringList asked;
+};
 
 // A history screen that answers as the test tells it.
 class HistoryDouble : public HistoryScreen {
@@ -212,6 +226,14 @@ private slots:
     void customerNumberFromBirthdayAndSex();
     void hearingAidKeyOpensTheHistoryWindow();
     void hardCopyPrintsTheScreen();
+    void freeItemsTakeWhatTheirKindShows();
+    void purchaseTitlesCutToFourBytes();
+    void slipCustomerNumberOffered();
+    void longImpressionsSaved_data() { ShopTest::addEngineRows(); }
+    void longImpressionsSaved();
+    void kanaCheckedOnLeaving();
+    void remarksRefuseBytesPastTheLimit();
+    void lenByteCountsShiftJisBytes();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -1525,3 +1547,366 @@ void tst_CustEntry::hardCopyPrintsTheScreen()
 
 QTEST_MAIN(tst_CustEntry)
 #include "tst_custentry.moc"
+
+// Each kind of free item shows what a typed value becomes on Enter and on
+// leaving the field, and the save stores the shown values.
+void tst_CustEntry::freeItemsTakeWhatTheirKindShows()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(13, '来店回数', 1, 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(14, 'ポイント', 1, 2)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(15, '来店動機', 1, 3)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(16, '度数差', 1, 4)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(17, '次回案内', 1, 5)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (15, 1, '紹介')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    auto retype = [&](const QString& text) {
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.key(Qt::Key_Backspace);
+        d.type(text);
+    };
+
+    // Whole number.
+    retype(QStringLiteral("1234567"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("1,234,567"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_2")));
+
+    // Running total: a number is added, anything else only resets the field.
+    retype(QStringLiteral("1200"));
+    d.enter();
+    d.focus(QStringLiteral("txt_Free_2"));
+    retype(QStringLiteral("-"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_2")), QStringLiteral("1,200"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_2")), QStringLiteral("0"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_3")));
+
+    // Code: one the list does not hold is refused on Enter and kept,
+    // formatted and unnamed, when the field is left.
+    retype(QStringLiteral("7"));
+    d.enter();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("11003")});
+    QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_3")));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_3")), QStringLiteral("7"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_3")), QString());
+    d.focus(QStringLiteral("txt_Free_1"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_3")), QStringLiteral("0007"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_3")), QString());
+    d.focus(QStringLiteral("txt_Free_3"));
+    retype(QStringLiteral("1"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_Free_3")), QStringLiteral("0001"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_3")), QStringLiteral("紹介"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_4")));
+
+    // Signed number with two decimals, on Enter and on leaving.
+    struct Signed {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Signed& c : {Signed{"-2.5", "-2.50"}, Signed{"0", "0"}, Signed{"1.5", "+1.50"}, Signed{"-", ""}}) {
+        d.focus(QStringLiteral("txt_Free_4"));
+        retype(QString::fromLatin1(c.typed));
+        d.enter();
+        QCOMPARE(d.text(QStringLiteral("txt_Free_4")), QString::fromLatin1(c.shown));
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Free_5")));
+    }
+    d.focus(QStringLiteral("txt_Free_4"));
+    retype(QStringLiteral("-2.5"));
+    d.focus(QStringLiteral("txt_Free_1"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_4")), QStringLiteral("-2.50"));
+
+    // Date: digits get their separators; an impossible date is refused with
+    // the date message and keeps the focus.
+    struct Dated {
+        const char* typed;
+        const char* shown;  // empty: refused
+    };
+    const Dated dates[] = {{"2026/02/30", ""}, {"20260230", ""}, {"20261201", "2026/12/01"},
+                           {"270105", "2027/01/05"}, {"2027/3/4", "2027/03/04"}};
+    for (const Dated& c : dates) {
+        messages.Clear();
+        d.focus(QStringLiteral("txt_Free_5"));
+        retype(QString::fromLatin1(c.typed));
+        d.enter();
+        const bool refused = QByteArray(c.shown).isEmpty();
+        QCOMPARE(messages.Codes(), refused ? QStringList{QStringLiteral("21001")} : QStringList());
+        QCOMPARE(d.hasFocus(QStringLiteral("txt_Free_5")), refused);
+        if (!refused)
+            QCOMPARE(d.text(QStringLiteral("txt_Free_5")), QString::fromLatin1(c.shown));
+    }
+    // Left without Enter: the same rule, the focus kept on a wrong date.
+    for (const Dated& c : {Dated{"20260230", ""}, Dated{"261201", "2026/12/01"}}) {
+        messages.Clear();
+        d.focus(QStringLiteral("txt_Free_5"));
+        retype(QString::fromLatin1(c.typed));
+        d.focus(QStringLiteral("txt_Free_1"));
+        const bool refused = QByteArray(c.shown).isEmpty();
+        QCOMPARE(messages.Codes(), refused ? QStringList{QStringLiteral("21001")} : QStringList());
+        QCOMPARE(d.hasFocus(QStringLiteral("txt_Free_5")), refused);
+        if (!refused)
+            QCOMPARE(d.text(QStringLiteral("txt_Free_5")), QString::fromLatin1(c.shown));
+    }
+    d.focus(QStringLiteral("txt_Free_5"));
+    retype(QStringLiteral("2027/3/4"));
+    d.enter();
+
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1, CUBS_FREE_2, CUBS_FREE_3, CUBS_FREE_4, CUBS_FREE_5 FROM CBASE "
+                                    "WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("1234567|1200|1|-250|20270304"));
+}
+
+// The purchase boxes are titled with the first four bytes of their names.
+void tst_CustEntry::purchaseTitlesCutToFourBytes()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 2, 'ｺﾝﾀｸﾄﾚﾝｽﾞ')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 3, 'A補聴器')"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(d.text(QStringLiteral("lbl_Buy_1")), QStringLiteral("メガ"));
+    QCOMPARE(d.text(QStringLiteral("lbl_Buy_2")), QStringLiteral("ｺﾝﾀｸ"));
+    QCOMPARE(d.text(QStringLiteral("lbl_Buy_3")), QStringLiteral("A補"));   // a character is never split
+    QVERIFY(d.child(QStringLiteral("chk_Buy_3"))->isEnabled());
+    QVERIFY(!d.child(QStringLiteral("chk_Buy_4"))->isEnabled());
+    d.fkey(12);
+}
+
+// Under the company that numbers its customers on the slip, a form opened
+// from the roster with a slip offers the slip's customer number once.
+void tst_CustEntry::slipCustomerNumberOffered()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 102, 1, 0, 0, QStringLiteral("1962/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CUSTOMER_NO = NULL WHERE CUBS_UNIQUE_KEY = 102"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    auto slip = std::make_shared<SlipNumberDouble>(QStringLiteral("000000001234"));
+    t.entry.Module().puob_SlipCustomerNo = slip;
+    const QString slipNo = QStringLiteral("0120000000001");
+    const QString question = QStringLiteral("元の顧客番号(000000000101)に\n販売より取得した顧客番号(000000001234)を上書きしますか？");
+    auto questions = [&] {
+        QStringList shown;
+        for (const auto& r : messages.Shown())
+            if (r.code.isEmpty())
+                shown << r.text;
+        return shown;
+    };
+    struct Case {
+        const char* name;
+        const char* kigyo;
+        qint32 caller;
+        const char* key;
+        int answer;
+        bool asked;
+        const char* number;
+    };
+    const Case cases[] = {
+        {"No keeps the number", "000011", emMeiboYobi, "101", Platform::vbNo, true, "101"},
+        {"Yes takes the slip's", "000011", emMeiboYobi, "101", Platform::vbYes, true, "000000001234"},
+        {"an empty number is filled", "000011", emMeiboYobi, "102", Platform::vbNo, false, "000000001234"},
+        {"another company", "000001", emMeiboYobi, "101", Platform::vbYes, false, "101"},
+        {"the matching list", "000011", emGaitou1run, "101", Platform::vbYes, false, "101"},
+    };
+    for (const Case& c : cases) {
+        m_settings->set(QStringLiteral("KIGYO"), QString::fromLatin1(c.kigyo));
+        messages.Clear();
+        messages.SetDefaultAnswer(c.answer);
+        t.entry.ShowForm(kStore, QString::fromLatin1(c.key), kbn_Sairai, c.caller, slipNo);
+        FormDriver d(t.form());
+        d.settle();
+        QCOMPARE(questions(), c.asked ? QStringList{question} : QStringList());
+        if (c.asked) {
+            QCOMPARE(messages.Shown().last().buttons, Platform::vbYesNo | Platform::vbDefaultButton2);
+            QCOMPARE(messages.Shown().last().title, QStringLiteral("顧客登録"));
+        }
+        QVERIFY2(d.text(QStringLiteral("txt_CustomNO")) == QString::fromLatin1(c.number), c.name);
+        // Offered once: coming back to the form asks no more.
+        t.form()->hide();
+        t.form()->show();
+        d.settle();
+        QCOMPARE(questions().size(), c.asked ? 1 : 0);
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+    }
+    QCOMPARE(slip->asked.first(), kStore + QLatin1Char('/') + slipNo);
+    // Without a slip nothing is offered.
+    m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000011"));
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.settle();
+    QCOMPARE(questions(), QStringList());
+    QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("101"));
+    d.fkey(12);
+    m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000001"));
+}
+
+// Impressions of 600 full-width characters are saved; a database not yet
+// widened refuses them with the catalogue's message and keeps the form.
+void tst_CustEntry::longImpressionsSaved()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    HistoryDouble* history = nullptr;
+    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        history = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    const QString impressions = QString(600, QChar(0x3042));
+    auto typeImpressions = [&] {
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.key(Qt::Key_PageDown);
+        for (int i = 0; i < 3; ++i)
+            d.key(Qt::Key_Right);
+        d.settle();
+        QVERIFY(history);
+        history->close(6);
+        d.settle();
+        FormDriver back(t.form());
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+        d.commit(impressions);
+        d.fkey(1);
+        d.settle();
+    };
+    auto stored = [&] {
+        return row(cn, QStringLiteral("SELECT CMNT_COMMENT_1 FROM CSYOKN WHERE CMNT_UNIQUE_KEY = 101"));
+    };
+
+    // A database of the earlier width.
+    cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
+    cn.Execute(QStringLiteral("CREATE TABLE CSYOKN (CMNT_STORE_NO varchar(6) NOT NULL, CMNT_UNIQUE_KEY bigint NOT NULL, "
+                              "CMNT_COMMENT_1 varchar(1000), CMNT_UPD_DATE datetime, CMNT_TRANCE_FLG int, "
+                              "CONSTRAINT PK_CSYOKN PRIMARY KEY (CMNT_UNIQUE_KEY, CMNT_STORE_NO))"));
+    typeImpressions();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("10002")});
+    QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->isVisible());
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    QCOMPARE(stored(), QStringLiteral("<none>"));
+    // The exit key goes back to the base page, then leaves.
+    messages.SetDefaultAnswer(Platform::vbYes);
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.form()->currentTab(), 0);
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    t.ends.clear();
+
+    // Upgraded, the same impressions are saved whole.
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 1"));
+    QCOMPARE(ShopSchema::Upgrade(cn).columnsWidened, QStringList{QStringLiteral("CSYOKN.CMNT_COMMENT_1")});
+    messages.Clear();
+    typeImpressions();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(stored(), impressions);
+}
+
+// Leaving the kana name narrows it and refuses a double-byte character.
+void tst_CustEntry::kanaCheckedOnLeaving()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+    d.type(QStringLiteral("やまだ ﾀﾛｳ"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("31009")});
+    QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+
+    messages.Clear();
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("ヤマダ タロウ"));
+    d.focus(QStringLiteral("txt_Tel_1"));
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    QCOMPARE(d.text(QStringLiteral("lbl_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_1")));
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+// The remarks take no character past their byte limit while typing.
+void tst_CustEntry::remarksRefuseBytesPastTheLimit()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* remarks = d.child<QLineEdit>(QStringLiteral("txt_Remarks"));
+    QVERIFY(remarks);
+    const int limit = remarks->maxLength();
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QString(limit / 2 - 1, QChar(0x3042)) + QStringLiteral("x"));   // one byte short
+    d.type(QStringLiteral("い"));
+    QCOMPARE(remarks->text(), QString(limit / 2 - 1, QChar(0x3042)) + QStringLiteral("x"));
+    d.type(QStringLiteral("yz"));
+    QCOMPARE(remarks->text(), QString(limit / 2 - 1, QChar(0x3042)) + QStringLiteral("xy"));
+    d.key(Qt::Key_Home);
+    d.type(QStringLiteral("a"));
+    QCOMPARE(remarks->text().size(), limit / 2 + 1);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+void tst_CustEntry::lenByteCountsShiftJisBytes()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Terminal t(*db, m_postal);
+    struct Case {
+        QVariant text;
+        qint16 bytes;
+    };
+    const Case cases[] = {{QStringLiteral("ｱｲｳ"), 3}, {QStringLiteral("アイウ"), 6}, {QString(), 0},
+                          {QStringLiteral("ﾔﾏﾀﾞ 山"), 7}, {QVariant(), 0}, {12345, 5}};
+    for (const Case& c : cases) {
+        qint16 bytes = -1;
+        t.form()->LenByte(c.text, bytes);
+        QCOMPARE(bytes, c.bytes);
+    }
+}
