@@ -77,7 +77,7 @@ CustSendC1::CustSendC1() : d(std::make_unique<Private>())
     try {
         d->parms = std::make_unique<SysCommon::SysCommonC2>(Platform::Settings::Common(QStringLiteral("DBPARMC")));
         d->settings = std::make_unique<CustSendC0>(*d->parms);
-        d->pictures = std::make_unique<CustSendC3>();
+        d->pictures = std::make_unique<CustSendC3>(*d->parms);
         OpenExchange(d->storeW, QStringLiteral("DBPARMC"));
         OpenExchange(d->storeR, QStringLiteral("DBPARMC"));
         OpenExchange(d->honbu, QStringLiteral("DBPARMS"));

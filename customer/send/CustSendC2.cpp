@@ -108,7 +108,7 @@ CustSendC2::CustSendC2() : d(std::make_unique<Private>())
     try {
         d->parms = std::make_unique<SysCommon::SysCommonC2>(Platform::Settings::Common(QStringLiteral("DBPARMC")));
         d->settings = std::make_unique<CustSendC0>(*d->parms);
-        d->pictures = std::make_unique<CustSendC3>();
+        d->pictures = std::make_unique<CustSendC3>(*d->parms);
         OpenExchange(d->store, QStringLiteral("DBPARMC"));
         OpenExchange(d->honbuW, QStringLiteral("DBPARMS"));
         OpenExchange(d->honbuR, QStringLiteral("DBPARMS"));

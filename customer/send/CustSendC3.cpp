@@ -1,12 +1,14 @@
 #include "CustSendC3.h"
 
+#include "Ado.h"
+#include "ComError.h"
 #include "Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace CustSendLib {
 
@@ -19,9 +21,10 @@ QString withSlash(QString folder)
     return folder;
 }
 
+// The folder the customer screens keep their pictures under.
 QString productRoot()
 {
-    const QString set = Platform::Settings::Common(QStringLiteral("ProductRoot"));
+    const QString set = Platform::Settings::Common(QStringLiteral("PictureRoot"));
     if (!set.isEmpty())
         return set;
     const QString app = QCoreApplication::applicationDirPath();
@@ -29,41 +32,122 @@ QString productRoot()
     return at < 0 ? QString() : app.left(at + 5);
 }
 
-const QRegularExpression& pictureName()
-{
-    static const QRegularExpression re(QStringLiteral(R"(^(?:([0-9]{6})[\\/])?([0-9]{1,18}_[0-9]{3})$)"));
-    return re;
-}
-
-// The path below a picture folder, with '/' between the month folder and
-// the file: "202401/1234_001.JPG".
+// The path below a picture folder: "202401/1234_001.JPG".
 QString relativeFile(const QString& name)
 {
-    const auto m = pictureName().match(name);
-    return (m.captured(1).isEmpty() ? QString() : m.captured(1) + QLatin1Char('/')) + m.captured(2) +
-           QStringLiteral(".JPG");
+    return QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
 }
 
-bool inside(const QString& folder, const QString& path)
+// path is top or lies below it (both canonical).
+bool inside(const QString& top, const QString& path)
 {
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    const QString dir = QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath();
-    return !root.isEmpty() && (dir == root || dir.startsWith(root + QLatin1Char('/')));
+    if (top.isEmpty() || path.isEmpty())
+        return false;
+    return path == top || path.startsWith(top.endsWith(QLatin1Char('/')) ? top : top + QLatin1Char('/'));
+}
+
+// A name as a report shows it: control characters written as \xNN.
+QString shown(const QString& name)
+{
+    QString out;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+enum class Folders { Made, Refused, Failed };
+
+// Makes the folders between a picture folder and the file one by one, so
+// that none is made through a link; a folder already there must be one
+// that lies inside the picture folder.
+Folders makeFolders(const QString& root, const QString& rel)
+{
+    if (!QFileInfo(root).isDir() && !QDir().mkpath(root))
+        return Folders::Failed;
+    const QString top = QFileInfo(root).canonicalFilePath();
+    QStringList parts = rel.split(QLatin1Char('/'));
+    parts.removeLast();
+    QString path = root;
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    for (const QString& part : std::as_const(parts)) {
+        if (part.isEmpty() || part == QLatin1String("."))
+            continue;
+        path += QLatin1Char('/') + part;
+        const QFileInfo fi(path);
+        if (fi.exists() || fi.isSymLink()) {
+            if (!fi.isDir() || !inside(top, fi.canonicalFilePath()))
+                return Folders::Refused;
+        } else if (!QDir().mkdir(path)) {
+            return Folders::Failed;
+        }
+    }
+    return Folders::Made;
 }
 
 } // namespace
 
 CustSendC3::CustSendC3()
 {
+    SysCommon::SysCommonC2 parms(Platform::Settings::Common(QStringLiteral("DBPARMC")));
+    create(parms);
+}
+
+CustSendC3::CustSendC3(SysCommon::SysCommonC2& parms)
+{
+    create(parms);
+}
+
+void CustSendC3::create(SysCommon::SysCommonC2& parms)
+{
     const QString root = productRoot();
     if (!root.isEmpty())
         m_shopFolder = withSlash(root) + QStringLiteral("Dat/JPG/");
-    m_honbuFolder = withSlash(Platform::Settings::Common(QStringLiteral("JPGShare")));
+    try {
+        // The share lies on the head-office database server.
+        const QString server = Ado::ServerName(Platform::Settings::Common(QStringLiteral("DBPARMS")));
+        if (server.isEmpty())
+            throw Platform::ComError(Platform::errInvalidArgument,
+                                     QStringLiteral("The head-office connection string names no server."));
+        if (parms.GetSysParm(2120) != 0)
+            return;   // no share for pictures
+        QString path = parms.NAIYO();
+        if (!path.startsWith(QLatin1Char('\\')))
+            path.prepend(QLatin1Char('\\'));
+        if (path.endsWith(QLatin1Char('\\')))
+            path.chop(1);
+        m_remoteName = QStringLiteral("\\\\") + server + path;
+        PrfNetConnect(m_remoteName);
+    } catch (const Platform::ComError&) {
+        m_honbuFolder.clear();
+        m_msg.MSGDSP(QStringLiteral("11035"), 0, QStringLiteral("CustSendC3.Class_Initialize"));
+    }
+}
+
+long CustSendC3::PrfNetConnect(const QString& remoteName)
+{
+    const QString folder = Platform::Settings::ShareFolder(remoteName);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return -1;
+    m_honbuFolder = withSlash(folder);
+    return 0;
 }
 
 bool CustSendC3::IsPictureName(const QString& name)
 {
-    return pictureName().match(name).hasMatch();
+    if (name.startsWith(QLatin1Char('\\')) || name.startsWith(QLatin1Char('/')))
+        return false;   // from the root of the machine
+    for (const QChar c : name)
+        if (c == QLatin1Char(':') || c.category() == QChar::Other_Control)
+            return false;   // a drive; a line break or other control
+    for (const QString& part : QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/')))
+        if (part == QLatin1String(".."))
+            return false;
+    return true;
 }
 
 long CustSendC3::FileSend(const QString& FileName)
@@ -74,6 +158,15 @@ long CustSendC3::FileSend(const QString& FileName)
 long CustSendC3::FileRecv(const QString& FileName)
 {
     return copy(m_honbuFolder, m_shopFolder, FileName, "CustSendC3.FileRecv");
+}
+
+long CustSendC3::refuse(const QString& name, const char* why, const char* source)
+{
+    m_msg.setErrObject(Platform::errInvalidArgument,
+                       QStringLiteral("The picture \"%1\" is not copied: %2.").arg(shown(name), QLatin1String(why)),
+                       QLatin1String(source));
+    m_msg.DBERRDSP(QStringLiteral("11035"), Ado::Errors(), 48, QLatin1String(source));
+    return 1;
 }
 
 long CustSendC3::copy(const QString& from, const QString& to, const QString& name, const char* source)
@@ -87,26 +180,32 @@ long CustSendC3::copy(const QString& from, const QString& to, const QString& nam
     if (m_shopFolder.isEmpty() || m_honbuFolder.isEmpty() || !QFileInfo(m_honbuFolder).isDir())
         return fail();
     if (!IsPictureName(name))
-        return fail();
+        return refuse(name, "the name leads out of the picture folder", source);
     const QString rel = relativeFile(name);
-    const QString src = from + rel;
-    if (!QFileInfo::exists(src))
+    const QFileInfo src(from + rel);
+    if (!src.exists())
         return 1;
+    // The file itself, links followed, must lie in the picture folder: a
+    // picture that is a link to some other file is not sent in its place.
+    if (!src.isFile() || !inside(QFileInfo(from).canonicalFilePath(), src.canonicalFilePath()))
+        return refuse(name, "the file is not a picture of the picture folder", source);
+    switch (makeFolders(to, rel)) {
+    case Folders::Made:
+        break;
+    case Folders::Refused:
+        return refuse(name, "its folder leads out of the picture folder", source);
+    case Folders::Failed:
+        return fail();
+    }
     const QString target = to + rel;
-    const QString targetDir = QFileInfo(target).absolutePath();
-    if (!QFileInfo(targetDir).isDir() && !QDir().mkpath(targetDir))
-        return fail();
-    if (!QFileInfo(to).isDir())
-        return fail();
-    if (!inside(from, src) || !inside(to, target))
-        return fail();
-    if (QFileInfo::exists(target))
-        return 0;
+    const QFileInfo there(target);
+    if (there.exists() || there.isSymLink())
+        return 0;   // never replaced
     // Copied under a temporary name and then renamed, so that a copy cut
     // short never leaves a partial picture that a later run takes as there.
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    if (!QFile::copy(src, part) || !QFile::rename(part, target)) {
+    if (!QFile::copy(src.canonicalFilePath(), part) || !QFile::rename(part, target)) {
         QFile::remove(part);
         return fail();
     }

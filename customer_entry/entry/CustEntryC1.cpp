@@ -52,6 +52,8 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_cn = Runtime::NewConnection();
         m_cn->CommandTimeout = 0;
         m_cn->Open(connectionString);
+        // The connection's server: head office's picture share is named after it.
+        m_module.pust_ServerName = m_cn->ServerName();
         m_lock = lock ? std::move(lock) : std::make_unique<Outside::RecordLock>(connectionString);
         m_sysParm = std::make_unique<CustEntryC3>(m_module.pust_ServerName);
         m_message = std::make_unique<SysCommon::SysCommonC1>();

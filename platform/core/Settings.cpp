@@ -96,6 +96,26 @@ QString Settings::Customize(const QString& key, const QString& defaultValue) {
     return Get(QStringLiteral("Mizar\\Customize"), key, defaultValue);
 }
 
+QString Settings::ShareFolder(const QString& remoteName) {
+    const QString root = Common(QStringLiteral("ShareRoot"));
+    if (root.isEmpty()) return {};
+    QString name = remoteName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!name.startsWith(QLatin1String("//"))) return {};
+    name.remove(0, 2);
+    if (name.endsWith(QLatin1Char('/'))) name.chop(1);
+    const QStringList parts = name.split(QLatin1Char('/'));
+    if (parts.size() < 2) return {};   // a server without a share
+    for (const QString& part : parts) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String("..")) return {};
+        for (const QChar c : part)
+            if (c == QLatin1Char(':') || c.category() == QChar::Other_Control) return {};
+    }
+    QString folder = QDir::cleanPath(root);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder + parts.join(QLatin1Char('/'));
+}
+
 QString Settings::FilePath() {
     Store& s = store();
     QMutexLocker lock(&s.mutex);

@@ -19,6 +19,18 @@ public:
     // Shorthand for section "Mizar\Customize".
     static QString Customize(const QString& key, const QString& defaultValue = {});
 
+    // The folder on this machine where a network share's path lies. The
+    // setting "ShareRoot" names the folder under which the shares of each
+    // server are mounted, one folder per server, so that
+    // \\server\share\path lies at <ShareRoot>/server/share/path
+    // ('\\' or '/' between the parts; one separator at the end is
+    // ignored). Empty when ShareRoot is not set, or when remoteName is not
+    // two separators, a server, a share and maybe a path, or has a part
+    // that would lead out of the folder or cannot name one: "." or "..",
+    // an empty part, a colon (a drive) or a control character. Whether the
+    // folder is there is the caller's question.
+    static QString ShareFolder(const QString& remoteName);
+
     // The file in use.
     static QString FilePath();
     // Forget what was read, so that the next Get reads the file again

@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QVarLengthArray>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <charconv>
 #include <cmath>
@@ -505,6 +506,30 @@ Engine Connection::engine() const
 const QString& Connection::ConnectionString() const
 {
     return d->m_connectionString;
+}
+
+QString Connection::ServerName() const
+{
+    return Ado::ServerName(d->m_connectionString);
+}
+
+QString ServerName(const QString& connectionString)
+{
+    Target t;
+    try {
+        t = parseConnectionString(connectionString);
+    } catch (const Platform::ComError&) {
+        return {};
+    }
+    if (t.target.trimmed().isEmpty())
+        return {};
+    if (t.engine == Engine::PostgreSQL) {
+        const QString server = Internal::postgresServer(t.target);
+        if (!server.isEmpty())
+            return server;
+    }
+    const QString self = QSysInfo::machineHostName();
+    return self.isEmpty() ? QStringLiteral("localhost") : self;
 }
 
 long Connection::Execute(const QString& sql)

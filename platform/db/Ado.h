@@ -83,6 +83,14 @@ private:
 class Recordset;
 class ConnectionImpl;
 
+// The name of the database server a connection string names, as shares of
+// that server are named after it: the host of a PostgreSQL string (the
+// first of a list, or its host address); this machine's name for a SQLite
+// file and for a PostgreSQL string that names no host or a socket folder.
+// Empty for a string that names no database at all or that the layer
+// cannot read (an unknown provider).
+QString ServerName(const QString& connectionString);
+
 // A connection string picks the engine:
 //   "Provider=SQLite;Data Source=/path/shop.db"   (":memory:" for a private one)
 //   "Provider=PostgreSQL;host=... port=... dbname=... user=..."  (libpq's
@@ -104,6 +112,8 @@ public:
     int State() const;            // adStateOpen or adStateClosed
     Engine engine() const;
     const QString& ConnectionString() const;
+    // The server the connection string names (see Ado::ServerName).
+    QString ServerName() const;
 
     // Runs one statement; returns the number of rows it changed.
     long Execute(const QString& sql);

@@ -244,6 +244,11 @@ public:
 std::unique_ptr<Backend> makeSqliteBackend();
 std::unique_ptr<Backend> makePostgresBackend();
 
+// The server a PostgreSQL conninfo (libpq keywords or a URI) names: its
+// first host, else its host address; empty when it names none or a socket
+// folder. Empty too for a text libpq cannot read.
+QString postgresServer(const QString& conninfo);
+
 // Maps a declared column type (SQL Server's or the engine's spelling) to
 // the layer's column kinds.
 Dialect::ColumnType columnTypeFromDeclared(const QString& declared);

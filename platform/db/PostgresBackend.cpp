@@ -1165,6 +1165,32 @@ void PgStream::settle()
 
 } // namespace
 
+QString postgresServer(const QString& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (error)
+        PQfreemem(error);
+    if (!options)
+        return {};
+    QString host, hostaddr;
+    for (PQconninfoOption* o = options; o->keyword; ++o) {
+        if (!o->val)
+            continue;
+        if (qstrcmp(o->keyword, "host") == 0)
+            host = QString::fromUtf8(o->val);
+        else if (qstrcmp(o->keyword, "hostaddr") == 0)
+            hostaddr = QString::fromUtf8(o->val);
+    }
+    PQconninfoFree(options);
+    // Of a list of hosts, the first is the one tried first.
+    QString server = (host.isEmpty() ? hostaddr : host).section(QLatin1Char(','), 0, 0).trimmed();
+    // A socket folder (or an abstract socket) is this machine's server.
+    if (server.startsWith(QLatin1Char('/')) || server.startsWith(QLatin1Char('@')))
+        return {};
+    return server;
+}
+
 std::unique_ptr<Backend> makePostgresBackend()
 {
     return std::make_unique<PostgresBackend>();

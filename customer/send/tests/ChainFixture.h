@@ -114,7 +114,7 @@ struct Chain {
             db->reset();
         seed();
         QDir(folder(QString())).removeRecursively();
-        QDir().mkpath(folder(QStringLiteral("share")));
+        QDir().mkpath(share());
     }
 
     void seed()
@@ -122,12 +122,23 @@ struct Chain {
         for (const char* s : {"001", "002"})
             ho->connection().Execute(QStringLiteral("Insert Into MSTORE (STORE_CD, STORE_NM, CUSTOM_KBN) Values (") +
                                      Ado::Sql::Text(QLatin1String(s)) + QStringLiteral(", 'shop', '1')"));
-        for (TestDb* db : {a.get(), b.get()})
+        for (TestDb* db : {a.get(), b.get()}) {
             db->connection().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (1150, '1')"));
-        QDir().mkpath(folder(QStringLiteral("share")));
+            // Head office's picture share, on the head-office server.
+            db->connection().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (2120, ") +
+                                     Ado::Sql::Text(QStringLiteral("PICT\\JPG\\")) + QStringLiteral(")"));
+        }
+        QDir().mkpath(share());
     }
 
     QString folder(const QString& sub) const { return dir.filePath(QStringLiteral("chain/") + sub); }
+    // Where this machine mounts the shares of every server, and where head
+    // office's picture share lies below it.
+    QString shareRoot() const { return folder(QStringLiteral("unc")); }
+    QString share(const QString& rel = {}) const
+    {
+        return shareRoot() + QLatin1Char('/') + Ado::ServerName(ho->connectionString()) + QStringLiteral("/PICT/JPG/") + rel;
+    }
     TestDb& shop(const QString& code) { return code == QLatin1String("001") ? *a : *b; }
 
     // The terminal stands in shop code from now on.
@@ -135,12 +146,12 @@ struct Chain {
     {
         settings->set(QStringLiteral("DBPARMC"), shop(code).connectionString());
         settings->set(QStringLiteral("termcd"), code);
-        settings->set(QStringLiteral("ProductRoot"), folder(QStringLiteral("shop") + code));
+        settings->set(QStringLiteral("PictureRoot"), folder(QStringLiteral("shop") + code));
     }
 
     QString pictureFile(const QString& code, const QString& name) const
     {
-        return (code.isEmpty() ? folder(QStringLiteral("share/")) : folder(QStringLiteral("shop") + code + QStringLiteral("/Dat/JPG/"))) +
+        return (code.isEmpty() ? share() : folder(QStringLiteral("shop") + code + QStringLiteral("/Dat/JPG/"))) +
                QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
     }
 
@@ -251,7 +262,7 @@ Chain* chainFor(const QString& engine)
     }
     c->msgs.Clear();
     c->settings->set(QStringLiteral("DBPARMS"), c->ho->connectionString());
-    c->settings->set(QStringLiteral("JPGShare"), c->folder(QStringLiteral("share")));
+    c->settings->set(QStringLiteral("ShareRoot"), c->shareRoot());
     return c.get();
 }
 

@@ -31,6 +31,8 @@ private slots:
     void aFailedCustomerStopsTheSendAndLeavesItPending();
     void aMergeOfSentCustomersGoesOutWithTheNextSend_data() { ShopTest::addEngineRows(); }
     void aMergeOfSentCustomersGoesOutWithTheNextSend();
+    void aPictureOfAnyNameNeverStopsTheExchange_data() { ShopTest::addEngineRows(); }
+    void aPictureOfAnyNameNeverStopsTheExchange();
 };
 
 void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
@@ -267,7 +269,7 @@ void tst_CustSend::aFailedCustomerStopsTheSendAndLeavesItPending()
     chain.save(QStringLiteral("001"), 1002, 2, QStringLiteral("1002_001"));
     chain.save(QStringLiteral("001"), 1003, 3);
     // The share is gone: the customer with a picture fails.
-    chain.settings->set(QStringLiteral("JPGShare"), chain.folder(QStringLiteral("gone")));
+    chain.settings->set(QStringLiteral("ShareRoot"), chain.folder(QStringLiteral("gone")));
     Caption count, stats;
     QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(-1));
     QCOMPARE(stats.text, QStringLiteral("顧客情報 送信失敗"));
@@ -277,7 +279,7 @@ void tst_CustSend::aFailedCustomerStopsTheSendAndLeavesItPending()
     QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1002")), 0L);
     QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_HT_KBN = 2")), 3 - pending);
 
-    chain.settings->set(QStringLiteral("JPGShare"), chain.folder(QStringLiteral("share")));
+    chain.settings->set(QStringLiteral("ShareRoot"), chain.shareRoot());
     QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
     QCOMPARE(count.text, QStringLiteral("%1件／　%1件中").arg(pending));
     QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 3L);
@@ -323,6 +325,56 @@ void tst_CustSend::aMergeOfSentCustomersGoesOutWithTheNextSend()
              QStringLiteral("2"));
     QCOMPARE(chain.rows(*chain.b, QStringLiteral("CGLASBS"), QStringLiteral("GLS_UNIQUE_KEY = 1002")), histories);
     QCOMPARE(chain.msgs.Count(), 0);
+}
+
+void tst_CustSend::aPictureOfAnyNameNeverStopsTheExchange()
+{
+    CHAIN(chain);
+    // The store folder before the name; a name that leads out of the
+    // picture folder to a file that is there; a picture that is a link to
+    // a file outside; a name with a line break at its end.
+    chain.save(QStringLiteral("001"), 1001, 1, QStringLiteral("001\\1001_001"));
+    chain.save(QStringLiteral("001"), 1002, 2, QStringLiteral("..\\..\\..\\1002_001"));
+    QVERIFY(QFileInfo::exists(chain.folder(QStringLiteral("1002_001.JPG"))));
+    chain.save(QStringLiteral("001"), 1003, 3, QStringLiteral("1003_001"));
+    const QString linked = chain.pictureFile(QStringLiteral("001"), QStringLiteral("1003_001"));
+    QVERIFY(QFile::remove(linked));
+    QFile secret(chain.folder(QStringLiteral("secret.txt")));
+    QVERIFY(secret.open(QIODevice::WriteOnly));
+    secret.write("secret");
+    secret.close();
+    QVERIFY(QFile::link(secret.fileName(), linked));
+    chain.save(QStringLiteral("001"), 1004, 4, QStringLiteral("1004_001\n"));
+    {
+        QFile plain(chain.pictureFile(QStringLiteral("001"), QStringLiteral("1004_001")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+    }
+
+    // Every customer reaches head office; only the picture of the store
+    // folder goes with its customer, each other one is reported.
+    Caption count, stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
+    QCOMPARE(count.text, QStringLiteral("4件／　4件中"));
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_STORE_NO = '001'")), 4L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 0L);
+    QCOMPARE(chain.msgs.Codes(), QStringList(3, QStringLiteral("11035")));
+    for (const Platform::MessageRequest& m : chain.msgs.Shown())
+        QCOMPARE(m.source, QStringLiteral("CustSendC3.FileSend"));
+    QVERIFY(QFileInfo::exists(chain.pictureFile({}, QStringLiteral("001\\1001_001"))));
+    QCOMPARE(QDir(chain.share()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("001")});
+    QCOMPARE(QDir(chain.share(QStringLiteral("001"))).entryList(QDir::Files), QStringList{QStringLiteral("1001_001.JPG")});
+
+    // Shop 002 receives all four, with the one picture; the names that
+    // lead out are reported again and the customers are taken in all the same.
+    chain.msgs.Clear();
+    QCOMPARE(chain.receive(QStringLiteral("002"), &count, &stats), qint16(0));
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY In (1001, 1002, 1003, 1004)")), 4L);
+    QCOMPARE(chain.msgs.Codes(), QStringList(2, QStringLiteral("11035")));
+    QVERIFY(QFileInfo::exists(chain.pictureFile(QStringLiteral("002"), QStringLiteral("001\\1001_001"))));
+    QCOMPARE(QDir(chain.folder(QStringLiteral("shop002/Dat/JPG"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("001")});
 }
 
 QTEST_GUILESS_MAIN(tst_CustSend)

@@ -1,11 +1,16 @@
-// The picture copy: only the system's own picture names, only between the
-// two picture folders, and a share that is not there is a failure.
+// The picture copy: head office's share named by parameter 2120 on the
+// head-office server and found where this machine mounts the shares; every
+// name that stays in the picture folders copied, any other (and any link out
+// of them) reported and skipped so that the customer goes on; a share that
+// is not there is a failure.
 #include "CustSendC3.h"
 #include "ScriptedMessageService.h"
+#include "SysCommon.h"
 #include "TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -27,105 +32,266 @@ QByteArray read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// System parameters as the shop database answers them (Null: not there).
+class Parms : public SysCommon::SysCommonC2 {
+public:
+    explicit Parms(const QString& share) : SysCommon::SysCommonC2(QString()), m_share(share) {}
+    int GetSysParm(qint16 number) override
+    {
+        m_naiyo = number == 2120 ? m_share : QString();
+        return m_naiyo.isNull() ? 1 : 0;
+    }
+
+private:
+    QString m_share;
+};
+
+// A shop terminal: its picture folder, head office on the server HQ, the
+// shares of every server mounted under "unc", and HQ's share PICT\JPG there.
+struct Terminal {
+    QTemporaryDir dir;
+    ShopTest::TestSettings settings{QString()};
+    Platform::ScriptedMessageService msgs;
+
+    Terminal()
+    {
+        settings.set(QStringLiteral("PictureRoot"), path(QStringLiteral("shop")));
+        settings.set(QStringLiteral("ShareRoot"), path(QStringLiteral("unc")));
+        settings.set(QStringLiteral("DBPARMS"), QStringLiteral("Provider=PostgreSQL;host=HQ dbname=honbu user=clerk"));
+        QDir().mkpath(share());
+    }
+    QString path(const QString& sub) const { return dir.filePath(sub); }
+    QString shop(const QString& rel = {}) const { return path(QStringLiteral("shop/Dat/JPG/") + rel); }
+    QString share(const QString& rel = {}) const { return path(QStringLiteral("unc/HQ/PICT/JPG/") + rel); }
+    std::unique_ptr<CustSendC3> exchange(const QString& parm2120 = QStringLiteral("PICT\\JPG\\"))
+    {
+        Parms parms(parm2120);
+        return std::make_unique<CustSendC3>(parms);
+    }
+};
+
 } // namespace
 
 class tst_CustSendPictures : public QObject {
     Q_OBJECT
 private slots:
-    void onlyThePictureNamesOfTheSystemAreAccepted_data();
-    void onlyThePictureNamesOfTheSystemAreAccepted();
-    void copiesIntoTheMonthFolderAndNeverReplacesAPicture();
+    void theShareIsNamedByTheParameterOnTheHeadOfficeServer_data();
+    void theShareIsNamedByTheParameterOnTheHeadOfficeServer();
+    void onlyANameThatLeavesThePictureFolderIsRefused_data();
+    void onlyANameThatLeavesThePictureFolderIsRefused();
+    void copiesIntoTheFolderOfTheNameAndNeverReplacesAPicture();
+    void aLinkOutOfThePictureFolderIsNeverFollowed();
     void aShareThatIsNotThereIsAFailure();
 };
 
-void tst_CustSendPictures::onlyThePictureNamesOfTheSystemAreAccepted_data()
+void tst_CustSendPictures::theShareIsNamedByTheParameterOnTheHeadOfficeServer_data()
+{
+    QTest::addColumn<QString>("dbparms");
+    QTest::addColumn<QString>("parm2120");   // Null: not there
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("mounted");    // below the mount root; empty: no folder
+    const QString hq = QStringLiteral("Provider=PostgreSQL;host=HQ dbname=honbu");
+    QTest::newRow("no leading, one trailing separator")
+        << hq << "share\\JPG\\" << "\\\\HQ\\share\\JPG" << "HQ/share/JPG";
+    QTest::newRow("leading separator") << hq << "\\share" << "\\\\HQ\\share" << "HQ/share";
+    QTest::newRow("ADO spelling of the server")
+        << "Provider=PostgreSQL;Data Source=HONBU;Initial Catalog=honbu" << "PICT" << "\\\\HONBU\\PICT" << "HONBU/PICT";
+    QTest::newRow("no parameter") << hq << QString() << "" << "";
+    QTest::newRow("a share that would leave the mount root") << hq << "..\\..\\etc" << "\\\\HQ\\..\\..\\etc" << "";
+}
+
+void tst_CustSendPictures::theShareIsNamedByTheParameterOnTheHeadOfficeServer()
+{
+    QFETCH(QString, dbparms);
+    QFETCH(QString, parm2120);
+    QFETCH(QString, remote);
+    QFETCH(QString, mounted);
+    Terminal t;
+    t.settings.set(QStringLiteral("DBPARMS"), dbparms);
+    if (!mounted.isEmpty())
+        QDir().mkpath(t.path(QStringLiteral("unc/") + mounted));
+    QDir().mkpath(t.path(QStringLiteral("etc")));
+    const auto c3 = t.exchange(parm2120);
+    QCOMPARE(c3->RemoteName(), remote);
+    QCOMPARE(c3->HonbuFolder(), mounted.isEmpty() ? QString() : t.path(QStringLiteral("unc/") + mounted + QLatin1Char('/')));
+    QCOMPARE(c3->ShopFolder(), t.shop());
+    QCOMPARE(t.msgs.Count(), 0);
+
+    // The same share without a mount root, or not mounted: no folder, no
+    // message.
+    if (!mounted.isEmpty()) {
+        t.settings.remove(QStringLiteral("ShareRoot"));
+        QCOMPARE(t.exchange(parm2120)->HonbuFolder(), QString());
+        t.settings.set(QStringLiteral("ShareRoot"), t.path(QStringLiteral("unc")));
+        QDir(t.path(QStringLiteral("unc"))).removeRecursively();
+        QCOMPARE(t.exchange(parm2120)->HonbuFolder(), QString());
+        QCOMPARE(t.msgs.Count(), 0);
+    }
+}
+
+void tst_CustSendPictures::onlyANameThatLeavesThePictureFolderIsRefused_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("accepted");
     QTest::newRow("key and history") << "1234_001" << true;
     QTest::newRow("month folder") << "202401\\1234_001" << true;
     QTest::newRow("month folder, slash") << "202401/1234_001" << true;
-    QTest::newRow("with extension") << "1234_001.JPG" << false;
-    QTest::newRow("free name") << "C1.jpg" << false;
+    QTest::newRow("store folder") << "001\\1234_001" << true;
+    QTest::newRow("two folders") << "2024\\01\\1234_001" << true;
+    QTest::newRow("with extension") << "1234_001.JPG" << true;
+    QTest::newRow("free name") << "C1.jpg" << true;
+    QTest::newRow("blank around") << " 1234_001" << true;
+    QTest::newRow("empty") << "" << true;
     QTest::newRow("parent folder") << "..\\..\\etc\\1234_001" << false;
-    QTest::newRow("parent in month") << "202401\\..\\1234_001" << false;
+    QTest::newRow("parent in month") << "202401\\..\\..\\1234_001" << false;
+    QTest::newRow("parent alone") << ".." << false;
     QTest::newRow("absolute") << "/etc/1234_001" << false;
-    QTest::newRow("two folders") << "2024\\01\\1234_001" << false;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("blank around") << " 1234_001" << false;
+    QTest::newRow("root of the drive") << "\\1234_001" << false;
+    QTest::newRow("drive") << "C:\\1234_001" << false;
+    QTest::newRow("trailing newline") << "1234_001\n" << false;
+    QTest::newRow("line break in the folder") << "2024\n01\\1234_001" << false;
+    QTest::newRow("tab") << "1234\t001" << false;
+    QTest::newRow("nul") << QStringLiteral("1234_001") + QChar(0) << false;
 }
 
-void tst_CustSendPictures::onlyThePictureNamesOfTheSystemAreAccepted()
+void tst_CustSendPictures::onlyANameThatLeavesThePictureFolderIsRefused()
 {
     QFETCH(QString, name);
     QFETCH(bool, accepted);
     QCOMPARE(CustSendC3::IsPictureName(name), accepted);
 
-    // A refused name copies nothing and says so.
-    QTemporaryDir dir;
-    ShopTest::TestSettings settings{QString()};
-    settings.set(QStringLiteral("ProductRoot"), dir.filePath(QStringLiteral("shop")));
-    settings.set(QStringLiteral("JPGShare"), dir.filePath(QStringLiteral("share")));
-    QDir().mkpath(dir.filePath(QStringLiteral("shop/Dat/JPG")));
-    QDir().mkpath(dir.filePath(QStringLiteral("share")));
-    Platform::ScriptedMessageService msgs;
-    CustSendC3 c3;
-    const long rc = c3.FileSend(name);
+    // An accepted name is copied; a refused one is reported and answered
+    // as missing, so that the customer goes on without its picture.
+    Terminal t;
+    const QString rel = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
+    if (accepted)
+        write(t.shop(rel), "p");
+    write(t.shop(QStringLiteral("1234_001.JPG")), "p");
+    const auto c3 = t.exchange();
+    const long rc = c3->FileSend(name);
     if (accepted) {
-        QCOMPARE(rc, 1L);   // no such picture at the shop
-        QCOMPARE(msgs.Count(), 0);
-    } else {
-        QCOMPARE(rc, -1L);
-        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11035")});
+        QCOMPARE(rc, 0L);
+        QCOMPARE(t.msgs.Count(), 0);
+        QCOMPARE(read(t.share(rel)), QByteArray("p"));
+        return;
     }
+    QCOMPARE(rc, 1L);
+    QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
+    QCOMPARE(t.msgs.Last().source, QStringLiteral("CustSendC3.FileSend"));
+    QVERIFY2(t.msgs.Last().text.contains(QStringLiteral("is not copied")), qPrintable(t.msgs.Last().text));
+    QCOMPARE(QDir(t.share()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The other direction refuses it the same way.
+    write(t.share(QStringLiteral("1234_001.JPG")), "h");
+    t.msgs.Clear();
+    QCOMPARE(c3->FileRecv(name), 1L);
+    QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
+    QCOMPARE(t.msgs.Last().source, QStringLiteral("CustSendC3.FileRecv"));
+    QCOMPARE(read(t.shop(QStringLiteral("1234_001.JPG"))), QByteArray("p"));
 }
 
-void tst_CustSendPictures::copiesIntoTheMonthFolderAndNeverReplacesAPicture()
+void tst_CustSendPictures::copiesIntoTheFolderOfTheNameAndNeverReplacesAPicture()
 {
-    QTemporaryDir dir;
-    ShopTest::TestSettings settings{QString()};
-    settings.set(QStringLiteral("ProductRoot"), dir.filePath(QStringLiteral("shop")));
-    settings.set(QStringLiteral("JPGShare"), dir.filePath(QStringLiteral("share")));
-    QDir().mkpath(dir.filePath(QStringLiteral("share")));
-    write(dir.filePath(QStringLiteral("shop/Dat/JPG/202401/77_001.JPG")), "new");
-    Platform::ScriptedMessageService msgs;
-    CustSendC3 c3;
+    Terminal t;
+    write(t.shop(QStringLiteral("001/77_001.JPG")), "new");
+    write(t.shop(QStringLiteral("202401/77_001.JPG")), "month");
+    const auto c3 = t.exchange();
 
-    QCOMPARE(c3.FileSend(QStringLiteral("202401\\77_001")), 0L);
-    QCOMPARE(read(dir.filePath(QStringLiteral("share/202401/77_001.JPG"))), QByteArray("new"));
+    // The store folder is missing at head office: made, then the copy.
+    QCOMPARE(c3->FileSend(QStringLiteral("001\\77_001")), 0L);
+    QCOMPARE(read(t.share(QStringLiteral("001/77_001.JPG"))), QByteArray("new"));
+    QCOMPARE(c3->FileSend(QStringLiteral("202401\\77_001")), 0L);
+    QCOMPARE(read(t.share(QStringLiteral("202401/77_001.JPG"))), QByteArray("month"));
 
-    write(dir.filePath(QStringLiteral("share/202401/77_002.JPG")), "head office");
-    write(dir.filePath(QStringLiteral("shop/Dat/JPG/202401/77_002.JPG")), "shop");
-    QCOMPARE(c3.FileSend(QStringLiteral("202401\\77_002")), 0L);
-    QCOMPARE(read(dir.filePath(QStringLiteral("share/202401/77_002.JPG"))), QByteArray("head office"));
+    // A picture already at head office is kept, even when the shop's is newer.
+    write(t.share(QStringLiteral("202401/77_002.JPG")), "head office");
+    write(t.shop(QStringLiteral("202401/77_002.JPG")), "shop");
+    QCOMPARE(c3->FileSend(QStringLiteral("202401\\77_002")), 0L);
+    QCOMPARE(read(t.share(QStringLiteral("202401/77_002.JPG"))), QByteArray("head office"));
 
-    QCOMPARE(c3.FileRecv(QStringLiteral("88_001")), 1L);
-    write(dir.filePath(QStringLiteral("share/88_001.JPG")), "x");
-    QCOMPARE(c3.FileRecv(QStringLiteral("88_001")), 0L);
-    QCOMPARE(read(dir.filePath(QStringLiteral("shop/Dat/JPG/88_001.JPG"))), QByteArray("x"));
-    QCOMPARE(msgs.Count(), 0);
+    // Missing at the shop: 1, no message; an empty name is a missing ".JPG".
+    QCOMPARE(c3->FileSend(QStringLiteral("001\\77_009")), 1L);
+    QCOMPARE(c3->FileSend(QString()), 1L);
+
+    // Back from head office into a shop folder that is not there yet.
+    QDir(t.path(QStringLiteral("shop"))).removeRecursively();
+    QCOMPARE(c3->FileRecv(QStringLiteral("88_001")), 1L);
+    write(t.share(QStringLiteral("002/88_001.JPG")), "x");
+    QCOMPARE(c3->FileRecv(QStringLiteral("002\\88_001")), 0L);
+    QCOMPARE(read(t.shop(QStringLiteral("002/88_001.JPG"))), QByteArray("x"));
+    QCOMPARE(t.msgs.Count(), 0);
+    QCOMPARE(QDir(t.share(QStringLiteral("001"))).entryList(QDir::Files), QStringList{QStringLiteral("77_001.JPG")});
+}
+
+void tst_CustSendPictures::aLinkOutOfThePictureFolderIsNeverFollowed()
+{
+    Terminal t;
+    write(t.path(QStringLiteral("secret/key.pem")), "secret");
+    // A picture file that is a link to a file outside the shop's folder.
+    QDir().mkpath(t.shop());
+    QVERIFY(QFile::link(t.path(QStringLiteral("secret/key.pem")), t.shop(QStringLiteral("77_001.JPG"))));
+    // A month folder that is a link to a folder outside.
+    write(t.path(QStringLiteral("secret/77_002.JPG")), "secret");
+    QVERIFY(QFile::link(t.path(QStringLiteral("secret")), t.shop(QStringLiteral("202401"))));
+    // A picture that links to another picture of the folder is that picture.
+    write(t.shop(QStringLiteral("77_003.JPG")), "p");
+    QVERIFY(QFile::link(t.shop(QStringLiteral("77_003.JPG")), t.shop(QStringLiteral("77_004.JPG"))));
+    // At head office, a store folder that is a link to a folder outside.
+    QDir().mkpath(t.path(QStringLiteral("elsewhere")));
+    QVERIFY(QFile::link(t.path(QStringLiteral("elsewhere")), t.share(QStringLiteral("001"))));
+    write(t.shop(QStringLiteral("001/77_005.JPG")), "p");
+    const auto c3 = t.exchange();
+
+    QCOMPARE(c3->FileSend(QStringLiteral("77_001")), 1L);
+    QCOMPARE(c3->FileSend(QStringLiteral("202401\\77_002")), 1L);
+    QCOMPARE(c3->FileSend(QStringLiteral("001\\77_005")), 1L);
+    QCOMPARE(t.msgs.Codes(), QStringList(3, QStringLiteral("11035")));
+    QVERIFY(!QFileInfo::exists(t.share(QStringLiteral("77_001.JPG"))));
+    QVERIFY(!QFileInfo::exists(t.share(QStringLiteral("202401"))));
+    QCOMPARE(QDir(t.path(QStringLiteral("elsewhere"))).entryList(QDir::Files), QStringList());
+
+    t.msgs.Clear();
+    QCOMPARE(c3->FileSend(QStringLiteral("77_004")), 0L);
+    QCOMPARE(read(t.share(QStringLiteral("77_004.JPG"))), QByteArray("p"));
+    QVERIFY(!QFileInfo(t.share(QStringLiteral("77_004.JPG"))).isSymLink());
+
+    // Received into a shop folder that is a link out: nothing written there.
+    write(t.share(QStringLiteral("202401/88_001.JPG")), "x");
+    QCOMPARE(c3->FileRecv(QStringLiteral("202401\\88_001")), 1L);
+    QVERIFY(!QFileInfo::exists(t.path(QStringLiteral("secret/88_001.JPG"))));
+    QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
 }
 
 void tst_CustSendPictures::aShareThatIsNotThereIsAFailure()
 {
-    QTemporaryDir dir;
-    ShopTest::TestSettings settings{QString()};
-    settings.set(QStringLiteral("ProductRoot"), dir.filePath(QStringLiteral("shop")));
-    write(dir.filePath(QStringLiteral("shop/Dat/JPG/77_001.JPG")), "p");
-    Platform::ScriptedMessageService msgs;
+    Terminal t;
+    write(t.shop(QStringLiteral("77_001.JPG")), "p");
     {
-        CustSendC3 c3;   // no share named
-        QCOMPARE(c3.FileSend(QStringLiteral("77_001")), -1L);
-        QCOMPARE(c3.FileRecv(QStringLiteral("77_001")), -1L);
+        const auto c3 = t.exchange(QString());   // no parameter 2120
+        QCOMPARE(c3->FileSend(QStringLiteral("77_001")), -1L);
+        QCOMPARE(c3->FileRecv(QStringLiteral("77_001")), -1L);
     }
-    settings.set(QStringLiteral("JPGShare"), dir.filePath(QStringLiteral("not-mounted")));
     {
-        CustSendC3 c3;
-        QCOMPARE(c3.FileSend(QStringLiteral("77_001")), -1L);
+        const auto c3 = t.exchange(QStringLiteral("NOTMOUNTED"));
+        QCOMPARE(c3->FileSend(QStringLiteral("77_001")), -1L);
     }
-    QCOMPARE(msgs.Codes(), QStringList(3, QStringLiteral("11035")));
-    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("not-mounted"))));
+    {
+        // Mounted when the exchange started, gone since.
+        const auto c3 = t.exchange();
+        QDir(t.path(QStringLiteral("unc"))).removeRecursively();
+        QCOMPARE(c3->FileSend(QStringLiteral("77_001")), -1L);
+    }
+    QCOMPARE(t.msgs.Codes(), QStringList(4, QStringLiteral("11035")));
+    QVERIFY(!QFileInfo::exists(t.path(QStringLiteral("unc"))));
     QVERIFY(!QFileInfo::exists(QDir::current().filePath(QStringLiteral("77_001.JPG"))));
+
+    // A head-office connection string that names no server: reported when
+    // the exchange starts, and no share.
+    t.msgs.Clear();
+    QDir().mkpath(t.share());
+    t.settings.set(QStringLiteral("DBPARMS"), QString());
+    QCOMPARE(t.exchange()->HonbuFolder(), QString());
+    QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
+    QCOMPARE(t.msgs.Last().title, QStringLiteral("CustSendC3.Class_Initialize"));
 }
 
 QTEST_GUILESS_MAIN(tst_CustSendPictures)

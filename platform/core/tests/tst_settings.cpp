@@ -31,6 +31,8 @@ private slots:
     void valuesStayAsTyped();
     void missingFileOrKeyGivesDefault();
     void reloadReadsAnotherFile();
+    void sharesLieUnderTheShareRoot_data();
+    void sharesLieUnderTheShareRoot();
 };
 
 void TstSettings::keysAndSectionsWhateverTheirCase() {
@@ -89,6 +91,36 @@ void TstSettings::reloadReadsAnotherFile() {
     QCOMPARE(Settings::Common("area"), QStringLiteral("1"));
     write("[Mizar\\Common]\narea=2\n");
     QCOMPARE(Settings::Common("area"), QStringLiteral("2"));
+}
+
+void TstSettings::sharesLieUnderTheShareRoot_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("folder");   // empty: no folder
+    const QString mnt = QStringLiteral("/mnt/unc");
+    QTest::newRow("share and path") << mnt << "\\\\HQ\\PICT\\JPG" << "/mnt/unc/HQ/PICT/JPG";
+    QTest::newRow("one separator at the end") << mnt << "\\\\HQ\\PICT\\JPG\\" << "/mnt/unc/HQ/PICT/JPG";
+    QTest::newRow("slashes") << "/mnt/unc/" << "//HQ/PICT" << "/mnt/unc/HQ/PICT";
+    QTest::newRow("root of the machine") << "/" << "\\\\HQ\\PICT" << "/HQ/PICT";
+    QTest::newRow("no root set") << QString() << "\\\\HQ\\PICT" << QString();
+    QTest::newRow("no server") << mnt << "\\\\\\PICT\\JPG" << QString();
+    QTest::newRow("server alone") << mnt << "\\\\HQ" << QString();
+    QTest::newRow("one leading separator") << mnt << "\\HQ\\PICT" << QString();
+    QTest::newRow("a folder, not a share") << mnt << "PICT\\JPG" << QString();
+    QTest::newRow("parent") << mnt << "\\\\HQ\\..\\..\\etc" << QString();
+    QTest::newRow("dot") << mnt << "\\\\.\\PICT" << QString();
+    QTest::newRow("empty part") << mnt << "\\\\HQ\\\\PICT" << QString();
+    QTest::newRow("drive") << mnt << "\\\\HQ\\C:\\JPG" << QString();
+    QTest::newRow("newline") << mnt << "\\\\HQ\\PICT\n" << QString();
+}
+
+void TstSettings::sharesLieUnderTheShareRoot() {
+    QFETCH(QString, root);
+    QFETCH(QString, remote);
+    QFETCH(QString, folder);
+    write(root.isNull() ? QByteArray("[Mizar\\Common]\n")
+                        : QByteArray("[Mizar\\Common]\nShareRoot=") + root.toUtf8() + "\n");
+    QCOMPARE(Settings::ShareFolder(remote), folder);
 }
 
 QTEST_GUILESS_MAIN(TstSettings)
