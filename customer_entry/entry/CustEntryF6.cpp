@@ -86,20 +86,14 @@ using namespace glasses_grid;
 
 namespace glasses_layout {
 
-// The controls as designed, in the order they are made.
+// The controls as designed after the examination header, in the order
+// they are made.
 using HistoryLayout::Placement;
 using enum HistoryLayout::Kind;
 using namespace HistoryLayout;  // flags and lens switches
 constexpr unsigned kSightOff = InputMinus | InputPlus | OutputZero;
 constexpr unsigned kWholeOff = InputComma | InputMinus | InputPlus | InputMode | OutputZero;
 const Placement kLayout[] = {
-    {Panel, nullptr, "Frame1", 120, 1860, 15120, 9540},
-    {Label, "Frame1", nullptr, 120, 60, 960, 300, "伝票番号"},
-    {Line, "Frame1", "txt_DenpyoNO", 1080, 60, 1800, 300, nullptr, 13, Digits},
-    {Label, "Frame1", nullptr, 3060, 60, 720, 300, "年月日"},
-    {Date, "Frame1", "txt_KenganDate", 3780, 60, 1500, 300},
-    {Label, "Frame1", nullptr, 5460, 60, 720, 300, "取扱店"},
-    {Code, "Frame1", "txt_ToriTenpoCD", 6180, 60, 600, 300, nullptr, 3, Digits},
     {Label, "Frame1", nullptr, 8820, 60, 960, 300, "目的距離"},
     {Lens, "Frame1", "txt_PurDistance", 9780, 60, 600, 300, nullptr, 4, 0, {1, 9999, "", kWholeOff, EnterSendTabKey}},
     {Label, "Frame1", nullptr, 10560, 60, 720, 300, "調節力"},
@@ -211,7 +205,8 @@ CustEntryF6::~CustEntryF6() = default;
 
 void CustEntryF6::buildControls()
 {
-    const HistoryLayout::Placed placed = HistoryLayout::Place(*this, this, glasses_layout::kLayout);
+    const HistoryLayout::Placed placed =
+        HistoryLayout::Place(*this, this, {HistoryLayout::kExamHeader, glasses_layout::kLayout});
     Frame1 = placed.get<QFrame>("Frame1");
     txt_DenpyoNO = placed.get<QLineEdit>("txt_DenpyoNO");
     txt_KenganDate = placed.get<InputFieldCtl::InputFieldU3>("txt_KenganDate");
@@ -401,10 +396,7 @@ void CustEntryF6::keyClick(int key)
     }
     switch (key) {
     case 1:
-        enableKey(1, false);
-        ocx_Uriage->Kakutei();
-        setReturn(10);
-        guard(QStringLiteral("prs_Update"), [&] { updateAndClose(); });
+        updateKey(ocx_Uriage, [this] { updateAndClose(); });
         break;
     case 2:
         if (caption == QStringLiteral("02 行編集")) {
@@ -437,14 +429,11 @@ void CustEntryF6::keyClick(int key)
             guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
         break;
     case 6:
-        if (caption == QStringLiteral("06 行追加"))
-            ocx_Uriage->AddLine();
-        else
-            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+        addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
     case 7:
     case 8:
-        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        moveKey(key, [this](int direction) { prs_MoveHistory(direction); });
         break;
     case 9:
         if (caption == kKey9Picture)
@@ -490,9 +479,7 @@ HistoryFormBase::ShownHistory CustEntryF6::shownHistory() const
 
 std::shared_ptr<CustStoreC3> CustEntryF6::shownExam() const
 {
-    const auto glass = m.puob_CustStore->GLASS();
-    const int p = m.puob_CustStore->GlassCurrentPage();
-    return p >= 1 && p <= glass->Count() ? glass->Item(p) : nullptr;
+    return itemOnPage(*m.puob_CustStore->GLASS(), m.puob_CustStore->GlassCurrentPage());
 }
 
 void CustEntryF6::addEmptyKindLines(const std::shared_ptr<CustStoreC3>& exam)
@@ -516,15 +503,10 @@ void CustEntryF6::prs_AddHistory()
         focusOn(txt_DenpyoNO);
         prs_GetDisplay();
     }
-    const qint32 h = c.GLASS()->NewHistoryNo();
-    auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), h);
+    const auto exam = addExam(*c.GLASS(), *c.URIAGE_GLASS(), 1, [&c](int page) { c.setGlassCurrentPage(page); });
     if (!exam)
         return;
-    c.setGlassCurrentPage(c.GLASS()->Count());
-    exam->setUSE_PUR(QString());
-    exam->setChangeDataFLG(false);
-    exam->setYOBI1(c.STORE_CD().toInt());
-    c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, h);
+    const qint32 h = exam->HISTORY_NO();
     addEmptyKindLines(exam);
     prs_SetDisplay();
     noticeHistoryAdded();
@@ -564,15 +546,10 @@ void CustEntryF6::prs_MoveHistoryTo(int page)
 void CustEntryF6::prs_Delete()
 {
     auto& c = *m.puob_CustStore;
-    if (c.GLASS()->Count() == 0)
-        return;
-    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+    if (!deleteAsked(c.GLASS()->Count()))
         return;
     const int p = c.GlassCurrentPage();
     const auto exam = shownExam();
-    if (!exam)
-        return;
-    noticeHistoryDeleted();
     // The goods pictures of the examination go with it; once none is left
     // the customer's outside-link key set aside for them comes back.
     if (m_genbutsu) {
@@ -713,9 +690,7 @@ void CustEntryF6::prs_GetDisplay()
         if (!exam)
             return;
         c.setGlassCurrentPage(c.GLASS()->Count());
-        exam->setUSE_PUR(QString());
-        exam->setChangeDataFLG(false);
-        exam->setYOBI1(c.STORE_CD().toInt());
+        startExam(*exam);
     }
     const auto exam = shownExam();
     if (!exam)

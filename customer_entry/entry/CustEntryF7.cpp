@@ -59,7 +59,6 @@ const QString kReOrder = QStringLiteral("04 再手配");
 const QString kImport = QStringLiteral("05 取込み");
 const QString kOmitRow = QStringLiteral("05 行内略");
 const QString kAdd = QStringLiteral("06 追加");
-const QString kAddLine = QStringLiteral("06 行追加");
 
 // The staff master, read as the other masters are.
 class ChargeReader : public Outside::MasterReader {
@@ -79,20 +78,14 @@ public:
 
 namespace contact_layout {
 
-// The controls as designed, in the order they are made.
+// The controls as designed after the examination header, in the order
+// they are made.
 using HistoryLayout::Placement;
 using enum HistoryLayout::Kind;
 using namespace HistoryLayout;  // flags and lens switches
 constexpr unsigned kSightOff = InputMinus | InputPlus | OutputZero;
 constexpr unsigned kWholeOff = InputMinus | InputPlus | InputComma | InputMode | OutputZero;
 const Placement kLayout[] = {
-    {Panel, nullptr, "Frame1", 120, 1860, 15120, 9540},
-    {Label, "Frame1", nullptr, 120, 60, 960, 300, "伝票番号"},
-    {Line, "Frame1", "txt_DenpyoNO", 1080, 60, 1800, 300, nullptr, 13, Digits},
-    {Label, "Frame1", nullptr, 3060, 60, 720, 300, "年月日"},
-    {Date, "Frame1", "txt_KenganDate", 3780, 60, 1500, 300},
-    {Label, "Frame1", nullptr, 5460, 60, 720, 300, "取扱店"},
-    {Code, "Frame1", "txt_ToriTenpoCD", 6180, 60, 600, 300, nullptr, 3, Digits},
 
     {Label, "Frame1", nullptr, 120, 480, 960, 300, "紹介者"},
     {Code, "Frame1", "txt_IntroducerCD", 1080, 480, 720, 300, nullptr, 4},
@@ -187,7 +180,8 @@ CustEntryF7::~CustEntryF7() = default;
 
 void CustEntryF7::buildControls()
 {
-    const HistoryLayout::Placed placed = HistoryLayout::Place(*this, this, contact_layout::kLayout);
+    const HistoryLayout::Placed placed =
+        HistoryLayout::Place(*this, this, {HistoryLayout::kExamHeader, contact_layout::kLayout});
     auto code = [&](const char* name, int list) {
         return CodeField{placed.get<QLineEdit>(name), placed.get<QLabel>(QString::fromUtf8(name) + QStringLiteral("_NM")),
                          list};
@@ -365,10 +359,7 @@ void CustEntryF7::keyClick(int key)
     const bool reference = m.pulg_SyoriKBN == kbn_Sansyo;
     switch (key) {
     case 1:
-        enableKey(1, false);
-        ocx_Uriage->Kakutei();
-        setReturn(10);
-        guard(QStringLiteral("prs_Update"), [&] { updateAndClose(); });
+        updateKey(ocx_Uriage, [this] { updateAndClose(); });
         break;
     case 2:
         if (caption == kHardCopy) {
@@ -406,14 +397,12 @@ void CustEntryF7::keyClick(int key)
     case 6:
         if (reference)
             guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(3); });
-        else if (caption == kAddLine)
-            ocx_Uriage->AddLine();
         else
-            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+            addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
     case 7:
     case 8:
-        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        moveKey(key, [this](int direction) { prs_MoveHistory(direction); });
         break;
     case 9:
         if (reference)
@@ -490,9 +479,7 @@ HistoryFormBase::ShownHistory CustEntryF7::shownHistory() const
 
 std::shared_ptr<CustStoreC7> CustEntryF7::shownExam() const
 {
-    const auto contact = m.puob_CustStore->CONTACT();
-    const int p = m.puob_CustStore->ContactCurrentPage();
-    return p >= 1 && p <= contact->Count() ? contact->Item(p) : nullptr;
+    return itemOnPage(*m.puob_CustStore->CONTACT(), m.puob_CustStore->ContactCurrentPage());
 }
 
 void CustEntryF7::prs_AddHistory()
@@ -507,15 +494,9 @@ void CustEntryF7::prs_AddHistory()
         focusOn(txt_DenpyoNO);
         prs_GetDisplay();
     }
-    const qint32 h = c.CONTACT()->NewHistoryNo();
-    auto exam = c.CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), h);
+    const auto exam = addExam(*c.CONTACT(), *c.URIAGE_CONTACT(), 2, [&c](int page) { c.setContactCurrentPage(page); });
     if (!exam)
         return;
-    c.setContactCurrentPage(c.CONTACT()->Count());
-    exam->setUSE_PUR(QString());
-    exam->setChangeDataFLG(false);
-    exam->setYOBI1(c.STORE_CD().toInt());
-    c.URIAGE_CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 2, h);
     addSlotLines(exam);
     prs_SetDisplay();
     prs_SetHistoryKeys();
@@ -551,15 +532,10 @@ void CustEntryF7::prs_MoveHistory(int direction, int page)
 void CustEntryF7::prs_Delete()
 {
     auto& c = *m.puob_CustStore;
-    if (c.CONTACT()->Count() == 0)
-        return;
-    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+    if (!deleteAsked(c.CONTACT()->Count()))
         return;
     const int p = c.ContactCurrentPage();
     const auto exam = shownExam();
-    if (!exam)
-        return;
-    noticeHistoryDeleted();
     // The purchase slip of the examination goes with it; an examination
     // without one takes nothing else away.
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO().toInt());
@@ -755,9 +731,7 @@ void CustEntryF7::prs_GetDisplay()
         if (!exam)
             return;
         c.setContactCurrentPage(c.CONTACT()->Count());
-        exam->setUSE_PUR(QString());
-        exam->setChangeDataFLG(false);
-        exam->setYOBI1(c.STORE_CD().toInt());
+        startExam(*exam);
     }
     const auto exam = shownExam();
     if (!exam)

@@ -85,7 +85,7 @@ void CustEntryF8::buildControls()
 {
     lbl_Page->setText(QStringLiteral("1/1"));
     lbl_Page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    const HistoryLayout::Placed placed = HistoryLayout::Place(*this, this, kLayout);
+    const HistoryLayout::Placed placed = HistoryLayout::Place(*this, this, {kLayout});
     fra_Control = placed.get<QFrame>("fra_Control");
     txt_DenpyoNO = placed.get<QLineEdit>("txt_DenpyoNO");
     ocx_Charge = placed.get<MasterCtlU4>("ocx_Charge");
@@ -174,10 +174,7 @@ void CustEntryF8::keyClick(int key)
     const QString caption = keyBar()->ButtonCaption(key);
     switch (key) {
     case 1:
-        enableKey(1, false);
-        ocx_Uriage->Kakutei();
-        setReturn(10);
-        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
+        updateKey(ocx_Uriage, [this] { prs_Update(); });
         break;
     case 2:
         if (caption == kKeyHardCopy)
@@ -209,14 +206,11 @@ void CustEntryF8::keyClick(int key)
         break;
     }
     case 6:
-        if (caption == QStringLiteral("06 行追加"))
-            ocx_Uriage->AddLine();
-        else
-            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+        addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
     case 7:
     case 8:
-        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        moveKey(key, [this](int direction) { prs_MoveHistory(direction); });
         break;
     case 9:
         if (reference())
@@ -274,9 +268,7 @@ HistoryFormBase::ShownHistory CustEntryF8::shownHistory() const
 
 std::shared_ptr<CustStoreC11> CustEntryF8::shownRecord() const
 {
-    const auto sales = m.puob_CustStore->URIAGE_OTHER();
-    const int p = m.puob_CustStore->UriageCurrentPage();
-    return p >= 1 && p <= sales->Count() ? sales->Item(p) : nullptr;
+    return itemOnPage(*m.puob_CustStore->URIAGE_OTHER(), m.puob_CustStore->UriageCurrentPage());
 }
 
 std::shared_ptr<CustStoreC11> CustEntryF8::newRecord(qint32 historyNo)
@@ -324,15 +316,9 @@ void CustEntryF8::prs_DeleteHistory()
 {
     auto& c = *m.puob_CustStore;
     const auto sales = c.URIAGE_OTHER();
-    if (sales->Count() == 0)
-        return;
-    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+    if (!deleteAsked(sales->Count()))
         return;
     const int p = c.UriageCurrentPage();
-    const auto record = shownRecord();
-    if (!record)
-        return;
-    noticeHistoryDeleted();
     sales->Remove(p);
     c.setUriageCurrentPage(pageAfterDelete(p, sales->Count()));
     prs_SetDisplay();

@@ -564,6 +564,18 @@ void HistoryFormBase::pickHistoryPage(qint16 historyKind, int count, const std::
         showPage(page);
 }
 
+bool HistoryFormBase::deleteAsked(int count)
+{
+    if (count == 0)
+        return false;
+    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+        return false;
+    if (shownHistory().page == 0)
+        return false;
+    noticeHistoryDeleted();
+    return true;
+}
+
 int HistoryFormBase::pageAfterDelete(int p, int n)
 {
     const int page = p > n ? n : p - 1;
@@ -582,6 +594,48 @@ bool HistoryFormBase::leaveAsked(const std::function<void()>& readAgain, bool co
     }
     setReturn(11);
     return true;
+}
+
+void HistoryFormBase::updateKey(CustSalesCtl::CustSalesU1* sales, const std::function<void()>& update)
+{
+    enableKey(1, false);
+    sales->Kakutei();
+    setReturn(10);
+    guard(QStringLiteral("prs_Update"), update);
+}
+
+void HistoryFormBase::addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales,
+                             const std::function<void()>& addHistory)
+{
+    if (caption == QStringLiteral("06 行追加"))
+        sales->AddLine();
+    else
+        guard(QStringLiteral("prs_AddHistory"), addHistory);
+}
+
+void HistoryFormBase::moveKey(int key, const std::function<void(int direction)>& move)
+{
+    guard(QStringLiteral("prs_MoveHistory"), [&] { move(key == 7 ? 0 : 1); });
+}
+
+int HistoryFormBase::customerStoreNo() const
+{
+    return m.puob_CustStore->STORE_CD().toInt();
+}
+
+QString HistoryFormBase::customerStore() const
+{
+    return m.puob_CustStore->STORE_CD();
+}
+
+QString HistoryFormBase::customerKey() const
+{
+    return m.puob_CustStore->UNIQUE_KEY();
+}
+
+void HistoryFormBase::addSale(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo)
+{
+    sales.Add(customerStore(), customerKey(), saleKind, historyNo);
 }
 
 void HistoryFormBase::takeExamGoods(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo,

@@ -204,6 +204,10 @@ protected:
     // Key 4 in the slip number field: the history list of the kind; the
     // page chosen, when it is one of count, is shown through showPage.
     void pickHistoryPage(qint16 historyKind, int count, const std::function<void(int)>& showPage);
+    // Key 3 on a page of a history of count pages: true when the clerk
+    // confirmed the deletion (20065) of the page shown, which the add-in
+    // has then heard of.
+    bool deleteAsked(int count);
     // The page shown after page p of the history was deleted, n left.
     static int pageAfterDelete(int p, int n);
     // The leaving question in new and revisit mode: what an editor holds
@@ -211,6 +215,50 @@ protected:
     // stays (false); on Yes readAgain reads the history as it was saved.
     // The form then closes with 11.
     bool leaveAsked(const std::function<void()>& readAgain, bool commit = true);
+
+    // Key 1 as the forms take it: off while it runs, the goods line in the
+    // editor committed, the result 10, then update.
+    void updateKey(CustSalesCtl::CustSalesU1* sales, const std::function<void()>& update);
+    // Key 6: a goods line ("06 行追加") or a new page (addHistory).
+    void addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales, const std::function<void()>& addHistory);
+    // Keys 7 and 8: the page before (direction 0) or after (1).
+    void moveKey(int key, const std::function<void(int direction)>& move);
+    // A new examination: no purpose yet, unchanged, kept by the customer's
+    // store.
+    template <class Exam>
+    void startExam(Exam& exam) const
+    {
+        exam.setUSE_PUR(QString());
+        exam.setChangeDataFLG(false);
+        exam.setYOBI1(customerStoreNo());
+    }
+    int customerStoreNo() const;
+    // A new page at the end of exams, with its empty sale (of saleKind) in
+    // sales; showPage makes it the page shown. Null when none was made.
+    template <class Exams>
+    auto addExam(Exams& exams, CustStoreLib::CustStoreC10& sales, qint32 saleKind,
+                 const std::function<void(int page)>& showPage)
+    {
+        const qint32 h = exams.NewHistoryNo();
+        auto exam = exams.Add(customerStore(), customerKey(), h);
+        if (!exam)
+            return exam;
+        showPage(exams.Count());
+        startExam(*exam);
+        addSale(sales, saleKind, h);
+        return exam;
+    }
+    // The record on page p of a history list; null when p is no page of it.
+    template <class List>
+    static auto itemOnPage(const List& list, int p) -> decltype(list.Item(p))
+    {
+        if (p >= 1 && p <= list.Count())
+            return list.Item(p);
+        return nullptr;
+    }
+    QString customerStore() const;
+    QString customerKey() const;
+    void addSale(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo);
 
     // What an examination's sale repeats of its examination.
     struct ExamHeader {

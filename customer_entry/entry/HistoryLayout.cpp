@@ -114,9 +114,10 @@ QWidget* make(const Placement& row, QObject* keyFilter)
 
 } // namespace
 
-Placed Place(Platform::Screen& form, QObject* keyFilter, std::span<const Placement> rows)
+Placed Place(Platform::Screen& form, QObject* keyFilter, std::initializer_list<std::span<const Placement>> tables)
 {
     Placed placed;
+    for (std::span<const Placement> rows : tables)
     for (const Placement& row : rows) {
         QWidget* parent = row.panel ? placed.m_byName.value(QString::fromUtf8(row.panel)) : &form;
         Q_ASSERT_X(parent, "HistoryLayout::Place", row.panel);

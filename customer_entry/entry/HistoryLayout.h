@@ -10,6 +10,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <span>
 
 namespace Platform { class Screen; }
@@ -92,8 +93,21 @@ public:
     QHash<QString, QWidget*> m_byName;
 };
 
-// Makes and places the rows on form in their order. Every text field and
-// choice list sends its keys through keyFilter first.
-Placed Place(Platform::Screen& form, QObject* keyFilter, std::span<const Placement> rows);
+// Makes and places the rows of the tables on form in their order (a row
+// may stand on a panel of an earlier table). Every text field and choice
+// list sends its keys through keyFilter first.
+Placed Place(Platform::Screen& form, QObject* keyFilter, std::initializer_list<std::span<const Placement>> tables);
+
+// The panel of an examination form (eyeglasses, contact lenses) with the
+// first fields of its header: slip number, date and store.
+inline constexpr Placement kExamHeader[] = {
+    {Kind::Panel, nullptr, "Frame1", 120, 1860, 15120, 9540},
+    {Kind::Label, "Frame1", nullptr, 120, 60, 960, 300, "伝票番号"},
+    {Kind::Line, "Frame1", "txt_DenpyoNO", 1080, 60, 1800, 300, nullptr, 13, Digits},
+    {Kind::Label, "Frame1", nullptr, 3060, 60, 720, 300, "年月日"},
+    {Kind::Date, "Frame1", "txt_KenganDate", 3780, 60, 1500, 300},
+    {Kind::Label, "Frame1", nullptr, 5460, 60, 720, 300, "取扱店"},
+    {Kind::Code, "Frame1", "txt_ToriTenpoCD", 6180, 60, 600, 300, nullptr, 3, Digits},
+};
 
 } // namespace CustEntryLib::HistoryLayout
