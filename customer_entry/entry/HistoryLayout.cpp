@@ -117,20 +117,21 @@ QWidget* make(const Placement& row, QObject* keyFilter)
 Placed Place(Platform::Screen& form, QObject* keyFilter, std::initializer_list<std::span<const Placement>> tables)
 {
     Placed placed;
-    for (std::span<const Placement> rows : tables)
-    for (const Placement& row : rows) {
-        QWidget* parent = row.panel ? placed.m_byName.value(QString::fromUtf8(row.panel)) : &form;
-        Q_ASSERT_X(parent, "HistoryLayout::Place", row.panel);
-        const QString name = row.name ? QString::fromUtf8(row.name)
-                                      : QStringLiteral("lbl_") + QString::fromUtf8(row.caption);
-        QWidget* w = form.place(make(row, keyFilter), parent, name, row.left, row.top, row.width, row.height);
-        if (row.flags & Hidden)
-            w->hide();
-        placed.m_byName.insert(name, w);
-        if (row.kind == Kind::Code) {
-            const QString nameBox = name + QStringLiteral("_NM");
-            placed.m_byName.insert(nameBox, form.place(new QLabel, parent, nameBox, row.left + row.width + 60,
-                                                       row.top, 1800, 300));
+    for (std::span<const Placement> rows : tables) {
+        for (const Placement& row : rows) {
+            QWidget* parent = row.panel ? placed.m_byName.value(QString::fromUtf8(row.panel)) : &form;
+            Q_ASSERT_X(parent, "HistoryLayout::Place", row.panel);
+            const QString name = row.name ? QString::fromUtf8(row.name)
+                                          : QStringLiteral("lbl_") + QString::fromUtf8(row.caption);
+            QWidget* w = form.place(make(row, keyFilter), parent, name, row.left, row.top, row.width, row.height);
+            if (row.flags & Hidden)
+                w->hide();
+            placed.m_byName.insert(name, w);
+            if (row.kind == Kind::Code) {
+                const QString nameBox = name + QStringLiteral("_NM");
+                placed.m_byName.insert(nameBox, form.place(new QLabel, parent, nameBox, row.left + row.width + 60,
+                                                           row.top, 1800, 300));
+            }
         }
     }
     return placed;
