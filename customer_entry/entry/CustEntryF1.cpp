@@ -6,7 +6,7 @@
 #include "CustEntryF5.h"
 #include "CustEntryF9.h"
 #include "CustEntryU1.h"
-#include "HistoryFormBase.h"
+#include "HistoryScreens.h"
 #include "CustUniqueKey.h"
 #include "OlivineC1.h"
 

@@ -13,6 +13,7 @@
 #include "Format.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
+#include "HistoryLayout.h"
 #include "MasterLib.h"
 #include "MessageService.h"
 #include "NumericText.h"
@@ -30,10 +31,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTimer>
-#include <QValidator>
 
 #include <cmath>
 
@@ -81,23 +80,115 @@ const QString kKey10Pictures = QStringLiteral("10 画像履歴");
 const QString kKey4ReOrder = QStringLiteral("04 再手配");
 const QString kKey4LookUp = QStringLiteral("04 参照");
 
-// Refuses an edit that would make the text longer than its limit in
-// Shift-JIS bytes (a double-byte character counts two).
-class ByteLimit : public QValidator {
-public:
-    ByteLimit(int limit, QObject* parent) : QValidator(parent), m_limit(limit) {}
-    State validate(QString& input, int&) const override
-    {
-        return Common::LenB(input) <= m_limit ? Acceptable : Invalid;
-    }
-
-private:
-    int m_limit;
-};
-
 } // namespace glasses_grid
 
 using namespace glasses_grid;
+
+namespace glasses_layout {
+
+// The controls as designed after the examination header, in the order
+// they are made.
+using HistoryLayout::Placement;
+using enum HistoryLayout::Kind;
+using namespace HistoryLayout;  // flags and lens switches
+constexpr unsigned kSightOff = InputMinus | InputPlus | OutputZero;
+constexpr unsigned kWholeOff = InputComma | InputMinus | InputPlus | InputMode | OutputZero;
+const Placement kLayout[] = {
+    {Label, "Frame1", nullptr, 8820, 60, 960, 300, "目的距離"},
+    {Lens, "Frame1", "txt_PurDistance", 9780, 60, 600, 300, nullptr, 4, 0, {1, 9999, "", kWholeOff, EnterSendTabKey}},
+    {Label, "Frame1", nullptr, 10560, 60, 720, 300, "調節力"},
+    {Lens, "Frame1", "txt_Tuning", 11280, 60, 600, 300, nullptr, 5, 0,
+     {0.01f, 99.99f, "0.00", InputMinus | InputPlus, EnterSendTabKey}},
+
+    {Label, "Frame1", nullptr, 120, 480, 960, 300, "使用目的"},
+    {Code, "Frame1", "txt_UsePurpose", 1080, 480, 720, 300, nullptr, 4},
+    {Label, "Frame1", nullptr, 3840, 480, 720, 300, "紹介者"},
+    {Code, "Frame1", "txt_IntroducerCD", 4560, 480, 720, 300, nullptr, 4},
+
+    {Label, "Frame1", nullptr, 120, 900, 960, 300, "検眼担当"},
+    {Line, "Frame1", "txt_ChargeCD_0", 1080, 900, 960, 300, nullptr, 7, Digits},
+    {Label, "Frame1", "lbl_ChargeNM_0", 2100, 900, 1800, 300},
+    {Label, "Frame1", nullptr, 4020, 900, 960, 300, "加工者"},
+    {Line, "Frame1", "txt_ChargeCD_1", 4980, 900, 960, 300, nullptr, 7, Digits},
+    {Label, "Frame1", "lbl_ChargeNM_1", 6000, 900, 1800, 300},
+    {Label, "Frame1", nullptr, 7920, 900, 960, 300, "販売担当"},
+    {Line, "Frame1", "txt_ChargeCD_2", 8880, 900, 960, 300, nullptr, 7, Digits},
+    {Label, "Frame1", "lbl_ChargeNM_2", 9900, 900, 1800, 300},
+
+    // The second density fields only carry a density kept in the second
+    // column until it moves into the shown one.
+    {Label, "Frame1", nullptr, 120, 1320, 1320, 300, "レンズカラー"},
+    {Line, "Frame1", "txt_LensColor_1", 1440, 1320, 2400, 300, nullptr, 20, Bytes},
+    {Label, "Frame1", nullptr, 4020, 1320, 480, 300, "濃度"},
+    {Line, "Frame1", "txt_Noudo_1", 4500, 1320, 480, 300, nullptr, 2, Digits},
+    {Line, "Frame1", "txt_Noudo_2", 4500, 1320, 480, 300, nullptr, 2, Digits | Hidden},
+    {Label, "Frame1", "lbl_NoudoUd", 5160, 1320, 960, 300, "濃度(下)"},
+    {Line, "Frame1", "txt_NoudoUd_1", 6120, 1320, 480, 300, nullptr, 2, Digits},
+    {Line, "Frame1", "txt_NoudoUd_2", 6135, 1320, 480, 300, nullptr, 2, Digits | Hidden},
+    {Label, "Frame1", nullptr, 6840, 1320, 1200, 300, "品質保証ID"},
+    {Line, "Frame1", "txt_LensColor_2", 8040, 1320, 2400, 300, nullptr, 20, Bytes},
+
+    {Label, "Frame1", nullptr, 2700, 1740, 960, 300, "裸眼視力"},
+    {Lens, "Frame1", "txt_NomalSight_1", 4020, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalSight_1", 3720, 1740, 300, 300, "Ｒ"},
+    {Lens, "Frame1", "txt_NomalSight_2", 5520, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalSight_2", 5220, 1740, 300, 300, "Ｌ"},
+    {Lens, "Frame1", "txt_NomalSight_3", 7020, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalSight_3", 6720, 1740, 300, 300, "両"},
+
+    // The prescription grid with its headings and kind labels.
+    {Label, "Frame1", "lbl_KindName_0", 120, 2160, 2550, 300, "検眼種"},
+    {Label, "Frame1", "lbl_KindName_1", 120, 2490, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_2", 120, 3060, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_3", 120, 3630, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_4", 120, 4200, 2550, 300, "処方１"},
+    {Label, "Frame1", nullptr, 2760, 2160, 1845, 300, "矯正視力"},
+    {Label, "Frame1", "lbl_Dosu_0", 4605, 2160, 1155, 300, "SPH", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_1", 5760, 2160, 810, 300, "CYL", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_2", 6570, 2160, 615, 300, "AX", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_3", 7185, 2160, 585, 300, "ADD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_4", 7770, 2160, 705, 300, "P", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_5", 8475, 2160, 480, 300, "B", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_6", 8955, 2160, 750, 300, "偏心", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_7", 9705, 2160, 675, 300, "方向", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_8", 10380, 2160, 600, 300, "PD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_9", 10980, 2160, 600, 300, "NPD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_10", 11580, 2160, 825, 300, "高さ", 0, Centered},
+    {Grid, "Frame1", "grd_Dosu", 2760, 2490, 9750, 2325},
+    // One editor per value column, laid over the cell it edits.
+    {Lens, "Frame1", "txt_Sight", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
+    {Lens, "Frame1", "txt_SightRL", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
+    {Lens, "Frame1", "txt_SPH", 0, 0, 600, 300, nullptr, 6, Hidden,
+     {-99.75f, 99.75f, "+0.00;-0.00;+0.00", 0, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_CYL", 0, 0, 600, 300, nullptr, 5, Hidden,
+     {-9.75f, 9.75f, "+0.00;-0.00", OutputZero, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_AX", 0, 0, 600, 300, nullptr, 3, Hidden, {0, 360, "", kWholeOff, 0}},
+    {Lens, "Frame1", "txt_ADD", 0, 0, 600, 300, nullptr, 4, Hidden,
+     {0, 9.75f, "0.00", InputMinus | InputPlus | InputAdd | OutputZero, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_Prism", 0, 0, 600, 300, nullptr, 5, Hidden, {0, 99.75f, "0.00", kSightOff, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_Base", 0, 0, 600, 300, nullptr, 3, Hidden, {0, 999, "", kWholeOff, 0}},
+    {Lens, "Frame1", "txt_HEN", 0, 0, 600, 300, nullptr, 5, Hidden, {0, 99.75f, "0.00", kSightOff, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_PD", 0, 0, 600, 300, nullptr, 4, Hidden,
+     {0, 99.9f, "0.0", InputMinus | InputPlus | InputMode | OutputZero, 0}},
+    {Lens, "Frame1", "txt_NPD", 0, 0, 600, 300, nullptr, 4, Hidden,
+     {0, 99.9f, "0.0", InputMinus | InputPlus | InputMode | OutputZero, 0}},
+    {Lens, "Frame1", "txt_EyePoint", 0, 0, 600, 300, nullptr, 5, Hidden, {-99.9f, 99.9f, "+0.0;-0.0", InputMode, 0}},
+    {Combo, "Frame1", "cmb_WAY", 0, 0, 675, 300, nullptr, 0, Hidden},
+
+    {Sales, "Frame1", "ocx_Uriage", 120, 4980, 14880, 3540},
+    {Picture, "Frame1", "imgFacePic", 12600, 1740, 2400, 3120, nullptr, 0, Hidden},
+    {Label, "Frame1", nullptr, 120, 8700, 720, 300, "備考"},
+    {Line, "Frame1", "txt_Remarks", 840, 8700, 14160, 300, nullptr, 100, Bytes},
+};
+
+// The grid column of each editor.
+const std::pair<int, const char*> kEditors[] = {
+    {cSight, "txt_Sight"}, {cSightRL, "txt_SightRL"}, {cSPH, "txt_SPH"},     {cCYL, "txt_CYL"},
+    {cAX, "txt_AX"},       {cADD, "txt_ADD"},         {cPrism, "txt_Prism"}, {cBase, "txt_Base"},
+    {cHEN, "txt_HEN"},     {cPD, "txt_PD"},           {cNPD, "txt_NPD"},     {cEyePoint, "txt_EyePoint"},
+};
+
+} // namespace glasses_layout
 
 // The add-in hears of this form as history kind 0.
 CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3, 0)
@@ -114,198 +205,56 @@ CustEntryF6::~CustEntryF6() = default;
 
 void CustEntryF6::buildControls()
 {
-    auto label = [this](QWidget* parent, const QString& text, int left, int top, int width, const QString& name = {}) {
-        auto* l = place(new QLabel(text), parent, name.isEmpty() ? QStringLiteral("lbl_") + text : name, left, top,
-                        width, 300);
-        return l;
-    };
-    auto line = [this](QWidget* parent, const QString& name, int left, int top, int width, int maxLength) {
-        auto* e = place(new QLineEdit, parent, name, left, top, width, 300);
-        e->setMaxLength(maxLength);
-        e->installEventFilter(this);
-        return e;
-    };
-    auto digits = [](QLineEdit* e) {
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-    };
-    // The name of a code, shown beside its field.
-    auto nameBox = [this](QLineEdit* code, int left, int top) {
-        return place(new QLabel, code->parentWidget(), code->objectName() + QStringLiteral("_NM"), left, top, 1800, 300);
-    };
+    const HistoryLayout::Placed placed =
+        HistoryLayout::Place(*this, this, {HistoryLayout::kExamHeader, glasses_layout::kLayout});
+    Frame1 = placed.get<QFrame>("Frame1");
+    txt_DenpyoNO = placed.get<QLineEdit>("txt_DenpyoNO");
+    txt_KenganDate = placed.get<InputFieldCtl::InputFieldU3>("txt_KenganDate");
+    txt_ToriTenpoCD = placed.get<QLineEdit>("txt_ToriTenpoCD");
+    lbl_ToriTenpoNM = placed.get<QLabel>("txt_ToriTenpoCD_NM");
+    txt_PurDistance = placed.get<Field>("txt_PurDistance");
+    txt_Tuning = placed.get<Field>("txt_Tuning");
+    txt_UsePurpose = placed.get<QLineEdit>("txt_UsePurpose");
+    lbl_UsePurposeNM = placed.get<QLabel>("txt_UsePurpose_NM");
+    txt_IntroducerCD = placed.get<QLineEdit>("txt_IntroducerCD");
+    lbl_IntroducerNM = placed.get<QLabel>("txt_IntroducerCD_NM");
+    for (int i = 0; i < 3; ++i) {
+        txt_ChargeCD[i] = placed.get<QLineEdit>(QStringLiteral("txt_ChargeCD_%1").arg(i));
+        lbl_ChargeNM[i] = placed.get<QLabel>(QStringLiteral("lbl_ChargeNM_%1").arg(i));
+    }
+    for (int i = 1; i <= 2; ++i) {
+        txt_LensColor[i] = placed.get<QLineEdit>(QStringLiteral("txt_LensColor_%1").arg(i));
+        txt_Noudo[i] = placed.get<QLineEdit>(QStringLiteral("txt_Noudo_%1").arg(i));
+        txt_NoudoUd[i] = placed.get<QLineEdit>(QStringLiteral("txt_NoudoUd_%1").arg(i));
+    }
+    for (int i = 1; i <= 3; ++i)
+        txt_NomalSight[i] = placed.get<Field>(QStringLiteral("txt_NomalSight_%1").arg(i));
+    for (int i = 0; i <= 4; ++i)
+        lbl_KindName[i] = placed.get<QLabel>(QStringLiteral("lbl_KindName_%1").arg(i));
+    grd_Dosu = placed.get<Platform::FlexGrid>("grd_Dosu");
+    for (const auto& [col, name] : glasses_layout::kEditors)
+        m_editor[col] = placed.get<Field>(name);
+    cmb_WAY = placed.get<QComboBox>("cmb_WAY");
+    ocx_Uriage = placed.get<CustSalesCtl::CustSalesU1>("ocx_Uriage");
+    imgFacePic = placed.get<QLabel>("imgFacePic");
+    txt_Remarks = placed.get<QLineEdit>("txt_Remarks");
 
-    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
-    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
-    lbl_Page = place(new QLabel, this, QStringLiteral("lbl_Page"), 13800, 1530, 1300, 300);
-    Frame1 = place(new QFrame, this, QStringLiteral("Frame1"), 120, 1860, 15120, 9540);
-
-    int y = 60;
-    label(Frame1, QStringLiteral("伝票番号"), 120, y, 960);
-    txt_DenpyoNO = line(Frame1, QStringLiteral("txt_DenpyoNO"), 1080, y, 1800, 13);
-    digits(txt_DenpyoNO);
-    label(Frame1, QStringLiteral("年月日"), 3060, y, 720);
-    txt_KenganDate = place(new InputFieldCtl::InputFieldU3, Frame1, QStringLiteral("txt_KenganDate"), 3780, y, 1500, 300);
     txt_KenganDate->setMinyuryoku(-1);
     connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
         guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateKeyEnter(txt_KenganDate, k, {}, true); });
     });
-    label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
-    txt_ToriTenpoCD = line(Frame1, QStringLiteral("txt_ToriTenpoCD"), 6180, y, 600, 3);
-    digits(txt_ToriTenpoCD);
-    lbl_ToriTenpoNM = nameBox(txt_ToriTenpoCD, 6840, y);
-    label(Frame1, QStringLiteral("目的距離"), 8820, y, 960);
-    txt_PurDistance = lensField(Frame1, QStringLiteral("txt_PurDistance"), 4, 1, 9999, QString(),
-                                 {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"},
-                                 {"EnterSendTabKey"});
-    txt_PurDistance->move(Platform::TwipsToPixels(9780), Platform::TwipsToPixels(y));
-    label(Frame1, QStringLiteral("調節力"), 10560, y, 720);
-    txt_Tuning = lensField(Frame1, QStringLiteral("txt_Tuning"), 5, 0.01f, 99.99f, QStringLiteral("0.00"),
-                            {"InputMinus", "InputPlus"}, {"EnterSendTabKey"});
-    txt_Tuning->move(Platform::TwipsToPixels(11280), Platform::TwipsToPixels(y));
-
-    y = 480;
-    label(Frame1, QStringLiteral("使用目的"), 120, y, 960);
-    txt_UsePurpose = line(Frame1, QStringLiteral("txt_UsePurpose"), 1080, y, 720, 4);
-    lbl_UsePurposeNM = nameBox(txt_UsePurpose, 1860, y);
-    label(Frame1, QStringLiteral("紹介者"), 3840, y, 720);
-    txt_IntroducerCD = line(Frame1, QStringLiteral("txt_IntroducerCD"), 4560, y, 720, 4);
-    lbl_IntroducerNM = nameBox(txt_IntroducerCD, 5340, y);
-
-    y = 900;
-    const char* const staff[3] = {"検眼担当", "加工者", "販売担当"};
-    for (int i = 0; i < 3; ++i) {
-        const int left = 120 + i * 3900;
-        label(Frame1, QString::fromUtf8(staff[i]), left, y, 960);
-        txt_ChargeCD[i] = line(Frame1, QStringLiteral("txt_ChargeCD_%1").arg(i), left + 960, y, 960, 7);
-        digits(txt_ChargeCD[i]);
-        lbl_ChargeNM[i] = place(new QLabel, Frame1, QStringLiteral("lbl_ChargeNM_%1").arg(i), left + 1980, y, 1800, 300);
-    }
-
-    y = 1320;
-    label(Frame1, QStringLiteral("レンズカラー"), 120, y, 1320);
-    txt_LensColor[1] = line(Frame1, QStringLiteral("txt_LensColor_1"), 1440, y, 2400, 20);
-    label(Frame1, QStringLiteral("濃度"), 4020, y, 480);
-    txt_Noudo[1] = line(Frame1, QStringLiteral("txt_Noudo_1"), 4500, y, 480, 2);
-    txt_Noudo[2] = line(Frame1, QStringLiteral("txt_Noudo_2"), 4500, y, 480, 2);
-    label(Frame1, QStringLiteral("濃度(下)"), 5160, y, 960, QStringLiteral("lbl_NoudoUd"));
-    txt_NoudoUd[1] = line(Frame1, QStringLiteral("txt_NoudoUd_1"), 6120, y, 480, 2);
-    txt_NoudoUd[2] = line(Frame1, QStringLiteral("txt_NoudoUd_2"), 6135, y, 480, 2);
-    label(Frame1, QStringLiteral("品質保証ID"), 6840, y, 1200);
-    txt_LensColor[2] = line(Frame1, QStringLiteral("txt_LensColor_2"), 8040, y, 2400, 20);
-    for (QLineEdit* e : {txt_Noudo[1], txt_Noudo[2], txt_NoudoUd[1], txt_NoudoUd[2]})
-        digits(e);
-    for (int i = 1; i <= 2; ++i)
-        txt_LensColor[i]->setValidator(new ByteLimit(20, txt_LensColor[i]));
-    txt_Noudo[2]->hide();
-    txt_NoudoUd[2]->hide();
-
-    y = 1740;
-    label(Frame1, QStringLiteral("裸眼視力"), 2700, y, 960);
-    const char* const eyes[3] = {"Ｒ", "Ｌ", "両"};
-    for (int i = 1; i <= 3; ++i) {
-        txt_NomalSight[i] = lensField(Frame1, QStringLiteral("txt_NomalSight_%1").arg(i), 4, 0, 2.55f,
-                                       QStringLiteral("0.00"), {"InputMinus", "InputPlus", "OutputZero"},
-                                       {"EnterSendTabKey"});
-        label(Frame1, QString::fromUtf8(eyes[i - 1]), 3720 + (i - 1) * 1500, y, 300,
-              QStringLiteral("lbl_NomalSight_%1").arg(i));
-        txt_NomalSight[i]->move(Platform::TwipsToPixels(4020 + (i - 1) * 1500), Platform::TwipsToPixels(y));
-    }
-
-    // The prescription grid with its headings and kind labels.
-    const int gridLeft = 2760, headTop = 2160, gridTop = 2490;
-    lbl_KindName[0] = label(Frame1, QStringLiteral("検眼種"), 120, headTop, 2550, QStringLiteral("lbl_KindName_0"));
-    for (int i = 1; i <= 4; ++i)
-        lbl_KindName[i] = label(Frame1, QStringLiteral("処方１"), 120, gridTop + (i - 1) * 570, 2550,
-                                QStringLiteral("lbl_KindName_%1").arg(i));
-    label(Frame1, QStringLiteral("矯正視力"), gridLeft, headTop, 1845);
-    const char* const heads[11] = {"SPH", "CYL", "AX", "ADD", "P", "B", "偏心", "方向", "PD", "NPD", "高さ"};
-    const int headWidth[11] = {1155, 810, 615, 585, 705, 480, 750, 675, 600, 600, 825};
-    int x = gridLeft + 1845;
-    for (int i = 0; i < 11; ++i) {
-        auto* l = label(Frame1, QString::fromUtf8(heads[i]), x, headTop, headWidth[i], QStringLiteral("lbl_Dosu_%1").arg(i));
-        l->setAlignment(Qt::AlignCenter);
-        x += headWidth[i];
-    }
-    grd_Dosu = place(new Platform::FlexGrid, Frame1, QStringLiteral("grd_Dosu"), gridLeft, gridTop, 9750, 2325);
-    grd_Dosu->setRows(8);
-    grd_Dosu->setCols(17);
-    grd_Dosu->setFocusPolicy(Qt::StrongFocus);
-    grd_Dosu->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grd_Dosu->installEventFilter(this);
-
-    // One editor per value column, laid over the cell it edits.
-    const QStringList none;
-    m_editor[cSight] = lensField(Frame1, QStringLiteral("txt_Sight"), 4, 0, 2.55f, QStringLiteral("0.00"),
-                                  {"InputMinus", "InputPlus", "OutputZero"}, {});
-    m_editor[cSightRL] = lensField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
-                                    {"InputMinus", "InputPlus", "OutputZero"}, {});
-    m_editor[cSPH] = lensField(Frame1, QStringLiteral("txt_SPH"), 6, -99.75f, 99.75f,
-                                QStringLiteral("+0.00;-0.00;+0.00"), {}, {"MiddleDosuCheck"});
-    m_editor[cCYL] = lensField(Frame1, QStringLiteral("txt_CYL"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
-                                {"OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cAX] = lensField(Frame1, QStringLiteral("txt_AX"), 3, 0, 360, QString(),
-                               {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cADD] = lensField(Frame1, QStringLiteral("txt_ADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
-                                {"InputMinus", "InputPlus", "InputAdd", "OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cPrism] = lensField(Frame1, QStringLiteral("txt_Prism"), 5, 0, 99.75f, QStringLiteral("0.00"),
-                                  {"InputMinus", "InputPlus", "OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cBase] = lensField(Frame1, QStringLiteral("txt_Base"), 3, 0, 999, QString(),
-                                 {"InputComma", "InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cHEN] = lensField(Frame1, QStringLiteral("txt_HEN"), 5, 0, 99.75f, QStringLiteral("0.00"),
-                                {"InputMinus", "InputPlus", "OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[cPD] = lensField(Frame1, QStringLiteral("txt_PD"), 4, 0, 99.9f, QStringLiteral("0.0"),
-                               {"InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cNPD] = lensField(Frame1, QStringLiteral("txt_NPD"), 4, 0, 99.9f, QStringLiteral("0.0"),
-                                {"InputMinus", "InputPlus", "InputMode", "OutputZero"}, {});
-    m_editor[cEyePoint] = lensField(Frame1, QStringLiteral("txt_EyePoint"), 5, -99.9f, 99.9f,
-                                     QStringLiteral("+0.0;-0.0"), {"InputMode"}, {});
-    for (int c = 0; c < 17; ++c)
-        if (Field* e = m_editor[c]) {
-            e->hide();
-            connect(e, &Field::KeyDown, this, [this, c](int& keyCode, int& shift) {
-                guard(m_editor[c]->objectName() + QStringLiteral("_KeyDown"), [&] { editorKeyDown(c, keyCode, shift); });
-            });
-        }
-    cmb_WAY = place(new QComboBox, Frame1, QStringLiteral("cmb_WAY"), 0, 0, 675, 300);
+    setUpPrescriptionGrid(grd_Dosu, 17);
+    for (const auto& [col, name] : glasses_layout::kEditors)
+        connect(m_editor[col], &Field::KeyDown, this, [this, c = col](int& keyCode, int& shift) {
+            guard(m_editor[c]->objectName() + QStringLiteral("_KeyDown"), [&] { editorKeyDown(c, keyCode, shift); });
+        });
     for (const QString& d : kDirections)
         cmb_WAY->addItem(d);
     cmb_WAY->setCurrentIndex(-1);
-    cmb_WAY->installEventFilter(this);
-    cmb_WAY->hide();
-
-    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 4980, 14880, 3540);
     ocx_Uriage->setSaleKind(1);
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteEnable, this, [this] {
-        keyBar()->setButtonCaption(3, QStringLiteral("03 行削除"));
-        enableKey(3, true);
-    });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteDisable, this, [this] {
-        keyBar()->setButtonCaption(3, QStringLiteral("03 削除"));
-        enableKey(3, m.puob_CustStore->URIAGE_GLASS()->Count() > 0);
-    });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::SansyoEnable, this, [this] { prs_SansyoKeyOn(); });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::SansyoDisable, this, [this] { prs_SansyoKeyOff(); });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddEnable, this, [this] {
-        keyBar()->setButtonCaption(6, QStringLiteral("06 行追加"));
-        enableKey(6, true);
-    });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddDisable, this, [this] {
-        keyBar()->setButtonCaption(6, QStringLiteral("06 追加"));
-        enableKey(6, true);
-    });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditEnable, this,
-            [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 行編集")); });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditDisable, this,
-            [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
-    connect(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, this, [this] { toTabStrip(false); });
-    followAddedLines(ocx_Uriage);
-
-    imgFacePic = place(new QLabel, Frame1, QStringLiteral("imgFacePic"), 12600, 1740, 2400, 3120);
-    imgFacePic->setScaledContents(true);
-    imgFacePic->hide();
-
-    label(Frame1, QStringLiteral("備考"), 120, 8700, 720);
-    txt_Remarks = line(Frame1, QStringLiteral("txt_Remarks"), 840, 8700, 14160, 100);
-    txt_Remarks->setValidator(new ByteLimit(100, txt_Remarks));
+    followExamSalesKeys(
+        ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_GLASS()->Count(); }, false,
+        [this] { lookUpKeyOn(); }, [this] { prs_SansyoKeyOff(); });
 
     QList<QWidget*> order = {txt_DenpyoNO, txt_KenganDate, txt_ToriTenpoCD, txt_PurDistance, txt_Tuning,
                              txt_UsePurpose, txt_IntroducerCD, txt_ChargeCD[0], txt_ChargeCD[1], txt_ChargeCD[2],
@@ -326,14 +275,7 @@ void CustEntryF6::buildControls()
 
 void CustEntryF6::formLoad()
 {
-    designKeys();
-    keyBar()->setSyori(m.pust_FormTitle);
-    keyBar()->setTenpoName(m.pust_StoreName);
-    if (m.pulg_SyoriKBN == kbn_Sansyo) {
-        Frame1->setEnabled(false);
-        ocx_Uriage->setModeSansyo(true);
-        switchOffEmptyTabs();
-    }
+    loadFrame(Frame1, ocx_Uriage);
     prf_SetGlassKindTitle();
     prs_GridInit();
     prs_FuncKeySet();
@@ -364,8 +306,7 @@ void CustEntryF6::formActivate()
 {
     ocx_Uriage->setSaleObject(m.puob_CustStore->URIAGE_GLASS());
     prs_SetDisplay();
-    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
-    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
+    showCustomerNames();
 }
 
 QWidget* CustEntryF6::firstField() const
@@ -385,43 +326,13 @@ bool CustEntryF6::kindDefined(int line) const
 
 // ---- keys -----------------------------------------------------------------------
 
+// In reference mode key 10 shows the picture history when pictures are on.
 void CustEntryF6::prs_FuncKeySet()
 {
-    enableKey(2, m.pust_PrtBtn == QLatin1String("1"));
-    switch (m.pulg_SyoriKBN) {
-    case kbn_Sinki:
-    case kbn_Sairai:
-        if (m_orderTorikomi || m_webOrder) {
-            keyBar()->setButtonCaption(5, QStringLiteral("05 取込み"));
-            enableKey(5, true);
-        } else {
-            keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
-            enableKey(5, false);
-        }
-        break;
-    case kbn_Sansyo:
-        for (int i = 1; i <= 4; ++i) {
-            if (m_kindTag[i].isEmpty()) {
-                keyBar()->setButtonCaption(i + 2, QString());
-                enableKey(i + 2, false);
-            } else {
-                keyBar()->setButtonCaption(
-                    i + 2, Common::LeftB(keyBar()->ButtonCaption(i + 2).left(2) + QLatin1Char(' ') + lbl_KindName[i]->text(), 11));
-                enableKey(i + 2, true);
-            }
-        }
-        keyBar()->setButtonCaption(9, m_kindTag[1].isEmpty() ? QString() : QStringLiteral("09 売上"));
-        enableKey(9, !m_kindTag[1].isEmpty());
+    setModeKeys(m_orderTorikomi || m_webOrder, lbl_KindName, m_kindTag);
+    if (reference()) {
         keyBar()->setButtonCaption(10, picturesOn() ? kKey10Pictures : QString());
         enableKey(10, picturesOn());
-        keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
-        enableKey(1, false);
-        break;
-    default:
-        keyBar()->setButtonCaption(12, QStringLiteral("12 終了"));
-        for (int k = 1; k <= 11; ++k)
-            enableKey(k, false);
-        break;
     }
 }
 
@@ -436,7 +347,7 @@ void CustEntryF6::prs_FuncKeyEnabled()
     enableKey(7, n >= 2 && p > 1);
     enableKey(8, n >= 2 && p < n);
     if (m.puob_SysParm && m.puob_SysParm->TorikomiOrder() && m.pulg_SyoriKBN == kbn_Sairai && n > 0 &&
-        judgeReOrder() == 0) {
+        judgeReOrder(1) == 0) {
         keyBar()->setButtonCaption(4, kKey4ReOrder);
         enableKey(4, true);
     } else {
@@ -485,10 +396,7 @@ void CustEntryF6::keyClick(int key)
     }
     switch (key) {
     case 1:
-        enableKey(1, false);
-        ocx_Uriage->Kakutei();
-        setReturn(10);
-        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
+        updateKey(ocx_Uriage, [this] { updateAndClose(); });
         break;
     case 2:
         if (caption == QStringLiteral("02 行編集")) {
@@ -521,14 +429,11 @@ void CustEntryF6::keyClick(int key)
             guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
         break;
     case 6:
-        if (caption == QStringLiteral("06 行追加"))
-            ocx_Uriage->AddLine();
-        else
-            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+        addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
     case 7:
     case 8:
-        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        moveKey(key, [this](int direction) { prs_MoveHistory(direction); });
         break;
     case 9:
         if (caption == kKey9Picture)
@@ -550,29 +455,12 @@ void CustEntryF6::keyClick(int key)
     }
 }
 
-void CustEntryF6::prs_Update()
-{
-    if (prf_InputCheck() != 0) {
-        enableKey(1, true);
-        return;
-    }
-    commitEditors();
-    prs_GetDisplay();
-    unloadWith(10);
-}
-
 bool CustEntryF6::prf_Exit()
 {
-    if (editing()) {
-        commitEditors();
-        prs_GetDisplay();
-        if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
-            return false;
-        m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY());
-    }
+    if (!leaveAsked([this] { m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY()); }))
+        return false;
     if (m_genbutsu)
         goodsPictures().ClearHistory();
-    setReturn(11);
     return true;
 }
 
@@ -591,9 +479,7 @@ HistoryFormBase::ShownHistory CustEntryF6::shownHistory() const
 
 std::shared_ptr<CustStoreC3> CustEntryF6::shownExam() const
 {
-    const auto glass = m.puob_CustStore->GLASS();
-    const int p = m.puob_CustStore->GlassCurrentPage();
-    return p >= 1 && p <= glass->Count() ? glass->Item(p) : nullptr;
+    return itemOnPage(*m.puob_CustStore->GLASS(), m.puob_CustStore->GlassCurrentPage());
 }
 
 void CustEntryF6::addEmptyKindLines(const std::shared_ptr<CustStoreC3>& exam)
@@ -617,15 +503,10 @@ void CustEntryF6::prs_AddHistory()
         focusOn(txt_DenpyoNO);
         prs_GetDisplay();
     }
-    const qint32 h = c.GLASS()->NewHistoryNo();
-    auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), h);
+    const auto exam = addExam(*c.GLASS(), *c.URIAGE_GLASS(), 1, [&c](int page) { c.setGlassCurrentPage(page); });
     if (!exam)
         return;
-    c.setGlassCurrentPage(c.GLASS()->Count());
-    exam->setUSE_PUR(QString());
-    exam->setChangeDataFLG(false);
-    exam->setYOBI1(c.STORE_CD().toInt());
-    c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, h);
+    const qint32 h = exam->HISTORY_NO();
     addEmptyKindLines(exam);
     prs_SetDisplay();
     noticeHistoryAdded();
@@ -665,15 +546,10 @@ void CustEntryF6::prs_MoveHistoryTo(int page)
 void CustEntryF6::prs_Delete()
 {
     auto& c = *m.puob_CustStore;
-    if (c.GLASS()->Count() == 0)
-        return;
-    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+    if (!deleteAsked(c.GLASS()->Count()))
         return;
     const int p = c.GlassCurrentPage();
     const auto exam = shownExam();
-    if (!exam)
-        return;
-    noticeHistoryDeleted();
     // The goods pictures of the examination go with it; once none is left
     // the customer's outside-link key set aside for them comes back.
     if (m_genbutsu) {
@@ -695,10 +571,7 @@ void CustEntryF6::prs_Delete()
     if (ocx_Uriage->CurrentPage() > 0)
         ocx_Uriage->Remove();
     const int n = c.GLASS()->Count();
-    int page = p > n ? n : p - 1;
-    if (page < 1)
-        page = n;
-    c.setGlassCurrentPage(page);
+    c.setGlassCurrentPage(pageAfterDelete(p, n));
     if (n == 0)
         m.publ_FacePicReset = true;
     prs_SetDisplay();
@@ -734,11 +607,10 @@ void CustEntryF6::prs_ClearDisplay()
 void CustEntryF6::prs_SetDisplay()
 {
     auto& c = *m.puob_CustStore;
-    lbl_Page->setText(QStringLiteral("%1/%2").arg(c.GlassCurrentPage()).arg(c.GLASS()->Count()));
     const auto exam = shownExam();
+    showPageCount(c.GlassCurrentPage(), c.GLASS()->Count(), exam != nullptr);
     if (!exam) {
         prs_ClearDisplay();
-        lbl_Page->setText(QStringLiteral("1/1"));
         prs_FuncKeyEnabled();
         return;
     }
@@ -818,9 +690,7 @@ void CustEntryF6::prs_GetDisplay()
         if (!exam)
             return;
         c.setGlassCurrentPage(c.GLASS()->Count());
-        exam->setUSE_PUR(QString());
-        exam->setChangeDataFLG(false);
-        exam->setYOBI1(c.STORE_CD().toInt());
+        startExam(*exam);
     }
     const auto exam = shownExam();
     if (!exam)
@@ -840,11 +710,8 @@ void CustEntryF6::prs_GetDisplay()
     exam->setPUR_DISTANCE(txt_PurDistance->Text());
     exam->setTUNING(txt_Tuning->Text());
     prs_GetMeisai();
-    for (const auto& sale : *c.URIAGE_GLASS())
-        if (sale->HISTORY_NO() == exam->HISTORY_NO() && sale->ChangeDataFLG()) {
-            exam->setChangeDataFLG(true);
-            break;
-        }
+    if (goodsChanged(*c.URIAGE_GLASS(), exam->HISTORY_NO()))
+        exam->setChangeDataFLG(true);
     for (int i = 1; i <= 2; ++i) {
         exam->setLENS_COLOR(i, txt_LensColor[i]->text());
         exam->setLENS_NOUDO(i, txt_Noudo[i]->text());
@@ -887,27 +754,11 @@ void CustEntryF6::prs_GetDisplay()
 
 void CustEntryF6::prs_GetMeisai()
 {
-    auto& c = *m.puob_CustStore;
-    const auto exam = shownExam();
-    if (!exam)
-        return;
-    std::shared_ptr<CustStoreLib::CustStoreC11> sale;
-    for (const auto& s : *c.URIAGE_GLASS())
-        if (s->HISTORY_NO() == exam->HISTORY_NO()) {
-            sale = s;
-            break;
-        }
-    if (!sale)
-        sale = c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, exam->HISTORY_NO());
-    if (!sale)
-        return;
-    sale->setDENPYO_NO(exam->DENPYO_NO());
-    sale->setSALE_DT(exam->EXAM_DT());
-    sale->setTORI_TENPO_CD(exam->TORI_TENPO_CD());
-    sale->setINTRODUCER_CD(exam->INTRODUCER_CD());
-    sale->setCHARGE_CD(exam->CHARGE_CD());
-    ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
-    ocx_Uriage->GetData();
+    if (const auto exam = shownExam())
+        takeExamGoods(*m.puob_CustStore->URIAGE_GLASS(), 1, exam->HISTORY_NO(),
+                      {exam->DENPYO_NO(), exam->EXAM_DT(), exam->TORI_TENPO_CD(), exam->INTRODUCER_CD(),
+                       exam->CHARGE_CD()},
+                      ocx_Uriage);
 }
 
 // ---- the slip number --------------------------------------------------------------
@@ -1171,36 +1022,9 @@ Outside::JasperC1& CustEntryF6::goodsPictures()
     return *m.puob_JasperC1;
 }
 
-// The checker's verdict on the eyeglass history of the page shown: 1 with
-// no checker (order import off), -1 when the check could not run.
-qint32 CustEntryF6::judgeReOrder() const
-{
-    const auto exam = shownExam();
-    if (!exam)
-        return 1;
-    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UNIQUE_KEY().toDouble(), 1,
-                                        exam->HISTORY_NO());
-}
-
-void CustEntryF6::prs_SansyoKeyOn()
-{
-    if (editing()) {
-        keyBar()->setButtonCaption(4, kKey4LookUp);
-        enableKey(4, true);
-    } else {
-        enableKey(4, false);
-    }
-}
-
 void CustEntryF6::prs_SansyoKeyOff()
 {
-    if (m.pulg_SyoriKBN == kbn_Sairai && m_orderTorikomi && m.puob_CustStore->GLASS()->Count() >= 1 &&
-        judgeReOrder() == 0) {
-        keyBar()->setButtonCaption(4, kKey4ReOrder);
-        enableKey(4, true);
-    } else {
-        enableKey(4, false);
-    }
+    reOrderKey(m_orderTorikomi, m.puob_CustStore->GLASS()->Count(), 1);
 }
 
 // No question before and no message after a re-order that went through;
@@ -1292,62 +1116,37 @@ bool CustEntryF6::additionRule()
 // an empty one) reaches the customer record.
 qint32 CustEntryF6::prf_InputCheck()
 {
-    const QString date = txt_KenganDate->Text();
-    if (!date.isEmpty() && !txt_KenganDate->DateCHK(date)) {
-        msg(QStringLiteral("11009"));
-        focusOn(txt_KenganDate);
+    if (examDateRefused(txt_KenganDate))
         return -1;
-    }
     const QString store = txt_ToriTenpoCD->text().trimmed();
-    if (Common::IsNumeric(store)) {
-        Outside::MasterLibC2 stores;
-        QString code = Common::Format(store.toInt(), QStringLiteral("000"));
-        if (stores.GetMSTORE(code) != 0) {
-            msg(QStringLiteral("11007"));
-            focusOn(txt_ToriTenpoCD);
-            return -1;
-        }
-    }
-    if (m.puob_SysParm && m.puob_SysParm->HonSitenKBN() == 0 && m.puob_SysParm->AddIn() && store.isEmpty()) {
-        const bool headerUsed = !txt_DenpyoNO->text().isEmpty() || !txt_UsePurpose->text().isEmpty() ||
-                                !txt_Tuning->Text().isEmpty() || !txt_PurDistance->Text().isEmpty() ||
-                                !txt_KenganDate->Text().isEmpty() || !txt_IntroducerCD->text().isEmpty() ||
-                                !txt_ChargeCD[0]->text().isEmpty() || !txt_ChargeCD[1]->text().isEmpty() ||
-                                !txt_ChargeCD[2]->text().isEmpty();
-        if (headerUsed) {
-            msg(QStringLiteral("20086"));
-            focusOn(txt_ToriTenpoCD);
-            return -1;
-        }
-    }
+    if (examStoreRefused(txt_ToriTenpoCD, Common::Format(store.toInt(), QStringLiteral("000"))))
+        return -1;
+    const bool headerUsed = !txt_DenpyoNO->text().isEmpty() || !txt_UsePurpose->text().isEmpty() ||
+                            !txt_Tuning->Text().isEmpty() || !txt_PurDistance->Text().isEmpty() ||
+                            !txt_KenganDate->Text().isEmpty() || !txt_IntroducerCD->text().isEmpty() ||
+                            !txt_ChargeCD[0]->text().isEmpty() || !txt_ChargeCD[1]->text().isEmpty() ||
+                            !txt_ChargeCD[2]->text().isEmpty();
+    if (storeMissing(txt_ToriTenpoCD, headerUsed))
+        return -1;
     for (int i = 1; i <= 3; ++i)
         if (txt_NomalSight[i]->InputCheck() < 0) {
             focusOn(txt_NomalSight[i]);
             return -1;
         }
+    auto check = [](Field* e, int col) { return col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck(); };
     if (Field* e = activeEditor()) {
-        const int col = editorColumn(e);
-        if ((col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck()) < 0) {
+        if (check(e, editorColumn(e)) < 0) {
             e->TextHanten();
             return -1;
         }
         closeEditor(e);
     }
-    for (int row = 0; row < 8; ++row)
-        for (int col = cSight; col <= cEyePoint; ++col) {
-            Field* e = m_editor[col];
-            if (!e || !Common::IsNumeric(grd_Dosu->TextMatrix(row, col)))
-                continue;
-            e->setText(grd_Dosu->TextMatrix(row, col));
-            if ((col == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck()) < 0) {
-                m_busy = true;
-                grd_Dosu->setRow(row);
-                grd_Dosu->setCol(col);
-                grd_Dosu->setFocus(Qt::OtherFocusReason);
-                m_busy = false;
-                return -1;
-            }
-        }
+    std::vector<int> cols;
+    for (int col = cSight; col <= cEyePoint; ++col)
+        cols.push_back(col);
+    if (!gridValuesPass(cols, [this](int col) { return m_editor[col]; },
+                        [](const QString& cell) { return Common::IsNumeric(cell); }, check, m_busy))
+        return -1;
     QString remarks = txt_Remarks->text();
     if (Common::LenB(remarks) > 100)
         txt_Remarks->setText(Common::LeftB(remarks, 100));
@@ -1367,32 +1166,9 @@ void CustEntryF6::commitEditors()
 void CustEntryF6::prs_GridInit()
 {
     m_busy = true;
-    grd_Dosu->setColWidth(0, 0);
-    for (int c : {1, 3, 5}) {
-        grd_Dosu->setColWidth(c, 300);
-        grd_Dosu->setColAlignment(c, Platform::FlexGrid::flexAlignCenterCenter);
-    }
-    grd_Dosu->setColWidth(cSight, 615);
-    grd_Dosu->setColWidth(cSightRL, 615);
     grd_Dosu->setColAlignment(cWAY, Platform::FlexGrid::flexAlignCenterCenter);
-    grd_Dosu->setColWidth(cSPH, 855);
-    const int headWidth[10] = {810, 615, 585, 705, 480, 750, 675, 600, 600, 825};
-    for (int i = 0; i < 10; ++i)
-        grd_Dosu->setColWidth(cCYL + i, headWidth[i] - (i < 9 ? 15 : 0));
-    for (int r = 0; r < 8; ++r) {
-        grd_Dosu->setRowHeight(r, 2325 / 8 - 5);
-        for (int c : {1, 3, 5}) {
-            grd_Dosu->setRow(r);
-            grd_Dosu->setCol(c);
-            grd_Dosu->setCellBackColor(QColor(218, 218, 218));
-        }
-        const QString eye = isLeftRow(r) ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ");
-        grd_Dosu->setTextMatrix(r, 1, eye);
-        grd_Dosu->setTextMatrix(r, 3, isLeftRow(r) ? QString() : QStringLiteral("両"));
-        grd_Dosu->setTextMatrix(r, 5, eye);
-    }
-    grd_Dosu->setRow(0);
-    grd_Dosu->setCol(cSight);
+    // SPH, then CYL to the eye point 15 twips inside their headings.
+    initPrescriptionGrid(2325 / 8 - 5, {855, 795, 600, 570, 690, 465, 735, 660, 585, 585, 825});
     m_busy = false;
 }
 
@@ -1434,15 +1210,10 @@ void CustEntryF6::prs_EditBoxSet()
     QWidget* editor = col == cWAY ? static_cast<QWidget*>(cmb_WAY) : (col >= 0 && col < 17 ? m_editor[col] : nullptr);
     if (!editor)
         return;
-    if (col == cSightRL && isLeftRow(row)) {
-        row -= 1;
-        grd_Dosu->setRow(row);
-    }
-    const QRect cell = grd_Dosu->visualRect(grd_Dosu->model()->index(row, col));
-    const QPoint at = grd_Dosu->viewport()->mapTo(Frame1, cell.topLeft());
+    const QRect cell = editorCell(row, col, Frame1);
     editor->setProperty("editRow", row);
     if (editor == cmb_WAY) {
-        cmb_WAY->setGeometry(at.x(), at.y(), cell.width(), cmb_WAY->height());
+        cmb_WAY->setGeometry(cell.x(), cell.y(), cell.width(), cmb_WAY->height());
         const QString t = grd_Dosu->TextMatrix(row, col);
         int index = -1;
         for (int i = 0; i < 4; ++i)
@@ -1451,7 +1222,7 @@ void CustEntryF6::prs_EditBoxSet()
         cmb_WAY->setCurrentIndex(index);
     } else {
         auto* f = m_editor[col];
-        f->setGeometry(at.x(), at.y(), cell.width(), cell.height());
+        f->setGeometry(cell);
         f->setText(grd_Dosu->TextMatrix(row, col));
     }
     editor->show();
@@ -1500,9 +1271,7 @@ void CustEntryF6::gotFocus(QWidget* field)
         return;
     }
     if (field == txt_DenpyoNO) {
-        txt_DenpyoNO->selectAll();
-        enableKey(4, true);
-        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+        slipFieldFocus(txt_DenpyoNO, true);
         return;
     }
     if (isCodeField(field)) {
@@ -1520,8 +1289,8 @@ void CustEntryF6::gotFocus(QWidget* field)
     }
     if (auto* e = qobject_cast<QLineEdit*>(field))
         e->selectAll();
-    if (field == ocx_Uriage && m.pulg_SyoriKBN != kbn_Sansyo)
-        keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
+    if (field == ocx_Uriage)
+        goodsFocus(true);
 }
 
 void CustEntryF6::lostFocus(QWidget* field)
@@ -1531,12 +1300,11 @@ void CustEntryF6::lostFocus(QWidget* field)
         return;
     }
     if (field == txt_DenpyoNO) {
-        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
-        enableKey(4, false);
+        slipFieldFocus(txt_DenpyoNO, false);
         return;
     }
     if (field == ocx_Uriage) {
-        keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+        goodsFocus(false);
         return;
     }
     if (field == txt_Noudo[1] || field == txt_NoudoUd[1]) {
@@ -1637,9 +1405,7 @@ void CustEntryF6::prs_Sansyo()
     if (!field)
         return;
     if (field == txt_DenpyoNO) {
-        const qint32 page = chooseFromHistoryList(1);
-        if (page >= 1 && page <= m.puob_CustStore->GLASS()->Count())
-            prs_MoveHistoryTo(page);
+        pickHistoryPage(1, m.puob_CustStore->GLASS()->Count(), [this](int page) { prs_MoveHistoryTo(page); });
         return;
     }
     if (field == txt_ToriTenpoCD) {
@@ -1683,29 +1449,14 @@ void CustEntryF6::editorKeyDown(int column, int& keyCode, int shift)
         e->setErrMsgDsp(false);
         const emCheckRet r = column == cADD && additionRule() ? e->InputCheck_ADD() : e->InputCheck();
         e->setErrMsgDsp(true);
-        if (r != InputFieldCtl::NO_DATA && r != InputFieldCtl::NONAL) {
-            keyCode = 0;
-            return;
-        }
-        if (r == InputFieldCtl::NONAL && !e->FormatString().isEmpty())
-            e->setText(Common::Format(e->Text().toDouble(), e->FormatString()));
-        grd_Dosu->setTextMatrix(e->property("editRow").toInt(), column, e->Text());
         const bool back = keyCode == 9 && (shift & 1);
         keyCode = 0;
-        // The move takes effect once the key has been handled.
-        QMetaObject::invokeMethod(this, [this, back] {
-            guard(QStringLiteral("prs_DosuKeyDown"), [&] { back ? prs_PrevCell() : prs_NextCell(); });
-        }, Qt::QueuedConnection);
+        if (takeEditorValue(e, column, r))
+            walkAfterKey(back, QStringLiteral("prs_DosuKeyDown"));
         return;
     }
-    if (keyCode == 33 || keyCode == 34) {
-        const emCheckRet r = e->InputCheck();
-        if (r == InputFieldCtl::NO_DATA || r == InputFieldCtl::NONAL)
-            toTabStrip(false);
-        else
-            e->TextHanten();
-        keyCode = 0;
-    }
+    if (keyCode == 33 || keyCode == 34)
+        editorPageKey(e, keyCode);
 }
 
 void CustEntryF6::wayKey(QKeyEvent* event)

@@ -64,7 +64,6 @@ private:
     void prs_MoveHistory(int direction);
     void prs_MoveHistoryTo(int page);
     void prs_Delete();
-    void prs_Update();
     // The history viewer: kinds 0 to 3 a prescription purpose, 6 the sales.
     void prs_KenganSansyo(qint16 kind);
     // The look-up list of the code field that has the focus.
@@ -94,9 +93,6 @@ private:
     void prs_PicSlt();
     // Key 10 "10 画像履歴": the customer's picture history.
     void prs_PicHis();
-    // 0 when the history of the page shown may be re-ordered.
-    qint32 judgeReOrder() const;
-    void prs_SansyoKeyOn();
     void prs_SansyoKeyOff();
     Outside::JasperC1& goodsPictures();
     bool picturesOn() const;
@@ -134,9 +130,6 @@ private:
     QString m_key9Caption, m_key10Caption;
 
     QFrame* Frame1 = nullptr;
-    QLabel* lbl_KanaNM = nullptr;
-    QLabel* lbl_KanjiNM = nullptr;
-    QLabel* lbl_Page = nullptr;
     QLineEdit* txt_DenpyoNO = nullptr;
     InputFieldCtl::InputFieldU3* txt_KenganDate = nullptr;
     QLineEdit* txt_ToriTenpoCD = nullptr;

@@ -9,6 +9,7 @@
 #include "CustomerLists.h"
 #include "Factory.h"
 #include "FlexGrid.h"
+#include "HistoryLayout.h"
 #include "Format.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTabBar>
 #include <QTimer>
 
@@ -59,7 +59,6 @@ const QString kReOrder = QStringLiteral("04 再手配");
 const QString kImport = QStringLiteral("05 取込み");
 const QString kOmitRow = QStringLiteral("05 行内略");
 const QString kAdd = QStringLiteral("06 追加");
-const QString kAddLine = QStringLiteral("06 行追加");
 
 // The staff master, read as the other masters are.
 class ChargeReader : public Outside::MasterReader {
@@ -77,9 +76,98 @@ public:
 
 } // namespace
 
+namespace contact_layout {
+
+// The controls as designed after the examination header, in the order
+// they are made.
+using HistoryLayout::Placement;
+using enum HistoryLayout::Kind;
+using namespace HistoryLayout;  // flags and lens switches
+constexpr unsigned kSightOff = InputMinus | InputPlus | OutputZero;
+constexpr unsigned kWholeOff = InputMinus | InputPlus | InputComma | InputMode | OutputZero;
+const Placement kLayout[] = {
+
+    {Label, "Frame1", nullptr, 120, 480, 960, 300, "紹介者"},
+    {Code, "Frame1", "txt_IntroducerCD", 1080, 480, 720, 300, nullptr, 4},
+    {Label, "Frame1", nullptr, 4920, 480, 960, 300, "使用目的"},
+    {Code, "Frame1", "txt_UsePurpose", 5880, 480, 720, 300, nullptr, 4},
+    {Label, "Frame1", nullptr, 9720, 480, 960, 300, "担当医"},
+    {Code, "Frame1", "ocx_DoctorCD", 10680, 480, 720, 300, nullptr, 4},
+
+    {Label, "Frame1", nullptr, 120, 900, 960, 300, "検眼担当"},
+    {Code, "Frame1", "txt_ChargeCD_1", 1080, 900, 1200, 300, nullptr, 7, Digits},
+    {Label, "Frame1", nullptr, 4920, 900, 960, 300, "販売担当"},
+    {Code, "Frame1", "txt_ChargeCD_0", 5880, 900, 1200, 300, nullptr, 7, Digits},
+
+    {Sales, "Frame1", "ocx_Uriage", 120, 1320, 14880, 3300},
+
+    // Keratometry and naked sights.
+    {Label, "Frame1", "lbl_Kerat_0", 600, 4740, 840, 300, "HK", 0, Centered},
+    {Label, "Frame1", "lbl_Kerat_1", 1500, 4740, 840, 300, "VK", 0, Centered},
+    {Label, "Frame1", "lbl_Kerat_2", 2400, 4740, 840, 300, "AX", 0, Centered},
+    {Label, "Frame1", "lbl_Kerat_3", 3300, 4740, 840, 300, "AVG", 0, Centered},
+    {Label, "Frame1", nullptr, 5040, 4740, 2700, 300, "裸眼視力", 0, Centered},
+    {Label, "Frame1", "lbl_KeratEye_1", 240, 5070, 300, 300, "Ｒ"},
+    {Lens, "Frame1", "txt_HK_1", 600, 5070, 840, 300, nullptr, 4, 0, {0, 9.99f, "0.00", kSightOff, EnterSendTabKey}},
+    {Lens, "Frame1", "txt_VK_1", 1500, 5070, 840, 300, nullptr, 4, 0, {0, 9.99f, "0.00", kSightOff, EnterSendTabKey}},
+    {Lens, "Frame1", "txt_LensAX_1", 2400, 5070, 840, 300, nullptr, 3, 0, {0, 360, "", kWholeOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_AGV_1", 3300, 5070, 840, 300, "", 0, Centered},
+    {Label, "Frame1", "lbl_KeratEye_2", 240, 5400, 300, 300, "Ｌ"},
+    {Lens, "Frame1", "txt_HK_2", 600, 5400, 840, 300, nullptr, 4, 0, {0, 9.99f, "0.00", kSightOff, EnterSendTabKey}},
+    {Lens, "Frame1", "txt_VK_2", 1500, 5400, 840, 300, nullptr, 4, 0, {0, 9.99f, "0.00", kSightOff, EnterSendTabKey}},
+    {Lens, "Frame1", "txt_LensAX_2", 2400, 5400, 840, 300, nullptr, 3, 0, {0, 360, "", kWholeOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_AGV_2", 3300, 5400, 840, 300, "", 0, Centered},
+    {Label, "Frame1", "lbl_NomalEye_1", 5040, 5070, 840, 300, "Ｒ", 0, Centered},
+    {Lens, "Frame1", "txt_NomalSight_1", 5040, 5400, 840, 300, nullptr, 4, Quiet,
+     {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalEye_2", 5940, 5070, 840, 300, "Ｌ", 0, Centered},
+    {Lens, "Frame1", "txt_NomalSight_2", 5940, 5400, 840, 300, nullptr, 4, Quiet,
+     {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalEye_3", 6840, 5070, 840, 300, "両", 0, Centered},
+    {Lens, "Frame1", "txt_NomalSight_3", 6840, 5400, 840, 300, nullptr, 4, Quiet,
+     {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+
+    // The prescription grid with its headings and kind slots.
+    {Label, "Frame1", "lbl_KindName_0", 120, 5820, 2550, 300, "検眼種"},
+    {Label, "Frame1", "lbl_KindName_1", 120, 6270, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_2", 120, 6870, 2550, 300, "処方２"},
+    {Label, "Frame1", "lbl_KindName_3", 120, 7470, 2550, 300, "処方３"},
+    {Label, "Frame1", "lbl_KindName_4", 120, 8070, 2550, 300, "処方４"},
+    {Label, "Frame1", "lbl_ContactSight", 3060, 5820, 1830, 300, "矯正視力", 0, Centered},
+    {Label, "Frame1", "lbl_BC", 4905, 5820, 825, 300, "BC", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_1", 5730, 5820, 900, 300, "P", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_2", 6630, 5820, 705, 300, "SIZ", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_3", 7335, 5820, 810, 300, "C", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_4", 8145, 5820, 615, 300, "AX", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_5", 8760, 5820, 705, 300, "ADD", 0, Centered},
+    {Grid, "Frame1", "grd_Dosu", 2760, 6120, 6690, 2460},
+    // One editor per value column, floated over the cell it edits.
+    {Lens, "Frame1", "txt_ContactSight", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
+    {Lens, "Frame1", "txt_SightRL", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
+    {Lens, "Frame1", "txt_BC", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 9.99f, "0.00", kSightOff, 0}},
+    {Lens, "Frame1", "txt_P", 0, 0, 600, 300, nullptr, 6, Hidden,
+     {-99.75f, 99.75f, "+0.00;-0.00;+0.00", 0, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_SIZ", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 99.9f, "0.0", kSightOff, 0}},
+    {Lens, "Frame1", "txt_C", 0, 0, 600, 300, nullptr, 5, Hidden,
+     {-9.75f, 9.75f, "+0.00;-0.00", OutputZero, MiddleDosuCheck}},
+    {Lens, "Frame1", "txt_cntAX", 0, 0, 600, 300, nullptr, 3, Hidden, {0, 360, "", kWholeOff, 0}},
+    {Lens, "Frame1", "txt_cntADD", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 9.75f, "0.00", kSightOff, MiddleDosuCheck}},
+
+    {Label, "Frame1", nullptr, 120, 8760, 720, 300, "備考"},
+    {Line, "Frame1", "txt_Remarks", 840, 8760, 14160, 300, nullptr, 100},
+};
+
+// The grid column of each editor.
+const std::pair<int, const char*> kEditors[] = {
+    {colSight, "txt_ContactSight"}, {colSightRL, "txt_SightRL"}, {colBC, "txt_BC"},   {colP, "txt_P"},
+    {colSIZ, "txt_SIZ"},            {colC, "txt_C"},             {colAX, "txt_cntAX"}, {colADD, "txt_cntADD"},
+};
+
+} // namespace contact_layout
+
 CustEntryF7::CustEntryF7(CustEntryH1& module)
     // The add-in hears of this form as history kind 1.
-    : HistoryFormBase(QStringLiteral("CustEntryF7"), module, 4, 1)
+    : HistoryFormBase(QStringLiteral("CustEntryF7"), module, 4, 1, QStringLiteral("lbl_ContactPage"))
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, kHardCopy}, {3, kDelete}, {4, kLookUp}, {5, kImport},
@@ -90,204 +178,70 @@ CustEntryF7::CustEntryF7(CustEntryH1& module)
 
 CustEntryF7::~CustEntryF7() = default;
 
-CustEntryF7::CodeField CustEntryF7::codeField(const QString& name, int list, int left, int top, int codeWidth,
-                                              int maxLength)
-{
-    CodeField f;
-    f.list = list;
-    f.code = place(new QLineEdit, Frame1, name, left, top, codeWidth, 300);
-    f.code->setMaxLength(maxLength);
-    f.code->installEventFilter(this);
-    f.name = place(new QLabel, Frame1, name + QStringLiteral("_NM"), left + codeWidth + 60, top, 1800, 300);
-    if (list <= 0)
-        f.code->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), f.code));
-    return f;
-}
-
 void CustEntryF7::buildControls()
 {
-    auto label = [this](QWidget* parent, const QString& text, int left, int top, int width, const QString& name = {}) {
-        return place(new QLabel(text), parent, name.isEmpty() ? QStringLiteral("lbl_") + text : name, left, top,
-                     width, 300);
+    const HistoryLayout::Placed placed =
+        HistoryLayout::Place(*this, this, {HistoryLayout::kExamHeader, contact_layout::kLayout});
+    auto code = [&](const char* name, int list) {
+        return CodeField{placed.get<QLineEdit>(name), placed.get<QLabel>(QString::fromUtf8(name) + QStringLiteral("_NM")),
+                         list};
     };
+    Frame1 = placed.get<QFrame>("Frame1");
+    txt_DenpyoNO = placed.get<QLineEdit>("txt_DenpyoNO");
+    txt_KenganDate = placed.get<InputFieldCtl::InputFieldU3>("txt_KenganDate");
+    txt_ToriTenpoCD = code("txt_ToriTenpoCD", 0);
+    txt_IntroducerCD = code("txt_IntroducerCD", 36);
+    txt_UsePurpose = code("txt_UsePurpose", 35);
+    ocx_DoctorCD = code("ocx_DoctorCD", 37);
+    txt_ChargeCD[1] = code("txt_ChargeCD_1", -1);
+    txt_ChargeCD[0] = code("txt_ChargeCD_0", -1);
+    ocx_Uriage = placed.get<CustSalesCtl::CustSalesU1>("ocx_Uriage");
+    for (int eye = 1; eye <= 2; ++eye) {
+        txt_HK[eye] = placed.get<Field>(QStringLiteral("txt_HK_%1").arg(eye));
+        txt_VK[eye] = placed.get<Field>(QStringLiteral("txt_VK_%1").arg(eye));
+        txt_LensAX[eye] = placed.get<Field>(QStringLiteral("txt_LensAX_%1").arg(eye));
+        lbl_AGV[eye] = placed.get<QLabel>(QStringLiteral("lbl_AGV_%1").arg(eye));
+    }
+    for (int i = 1; i <= 3; ++i)
+        txt_NomalSight[i] = placed.get<Field>(QStringLiteral("txt_NomalSight_%1").arg(i));
+    for (int i = 0; i <= 4; ++i)
+        lbl_KindName[i] = placed.get<QLabel>(QStringLiteral("lbl_KindName_%1").arg(i));
+    for (int k = 1; k <= 5; ++k)
+        lbl_Dosu[k] = placed.get<QLabel>(QStringLiteral("lbl_Dosu_%1").arg(k));
+    grd_Dosu = placed.get<Platform::FlexGrid>("grd_Dosu");
+    for (const auto& [col, name] : contact_layout::kEditors)
+        m_editor[col] = placed.get<Field>(name);
+    txt_Remarks = placed.get<QLineEdit>("txt_Remarks");
 
-    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
-    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
-    lbl_ContactPage = place(new QLabel, this, QStringLiteral("lbl_ContactPage"), 13800, 1530, 1300, 300);
-    Frame1 = place(new QFrame, this, QStringLiteral("Frame1"), 120, 1860, 15120, 9540);
-
-    int y = 60;
-    label(Frame1, QStringLiteral("伝票番号"), 120, y, 960);
-    txt_DenpyoNO = place(new QLineEdit, Frame1, QStringLiteral("txt_DenpyoNO"), 1080, y, 1800, 300);
-    txt_DenpyoNO->setMaxLength(13);
-    txt_DenpyoNO->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt_DenpyoNO));
-    txt_DenpyoNO->installEventFilter(this);
-    label(Frame1, QStringLiteral("年月日"), 3060, y, 720);
-    txt_KenganDate = place(new InputFieldCtl::InputFieldU3, Frame1, QStringLiteral("txt_KenganDate"), 3780, y, 1500, 300);
     txt_KenganDate->setMinyuryoku(-1);
     connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
         guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateKeyEnter(txt_KenganDate, k, {}, true); });
     });
-    label(Frame1, QStringLiteral("取扱店"), 5460, y, 720);
-    txt_ToriTenpoCD = codeField(QStringLiteral("txt_ToriTenpoCD"), 0, 6180, y, 600, 3);
-
-    y = 480;
-    label(Frame1, QStringLiteral("紹介者"), 120, y, 960);
-    txt_IntroducerCD = codeField(QStringLiteral("txt_IntroducerCD"), 36, 1080, y, 720, 4);
-    label(Frame1, QStringLiteral("使用目的"), 4920, y, 960);
-    txt_UsePurpose = codeField(QStringLiteral("txt_UsePurpose"), 35, 5880, y, 720, 4);
-    label(Frame1, QStringLiteral("担当医"), 9720, y, 960);
-    ocx_DoctorCD = codeField(QStringLiteral("ocx_DoctorCD"), 37, 10680, y, 720, 4);
-
-    y = 900;
-    label(Frame1, QStringLiteral("検眼担当"), 120, y, 960);
-    txt_ChargeCD[1] = codeField(QStringLiteral("txt_ChargeCD_1"), -1, 1080, y, 1200, 7);
-    label(Frame1, QStringLiteral("販売担当"), 4920, y, 960);
-    txt_ChargeCD[0] = codeField(QStringLiteral("txt_ChargeCD_0"), -1, 5880, y, 1200, 7);
-
-    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, Frame1, QStringLiteral("ocx_Uriage"), 120, 1320, 14880, 3300);
     ocx_Uriage->setSaleKind(2);
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::SansyoEnable, QStringLiteral("ocx_Uriage_SansyoEnable"),
-       [this] { prs_SetSansyoKey(); });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::SansyoDisable, QStringLiteral("ocx_Uriage_SansyoDisable"),
-       [this] { prs_SetSaiTehaiKey(); });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteEnable, QStringLiteral("ocx_Uriage_LineDeleteEnable"),
-       [this] {
-           keyBar()->setButtonCaption(3, kDeleteLine);
-           enableKey(3, true);
-       });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineDeleteDisable, QStringLiteral("ocx_Uriage_LineDeleteDisable"),
-       [this] {
-           if (m.pulg_SyoriKBN == kbn_Sansyo)
-               return;
-           keyBar()->setButtonCaption(3, kDelete);
-           enableKey(3, m.puob_CustStore->URIAGE_CONTACT()->Count() > 0);
-       });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddEnable, QStringLiteral("ocx_Uriage_LineAddEnable"),
-       [this] {
-           keyBar()->setButtonCaption(6, kAddLine);
-           enableKey(6, true);
-       });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineAddDisable, QStringLiteral("ocx_Uriage_LineAddDisable"),
-       [this] {
-           keyBar()->setButtonCaption(6, kAdd);
-           enableKey(6, true);
-       });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditEnable, QStringLiteral("ocx_Uriage_LineEditEnable"),
-       [this] { keyBar()->setButtonCaption(2, kLineEdit); });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::LineEditDisable, QStringLiteral("ocx_Uriage_LineEditDisable"),
-       [this] { keyBar()->setButtonCaption(2, kSkipRest); });
-    on(ocx_Uriage, &CustSalesCtl::CustSalesU1::PageUpDown, QStringLiteral("ocx_Uriage_PageUpDown"),
-       [this] { toTabStrip(false); });
-    followAddedLines(ocx_Uriage);
-
-    // Keratometry and naked sights.
-    y = 4740;
-    const char* const heads[4] = {"HK", "VK", "AX", "AVG"};
-    for (int i = 0; i < 4; ++i)
-        label(Frame1, QString::fromUtf8(heads[i]), 600 + i * 900, y, 840, QStringLiteral("lbl_Kerat_%1").arg(i))
-            ->setAlignment(Qt::AlignCenter);
-    label(Frame1, QStringLiteral("裸眼視力"), 5040, y, 2700)->setAlignment(Qt::AlignCenter);
-    for (int eye = 1; eye <= 2; ++eye) {
-        const int top = y + eye * 330;
-        label(Frame1, eye == 1 ? QStringLiteral("Ｒ") : QStringLiteral("Ｌ"), 240, top, 300,
-              QStringLiteral("lbl_KeratEye_%1").arg(eye));
-        txt_HK[eye] = lensField(Frame1, QStringLiteral("txt_HK_%1").arg(eye), 4, 0, 9.99f, QStringLiteral("0.00"),
-                                {"InputMinus", "InputPlus", "OutputZero"}, {"EnterSendTabKey"});
-        txt_VK[eye] = lensField(Frame1, QStringLiteral("txt_VK_%1").arg(eye), 4, 0, 9.99f, QStringLiteral("0.00"),
-                                {"InputMinus", "InputPlus", "OutputZero"}, {"EnterSendTabKey"});
-        txt_LensAX[eye] = lensField(Frame1, QStringLiteral("txt_LensAX_%1").arg(eye), 3, 0, 360, QString(),
-                                    {"InputMinus", "InputPlus", "InputComma", "InputMode", "OutputZero"},
-                                    {"EnterSendTabKey"});
-        Field* row[3] = {txt_HK[eye], txt_VK[eye], txt_LensAX[eye]};
-        for (int i = 0; i < 3; ++i) {
-            Field* f = row[i];
-            f->setGeometry(Platform::TwipsToPixels(600 + i * 900), Platform::TwipsToPixels(top),
-                           Platform::TwipsToPixels(840), Platform::TwipsToPixels(300));
-            // Page Up / Page Down: the whole check, then the tab strip.
+    followExamSalesKeys(
+        ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_CONTACT()->Count(); }, true,
+        [this] { lookUpKeyOn(); }, [this] { prs_SetSaiTehaiKey(); });
+    // Page Up / Page Down in a keratometry field: the whole check, then the
+    // tab strip.
+    for (int eye = 1; eye <= 2; ++eye)
+        for (Field* f : {txt_HK[eye], txt_VK[eye], txt_LensAX[eye]})
             connect(f, &Field::KeyDown, this, [this, f](int& keyCode, int&) {
                 if (keyCode != 33 && keyCode != 34)
                     return;
                 keyCode = 0;
                 guard(f->objectName() + QStringLiteral("_KeyDown"), [&] { toTabStrip(true); });
             });
-        }
-        lbl_AGV[eye] = label(Frame1, QString(), 3300, top, 840, QStringLiteral("lbl_AGV_%1").arg(eye));
-        lbl_AGV[eye]->setAlignment(Qt::AlignCenter);
-    }
-    const char* const eyes[3] = {"Ｒ", "Ｌ", "両"};
-    for (int i = 1; i <= 3; ++i) {
-        label(Frame1, QString::fromUtf8(eyes[i - 1]), 5040 + (i - 1) * 900, y + 330, 840,
-              QStringLiteral("lbl_NomalEye_%1").arg(i))
-            ->setAlignment(Qt::AlignCenter);
-        txt_NomalSight[i] = lensField(Frame1, QStringLiteral("txt_NomalSight_%1").arg(i), 4, 0, 2.55f,
-                                      QStringLiteral("0.00"), {"InputMinus", "InputPlus", "OutputZero"},
-                                      {"EnterSendTabKey"});
-        txt_NomalSight[i]->setErrMsgDsp(false);
-        txt_NomalSight[i]->setGeometry(Platform::TwipsToPixels(5040 + (i - 1) * 900), Platform::TwipsToPixels(y + 660),
-                                       Platform::TwipsToPixels(840), Platform::TwipsToPixels(300));
-    }
-
-    // The prescription grid with its headings and kind slots.
-    const int gridLeft = 2760, headTop = 5820, gridTop = 6120;
-    lbl_KindName[0] = label(Frame1, QStringLiteral("検眼種"), 120, headTop, 2550, QStringLiteral("lbl_KindName_0"));
-    const char* const slotNames[4] = {"処方１", "処方２", "処方３", "処方４"};
-    for (int i = 1; i <= 4; ++i)
-        lbl_KindName[i] = label(Frame1, QString::fromUtf8(slotNames[i - 1]), 120, gridTop + (i - 1) * 600 + 150, 2550,
-                                QStringLiteral("lbl_KindName_%1").arg(i));
-    label(Frame1, QStringLiteral("矯正視力"), gridLeft + 300, headTop, 1830, QStringLiteral("lbl_ContactSight"))
-        ->setAlignment(Qt::AlignCenter);
-    label(Frame1, QStringLiteral("BC"), gridLeft + 2145, headTop, 825, QStringLiteral("lbl_BC"))
-        ->setAlignment(Qt::AlignCenter);
-    const char* const dosu[5] = {"P", "SIZ", "C", "AX", "ADD"};
-    const int dosuWidth[5] = {900, 705, 810, 615, 705};
-    int x = gridLeft + 2970;
-    for (int k = 1; k <= 5; ++k) {
-        lbl_Dosu[k] = label(Frame1, QString::fromUtf8(dosu[k - 1]), x, headTop, dosuWidth[k - 1],
-                            QStringLiteral("lbl_Dosu_%1").arg(k));
-        lbl_Dosu[k]->setAlignment(Qt::AlignCenter);
-        x += dosuWidth[k - 1];
-    }
-    grd_Dosu = place(new Platform::FlexGrid, Frame1, QStringLiteral("grd_Dosu"), gridLeft, gridTop, 6690, 2460);
-    grd_Dosu->setRows(8);
-    grd_Dosu->setCols(12);
-    grd_Dosu->setFocusPolicy(Qt::StrongFocus);
-    grd_Dosu->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpPrescriptionGrid(grd_Dosu, 12);
     grd_Dosu->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_Dosu->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grd_Dosu->installEventFilter(this);
-
-    // One editor per value column, floated over the cell it edits.
-    m_editor[colSight] = lensField(Frame1, QStringLiteral("txt_ContactSight"), 4, 0, 2.55f, QStringLiteral("0.00"),
-                                 {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[colSightRL] = lensField(Frame1, QStringLiteral("txt_SightRL"), 4, 0, 2.55f, QStringLiteral("0.00"),
-                                   {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[colBC] = lensField(Frame1, QStringLiteral("txt_BC"), 4, 0, 9.99f, QStringLiteral("0.00"),
-                              {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[colP] = lensField(Frame1, QStringLiteral("txt_P"), 6, -99.75f, 99.75f, QStringLiteral("+0.00;-0.00;+0.00"),
-                             {}, {"MiddleDosuCheck"});
-    m_editor[colSIZ] = lensField(Frame1, QStringLiteral("txt_SIZ"), 4, 0, 99.9f, QStringLiteral("0.0"),
-                               {"InputPlus", "InputMinus", "OutputZero"}, {});
-    m_editor[colC] = lensField(Frame1, QStringLiteral("txt_C"), 5, -9.75f, 9.75f, QStringLiteral("+0.00;-0.00"),
-                             {"OutputZero"}, {"MiddleDosuCheck"});
-    m_editor[colAX] = lensField(Frame1, QStringLiteral("txt_cntAX"), 3, 0, 360, QString(),
-                              {"InputPlus", "InputMinus", "InputComma", "InputMode", "OutputZero"}, {});
-    m_editor[colADD] = lensField(Frame1, QStringLiteral("txt_cntADD"), 4, 0, 9.75f, QStringLiteral("0.00"),
-                               {"InputPlus", "InputMinus", "OutputZero"}, {"MiddleDosuCheck"});
     for (int c : kValueCols) {
         Field* e = m_editor[c];
-        e->hide();
         if (QWidget* box = e->focusProxy())
             box->installEventFilter(this);
         connect(e, &Field::KeyDown, this, [this, e](int& keyCode, int& shift) {
             guard(e->objectName() + QStringLiteral("_KeyDown"), [&] { prs_EditorKeyDown(e, keyCode, shift); });
         });
     }
-
-    label(Frame1, QStringLiteral("備考"), 120, 8760, 720);
-    txt_Remarks = place(new QLineEdit, Frame1, QStringLiteral("txt_Remarks"), 840, 8760, 14160, 300);
-    txt_Remarks->setMaxLength(100);
-    txt_Remarks->installEventFilter(this);
 
     QList<QWidget*> order = {txt_DenpyoNO, txt_KenganDate, txt_ToriTenpoCD.code, txt_IntroducerCD.code,
                              txt_UsePurpose.code, ocx_DoctorCD.code, txt_ChargeCD[1].code, txt_ChargeCD[0].code,
@@ -312,18 +266,8 @@ void CustEntryF7::buildControls()
 void CustEntryF7::formLoad()
 {
     Platform::Hourglass wait;
-    designKeys();
-    keyBar()->setSyori(m.pust_FormTitle);
-    keyBar()->setTenpoName(m.pust_StoreName);
+    loadFrame(Frame1, ocx_Uriage);
     auto& c = *m.puob_CustStore;
-    if (m.pulg_SyoriKBN == kbn_Sansyo) {
-        Frame1->setEnabled(false);
-        ocx_Uriage->setModeSansyo(true);
-        if (c.GLASS()->Count() == 0) switchOffTab(3);
-        if (c.CONTACT()->Count() == 0) switchOffTab(4);
-        if (c.URIAGE_OTHER()->Count() == 0) switchOffTab(5);
-        if (c.SYOKAN().isEmpty()) switchOffTab(6);
-    }
     readKindTitles(45, lbl_KindName, m_kindTag);
     prs_SetFuncKey();
     enableKey(9, false);
@@ -337,8 +281,7 @@ void CustEntryF7::formActivate()
     ocx_Uriage->setSaleObject(m.puob_CustStore->URIAGE_CONTACT());
     prs_SetDisplay();
     prs_SetHistoryKeys();
-    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
-    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
+    showCustomerNames();
 }
 
 QWidget* CustEntryF7::firstField() const
@@ -393,7 +336,7 @@ void CustEntryF7::prs_SetHistoryKeys()
     auto& c = *m.puob_CustStore;
     const int n = c.CONTACT()->Count();
     const int p = c.ContactCurrentPage();
-    const bool reorder = m_orderTorikomi && m.pulg_SyoriKBN == kbn_Sairai && n > 0 && judgeReOrder() == 0;
+    const bool reorder = m_orderTorikomi && m.pulg_SyoriKBN == kbn_Sairai && n > 0 && judgeReOrder(2) == 0;
     if (m.pulg_SyoriKBN != kbn_Sansyo)
         keyBar()->setButtonCaption(4, reorder ? kReOrder : kLookUp);
     bool importable = false;
@@ -416,10 +359,7 @@ void CustEntryF7::keyClick(int key)
     const bool reference = m.pulg_SyoriKBN == kbn_Sansyo;
     switch (key) {
     case 1:
-        enableKey(1, false);
-        ocx_Uriage->Kakutei();
-        setReturn(10);
-        guard(QStringLiteral("prs_Update"), [&] { updateAndClose(); });
+        updateKey(ocx_Uriage, [this] { updateAndClose(); });
         break;
     case 2:
         if (caption == kHardCopy) {
@@ -457,14 +397,12 @@ void CustEntryF7::keyClick(int key)
     case 6:
         if (reference)
             guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(3); });
-        else if (caption == kAddLine)
-            ocx_Uriage->AddLine();
         else
-            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+            addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
     case 7:
     case 8:
-        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        moveKey(key, [this](int direction) { prs_MoveHistory(direction); });
         break;
     case 9:
         if (reference)
@@ -485,16 +423,10 @@ void CustEntryF7::keyClick(int key)
 
 bool CustEntryF7::prf_Exit()
 {
-    if (editing()) {
-        commitEditors();
-        prs_GetDisplay();
-        if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
-            return false;
+    return leaveAsked([this] {
         m.puob_CustStore->GetContact(m.puob_CustStore->UNIQUE_KEY());
         m.puob_HistoryOrder[1].reset();
-    }
-    setReturn(11);
-    return true;
+    });
 }
 
 void CustEntryF7::prs_KenganSansyo(int kind)
@@ -521,9 +453,7 @@ void CustEntryF7::prs_Sansyo()
     if (a == txt_DenpyoNO) {
         // The customer's saved examinations by slip number; the one chosen
         // is shown once the page shown has been taken back.
-        const qint32 page = chooseFromHistoryList(2);
-        if (page >= 1 && page <= c.CONTACT()->Count())
-            prs_MoveHistory(3, page);
+        pickHistoryPage(2, c.CONTACT()->Count(), [this](int page) { prs_MoveHistory(3, page); });
         return;
     }
     if (a == ocx_Uriage) {
@@ -549,9 +479,7 @@ HistoryFormBase::ShownHistory CustEntryF7::shownHistory() const
 
 std::shared_ptr<CustStoreC7> CustEntryF7::shownExam() const
 {
-    const auto contact = m.puob_CustStore->CONTACT();
-    const int p = m.puob_CustStore->ContactCurrentPage();
-    return p >= 1 && p <= contact->Count() ? contact->Item(p) : nullptr;
+    return itemOnPage(*m.puob_CustStore->CONTACT(), m.puob_CustStore->ContactCurrentPage());
 }
 
 void CustEntryF7::prs_AddHistory()
@@ -566,15 +494,9 @@ void CustEntryF7::prs_AddHistory()
         focusOn(txt_DenpyoNO);
         prs_GetDisplay();
     }
-    const qint32 h = c.CONTACT()->NewHistoryNo();
-    auto exam = c.CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), h);
+    const auto exam = addExam(*c.CONTACT(), *c.URIAGE_CONTACT(), 2, [&c](int page) { c.setContactCurrentPage(page); });
     if (!exam)
         return;
-    c.setContactCurrentPage(c.CONTACT()->Count());
-    exam->setUSE_PUR(QString());
-    exam->setChangeDataFLG(false);
-    exam->setYOBI1(c.STORE_CD().toInt());
-    c.URIAGE_CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 2, h);
     addSlotLines(exam);
     prs_SetDisplay();
     prs_SetHistoryKeys();
@@ -610,26 +532,17 @@ void CustEntryF7::prs_MoveHistory(int direction, int page)
 void CustEntryF7::prs_Delete()
 {
     auto& c = *m.puob_CustStore;
-    if (c.CONTACT()->Count() == 0)
-        return;
-    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+    if (!deleteAsked(c.CONTACT()->Count()))
         return;
     const int p = c.ContactCurrentPage();
     const auto exam = shownExam();
-    if (!exam)
-        return;
-    noticeHistoryDeleted();
     // The purchase slip of the examination goes with it; an examination
     // without one takes nothing else away.
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO().toInt());
     c.CONTACT()->Remove(p);
     if (ocx_Uriage->CurrentPage() > 0)
         ocx_Uriage->Remove();
-    const int n = c.CONTACT()->Count();
-    int page = p > n ? n : p - 1;
-    if (page < 1)
-        page = n;
-    c.setContactCurrentPage(page);
+    c.setContactCurrentPage(pageAfterDelete(p, c.CONTACT()->Count()));
     prs_SetDisplay();
     prs_SetHistoryKeys();
 }
@@ -744,11 +657,10 @@ void CustEntryF7::prs_ClearDisplay()
 void CustEntryF7::prs_SetDisplay()
 {
     auto& c = *m.puob_CustStore;
-    lbl_ContactPage->setText(QStringLiteral("%1/%2").arg(c.ContactCurrentPage()).arg(c.CONTACT()->Count()));
     const auto exam = shownExam();
+    showPageCount(c.ContactCurrentPage(), c.CONTACT()->Count(), exam != nullptr);
     if (!exam) {
         prs_ClearDisplay();
-        lbl_ContactPage->setText(QStringLiteral("1/1"));
         return;
     }
     txt_DenpyoNO->setText(exam->DENPYO_NO());
@@ -819,9 +731,7 @@ void CustEntryF7::prs_GetDisplay()
         if (!exam)
             return;
         c.setContactCurrentPage(c.CONTACT()->Count());
-        exam->setUSE_PUR(QString());
-        exam->setChangeDataFLG(false);
-        exam->setYOBI1(c.STORE_CD().toInt());
+        startExam(*exam);
     }
     const auto exam = shownExam();
     if (!exam)
@@ -839,11 +749,8 @@ void CustEntryF7::prs_GetDisplay()
     exam->setUSE_PUR(txt_UsePurpose.code->text());
     exam->setDOCTOR_CD(ocx_DoctorCD.code->text());
     prs_GetMeisai();
-    for (const auto& sale : *c.URIAGE_CONTACT())
-        if (sale->HISTORY_NO() == exam->HISTORY_NO().toInt() && sale->ChangeDataFLG()) {
-            exam->setChangeDataFLG(true);
-            break;
-        }
+    if (goodsChanged(*c.URIAGE_CONTACT(), exam->HISTORY_NO().toInt()))
+        exam->setChangeDataFLG(true);
     for (int i = 1; i <= 2; ++i) {
         exam->setHKerat(i, txt_HK[i]->Text());
         exam->setVKerat(i, txt_VK[i]->Text());
@@ -867,28 +774,11 @@ void CustEntryF7::takeScreenBack()
 
 void CustEntryF7::prs_GetMeisai()
 {
-    auto& c = *m.puob_CustStore;
-    const auto exam = shownExam();
-    if (!exam)
-        return;
-    const qint32 h = exam->HISTORY_NO().toInt();
-    std::shared_ptr<CustStoreLib::CustStoreC11> sale;
-    for (const auto& s : *c.URIAGE_CONTACT())
-        if (s->HISTORY_NO() == h) {
-            sale = s;
-            break;
-        }
-    if (!sale)
-        sale = c.URIAGE_CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 2, h);
-    if (!sale)
-        return;
-    sale->setDENPYO_NO(exam->DENPYO_NO());
-    sale->setSALE_DT(exam->EXAM_DT());
-    sale->setTORI_TENPO_CD(exam->TORI_TENPO_CD());
-    sale->setINTRODUCER_CD(exam->INTRODUCER_CD());
-    sale->setCHARGE_CD(exam->CHARGE_CD());
-    ocx_Uriage->setHistoryNo(h);
-    ocx_Uriage->GetData();
+    if (const auto exam = shownExam())
+        takeExamGoods(*m.puob_CustStore->URIAGE_CONTACT(), 2, exam->HISTORY_NO().toInt(),
+                      {exam->DENPYO_NO(), exam->EXAM_DT(), exam->TORI_TENPO_CD(), exam->INTRODUCER_CD(),
+                       exam->CHARGE_CD()},
+                      ocx_Uriage);
 }
 
 // ---- header fields --------------------------------------------------------------
@@ -949,15 +839,13 @@ void CustEntryF7::gotFocus(QWidget* field)
         return;
     }
     if (field == txt_DenpyoNO) {
-        txt_DenpyoNO->selectAll();
-        keyBar()->setButtonCaption(4, kPicker);
-        enableKey(4, true);
+        slipFieldFocus(txt_DenpyoNO, true);
         return;
     }
     for (CodeField* f : {&txt_ToriTenpoCD, &txt_IntroducerCD, &txt_UsePurpose, &ocx_DoctorCD, &txt_ChargeCD[0],
                          &txt_ChargeCD[1]})
         if (field == f->code) {
-            prs_SetSansyoKey();
+            lookUpKeyOn();
             return;
         }
     for (int i = 1; i <= 2; ++i)
@@ -977,8 +865,8 @@ void CustEntryF7::gotFocus(QWidget* field)
         txt_Remarks->selectAll();
         return;
     }
-    if (field == ocx_Uriage && m.pulg_SyoriKBN != kbn_Sansyo)
-        keyBar()->setButtonCaption(2, kSkipRest);
+    if (field == ocx_Uriage)
+        goodsFocus(true);
 }
 
 void CustEntryF7::lostFocus(QWidget* field)
@@ -988,12 +876,11 @@ void CustEntryF7::lostFocus(QWidget* field)
         return;
     }
     if (field == txt_DenpyoNO) {
-        keyBar()->setButtonCaption(4, kLookUp);
-        enableKey(4, false);
+        slipFieldFocus(txt_DenpyoNO, false);
         return;
     }
     if (field == ocx_Uriage) {
-        keyBar()->setButtonCaption(2, kHardCopy);
+        goodsFocus(false);
         return;
     }
     if (field == txt_ToriTenpoCD.code) {
@@ -1071,32 +958,16 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
 // with the field's own message, so none is stored empty behind the clerk.
 qint32 CustEntryF7::prf_InputCheck()
 {
-    const QString date = txt_KenganDate->Text();
-    if (!date.isEmpty() && !txt_KenganDate->DateCHK(date)) {
-        msg(QStringLiteral("11009"));
-        focusOn(txt_KenganDate);
+    if (examDateRefused(txt_KenganDate))
         return -1;
-    }
     const QString store = txt_ToriTenpoCD.code->text().trimmed();
-    if (Common::IsNumeric(store)) {
-        Outside::MasterLibC2 stores;
-        QString code = store;
-        if (stores.GetMSTORE(code) != 0) {
-            msg(QStringLiteral("11007"));
-            focusOn(txt_ToriTenpoCD.code);
-            return -1;
-        }
-    }
-    if (m.puob_SysParm && m.puob_SysParm->AddIn() && m.puob_SysParm->HonSitenKBN() == 0 && store.isEmpty()) {
-        bool used = !txt_KenganDate->Text().isEmpty() || !txt_DenpyoNO->text().isEmpty();
-        for (CodeField* f : {&ocx_DoctorCD, &txt_IntroducerCD, &txt_UsePurpose, &txt_ChargeCD[0], &txt_ChargeCD[1]})
-            used = used || !f->code->text().isEmpty();
-        if (used) {
-            msg(QStringLiteral("20086"));
-            focusOn(txt_ToriTenpoCD.code);
-            return -1;
-        }
-    }
+    if (examStoreRefused(txt_ToriTenpoCD.code, store))
+        return -1;
+    bool used = !txt_KenganDate->Text().isEmpty() || !txt_DenpyoNO->text().isEmpty();
+    for (CodeField* f : {&ocx_DoctorCD, &txt_IntroducerCD, &txt_UsePurpose, &txt_ChargeCD[0], &txt_ChargeCD[1]})
+        used = used || !f->code->text().isEmpty();
+    if (storeMissing(txt_ToriTenpoCD.code, used))
+        return -1;
     for (int i = 1; i <= 2; ++i)
         for (Field* f : {txt_HK[i], txt_VK[i], txt_LensAX[i]})
             if (f->InputCheck() < 0) {
@@ -1116,22 +987,10 @@ qint32 CustEntryF7::prf_InputCheck()
         closeEditor(e);
         QCoreApplication::processEvents();
     }
-    for (int row = 0; row < 8; ++row)
-        for (int col : kValueCols) {
-            const QString cell = grd_Dosu->TextMatrix(row, col);
-            if (cell.trimmed().isEmpty())
-                continue;
-            Field* e = m_editor[col];
-            e->setText(cell);
-            if (e->InputCheck() < 0) {
-                prbl_Processing = true;
-                grd_Dosu->setRow(row);
-                grd_Dosu->setCol(col);
-                grd_Dosu->setFocus(Qt::OtherFocusReason);
-                prbl_Processing = false;
-                return -1;
-            }
-        }
+    if (!gridValuesPass({std::begin(kValueCols), std::end(kValueCols)}, [this](int col) { return m_editor[col]; },
+                        [](const QString& cell) { return !cell.trimmed().isEmpty(); },
+                        [](Field* e, int) { return e->InputCheck(); }, prbl_Processing))
+        return -1;
     const QString remarks = txt_Remarks->text().trimmed();
     txt_Remarks->setText(Common::LenB(remarks) > 100 ? Common::LeftB(remarks, 100) : remarks);
     return 0;
@@ -1146,34 +1005,15 @@ void CustEntryF7::commitEditors()
 
 // ---- the prescription grid ----------------------------------------------------------
 
+// BC, then the columns under the lens headings 15 twips inside them (the
+// last one as wide as its heading).
 void CustEntryF7::prs_GridInit()
 {
     prbl_Processing = true;
-    grd_Dosu->setColWidth(0, 0);
-    for (int c : {1, 3, 5}) {
-        grd_Dosu->setColWidth(c, 300);
-        grd_Dosu->setColAlignment(c, Platform::FlexGrid::flexAlignCenterCenter);
-    }
-    grd_Dosu->setColWidth(colSight, 615);
-    grd_Dosu->setColWidth(colSightRL, 615);
-    grd_Dosu->setColWidth(colBC, 825);
+    std::vector<int> widths = {825};
     for (int k = 1; k <= 5; ++k)
-        grd_Dosu->setColWidth(k + 6, Platform::PixelsToTwips(lbl_Dosu[k]->width()) - 15);
-    grd_Dosu->setColWidth(11, grd_Dosu->ColWidth(11) + 15);
-    for (int r = 0; r < 8; ++r) {
-        grd_Dosu->setRowHeight(r, 300);
-        for (int c : {1, 3, 5}) {
-            grd_Dosu->setRow(r);
-            grd_Dosu->setCol(c);
-            grd_Dosu->setCellBackColor(QColor(0xDA, 0xDA, 0xDA));
-        }
-        const QString eye = leftEyeRow(r) ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ");
-        grd_Dosu->setTextMatrix(r, 1, eye);
-        grd_Dosu->setTextMatrix(r, 3, leftEyeRow(r) ? QString() : QStringLiteral("両"));
-        grd_Dosu->setTextMatrix(r, 5, eye);
-    }
-    grd_Dosu->setRow(0);
-    grd_Dosu->setCol(colSight);
+        widths.push_back(Platform::PixelsToTwips(lbl_Dosu[k]->width()) - (k < 5 ? 15 : 0));
+    initPrescriptionGrid(300, widths);
     prbl_Processing = false;
 }
 
@@ -1213,14 +1053,9 @@ void CustEntryF7::prs_SetDosuEditor()
     Field* editor = col >= 0 && col < 12 ? m_editor[col] : nullptr;
     if (!editor)
         return;
-    if (col == colSightRL && leftEyeRow(row)) {
-        row -= 1;
-        grd_Dosu->setRow(row);
-    }
-    const QRect cell = grd_Dosu->visualRect(grd_Dosu->model()->index(row, col));
-    const QPoint at = grd_Dosu->viewport()->mapTo(Frame1, cell.topLeft());
+    const QRect cell = editorCell(row, col, Frame1);
     editor->setProperty("editRow", row);
-    editor->setGeometry(at.x() + 1, at.y() + 1, cell.width() - 1, cell.height() - 1);
+    editor->setGeometry(cell.adjusted(1, 1, 0, 0));
     editor->setText(grd_Dosu->TextMatrix(row, col));
     editor->show();
     editor->raise();
@@ -1246,31 +1081,17 @@ void CustEntryF7::prs_EditorKeyDown(Field* e, int& keyCode, int& shift)
         e->setErrMsgDsp(false);
         const emCheckRet r = e->InputCheck();
         e->setErrMsgDsp(true);
-        if (r != InputFieldCtl::NO_DATA && r != InputFieldCtl::NONAL) {
-            keyCode = 0;
-            return;
-        }
-        if (r == InputFieldCtl::NONAL && !e->FormatString().isEmpty())
-            e->setText(Common::Format(e->Text().toDouble(), e->FormatString()));
-        grd_Dosu->setTextMatrix(e->property("editRow").toInt(), editorColumn(e), e->Text());
         const bool back = keyCode == 27 || (keyCode == 9 && (shift & 1));
+        keyCode = 0;
+        if (!takeEditorValue(e, editorColumn(e), r))
+            return;
         if (back)
             shift = 0;
-        keyCode = 0;
-        // The move takes effect once the key has been handled.
-        QMetaObject::invokeMethod(this, [this, back] {
-            guard(QStringLiteral("prs_EditorKeyDown"), [&] { back ? prs_PrevCell() : prs_NextCell(); });
-        }, Qt::QueuedConnection);
+        walkAfterKey(back, QStringLiteral("prs_EditorKeyDown"));
         return;
     }
-    if (keyCode == 33 || keyCode == 34) {
-        const emCheckRet r = e->InputCheck();
-        if (r == InputFieldCtl::NO_DATA || r == InputFieldCtl::NONAL)
-            toTabStrip(false);
-        else
-            e->TextHanten();
-        keyCode = 0;
-    }
+    if (keyCode == 33 || keyCode == 34)
+        editorPageKey(e, keyCode);
 }
 
 // Key 5 "05 行内略" in an editor: the rest of the row is left empty.
@@ -1349,25 +1170,9 @@ void CustEntryF7::prs_ResetEditKeys()
     prs_SetHistoryKeys();
 }
 
-void CustEntryF7::prs_SetSansyoKey()
-{
-    if (editing()) {
-        keyBar()->setButtonCaption(4, kLookUp);
-        enableKey(4, true);
-    } else {
-        enableKey(4, false);
-    }
-}
-
 void CustEntryF7::prs_SetSaiTehaiKey()
 {
-    bool available = false;
-    if (m.pulg_SyoriKBN == kbn_Sairai && m_orderTorikomi && m.puob_CustStore->CONTACT()->Count() > 0 &&
-        judgeReOrder() == 0) {
-        keyBar()->setButtonCaption(4, kReOrder);
-        available = true;
-    }
-    enableKey(4, available);
+    reOrderKey(m_orderTorikomi, m.puob_CustStore->CONTACT()->Count(), 2);
 }
 
 // ---- order import and re-order ----------------------------------------------------
@@ -1426,17 +1231,6 @@ void CustEntryF7::prs_GetOrder()
     }
     prs_SetDisplay();
     prs_SetHistoryKeys();
-}
-
-// The module's checker on the contact-lens history shown: 0 it can be
-// re-ordered.
-qint32 CustEntryF7::judgeReOrder() const
-{
-    const auto exam = shownExam();
-    if (!exam)
-        return 1;
-    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UNIQUE_KEY().toDouble(), 2,
-                                        exam->HISTORY_NO().toInt());
 }
 
 // The re-order component lives for one call; no message when it took the

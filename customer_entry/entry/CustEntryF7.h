@@ -61,7 +61,6 @@ private:
     };
 
     void buildControls();
-    CodeField codeField(const QString& name, int list, int left, int top, int codeWidth, int maxLength);
 
     // Pages.
     void prs_SetDisplay();
@@ -78,7 +77,6 @@ private:
     void prs_GetOrder();
     bool prf_EnabledGetOrder();
     void prf_SaiTehai();
-    qint32 judgeReOrder() const;
     std::shared_ptr<CustStoreLib::CustStoreC7> shownExam() const;
     std::shared_ptr<CustStoreLib::CustStoreC9> lineOfSlot(const std::shared_ptr<CustStoreLib::CustStoreC7>& exam,
                                                           int slot) const;
@@ -107,7 +105,6 @@ private:
     Field* activeEditor() const;
     void prs_SetEditKeys(Field* editor);
     void prs_ResetEditKeys();
-    void prs_SetSansyoKey();
     void prs_SetSaiTehaiKey();
     void writeLine(const std::shared_ptr<CustStoreLib::CustStoreC9>& line, int slot);
 
@@ -115,9 +112,6 @@ private:
     bool prbl_Processing = false;
 
     QFrame* Frame1 = nullptr;
-    QLabel* lbl_KanaNM = nullptr;
-    QLabel* lbl_KanjiNM = nullptr;
-    QLabel* lbl_ContactPage = nullptr;
     QLineEdit* txt_DenpyoNO = nullptr;
     InputFieldCtl::InputFieldU3* txt_KenganDate = nullptr;
     CodeField txt_ToriTenpoCD, txt_IntroducerCD, txt_UsePurpose, ocx_DoctorCD;

@@ -2,6 +2,7 @@
 
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
+#include "HistoryLayout.h"
 #include "CustomerLists.h"
 #include "Format.h"
 #include "InputFieldU3.h"
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 
 namespace CustEntryLib {
@@ -43,6 +43,18 @@ CustEntryF8::HistoryViewer& historyViewer()
     return viewer;
 }
 
+// The controls as designed, in the order they are made.
+const HistoryLayout::Placement kLayout[] = {
+    {HistoryLayout::Kind::Panel, nullptr, "fra_Control", 120, 1920, 15120, 540, nullptr, 0, HistoryLayout::Framed},
+    {HistoryLayout::Kind::Label, "fra_Control", "lbl_ItemTitle_0", 120, 120, 960, 300, "伝票番号"},
+    {HistoryLayout::Kind::Label, "fra_Control", "lbl_ItemTitle_1", 3300, 120, 960, 300, "担当者"},
+    {HistoryLayout::Kind::Label, "fra_Control", "lbl_ItemTitle_2", 9600, 120, 960, 300, "売上日"},
+    {HistoryLayout::Kind::Line, "fra_Control", "txt_DenpyoNO", 1080, 120, 1920, 300, nullptr, 13, HistoryLayout::Digits},
+    {HistoryLayout::Kind::Staff, "fra_Control", "ocx_Charge", 4260, 120, 4800, 300},
+    {HistoryLayout::Kind::Date, "fra_Control", "ocx_UriageDate", 10560, 120, 1500, 300},
+    {HistoryLayout::Kind::Sales, nullptr, "ocx_Uriage", 120, 2580, 15120, 6600},
+};
+
 bool isEnter(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter; }
 bool isPage(const QKeyEvent* k) { return k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown; }
 
@@ -71,34 +83,21 @@ CustEntryF8::~CustEntryF8() = default;
 
 void CustEntryF8::buildControls()
 {
-    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
-    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
-    lbl_Page = place(new QLabel(QStringLiteral("1/1")), this, QStringLiteral("lbl_Page"), 13800, 1530, 1300, 300);
+    lbl_Page->setText(QStringLiteral("1/1"));
     lbl_Page->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    const HistoryLayout::Placed placed = HistoryLayout::Place(*this, this, {kLayout});
+    fra_Control = placed.get<QFrame>("fra_Control");
+    txt_DenpyoNO = placed.get<QLineEdit>("txt_DenpyoNO");
+    ocx_Charge = placed.get<MasterCtlU4>("ocx_Charge");
+    ocx_UriageDate = placed.get<InputFieldCtl::InputFieldU3>("ocx_UriageDate");
+    ocx_Uriage = placed.get<CustSalesCtl::CustSalesU1>("ocx_Uriage");
 
-    fra_Control = place(new QFrame, this, QStringLiteral("fra_Control"), 120, 1920, 15120, 540);
-    fra_Control->setFrameShape(QFrame::StyledPanel);
-    const char* const titles[3] = {"伝票番号", "担当者", "売上日"};
-    const int titleLeft[3] = {120, 3300, 9600};
-    for (int i = 0; i < 3; ++i)
-        place(new QLabel(QString::fromUtf8(titles[i])), fra_Control, QStringLiteral("lbl_ItemTitle_%1").arg(i),
-              titleLeft[i], 120, 960, 300);
-    txt_DenpyoNO = place(new QLineEdit, fra_Control, QStringLiteral("txt_DenpyoNO"), 1080, 120, 1920, 300);
-    txt_DenpyoNO->setMaxLength(13);
-    txt_DenpyoNO->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt_DenpyoNO));
-    txt_DenpyoNO->installEventFilter(this);
-    ocx_Charge = place(new MasterCtlU4, fra_Control, QStringLiteral("ocx_Charge"), 4260, 120, 4800, 300);
     ocx_Charge->box()->installEventFilter(this);
-    ocx_UriageDate = place(new InputFieldCtl::InputFieldU3, fra_Control, QStringLiteral("ocx_UriageDate"), 10560,
-                           120, 1500, 300);
     connect(ocx_UriageDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
         guard(QStringLiteral("ocx_UriageDate_KeyPress"), [&] {
             dateKeyEnter(ocx_UriageDate, k, QStringLiteral("CustEntryF8:ocx_UriageDate Event"));
         });
     });
-
-    ocx_Uriage = place(new CustSalesCtl::CustSalesU1, this, QStringLiteral("ocx_Uriage"), 120, 2580, 15120, 6600);
     // Other goods: the control starts with the right/left choice locked.
     Platform::PropertyBag design;
     design.Set(QStringLiteral("SaleKind"), kOtherGoods);
@@ -117,16 +116,9 @@ void CustEntryF8::buildControls()
 
 void CustEntryF8::formLoad()
 {
-    designKeys();
+    loadFrame(fra_Control, ocx_Uriage);
     prs_FuncKeySet();
     prs_ClearDisplay();
-    keyBar()->setSyori(m.pust_FormTitle);
-    keyBar()->setTenpoName(m.pust_StoreName);
-    if (reference()) {
-        fra_Control->setEnabled(false);
-        ocx_Uriage->setModeSansyo(true);
-        switchOffEmptyTabs();
-    }
 }
 
 void CustEntryF8::formActivate()
@@ -134,8 +126,7 @@ void CustEntryF8::formActivate()
     ocx_Uriage->setSaleObject(m.puob_CustStore->URIAGE_OTHER());
     prs_SetDisplay();
     prs_FuncKeyEnabled();
-    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
-    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
+    showCustomerNames();
 }
 
 QWidget* CustEntryF8::firstField() const
@@ -183,10 +174,7 @@ void CustEntryF8::keyClick(int key)
     const QString caption = keyBar()->ButtonCaption(key);
     switch (key) {
     case 1:
-        enableKey(1, false);
-        ocx_Uriage->Kakutei();
-        setReturn(10);
-        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
+        updateKey(ocx_Uriage, [this] { prs_Update(); });
         break;
     case 2:
         if (caption == kKeyHardCopy)
@@ -206,9 +194,8 @@ void CustEntryF8::keyClick(int key)
         QWidget* a = activeControl();
         if (a == txt_DenpyoNO) {
             guard(QStringLiteral("prs_Sansyo"), [&] {
-                const qint32 page = chooseFromHistoryList(3);
-                if (page >= 1 && page <= m.puob_CustStore->URIAGE_OTHER()->Count())
-                    prs_MoveHistoryTo(page);
+                pickHistoryPage(3, m.puob_CustStore->URIAGE_OTHER()->Count(),
+                                [this](int page) { prs_MoveHistoryTo(page); });
             });
         } else if (a == ocx_Charge) {
             if (ocx_Charge->SansyoList() == 0)
@@ -219,14 +206,11 @@ void CustEntryF8::keyClick(int key)
         break;
     }
     case 6:
-        if (caption == QStringLiteral("06 行追加"))
-            ocx_Uriage->AddLine();
-        else
-            guard(QStringLiteral("prs_AddHistory"), [&] { prs_AddHistory(); });
+        addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
     case 7:
     case 8:
-        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); });
+        moveKey(key, [this](int direction) { prs_MoveHistory(direction); });
         break;
     case 9:
         if (reference())
@@ -255,14 +239,7 @@ void CustEntryF8::prs_Update()
 
 bool CustEntryF8::prf_Exit()
 {
-    if (editing()) {
-        prs_GetDisplay();
-        if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
-            return false;
-        m.puob_CustStore->GetSale(m.puob_CustStore->UNIQUE_KEY());
-    }
-    setReturn(11);
-    return true;
+    return leaveAsked([this] { m.puob_CustStore->GetSale(m.puob_CustStore->UNIQUE_KEY()); }, false);
 }
 
 void CustEntryF8::prs_KenganSansyo(qint32 kind)
@@ -291,9 +268,7 @@ HistoryFormBase::ShownHistory CustEntryF8::shownHistory() const
 
 std::shared_ptr<CustStoreC11> CustEntryF8::shownRecord() const
 {
-    const auto sales = m.puob_CustStore->URIAGE_OTHER();
-    const int p = m.puob_CustStore->UriageCurrentPage();
-    return p >= 1 && p <= sales->Count() ? sales->Item(p) : nullptr;
+    return itemOnPage(*m.puob_CustStore->URIAGE_OTHER(), m.puob_CustStore->UriageCurrentPage());
 }
 
 std::shared_ptr<CustStoreC11> CustEntryF8::newRecord(qint32 historyNo)
@@ -341,21 +316,11 @@ void CustEntryF8::prs_DeleteHistory()
 {
     auto& c = *m.puob_CustStore;
     const auto sales = c.URIAGE_OTHER();
-    if (sales->Count() == 0)
-        return;
-    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+    if (!deleteAsked(sales->Count()))
         return;
     const int p = c.UriageCurrentPage();
-    const auto record = shownRecord();
-    if (!record)
-        return;
-    noticeHistoryDeleted();
     sales->Remove(p);
-    const int n = sales->Count();
-    int page = p > n ? n : p - 1;
-    if (page < 1)
-        page = n;
-    c.setUriageCurrentPage(page);
+    c.setUriageCurrentPage(pageAfterDelete(p, sales->Count()));
     prs_SetDisplay();
     prs_FuncKeyEnabled();
 }
@@ -373,11 +338,10 @@ void CustEntryF8::prs_ClearDisplay()
 void CustEntryF8::prs_SetDisplay()
 {
     auto& c = *m.puob_CustStore;
-    lbl_Page->setText(QStringLiteral("%1/%2").arg(c.UriageCurrentPage()).arg(c.URIAGE_OTHER()->Count()));
     const auto record = shownRecord();
+    showPageCount(c.UriageCurrentPage(), c.URIAGE_OTHER()->Count(), record != nullptr);
     if (!record) {
         prs_ClearDisplay();
-        lbl_Page->setText(QStringLiteral("1/1"));
         ocx_Uriage->Clear();
         return;
     }
@@ -458,9 +422,7 @@ void CustEntryF8::slipEnter()
 void CustEntryF8::gotFocus(QWidget* field)
 {
     if (field == txt_DenpyoNO) {
-        txt_DenpyoNO->selectAll();
-        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
-        enableKey(4, true);
+        slipFieldFocus(txt_DenpyoNO, true);
     } else if (field == ocx_Charge) {
         ocx_Charge->box()->selectAll();
         enableKey(4, true);
@@ -470,8 +432,7 @@ void CustEntryF8::gotFocus(QWidget* field)
 void CustEntryF8::lostFocus(QWidget* field)
 {
     if (field == txt_DenpyoNO) {
-        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
-        enableKey(4, false);
+        slipFieldFocus(txt_DenpyoNO, false);
     } else if (field == ocx_Charge) {
         enableKey(4, false);
         const QString code = ocx_Charge->CD_Text();

@@ -75,9 +75,6 @@ private:
     void staffKey(QKeyEvent* event, bool& eaten);
 
     QFrame* fra_Control = nullptr;
-    QLabel* lbl_KanaNM = nullptr;
-    QLabel* lbl_KanjiNM = nullptr;
-    QLabel* lbl_Page = nullptr;
     QLineEdit* txt_DenpyoNO = nullptr;
     MasterCtlU4* ocx_Charge = nullptr;
     InputFieldCtl::InputFieldU3* ocx_UriageDate = nullptr;

@@ -2,12 +2,7 @@
 
 #include "Clock.h"
 #include "CustEntryC3.h"
-#include "CustEntryF1.h"
 #include "CustEntryF2.h"
-#include "CustEntryF6.h"
-#include "CustEntryF7.h"
-#include "CustEntryF8.h"
-#include "CustEntryF9.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "CustSalesU1.h"
@@ -16,6 +11,7 @@
 #include "InputFieldU5.h"
 #include "MalachiteC1.h"
 #include "Factory.h"
+#include "Format.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Report.h"
@@ -25,6 +21,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTimer>
 
@@ -40,7 +37,8 @@ void HistoryFormBase::setInputLockInterval(int ms)
     g_lockInterval = ms;
 }
 
-HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab, qint16 addInKind)
+HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab, qint16 addInKind,
+                                 const QString& pageName)
     : Platform::Screen(name, 15360, 11520)
     , m(module)
     , m_ownTab(ownTab)
@@ -63,6 +61,9 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
     connect(Timer1, &QTimer::timeout, this, [this] { lockEnds(); });
     connect(tab_Control, &QTabBar::currentChanged, this,
             [this](int index) { guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(index); }); });
+    lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
+    lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
+    lbl_Page = place(new QLabel, this, pageName, 13800, 1530, 1300, 300);
 }
 
 HistoryFormBase::~HistoryFormBase()
@@ -456,35 +457,6 @@ void HistoryFormBase::updateAndClose()
     unloadWith(10);
 }
 
-InputFieldCtl::InputFieldU5* HistoryFormBase::lensField(QWidget* parent, const QString& name, int maxLength,
-                                                        float minValue, float maxValue, const QString& format,
-                                                        std::initializer_list<const char*> off,
-                                                        std::initializer_list<const char*> on)
-{
-    auto* f = place(new InputFieldCtl::InputFieldU5, parent, name, 0, 0, 600, 300);
-    f->setMaxLength(maxLength);
-    f->setMinValue(minValue);
-    f->setMaxValue(maxValue);
-    f->setFormatString(format);
-    f->setErrMsgDsp(true);
-    auto set = [f](const char* what, bool v) {
-        const QByteArray w(what);
-        if (w == "InputMinus") f->setInputMinus(v);
-        else if (w == "InputPlus") f->setInputPlus(v);
-        else if (w == "OutputZero") f->setOutputZero(v);
-        else if (w == "InputComma") f->setInputComma(v);
-        else if (w == "InputMode") f->setInputMode(v);
-        else if (w == "InputAdd") f->setInputAdd(v);
-        else if (w == "MiddleDosuCheck") f->setMiddleDosuCheck(v);
-        else if (w == "EnterSendTabKey") f->setEnterSendTabKey(v);
-    };
-    for (const char* w : off)
-        set(w, false);
-    for (const char* w : on)
-        set(w, true);
-    return f;
-}
-
 void HistoryFormBase::readKindTitles(int list, const std::array<QLabel*, 5>& labels, std::array<QString, 5>& tags)
 {
     Outside::MasterLibC6 define;
@@ -540,37 +512,359 @@ void HistoryFormBase::setModeKeys(bool orderImport, const std::array<QLabel*, 5>
     }
 }
 
-HistoryFormHost::HistoryFormHost(std::unique_ptr<HistoryFormBase> form) : m_form(std::move(form))
+// ---- what the forms repeat --------------------------------------------------------
+
+void HistoryFormBase::loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales)
 {
-    connect(m_form.get(), &HistoryFormBase::closed, this, &HistoryScreen::Unload);
+    designKeys();
+    keyBar()->setSyori(m.pust_FormTitle);
+    keyBar()->setTenpoName(m.pust_StoreName);
+    if (reference()) {
+        panel->setEnabled(false);
+        sales->setModeSansyo(true);
+        switchOffEmptyTabs();
+    }
 }
 
-HistoryFormHost::~HistoryFormHost() = default;
-
-void HistoryFormHost::Show(CustEntryF1* parentForm)
+void HistoryFormBase::showCustomerNames()
 {
-    m_form->ShowOver(static_cast<QWidget*>(parentForm));
+    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
+    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
 }
 
-std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module)
+void HistoryFormBase::showPageCount(int page, int count, bool shown)
 {
-    if (tab == 3) {
-        auto form = std::make_unique<CustEntryF6>(module);
-        if (const CustEntryC3* parm = module.puob_SysParm) {
-            form->setOrderTorikomi(parm->TorikomiOrder());
-            form->setWebOrder(parm->WebOrder());
-            form->setGenbutsu(parm->Genbutsu());
+    lbl_Page->setText(shown ? QStringLiteral("%1/%2").arg(page).arg(count) : QStringLiteral("1/1"));
+}
+
+void HistoryFormBase::slipFieldFocus(QLineEdit* field, bool in)
+{
+    if (in) {
+        field->selectAll();
+        keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
+        enableKey(4, true);
+    } else {
+        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        enableKey(4, false);
+    }
+}
+
+void HistoryFormBase::goodsFocus(bool in)
+{
+    if (!in)
+        keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    else if (!reference())
+        keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
+}
+
+void HistoryFormBase::pickHistoryPage(qint16 historyKind, int count, const std::function<void(int)>& showPage)
+{
+    const qint32 page = chooseFromHistoryList(historyKind);
+    if (page >= 1 && page <= count)
+        showPage(page);
+}
+
+bool HistoryFormBase::deleteAsked(int count)
+{
+    if (count == 0)
+        return false;
+    if (msg(QStringLiteral("20065"), 260, windowTitle()) == 7)
+        return false;
+    if (shownHistory().page == 0)
+        return false;
+    noticeHistoryDeleted();
+    return true;
+}
+
+int HistoryFormBase::pageAfterDelete(int p, int n)
+{
+    const int page = p > n ? n : p - 1;
+    return page < 1 ? n : page;
+}
+
+bool HistoryFormBase::leaveAsked(const std::function<void()>& readAgain, bool commit)
+{
+    if (editing()) {
+        if (commit)
+            commitEditors();
+        takeScreenBack();
+        if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
+            return false;
+        readAgain();
+    }
+    setReturn(11);
+    return true;
+}
+
+void HistoryFormBase::updateKey(CustSalesCtl::CustSalesU1* sales, const std::function<void()>& update)
+{
+    enableKey(1, false);
+    sales->Kakutei();
+    setReturn(10);
+    guard(QStringLiteral("prs_Update"), update);
+}
+
+void HistoryFormBase::addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales,
+                             const std::function<void()>& addHistory)
+{
+    if (caption == QStringLiteral("06 行追加"))
+        sales->AddLine();
+    else
+        guard(QStringLiteral("prs_AddHistory"), addHistory);
+}
+
+void HistoryFormBase::moveKey(int key, const std::function<void(int direction)>& move)
+{
+    guard(QStringLiteral("prs_MoveHistory"), [&] { move(key == 7 ? 0 : 1); });
+}
+
+int HistoryFormBase::customerStoreNo() const
+{
+    return m.puob_CustStore->STORE_CD().toInt();
+}
+
+QString HistoryFormBase::customerStore() const
+{
+    return m.puob_CustStore->STORE_CD();
+}
+
+QString HistoryFormBase::customerKey() const
+{
+    return m.puob_CustStore->UNIQUE_KEY();
+}
+
+void HistoryFormBase::addSale(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo)
+{
+    sales.Add(customerStore(), customerKey(), saleKind, historyNo);
+}
+
+void HistoryFormBase::takeExamGoods(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo,
+                                    const ExamHeader& header, CustSalesCtl::CustSalesU1* control)
+{
+    const auto& c = *m.puob_CustStore;
+    std::shared_ptr<CustStoreLib::CustStoreC11> sale;
+    for (const auto& s : sales)
+        if (s->HISTORY_NO() == historyNo) {
+            sale = s;
+            break;
         }
-        return std::make_unique<HistoryFormHost>(std::move(form));
+    if (!sale)
+        sale = sales.Add(c.STORE_CD(), c.UNIQUE_KEY(), saleKind, historyNo);
+    if (!sale)
+        return;
+    sale->setDENPYO_NO(header.slipNo);
+    sale->setSALE_DT(header.date);
+    sale->setTORI_TENPO_CD(header.store);
+    sale->setINTRODUCER_CD(header.introducer);
+    sale->setCHARGE_CD(header.staff);
+    control->setHistoryNo(historyNo);
+    control->GetData();
+}
+
+bool HistoryFormBase::goodsChanged(const CustStoreLib::CustStoreC10& sales, qint32 historyNo)
+{
+    for (const auto& sale : sales)
+        if (sale->HISTORY_NO() == historyNo && sale->ChangeDataFLG())
+            return true;
+    return false;
+}
+
+void HistoryFormBase::followExamSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count,
+                                          bool keepReference, std::function<void()> lookUpOn,
+                                          std::function<void()> reOrder)
+{
+    using CustSalesCtl::CustSalesU1;
+    on(sales, &CustSalesU1::SansyoEnable, QStringLiteral("ocx_Uriage_SansyoEnable"), std::move(lookUpOn));
+    on(sales, &CustSalesU1::SansyoDisable, QStringLiteral("ocx_Uriage_SansyoDisable"), std::move(reOrder));
+    on(sales, &CustSalesU1::LineDeleteEnable, QStringLiteral("ocx_Uriage_LineDeleteEnable"), [this] {
+        keyBar()->setButtonCaption(3, QStringLiteral("03 行削除"));
+        enableKey(3, true);
+    });
+    on(sales, &CustSalesU1::LineDeleteDisable, QStringLiteral("ocx_Uriage_LineDeleteDisable"),
+       [this, count, keepReference] {
+           if (keepReference && reference())
+               return;
+           keyBar()->setButtonCaption(3, QStringLiteral("03 削除"));
+           enableKey(3, count() > 0);
+       });
+    on(sales, &CustSalesU1::LineAddEnable, QStringLiteral("ocx_Uriage_LineAddEnable"), [this] {
+        keyBar()->setButtonCaption(6, QStringLiteral("06 行追加"));
+        enableKey(6, true);
+    });
+    on(sales, &CustSalesU1::LineAddDisable, QStringLiteral("ocx_Uriage_LineAddDisable"), [this] {
+        keyBar()->setButtonCaption(6, QStringLiteral("06 追加"));
+        enableKey(6, true);
+    });
+    on(sales, &CustSalesU1::LineEditEnable, QStringLiteral("ocx_Uriage_LineEditEnable"),
+       [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 行編集")); });
+    on(sales, &CustSalesU1::LineEditDisable, QStringLiteral("ocx_Uriage_LineEditDisable"),
+       [this] { keyBar()->setButtonCaption(2, QStringLiteral("02 以下略")); });
+    on(sales, &CustSalesU1::PageUpDown, QStringLiteral("ocx_Uriage_PageUpDown"), [this] { toTabStrip(false); });
+    followAddedLines(sales);
+}
+
+void HistoryFormBase::lookUpKeyOn()
+{
+    if (editing()) {
+        keyBar()->setButtonCaption(4, QStringLiteral("04 参照"));
+        enableKey(4, true);
+    } else {
+        enableKey(4, false);
     }
-    if (tab == 4) {
-        auto form = std::make_unique<CustEntryF7>(module);
-        form->setOrderTorikomi(module.puob_SysParm && module.puob_SysParm->TorikomiOrder());
-        return std::make_unique<HistoryFormHost>(std::move(form));
+}
+
+void HistoryFormBase::reOrderKey(bool orderImport, int histories, int reOrderKind)
+{
+    if (m.pulg_SyoriKBN == kbn_Sairai && orderImport && histories > 0 && judgeReOrder(reOrderKind) == 0) {
+        keyBar()->setButtonCaption(4, QStringLiteral("04 再手配"));
+        enableKey(4, true);
+    } else {
+        enableKey(4, false);
     }
-    if (tab == 5)
-        return std::make_unique<HistoryFormHost>(std::make_unique<CustEntryF8>(module));
-    return CustEntryF9::Make(tab, module);
+}
+
+qint32 HistoryFormBase::judgeReOrder(int reOrderKind) const
+{
+    const ShownHistory h = shownHistory();
+    if (h.page == 0)
+        return 1;
+    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UNIQUE_KEY().toDouble(),
+                                        reOrderKind, h.historyNo);
+}
+
+void HistoryFormBase::setUpPrescriptionGrid(Platform::FlexGrid* grid, int cols)
+{
+    grid->setRows(8);
+    grid->setCols(cols);
+    grid->setFocusPolicy(Qt::StrongFocus);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->installEventFilter(this);
+}
+
+void HistoryFormBase::initPrescriptionGrid(int rowHeight, const std::vector<int>& valueWidths)
+{
+    Platform::FlexGrid* grid = m_walk.grid;
+    grid->setColWidth(0, 0);
+    for (int c : {1, 3, 5}) {
+        grid->setColWidth(c, 300);
+        grid->setColAlignment(c, Platform::FlexGrid::flexAlignCenterCenter);
+    }
+    grid->setColWidth(m_walk.sight, 615);
+    grid->setColWidth(m_walk.sightBoth, 615);
+    for (std::size_t i = 0; i < valueWidths.size(); ++i)
+        grid->setColWidth(m_walk.first + int(i), valueWidths[i]);
+    for (int r = 0; r < 8; ++r) {
+        grid->setRowHeight(r, rowHeight);
+        for (int c : {1, 3, 5}) {
+            grid->setRow(r);
+            grid->setCol(c);
+            grid->setCellBackColor(QColor(218, 218, 218));
+        }
+        const bool left = r % 2 == 1;
+        const QString eye = left ? QStringLiteral("Ｌ") : QStringLiteral("Ｒ");
+        grid->setTextMatrix(r, 1, eye);
+        grid->setTextMatrix(r, 3, left ? QString() : QStringLiteral("両"));
+        grid->setTextMatrix(r, 5, eye);
+    }
+    grid->setRow(0);
+    grid->setCol(m_walk.sight);
+}
+
+QRect HistoryFormBase::editorCell(int& row, int col, QWidget* panel)
+{
+    Platform::FlexGrid* grid = m_walk.grid;
+    if (col == m_walk.sightBoth && row % 2 == 1) {
+        row -= 1;
+        grid->setRow(row);
+    }
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    return QRect(grid->viewport()->mapTo(panel, cell.topLeft()), cell.size());
+}
+
+bool HistoryFormBase::takeEditorValue(InputFieldCtl::InputFieldU5* editor, int col, int verdict)
+{
+    if (verdict != InputFieldCtl::NO_DATA && verdict != InputFieldCtl::NONAL)
+        return false;
+    if (verdict == InputFieldCtl::NONAL && !editor->FormatString().isEmpty())
+        editor->setText(Common::Format(editor->Text().toDouble(), editor->FormatString()));
+    m_walk.grid->setTextMatrix(editor->property("editRow").toInt(), col, editor->Text());
+    return true;
+}
+
+void HistoryFormBase::walkAfterKey(bool back, const QString& procedure)
+{
+    QMetaObject::invokeMethod(this, [this, back, procedure] {
+        guard(procedure, [&] { back ? prs_PrevCell() : prs_NextCell(); });
+    }, Qt::QueuedConnection);
+}
+
+void HistoryFormBase::editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode)
+{
+    const InputFieldCtl::emCheckRet r = editor->InputCheck();
+    if (r == InputFieldCtl::NO_DATA || r == InputFieldCtl::NONAL)
+        toTabStrip(false);
+    else
+        editor->TextHanten();
+    keyCode = 0;
+}
+
+bool HistoryFormBase::examDateRefused(InputFieldCtl::InputFieldU3* date)
+{
+    const QString text = date->Text();
+    if (text.isEmpty() || date->DateCHK(text))
+        return false;
+    msg(QStringLiteral("11009"));
+    focusOn(date);
+    return true;
+}
+
+bool HistoryFormBase::examStoreRefused(QLineEdit* store, const QString& storeCode)
+{
+    if (!Common::IsNumeric(store->text().trimmed()))
+        return false;
+    Outside::MasterLibC2 stores;
+    QString code = storeCode;
+    if (stores.GetMSTORE(code) == 0)
+        return false;
+    msg(QStringLiteral("11007"));
+    focusOn(store);
+    return true;
+}
+
+bool HistoryFormBase::storeMissing(QLineEdit* store, bool headerUsed)
+{
+    if (!m.puob_SysParm || !m.puob_SysParm->AddIn() || m.puob_SysParm->HonSitenKBN() != 0 ||
+        !store->text().trimmed().isEmpty() || !headerUsed)
+        return false;
+    msg(QStringLiteral("20086"));
+    focusOn(store);
+    return true;
+}
+
+bool HistoryFormBase::gridValuesPass(const std::vector<int>& cols,
+                                     const std::function<InputFieldCtl::InputFieldU5*(int col)>& editorOf,
+                                     const std::function<bool(const QString& cell)>& filled,
+                                     const std::function<int(InputFieldCtl::InputFieldU5*, int col)>& check,
+                                     bool& busy)
+{
+    Platform::FlexGrid* grid = m_walk.grid;
+    for (int row = 0; row < 8; ++row)
+        for (int col : cols) {
+            InputFieldCtl::InputFieldU5* e = editorOf(col);
+            const QString cell = grid->TextMatrix(row, col);
+            if (!e || !filled(cell))
+                continue;
+            e->setText(cell);
+            if (check(e, col) < 0) {
+                busy = true;
+                grid->setRow(row);
+                grid->setCol(col);
+                grid->setFocus(Qt::OtherFocusReason);
+                busy = false;
+                return false;
+            }
+        }
+    return true;
 }
 
 } // namespace CustEntryLib

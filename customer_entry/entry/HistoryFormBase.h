@@ -1,19 +1,26 @@
 #pragma once
 // The frame the history forms of the customer screens share: the tab strip
-// that leads back to the customer form's other tabs, the result code the
+// that leads back to the customer form's other tabs, the customer's names
+// and the page counter above the form's panel, the result code the
 // customer form acts on when the form closes, the one-second input lock
-// after each activation, Page Up / Page Down to the tab strip, and the
-// window's close box going through the form's own exit.
+// after each activation, Page Up / Page Down to the tab strip, the window's
+// close box going through the form's own exit, and the pieces the forms
+// repeat (their load, the slip number and goods line keys, the exit
+// question, the prescription grid and its editors). The forms themselves
+// are made by kind in HistoryScreens.h.
 
 #include "CustEntryH1.h"
 #include "Screen.h"
 
+#include <QRect>
+
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
+#include <vector>
 
 class QLabel;
+class QLineEdit;
 class QTabBar;
 class QTimer;
 
@@ -21,6 +28,7 @@ namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 namespace Platform { class FlexGrid; }
 namespace Outside { class MalachiteC1; class HistoryOrderObj; }
+namespace CustStoreLib { class CustStoreC10; }
 
 namespace CustEntryLib {
 
@@ -28,8 +36,10 @@ class HistoryFormBase : public Platform::Screen {
     Q_OBJECT
 public:
     // addInKind: the history kind of the form in the add-in's notices (0
-    // eyeglasses, 1 contact lenses, 2 other goods).
-    HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab, qint16 addInKind);
+    // eyeglasses, 1 contact lenses, 2 other goods); pageName: the name of
+    // the page counter.
+    HistoryFormBase(const QString& name, CustEntryH1& module, int ownTab, qint16 addInKind,
+                    const QString& pageName = QStringLiteral("lbl_Page"));
     ~HistoryFormBase() override;
 
     // 0 to 6 show that tab, 10 save the customer, 11 back to the base tab.
@@ -133,15 +143,6 @@ protected:
     // with 10 (the customer form saves); a failed check offers key 01 again.
     void updateAndClose();
 
-    // A lens-power field with its design settings: the switches named in
-    // off are turned off and those in on turned on ("InputMinus",
-    // "InputPlus", "InputComma", "InputMode", "InputAdd", "OutputZero",
-    // "MiddleDosuCheck", "EnterSendTabKey"). Messages of its checks shown.
-    InputFieldCtl::InputFieldU5* lensField(QWidget* parent, const QString& name, int maxLength, float minValue,
-                                           float maxValue, const QString& format,
-                                           std::initializer_list<const char*> off,
-                                           std::initializer_list<const char*> on);
-
     // The examination kinds of a code list: the list's title goes into
     // labels[0]; entry i (1 to 4) gives labels[i] its name and tags[i] its
     // code. A slot without an entry shows no name and keeps its tag (empty:
@@ -184,11 +185,157 @@ protected:
     // To the next row in use, or out of the grid to the field after it.
     void prs_NextLine();
 
+    // ---- what the forms repeat ----------------------------------------------
+
+    // Form_Load: the design keys, the form's title and the store on the key
+    // bar; in reference mode the panel and the goods lines take no input
+    // and only the tabs of histories that hold data are offered.
+    void loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales);
+    // The customer's names over the panel.
+    void showCustomerNames();
+    // The page counter: "page/count", "1/1" when no page is shown.
+    void showPageCount(int page, int count, bool shown);
+    // The slip number field taking (in) or losing the focus: key 4 offers
+    // the history list while it has it.
+    void slipFieldFocus(QLineEdit* field, bool in);
+    // The goods lines taking or losing the focus: key 2 skips the rest of
+    // the page while they have it (not in reference mode).
+    void goodsFocus(bool in);
+    // Key 4 in the slip number field: the history list of the kind; the
+    // page chosen, when it is one of count, is shown through showPage.
+    void pickHistoryPage(qint16 historyKind, int count, const std::function<void(int)>& showPage);
+    // Key 3 on a page of a history of count pages: true when the clerk
+    // confirmed the deletion (20065) of the page shown, which the add-in
+    // has then heard of.
+    bool deleteAsked(int count);
+    // The page shown after page p of the history was deleted, n left.
+    static int pageAfterDelete(int p, int n);
+    // The leaving question in new and revisit mode: what an editor holds
+    // (commit) and the screen go into the customer first; on No the form
+    // stays (false); on Yes readAgain reads the history as it was saved.
+    // The form then closes with 11.
+    bool leaveAsked(const std::function<void()>& readAgain, bool commit = true);
+
+    // Key 1 as the forms take it: off while it runs, the goods line in the
+    // editor committed, the result 10, then update.
+    void updateKey(CustSalesCtl::CustSalesU1* sales, const std::function<void()>& update);
+    // Key 6: a goods line ("06 行追加") or a new page (addHistory).
+    void addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales, const std::function<void()>& addHistory);
+    // Keys 7 and 8: the page before (direction 0) or after (1).
+    void moveKey(int key, const std::function<void(int direction)>& move);
+    // A new examination: no purpose yet, unchanged, kept by the customer's
+    // store.
+    template <class Exam>
+    void startExam(Exam& exam) const
+    {
+        exam.setUSE_PUR(QString());
+        exam.setChangeDataFLG(false);
+        exam.setYOBI1(customerStoreNo());
+    }
+    int customerStoreNo() const;
+    // A new page at the end of exams, with its empty sale (of saleKind) in
+    // sales; showPage makes it the page shown. Null when none was made.
+    template <class Exams>
+    auto addExam(Exams& exams, CustStoreLib::CustStoreC10& sales, qint32 saleKind,
+                 const std::function<void(int page)>& showPage)
+    {
+        const qint32 h = exams.NewHistoryNo();
+        auto exam = exams.Add(customerStore(), customerKey(), h);
+        if (!exam)
+            return exam;
+        showPage(exams.Count());
+        startExam(*exam);
+        addSale(sales, saleKind, h);
+        return exam;
+    }
+    // The record on page p of a history list; null when p is no page of it.
+    template <class List>
+    static auto itemOnPage(const List& list, int p) -> decltype(list.Item(p))
+    {
+        if (p >= 1 && p <= list.Count())
+            return list.Item(p);
+        return nullptr;
+    }
+    QString customerStore() const;
+    QString customerKey() const;
+    void addSale(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo);
+
+    // What an examination's sale repeats of its examination.
+    struct ExamHeader {
+        QString slipNo, date, store, introducer, staff;
+    };
+    // The goods lines of the history shown into its sale (one of sales, of
+    // saleKind, made when there is none), which takes the examination's
+    // header.
+    void takeExamGoods(CustStoreLib::CustStoreC10& sales, qint32 saleKind, qint32 historyNo,
+                       const ExamHeader& header, CustSalesCtl::CustSalesU1* control);
+    // Whether a sale of the history changed.
+    static bool goodsChanged(const CustStoreLib::CustStoreC10& sales, qint32 historyNo);
+
+    // The sales control's keys as an eyeglass or contact-lens form follows
+    // them: key 3 deletes a line or the page (enabled while count() > 0; in
+    // reference mode only when keepReference is off), key 6 adds a line or
+    // a page, key 2 edits a line or skips the rest of the page, key 4 the
+    // look-up (lookUpKeyOn) or the re-order (reOrderKey); Page Up / Page
+    // Down go to the tab strip.
+    void followExamSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count, bool keepReference,
+                             std::function<void()> lookUpKeyOn, std::function<void()> reOrderKey);
+    // Key 4 "04 参照" on for a look-up while editing, off otherwise.
+    void lookUpKeyOn();
+    // Key 4 "04 再手配" on in revisit mode with order import when the
+    // history shown (one of histories) may be re-ordered; off otherwise.
+    void reOrderKey(bool orderImport, int histories, int reOrderKind);
+    // The re-order checker's verdict on the history shown (kind 1
+    // eyeglasses, 2 contact lenses): 0 it may be re-ordered, 1 no history
+    // is shown or no checker, -1 the check could not run.
+    qint32 judgeReOrder(int reOrderKind) const;
+
+    // The grid of the prescription walk: 8 rows of cols columns, edited
+    // only through the editors over its cells.
+    void setUpPrescriptionGrid(Platform::FlexGrid* grid, int cols);
+    // The grid's columns and rows at the form's load: the eye columns
+    // (1, 3, 5) grey and narrow, the acuity columns 615 twips, the value
+    // columns from the walk's first on the widths given (twips), rows
+    // rowHeight high with their eye marks; the cursor at the first acuity.
+    void initPrescriptionGrid(int rowHeight, const std::vector<int>& valueWidths);
+    // Where an editor over the cell of row and col stands on panel; the
+    // both-eyes acuity of a left row is edited on its right row (row
+    // moves up, and the grid with it).
+    QRect editorCell(int& row, int col, QWidget* panel);
+    // A value an editor of column col leaves after its check (verdict: 0
+    // empty, 1 a value, negative refused): a refused one is kept in the
+    // editor (false); else it is formatted and written into its cell.
+    bool takeEditorValue(InputFieldCtl::InputFieldU5* editor, int col, int verdict);
+    // After the key has been handled, the walk moves back or on.
+    void walkAfterKey(bool back, const QString& procedure);
+    // Page Up / Page Down in an editor: a value that passes its check lets
+    // the focus go to the tab strip; a refused one stays selected.
+    void editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode);
+    // The checks of the examination's header: a date that is no date
+    // (11009) or a store the master does not hold (11007; storeCode is
+    // the code looked up) stop with the focus on the field.
+    bool examDateRefused(InputFieldCtl::InputFieldU3* date);
+    bool examStoreRefused(QLineEdit* store, const QString& storeCode);
+    // With the add-in at a head office, a page whose header was filled in
+    // without its store stops with 20086 and the focus on the store.
+    bool storeMissing(QLineEdit* store, bool headerUsed);
+    // Every filled cell of the grid through its column's editor check
+    // (check: the verdict of the editor on its text); the first refused
+    // cell takes the cursor and the answer is false. busy is set while the
+    // grid moves.
+    bool gridValuesPass(const std::vector<int>& cols,
+                        const std::function<InputFieldCtl::InputFieldU5*(int col)>& editorOf,
+                        const std::function<bool(const QString& cell)>& filled,
+                        const std::function<int(InputFieldCtl::InputFieldU5*, int col)>& check, bool& busy);
+
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
     CustEntryH1& m;
     QTabBar* tab_Control = nullptr;
+    QLabel* lbl_KanaNM = nullptr;
+    QLabel* lbl_KanjiNM = nullptr;
+    QLabel* lbl_Page = nullptr;
     QTimer* Timer1 = nullptr;
     const int m_ownTab;
     const qint16 m_addInKind;
@@ -205,24 +352,5 @@ private:
     PrescriptionWalk m_walk;
     std::shared_ptr<Outside::MalachiteC1> m_historyList;
 };
-
-// A history form seen by the customer form.
-class HistoryFormHost : public HistoryScreen {
-    Q_OBJECT
-public:
-    explicit HistoryFormHost(std::unique_ptr<HistoryFormBase> form);
-    ~HistoryFormHost() override;
-    void Show(CustEntryF1* parentForm) override;
-    qint16 FormReturnValue() const override { return m_form->FormReturnValue(); }
-    HistoryFormBase* form() const { return m_form.get(); }
-
-private:
-    std::unique_ptr<HistoryFormBase> m_form;
-};
-
-// The history screen of a tab: the eyeglass history for tab 3, the
-// contact-lens history for tab 4, the other-goods history for tab 5, the
-// placeholder screen for the others.
-std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module);
 
 } // namespace CustEntryLib
