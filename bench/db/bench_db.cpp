@@ -1,21 +1,33 @@
 // The database layer's cost against the raw engine: single-row inserts and
-// single-row reads by key of a customer-sized row (150 columns, mostly
-// text), the same statement texts on both sides; and a forward-only read of
-// many rows with the memory it takes.
+// single-row reads by key of the customer base row (CBASE as the table
+// catalogue defines it: 148 columns, mostly text), the same statement texts
+// on both sides; and a forward-only read of many rows with the memory it
+// takes.
 //
 //   bench_db [rows] [streamed rows]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
+// The rows are shaped like real customers': each empty field is NULL and
+// falls in other columns from row to row (a quarter to a third of the
+// nullable columns of a row), texts mix full-width and half-width
+// characters up to their column's length in Shift-JIS bytes, some with a
+// quote, and the degree sums are sometimes negative. The statements are
+// written through the layer's renderer, as the writers write them.
+//
 // Two raw sides: each text run as it is with the engine's C API, and one
-// prepared statement run with the values bound (what the layer aims at).
-// Both touch every column of every row read; the layer side runs the texts
-// through Connection (translation, key order, canonical values) and reads
-// every field.
+// prepared statement run with the values bound by their types (what the
+// layer aims at). A raw read takes each column in its own type (texts as
+// QString, whole numbers, decimals as double, dates as QDateTime); the
+// layer side runs the texts through Connection (translation, key order,
+// canonical values) and reads every field's Value().
 
 #include "Ado.h"
 #include "TranslationCache.h"
 #include "Dialect.h"
+#include "ShopSchema.h"
+#include "Sjis.h"
 #include "SqlValue.h"
+#include "TableCatalogue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,71 +52,148 @@ using namespace Ado;
 
 namespace {
 
-constexpr int kTextColumns = 140;
-constexpr int kNumberColumns = 5;
-constexpr int kDateColumns = 4;
-constexpr int kColumns = 1 + kTextColumns + kNumberColumns + kDateColumns;
+// The customer base row, as the catalogue declares it.
+const QString kTable = QStringLiteral("CBASE");
 
-QString createTable(const QString& name)
+enum class Type { Text, Whole, Decimal, Date };
+
+struct Col {
+    QString name;
+    Type type = Type::Text;
+    int length = 0;      // text: Shift-JIS bytes
+    int precision = 0;   // decimal
+    int scale = 0;
+    bool notNull = false;
+    bool key = false;
+};
+
+const QList<Col>& columns()
 {
-    QStringList cols{QStringLiteral("K int NOT NULL PRIMARY KEY")};
-    for (int i = 0; i < kTextColumns; ++i)
-        cols.append(QStringLiteral("T%1 varchar(40)").arg(i));
-    for (int i = 0; i < kNumberColumns; ++i)
-        cols.append(QStringLiteral("N%1 numeric(13,4)").arg(i));
-    for (int i = 0; i < kDateColumns; ++i)
-        cols.append(QStringLiteral("D%1 datetime").arg(i));
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(name, cols.join(QLatin1String(", ")));
+    static const QList<Col> cols = [] {
+        QList<Col> out;
+        for (const ShopSchema::Column& c : ShopSchema::Table(kTable).columns) {
+            Col col;
+            col.name = c.name;
+            col.notNull = c.notNull;
+            col.key = c.key;
+            col.length = c.length;
+            col.precision = c.precision;
+            col.scale = c.scale;
+            if (c.type == QLatin1String("int") || c.type == QLatin1String("bigint") || c.type == QLatin1String("smallint"))
+                col.type = Type::Whole;
+            else if (c.type == QLatin1String("numeric") || c.type == QLatin1String("money"))
+                col.type = Type::Decimal;
+            else if (c.type == QLatin1String("datetime"))
+                col.type = Type::Date;
+            out.append(col);
+        }
+        return out;
+    }();
+    return cols;
 }
 
-QStringList insertTexts(const QString& table, int rows)
+QString keyColumn()
+{
+    for (const Col& c : columns())
+        if (c.key)
+            return c.name;
+    return {};
+}
+
+// The statements that create the table: the catalogue's own.
+QStringList createTable(const QString& name)
 {
     QStringList out;
-    out.reserve(rows);
-    for (int k = 1; k <= rows; ++k) {
-        QStringList values{Sql::Integer(k)};
-        for (int i = 0; i < kTextColumns; ++i) {
-            if (i % 7 == 3)
-                values.append(Sql::TextOrNull(QString()));
-            else
-                values.append(Sql::Text(QStringLiteral("値%1 O'Neil %2").arg(k).arg(i)));
-        }
-        for (int i = 0; i < kNumberColumns; ++i)
-            values.append(Sql::Number(QString::number(k * 10 + i) + QStringLiteral(".25")));
-        for (int i = 0; i < kDateColumns; ++i)
-            values.append(Sql::Stamp(QDateTime(QDate(2015, 4, 1).addDays(k % 300), QTime(10, 20, i))));
-        out.append(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, values.join(QLatin1String(", "))));
+    for (QString sql : ShopSchema::FindTable(kTable)->statements) {
+        sql.replace(kTable, name);   // the table, its key and its indexes
+        out.append(sql);
     }
     return out;
 }
 
-// The values of insertTexts() row k, as the raw prepared side binds them
-// (texts; an empty list entry for Null).
-struct RowValues {
-    QList<QByteArray> values;
-    QList<bool> nulls;
+// One customer's values: its text as the renderer writes it, and what the
+// raw prepared side binds (null: an empty QVariant).
+struct Row {
+    QStringList literals;
+    QList<QVariant> values;
 };
 
-RowValues rowValues(int k)
+QString someText(QRandomGenerator& rng, int bytes)
 {
-    RowValues r;
-    r.values.append(QByteArray::number(k));
-    r.nulls.append(false);
-    for (int i = 0; i < kTextColumns; ++i) {
-        const bool null = i % 7 == 3;
-        r.values.append(null ? QByteArray() : QStringLiteral("値%1 O'Neil %2").arg(k).arg(i).toUtf8());
-        r.nulls.append(null);
+    static const QString full = QStringLiteral("田中花子山本太郎東京都港区青山一丁目眼鏡度数乱視遠近両用やまだたろうスズキイチロウ");
+    static const QString half = QStringLiteral("ﾀﾅｶﾊﾅｺｽｽﾞｷｲﾁﾛｳｱｵﾔﾏ");
+    static const QString ascii = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789-");
+    const int want = 1 + int(rng.bounded(std::max(1, std::min(bytes, 40))));
+    QString out;
+    const int style = int(rng.bounded(4));   // full-width, half-width, ASCII, mixed
+    while (Common::LenB(out) < want) {
+        const int pick = style == 3 ? int(rng.bounded(3)) : style;
+        const QString& from = pick == 0 ? full : pick == 1 ? half : ascii;
+        out += from.at(rng.bounded(from.size()));
+        if (rng.bounded(50) == 0)
+            out += u'\'';
     }
-    for (int i = 0; i < kNumberColumns; ++i) {
-        r.values.append(QByteArray::number(k * 10 + i) + ".25");
-        r.nulls.append(false);
-    }
-    for (int i = 0; i < kDateColumns; ++i) {
-        r.values.append(QDateTime(QDate(2015, 4, 1).addDays(k % 300), QTime(10, 20, i))
-                            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8());
-        r.nulls.append(false);
+    return Common::LeftB(out, bytes);
+}
+
+Row makeRow(qint64 k)
+{
+    QRandomGenerator rng(quint32(k) * 2654435761u);
+    Row r;
+    for (const Col& c : columns()) {
+        if (c.key) {
+            r.literals.append(Sql::Integer(k));
+            r.values.append(k);
+            continue;
+        }
+        const bool null = !c.notNull && rng.bounded(100) < (c.type == Type::Text ? 35 : 25);
+        if (null) {
+            r.literals.append(QStringLiteral("NULL"));
+            r.values.append(QVariant());
+            continue;
+        }
+        switch (c.type) {
+        case Type::Text: {
+            const QString v = someText(rng, c.length > 0 ? c.length : 40);
+            r.literals.append(Sql::Text(v));
+            r.values.append(v);
+            break;
+        }
+        case Type::Whole: {
+            const qint64 v = rng.bounded(10);
+            r.literals.append(Sql::Integer(v));
+            r.values.append(v);
+            break;
+        }
+        case Type::Decimal: {
+            const int whole = std::min(6, std::max(1, c.precision - c.scale));
+            qint64 cents = rng.bounded(qint64(std::pow(10, whole)));
+            const bool degree = c.scale == 2 && rng.bounded(3) == 0;
+            QString text = c.scale > 0 ? QString::number(double(cents) / 4.0, 'f', 2) : QString::number(cents);
+            if (degree)
+                text.prepend(u'-');
+            r.literals.append(Sql::Number(text));
+            r.values.append(text.toDouble());
+            break;
+        }
+        case Type::Date: {
+            const QDateTime v(QDate(1950, 1, 1).addDays(rng.bounded(27000)), QTime(10, 20, int(rng.bounded(60))));
+            r.literals.append(Sql::Stamp(v));
+            r.values.append(v);
+            break;
+        }
+        }
     }
     return r;
+}
+
+QStringList insertTexts(const QString& table, const QList<Row>& rows)
+{
+    QStringList out;
+    out.reserve(rows.size());
+    for (const Row& r : rows)
+        out.append(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, r.literals.join(QLatin1String(", "))));
+    return out;
 }
 
 QList<int> readKeys(int rows)
@@ -120,7 +209,7 @@ QList<int> readKeys(int rows)
 QString placeholders(bool pg)
 {
     QStringList marks;
-    for (int i = 1; i <= kColumns; ++i)
+    for (int i = 1; i <= columns().size(); ++i)
         marks.append(pg ? QStringLiteral("$%1").arg(i) : QStringLiteral("?"));
     return marks.join(QLatin1String(", "));
 }
@@ -130,8 +219,39 @@ QStringList readTexts(const QString& table, const QList<int>& keys)
     QStringList out;
     out.reserve(keys.size());
     for (int k : keys)
-        out.append(QStringLiteral("SELECT * FROM %1 WHERE K = %2").arg(table).arg(k));
+        out.append(QStringLiteral("SELECT * FROM %1 WHERE %2 = %3").arg(table, keyColumn()).arg(k));
     return out;
+}
+
+// A date and time as the engines give it ("yyyy-mm-dd hh:mm:ss"), read as
+// a hand-written program reads it.
+QDateTime parseStamp(const char* p, int n)
+{
+    auto num = [p](int at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i)
+            v = v * 10 + (p[at + i] - '0');
+        return v;
+    };
+    if (n < 19)
+        return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(0, 0));
+    return QDateTime(QDate(num(0, 4), num(5, 2), num(8, 2)), QTime(num(11, 2), num(14, 2), num(17, 2)));
+}
+
+// One value as its column's type; returns something to keep the work.
+long typedValue(Type type, const char* p, int n)
+{
+    switch (type) {
+    case Type::Text:
+        return QString::fromUtf8(p, n).size();
+    case Type::Whole:
+        return long(std::strtoll(p, nullptr, 10));
+    case Type::Decimal:
+        return long(std::strtod(p, nullptr));
+    case Type::Date:
+        return parseStamp(p, n).isValid() ? 1 : 0;
+    }
+    return 0;
 }
 
 // The processor time of this thread over the last timed() body, in ms: on
@@ -158,11 +278,18 @@ double timed(const std::function<void()>& body)
     return wall;
 }
 
+// Statements the layer took from its translation cache during the last
+// layer-side insert run, of how many.
+qint64 g_insertHits = -1;
+
 void report(const char* engine, const char* what, int rows, double raw, double prepared, double layer)
 {
     std::printf("%-10s %-7s rows=%-6d columns=%d  raw text %9.1f ms  raw prepared %9.1f ms  layer %9.1f ms  "
                 "(%5.1f us each)  layer/prepared %.2f\n",
-                engine, what, rows, kColumns, raw, prepared, layer, layer * 1000.0 / rows, layer / prepared);
+                engine, what, rows, int(columns().size()), raw, prepared, layer, layer * 1000.0 / rows, layer / prepared);
+    if (qstrcmp(what, "insert") == 0)
+        std::printf("%-10s %-7s statements from the translation cache in the last round: %lld of %d\n", engine, what,
+                    g_insertHits, rows);
     std::fflush(stdout);
 }
 
@@ -237,36 +364,41 @@ void sqliteExec(sqlite3* db, const QByteArray& sql)
     }
 }
 
+// A row of SQLite, each column in its own type.
+long sqliteRowTyped(sqlite3_stmt* stmt)
+{
+    long touched = 0;
+    const QList<Col>& cols = columns();
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) {
+        const int type = sqlite3_column_type(stmt, i);
+        if (type == SQLITE_NULL)
+            continue;
+        switch (cols.at(i).type) {
+        case Type::Whole:
+            touched += long(sqlite3_column_int64(stmt, i));
+            break;
+        case Type::Decimal:
+            touched += long(sqlite3_column_double(stmt, i));
+            break;
+        case Type::Text:
+        case Type::Date: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            touched += typedValue(cols.at(i).type, p, sqlite3_column_bytes(stmt, i));
+            break;
+        }
+        }
+    }
+    return touched;
+}
+
 long sqliteReadRaw(sqlite3* db, const QByteArray& sql)
 {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
     long touched = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(stmt);
-        for (int i = 0; i < n; ++i) {
-            sqlite3_column_text(stmt, i);
-            touched += sqlite3_column_bytes(stmt, i);
-        }
-    }
-    sqlite3_finalize(stmt);
-    return touched;
-}
-
-long sqliteReadRawQt(sqlite3* db, const QByteArray& sql)
-{
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
-    long touched = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(stmt);
-        QVector<QVariant> row(n);
-        for (int i = 0; i < n; ++i) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            row[i] = QString::fromUtf8(p, sqlite3_column_bytes(stmt, i));
-        }
-        touched += row.size();
-    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        touched += sqliteRowTyped(stmt);
     sqlite3_finalize(stmt);
     return touched;
 }
@@ -324,31 +456,53 @@ long sqliteReadPrepared(sqlite3_stmt* stmt, int key)
 {
     sqlite3_bind_int64(stmt, 1, key);
     long touched = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const int n = sqlite3_column_count(stmt);
-        for (int i = 0; i < n; ++i) {
-            sqlite3_column_text(stmt, i);
-            touched += sqlite3_column_bytes(stmt, i);
-        }
-    }
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        touched += sqliteRowTyped(stmt);
     sqlite3_reset(stmt);
     return touched;
 }
 
-void sqliteInsertPrepared(sqlite3_stmt* stmt, const RowValues& r)
+// The row's values bound by their types: texts and dates as UTF-8 text,
+// whole numbers as integers, decimals as doubles (as the layer binds them).
+struct Bound {
+    QList<QByteArray> texts;   // per column: the UTF-8 text (texts and dates)
+};
+
+QList<Bound> boundTexts(const QList<Row>& rows)
 {
+    QList<Bound> out;
+    for (const Row& r : rows) {
+        Bound b;
+        for (qsizetype i = 0; i < r.values.size(); ++i) {
+            const QVariant& v = r.values.at(i);
+            if (v.isNull())
+                b.texts.append(QByteArray());
+            else if (v.typeId() == QMetaType::QDateTime)
+                b.texts.append(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8());
+            else
+                b.texts.append(v.toString().toUtf8());
+        }
+        out.append(b);
+    }
+    return out;
+}
+
+void sqliteInsertPrepared(sqlite3_stmt* stmt, const Row& r, const Bound& b)
+{
+    const QList<Col>& cols = columns();
     for (int i = 0; i < r.values.size(); ++i) {
-        if (r.nulls.at(i))
+        const QVariant& v = r.values.at(i);
+        if (v.isNull())
             sqlite3_bind_null(stmt, i + 1);
-        else if (i == 0)
-            sqlite3_bind_int64(stmt, i + 1, r.values.at(i).toLongLong());
-        else if (i > kTextColumns && i <= kTextColumns + kNumberColumns)
-            sqlite3_bind_double(stmt, i + 1, r.values.at(i).toDouble());
+        else if (cols.at(i).type == Type::Whole)
+            sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+        else if (cols.at(i).type == Type::Decimal)
+            sqlite3_bind_double(stmt, i + 1, v.toDouble());
         else
-            sqlite3_bind_text(stmt, i + 1, r.values.at(i).constData(), int(r.values.at(i).size()), SQLITE_STATIC);
+            sqlite3_bind_text(stmt, i + 1, b.texts.at(i).constData(), int(b.texts.at(i).size()), SQLITE_STATIC);
     }
     if (sqlite3_step(stmt) != SQLITE_DONE) {
-        std::fprintf(stderr, "sqlite: insert failed\n");
+        std::fprintf(stderr, "sqlite: insert failed: %s\n", sqlite3_errmsg(sqlite3_db_handle(stmt)));
         std::exit(1);
     }
     sqlite3_reset(stmt);
@@ -377,12 +531,13 @@ void benchSqliteStream(const QString& folder, long rows)
 
 void benchSqlite(const QString& folder, int rows)
 {
-    const QStringList inserts = insertTexts(QStringLiteral("CBENCH"), rows);
+    QList<Row> data;
+    for (int k = 1; k <= rows; ++k)
+        data.append(makeRow(k));
+    const QList<Bound> bound = boundTexts(data);
+    const QStringList inserts = insertTexts(QStringLiteral("CBENCH"), data);
     const QList<int> keys = readKeys(rows);
     const QStringList reads = readTexts(QStringLiteral("CBENCH"), keys);
-    QList<RowValues> boundRows;
-    for (int k = 1; k <= rows; ++k)
-        boundRows.append(rowValues(k));
     QList<QByteArray> insertsUtf8, readsUtf8;
     for (const QString& s : inserts)
         insertsUtf8.append(s.toUtf8());
@@ -406,8 +561,10 @@ void benchSqlite(const QString& folder, int rows)
         sqliteExec(db, "PRAGMA journal_mode=WAL");
         sqliteExec(db, "PRAGMA synchronous=NORMAL");
         Ado::Dialect::PrepareSqlite(db);
-        sqliteExec(db, cn.Translate(createTable(QStringLiteral("CBENCH"))).toUtf8());
-        cn.Execute(createTable(QStringLiteral("CBENCH")));
+        for (const QString& sql : createTable(QStringLiteral("CBENCH"))) {
+            sqliteExec(db, cn.Translate(sql).toUtf8());
+            cn.Execute(sql);
+        }
 
         auto rawInsert = [&] {
             best.keep(best.rawInsert, timed([&] {
@@ -416,10 +573,12 @@ void benchSqlite(const QString& folder, int rows)
             }));
         };
         auto layerInsert = [&] {
+            const qint64 hits = Ado::Internal::translationCacheHits();
             best.keep(best.layerInsert, timed([&] {
                 for (const QString& s : inserts)
                     cn.Execute(s);
             }), best.cpuLayerInsert);
+            g_insertHits = Ado::Internal::translationCacheHits() - hits;
         };
         auto rawRead = [&] {
             best.keep(best.rawRead, timed([&] {
@@ -428,22 +587,23 @@ void benchSqlite(const QString& folder, int rows)
             }));
         };
         // Raw prepared: on a table of its own in the same file.
-        sqliteExec(db, cn.Translate(createTable(QStringLiteral("CBENCH_P"))).toUtf8());
+        for (const QString& sql : createTable(QStringLiteral("CBENCH_P")))
+            sqliteExec(db, cn.Translate(sql).toUtf8());
         auto preparedInsert = [&] {
             sqlite3_stmt* stmt = nullptr;
             const QByteArray sql = ("INSERT INTO CBENCH_P VALUES (" + placeholders(false) + ")").toUtf8();
             best.keep(best.preparedInsert, timed([&] {
                 sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-                for (const RowValues& r : boundRows)
-                    sqliteInsertPrepared(stmt, r);
+                for (qsizetype i = 0; i < data.size(); ++i)
+                    sqliteInsertPrepared(stmt, data.at(i), bound.at(i));
                 sqlite3_finalize(stmt);
             }), best.cpuPreparedInsert);
         };
         auto preparedRead = [&] {
             sqlite3_stmt* stmt = nullptr;
             best.keep(best.preparedRead, timed([&] {
-                sqlite3_prepare_v3(db, "SELECT * FROM CBENCH_P WHERE K = ?", -1, SQLITE_PREPARE_PERSISTENT, &stmt,
-                                   nullptr);
+                const QByteArray sql = (QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = ?").arg(keyColumn())).toUtf8();
+                sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
                 for (int k : keys)
                     sink += sqliteReadPrepared(stmt, k);
                 sqlite3_finalize(stmt);
@@ -467,13 +627,8 @@ void benchSqlite(const QString& folder, int rows)
                 for (const QString& s : inserts)
                     sink += cn.Translate(s).size();
             });
-            const double rawQt = timed([&] {
-                for (const QByteArray& s : readsUtf8)
-                    sink += sqliteReadRawQt(db, s);
-            });
-            std::printf("SQLite     detail  rows=%-6d statement text work: inserts %.1f ms, reads %.1f ms; "
-                        "raw read with QString values %.1f ms\n",
-                        rows, insertTextOnly, textOnly, rawQt);
+            std::printf("SQLite     detail  rows=%-6d statement text work: inserts %.1f ms, reads %.1f ms\n", rows,
+                        insertTextOnly, textOnly);
         }
         sqlite3_close(db);
     }
@@ -498,16 +653,23 @@ void pgExec(PGconn* c, const QByteArray& sql)
     PQclear(r);
 }
 
+// A result of PostgreSQL, each column in its own type.
+long pgRowsTyped(PGresult* r)
+{
+    long touched = 0;
+    const QList<Col>& cols = columns();
+    const int nt = PQntuples(r), nf = PQnfields(r);
+    for (int t = 0; t < nt; ++t)
+        for (int f = 0; f < nf; ++f)
+            if (!PQgetisnull(r, t, f))
+                touched += typedValue(cols.at(f).type, PQgetvalue(r, t, f), PQgetlength(r, t, f));
+    return touched;
+}
+
 long pgReadRaw(PGconn* c, const QByteArray& sql)
 {
     PGresult* r = PQexec(c, sql.constData());
-    long touched = 0;
-    const int nt = PQntuples(r), nf = PQnfields(r);
-    for (int t = 0; t < nt; ++t)
-        for (int f = 0; f < nf; ++f) {
-            PQgetvalue(r, t, f);
-            touched += PQgetlength(r, t, f);
-        }
+    const long touched = pgRowsTyped(r);
     PQclear(r);
     return touched;
 }
@@ -517,22 +679,16 @@ long pgReadPrepared(PGconn* c, int key)
     const QByteArray k = QByteArray::number(key);
     const char* values[1] = {k.constData()};
     PGresult* r = PQexecPrepared(c, "read", 1, values, nullptr, nullptr, 0);
-    long touched = 0;
-    const int nt = PQntuples(r), nf = PQnfields(r);
-    for (int t = 0; t < nt; ++t)
-        for (int f = 0; f < nf; ++f) {
-            PQgetvalue(r, t, f);
-            touched += PQgetlength(r, t, f);
-        }
+    const long touched = pgRowsTyped(r);
     PQclear(r);
     return touched;
 }
 
-void pgInsertPrepared(PGconn* c, const RowValues& row)
+void pgInsertPrepared(PGconn* c, const Row& row, const Bound& b)
 {
     QVector<const char*> values(row.values.size());
     for (int i = 0; i < row.values.size(); ++i)
-        values[i] = row.nulls.at(i) ? nullptr : row.values.at(i).constData();
+        values[i] = row.values.at(i).isNull() ? nullptr : b.texts.at(i).constData();
     PGresult* r = PQexecPrepared(c, "insert", int(values.size()), values.constData(), nullptr, nullptr, 0);
     if (PQresultStatus(r) != PGRES_COMMAND_OK) {
         std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
@@ -552,12 +708,13 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
     pgExec(adminConn, "CREATE DATABASE " + dbName);
     const QByteArray conninfo = admin + " dbname=" + dbName;
 
-    const QStringList inserts = insertTexts(QStringLiteral("CBENCH"), rows);
+    QList<Row> data;
+    for (int k = 1; k <= rows; ++k)
+        data.append(makeRow(k));
+    const QList<Bound> bound = boundTexts(data);
+    const QStringList inserts = insertTexts(QStringLiteral("CBENCH"), data);
     const QList<int> keys = readKeys(rows);
     const QStringList reads = readTexts(QStringLiteral("CBENCH"), keys);
-    QList<RowValues> boundRows;
-    for (int k = 1; k <= rows; ++k)
-        boundRows.append(rowValues(k));
 
     QList<QByteArray> rawInserts, rawReads;
     for (const QString& s : inserts)
@@ -576,10 +733,12 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
         for (const char* table : {"CBENCH_RAW", "CBENCH_P"}) {
             pgExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
             // The table as the layer defines it (length checks included).
-            pgExec(c, cn.Translate(createTable(QString::fromLatin1(table))).toUtf8());
+            for (const QString& sql : createTable(QString::fromLatin1(table)))
+                pgExec(c, cn.Translate(sql).toUtf8());
         }
         cn.Execute(QStringLiteral("if exists (select * from sysobjects where id=object_id('CBENCH')) DROP TABLE CBENCH"));
-        cn.Execute(createTable(QStringLiteral("CBENCH")));
+        for (const QString& sql : createTable(QStringLiteral("CBENCH")))
+            cn.Execute(sql);
         PQclear(PQexec(c, "DEALLOCATE ALL"));
         auto rawInsert = [&] {
             best.keep(best.rawInsert, timed([&] {
@@ -598,22 +757,26 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
                 PQclear(PQprepare(c, "insert",
                                   ("INSERT INTO CBENCH_P VALUES (" + placeholders(true) + ")").toUtf8().constData(), 0,
                                   nullptr));
-                for (const RowValues& r : boundRows)
-                    pgInsertPrepared(c, r);
-            }));
+                for (qsizetype i = 0; i < data.size(); ++i)
+                    pgInsertPrepared(c, data.at(i), bound.at(i));
+            }), best.cpuPreparedInsert);
         };
         auto preparedRead = [&] {
             best.keep(best.preparedRead, timed([&] {
-                PQclear(PQprepare(c, "read", "SELECT * FROM CBENCH_P WHERE K = $1", 0, nullptr));
+                PQclear(PQprepare(c, "read",
+                                  QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = $1").arg(keyColumn()).toUtf8().constData(),
+                                  0, nullptr));
                 for (int k : keys)
                     sink += pgReadPrepared(c, k);
             }), best.cpuPreparedRead);
         };
         auto layerInsert = [&] {
+            const qint64 hits = Ado::Internal::translationCacheHits();
             best.keep(best.layerInsert, timed([&] {
                 for (const QString& s : inserts)
                     cn.Execute(s);
-            }));
+            }), best.cpuLayerInsert);
+            g_insertHits = Ado::Internal::translationCacheHits() - hits;
         };
         auto layerRead = [&] {
             best.keep(best.layerRead, timed([&] {
@@ -627,6 +790,7 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
     report("PostgreSQL", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
     report("PostgreSQL", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
     // This process's share only: the server's work is the same on both sides.
+    reportCpu("PostgreSQL", "insert", rows, best.cpuPreparedInsert, best.cpuLayerInsert);
     reportCpu("PostgreSQL", "read", rows, best.cpuPreparedRead, best.cpuLayerRead);
     {
         if (streamRows > 0) {

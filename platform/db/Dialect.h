@@ -48,7 +48,9 @@ struct SchemaInfo {
 // One value of a statement bound as a parameter of its engine text, with
 // the type its literal had in the text.
 struct BoundValue {
-    enum class Kind { Text, Integer, Decimal };
+    // Null: a NULL standing as a whole value of a VALUES list or a SET
+    // assignment, where a parameter bound to Null means the same.
+    enum class Kind { Text, Integer, Decimal, Null };
     Kind kind = Kind::Text;
     QString text;          // the text's value (quotes undone), or the number as written
     qlonglong integer = 0; // Integer only

@@ -101,6 +101,9 @@ Clause clauseOf(const Word& upper)
 struct Frame {
     bool parentLifts = true;
     bool lifts = true;      // this level's current clause
+    bool inValues = false;  // this level's clause is VALUES
+    bool inSet = false;     // this level's clause is SET
+    bool valueList = false; // this level is one row of a VALUES list
 };
 
 struct Span {
@@ -148,6 +151,31 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
         if (!lifts())
             return false;
         return prevIsWord ? operandWord(prevWord) : operandPunct(prevPunct);
+    };
+    // Whether the word that ends at `end` stands alone as a value: between
+    // '(' or ',' and ',' or ')' in a row of VALUES, or between '=' and ','
+    // or the end of the SET clause at the top level of an UPDATE.
+    auto wholeNull = [&](qsizetype end) {
+        if (!started || prevIsWord || !lifts())
+            return false;
+        qsizetype k = end;
+        while (k < n && sql.at(k).isSpace())
+            ++k;
+        const QChar next = k < n ? sql.at(k) : QChar();
+        const Frame& f = frames.last();
+        if (f.valueList)
+            return (prevPunct == u'(' || prevPunct == u',') && (next == u',' || next == u')');
+        if (frames.size() == 1 && f.inSet && prevPunct == u'=') {
+            if (k == n || next == u',' || next == u';')
+                return true;
+            Word after;
+            qsizetype e = k;
+            while (e < n && wordPart(sql.at(e)))
+                ++e;
+            after.set(QStringView(sql).mid(k, e - k));
+            return e > k && (after.is(u"WHERE") || after.is(u"FROM")) && (e == n || !wordPart(sql.at(e)));
+        }
+        return false;
     };
     auto notePunct = [&](QChar c) {
         prevWasCast = c == u':' && prevPunct == u':' && !prevIsWord;
@@ -273,9 +301,26 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                     return plain;
             }
             switch (clauseOf(upper)) {
-            case Clause::Lift: frames.last().lifts = true; break;
-            case Clause::Keep: frames.last().lifts = false; break;
+            case Clause::Lift:
+                frames.last().lifts = true;
+                frames.last().inValues = upper.is(u"VALUES");
+                frames.last().inSet = upper.is(u"SET");
+                break;
+            case Clause::Keep:
+                frames.last().lifts = false;
+                frames.last().inValues = frames.last().inSet = false;
+                break;
             case Clause::Same: break;
+            }
+            // A NULL that is a whole value of a row of VALUES or of a SET
+            // assignment is a value like any other there: bound as Null, so
+            // that statements differing only in which values are NULL share
+            // one prepared statement. Elsewhere (IS NULL, = NULL in a
+            // condition, NULL in an expression) it stays as written.
+            if (upper.is(u"NULL") && wholeNull(i)) {
+                found.append(Span{start, i});
+                BoundValue& v = values.emplace_back();
+                v.kind = BoundValue::Kind::Null;
             }
             if (prevIsWord)
                 prevPrevWord = prevWord;
@@ -302,6 +347,8 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
             const bool typeParens = prevIsWord && (typeWord(prevWord) || prevPrevWord.is(u"AS") || prevWasCast);
             Frame f;
             f.parentLifts = lifts() && !typeParens;
+            f.valueList = frames.last().inValues && frames.last().lifts
+                && (prevIsWord ? prevWord.is(u"VALUES") : prevPunct == u',');
             frames.append(f);
         } else if (c == u')') {
             if (frames.size() > 1)
@@ -346,6 +393,10 @@ QString writtenText(const EngineStatement& statement, Engine engine)
         if (k < 0 || k >= statement.values.size())
             return false;
         const BoundValue& v = statement.values.at(k);
+        if (v.kind == BoundValue::Kind::Null) {
+            out += QLatin1String("NULL");
+            return true;
+        }
         if (v.kind != BoundValue::Kind::Text) {
             out += v.text;
             return true;

@@ -185,6 +185,8 @@ Oid paramType(const BoundValue& v)
         return v.integer >= -2147483648LL && v.integer <= 2147483647LL ? oidInt4 : oidInt8;
     case BoundValue::Kind::Decimal:
         return oidNumeric;
+    case BoundValue::Kind::Null:
+        return 0;
     }
     return 0;
 }
@@ -243,6 +245,7 @@ public:
     {
         settleStream();
         m_prepared.clear();
+        m_variants.clear();
         m_unliftable.clear();
         m_deallocate.clear();
         if (m_conn) {
@@ -579,10 +582,11 @@ private:
                                             : v.text.toUtf8());
             const Oid type = paramType(v);
             p.types.append(type);
-            p.key += type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
+            p.key += v.kind == BoundValue::Kind::Null ? 'z' : type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
         }
-        for (const QByteArray& v : p.values)
-            p.pointers.append(v.constData());
+        for (qsizetype k = 0; k < n; ++k)
+            p.pointers.append(statement.values.at(k).kind == BoundValue::Kind::Null ? nullptr
+                                                                                 : p.values.at(k).constData());
         return p;
     }
 
@@ -591,7 +595,7 @@ private:
     // pipeline. Throws PrepareFailure when the server cannot prepare it.
     Result runBound(const EngineStatement& statement, bool retry)
     {
-        const Params params = paramsOf(statement);
+        Params params = paramsOf(statement);
         const QByteArray text = params.key.left(params.key.indexOf('\0'));
         const int n = params.values.size();
         bool prepare = false;
@@ -799,6 +803,13 @@ private:
             }
         }
         m_prepared.insert(key, PreparedShape{name, ++m_clock, {}});
+        {
+            QList<QByteArray>& variants = m_variants[key.left(key.indexOf('\0'))];
+            if (variants.size() < 16)
+                variants.append(key);
+            if (m_variants.size() > 512)
+                m_variants.clear();
+        }
         if (!m_inTrans)
             dropUnused();
     }
@@ -821,6 +832,7 @@ private:
         for (const PreparedShape& p : std::as_const(m_prepared))
             m_deallocate.append(p.name);
         m_prepared.clear();
+        m_variants.clear();
         m_unliftable.clear();
         dropUnused();
     }
@@ -828,14 +840,41 @@ private:
     // The statement name of a shape: empty the first time the shape is
     // seen (it runs unnamed), else the name it is (or is to be) prepared
     // under.
-    QByteArray shapeName(const QByteArray& key, bool* prepare)
+    //
+    // A Null ('z') stands only where a parameter means what the literal
+    // would (a whole value of VALUES or SET), and there it may go to a
+    // parameter of any type. A statement prepared with a Null in a place
+    // has there a parameter the server types by its place (the column's
+    // type): a text or a whole number may go to it as text. So statements
+    // that differ only in which values are NULL share one prepared shape;
+    // key is set to the key of the shape taken.
+    QByteArray shapeName(QByteArray& key, bool* prepare)
     {
         *prepare = false;
         if (auto it = m_prepared.find(key); it != m_prepared.end()) {
             it->lastUse = ++m_clock;
             return it->name;
         }
-        const size_t h = qHash(key);
+        const qsizetype split = key.indexOf('\0');
+        const QByteArrayView text = QByteArrayView(key).first(split);
+        const bool nulls = key.indexOf('z', split) >= 0;
+        if (auto v = m_variants.find(text.toByteArray()); v != m_variants.end()) {
+            for (auto k = v->begin(); k != v->end();) {
+                const auto it = m_prepared.find(*k);
+                if (it == m_prepared.end()) {
+                    k = v->erase(k);
+                    continue;
+                }
+                if (takes(*k, key, split)) {
+                    it->lastUse = ++m_clock;
+                    key = *k;
+                    return it->name;
+                }
+                ++k;
+            }
+        }
+        // Shapes with Nulls count as seen by their text.
+        const size_t h = nulls ? qHash(text) ^ 0x5a5a : qHash(key);
         if (m_seenShapes.find(h, h)) {
             *prepare = true;
             return "ado_" + QByteArray::number(++m_nextName);
@@ -848,7 +887,7 @@ private:
     // each statement needs its savepoint released after it).
     Result streamed(const EngineStatement& statement, bool retry = true)
     {
-        const Params params = paramsOf(statement);
+        Params params = paramsOf(statement);
         const QByteArray text = params.key.left(params.key.indexOf('\0'));
         const int n = params.values.size();
         bool prepare = false;
@@ -1058,6 +1097,23 @@ private:
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
     QHash<QByteArray, PreparedShape> m_prepared;   // shape and parameter types -> statement name
+    QHash<QByteArray, QList<QByteArray>> m_variants;   // shape -> its keys in m_prepared (some may be gone)
+
+    // Whether the statement prepared under `prepared` takes the values of
+    // the statement of `key` (the same text): each parameter of the same
+    // type, or Null, or a text or whole number where it was prepared for a
+    // Null.
+    static bool takes(const QByteArray& prepared, const QByteArray& key, qsizetype split)
+    {
+        if (prepared.size() != key.size() || prepared.indexOf('\0') != split)
+            return false;
+        for (qsizetype j = split + 1; j < key.size(); ++j) {
+            const char p = prepared.at(j), k = key.at(j);
+            if (p != k && k != 'z' && !(p == 'z' && (k == 't' || k == '4' || k == '8')))
+                return false;
+        }
+        return true;
+    }
     Platform::SlotCache<size_t, Platform::Nothing, 4096> m_seenShapes;
     QSet<QString> m_unliftable;                    // shapes the server could not prepare
     QList<QByteArray> m_deallocate;

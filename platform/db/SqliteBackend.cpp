@@ -688,6 +688,9 @@ private:
             case BoundValue::Kind::Decimal:
                 rc = sqlite3_bind_double(stmt, i, decimalValue(v.text));
                 break;
+            case BoundValue::Kind::Null:
+                rc = sqlite3_bind_null(stmt, i);
+                break;
             case BoundValue::Kind::Text: {
                 const qsizetype n = putUtf8(v.text, base + used, v.doubledQuotes);
                 rc = sqlite3_bind_text64(stmt, i, base + used, sqlite3_uint64(n), SQLITE_STATIC, SQLITE_UTF8);

@@ -5,6 +5,7 @@
 #include <QDate>
 
 #include <atomic>
+#include <limits>
 
 namespace Ado::Internal {
 
@@ -18,6 +19,9 @@ namespace {
 constexpr char16_t kTextMark = 1;
 constexpr char16_t kIntegerMark = 2;
 constexpr char16_t kDecimalMark = 3;
+constexpr char16_t kNullMark = 4;    // a whole value that is NULL
+constexpr char16_t kValueMark = 5;   // any whole value, in the key that ignores which are NULL
+constexpr char16_t kNationalMark = 6;   // a text with the N prefix
 
 // A whole number of more digits may not fit the engine's integer: the
 // lifting leaves it in the text, so it stays in the shape too.
@@ -169,6 +173,7 @@ bool scanShape(const QString& sql, SourceShape& out)
 {
     out.key.clear();
     out.literals.clear();
+    out.nulls.clear();
     const qsizetype n = sql.size();
     const QChar* s = sql.constData();
     out.key.reserve(n);
@@ -178,9 +183,36 @@ bool scanShape(const QString& sql, SourceShape& out)
         out.key.append(s + copied, upto - copied);
         copied = upto;
     };
+    // Where the whole values of an INSERT's rows of VALUES and an UPDATE's
+    // SET clause stand: the statement's first word, the parenthesis depth,
+    // the clause at depth 0 and the token before the current one.
+    enum class Statement { Other, Insert, Update } statement = Statement::Other;
+    bool firstWord = true;
+    int depth = 0;
+    bool inValues = false, inSet = false;
+    QChar before;   // the punctuation before the current token; null after a word or literal
+    auto isWord = [&](qsizetype from, qsizetype to, QLatin1String w) {
+        return to - from == w.size() && QStringView(s + from, to - from).compare(w, Qt::CaseInsensitive) == 0;
+    };
+    // Whether what ends at `end` is a whole value, given the token before it.
+    auto whole = [&](qsizetype end) {
+        const bool row = inValues && depth == 1 && (before == u'(' || before == u',');
+        const bool set = inSet && depth == 0 && before == u'=';
+        if (!row && !set) return false;
+        qsizetype k = end;
+        while (k < n && s[k].isSpace()) ++k;
+        if (k == n) return set;
+        const QChar next = s[k];
+        if (next == u',') return true;
+        if (row) return next == u')';
+        if (next == u';') return true;
+        qsizetype e = k;
+        while (e < n && wordChar(s[e])) ++e;
+        return isWord(k, e, QLatin1String("WHERE")) || isWord(k, e, QLatin1String("FROM"));
+    };
     while (i < n) {
         const QChar c = s[i];
-        if (c.unicode() < 4) return false;
+        if (c.unicode() < 7) return false;
         if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
             while (i < n && s[i] != u'\n') ++i;
             continue;
@@ -189,6 +221,10 @@ bool scanShape(const QString& sql, SourceShape& out)
             const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
             if (close < 0) return false;
             i = close + 2;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
             continue;
         }
         qsizetype token = i;
@@ -207,10 +243,14 @@ bool scanShape(const QString& sql, SourceShape& out)
                 k = q + 1;
                 break;
             }
-            flush(i);
-            out.key += kTextMark;
-            out.literals.append(SourceLiteral{token, i, k, SourceLiteral::Text, doubled});
+            flush(token);
+            SourceLiteral lit{token, i, k, SourceLiteral::Text, doubled};
+            lit.whole = whole(k);
+            lit.keyAt = out.key.size();
+            out.key += token != i ? kNationalMark : kTextMark;
+            out.literals.append(lit);
             i = copied = k;
+            before = QChar();
             continue;
         }
         if (c == u'[' || c == u'"') {
@@ -228,6 +268,7 @@ bool scanShape(const QString& sql, SourceShape& out)
                 ++k;
             }
             i = k + 1;
+            before = QChar();
             continue;
         }
         if (digit(c) || (c == u'.' && i + 1 < n && digit(s[i + 1]))) {
@@ -235,6 +276,7 @@ bool scanShape(const QString& sql, SourceShape& out)
                 // A binary value stays as written.
                 i += 2;
                 while (i < n && isxdigit(s[i].toLatin1())) ++i;
+                before = QChar();
                 continue;
             }
             qsizetype k = i;
@@ -254,18 +296,44 @@ bool scanShape(const QString& sql, SourceShape& out)
             }
             if (dec || k - i <= kWholeDigits) {
                 flush(i);
+                SourceLiteral lit{i, i, k, dec ? SourceLiteral::Decimal : SourceLiteral::Integer};
+                lit.whole = whole(k);
+                lit.keyAt = out.key.size();
                 out.key += dec ? kDecimalMark : kIntegerMark;
-                out.literals.append(SourceLiteral{i, i, k, dec ? SourceLiteral::Decimal : SourceLiteral::Integer});
+                out.literals.append(lit);
                 copied = k;
             }
             i = k;
+            before = QChar();
             continue;
         }
         if (c == u'@' || wordStart(c)) {
             ++i;
             while (i < n && wordChar(s[i])) ++i;
+            if (firstWord) {
+                firstWord = false;
+                statement = isWord(token, i, QLatin1String("INSERT")) ? Statement::Insert
+                    : isWord(token, i, QLatin1String("UPDATE"))       ? Statement::Update
+                                                                          : Statement::Other;
+            } else if (statement != Statement::Other && depth == 0) {
+                if (statement == Statement::Insert && isWord(token, i, QLatin1String("VALUES"))) inValues = true;
+                else if (statement == Statement::Update && isWord(token, i, QLatin1String("SET"))) inSet = true;
+                else if (isWord(token, i, QLatin1String("WHERE")) || isWord(token, i, QLatin1String("FROM"))
+                         || isWord(token, i, QLatin1String("OUTPUT")) || isWord(token, i, QLatin1String("SELECT")))
+                    inSet = inValues = false;
+            }
+            if (statement != Statement::Other && isWord(token, i, QLatin1String("NULL")) && whole(i)) {
+                flush(token);
+                out.nulls.append(SourceNull{token, i, out.key.size()});
+                out.key += kNullMark;
+                copied = i;
+            }
+            before = QChar();
             continue;
         }
+        if (c == u'(') ++depth;
+        else if (c == u')') --depth;
+        before = c;
         ++i;
     }
     flush(n);
@@ -293,9 +361,13 @@ bool TranslationCache::statement(const QString& sql, EngineStatement& out, State
 {
     if (!g_enabled.load(std::memory_order_relaxed)) return false;
     SourceShape s;
-    if (!scanShape(sql, s) || s.literals.isEmpty() || s.literals.size() > kMostLiterals) return false;
+    if (!scanShape(sql, s)) return false;
+    if (!s.nulls.isEmpty() && looseStatement(sql, s, out, shapeOut, true)) return true;
+    if (s.literals.isEmpty() || s.literals.size() > kMostLiterals) return false;
     auto it = m_kept->shapes.find(s.key);
     if (it == m_kept->shapes.end()) {
+        // A statement with a value in every place of a form learnt with NULLs.
+        if (s.nulls.isEmpty() && looseStatement(sql, s, out, shapeOut, false)) return true;
         // A shape met once may never come again: learn it the second time.
         const size_t h = qHash(s.key);
         if (!m_kept->seen.contains(h)) {
@@ -333,6 +405,239 @@ bool TranslationCache::statement(const QString& sql, EngineStatement& out, State
     if (!bind(kept, sql, s, out)) return false;
     shapeOut = kept.shape;
     g_hits.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+namespace {
+
+char kindOf(const SourceLiteral& lit)
+{
+    switch (lit.kind) {
+    case SourceLiteral::Text: return lit.token != lit.start ? 'N' : 'T';
+    case SourceLiteral::Integer: return 'I';
+    case SourceLiteral::Decimal: return 'D';
+    }
+    return 0;
+}
+
+} // namespace
+
+bool TranslationCache::looseStatement(const QString& sql, const SourceShape& s, EngineStatement& out,
+                                      StatementShape& shapeOut, bool mayLearn)
+{
+    // The literals and NULLs of the text in its order, as the literals of
+    // the statement with a literal in place of each NULL: a literal's
+    // index, or -1 - the NULL's index.
+    QVarLengthArray<int, 64> src;
+    // The whole values in the order of the text, the same way.
+    QVarLengthArray<int, 64> whole;
+    {
+        qsizetype j = 0;
+        for (qsizetype k = 0; k <= s.literals.size(); ++k) {
+            const qsizetype at = k < s.literals.size() ? s.literals.at(k).start : std::numeric_limits<qsizetype>::max();
+            for (; j < s.nulls.size() && s.nulls.at(j).start < at; ++j) {
+                src.append(-1 - int(j));
+                whole.append(-1 - int(j));
+            }
+            if (k == s.literals.size()) break;
+            src.append(int(k));
+            if (s.literals.at(k).whole) whole.append(int(k));
+        }
+    }
+    if (src.size() > kMostLiterals || whole.isEmpty()) return false;
+    QString looseKey = s.key;
+    for (const int w : whole)
+        looseKey[w >= 0 ? s.literals.at(w).keyAt : s.nulls.at(-1 - w).keyAt] = kValueMark;
+    auto it = m_kept->loose.find(looseKey);
+    if (it == m_kept->loose.end()) {
+        if (!mayLearn) return false;
+        if (m_kept->loose.size() > 500) m_kept->loose.clear();
+        it = m_kept->loose.insert(looseKey, Loose{});
+    }
+    Loose& loose = *it;
+    if (loose.refused) return false;
+    if (loose.kinds.isEmpty()) {
+        loose.kinds = QByteArray(whole.size(), 0);
+        loose.samples.resize(whole.size());
+    }
+    if (loose.kinds.size() != whole.size()) return false;
+    // What this statement tells of the form, and whether its literals are
+    // of the kinds the form was learnt with.
+    bool complete = true;
+    bool otherNumbers = false;
+    for (qsizetype w = 0; w < whole.size(); ++w) {
+        if (whole.at(w) < 0) {
+            complete = complete && loose.kinds.at(w) != 0;
+            continue;
+        }
+        const SourceLiteral& lit = s.literals.at(whole.at(w));
+        const char kind = kindOf(lit);
+        if (loose.kinds.at(w) == 0) {
+            loose.kinds[w] = kind;
+            loose.samples[w] = sql.mid(lit.token, lit.end - lit.token);
+        } else if (loose.kinds.at(w) != kind) {
+            // A whole number where a decimal was seen, or the other way
+            // round: the same where the shape found both alike.
+            const bool numbers = (kind == 'I' || kind == 'D') && (loose.kinds.at(w) == 'I' || loose.kinds.at(w) == 'D');
+            if (!numbers) return false;
+            otherNumbers = true;
+        }
+    }
+    if (!complete) return false;
+
+    Shape& shape = loose.shape;
+    // The kept literals' texts, as keptKey() gives them for the statement
+    // with literals in place of the NULLs (a NULL cannot be kept).
+    auto keyOfKept = [&](QString& key) {
+        key.clear();
+        for (qsizetype k = 0; k < src.size(); ++k) {
+            if (shape.uses.at(k) != LiteralUse::Kept) continue;
+            if (src.at(k) < 0) return false;
+            const SourceLiteral& lit = s.literals.at(src.at(k));
+            key += QStringView(sql).mid(lit.start, lit.end - lit.start);
+            key += kTextMark;
+        }
+        return true;
+    };
+    QString key;
+    const Entry* entry = nullptr;
+    if (shape.known) {
+        if (shape.uses.size() != src.size() || !keyOfKept(key)) return false;
+        const auto e = shape.entries.constFind(key);
+        if (e != shape.entries.cend()) entry = &*e;
+    }
+    if (!entry && !mayLearn) return false;
+    if (!entry) {
+        // Learnt on this statement with the literals seen before in place
+        // of its NULLs.
+        QString full;
+        full.reserve(sql.size() + 16 * s.nulls.size());
+        qsizetype from = 0;
+        for (qsizetype w = 0; w < whole.size(); ++w) {
+            if (whole.at(w) >= 0) continue;
+            const SourceNull& null = s.nulls.at(-1 - whole.at(w));
+            full += QStringView(sql).mid(from, null.start - from);
+            full += loose.samples.at(w);
+            from = null.end;
+        }
+        full += QStringView(sql).mid(from);
+        SourceShape fs;
+        Entry learnt;
+        const bool ok = scanShape(full, fs) && fs.nulls.isEmpty() && fs.literals.size() == src.size()
+            && learn(full, fs, shape, learnt) && nullsBindable(full, fs, shape, learnt) && keyOfKept(key)
+            // Learnt on numbers of other kinds than the form's first: kept
+            // only when the kinds are alike.
+            && (numbersBindable(full, fs, shape, learnt) || !otherNumbers);
+        if (!ok) {
+            if (++loose.failures >= 4) {
+                loose.refused = true;
+                shape = Shape{};
+            }
+            return false;
+        }
+        if (shape.entries.size() >= 64) shape.entries.clear();
+        entry = &*shape.entries.insert(key, std::move(learnt));
+    }
+
+    if (otherNumbers && !entry->numbersAlike) return false;
+    out.text = entry->text;
+    out.readsOneKey = entry->shape.readsOneKey;
+    out.written.clear();
+    out.values.clear();
+    out.values.reserve(entry->params.size());
+    for (const Param& p : entry->params) {
+        if (p.slot < 0) {
+            out.values.append(p.value);
+        } else if (src.at(p.slot) < 0) {
+            if (p.slot >= entry->nullable.size() || !entry->nullable.at(p.slot)) return false;
+            out.values.emplace_back().kind = BoundValue::Kind::Null;
+        } else if (!derive(sql, s.literals.at(src.at(p.slot)), p.use, out.values.emplace_back(), true)) {
+            return false;
+        }
+    }
+    shapeOut = entry->shape;
+    g_hits.fetch_add(1, std::memory_order_relaxed);
+    return true;
+}
+
+// Whether each whole value of the learnt statement that the translation
+// takes as it is may be NULL instead: the statement with NULL in all those
+// places must translate to the same engine text, with Null bound exactly
+// where their values went and every other value the same.
+bool TranslationCache::nullsBindable(const QString& full, const SourceShape& fs, const Shape& shape, Entry& entry) const
+{
+    QVector<bool> nulled(fs.literals.size(), false);
+    QString probe;
+    probe.reserve(full.size());
+    qsizetype from = 0;
+    bool any = false;
+    for (qsizetype k = 0; k < fs.literals.size(); ++k) {
+        const SourceLiteral& lit = fs.literals.at(k);
+        if (!lit.whole || shape.uses.at(k) == LiteralUse::Kept) continue;
+        probe += QStringView(full).mid(from, lit.token - from);
+        probe += QLatin1String("NULL");
+        from = lit.end;
+        nulled[k] = any = true;
+    }
+    if (!any) return true;
+    probe += QStringView(full).mid(from);
+    SourceShape ps;
+    if (!scanShape(probe, ps)) return false;
+    QVector<LiteralUse> uses;
+    const auto text = translate(probe, &uses, ps);
+    if (!text) return false;
+    const EngineStatement lifted = liftLiterals(*text, m_engine);
+    if (lifted.text != entry.text || lifted.values.size() != entry.params.size()) return false;
+    for (qsizetype j = 0; j < entry.params.size(); ++j) {
+        const Param& p = entry.params.at(j);
+        const BoundValue& got = lifted.values.at(j);
+        if (p.slot >= 0 && nulled.at(p.slot)) {
+            if (got.kind != BoundValue::Kind::Null) return false;
+            continue;
+        }
+        BoundValue expected = p.value;
+        if (p.slot >= 0 && !derive(full, fs.literals.at(p.slot), p.use, expected)) return false;
+        if (!same(got, expected)) return false;
+    }
+    entry.nullable = std::move(nulled);
+    return true;
+}
+
+// Whether a whole number and a decimal are alike in each whole value of
+// the learnt statement that the translation takes as it is: the statement
+// with each such number of the other kind (12 for 12.5, 12.5 for 12) must
+// translate to the same engine text, the numbers bound where they went.
+bool TranslationCache::numbersBindable(const QString& full, const SourceShape& fs, const Shape& shape, Entry& entry) const
+{
+    QString probe;
+    probe.reserve(full.size() + 16);
+    qsizetype from = 0;
+    bool any = false;
+    for (qsizetype k = 0; k < fs.literals.size(); ++k) {
+        const SourceLiteral& lit = fs.literals.at(k);
+        if (!lit.whole || lit.kind == SourceLiteral::Text || shape.uses.at(k) == LiteralUse::Kept) continue;
+        probe += QStringView(full).mid(from, lit.start - from);
+        probe += lit.kind == SourceLiteral::Integer ? QString::number(800000000 + k) + QStringLiteral(".5")
+                                                    : QString::number(800000000 + k);
+        from = lit.end;
+        any = true;
+    }
+    if (!any) return true;
+    probe += QStringView(full).mid(from);
+    SourceShape ps;
+    if (!scanShape(probe, ps) || ps.literals.size() != fs.literals.size()) return false;
+    QVector<LiteralUse> uses;
+    const auto text = translate(probe, &uses, ps);
+    if (!text || uses != shape.uses) return false;
+    const EngineStatement lifted = liftLiterals(*text, m_engine);
+    if (lifted.text != entry.text || lifted.values.size() != entry.params.size()) return false;
+    for (qsizetype j = 0; j < entry.params.size(); ++j) {
+        const Param& p = entry.params.at(j);
+        BoundValue expected = p.value;
+        if (p.slot >= 0 && !derive(probe, ps.literals.at(p.slot), p.use, expected)) return false;
+        if (!same(lifted.values.at(j), expected)) return false;
+    }
+    entry.numbersAlike = true;
     return true;
 }
 

@@ -35,11 +35,22 @@ struct SourceLiteral {
     qsizetype end = 0;     // just past it
     Kind kind = Text;
     bool doubledQuotes = false;   // a text that holds a quote (written twice)
+    bool whole = false;           // a whole value of a row of VALUES or of a SET assignment
+    qsizetype keyAt = 0;          // its marker in the shape's key
+};
+
+// A NULL standing as a whole value of a row of VALUES or of a SET
+// assignment: there it means what a parameter bound to Null means.
+struct SourceNull {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    qsizetype keyAt = 0;          // its marker in the shape's key
 };
 
 struct SourceShape {
     QString key;                                   // the text, literals as markers
     QVarLengthArray<SourceLiteral, 32> literals;   // in the order of the text
+    QVarLengthArray<SourceNull, 16> nulls;         // in the order of the text
 };
 
 // The shape of a statement text; false for a text the cache does not take
@@ -78,6 +89,12 @@ private:
         QString text;
         QVector<Param> params;
         StatementShape shape;
+        // Per literal: a NULL in its place binds Null to its parameters
+        // and leaves the text as it is (shapes learnt for NULLs only).
+        QVector<bool> nullable;
+        // A whole number may stand where a decimal was learnt, and the
+        // other way round, in the whole values (shapes learnt for NULLs only).
+        bool numbersAlike = false;
     };
     struct Shape {
         bool known = false;   // uses set
@@ -86,6 +103,23 @@ private:
         QVector<Dialect::Internal::LiteralUse> uses;   // per literal
         QHash<QString, Entry> entries;                 // by the kept literals' texts
     };
+
+    // Statements that differ in which of their whole values are NULL share
+    // one shape: it is learnt on the statement with a literal in each such
+    // place (taken from statements of the same form seen before), and each
+    // NULL binds Null where that literal's value would go.
+    struct Loose {
+        QByteArray kinds;      // per whole value: the kind of literal seen there (0: none yet)
+        QStringList samples;   // per whole value: a literal seen there, as written
+        int failures = 0;
+        bool refused = false;
+        Shape shape;
+    };
+    // mayLearn: the statement holds NULLs, and may have the form learnt.
+    bool looseStatement(const QString& sql, const SourceShape& s, EngineStatement& out, StatementShape& shapeOut,
+                        bool mayLearn);
+    bool nullsBindable(const QString& full, const SourceShape& fs, const Shape& shape, Entry& entry) const;
+    bool numbersBindable(const QString& full, const SourceShape& fs, const Shape& shape, Entry& entry) const;
 
     QString keptKey(const QString& sql, const SourceShape& s, const Shape& shape) const;
     bool bind(const Entry& e, const QString& sql, const SourceShape& s, EngineStatement& out) const;
@@ -98,6 +132,7 @@ private:
     struct Kept {
         QHash<QString, Shape> shapes;
         QSet<size_t> seen;   // shapes met once
+        QHash<QString, Loose> loose;   // by the key with every whole value as one marker
     };
     std::shared_ptr<Kept> m_kept = std::make_shared<Kept>();
 };

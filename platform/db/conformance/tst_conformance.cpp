@@ -148,6 +148,7 @@ private slots:
     void valuesThatChangeTheTranslation_data();
     void valuesThatChangeTheTranslation();
     void translationsHandedOnOnlyWhileTheTablesStay();
+    void nullsInOtherPlacesShareOneShape();
     void changes();
     void copiesAndRenumbering();
     void procedureCallWithReturnValue();
@@ -483,6 +484,79 @@ void tst_Conformance::translationsHandedOnOnlyWhileTheTablesStay()
     QCOMPARE(rowsOf(*again, find.arg(QLatin1String("'2015/4/1'"))), QStringLiteral("2"));
     QCOMPARE(rowsOf(*again, find.arg(QLatin1String("'20150401'"))), QStringLiteral("2"));
     again->Execute(QStringLiteral("DROP TABLE CF_SHIFT"));
+}
+
+// Rows whose empty fields fall in other columns from row to row: inserts
+// and updates that differ only in which values are NULL come from one
+// learnt shape (every one from the cache once the form is known) and store
+// what the plain translation stores. A NULL in a condition keeps its own
+// meaning.
+void tst_Conformance::nullsInOtherPlacesShareOneShape()
+{
+    const QString create = QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, A varchar(20), B nvarchar(20),"
+                                          " N numeric(13,4), D datetime, I int, C varchar(4))");
+    // Row k: its value i NULL where bit i of its pattern is set; the first
+    // two rows between them give every column a value.
+    const int patterns[] = {0b0010101, 0b1101010, 0b0000000, 0b1111111, 0b0100110, 0b1011001,
+                            0b0001100, 0b1110001, 0b0110011, 0b1001100, 0b0101001, 0b0010110};
+    auto statements = [&](const QString& table) {
+        QStringList out;
+        int k = 0;
+        for (const int nulls : patterns) {
+            ++k;
+            const QStringList values = {QStringLiteral("'ﾀﾅｶ %1'").arg(k), QStringLiteral("N'田中 花子%1'").arg(k),
+                                        QStringLiteral("%1.25").arg(k * 10), QStringLiteral("'2015/04/%1 10:20:30'").arg(k),
+                                        QString::number(k * 3), QStringLiteral("'0%1'").arg(k)};
+            QStringList row{QString::number(k)};
+            for (int i = 0; i < values.size(); ++i) row << ((nulls >> i) & 1 ? QStringLiteral("NULL") : values.at(i));
+            out << QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, row.join(QLatin1String(", ")));
+        }
+        k = 0;
+        for (const int nulls : patterns) {
+            ++k;
+            out << QStringLiteral("UPDATE %1 SET A = %2, D = %3, I = %4 WHERE K = %5")
+                       .arg(table, (nulls >> 6) & 1 ? QStringLiteral("NULL") : QStringLiteral("'ｽｽﾞｷ%1'").arg(k),
+                            (nulls >> 1) & 1 ? QStringLiteral("NULL") : QStringLiteral("'20160102'"),
+                            (nulls >> 3) & 1 ? QStringLiteral("NULL") : QString::number(k))
+                       .arg(k);
+        }
+        return out;
+    };
+    const QString readBack = QStringLiteral("SELECT * FROM %1 ORDER BY K");
+    // A NULL compared with = in a condition matches no row, bound or not.
+    const QString nullCondition = QStringLiteral("SELECT K FROM %1 WHERE A = NULL OR I = NULL");
+
+    QString plain;
+    Internal::useTranslationCache(false);
+    {
+        const auto own = m_db->open();
+        own->Execute(create.arg(QLatin1String("CF_NULL_P")));
+        for (const QString& sql : statements(QStringLiteral("CF_NULL_P"))) own->Execute(sql);
+        plain = rowsOf(*own, readBack.arg(QLatin1String("CF_NULL_P")));
+        QCOMPARE(rowsOf(*own, nullCondition.arg(QLatin1String("CF_NULL_P"))), QString());
+    }
+    Internal::useTranslationCache(true);
+    Connection& cn = m_db->connection();
+    cn.Execute(create.arg(QLatin1String("CF_NULL_C")));
+    const QStringList cached = statements(QStringLiteral("CF_NULL_C"));
+    const qsizetype rows = std::size(patterns);
+    QStringList missed;
+    for (qsizetype i = 0; i < cached.size(); ++i) {
+        // From the third insert and the third update on, the form is known.
+        const bool known = i % rows >= 2;
+        const qint64 hits = Internal::translationCacheHits();
+        cn.Execute(cached.at(i));
+        if (known && Internal::translationCacheHits() != hits + 1) missed << cached.at(i);
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
+    QCOMPARE(rowsOf(cn, readBack.arg(QLatin1String("CF_NULL_C"))), plain);
+    QCOMPARE(rowsOf(cn, nullCondition.arg(QLatin1String("CF_NULL_C"))), QString());
+    // The statement as sent still shows its NULLs where they stand.
+    QVERIFY(cn.Translate(cached.at(1)).contains(QLatin1String("NULL")));
+    QVERIFY(plain.contains(QLatin1String("<null>")));
+    QVERIFY(plain.contains(QStringLiteral("ｽｽﾞｷ3")));
+    cn.Execute(QStringLiteral("DROP TABLE CF_NULL_C"));
+    cn.Execute(QStringLiteral("DROP TABLE CF_NULL_P"));
 }
 
 void tst_Conformance::changes()

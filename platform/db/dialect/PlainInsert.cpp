@@ -145,7 +145,13 @@ private:
         const T type = col ? typeOf(col->type) : T::Unknown;
         if ((at() == u'N' || at() == u'n') && at(1) != u'\'') {
             if (!word("NULL")) return false;
-            out += QLatin1String("NULL");
+            // Bound as Null, as the lifting of the translation binds it.
+            if (m_values) {
+                m_values->emplace_back().kind = BoundValue::Kind::Null;
+                placeholder(out);
+            } else {
+                out += QLatin1String("NULL");
+            }
             return true;
         }
         if (at() == u'N' || at() == u'n') ++m_i;

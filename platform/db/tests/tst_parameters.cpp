@@ -11,7 +11,7 @@ using namespace Ado::Internal;
 
 namespace {
 
-// The values as "t:text", "i:12", "d:1.5", joined by '|'.
+// The values as "t:text", "i:12", "d:1.5", "null", joined by '|'.
 QString valuesOf(const EngineStatement& s)
 {
     QStringList out;
@@ -20,6 +20,7 @@ QString valuesOf(const EngineStatement& s)
         case BoundValue::Kind::Text: out << QStringLiteral("t:") + v.text; break;
         case BoundValue::Kind::Integer: out << QStringLiteral("i:%1").arg(v.integer); break;
         case BoundValue::Kind::Decimal: out << QStringLiteral("d:") + v.text; break;
+        case BoundValue::Kind::Null: out << QStringLiteral("null"); break;
         }
     }
     return out.join(QLatin1Char('|'));
@@ -42,7 +43,25 @@ private slots:
             << "SELECT * FROM CBASE WHERE K = ? ORDER BY CBASE.K" << "i:5";
         QTest::newRow("insert of every kind")
             << "INSERT INTO T (A, B, C, D) VALUES (12, 'O''Neil', -1200.25, NULL)"
-            << "INSERT INTO T (A, B, C, D) VALUES (?, ?, -?, NULL)" << "i:12|t:O'Neil|d:1200.25";
+            << "INSERT INTO T (A, B, C, D) VALUES (?, ?, -?, ?)" << "i:12|t:O'Neil|d:1200.25|null";
+        // A NULL is bound only where a parameter bound to Null means the
+        // same: a whole value of a row of VALUES or of a SET assignment.
+        QTest::newRow("nulls as whole values of rows and assignments")
+            << "INSERT INTO T VALUES (NULL, 1, null), (2, NULL, 3)"
+            << "INSERT INTO T VALUES (?, ?, ?), (?, ?, ?)" << "null|i:1|null|i:2|null|i:3";
+        QTest::newRow("nulls of a set clause, not of its condition")
+            << "UPDATE T SET A = NULL, B = 2, C = NULL WHERE D = NULL OR E IS NULL AND F IS NOT NULL"
+            << "UPDATE T SET A = ?, B = ?, C = ? WHERE D = NULL OR E IS NULL AND F IS NOT NULL"
+            << "null|i:2|null";
+        QTest::newRow("nulls inside expressions stay")
+            << "INSERT INTO T VALUES (COALESCE(NULL, 1), NULL + 1, CAST(NULL AS int), (NULL))"
+            << "INSERT INTO T VALUES (COALESCE(NULL, ?), NULL + ?, CAST(NULL AS int), (NULL))" << "i:1|i:1";
+        QTest::newRow("nulls of a select, a case and a subquery stay")
+            << "UPDATE T SET A = CASE WHEN B = 1 THEN NULL END, C = (SELECT NULL FROM U WHERE U.K = NULL)"
+            << "UPDATE T SET A = CASE WHEN B = ? THEN NULL END, C = (SELECT NULL FROM U WHERE U.K = NULL)"
+            << "i:1";
+        QTest::newRow("a trailing null of a set clause")
+            << "UPDATE T SET A = 1, B = NULL" << "UPDATE T SET A = ?, B = ?" << "i:1|null";
         QTest::newRow("update with a collated text and a date")
             << "UPDATE T SET N = 'x', D = '2015-04-01 00:00:00' WHERE S = '001' COLLATE JACI AND K IN (1, 2)"
             << "UPDATE T SET N = ?, D = ? WHERE S = ? COLLATE JACI AND K IN (?, ?)"
