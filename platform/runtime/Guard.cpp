@@ -1,10 +1,13 @@
 #include "Guard.h"
 
+#include "WindowFit.h"
+
 namespace Runtime {
 
 ShopApplication::ShopApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    Platform::InstallWindowFit(this);
 }
 
 bool ShopApplication::notify(QObject* receiver, QEvent* event)

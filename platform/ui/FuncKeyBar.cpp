@@ -70,8 +70,10 @@ FuncKeyBar::FuncKeyBar(QWidget* parent)
         b->setObjectName(QStringLiteral("cmd_Func%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         b->setFont(barFont(10));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumWidth(72);
-        // Twelve keys of one width, whatever their captions.
+        // Twelve keys of one width, whatever their captions, sharing the
+        // width of the bar: a narrow screen (the roster) shows all twelve,
+        // a caption too long for its key going on two lines.
+        b->setMinimumWidth(0);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setMinimumHeight(34);
         const int key = i + 1;

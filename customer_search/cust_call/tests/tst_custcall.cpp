@@ -179,8 +179,10 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
     FormDriver d(&screen);
-    // The demo shop's own store keeps its customers for reference only.
+    // The demo shop registers its own customers; the company 000001 opens
+    // the roster on 参照, which the clerk may change.
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
+    QVERIFY(d.child(QStringLiteral("cmb_Proc"))->isEnabled());
     d.focus(QStringLiteral("txt_CSkname"));
     d.type(QStringLiteral("ﾀﾅｶ"));
     d.enter();
