@@ -104,6 +104,14 @@ FuncKeyBar::~FuncKeyBar()
     qApp->removeEventFilter(this);
 }
 
+QSize FuncKeyBar::sizeHint() const
+{
+    // Keys of 72 pixels, 3 between keys and 10 more between groups of four.
+    constexpr int designed = kKeys * 72 + (kKeys - 1) * 3 + 2 * 10 + 4;
+    const QSize s = QWidget::sizeHint();
+    return QSize(std::max(s.width(), designed), s.height());
+}
+
 QString FuncKeyBar::ButtonCaption(int key) const
 {
     return validKey(key) ? m_captions[size_t(key - 1)] : QString();

@@ -63,8 +63,10 @@ void FitWindowToScreen(QWidget* window)
             window->resize(fitted.size());
         }
     }
+    // Placed by its client area: before the window manager has framed the
+    // window, a move would place the client where the frame should go.
     if (fitted.topLeft() != now.topLeft())
-        window->move(fitted.topLeft() - QPoint(FrameOf(window).left(), FrameOf(window).top()));
+        window->setGeometry(QRect(fitted.topLeft(), window->size()));
 }
 
 namespace {
