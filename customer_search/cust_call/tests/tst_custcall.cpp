@@ -222,6 +222,10 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
 void tst_CustCall::searchWithoutCriteriaAsksAndBirthDaysAreChecked()
 {
     auto db = ShopTest::TestDb::sqlite(true);
+    // Store 001 as a reference-only store without hearing-aid numbers (with
+    // them the question is 22008), the case this test is about.
+    db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
+    db->connection().Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '0' WHERE PARM_NO = 1150"));
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
@@ -344,6 +348,8 @@ void officeFixture(Ado::Connection& cn, const QString& site)
 void tst_CustCall::headOfficeChoosesTheWorkingStore()
 {
     auto db = ShopTest::TestDb::sqlite(true);
+    // Store 001 as a reference-only store, the case this test is about.
+    db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
