@@ -101,3 +101,13 @@ function(shop_test name)
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
+
+# shop_program(<target>): an executable a clerk or an administrator starts
+# (not a test, benchmark or demo of one control). The target `programs`
+# builds them all and nothing else: scripts/run.sh builds that much.
+if(NOT TARGET programs)
+  add_custom_target(programs)
+endif()
+function(shop_program name)
+  add_dependencies(programs ${name})
+endfunction()

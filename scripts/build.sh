@@ -2,6 +2,8 @@
 # Configures and builds one build folder.
 #   scripts/build.sh [build-dir] [extra cmake arguments...]
 # SHOP_SANITIZE=1 builds with address and undefined-behaviour sanitizers.
+# SHOP_BUILD_TARGETS (blank separated) builds only those targets and what
+# they need; without it everything is built, tests and benchmarks included.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
@@ -25,4 +27,6 @@ fi
 cmake -S "$top" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
   -DSHOP_SANITIZE="$sanitize" "${launcher[@]}" "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+targets=()
+for t in ${SHOP_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build" -j "$(nproc)" "${targets[@]}"

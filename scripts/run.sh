@@ -11,7 +11,9 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/deps.sh"
 
 build="${SHOP_RUN_BUILD:-$top/build}"
-"$top/scripts/build.sh" "$build"
+# Only the programs and the database tool (the target `programs`); the tests,
+# benchmarks and fuzzers are built by scripts/test.sh.
+SHOP_BUILD_TARGETS=programs "$top/scripts/build.sh" "$build"
 shopdb="$build/schema/shopdb"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Pelion"
@@ -34,7 +36,7 @@ if [ ! -e "$settings" ]; then
     echo "area=$(ini_value 1)"
     echo "DBPARMC=$(ini_value "$cs")"
     echo "DBPARMS=$(ini_value "")"
-    echo "KIGYO=$(ini_value 000001)"
+    echo "KIGYO=$(ini_value 000010)"
     echo "termcd=$(ini_value 001)"
     echo
     echo '[Mizar\Customize]'

@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRegularExpressionValidator>
+#include <QStyle>
+
+#include <cmath>
 
 namespace NameMergeApp {
 
@@ -54,15 +57,23 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     CHK_Tel = place(new QCheckBox(QStringLiteral("電話番号下４桁")), this, QStringLiteral("CHK_Tel"), 5000, 1000, 2600, 420);
     LST_DList = place(new QListWidget, this, QStringLiteral("LST_DList"), 300, 2000, 14500, 7600);
     LST_DList->setFont(fixed);
-    // The headings stand over their columns: byte offsets of the line in
-    // the list's fixed-pitch font.
+    // The headings stand centred over their columns (byte offset and width
+    // of each in the line), one that is wider than its column reaching over
+    // the blanks beside it. The list's font is fixed pitch: a column starts
+    // at its offset times the width of one byte, measured unrounded.
     const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
-    const int offsets[] = {0, 7, 21, 42, 63, 66, 77};
-    const int byteWidth = QFontMetrics(fixed).horizontalAdvance(u'0');
+    const int columns[][2] = {{0, 6}, {7, 13}, {21, 20}, {42, 20}, {63, 2}, {66, 10}, {77, 14}};
+    const QFontMetricsF metrics(fixed);
+    const double byteWidth = metrics.horizontalAdvance(QString(100, u'0')) / 100.0;
+    const double textLeft = LST_DList->x() + LST_DList->frameWidth() +
+                            LST_DList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LST_DList) + 1;
     for (int i = 0; i < heads.size(); ++i) {
         auto* h = place(new QLabel(heads[i]), this, QStringLiteral("xLabel1_%1").arg(i), 300, 1600, 1800, 360);
         h->setFont(fixed);
-        h->move(LST_DList->x() + LST_DList->frameWidth() + 2 + offsets[i] * byteWidth, h->y());
+        h->setAlignment(Qt::AlignCenter);
+        const int width = int(std::ceil(metrics.horizontalAdvance(heads[i]))) + 2;
+        const double centre = textLeft + (columns[i][0] + columns[i][1] / 2.0) * byteWidth;
+        h->setGeometry(int(std::lround(centre - width / 2.0)), h->y(), width, h->height());
     }
     auto* l1 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblFrom"), 300, 9900, 1000, 420);
     l1->setFrameShape(QFrame::Panel);
@@ -76,7 +87,9 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         e->installEventFilter(this);
     }
-    setEntryOrder({CHK_Tel, TXT_FromNo, TXT_ToNo});
+    // The screen opens, and every listing ends, on the line number of the
+    // customer to merge away: the number is what the clerk types next.
+    setEntryOrder({TXT_FromNo, TXT_ToNo, CHK_Tel});
     setKeys({{1, QStringLiteral("01 統合")}, {3, QStringLiteral("03 一覧")}, {4, QStringLiteral("04 参照")},
              {12, QStringLiteral("12 終了")}});
     enableKeys({3, 12});
@@ -122,6 +135,7 @@ bool NameMergeF1::funcGetDList()
     LST_DList->addItems(lines);
     LST_DList->setCurrentRow(0);
     prs_KeyEnabled();
+    focusOn(TXT_FromNo);
     return true;
 }
 

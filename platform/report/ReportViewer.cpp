@@ -121,6 +121,14 @@ void ReportViewer::toolClicked(const QString& caption)
 
 void ReportViewer::keyPressEvent(QKeyEvent* event)
 {
+    // A tool answers the key its caption marks ("終了(&C)": Alt+C), as a
+    // button does; a tool button shows its caption without the mark.
+    const QKeyCombination pressed = event->keyCombination();
+    for (QAction* a : m_toolbar->actions())
+        if (!a->text().isEmpty() && QKeySequence::mnemonic(a->text()) == QKeySequence(pressed)) {
+            a->trigger();
+            return;
+        }
     int code = VirtualKeyOf(event);
     m_report.KeyDown(code, ShiftStateOf(event));
     if (code == vkPrior) setCurrentPage(m_page - 1);

@@ -3,6 +3,7 @@
 #include "MasterLib.h"
 #include "QtMessageService.h"
 #include "QtPickList.h"
+#include "WindowFit.h"
 
 namespace Runtime {
 
@@ -16,6 +17,7 @@ ShopApplication::ShopApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     UseQtDialogs();
+    Platform::InstallWindowFit(this);
 }
 
 bool ShopApplication::notify(QObject* receiver, QEvent* event)

@@ -70,8 +70,10 @@ FuncKeyBar::FuncKeyBar(QWidget* parent)
         b->setObjectName(QStringLiteral("cmd_Func%1").arg(i + 1, 2, 10, QLatin1Char('0')));
         b->setFont(barFont(10));
         b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumWidth(72);
-        // Twelve keys of one width, whatever their captions.
+        // Twelve keys of one width, whatever their captions, sharing the
+        // width of the bar: a narrow screen (the roster) shows all twelve,
+        // a caption too long for its key going on two lines.
+        b->setMinimumWidth(0);
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         b->setMinimumHeight(34);
         const int key = i + 1;
@@ -100,6 +102,14 @@ FuncKeyBar::FuncKeyBar(QWidget* parent)
 FuncKeyBar::~FuncKeyBar()
 {
     qApp->removeEventFilter(this);
+}
+
+QSize FuncKeyBar::sizeHint() const
+{
+    // Keys of 72 pixels, 3 between keys and 10 more between groups of four.
+    constexpr int designed = kKeys * 72 + (kKeys - 1) * 3 + 2 * 10 + 4;
+    const QSize s = QWidget::sizeHint();
+    return QSize(std::max(s.width(), designed), s.height());
 }
 
 QString FuncKeyBar::ButtonCaption(int key) const

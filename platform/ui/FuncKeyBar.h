@@ -65,6 +65,10 @@ public:
     // Returns whether KeyClick was raised.
     bool pressKey(int key);
 
+    // The bar as designed, twelve keys wide enough for "01 更新" on one
+    // line; a narrower bar (a narrow screen) shares its width among the keys.
+    QSize sizeHint() const override;
+
 signals:
     void KeyClick(int key);
 

@@ -1,5 +1,7 @@
 #include "Screen.h"
 
+#include "WindowFit.h"
+
 #include <QApplication>
 
 namespace Platform {
@@ -9,7 +11,11 @@ Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* pa
     , m_keys(new FuncKeyBar(this))
 {
     setObjectName(name);
-    setFixedSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    // The size in twips is the window's with its frame, as a form's size
+    // always was: the client area leaves room for the frame, so that a form
+    // of 1024 x 768 pixels fits the counter screen with its title bar.
+    const QSize outer(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+    setFixedSize(parent ? outer : ClientSize(outer));
     m_keys->setObjectName(QStringLiteral("Func"));
     m_keys->setGeometry(0, 0, width(), m_keys->sizeHint().height());
     connect(m_keys, &FuncKeyBar::KeyClick, this,

@@ -41,7 +41,8 @@ class Screen : public QWidget {
     Q_OBJECT
 public:
     // name: the screen's class name (objectName, title of its error boxes);
-    // width and height in twips.
+    // width and height in twips, of the window with its frame (a screen
+    // placed inside another widget takes the whole size).
     Screen(const QString& name, int widthTwips, int heightTwips, QWidget* parent = nullptr);
     ~Screen() override;
 

@@ -1,3 +1,5 @@
--- A demo contact-lens examination, taken from a slip: its lens order (in
--- CLORDER) has not been brought into the prescription yet.
+-- Demo contact-lens examinations: ﾀｶﾊｼ ﾐｷ's, taken from a slip, whose lens
+-- order (in CLORDER) has not been brought into the prescription yet, and
+-- ｽｽﾞｷ ｲﾁﾛｳ's, complete.
 INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_EXAM_DT, CNT_INQ_NO, CNT_ATUKAI_NO, CNT_NAKED_SIGHT_1, CNT_NAKED_SIGHT_2) VALUES ('001', 900008, 1, '2023/07/07', '000801', '001', 0.1, 0.2);
+INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_EXAM_DT, CNT_INQ_NO, CNT_USE_PUR, CNT_DOCTOR_CD, CNT_INT_CD, CNT_CLERK_CD, CNT_ATUKAI_NO, CNT_NAKED_SIGHT_1, CNT_NAKED_SIGHT_2, CNT_NAKED_SIGHT_3, CNT_VK_1, CNT_HK_1, CNT_KRT_AX_1, CNT_VK_2, CNT_HK_2, CNT_KRT_AX_2, CNT_REMARKS) VALUES ('001', 900007, 1, '2026/09/09', '000702', 1, '1', '1', '0002', '001', 0.04, 0.05, 0.06, 7.8, 7.7, 180, 7.85, 7.75, 175, '装用感良好');

@@ -1,3 +1,7 @@
--- The first prescription of the demo contact-lens examination: the sights
--- only, the lens values to come from its order.
+-- Prescription lines of the demo contact-lens examinations: ﾀｶﾊｼ ﾐｷ's first
+-- line holds the sights only, the lens values to come from her order;
+-- ｽｽﾞｷ ｲﾁﾛｳ's trial (kind 1), subjective (2) and prescribed (4) lenses.
 INSERT INTO CCNTDTL (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_KIND1, CNT_SIGHT_1, CNT_SIGHT_2, CNT_SIGHT_3) VALUES ('001', 900008, 1, 1, 1.0, 1.2, 1.2);
+INSERT INTO CCNTDTL (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_KIND1, CNT_INQ_NO, CNT_SIGHT_1, CNT_SIGHT_2, CNT_SIGHT_3, CNT_BC_1, CNT_P_1, CNT_SIZ_1, CNT_BC_2, CNT_P_2, CNT_SIZ_2) VALUES ('001', 900007, 1, 1, '000702', 1.0, 1.0, 1.2, 8.6, -3.75, 14.0, 8.6, -3.5, 14.0);
+INSERT INTO CCNTDTL (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_KIND1, CNT_INQ_NO, CNT_SIGHT_1, CNT_SIGHT_2, CNT_SIGHT_3, CNT_BC_1, CNT_P_1, CNT_SIZ_1, CNT_BC_2, CNT_P_2, CNT_SIZ_2) VALUES ('001', 900007, 1, 2, '000702', 1.2, 1.2, 1.5, 8.6, -3.5, 14.0, 8.6, -3.25, 14.0);
+INSERT INTO CCNTDTL (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_KIND1, CNT_INQ_NO, CNT_SIGHT_1, CNT_SIGHT_2, CNT_SIGHT_3, CNT_BC_1, CNT_P_1, CNT_SIZ_1, CNT_BC_2, CNT_P_2, CNT_SIZ_2) VALUES ('001', 900007, 1, 4, '000702', 1.2, 1.2, 1.5, 8.6, -3.5, 14.0, 8.6, -3.25, 14.0);

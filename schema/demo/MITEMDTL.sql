@@ -1,4 +1,4 @@
--- Demo code lists: areas (33), purposes of use (35), introducers (36),
+-- Demo code lists: family relations (8), areas (33), purposes of use (35), introducers (36),
 -- doctors (37), examination kinds (43, 45), search groups (51), add-ons
 -- (52, 53) and the tax office of each shop (84).
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 1, '新宿地区');
@@ -45,3 +45,8 @@ INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (31, 1, 'チ�
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (31, 2, 'ご紹介');
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (31, 3, 'インターネット');
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (31, 4, '通りがかり');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 1, '配偶者');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '子');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 3, '父母');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 4, '兄弟姉妹');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 5, 'その他');

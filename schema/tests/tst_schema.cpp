@@ -182,6 +182,8 @@ private slots:
     void upgradeWidensTheImpressions();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
+    void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
+    void demoShopShowsEveryScreenWithData();
     void shopdbSqlPrintsHeaderAndTabSeparatedRows_data() { ShopTest::addEngineRows(); }
     void shopdbSqlPrintsHeaderAndTabSeparatedRows();
     void shopdbCreateTwiceReportsUpToDate();
@@ -347,6 +349,50 @@ void tst_Schema::upgradeWidensTheImpressions() {
     QCOMPARE(db->count(QStringLiteral("CSYOKN")), 3L);
 
     QVERIFY(ShopSchema::Upgrade(cn).columnsWidened.isEmpty());
+}
+
+// The demo shop opens every screen that is built with something in it: the
+// terminal's shop registers customers, the hearing-aid histories and the
+// family and referrer keys are on, every examination has prescription
+// lines, a family and referrals exist, and each customer's totals agree
+// with the purchase lines.
+void tst_Schema::demoShopShowsEveryScreenWithData() {
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Ado::Connection& cn = db->connection();
+    auto scalar = [&](const QString& sql) {
+        Ado::Recordset rs = cn.Query(sql);
+        return rs.Eof() ? QString() : rs.Fields(0).Text().trimmed();
+    };
+    QCOMPARE(scalar("SELECT CUSTOM_KBN FROM MSTORE WHERE STORE_CD = '001'"), QStringLiteral("1"));
+    QCOMPARE(scalar("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 1150"), QStringLiteral("1"));
+    QCOMPARE(scalar("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 2240"), QStringLiteral("1"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM CGLASBS WHERE NOT EXISTS (SELECT 1 FROM CGLASDTL WHERE "
+                    "CGLASDTL.GLS_UNIQUE_KEY = CGLASBS.GLS_UNIQUE_KEY AND CGLASDTL.GLS_HISTORY_NO = "
+                    "CGLASBS.GLS_HISTORY_NO)"),
+             QStringLiteral("0"));
+    QVERIFY(scalar("SELECT COUNT(*) FROM CGLASDTL WHERE GLS_S_1 IS NOT NULL AND GLS_PD_1 IS NOT NULL").toInt() > 0);
+    QVERIFY(scalar("SELECT COUNT(*) FROM CCNTDTL WHERE CNT_BC_1 IS NOT NULL AND CNT_P_1 IS NOT NULL").toInt() > 0);
+    QVERIFY(scalar("SELECT COUNT(*) FROM CHOCHOBS").toInt() > 0);
+    QVERIFY(scalar("SELECT COUNT(*) FROM CHOCHODTL WHERE HOCD_KIDOR_1 IS NOT NULL").toInt() > 0);
+    // A representative's count is that of the live members naming it.
+    QCOMPARE(scalar("SELECT COUNT(*) FROM CBASE R WHERE R.CUBS_FAMILY_CNT <> (SELECT COUNT(*) FROM CBASE M WHERE "
+                    "M.CUBS_FAMILY_KEY = R.CUBS_UNIQUE_KEY AND M.CUBS_UNIQUE_KEY <> R.CUBS_UNIQUE_KEY AND "
+                    "M.CUBS_DATA_FLG = 0)"),
+             QStringLiteral("0"));
+    QVERIFY(scalar("SELECT COUNT(*) FROM CBASE WHERE CUBS_FAMILY_KBN = 2 AND CUBS_FAMILY_CD > 0").toInt() >= 2);
+    QVERIFY(scalar("SELECT COUNT(*) FROM CBASE C JOIN CBASE R ON R.CUBS_UNIQUE_KEY = C.CUBS_YOBI3").toInt() >= 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM MITEMDTL WHERE D_ITEM_NO = 8"), QStringLiteral("5"));
+    // Totals by kind: 1 spectacles, 2 contact lenses, 3 other goods, 4 hearing aids.
+    const char* const totals[4] = {"CUBS_GL_AMT_SUM", "CUBS_CL_AMT_SUM", "CUBS_OTH_AMT_SUM", "CUBS_HO_AMT_SUM"};
+    for (int kind = 1; kind <= 4; ++kind)
+        QVERIFY2(scalar(QStringLiteral("SELECT COUNT(*) FROM CBASE WHERE CUBS_DATA_FLG = 0 AND %1 <> (SELECT "
+                                       "COALESCE(SUM(CSALE_S_TTL), 0) FROM CSALE WHERE CSALE_UNIQUE_KEY = "
+                                       "CBASE.CUBS_UNIQUE_KEY AND CSALE_KIND = %2)")
+                            .arg(QLatin1String(totals[kind - 1]))
+                            .arg(kind)) == QStringLiteral("0"),
+                 totals[kind - 1]);
 }
 
 void tst_Schema::demoLoadsOnceAndKeepsChangedRows() {

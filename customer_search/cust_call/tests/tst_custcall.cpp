@@ -179,8 +179,10 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
     FormDriver d(&screen);
-    // The demo shop's own store keeps its customers for reference only.
+    // The demo shop registers its own customers; the company 000001 opens
+    // the roster on 参照, which the clerk may change.
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
+    QVERIFY(d.child(QStringLiteral("cmb_Proc"))->isEnabled());
     d.focus(QStringLiteral("txt_CSkname"));
     d.type(QStringLiteral("ﾀﾅｶ"));
     d.enter();
@@ -220,6 +222,10 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
 void tst_CustCall::searchWithoutCriteriaAsksAndBirthDaysAreChecked()
 {
     auto db = ShopTest::TestDb::sqlite(true);
+    // Store 001 as a reference-only store without hearing-aid numbers (with
+    // them the question is 22008), the case this test is about.
+    db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
+    db->connection().Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '0' WHERE PARM_NO = 1150"));
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
@@ -342,6 +348,8 @@ void officeFixture(Ado::Connection& cn, const QString& site)
 void tst_CustCall::headOfficeChoosesTheWorkingStore()
 {
     auto db = ShopTest::TestDb::sqlite(true);
+    // Store 001 as a reference-only store, the case this test is about.
+    db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();

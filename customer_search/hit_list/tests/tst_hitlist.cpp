@@ -353,6 +353,8 @@ void tst_HitList::singleMatchAndRefusedRegistration()
 void tst_HitList::headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne()
 {
     auto db = ShopTest::TestDb::sqlite(true);
+    // Store 001 as a reference-only store, the case this test is about.
+    db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
     ShopTest::TestSettings settings(QString(), db->connectionString(), QStringLiteral("2"));
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();

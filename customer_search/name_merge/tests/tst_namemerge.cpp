@@ -18,7 +18,11 @@
 #include "SysCommon.h"
 #include "TestDb.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QStyle>
+#include "Sjis.h"
+#include "WindowFit.h"
 #include <QtTest>
 
 using namespace NameMergeApp;
@@ -124,6 +128,7 @@ private slots:
     void failureAtAnyStepLeavesBothAsTheyWere();
     void refusedMerges();
     void listLayoutAndScreen();
+    void opensOnTheLineNumberWithHeadingsOverTheirColumns();
 };
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
@@ -252,6 +257,50 @@ void tst_NameMerge::listLayoutAndScreen()
              (QStringList{"900002|2", "900005|0"}));
     QCOMPARE(rows(cn, "SELECT GLS_HISTORY_NO, GLS_EXAM_DT FROM CGLASBS WHERE GLS_UNIQUE_KEY = 900005 ORDER BY 1"),
              (QStringList{"1|2015/04/01", "2|2024/05/05"}));
+}
+
+// The screen opens with the focus on the first line number, and a listing
+// leaves it there; each heading stands centred over its column of the
+// listed lines (measured on the list's own text), and the window with its
+// frame fits the counter screen without cutting a control.
+void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    NameMergeF1 screen(&db->connection());
+    FormDriver d(&screen);
+    QVERIFY(d.hasFocus(QStringLiteral("TXT_FromNo")));
+    d.fkey(3);
+    QVERIFY(d.hasFocus(QStringLiteral("TXT_FromNo")));
+
+    auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
+    QVERIFY(list->count() > 0);
+    const QString line = list->item(0)->text();
+    const QFontMetricsF fm(list->font());
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const double textLeft =
+        list->viewport()->mapTo(&screen, list->visualItemRect(list->item(0)).topLeft()).x() + margin;
+    const int columns[][2] = {{0, 6}, {7, 13}, {21, 20}, {42, 20}, {63, 2}, {66, 10}, {77, 14}};
+    int previousRight = -1;
+    for (int i = 0; i < 7; ++i) {
+        auto* heading = d.child<QLabel>(QStringLiteral("xLabel1_%1").arg(i));
+        const double start = textLeft + fm.horizontalAdvance(Common::LeftB(line, columns[i][0]));
+        const double width = fm.horizontalAdvance(QString(columns[i][1], u'0'));
+        const double centre = heading->geometry().x() + heading->geometry().width() / 2.0;
+        QVERIFY2(std::abs(centre - (start + width / 2)) <= 2.0,
+                 qPrintable(QStringLiteral("%1 at %2, its column's centre at %3")
+                                .arg(heading->text()).arg(centre).arg(start + width / 2)));
+        QVERIFY2(fm.horizontalAdvance(heading->text()) <= heading->width(), qPrintable(heading->text()));
+        QVERIFY2(heading->geometry().x() > previousRight, qPrintable(heading->text()));
+        previousRight = heading->geometry().right();
+    }
+
+    const QSize outer = screen.size().grownBy(Platform::StandardFrame());
+    QVERIFY(outer.width() <= 1024 && outer.height() <= 768);
+    for (QWidget* w : screen.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (w->isVisible())
+            QVERIFY2(screen.rect().contains(w->geometry()), qPrintable(w->objectName()));
 }
 
 QTEST_MAIN(tst_NameMerge)

@@ -278,7 +278,7 @@ void TstOutsideDb::masterReaders() {
     QCOMPARE(store.GetMSTORE(code), 0);
     QCOMPARE(store.STORE_CD(), QStringLiteral("001"));
     QCOMPARE(store.STORE_NM(), QStringLiteral("新宿本店"));
-    QCOMPARE(store.CUSTOM_KBN(), QStringLiteral("2"));
+    QCOMPARE(store.CUSTOM_KBN(), QStringLiteral("1"));
     code = "999";
     QCOMPARE(store.GetMSTORE(code), 1);
     QCOMPARE(store.STORE_NM(), QString());

@@ -151,6 +151,7 @@ private slots:
     void boundRunReadsItsQueryAndFieldsFollowTheRows();
     void previewPrintToolReportsPrintedAndCloseToolCloses();
     void previewClosesOnF12WithoutPrinting();
+    void previewToolAnswersTheKeyItsCaptionMarks();
     void printReportWithoutDialogSendsOneJob();
     void hardCopyTurnsToTheWindowsShape();
 };
@@ -318,6 +319,28 @@ void tst_Report::previewPrintToolReportsPrintedAndCloseToolCloses()
     QVERIFY(printed);
     QCOMPARE(jobs.size(), 1);
     QCOMPARE(r.log.filter("tool").join('|'), QStringLiteral("tool 印刷(&P)...|tool 終了(&C)"));
+}
+
+// "終了(&C)" closes the preview on Alt+C, as its button does; the print tool
+// answers Alt+P the same way.
+void tst_Report::previewToolAnswersTheKeyItsCaptionMarks()
+{
+    Sample r;
+    Fill(r, 1);
+    bool sawViewer = false;
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<ReportViewer*>(QApplication::activeModalWidget());
+        sawViewer = v != nullptr;
+        if (!v) return;
+        QTest::keyClick(v, Qt::Key_C, Qt::AltModifier);
+    });
+    // A preview that did not answer is closed here, so that the test ends.
+    QTimer::singleShot(3000, [] {
+        if (auto* v = qobject_cast<ReportViewer*>(QApplication::activeModalWidget())) v->reject();
+    });
+    r.Show();
+    QVERIFY(sawViewer);
+    QCOMPARE(r.log.filter("tool").join('|'), QStringLiteral("tool 終了(&C)"));
 }
 
 void tst_Report::previewClosesOnF12WithoutPrinting()

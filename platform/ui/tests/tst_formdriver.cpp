@@ -91,6 +91,8 @@ void FormDriverTest::readsTextsByName()
 {
     SmallForm f;
     FormDriver d(&f.form);
+    // As wide as the counter screen: the keys show their captions on one line.
+    f.form.resize(1024, f.form.height());
     f.name->setText(QStringLiteral("佐藤"));
     f.shown->setText(QStringLiteral("表示"));
     f.kind->setCurrentIndex(1);

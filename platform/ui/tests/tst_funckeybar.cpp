@@ -27,6 +27,7 @@ private slots:
     void keyGoesOnToTheFocusedControl();
     void otherWindowsDoNotReachTheBar();
     void showsTheBusinessDate();
+    void allTwelveKeysShowOnANarrowScreen();
 };
 
 void FuncKeyBarTest::captionsReadBackExactly()
@@ -215,6 +216,30 @@ void FuncKeyBarTest::showsTheBusinessDate()
     QCOMPARE(bar.WorkDate(), QDate(2024, 4, 1));
     QCOMPARE(FormDriver::textOf(bar.findChild<QWidget*>(QStringLiteral("lbl_WorkDate"))),
              QStringLiteral("2024/04/01"));
+}
+
+// The roster is 780 pixels wide: its bar shows all twelve keys inside the
+// screen, each caption whole on its key (on two lines where it must).
+void FuncKeyBarTest::allTwelveKeysShowOnANarrowScreen()
+{
+    QWidget screen;
+    screen.setFixedSize(780, 700);
+    auto* bar = new FuncKeyBar(&screen);
+    bar->setGeometry(0, 0, screen.width(), bar->sizeHint().height());
+    const QStringList captions = {"01 実行", "", "03 他店検索", "04 店舗選択", "05 取込参照", "", "", "",
+                                  "09 条件消", "", "", "12 終了"};
+    for (int k = 1; k <= 12; ++k)
+        bar->setButtonCaption(k, captions[k - 1]);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    for (int k = 1; k <= 12; ++k) {
+        auto* b = bar->findChild<QPushButton*>(QStringLiteral("cmd_Func%1").arg(k, 2, 10, QLatin1Char('0')));
+        QVERIFY(b);
+        const QRect r(b->mapTo(&screen, QPoint(0, 0)), b->size());
+        QVERIFY2(screen.rect().contains(r) && r.width() > 20, qPrintable(captions[k - 1]));
+        for (const QString& line : b->text().split(u'\n'))
+            QVERIFY2(b->fontMetrics().horizontalAdvance(line) <= b->width(), qPrintable(captions[k - 1]));
+    }
 }
 
 QTEST_MAIN(FuncKeyBarTest)

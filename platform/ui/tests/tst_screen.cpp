@@ -6,6 +6,7 @@
 #include "FormDriver.h"
 #include "ComError.h"
 #include "Screen.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include "ScriptedMessageService.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QtTest>
 
 #include <stdexcept>
@@ -60,6 +62,7 @@ class tst_Screen : public QObject {
 
 private slots:
     void placesControlsFromTwips();
+    void windowWithItsFrameFitsTheCounterScreen();
     void keysAreData();
     void designKeysComeBackForTheNextRecord();
     void enterWalksEnabledFieldsAndWraps();
@@ -70,9 +73,38 @@ private slots:
 void tst_Screen::placesControlsFromTwips()
 {
     SampleF1 f;
-    QCOMPARE(f.size(), QSize(600, 400));
+    // The design size is the window's with its frame.
+    QCOMPARE(f.size().grownBy(Platform::StandardFrame()), QSize(600, 400));
     QCOMPARE(f.b->geometry(), QRect(130, 120, 100, 24));
     QCOMPARE(f.findChild<QWidget*>(QStringLiteral("Func")), f.keyBar());
+}
+
+// A form of 1024 x 768 pixels (15360 x 11520 twips) is that size with its
+// frame; any window is moved and, when it must, made smaller so that it and
+// the frame the window system gives it stand inside the screen.
+void tst_Screen::windowWithItsFrameFitsTheCounterScreen()
+{
+    Platform::Screen full(QStringLiteral("FullF1"), 15360, 11520);
+    QCOMPARE(full.size().grownBy(Platform::StandardFrame()), QSize(1024, 768));
+    const QMargins thin(1, 20, 1, 4);
+    const QRect counter(0, 0, 1024, 768);
+    struct Case { QRect client; QMargins frame; QRect room; QRect fitted; };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, thin, counter, {1, 20, 1022, 744}},                        // too large: shrinks
+        {{900, 700, 600, 400}, Platform::StandardFrame(), counter, {420, 364, 600, 400}},  // off the edge: moves
+        {{0, 0, 800, 600}, Platform::StandardFrame(), {0, 24, 1024, 744}, {4, 54, 800, 600}},  // below a panel
+        {{100, 100, 300, 200}, thin, counter, {100, 100, 300, 200}},                   // fits: stays
+    };
+    for (const Case& c : cases)
+        QCOMPARE(Platform::FittedGeometry(c.client, c.frame, c.room), c.fitted);
+
+    QWidget big;
+    const QRect room = big.screen()->availableGeometry();
+    big.resize(room.size() + QSize(100, 100));
+    big.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&big));
+    Platform::FitWindowToScreen(&big);
+    QVERIFY(room.contains(big.geometry().marginsAdded(Platform::FrameOf(&big))));
 }
 
 void tst_Screen::keysAreData()
