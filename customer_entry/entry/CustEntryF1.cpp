@@ -880,7 +880,7 @@ void CustEntryF1::lostFocus(QWidget* field)
         if (lbl_Free[i]->property("Tag").toString() == QLatin1String("3"))
             enableKey(4, false);
         if (!m_unloaded && isVisible())
-            freeLeave(i);
+            freeTake(i, false);
     }
     if (field == cmb_FamilyKBN && m.pulg_SyoriKBN < kbn_Sansyo)
         enableKey(1, true);
@@ -1119,47 +1119,10 @@ void CustEntryF1::freeAddToTotal(int index)
     f->setText(QStringLiteral("0"));
 }
 
-void CustEntryF1::freeEnter(int index)
-{
-    const std::size_t i = std::size_t(index);
-    QLineEdit* f = txt_Free[i];
-    QLabel* name = lbl_FreeNM[i];
-    const QString kind = lbl_Free[i]->property("Tag").toString();
-    const QString t = ungrouped(f->text());
-    if (kind == QLatin1String("1")) {
-        f->setText(grouped(t));
-    } else if (kind == QLatin1String("2")) {
-        freeAddToTotal(index);
-    } else if (kind == QLatin1String("3")) {
-        if (Common::IsNumeric(t)) {
-            if (m_define->GetDETAIL(index + 13, t) != 0) {
-                // A code the item's list does not hold is corrected here.
-                msg(QStringLiteral("11003"));
-                name->clear();
-                f->selectAll();
-                return;
-            }
-            name->setText(m_define->D_DETAIL_NM());
-            f->setText(Common::Format(t, QStringLiteral("0000")));
-        } else {
-            name->clear();
-        }
-    } else if (kind == QLatin1String("4")) {
-        f->setText(freeSigned(t));
-    } else if (kind == QLatin1String("5") && !t.trimmed().isEmpty()) {
-        const QString d = freeDate(t);
-        if (d.isEmpty()) {
-            msg(QStringLiteral("21001"));
-            f->selectAll();
-            return;
-        }
-        f->setText(d);
-    }
-    nextControl();
-}
-
-// Leaving a free item by any other way than Enter shows what it took.
-void CustEntryF1::freeLeave(int index)
+// What a free item takes by its kind when the clerk leaves it, by Enter
+// (entered) or any other way. False when the item refuses its text: the text
+// is selected for correction and the focus stays.
+bool CustEntryF1::freeTake(int index, bool entered)
 {
     const std::size_t i = std::size_t(index);
     QLineEdit* f = txt_Free[i];
@@ -1176,6 +1139,12 @@ void CustEntryF1::freeLeave(int index)
         } else if (m_define->GetDETAIL(index + 13, t) == 0) {
             name->setText(m_define->D_DETAIL_NM());
             f->setText(Common::Format(t, QStringLiteral("0000")));
+        } else if (entered) {
+            // A code the item's list does not hold is corrected here.
+            msg(QStringLiteral("11003"));
+            name->clear();
+            f->selectAll();
+            return false;
         } else {
             // Kept, without a name; while a key works the field is emptied.
             name->clear();
@@ -1187,14 +1156,17 @@ void CustEntryF1::freeLeave(int index)
         const QString d = freeDate(t);
         if (!d.isEmpty()) {
             f->setText(d);
-        } else if (prbo_Loading) {
+        } else if (!entered && prbo_Loading) {
             f->clear();  // a key is at work: the date is dropped
         } else {
             msg(QStringLiteral("21001"));
             f->selectAll();
-            focusOn(f);
+            if (!entered)
+                focusOn(f);
+            return false;
         }
     }
+    return true;
 }
 
 // Characters a field takes: false refuses the key.
@@ -1265,7 +1237,8 @@ bool CustEntryF1::onEnter(QWidget* w)
     } else {
         for (int i = 0; i < 16; ++i)
             if (w == txt_Free[std::size_t(i)]) {
-                freeEnter(i);
+                if (freeTake(i, true))
+                    nextControl();
                 return true;
             }
         nextControl();

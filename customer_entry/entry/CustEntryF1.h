@@ -148,8 +148,7 @@ private:
     void zipEnter();
     void prs_SerachAddress(const QString& zip);
     void tikuLostFocus();
-    void freeEnter(int index);
-    void freeLeave(int index);
+    bool freeTake(int index, bool entered);
     void freeAddToTotal(int index);
     static QString freeDate(const QString& typed);
     static QString freeSigned(const QString& typed);
