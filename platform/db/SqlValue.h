@@ -5,12 +5,14 @@
 //
 //   Sql::Text("O'Neil")      -> 'O''Neil'
 //   Sql::Key("12")           -> 12      (raises on anything but a whole number)
+//   Sql::Key(CustomerKey(12)) -> 12    (no key -> Null)
 //   Sql::Number(" 1,200.50") -> 1200.5  (raises on anything but numeric text)
 //   Sql::Date(QDate)         -> '2015/04/01'
 //   Sql::Stamp(QDateTime)    -> '2015/04/01 10:20:30'
 //   Sql::Null()              -> Null
 
 #include "ComError.h"
+#include "Keys.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,6 +31,12 @@ QString Integer(qint64 value);
 // A whole number typed or passed as text (blanks around it allowed);
 // raises Platform::ComError (errTypeMismatch) otherwise.
 QString Key(const QString& value);
+// A customer's or a slip's key, written plainly; no key gives Null.
+template <class Tag>
+QString Key(const Common::WholeKey<Tag>& key)
+{
+    return key.isNull() ? Null() : Integer(key.value());
+}
 // Numeric text (grouping commas, sign, point, exponent, blanks around),
 // written canonically: no grouping, no trailing zeros. Raises otherwise.
 QString Number(const QString& value);

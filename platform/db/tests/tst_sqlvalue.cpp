@@ -29,6 +29,8 @@ private slots:
         QTest::newRow("integer") << Sql::Integer(-12) << QStringLiteral("-12");
         QTest::newRow("key") << Sql::Key(QStringLiteral(" 12 ")) << QStringLiteral("12");
         QTest::newRow("key with sign") << Sql::Key(QStringLiteral("-7")) << QStringLiteral("-7");
+        QTest::newRow("customer key") << Sql::Key(Common::CustomerKey(1200034)) << QStringLiteral("1200034");
+        QTest::newRow("no slip key") << Sql::Key(Common::SlipKey()) << QStringLiteral("Null");
         QTest::newRow("number grouping") << Sql::Number(QStringLiteral(" 1,200.50")) << QStringLiteral("1200.5");
         QTest::newRow("number zero") << Sql::Number(QStringLiteral(" -0 ")) << QStringLiteral("0");
         QTest::newRow("number exponent") << Sql::Number(QStringLiteral("1E3")) << QStringLiteral("1000");
