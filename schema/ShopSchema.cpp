@@ -362,6 +362,15 @@ Report Create(Ado::Connection& cn, bool demo) {
     return report;
 }
 
+bool StartCounters(Ado::Connection& cn) {
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_TEIGI_CD FROM RSYSTEM WHERE ST_TEIGI_CD = '1'"));
+    const bool present = !rs.Eof();
+    rs.Close();
+    if (present) return false;
+    cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
+    return true;
+}
+
 void LoadDemo(Ado::Connection& cn, Report& report) {
     for (const ScriptFile& f : DemoFiles()) {
         for (const QString& s : f.statements) {

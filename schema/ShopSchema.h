@@ -83,5 +83,10 @@ Report Upgrade(Ado::Connection& cn);
 Report Create(Ado::Connection& cn, bool demo = false);
 // Loads the demo rows; a row whose key is already there is left as it is.
 void LoadDemo(Ado::Connection& cn, Report& report);
+// Starts the slip key counter row of RSYSTEM ('1', counter 0, slip number
+// "00000") when the database has none, so that a new shop's first sales slip
+// and its first petty cash slip both find their counter. Answers whether it
+// added the row.
+bool StartCounters(Ado::Connection& cn);
 
 } // namespace ShopSchema

@@ -106,6 +106,8 @@ int main(int argc, char** argv) {
         int rc = 0;
         if (command == QLatin1String("create") && (args.size() == 2 || (args.size() == 3 && args.at(2) == QLatin1String("--demo")))) {
             printReport(ShopSchema::Create(cn, args.size() == 3));
+            if (ShopSchema::StartCounters(cn))
+                out() << "started the slip key counter\n";
         } else if (command == QLatin1String("upgrade") && args.size() == 2) {
             printReport(ShopSchema::Upgrade(cn));
         } else if (command == QLatin1String("sql") && args.size() == 3) {

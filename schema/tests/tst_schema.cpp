@@ -448,6 +448,12 @@ void tst_Schema::shopdbCreateTwiceReportsUpToDate() {
     QVERIFY2(second.out.startsWith(QLatin1String("schema up to date\n")), qPrintable(second.out));
     ShopDbRun count = shopdb({"sql", cs, "SELECT COUNT(*) AS CNT FROM CMENTE_T"});
     QCOMPARE(count.out.toUpper(), QStringLiteral("CNT\n0\n"));
+    // A new shop has its counter row from the start, so that the petty cash
+    // program (which never adds it) can save its first slip.
+    QVERIFY(first.out.contains(QLatin1String("started the slip key counter\n")));
+    QVERIFY(!second.out.contains(QLatin1String("started the slip key counter")));
+    ShopDbRun counter = shopdb({"sql", cs, "SELECT ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO FROM RSYSTEM"});
+    QCOMPARE(counter.out.section('\n', 1), QStringLiteral("1\t0\t00000\n"));
 }
 
 QTEST_GUILESS_MAIN(tst_Schema)
