@@ -89,7 +89,7 @@ private slots:
 
         const Step* steps = chain == 0 ? kSaleChain : kOrderChain;
         const int count = chain == 0 ? std::size(kSaleChain) : std::size(kOrderChain);
-        QList<double> keys;
+        QList<Common::SlipKey> keys;
         QString chainNo;
         QString golden;
         for (int i = 0; i < count; ++i) {
@@ -132,10 +132,10 @@ private slots:
                 chainNo = save.InqNo();
 
             QStringList actual;
-            actual << QStringLiteral("key=%1 inq=%2 counters=%3").arg(Ado::Sql::Number(save.UniqKey()), save.InqNo(), Counters(cn));
+            actual << QStringLiteral("key=%1 inq=%2 counters=%3").arg(Ado::Sql::Key(save.UniqKey()), save.InqNo(), Counters(cn));
             actual << Counts(*shop.db);
             actual << doubles.links.take();
-            const QString key = Ado::Sql::Number(save.UniqKey());
+            const QString key = Ado::Sql::Key(save.UniqKey());
             const QString inq = Ado::Sql::Text(chainNo);
             actual << Dump(cn, QStringLiteral("RTRANH"), QStringLiteral("TH_UNIQ_KEY = ") + key);
             actual << Dump(cn, QStringLiteral("RTRANM"), QStringLiteral("TM_UNIQ_KEY = ") + key);
@@ -251,7 +251,7 @@ private slots:
         again.setInqNo(kIssued);
         again.setSex(QStringLiteral("2"));
         QVERIFY(!again.Update().isValid());
-        QCOMPARE(again.UniqKey(), 12000345.0);
+        QCOMPARE(again.UniqKey(), Common::SlipKey(12000345));
     }
 
     // The slip lock is released once the page is committed, and a notice
@@ -338,21 +338,21 @@ private slots:
     void keyCounter_data()
     {
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<double>("key");
+        QTest::addColumn<qint64>("key");
         QTest::addColumn<QString>("counters");
-        QTest::newRow("counter row") << QString() << 12000345.0 << QStringLiteral("346/00041");
-        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << 12000000.0 << QStringLiteral("0/00000");
+        QTest::newRow("counter row") << QString() << qint64(12000345) << QStringLiteral("346/00041");
+        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << qint64(12000000) << QStringLiteral("0/00000");
         QTest::newRow("key taken")
             << QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 12000345), "
                               "('012', '00', 12000400), ('012', '01', 12000500), ('013', '00', 13000600)")
-            << 12000401.0 << QStringLiteral("402/00041");
-        QTest::newRow("counter past six digits") << QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 1000000") << 0.0
+            << qint64(12000401) << QStringLiteral("402/00041");
+        QTest::newRow("counter past six digits") << QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 1000000") << qint64(0)
                                                  << QStringLiteral("1000000/00041");
     }
     void keyCounter()
     {
         QFETCH(QString, setup);
-        QFETCH(double, key);
+        QFETCH(qint64, key);
         QFETCH(QString, counters);
         Shop shop(kEngine);
         if (!shop.db)
@@ -371,7 +371,7 @@ private slots:
         const QVariant answer = save.Update();
         QCOMPARE(answer.isValid(), key == 0);
         if (key != 0)
-            QCOMPARE(save.UniqKey(), key);
+            QCOMPARE(save.UniqKey(), Common::SlipKey(key));
         QCOMPARE(Counters(shop.db->connection()), counters);
     }
 
@@ -392,9 +392,9 @@ private slots:
         struct {
             const char* gyoumu;
             qint64 total, tax, intotal;
-            double key;
+            qint64 key;
             const char* counters;
-        } const slips[] = {{"01", 30000, 2400, 12400, 12000000.0, "0/00000"}, {"02", 50000, 4000, 10000, 12000001.0, "2/00001"}};
+        } const slips[] = {{"01", 30000, 2400, 12400, 12000000, "0/00000"}, {"02", 50000, 4000, 10000, 12000001, "2/00001"}};
         QStringList numbers;
         for (const auto& s : slips) {
             Page p = MakePage(s.total, s.tax, s.intotal, s.intotal);
@@ -411,7 +411,7 @@ private slots:
             save.setSex(QStringLiteral("2"));
             const QVariant answer = save.Update();
             QVERIFY2(!answer.isValid(), qPrintable(QLatin1String(s.gyoumu) + u' ' + msgs.Codes().join(u',')));
-            QCOMPARE(save.UniqKey(), s.key);
+            QCOMPARE(save.UniqKey(), Common::SlipKey(s.key));
             QCOMPARE(Counters(cn), QLatin1String(s.counters));
             QCOMPARE(shop.db->count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(save.InqNo())), 1L);
             numbers << save.InqNo();
