@@ -456,6 +456,93 @@ private slots:
         QCOMPARE(shop.db->count(QStringLiteral("RUKAKEM")), rows);
     }
 
+    // Two saves prepared side by side on one thread and saved in the other
+    // order: each writes its own page under its own key, with its own
+    // particulars, and the customer key only where it was given.
+    void twoSavesPreparedAtOnce()
+    {
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.doubleStock();
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+        const QString orderNo = QStringLiteral("0120000000888");
+
+        Page order = MakePage(50000, 4000, 10000, 10000);
+        SlipSaveLib::SlipSaveC1 first;
+        first.setGyoumu(QStringLiteral("2"));
+        first.setSyoriKBN(0);
+        first.setTranH(order.h);
+        first.setTranM(order.m);
+        first.setNyukin(order.n);
+        first.setInqNo(orderNo);
+        first.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        first.setKanjiName(QStringLiteral("山田 太郎"));
+        first.setHomeTelNo(QStringLiteral("03-1234-5678"));
+        first.setSex(QStringLiteral("1"));
+        first.setAge(44);
+        first.setCubsUniqKey(Common::CustomerKey(7001));
+
+        Page sale = MakePage(30000, 2400, 32400, 32400);
+        SlipSaveLib::SlipSaveC1 second;
+        second.setGyoumu(QStringLiteral("01"));
+        second.setTranH(sale.h);
+        second.setTranM(sale.m);
+        second.setNyukin(sale.n);
+        second.setInqNo(kIssued);
+        second.setSlipDate(QDateTime(QDate(2026, 12, 2), QTime(0, 0)));
+        second.setKanjiName(QStringLiteral("佐藤 花子"));
+        second.setHomeTelNo(QStringLiteral("06-8765-4321"));
+        second.setSex(QStringLiteral("2"));
+        second.setAge(30);
+
+        QVERIFY2(!second.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
+        QVERIFY2(!first.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
+        QCOMPARE(second.UniqKey(), Common::SlipKey(12000345));
+        QCOMPARE(second.InqNo(), kIssued);
+        QCOMPARE(first.UniqKey(), Common::SlipKey(12000346));
+        QCOMPARE(first.InqNo(), orderNo);
+        QCOMPARE(Counters(cn), QStringLiteral("347/00043"));
+
+        const auto rows = [&cn](const char* sql) {
+            QStringList out;
+            for (auto rs = cn.Query(QLatin1String(sql)); !rs.Eof(); rs.MoveNext()) {
+                QStringList cols;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    cols << (rs.Fields(i).IsNull() ? QStringLiteral("NULL") : rs.Fields(i).Text());
+                out << cols.join(QLatin1Char(' '));
+            }
+            return out;
+        };
+        QCOMPARE(rows("SELECT TH_UNIQ_KEY, TH_INQ_NO, TH_GYOUMU_CD, TH_SLIP_DATE, TH_TOTAL_MNY FROM RTRANH ORDER BY TH_UNIQ_KEY"),
+                 (QStringList{QStringLiteral("12000345 0120000000777 01 2026/12/02 30000"),
+                              QStringLiteral("12000346 0120000000888 02 2026/12/01 50000")}));
+        QCOMPARE(rows("SELECT TM_UNIQ_KEY, COUNT(*) FROM RTRANM GROUP BY TM_UNIQ_KEY ORDER BY TM_UNIQ_KEY"),
+                 (QStringList{QStringLiteral("12000345 5"), QStringLiteral("12000346 5")}));
+        QCOMPARE(rows("SELECT IQ_INQ_NO, IQ_KANJI_NAME, IQ_HOME_TELNO, IQ_SEX, IQ_AGE, IQ_CUBS_UNIQE_KEY FROM RINQ "
+                      "ORDER BY IQ_INQ_NO"),
+                 (QStringList{QStringLiteral("0120000000777 佐藤 花子 06-8765-4321 2 30 NULL"),
+                              QStringLiteral("0120000000888 山田 太郎 03-1234-5678 1 44 7001")}));
+        QCOMPARE(rows("SELECT JH_UNIQ_KEY, JH_INQ_NO, JH_JYUTYU_UNIQ_NO FROM RJZANH"),
+                 QStringList{QStringLiteral("12000346 0120000000888 12000346")});
+        QCOMPARE(rows("SELECT JM_UNIQ_KEY, JM_INQ_NO, JM_SELL_MNY FROM RJZANM"),
+                 QStringList{QStringLiteral("12000346 0120000000888 10000")});
+        QCOMPARE(shop.db->count(QStringLiteral("RUKAKEH")), 0L);  // the sale is paid in full
+
+        QStringList calls;
+        for (const QString& call : doubles.links.take())
+            if (call.startsWith(QLatin1String("reception")) || call.startsWith(QLatin1String("unlock")))
+                calls << call;
+        QCOMPARE(calls, (QStringList{QStringLiteral("reception 0120000000777 佐藤 花子 06-8765-4321 sex=2 age=30"),
+                                     QStringLiteral("unlock DENPYO 0120000000777 committed=1"),
+                                     QStringLiteral("reception 0120000000888 山田 太郎 03-1234-5678 sex=1 age=44"),
+                                     QStringLiteral("unlock DENPYO 0120000000888 committed=1")}));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
     // No database: message 11004, nothing begun, a second save tries anew.
     void connectionRefused()
     {
