@@ -197,7 +197,7 @@ qint32 SlipSaveC3::DelRTRAN()
         if (m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANH ") +
                                 whereKey(QStringLiteral("TH"), m_save.shopCd, m_save.uniqKey)) == 0) {
             m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"),
-                          QStringLiteral("No slip of key %1").arg(m_save.uniqKey.text()));
+                                 QStringLiteral("No slip of key %1").arg(m_save.uniqKey.text()));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANM ") +

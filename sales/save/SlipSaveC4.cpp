@@ -111,7 +111,7 @@ qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
         } else if (gyoumu == QLatin1String("07")) {
             if (prf_MaxRirekiNo(key, rireki) != 0 || rireki == 32767) {
                 m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"),
-                              QStringLiteral("No payment history of order %1").arg(m_r.inqNo));
+                                     QStringLiteral("No payment history of order %1").arg(m_r.inqNo));
                 return -1;
             }
             ++rireki;
@@ -163,13 +163,13 @@ qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, qint16 syoriKbn)
         }
         if (set.isEmpty()) {
             m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                          QStringLiteral("Business %1, processing %2").arg(gyoumu, QString::number(syoriKbn)));
+                                 QStringLiteral("Business %1, processing %2").arg(gyoumu, QString::number(syoriKbn)));
             return -1;
         }
         const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
             m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                          QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
+                                 QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
@@ -188,7 +188,7 @@ qint32 SlipSaveC4::DelRJZAN()
         const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
             m_save.ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
-                          QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
+                                 QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + WhereShopKey(QStringLiteral("JH"), shop, *key));

@@ -117,7 +117,7 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
             }
             if (!found) {
                 m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"),
-                              QStringLiteral("No payment history of receivable %1").arg(m_r.inqNo));
+                                     QStringLiteral("No payment history of receivable %1").arg(m_r.inqNo));
                 return -1;
             }
             taore = m_r.taoreTax + m_r.taoreNotTax;
@@ -166,7 +166,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
             if (ret)
                 return 0;  // a returned sale that left no receivable
             m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"),
-                          QStringLiteral("No receivable %1 at shop %2").arg(m_r.inqNo, shop));
+                                 QStringLiteral("No receivable %1 at shop %2").arg(m_r.inqNo, shop));
             return -1;
         }
         QString set;
