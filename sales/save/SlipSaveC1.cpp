@@ -152,7 +152,7 @@ QVariant SlipSaveC1::Update()
     SaveContext& h = *m_save;
     h.deferNotices = true;
     h.notices.clear();
-    h.uniqKey = Common::SlipKey(0);
+    h.uniqKey = {};
 
     QString step = QStringLiteral("50046");
     bool saved = false;

@@ -80,7 +80,8 @@ public:
     // otherwise the lock service's answer.
     qint16 LOCK_ED(const QString& denpyoNo);
 
-    // What the page was saved under (after Update): the slip number and key.
+    // What the page was saved under (after Update): the slip number and key
+    // (no key when the save drew or loaded none).
     QString InqNo() const;
     Common::SlipKey UniqKey() const;
 
