@@ -5,6 +5,7 @@
 
 #include "Factory.h"
 #include "Settings.h"
+#include "SqlValue.h"
 #include "SysCommon.h"
 
 #include <functional>
@@ -42,26 +43,7 @@ QString lastFour(const QString& tel) { return tel.size() <= 4 ? tel : tel.right(
 SlipSaveC1::SlipSaveC1()
 {
     RegisterStandIns();
-    SlipSaveH1& h = H1();
-    h.shopCd = Platform::Settings::Common(QStringLiteral("termcd"));
-    h.Gyoumu = QStringLiteral("01");
-    h.SyoriKBN = QStringLiteral("0");
-    h.Recept = QStringLiteral("0");
-    h.SinkiSairai = QStringLiteral("0");
-    h.InqNo.clear();
-    h.uniqKey = 0;
-    h.SlipDate = SaleTranLib::ZeroDateTime();
-    h.InqNoAutoSaiban = QStringLiteral("1");
-    h.AiteShopCD.clear();
-    h.KanaName.clear();
-    h.KanjiName.clear();
-    h.HomeTelNo.clear();
-    h.RenrakuTelNo.clear();
-    h.Sex.clear();
-    h.Age = 0;
-    h.GaitoNasi = QStringLiteral("0");
-    h.TaoreTax = h.TaoreNotTax = Currency();
-    h.TaoreFlg.clear();
+    m_save = std::make_unique<SaveContext>(Platform::Settings::Common(QStringLiteral("termcd")));
 }
 
 SlipSaveC1::~SlipSaveC1() = default;
@@ -70,32 +52,37 @@ void SlipSaveC1::setGyoumu(const QString& gyoumu)
 {
     bool ok = false;
     const int n = gyoumu.trimmed().toInt(&ok);
-    H1().Gyoumu = ok && n >= 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : gyoumu;
+    m_request.gyoumu = ok && n >= 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : gyoumu;
 }
-void SlipSaveC1::setSyoriKBN(qint16 syori) { H1().SyoriKBN = QString::number(syori); }
-void SlipSaveC1::setRecept(const QString& recept) { H1().Recept = recept; }
-void SlipSaveC1::setSinkiSairai(qint16 value) { H1().SinkiSairai = QString::number(value); }
-void SlipSaveC1::setTranH(std::shared_ptr<SaleTranLib::SaleTranC1> tranH) { H1().TranH = std::move(tranH); }
-void SlipSaveC1::setTranM(std::shared_ptr<SaleTranLib::SaleTranC3> tranM) { H1().TranM = std::move(tranM); }
-void SlipSaveC1::setNyukin(std::shared_ptr<SaleTranLib::SaleTranC5> nyukin) { H1().Nyukin = std::move(nyukin); }
-void SlipSaveC1::setInqNo(const QString& inqNo) { H1().InqNo = inqNo; }
-void SlipSaveC1::setSlipDate(const QDateTime& date) { H1().SlipDate = date; }
-void SlipSaveC1::setInqNoAutoSaiban(qint16 value) { H1().InqNoAutoSaiban = QString::number(value); }
-void SlipSaveC1::setAiteShopCD(const QString& shop) { H1().AiteShopCD = shop; }
-void SlipSaveC1::setKanaName(const QString& v) { H1().KanaName = v; }
-void SlipSaveC1::setKanjiName(const QString& v) { H1().KanjiName = v; }
-void SlipSaveC1::setHomeTelNo(const QString& v) { H1().HomeTelNo = v; }
-void SlipSaveC1::setRenrakuTelNo(const QString& v) { H1().RenrakuTelNo = v; }
-void SlipSaveC1::setSex(const QString& v) { H1().Sex = v; }
-void SlipSaveC1::setAge(qint16 v) { H1().Age = v; }
-void SlipSaveC1::setGaitoNasi(const QString& v) { H1().GaitoNasi = v; }
-void SlipSaveC1::setTaoreTax(const Common::Currency& v) { H1().TaoreTax = v; }
-void SlipSaveC1::setTaoreNotTax(const Common::Currency& v) { H1().TaoreNotTax = v; }
-void SlipSaveC1::setTaoreFlg(const QString& v) { H1().TaoreFlg = v; }
-void SlipSaveC1::setCubsUniqKey(double v) { H1().CubsUniqKey = v; }
+void SlipSaveC1::setSyoriKBN(qint16 syori) { m_request.syoriKbn = syori; }
+void SlipSaveC1::setRecept(const QString& recept) { m_request.recept = recept; }
+void SlipSaveC1::setSinkiSairai(qint16 value) { m_request.sinkiSairai = value; }
+void SlipSaveC1::setTranH(std::shared_ptr<SaleTranLib::SaleTranC1> tranH) { m_request.tranH = std::move(tranH); }
+void SlipSaveC1::setTranM(std::shared_ptr<SaleTranLib::SaleTranC3> tranM) { m_request.tranM = std::move(tranM); }
+void SlipSaveC1::setNyukin(std::shared_ptr<SaleTranLib::SaleTranC5> nyukin) { m_request.nyukin = std::move(nyukin); }
+void SlipSaveC1::setInqNo(const QString& inqNo) { m_request.inqNo = inqNo; }
+void SlipSaveC1::setSlipDate(const QDateTime& date) { m_request.slipDate = date; }
+void SlipSaveC1::setInqNoAutoSaiban(qint16 value) { m_request.inqNoAutoSaiban = value == 1; }
+void SlipSaveC1::setAiteShopCD(const QString& shop) { m_request.aiteShopCd = shop; }
+void SlipSaveC1::setKanaName(const QString& v) { m_request.kanaName = v; }
+void SlipSaveC1::setKanjiName(const QString& v) { m_request.kanjiName = v; }
+void SlipSaveC1::setHomeTelNo(const QString& v) { m_request.homeTelNo = v; }
+void SlipSaveC1::setRenrakuTelNo(const QString& v) { m_request.renrakuTelNo = v; }
+void SlipSaveC1::setSex(const QString& v) { m_request.sex = v; }
+void SlipSaveC1::setAge(qint16 v) { m_request.age = v; }
+void SlipSaveC1::setGaitoNasi(const QString& v) { m_request.gaitoNasi = v; }
+void SlipSaveC1::setTaoreTax(const Common::Currency& v) { m_request.taoreTax = v; }
+void SlipSaveC1::setTaoreNotTax(const Common::Currency& v) { m_request.taoreNotTax = v; }
+void SlipSaveC1::setTaoreFlg(const QString& v) { m_request.taoreFlg = v; }
+void SlipSaveC1::setCubsUniqKey(double v)
+{
+    // 0 is no customer; a value that is no whole number is no key either.
+    setCubsUniqKey(v == 0 ? Common::CustomerKey() : Common::CustomerKey::fromDouble(v));
+}
+void SlipSaveC1::setCubsUniqKey(const Common::CustomerKey& key) { m_request.cubsUniqKey = key; }
 
-QString SlipSaveC1::InqNo() const { return H1().InqNo; }
-double SlipSaveC1::UniqKey() const { return H1().uniqKey; }
+QString SlipSaveC1::InqNo() const { return m_request.inqNo; }
+Common::SlipKey SlipSaveC1::UniqKey() const { return m_save->uniqKey; }
 
 qint32 SlipSaveC1::PrfDBconnect()
 {
@@ -105,11 +92,11 @@ qint32 SlipSaveC1::PrfDBconnect()
                                : Platform::Settings::Common(QStringLiteral("DBPARMS"));
         auto cn = std::make_unique<Ado::Connection>();
         cn->Open(cs);
-        H1().connection = std::move(cn);
+        m_save->connection = std::move(cn);
         return 0;
     } catch (const Platform::ComError&) {
-        H1().connection.reset();
-        Notice(QStringLiteral("11004"), QStringLiteral("SlipSaveLib.SlipSaveC1 PrfDBconnect"));
+        m_save->connection.reset();
+        m_save->Notice(QStringLiteral("11004"), QStringLiteral("SlipSaveLib.SlipSaveC1 PrfDBconnect"));
         return -1;
     }
 }
@@ -123,7 +110,7 @@ qint16 SlipSaveC1::LOCK_ED(const QString& denpyoNo)
         answer = -3;
     }
     if (answer == -3) {
-        Notice(QStringLiteral("50048"), QStringLiteral("SlipSaveLib.SlipSaveC1 LOCK_ED"));
+        m_save->Notice(QStringLiteral("50048"), QStringLiteral("SlipSaveLib.SlipSaveC1 LOCK_ED"));
         return -3;
     }
     return answer;
@@ -131,7 +118,7 @@ qint16 SlipSaveC1::LOCK_ED(const QString& denpyoNo)
 
 void SlipSaveC1::release()
 {
-    SlipSaveH1& h = H1();
+    SaveContext& h = *m_save;
     m_stock.reset();
     m_recept.reset();
     m_progress.reset();
@@ -162,20 +149,20 @@ QVariant SlipSaveC1::Update()
 {
     if (PrfDBconnect() != 0)
         return QVariant(qint16(-1));
-    SlipSaveH1& h = H1();
+    SaveContext& h = *m_save;
     h.deferNotices = true;
     h.notices.clear();
-    h.uniqKey = 0;
+    h.uniqKey = {};
 
     QString step = QStringLiteral("50046");
     bool saved = false;
     try {
         h.connection->BeginTrans();
-        m_c2 = std::make_unique<SlipSaveC2>();
-        m_c3 = std::make_unique<SlipSaveC3>();
-        m_c4 = std::make_unique<SlipSaveC4>();
-        m_c5 = std::make_unique<SlipSaveC5>();
-        m_c6 = std::make_unique<SlipSaveC6>();
+        m_c2 = std::make_unique<SlipSaveC2>(m_request, h);
+        m_c3 = std::make_unique<SlipSaveC3>(m_request, h);
+        m_c4 = std::make_unique<SlipSaveC4>(m_request, h);
+        m_c5 = std::make_unique<SlipSaveC5>(m_request, h);
+        m_c6 = std::make_unique<SlipSaveC6>(m_request, h);
 
         step = QStringLiteral("50036");
         m_stock = Outside::Factory::Create<SubLinkC2>(kSubLinkC2);
@@ -204,7 +191,7 @@ QVariant SlipSaveC1::Update()
             }
         }
     } catch (...) {
-        Notice(step, QStringLiteral("SlipSaveLib.更新処理"));
+        h.Notice(step, QStringLiteral("SlipSaveLib.更新処理"));
         if (h.connection)
             h.connection->errors().Clear();
     }
@@ -215,44 +202,44 @@ QVariant SlipSaveC1::Update()
         try {
             auto lock = Outside::Factory::Create<SlipLock>(kSlipLock);
             lock->Connection = h.connection.get();
-            unlocked = lock->UnlockRecord(QStringLiteral("DENPYO"), h.InqNo);
+            unlocked = lock->UnlockRecord(QStringLiteral("DENPYO"), m_request.inqNo);
         } catch (...) {
         }
         if (unlocked == -3)
-            Notice(QStringLiteral("50047"), QStringLiteral("SlipSaveLib.SlipSaveC1 LOCK_ED"));
+            h.Notice(QStringLiteral("50047"), QStringLiteral("SlipSaveLib.SlipSaveC1 LOCK_ED"));
     }
     release();
-    ShowNotices();
+    h.ShowNotices();
     return saved ? QVariant() : QVariant(qint16(-1));
 }
 
 qint32 SlipSaveC1::runWriter()
 {
-    const SlipSaveH1& h = H1();
-    if (!is(h.SyoriKBN, {"0", "1", "2"})) {
-        ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
-                      QStringLiteral("Processing kind %1").arg(h.SyoriKBN));
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn < 0 || h.syoriKbn > 2) {
+        m_save->ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
+                              QStringLiteral("Processing kind %1").arg(QString::number(h.syoriKbn)));
         return -1;
     }
     qint32 answer = -2;
-    if (h.Gyoumu == QLatin1String("01"))
+    if (h.gyoumu == QLatin1String("01"))
         answer = prf_Gyoumu01();
-    else if (h.Gyoumu == QLatin1String("02"))
+    else if (h.gyoumu == QLatin1String("02"))
         answer = prf_Gyoumu02();
-    else if (is(h.Gyoumu, {"03", "23"}))
+    else if (is(h.gyoumu, {"03", "23"}))
         answer = prf_Gyoumu03();
-    else if (is(h.Gyoumu, {"04", "24"}))
+    else if (is(h.gyoumu, {"04", "24"}))
         answer = prf_Gyoumu04();
-    else if (h.Gyoumu == QLatin1String("05"))
+    else if (h.gyoumu == QLatin1String("05"))
         answer = prf_Gyoumu05();
-    else if (h.Gyoumu == QLatin1String("06"))
+    else if (h.gyoumu == QLatin1String("06"))
         answer = prf_Gyoumu06();
-    else if (h.Gyoumu == QLatin1String("07"))
+    else if (h.gyoumu == QLatin1String("07"))
         answer = prf_Gyoumu07();
     if (answer == -2) {
         // A business or processing kind with no rows to write is not a save.
-        ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
-                      QStringLiteral("Business %1, processing %2").arg(h.Gyoumu, h.SyoriKBN));
+        m_save->ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
+                              QStringLiteral("Business %1, processing %2").arg(h.gyoumu, QString::number(h.syoriKbn)));
         return -1;
     }
     return answer;
@@ -262,18 +249,18 @@ qint32 SlipSaveC1::runWriter()
 // numbering, the slip number the page keeps.
 qint32 SlipSaveC1::newKey(bool drawsInqNo)
 {
-    SlipSaveH1& h = H1();
-    h.uniqKey = m_c6->GetUniqKey();
-    if (h.uniqKey == 0)
+    SaveContext& save = *m_save;
+    save.uniqKey = m_c6->GetUniqKey();
+    if (!IsKey(save.uniqKey))
         return -1;
-    if (drawsInqNo && h.InqNoAutoSaiban == QLatin1String("1"))
-        h.InqNo = m_c6->GetInqNo(h.InqNo);
+    if (drawsInqNo && m_request.inqNoAutoSaiban)
+        m_request.inqNo = m_c6->GetInqNo(m_request.inqNo);
     const qint32 check = CHK_Uniq();
     if (check == -1)
         return -1;
     if (check == 1) {
-        h.uniqKey = m_c6->GetUniqKey();
-        if (h.uniqKey == 0)
+        save.uniqKey = m_c6->GetUniqKey();
+        if (!IsKey(save.uniqKey))
             return -1;
     }
     return 0;
@@ -281,20 +268,19 @@ qint32 SlipSaveC1::newKey(bool drawsInqNo)
 
 void SlipSaveC1::numberFromHeader()
 {
-    SlipSaveH1& h = H1();
-    if (h.InqNo.trimmed().isEmpty())
-        h.InqNo = Header().INQ_NO;
+    if (m_request.inqNo.trimmed().isEmpty())
+        m_request.inqNo = Header(m_request).INQ_NO;
 }
 
 void SlipSaveC1::loadedSlip()
 {
-    H1().uniqKey = Header().UNIQ_KEY;
+    m_save->uniqKey = Header(m_request).UNIQ_KEY;
     numberFromHeader();
 }
 
 qint32 SlipSaveC1::receivableWhenUnpaid(const QString& code)
 {
-    const SaleTranLib::SaleTranC2& t = Header();
+    const SaleTranLib::SaleTranC2& t = Header(m_request);
     const Currency unpaid = t.TOTAL_MNY + t.TAX_MNY - t.INTOTAL_MNY;
     if (unpaid.Raw() <= 0)
         return 0;
@@ -303,42 +289,43 @@ qint32 SlipSaveC1::receivableWhenUnpaid(const QString& code)
 
 qint32 SlipSaveC1::CHK_Uniq()
 {
-    SlipSaveH1& h = H1();
+    SaveContext& h = *m_save;
     try {
-        Ado::Connection& cn = Cn();
+        Ado::Connection& cn = h.Cn();
         const QString where = QStringLiteral(" WHERE   TH_SHOP_CD = ") + Lit(h.shopCd) +
                               QStringLiteral(" AND     TH_SHOPSUB_CD = '00'");
         {
             Ado::Recordset rs = cn.Query(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH ") + where +
-                                         QStringLiteral(" AND     TH_UNIQ_KEY = ") + LitKey(h.uniqKey));
+                                         QStringLiteral(" AND     TH_UNIQ_KEY = ") + Ado::Sql::Key(h.uniqKey));
             if (rs.Eof())
                 return 0;
         }
-        const qint64 lower = (h.shopCd + QStringLiteral("000000")).toLongLong();
-        const qint64 upper = (h.shopCd + QStringLiteral("999999")).toLongLong();
+        // The terminal's keys: counter 000000 to 999999 after its code.
+        const SlipKey lower(SlipKey::fromText(h.shopCd + QStringLiteral("000000")).value());
+        const SlipKey upper(SlipKey::fromText(h.shopCd + QStringLiteral("999999")).value());
         Ado::Recordset rs = cn.Query(QStringLiteral("SELECT MAX(TH_UNIQ_KEY) AS MAX_Uniq FROM RTRANH ") + where +
-                                     QStringLiteral(" AND     TH_UNIQ_KEY >= ") + LitInt(lower) +
-                                     QStringLiteral(" AND TH_UNIQ_KEY <= ") + LitInt(upper));
-        const qint64 max = rs.Eof() ? lower : rs.Fields(0).Value().toLongLong();
+                                     QStringLiteral(" AND     TH_UNIQ_KEY >= ") + Ado::Sql::Key(lower) +
+                                     QStringLiteral(" AND TH_UNIQ_KEY <= ") + Ado::Sql::Key(upper));
+        const SlipKey max = rs.Eof() ? lower : SlipKey(ReadKey(rs.Fields(0).Value()).value());
         rs.Close();
         // The counter follows the terminal's highest key.
-        cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ") + LitInt(max - lower + 1) +
+        cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ") + LitInt(max.value() - lower.value() + 1) +
                    QStringLiteral(" WHERE ST_TEIGI_CD = '1'"));
         return 1;
     } catch (...) {
         if (h.connection)
             h.connection->errors().Clear();
-        Notice(QStringLiteral("50049"), QStringLiteral("SlipSaveLib.SlipSaveC1 CHK_Uniq"));
+        h.Notice(QStringLiteral("50049"), QStringLiteral("SlipSaveLib.SlipSaveC1 CHK_Uniq"));
         return -1;
     }
 }
 
 qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
 {
-    const SlipSaveH1& h = H1();
-    if (m_stock->ZaikoUpd(h.shopCd, QStringLiteral("00"), h.InqNo, gyoumu, torikesi) == -1) {
-        ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"),
-                      QStringLiteral("The stock link refused slip %1").arg(h.InqNo));
+    const QString& inqNo = m_request.inqNo;
+    if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1) {
+        m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"),
+                              QStringLiteral("The stock link refused slip %1").arg(inqNo));
         return -1;
     }
     return 0;
@@ -346,49 +333,49 @@ qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
 
 qint32 SlipSaveC1::prf_UketukeKousin()
 {
-    const SlipSaveH1& h = H1();
-    m_recept->InqNo = h.InqNo;
-    m_recept->CubsUniqKey = h.CubsUniqKey;
-    m_recept->KanaName = h.KanaName;
-    m_recept->KanjiName = h.KanjiName;
+    const SlipSaveRequest& h = m_request;
+    m_recept->InqNo = h.inqNo;
+    m_recept->CubsUniqKey = h.cubsUniqKey;
+    m_recept->KanaName = h.kanaName;
+    m_recept->KanjiName = h.kanjiName;
     bool ok = true;
     // An unset sex is no sex ("0"); a text that is not a number stops the save.
-    const int sex = h.Sex.trimmed().isEmpty() ? 0 : h.Sex.trimmed().toInt(&ok);
+    const int sex = h.sex.trimmed().isEmpty() ? 0 : h.sex.trimmed().toInt(&ok);
     if (!ok || sex < -32768 || sex > 32767)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Sex \"%1\"").arg(h.Sex),
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Sex \"%1\"").arg(h.sex),
                                  QStringLiteral("SlipSaveLib.受付更新"));
     m_recept->Sex = static_cast<qint16>(sex);
-    m_recept->Age = h.Age;
-    m_recept->HomeTelNo = h.HomeTelNo;
-    m_recept->RenrakuTelNo = h.RenrakuTelNo;
+    m_recept->Age = h.age;
+    m_recept->HomeTelNo = h.homeTelNo;
+    m_recept->RenrakuTelNo = h.renrakuTelNo;
     if (m_recept->Execute() == 1)
         return 0;
-    ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.受付更新"),
-                  QStringLiteral("The reception update refused slip %1").arg(h.InqNo));
+    m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.受付更新"),
+                          QStringLiteral("The reception update refused slip %1").arg(h.inqNo));
     return -1;
 }
 
 qint32 SlipSaveC1::prf_SintyokuKousin()
 {
-    const SlipSaveH1& h = H1();
-    const SaleTranLib::SaleTranC2& t = Header();
+    const SlipSaveRequest& h = m_request;
+    const SaleTranLib::SaleTranC2& t = Header(h);
     QString kind;
-    if (h.Gyoumu == QLatin1String("01"))
+    if (h.gyoumu == QLatin1String("01"))
         kind = QStringLiteral("11");
-    else if (h.Gyoumu == QLatin1String("02"))
+    else if (h.gyoumu == QLatin1String("02"))
         kind = QStringLiteral("10");
-    else if (is(h.Gyoumu, {"03", "23"}))
+    else if (is(h.gyoumu, {"03", "23"}))
         kind = QStringLiteral("41");
-    else if (is(h.Gyoumu, {"04", "24", "07"}))
+    else if (is(h.gyoumu, {"04", "24", "07"}))
         kind = QStringLiteral("14");
-    else if (h.Gyoumu == QLatin1String("05"))
+    else if (h.gyoumu == QLatin1String("05"))
         kind = QStringLiteral("12");
-    else if (h.Gyoumu == QLatin1String("06"))
+    else if (h.gyoumu == QLatin1String("06"))
         kind = QStringLiteral("13");
 
     // A new slip is marked "訂 " as a correction is; only a deletion differs.
-    QString description = h.SyoriKBN == QLatin1String("2") ? QStringLiteral("削 ") : QStringLiteral("訂 ");
-    if (is(h.Gyoumu, {"23", "24"}))
+    QString description = h.syoriKbn == 2 ? QStringLiteral("削 ") : QStringLiteral("訂 ");
+    if (is(h.gyoumu, {"23", "24"}))
         description += QStringLiteral("他 ");
     if (t.GOODS_KBN == QLatin1String("1"))
         description += QStringLiteral("商品:(メガネ) ");
@@ -404,33 +391,33 @@ qint32 SlipSaveC1::prf_SintyokuKousin()
         description += QStringLiteral(",その他:(") + t.OTH_NAME + QStringLiteral(") ");
 
     const Currency total = t.TOTAL_MNY + t.TAX_MNY;
-    const Currency paid = is(h.Gyoumu, {"03", "04", "07"}) ? t.IN_MNY : t.INTOTAL_MNY;
+    const Currency paid = is(h.gyoumu, {"03", "04", "07"}) ? t.IN_MNY : t.INTOTAL_MNY;
     const QString amounts = QStringLiteral("合計金額:(") + total.ToString() + QStringLiteral(") ") +
                             QStringLiteral(",入金額:(") + paid.ToString() + QStringLiteral(") ") +
                             QStringLiteral(",残高:(") + (total - t.INTOTAL_MNY).ToString() + QStringLiteral(") ");
 
-    const qint32 answer = m_progress->pufn_PUFSCKSV(h.shopCd, h.KanjiName, h.KanaName, lastFour(h.HomeTelNo),
-                                                    h.InqNo, kind, description, amounts);
+    const qint32 answer = m_progress->pufn_PUFSCKSV(m_save->shopCd, h.kanjiName, h.kanaName, lastFour(h.homeTelNo),
+                                                    h.inqNo, kind, description, amounts);
     if (answer == 0)
         return 0;
     if (answer == 1)
-        Notice(QStringLiteral("51209"), QStringLiteral("SlipSaveLib.進捗更新"));
+        m_save->Notice(QStringLiteral("51209"), QStringLiteral("SlipSaveLib.進捗更新"));
     else
-        ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.進捗更新"),
-                      QStringLiteral("The progress record refused slip %1").arg(h.InqNo));
+        m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.進捗更新"),
+                              QStringLiteral("The progress record refused slip %1").arg(h.inqNo));
     return -1;
 }
 
 qint32 SlipSaveC1::prf_ExportXML()
 {
-    const SlipSaveH1& h = H1();
-    m_export->Kana_name = h.KanaName;
-    m_export->SlipNo = h.InqNo;
-    m_export->TranM = h.TranM;
+    const SlipSaveRequest& h = m_request;
+    m_export->Kana_name = h.kanaName;
+    m_export->SlipNo = h.inqNo;
+    m_export->TranM = h.tranM;
     int kind = 0;
-    if (is(h.Gyoumu, {"01", "02"}))
-        kind = h.SyoriKBN == QLatin1String("0") ? 2 : h.SyoriKBN == QLatin1String("1") ? 3 : h.SyoriKBN == QLatin1String("2") ? 1 : 0;
-    else if (is(h.Gyoumu, {"05", "06"}) && h.SyoriKBN == QLatin1String("0"))
+    if (is(h.gyoumu, {"01", "02"}))
+        kind = h.syoriKbn == 0 ? 2 : h.syoriKbn == 1 ? 3 : h.syoriKbn == 2 ? 1 : 0;
+    else if (is(h.gyoumu, {"05", "06"}) && h.syoriKbn == 0)
         kind = 1;
     return kind == 0 ? 0 : m_export->puf_ExportXML(kind);
 }
@@ -441,14 +428,14 @@ qint32 SlipSaveC1::prf_ExportXML()
 
 qint32 SlipSaveC1::prf_Gyoumu01()
 {
-    const SlipSaveH1& h = H1();
-    if (h.SyoriKBN == QLatin1String("0"))
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn == 0)
         return run({[&] { return newKey(true); }, [&] { return m_c2->InsRINQ(); }, [&] { return m_c3->InsRTRAN(); },
                     [&] { return receivableWhenUnpaid(QStringLiteral("01")); }, [&] { return m_c6->UpdUniqKey(); },
-                    [&] { return h.InqNoAutoSaiban == QLatin1String("1") ? m_c6->UpdInqNo() : 0; },
+                    [&] { return h.inqNoAutoSaiban ? m_c6->UpdInqNo() : 0; },
                     [&] { return prf_UketukeKousin(); }, [&] { return prf_SintyokuKousin(); },
                     [&] { return prf_ZaikoRenkei(QStringLiteral("01"), 0); }});
-    if (h.SyoriKBN == QLatin1String("1"))
+    if (h.syoriKbn == 1)
         return run({[&] { loadedSlip(); return 0; }, [&] { return prf_ZaikoRenkei(QStringLiteral("01"), 1); },
                     [&] { return m_c2->DelRINQ(); }, [&] { return m_c2->InsRINQ(); }, [&] { return m_c3->DelRTRAN(); },
                     [&] { return m_c3->InsRTRAN(); }, [&] { return m_c5->DelRUKAKE(); },
@@ -461,14 +448,14 @@ qint32 SlipSaveC1::prf_Gyoumu01()
 
 qint32 SlipSaveC1::prf_Gyoumu02()
 {
-    const SlipSaveH1& h = H1();
-    if (h.SyoriKBN == QLatin1String("0"))
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn == 0)
         return run({[&] { return newKey(true); }, [&] { return m_c2->InsRINQ(); }, [&] { return m_c3->InsRTRAN(); },
                     [&] { return m_c4->InsRJZANH(); }, [&] { return m_c4->InsRJZANM(QStringLiteral("02")); },
                     [&] { return m_c6->UpdUniqKey(); },
-                    [&] { return h.InqNoAutoSaiban == QLatin1String("1") ? m_c6->UpdInqNo() : 0; },
+                    [&] { return h.inqNoAutoSaiban ? m_c6->UpdInqNo() : 0; },
                     [&] { return prf_UketukeKousin(); }, [&] { return prf_SintyokuKousin(); }});
-    if (h.SyoriKBN == QLatin1String("1"))
+    if (h.syoriKbn == 1)
         return run({[&] { loadedSlip(); return 0; }, [&] { return m_c2->DelRINQ(); }, [&] { return m_c2->InsRINQ(); },
                     [&] { return m_c3->DelRTRAN(); }, [&] { return m_c3->InsRTRAN(); }, [&] { return m_c4->DelRJZAN(); },
                     [&] { return m_c4->InsRJZANH(); }, [&] { return m_c4->InsRJZANM(QStringLiteral("02")); },
@@ -479,74 +466,74 @@ qint32 SlipSaveC1::prf_Gyoumu02()
 
 qint32 SlipSaveC1::prf_Gyoumu03()
 {
-    const SlipSaveH1& h = H1();
-    const QString g = h.Gyoumu;
+    const SlipSaveRequest& h = m_request;
+    const QString g = h.gyoumu;
     // A new delivery tells the order its own code ("23": the order of
     // another shop); a correction or deletion says "03". The stock always
     // gets the slip's own code.
-    if (h.SyoriKBN == QLatin1String("0"))
+    if (h.syoriKbn == 0)
         return run({[&] { return newKey(false); }, [&] { return m_c3->InsRTRAN(); },
-                    [&] { return m_c4->UpdRJZANH(g, h.SyoriKBN); },
+                    [&] { return m_c4->UpdRJZANH(g, h.syoriKbn); },
                     [&] { return receivableWhenUnpaid(QStringLiteral("03")); }, [&] { return m_c6->UpdUniqKey(); },
                     [&] { return prf_SintyokuKousin(); }, [&] { return prf_ZaikoRenkei(g, 0); }});
-    if (h.SyoriKBN == QLatin1String("1"))
+    if (h.syoriKbn == 1)
         return run({[&] { loadedSlip(); return 0; }, [&] { return prf_ZaikoRenkei(g, 1); },
                     [&] { return m_c3->DelRTRAN(); }, [&] { return m_c3->InsRTRAN(); },
-                    [&] { return m_c4->UpdRJZANH(QStringLiteral("03"), h.SyoriKBN); }, [&] { return m_c5->DelRUKAKE(); },
+                    [&] { return m_c4->UpdRJZANH(QStringLiteral("03"), h.syoriKbn); }, [&] { return m_c5->DelRUKAKE(); },
                     [&] { return receivableWhenUnpaid(QStringLiteral("03")); }, [&] { return prf_SintyokuKousin(); },
                     [&] { return prf_ZaikoRenkei(g, 0); }});
     return run({[&] { loadedSlip(); return 0; }, [&] { return prf_ZaikoRenkei(g, 1); }, [&] { return m_c3->DelRTRAN(); },
-                [&] { return m_c4->UpdRJZANH(QStringLiteral("03"), h.SyoriKBN); }, [&] { return m_c5->DelRUKAKE(); },
+                [&] { return m_c4->UpdRJZANH(QStringLiteral("03"), h.syoriKbn); }, [&] { return m_c5->DelRUKAKE(); },
                 [&] { return prf_SintyokuKousin(); }});
 }
 
 qint32 SlipSaveC1::prf_Gyoumu04()
 {
-    const SlipSaveH1& h = H1();
-    if (h.SyoriKBN != QLatin1String("0"))
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn != 0)
         return -2;  // payments are written only as new slips
     return run({[&] { return newKey(false); }, [&] { numberFromHeader(); return 0; }, [&] { return m_c3->InsRTRAN(); },
-                [&] { return m_c5->UpdRUKAKEH(h.Gyoumu, h.SyoriKBN); },
+                [&] { return m_c5->UpdRUKAKEH(h.gyoumu, h.syoriKbn); },
                 [&] { return m_c5->InsRUKAKEM(QStringLiteral("04")); }, [&] { return m_c6->UpdUniqKey(); },
                 [&] { return prf_SintyokuKousin(); }});
 }
 
 qint32 SlipSaveC1::prf_Gyoumu05()
 {
-    const SlipSaveH1& h = H1();
-    if (h.SyoriKBN == QLatin1String("0"))
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn == 0)
         return run({[&] { return newKey(false); }, [&] { numberFromHeader(); return 0; },
-                    [&] { return h.GaitoNasi == QLatin1String("1") ? m_c2->InsRINQ() : 0; },
-                    [&] { return m_c3->InsRTRAN(); }, [&] { return m_c5->UpdRUKAKEH(QStringLiteral("05"), h.SyoriKBN); },
+                    [&] { return h.gaitoNasi == QLatin1String("1") ? m_c2->InsRINQ() : 0; },
+                    [&] { return m_c3->InsRTRAN(); }, [&] { return m_c5->UpdRUKAKEH(QStringLiteral("05"), h.syoriKbn); },
                     [&] { return m_c6->UpdUniqKey(); }, [&] { return m_c6->UpdInqNo(); },
                     [&] { return prf_SintyokuKousin(); }, [&] { return prf_ZaikoRenkei(QStringLiteral("05"), 0); }});
-    if (h.SyoriKBN == QLatin1String("1"))
+    if (h.syoriKbn == 1)
         return run({[&] { loadedSlip(); return 0; }, [&] { return prf_ZaikoRenkei(QStringLiteral("05"), 1); },
                     [&] { return m_c3->DelRTRAN(); }, [&] { return m_c3->InsRTRAN(); },
-                    [&] { return m_c5->UpdRUKAKEH(QStringLiteral("05"), h.SyoriKBN); },
+                    [&] { return m_c5->UpdRUKAKEH(QStringLiteral("05"), h.syoriKbn); },
                     [&] { return prf_SintyokuKousin(); }, [&] { return prf_ZaikoRenkei(QStringLiteral("05"), 0); }});
     return run({[&] { loadedSlip(); return 0; }, [&] { return prf_ZaikoRenkei(QStringLiteral("05"), 1); },
-                [&] { return m_c3->DelRTRAN(); }, [&] { return m_c5->UpdRUKAKEH(QStringLiteral("05"), h.SyoriKBN); },
+                [&] { return m_c3->DelRTRAN(); }, [&] { return m_c5->UpdRUKAKEH(QStringLiteral("05"), h.syoriKbn); },
                 [&] { return prf_SintyokuKousin(); }});
 }
 
 qint32 SlipSaveC1::prf_Gyoumu06()
 {
-    const SlipSaveH1& h = H1();
-    if (h.SyoriKBN != QLatin1String("0"))
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn != 0)
         return -2;  // cancellations are written only as new slips
     return run({[&] { return newKey(false); }, [&] { numberFromHeader(); return 0; }, [&] { return m_c3->InsRTRAN(); },
-                [&] { return m_c4->UpdRJZANH(QStringLiteral("06"), h.SyoriKBN); }, [&] { return m_c6->UpdUniqKey(); },
+                [&] { return m_c4->UpdRJZANH(QStringLiteral("06"), h.syoriKbn); }, [&] { return m_c6->UpdUniqKey(); },
                 [&] { return prf_SintyokuKousin(); }});
 }
 
 qint32 SlipSaveC1::prf_Gyoumu07()
 {
-    const SlipSaveH1& h = H1();
-    if (h.SyoriKBN != QLatin1String("0"))
+    const SlipSaveRequest& h = m_request;
+    if (h.syoriKbn != 0)
         return -2;  // payments on an order are written only as new slips
     return run({[&] { return newKey(false); }, [&] { numberFromHeader(); return 0; }, [&] { return m_c3->InsRTRAN(); },
-                [&] { return m_c4->UpdRJZANH(QStringLiteral("07"), h.SyoriKBN); },
+                [&] { return m_c4->UpdRJZANH(QStringLiteral("07"), h.syoriKbn); },
                 [&] { return m_c4->InsRJZANM(QStringLiteral("07")); }, [&] { return m_c6->UpdUniqKey(); },
                 [&] { return prf_SintyokuKousin(); }});
 }

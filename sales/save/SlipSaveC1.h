@@ -6,16 +6,22 @@
 // link, the reception record and the progress record inside that same
 // transaction (SlipSaveLinks.h).
 //
-// The parameters of a save live in one state per thread that every class
-// of the library reads; creating a SlipSaveC1 resets them. Set them, call
-// Update, and only then create the next SlipSaveC1 on the thread.
+// Each SlipSaveC1 keeps the parameters of its save in a request of its own
+// (SlipSaveRequest.h), filled by its setters, and hands that request and
+// the context of the save (its connection, the key the page is written
+// under, the notices held back) to every writer and step it runs. Nothing
+// is shared between two SlipSaveC1: any number may be prepared and saved
+// on one thread, in any order. A new SlipSaveC1 starts from the request's
+// defaults (a new sale, no customer).
 //
 // Update answers no value (an invalid QVariant) when the page is saved and
 // -1 when it is not; then nothing of the page is written. Messages that
 // come up while the transaction is open are shown once it has ended, and
 // the slip lock is released only after the commit.
 
+#include "Keys.h"
 #include "SaleTran.h"
+#include "SlipSaveRequest.h"
 #include "SlipSaveWriters.h"
 
 #include <QDateTime>
@@ -32,6 +38,7 @@ using SubLinkC2 = SubLinkLib::StockLink;
 class ReceptCustUpdate;
 class WavelliteC1;
 class RhodoniteC1;
+namespace detail { class SaveContext; }
 
 class SlipSaveC1 {
 public:
@@ -62,7 +69,9 @@ public:
     void setTaoreTax(const Common::Currency& v);
     void setTaoreNotTax(const Common::Currency& v);
     void setTaoreFlg(const QString& v);
+    // 0 is no customer.
     void setCubsUniqKey(double v);
+    void setCubsUniqKey(const Common::CustomerKey& key);
 
     QVariant Update();
     // 0 when the save connection is open, -1 (message 11004) otherwise.
@@ -71,9 +80,10 @@ public:
     // otherwise the lock service's answer.
     qint16 LOCK_ED(const QString& denpyoNo);
 
-    // What the page was saved under (after Update): the slip number and key.
+    // What the page was saved under (after Update): the slip number and key
+    // (no key when the save drew or loaded none).
     QString InqNo() const;
-    double UniqKey() const;
+    Common::SlipKey UniqKey() const;
 
 private:
     qint32 runWriter();
@@ -95,6 +105,8 @@ private:
     qint32 prf_Gyoumu07();
     void release();
 
+    SlipSaveRequest m_request;
+    std::unique_ptr<detail::SaveContext> m_save;
     std::unique_ptr<SlipSaveC2> m_c2;
     std::unique_ptr<SlipSaveC3> m_c3;
     std::unique_ptr<SlipSaveC4> m_c4;

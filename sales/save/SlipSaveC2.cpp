@@ -2,6 +2,8 @@
 #include "SlipSaveH1.h"
 #include "SlipSaveWriters.h"
 
+#include "SqlValue.h"
+
 namespace SlipSaveLib {
 
 using namespace detail;
@@ -9,25 +11,24 @@ using namespace detail;
 qint32 SlipSaveC2::InsRINQ()
 {
     try {
-        const SlipSaveH1& h = H1();
-        InsertRow(QStringLiteral("RINQ"), {
-            {"IQ_INQ_NO", Lit(h.InqNo)},
-            {"IQ_SHOP_CD", Lit(h.shopCd)},
+        InsertRow(m_save, QStringLiteral("RINQ"), {
+            {"IQ_INQ_NO", Lit(m_r.inqNo)},
+            {"IQ_SHOP_CD", Lit(m_save.shopCd)},
             {"IQ_SHOPSUB_CD", Lit(QStringLiteral("00"))},
-            {"IQ_KANA_NAME", Lit(h.KanaName)},
-            {"IQ_KANJI_NAME", Lit(h.KanjiName)},
-            {"IQ_HOME_TELNO", Lit(h.HomeTelNo)},
-            {"IQ_RENRAKU_TELNO", Lit(h.RenrakuTelNo)},
-            {"IQ_SEX", Lit(h.Sex)},
-            {"IQ_AGE", LitInt(h.Age)},
+            {"IQ_KANA_NAME", Lit(m_r.kanaName)},
+            {"IQ_KANJI_NAME", Lit(m_r.kanjiName)},
+            {"IQ_HOME_TELNO", Lit(m_r.homeTelNo)},
+            {"IQ_RENRAKU_TELNO", Lit(m_r.renrakuTelNo)},
+            {"IQ_SEX", Lit(m_r.sex)},
+            {"IQ_AGE", LitInt(m_r.age)},
             {"IQ_MENTE_FLG", Lit(QStringLiteral("0"))},
             {"IQ_MENTE_DATE", LitDate({})},
-            // No customer of the register: no key.
-            {"IQ_CUBS_UNIQE_KEY", h.CubsUniqKey != 0 ? LitKey(h.CubsUniqKey) : LitDate({})},
+            // No customer of the register: no key (Null).
+            {"IQ_CUBS_UNIQE_KEY", Ado::Sql::Key(m_r.cubsUniqKey)},
         });
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 InsRINQ"));
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 InsRINQ"));
         return -1;
     }
 }
@@ -35,18 +36,17 @@ qint32 SlipSaveC2::InsRINQ()
 qint32 SlipSaveC2::DelRINQ()
 {
     try {
-        const SlipSaveH1& h = H1();
-        const long removed = Cn().Execute(
-            QStringLiteral("DELETE FROM RINQ  WHERE   IQ_INQ_NO = ") + Lit(h.InqNo) +
-            QStringLiteral(" AND     IQ_SHOP_CD = ") + Lit(h.shopCd) + QStringLiteral(" AND     IQ_SHOPSUB_CD = '00'"));
+        const long removed = m_save.Cn().Execute(
+            QStringLiteral("DELETE FROM RINQ  WHERE   IQ_INQ_NO = ") + Lit(m_r.inqNo) +
+            QStringLiteral(" AND     IQ_SHOP_CD = ") + Lit(m_save.shopCd) + QStringLiteral(" AND     IQ_SHOPSUB_CD = '00'"));
         if (removed == 0) {
-            ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"),
-                          QStringLiteral("No inquiry row of slip number %1").arg(h.InqNo));
+            m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"),
+                                 QStringLiteral("No inquiry row of slip number %1").arg(m_r.inqNo));
             return -1;
         }
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"));
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"));
         return -1;
     }
 }

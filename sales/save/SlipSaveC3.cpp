@@ -3,6 +3,7 @@
 #include "SlipSaveWriters.h"
 
 #include "MessageService.h"
+#include "SqlValue.h"
 #include "Settings.h"
 
 namespace SlipSaveLib {
@@ -11,11 +12,11 @@ using namespace detail;
 
 namespace {
 
-QString whereKey(const QString& prefix, const QString& shop, double key)
+QString whereKey(const QString& prefix, const QString& shop, const SlipKey& key)
 {
     return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
            QStringLiteral(" AND     %1_SHOPSUB_CD = '00'").arg(prefix) +
-           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
+           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + Ado::Sql::Key(key);
 }
 
 bool isDelivery(const QString& gyoumu)
@@ -25,8 +26,9 @@ bool isDelivery(const QString& gyoumu)
 
 } // namespace
 
-SlipSaveC3::SlipSaveC3()
-    : m_termcd(Platform::Settings::Common(QStringLiteral("termcd"))),
+SlipSaveC3::SlipSaveC3(const SlipSaveRequest& request, detail::SaveContext& save)
+    : SlipSaveWriter(request, save),
+      m_termcd(Platform::Settings::Common(QStringLiteral("termcd"))),
       m_kigyo(Platform::Settings::Common(QStringLiteral("KIGYO")))
 {
 }
@@ -44,24 +46,23 @@ qint32 SlipSaveC3::PrfInsTranH()
 {
     // An empty header collection is the writer's fault, not the table's: it
     // goes on to the save's own error handler.
-    const SaleTranLib::SaleTranC2& t = Header();
+    const SaleTranLib::SaleTranC2& t = Header(m_r);
     try {
-        const SlipSaveH1& h = H1();
-        const bool delivery = isDelivery(h.Gyoumu);
+        const bool delivery = isDelivery(m_r.gyoumu);
         const QString zero = QStringLiteral("0");
-        InsertRow(QStringLiteral("RTRANH"), {
-            {"TH_SHOP_CD", Lit(h.shopCd)},
+        InsertRow(m_save, QStringLiteral("RTRANH"), {
+            {"TH_SHOP_CD", Lit(m_save.shopCd)},
             {"TH_SHOPSUB_CD", Lit(QStringLiteral("00"))},
-            {"TH_UNIQ_KEY", LitKey(h.uniqKey)},
-            {"TH_INQ_NO", Lit(h.InqNo)},
-            {"TH_SLIP_DATE", LitDate(h.SlipDate)},
-            {"TH_GYOUMU_CD", Lit(h.Gyoumu)},
-            {"TH_AITE_SHOP_CD", Lit(h.AiteShopCD)},
+            {"TH_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},
+            {"TH_INQ_NO", Lit(m_r.inqNo)},
+            {"TH_SLIP_DATE", LitDate(m_r.slipDate)},
+            {"TH_GYOUMU_CD", Lit(m_r.gyoumu)},
+            {"TH_AITE_SHOP_CD", Lit(m_r.aiteShopCd)},
             {"TH_AITE_SHOPSUB_CD", Lit(QStringLiteral("00"))},
             {"TH_WK_SHOP_CD", Lit(t.WK_SHOP_CD)},
             {"TH_WK_SHOPSUB_CD", Lit(t.WK_SHOPSUB_CD)},
             {"TH_JYUTYU_DATE", delivery ? LitDate(t.JYUTYU_DATE) : LitDate({})},
-            {"TH_JYUTYU_UNIQ_NO", delivery ? LitKey(t.JYUTYU_UNIQ_NO) : LitDate({})},
+            {"TH_JYUTYU_UNIQ_NO", delivery ? Ado::Sql::Key(t.JYUTYU_UNIQ_NO) : LitDate({})},
             {"TH_PLAN_DATE", LitDate(t.PLAN_DATE, false)},
             {"TH_HANBAI_KBN", Lit(t.HANBAI_KBN)},
             {"TH_TANTOU_CD", Lit(t.TANTOU_CD)},
@@ -102,7 +103,7 @@ qint32 SlipSaveC3::PrfInsTranH()
         });
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranH"));
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranH"));
         return -1;
     }
 }
@@ -111,18 +112,17 @@ qint32 SlipSaveC3::PrfInsTranM()
 {
     const QString source = QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranM");
     try {
-        SlipSaveH1& h = H1();
-        if (h.uniqKey == 0 || h.shopCd.isEmpty()) {
-            ReportFailure(QStringLiteral("11015"), source, QStringLiteral("No slip key or no shop code"));
+        if (!IsKey(m_save.uniqKey) || m_save.shopCd.isEmpty()) {
+            m_save.ReportFailure(QStringLiteral("11015"), source, QStringLiteral("No slip key or no shop code"));
             return -1;
         }
         qint32 lineNo = 1;
         QString keptBunrui;
         const QString now = LitNow();   // one creation time for the page's lines
         for (int kind = 1; kind <= 3; ++kind) {
-            if (!h.TranM)
+            if (!m_r.tranM)
                 break;
-            for (const auto& line : *h.TranM) {
+            for (const auto& line : *m_r.tranM) {
                 bool ok = false;
                 const int lineKind = line->SYORI_KBN.trimmed().toInt(&ok);
                 if (!ok)
@@ -144,19 +144,16 @@ qint32 SlipSaveC3::PrfInsTranM()
                             Platform::MessageService::Current().MsgBox(
                                 QStringLiteral("恐れ入りますが、ソルベックまでご連絡下さい。"), Platform::vbOKOnly);
                         };
-                        if (h.deferNotices)
-                            h.notices.append(show);
-                        else
-                            show();
+                        m_save.Deliver(show);
                     }
                 }
-                InsertRow(QStringLiteral("RTRANM"), {
-                    {"TM_SHOP_CD", Lit(h.shopCd)},
+                InsertRow(m_save, QStringLiteral("RTRANM"), {
+                    {"TM_SHOP_CD", Lit(m_save.shopCd)},
                     {"TM_SHOPSUB_CD", Lit(QStringLiteral("00"))},
-                    {"TM_UNIQ_KEY", LitKey(h.uniqKey)},
+                    {"TM_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},
                     {"TM_LINE_NO", LitInt(lineNo)},
-                    {"TM_GYOUMU_CD", Lit(h.Gyoumu)},
-                    {"TM_INQ_NO", Lit(h.InqNo)},
+                    {"TM_GYOUMU_CD", Lit(m_r.gyoumu)},
+                    {"TM_INQ_NO", Lit(m_r.inqNo)},
                     {"TM_TORI_CD1", Lit(line->TORI_CD1)},
                     {"TM_TORI_CD2", Lit(line->TORI_CD2)},
                     {"TM_MEISAI_CD", Lit(line->MEISAI_CD)},
@@ -189,7 +186,7 @@ qint32 SlipSaveC3::PrfInsTranM()
         }
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), source);
+        m_save.ReportCurrent(QStringLiteral("11015"), source);
         return -1;
     }
 }
@@ -197,16 +194,17 @@ qint32 SlipSaveC3::PrfInsTranM()
 qint32 SlipSaveC3::DelRTRAN()
 {
     try {
-        const SlipSaveH1& h = H1();
-        if (Cn().Execute(QStringLiteral("DELETE   FROM RTRANH ") + whereKey(QStringLiteral("TH"), h.shopCd, h.uniqKey)) == 0) {
-            ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"),
-                          QStringLiteral("No slip of key %1").arg(KeyText(h.uniqKey)));
+        if (m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANH ") +
+                                whereKey(QStringLiteral("TH"), m_save.shopCd, m_save.uniqKey)) == 0) {
+            m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"),
+                                 QStringLiteral("No slip of key %1").arg(m_save.uniqKey.text()));
             return -1;
         }
-        Cn().Execute(QStringLiteral("DELETE   FROM RTRANM ") + whereKey(QStringLiteral("TM"), h.shopCd, h.uniqKey));
+        m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANM ") +
+                            whereKey(QStringLiteral("TM"), m_save.shopCd, m_save.uniqKey));
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"));
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"));
         return -1;
     }
 }

@@ -2,6 +2,8 @@
 #include "SlipSaveH1.h"
 #include "SlipSaveWriters.h"
 
+#include "SqlValue.h"
+
 #include <optional>
 
 namespace SlipSaveLib {
@@ -17,21 +19,20 @@ QString src(const char* member) { return QStringLiteral("SlipSaveLib.SlipSaveC4 
 qint32 SlipSaveC4::InsRJZANH()
 {
     try {
-        const SlipSaveH1& h = H1();
-        const SaleTranLib::SaleTranC2& t = Header();
+        const SaleTranLib::SaleTranC2& t = Header(m_r);
         const QString zero = QStringLiteral("0");
-        InsertRow(QStringLiteral("RJZANH"), {
-            {"JH_SHOP_CD", Lit(h.shopCd)},
+        InsertRow(m_save, QStringLiteral("RJZANH"), {
+            {"JH_SHOP_CD", Lit(m_save.shopCd)},
             {"JH_SHOPSUB_CD", Lit(kShopSub)},
-            {"JH_UNIQ_KEY", LitKey(h.uniqKey)},
-            {"JH_INQ_NO", Lit(h.InqNo)},
-            {"JH_SLIP_DATE", LitDate(h.SlipDate)},
-            {"JH_AITE_SHOP_CD", Lit(h.AiteShopCD)},
+            {"JH_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},
+            {"JH_INQ_NO", Lit(m_r.inqNo)},
+            {"JH_SLIP_DATE", LitDate(m_r.slipDate)},
+            {"JH_AITE_SHOP_CD", Lit(m_r.aiteShopCd)},
             {"JH_AITE_SHOPSUB_CD", Lit(kShopSub)},
-            {"JH_WK_SHOP_CD", Lit(h.shopCd)},
+            {"JH_WK_SHOP_CD", Lit(m_save.shopCd)},
             {"JH_WKSHOPSUB_CD", Lit(kShopSub)},
-            {"JH_JYUTYU_DATE", LitDate(h.SlipDate)},
-            {"JH_JYUTYU_UNIQ_NO", LitKey(h.uniqKey)},
+            {"JH_JYUTYU_DATE", LitDate(m_r.slipDate)},
+            {"JH_JYUTYU_UNIQ_NO", Ado::Sql::Key(m_save.uniqKey)},
             {"JH_WATASHI_FLG", Lit(zero)},
             {"JH_PLAN_DATE", LitDate(t.PLAN_DATE)},
             {"JH_HANBAI_KBN", Lit(t.HANBAI_KBN)},
@@ -72,30 +73,29 @@ qint32 SlipSaveC4::InsRJZANH()
         });
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("InsRJZANH"));
+        m_save.ReportCurrent(QStringLiteral("11015"), src("InsRJZANH"));
         return -1;
     }
 }
 
-qint16 SlipSaveC4::prf_MaxRirekiNo(double& key, qint16& rireki)
+qint16 SlipSaveC4::prf_MaxRirekiNo(SlipKey& key, qint16& rireki)
 {
     try {
-        const SlipSaveH1& h = H1();
-        Ado::Recordset rs = Cn().Query(
-            QStringLiteral("SELECT  JM_UNIQ_KEY,MAX(JM_RIREKI_NO)  FROM RJZANM  WHERE  JM_INQ_NO = ") + Lit(h.InqNo) +
-            QStringLiteral(" AND JM_SHOP_CD = ") + Lit(h.shopCd) + QStringLiteral(" AND JM_SHOPSUB_CD = ") + Lit(kShopSub) +
+        Ado::Recordset rs = m_save.Cn().Query(
+            QStringLiteral("SELECT  JM_UNIQ_KEY,MAX(JM_RIREKI_NO)  FROM RJZANM  WHERE  JM_INQ_NO = ") + Lit(m_r.inqNo) +
+            QStringLiteral(" AND JM_SHOP_CD = ") + Lit(m_save.shopCd) + QStringLiteral(" AND JM_SHOPSUB_CD = ") + Lit(kShopSub) +
             QStringLiteral(" GROUP  BY JM_UNIQ_KEY ORDER BY JM_UNIQ_KEY"));
         if (rs.Eof())
             return 1;
         bool ok = false;
-        key = rs.Fields(0).Value().toDouble();
+        key = ReadKey(rs.Fields(0).Value());
         const qlonglong n = rs.Fields(1).Value().toLongLong(&ok);
         if (!ok || n > 32767 || n < -32768)
             return 1;
         rireki = static_cast<qint16>(n);
         return 0;
     } catch (const Platform::ComError&) {
-        Cn().errors().Clear();
+        m_save.Cn().errors().Clear();
         return 1;
     }
 }
@@ -103,31 +103,30 @@ qint16 SlipSaveC4::prf_MaxRirekiNo(double& key, qint16& rireki)
 qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
 {
     try {
-        const SlipSaveH1& h = H1();
-        double key = 0;
+        SlipKey key(0);
         qint16 rireki = 0;
         if (gyoumu == QLatin1String("02")) {
-            key = h.uniqKey;
+            key = m_save.uniqKey;
             rireki = 1;
         } else if (gyoumu == QLatin1String("07")) {
             if (prf_MaxRirekiNo(key, rireki) != 0 || rireki == 32767) {
-                ReportFailure(QStringLiteral("11015"), src("InsRJZANM"),
-                              QStringLiteral("No payment history of order %1").arg(h.InqNo));
+                m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"),
+                                     QStringLiteral("No payment history of order %1").arg(m_r.inqNo));
                 return -1;
             }
             ++rireki;
         } else {
-            ReportFailure(QStringLiteral("11015"), src("InsRJZANM"), QStringLiteral("Business %1").arg(gyoumu));
+            m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"), QStringLiteral("Business %1").arg(gyoumu));
             return -1;
         }
-        const SaleTranLib::SaleTranC2& t = Header();
-        InsertRow(QStringLiteral("RJZANM"), {
-            {"JM_SHOP_CD", Lit(h.shopCd)},
+        const SaleTranLib::SaleTranC2& t = Header(m_r);
+        InsertRow(m_save, QStringLiteral("RJZANM"), {
+            {"JM_SHOP_CD", Lit(m_save.shopCd)},
             {"JM_SHOPSUB_CD", Lit(kShopSub)},
-            {"JM_UNIQ_KEY", LitKey(key)},
+            {"JM_UNIQ_KEY", Ado::Sql::Key(key)},
             {"JM_RIREKI_NO", LitInt(rireki)},
-            {"JM_INQ_NO", Lit(h.InqNo)},
-            {"JM_IN_DATE", LitDate(h.SlipDate)},
+            {"JM_INQ_NO", Lit(m_r.inqNo)},
+            {"JM_IN_DATE", LitDate(m_r.slipDate)},
             {"JM_SELL_MNY", Lit(t.IN_MNY)},
             {"JM_TANTO_CD", Lit(t.TANTOU_CD)},
             {"JM_MENTE_FLG", Lit(QStringLiteral("0"))},
@@ -136,49 +135,48 @@ qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
         });
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("InsRJZANM"));
+        m_save.ReportCurrent(QStringLiteral("11015"), src("InsRJZANM"));
         return -1;
     }
 }
 
-qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, const QString& syoriKbn)
+qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, qint16 syoriKbn)
 {
     try {
-        const SlipSaveH1& h = H1();
         QString shop;
         QString set;
         if (gyoumu == QLatin1String("03") || gyoumu == QLatin1String("23")) {
             // A delivery finds the order under the shop that took it.
-            shop = h.AiteShopCD;
-            if (syoriKbn == QLatin1String("0") || syoriKbn == QLatin1String("1"))
-                set = QStringLiteral("JH_WATASHI_FLG = '1', JH_WATASHI_DATE = ") + LitDate(h.SlipDate) +
+            shop = m_r.aiteShopCd;
+            if (syoriKbn == 0 || syoriKbn == 1)
+                set = QStringLiteral("JH_WATASHI_FLG = '1', JH_WATASHI_DATE = ") + LitDate(m_r.slipDate) +
                       QStringLiteral(", JH_MENTE_FLG = '0'");
-            else if (syoriKbn == QLatin1String("2"))
+            else if (syoriKbn == 2)
                 set = QStringLiteral("JH_WATASHI_FLG = '0', JH_WATASHI_DATE = NULL, JH_MENTE_FLG = '0'");
         } else if (gyoumu == QLatin1String("06")) {
-            shop = h.shopCd;
+            shop = m_save.shopCd;
             set = QStringLiteral("JH_WATASHI_FLG = '9', JH_MENTE_FLG = '0'");
         } else if (gyoumu == QLatin1String("07")) {
-            shop = h.shopCd;
+            shop = m_save.shopCd;
             // Added in the statement itself: two payments at once both count.
-            set = QStringLiteral("JH_INTOTAL_MNY = JH_INTOTAL_MNY + ") + Lit(Header().IN_MNY);
+            set = QStringLiteral("JH_INTOTAL_MNY = JH_INTOTAL_MNY + ") + Lit(Header(m_r).IN_MNY);
         }
         if (set.isEmpty()) {
-            ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                          QStringLiteral("Business %1, processing %2").arg(gyoumu, syoriKbn));
+            m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
+                                 QStringLiteral("Business %1, processing %2").arg(gyoumu, QString::number(syoriKbn)));
             return -1;
         }
-        const auto key = FirstKeyOfSlip(QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
+        const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
-            ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                          QStringLiteral("No order %1 at shop %2").arg(h.InqNo, shop));
+            m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
+                                 QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
             return -1;
         }
-        Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
+        m_save.Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
                      WhereShopKey(QStringLiteral("JH"), shop, *key));
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("UpdRJZANH"));
+        m_save.ReportCurrent(QStringLiteral("11015"), src("UpdRJZANH"));
         return -1;
     }
 }
@@ -186,18 +184,18 @@ qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, const QString& syoriKbn)
 qint32 SlipSaveC4::DelRJZAN()
 {
     try {
-        const SlipSaveH1& h = H1();
-        const auto key = FirstKeyOfSlip(QStringLiteral("RJZANH"), QStringLiteral("JH"), h.shopCd);
+        const QString& shop = m_save.shopCd;
+        const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
-            ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
-                          QStringLiteral("No order %1 at shop %2").arg(h.InqNo, h.shopCd));
+            m_save.ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
+                                 QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
             return -1;
         }
-        Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + WhereShopKey(QStringLiteral("JH"), h.shopCd, *key));
-        Cn().Execute(QStringLiteral("DELETE   FROM RJZANM ") + WhereShopKey(QStringLiteral("JM"), h.shopCd, *key));
+        m_save.Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + WhereShopKey(QStringLiteral("JH"), shop, *key));
+        m_save.Cn().Execute(QStringLiteral("DELETE   FROM RJZANM ") + WhereShopKey(QStringLiteral("JM"), shop, *key));
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), src("DelRJZAN"));
+        m_save.ReportCurrent(QStringLiteral("11015"), src("DelRJZAN"));
         return -1;
     }
 }

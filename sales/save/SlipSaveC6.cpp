@@ -17,20 +17,19 @@ constexpr qint64 kKeyCounterLimit = 999999;  // six digits after the terminal co
 
 // The counter row as a shop database without one starts it: both counters
 // at their start, so that neither counter of the row is ever empty.
-void startCounterRow()
+void startCounterRow(Ado::Connection& cn)
 {
-    Cn().Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
+    cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
 }
 
 // Raises the key counter by one and answers the value it stood at. The
 // statement takes the row's lock until the save ends, so the counter is
 // drawn by one save at a time and a rolled-back save gives its step back.
 // Without a counter row the row is started and the key takes counter 0.
-qint64 drawKeyCounter(bool& started)
+qint64 drawKeyCounter(Ado::Connection& cn, bool& started)
 {
-    Ado::Connection& cn = Cn();
     if (cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1") + kWhere) == 0) {
-        startCounterRow();
+        startCounterRow(cn);
         started = true;
         return 0;
     }
@@ -41,28 +40,34 @@ qint64 drawKeyCounter(bool& started)
     return rs.Fields(0).Value().toLongLong() - 1;
 }
 
+// The slip key of a terminal and a key counter value: the terminal code
+// followed by the counter, six digits at least (012 and 345: 012000345).
+// No key when the terminal code is not a number.
+SlipKey keyOfCounter(const QString& termcd, qint64 counter)
+{
+    return SlipKey::fromText(termcd + QStringLiteral("%1").arg(counter, 6, 10, QLatin1Char('0')));
+}
+
 } // namespace
 
-double SlipSaveC6::GetUniqKey()
+SlipKey SlipSaveC6::GetUniqKey()
 {
     try {
-        const qint64 counter = drawKeyCounter(m_started);
+        const qint64 counter = drawKeyCounter(m_save.Cn(), m_started);
         m_drawn = true;
         if (counter < 0 || counter > kKeyCounterLimit)
             throw Platform::ComError(6, QStringLiteral("The slip key counter %1 is outside six digits").arg(counter),
                                      QStringLiteral("RSYSTEM"));
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
-        const QString text = termcd + QStringLiteral("%1").arg(counter, 6, 10, QLatin1Char('0'));
-        bool ok = false;
-        const qint64 key = text.toLongLong(&ok);
-        if (!ok)
+        const SlipKey key = keyOfCounter(termcd, counter);
+        if (!key)
             throw Platform::ComError(Platform::errTypeMismatch,
                                      QStringLiteral("Terminal code \"%1\" is not a number").arg(termcd),
                                      QStringLiteral("termcd"));
-        return static_cast<double>(key);
+        return key;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey"));
-        return 0;
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey"));
+        return {};
     }
 }
 
@@ -71,11 +76,11 @@ qint32 SlipSaveC6::UpdUniqKey()
     if (m_drawn)
         return 0;
     try {
-        drawKeyCounter(m_started);
+        drawKeyCounter(m_save.Cn(), m_started);
         m_drawn = true;
         return 0;
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdUniqKey"));
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdUniqKey"));
         return -1;
     }
 }
@@ -98,14 +103,14 @@ qint32 SlipSaveC6::UpdInqNo()
     if (m_started)
         return 0;
     try {
-        Ado::Connection& cn = Cn();
+        Ado::Connection& cn = m_save.Cn();
         // Compare and set: the counter moves by exactly one even when another
         // save moved it in between.
         for (int round = 0; round < 100; ++round) {
             Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM ") + kWhere);
             if (rs.Eof()) {
                 rs.Close();
-                startCounterRow();
+                startCounterRow(cn);
                 m_started = true;
                 return 0;
             }
@@ -128,7 +133,7 @@ qint32 SlipSaveC6::UpdInqNo()
         throw Platform::ComError(Platform::errDatabase, QStringLiteral("The slip number counter keeps moving"),
                                  QStringLiteral("RSYSTEM"));
     } catch (...) {
-        ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdInqNo"));
+        m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdInqNo"));
         return -1;
     }
 }

@@ -15,22 +15,7 @@
 
 namespace SlipSaveLib::detail {
 
-SlipSaveH1& H1()
-{
-    static thread_local SlipSaveH1 state;
-    return state;
-}
-
 namespace {
-
-void deliver(std::function<void()> show)
-{
-    SlipSaveH1& h = H1();
-    if (h.deferNotices)
-        h.notices.append(std::move(show));
-    else
-        show();
-}
 
 Platform::ComError currentError(const QString& source)
 {
@@ -45,86 +30,98 @@ Platform::ComError currentError(const QString& source)
     }
 }
 
-void reportDb(const QString& code, const QString& source, const Platform::ComError& error)
+void reportDb(SaveContext& save, const QString& code, const QString& source, const Platform::ComError& error)
 {
-    SlipSaveH1& h = H1();
     Ado::Errors errors;
-    if (h.connection) {
-        errors = h.connection->errors();
-        h.connection->errors().Clear();
+    if (save.connection) {
+        errors = save.connection->errors();
+        save.connection->errors().Clear();
     }
-    deliver([code, source, errors, error] { Runtime::ReportDbError(code, source, errors, error, 0); });
+    save.Deliver([code, source, errors, error] { Runtime::ReportDbError(code, source, errors, error, 0); });
 }
 
 } // namespace
 
-void Notice(const QString& code, const QString& source)
+void SaveContext::Deliver(std::function<void()> show)
 {
-    deliver([code, source] {
+    if (deferNotices)
+        notices.append(std::move(show));
+    else
+        show();
+}
+
+void SaveContext::Notice(const QString& code, const QString& source)
+{
+    Deliver([code, source] {
         auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
         sys->MSGDSP(code, 0, source);
     });
 }
 
-void ReportCurrent(const QString& code, const QString& source)
+void SaveContext::ReportCurrent(const QString& code, const QString& source)
 {
-    reportDb(code, source, currentError(source));
+    reportDb(*this, code, source, currentError(source));
 }
 
-void ReportFailure(const QString& code, const QString& source, const QString& description)
+void SaveContext::ReportFailure(const QString& code, const QString& source, const QString& description)
 {
-    reportDb(code, source, Platform::ComError(Platform::errInvalidArgument, description, source));
+    reportDb(*this, code, source, Platform::ComError(Platform::errInvalidArgument, description, source));
 }
 
-void ShowNotices()
+void SaveContext::ShowNotices()
 {
-    SlipSaveH1& h = H1();
-    const auto pending = std::move(h.notices);
-    h.notices.clear();
+    const auto pending = std::move(notices);
+    notices.clear();
     for (const auto& show : pending)
         show();
 }
 
-Ado::Connection& Cn()
+Ado::Connection& SaveContext::Cn()
 {
-    SlipSaveH1& h = H1();
-    if (!h.connection)
+    if (!connection)
         throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("No save connection"),
                                  QStringLiteral("SlipSaveLib"));
-    return *h.connection;
+    return *connection;
 }
 
-SaleTranLib::SaleTranC2& Header()
+SaleTranLib::SaleTranC2& Header(const SlipSaveRequest& request)
 {
-    SlipSaveH1& h = H1();
-    if (!h.TranH)
+    if (!request.tranH)
         throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("No slip header"),
                                  QStringLiteral("SlipSaveLib"));
-    return *h.TranH->Item(1);
+    return *request.tranH->Item(1);
 }
 
 QString Lit(const QString& text) { return Ado::Sql::Text(text); }
 QString Lit(const Currency& money) { return Ado::Sql::Number(money.ToString()); }
-QString LitKey(double key) { return Ado::Sql::Number(key); }
 QString LitInt(qint64 n) { return Ado::Sql::Integer(n); }
 
-std::optional<double> FirstKeyOfSlip(const QString& table, const QString& prefix, const QString& shop)
+SlipKey ReadKey(const QVariant& value)
 {
-    Ado::Recordset rs = Cn().Query(
-        QStringLiteral("SELECT %1_UNIQ_KEY FROM %2  WHERE   %1_INQ_NO = ").arg(prefix, table) + Lit(H1().InqNo) +
+    const SlipKey key = SlipKey::fromVariant(value);
+    if (key || value.isNull() || !value.isValid())
+        return key;
+    return SlipKey::fromDouble(value.toDouble());  // numeric text with a point
+}
+
+std::optional<SlipKey> FirstKeyOfSlip(SaveContext& save, const QString& inqNo, const QString& table,
+                                      const QString& prefix, const QString& shop)
+{
+    Ado::Recordset rs = save.Cn().Query(
+        QStringLiteral("SELECT %1_UNIQ_KEY FROM %2  WHERE   %1_INQ_NO = ").arg(prefix, table) + Lit(inqNo) +
         QStringLiteral(" AND %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
         QStringLiteral(" AND %1_SHOPSUB_CD = ").arg(prefix) + Lit(kShopSub) +
         QStringLiteral(" ORDER BY %1_UNIQ_KEY").arg(prefix));
     if (rs.Eof())
         return std::nullopt;
-    return rs.Fields(0).Value().toDouble();
+    return ReadKey(rs.Fields(0).Value());
 }
 
-QString WhereShopKey(const QString& prefix, const QString& shop, double key)
+QString WhereShopKey(const QString& prefix, const QString& shop, const SlipKey& key)
 {
     return QStringLiteral(" WHERE   %1_SHOP_CD = ").arg(prefix) + Lit(shop) +
            QStringLiteral(" AND     %1_SHOPSUB_CD = ").arg(prefix) + Lit(kShopSub) +
-           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + LitKey(key);
+           QStringLiteral(" AND     %1_UNIQ_KEY = ").arg(prefix) + Ado::Sql::Key(key);
 }
 
 QString LitDate(const QDateTime& d, bool keepZero)
@@ -136,9 +133,7 @@ QString LitDate(const QDateTime& d, bool keepZero)
 
 QString LitNow() { return Ado::Sql::Stamp(Common::Clock::Now()); }
 
-QString KeyText(double key) { return Ado::Sql::Number(key); }
-
-void InsertRow(const QString& table, std::initializer_list<RowValue> values)
+void InsertRow(SaveContext& save, const QString& table, std::initializer_list<RowValue> values)
 {
     const ShopSchema::TableDef& def = ShopSchema::Table(table);
     const qsizetype columns = def.columns.size();
@@ -186,7 +181,7 @@ void InsertRow(const QString& table, std::initializer_list<RowValue> values)
     sql += QLatin1String(") VALUES (");
     list([&](qsizetype c) -> const QString& { return given[c]->literal; });
     sql += QLatin1Char(')');
-    Cn().Execute(sql);
+    save.Cn().Execute(sql);
 }
 
 } // namespace SlipSaveLib::detail

@@ -16,6 +16,7 @@
 // commit, on that connection where the lock store is the same database.
 
 #include "Ado.h"
+#include "Keys.h"
 #include "SaleTran.h"
 #include "StockLink.h"
 
@@ -40,7 +41,7 @@ public:
     virtual ~ReceptCustUpdate() = default;
     Ado::Connection* Connection = nullptr;
     QString InqNo;
-    double CubsUniqKey = 0;
+    Common::CustomerKey CubsUniqKey;  // no key: no customer of the register
     QString KanaName;
     QString KanjiName;
     qint16 Sex = 0;

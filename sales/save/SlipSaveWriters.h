@@ -1,7 +1,8 @@
 #pragma once
-// The table writers of a slip save. Each works on the save connection of
-// the shared state, inside the transaction SlipSaveC1.Update began, and
-// never begins, commits or rolls back. Members answer 0 when done and -1
+// The table writers of a slip save. Each is made for one save with the
+// save's request and context (SlipSaveH1.h), works on the connection of that
+// context, inside the transaction SlipSaveC1.Update began, and never
+// begins, commits or rolls back. Members answer 0 when done and -1
 // after a failure they have reported (database-error message 11015 with
 // "SlipSaveLib.<class> <member>"); the caller then rolls the page back.
 //
@@ -9,21 +10,37 @@
 // key; where a slip number leads to a row, the row is looked up under the
 // shop that holds it and the first by key is taken.
 
+#include "Keys.h"
+#include "SlipSaveRequest.h"
+
 #include <QString>
 
 namespace SlipSaveLib {
 
-// The inquiry row RINQ of the slip number.
-class SlipSaveC2 {
+namespace detail { class SaveContext; }
+
+// What every writer holds: the request and the context of its save.
+class SlipSaveWriter {
 public:
+    SlipSaveWriter(const SlipSaveRequest& request, detail::SaveContext& save) : m_r(request), m_save(save) {}
+
+protected:
+    const SlipSaveRequest& m_r;
+    detail::SaveContext& m_save;
+};
+
+// The inquiry row RINQ of the slip number.
+class SlipSaveC2 : public SlipSaveWriter {
+public:
+    using SlipSaveWriter::SlipSaveWriter;
     qint32 InsRINQ();
     qint32 DelRINQ();
 };
 
 // The slip page: header RTRANH and lines RTRANM.
-class SlipSaveC3 {
+class SlipSaveC3 : public SlipSaveWriter {
 public:
-    SlipSaveC3();
+    SlipSaveC3(const SlipSaveRequest& request, detail::SaveContext& save);
     qint32 InsRTRAN();
     qint32 DelRTRAN();
 
@@ -35,23 +52,25 @@ private:
 };
 
 // The order balance RJZANH / RJZANM.
-class SlipSaveC4 {
+class SlipSaveC4 : public SlipSaveWriter {
 public:
+    using SlipSaveWriter::SlipSaveWriter;
     qint32 InsRJZANH();
     qint32 InsRJZANM(const QString& gyoumu);
-    qint32 UpdRJZANH(const QString& gyoumu, const QString& syoriKbn);
+    qint32 UpdRJZANH(const QString& gyoumu, qint16 syoriKbn);
     qint32 DelRJZAN();
 
 private:
-    qint16 prf_MaxRirekiNo(double& key, qint16& rireki);
+    qint16 prf_MaxRirekiNo(Common::SlipKey& key, qint16& rireki);
 };
 
 // The receivable RUKAKEH / RUKAKEM.
-class SlipSaveC5 {
+class SlipSaveC5 : public SlipSaveWriter {
 public:
+    using SlipSaveWriter::SlipSaveWriter;
     qint32 InsRUKAKEH();
     qint32 InsRUKAKEM(const QString& gyoumu);
-    qint32 UpdRUKAKEH(const QString& gyoumu, const QString& syoriKbn);
+    qint32 UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn);
     qint32 DelRUKAKE();
 };
 
@@ -63,11 +82,12 @@ public:
 // start (key counter 0, slip number counter "00000"); that first save
 // leaves them there, and the next save, finding key 000000 taken, has the
 // key check move the counter past it.
-class SlipSaveC6 {
+class SlipSaveC6 : public SlipSaveWriter {
 public:
+    using SlipSaveWriter::SlipSaveWriter;
     // The next slip key: termcd followed by the counter as drawn, six digits
-    // at least; 0 after a failure.
-    double GetUniqKey();
+    // at least; no key after a failure.
+    Common::SlipKey GetUniqKey();
     // 0: the key counter stands past the key drawn (GetUniqKey advanced it).
     qint32 UpdUniqKey();
     // The slip number the page keeps: the one the slip already shows, else

@@ -8,6 +8,7 @@
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
+#include "SlipKeyField.h"
 #include "SqlValue.h"
 #include "Stock.h"
 #include "SysCommon.h"
@@ -190,7 +191,7 @@ qint16 SubLinkC1::GetCmIF(const QString& storeCd, const QString& storeSubCd, con
         Ado::Recordset lines;
         lines.Open(QStringLiteral("select * FROM RTRANM where TM_SHOP_CD=") + Ado::Sql::Text(storeCd) +
                        QStringLiteral(" and TM_SHOPSUB_CD=") + Ado::Sql::Text(storeSubCd) +
-                       QStringLiteral(" and TM_UNIQ_KEY=") + Ado::Sql::Key(h("TH_UNIQ_KEY")) +
+                       QStringLiteral(" and TM_UNIQ_KEY=") + Ado::Sql::Key(detail::SlipKeyOfField(header.Fields(QStringLiteral("TH_UNIQ_KEY")))) +
                        QStringLiteral(" and SUBSTRING(TM_MEISAI_CD,1,1)='0' and TM_MEISAI_CD<>'04' ORDER BY TM_LINE_NO"),
                    *m_cn, Ado::adOpenStatic);
         m_entries = 0;
@@ -230,7 +231,7 @@ void SubLinkC1::prf_LensRead(Ado::Recordset& line, int side)
         Ado::Recordset next;
         next.Open(QStringLiteral("select * from RTRANM where TM_SHOP_CD=") + Ado::Sql::Text(f("TM_SHOP_CD").Text()) +
                       QStringLiteral(" and TM_SHOPSUB_CD=") + Ado::Sql::Text(f("TM_SHOPSUB_CD").Text()) +
-                      QStringLiteral(" and TM_UNIQ_KEY=") + Ado::Sql::Key(f("TM_UNIQ_KEY").Text()) +
+                      QStringLiteral(" and TM_UNIQ_KEY=") + Ado::Sql::Key(detail::SlipKeyOfField(f("TM_UNIQ_KEY"))) +
                       QStringLiteral(" and TM_LINE_NO>") + Ado::Sql::Key(f("TM_LINE_NO").Text()) +
                       QStringLiteral(" order by TM_LINE_NO ASC"),
                   *m_cn, Ado::adOpenStatic);

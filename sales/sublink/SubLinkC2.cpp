@@ -6,6 +6,7 @@
 #include "Factory.h"
 #include "NumericText.h"
 #include "Settings.h"
+#include "SlipKeyField.h"
 #include "SqlValue.h"
 #include "Stock.h"
 #include "SysCommon.h"
@@ -149,7 +150,7 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
         Ado::Recordset lines;
         lines.Open(QStringLiteral("SELECT TM_LINE_NO, TM_GOODS_CD, TM_QTY, TM_SELL_MNY, TM_BUNRUI_CD FROM RTRANM where TM_SHOP_CD=") + Text(storeCd) +
                        QStringLiteral(" and TM_SHOPSUB_CD=") + Text(storeSubCd) + QStringLiteral(" and TM_UNIQ_KEY=") +
-                       Ado::Sql::Key(header.Fields(QStringLiteral("TH_UNIQ_KEY")).Text()) +
+                       Ado::Sql::Key(detail::SlipKeyOfField(header.Fields(QStringLiteral("TH_UNIQ_KEY")))) +
                        QStringLiteral(" and TM_TORI_CD1 IN ('01','06') ORDER BY TM_LINE_NO"),
                    *m_cn, Ado::adOpenStatic);
         for (; !lines.Eof(); lines.MoveNext()) {

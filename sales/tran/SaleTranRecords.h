@@ -3,13 +3,16 @@
 // RTRANM row) and a payment history row (one RUKAKEM or RJZANM row). Each
 // field mirrors the column of the same name without its table prefix and
 // holds what it is given, unchanged. A new record holds empty text, zeros
-// and the zero date-time (1899/12/30 00:00).
+// (slip key 0 among them) and the zero date-time (1899/12/30 00:00).
+// A slip's key (UNIQ_KEY, and the order's key JYUTYU_UNIQ_NO of a delivery)
+// is a Common::SlipKey.
 //
 // Records live in the collections of SaleTran.h and are always handled
 // through std::shared_ptr: every holder sees one record, never a copy.
 
 #include "Currency.h"
 #include "Dates.h"
+#include "Keys.h"
 
 #include <QDateTime>
 #include <QString>
@@ -18,6 +21,7 @@
 namespace SaleTranLib {
 
 using Common::Currency;
+using Common::SlipKey;
 
 // The zero date-time: what an unset date holds.
 inline QDateTime ZeroDateTime() { return QDateTime(Common::ZeroDate(), QTime(0, 0)); }
@@ -64,14 +68,14 @@ struct SaleTranC2 {
     QString TANTOU_CD;
     QString HANBAI_KBN;
     QDateTime PLAN_DATE = ZeroDateTime();
-    double JYUTYU_UNIQ_NO = 0;
+    SlipKey JYUTYU_UNIQ_NO{0};
     QDateTime JYUTYU_DATE = ZeroDateTime();
     QString WK_SHOP_CD;
     QString AITE_SHOP_CD;
     QString GYOUMU_CD;
     QDateTime SLIP_DATE = ZeroDateTime();
     QString INQ_NO;
-    double UNIQ_KEY = 0;
+    SlipKey UNIQ_KEY{0};
     QString SHOP_CD;
     QString SHOPSUB_CD;
     QString AITE_SHOPSUB_CD;
@@ -109,7 +113,7 @@ struct SaleTranC4 {
     QString INQ_NO;
     QString GYOUMU_CD;
     qint16 LINE_NO = 0;
-    double UNIQ_KEY = 0;
+    SlipKey UNIQ_KEY{0};
     QString SHOP_CD;
     QString SHOPSUB_CD;
     QString BC_KBN;
@@ -134,7 +138,7 @@ struct SaleTranC6 {
     // the object itself and reads back as that same object.
     QVariant INQ_NO;
     qint16 RIREKI_NO = 0;
-    double UNIQ_KEY = 0;
+    SlipKey UNIQ_KEY{0};
     QString SHOP_CD;
     QString SHOPSUB_CD;
 };

@@ -89,7 +89,7 @@ private slots:
 
         const Step* steps = chain == 0 ? kSaleChain : kOrderChain;
         const int count = chain == 0 ? std::size(kSaleChain) : std::size(kOrderChain);
-        QList<double> keys;
+        QList<Common::SlipKey> keys;
         QString chainNo;
         QString golden;
         for (int i = 0; i < count; ++i) {
@@ -132,10 +132,10 @@ private slots:
                 chainNo = save.InqNo();
 
             QStringList actual;
-            actual << QStringLiteral("key=%1 inq=%2 counters=%3").arg(Ado::Sql::Number(save.UniqKey()), save.InqNo(), Counters(cn));
+            actual << QStringLiteral("key=%1 inq=%2 counters=%3").arg(Ado::Sql::Key(save.UniqKey()), save.InqNo(), Counters(cn));
             actual << Counts(*shop.db);
             actual << doubles.links.take();
-            const QString key = Ado::Sql::Number(save.UniqKey());
+            const QString key = Ado::Sql::Key(save.UniqKey());
             const QString inq = Ado::Sql::Text(chainNo);
             actual << Dump(cn, QStringLiteral("RTRANH"), QStringLiteral("TH_UNIQ_KEY = ") + key);
             actual << Dump(cn, QStringLiteral("RTRANM"), QStringLiteral("TM_UNIQ_KEY = ") + key);
@@ -251,7 +251,7 @@ private slots:
         again.setInqNo(kIssued);
         again.setSex(QStringLiteral("2"));
         QVERIFY(!again.Update().isValid());
-        QCOMPARE(again.UniqKey(), 12000345.0);
+        QCOMPARE(again.UniqKey(), Common::SlipKey(12000345));
     }
 
     // The slip lock is released once the page is committed, and a notice
@@ -338,21 +338,21 @@ private slots:
     void keyCounter_data()
     {
         QTest::addColumn<QString>("setup");
-        QTest::addColumn<double>("key");
+        QTest::addColumn<qint64>("key");
         QTest::addColumn<QString>("counters");
-        QTest::newRow("counter row") << QString() << 12000345.0 << QStringLiteral("346/00041");
-        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << 12000000.0 << QStringLiteral("0/00000");
+        QTest::newRow("counter row") << QString() << qint64(12000345) << QStringLiteral("346/00041");
+        QTest::newRow("no counter row") << QStringLiteral("DELETE FROM RSYSTEM") << qint64(12000000) << QStringLiteral("0/00000");
         QTest::newRow("key taken")
             << QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 12000345), "
                               "('012', '00', 12000400), ('012', '01', 12000500), ('013', '00', 13000600)")
-            << 12000401.0 << QStringLiteral("402/00041");
-        QTest::newRow("counter past six digits") << QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 1000000") << 0.0
+            << qint64(12000401) << QStringLiteral("402/00041");
+        QTest::newRow("counter past six digits") << QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 1000000") << qint64(0)
                                                  << QStringLiteral("1000000/00041");
     }
     void keyCounter()
     {
         QFETCH(QString, setup);
-        QFETCH(double, key);
+        QFETCH(qint64, key);
         QFETCH(QString, counters);
         Shop shop(kEngine);
         if (!shop.db)
@@ -371,7 +371,7 @@ private slots:
         const QVariant answer = save.Update();
         QCOMPARE(answer.isValid(), key == 0);
         if (key != 0)
-            QCOMPARE(save.UniqKey(), key);
+            QCOMPARE(save.UniqKey(), Common::SlipKey(key));
         QCOMPARE(Counters(shop.db->connection()), counters);
     }
 
@@ -392,9 +392,9 @@ private slots:
         struct {
             const char* gyoumu;
             qint64 total, tax, intotal;
-            double key;
+            qint64 key;
             const char* counters;
-        } const slips[] = {{"01", 30000, 2400, 12400, 12000000.0, "0/00000"}, {"02", 50000, 4000, 10000, 12000001.0, "2/00001"}};
+        } const slips[] = {{"01", 30000, 2400, 12400, 12000000, "0/00000"}, {"02", 50000, 4000, 10000, 12000001, "2/00001"}};
         QStringList numbers;
         for (const auto& s : slips) {
             Page p = MakePage(s.total, s.tax, s.intotal, s.intotal);
@@ -411,7 +411,7 @@ private slots:
             save.setSex(QStringLiteral("2"));
             const QVariant answer = save.Update();
             QVERIFY2(!answer.isValid(), qPrintable(QLatin1String(s.gyoumu) + u' ' + msgs.Codes().join(u',')));
-            QCOMPARE(save.UniqKey(), s.key);
+            QCOMPARE(save.UniqKey(), Common::SlipKey(s.key));
             QCOMPARE(Counters(cn), QLatin1String(s.counters));
             QCOMPARE(shop.db->count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(save.InqNo())), 1L);
             numbers << save.InqNo();
@@ -454,6 +454,93 @@ private slots:
         QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 1L);
         QCOMPARE(shop.db->count(QStringLiteral("RUKAKEH")), rows);
         QCOMPARE(shop.db->count(QStringLiteral("RUKAKEM")), rows);
+    }
+
+    // Two saves prepared side by side on one thread and saved in the other
+    // order: each writes its own page under its own key, with its own
+    // particulars, and the customer key only where it was given.
+    void twoSavesPreparedAtOnce()
+    {
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.doubleStock();
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+        const QString orderNo = QStringLiteral("0120000000888");
+
+        Page order = MakePage(50000, 4000, 10000, 10000);
+        SlipSaveLib::SlipSaveC1 first;
+        first.setGyoumu(QStringLiteral("2"));
+        first.setSyoriKBN(0);
+        first.setTranH(order.h);
+        first.setTranM(order.m);
+        first.setNyukin(order.n);
+        first.setInqNo(orderNo);
+        first.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+        first.setKanjiName(QStringLiteral("山田 太郎"));
+        first.setHomeTelNo(QStringLiteral("03-1234-5678"));
+        first.setSex(QStringLiteral("1"));
+        first.setAge(44);
+        first.setCubsUniqKey(Common::CustomerKey(7001));
+
+        Page sale = MakePage(30000, 2400, 32400, 32400);
+        SlipSaveLib::SlipSaveC1 second;
+        second.setGyoumu(QStringLiteral("01"));
+        second.setTranH(sale.h);
+        second.setTranM(sale.m);
+        second.setNyukin(sale.n);
+        second.setInqNo(kIssued);
+        second.setSlipDate(QDateTime(QDate(2026, 12, 2), QTime(0, 0)));
+        second.setKanjiName(QStringLiteral("佐藤 花子"));
+        second.setHomeTelNo(QStringLiteral("06-8765-4321"));
+        second.setSex(QStringLiteral("2"));
+        second.setAge(30);
+
+        QVERIFY2(!second.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
+        QVERIFY2(!first.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
+        QCOMPARE(second.UniqKey(), Common::SlipKey(12000345));
+        QCOMPARE(second.InqNo(), kIssued);
+        QCOMPARE(first.UniqKey(), Common::SlipKey(12000346));
+        QCOMPARE(first.InqNo(), orderNo);
+        QCOMPARE(Counters(cn), QStringLiteral("347/00043"));
+
+        const auto rows = [&cn](const char* sql) {
+            QStringList out;
+            for (auto rs = cn.Query(QLatin1String(sql)); !rs.Eof(); rs.MoveNext()) {
+                QStringList cols;
+                for (int i = 0; i < rs.FieldCount(); ++i)
+                    cols << (rs.Fields(i).IsNull() ? QStringLiteral("NULL") : rs.Fields(i).Text());
+                out << cols.join(QLatin1Char(' '));
+            }
+            return out;
+        };
+        QCOMPARE(rows("SELECT TH_UNIQ_KEY, TH_INQ_NO, TH_GYOUMU_CD, TH_SLIP_DATE, TH_TOTAL_MNY FROM RTRANH ORDER BY TH_UNIQ_KEY"),
+                 (QStringList{QStringLiteral("12000345 0120000000777 01 2026/12/02 30000"),
+                              QStringLiteral("12000346 0120000000888 02 2026/12/01 50000")}));
+        QCOMPARE(rows("SELECT TM_UNIQ_KEY, COUNT(*) FROM RTRANM GROUP BY TM_UNIQ_KEY ORDER BY TM_UNIQ_KEY"),
+                 (QStringList{QStringLiteral("12000345 5"), QStringLiteral("12000346 5")}));
+        QCOMPARE(rows("SELECT IQ_INQ_NO, IQ_KANJI_NAME, IQ_HOME_TELNO, IQ_SEX, IQ_AGE, IQ_CUBS_UNIQE_KEY FROM RINQ "
+                      "ORDER BY IQ_INQ_NO"),
+                 (QStringList{QStringLiteral("0120000000777 佐藤 花子 06-8765-4321 2 30 NULL"),
+                              QStringLiteral("0120000000888 山田 太郎 03-1234-5678 1 44 7001")}));
+        QCOMPARE(rows("SELECT JH_UNIQ_KEY, JH_INQ_NO, JH_JYUTYU_UNIQ_NO FROM RJZANH"),
+                 QStringList{QStringLiteral("12000346 0120000000888 12000346")});
+        QCOMPARE(rows("SELECT JM_UNIQ_KEY, JM_INQ_NO, JM_SELL_MNY FROM RJZANM"),
+                 QStringList{QStringLiteral("12000346 0120000000888 10000")});
+        QCOMPARE(shop.db->count(QStringLiteral("RUKAKEH")), 0L);  // the sale is paid in full
+
+        QStringList calls;
+        for (const QString& call : doubles.links.take())
+            if (call.startsWith(QLatin1String("reception")) || call.startsWith(QLatin1String("unlock")))
+                calls << call;
+        QCOMPARE(calls, (QStringList{QStringLiteral("reception 0120000000777 佐藤 花子 06-8765-4321 sex=2 age=30"),
+                                     QStringLiteral("unlock DENPYO 0120000000777 committed=1"),
+                                     QStringLiteral("reception 0120000000888 山田 太郎 03-1234-5678 sex=1 age=44"),
+                                     QStringLiteral("unlock DENPYO 0120000000888 committed=1")}));
+        QCOMPARE(msgs.Count(), 0);
     }
 
     // No database: message 11004, nothing begun, a second save tries anew.

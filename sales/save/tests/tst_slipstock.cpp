@@ -100,7 +100,7 @@ private slots:
         const bool sale = gyoumu == "01";
         const QString main = sale ? "11" : "02";
 
-        double key = 0;
+        Common::SlipKey key;
         const QString inq = QStringLiteral("0120000000777");
         const auto save = [&](int syori, qint64 lensQty) {
             Page p = StockPage(lensQty);

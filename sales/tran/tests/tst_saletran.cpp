@@ -17,7 +17,8 @@ private slots:
         const auto head = h.Add();
         const auto pay = n.Add();
         QCOMPARE(head->INQ_NO, QString());
-        QCOMPARE(head->UNIQ_KEY, 0.0);
+        QCOMPARE(head->UNIQ_KEY, Common::SlipKey(0));
+        QCOMPARE(head->JYUTYU_UNIQ_NO, Common::SlipKey(0));
         QVERIFY(head->TOTAL_MNY.IsZero());
         QCOMPARE(head->SLIP_DATE, ZeroDateTime());
         QVERIFY(!pay->INQ_NO.isValid());
