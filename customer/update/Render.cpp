@@ -41,6 +41,15 @@ QString Key(const QString& value)
     return Ado::Sql::Key(value);
 }
 
+QString Key(Common::CustomerKey key)
+{
+    // A row written without its customer's key would belong to nobody.
+    if (!key)
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch: no customer key."),
+                                 QStringLiteral("Ado.Sql"));
+    return Ado::Sql::Key(key);
+}
+
 QString Long(qint32 value)
 {
     return Ado::Sql::Integer(value);
