@@ -99,6 +99,9 @@ public:
     // The rows of the family and referral list: one per sale of each other
     // member of the family, and one per sale of each customer who names
     // this one as referrer (the occupation column only with the add-in).
+    static QString FamilyListQuery(Common::CustomerKey familyKey, Common::CustomerKey uniqueKey, bool addIn);
+    static QString ReferralListQuery(Common::CustomerKey uniqueKey, bool addIn);
+    // The same by keys as decimal text: text that is not a whole number raises.
     static QString FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn);
     static QString ReferralListQuery(const QString& uniqueKey, bool addIn);
 
@@ -183,7 +186,7 @@ private:
     void closeHearingLog();
     // Key 3's family list of a family: its answer (0 the clerk stopped),
     // -1 when the list could not be opened (said so).
-    qint32 prf_IoliteFamilyList(const QString& familyKey);
+    qint32 prf_IoliteFamilyList(Common::CustomerKey familyKey);
     // Key 3 of a new or revisited customer: the customers of the same name,
     // from which the clerk takes the family the customer joins.
     void prs_SameNameFamily();
@@ -248,7 +251,8 @@ private:
     bool m_unloaded = true;
     QString prst_CustomNO;
     // The representative chosen for a family member (its unique key).
-    QString m_familyKey;
+    // The representative chosen for a member of a family.
+    Common::CustomerKey m_familyKey;
     QString m_familyCdShown;
     QString prst_Key9Caption;
     bool prbo_Key9Enabled = false;

@@ -822,7 +822,7 @@ void CustEntryF6::txt_DenpyoNO_KeyPress()
         const int pageBefore = c.GlassCurrentPage();
         std::shared_ptr<CustStoreC3> made;
         if (c.GLASS()->SearchDenpyoNo(s) == 0) {
-            made = c.GLASS()->Add(m.pust_StoreCD, m.pust_UniqueKey, c.GLASS()->NewHistoryNo(),
+            made = c.GLASS()->Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), c.GLASS()->NewHistoryNo(),
                                   Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), s, 0, {}, {}, {},
                                   {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
                                   m.puob_SubLink ? m.puob_SubLink->Tanto_cd_1() : QString());

@@ -61,7 +61,9 @@ struct CustEntryH1 {
     // The customer form's add-in, while the AddIn switch is on.
     Outside::AgateC1* puob_AgateC1 = nullptr;
 
-    QString pust_StoreCD, pust_UniqueKey, pust_DenpyoNO;
+    QString pust_StoreCD, pust_DenpyoNO;
+    // The customer the screens were opened for (0 for a new one).
+    Common::CustomerKey pukey_UniqueKey;
     qint32 pulg_SyoriKBN = kbn_Sinki;
     qint32 pulg_YobiMoto = emMeiboYobi;
     QString pust_Area, pust_PrtBtn, pust_ServerName;
