@@ -418,7 +418,7 @@ bool CustEntryF1::Load()
     prbo_Loading = true;
     pulg_ReturnValue = 0;
     m.pubo_SlipLinked = false;
-    m.pubo_KanaCheck = false;
+    m_kanaCheck = false;
     pubo_LyraFace = false;
     m_pictureTag.clear();
     img_Picture->clear();
@@ -851,7 +851,7 @@ void CustEntryF1::gotFocus(QWidget* field)
     if (std::find(ocx_Free17to19.begin(), ocx_Free17to19.end(), field) != ocx_Free17to19.end())
         keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
     if (field == txt_KanaNM)
-        m.pubo_KanaCheck = true;
+        m_kanaCheck = true;
     if (field == cmb_FamilyKBN)
         enableKey(1, false);
     if (field == ocx_FamilyCD)
@@ -953,7 +953,7 @@ void CustEntryF1::kanaLostFocus()
     lbl_KanaNM->setText(txt_KanaNM->text());
     if (m.pulg_SyoriKBN != kbn_Sinki && m.pulg_SyoriKBN != kbn_Sairai)
         return;
-    if (!m.pubo_KanaCheck)
+    if (!m_kanaCheck)
         return;
     if (txt_KanaNM->text().isEmpty()) {
         msg(QStringLiteral("20033"));
@@ -1451,7 +1451,7 @@ bool CustEntryF1::prf_InputCheck()
     const QString no = txt_CustomNO->text();
     if (isDigits(no) && no.size() < 13)
         txt_CustomNO->setText(Common::Format(no, QStringLiteral("000000000000")));
-    m.pubo_KanaCheck = false;
+    m_kanaCheck = false;
     if (txt_KanaNM->text().isEmpty()) {
         msg(QStringLiteral("20033"));
         focusOn(txt_KanaNM);
@@ -2004,12 +2004,12 @@ qint32 CustEntryF1::prf_ExecRenkei()
         qint32 pictureIndex = -1;
         int index = c.GLASS()->SearchDenpyoNo(s);
         if (index > 0) {
-            m.pubo_GlassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
-            if (!m.pubo_GlassReimport)
+            m_glassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
+            if (!m_glassReimport)
                 return 0;
             pictureIndex = index;
         } else {
-            m.pubo_GlassReimport = false;
+            m_glassReimport = false;
             pictureIndex = 0;
             if ((index = c.CONTACT()->SearchDenpyoNo(s)) > 0) {
                 if (!again(2, index, [&] { c.setContactCurrentPage(index); }))

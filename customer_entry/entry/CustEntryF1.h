@@ -251,9 +251,13 @@ private:
     bool m_unloaded = true;
     QString prst_CustomNO;
     // The representative chosen for a family member (its unique key).
-    // The representative chosen for a member of a family.
     Common::CustomerKey m_familyKey;
     QString m_familyCdShown;
+    // The kana name was entered since the load or the last duplicate check:
+    // leaving it checks for a customer of the same name.
+    bool m_kanaCheck = false;
+    // The slip was in an eyeglass examination and the clerk took it again.
+    bool m_glassReimport = false;
     QString prst_Key9Caption;
     bool prbo_Key9Enabled = false;
     std::array<QString, 7> pust_TabTitle;

@@ -264,7 +264,7 @@ void CustEntryF1::prs_SameNameFamily()
     }
     Outside::FeldsparC1& list = *prfm_FeldsparC1;
     list.UniqueKey = m.puob_CustStore->UNIQUE_KEY();
-    m.pubo_KanaCheck = false;
+    m_kanaCheck = false;
     if (txt_KanaNM->text().isEmpty()) {
         msg(QStringLiteral("20033"));
         focusOn(txt_KanaNM);

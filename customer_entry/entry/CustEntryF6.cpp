@@ -573,7 +573,7 @@ void CustEntryF6::prs_Delete()
     const int n = c.GLASS()->Count();
     c.setGlassCurrentPage(pageAfterDelete(p, n));
     if (n == 0)
-        m.publ_FacePicReset = true;
+        m_facePicReset = true;
     prs_SetDisplay();
 }
 
@@ -1082,7 +1082,7 @@ void CustEntryF6::prs_PicSlt()
     imgFacePic->setPixmap(picture);
     imgFacePic->setProperty("file", file);
     chosen->setChangeDataFLG(true);
-    m.publ_FacePicReset = false;
+    m_facePicReset = false;
     auto& c = *m.puob_CustStore;
     if (!c.LYRA_KEY().isEmpty())
         m.pust_SavedLyraKey = c.LYRA_KEY();
