@@ -64,7 +64,7 @@ void run(const char* engine, ShopTest::TestDb& db, int customers)
         if (SampleCustomer::Queue(writer, c) != 0)
             fail(engine, QStringLiteral("a builder failed for customer %1").arg(i + 1));
         cn.BeginTrans();
-        writer.Execute(c.base.UniqueKey);
+        writer.Execute(c.base.UniqueKey());
         cn.CommitTrans();
         writeMs += t.nsecsElapsed() / 1e6;
     }

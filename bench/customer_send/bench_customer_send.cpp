@@ -50,7 +50,7 @@ long fill(const char* engine, ShopTest::TestDb& shop, int customers)
     for (int i = 0; i < customers; ++i) {
         const qint64 key = kFirstKey + i;
         SampleCustomer::Customer c = SampleCustomer::Make(key, i + 1, QStringLiteral("001"));
-        c.base.JpegPath.clear();
+        c.base.Set(QStringLiteral("CUBS_JPG_PATH"), QString());
         if (SampleCustomer::Queue(writer, c) != 0)
             fail(engine, QStringLiteral("queue of customer %1").arg(key));
         CustUpdateLib::MenteData m;

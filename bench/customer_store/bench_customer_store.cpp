@@ -211,20 +211,20 @@ int WriteAlone(CustUpdateLib::CustUpdateC3& writer, const SampleCustomer::Custom
     writer.setSyoriKBN(syoriKbn);
     long built = SampleCustomer::Queue(writer, sample);
     CustUpdateLib::MenteData m;
-    m.StoreCd = sample.base.StoreCd;
+    m.StoreCd = sample.base.StoreCd();
     m.HtKbn = QStringLiteral("2");
-    m.UniqueKey = sample.base.UniqueKey;
+    m.UniqueKey = sample.base.UniqueKey().text();
     m.KBN = QStringLiteral("1");
-    m.KanaMei = sample.base.KanaNm;
-    m.CustomMei = sample.base.KanjiNm;
-    m.Sex = sample.base.C_Sex;
-    m.BirthDt = sample.base.C_Birthday;
-    m.HomeTel = sample.base.HomeTel;
-    m.NewbstComing = sample.base.NewestVisit;
+    m.KanaMei = sample.base.Value(QStringLiteral("CUBS_KANA_MEI"));
+    m.CustomMei = sample.base.Value(QStringLiteral("CUBS_CUSTOM_MEI"));
+    m.Sex = sample.base.Value(QStringLiteral("CUBS_SEX"));
+    m.BirthDt = sample.base.Value(QStringLiteral("CUBS_BIRTH_DT"));
+    m.HomeTel = sample.base.Value(QStringLiteral("CUBS_HOME_TEL"));
+    m.NewbstComing = sample.base.Value(QStringLiteral("CUBS_NEWBST_COMING"));
     m.TranseFlg = m.UpdFlg = QStringLiteral("0");
     built += writer.SetMENTEData(m);
     if (built == 0)
-        built = writer.Execute(sample.base.UniqueKey);
+        built = writer.Execute(sample.base.UniqueKey());
     writer.setDBCon(nullptr);
     if (built == 0)
         cn.CommitTrans();

@@ -4,6 +4,7 @@
 #include "Columns.h"
 #include "ErrorReport.h"
 #include "OwnConnection.h"
+#include "SqlValue.h"
 #include "SlotCache.h"
 #include "Support.h"
 
@@ -44,14 +45,15 @@ public:
 
     // The text for one key; the last one made is kept, since a customer's
     // load reads by the same key again and again.
-    QString operator()(const QString& key)
+    QString operator()(Common::CustomerKey key)
     {
         if (!m_last.isNull() && key == m_lastKey)
             return m_last;
+        const QString literal = Ado::Sql::Key(key);
         QString sql;
-        sql.reserve(m_head.size() + key.size() + m_tail.size());
+        sql.reserve(m_head.size() + literal.size() + m_tail.size());
         sql += m_head;
-        sql += key;
+        sql += literal;
         sql += m_tail;
         m_lastKey = key;
         m_last = sql;
@@ -60,7 +62,8 @@ public:
 
 private:
     QString m_head, m_tail;
-    QString m_lastKey, m_last;
+    Common::CustomerKey m_lastKey;
+    QString m_last;
 };
 
 // "Select <fields> From <table> Where <keyColumn>=<key> Order By <order>".
@@ -74,49 +77,49 @@ public:
 };
 } // namespace
 
-QString Base(const QString& key)
+QString Base(Common::CustomerKey key)
 {
     thread_local KeyedSelect select(BaseFields(), "CBASE", "CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=");
     return select(key);
 }
 
-QString GlBase(const QString& key)
+QString GlBase(Common::CustomerKey key)
 {
     thread_local HistorySelect select(GlBaseFields(), "CGLASBS", "GLS_UNIQUE_KEY", "GLS_EXAM_DT ,GLS_HISTORY_NO");
     return select(key);
 }
 
-QString GlDtl(const QString& key)
+QString GlDtl(Common::CustomerKey key)
 {
     thread_local HistorySelect select(GlDtlFields(), "CGLASDTL", "GLS_UNIQUE_KEY", "GLS_HISTORY_NO");
     return select(key);
 }
 
-QString CnBase(const QString& key)
+QString CnBase(Common::CustomerKey key)
 {
     thread_local HistorySelect select(CnBaseFields(), "CCNTBS", "CNT_UNIQUE_KEY", "CNT_EXAM_DT ,CNT_HISTORY_NO");
     return select(key);
 }
 
-QString CnDtl(const QString& key)
+QString CnDtl(Common::CustomerKey key)
 {
     thread_local HistorySelect select(CnDtlFields(), "CCNTDTL", "CNT_UNIQUE_KEY", "CNT_HISTORY_NO,CNT_KIND1");
     return select(key);
 }
 
-QString HoBase(const QString& key)
+QString HoBase(Common::CustomerKey key)
 {
     thread_local HistorySelect select(HoBaseFields(), "CHOCHOBS", "HOC_UNIQUE_KEY", "HOC_EXAM_DT ,HOC_HISTORY_NO");
     return select(key);
 }
 
-QString HoDtl(const QString& key)
+QString HoDtl(Common::CustomerKey key)
 {
     thread_local HistorySelect select(HoDtlFields(), "CHOCHODTL", "HOCD_UNIQUE_KEY", "HOCD_HISTORY_NO");
     return select(key);
 }
 
-QString Syokan(const QString& key)
+QString Syokan(Common::CustomerKey key)
 {
     thread_local KeyedSelect select(SyokanFields(), "CSYOKN", "CMNT_UNIQUE_KEY=");
     return select(key);
@@ -139,7 +142,7 @@ QString SaleTail(emSaleKind kind)
 }
 } // namespace
 
-QString Sale(const QString& key, emSaleKind kind)
+QString Sale(Common::CustomerKey key, emSaleKind kind)
 {
     // One select per kind, made when first asked for.
     thread_local QHash<int, KeyedSelect> selects;
@@ -309,8 +312,6 @@ struct CustLookupC1::Private {
     KeyedTable glBase, glDtl, cnBase, cnDtl, hoBase, hoDtl, sale;
     // By column list (the lists are the reader's own constant ones).
     QHash<const QStringList*, ListNames> listNames;
-    // The last key asked for, and its text in a statement (none: not a key).
-    std::optional<QString> lastKey, lastRendered;
 
     ListNames& namesOf(const QStringList& columns)
     {
@@ -325,28 +326,23 @@ struct CustLookupC1::Private {
     }
 
     // One history read: all rows, in query order.
-    ReturnCD readTable(const QString& uniqueKey, QString (*statement)(const QString&),
+    ReturnCD readTable(Common::CustomerKey uniqueKey, QString (*statement)(Common::CustomerKey),
                        const QStringList& columns, KeyedTable& pending, const char* source)
     {
-        return read(uniqueKey, [&](const QString& key) { return statement(key); }, columns, &pending, nullptr,
+        return read(uniqueKey, [&](Common::CustomerKey key) { return statement(key); }, columns, &pending, nullptr,
                     source);
     }
 
-    ReturnCD read(const QString& uniqueKey, const std::function<QString(const QString&)>& statement,
+    ReturnCD read(Common::CustomerKey uniqueKey, const std::function<QString(Common::CustomerKey)>& statement,
                   const QStringList& columns, KeyedTable* table, KeyedRow* single, const char* source)
     {
         if (status == emDbError || !connection)
             return emRetError;
-        // The loads read a customer's tables one after another by the same key.
-        if (!lastKey || uniqueKey != *lastKey) {
-            lastKey = uniqueKey;
-            lastRendered = detail::RenderKey(uniqueKey);
-        }
-        const std::optional<QString>& key = lastRendered;
-        if (!key)
+        // No customer has a key that is not a whole number.
+        if (!uniqueKey)
             return emRetNoData;
         try {
-            const QString sql = statement(*key);
+            const QString sql = statement(uniqueKey);
             if (trace)
                 trace(sql);
             Ado::Recordset rs = connection->Query(sql);
@@ -429,47 +425,92 @@ QString CustLookupC1::Version() const { return QStringLiteral("Version 1.0.0"); 
 
 ReturnCD CustLookupC1::GetBaseData(const QString& UniqueKey)
 {
+    return GetBaseData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetBaseData(Common::CustomerKey UniqueKey)
+{
     return d->read(UniqueKey, Statements::Base, Columns::CBASE(), nullptr, &d->base, "GetBaseData");
 }
 
 ReturnCD CustLookupC1::GetSyokanData(const QString& UniqueKey)
+{
+    return GetSyokanData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetSyokanData(Common::CustomerKey UniqueKey)
 {
     return d->read(UniqueKey, Statements::Syokan, Columns::CSYOKN(), nullptr, &d->syokan, "GetSyokanData");
 }
 
 ReturnCD CustLookupC1::GetGlBaseData(const QString& UniqueKey)
 {
+    return GetGlBaseData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetGlBaseData(Common::CustomerKey UniqueKey)
+{
     return d->readTable(UniqueKey, Statements::GlBase, Columns::CGLASBS(), d->glBase, "GetGlBaseData");
 }
 
 ReturnCD CustLookupC1::GetGlDtlData(const QString& UniqueKey)
+{
+    return GetGlDtlData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetGlDtlData(Common::CustomerKey UniqueKey)
 {
     return d->readTable(UniqueKey, Statements::GlDtl, Columns::CGLASDTL(), d->glDtl, "GetGlDtlData");
 }
 
 ReturnCD CustLookupC1::GetCnBaseData(const QString& UniqueKey)
 {
+    return GetCnBaseData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetCnBaseData(Common::CustomerKey UniqueKey)
+{
     return d->readTable(UniqueKey, Statements::CnBase, Columns::CCNTBS(), d->cnBase, "GetCnBaseData");
 }
 
 ReturnCD CustLookupC1::GetCnDtlData(const QString& UniqueKey)
+{
+    return GetCnDtlData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetCnDtlData(Common::CustomerKey UniqueKey)
 {
     return d->readTable(UniqueKey, Statements::CnDtl, Columns::CCNTDTL(), d->cnDtl, "GetCnDtlData");
 }
 
 ReturnCD CustLookupC1::GetHoBaseData(const QString& UniqueKey)
 {
+    return GetHoBaseData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetHoBaseData(Common::CustomerKey UniqueKey)
+{
     return d->readTable(UniqueKey, Statements::HoBase, Columns::CHOCHOBS(), d->hoBase, "GetHoBaseData");
 }
 
 ReturnCD CustLookupC1::GetHoDtlData(const QString& UniqueKey)
+{
+    return GetHoDtlData(detail::KeyOfText(UniqueKey));
+}
+
+ReturnCD CustLookupC1::GetHoDtlData(Common::CustomerKey UniqueKey)
 {
     return d->readTable(UniqueKey, Statements::HoDtl, Columns::CHOCHODTL(), d->hoDtl, "GetHoDtlData");
 }
 
 ReturnCD CustLookupC1::GetSaleData(const QString& UniqueKey, emSaleKind KomonoKind)
 {
-    return d->read(UniqueKey, [KomonoKind](const QString& key) { return Statements::Sale(key, KomonoKind); },
+    return GetSaleData(detail::KeyOfText(UniqueKey), KomonoKind);
+}
+
+ReturnCD CustLookupC1::GetSaleData(Common::CustomerKey UniqueKey, emSaleKind KomonoKind)
+{
+    return d->read(UniqueKey, [KomonoKind](Common::CustomerKey key) { return Statements::Sale(key, KomonoKind); },
                    Columns::CSALE(), &d->sale, nullptr, "GetSaleData");
 }
 

@@ -13,6 +13,7 @@
 // DBPARMC, 2 uses DBPARMS) and closes it when it ends.
 
 #include "KeyedRow.h"
+#include "Keys.h"
 
 #include <QString>
 
@@ -69,8 +70,19 @@ public:
     QString Title() const;
     QString Version() const;
 
-    // Reads by unique key (decimal text). A key that is not a whole number
-    // answers emRetNoData without sending anything.
+    // Reads by unique key. No key answers emRetNoData without sending
+    // anything.
+    ReturnCD GetBaseData(Common::CustomerKey UniqueKey);
+    ReturnCD GetGlBaseData(Common::CustomerKey UniqueKey);
+    ReturnCD GetGlDtlData(Common::CustomerKey UniqueKey);
+    ReturnCD GetCnBaseData(Common::CustomerKey UniqueKey);
+    ReturnCD GetCnDtlData(Common::CustomerKey UniqueKey);
+    ReturnCD GetSyokanData(Common::CustomerKey UniqueKey);
+    ReturnCD GetSaleData(Common::CustomerKey UniqueKey, emSaleKind KomonoKind);
+    ReturnCD GetHoBaseData(Common::CustomerKey UniqueKey);
+    ReturnCD GetHoDtlData(Common::CustomerKey UniqueKey);
+    // The same by the key as decimal text, as callers outside hand it over;
+    // text that is not a whole number answers emRetNoData.
     ReturnCD GetBaseData(const QString& UniqueKey);
     ReturnCD GetGlBaseData(const QString& UniqueKey);
     ReturnCD GetGlDtlData(const QString& UniqueKey);
@@ -97,7 +109,7 @@ private:
 inline constexpr int kReaderColumnLists = 9;
 int ReaderColumnList(const QStringList& keys);
 
-// The statement texts of the reads, for a key already rendered.
+// The statement texts of the reads by one customer's key.
 namespace Statements {
 QString BaseFields();
 QString GlBaseFields();
@@ -109,15 +121,15 @@ QString HoDtlFields();
 QString SaleFields();
 QString SyokanFields();
 
-QString Base(const QString& key);
-QString GlBase(const QString& key);
-QString GlDtl(const QString& key);
-QString CnBase(const QString& key);
-QString CnDtl(const QString& key);
-QString HoBase(const QString& key);
-QString HoDtl(const QString& key);
-QString Syokan(const QString& key);
-QString Sale(const QString& key, emSaleKind kind);
+QString Base(Common::CustomerKey key);
+QString GlBase(Common::CustomerKey key);
+QString GlDtl(Common::CustomerKey key);
+QString CnBase(Common::CustomerKey key);
+QString CnDtl(Common::CustomerKey key);
+QString HoBase(Common::CustomerKey key);
+QString HoDtl(Common::CustomerKey key);
+QString Syokan(Common::CustomerKey key);
+QString Sale(Common::CustomerKey key, emSaleKind kind);
 } // namespace Statements
 
 } // namespace CustLookupLib

@@ -1,21 +1,14 @@
 #include "Support.h"
 
 #include "NumericText.h"
-#include "SqlValue.h"
 
 namespace CustLookupLib::detail {
 
-std::optional<QString> RenderKey(const QString& key)
+Common::CustomerKey KeyOfText(const QString& key)
 {
-    if (!Common::IsNumeric(key))
-        return std::nullopt;
-    try {
-        return Ado::Sql::Key(key);
-    } catch (const Platform::ComError&) {
-        // Numeric but not a whole number (a point, grouping, an exponent):
-        // no customer has such a key.
-        return std::nullopt;
-    }
+    // Numeric but not a whole number (a point, grouping, an exponent): no
+    // customer has such a key.
+    return Common::IsNumeric(key) ? Common::CustomerKey::fromText(key) : Common::CustomerKey();
 }
 
 QString DBErrString(Ado::Errors& errors, const Platform::ComError& error)

@@ -3,6 +3,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Keys.h"
 
 #include <QString>
 
@@ -10,9 +11,9 @@
 
 namespace CustLookupLib::detail {
 
-// The key as the statements write it, or nothing when it is not a whole
+// The key of a caller's decimal text; no key when the text is not a whole
 // number.
-std::optional<QString> RenderKey(const QString& key);
+Common::CustomerKey KeyOfText(const QString& key);
 
 // Number " : " description per provider error with a line break each (the
 // list is emptied); without provider errors the run-time error's line.

@@ -65,9 +65,9 @@ struct CustSendC1::Private {
     long getSendAllCnt();
     long prfUpdateCMANAGE();
     long prfSendAll();
-    long sendTable(const CustomerTable& t, const QString& key);
-    long prfSendMenteTRN(const QString& key);
-    long prfUpdateMenteTRN(const QString& key);
+    long sendTable(const CustomerTable& t, Common::CustomerKey key);
+    long prfSendMenteTRN(Common::CustomerKey key);
+    long prfUpdateMenteTRN(Common::CustomerKey key);
     long prfSendCEvent();
 };
 
@@ -175,7 +175,7 @@ long CustSendC1::Private::prfSendAll()
 {
     try {
         struct Queued {
-            QString key;
+            Common::CustomerKey key;
             qint64 kind;
         };
         QList<Queued> queue;
@@ -185,7 +185,7 @@ long CustSendC1::Private::prfSendAll()
                                              QStringLiteral(" AND MTRN_HT_KBN = 2 AND MTRN_TRANSE_FLG <> 1") +
                                              QStringLiteral(" AND (MTRN_KBN = 1 OR MTRN_KBN = 2 OR MTRN_KBN = 3)"));
             while (!rs.Eof()) {
-                queue.append({rs.Fields(0).Text(), rs.Fields(1).Value().toLongLong()});
+                queue.append({Common::CustomerKey::fromVariant(rs.Fields(0).Value()), rs.Fields(1).Value().toLongLong()});
                 rs.MoveNext();
             }
             rs.Close();
@@ -244,13 +244,13 @@ long CustSendC1::Private::prfSendAll()
     }
 }
 
-long CustSendC1::Private::sendTable(const CustomerTable& t, const QString& key)
+long CustSendC1::Private::sendTable(const CustomerTable& t, Common::CustomerKey key)
 {
     step(t.table);
     const QString table = QLatin1String(t.table);
     const QString prefix = QLatin1String(t.prefix);
     try {
-        const QString k = Ado::Sql::Key(key);
+        const QString k = KeyLiteral(key);
         // The customer's earlier rows at head office go first, for every
         // customer, so that rows deleted at the shop do not stay there.
         if (t.sendClear) {
@@ -293,11 +293,11 @@ long CustSendC1::Private::sendTable(const CustomerTable& t, const QString& key)
     }
 }
 
-long CustSendC1::Private::prfSendMenteTRN(const QString& key)
+long CustSendC1::Private::prfSendMenteTRN(Common::CustomerKey key)
 {
     try {
         Ado::Recordset rs = storeW.Query(QStringLiteral("select * FROM CMENTE_T where MTRN_UNIQUE_KEY = ") +
-                                         Ado::Sql::Key(key) + QStringLiteral(" And MTRN_STORE_NO = ") + store());
+                                         KeyLiteral(key) + QStringLiteral(" And MTRN_STORE_NO = ") + store());
         ProcCall& call = calls[QStringLiteral("CMENTE_T")];
         if (!call.prepared() && !rs.Eof())
             call.prepare(honbu, QStringLiteral("SP_CMENTE_SND"), rs.FieldCount());
@@ -317,11 +317,11 @@ long CustSendC1::Private::prfSendMenteTRN(const QString& key)
     }
 }
 
-long CustSendC1::Private::prfUpdateMenteTRN(const QString& key)
+long CustSendC1::Private::prfUpdateMenteTRN(Common::CustomerKey key)
 {
     try {
         storeW.Execute(QStringLiteral("UPDATE CMENTE_T SET MTRN_TRANSE_FLG = 1 WHERE MTRN_UNIQUE_KEY = ") +
-                       Ado::Sql::Key(key) + QStringLiteral(" AND MTRN_STORE_NO = ") + store() +
+                       KeyLiteral(key) + QStringLiteral(" AND MTRN_STORE_NO = ") + store() +
                        QStringLiteral(" AND MTRN_HT_KBN = 2"));
         return 0;
     } catch (const Platform::ComError& e) {

@@ -90,16 +90,16 @@ struct CustSendC2::Private {
     long getRecvAllCnt();
     long prfUpdateCMANAGE();
     long prfRecvAll();
-    long recvTable(const CustomerTable& t, const QString& key, const QString& storeCd);
-    long recvCustomer(const QString& key, const QString& storeCd);
-    long prfRecvMenteTRN(const QString& key);
-    long prfUpdateMenteTRN(const QString& key, const QString& taking);
-    long prfLogicalDel(const QString& key);
-    long prfPhysicalDel(const QString& key);
+    long recvTable(const CustomerTable& t, Common::CustomerKey key, const QString& storeCd);
+    long recvCustomer(Common::CustomerKey key, const QString& storeCd);
+    long prfRecvMenteTRN(Common::CustomerKey key);
+    long prfUpdateMenteTRN(Common::CustomerKey key, const QString& taking);
+    long prfLogicalDel(Common::CustomerKey key);
+    long prfPhysicalDel(Common::CustomerKey key);
     long prfGetMoveCnt();
     long prfMoveCmDel();
     long prfRecvCEvent();
-    void prfDownMenteTRN(const QString& storeCd, const QString& key);
+    void prfDownMenteTRN(const QString& storeCd, Common::CustomerKey key);
 };
 
 CustSendC2::CustSendC2() : d(std::make_unique<Private>())
@@ -234,7 +234,7 @@ long CustSendC2::Private::prfRecvAll()
     transferMode = 0;
     try {
         struct Queued {
-            QString key;
+            Common::CustomerKey key;
             qint64 kind;
             QString taking;
         };
@@ -247,7 +247,7 @@ long CustSendC2::Private::prfRecvAll()
                                              takenClause());
             while (!rs.Eof()) {
                 const QString tok = rs.Fields(2).Text();
-                queue.append({rs.Fields(0).Text(), rs.Fields(1).Value().toLongLong(),
+                queue.append({Common::CustomerKey::fromVariant(rs.Fields(0).Value()), rs.Fields(1).Value().toLongLong(),
                               Common::IsNumeric(tok) ? tok : QString()});
                 rs.MoveNext();
             }
@@ -309,7 +309,7 @@ long CustSendC2::Private::prfRecvAll()
     }
 }
 
-long CustSendC2::Private::recvCustomer(const QString& key, const QString& storeCd)
+long CustSendC2::Private::recvCustomer(Common::CustomerKey key, const QString& storeCd)
 {
     for (const CustomerTable& t : CustomerTables()) {
         if (t.hocho && !hocho)
@@ -320,13 +320,13 @@ long CustSendC2::Private::recvCustomer(const QString& key, const QString& storeC
     return 0;
 }
 
-long CustSendC2::Private::recvTable(const CustomerTable& t, const QString& key, const QString& storeCd)
+long CustSendC2::Private::recvTable(const CustomerTable& t, Common::CustomerKey key, const QString& storeCd)
 {
     step(t.table);
     const QString table = QLatin1String(t.table);
     const QString prefix = QLatin1String(t.prefix);
     try {
-        const QString k = Ado::Sql::Key(key);
+        const QString k = KeyLiteral(key);
         QString sql = QStringLiteral("select * FROM ") + table + QStringLiteral(" where ") + prefix +
                       QStringLiteral("UNIQUE_KEY = ") + k;
         if (Common::IsNumeric(storeCd))
@@ -373,11 +373,11 @@ long CustSendC2::Private::recvTable(const CustomerTable& t, const QString& key, 
     }
 }
 
-long CustSendC2::Private::prfRecvMenteTRN(const QString& key)
+long CustSendC2::Private::prfRecvMenteTRN(Common::CustomerKey key)
 {
     try {
         Ado::Recordset rs = honbuW.Query(QStringLiteral("select * FROM CMENTE_T where MTRN_UNIQUE_KEY = ") +
-                                         Ado::Sql::Key(key) + QStringLiteral(" And MTRN_STORE_NO = ") + honbuCD());
+                                         KeyLiteral(key) + QStringLiteral(" And MTRN_STORE_NO = ") + honbuCD());
         if (rs.Eof()) {
             rs.Close();
             return 0;
@@ -400,14 +400,14 @@ long CustSendC2::Private::prfRecvMenteTRN(const QString& key)
     }
 }
 
-long CustSendC2::Private::prfUpdateMenteTRN(const QString& key, const QString& taking)
+long CustSendC2::Private::prfUpdateMenteTRN(Common::CustomerKey key, const QString& taking)
 {
     try {
         QString set = QStringLiteral(" SET MTRN_TRANSE_FLG = 1");
         if (settings->SharesRows() && taking.isEmpty())
             set = QStringLiteral(" SET MTRN_TOK_STORE_NO = ") + storeCD();
         honbuW.Execute(QStringLiteral("UPDATE CMENTE_T") + set + QStringLiteral(" WHERE MTRN_UNIQUE_KEY = ") +
-                       Ado::Sql::Key(key) + QStringLiteral(" AND MTRN_STORE_NO = ") + honbuCD() +
+                       KeyLiteral(key) + QStringLiteral(" AND MTRN_STORE_NO = ") + honbuCD() +
                        QStringLiteral(" AND MTRN_HT_KBN = 1"));
         return 0;
     } catch (const Platform::ComError& e) {
@@ -416,10 +416,10 @@ long CustSendC2::Private::prfUpdateMenteTRN(const QString& key, const QString& t
     }
 }
 
-long CustSendC2::Private::prfLogicalDel(const QString& key)
+long CustSendC2::Private::prfLogicalDel(Common::CustomerKey key)
 {
     try {
-        store.Execute(QStringLiteral("Update CBASE Set CUBS_DATA_FLG = 2 Where CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(key));
+        store.Execute(QStringLiteral("Update CBASE Set CUBS_DATA_FLG = 2 Where CUBS_UNIQUE_KEY = ") + KeyLiteral(key));
         return 0;
     } catch (const Platform::ComError& e) {
         report(QStringLiteral("11035"), QStringLiteral("CustSendC2.PrfLogicalDel"), &e);
@@ -427,10 +427,10 @@ long CustSendC2::Private::prfLogicalDel(const QString& key)
     }
 }
 
-long CustSendC2::Private::prfPhysicalDel(const QString& key)
+long CustSendC2::Private::prfPhysicalDel(Common::CustomerKey key)
 {
     try {
-        const QString k = Ado::Sql::Key(key);
+        const QString k = KeyLiteral(key);
         for (const CustomerTable& t : CustomerTables()) {
             if (t.hocho && !hocho)
                 continue;
@@ -448,7 +448,7 @@ long CustSendC2::Private::prfMoveCmDel()
 {
     try {
         struct Moved {
-            QString key;
+            Common::CustomerKey key;
             QString taking;
             QString direction;
         };
@@ -457,7 +457,7 @@ long CustSendC2::Private::prfMoveCmDel()
             Ado::Recordset rs = honbuR.Query(QStringLiteral("Select MTRN_UNIQUE_KEY, MTRN_TOK_STORE_NO, MTRN_HT_KBN From CMENTE_T") +
                                              movedWhere());
             while (!rs.Eof()) {
-                moved.append({rs.Fields(0).Text(), rs.Fields(1).Text(), rs.Fields(2).Text()});
+                moved.append({Common::CustomerKey::fromVariant(rs.Fields(0).Value()), rs.Fields(1).Text(), rs.Fields(2).Text()});
                 rs.MoveNext();
             }
             rs.Close();
@@ -477,7 +477,7 @@ long CustSendC2::Private::prfMoveCmDel()
             if (settings->SharesRows() && !Common::IsNumeric(m.taking))
                 set = QStringLiteral(" SET MTRN_TOK_STORE_NO = ") + storeCD();
             honbuW.Execute(QStringLiteral("UPDATE CMENTE_T") + set + QStringLiteral(" WHERE MTRN_UNIQUE_KEY = ") +
-                           Ado::Sql::Key(m.key) + QStringLiteral(" AND MTRN_MOTO_STORE = ") + honbuCD() +
+                           KeyLiteral(m.key) + QStringLiteral(" AND MTRN_MOTO_STORE = ") + honbuCD() +
                            QStringLiteral(" AND MTRN_HT_KBN = ") + Ado::Sql::Key(m.direction) +
                            QStringLiteral(" AND MTRN_ZYOTAI_KBN = 2"));
             ++processed;
@@ -577,6 +577,13 @@ long CustSendC2::Private::prfRecvCEvent()
 
 long CustSendC2::CmDownload(const QString& StoreCD, const QString& UniqueKey)
 {
+    // Key text that is not a whole number fails the first read, as it
+    // always has.
+    return CmDownload(StoreCD, Common::CustomerKey::fromText(UniqueKey));
+}
+
+long CustSendC2::CmDownload(const QString& StoreCD, Common::CustomerKey UniqueKey)
+{
     if (!d->settings)
         return -1;
     d->transferMode = 1;
@@ -610,20 +617,20 @@ long CustSendC2::CmDownload(const QString& StoreCD, const QString& UniqueKey)
     }
 }
 
-void CustSendC2::Private::prfDownMenteTRN(const QString& storeCd, const QString& key)
+void CustSendC2::Private::prfDownMenteTRN(const QString& storeCd, Common::CustomerKey key)
 {
     Ado::Recordset rs = honbuR.Query(QStringLiteral("select CUBS_KANA_MEI ,CUBS_CUSTOM_MEI, CUBS_SEX, CUBS_BIRTH_DT, "
                                                     "CUBS_HOME_TEL, CUBS_NEWBST_COMING FROM CBASE  Where CUBS_UNIQUE_KEY = ") +
-                                     Ado::Sql::Key(key));
+                                     KeyLiteral(key));
     if (rs.Eof())
-        throw Platform::ComError(Platform::errDatabase, QStringLiteral("No base row of customer %1 at head office").arg(key),
+        throw Platform::ComError(Platform::errDatabase, QStringLiteral("No base row of customer %1 at head office").arg(key.text()),
                                  QStringLiteral("CustSendC2.PrfDownMenteTRN"));
     const QStringList& columns = ShopSchema::Columns(QStringLiteral("CMENTE_T"));
     QList<QVariant> row(columns.size());
     auto put = [&](const char* column, const QVariant& v) { row[FieldIndex(columns, column)] = v; };
     put("MTRN_STORE_NO", settings->StoreCD());
     put("MTRN_HT_KBN", 2);
-    put("MTRN_UNIQUE_KEY", Ado::Sql::Key(key).toLongLong());
+    put("MTRN_UNIQUE_KEY", KeyLiteral(key).toLongLong());   // raises without a key
     put("MTRN_MOTO_STORE", storeCd);
     put("MTRN_KANA_MEI", rs.Value(QStringLiteral("CUBS_KANA_MEI")));
     put("MTRN_CUSTOM_MEI", rs.Value(QStringLiteral("CUBS_CUSTOM_MEI")));

@@ -11,6 +11,8 @@
 
 #include "CustSendTypes.h"
 
+#include "Keys.h"
+
 #include <QString>
 
 #include <memory>
@@ -41,6 +43,8 @@ public:
     // shop, in one transaction: 0 copied and committed; -1 nothing written
     // (also when head office holds no base row of the customer under that
     // shop).
+    long CmDownload(const QString& StoreCD, Common::CustomerKey UniqueKey);
+    // The same by the key as decimal text, as callers outside hand it over.
     long CmDownload(const QString& StoreCD, const QString& UniqueKey);
 
     const CustSendC0& Settings() const;

@@ -1,5 +1,7 @@
 #include "Transfer.h"
 
+#include "SqlValue.h"
+
 #include "Format.h"
 #include "Settings.h"
 
@@ -109,6 +111,14 @@ void OpenExchange(Ado::Connection& cn, const QString& setting)
     cn.ConnectionTimeout = 10;
     cn.CommandTimeout = 0;
     cn.Open(Platform::Settings::Common(setting));
+}
+
+QString KeyLiteral(Common::CustomerKey key)
+{
+    if (!key)
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch: no customer key."),
+                                 QStringLiteral("Ado.Sql"));
+    return Ado::Sql::Key(key);
 }
 
 } // namespace CustSendLib::Internal

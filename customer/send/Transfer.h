@@ -5,6 +5,7 @@
 
 #include "Ado.h"
 #include "CustSendTypes.h"
+#include "Keys.h"
 #include "SysCommon.h"
 
 #include <QList>
@@ -55,6 +56,11 @@ private:
 
 // The values of the current row, in field order.
 QList<QVariant> RowValues(const Ado::Recordset& rs);
+
+// A customer's key in a statement of the exchange. Every row moved belongs
+// to a customer: no key raises Platform::ComError (errTypeMismatch), as key
+// text that is not a whole number always has, and the step fails.
+QString KeyLiteral(Common::CustomerKey key);
 
 // The position of a field name (case ignored); raises when it is missing.
 int FieldIndex(const QStringList& names, const char* name);

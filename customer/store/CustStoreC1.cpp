@@ -204,7 +204,7 @@ void CustStoreC1::setAREA_CD(const QString& v) { m_areaCd = Pattern(v, "0000"); 
 void CustStoreC1::ClearBaseProperty()
 {
     m_storeCd.clear();
-    m_uniqueKey.clear();
+    m_uniqueKey = {};
     m_denpyoNo.clear();
     m_customerNo.clear();
     m_kanaNm.clear();
@@ -232,7 +232,7 @@ void CustStoreC1::ClearBaseProperty()
     m_free19.fill(false);
     m_free.fill({});
     m_eventFlg.fill({});
-    m_familyKey.clear();
+    m_familyKey = {};
     m_familyKbn.clear();
     m_familyCd.clear();
     m_familyCnt = 0;
@@ -252,7 +252,7 @@ void CustStoreC1::ClearBaseProperty()
     m_syoriKbn = 0;
     m_workStore.clear();
     m_denpyoNoAtLoad.clear();
-    m_familyKeyAtLoad.clear();
+    m_familyKeyAtLoad = {};
     m_createMenteTrn = true;
 }
 

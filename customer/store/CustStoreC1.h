@@ -12,6 +12,8 @@
 #include "CustStoreHocho.h"
 #include "CustStoreSale.h"
 
+#include "Keys.h"
+
 #include <QString>
 
 #include <array>
@@ -20,7 +22,7 @@
 
 namespace Ado { class Connection; }
 namespace CustLookupLib { class CustLookupC1; class KeyedRow; }
-namespace CustUpdateLib { class CustUpdateC3; }
+namespace CustUpdateLib { class CustUpdateC3; class BaseRow; }
 namespace SysCommon { class SysCommonC1; }
 namespace Outside { class BerylC2; }
 
@@ -40,9 +42,16 @@ public:
 
     // ---- loading and saving -------------------------------------------
     // 1 loaded, 0 no live customer under the key, -1 error (reported).
-    qint32 GetCustomer(const QString& UniqueKey, emReadMode ReadMode = emALL);
+    qint32 GetCustomer(Common::CustomerKey UniqueKey, emReadMode ReadMode = emALL);
     // Reload one history with its purchases, dropping unsaved edits; 0 done,
     // -1 after a shown error.
+    qint32 GetGlass(Common::CustomerKey UniqueKey);
+    qint32 GetContact(Common::CustomerKey UniqueKey);
+    qint32 GetHocho(Common::CustomerKey UniqueKey);
+    qint32 GetSale(Common::CustomerKey UniqueKey);
+    // The same by the key as decimal text, as callers outside hand it over:
+    // text that is not a whole number finds no customer and no rows.
+    qint32 GetCustomer(const QString& UniqueKey, emReadMode ReadMode = emALL);
     qint32 GetGlass(const QString& UniqueKey);
     qint32 GetContact(const QString& UniqueKey);
     qint32 GetHocho(const QString& UniqueKey);
@@ -102,8 +111,12 @@ public:
     // ---- base record --------------------------------------------------
     QString STORE_CD() const { return m_storeCd; }
     void setSTORE_CD(const QString& v) { m_storeCd = v; }
-    QString UNIQUE_KEY() const { return m_uniqueKey; }
-    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = v; }
+    Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
+    void setUniqueKey(Common::CustomerKey v) { m_uniqueKey = v; }
+    // The key as decimal text; text that is not a whole number is held as
+    // no key (empty), which the save refuses.
+    QString UNIQUE_KEY() const { return m_uniqueKey.text(); }
+    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
     // The number set when numeric, else the newest examination's, else the
     // one loaded.
     QString DENPYO_NO() const;
@@ -160,8 +173,11 @@ public:
     void setBUY_FLG(qint32 lgIndex, bool v);
     QString FREE(qint32 lgIndex) const;
     void setFREE(qint32 lgIndex, const QString& v);
-    QString FAMILY_KEY() const { return m_familyKey; }
-    void setFAMILY_KEY(const QString& v) { m_familyKey = v; }
+    // The representative's unique key; no key: not in a family.
+    Common::CustomerKey FamilyKey() const { return m_familyKey; }
+    void setFamilyKey(Common::CustomerKey v) { m_familyKey = v; }
+    QString FAMILY_KEY() const { return m_familyKey.text(); }
+    void setFAMILY_KEY(const QString& v) { m_familyKey = Common::CustomerKey::fromText(v); }
     // The held kind when numeric, else "1".
     QString FAMILY_KBN() const;
     void setFAMILY_KBN(const QString& v) { m_familyKbn = v; }
@@ -236,16 +252,17 @@ private:
     void SetSyokan(const CustLookupLib::KeyedRow& row);
     template <class C, class Base, class Detail>
     void LoadHistory(std::shared_ptr<C>& collection, qint32& page, Base base, Detail detail);
-    void LoadGlass(const QString& key);
-    void LoadContact(const QString& key);
-    void LoadHocho(const QString& key);
-    bool LoadSale(const QString& key, int kind, std::shared_ptr<CustStoreC10>& collection);
+    void LoadGlass(Common::CustomerKey key);
+    void LoadContact(Common::CustomerKey key);
+    void LoadHocho(Common::CustomerKey key);
+    bool LoadSale(Common::CustomerKey key, int kind, std::shared_ptr<CustStoreC10>& collection);
     void ReportDbError(const QString& code, const QString& source);
 
     // Save steps.
     bool QueueSave();
     void QueueStatements();
     void MirrorFamily();
+    CustUpdateLib::BaseRow BaseRowOfCustomer() const;
     QString ExchangeDirection() const;
 
     Ado::Connection* m_dbCon = nullptr;
@@ -265,8 +282,9 @@ private:
     mutable std::shared_ptr<CustStoreC10> m_uriageGlass, m_uriageContact, m_uriageOther, m_uriageHocho;
     qint32 m_glassPage = 0, m_contactPage = 0, m_hochoPage = 0, m_uriagePage = 0;
 
-    QString m_familyKeyAtLoad, m_denpyoNoAtLoad;
-    QString m_storeCd, m_uniqueKey, m_denpyoNo, m_customerNo, m_kanaNm, m_kanjiNm;
+    Common::CustomerKey m_familyKeyAtLoad, m_uniqueKey, m_familyKey;
+    QString m_denpyoNoAtLoad;
+    QString m_storeCd, m_denpyoNo, m_customerNo, m_kanaNm, m_kanjiNm;
     qint32 m_sex = 0;
     QString m_birthday, m_firstVisit, m_newestVisit, m_homeTel, m_portableTel, m_contactTel;
     qint32 m_contactKbn = 0;
@@ -277,7 +295,7 @@ private:
     QString m_yobi5, m_yobi6, m_barcd;
     std::array<bool, 16> m_buyFlg{}, m_free17{}, m_free18{}, m_free19{};
     std::array<QString, 16> m_free, m_eventFlg;
-    QString m_familyKey, m_familyKbn, m_familyCd;
+    QString m_familyKbn, m_familyCd;
     qint32 m_familyCnt = 0;
     QString m_licenseYear;
     qint32 m_buyTimes = 0;

@@ -42,7 +42,26 @@ void CustStoreC1::ReportDbError(const QString& code, const QString& source)
     m_sysCommon->DBERRDSP(code, m_dbCon ? m_dbCon->errors() : none, 0, source);
 }
 
+namespace {
+// A caller's key text: numeric text that is not a whole number is no
+// customer's key.
+Common::CustomerKey KeyOfText(const QString& text)
+{
+    return IsNum(text) ? Common::CustomerKey::fromText(text) : Common::CustomerKey();
+}
+} // namespace
+
 qint32 CustStoreC1::GetCustomer(const QString& UniqueKey, emReadMode ReadMode)
+{
+    return GetCustomer(KeyOfText(UniqueKey), ReadMode);
+}
+
+qint32 CustStoreC1::GetGlass(const QString& UniqueKey) { return GetGlass(KeyOfText(UniqueKey)); }
+qint32 CustStoreC1::GetContact(const QString& UniqueKey) { return GetContact(KeyOfText(UniqueKey)); }
+qint32 CustStoreC1::GetHocho(const QString& UniqueKey) { return GetHocho(KeyOfText(UniqueKey)); }
+qint32 CustStoreC1::GetSale(const QString& UniqueKey) { return GetSale(KeyOfText(UniqueKey)); }
+
+qint32 CustStoreC1::GetCustomer(Common::CustomerKey UniqueKey, emReadMode ReadMode)
 {
     try {
         const auto found = m_reader->GetBaseData(UniqueKey);
@@ -110,7 +129,7 @@ std::optional<Rows::Table> Taken(Read read, Take take)
 }
 } // namespace
 
-void CustStoreC1::LoadGlass(const QString& key)
+void CustStoreC1::LoadGlass(Common::CustomerKey key)
 {
     auto* r = m_reader.get();
     LoadHistory(m_glass, m_glassPage,
@@ -118,7 +137,7 @@ void CustStoreC1::LoadGlass(const QString& key)
                 [&] { return Taken([&] { return r->GetGlDtlData(key); }, [&] { return r->GlassDtl(); }); });
 }
 
-void CustStoreC1::LoadContact(const QString& key)
+void CustStoreC1::LoadContact(Common::CustomerKey key)
 {
     auto* r = m_reader.get();
     LoadHistory(m_contact, m_contactPage,
@@ -126,7 +145,7 @@ void CustStoreC1::LoadContact(const QString& key)
                 [&] { return Taken([&] { return r->GetCnDtlData(key); }, [&] { return r->ContactDtl(); }); });
 }
 
-void CustStoreC1::LoadHocho(const QString& key)
+void CustStoreC1::LoadHocho(Common::CustomerKey key)
 {
     auto* r = m_reader.get();
     LoadHistory(m_hocho, m_hochoPage,
@@ -134,7 +153,7 @@ void CustStoreC1::LoadHocho(const QString& key)
                 [&] { return Taken([&] { return r->GetHoDtlData(key); }, [&] { return r->HochoDtl(); }); });
 }
 
-bool CustStoreC1::LoadSale(const QString& key, int kind, std::shared_ptr<CustStoreC10>& collection)
+bool CustStoreC1::LoadSale(Common::CustomerKey key, int kind, std::shared_ptr<CustStoreC10>& collection)
 {
     if (m_reader->GetSaleData(key, static_cast<CustLookupLib::emSaleKind>(kind)) != emRetSuccess)
         return false;
@@ -148,7 +167,7 @@ void CustStoreC1::SetSyokan(const KeyedRow& row)
     m_syokan = Rows::IsNull(comment) ? QString() : comment.toString();
 }
 
-qint32 CustStoreC1::GetGlass(const QString& UniqueKey)
+qint32 CustStoreC1::GetGlass(Common::CustomerKey UniqueKey)
 {
     const bool done = Guarded("CustStoreC1:GetGlass Method", [&] {
         m_glass.reset();
@@ -161,7 +180,7 @@ qint32 CustStoreC1::GetGlass(const QString& UniqueKey)
     return done ? 0 : -1;
 }
 
-qint32 CustStoreC1::GetContact(const QString& UniqueKey)
+qint32 CustStoreC1::GetContact(Common::CustomerKey UniqueKey)
 {
     const bool done = Guarded("CustStoreC1:GetContact Method", [&] {
         m_contact.reset();
@@ -174,7 +193,7 @@ qint32 CustStoreC1::GetContact(const QString& UniqueKey)
     return done ? 0 : -1;
 }
 
-qint32 CustStoreC1::GetHocho(const QString& UniqueKey)
+qint32 CustStoreC1::GetHocho(Common::CustomerKey UniqueKey)
 {
     const bool done = Guarded("CustStoreC1:GetHocho Method", [&] {
         m_hocho.reset();
@@ -187,7 +206,7 @@ qint32 CustStoreC1::GetHocho(const QString& UniqueKey)
     return done ? 0 : -1;
 }
 
-qint32 CustStoreC1::GetSale(const QString& UniqueKey)
+qint32 CustStoreC1::GetSale(Common::CustomerKey UniqueKey)
 {
     const bool done = Guarded("CustStoreC1:GetSale Method", [&] {
         m_uriageOther.reset();
@@ -221,7 +240,7 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
                                              eventFlg = names("CUBS_EVENT_FLG_#");
 
         m_storeCd = in.text("CUBS_STORE_NO");
-        m_uniqueKey = in.text("CUBS_UNIQUE_KEY");
+        m_uniqueKey = Common::CustomerKey::fromText(in.text("CUBS_UNIQUE_KEY"));
         m_denpyoNo.clear();
         m_denpyoNoAtLoad = numeric("CUBS_INQ_NO");
         m_customerNo = numeric("CUBS_CUSTOMER_NO");
@@ -263,7 +282,7 @@ qint32 CustStoreC1::SetBaseProperty(const KeyedRow& row)
             const QString t = in.orEmpty(free.at(i - 1).constData());
             m_free[i - 1] = IsNum(t) ? t : QString();
         }
-        ifNumeric("CUBS_FAMILY_KEY", [&](const QString& t) { m_familyKey = t; });
+        ifNumeric("CUBS_FAMILY_KEY", [&](const QString& t) { m_familyKey = Common::CustomerKey::fromText(t); });
         ifNumeric("CUBS_FAMILY_KBN", [&](const QString& t) { m_familyKbn = t; });
         ifNumeric("CUBS_FAMILY_CD", [&](const QString& t) { setFAMILY_CD(t); });
         ifNumeric("CUBS_FAMILY_CNT", [&](const QString& t) { m_familyCnt = Lng(t); });

@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "StoreValues.h"
 #include "SysCommon.h"
+#include "TableCatalogue.h"
 
 #include <set>
 
@@ -58,6 +59,80 @@ public:
 
 } // namespace
 
+// The base row as the customer holds it, column by column of the table
+// catalogue; the writer derives the telephone key, the birth month and day,
+// the family kind's effect, the Lyra link and the stamps itself.
+BaseRow CustStoreC1::BaseRowOfCustomer() const
+{
+    BaseRow row;
+    const auto set = [&](const char* column, const QString& value) { row.Set(QLatin1String(column), value); };
+    // A numbered family: the value of each number from 1.
+    const auto family = [&](const char* pattern, const auto& valueOf) {
+        const QStringList columns = ShopSchema::Numbered(QStringLiteral("CBASE"), QLatin1String(pattern));
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            row.Set(columns.at(i), valueOf(qint32(i + 1)));
+    };
+    const auto one = [](bool b) { return b ? QStringLiteral("1") : QString(); };
+
+    set("CUBS_STORE_NO", m_workStore);
+    row.Set(QStringLiteral("CUBS_UNIQUE_KEY"), m_uniqueKey);
+    set("CUBS_INQ_NO", DENPYO_NO());
+    set("CUBS_CUSTOMER_NO", CUSTOMER_NO());
+    set("CUBS_KANA_MEI", KANA_NM());
+    set("CUBS_CUSTOM_MEI", KANJI_NM());
+    row.Set(QStringLiteral("CUBS_FAMILY_KEY"), m_familyKey);
+    set("CUBS_FAMILY_KBN", FAMILY_KBN());
+    set("CUBS_FAMILY_CD", FAMILY_CD());
+    set("CUBS_FAMILY_CNT", QString::number(FAMILY_CNT()));
+    set("CUBS_KARUTE_NO", KARUTE_NO());
+    set("CUBS_SEX", QString::number(SEX()));
+    set("CUBS_BIRTH_DT", BIRTHDAY());
+    set("CUBS_VISIT_DT", FIRST_VISIT_DT());
+    set("CUBS_HOME_TEL", HOME_TEL());
+    set("CUBS_CARRY_TEL", PORTABLE_TEL());
+    set("CUBS_CONNECT_TEL", CONTACT_TEL());
+    set("CUBS_CONNECT_KBN", QString::number(CONTACT_KBN()));
+    set("CUBS_CONNECT_CMT", CONTACT_REMARKS());
+    set("CUBS_E_MAIL", E_MAIL());
+    set("CUBS_MAILNO", ZIP_CD());
+    set("CUBS_ADDRESS1", ADDRESS(1));
+    set("CUBS_ADDRESS2", ADDRESS(2));
+    set("CUBS_KATAGAKI", ADDRESS(3));
+    family("CUBS_BUY#_FLG", [&](qint32 k) { return one(BUY_FLG(k)); });
+    family("CUBS_FREE_#", [&](qint32 k) { return FREE(k); });
+    family("CUBS_FREE_17_#", [&](qint32 k) { return one(FREE17(k)); });
+    family("CUBS_FREE_18_#", [&](qint32 k) { return one(FREE18(k)); });
+    family("CUBS_FREE_19_#", [&](qint32 k) { return one(FREE19(k)); });
+    set("CUBS_LICENCE_UPD", LICENSE_YEAR());
+    set("CUBS_NEWBST_COMING", NEWEST_VISIT_DT());
+    set("CUBS_BUY_TIMES", QString::number(BUY_TIMES()));
+    // The totals are derived from the histories and purchases as they are now.
+    set("CUBS_F_DEGREE_SUM", Total_S());
+    set("CUBS_N_DEGREE_SUM", Total_ADD());
+    set("CUBS_CYL_SUM", Total_C());
+    set("CUBS_GL_AMT_SUM", URIAGE_GLASS()->SumAMT().ToString());
+    set("CUBS_CL_AMT_SUM", URIAGE_CONTACT()->SumAMT().ToString());
+    set("CUBS_OTH_AMT_SUM", URIAGE_OTHER()->SumAMT().ToString());
+    set("CUBS_HO_AMT_SUM", URIAGE_HOCHO()->SumAMT().ToString());
+    set("CUBS_DM_FLG", QString::number(DM_SEND_FLG()));
+    set("CUBS_REMARKS", REMARKS());
+    family("CUBS_EVENT_FLG_#", [&](qint32 k) { return Numeric(EVENT_FLG(k)); });
+    set("CUBS_LYRA_KEY", LYRA_KEY());
+    set("CUBS_JPG_PATH", JPEG_PATH());
+    set("CUBS_AREA_CD", AREA_CD());
+    // The customer's own store travels in the spare column; YOBI1 itself
+    // is not sent.
+    set("CUBS_YOBI1", STORE_CD());
+    set("CUBS_YOBI2", QString::number(YOBI2()));
+    set("CUBS_YOBI3", General(YOBI3()));
+    set("CUBS_YOBI4", General(YOBI4()));
+    set("CUBS_YOBI5", YOBI5());
+    set("CUBS_YOBI6", YOBI6());
+    set("CUBS_ADRES_VAR_CD", BARCD());
+    set("CUBS_TRANSE_FLG", QStringLiteral("0"));
+    return row;
+}
+
 QString CustStoreC1::ExchangeDirection() const
 {
     return Platform::Settings::Common(QStringLiteral("area")) == QLatin1String("2") ? QStringLiteral("1")
@@ -78,69 +153,9 @@ void CustStoreC1::QueueStatements()
 {
     Queue q;
     const QString store = m_workStore;
-    const QString key = UNIQUE_KEY();
+    const Common::CustomerKey key = m_uniqueKey;
 
-    // The base row.
-    BaseData base;
-    base.StoreCd = store;
-    base.UniqueKey = key;
-    base.DenpyoNo = DENPYO_NO();
-    base.CustomerNo = CUSTOMER_NO();
-    base.KanaNm = KANA_NM();
-    base.KanjiNm = KANJI_NM();
-    base.FamilyKey = FAMILY_KEY();
-    base.FamilyKbn = FAMILY_KBN();
-    base.FamilyCd = FAMILY_CD();
-    base.FamilyCnt = QString::number(FAMILY_CNT());
-    base.KaruteNo = KARUTE_NO();
-    base.C_Sex = QString::number(SEX());
-    base.C_Birthday = BIRTHDAY();
-    base.FirstVisit = FIRST_VISIT_DT();
-    base.HomeTel = HOME_TEL();
-    base.PortableTel = PORTABLE_TEL();
-    base.ConnectTel = CONTACT_TEL();
-    base.ConnectKbn = QString::number(CONTACT_KBN());
-    base.ConnectRemarks = CONTACT_REMARKS();
-    base.E_mail_Add = E_MAIL();
-    base.ZipCd = ZIP_CD();
-    base.C_Address1 = ADDRESS(1);
-    base.C_Address2 = ADDRESS(2);
-    base.C_Address3 = ADDRESS(3);
-    for (int k = 1; k <= 16; ++k) {
-        const auto one = [](bool b) { return b ? QStringLiteral("1") : QString(); };
-        base.BuyFlg[k - 1] = one(BUY_FLG(k));
-        base.C_FREE[k - 1] = FREE(k);
-        base.C_Free17[k - 1] = one(FREE17(k));
-        base.C_Free18[k - 1] = one(FREE18(k));
-        base.C_Free19[k - 1] = one(FREE19(k));
-        base.EventFlg[k - 1] = Numeric(EVENT_FLG(k));
-    }
-    base.LicenseYear = LICENSE_YEAR();
-    base.NewestVisit = NEWEST_VISIT_DT();
-    base.BuyTimes = QString::number(BUY_TIMES());
-    base.FarDegree = Total_S();
-    base.NearDegree = Total_ADD();
-    base.CylDegree = Total_C();
-    base.GlassMoney = URIAGE_GLASS()->SumAMT().ToString();
-    base.ContactMoney = URIAGE_CONTACT()->SumAMT().ToString();
-    base.OtherMoney = URIAGE_OTHER()->SumAMT().ToString();
-    base.HochoMoney = URIAGE_HOCHO()->SumAMT().ToString();
-    base.DM_Flag = QString::number(DM_SEND_FLG());
-    base.C_Remarks = REMARKS();
-    base.Lyrakey = LYRA_KEY();
-    base.JpegPath = JPEG_PATH();
-    base.AreaCD = AREA_CD();
-    // The customer's own store travels in the spare column; YOBI1 itself
-    // is not sent.
-    base.Yobi1 = STORE_CD();
-    base.Yobi2 = QString::number(YOBI2());
-    base.Yobi3 = General(YOBI3());
-    base.Yobi4 = General(YOBI4());
-    base.Yobi5 = YOBI5();
-    base.Yobi6 = YOBI6();
-    base.AddressBarcode = BARCD();
-    base.TranseFlg = 0;
-    q << m_writer->SetBaseData(base);
+    q << m_writer->SetBaseData(BaseRowOfCustomer());
 
     // The purchase lines of one record, numbered by their position.
     auto queuePurchase = [&](const CustStoreC11& record, qint32 kind) {
@@ -387,10 +402,10 @@ void CustStoreC1::QueueStatements()
 
     // Family: the customer joins the family of FAMILY_KEY, and the family
     // it left is recounted.
-    const QString familyKey = FAMILY_KEY();
+    const Common::CustomerKey familyKey = m_familyKey;
     if (key != familyKey)
         q << m_writer->FamilyUpdate(familyKey, key);
-    if (!m_familyKeyAtLoad.isEmpty() && m_familyKeyAtLoad != familyKey)
+    if (m_familyKeyAtLoad && m_familyKeyAtLoad != familyKey)
         q << m_writer->FamilyCnt_Update(m_familyKeyAtLoad);
 
     // The exchange queue.
@@ -398,7 +413,7 @@ void CustStoreC1::QueueStatements()
         MenteData m;
         m.StoreCd = store;
         m.HtKbn = ExchangeDirection();
-        m.UniqueKey = key;
+        m.UniqueKey = key.text();
         m.KBN = QStringLiteral("1");
         if (m.HtKbn == QLatin1String("1") && STORE_CD() != store) {
             m.MotoStore = STORE_CD();
@@ -424,13 +439,14 @@ void CustStoreC1::MirrorFamily()
 {
     if (!m_addinMirrorOn)
         return;
-    QString familyKey = FAMILY_KEY();
-    QString uniqueKey = UNIQUE_KEY();
-    if (uniqueKey != familyKey)
+    // The add-in takes the keys as decimal text.
+    const QString familyKey = FAMILY_KEY();
+    const QString uniqueKey = UNIQUE_KEY();
+    if (m_uniqueKey != m_familyKey)
         m_addinMirror->FamilyUpdate(familyKey, uniqueKey);
-    if (!m_familyKeyAtLoad.isEmpty() && m_familyKeyAtLoad != familyKey) {
+    if (m_familyKeyAtLoad && m_familyKeyAtLoad != m_familyKey) {
         m_addinMirror->DBCon = m_dbCon;
-        m_addinMirror->FamilyCnt_Update(m_familyKeyAtLoad);
+        m_addinMirror->FamilyCnt_Update(m_familyKeyAtLoad.text());
         m_addinMirror->FamilyCnt_Update(familyKey);
     }
 }
@@ -449,7 +465,7 @@ qint32 CustStoreC1::Update()
     MirrorFamily();
 
     qint32 result = 0;
-    if (m_writer->Execute(UNIQUE_KEY(), QString(), 1) != 0) {
+    if (m_writer->Execute(m_uniqueKey, QString(), 1) != 0) {
         result = -1;
     } else if (m_addinMirrorOn) {
         m_addinMirror->DBCon = m_dbCon;
@@ -484,8 +500,8 @@ qint32 CustStoreC1::Delete()
             m.UpdFlg = QStringLiteral("0");
             m_writer->SetMENTEData(m);
         }
-        m_writer->FamilyUpdate(FAMILY_KEY(), UNIQUE_KEY());
-        if (m_writer->DelExecute(UNIQUE_KEY()) == 0)
+        m_writer->FamilyUpdate(m_familyKey, m_uniqueKey);
+        if (m_writer->DelExecute(m_uniqueKey) == 0)
             return 0;
     } catch (const Platform::ComError& e) {
         m_sysCommon->setErrObject(e);

@@ -171,14 +171,20 @@ long CustUpdateC2::DBStatus() const
 
 emReturnCD CustUpdateC2::DeleteCBase(double db_UniqueKey, qint16 in_TranseFlg, qint16 in_UpdFlg)
 {
+    // Only a whole number can be a customer's key.
+    const auto key = std::fabs(db_UniqueKey) > 9.0e15 ? Common::CustomerKey()
+                                                      : Common::CustomerKey::fromDouble(db_UniqueKey);
+    return DeleteCBase(key, in_TranseFlg, in_UpdFlg);
+}
+
+emReturnCD CustUpdateC2::DeleteCBase(Common::CustomerKey UniqueKey, qint16 in_TranseFlg, qint16 in_UpdFlg)
+{
     d->setDirection();
     if (!d->cn)
         return emRetError;
-    // Only a whole number can be a customer's key.
-    if (!std::isfinite(db_UniqueKey) || db_UniqueKey != std::floor(db_UniqueKey) || std::fabs(db_UniqueKey) > 9.0e15)
+    if (!UniqueKey)
         return emRetError;
-    const long n = d->funcDelCBase(kSelect + QStringLiteral(" AND CUBS_UNIQUE_KEY = ")
-                                       + Ado::Sql::Integer(static_cast<qint64>(db_UniqueKey)),
+    const long n = d->funcDelCBase(kSelect + QStringLiteral(" AND CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(UniqueKey),
                                    true, in_TranseFlg, in_UpdFlg);
     return n < 0 ? emRetError : (n == 0 ? emRetNoData : emRetDelete);
 }

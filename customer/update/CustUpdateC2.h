@@ -30,8 +30,11 @@ public:
 
     long DBStatus() const;
 
-    // Deletes one live customer. A key that is not a whole number is
-    // refused (emRetError) before anything is sent.
+    // Deletes one live customer. No key is refused (emRetError) before
+    // anything is sent.
+    emReturnCD DeleteCBase(Common::CustomerKey UniqueKey, qint16 in_TranseFlg = 0, qint16 in_UpdFlg = 0);
+    // The same by the key as a Double, as callers outside hand it over: a
+    // value that is not a whole number is refused the same way.
     emReturnCD DeleteCBase(double db_UniqueKey, qint16 in_TranseFlg = 0, qint16 in_UpdFlg = 0);
 
     // Deletes every live customer whose newest visit is before the date

@@ -9,6 +9,7 @@
 #include "NumericText.h"
 #include "Render.h"
 #include "SqlValue.h"
+#include "TableCatalogue.h"
 #include "Trim.h"
 #include "Support.h"
 
@@ -91,12 +92,6 @@ private:
     QString m_head;
 };
 
-void appendAll(QStringList& values, const Array16& items, QString (*rule)(const QString&))
-{
-    for (const QString& item : items)
-        values << rule(item);
-}
-
 // The telephone search key: the last four characters of the trimmed home
 // telephone when they are a number not below 0.
 QString telKey(const QString& homeTel)
@@ -114,6 +109,91 @@ QString birthMonthDay(const QString& birthday)
         return Ado::Sql::Null();
     const auto date = Common::ParseDateText(birthday);
     return date ? Ado::Sql::Integer(date->month() * 100 + date->day()) : Ado::Sql::Null();
+}
+
+// How the base row writes each column of its list.
+enum class BaseRule {
+    // Derived by the writer.
+    UniqueKey, FamilyKey, FamilyKbn, FamilyCnt, TelKey, DataFlg, BirthMD, LyraLink, Stamp, TranseFlg,
+    // The customer object's value, by a rendering rule (Render.h).
+    Key, Store, Code, Text, Untrimmed, Kept, Number, Whole, Date,
+};
+
+struct BaseColumns {
+    QList<BaseRule> rules;   // by position in Columns::CBASE()
+    // The columns the derived ones read.
+    qsizetype familyKbn = -1, homeTel = -1, birthday = -1, lyraKey = -1;
+};
+
+// The rule of every CBASE column: by the type the catalogue declares (text
+// as trimmed text, dates as dates, the customer's keys as keys, numbers
+// canonically), but for the columns named here. A name that is not a
+// column of the list raises at the first save.
+const BaseColumns& baseColumns()
+{
+    static const BaseColumns columns = [] {
+        const QStringList& names = Columns::CBASE();
+        const ShopSchema::TableDef& table = ShopSchema::Table(QStringLiteral("CBASE"));
+        BaseColumns c;
+        for (const QString& name : names) {
+            const QString type = table.Find(name)->type;
+            if (type == QLatin1String("varchar") || type == QLatin1String("nvarchar"))
+                c.rules << BaseRule::Text;
+            else if (type == QLatin1String("datetime"))
+                c.rules << BaseRule::Date;
+            else if (type == QLatin1String("bigint"))
+                c.rules << BaseRule::Key;
+            else
+                c.rules << BaseRule::Number;
+        }
+        const auto at = [&](const char* column) {
+            const qsizetype i = names.indexOf(QLatin1String(column));
+            if (i < 0)
+                throw Platform::ComError(Platform::errInvalidArgument,
+                                         QStringLiteral("The customer writer writes no CBASE column \"%1\"")
+                                             .arg(QLatin1String(column)),
+                                         QStringLiteral("CustUpdateC3"));
+            return i;
+        };
+        const auto rule = [&](const char* column, BaseRule r) { c.rules[at(column)] = r; };
+        rule("CUBS_UNIQUE_KEY", BaseRule::UniqueKey);
+        // A member of a family writes its representative's key, anyone else
+        // its own key and kind 1.
+        rule("CUBS_FAMILY_KEY", BaseRule::FamilyKey);
+        rule("CUBS_FAMILY_KBN", BaseRule::FamilyKbn);
+        rule("CUBS_FAMILY_CNT", BaseRule::FamilyCnt);
+        // A number column written as text, as the exchange has always sent it.
+        rule("CUBS_FAMILY_CD", BaseRule::Text);
+        // The search keys derived from the telephone and the birthday.
+        rule("CUBS_TELKEY", BaseRule::TelKey);
+        rule("CUBS_BIRTH_MD", BaseRule::BirthMD);
+        rule("CUBS_DATA_FLG", BaseRule::DataFlg);
+        rule("CUBS_LYRA_LINK", BaseRule::LyraLink);
+        rule("CUBS_UPD_DATE", BaseRule::Stamp);
+        rule("CUBS_TRANSE_FLG", BaseRule::TranseFlg);
+        rule("CUBS_STORE_NO", BaseRule::Store);
+        // Codes whose leading zeros matter.
+        rule("CUBS_INQ_NO", BaseRule::Code);
+        rule("CUBS_CUSTOMER_NO", BaseRule::Code);
+        // The record number keeps its blanks; the telephones their leading ones.
+        rule("CUBS_KARUTE_NO", BaseRule::Kept);
+        rule("CUBS_HOME_TEL", BaseRule::Untrimmed);
+        rule("CUBS_CARRY_TEL", BaseRule::Untrimmed);
+        rule("CUBS_CONNECT_TEL", BaseRule::Untrimmed);
+        // Free items and the eyeglass, contact-lens and other-goods totals
+        // are whole numbers; the hearing-aid total is written as any number.
+        for (const QString& free : ShopSchema::Numbered(QStringLiteral("CBASE"), QStringLiteral("CUBS_FREE_#")))
+            c.rules[at(free.toLatin1().constData())] = BaseRule::Whole;
+        rule("CUBS_GL_AMT_SUM", BaseRule::Whole);
+        rule("CUBS_CL_AMT_SUM", BaseRule::Whole);
+        rule("CUBS_OTH_AMT_SUM", BaseRule::Whole);
+        c.familyKbn = at("CUBS_FAMILY_KBN");
+        c.homeTel = at("CUBS_HOME_TEL");
+        c.birthday = at("CUBS_BIRTH_DT");
+        c.lyraKey = at("CUBS_LYRA_KEY");
+        return c;
+    }();
+    return columns;
 }
 
 } // namespace
@@ -243,41 +323,48 @@ void CustUpdateC3::setTrace(std::function<void(const QString&)> trace)
     d->trace = std::move(trace);
 }
 
-long CustUpdateC3::SetBaseData(const BaseData& a)
+long CustUpdateC3::SetBaseData(const BaseRow& a)
 {
     return d->build("SetBaseData", false, [&] {
         d->list();
-        const QString key = Key(a.UniqueKey);
+        const QString key = Key(a.UniqueKey());
         const long cnt = d->count(QStringLiteral("Select Count(*) As CNT From CBASE Where CUBS_UNIQUE_KEY=") + key);
 
-        const bool member = Common::Trim(a.FamilyKbn) == QLatin1String("2");
+        const BaseColumns& columns = baseColumns();
+        const bool member = Common::Trim(a.At(columns.familyKbn)) == QLatin1String("2");
         QStringList v;
-        v.reserve(Columns::CBASE().size());
-        v << Store(a.StoreCd) << key << Code(a.DenpyoNo) << Code(a.CustomerNo) << Text(a.KanaNm)
-          << Text(a.KanjiNm) << telKey(a.HomeTel) << (member ? Key(a.FamilyKey) : key)
-          << Ado::Sql::Text(member ? QStringLiteral("2") : QStringLiteral("1")) << Text(a.FamilyCd)
-          << (Common::IsNumeric(a.FamilyCnt) ? Ado::Sql::Number(a.FamilyCnt) : Ado::Sql::Integer(0))
-          << Kept(a.KaruteNo) << Ado::Sql::Text(QStringLiteral("0")) << Number(a.C_Sex) << Date(a.C_Birthday)
-          << birthMonthDay(a.C_Birthday) << Date(a.FirstVisit) << Untrimmed(a.HomeTel)
-          << Untrimmed(a.PortableTel) << Untrimmed(a.ConnectTel) << Number(a.ConnectKbn)
-          << Text(a.ConnectRemarks) << Text(a.E_mail_Add) << Text(a.ZipCd) << Text(a.C_Address1)
-          << Text(a.C_Address2) << Text(a.C_Address3);
-        appendAll(v, a.BuyFlg, Text);
-        appendAll(v, a.C_FREE, Whole);
-        appendAll(v, a.C_Free17, Text);
-        appendAll(v, a.C_Free18, Text);
-        appendAll(v, a.C_Free19, Text);
-        // The hearing-aid total is a number like the other totals; what is
-        // not one is written Null rather than breaking the statement.
-        v << Number(a.LicenseYear) << Date(a.NewestVisit) << Number(a.BuyTimes) << Number(a.FarDegree)
-          << Number(a.NearDegree) << Number(a.CylDegree) << Whole(a.GlassMoney) << Whole(a.ContactMoney)
-          << Whole(a.OtherMoney) << Number(a.HochoMoney) << Number(a.DM_Flag) << Text(a.C_Remarks);
-        appendAll(v, a.EventFlg, Text);
-        v << Text(a.Lyrakey)
-          << (Common::Trim(a.Lyrakey).isEmpty() ? Ado::Sql::Null() : Ado::Sql::Text(QStringLiteral("1")))
-          << Text(a.JpegPath) << Number(a.AreaCD) << Number(a.Yobi1) << Number(a.Yobi2) << Number(a.Yobi3)
-          << Number(a.Yobi4) << Text(a.Yobi5) << Text(a.Yobi6) << Text(a.AddressBarcode) << Stamp()
-          << Long(a.TranseFlg);
+        v.reserve(columns.rules.size());
+        for (qsizetype i = 0; i < columns.rules.size(); ++i) {
+            const QString& value = a.At(i);
+            switch (columns.rules.at(i)) {
+            case BaseRule::UniqueKey: v << key; break;
+            case BaseRule::FamilyKey: v << (member ? Key(a.KeyAt(i)) : key); break;
+            case BaseRule::FamilyKbn:
+                v << Ado::Sql::Text(member ? QStringLiteral("2") : QStringLiteral("1"));
+                break;
+            case BaseRule::FamilyCnt:
+                v << (Common::IsNumeric(value) ? Ado::Sql::Number(value) : Ado::Sql::Integer(0));
+                break;
+            case BaseRule::TelKey: v << telKey(a.At(columns.homeTel)); break;
+            case BaseRule::DataFlg: v << Ado::Sql::Text(QStringLiteral("0")); break;
+            case BaseRule::BirthMD: v << birthMonthDay(a.At(columns.birthday)); break;
+            case BaseRule::LyraLink:
+                v << (Common::Trim(a.At(columns.lyraKey)).isEmpty() ? Ado::Sql::Null()
+                                                                    : Ado::Sql::Text(QStringLiteral("1")));
+                break;
+            case BaseRule::Stamp: v << Stamp(); break;
+            case BaseRule::TranseFlg: v << Long(value.toInt()); break;
+            case BaseRule::Key: v << Key(a.KeyAt(i)); break;
+            case BaseRule::Store: v << Store(value); break;
+            case BaseRule::Code: v << Code(value); break;
+            case BaseRule::Text: v << Text(value); break;
+            case BaseRule::Untrimmed: v << Untrimmed(value); break;
+            case BaseRule::Kept: v << Kept(value); break;
+            case BaseRule::Number: v << Number(value); break;
+            case BaseRule::Whole: v << Whole(value); break;
+            case BaseRule::Date: v << Date(value); break;
+            }
+        }
 
         static const InsertInto insert("CBASE", Columns::CBASE());
         insert.check(v);
@@ -464,6 +551,15 @@ long CustUpdateC3::SetUriageData(const UriageData& a)
 long CustUpdateC3::SetSYOKANData(const QString& StoreCd, const QString& UniqueKey, const QString& Comment1,
                                  const QString& TranseFlg)
 {
+    const auto key = Common::CustomerKey::fromText(UniqueKey);
+    if (!key && !Common::Trim(Comment1).isEmpty())
+        return d->build("SetSYOKANData", false, [&] { Key(UniqueKey); });   // refuses the text as it always has
+    return SetSYOKANData(StoreCd, key, Comment1, TranseFlg);
+}
+
+long CustUpdateC3::SetSYOKANData(const QString& StoreCd, Common::CustomerKey UniqueKey, const QString& Comment1,
+                                 const QString& TranseFlg)
+{
     return d->build("SetSYOKANData", false, [&] {
         d->list();
         if (Common::Trim(Comment1).isEmpty())
@@ -536,6 +632,16 @@ long CustUpdateC3::FamilyUpdate(const QString& DaihyoKey, const QString& KazokuK
 {
     if (!Common::IsNumeric(DaihyoKey) || !Common::IsNumeric(KazokuKey))
         return 0;
+    const auto daihyo = Common::CustomerKey::fromText(DaihyoKey), kazoku = Common::CustomerKey::fromText(KazokuKey);
+    if (!daihyo || !kazoku)
+        return d->build("FamilyUpdate", true, [&] { Key(DaihyoKey); Key(KazokuKey); });
+    return FamilyUpdate(daihyo, kazoku);
+}
+
+long CustUpdateC3::FamilyUpdate(Common::CustomerKey DaihyoKey, Common::CustomerKey KazokuKey)
+{
+    if (!DaihyoKey || !KazokuKey)
+        return 0;
     return d->build("FamilyUpdate", true, [&] {
         const QString daihyo = Key(DaihyoKey);
         const QString kazoku = Key(KazokuKey);
@@ -547,6 +653,14 @@ long CustUpdateC3::FamilyUpdate(const QString& DaihyoKey, const QString& KazokuK
 
 long CustUpdateC3::FamilyCnt_Update(const QString& UniqueKey)
 {
+    const auto key = Common::CustomerKey::fromText(UniqueKey);
+    if (!key)
+        return d->build("FamilyCnt_Update", true, [&] { d->list(); Key(UniqueKey); });
+    return FamilyCnt_Update(key);
+}
+
+long CustUpdateC3::FamilyCnt_Update(Common::CustomerKey UniqueKey)
+{
     return d->build("FamilyCnt_Update", true, [&] {
         d->list();
         d->list().append(recount(Key(UniqueKey)));
@@ -554,6 +668,16 @@ long CustUpdateC3::FamilyCnt_Update(const QString& UniqueKey)
 }
 
 long CustUpdateC3::Execute(const QString& UniqueKey, const QString& StoreCd, long MenteKBN)
+{
+    const auto key = Common::CustomerKey::fromText(UniqueKey);
+    if (!key) {
+        d->callerConnection();
+        Key(UniqueKey);   // raises, naming the text
+    }
+    return Execute(key, StoreCd, MenteKBN);
+}
+
+long CustUpdateC3::Execute(Common::CustomerKey UniqueKey, const QString& StoreCd, long MenteKBN)
 {
     Q_UNUSED(StoreCd);
     Q_UNUSED(MenteKBN);
@@ -584,9 +708,19 @@ long CustUpdateC3::Execute(const QString& UniqueKey, const QString& StoreCd, lon
 
 long CustUpdateC3::DelExecute(const QString& UniqueKey)
 {
+    return DelExecuteOf([&] { return Key(UniqueKey); });
+}
+
+long CustUpdateC3::DelExecute(Common::CustomerKey UniqueKey)
+{
+    return DelExecuteOf([&] { return Key(UniqueKey); });
+}
+
+long CustUpdateC3::DelExecuteOf(const std::function<QString()>& renderKey)
+{
     try {
         Ado::Connection& cn = d->callerConnection();
-        const QString key = Key(UniqueKey);
+        const QString key = renderKey();
         if (d->builderFailed)
             throw Platform::ComError(Platform::errInvalidArgument,
                                      QStringLiteral("The deletion is incomplete: a statement of it could not be built"),

@@ -50,7 +50,7 @@ public:
     // Drops the queue.
     void Initialize();
 
-    long SetBaseData(const BaseData& a);
+    long SetBaseData(const BaseRow& a);
     long SetG_BaseData(const GlassBaseData& a);
     long SetG_DTLData(const GlassDtlData& a);
     long SetC_BaseData(const ContactBaseData& a);
@@ -58,9 +58,17 @@ public:
     long SetH_BaseData(const HochoBaseData& a);
     long SetH_DTLData(const HochoDtlData& a);
     long SetUriageData(const UriageData& a);
-    long SetSYOKANData(const QString& StoreCd, const QString& UniqueKey,
+    long SetSYOKANData(const QString& StoreCd, Common::CustomerKey UniqueKey,
                        const QString& Comment1, const QString& TranseFlg = {});
     long SetMENTEData(const MenteData& a);
+    // No family change unless both keys are given.
+    long FamilyUpdate(Common::CustomerKey DaihyoKey, Common::CustomerKey KazokuKey);
+    long FamilyCnt_Update(Common::CustomerKey UniqueKey);
+    // The same by keys as decimal text, as callers outside hand them over:
+    // text that is not a whole number is refused (-1 after message 11015;
+    // FamilyUpdate answers 0 unless both are numeric).
+    long SetSYOKANData(const QString& StoreCd, const QString& UniqueKey,
+                       const QString& Comment1, const QString& TranseFlg = {});
     long FamilyUpdate(const QString& DaihyoKey, const QString& KazokuKey);
     long FamilyCnt_Update(const QString& UniqueKey);
 
@@ -69,10 +77,13 @@ public:
     // (the caller rolls back), when DBCon is not set, when the key is not a
     // whole number, or when a builder failed since the last Initialize.
     // StoreCd and MenteKBN have no effect.
+    long Execute(Common::CustomerKey UniqueKey, const QString& StoreCd = {}, long MenteKBN = 1);
     long Execute(const QString& UniqueKey, const QString& StoreCd = {}, long MenteKBN = 1);
 
     // Marks the base row deleted, then runs the queue on DBCon. 0 done, -1
-    // failed (after message 11015).
+    // failed (after message 11015), also for no key or key text that is not
+    // a whole number.
+    long DelExecute(Common::CustomerKey UniqueKey);
     long DelExecute(const QString& UniqueKey);
 
     // The queued statements, in order.
@@ -82,6 +93,8 @@ public:
     void setTrace(std::function<void(const QString&)> trace);
 
 private:
+    long DelExecuteOf(const std::function<QString()>& renderKey);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

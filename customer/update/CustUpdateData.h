@@ -1,9 +1,12 @@
 #pragma once
 // The arguments of the statement builders of CustUpdateC3, one struct per
 // row kind, fields named as the builders name their arguments. Every field
-// is text as typed or as the customer object renders it; a field left empty
-// is an argument left out.
+// but the customer's key is text as typed or as the customer object renders
+// it; a field left empty is an argument left out.
 
+#include "Keys.h"
+
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -13,33 +16,51 @@ namespace CustUpdateLib {
 // State of a component's own connection.
 enum emDB_Status : int { emDbError = -1, emDbNomal = 0 };
 
-// Sixteen flags or free items, element i (1 to 16) at index i - 1.
-using Array16 = std::array<QString, 16>;
 
 // Audiogram values: [ear - 1][point - 1], ear 1 right, 2 left, points 1 to 11.
 using Audiogram = std::array<std::array<QString, 11>, 2>;
 
-// CBASE (SetBaseData).
-struct BaseData {
-    QString StoreCd, UniqueKey, DenpyoNo, CustomerNo, KanaNm, KanjiNm;
-    QString FamilyKey, FamilyKbn, FamilyCd, FamilyCnt, KaruteNo;
-    QString C_Sex, C_Birthday, FirstVisit;
-    QString HomeTel, PortableTel, ConnectTel, ConnectKbn, ConnectRemarks;
-    QString E_mail_Add, ZipCd, C_Address1, C_Address2, C_Address3;
-    Array16 BuyFlg, C_FREE, C_Free17, C_Free18, C_Free19;
-    QString LicenseYear, NewestVisit, BuyTimes, FarDegree, NearDegree, CylDegree;
-    QString GlassMoney, ContactMoney, OtherMoney, HochoMoney;
-    QString DM_Flag, C_Remarks;
-    Array16 EventFlg;
-    QString Lyrakey, JpegPath, AreaCD;
-    QString Yobi1, Yobi2, Yobi3, Yobi4, Yobi5, Yobi6;
-    QString AddressBarcode;
-    qint32 TranseFlg = 0;
+// CBASE (SetBaseData): one customer's base row by the columns of the
+// table catalogue, as the customer object holds each value (text as typed or
+// as the object renders it; a column left unset is empty). The writer takes
+// every column of its CBASE list from here and renders it by the column's
+// rule (CustUpdateC3.cpp); the columns it derives (telephone key, birth
+// month and day, family kind and key, Lyra link, data flag, update stamp)
+// read the values they derive from.
+class BaseRow {
+public:
+    BaseRow();
+
+    // Raises Platform::ComError (errInvalidArgument) for a column the
+    // writer's CBASE list does not hold, or for a key column given as text.
+    void Set(const QString& column, const QString& value);
+    // A key column (CUBS_UNIQUE_KEY, CUBS_FAMILY_KEY); raises for another.
+    void Set(const QString& column, Common::CustomerKey key);
+
+    // Empty for a column not set; raises for a column not in the list.
+    QString Value(const QString& column) const;
+    // No key when not set; raises for a column that is not a key.
+    Common::CustomerKey Key(const QString& column) const;
+
+    Common::CustomerKey UniqueKey() const { return Key(QStringLiteral("CUBS_UNIQUE_KEY")); }
+    QString StoreCd() const { return Value(QStringLiteral("CUBS_STORE_NO")); }
+
+    // By position in the writer's CBASE list.
+    const QString& At(qsizetype index) const { return m_values.at(index); }
+    Common::CustomerKey KeyAt(qsizetype index) const { return m_keys.at(index); }
+
+private:
+    qsizetype indexOf(const QString& column, bool key) const;
+
+    QList<QString> m_values;
+    QList<Common::CustomerKey> m_keys;
 };
 
 // CGLASBS (SetG_BaseData).
 struct GlassBaseData {
-    QString StoreCd, UniqueKey, HistoryNo, ExamDt, DenpyoNo;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
+    QString HistoryNo, ExamDt, DenpyoNo;
     QString UsePur, PurDistance, Tun, IntCd, ClerkCd, AtukaiNo;
     QString Naked_S_1, Naked_S_2, Naked_S_3;
     QString LensColr_R, LensColr_L, LensNodo_R, LensNodo_L, LensNodo_Ud_R, LensNodo_Ud_L;
@@ -52,7 +73,9 @@ struct GlassBaseData {
 
 // CGLASDTL (SetG_DTLData).
 struct GlassDtlData {
-    QString StoreCd, UniqueKey, HistoryNo, Kind, DenpyoNo;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
+    QString HistoryNo, Kind, DenpyoNo;
     QString Sight1, Sight2, Sight3;
     QString S_1, C_1, Ax_1, Add_1, P1_1, B1_1, Hen1_1, P_Way1_1, Pd_1, Npd_1, EyePoint_1;
     QString S_2, C_2, Ax_2, Add_2, P1_2, B1_2, Hen1_2, P_Way1_2, Pd_2, Npd_2, EyePoint2;
@@ -61,7 +84,9 @@ struct GlassDtlData {
 
 // CCNTBS (SetC_BaseData).
 struct ContactBaseData {
-    QString StoreCd, UniqueKey, HistoryNo, ExamDt, DenpyoNo;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
+    QString HistoryNo, ExamDt, DenpyoNo;
     QString UsePur, DoctorCd, IntCd, ClerkCd, AtukaiNo;
     QString Naked_S_1, Naked_S_2, Naked_S_3;
     QString Vk_1, Hk_1, Krt_Ax_1, Vk_2, Hk_2, Krt_Ax_2;
@@ -73,7 +98,9 @@ struct ContactBaseData {
 
 // CCNTDTL (SetC_DTLData). ExamDt is accepted and written nowhere.
 struct ContactDtlData {
-    QString StoreCd, UniqueKey, HistoryNo, Kind, ExamDt, DenpyoNo;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
+    QString HistoryNo, Kind, ExamDt, DenpyoNo;
     QString Sight1, Sight2, Sight3;
     QString Bc_1, P_1, C_1, Ax_1, Siz_1, Add_1;
     QString Bc_2, P_2, C_2, Ax_2, Siz_2, Add_2;
@@ -82,7 +109,9 @@ struct ContactDtlData {
 
 // CHOCHOBS (SetH_BaseData).
 struct HochoBaseData {
-    QString StoreCd, UniqueKey, HistoryNo, ExamDt, DenpyoNo;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
+    QString HistoryNo, ExamDt, DenpyoNo;
     QString UsePur, WearEar, SalesCd, IntCd, ClerkCd, AtukaiNo, DoctorCd;
     QString SerialNoR, SerialNoL, KarteNo, HoshoKigen;
     QString Remarks1, Remarks2, Remarks3;
@@ -92,7 +121,9 @@ struct HochoBaseData {
 
 // CHOCHODTL (SetH_DTLData). ExamDt is accepted and written nowhere.
 struct HochoDtlData {
-    QString StoreCd, UniqueKey, HistoryNo, Kind, ExamDt, DenpyoNo;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
+    QString HistoryNo, Kind, ExamDt, DenpyoNo;
     Audiogram Kido, Kodo;   // air and bone conduction
     QString Yobi1, Yobi2, Yobi3, Yobi4, Yobi5, Yobi6, Yobi7, Yobi8, Yobi9, Yobi10;
     QString Flg1, Flg2;
@@ -100,7 +131,8 @@ struct HochoDtlData {
 
 // CSALE (SetUriageData).
 struct UriageData {
-    QString StoreCd, UniqueKey;
+    QString StoreCd;
+    Common::CustomerKey UniqueKey;
     qint32 Kind = 0, HistoryNo = 0, LineNo = 0;
     QString DenpyoNo, SaleDate, IntCd, ToriStoreCd, ClerkCd;
     QString GoodsKbn, GoodsName, GoodsCd, Maker, Class;
@@ -109,7 +141,8 @@ struct UriageData {
     qint32 TranseFlg = 0;
 };
 
-// CMENTE_T (SetMENTEData).
+// CMENTE_T (SetMENTEData). The key is text as the exchange takes it: the
+// builder refuses text that is not a whole number.
 struct MenteData {
     QString StoreCd, HtKbn, UniqueKey, KBN, MotoStore, KanaMei, CustomMei;
     QString Sex, BirthDt, HomeTel, NewbstComing, ClerkCd, ZyotaiKbn, TranseFlg, UpdFlg;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "KeyLiteral.h"
 #include "NumericText.h"
 #include "Remembered.h"
 #include "SqlValue.h"
@@ -12,6 +13,18 @@
 
 #include <cmath>
 #include <limits>
+
+namespace CustUpdateLib {
+
+QString KeyLiteral(Common::CustomerKey key)
+{
+    if (!key)
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Type mismatch: no customer key."),
+                                 QStringLiteral("Ado.Sql"));
+    return Ado::Sql::Key(key);
+}
+
+} // namespace CustUpdateLib
 
 namespace CustUpdateLib::Render {
 
@@ -39,6 +52,12 @@ QString Store(const QString& value)
 QString Key(const QString& value)
 {
     return Ado::Sql::Key(value);
+}
+
+QString Key(Common::CustomerKey key)
+{
+    // A row written without its customer's key would belong to nobody.
+    return KeyLiteral(key);
 }
 
 QString Long(qint32 value)

@@ -5,7 +5,7 @@
 // only whether a value is written and in which form.
 //
 //   Store      'text' (quotes doubled); '' for empty
-//   Key        a whole number; anything else raises
+//   Key        a whole number; anything else, and no customer key, raises
 //   Long       a 32-bit number
 //   Date       'yyyy/mm/dd' when the text is a date, else Null
 //   Code       'trimmed text' when the text is numeric, else Null
@@ -19,12 +19,15 @@
 //              Null), re-rendered; empty gives Null; anything else raises
 //   Stamp      'yyyy/mm/dd hh:mm:ss' of the clock, taken now
 
+#include "Keys.h"
+
 #include <QString>
 
 namespace CustUpdateLib::Render {
 
 QString Store(const QString& value);
 QString Key(const QString& value);
+QString Key(Common::CustomerKey key);
 QString Long(qint32 value);
 QString Date(const QString& value);
 QString Code(const QString& value);

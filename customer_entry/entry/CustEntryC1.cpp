@@ -1,5 +1,7 @@
 #include "CustEntryC1.h"
 
+#include "NumericText.h"
+
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
 #include "CustEntryF1.h"
@@ -71,7 +73,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
             // The form locked the customer it switched to; it is freed with
             // the form like any other.
             m_locked = true;
-            m_lockedKey = m_module.pust_UniqueKey;
+            m_lockedKey = m_module.pukey_UniqueKey.text();
             m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
             if (GetCustomer() != emSuccess) {
                 m_locked = false;
@@ -86,7 +88,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
 
 double CustEntryC1::UNIQUE_KEY() const
 {
-    return m_module.puob_CustStore ? m_module.puob_CustStore->UNIQUE_KEY().toDouble() : 0;
+    return m_module.puob_CustStore ? m_module.puob_CustStore->UniqueKey().toDouble() : 0;
 }
 
 void CustEntryC1::unlockRow()
@@ -101,7 +103,7 @@ emReturn CustEntryC1::GetCustomer()
 {
     if (!m_module.puob_CustStore)
         m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
-    const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pust_UniqueKey, CustStoreLib::emALL);
+    const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pukey_UniqueKey, CustStoreLib::emALL);
     if (r == 1)
         return emSuccess;
     if (r == 0) {
@@ -126,7 +128,9 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
         m_module.pust_StoreCD = stStoreCD;
         m_module.puob_CustStore->setWorkStore(stStoreCD);
-        m_module.pust_UniqueKey = stUniqueKey;
+        // Key text that is not a whole number opens no customer.
+        m_module.pukey_UniqueKey =
+            Common::IsNumeric(stUniqueKey) ? Common::CustomerKey::fromText(stUniqueKey) : Common::CustomerKey();
         m_module.pulg_SyoriKBN = SyoriKBN;
         m_module.pust_DenpyoNO = stDenpyoNO;
         m_module.pulg_YobiMoto = YobiMoto;

@@ -8,6 +8,7 @@
 #include "CustEntryU1.h"
 #include "HistoryScreens.h"
 #include "CustUniqueKey.h"
+#include "KeyLiteral.h"
 #include "OlivineC1.h"
 
 #include "Ado.h"
@@ -417,12 +418,12 @@ bool CustEntryF1::Load()
     prbo_Loading = true;
     pulg_ReturnValue = 0;
     m.pubo_SlipLinked = false;
-    m.pubo_KanaCheck = false;
+    m_kanaCheck = false;
     pubo_LyraFace = false;
     m_pictureTag.clear();
     img_Picture->clear();
     m_history.reset();
-    m_familyKey.clear();
+    m_familyKey = {};
     closeSameNameList();
     designKeys();
     prst_Key9Caption.clear();
@@ -850,7 +851,7 @@ void CustEntryF1::gotFocus(QWidget* field)
     if (std::find(ocx_Free17to19.begin(), ocx_Free17to19.end(), field) != ocx_Free17to19.end())
         keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
     if (field == txt_KanaNM)
-        m.pubo_KanaCheck = true;
+        m_kanaCheck = true;
     if (field == cmb_FamilyKBN)
         enableKey(1, false);
     if (field == ocx_FamilyCD)
@@ -952,7 +953,7 @@ void CustEntryF1::kanaLostFocus()
     lbl_KanaNM->setText(txt_KanaNM->text());
     if (m.pulg_SyoriKBN != kbn_Sinki && m.pulg_SyoriKBN != kbn_Sairai)
         return;
-    if (!m.pubo_KanaCheck)
+    if (!m_kanaCheck)
         return;
     if (txt_KanaNM->text().isEmpty()) {
         msg(QStringLiteral("20033"));
@@ -1314,15 +1315,15 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     auto back = [this] {
         cmb_FamilyKBN->setCurrentIndex(0);
         showFamilyCode(false);
-        m_familyKey.clear();
+        m_familyKey = {};
         focusOn(cmb_FamilyKBN);
     };
     if (index != 1) {
         showFamilyCode(false);
-        m_familyKey.clear();
+        m_familyKey = {};
         return;
     }
-    if (c.FAMILY_KBN() == QLatin1String("2") && !m_familyKey.isEmpty())
+    if (c.FAMILY_KBN() == QLatin1String("2") && m_familyKey)
         return;
     if (m.pulg_SyoriKBN == kbn_Sairai && c.FAMILY_KBN() == QLatin1String("1") && c.FAMILY_CNT() > 0) {
         msg(QStringLiteral("20027"));
@@ -1337,7 +1338,7 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     }
     QStringList keys, rows;
     try {
-        const QString own = Common::IsNumeric(c.UNIQUE_KEY()) ? c.UNIQUE_KEY() : QStringLiteral("0");
+        const Common::CustomerKey own = c.UniqueKey() ? c.UniqueKey() : Common::CustomerKey(0);
         Ado::Recordset rs = m_cn->Query(
             QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_HOME_TEL FROM CBASE "
                            "WHERE CUBS_DATA_FLG <> 2 AND CUBS_FAMILY_KBN = 1 AND CUBS_KANA_MEI LIKE ") +
@@ -1368,7 +1369,7 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
         back();
         return;
     }
-    m_familyKey = keys.at(pick);
+    m_familyKey = Common::CustomerKey::fromText(keys.at(pick));
     showFamilyCode(true);
     nextControl();
 }
@@ -1404,12 +1405,12 @@ bool CustEntryF1::familyMemberCheck()
         return false;
     }
     auto& c = *m.puob_CustStore;
-    const QString key = !m_familyKey.isEmpty() ? m_familyKey : c.FAMILY_KEY();
+    const Common::CustomerKey key = m_familyKey ? m_familyKey : c.FamilyKey();
     const QString tel4 = txt_Tel[0]->text().trimmed().right(4);
     const QString kanaSei = kanaSurname();
     const QString kanjiSei = txt_KanjiNM->text().trimmed().section(QStringLiteral("　"), 0, 0);
     Ado::Recordset rs = m_cn->Query(QStringLiteral("select * from CBASE WHERE CUBS_UNIQUE_KEY = ") +
-                                    Ado::Sql::Key(Common::IsNumeric(key) ? key : QStringLiteral("0")));
+                                    Ado::Sql::Key(key ? key : Common::CustomerKey(0)));
     if (rs.Eof()) {
         box({QStringLiteral("代表者が存在しません。再度代表者を確認の上、入力をお願いします。"),
              QStringLiteral("顧客カナ苗字＝") + kanaSei, QStringLiteral("顧客地区コード　＝") + area,
@@ -1450,7 +1451,7 @@ bool CustEntryF1::prf_InputCheck()
     const QString no = txt_CustomNO->text();
     if (isDigits(no) && no.size() < 13)
         txt_CustomNO->setText(Common::Format(no, QStringLiteral("000000000000")));
-    m.pubo_KanaCheck = false;
+    m_kanaCheck = false;
     if (txt_KanaNM->text().isEmpty()) {
         msg(QStringLiteral("20033"));
         focusOn(txt_KanaNM);
@@ -1501,12 +1502,12 @@ void CustEntryF1::prs_SetDataBase()
     if (cmb_FamilyKBN->currentIndex() == 1) {
         c.setFAMILY_KBN(QStringLiteral("2"));
         c.setFAMILY_CD(ocx_FamilyCD->text().trimmed());
-        if (!m_familyKey.isEmpty() && m_familyKey != QLatin1String("0"))
-            c.setFAMILY_KEY(m_familyKey);
+        if (m_familyKey && m_familyKey != Common::CustomerKey(0))
+            c.setFamilyKey(m_familyKey);
     } else {
         c.setFAMILY_KBN(QStringLiteral("1"));
         c.setFAMILY_CD(QString());
-        c.setFAMILY_KEY(c.UNIQUE_KEY());
+        c.setFamilyKey(c.UniqueKey());
     }
     for (int i = 0; i < 16; ++i) {
         const Qt::CheckState s = chk_Buy[std::size_t(i)]->checkState();
@@ -1728,14 +1729,14 @@ void CustEntryF1::keyClick(int key)
             // family first and may stop there.
             auto& c = *m.puob_CustStore;
             if (c.FAMILY_KBN().toInt() == 1 && c.FAMILY_CNT() > 0) {
-                const qint32 answer = prf_IoliteFamilyList(c.UNIQUE_KEY());
+                const qint32 answer = prf_IoliteFamilyList(c.UniqueKey());
                 if (answer == 0 || answer == -1)
                     return;
             }
             if (msg(QStringLiteral("22001"), 260) == SysCommon::vbYes)
                 prs_Delete();
         } else if (m.pulg_SyoriKBN == kbn_Sansyo) {
-            prf_IoliteFamilyList(m.puob_CustStore->FAMILY_KEY());
+            prf_IoliteFamilyList(m.puob_CustStore->FamilyKey());
         } else if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
             prs_SameNameFamily();
         }
@@ -1817,14 +1818,14 @@ bool CustEntryF1::duplicateNameLookUp()
         msg(QStringLiteral("21090"));
         return false;
     }
-    m.pust_UniqueKey = key;
+    m.pukey_UniqueKey = Common::CustomerKey::fromText(key);
     m.pulg_SyoriKBN = kbn_Sairai;
     emit GetCustom();
-    if (!m.puob_CustStore || m.puob_CustStore->UNIQUE_KEY() != key) {
+    if (!m.puob_CustStore || !m.pukey_UniqueKey || m.puob_CustStore->UniqueKey() != m.pukey_UniqueKey) {
         // The customer could not be read: the registration stays new.
         m.puob_Lock->UnlockRecord(QStringLiteral("CBASE"), key);
         m.pulg_SyoriKBN = kbn_Sinki;
-        m.pust_UniqueKey = QStringLiteral("0");
+        m.pukey_UniqueKey = Common::CustomerKey(0);
         m.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
         m.puob_CustStore->setSTORE_CD(m.pust_StoreCD);
         m.puob_CustStore->setWorkStore(m.pust_StoreCD);
@@ -1882,7 +1883,7 @@ qint32 CustEntryF1::prf_ReferredCheck()
 {
     try {
         Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_YOBI3 = ") +
-                                        Ado::Sql::Key(m.puob_CustStore->UNIQUE_KEY()) +
+                                        CustUpdateLib::KeyLiteral(m.puob_CustStore->UniqueKey()) +
                                         QStringLiteral(" AND CUBS_DATA_FLG <> 2"));
         return rs.Eof() ? 0 : 1;
     } catch (const Platform::ComError&) {
@@ -1900,11 +1901,11 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
         msg(QStringLiteral("20041"));
         return -1;
     }
-    if (m_unique->UniqueKey() != c.UNIQUE_KEY()) {
-        c.setUNIQUE_KEY(m_unique->UniqueKey());
+    if (m_unique->UniqueKey() != c.UniqueKey()) {
+        c.setUniqueKey(m_unique->UniqueKey());
         // A representative carries its own key.
         if (c.FAMILY_KBN() != QLatin1String("2"))
-            c.setFAMILY_KEY(c.UNIQUE_KEY());
+            c.setFamilyKey(c.UniqueKey());
     }
     const qint32 manage = m.puob_SysParm->ManageCustNo();
     if (manage == 1) {
@@ -2003,12 +2004,12 @@ qint32 CustEntryF1::prf_ExecRenkei()
         qint32 pictureIndex = -1;
         int index = c.GLASS()->SearchDenpyoNo(s);
         if (index > 0) {
-            m.pubo_GlassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
-            if (!m.pubo_GlassReimport)
+            m_glassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
+            if (!m_glassReimport)
                 return 0;
             pictureIndex = index;
         } else {
-            m.pubo_GlassReimport = false;
+            m_glassReimport = false;
             pictureIndex = 0;
             if ((index = c.CONTACT()->SearchDenpyoNo(s)) > 0) {
                 if (!again(2, index, [&] { c.setContactCurrentPage(index); }))
@@ -2194,8 +2195,8 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
 {
     try {
         auto& c = *m.puob_CustStore;
-        if (c.UNIQUE_KEY().isEmpty() && m_unique && Common::IsNumeric(m_unique->UniqueKey()))
-            c.setUNIQUE_KEY(m_unique->UniqueKey());
+        if (!c.UniqueKey() && m_unique && m_unique->UniqueKey())
+            c.setUniqueKey(m_unique->UniqueKey());
         // Pictures lie only under the configured root, named by the
         // customer's key: a customer without one has no picture name yet.
         const QString work = pictureFolder(QStringLiteral("WorkJPG"));
@@ -2206,7 +2207,7 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
         QDir().mkpath(work);
         auto glass = c.GLASS();
         if (glass->SearchDenpyoNo(m.pust_DenpyoNO) == 0 && index == -1) {
-            auto e = glass->Add(m.pust_StoreCD, m.pust_UniqueKey, glass->NewHistoryNo(),
+            auto e = glass->Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), glass->NewHistoryNo(),
                                 Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), m.pust_DenpyoNO, 0,
                                 {}, {}, {}, {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
                                 m.puob_SubLink ? m.puob_SubLink->Tanto_cd_1() : QString());
@@ -2363,7 +2364,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                 if (!order)
                     continue;
                 order->StoreCode = c.STORE_CD();
-                order->CustomerKey = c.UNIQUE_KEY().toDouble();
+                order->CustomerKey = c.UniqueKey().toDouble();
                 order->DBConnection = m_cn;
                 if (order->SaveOrder() != 0) {
                     m.puob_Message->DBERRDSP(QStringLiteral("21075"), m_cn->errors(), 0,
@@ -2376,7 +2377,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                 // The reception and slip side learn the saved customer in
                 // the same transaction.
                 QString failed;
-                if (CustEntryH3::pus_SetCustLink1(m, *m_cn, m.pust_DenpyoNO, c.UNIQUE_KEY()) == -1)
+                if (CustEntryH3::pus_SetCustLink1(m, *m_cn, m.pust_DenpyoNO, c.UniqueKey()) == -1)
                     failed = QStringLiteral("21008");
                 else if (CustEntryH3::pus_SetVisitLink(m, *m_cn) == -1)
                     failed = QStringLiteral("21010");

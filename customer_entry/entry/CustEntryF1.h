@@ -99,6 +99,9 @@ public:
     // The rows of the family and referral list: one per sale of each other
     // member of the family, and one per sale of each customer who names
     // this one as referrer (the occupation column only with the add-in).
+    static QString FamilyListQuery(Common::CustomerKey familyKey, Common::CustomerKey uniqueKey, bool addIn);
+    static QString ReferralListQuery(Common::CustomerKey uniqueKey, bool addIn);
+    // The same by keys as decimal text: text that is not a whole number raises.
     static QString FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn);
     static QString ReferralListQuery(const QString& uniqueKey, bool addIn);
 
@@ -183,7 +186,7 @@ private:
     void closeHearingLog();
     // Key 3's family list of a family: its answer (0 the clerk stopped),
     // -1 when the list could not be opened (said so).
-    qint32 prf_IoliteFamilyList(const QString& familyKey);
+    qint32 prf_IoliteFamilyList(Common::CustomerKey familyKey);
     // Key 3 of a new or revisited customer: the customers of the same name,
     // from which the clerk takes the family the customer joins.
     void prs_SameNameFamily();
@@ -248,8 +251,13 @@ private:
     bool m_unloaded = true;
     QString prst_CustomNO;
     // The representative chosen for a family member (its unique key).
-    QString m_familyKey;
+    Common::CustomerKey m_familyKey;
     QString m_familyCdShown;
+    // The kana name was entered since the load or the last duplicate check:
+    // leaving it checks for a customer of the same name.
+    bool m_kanaCheck = false;
+    // The slip was in an eyeglass examination and the clerk took it again.
+    bool m_glassReimport = false;
     QString prst_Key9Caption;
     bool prbo_Key9Enabled = false;
     std::array<QString, 7> pust_TabTitle;

@@ -5,6 +5,8 @@
 
 #include "CustEntryF1.h"
 
+#include "KeyLiteral.h"
+
 #include "CustEntryC3.h"
 
 #include "Ado.h"
@@ -53,6 +55,16 @@ bool anySaleLine(const std::shared_ptr<CustStoreLib::CustStoreC10>& sales)
 
 QString CustEntryF1::FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn)
 {
+    return FamilyListQuery(Common::CustomerKey::fromText(familyKey), Common::CustomerKey::fromText(uniqueKey), addIn);
+}
+
+QString CustEntryF1::ReferralListQuery(const QString& uniqueKey, bool addIn)
+{
+    return ReferralListQuery(Common::CustomerKey::fromText(uniqueKey), addIn);
+}
+
+QString CustEntryF1::FamilyListQuery(Common::CustomerKey familyKey, Common::CustomerKey uniqueKey, bool addIn)
+{
     QString sql = QStringLiteral("SELECT CBASE.CUBS_CUSTOMER_NO AS CUSNO,"
                                  " CBASE.CUBS_SEX AS CUSSEX,"
                                  " CBASE.CUBS_CUSTOM_MEI SHIMEI,"
@@ -76,12 +88,12 @@ QString CustEntryF1::FamilyListQuery(const QString& familyKey, const QString& un
                           " LEFT JOIN CBASE CBASE2 ON (CBASE.CUBS_YOBI3 = CBASE2.CUBS_UNIQUE_KEY)");
     if (addIn)
         sql += kListJobJoins;
-    return sql + QStringLiteral(" WHERE CBASE.CUBS_FAMILY_KEY = ") + Ado::Sql::Key(familyKey) +
-           QStringLiteral("   and CBASE.CUBS_UNIQUE_KEY <> ") + Ado::Sql::Key(uniqueKey) +
+    return sql + QStringLiteral(" WHERE CBASE.CUBS_FAMILY_KEY = ") + CustUpdateLib::KeyLiteral(familyKey) +
+           QStringLiteral("   and CBASE.CUBS_UNIQUE_KEY <> ") + CustUpdateLib::KeyLiteral(uniqueKey) +
            QStringLiteral(" ORDER BY CUBSBD,CBASE.CUBS_UNIQUE_KEY,CSALE.CSALE_SALE_DT DESC,MITEMCD.ITEM_CD ");
 }
 
-QString CustEntryF1::ReferralListQuery(const QString& uniqueKey, bool addIn)
+QString CustEntryF1::ReferralListQuery(Common::CustomerKey uniqueKey, bool addIn)
 {
     QString sql = QStringLiteral("SELECT CUBS_CUSTOMER_NO,"
                                  " CUBS_SEX,"
@@ -101,7 +113,7 @@ QString CustEntryF1::ReferralListQuery(const QString& uniqueKey, bool addIn)
     sql += QStringLiteral(" CUBS_UNIQUE_KEY") + kListSalesJoins;
     if (addIn)
         sql += kListJobJoins;
-    return sql + QStringLiteral(" WHERE CBASE.CUBS_YOBI3 = ") + Ado::Sql::Key(uniqueKey) +
+    return sql + QStringLiteral(" WHERE CBASE.CUBS_YOBI3 = ") + CustUpdateLib::KeyLiteral(uniqueKey) +
            QStringLiteral(" ORDER BY CSALE_UNIQUE_KEY, CSALE.CSALE_SALE_DT DESC,MITEMCD.ITEM_CD ");
 }
 
@@ -118,15 +130,15 @@ qint32 CustEntryF1::prf_FamilyList()
     auto& c = *m.puob_CustStore;
     const bool addIn = m.puob_SysParm->AddIn();
     try {
-        puob_ReferrersC1->setFamily_Rs(m_cn->Query(FamilyListQuery(c.FAMILY_KEY(), c.UNIQUE_KEY(), addIn)));
-        Ado::Recordset referred = m_cn->Query(ReferralListQuery(c.UNIQUE_KEY(), addIn));
+        puob_ReferrersC1->setFamily_Rs(m_cn->Query(FamilyListQuery(c.FamilyKey(), c.UniqueKey(), addIn)));
+        Ado::Recordset referred = m_cn->Query(ReferralListQuery(c.UniqueKey(), addIn));
         const bool someReferred = !referred.Eof();
         puob_ReferrersC1->setSyokaisya_Rs(referred);
         Ado::Recordset members = m_cn->Query(QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM CBASE WHERE "
                                                             "CBASE.CUBS_FAMILY_KEY = ") +
-                                             Ado::Sql::Key(c.FAMILY_KEY()) +
+                                             CustUpdateLib::KeyLiteral(c.FamilyKey()) +
                                              QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY <> ") +
-                                             Ado::Sql::Key(c.UNIQUE_KEY()));
+                                             CustUpdateLib::KeyLiteral(c.UniqueKey()));
         const bool someMember = !members.Eof();
         members.Close();
         const bool someSale = someMember || anySaleLine(c.URIAGE_GLASS()) || anySaleLine(c.URIAGE_CONTACT()) ||
@@ -157,8 +169,8 @@ void CustEntryF1::prs_FamilyReferrals()
         return;
     puob_ReferrersC1->setKanji_Mei(c.KANJI_NM());
     puob_ReferrersC1->setInt_Unique_Key(c.YOBI3());
-    puob_ReferrersC1->setUnique_Key(c.UNIQUE_KEY());
-    puob_ReferrersC1->setFamily_Key(c.FAMILY_KEY());
+    puob_ReferrersC1->setUniqueKey(c.UniqueKey());
+    puob_ReferrersC1->setFamilyKey(c.FamilyKey());
     puob_ReferrersC1->setCustBase(m.puob_CustStore);
     connect(puob_ReferrersC1.get(), &ReferrersLib::ReferrersC1::ShowEnd, this, [this](qint16&) {
         if (!isVisible())
@@ -215,7 +227,7 @@ void CustEntryF1::closeHearingLog()
 
 // The family list of key 3; a list that cannot be made is reported as the
 // key's failure and answers -1.
-qint32 CustEntryF1::prf_IoliteFamilyList(const QString& familyKey)
+qint32 CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey familyKey)
 {
     try {
         Outside::RegisterCustomerLists();
@@ -223,7 +235,7 @@ qint32 CustEntryF1::prf_IoliteFamilyList(const QString& familyKey)
         list->SYORI_KBN = m.pulg_SyoriKBN;
         list->TenpoVisible = m.pust_Area == QLatin1String("2") && m.puob_SysParm->HonSitenKBN() == 0;
         list->STORE_NO = m.puob_CustStore->STORE_CD();
-        list->FAMILY_KEY = familyKey;
+        list->FAMILY_KEY = familyKey.text();
         return list->FamilyList();
     } catch (const Platform::ComError& e) {
         Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
@@ -252,7 +264,7 @@ void CustEntryF1::prs_SameNameFamily()
     }
     Outside::FeldsparC1& list = *prfm_FeldsparC1;
     list.UniqueKey = m.puob_CustStore->UNIQUE_KEY();
-    m.pubo_KanaCheck = false;
+    m_kanaCheck = false;
     if (txt_KanaNM->text().isEmpty()) {
         msg(QStringLiteral("20033"));
         focusOn(txt_KanaNM);
@@ -305,7 +317,7 @@ void CustEntryF1::prfm_FeldsparC1_funcMuchCbaseListEnd()
         break;
     case 2:
     case 3:
-        c.setFAMILY_KEY(QString::number(list.FamilyKey));
+        c.setFamilyKey(Common::CustomerKey(list.FamilyKey));
         c.setFAMILY_KBN(list.FamilyKbn.trimmed());
         if (chosen == 3)
             c.setFAMILY_CNT(list.FamilyCnt);
@@ -320,7 +332,7 @@ void CustEntryF1::prfm_FeldsparC1_funcMuchCbaseListEnd()
     if (c.FAMILY_KBN() == QLatin1String("1"))
         c.setFAMILY_CD(QString());
     // The family shown is the one the save writes.
-    m_familyKey = c.FAMILY_KBN() == QLatin1String("2") ? c.FAMILY_KEY() : QString();
+    m_familyKey = c.FAMILY_KBN() == QLatin1String("2") ? c.FamilyKey() : Common::CustomerKey();
     prs_SetDisplayBase();
     focusOn(ocx_FamilyCD);
 }

@@ -17,7 +17,8 @@ public:
     void setStoreCode(const QString& v) { m_storeCode = v; }
     void setKanaMei(const QString& v) { m_kanaMei = v; }
     void setCustomMei(const QString& v) { m_customMei = v; }
-    void setUniqueKey(const QString& v) { m_uniqueKey = v; }
+    void setUniqueKey(Common::CustomerKey v) { m_uniqueKey = v; }
+    void setUniqueKey(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
     // 0 to 3: examinations of prescription purpose Kind + 1; 6: the sales.
     void setKind(qint16 v) { m_kind = v; }
     // 1: the sales view lists other goods; anything else glasses.

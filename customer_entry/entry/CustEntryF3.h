@@ -16,7 +16,8 @@ public:
     void setStoreCode_C(const QString& v) { m_storeCode = v; }
     void setKanaMei_C(const QString& v) { m_kanaMei = v; }
     void setCustomMei_C(const QString& v) { m_customMei = v; }
-    void setUniqueKey_C(const QString& v) { m_uniqueKey = v; }
+    void setUniqueKey_C(Common::CustomerKey v) { m_uniqueKey = v; }
+    void setUniqueKey_C(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
     // 0 to 3: examinations of prescription kind Kind_C + 1; 6: the sales.
     void setKind_C(qint16 v) { m_kind = v; }
 

@@ -573,7 +573,7 @@ void CustEntryF6::prs_Delete()
     const int n = c.GLASS()->Count();
     c.setGlassCurrentPage(pageAfterDelete(p, n));
     if (n == 0)
-        m.publ_FacePicReset = true;
+        m_facePicReset = true;
     prs_SetDisplay();
 }
 
@@ -822,7 +822,7 @@ void CustEntryF6::txt_DenpyoNO_KeyPress()
         const int pageBefore = c.GlassCurrentPage();
         std::shared_ptr<CustStoreC3> made;
         if (c.GLASS()->SearchDenpyoNo(s) == 0) {
-            made = c.GLASS()->Add(m.pust_StoreCD, m.pust_UniqueKey, c.GLASS()->NewHistoryNo(),
+            made = c.GLASS()->Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), c.GLASS()->NewHistoryNo(),
                                   Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), s, 0, {}, {}, {},
                                   {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {},
                                   m.puob_SubLink ? m.puob_SubLink->Tanto_cd_1() : QString());
@@ -1082,7 +1082,7 @@ void CustEntryF6::prs_PicSlt()
     imgFacePic->setPixmap(picture);
     imgFacePic->setProperty("file", file);
     chosen->setChangeDataFLG(true);
-    m.publ_FacePicReset = false;
+    m_facePicReset = false;
     auto& c = *m.puob_CustStore;
     if (!c.LYRA_KEY().isEmpty())
         m.pust_SavedLyraKey = c.LYRA_KEY();

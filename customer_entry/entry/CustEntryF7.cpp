@@ -439,7 +439,7 @@ void CustEntryF7::prs_KenganSansyo(int kind)
             viewer.setStoreCode_C(m.puob_CustStore->STORE_CD());
             viewer.setKanaMei_C(m.puob_CustStore->KANA_NM());
             viewer.setCustomMei_C(m.puob_CustStore->KANJI_NM());
-            viewer.setUniqueKey_C(m.puob_CustStore->UNIQUE_KEY());
+            viewer.setUniqueKey_C(m.puob_CustStore->UniqueKey());
             viewer.setKind_C(qint16(kind));
             viewer.ShowModal();
         });

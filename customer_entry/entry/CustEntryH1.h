@@ -61,7 +61,9 @@ struct CustEntryH1 {
     // The customer form's add-in, while the AddIn switch is on.
     Outside::AgateC1* puob_AgateC1 = nullptr;
 
-    QString pust_StoreCD, pust_UniqueKey, pust_DenpyoNO;
+    QString pust_StoreCD, pust_DenpyoNO;
+    // The customer the screens were opened for (0 for a new one).
+    Common::CustomerKey pukey_UniqueKey;
     qint32 pulg_SyoriKBN = kbn_Sinki;
     qint32 pulg_YobiMoto = emMeiboYobi;
     QString pust_Area, pust_PrtBtn, pust_ServerName;
@@ -75,7 +77,6 @@ struct CustEntryH1 {
     qint16 puin_KakusyuShiryo = 0;
     qint16 puin_UpdateFlg = 0;
     QString pust_FormTitle, pust_StoreName;
-    bool pubo_KanaCheck = false;
     bool pubo_SlipLinked = false;
     // The product root of the picture folders ("Dat/JPG", "WorkJPG").
     QString pust_PictureRoot;
@@ -104,11 +105,6 @@ struct CustEntryH1 {
     // The customer's outside-link key, set aside when a goods picture is
     // chosen for an examination.
     QString pust_SavedLyraKey;
-    // The last examination was deleted (its face picture goes with it);
-    // choosing a picture clears it.
-    bool publ_FacePicReset = false;
-    // The slip was in an eyeglass examination and the clerk took it again.
-    bool pubo_GlassReimport = false;
     // The eyeglass history has been opened since the customer screens
     // opened: the goods pictures of the starting slip are fetched only at
     // its first opening.

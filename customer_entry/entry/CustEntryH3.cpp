@@ -223,7 +223,7 @@ std::shared_ptr<CustStoreC3> notSlipExam(CustEntryH1& m, const QString& denpyoNo
     const qint32 store = wholeOf(m.pust_StoreCD);
     const QString staff = m.puob_SubLink ? m.puob_SubLink->Tanto_cd_1() : QString();
     CustStoreC2 scratch;
-    auto e = scratch.Add(m.pust_StoreCD, m.pust_UniqueKey, c.GLASS()->NewHistoryNo(),
+    auto e = scratch.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), c.GLASS()->NewHistoryNo(),
                          Common::Format(Common::Clock::Today(), QStringLiteral("yyyy/mm/dd")), denpyoNo, 0, {}, {}, {},
                          {}, m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {}, staff);
     if (!e)
@@ -354,7 +354,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             switch (p.kind) {
             case 1: {
                 CustStoreC2 scratch;
-                p.glass = scratch.Add(m.pust_StoreCD, m.pust_UniqueKey, p.historyNo, date, denpyoNo, 0, {}, {}, {}, {},
+                p.glass = scratch.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), p.historyNo, date, denpyoNo, 0, {}, {}, {}, {},
                                       m.pust_StoreCD, 0, 0, 0, {}, {}, 0, 0, 0, 0, {}, {}, {}, {}, {}, {}, tanto);
                 if (!p.glass)
                     return -1;
@@ -365,7 +365,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             }
             case 2: {
                 CustStoreC6 scratch;
-                p.contact = scratch.Add(m.pust_StoreCD, m.pust_UniqueKey, p.historyNo, date, denpyoNo, 0, {}, {}, {},
+                p.contact = scratch.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), p.historyNo, date, denpyoNo, 0, {}, {}, {},
                                         m.pust_StoreCD);
                 if (!p.contact)
                     return -1;
@@ -377,7 +377,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             }
             case 4: {
                 CustStoreC14 scratch;
-                p.hocho = scratch.Add(m.pust_StoreCD, m.pust_UniqueKey, p.historyNo, date, denpyoNo, 0, 0, tanto, {},
+                p.hocho = scratch.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), p.historyNo, date, denpyoNo, 0, 0, tanto, {},
                                       {}, {}, m.pust_StoreCD);
                 if (!p.hocho)
                     return -1;
@@ -431,7 +431,7 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             raise(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
 
         CustStoreC10 scratchSales;
-        p.sale = scratchSales.Add(m.pust_StoreCD, m.pust_UniqueKey, p.kind, p.historyNo, date, denpyoNo, QString(),
+        p.sale = scratchSales.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), p.kind, p.historyNo, date, denpyoNo, QString(),
                                   m.pust_StoreCD, tanto);
         buildLines(*sl, p.kind, *p.sale->URIAGE());
         if (p.kind == 1) {
@@ -588,7 +588,7 @@ qint32 puf_GetOrderData(CustEntryH1& m, const QString& denpyoNo, qint32 historyN
                 if (holdsKey(*c.URIAGE_GLASS(), key))
                     raise(457, QStringLiteral("このキーは既にこのコレクションの要素に割り当てられています。"));
                 CustStoreC10 scratch;
-                freshSale = scratch.Add(m.pust_StoreCD, m.pust_UniqueKey, 1, fresh->HISTORY_NO(), QString(), denpyoNo,
+                freshSale = scratch.Add(m.pust_StoreCD, m.pukey_UniqueKey.text(), 1, fresh->HISTORY_NO(), QString(), denpyoNo,
                                         QString(), m.pust_StoreCD, QString());
             }
         }
@@ -681,7 +681,7 @@ qint32 puf_GetLyraData(CustEntryH1& m, const QString& denpyoNo)
     });
 }
 
-qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo, const QString& uniqueKey)
+qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo, Common::CustomerKey uniqueKey)
 {
     try {
         const auto link = m.puob_ReceptLink;
@@ -692,7 +692,10 @@ qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denp
             return -1;
         CustStoreC1& c = *m.puob_CustStore;
         link->SlipNo = denpyoNo;
-        link->UniqueKey = Common::CDbl(uniqueKey);
+        // The link record needs the customer.
+        if (!uniqueKey)
+            return -1;
+        link->UniqueKey = uniqueKey.toDouble();
         link->KanjiName = c.KANJI_NM();
         link->KanaName = c.KANA_NM();
         link->Sex = static_cast<qint16>(c.SEX());

@@ -58,7 +58,7 @@ qint32 puf_GetLyraData(CustEntryH1& m, const QString& denpyoNo);
 // The link records of the save, on its connection and inside its
 // transaction, in the order SetCustLink1, SetVisitLink, SetCustLink2:
 // 0 written (or, for the visit record, not needed), -1 failure.
-qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo, const QString& uniqueKey);
+qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo, Common::CustomerKey uniqueKey);
 qint32 pus_SetVisitLink(CustEntryH1& m, Ado::Connection& cn);
 qint32 pus_SetCustLink2(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo);
 

@@ -64,7 +64,7 @@ qint32 CustUniqueKey::IssueUniqueKey(const QString& store)
     const qint64 key = draw(store, QStringLiteral("MANAGE_NEW_UNIQUE_KEY"));
     if (key <= 0)
         return -1;
-    m_uniqueKey = QString::number(key);
+    m_uniqueKey = Common::CustomerKey(key);
     return 0;
 }
 

@@ -8,6 +8,8 @@
 // a management row gets one, its counters starting at the shop code times
 // 100,000,000 plus 1.
 
+#include "Keys.h"
+
 #include <QDate>
 #include <QString>
 
@@ -27,8 +29,8 @@ public:
     qint32 SetStore(const QString& store);
     QString AddressKey() const { return QStringLiteral("1"); }
 
-    // The last key and number drawn (empty before the first draw).
-    QString UniqueKey() const { return m_uniqueKey; }
+    // The last key and number drawn (none and empty before the first draw).
+    Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
     QString CustomerNo() const { return m_customerNo; }
 
     // 0 drawn, -1 failure (the connection's errors tell why).
@@ -48,7 +50,8 @@ private:
     qint64 draw(const QString& store, const QString& column);
 
     Ado::Connection* m_cn = nullptr;
-    QString m_uniqueKey, m_customerNo;
+    Common::CustomerKey m_uniqueKey;
+    QString m_customerNo;
 };
 
 } // namespace CustEntryLib

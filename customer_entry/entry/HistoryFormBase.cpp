@@ -88,7 +88,7 @@ Outside::HistoryOrderObj* HistoryFormBase::fetchHistoryOrder(int index, int hist
     }
     const auto& c = *m.puob_CustStore;
     order.StoreCode = c.STORE_CD();
-    order.CustomerKey = c.UNIQUE_KEY().toDouble();
+    order.CustomerKey = c.UniqueKey().toDouble();
     order.HistoryNo = qint16(historyNo);
     const qint16 answer = order.Fetch(qint16(index + 1));
     if (answer == 2)
@@ -187,7 +187,7 @@ void HistoryFormBase::showEyeglassViewer(qint16 kind, qint16 uriFlg)
     viewer.setStoreCode(c.STORE_CD());
     viewer.setKanaMei(c.KANA_NM());
     viewer.setCustomMei(c.KANJI_NM());
-    viewer.setUniqueKey(c.UNIQUE_KEY());
+    viewer.setUniqueKey(c.UniqueKey());
     viewer.setKind(kind);
     viewer.seturi_flg(uriFlg);
     viewer.ShowModal();

@@ -333,11 +333,18 @@ QString HistoryViewer::filterText() const
     return QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
+// The viewers name the customer's key as quoted text, as their statements
+// always have; no key is the empty text.
+QString HistoryViewer::quotedKey() const
+{
+    return Ado::Sql::Text(m_uniqueKey.text());
+}
+
 QString HistoryViewer::examDate(const QVariant& historyNo)
 {
     Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT ") + d.prefix + QStringLiteral("_EXAM_DT FROM ") +
                                     d.examTable + QStringLiteral(" WHERE ") + d.prefix +
-                                    QStringLiteral("_UNIQUE_KEY=") + Ado::Sql::Text(m_uniqueKey) +
+                                    QStringLiteral("_UNIQUE_KEY=") + quotedKey() +
                                     QStringLiteral(" AND ") + d.prefix + QStringLiteral("_HISTORY_NO=") +
                                     Ado::Sql::Value(historyNo));
     if (rs.Eof())
@@ -352,7 +359,7 @@ void HistoryViewer::prsb_Rereki()
     if (!m_cn && prsb_DBConnect() == -1)
         return;
     const QString p = d.prefix;
-    const QString key = Ado::Sql::Text(m_uniqueKey);
+    const QString key = quotedKey();
     const QString kind = QString::number(m_kind + 1);
     const QString filter = filterText();
 
@@ -423,7 +430,7 @@ void HistoryViewer::prsb_UriageRereki()
     if (!m_cn && prsb_DBConnect() == -1)
         return;
     prsb_TitleSet();
-    const QString where = QStringLiteral(" WHERE CSALE_UNIQUE_KEY=") + Ado::Sql::Text(m_uniqueKey) +
+    const QString where = QStringLiteral(" WHERE CSALE_UNIQUE_KEY=") + quotedKey() +
                           QStringLiteral(" AND CSALE_KIND= ") + QString::number(salesKind());
     qint32 count = 0;
     {

@@ -11,6 +11,7 @@
 // window; a connection that could not be opened is not kept, so that the
 // next load tries afresh.
 
+#include "Keys.h"
 #include "CustEntryH1.h"
 #include "Screen.h"
 
@@ -135,7 +136,8 @@ protected:
 
     CustEntryH1& m;
     const Design d;
-    QString m_storeCode, m_kanaMei, m_customMei, m_uniqueKey;
+    QString m_storeCode, m_kanaMei, m_customMei;
+    Common::CustomerKey m_uniqueKey;
     qint16 m_kind = 0;
 
     QLabel* lbl_KanaMei = nullptr;
@@ -157,6 +159,7 @@ private:
     void paintRow(int row, const QColor& band);
     int examWidth(int col) const;
     QString filterText() const;
+    QString quotedKey() const;
     QString examDate(const QVariant& historyNo);
 
     std::unique_ptr<Ado::Connection> m_cn;

@@ -44,8 +44,8 @@ public:
         if (!CustObject)
             return;
         static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-        const QString key = CustObject->UNIQUE_KEY().trimmed();
-        if (!digits.match(key).hasMatch())
+        const Common::CustomerKey key = CustObject->UniqueKey();
+        if (!digits.match(key.text()).hasMatch())
             return;
         QString sql;
         switch (HistoryKind) {

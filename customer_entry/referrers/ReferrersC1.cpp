@@ -1,5 +1,7 @@
 #include "ReferrersC1.h"
 
+#include "KeyLiteral.h"
+
 #include "ReferrersF1.h"
 #include "ReferrersH1.h"
 #include "ReferrersR.h"
@@ -212,7 +214,7 @@ bool FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QCol
     g.setRedraw(false);
     while (!rs.Eof()) {
         const QString key = Common::Trim(Text(rs, lay.key));
-        if (lay.family && key == Common::Trim(ReferrersH1::pust_UniqueKey)) {
+        if (lay.family && key == ReferrersH1::pukey_UniqueKey.text()) {
             // The customer himself shows as registration holds him in
             // memory, once, where his first row would have gone.
             if (!ownDone) {
@@ -332,9 +334,11 @@ ReferrersC1::~ReferrersC1()
     ReferrersH1::puob_CustBase.reset();
 }
 
-void ReferrersC1::setFamily_Key(const QString& key) { ReferrersH1::pust_FamilyKey = key; }
-void ReferrersC1::setUnique_Key(const QString& key) { ReferrersH1::pust_UniqueKey = key; }
-void ReferrersC1::setInt_Unique_Key(double key) { ReferrersH1::pudb_IntUniqueKey = key; }
+void ReferrersC1::setFamilyKey(Common::CustomerKey key) { ReferrersH1::pukey_FamilyKey = key; }
+void ReferrersC1::setUniqueKey(Common::CustomerKey key) { ReferrersH1::pukey_UniqueKey = key; }
+void ReferrersC1::setFamily_Key(const QString& key) { ReferrersH1::pukey_FamilyKey = Common::CustomerKey::fromText(key); }
+void ReferrersC1::setUnique_Key(const QString& key) { ReferrersH1::pukey_UniqueKey = Common::CustomerKey::fromText(key); }
+void ReferrersC1::setInt_Unique_Key(double key) { ReferrersH1::pukey_IntUniqueKey = Common::CustomerKey::fromDouble(key); }
 void ReferrersC1::setCustBase(std::shared_ptr<CustStoreLib::CustStoreC1> customer) { ReferrersH1::puob_CustBase = std::move(customer); }
 void ReferrersC1::setKanji_Mei(const QString& name) { ReferrersH1::pust_KanjiMei = name; }
 void ReferrersC1::setObjConnect(Ado::Connection* connection) { ReferrersH1::puob_DBCon = connection; }
@@ -442,7 +446,7 @@ bool ReferrersC1::prf_SetList()
         m_form->lbl_Kanji_Mei->setText(ReferrersH1::pust_KanjiMei + QStringLiteral("　様"));
         if (ReferrersH1::puob_DBCon) {
             Ado::Recordset rs;
-            rs.Open(ReferrerNameQuery(ReferrersH1::pudb_IntUniqueKey), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset,
+            rs.Open(ReferrerNameQuery(ReferrersH1::pukey_IntUniqueKey), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset,
                     Ado::adLockOptimistic);
             if (!rs.Eof())
                 m_form->lbl_Ins_Kana_Mei->setText(Common::Trim(rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text()) +
@@ -612,7 +616,7 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
             rs.Open(QStringLiteral("SELECT") + QStringLiteral(" MizarADD.Pelion.AITEMDTL.D_DETAIL_NM") +
                         QStringLiteral(" FROM MizarADD.Pelion.ACSTM LEFT JOIN MizarADD.Pelion.AITEMDTL ON "
                                        "MizarADD.Pelion.ACSTM.OCCUPT_KBN = MizarADD.Pelion.AITEMDTL.D_DETAIL_NO") +
-                        QStringLiteral(" WHERE MizarADD.Pelion.ACSTM.UNIQUE_KEY = ") + Ado::Sql::Key(customer->UNIQUE_KEY()) +
+                        QStringLiteral(" WHERE MizarADD.Pelion.ACSTM.UNIQUE_KEY = ") + CustUpdateLib::KeyLiteral(customer->UniqueKey()) +
                         QStringLiteral(" AND MizarADD.Pelion.AITEMDTL.D_ITEM_NO = 5"),
                     *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
             if (!rs.Eof()) job = Common::Trim(rs.Fields(QStringLiteral("D_DETAIL_NM")).Text());
@@ -662,10 +666,15 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
     }
 }
 
-QString ReferrersC1::ReferrerNameQuery(double uniqueKey)
+QString ReferrersC1::ReferrerNameQuery(Common::CustomerKey uniqueKey)
 {
     return QStringLiteral("SELECT ") + QStringLiteral(" CUBS_CUSTOM_MEI") + QStringLiteral(" FROM CBASE") +
-           QStringLiteral(" WHERE CBASE.CUBS_UNIQUE_KEY = ") + Ado::Sql::Number(uniqueKey);
+           QStringLiteral(" WHERE CBASE.CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(uniqueKey);
+}
+
+QString ReferrersC1::ReferrerNameQuery(double uniqueKey)
+{
+    return ReferrerNameQuery(Common::CustomerKey::fromDouble(uniqueKey));
 }
 
 void ReferrersC1::prs_Print(int mode)

@@ -5,6 +5,7 @@
 // Show. The window stays open beside the host (modeless) and ShowEnd
 // reports its closing. Keys: 02 print, 03 preview, 12 close.
 
+#include "Keys.h"
 #include "Ado.h"
 
 #include <QObject>
@@ -24,6 +25,10 @@ public:
     ReferrersC1();
     ~ReferrersC1() override;
 
+    void setFamilyKey(Common::CustomerKey key);
+    void setUniqueKey(Common::CustomerKey key);
+    // The same as the host hands them over: keys as decimal text, the
+    // referrer's key as a Double; what is no whole number is no key.
     void setFamily_Key(const QString& key);
     void setUnique_Key(const QString& key);
     void setInt_Unique_Key(double key);
@@ -41,6 +46,7 @@ public:
     ReferrersF1* Window() const { return m_form.get(); }
 
     // Statements of the printed lists and of the referrer's name.
+    static QString ReferrerNameQuery(Common::CustomerKey uniqueKey);
     static QString ReferrerNameQuery(double uniqueKey);
 
     // Values of the grids: age in full years ("" for none or a future

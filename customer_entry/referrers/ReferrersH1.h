@@ -2,6 +2,7 @@
 // State shared by everything of the family and referral list in one
 // process: the last value set wins, as the host opens one list at a time.
 
+#include "Keys.h"
 #include "Ado.h"
 #include "SysCommon.h"
 
@@ -19,9 +20,10 @@ struct ReferrersH1 {
     // The host's connection, for every statement of the list and its reports.
     static inline Ado::Connection* puob_DBCon = nullptr;
     static inline std::shared_ptr<CustStoreLib::CustStoreC1> puob_CustBase;
-    static inline QString pust_FamilyKey;
-    static inline QString pust_UniqueKey;
-    static inline double pudb_IntUniqueKey = 0;
+    static inline Common::CustomerKey pukey_FamilyKey;
+    static inline Common::CustomerKey pukey_UniqueKey;
+    // The customer who referred this one (0 none).
+    static inline Common::CustomerKey pukey_IntUniqueKey{0};
     static inline QString pust_KanjiMei;
     // System parameter 1090: "1" when the add-in database is in use.
     static inline QString pust_AddinKbn;

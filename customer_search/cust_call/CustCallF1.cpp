@@ -686,10 +686,11 @@ long CustCallF1::prf_InqNoCall()
         return prf_GetRecept(inquiry);
     }
     QString store = puob_Recept->STORE_CD;
-    qint64 key = 0;
+    // Customer 0, no customer, opens a new registration.
+    Common::CustomerKey key(0);
     int kind = kbn_Sinki;
     if (puob_Recept->Cm_Unique != 0) {
-        key = puob_Recept->Cm_Unique;
+        key = Common::CustomerKey(puob_Recept->Cm_Unique);
         kind = kbn_Sairai;
     } else {
         const QString kana = puob_Recept->Kname;
@@ -699,12 +700,12 @@ long CustCallF1::prf_InqNoCall()
             const double picked = lookup.UNIQUE_KEY().trimmed().toDouble(&ok);
             if (ok && picked != 0) {
                 store = lookup.STORE_CD().trimmed();
-                key = qint64(picked);
+                key = Common::CustomerKey(qint64(picked));
                 kind = kbn_Sairai;
             }
         }
     }
-    const bool opened = puob_CustEntryC1->ShowForm(store, QString::number(key), kind, emMeiboYobi, inquiry);
+    const bool opened = puob_CustEntryC1->ShowForm(store, key.text(), kind, emMeiboYobi, inquiry);
     const bool loaded = puob_CustEntryC1->ret() == 0;
     if (loaded) prs_SetSyoriMode(true);
     if (txt_RCinqNO->isVisible()) focusInquiry();

@@ -135,7 +135,7 @@ QString HitListC1::SearchCount()
             return QStringLiteral("21034");
         }
         if (n == 1) {
-            qint64 key = 0;
+            Common::CustomerKey key;
             QString store;
             bool found = false;
             GetOneHit(key, store, found);
@@ -185,14 +185,14 @@ QString HitListC1::HeadOfficeCount()
         return QStringLiteral("21034");
     }
     if (n == 1) {
-        qint64 key = 0;
+        Common::CustomerKey key;
         QString store;
         bool found = false;
         GetOneHit(key, store, found);
         // The working store's own customer is in the shop's database
         // already; any other is taken from head office first.
         long r = found ? 0 : -1;
-        if (found && store != s.Tenpo) r = s.DownloadObject->CmDownload(store, QString::number(key));
+        if (found && store != s.Tenpo) r = s.DownloadObject->CmDownload(store, key.text());
         EndHeadOfficeLink();
         if (r != 0) {
             if (found) return QStringLiteral("21064");
@@ -233,29 +233,29 @@ Ado::Connection& HitListC1::listConnection() const
     return m_headOffice ? *m_headOffice : *State().LocalConnection;
 }
 
-void HitListC1::GetOneHit(qint64& key, QString& store, bool& found)
+void HitListC1::GetOneHit(Common::CustomerKey& key, QString& store, bool& found)
 {
     SearchState& s = State();
-    key = 0;
+    // A row without a key opens customer 0, which is no customer.
+    key = Common::CustomerKey(0);
     store.clear();
     found = false;
     // The single match is read in the list's order, so that a list of one
     // row that the database could return in any order is still one row.
     Ado::Recordset rs = listConnection().Query(Ordered(s.ListSql));
     if (rs.Eof()) return;
-    bool ok = false;
-    key = rs.Value(QStringLiteral("UNIQUE_KEY")).toLongLong(&ok);
-    if (!ok) key = 0;
+    key = Common::CustomerKey::fromVariant(rs.Value(QStringLiteral("UNIQUE_KEY")));
+    if (!key) key = Common::CustomerKey(0);
     const QString st = rs.Fields(QStringLiteral("STORE_NO")).Text();
     store = numericText(st) ? st : QString();
     found = true;
     rs.Close();
 }
 
-bool HitListC1::openEntry(const QString& store, qint64 key, int proc, int yobiMoto)
+bool HitListC1::openEntry(const QString& store, Common::CustomerKey key, int proc, int yobiMoto)
 {
     if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
-    return m_entry->ShowForm(store, QString::number(key), proc, yobiMoto, QString());
+    return m_entry->ShowForm(store, key.text(), proc, yobiMoto, QString());
 }
 
 void HitListC1::ShowList()
@@ -345,7 +345,7 @@ void HitListC1::onGridDblClick()
         const int row = g->Row();
         if (row < 1) return;
         s.SelectedRow = row;
-        const qint64 key = g->TextMatrix(row, 9).toLongLong();
+        const Common::CustomerKey key(g->TextMatrix(row, 9).toLongLong());
         const QString store = g->TextMatrix(row, 7);
         if (s.HeadOfficeLink == 1) {
             // A customer of another shop is taken into the shop and opened
@@ -355,7 +355,7 @@ void HitListC1::onGridDblClick()
             s.TaTenpo = store;
             long r = -1;
             try {
-                if (s.DownloadObject) r = s.DownloadObject->CmDownload(s.TaTenpo, QString::number(key));
+                if (s.DownloadObject) r = s.DownloadObject->CmDownload(s.TaTenpo, key.text());
             } catch (const Platform::ComError&) {
                 r = -1;
             }
@@ -383,7 +383,7 @@ void HitListC1::onGridDblClick()
                     messages().MSGDSP(QStringLiteral("21005"), {}, m_form->keyBar()->gyoumu());
             }
         }
-        if (m_entry->ShowForm(s.Tenpo, QString::number(key), proc, emGaitou1run, QString())) m_form->hide();
+        if (m_entry->ShowForm(s.Tenpo, key.text(), proc, emGaitou1run, QString())) m_form->hide();
     } catch (const std::exception&) {
         messages().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
     }

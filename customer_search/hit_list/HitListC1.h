@@ -15,6 +15,7 @@
 // ended on every way out: no match, one match taken or not, a customer
 // chosen from the list, the list closed, and every failure.
 
+#include "Keys.h"
 #include "CustEntryLink.h"
 
 #include <QObject>
@@ -71,14 +72,14 @@ private:
     QString HeadOfficeCount();
     void EndHeadOfficeLink();
     Ado::Connection& listConnection() const;
-    void GetOneHit(qint64& key, QString& store, bool& found);
+    void GetOneHit(Common::CustomerKey& key, QString& store, bool& found);
     void ShowList();
     long SetGridData();
     bool CheckLimit(long countPlusOne);
     void onLoad();
     void onGridDblClick();
     void onUnload();
-    bool openEntry(const QString& store, qint64 key, int proc, int yobiMoto);
+    bool openEntry(const QString& store, Common::CustomerKey key, int proc, int yobiMoto);
 
     long m_showRetValue = 0;
     std::unique_ptr<HitListF1> m_form;

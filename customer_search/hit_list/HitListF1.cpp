@@ -1,5 +1,7 @@
 #include "HitListF1.h"
 
+#include "Keys.h"
+
 #include "HitListH1.h"
 
 #include "Clock.h"
@@ -145,8 +147,7 @@ void HitListF1::AddRecord(Ado::Recordset& rs)
     const int sex = rs.Value(QStringLiteral("SEX")).toInt();
     const QVariant birth = rs.Value(QStringLiteral("BIRTH_DT"));
     const QDate bd = birth.toDate();
-    bool keyOk = false;
-    const qint64 key = rs.Value(QStringLiteral("UNIQUE_KEY")).toLongLong(&keyOk);
+    const auto key = Common::CustomerKey::fromVariant(rs.Value(QStringLiteral("UNIQUE_KEY")));
     const QStringList cells = {
         rs.Fields(QStringLiteral("CUSTOM_MEI")).Text(),
         sex == 1 ? QStringLiteral("男性") : sex == 2 ? QStringLiteral("女性") : QString(),
@@ -157,7 +158,7 @@ void HitListF1::AddRecord(Ado::Recordset& rs)
         rs.Fields(QStringLiteral("STORE_NM")).Text(),
         rs.Fields(QStringLiteral("STORE_NO")).Text(),
         rs.Fields(QStringLiteral("INQ_NO")).Text(),
-        keyOk ? QString::number(key) : QStringLiteral("0"),
+        key ? key.text() : QStringLiteral("0"),
         rs.Fields(QStringLiteral("KARUTE_NO")).Text(),
     };
     grdGaitou->AddItem(cells.join(QLatin1Char('\t')));

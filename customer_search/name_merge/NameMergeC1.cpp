@@ -42,9 +42,9 @@ const Pair kPairs[3] = {
 
 QString L(const char* s) { return QString::fromLatin1(s); }
 
-QString both(qint64 from, qint64 to)
+QString both(Common::CustomerKey from, Common::CustomerKey to)
 {
-    return QStringLiteral("(%1,%2)").arg(Sql::Integer(from), Sql::Integer(to));
+    return QStringLiteral("(%1,%2)").arg(Sql::Key(from), Sql::Key(to));
 }
 
 QString ref(const QVariant& key, const QVariant& store, const QVariant& history)
@@ -71,11 +71,11 @@ QList<Row> readRows(Ado::Connection& cn, const QString& sql)
 // A row written back with its columns named and each value as it was
 // read, the key and history number replaced.
 void insertRow(Ado::Connection& cn, const QString& table, const QStringList& columns, const Row& row,
-               int keyCol, qint64 key, int historyCol, int history)
+               int keyCol, Common::CustomerKey key, int historyCol, int history)
 {
     QStringList values;
     for (int i = 0; i < columns.size(); ++i) {
-        if (i == keyCol) values << Sql::Integer(key);
+        if (i == keyCol) values << Sql::Key(key);
         else if (i == historyCol) values << Sql::Integer(history);
         else values << Sql::Value(row.values.value(i));
     }
@@ -117,7 +117,7 @@ void CustomerMerge::step(const QString& name)
     if (afterStep) afterStep(name);
 }
 
-bool CustomerMerge::Merge(qint64 from, qint64 to, QString* why)
+bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QString* why)
 {
     auto refuse = [&](const QString& reason) {
         if (why) *why = reason;
@@ -125,12 +125,12 @@ bool CustomerMerge::Merge(qint64 from, qint64 to, QString* why)
     };
     if (from == to) return refuse(QStringLiteral("a customer cannot be merged into itself"));
     Outside::RecordLock locks(m_cn.ConnectionString());
-    const QString fromKey = QString::number(from), toKey = QString::number(to);
+    const QString fromKey = from.text(), toKey = to.text();
     if (locks.LockRecord(QStringLiteral("CBASE"), fromKey) != Outside::RecordLock::Locked)
-        return refuse(QStringLiteral("customer %1 is in use").arg(from));
+        return refuse(QStringLiteral("customer %1 is in use").arg(from.text()));
     if (locks.LockRecord(QStringLiteral("CBASE"), toKey) != Outside::RecordLock::Locked) {
         locks.UnlockRecord(QStringLiteral("CBASE"), fromKey);
-        return refuse(QStringLiteral("customer %1 is in use").arg(to));
+        return refuse(QStringLiteral("customer %1 is in use").arg(to.text()));
     }
     struct Unlock {
         Outside::RecordLock& l;
@@ -156,7 +156,7 @@ bool CustomerMerge::Merge(qint64 from, qint64 to, QString* why)
             step(QStringLiteral("CSYOKN"));
             renumberSales(from, to, numbers);
             step(QStringLiteral("CSALE"));
-            m_cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY =") + Sql::Integer(from));
+            m_cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY =") + Sql::Key(from));
             QueueRow(from, 2);
             step(QStringLiteral("CMENTE_T from"));
             summary(from, to);
@@ -174,7 +174,7 @@ bool CustomerMerge::Merge(qint64 from, qint64 to, QString* why)
 // The examinations of both customers by date (ties by customer, store and
 // number) become 1, 2, 3, ... of the kept customer; each line follows its
 // examination through the mapping.
-void CustomerMerge::renumberPair(int p, qint64 from, qint64 to, QHash<QString, int>& numbers)
+void CustomerMerge::renumberPair(int p, Common::CustomerKey from, Common::CustomerKey to, QHash<QString, int>& numbers)
 {
     const Pair& pr = kPairs[p];
     const QString header = L(pr.header), lines = L(pr.lines);
@@ -208,7 +208,7 @@ void CustomerMerge::renumberPair(int p, qint64 from, qint64 to, QHash<QString, i
 // Purchases of spectacles, contact lenses and hearing aids keep the
 // examination or record they belong to; other goods are numbered by the
 // date of each purchase's first line.
-void CustomerMerge::renumberSales(qint64 from, qint64 to, const QHash<QString, int> numbers[3])
+void CustomerMerge::renumberSales(Common::CustomerKey from, Common::CustomerKey to, const QHash<QString, int> numbers[3])
 {
     const QString table = QStringLiteral("CSALE");
     const QStringList cols = ShopSchema::Columns(table);
@@ -243,32 +243,32 @@ void CustomerMerge::renumberSales(qint64 from, qint64 to, const QHash<QString, i
     for (int i = 0; i < rows.size(); ++i) insertRow(m_cn, table, cols, rows[i], ck, to, ch, newNumbers[i]);
 }
 
-void CustomerMerge::copyComment(qint64 from, qint64 to)
+void CustomerMerge::copyComment(Common::CustomerKey from, Common::CustomerKey to)
 {
     const long n = long(m_cn.Query(QStringLiteral("SELECT COUNT(CMNT_UNIQUE_KEY) CMNT_COUNT FROM CSYOKN WHERE CMNT_UNIQUE_KEY IN ")
                                    + both(from, to))
                             .Fields(0).Value().toLongLong());
     if (n == 0) return;
-    if (long(m_cn.Query(QStringLiteral("SELECT COUNT(*) FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ") + Sql::Integer(to))
+    if (long(m_cn.Query(QStringLiteral("SELECT COUNT(*) FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ") + Sql::Key(to))
                  .Fields(0).Value().toLongLong()) > 0)
         return;
     Ado::Recordset rs = m_cn.Query(QStringLiteral("SELECT CMNT_STORE_NO, CMNT_COMMENT_1 FROM CSYOKN WHERE CMNT_UNIQUE_KEY = ")
-                                   + Sql::Integer(from) + QStringLiteral(" ORDER BY CMNT_STORE_NO"));
+                                   + Sql::Key(from) + QStringLiteral(" ORDER BY CMNT_STORE_NO"));
     if (rs.Eof()) return;
     const QString store = rs.Fields(0).Text(), text = rs.Fields(1).Text();
     rs.Close();
     m_cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1, CMNT_UPD_DATE, "
                                 "CMNT_TRANCE_FLG) VALUES (%1,%2,%3,%4,0)")
-                     .arg(Sql::Text(store), Sql::Integer(to), Sql::Text(text), Sql::Stamp(m_now)));
+                     .arg(Sql::Text(store), Sql::Key(to), Sql::Text(text), Sql::Stamp(m_now)));
 }
 
-void CustomerMerge::summary(qint64 from, qint64 to)
+void CustomerMerge::summary(Common::CustomerKey from, Common::CustomerKey to)
 {
     Ado::Recordset g = m_cn.Query(
         QStringLiteral("SELECT MAX(GLS_1_F_DEGREE_N) MAX_F,MIN(GLS_1_F_DEGREE_N) MIN_F,MAX(GLS_1_N_DEGREE_N) MAX_N,"
                        "MIN(GLS_1_N_DEGREE_N) MIN_N,MAX(GLS_1_CYL_N) MAX_C,MIN(GLS_1_CYL_N) MIN_C FROM CGLASBS WHERE "
                        "GLS_UNIQUE_KEY = ")
-        + Sql::Integer(to));
+        + Sql::Key(to));
     double v[6];
     for (int i = 0; i < 6; ++i) v[i] = g.Fields(i).Value().toDouble();
     g.Close();
@@ -276,7 +276,7 @@ void CustomerMerge::summary(qint64 from, qint64 to)
     for (int kind = 1; kind <= 4; ++kind)
         amounts[kind - 1] = Sql::Value(m_cn.Query(QStringLiteral("SELECT ISNULL(SUM(CSALE_AMT),0) FROM CSALE WHERE "
                                                                  "CSALE_UNIQUE_KEY = %1 AND CSALE_KIND = %2")
-                                                      .arg(Sql::Integer(to), Sql::Integer(kind)))
+                                                      .arg(Sql::Key(to), Sql::Integer(kind)))
                                            .Fields(0).Value());
     Ado::Recordset d = m_cn.Query(QStringLiteral("SELECT MIN(CUBS_VISIT_DT) VISIT_DT, MAX(CUBS_NEWBST_COMING) NEWBST_COMING "
                                                  "FROM CBASE WHERE CUBS_UNIQUE_KEY IN ")
@@ -291,15 +291,15 @@ void CustomerMerge::summary(qint64 from, qint64 to)
                      .arg(Sql::Date(first), Sql::Date(newest), Sql::Number(degreeSum(v[0], v[1])),
                           Sql::Number(degreeSum(v[2], v[3])), Sql::Number(degreeSum(v[4], v[5])), amounts[0], amounts[1],
                           amounts[2], amounts[3])
-                 + Sql::Date(m_now.date()) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY =") + Sql::Integer(to));
+                 + Sql::Date(m_now.date()) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY =") + Sql::Key(to));
 }
 
-void CustomerMerge::QueueRow(qint64 key, int kind)
+void CustomerMerge::QueueRow(Common::CustomerKey key, int kind)
 {
     Ado::Recordset c = m_cn.Query(QStringLiteral("SELECT CUBS_STORE_NO,CUBS_KANA_MEI,CUBS_CUSTOM_MEI,CUBS_SEX,CUBS_BIRTH_DT,"
                                                  "CUBS_HOME_TEL,CUBS_NEWBST_COMING FROM CBASE WHERE CUBS_UNIQUE_KEY = ")
-                                  + Sql::Integer(key));
-    if (c.Eof()) throw Platform::ComError(Platform::errDatabase, QStringLiteral("no customer %1").arg(key), kSource);
+                                  + Sql::Key(key));
+    if (c.Eof()) throw Platform::ComError(Platform::errDatabase, QStringLiteral("no customer %1").arg(key.text()), kSource);
     const QString store = c.Fields(0).Text();
     const QString kana = c.Fields(1).Text(), kanji = c.Fields(2).Text(), tel = c.Fields(5).Text();
     bool ok = false;
@@ -309,7 +309,7 @@ void CustomerMerge::QueueRow(qint64 key, int kind)
     c.Close();
     const int dir = m_area == u"1" ? 2 : 1;
     const QString where = QStringLiteral(" WHERE MTRN_STORE_NO = %1 AND MTRN_UNIQUE_KEY = %2 AND MTRN_HT_KBN = %3")
-                              .arg(Sql::Text(store), Sql::Integer(key), Sql::Integer(dir));
+                              .arg(Sql::Text(store), Sql::Key(key), Sql::Integer(dir));
     Ado::Recordset q = m_cn.Query(QStringLiteral("SELECT MTRN_TRANSE_FLG FROM CMENTE_T") + where);
     const bool exists = !q.Eof();
     const bool pending = exists && q.Fields(0).Value().toInt() == 0 && !q.Fields(0).IsNull();
@@ -334,7 +334,7 @@ void CustomerMerge::QueueRow(qint64 key, int kind)
                               QStringLiteral("MTRN_HOME_TEL"),    QStringLiteral("MTRN_NEWBST_COMING"),
                               QStringLiteral("MTRN_UPDATE"),      QStringLiteral("MTRN_TRANSE_FLG"),
                               QStringLiteral("MTRN_UPD_FLG")};
-    const QStringList values{Sql::Text(store), Sql::Integer(dir), Sql::Integer(key), Sql::Integer(kind),
+    const QStringList values{Sql::Text(store), Sql::Integer(dir), Sql::Key(key), Sql::Integer(kind),
                              Sql::TextOrNull(kana), Sql::TextOrNull(kanji), Sql::Integer(sex), Sql::Date(birth),
                              Sql::TextOrNull(tel), Sql::Date(newest), Sql::Stamp(m_now), QStringLiteral("0"),
                              QStringLiteral("0")};

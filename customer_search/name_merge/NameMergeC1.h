@@ -15,6 +15,7 @@
 // they were.
 
 #include "Ado.h"
+#include "Keys.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,11 +36,15 @@ public:
 
     // Merges from into to. False when nothing was merged; failure then
     // holds the message code shown (or to show) and *why a reason.
-    bool Merge(qint64 from, qint64 to, QString* why = nullptr);
+    bool Merge(Common::CustomerKey from, Common::CustomerKey to, QString* why = nullptr);
+    bool Merge(qint64 from, qint64 to, QString* why = nullptr)
+    {
+        return Merge(Common::CustomerKey(from), Common::CustomerKey(to), why);
+    }
 
     // The exchange queue row of one customer, kind 1 save or 2 deletion,
     // inside the caller's transaction.
-    void QueueRow(qint64 key, int kind);
+    void QueueRow(Common::CustomerKey key, int kind);
 
     // Tests: called with the name of each step as it ends; raising there
     // fails the merge at that point.
@@ -47,10 +52,10 @@ public:
 
 private:
     void step(const QString& name);
-    void renumberPair(int pair, qint64 from, qint64 to, QHash<QString, int>& numbers);
-    void renumberSales(qint64 from, qint64 to, const QHash<QString, int> numbers[3]);
-    void copyComment(qint64 from, qint64 to);
-    void summary(qint64 from, qint64 to);
+    void renumberPair(int pair, Common::CustomerKey from, Common::CustomerKey to, QHash<QString, int>& numbers);
+    void renumberSales(Common::CustomerKey from, Common::CustomerKey to, const QHash<QString, int> numbers[3]);
+    void copyComment(Common::CustomerKey from, Common::CustomerKey to);
+    void summary(Common::CustomerKey from, Common::CustomerKey to);
 
     Ado::Connection& m_cn;
     QString m_area;

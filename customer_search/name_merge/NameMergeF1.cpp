@@ -189,8 +189,8 @@ void NameMergeF1::prs_Tougou()
     SysCommon::SysCommonC1 msg;
     if (!numberCheck(TXT_FromNo, TXT_ToNo, true) || !numberCheck(TXT_ToNo, TXT_FromNo, true)) return;
     if (msg.MSGDSP(QStringLiteral("20020"), 1, windowTitle()) != SysCommon::vbOK) return;
-    const qint64 from = m_keys.value(int(lineNumber(TXT_FromNo)) - 1).toLongLong();
-    const qint64 to = m_keys.value(int(lineNumber(TXT_ToNo)) - 1).toLongLong();
+    const Common::CustomerKey from(m_keys.value(int(lineNumber(TXT_FromNo)) - 1).toLongLong());
+    const Common::CustomerKey to(m_keys.value(int(lineNumber(TXT_ToNo)) - 1).toLongLong());
     QString why;
     if (!m_merge->Merge(from, to, &why)) {
         msg.setErrObject(Platform::errDatabase, why, kSource);

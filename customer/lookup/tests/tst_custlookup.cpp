@@ -37,7 +37,7 @@ struct Env {
         QCOMPARE(SampleCustomer::Queue(w, c), 0L);
         w.setDBCon(&cn());
         cn().BeginTrans();
-        w.Execute(c.base.UniqueKey);
+        w.Execute(c.base.UniqueKey());
         cn().CommitTrans();
     }
 };
@@ -241,7 +241,7 @@ void tst_CustLookup::rowsSharingTheirKeys()
 
 void tst_CustLookup::statementTexts()
 {
-    const QString k = QStringLiteral("500");
+    const Common::CustomerKey k(500);
     QCOMPARE(Statements::Base(k), QStringLiteral("Select ") + Statements::BaseFields()
                                       + QStringLiteral(" From CBASE Where CUBS_DATA_FLG<>2 And CUBS_UNIQUE_KEY=500"));
     QCOMPARE(Statements::GlBase(k), QStringLiteral("Select ") + Statements::GlBaseFields()
@@ -277,7 +277,7 @@ void tst_CustLookup::customerReadsBackAsWritten()
     SampleCustomer::Customer second = SampleCustomer::Make(701, 2, QStringLiteral("002"));
     // A blank chart number is stored as written and reads back as the empty
     // text, not as Null; so does an empty store code.
-    second.base.KaruteNo = QStringLiteral(" ");
+    second.base.Set(QStringLiteral("CUBS_KARUTE_NO"), QStringLiteral(" "));
     second.expBase.insert(QStringLiteral("CUBS_KARUTE_NO"), QStringLiteral(""));
     second.glassBase[0].StoreCd = QString();
     second.expGlassBase[0].insert(QStringLiteral("GLS_STORE_NO"), QStringLiteral(""));
@@ -285,7 +285,7 @@ void tst_CustLookup::customerReadsBackAsWritten()
     env.save(second);
 
     for (const SampleCustomer::Customer* c : {&first, &second}) {
-        const QString key = c->base.UniqueKey;
+        const QString key = c->base.UniqueKey().text();
         CustLookupC1 reader;
         QCOMPARE(reader.DBStatus(), emDbNomal);
         QCOMPARE(reader.DBStatusString(), QString());
@@ -317,9 +317,9 @@ void tst_CustLookup::customerReadsBackAsWritten()
 
         // What was sent is the statement texts, with the key as given.
         QCOMPARE(sent.size(), 11);
-        QCOMPARE(sent.at(0), Statements::Base(key));
-        QCOMPARE(sent.at(7), Statements::Syokan(key));
-        QCOMPARE(sent.at(10), Statements::Sale(key, emHochoKomono));
+        QCOMPARE(sent.at(0), Statements::Base(c->base.UniqueKey()));
+        QCOMPARE(sent.at(7), Statements::Syokan(c->base.UniqueKey()));
+        QCOMPARE(sent.at(10), Statements::Sale(c->base.UniqueKey(), emHochoKomono));
     }
     QCOMPARE(env.msgs.Count(), 0);
 }

@@ -161,7 +161,7 @@ struct Chain {
     {
         at(code);
         SampleCustomer::Customer c = SampleCustomer::Make(key, n, code);
-        c.base.JpegPath = picture;
+        c.base.Set(QStringLiteral("CUBS_JPG_PATH"), picture);
         if (!picture.isEmpty()) {
             const QString file = pictureFile(code, picture);
             QDir().mkpath(QFileInfo(file).absolutePath());
@@ -176,8 +176,8 @@ struct Chain {
         m.HtKbn = QStringLiteral("2");
         m.UniqueKey = QString::number(key);
         m.KBN = QStringLiteral("1");
-        m.KanaMei = c.base.KanaNm;
-        m.CustomMei = c.base.KanjiNm;
+        m.KanaMei = c.base.Value(QStringLiteral("CUBS_KANA_MEI"));
+        m.CustomMei = c.base.Value(QStringLiteral("CUBS_CUSTOM_MEI"));
         m.TranseFlg = QStringLiteral("0");
         m.UpdFlg = QStringLiteral("0");
         QCOMPARE(w.SetMENTEData(m), 0L);

@@ -9,6 +9,7 @@
 #include "Factory.h"
 #include "ScriptedMessageService.h"
 #include "Settings.h"
+#include "TableCatalogue.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -449,6 +450,51 @@ private slots:
         QCOMPARE(m_db->count("CBASE", "CUBS_UNIQUE_KEY=5001"), 1L);
     }
 
+    // Every column of the base row: a filled customer leaves only the
+    // columns it has no value for Null, and loaded and saved again it writes
+    // the row it was loaded from, column by column of the table.
+    void everyBaseColumnRoundTrips()
+    {
+        CustStoreC1 created;
+        FillCustomer(created, "5010");
+        QCOMPARE(Save(created, 0), 0);
+        const QMap<QString, QString> first = BaseRow(5010);
+        const QStringList columns = ShopSchema::Columns(QStringLiteral("CBASE"));
+        QCOMPARE(first.size(), columns.size());
+        QStringList nulls;
+        for (const QString& column : columns)
+            if (first.value(column).isNull())
+                nulls << column;
+        // A flag not set is written Null (FillCustomer sets the odd
+        // purchase flags, every third FREE_17, every fourth FREE_18 and
+        // FREE_19 16 only); every other column holds a value.
+        QStringList unsetFlags;
+        for (int i = 1; i <= 16; ++i)
+            if (i % 2 == 0)
+                unsetFlags << QStringLiteral("CUBS_BUY%1_FLG").arg(i);
+        for (int i = 1; i <= 16; ++i)
+            if (i % 3 != 0)
+                unsetFlags << QStringLiteral("CUBS_FREE_17_%1").arg(i);
+        for (int i = 1; i <= 16; ++i)
+            if (i % 4 != 0)
+                unsetFlags << QStringLiteral("CUBS_FREE_18_%1").arg(i);
+        for (int i = 1; i <= 15; ++i)
+            unsetFlags << QStringLiteral("CUBS_FREE_19_%1").arg(i);
+        QCOMPARE(nulls, unsetFlags);
+
+        CustStoreC1 loaded;
+        QCOMPARE(loaded.GetCustomer("5010"), 1);
+        QCOMPARE(Save(loaded, 1), 0);
+        const QMap<QString, QString> second = BaseRow(5010);
+        for (const QString& column : columns) {
+            if (column == QLatin1String("CUBS_UPD_DATE"))
+                continue;
+            QVERIFY2(second.value(column) == first.value(column),
+                     qPrintable(column + ": " + second.value(column) + " <> " + first.value(column)));
+        }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
     // A customer without a recorded sex is written back with 0.
     void sexNoneKept()
     {
@@ -713,6 +759,21 @@ private:
         for (qsizetype i = 0; i < std::min(actual.size(), expected.size()); ++i)
             QCOMPARE(actual.at(i), expected.at(i));
         QCOMPARE(actual.size(), expected.size());
+    }
+
+    // The stored base row of a key by column (upper case), Null as a null text.
+    QMap<QString, QString> BaseRow(qint64 key)
+    {
+        Ado::Recordset rs = m_db->connection().Query(
+            QStringLiteral("Select * From CBASE Where CUBS_UNIQUE_KEY=") + QString::number(key));
+        QMap<QString, QString> row;
+        if (rs.Eof())
+            return row;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const Ado::Field f = rs.Fields(i);
+            row.insert(f.Name().toUpper(), f.IsNull() ? QString() : f.Text());
+        }
+        return row;
     }
 
     // Saves on the test's connection in a transaction of its own, as the

@@ -15,6 +15,13 @@ const QVariant Null;
         (exp).insert(QStringLiteral(column), (expected)); \
     } while (0)
 
+// The same for a column of the base row.
+#define SET_BASE(row, exp, column, input, expected)      \
+    do {                                                 \
+        (row).Set(QStringLiteral(column), (input));      \
+        (exp).insert(QStringLiteral(column), (expected)); \
+    } while (0)
+
 QString num(qint64 v) { return QString::number(v); }
 
 } // namespace
@@ -23,88 +30,89 @@ Customer Make(qint64 key, int n, const QString& store)
 {
     Customer c;
     const QString k = num(key);
+    const Common::CustomerKey ck(key);
 
     // Base row.
-    BaseData& b = c.base;
+    BaseRow& b = c.base;
     Expected& e = c.expBase;
-    SET(b, e, StoreCd, "CUBS_STORE_NO", store, store);
-    SET(b, e, UniqueKey, "CUBS_UNIQUE_KEY", k, k);
-    SET(b, e, DenpyoNo, "CUBS_INQ_NO", QStringLiteral(" 000123 "), QStringLiteral("000123"));
-    SET(b, e, CustomerNo, "CUBS_CUSTOMER_NO", QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')),
+    SET_BASE(b, e, "CUBS_STORE_NO", store, store);
+    SET_BASE(b, e, "CUBS_UNIQUE_KEY", ck, k);
+    SET_BASE(b, e, "CUBS_INQ_NO", QStringLiteral(" 000123 "), QStringLiteral("000123"));
+    SET_BASE(b, e, "CUBS_CUSTOMER_NO", QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')),
         QStringLiteral("%1").arg(n, 12, 10, QLatin1Char('0')));
-    SET(b, e, KanaNm, "CUBS_KANA_MEI", QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ%1").arg(n), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ%1").arg(n));
-    SET(b, e, KanjiNm, "CUBS_CUSTOM_MEI", QStringLiteral(" O'Hara 太郎 "), QStringLiteral("O'Hara 太郎"));
+    SET_BASE(b, e, "CUBS_KANA_MEI", QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ%1").arg(n), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ%1").arg(n));
+    SET_BASE(b, e, "CUBS_CUSTOM_MEI", QStringLiteral(" O'Hara 太郎 "), QStringLiteral("O'Hara 太郎"));
     e.insert("CUBS_TELKEY", QStringLiteral("5678"));
-    SET(b, e, FamilyKey, "CUBS_FAMILY_KEY", QString(), k);   // a representative: its own key
-    SET(b, e, FamilyKbn, "CUBS_FAMILY_KBN", QString(), QStringLiteral("1"));
-    SET(b, e, FamilyCd, "CUBS_FAMILY_CD", QStringLiteral("3"), QStringLiteral("3"));
-    SET(b, e, FamilyCnt, "CUBS_FAMILY_CNT", QString(), QStringLiteral("0"));
-    SET(b, e, KaruteNo, "CUBS_KARUTE_NO", QStringLiteral(" K-12 "), QStringLiteral("K-12"));
+    SET_BASE(b, e, "CUBS_FAMILY_KEY", Common::CustomerKey(), k);   // a representative: its own key
+    SET_BASE(b, e, "CUBS_FAMILY_KBN", QString(), QStringLiteral("1"));
+    SET_BASE(b, e, "CUBS_FAMILY_CD", QStringLiteral("3"), QStringLiteral("3"));
+    SET_BASE(b, e, "CUBS_FAMILY_CNT", QString(), QStringLiteral("0"));
+    SET_BASE(b, e, "CUBS_KARUTE_NO", QStringLiteral(" K-12 "), QStringLiteral("K-12"));
     e.insert("CUBS_DATA_FLG", QStringLiteral("0"));
-    SET(b, e, C_Sex, "CUBS_SEX", QStringLiteral("1"), QStringLiteral("1"));
-    SET(b, e, C_Birthday, "CUBS_BIRTH_DT", QStringLiteral("1980/03/05"), QStringLiteral("1980/03/05"));
+    SET_BASE(b, e, "CUBS_SEX", QStringLiteral("1"), QStringLiteral("1"));
+    SET_BASE(b, e, "CUBS_BIRTH_DT", QStringLiteral("1980/03/05"), QStringLiteral("1980/03/05"));
     e.insert("CUBS_BIRTH_MD", QStringLiteral("305"));
-    SET(b, e, FirstVisit, "CUBS_VISIT_DT", QStringLiteral("2020/04/01"), QStringLiteral("2020/04/01"));
-    SET(b, e, HomeTel, "CUBS_HOME_TEL", QStringLiteral(" 03-1234-5678 "), QStringLiteral(" 03-1234-5678"));
-    SET(b, e, PortableTel, "CUBS_CARRY_TEL", QStringLiteral("090-1111-2222"), QStringLiteral("090-1111-2222"));
-    SET(b, e, ConnectTel, "CUBS_CONNECT_TEL", QString(), Null);
-    SET(b, e, ConnectKbn, "CUBS_CONNECT_KBN", QStringLiteral("2"), QStringLiteral("2"));
-    SET(b, e, ConnectRemarks, "CUBS_CONNECT_CMT", QStringLiteral("It's me"), QStringLiteral("It's me"));
-    SET(b, e, E_mail_Add, "CUBS_E_MAIL", QStringLiteral("taro@example.jp"), QStringLiteral("taro@example.jp"));
-    SET(b, e, ZipCd, "CUBS_MAILNO", QStringLiteral("100-0001"), QStringLiteral("100-0001"));
-    SET(b, e, C_Address1, "CUBS_ADDRESS1", QStringLiteral("東京都千代田区1-1"), QStringLiteral("東京都千代田区1-1"));
-    SET(b, e, C_Address2, "CUBS_ADDRESS2", QStringLiteral("   "), Null);
-    SET(b, e, C_Address3, "CUBS_KATAGAKI", QStringLiteral("ﾋﾞﾙ 3F"), QStringLiteral("ﾋﾞﾙ 3F"));
+    SET_BASE(b, e, "CUBS_VISIT_DT", QStringLiteral("2020/04/01"), QStringLiteral("2020/04/01"));
+    SET_BASE(b, e, "CUBS_HOME_TEL", QStringLiteral(" 03-1234-5678 "), QStringLiteral(" 03-1234-5678"));
+    SET_BASE(b, e, "CUBS_CARRY_TEL", QStringLiteral("090-1111-2222"), QStringLiteral("090-1111-2222"));
+    SET_BASE(b, e, "CUBS_CONNECT_TEL", QString(), Null);
+    SET_BASE(b, e, "CUBS_CONNECT_KBN", QStringLiteral("2"), QStringLiteral("2"));
+    SET_BASE(b, e, "CUBS_CONNECT_CMT", QStringLiteral("It's me"), QStringLiteral("It's me"));
+    SET_BASE(b, e, "CUBS_E_MAIL", QStringLiteral("taro@example.jp"), QStringLiteral("taro@example.jp"));
+    SET_BASE(b, e, "CUBS_MAILNO", QStringLiteral("100-0001"), QStringLiteral("100-0001"));
+    SET_BASE(b, e, "CUBS_ADDRESS1", QStringLiteral("東京都千代田区1-1"), QStringLiteral("東京都千代田区1-1"));
+    SET_BASE(b, e, "CUBS_ADDRESS2", QStringLiteral("   "), Null);
+    SET_BASE(b, e, "CUBS_KATAGAKI", QStringLiteral("ﾋﾞﾙ 3F"), QStringLiteral("ﾋﾞﾙ 3F"));
     for (int i = 1; i <= 16; ++i) {
         const QString is = num(i);
-        b.BuyFlg[i - 1] = (i % 2) ? QStringLiteral("1") : QString();
+        b.Set(QStringLiteral("CUBS_BUY%1_FLG").arg(i), (i % 2) ? QStringLiteral("1") : QString());
         e.insert(QStringLiteral("CUBS_BUY%1_FLG").arg(i), (i % 2) ? QVariant(QStringLiteral("1")) : Null);
         // Free items are whole numbers: halves go away from zero, grouping goes.
-        b.C_FREE[i - 1] = i == 16 ? QStringLiteral("1,200") : is + QStringLiteral(".5");
+        b.Set(QStringLiteral("CUBS_FREE_%1").arg(i), i == 16 ? QStringLiteral("1,200") : is + QStringLiteral(".5"));
         e.insert(QStringLiteral("CUBS_FREE_%1").arg(i), i == 16 ? QStringLiteral("1200") : num(i + 1));
-        b.C_Free17[i - 1] = (i % 3 == 0) ? QStringLiteral("1") : QString();
+        b.Set(QStringLiteral("CUBS_FREE_17_%1").arg(i), (i % 3 == 0) ? QStringLiteral("1") : QString());
         e.insert(QStringLiteral("CUBS_FREE_17_%1").arg(i), (i % 3 == 0) ? QVariant(QStringLiteral("1")) : Null);
-        b.C_Free18[i - 1] = i == 1 ? QStringLiteral("2") : QString();
+        b.Set(QStringLiteral("CUBS_FREE_18_%1").arg(i), i == 1 ? QStringLiteral("2") : QString());
         e.insert(QStringLiteral("CUBS_FREE_18_%1").arg(i), i == 1 ? QVariant(QStringLiteral("2")) : Null);
         e.insert(QStringLiteral("CUBS_FREE_19_%1").arg(i), Null);
-        b.EventFlg[i - 1] = i == 2 ? QStringLiteral("1") : QString();
+        b.Set(QStringLiteral("CUBS_EVENT_FLG_%1").arg(i), i == 2 ? QStringLiteral("1") : QString());
         e.insert(QStringLiteral("CUBS_EVENT_FLG_%1").arg(i), i == 2 ? QVariant(QStringLiteral("1")) : Null);
     }
-    SET(b, e, LicenseYear, "CUBS_LICENCE_UPD", QStringLiteral("2025"), QStringLiteral("2025"));
-    SET(b, e, NewestVisit, "CUBS_NEWBST_COMING", QStringLiteral("2024/12/31"), QStringLiteral("2024/12/31"));
-    SET(b, e, BuyTimes, "CUBS_BUY_TIMES", QStringLiteral("7"), QStringLiteral("7"));
-    SET(b, e, FarDegree, "CUBS_F_DEGREE_SUM", QStringLiteral("-2.25"), QStringLiteral("-2.25"));
-    SET(b, e, NearDegree, "CUBS_N_DEGREE_SUM", QStringLiteral(" 1.5"), QStringLiteral("1.5"));
-    SET(b, e, CylDegree, "CUBS_CYL_SUM", QStringLiteral("-0.75"), QStringLiteral("-0.75"));
-    SET(b, e, GlassMoney, "CUBS_GL_AMT_SUM", QStringLiteral("1,200"), QStringLiteral("1200"));
-    SET(b, e, ContactMoney, "CUBS_CL_AMT_SUM", QStringLiteral("35000"), QStringLiteral("35000"));
-    SET(b, e, OtherMoney, "CUBS_OTH_AMT_SUM", QString(), Null);
-    SET(b, e, HochoMoney, "CUBS_HO_AMT_SUM", QStringLiteral("250,000"), QStringLiteral("250000"));
-    SET(b, e, DM_Flag, "CUBS_DM_FLG", QStringLiteral("0"), QStringLiteral("0"));
-    SET(b, e, C_Remarks, "CUBS_REMARKS", QStringLiteral("likes 'round' frames; -- no"), QStringLiteral("likes 'round' frames; -- no"));
+    SET_BASE(b, e, "CUBS_LICENCE_UPD", QStringLiteral("2025"), QStringLiteral("2025"));
+    SET_BASE(b, e, "CUBS_NEWBST_COMING", QStringLiteral("2024/12/31"), QStringLiteral("2024/12/31"));
+    SET_BASE(b, e, "CUBS_BUY_TIMES", QStringLiteral("7"), QStringLiteral("7"));
+    SET_BASE(b, e, "CUBS_F_DEGREE_SUM", QStringLiteral("-2.25"), QStringLiteral("-2.25"));
+    SET_BASE(b, e, "CUBS_N_DEGREE_SUM", QStringLiteral(" 1.5"), QStringLiteral("1.5"));
+    SET_BASE(b, e, "CUBS_CYL_SUM", QStringLiteral("-0.75"), QStringLiteral("-0.75"));
+    SET_BASE(b, e, "CUBS_GL_AMT_SUM", QStringLiteral("1,200"), QStringLiteral("1200"));
+    SET_BASE(b, e, "CUBS_CL_AMT_SUM", QStringLiteral("35000"), QStringLiteral("35000"));
+    SET_BASE(b, e, "CUBS_OTH_AMT_SUM", QString(), Null);
+    SET_BASE(b, e, "CUBS_HO_AMT_SUM", QStringLiteral("250,000"), QStringLiteral("250000"));
+    SET_BASE(b, e, "CUBS_DM_FLG", QStringLiteral("0"), QStringLiteral("0"));
+    SET_BASE(b, e, "CUBS_REMARKS", QStringLiteral("likes 'round' frames; -- no"), QStringLiteral("likes 'round' frames; -- no"));
     if (n % 2) {
-        SET(b, e, Lyrakey, "CUBS_LYRA_KEY", QStringLiteral("L%1").arg(n), QStringLiteral("L%1").arg(n));
+        SET_BASE(b, e, "CUBS_LYRA_KEY", QStringLiteral("L%1").arg(n), QStringLiteral("L%1").arg(n));
         e.insert("CUBS_LYRA_LINK", QStringLiteral("1"));
     } else {
-        SET(b, e, Lyrakey, "CUBS_LYRA_KEY", QStringLiteral(" "), Null);
+        SET_BASE(b, e, "CUBS_LYRA_KEY", QStringLiteral(" "), Null);
         e.insert("CUBS_LYRA_LINK", Null);
     }
-    SET(b, e, JpegPath, "CUBS_JPG_PATH", QStringLiteral("C%1.jpg").arg(n), QStringLiteral("C%1.jpg").arg(n));
-    SET(b, e, AreaCD, "CUBS_AREA_CD", QStringLiteral("12"), QStringLiteral("12"));
-    SET(b, e, Yobi1, "CUBS_YOBI1", QStringLiteral("5"), QStringLiteral("5"));
-    SET(b, e, Yobi2, "CUBS_YOBI2", QString(), Null);
-    SET(b, e, Yobi3, "CUBS_YOBI3", QStringLiteral("abc"), Null);
-    SET(b, e, Yobi4, "CUBS_YOBI4", QStringLiteral("-4"), QStringLiteral("-4"));
-    SET(b, e, Yobi5, "CUBS_YOBI5", QStringLiteral("y5"), QStringLiteral("y5"));
-    SET(b, e, Yobi6, "CUBS_YOBI6", QString(), Null);
-    SET(b, e, AddressBarcode, "CUBS_ADRES_VAR_CD", QStringLiteral("1000001-1-1"), QStringLiteral("1000001-1-1"));
+    SET_BASE(b, e, "CUBS_JPG_PATH", QStringLiteral("C%1.jpg").arg(n), QStringLiteral("C%1.jpg").arg(n));
+    SET_BASE(b, e, "CUBS_AREA_CD", QStringLiteral("12"), QStringLiteral("12"));
+    SET_BASE(b, e, "CUBS_YOBI1", QStringLiteral("5"), QStringLiteral("5"));
+    SET_BASE(b, e, "CUBS_YOBI2", QString(), Null);
+    SET_BASE(b, e, "CUBS_YOBI3", QStringLiteral("abc"), Null);
+    SET_BASE(b, e, "CUBS_YOBI4", QStringLiteral("-4"), QStringLiteral("-4"));
+    SET_BASE(b, e, "CUBS_YOBI5", QStringLiteral("y5"), QStringLiteral("y5"));
+    SET_BASE(b, e, "CUBS_YOBI6", QString(), Null);
+    SET_BASE(b, e, "CUBS_ADRES_VAR_CD", QStringLiteral("1000001-1-1"), QStringLiteral("1000001-1-1"));
 
     // Two eyeglass examinations, two prescription lines each.
     for (int h = 1; h <= 2; ++h) {
         GlassBaseData g;
         Expected x;
         SET(g, x, StoreCd, "GLS_STORE_NO", store, store);
-        SET(g, x, UniqueKey, "GLS_UNIQUE_KEY", k, k);
+        SET(g, x, UniqueKey, "GLS_UNIQUE_KEY", ck, k);
         SET(g, x, HistoryNo, "GLS_HISTORY_NO", num(h), num(h));
         SET(g, x, ExamDt, "GLS_EXAM_DT", QStringLiteral("2023/0%1/10").arg(h), QStringLiteral("2023/0%1/10").arg(h));
         SET(g, x, DenpyoNo, "GLS_INQ_NO", QStringLiteral("0012"), QStringLiteral("0012"));
@@ -149,7 +157,7 @@ Customer Make(qint64 key, int n, const QString& store)
             GlassDtlData l;
             Expected y;
             SET(l, y, StoreCd, "GLS_STORE_NO", store, store);
-            SET(l, y, UniqueKey, "GLS_UNIQUE_KEY", k, k);
+            SET(l, y, UniqueKey, "GLS_UNIQUE_KEY", ck, k);
             SET(l, y, HistoryNo, "GLS_HISTORY_NO", num(h), num(h));
             SET(l, y, Kind, "GLS_KIND1", num(kind), num(kind));
             SET(l, y, DenpyoNo, "GLS_INQ_NO", QStringLiteral("0012"), QStringLiteral("0012"));
@@ -188,7 +196,7 @@ Customer Make(qint64 key, int n, const QString& store)
         ContactBaseData g;
         Expected x;
         SET(g, x, StoreCd, "CNT_STORE_NO", store, store);
-        SET(g, x, UniqueKey, "CNT_UNIQUE_KEY", k, k);
+        SET(g, x, UniqueKey, "CNT_UNIQUE_KEY", ck, k);
         SET(g, x, HistoryNo, "CNT_HISTORY_NO", QStringLiteral("1"), QStringLiteral("1"));
         SET(g, x, ExamDt, "CNT_EXAM_DT", QStringLiteral("2023/05/20"), QStringLiteral("2023/05/20"));
         SET(g, x, DenpyoNo, "CNT_INQ_NO", QStringLiteral("0099"), QStringLiteral("0099"));
@@ -225,7 +233,7 @@ Customer Make(qint64 key, int n, const QString& store)
         ContactDtlData l;
         Expected y;
         SET(l, y, StoreCd, "CNT_STORE_NO", store, store);
-        SET(l, y, UniqueKey, "CNT_UNIQUE_KEY", k, k);
+        SET(l, y, UniqueKey, "CNT_UNIQUE_KEY", ck, k);
         SET(l, y, HistoryNo, "CNT_HISTORY_NO", QStringLiteral("1"), QStringLiteral("1"));
         SET(l, y, Kind, "CNT_KIND1", QStringLiteral("1"), QStringLiteral("1"));
         l.ExamDt = QStringLiteral("2023/05/20");
@@ -254,7 +262,7 @@ Customer Make(qint64 key, int n, const QString& store)
         HochoBaseData g;
         Expected x;
         SET(g, x, StoreCd, "HOC_STORE_NO", store, store);
-        SET(g, x, UniqueKey, "HOC_UNIQUE_KEY", k, k);
+        SET(g, x, UniqueKey, "HOC_UNIQUE_KEY", ck, k);
         SET(g, x, HistoryNo, "HOC_HISTORY_NO", QStringLiteral("1"), QStringLiteral("1"));
         SET(g, x, ExamDt, "HOC_EXAM_DT", QStringLiteral("2024/01/15"), QStringLiteral("2024/01/15"));
         SET(g, x, DenpyoNo, "HOC_INQ_NO", QStringLiteral("0150"), QStringLiteral("0150"));
@@ -280,7 +288,7 @@ Customer Make(qint64 key, int n, const QString& store)
         HochoDtlData l;
         Expected y;
         SET(l, y, StoreCd, "HOCD_STORE_NO", store, store);
-        SET(l, y, UniqueKey, "HOCD_UNIQUE_KEY", k, k);
+        SET(l, y, UniqueKey, "HOCD_UNIQUE_KEY", ck, k);
         SET(l, y, HistoryNo, "HOCD_HISTORY_NO", QStringLiteral("1"), QStringLiteral("1"));
         SET(l, y, Kind, "HOCD_KIND1", QStringLiteral("1"), QStringLiteral("1"));
         SET(l, y, DenpyoNo, "HOCD_INQ_NO", QStringLiteral("0150"), QStringLiteral("0150"));
@@ -304,7 +312,7 @@ Customer Make(qint64 key, int n, const QString& store)
         UriageData s;
         Expected x;
         SET(s, x, StoreCd, "CSALE_STORE_NO", store, store);
-        SET(s, x, UniqueKey, "CSALE_UNIQUE_KEY", k, k);
+        SET(s, x, UniqueKey, "CSALE_UNIQUE_KEY", ck, k);
         s.Kind = kinds[i];
         x.insert("CSALE_KIND", num(kinds[i]));
         s.HistoryNo = 1;
@@ -362,7 +370,7 @@ long Queue(CustUpdateC3& writer, const Customer& c)
         r += writer.SetH_DTLData(g);
     for (const auto& s : c.sale)
         r += writer.SetUriageData(s);
-    r += writer.SetSYOKANData(c.base.StoreCd, c.base.UniqueKey, c.comment);
+    r += writer.SetSYOKANData(c.base.StoreCd(), c.base.UniqueKey(), c.comment);
     return r;
 }
 

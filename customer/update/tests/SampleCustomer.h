@@ -19,7 +19,7 @@ namespace SampleCustomer {
 using Expected = QHash<QString, QVariant>;
 
 struct Customer {
-    CustUpdateLib::BaseData base;
+    CustUpdateLib::BaseRow base;
     QList<CustUpdateLib::GlassBaseData> glassBase;
     QList<CustUpdateLib::GlassDtlData> glassDtl;
     QList<CustUpdateLib::ContactBaseData> contactBase;

@@ -83,7 +83,7 @@ struct Env {
         QCOMPARE(SampleCustomer::Queue(w, c), 0L);
         w.setDBCon(&cn());
         cn().BeginTrans();
-        w.Execute(c.base.UniqueKey);
+        w.Execute(c.base.UniqueKey());
         cn().CommitTrans();
     }
 };
@@ -167,32 +167,32 @@ void tst_CustUpdate::tablesHoldTheWrittenColumnsInOrder()
 
 namespace {
 
-BaseData goldenBase()
+BaseRow goldenBase()
 {
-    BaseData b;
-    b.StoreCd = "001";
-    b.UniqueKey = "500";
-    b.DenpyoNo = " 0012 ";
-    b.CustomerNo = "000000000042";
-    b.KanaNm = "ﾔﾏﾀﾞ";
-    b.KanjiNm = "O'Hara";
-    b.FamilyKey = "999";   // ignored: not a member
-    b.KaruteNo = " ";
-    b.C_Sex = "1";
-    b.C_Birthday = "1980/03/05";
-    b.HomeTel = "03-1234-5678";
-    b.BuyFlg[0] = "1";
-    b.C_FREE[0] = "12.4";
-    b.C_FREE[1] = "abc";
-    b.NewestVisit = "2024/12/31";
-    b.BuyTimes = "3";
-    b.FarDegree = " -1.25";
-    b.GlassMoney = "1,200";
-    b.HochoMoney = "0";
-    b.DM_Flag = "0";
-    b.C_Remarks = "it's";
-    b.EventFlg[15] = "1";
-    b.Lyrakey = "X1";
+    BaseRow b;
+    b.Set("CUBS_STORE_NO", "001");
+    b.Set("CUBS_UNIQUE_KEY", Common::CustomerKey(500));
+    b.Set("CUBS_INQ_NO", " 0012 ");
+    b.Set("CUBS_CUSTOMER_NO", "000000000042");
+    b.Set("CUBS_KANA_MEI", "ﾔﾏﾀﾞ");
+    b.Set("CUBS_CUSTOM_MEI", "O'Hara");
+    b.Set("CUBS_FAMILY_KEY", Common::CustomerKey(999));   // ignored: not a member
+    b.Set("CUBS_KARUTE_NO", " ");
+    b.Set("CUBS_SEX", "1");
+    b.Set("CUBS_BIRTH_DT", "1980/03/05");
+    b.Set("CUBS_HOME_TEL", "03-1234-5678");
+    b.Set("CUBS_BUY1_FLG", "1");
+    b.Set("CUBS_FREE_1", "12.4");
+    b.Set("CUBS_FREE_2", "abc");
+    b.Set("CUBS_NEWBST_COMING", "2024/12/31");
+    b.Set("CUBS_BUY_TIMES", "3");
+    b.Set("CUBS_F_DEGREE_SUM", " -1.25");
+    b.Set("CUBS_GL_AMT_SUM", "1,200");
+    b.Set("CUBS_HO_AMT_SUM", "0");
+    b.Set("CUBS_DM_FLG", "0");
+    b.Set("CUBS_REMARKS", "it's");
+    b.Set("CUBS_EVENT_FLG_16", "1");
+    b.Set("CUBS_LYRA_KEY", "X1");
     return b;
 }
 
@@ -258,8 +258,8 @@ void tst_CustUpdate::baseRowUpdateWhenTheRowExists()
 
     w.Initialize();
     w.setSyoriKBN(1);
-    BaseData b = goldenBase();
-    b.FamilyKbn = " 2 ";
+    BaseRow b = goldenBase();
+    b.Set("CUBS_FAMILY_KBN", " 2 ");
     QCOMPARE(w.SetBaseData(b), 0L);
     QCOMPARE(w.SqlList().size(), 1);
     const QString sql = w.SqlList().first();
@@ -296,32 +296,32 @@ void tst_CustUpdate::historyStatementTexts()
     ENV(env);
     CustUpdateC3 w;
     GlassBaseData gb;
-    gb.StoreCd = "001"; gb.UniqueKey = "500"; gb.HistoryNo = "2"; gb.ExamDt = "2023/04/10";
+    gb.StoreCd = "001"; gb.UniqueKey = Common::CustomerKey(500); gb.HistoryNo = "2"; gb.ExamDt = "2023/04/10";
     gb.DenpyoNo = " 0012 "; gb.UsePur = " 1"; gb.LensColr_L = "ｸﾞﾚｰ"; gb.C_Remarks = " it's ";
     QCOMPARE(w.SetG_BaseData(gb), 0L);
 
     GlassDtlData gd;
-    gd.StoreCd = "001"; gd.UniqueKey = "500"; gd.HistoryNo = "2"; gd.Kind = "1";
+    gd.StoreCd = "001"; gd.UniqueKey = Common::CustomerKey(500); gd.HistoryNo = "2"; gd.Kind = "1";
     gd.S_1 = "-2.25"; gd.Ax_1 = "1,80"; gd.EyePoint2 = "x";
     QCOMPARE(w.SetG_DTLData(gd), 0L);
 
     ContactBaseData cb;
-    cb.StoreCd = ""; cb.UniqueKey = "500"; cb.HistoryNo = "1"; cb.ExamDt = "2023/02/30";
+    cb.StoreCd = ""; cb.UniqueKey = Common::CustomerKey(500); cb.HistoryNo = "1"; cb.ExamDt = "2023/02/30";
     cb.DoctorCd = "0003"; cb.Remarks = "can't"; cb.Yobi3 = "y"; cb.TranseFlg = "1";
     QCOMPARE(w.SetC_BaseData(cb), 0L);
 
     ContactDtlData cd;
-    cd.StoreCd = "001"; cd.UniqueKey = "500"; cd.HistoryNo = "1"; cd.Kind = "3"; cd.ExamDt = "2023/05/20";
+    cd.StoreCd = "001"; cd.UniqueKey = Common::CustomerKey(500); cd.HistoryNo = "1"; cd.Kind = "3"; cd.ExamDt = "2023/05/20";
     cd.P_1 = "-4.75"; cd.Add_2 = "+1";
     QCOMPARE(w.SetC_DTLData(cd), 0L);
 
     HochoBaseData hb;
-    hb.StoreCd = "001"; hb.UniqueKey = "500"; hb.HistoryNo = "1"; hb.WearEar = "R";
+    hb.StoreCd = "001"; hb.UniqueKey = Common::CustomerKey(500); hb.HistoryNo = "1"; hb.WearEar = "R";
     hb.SerialNoR = "A'1"; hb.HoshoKigen = "2027/01/14"; hb.Flg2 = "z";
     QCOMPARE(w.SetH_BaseData(hb), 0L);
 
     HochoDtlData hd;
-    hd.StoreCd = "001"; hd.UniqueKey = "500"; hd.HistoryNo = "1"; hd.Kind = "1";
+    hd.StoreCd = "001"; hd.UniqueKey = Common::CustomerKey(500); hd.HistoryNo = "1"; hd.Kind = "1";
     hd.Kido[0][0] = " 35 "; hd.Kido[1][10] = "*"; hd.Kodo[0][0] = "40";
     QCOMPARE(w.SetH_DTLData(hd), 0L);
 
@@ -390,7 +390,7 @@ void tst_CustUpdate::saleAndCommentTexts()
     ENV(env);
     CustUpdateC3 w;
     UriageData s;
-    s.StoreCd = "001"; s.UniqueKey = "500"; s.Kind = 3; s.HistoryNo = 2; s.LineNo = 1;
+    s.StoreCd = "001"; s.UniqueKey = Common::CustomerKey(500); s.Kind = 3; s.HistoryNo = 2; s.LineNo = 1;
     s.DenpyoNo = "0012"; s.SaleDate = "2023/04/10"; s.GoodsKbn = " 003"; s.GoodsName = "it's";
     s.GoodsCd = "4900"; s.Maker = " "; s.Class = "2"; s.GoodsQty = "1"; s.Tanka = "1,200"; s.Amt = "12.5";
     s.SaleDiscount = "abc"; s.RL_Kbn = "3"; s.Dummy = "'d'";
@@ -525,8 +525,8 @@ void tst_CustUpdate::badKeyIsRefusedBeforeAnythingIsSent()
         QCOMPARE(w.FamilyCnt_Update(key), -1L);
     }
     // The builders refuse such a key before the existence tests run.
-    BaseData b = goldenBase();
-    b.UniqueKey = QStringLiteral("910 Or 1=1");
+    BaseRow b = goldenBase();
+    b.Set("CUBS_UNIQUE_KEY", Common::CustomerKey::fromText(u"910 Or 1=1"));
     QCOMPARE(w.SetBaseData(b), -1L);
     QCOMPARE(w.SetMENTEData(MenteData{"001", "2", "910; Delete From CMENTE_T", "1", "", "ｶﾅ", "", "", "", "", "", "", "",
                                       "0", "0"}),

@@ -33,13 +33,13 @@ struct Env {
     void customer(qint64 key, const QString& store, const QString& newest, const QString& kana = QStringLiteral("ｶﾅ"))
     {
         SampleCustomer::Customer c = SampleCustomer::Make(key, static_cast<int>(key), store);
-        c.base.NewestVisit = newest;
-        c.base.KanaNm = kana;
+        c.base.Set(QStringLiteral("CUBS_NEWBST_COMING"), newest);
+        c.base.Set(QStringLiteral("CUBS_KANA_MEI"), kana);
         CustUpdateC3 w;
         QCOMPARE(SampleCustomer::Queue(w, c), 0L);
         w.setDBCon(&cn());
         cn().BeginTrans();
-        w.Execute(c.base.UniqueKey);
+        w.Execute(c.base.UniqueKey());
         cn().CommitTrans();
     }
 

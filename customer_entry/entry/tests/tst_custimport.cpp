@@ -177,7 +177,7 @@ struct Module {
         m.puob_CustStore = std::make_shared<CustStoreC1>();
         QCOMPARE(m.puob_CustStore->GetCustomer(QString::number(kKey)), 1);
         m.pust_StoreCD = QStringLiteral("012");
-        m.pust_UniqueKey = QString::number(kKey);
+        m.pukey_UniqueKey = Common::CustomerKey(kKey);
         parms.emplace();
         m.puob_SysParm = &*parms;
         m.puob_Message = &message;
