@@ -380,7 +380,7 @@ private:
     // The columns of a result. A statement prepared under a name keeps the
     // columns of its first result: the server refuses to run it with
     // others ("cached plan must not change result type"), so a later
-    // result is only checked for its count and types.
+    // result is only checked for its count of columns.
     ColumnsPtr columnsOf(PGresult* r, const QByteArray* preparedKey = nullptr)
     {
         PreparedShape* kept = nullptr;
@@ -389,24 +389,12 @@ private:
             if (it != m_prepared.end())
                 kept = &*it;
         }
-        if (kept && kept->columns && sameTypes(*kept->columns, r))
+        if (kept && kept->columns && kept->columns->kinds.size() == PQnfields(r))
             return kept->columns;
         ColumnsPtr c = describe(r);
         if (kept)
             kept->columns = c;
         return c;
-    }
-
-    static bool sameTypes(const Columns& c, const PGresult* r)
-    {
-        const int nf = PQnfields(r);
-        if (nf != c.kinds.size())
-            return false;
-        const int* kinds = c.kinds.constData();
-        for (int f = 0; f < nf; ++f)
-            if (Oid(kinds[f]) != PQftype(r, f))
-                return false;
-        return true;
     }
 
     ColumnsPtr describe(PGresult* r)
