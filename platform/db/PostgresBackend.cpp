@@ -21,6 +21,8 @@
 
 #include <QMutex>
 #include <QSet>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <libpq-fe.h>
 
@@ -555,24 +557,50 @@ private:
     bool inTransaction() const override { return m_inTrans; }
 
     struct Params {
-        QList<QByteArray> values;
+        QByteArray text;   // the engine text in UTF-8
+        QByteArray buffer; // the values' UTF-8, each ended by a zero
         QVector<const char*> pointers;
         QVector<Oid> types;
         QByteArray key;    // the shape with its parameter types
+        int count = 0;
     };
 
-    static Params paramsOf(const EngineStatement& statement)
+    Params paramsOf(const EngineStatement& statement)
     {
         Params p;
         const int n = statement.values.size();
-        p.values.reserve(n);
+        p.count = n;
         p.pointers.reserve(n);
         p.types.reserve(n);
-        p.key = statement.text.toUtf8();
+        // Statements of one shape share their text: its UTF-8 is made once.
+        if (statement.text.constData() != m_lastText.constData() || statement.text.size() != m_lastText.size()) {
+            m_lastText = statement.text;
+            m_lastTextUtf8 = statement.text.toUtf8();
+        }
+        p.text = m_lastTextUtf8;
+        p.key.reserve(p.text.size() + 1 + n);
+        p.key.append(p.text);
         p.key += '\0';
+        // The values' UTF-8 in one block: at most three bytes a UTF-16 unit.
+        qsizetype room = 0;
+        for (const BoundValue& v : statement.values)
+            room += v.text.size() * 3 + 1;
+        p.buffer = QByteArray(room, Qt::Uninitialized);
+        char* const base = p.buffer.data();
+        qsizetype used = 0;
+        QVarLengthArray<qsizetype, 256> at;
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
         for (const BoundValue& v : statement.values) {
-            p.values.append(v.doubledQuotes ? QString(v.text).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8()
-                                            : v.text.toUtf8());
+            if (v.kind == BoundValue::Kind::Null) {
+                at.append(-1);
+            } else {
+                at.append(used);
+                char* end = v.doubledQuotes
+                    ? utf8.appendToBuffer(base + used, QString(v.text).replace(QStringLiteral("''"), QStringLiteral("'")))
+                    : utf8.appendToBuffer(base + used, v.text);
+                *end = '\0';
+                used = end - base + 1;
+            }
             const Oid type = paramType(v);
             p.types.append(type);
             if (v.kind == BoundValue::Kind::Null)
@@ -583,8 +611,7 @@ private:
                 p.key += type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
         }
         for (qsizetype k = 0; k < n; ++k)
-            p.pointers.append(statement.values.at(k).kind == BoundValue::Kind::Null ? nullptr
-                                                                                 : p.values.at(k).constData());
+            p.pointers.append(at[k] < 0 ? nullptr : base + at[k]);
         return p;
     }
 
@@ -594,8 +621,8 @@ private:
     Result runBound(const EngineStatement& statement, bool retry)
     {
         Params params = paramsOf(statement);
-        const QByteArray text = params.key.left(params.key.indexOf('\0'));
-        const int n = params.values.size();
+        const QByteArray& text = params.text;
+        const int n = params.count;
         bool prepare = false;
         const QByteArray name = shapeName(params.key, &prepare);
 
@@ -757,7 +784,7 @@ private:
     Result runLone(const EngineStatement& statement, const Params& params, const QByteArray& text,
                    const QByteArray& name)
     {
-        const int n = params.values.size();
+        const int n = params.count;
         const int sent = name.isEmpty()
             ? PQsendQueryParams(m_conn, text.constData(), n, params.types.constData(), params.pointers.constData(),
                                 nullptr, nullptr, 0)
@@ -898,8 +925,8 @@ private:
     Result streamed(const EngineStatement& statement, bool retry = true)
     {
         Params params = paramsOf(statement);
-        const QByteArray text = params.key.left(params.key.indexOf('\0'));
-        const int n = params.values.size();
+        const QByteArray& text = params.text;
+        const int n = params.count;
         bool prepare = false;
         const QByteArray name = shapeName(params.key, &prepare);
         if (prepare) {
@@ -1107,6 +1134,8 @@ private:
 
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
+    QString m_lastText;           // the engine text of the last statement with values
+    QByteArray m_lastTextUtf8;    // and its UTF-8
     QHash<QByteArray, PreparedShape> m_prepared;   // shape and parameter types -> statement name
     QHash<QByteArray, QList<QByteArray>> m_variants;   // shape -> its keys in m_prepared (some may be gone)
 
