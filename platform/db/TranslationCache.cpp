@@ -199,8 +199,15 @@ bool scanShape(const QString& sql, SourceShape& out)
     int depth = 0;
     bool inValues = false, inSet = false;
     QChar before;   // the punctuation before the current token; null after a word or literal
+    // w is an upper-case keyword: the word is it in any case of its ASCII letters.
     auto isWord = [&](qsizetype from, qsizetype to, QLatin1String w) {
-        return to - from == w.size() && QStringView(s + from, to - from).compare(w, Qt::CaseInsensitive) == 0;
+        if (to - from != w.size()) return false;
+        for (qsizetype k = 0; k < w.size(); ++k) {
+            char16_t c = s[from + k].unicode();
+            if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+            if (c != w[k].unicode()) return false;
+        }
+        return true;
     };
     // Whether what ends at `end` is a whole value, given the token before it.
     auto whole = [&](qsizetype end) {
