@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace SaleTranLib;
@@ -91,13 +92,30 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The processor time of this thread, in microseconds: on a shared machine
+// the wall clock also counts the time other programs held the processor,
+// and this does not (SQLite works in this thread; the PostgreSQL server's
+// time is not in it).
+double ThreadCpuMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
+// The processor time of the last Micros() body.
+double g_lastCpu = 0;
+
 template <class F>
 double Micros(F&& f)
 {
+    const double cpu = ThreadCpuMicros();
     QElapsedTimer t;
     t.start();
     f();
-    return t.nsecsElapsed() / 1000.0;
+    const double wall = t.nsecsElapsed() / 1000.0;
+    g_lastCpu = ThreadCpuMicros() - cpu;
+    return wall;
 }
 
 // The rows of a sale, as literal statements, under a key drawn the way the
@@ -185,10 +203,12 @@ void Bench(const QString& engine, int rounds)
         save(1000000 + i);
         RawSave(cn, page, 1000000 + i);
     }
-    std::vector<double> model, raw, unlock, parameter;
+    std::vector<double> model, raw, unlock, parameter, modelCpu, rawCpu;
     for (int i = 0; i < rounds; ++i) {
         model.push_back(Micros([&] { save(i); }));
+        modelCpu.push_back(g_lastCpu);
         raw.push_back(Micros([&] { RawSave(cn, page, i); }));
+        rawCpu.push_back(g_lastCpu);
         if (i % 4 == 0) {
             // As the save does them: the release on an open connection of
             // the shop database (on SQLite the lock store is a file of its
@@ -205,6 +225,9 @@ void Bench(const QString& engine, int rounds)
     std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH and %ld journal rows in IZTRN at the end: raw %.1f us; "
                 "SlipSaveC1.Update %.1f us (%.2fx raw)\n",
                 name, rounds, db->count(QStringLiteral("RTRANH")), db->count(QStringLiteral("IZTRN")), r, m, r > 0 ? m / r : 0);
+    const double mc = Median(modelCpu), rc = Median(rawCpu);
+    std::printf("%-10s   processor time of this thread: raw %.1f us; SlipSaveC1.Update %.1f us (%.2fx raw)\n", name, rc, mc,
+                rc > 0 ? mc / rc : 0);
     std::printf("%-10s   of which outside the rows: the slip lock released after the commit %.1f us, the export parameter read %.1f us\n",
                 name, Median(unlock), Median(parameter));
 }

@@ -57,6 +57,11 @@ struct BoundValue {
     // Text only: text is the literal's body as written, each quote of the
     // value still doubled; whoever sends the value undoes them on the way.
     bool doubledQuotes = false;
+    // The whole value of the one row of VALUES of an INSERT or of a SET
+    // assignment: the value goes to its column as it is, so the engine may
+    // take it in the column's type. A negative number there is bound with
+    // its sign.
+    bool whole = false;
 };
 
 // An engine text whose values are parameters ('?' on SQLite, $n on

@@ -141,7 +141,10 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
     // punctuation character.
     Word prevWord, prevPrevWord;
     QChar prevPunct;
+    QChar punctBeforePrev;      // the punctuation before prevPunct, if that was one
     bool prevIsWord = false;
+    bool rows = false;          // VALUES has more than one row
+    bool changing = false;      // an INSERT or an UPDATE
     bool prevWasCast = false;   // "::" just before the previous word
     bool started = false;
     qsizetype i = 0;
@@ -152,11 +155,12 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
             return false;
         return prevIsWord ? operandWord(prevWord) : operandPunct(prevPunct);
     };
-    // Whether the word that ends at `end` stands alone as a value: between
-    // '(' or ',' and ',' or ')' in a row of VALUES, or between '=' and ','
-    // or the end of the SET clause at the top level of an UPDATE.
-    auto wholeNull = [&](qsizetype end) {
-        if (!started || prevIsWord || !lifts())
+    // Whether what ends at `end` stands alone as a value, the punctuation
+    // before it being `before`: between '(' or ',' and ',' or ')' in a row
+    // of VALUES, or between '=' and ',' or the end of the SET clause at the
+    // top level of an UPDATE.
+    auto wholeAfter = [&](QChar before, qsizetype end) {
+        if (!started || !lifts())
             return false;
         qsizetype k = end;
         while (k < n && sql.at(k).isSpace())
@@ -164,8 +168,8 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
         const QChar next = k < n ? sql.at(k) : QChar();
         const Frame& f = frames.last();
         if (f.valueList)
-            return (prevPunct == u'(' || prevPunct == u',') && (next == u',' || next == u')');
-        if (frames.size() == 1 && f.inSet && prevPunct == u'=') {
+            return (before == u'(' || before == u',') && (next == u',' || next == u')');
+        if (frames.size() == 1 && f.inSet && before == u'=') {
             if (k == n || next == u',' || next == u';')
                 return true;
             Word after;
@@ -177,8 +181,12 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
         }
         return false;
     };
+    auto wholeNull = [&](qsizetype end) { return !prevIsWord && wholeAfter(prevPunct, end); };
+    // A value of an INSERT or UPDATE that goes to its column as it is.
+    auto wholeValue = [&](qsizetype end) { return changing && wholeNull(end); };
     auto notePunct = [&](QChar c) {
         prevWasCast = c == u':' && prevPunct == u':' && !prevIsWord;
+        punctBeforePrev = prevIsWord ? QChar() : prevPunct;
         prevPunct = c;
         prevIsWord = false;
     };
@@ -226,6 +234,7 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 BoundValue& v = values.emplace_back();
                 v.kind = BoundValue::Kind::Text;
                 v.text = unquote(QStringView(sql).mid(start, i - start));
+                v.whole = wholeValue(i);
             }
             prevIsWord = false;
             prevPunct = u'\'';
@@ -276,11 +285,15 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 // Too large for a whole number: the engine reads it as
                 // another type; leave it as written.
                 if (ok) {
-                    found.append(Span{start, i});
+                    // A negative whole value is bound with its sign.
+                    const bool negative = changing && !prevIsWord && prevPunct == u'-' && start > 0
+                        && sql.at(start - 1) == u'-' && wholeAfter(punctBeforePrev, i);
+                    found.append(Span{negative ? start - 1 : start, i});
                     BoundValue& v = values.emplace_back();
                     v.kind = whole ? BoundValue::Kind::Integer : BoundValue::Kind::Decimal;
-                    v.integer = integer;
-                    v.text = digits.toString();
+                    v.integer = negative ? -integer : integer;
+                    v.text = negative ? u'-' + digits.toString() : digits.toString();
+                    v.whole = negative || wholeValue(i);
                 }
             }
             prevIsWord = false;
@@ -299,6 +312,7 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 started = true;
                 if (!oneOf(upper, {u"SELECT", u"INSERT", u"UPDATE", u"DELETE"}))
                     return plain;
+                changing = upper.is(u"INSERT") || upper.is(u"UPDATE");
             }
             switch (clauseOf(upper)) {
             case Clause::Lift:
@@ -321,6 +335,7 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
                 found.append(Span{start, i});
                 BoundValue& v = values.emplace_back();
                 v.kind = BoundValue::Kind::Null;
+                v.whole = true;
             }
             if (prevIsWord)
                 prevPrevWord = prevWord;
@@ -349,6 +364,8 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
             f.parentLifts = lifts() && !typeParens;
             f.valueList = frames.last().inValues && frames.last().lifts
                 && (prevIsWord ? prevWord.is(u"VALUES") : prevPunct == u',');
+            if (f.valueList && !prevIsWord)
+                rows = true;
             frames.append(f);
         } else if (c == u')') {
             if (frames.size() > 1)
@@ -360,6 +377,10 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
 
     if (found.isEmpty() || found.size() > 30000)
         return plain;
+    // The values of several rows are typed together, not each by its column.
+    if (rows)
+        for (BoundValue& v : values)
+            v.whole = v.kind == BoundValue::Kind::Null;
     EngineStatement out;
     out.written = sql;
     out.text.reserve(sql.size());

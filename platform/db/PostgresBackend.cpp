@@ -21,6 +21,8 @@
 
 #include <QMutex>
 #include <QSet>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <libpq-fe.h>
 
@@ -175,13 +177,18 @@ private:
 
 // Type of a lifted literal as the server would have typed the literal:
 // texts untyped (the server infers them from their place), whole numbers
-// integer or bigint by size, others numeric.
+// integer or bigint by size, others numeric. A number that is the whole
+// value of its column goes to the column by the column's type whatever
+// the number's own, so there whole numbers are numeric too: rows whose
+// numbers are whole in one and not in the other share one statement.
 Oid paramType(const BoundValue& v)
 {
     switch (v.kind) {
     case BoundValue::Kind::Text:
         return 0;
     case BoundValue::Kind::Integer:
+        if (v.whole)
+            return oidNumeric;
         return v.integer >= -2147483648LL && v.integer <= 2147483647LL ? oidInt4 : oidInt8;
     case BoundValue::Kind::Decimal:
         return oidNumeric;
@@ -375,7 +382,7 @@ private:
     // The columns of a result. A statement prepared under a name keeps the
     // columns of its first result: the server refuses to run it with
     // others ("cached plan must not change result type"), so a later
-    // result is only checked for its count and types.
+    // result is only checked for its count of columns.
     ColumnsPtr columnsOf(PGresult* r, const QByteArray* preparedKey = nullptr)
     {
         PreparedShape* kept = nullptr;
@@ -384,24 +391,12 @@ private:
             if (it != m_prepared.end())
                 kept = &*it;
         }
-        if (kept && kept->columns && sameTypes(*kept->columns, r))
+        if (kept && kept->columns && kept->columns->kinds.size() == PQnfields(r))
             return kept->columns;
         ColumnsPtr c = describe(r);
         if (kept)
             kept->columns = c;
         return c;
-    }
-
-    static bool sameTypes(const Columns& c, const PGresult* r)
-    {
-        const int nf = PQnfields(r);
-        if (nf != c.kinds.size())
-            return false;
-        const int* kinds = c.kinds.constData();
-        for (int f = 0; f < nf; ++f)
-            if (Oid(kinds[f]) != PQftype(r, f))
-                return false;
-        return true;
     }
 
     ColumnsPtr describe(PGresult* r)
@@ -562,31 +557,61 @@ private:
     bool inTransaction() const override { return m_inTrans; }
 
     struct Params {
-        QList<QByteArray> values;
+        QByteArray text;   // the engine text in UTF-8
+        QByteArray buffer; // the values' UTF-8, each ended by a zero
         QVector<const char*> pointers;
         QVector<Oid> types;
         QByteArray key;    // the shape with its parameter types
+        int count = 0;
     };
 
-    static Params paramsOf(const EngineStatement& statement)
+    Params paramsOf(const EngineStatement& statement)
     {
         Params p;
         const int n = statement.values.size();
-        p.values.reserve(n);
+        p.count = n;
         p.pointers.reserve(n);
         p.types.reserve(n);
-        p.key = statement.text.toUtf8();
+        // Statements of one shape share their text: its UTF-8 is made once.
+        if (statement.text.constData() != m_lastText.constData() || statement.text.size() != m_lastText.size()) {
+            m_lastText = statement.text;
+            m_lastTextUtf8 = statement.text.toUtf8();
+        }
+        p.text = m_lastTextUtf8;
+        p.key.reserve(p.text.size() + 1 + n);
+        p.key.append(p.text);
         p.key += '\0';
+        // The values' UTF-8 in one block: at most three bytes a UTF-16 unit.
+        qsizetype room = 0;
+        for (const BoundValue& v : statement.values)
+            room += v.text.size() * 3 + 1;
+        p.buffer = QByteArray(room, Qt::Uninitialized);
+        char* const base = p.buffer.data();
+        qsizetype used = 0;
+        QVarLengthArray<qsizetype, 256> at;
+        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
         for (const BoundValue& v : statement.values) {
-            p.values.append(v.doubledQuotes ? QString(v.text).replace(QStringLiteral("''"), QStringLiteral("'")).toUtf8()
-                                            : v.text.toUtf8());
+            if (v.kind == BoundValue::Kind::Null) {
+                at.append(-1);
+            } else {
+                at.append(used);
+                char* end = v.doubledQuotes
+                    ? utf8.appendToBuffer(base + used, QString(v.text).replace(QStringLiteral("''"), QStringLiteral("'")))
+                    : utf8.appendToBuffer(base + used, v.text);
+                *end = '\0';
+                used = end - base + 1;
+            }
             const Oid type = paramType(v);
             p.types.append(type);
-            p.key += v.kind == BoundValue::Kind::Null ? 'z' : type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
+            if (v.kind == BoundValue::Kind::Null)
+                p.key += 'z';
+            else if (v.whole && v.kind != BoundValue::Kind::Text)
+                p.key += v.kind == BoundValue::Kind::Integer ? 'i' : 'd';
+            else
+                p.key += type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
         }
         for (qsizetype k = 0; k < n; ++k)
-            p.pointers.append(statement.values.at(k).kind == BoundValue::Kind::Null ? nullptr
-                                                                                 : p.values.at(k).constData());
+            p.pointers.append(at[k] < 0 ? nullptr : base + at[k]);
         return p;
     }
 
@@ -596,8 +621,8 @@ private:
     Result runBound(const EngineStatement& statement, bool retry)
     {
         Params params = paramsOf(statement);
-        const QByteArray text = params.key.left(params.key.indexOf('\0'));
-        const int n = params.values.size();
+        const QByteArray& text = params.text;
+        const int n = params.count;
         bool prepare = false;
         const QByteArray name = shapeName(params.key, &prepare);
 
@@ -609,7 +634,7 @@ private:
         if (!m_inTrans && !prepare)
             return runLone(statement, params, text, name);
 
-        enum Step { Savepoint, Prepare, Execute, Release };
+        enum Step { Savepoint, Prepare, Describe, Execute, Release };
         QList<Step> steps;
         if (!PQenterPipelineMode(m_conn))
             throw EngineFailure{connectionError()};
@@ -621,6 +646,10 @@ private:
         if (prepare) {
             sent = sent && PQsendPrepare(m_conn, name.constData(), text.constData(), n, params.types.constData());
             steps.append(Prepare);
+            // The types the server gave the parameters it typed by their
+            // place: which values of later statements the prepared one takes.
+            sent = sent && PQsendDescribePrepared(m_conn, name.constData());
+            steps.append(Describe);
         }
         if (name.isEmpty())
             sent = sent && PQsendQueryParams(m_conn, text.constData(), n, params.types.constData(),
@@ -637,6 +666,7 @@ private:
         sent = sent && PQpipelineSync(m_conn);
 
         Result result;
+        QVector<Oid> described;
         std::optional<Error> failure;
         std::optional<Step> failedAt;
         qsizetype at = 0;   // the step whose results come next
@@ -665,6 +695,10 @@ private:
                     const char* count = PQcmdTuples(raw);
                     if (count && *count)
                         result.changes = atol(count);
+                } else if (at < steps.size() && steps.at(at) == Describe) {
+                    described.resize(PQnparams(raw));
+                    for (int k = 0; k < described.size(); ++k)
+                        described[k] = PQparamtype(raw, k);
                 }
                 break;
             default:
@@ -693,7 +727,7 @@ private:
         }
         if (!failure) {
             if (prepare)
-                remember(params.key, name);
+                remember(params.key, name, described);
             return result;
         }
         // Only the failing statement is undone, when its savepoint was
@@ -704,7 +738,7 @@ private:
         // Prepared before the execution failed: the server keeps it (a
         // prepared statement outlives the rollback of its transaction).
         if (prepare && failedAt == Execute)
-            remember(params.key, name);
+            remember(params.key, name, described);
         // A statement the server could not analyse with parameters where
         // the literals were: it runs as written (and fails there with its
         // own error if the statement itself is at fault).
@@ -750,7 +784,7 @@ private:
     Result runLone(const EngineStatement& statement, const Params& params, const QByteArray& text,
                    const QByteArray& name)
     {
-        const int n = params.values.size();
+        const int n = params.count;
         const int sent = name.isEmpty()
             ? PQsendQueryParams(m_conn, text.constData(), n, params.types.constData(), params.pointers.constData(),
                                 nullptr, nullptr, 0)
@@ -784,7 +818,7 @@ private:
         throw EngineFailure{*failure};
     }
 
-    void remember(const QByteArray& key, const QByteArray& name)
+    void remember(const QByteArray& key, const QByteArray& name, const QVector<Oid>& types = {})
     {
         constexpr int kMax = 256;
         if (m_prepared.size() >= kMax) {
@@ -802,7 +836,7 @@ private:
                 }
             }
         }
-        m_prepared.insert(key, PreparedShape{name, ++m_clock, {}});
+        m_prepared.insert(key, PreparedShape{name, ++m_clock, {}, types});
         {
             QList<QByteArray>& variants = m_variants[key.left(key.indexOf('\0'))];
             if (variants.size() < 16)
@@ -857,7 +891,10 @@ private:
         }
         const qsizetype split = key.indexOf('\0');
         const QByteArrayView text = QByteArrayView(key).first(split);
-        const bool nulls = key.indexOf('z', split) >= 0;
+        // Keys whose values the server types by their columns.
+        bool nulls = false;
+        for (qsizetype j = split + 1; j < key.size() && !nulls; ++j)
+            nulls = key.at(j) == 'z' || key.at(j) == 'i' || key.at(j) == 'd';
         if (auto v = m_variants.find(text.toByteArray()); v != m_variants.end()) {
             for (auto k = v->begin(); k != v->end();) {
                 const auto it = m_prepared.find(*k);
@@ -865,7 +902,7 @@ private:
                     k = v->erase(k);
                     continue;
                 }
-                if (takes(*k, key, split)) {
+                if (takes(*k, *it, key, split)) {
                     it->lastUse = ++m_clock;
                     key = *k;
                     return it->name;
@@ -873,7 +910,7 @@ private:
                 ++k;
             }
         }
-        // Shapes with Nulls count as seen by their text.
+        // Shapes with values typed by their columns count as seen by their text.
         const size_t h = nulls ? qHash(text) ^ 0x5a5a : qHash(key);
         if (m_seenShapes.find(h, h)) {
             *prepare = true;
@@ -888,8 +925,8 @@ private:
     Result streamed(const EngineStatement& statement, bool retry = true)
     {
         Params params = paramsOf(statement);
-        const QByteArray text = params.key.left(params.key.indexOf('\0'));
-        const int n = params.values.size();
+        const QByteArray& text = params.text;
+        const int n = params.count;
         bool prepare = false;
         const QByteArray name = shapeName(params.key, &prepare);
         if (prepare) {
@@ -1092,10 +1129,13 @@ private:
         QByteArray name;
         quint64 lastUse = 0;
         ColumnsPtr columns;   // of its results, once one came
+        QVector<Oid> types;   // of its parameters as the server took them, when asked
     };
 
     PGconn* m_conn = nullptr;
     ColumnsCache m_columns;
+    QString m_lastText;           // the engine text of the last statement with values
+    QByteArray m_lastTextUtf8;    // and its UTF-8
     QHash<QByteArray, PreparedShape> m_prepared;   // shape and parameter types -> statement name
     QHash<QByteArray, QList<QByteArray>> m_variants;   // shape -> its keys in m_prepared (some may be gone)
 
@@ -1103,14 +1143,37 @@ private:
     // the statement of `key` (the same text): each parameter of the same
     // type, or Null, or a text or whole number where it was prepared for a
     // Null.
-    static bool takes(const QByteArray& prepared, const QByteArray& key, qsizetype split)
+    //
+    // A whole value's number ('i' whole, 'd' not) goes to a numeric
+    // parameter of either kind, and as text to one the server typed by its
+    // column (prepared for a Null) when the column's type reads it as the
+    // column takes the number: a whole number by an integer, numeric or
+    // floating type, any other by a numeric or floating type.
+    static bool takes(const QByteArray& prepared, const PreparedShape& shape, const QByteArray& key, qsizetype split)
     {
         if (prepared.size() != key.size() || prepared.indexOf('\0') != split)
             return false;
         for (qsizetype j = split + 1; j < key.size(); ++j) {
             const char p = prepared.at(j), k = key.at(j);
-            if (p != k && k != 'z' && !(p == 'z' && (k == 't' || k == '4' || k == '8')))
-                return false;
+            if (p == k || k == 'z' || (p == 'z' && (k == 't' || k == '4' || k == '8')))
+                continue;
+            if ((p == 'i' || p == 'd') && (k == 'i' || k == 'd'))
+                continue;
+            if (p == 'z' && (k == 'i' || k == 'd')) {
+                const qsizetype at = j - split - 1;
+                const Oid type = at < shape.types.size() ? shape.types.at(at) : 0;
+                switch (type) {
+                case oidNumeric: case oidFloat4: case oidFloat8:
+                    continue;
+                case oidInt2: case oidInt4: case oidInt8:
+                    if (k == 'i')
+                        continue;
+                    break;
+                default:
+                    break;
+                }
+            }
+            return false;
         }
         return true;
     }

@@ -589,8 +589,11 @@ private:
     // A decimal literal's value exactly as SQLite reads the literal: by
     // itself when the decimal is a double exactly (most amounts), else by
     // SQLite's own conversion of text.
-    double decimalValue(const QString& text)
+    double decimalValue(QStringView text)
     {
+        // A negative value: the number, negated (as SQLite negates the literal).
+        if (text.startsWith(u'-'))
+            return -decimalValue(text.mid(1));
         quint64 digits = 0;
         int fraction = 0;
         bool point = false, exact = true;

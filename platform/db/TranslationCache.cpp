@@ -114,14 +114,22 @@ bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundV
         bool ok = false;
         v.kind = BoundValue::Kind::Integer;
         v.integer = digits.toLongLong(&ok);
-        v.text = piece(digits, borrow);
+        if (lit.sign >= 0) {
+            v.integer = -v.integer;
+            v.text = u'-' + digits.toString();
+        } else {
+            v.text = piece(digits, borrow);
+        }
         return ok;
     }
     case SourceLiteral::Decimal:
         if (use != LiteralUse::Free) return false;
         v.kind = BoundValue::Kind::Decimal;
         v.integer = 0;
-        v.text = text.startsWith(u'.') ? u'0' + text.toString() : piece(text, borrow);
+        if (lit.sign >= 0)
+            v.text = (text.startsWith(u'.') ? QStringLiteral("-0") : QStringLiteral("-")) + text.toString();
+        else
+            v.text = text.startsWith(u'.') ? u'0' + text.toString() : piece(text, borrow);
         return true;
     }
     return false;
@@ -191,8 +199,15 @@ bool scanShape(const QString& sql, SourceShape& out)
     int depth = 0;
     bool inValues = false, inSet = false;
     QChar before;   // the punctuation before the current token; null after a word or literal
+    // w is an upper-case keyword: the word is it in any case of its ASCII letters.
     auto isWord = [&](qsizetype from, qsizetype to, QLatin1String w) {
-        return to - from == w.size() && QStringView(s + from, to - from).compare(w, Qt::CaseInsensitive) == 0;
+        if (to - from != w.size()) return false;
+        for (qsizetype k = 0; k < w.size(); ++k) {
+            char16_t c = s[from + k].unicode();
+            if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+            if (c != w[k].unicode()) return false;
+        }
+        return true;
     };
     // Whether what ends at `end` is a whole value, given the token before it.
     auto whole = [&](qsizetype end) {
@@ -211,7 +226,7 @@ bool scanShape(const QString& sql, SourceShape& out)
         return isWord(k, e, QLatin1String("WHERE")) || isWord(k, e, QLatin1String("FROM"));
     };
     while (i < n) {
-        const QChar c = s[i];
+        QChar c = s[i];
         if (c.unicode() < 7) return false;
         if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
             while (i < n && s[i] != u'\n') ++i;
@@ -226,6 +241,19 @@ bool scanShape(const QString& sql, SourceShape& out)
         if (c.isSpace()) {
             ++i;
             continue;
+        }
+        // A minus sign where a whole value starts, before a number: the
+        // number's own sign when the number is the whole value.
+        qsizetype sign = -1;
+        if (c == u'-' && statement != Statement::Other
+            && ((inValues && depth == 1 && (before == u'(' || before == u',')) || (inSet && depth == 0 && before == u'='))) {
+            qsizetype k = i + 1;
+            while (k < n && s[k].isSpace()) ++k;
+            if (k < n && (digit(s[k]) || (s[k] == u'.' && k + 1 < n && digit(s[k + 1])))) {
+                sign = i;
+                i = k;
+                c = s[i];
+            }
         }
         qsizetype token = i;
         if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
@@ -295,9 +323,11 @@ bool scanShape(const QString& sql, SourceShape& out)
                 while (k < n && digit(s[k])) ++k;
             }
             if (dec || k - i <= kWholeDigits) {
-                flush(i);
                 SourceLiteral lit{i, i, k, dec ? SourceLiteral::Decimal : SourceLiteral::Integer};
                 lit.whole = whole(k);
+                // Not the whole value: the sign stays in the text.
+                if (lit.whole) lit.sign = sign;
+                flush(lit.from());
                 lit.keyAt = out.key.size();
                 out.key += dec ? kDecimalMark : kIntegerMark;
                 out.literals.append(lit);
@@ -494,7 +524,8 @@ bool TranslationCache::looseStatement(const QString& sql, const SourceShape& s, 
             if (shape.uses.at(k) != LiteralUse::Kept) continue;
             if (src.at(k) < 0) return false;
             const SourceLiteral& lit = s.literals.at(src.at(k));
-            key += QStringView(sql).mid(lit.start, lit.end - lit.start);
+            const qsizetype from = lit.sign >= 0 ? lit.sign : lit.start;
+            key += QStringView(sql).mid(from, lit.end - from);
             key += kTextMark;
         }
         return true;
@@ -550,9 +581,13 @@ bool TranslationCache::looseStatement(const QString& sql, const SourceShape& s, 
             out.values.append(p.value);
         } else if (src.at(p.slot) < 0) {
             if (p.slot >= entry->nullable.size() || !entry->nullable.at(p.slot)) return false;
-            out.values.emplace_back().kind = BoundValue::Kind::Null;
-        } else if (!derive(sql, s.literals.at(src.at(p.slot)), p.use, out.values.emplace_back(), true)) {
-            return false;
+            BoundValue& v = out.values.emplace_back();
+            v.kind = BoundValue::Kind::Null;
+            v.whole = true;
+        } else {
+            BoundValue& v = out.values.emplace_back();
+            if (!derive(sql, s.literals.at(src.at(p.slot)), p.use, v, true)) return false;
+            v.whole = p.whole;
         }
     }
     shapeOut = entry->shape;
@@ -574,7 +609,7 @@ bool TranslationCache::nullsBindable(const QString& full, const SourceShape& fs,
     for (qsizetype k = 0; k < fs.literals.size(); ++k) {
         const SourceLiteral& lit = fs.literals.at(k);
         if (!lit.whole || shape.uses.at(k) == LiteralUse::Kept) continue;
-        probe += QStringView(full).mid(from, lit.token - from);
+        probe += QStringView(full).mid(from, lit.from() - from);
         probe += QLatin1String("NULL");
         from = lit.end;
         nulled[k] = any = true;
@@ -647,7 +682,8 @@ QString TranslationCache::keptKey(const QString& sql, const SourceShape& s, cons
     for (qsizetype k = 0; k < s.literals.size(); ++k) {
         if (shape.uses.at(k) != LiteralUse::Kept) continue;
         const SourceLiteral& lit = s.literals.at(k);
-        key += QStringView(sql).mid(lit.start, lit.end - lit.start);
+        const qsizetype from = lit.sign >= 0 ? lit.sign : lit.start;
+        key += QStringView(sql).mid(from, lit.end - from);
         key += kTextMark;
     }
     return key;
@@ -665,7 +701,9 @@ bool TranslationCache::bind(const Entry& e, const QString& sql, const SourceShap
             out.values.append(p.value);
             continue;
         }
-        if (!derive(sql, s.literals.at(p.slot), p.use, out.values.emplace_back(), true)) return false;
+        BoundValue& v = out.values.emplace_back();
+        if (!derive(sql, s.literals.at(p.slot), p.use, v, true)) return false;
+        v.whole = p.whole;
     }
     return true;
 }
@@ -751,6 +789,7 @@ bool TranslationCache::learn(const QString& sql, const SourceShape& s, Shape& sh
         entry.params.reserve(lifted.values.size());
         for (qsizetype j = 0; j < otherLifted.values.size(); ++j) {
             Param p;
+            p.whole = lifted.values.at(j).whole;
             const int slot = slotOf.value(valueKey(otherLifted.values.at(j)), -1);
             if (slot < 0) {
                 // A value of the translation's own, the same whatever the literals.

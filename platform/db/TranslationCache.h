@@ -37,6 +37,13 @@ struct SourceLiteral {
     bool doubledQuotes = false;   // a text that holds a quote (written twice)
     bool whole = false;           // a whole value of a row of VALUES or of a SET assignment
     qsizetype keyAt = 0;          // its marker in the shape's key
+    // A whole value that is a negative number: where its minus sign stands
+    // (the number itself still from start); -1 otherwise. The sign is part
+    // of the value, not of the shape, so that rows with negative and
+    // positive numbers share one statement.
+    qsizetype sign = -1;
+    // Where the literal begins with its sign or prefix.
+    qsizetype from() const { return sign >= 0 ? sign : token; }
 };
 
 // A NULL standing as a whole value of a row of VALUES or of a SET
@@ -84,6 +91,7 @@ private:
         int slot = -1;                       // the literal it takes its value from; -1: value
         Dialect::Internal::LiteralUse use = Dialect::Internal::LiteralUse::Free;
         BoundValue value;
+        bool whole = false;                  // the engine value is a whole value (BoundValue::whole)
     };
     struct Entry {
         QString text;

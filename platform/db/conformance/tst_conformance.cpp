@@ -149,6 +149,7 @@ private slots:
     void valuesThatChangeTheTranslation();
     void translationsHandedOnOnlyWhileTheTablesStay();
     void nullsInOtherPlacesShareOneShape();
+    void numbersOfEitherSignAndKindShareOneShape();
     void changes();
     void copiesAndRenumbering();
     void procedureCallWithReturnValue();
@@ -557,6 +558,80 @@ void tst_Conformance::nullsInOtherPlacesShareOneShape()
     QVERIFY(plain.contains(QStringLiteral("ｽｽﾞｷ3")));
     cn.Execute(QStringLiteral("DROP TABLE CF_NULL_C"));
     cn.Execute(QStringLiteral("DROP TABLE CF_NULL_P"));
+}
+
+// Numbers written whole or not, negative or not, and NULL, in number
+// columns of each kind and in a text column: after the first rows every
+// insert and update comes from one learnt shape (and on PostgreSQL from one
+// prepared statement), and the rows stored are those of the plain
+// translation. A minus sign in an expression or a condition stays an
+// operator.
+void tst_Conformance::numbersOfEitherSignAndKindShareOneShape()
+{
+    const QString create = QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, N numeric(13,4), I int,"
+                                          " F float, S smallint, A varchar(10))");
+    const QStringList numbers = {QStringLiteral("12.25"), QStringLiteral("-12"), QStringLiteral("0"),
+                                 QStringLiteral("-0.5"), QStringLiteral("NULL"), QStringLiteral("7"),
+                                 QStringLiteral("-1200.0625"), QStringLiteral("- 3"), QStringLiteral("-0")};
+    const QStringList wholes = {QStringLiteral("-5"), QStringLiteral("12"), QStringLiteral("NULL"), QStringLiteral("0"),
+                                QStringLiteral("-2147483648"), QStringLiteral("- 7"), QStringLiteral("3")};
+    auto statements = [&](const QString& table) {
+        QStringList out;
+        for (int k = 1; k <= 14; ++k) {
+            const QString n = numbers.at(k % numbers.size()), f = numbers.at((k + 3) % numbers.size());
+            const QString i = wholes.at(k % wholes.size()), sm = wholes.at((k + 2) % wholes.size());
+            // Into the text column a number as SQL Server writes it there
+            // (its value is part of the shape there).
+            const QString a = QStringLiteral("-1");
+            out << QStringLiteral("INSERT INTO %1 VALUES (%2, %3, %4, %5, %6, %7)").arg(table).arg(k).arg(n, i, f,
+                    sm == QLatin1String("-2147483648") ? QStringLiteral("-32768") : sm, a);
+        }
+        for (int k = 1; k <= 14; ++k)
+            out << QStringLiteral("UPDATE %1 SET N = %2, I = %3, F = %4 - 1 WHERE K = %5")
+                       .arg(table, numbers.at((k + 5) % numbers.size()), wholes.at((k + 1) % wholes.size()),
+                            QString::number(k))
+                       .arg(k);
+        out << QStringLiteral("INSERT INTO %1 VALUES (15, -.5, -0012, - 1.5e2, 0, 8.50)").arg(table)
+            << QStringLiteral("INSERT INTO %1 VALUES (16, .5, 12, 1.5e2, -0, -.25)").arg(table);
+        return out;
+    };
+    const QString readBack = QStringLiteral("SELECT * FROM %1 ORDER BY K");
+    // Minus as an operator: in a condition, and in an expression of a set.
+    const QString minus = QStringLiteral("SELECT K FROM %1 WHERE I = -5 OR N = -(12) OR K = 10 -1 ORDER BY K");
+
+    QString plain, plainMinus;
+    Internal::useTranslationCache(false);
+    {
+        const auto own = m_db->open();
+        own->Execute(create.arg(QLatin1String("CF_SIGN_P")));
+        for (const QString& sql : statements(QStringLiteral("CF_SIGN_P"))) own->Execute(sql);
+        plain = rowsOf(*own, readBack.arg(QLatin1String("CF_SIGN_P")));
+        plainMinus = rowsOf(*own, minus.arg(QLatin1String("CF_SIGN_P")));
+    }
+    Internal::useTranslationCache(true);
+    const auto cn = m_db->open();
+    cn->Execute(create.arg(QLatin1String("CF_SIGN_C")));
+    const QStringList cached = statements(QStringLiteral("CF_SIGN_C"));
+    QStringList missed;
+    for (qsizetype i = 0; i < cached.size(); ++i) {
+        // Once every column has had a value of each kind, the form is known.
+        const bool known = i % 14 >= 6 && i < 28;
+        const qint64 hits = Internal::translationCacheHits();
+        cn->Execute(cached.at(i));
+        if (known && Internal::translationCacheHits() != hits + 1) missed << cached.at(i);
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u'\n')));
+    QCOMPARE(rowsOf(*cn, readBack.arg(QLatin1String("CF_SIGN_C"))), plain);
+    QCOMPARE(rowsOf(*cn, minus.arg(QLatin1String("CF_SIGN_C"))), plainMinus);
+    QVERIFY(plain.contains(QLatin1String("-1200.0625")));
+    QVERIFY(plainMinus.contains(QLatin1String("9")));
+    if (cn->engine() == Engine::PostgreSQL) {
+        // One prepared statement for the inserts, one for the updates.
+        QCOMPARE(rowsOf(*cn, QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE '%CF_SIGN_C%'")),
+                 QStringLiteral("2"));
+    }
+    cn->Execute(QStringLiteral("DROP TABLE CF_SIGN_C"));
+    cn->Execute(QStringLiteral("DROP TABLE CF_SIGN_P"));
 }
 
 void tst_Conformance::changes()

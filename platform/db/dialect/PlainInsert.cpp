@@ -147,7 +147,9 @@ private:
             if (!word("NULL")) return false;
             // Bound as Null, as the lifting of the translation binds it.
             if (m_values) {
-                m_values->emplace_back().kind = BoundValue::Kind::Null;
+                BoundValue& v = m_values->emplace_back();
+                v.kind = BoundValue::Kind::Null;
+                v.whole = true;
                 placeholder(out);
             } else {
                 out += QLatin1String("NULL");
@@ -168,14 +170,10 @@ private:
                 auto n = CanonicalNumber(text, type == T::Int);
                 if (!n) n = CanonicalNumber(text, false);
                 if (!n) return false;
-                if (!m_values) {
+                if (!m_values)
                     out += *n;
-                } else if (n->startsWith(u'-')) {
-                    out += u'-';
-                    bindNumber(QStringView(*n).mid(1), out);
-                } else {
+                else
                     bindNumber(*n, out);
-                }
             } else if (m_values) {
                 bindText(unquote(QStringView(m_s).mid(from, m_i - from)), out);
             } else {
@@ -218,8 +216,7 @@ private:
             out += digits;
             out += u'\'';
         } else if (m_values) {
-            if (negative) out += u'-';
-            bindNumber(digits, out);
+            bindNumber(negative ? u'-' + digits.toString() : digits.toString(), out);
         } else {
             if (negative) out += u'-';
             out += digits;
@@ -287,12 +284,14 @@ private:
     {
         BoundValue& v = m_values->emplace_back();
         v.text = std::move(value);
+        v.whole = true;
         placeholder(out);
     }
 
-    // An unsigned number as the engine reads it: whole numbers that fit
-    // are bound whole, other whole numbers stay in the text (the engine
-    // reads them as another type), the rest are bound as decimals.
+    // A number as the engine reads it, its sign bound with it: whole
+    // numbers that fit are bound whole, other whole numbers stay in the
+    // text (the engine reads them as another type), the rest are bound as
+    // decimals.
     void bindNumber(QStringView digits, QString& out)
     {
         const bool whole = !digits.contains(u'.') && !digits.contains(u'e') && !digits.contains(u'E');
@@ -306,6 +305,7 @@ private:
         v.kind = whole ? BoundValue::Kind::Integer : BoundValue::Kind::Decimal;
         v.integer = integer;
         v.text = digits.toString();
+        v.whole = true;
         placeholder(out);
     }
 

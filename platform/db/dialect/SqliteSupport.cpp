@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace Ado::Dialect {
 
@@ -27,20 +28,60 @@ void resultText(sqlite3_context* ctx, const QString& s)
 
 inline char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
-int jaci(void*, int l1, const void* s1, int l2, const void* s2)
+// A UTF-16 unit of a text SQLite hands over: in a UTF-16 database the text
+// may lie at an odd address inside its record.
+inline char16_t unitAt(const void* p, int i)
 {
-    const char16_t* a = static_cast<const char16_t*>(s1);
-    const char16_t* b = static_cast<const char16_t*>(s2);
+    char16_t c;
+    std::memcpy(&c, static_cast<const char*>(p) + 2 * i, 2);
+    return c;
+}
+
+// The text as a QString: its own characters where they are aligned.
+QString utf16Text(const void* p, int n)
+{
+    if (reinterpret_cast<quintptr>(p) % alignof(char16_t) == 0)
+        return QString::fromRawData(static_cast<const QChar*>(p), n);
+    QString s(n, Qt::Uninitialized);
+    std::memcpy(s.data(), p, size_t(n) * 2);
+    return s;
+}
+
+int jaci(void*, int l1, const void* a, int l2, const void* b)
+{
     int n1 = l1 / 2, n2 = l2 / 2;
     bool ascii = true;
-    for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
-    for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
+    for (int i = 0; i < n1 && ascii; ++i) ascii = unitAt(a, i) < 0x80;
+    for (int i = 0; i < n2 && ascii; ++i) ascii = unitAt(b, i) < 0x80;
     if (!ascii)
-        return CompareKeys(QString::fromRawData(reinterpret_cast<const QChar*>(a), n1),
-                           QString::fromRawData(reinterpret_cast<const QChar*>(b), n2));
+        return CompareKeys(utf16Text(a, n1), utf16Text(b, n2));
     // Plain ASCII: the key is the text in upper case without trailing blanks.
-    while (n1 > 0 && a[n1 - 1] == u' ') --n1;
-    while (n2 > 0 && b[n2 - 1] == u' ') --n2;
+    while (n1 > 0 && unitAt(a, n1 - 1) == u' ') --n1;
+    while (n2 > 0 && unitAt(b, n2 - 1) == u' ') --n2;
+    const int n = std::min(n1, n2);
+    for (int i = 0; i < n; ++i) {
+        const char16_t x = upperAscii(unitAt(a, i)), y = upperAscii(unitAt(b, i));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+// The same on the UTF-8 the database holds, so that SQLite need not make a
+// UTF-16 copy of both texts for every comparison (an index seek compares
+// many times).
+int jaci8(void*, int l1, const void* s1, int l2, const void* s2)
+{
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    bool ascii = true;
+    for (int i = 0; i < l1 && ascii; ++i) ascii = a[i] < 0x80;
+    for (int i = 0; i < l2 && ascii; ++i) ascii = b[i] < 0x80;
+    if (!ascii)
+        return CompareKeys(QString::fromUtf8(reinterpret_cast<const char*>(a), l1),
+                           QString::fromUtf8(reinterpret_cast<const char*>(b), l2));
+    int n1 = l1, n2 = l2;
+    while (n1 > 0 && a[n1 - 1] == ' ') --n1;
+    while (n2 > 0 && b[n2 - 1] == ' ') --n2;
     const int n = std::min(n1, n2);
     for (int i = 0; i < n; ++i) {
         const char16_t x = upperAscii(a[i]), y = upperAscii(b[i]);
@@ -211,6 +252,7 @@ void PrepareSqlite(sqlite3* db)
 {
     const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_collation_v2(db, "JACI", SQLITE_UTF16, nullptr, jaci, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_collation_v2(db, "JACI", SQLITE_UTF8, nullptr, jaci8, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "like", 2, det, nullptr, likeFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "like", 3, det, nullptr, likeFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_norm", 1, det, nullptr, normFn, nullptr, nullptr, nullptr);

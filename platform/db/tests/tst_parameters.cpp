@@ -43,7 +43,19 @@ private slots:
             << "SELECT * FROM CBASE WHERE K = ? ORDER BY CBASE.K" << "i:5";
         QTest::newRow("insert of every kind")
             << "INSERT INTO T (A, B, C, D) VALUES (12, 'O''Neil', -1200.25, NULL)"
-            << "INSERT INTO T (A, B, C, D) VALUES (?, ?, -?, ?)" << "i:12|t:O'Neil|d:1200.25|null";
+            << "INSERT INTO T (A, B, C, D) VALUES (?, ?, ?, ?)" << "i:12|t:O'Neil|d:-1200.25|null";
+        // A negative number that is a whole value is bound with its sign,
+        // so that rows of either sign share one statement; elsewhere the
+        // minus is an operator and stays.
+        QTest::newRow("signs of whole values, minus signs of expressions")
+            << "INSERT INTO T (A, B, C, D) VALUES (-5, 3 - 2, -1.5, -(4))"
+            << "INSERT INTO T (A, B, C, D) VALUES (?, ? - ?, ?, -(?))" << "i:-5|i:3|i:2|d:-1.5|i:4";
+        QTest::newRow("signs in a set clause, not in its condition")
+            << "UPDATE T SET A = -5, B = 1 -2, C = -0.5 WHERE D = -3 AND E = (-2)"
+            << "UPDATE T SET A = ?, B = ? -?, C = ? WHERE D = -? AND E = (-?)" << "i:-5|i:1|i:2|d:-0.5|i:3|i:2";
+        QTest::newRow("signs of a select's values stay")
+            << "SELECT K FROM (VALUES (-1, 2)) V(K, L) WHERE K = -1"
+            << "SELECT K FROM (VALUES (-?, ?)) V(K, L) WHERE K = -?" << "i:1|i:2|i:1";
         // A NULL is bound only where a parameter bound to Null means the
         // same: a whole value of a row of VALUES or of a SET assignment.
         QTest::newRow("nulls as whole values of rows and assignments")
@@ -145,6 +157,32 @@ private slots:
         QCOMPARE(valuesOf(pg), values);
     }
 
+    // Which values go to their column as they are (the whole value of the
+    // one row of an INSERT or of a SET assignment): there the engine may
+    // take them in the column's type.
+    void wholeValues_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("whole");   // per value: w whole, - not
+        QTest::newRow("one row of values") << "INSERT INTO T VALUES (1, 'a', -2.5, NULL, 1 + 2, (3))" << "wwww---";
+        QTest::newRow("several rows: typed together") << "INSERT INTO T VALUES (1, NULL), (2.5, 'a')" << "-w--";
+        QTest::newRow("set clause and its condition") << "UPDATE T SET A = 1, B = -2, C = 'x' WHERE K = 3" << "www-";
+        QTest::newRow("a select's values") << "SELECT K FROM (VALUES (1, 'a')) V(K, L) WHERE K = 1" << "---";
+    }
+
+    void wholeValues()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, whole);
+        for (Engine engine : {Engine::SQLite, Engine::PostgreSQL}) {
+            const EngineStatement s = liftLiterals(text, engine);
+            QString got;
+            for (const BoundValue& v : s.values)
+                got += v.whole ? u'w' : u'-';
+            QCOMPARE(got, whole);
+        }
+    }
+
     // A plain insert comes lifted from its one-pass translation: the same
     // text and values as lifting the literals of its translation, and the
     // same text again with the values put back.
@@ -182,6 +220,8 @@ private slots:
             QCOMPARE(bound->text, lifted.text);
             const EngineStatement fused{bound->text, bound->values, {}};
             QCOMPARE(valuesOf(fused), valuesOf(lifted));
+            for (qsizetype k = 0; k < lifted.values.size(); ++k)
+                QCOMPARE(fused.values.at(k).whole, lifted.values.at(k).whole);
             // Where the engine cannot take the values as parameters, the
             // text runs with them in place: the translation as it was.
             QCOMPARE(writtenText(fused, engine), Dialect::Translate(sql, engine, schema));

@@ -13,6 +13,7 @@ class SqliteFunctionsTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    void collationOrdersAndMatches_data();
     void collationOrdersAndMatches();
     void likeUsesTheCollation();
     void numbersAsSqlServerConvertsThem();
@@ -56,17 +57,35 @@ QString SqliteFunctionsTest::scalar(const QString& sql, bool* failed)
     return out;
 }
 
+// The collation compares the texts as the database holds them (UTF-8, or
+// UTF-16 in a database made so): the same order and matches either way,
+// through an index too.
+void SqliteFunctionsTest::collationOrdersAndMatches_data()
+{
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("UTF-8") << QByteArray("UTF-8");
+    QTest::newRow("UTF-16") << QByteArray("UTF-16le");
+}
+
 void SqliteFunctionsTest::collationOrdersAndMatches()
 {
+    QFETCH(QByteArray, encoding);
+    QCOMPARE(sqlite3_exec(m_db, "PRAGMA encoding = '" + encoding + "'", nullptr, nullptr, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_exec(m_db,
                           "CREATE TABLE t (k INTEGER PRIMARY KEY, v TEXT COLLATE JACI);"
-                          "INSERT INTO t VALUES (1, 'ﾀﾅｶ'), (2, 'たなか '), (3, 'ＡＢＣ'), (4, 'abd'), (5, 'ガ'), (6, 'カ');",
+                          "INSERT INTO t VALUES (1, 'ﾀﾅｶ'), (2, 'たなか '), (3, 'ＡＢＣ'), (4, 'abd'), (5, 'ガ'), (6, 'カ'),"
+                          " (7, 'ABD  '), (8, 'ab'), (9, 'ab c'), (10, '');"
+                          "CREATE INDEX t_v ON t (v);",
                           nullptr, nullptr, nullptr),
              SQLITE_OK);
+    QCOMPARE(scalar(QStringLiteral("PRAGMA encoding")), QString::fromLatin1(encoding));
     QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM t WHERE v = 'タナカ'")), QStringLiteral("1,2"));
     QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM t WHERE v = 'abc'")), QStringLiteral("3"));
-    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT k FROM t ORDER BY v, k)")), QStringLiteral("3,4,6,5,1,2"));
-    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(DISTINCT v) FROM t")), QStringLiteral("5"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT k FROM t WHERE v = 'Abd ' ORDER BY k)")),
+             QStringLiteral("4,7"));
+    QCOMPARE(scalar(QStringLiteral("SELECT group_concat(k) FROM (SELECT k FROM t ORDER BY v, k)")),
+             QStringLiteral("10,8,9,3,4,7,6,5,1,2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT COUNT(DISTINCT v) FROM t")), QStringLiteral("8"));
 }
 
 void SqliteFunctionsTest::likeUsesTheCollation()
