@@ -44,7 +44,7 @@ std::optional<Currency> amount(const QString& text)
     return Currency::FromInteger(v);
 }
 
-QString money(long v) { return QLocale::c().toString(qlonglong(v)); }
+QString money(long v) { return QLocale(QLocale::English).toString(qlonglong(v)); }
 
 bool isPaymentLine(const QString& meisai)
 {
@@ -355,8 +355,14 @@ bool StandInTotal::eventFilter(QObject* watched, QEvent* event)
         m_change->setText(money(Mny(8)));
         return true;
     }
-    if (watched == m_deposit && event->type() == QEvent::FocusIn && m_bar)
+    if (watched == m_deposit && event->type() == QEvent::FocusIn && m_bar) {
         m_bar->setButtonEnabled(m_updateKey, true);
+        // The pages of a sale, an order or a delivery.
+        if (m_gyoumu >= 1 && m_gyoumu <= 3) {
+            m_bar->setButtonEnabled(10, m_nextPage);
+            m_bar->setButtonEnabled(11, true);
+        }
+    }
     return SlipTotalU1::eventFilter(watched, event);
 }
 

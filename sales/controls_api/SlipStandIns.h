@@ -137,7 +137,7 @@ public:
     void setFree1_Str(const QString& v) override { m_free1 = v; }
     void setFree2_Str(const QString& v) override { m_free2 = v; }
     void setFree_Cd(int n, int v) override;
-    void setProb_NextFlg(bool) override {}
+    void setProb_NextFlg(bool notFirstPage) override { m_nextPage = notFirstPage; }
     void setProb_EndFlg(bool) override {}
     int DenpyoCalk() override;
     void Requery() override;
@@ -160,6 +160,7 @@ private:
     int m_tax = 1;
     int m_updateKey = 1;
     bool m_fail = false;
+    bool m_nextPage = false;
     TranHPtr m_h;
     TranMPtr m_m;
     QPointer<Platform::FuncKeyBar> m_bar;

@@ -1002,8 +1002,9 @@ void SlipEntryF1::keepShownPage()
 bool SlipEntryF1::relockPages()
 {
     QStringList numbers;
+    const bool shownKept = prlg_PageNo >= 1 && prlg_PageNo <= prcl_Page.size();
     const QString shown = ocxCustom->Inq_no();
-    if (!shown.isEmpty())
+    if (!shown.isEmpty() && !(shownKept && prcl_Page[prlg_PageNo - 1]->Saved))
         numbers << shown;
     for (const auto& rec : std::as_const(prcl_Page))
         if (!rec->Saved && !rec->InqNo.isEmpty() && !numbers.contains(rec->InqNo))

@@ -28,7 +28,7 @@ QLineEdit* field(QWidget* parent, const char* name, int width, QObject* filter)
     return e;
 }
 
-QString money(const Common::Currency& c) { return QLocale::c().toString(c.Int()); }
+QString money(const Common::Currency& c) { return QLocale(QLocale::English).toString(c.Int()); }
 
 } // namespace
 
