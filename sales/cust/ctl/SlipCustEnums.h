@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+// The meta-object compiler does not read identifiers of Japanese letters.
+#ifndef Q_MOC_RUN
 namespace SlipCustCtl {
 
 // The enumerations of the interface (values as the host passes them).
@@ -19,3 +21,4 @@ enum class Nyukin_Kind_U1 : qint16 { 売掛入金 = 0, 受注入金 = 1 };
 enum class Sex_U1 : qint16 { 不明 = 0, 男性 = 1, 女性 = 2 };
 
 } // namespace SlipCustCtl
+#endif

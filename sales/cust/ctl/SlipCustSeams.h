@@ -3,13 +3,13 @@
 // that the control is driven alike by the real components and by the
 // doubles of its tests:
 //   SlipCustReads   the slip-side reads and loads of the sales tables on
-//                   the control's connection, with the state they share
-//                   with the control (shop codes, business date, the
-//                   customer of the slip number last read);
+//                   the control's connection (SlipCustB1);
 //   SlipRosterCall  the roster call-up of key 4.
 
 #include "Currency.h"
+#include "Keys.h"
 #include "SaleTran.h"
+#include "SlipCustB1.h"
 
 #include <QObject>
 #include <QString>
@@ -17,74 +17,56 @@
 #include <functional>
 #include <memory>
 
-namespace Ado { class Connection; }
-
 namespace SlipCustCtl {
 
-// The customer of a slip number (RINQ) as last read.
-struct InqCustomer {
-    QString KanaName;
-    QString KanjiName;
-    QString HomeTelNo;
-    QString RenrakuTelNo;
-    qint16 Sex = 0;
-    qint16 Age = 0;
-    double CubsUniqKey = 0;
-};
-
-// What one load works on: the slip of the host and the kinds it is for.
-struct SlipCustContext {
-    std::shared_ptr<SaleTranLib::SaleTranC1> TranH;
-    std::shared_ptr<SaleTranLib::SaleTranC3> TranM;
-    std::shared_ptr<SaleTranLib::SaleTranC5> NyukinHist;
-    qint16 Gyoumu = 1;
-    qint16 Syori_kbn = 0;
-    QString InqNo;  // trimmed
-};
-
+// The reads of the sales tables as the header runs them. By default each
+// is the read of SlipCustB1 (the state the header shares with its reads);
+// a test puts its own in place of one (a slip lock of another terminal).
 class SlipCustReads {
 public:
+    explicit SlipCustReads(SlipCustB1& state) : b1(state) {}
     virtual ~SlipCustReads() = default;
+    SlipCustReads(const SlipCustReads&) = delete;
+    SlipCustReads& operator=(const SlipCustReads&) = delete;
 
-    // The connection every read runs on (owned by the control).
-    virtual void setConnection(Ado::Connection* cn) = 0;
+    SlipCustB1& b1;
 
-    // The shop whose slips are looked up now, the terminal's own shop and
-    // the business date ("yyyy/MM/dd").
-    QString ShopCd;
-    QString TermShopCd;
-    QString Kihyobi;
-
-    // The customer of the slip number last found by PufGetInq.
-    virtual InqCustomer Customer() const = 0;
-
-    // Messages: codes as the readers answer them; failures of their own
-    // (database errors) are reported by the readers themselves.
-    virtual bool PufTranChk(const QString& gyoumu, const QString& shopCd, const QString& inqNo, QString& msgNo) = 0;
-    virtual bool PufGetInq(const QString& shopCd, const QString& inqNo) = 0;
-    // 0 read into the first header, 1 none, another value failed / refused
-    // (already reported). May switch ShopCd to the order's shop.
-    virtual qint32 PufGetJzan(const SlipCustContext& cx, const QString& gyoumu, const QString& shopCd,
-                              const QString& inqNo) = 0;
-    virtual bool PufGetJzanM(const SlipCustContext& cx, const QString& shopCd, const QString& inqNo) = 0;
-    // May switch ShopCd to the receivable's shop.
-    virtual bool PufGetUkake(const SlipCustContext& cx, const QString& gyoumu, const QString& shopCd,
-                             const QString& inqNo, double& uniqKey) = 0;
-    virtual bool PufGetUkakeM(const SlipCustContext& cx, const QString& shopCd, double uniqKey,
-                              Common::Currency adjust) = 0;
-    // 0 loaded, 1 / 2 refused with msgNo, -1 failed (reported).
-    virtual qint16 PrfGetTranH(const SlipCustContext& cx, QString& msgNo) = 0;
-    // 0 loaded; LockCount then holds the protected payment lines.
-    virtual qint32 PrfGetTranM(const SlipCustContext& cx) = 0;
-    virtual qint32 LockCount() const = 0;
+    virtual bool PufTranChk(const QString& Gyoumu, const QString& ShopCd, const QString& InqNo, QString& MsgNo)
+    {
+        return b1.PufTranChk(Gyoumu, ShopCd, InqNo, MsgNo);
+    }
+    virtual bool PufInqUsed(const QString& InqNo) { return b1.PufInqUsed(InqNo); }
+    virtual bool PufGetInq(const QString& ShopCd, const QString& InqNo, QString& MsgNo)
+    {
+        return b1.PufGetInq(ShopCd, InqNo, MsgNo);
+    }
+    virtual qint32 PufGetJzan(const QString& Gyoumu, const QString& ShopCd, const QString& InqNo)
+    {
+        return b1.PufGetJzan(Gyoumu, ShopCd, InqNo);
+    }
+    virtual bool PufGetJzanM(const QString& ShopCd, const QString& InqNo) { return b1.PufGetJzanM(ShopCd, InqNo); }
+    virtual bool PufGetUkake(const QString& Gyoumu, const QString& ShopCd, const QString& InqNo,
+                             Common::SlipKey& UniqKey, QString& MsgNo)
+    {
+        return b1.PufGetUkake(Gyoumu, ShopCd, InqNo, UniqKey, MsgNo);
+    }
+    virtual bool PufGetUkakeM(const QString& ShopCd, const Common::SlipKey& UniqKey, Common::Currency Adjust)
+    {
+        return b1.PufGetUkakeM(ShopCd, UniqKey, Adjust);
+    }
+    virtual qint16 PrfGetTranH(qint16 Gyoumu, qint16 Syori_kbn, const QString& InqNo, QString& MsgNo)
+    {
+        return b1.PrfGetTranH(Gyoumu, Syori_kbn, InqNo, MsgNo);
+    }
+    virtual qint16 PrfGetTranM(qint16 Gyoumu, qint16 Syori_kbn, qint32& LockCount, QString& MsgNo)
+    {
+        return b1.PrfGetTranM(Gyoumu, Syori_kbn, LockCount, MsgNo);
+    }
     // The slip lock ("DENPYO"): -2 held by another terminal.
-    virtual qint16 prf_DenpyoLock(const QString& inqNo) = 0;
-    virtual Common::Currency prf_GetSellSum(const SlipCustContext& cx, qint32 taxKind) = 0;
-    virtual Common::Currency prf_NyukinSum(const SlipCustContext& cx) = 0;
+    virtual qint16 prf_DenpyoLock(const QString& InqNo) { return b1.prf_DenpyoLock(InqNo); }
+    virtual Common::Currency prf_GetSellSum(qint32 TaxKbn) { return b1.prf_GetSellSum(TaxKbn); }
+    virtual Common::Currency prf_NyukinSum() { return b1.prf_NyukinSum(); }
 };
-
-// The sales tables of the shop database, read by the slip-side readers.
-std::unique_ptr<SlipCustReads> MakeSlipCustReads();
 
 // One roster call-up: shows the roster search window (modeless) and
 // reports through MainMeiboEnd when it closes.

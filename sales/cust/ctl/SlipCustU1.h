@@ -19,6 +19,7 @@
 
 #include "SaleTran.h"
 #include "SlipCustEnums.h"
+#include "SlipCustSeams.h"
 
 #include "Currency.h"
 
@@ -44,9 +45,6 @@ class PropertyBag;
 }
 
 namespace SlipCustCtl {
-
-class SlipCustReads;
-class SlipRosterCall;
 
 // The customer of the last kept page of the slip, as the control copies it
 // (company "000008"): the host's page record read by these member names.
@@ -168,7 +166,10 @@ public:
     void WriteProperties(Platform::PropertyBag& bag) const;
 
     // ---- for the slip program's tests and tools ------------------------
-    // The reads of the sales tables (replaced by tests).
+    // The state the control shares with its reads of the sales tables
+    // (shop codes, business date, the slip objects, the connection).
+    SlipCustB1& state() const { return *m_b1; }
+    // The reads of the sales tables (a test's, made on state()).
     void setReads(std::unique_ptr<SlipCustReads> reads);
     SlipCustReads& reads() const { return *m_reads; }
     // The roster call-up made by key 4 (replaced by tests).
@@ -235,6 +236,11 @@ private:
     void prs_ClearTranM();
     bool correction();
     bool newSlip();
+    bool getInq();
+    bool getTranH();
+    bool getTranM(qint32* lockCount);
+    bool inqUsed();
+    bool receptionCustomer();
 
     // The customer fields.
     bool keyPress(QWidget* w, QKeyEvent* e);
@@ -295,7 +301,11 @@ private:
     RosterMaker m_rosterMaker;
     QString prst_InqNo;
     bool prbo_CustFixed = false;
+    std::unique_ptr<SlipCustB1> m_b1;
     std::unique_ptr<SlipCustReads> m_reads;
+    double m_cubsUniqKey = 0;
+    QString m_reading;        // the reading of the kanji name being composed
+    bool m_inImeCommit = false;
     QString m_lastCode;      // the message code last set during one Enter
     QPointer<QWidget> m_focused;
     bool m_inEnter = false;
