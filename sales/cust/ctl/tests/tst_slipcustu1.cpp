@@ -18,6 +18,7 @@
 #include "RecordLock.h"
 #include "SaleTran.h"
 #include "ScriptedMessageService.h"
+#include "Sjis.h"
 #include "SqlValue.h"
 #include "TestDb.h"
 
@@ -34,7 +35,7 @@ using namespace SaleTranLib;
 using Ado::Sql::Text;
 using Platform::Testing::FormDriver;
 
-namespace {
+namespace SlipCustTest {
 
 const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
 const QString kTerm = QStringLiteral("012");
@@ -84,7 +85,7 @@ struct Db {
     {
         tranH(kTerm, 12000001, inqNo, QStringLiteral("01"), kToday);
         tranM(kTerm, 12000001, 1, inqNo, QStringLiteral("01"), QStringLiteral("01"), 30000);
-        tranM(kTerm, 12000001, 1, inqNo, QStringLiteral("01"), QStringLiteral("61"), 2000);
+        tranM(kTerm, 12000001, 2, inqNo, QStringLiteral("01"), QStringLiteral("61"), 2000);
         inq(kTerm, inqNo, QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"), QStringLiteral("山田 花子"), key);
     }
 };
@@ -184,7 +185,9 @@ public:
     }
 };
 
-} // namespace
+} // namespace SlipCustTest
+
+using namespace SlipCustTest;
 
 class tst_SlipCustU1 : public QObject {
     Q_OBJECT
@@ -549,7 +552,7 @@ private slots:
         QTest::newRow("number: 13 digits") << "txtInqNo" << "01200000001019" << "0120000000101";
         QTest::newRow("age: digits, 3") << "txtAge" << "4x56 7" << "456";
         QTest::newRow("telephone: digits and -") << "txtTel" << "03-(1234)+5678" << "03-12345678";
-        QTest::newRow("telephone: 14") << "txtCntTel" << "090-1234-5678-9" << "090-1234-5678";
+        QTest::newRow("telephone: 14") << "txtCntTel" << "090-1234-56789-0" << "090-1234-56789";
         QTest::newRow("sex list: nothing") << "cmbSex" << "abc" << "男性";
     }
     void keyFilters()
