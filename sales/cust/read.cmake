@@ -1,0 +1,20 @@
+# SlipCustRead: the slip-side reads of the slip customer header (SlipCustB1),
+# storage without widgets; the header control's library links it.
+# Included from this folder's CMakeLists.txt.
+shop_library(SlipCustRead
+  SOURCES SlipCustB1.h SlipCustB1.cpp SlipCustB1Load.cpp
+  PUBLIC_LIBS SaleTranLib CommonValues PlatformDb PlatformCore Qt6::Core
+  PRIVATE_LIBS OutsideComponents CommonRuntime PlatformMessages)
+
+# The reads against a database, per engine, with fixtures of plain rows.
+foreach(engine sqlite pg)
+  shop_test(tst_slipcustread_${engine}
+    SOURCES tests/tst_SlipCustB1.cpp
+    LIBS SlipCustRead SlipSaveLib ShopSchema PlatformDialogs ShopTestSupport OutsideComponents
+    LABELS ${engine})
+  target_compile_definitions(tst_slipcustread_${engine} PRIVATE SLIP_TEST_ENGINE="${engine}")
+endforeach()
+shop_test(tst_slipcustclass
+  SOURCES tests/tst_SlipCustB1Class.cpp
+  LIBS SlipCustRead
+  LABELS unit)
