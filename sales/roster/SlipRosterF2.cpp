@@ -38,6 +38,8 @@ SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("S
     f.setPointSize(12);
     grdGaitou->setFont(f);
     grdGaitou->setBackColorBkg(Platform::OleColor(0xE0E0E0));
+    // The list opens with the grid in the focus: Enter picks at once.
+    setEntryOrder({grdGaitou});
     setKeys({{12, QStringLiteral("12 中断")}});
     enableKeys({12});
     on(grdGaitou, &Platform::FlexGrid::DblClick, QStringLiteral("grdGaitou_DblClick"), [this] { grdGaitou_DblClick(); });
