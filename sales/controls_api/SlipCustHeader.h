@@ -11,8 +11,23 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
+
 namespace SlipControlsApi {
 
+
+// The customer of the slip's last kept page, which the header may take
+// over for the next page.
+struct PrevPageCustomer {
+    QString KanaName;
+    QString KanjiName;
+    QString HomeTelNo;
+    QString RenrakuTelNo;
+    qint16 sex = 0;
+    qint32 Age = 0;
+};
+using PrevPageInfo = std::function<std::optional<PrevPageCustomer>()>;
 
 class SlipCustHeader : public QWidget {
     Q_OBJECT
@@ -59,6 +74,8 @@ public:
     virtual void Screen_Init(bool clear) = 0;
     // The slip number stays locked; the customer fields take input again.
     virtual void prob_event() = 0;
+    // The host's kept pages, asked for the last one when needed.
+    virtual void setPrevPageInf(PrevPageInfo pages) = 0;
 
 signals:
     void NextTantou();    // customer fields done

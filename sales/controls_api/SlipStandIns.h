@@ -259,6 +259,7 @@ public:
     int Lock_CountSel() const override { return 0; }
     void Screen_Init(bool clear) override;
     void prob_event() override;
+    void setPrevPageInf(PrevPageInfo) override {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

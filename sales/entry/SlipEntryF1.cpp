@@ -1188,6 +1188,13 @@ void SlipEntryF1::prf_PageChange(long direction)
         prs_FuncEnabled(10, false);
         prs_FuncEnabled(11, false);
         if (direction > 0) {
+            ocxCustom->setPrevPageInf([this]() -> std::optional<PrevPageCustomer> {
+                if (prcl_Page.isEmpty())
+                    return std::nullopt;
+                const SlipEntryC1& last = *prcl_Page.last();
+                return PrevPageCustomer{last.KanaName, last.KanjiName, last.HomeTelNo, last.RenrakuTelNo,
+                                        qint16(last.Sex.toInt()), last.Age};
+            });
             ocxTanto->setPrevPageInf(&prcl_Page);
         }
     } catch (const Platform::ComError& e) {

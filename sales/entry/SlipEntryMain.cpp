@@ -5,7 +5,8 @@
 #include "SlipEntryF3.h"
 #include "SlipEntryH1.h"
 
-#include "SlipStandIns.h"
+#include "SlipEntryLinks.h"
+#include "SlipRoster.h"
 
 #include "Guard.h"
 #include "MessageService.h"
@@ -51,7 +52,7 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    SlipEntryF3 start(shared, std::make_unique<SlipControlsApi::StandInRoster>());
+    SlipEntryF3 start(shared, ProgramRoster(), ProgramParts());
     if (!start.Form_Load())
         return 0;
     if (SlipEntryF1* form = start.slipForm()) {

@@ -9,6 +9,7 @@
 #include "SlipEntryF1.h"
 #include "SlipEntryF3.h"
 #include "SlipEntryH1.h"
+#include "SlipEntryLinks.h"
 
 #include "SlipOutsideControls.h"
 #include "SlipStandIns.h"
@@ -112,12 +113,26 @@ struct Program {
             d->type(number);
         d->enter();
         const QString no = d->text(QStringLiteral("txtInqNo"));
-        d->type(QStringLiteral("ヤマダ"));
-        d->enter();
-        d->type(QStringLiteral("山田"));
-        d->enter();
-        d->type(QStringLiteral("0312345678"));
-        d->enter();
+        if (d->child(QStringLiteral("SlipCustU1"))) {
+            // The customer header: name, kana, telephones, sex, age.
+            d->type(QStringLiteral("山田"));
+            d->enter();
+            d->type(QStringLiteral("ヤマダ"));
+            d->enter();
+            d->type(QStringLiteral("0312345678"));
+            d->enter();
+            d->enter();
+            d->enter();
+            d->type(QStringLiteral("40"));
+            d->enter();
+        } else {
+            d->type(QStringLiteral("ヤマダ"));
+            d->enter();
+            d->type(QStringLiteral("山田"));
+            d->enter();
+            d->type(QStringLiteral("0312345678"));
+            d->enter();
+        }
         d->type(QStringLiteral("0000007"));
         d->enter();
         d->enter();
@@ -153,6 +168,8 @@ private slots:
 
     void walkInSale_data() { ShopTest::addEngineRows(); }
     void walkInSale();
+    void walkInSaleWithTheCustomerHeader_data() { ShopTest::addEngineRows(); }
+    void walkInSaleWithTheCustomerHeader();
     void checkoutFailureStopsTheSave_data() { ShopTest::addEngineRows(); }
     void checkoutFailureStopsTheSave();
     void secondPageRefused_data() { ShopTest::addEngineRows(); }
@@ -344,6 +361,34 @@ void tst_SlipEntry::walkInSale()
     QCOMPARE(p.form->pageCount(), 0);
     QCOMPARE(p.d->text(QStringLiteral("lblMny3")), QStringLiteral("11,000"));
     QVERIFY(!p.keyOn(1));
+}
+
+// The same sale with the program's own customer header control.
+void tst_SlipEntry::walkInSaleWithTheCustomerHeader()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), ProgramParts());
+    const QString no = p.enterSale();
+    QCOMPARE(no.size(), 13);
+    QVERIFY2(p.keyOn(1), qPrintable(p.d->focusName()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{});
+    auto rs = shop.db->connection().Query(
+        QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toLongLong(), 10000LL);
+    QCOMPARE(rs.Fields(1).Value().toLongLong(), 1000LL);
+    rs = shop.db->connection().Query(QStringLiteral("SELECT IQ_KANJI_NAME, IQ_KANA_NAME FROM RINQ WHERE IQ_INQ_NO = ") +
+                                     Ado::Sql::Text(no));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Text(), QStringLiteral("山田"));
+    QCOMPARE(rs.Fields(1).Text(), QStringLiteral("ヤマダ"));
+    QCOMPARE(shop.holder(no), QString());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
 }
 
 void tst_SlipEntry::checkoutFailureStopsTheSave()
