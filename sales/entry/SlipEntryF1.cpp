@@ -1113,7 +1113,6 @@ void SlipEntryF1::prs_Touroku()
                 return;
             }
             rec->Saved = true;
-            rec->InqNo = save.InqNo();
             const bool prints = gyoumuIs({"01", "02", "03", "23", "04", "24", "07"}) && !syoriIs("2") &&
                                 ocxInMny->TaoreFlg() != QLatin1String("1") && m_h.pust_PrintKbn == QLatin1String("1");
             if (prints) {

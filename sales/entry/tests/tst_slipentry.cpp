@@ -6,7 +6,9 @@
 // and taken again at registration while another terminal holds it, and a
 // processing kind the save has no writer for.
 
+#include "SlipEntryC1.h"
 #include "SlipEntryF1.h"
+#include "SlipEntryF2.h"
 #include "SlipEntryF3.h"
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
@@ -162,6 +164,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void secondStart();
+    void pageRecord();
+    void frameTransferDialog();
     void setUp_data();
     void setUp();
     void taxModeFromParameter();
@@ -222,6 +226,66 @@ void tst_SlipEntry::secondStart()
     QVERIFY(PrevInstanceMessage(QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("お買上・伝票入力")).isEmpty());
     QVERIFY(PrevInstanceMessage(QStringLiteral("07"), QStringLiteral("0"), QStringLiteral("お買上・伝票入力")).isEmpty());
     QVERIFY(PrevInstanceMessage(QStringLiteral("02"), QStringLiteral("0"), QString()).isEmpty());
+}
+
+void tst_SlipEntry::pageRecord()
+{
+    SlipEntryH1 shared;
+    SlipEntryC1 a(shared), b(shared);
+    a.setGyoumu(QStringLiteral("1"));
+    QCOMPARE(a.Gyoumu(), QStringLiteral("01"));
+    a.setGyoumu(QStringLiteral("23"));
+    QCOMPARE(a.Gyoumu(), QStringLiteral("23"));
+    a.setSyoriKBN(2);
+    QCOMPARE(a.SyoriKBN(), qint16(2));
+    // The main number and the end flag belong to the whole slip.
+    a.setMain_inqno(QStringLiteral("0002"));
+    a.setEndFlg(true);
+    QCOMPARE(b.Main_inqno(), QStringLiteral("0002"));
+    QVERIFY(b.EndFlg());
+    QVERIFY(!b.Saved);
+}
+
+void tst_SlipEntry::frameTransferDialog()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Ado::Connection& cn = shop.db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('050', 'フレーム', '1', '0', '5')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('012', 'レンズ', '1', '0', '01')"));
+    cn.Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) "
+                              "VALUES ('4900000000017', '050', 'メタルフレーム', 8000, 24000, '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) "
+                              "VALUES ('4900000000024', '012', '単焦点', 3000, 9000, '0')"));
+    Platform::ScriptedMessageService msgs;
+    SlipEntryH1 shared;
+    {
+        SlipEntryF2 dialog(shared);
+        FormDriver d(&dialog);
+        d.focus(QStringLiteral("txtGoodsCd"));
+        d.type(QStringLiteral("49000000000245"));  // the 14th digit is refused
+        QCOMPARE(d.text(QStringLiteral("txtGoodsCd")), QStringLiteral("4900000000024"));
+        d.enter();
+        QCOMPARE(msgs.Codes(), QStringList{"11042"});
+        d.key(Qt::Key_Escape);
+        QVERIFY(shared.pust_FrmGoodsCd.isEmpty());
+    }
+    msgs.Clear();
+    SlipEntryF2 dialog(shared);
+    FormDriver d(&dialog);
+    d.focus(QStringLiteral("txtGoodsCd"));
+    d.type(QStringLiteral("49x00000000017"));  // a letter is refused
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmdOk")));
+    d.key(Qt::Key_Space);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(shared.pust_FrmGoodsCd, QStringLiteral("4900000000017"));
+    QCOMPARE(shared.pust_FrmGoodsNm.trimmed(), QStringLiteral("メタルフレーム"));
+    QCOMPARE(shared.pust_FrmItemCd, QStringLiteral("050"));
+    QCOMPARE(shared.pucy_FrmKouriPrc, Common::Currency::FromInteger(24000));
+    QCOMPARE(shared.pucy_FrmSiirePrc, Common::Currency::FromInteger(8000));
 }
 
 void tst_SlipEntry::setUp_data()
