@@ -248,8 +248,11 @@ private slots:
         QCOMPARE(host.events, QStringList{QStringLiteral("fmkaikei")});
         QVERIFY(d.hasFocus(QStringLiteral("txtKanjiNm")));
         QVERIFY(!host.open("fraInqNo"));
+        QCOMPARE(d.child<QLineEdit>(QStringLiteral("txtInqNo"))->palette().color(QPalette::Disabled, QPalette::Text),
+                 QColor(52, 102, 153));
         for (const char* f : {"fraKanaNm", "fraKanjiNm", "fraTel", "fraCntTel", "fraSex", "fraAge"})
             QVERIFY2(host.open(f), f);
+        QCOMPARE(host.bar->GuideText(), QStringLiteral("氏名を入力してください。"));
         // The next page draws its number under the same main number.
         const QString main = host.ctl->Main_inqno();
         host.ctl->Screen_Init(true);
@@ -574,6 +577,28 @@ private slots:
         }
     }
 
+    void guideTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("kana") << "txtKanaNm" << "カナ氏名を入力してください。";
+        QTest::newRow("telephone") << "txtTel" << "電話番号を入力してください。";
+        QTest::newRow("contact") << "txtCntTel" << "連絡先電話番号を入力してください。";
+        QTest::newRow("sex") << "cmbSex" << "性別を選択してください。";
+        QTest::newRow("age") << "txtAge" << "年齢を入力してください。";
+    }
+    void guideTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, guide);
+        Host host(1, 0);
+        FormDriver d(&host.form);
+        QCOMPARE(host.bar->GuideText(), QStringLiteral("伝票番号を入力してください。"));
+        host.ctl->prob_event();
+        d.focus(field);
+        QCOMPARE(host.bar->GuideText(), guide);
+    }
+
     void ageAndKanaChecks()
     {
         Host host(1, 0);
@@ -717,6 +742,12 @@ private slots:
         QCOMPARE(d.text(QStringLiteral("cmbSex")), QStringLiteral("女性"));
         QCOMPARE(host.ctl->CubsUniqKey(), 1200034.0);
         QCOMPARE(host.ctl->CstmNo(), QStringLiteral("778"));
+        // Enter in the kanji name, even unchanged, makes it no register
+        // customer.
+        d.focus(QStringLiteral("txtKanjiNm"));
+        d.enter();
+        QCOMPARE(host.ctl->CubsUniqKey(), 0.0);
+        QVERIFY(d.hasFocus(QStringLiteral("txtKanaNm")));
         // Leaving the kanji name closes the key again.
         d.focus(QStringLiteral("txtTel"));
         QVERIFY(!host.bar->ButtonEnabled(4));
