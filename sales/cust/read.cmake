@@ -13,6 +13,8 @@ foreach(engine sqlite pg)
     LIBS SlipCustRead SlipSaveLib ShopSchema PlatformDialogs ShopTestSupport OutsideComponents
     LABELS ${engine})
   target_compile_definitions(tst_slipcustread_${engine} PRIVATE SLIP_TEST_ENGINE="${engine}")
+  # The slip save tests' doubles and pages, for slips written by the save.
+  target_include_directories(tst_slipcustread_${engine} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../save/tests)
 endforeach()
 shop_test(tst_slipcustclass
   SOURCES tests/tst_SlipCustB1Class.cpp
