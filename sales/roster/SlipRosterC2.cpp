@@ -22,6 +22,7 @@ const QString kStopped = QStringLiteral("-");
 
 SlipRosterC2::SlipRosterC2() : prfrm_SlipRosterF2(std::make_unique<SlipRosterF2>())
 {
+    Outside::RegisterPyrite();
     connect(prfrm_SlipRosterF2.get(), &SlipRosterF2::Unload, this, [this] { prfrm_SlipRosterF2_Unload(); });
 }
 
