@@ -84,6 +84,8 @@ inline void ReportTrapped(Ado::Connection* cn, const char* reader)
         error = e;
     } catch (const std::exception& e) {
         error = Platform::ComError(Platform::errInvalidArgument, QString::fromLocal8Bit(e.what()), Source(reader));
+    } catch (...) {
+        error = Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Unknown error"), Source(reader));
     }
     Ado::Errors errors;
     if (cn) {

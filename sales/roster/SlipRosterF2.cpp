@@ -17,9 +17,10 @@ namespace SlipRosterLib {
 namespace {
 
 constexpr int kCols = 14;
-// Widths of columns 0 to 12 in twips; column 13 (the unique key) keeps the
-// grid's width.
-constexpr int kWidths[13] = {3000, 710, 1800, 2100, 600, 1720, 3060, 0, 0, 0, 0, 0, 0};
+// Widths of the columns in twips. The visible ones share the grid's width
+// so that an era date ("昭和59年02月29日") and a mobile number show whole;
+// 7 to 13 are hidden.
+constexpr int kWidths[kCols] = {2500, 710, 2000, 2850, 600, 1720, 2610, 0, 0, 0, 0, 0, 0, 0};
 constexpr quint32 kPink = 0xE6EAFF;
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr int kMaxRowsWithoutScroll = 20;
@@ -64,7 +65,7 @@ void SlipRosterF2::prs_GridInit(bool areaNames)
     grdGaitou->setRows(1);
     grdGaitou->setCols(kCols);
     grdGaitou->setRowHeight(0, 350);
-    for (int c = 0; c < 13; ++c) grdGaitou->setColWidth(c, kWidths[c]);
+    for (int c = 0; c < kCols; ++c) grdGaitou->setColWidth(c, kWidths[c]);
     const QStringList captions = {QStringLiteral("氏　名"),   QStringLiteral("性別"),
                                   QStringLiteral("電話番号"), QStringLiteral("誕　生　日"),
                                   QStringLiteral("年齢"),     QStringLiteral("顧客番号"),

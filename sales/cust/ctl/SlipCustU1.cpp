@@ -333,7 +333,9 @@ void SlipCustU1::ReadProperties(const Platform::PropertyBag& bag)
     txtKanjiNm->setText(bag.ReadProperty(QStringLiteral("Kanji_name"), QString()).toString());
     txtTel->setText(bag.ReadProperty(QStringLiteral("Tel_no"), QString()).toString());
     txtCntTel->setText(bag.ReadProperty(QStringLiteral("Renraku_Tel_no"), QString()).toString());
-    setSexIndex(bag.ReadProperty(QStringLiteral("Sex"), 0).toInt());
+    const int sexIndex = bag.ReadProperty(QStringLiteral("Sex"), 0).toInt();
+    if (sexIndex >= 0 && sexIndex < cmbSex->count())
+        setSexIndex(sexIndex);
     txtAge->setText(bag.ReadProperty(QStringLiteral("Age"), QString()).toString());
     m_gyoumu = qint16(bag.ReadProperty(QStringLiteral("Gyoumu"), 1).toInt());
     m_syoriKbn = qint16(bag.ReadProperty(QStringLiteral("Syori_kbn"), 0).toInt());

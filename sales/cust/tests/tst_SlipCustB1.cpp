@@ -172,6 +172,7 @@ private slots:
     void loadsASlipTheSaveWrote();
     void denpyoLock();
     void errorsAreTrapped();
+    void conversionErrorIsTrapped();
 };
 
 // ---- PufTranChk ----
@@ -890,6 +891,21 @@ void tst_SlipCustRead::errorsAreTrapped()
                                    "SlipCust.PufGetJzan", "SlipCust.PufGetJzanM", "SlipCust.PufGetUkake",
                                    "SlipCust.PufGetUkakeM", "SlipCust.PrfGetTranH", "SlipCust.PrfGetTranM"}));
     QCOMPARE(s.puob_TranH->Item(1)->INQ_NO, kNo);
+}
+
+void tst_SlipCustRead::conversionErrorIsTrapped()
+{
+    // A sex that is no number: the read fails as a whole.
+    db().inq(kTerm, kNo, QStringLiteral("山田"), QStringLiteral("M"));
+    SlipCustB1& s = b1();
+    s.pust_KanjiName = QStringLiteral("前");
+    Platform::ScriptedMessageService msgs;
+    QString msg = QStringLiteral("passed");
+    QVERIFY(!s.PufGetInq(kTerm, kNo, msg));
+    QCOMPARE(msg, QStringLiteral("passed"));
+    QCOMPARE(s.pust_KanjiName, QStringLiteral("前"));
+    QCOMPARE(msgs.Codes(), QStringList{"11001"});
+    QCOMPARE(msgs.Last().source, QStringLiteral("SlipCust.PufGetInq"));
 }
 
 QTEST_GUILESS_MAIN(tst_SlipCustRead)

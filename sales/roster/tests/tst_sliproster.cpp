@@ -123,6 +123,7 @@ private slots:
     void birthChecks();
     void customerNumberMode();
     void nothingEntered();
+    void areaNamesWithoutOtherStoreSearch();
     void otherStoresOverTheLine_data() { ShopTest::addEngineRows(); }
     void otherStoresOverTheLine();
     void otherStoresOnHeadOfficeDatabase();
@@ -413,6 +414,32 @@ void tst_SlipRoster::nothingEntered()
     QCOMPARE(msgs.Codes(), (QStringList{"31201", "31201"}));
     QCOMPARE(msgs.Last().title, kTitle);
     d.fkey(12);
+}
+
+// Parameter 1200 "1": key 05 has no caption and does nothing; the list
+// names areas.
+void tst_SlipRoster::areaNamesWithoutOtherStoreSearch()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    setParameter(db->connection(), 1200, QStringLiteral("1"));
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    QCOMPARE(f->keyBar()->ButtonCaption(5), QString());
+    QVERIFY(!f->keyBar()->ButtonEnabled(5));
+    d.fkey(5);
+    QVERIFY(msgs.Codes().isEmpty());
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    d.fkey(3);
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->TextMatrix(0, 6), QStringLiteral("地区名称"));
+    FormDriver(list, false).fkey(12);
+    FormDriver(f).fkey(12);
 }
 
 // A store terminal (area 1) searches another store at head office over the

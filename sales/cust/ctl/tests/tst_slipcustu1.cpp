@@ -80,6 +80,13 @@ struct Db {
                    Text(shop) + QStringLiteral(", '00', ") + Ado::Sql::Integer(key) + QStringLiteral(", ") + Text(inq) +
                    QStringLiteral(", '2026/12/01', '0', '2026/12/20', 50000, '0000007')"));
     }
+    void receivable(const QString& shop, qint64 key, const QString& inq)
+    {
+        cn.Execute(QStringLiteral("INSERT INTO RUKAKEH (UH_SHOP_CD, UH_SHOPSUB_CD, UH_UNIQ_KEY, UH_INQ_NO, UH_SLIP_DATE) "
+                                  "VALUES (") +
+                   Text(shop) + QStringLiteral(", '00', ") + Ado::Sql::Integer(key) + QStringLiteral(", ") + Text(inq) +
+                   QStringLiteral(", ") + Ado::Sql::Date(kToday) + QStringLiteral(")"));
+    }
     // An earlier sale of today with its customer.
     void sale(const QString& inqNo = kNo, const QString& key = QStringLiteral("NULL"))
     {
@@ -248,8 +255,11 @@ private slots:
         QCOMPARE(host.events, QStringList{QStringLiteral("fmkaikei")});
         QVERIFY(d.hasFocus(QStringLiteral("txtKanjiNm")));
         QVERIFY(!host.open("fraInqNo"));
+        QCOMPARE(d.child<QLineEdit>(QStringLiteral("txtInqNo"))->palette().color(QPalette::Disabled, QPalette::Text),
+                 QColor(52, 102, 153));
         for (const char* f : {"fraKanaNm", "fraKanjiNm", "fraTel", "fraCntTel", "fraSex", "fraAge"})
             QVERIFY2(host.open(f), f);
+        QCOMPARE(host.bar->GuideText(), QStringLiteral("氏名を入力してください。"));
         // The next page draws its number under the same main number.
         const QString main = host.ctl->Main_inqno();
         host.ctl->Screen_Init(true);
@@ -374,6 +384,41 @@ private slots:
             // A customer without a register key leaves the header open.
             QVERIFY(host.ctl->Enabled());
         }
+    }
+
+    // A payment refused by a later step: the kind raised for another
+    // shop's receivable is put back with the terminal's shop.
+    void paymentRefusals_data()
+    {
+        QTest::addColumn<bool>("otherShopReceivable");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("receivable of shop 013, returned since") << true << "50005";
+        QTest::newRow("order cancelled") << false << "50034";
+    }
+    void paymentRefusals()
+    {
+        QFETCH(bool, otherShopReceivable);
+        QFETCH(QString, code);
+        if (otherShopReceivable) {
+            db().receivable(QStringLiteral("013"), 13000001, kNo);
+            db().tranH(QStringLiteral("013"), 13000002, kNo, QStringLiteral("05"), kToday);
+        } else {
+            db().openOrder(kTerm, 12000010, kNo);
+            db().tranH(kTerm, 12000011, kNo, QStringLiteral("06"), kToday);
+        }
+        Host host(4, 0);
+        FormDriver d(&host.form);
+        d.enter();  // no number: the kana field opens
+        QVERIFY(d.hasFocus(QStringLiteral("txtKanaNm")));
+        d.focus(QStringLiteral("txtInqNo"));
+        d.type(kNo);
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{code});
+        QCOMPARE(host.ctl->Gyoumu(), qint16(4));
+        QCOMPARE(host.ctl->Gyoumu_cd(), QStringLiteral("04"));
+        QCOMPARE(host.ctl->state().pust_ShopCd, kTerm);
+        QCOMPARE(host.headInqNo(), QString());
+        QCOMPARE(host.events, (QStringList{QStringLiteral("fmkaikei"), QStringLiteral("fmkaikei")}));
     }
 
     void correctionWithoutNumberOpensTheKanaField()
@@ -574,6 +619,28 @@ private slots:
         }
     }
 
+    void guideTexts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("guide");
+        QTest::newRow("kana") << "txtKanaNm" << "カナ氏名を入力してください。";
+        QTest::newRow("telephone") << "txtTel" << "電話番号を入力してください。";
+        QTest::newRow("contact") << "txtCntTel" << "連絡先電話番号を入力してください。";
+        QTest::newRow("sex") << "cmbSex" << "性別を選択してください。";
+        QTest::newRow("age") << "txtAge" << "年齢を入力してください。";
+    }
+    void guideTexts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, guide);
+        Host host(1, 0);
+        FormDriver d(&host.form);
+        QCOMPARE(host.bar->GuideText(), QStringLiteral("伝票番号を入力してください。"));
+        host.ctl->prob_event();
+        d.focus(field);
+        QCOMPARE(host.bar->GuideText(), guide);
+    }
+
     void ageAndKanaChecks()
     {
         Host host(1, 0);
@@ -717,6 +784,12 @@ private slots:
         QCOMPARE(d.text(QStringLiteral("cmbSex")), QStringLiteral("女性"));
         QCOMPARE(host.ctl->CubsUniqKey(), 1200034.0);
         QCOMPARE(host.ctl->CstmNo(), QStringLiteral("778"));
+        // Enter in the kanji name, even unchanged, makes it no register
+        // customer.
+        d.focus(QStringLiteral("txtKanjiNm"));
+        d.enter();
+        QCOMPARE(host.ctl->CubsUniqKey(), 0.0);
+        QVERIFY(d.hasFocus(QStringLiteral("txtKanaNm")));
         // Leaving the kanji name closes the key again.
         d.focus(QStringLiteral("txtTel"));
         QVERIFY(!host.bar->ButtonEnabled(4));
