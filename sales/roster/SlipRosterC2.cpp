@@ -118,7 +118,9 @@ qint32 SlipRosterC2::prf_DialUp()
             prin_DialUp = 1;
             return 0;
         }
-        if (reason >= 1 && reason <= 5) Messages().MSGDSP(QStringLiteral("1103%1").arg(reason - 1));
+        static const QStringList kReasons = {QStringLiteral("11030"), QStringLiteral("11031"), QStringLiteral("11032"),
+                                             QStringLiteral("11033"), QStringLiteral("11034")};
+        if (reason >= 1 && reason <= 5) Messages().MSGDSP(kReasons.at(reason - 1));
         return -1;
     } catch (...) {
         return -1;
