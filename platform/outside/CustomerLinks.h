@@ -65,6 +65,7 @@ public:
     QString VisitDate;     // as BirthDay
     QString Remarks;
     QString Staff;         // the reception's staff
+    double UniqueKey = 0;  // the customer's key in the register, 0 when none
 };
 
 // The reception side's copy of the saved customer (first link record).

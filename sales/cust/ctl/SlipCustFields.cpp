@@ -1,0 +1,329 @@
+// The keys of the fields: what each field lets through, Enter from field
+// to field, the walk-in default, the copy from the previous page, and the
+// slip search by kana.
+#include "SlipCustU1.h"
+
+#include "SlipCustMaster.h"
+
+#include "Factory.h"
+#include "Kana.h"
+#include "NumericText.h"
+#include "Settings.h"
+#include "Sjis.h"
+#include "SysCommon.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFrame>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace SlipCustCtl {
+
+namespace {
+
+constexpr int kKanjiBytes = 24;
+constexpr int kKanaBytes = 60;
+
+bool IsKana(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        const bool kana = (u >= 0x3041 && u <= 0x30FF) || (u >= 0xFF66 && u <= 0xFF9F);
+        if (!kana)
+            return false;
+    }
+    return true;
+}
+
+// The reading of a name as the kana field holds it: half-width katakana.
+QString Reading(const QString& kana)
+{
+    return Common::ToNarrow(Common::ToKatakana(kana));
+}
+
+bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+} // namespace
+
+bool SlipCustU1::copyCompany() const
+{
+    return Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000008");
+}
+
+std::optional<PrevPageCustomer> SlipCustU1::prevPage() const
+{
+    if (!m_prevPageInf)
+        return std::nullopt;
+    return m_prevPageInf();
+}
+
+bool SlipCustU1::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (keyDown(w, e))
+            return true;
+        return keyPress(w, e);
+    }
+    if (event->type() == QEvent::InputMethod) {
+        auto* e = static_cast<QInputMethodEvent*>(event);
+        if (w == cmbSex || w == txtInqNo || w == txtAge || w == txtTel || w == txtCntTel)
+            return !e->commitString().isEmpty();
+        if (w == txtKanjiNm && !m_inImeCommit) {
+            if (!e->preeditString().isEmpty())
+                m_reading = e->preeditString();
+            const QString commit = e->commitString();
+            if (commit.isEmpty())
+                return false;
+            // What fits in the 24 bytes is taken, as when each committed
+            // character arrives as a key; the reading goes to the kana field.
+            const int room = kKanjiBytes - Common::LenB(txtKanjiNm->text()) + Common::LenB(txtKanjiNm->selectedText());
+            const QString taken = Common::LeftB(commit, std::max(0, room));
+            const QString reading = IsKana(m_reading) ? m_reading : (IsKana(commit) ? commit : QString());
+            m_reading.clear();
+            if (!taken.isEmpty() && !reading.isEmpty() && fraKanaNm->isEnabled())
+                txtKanaNm->setText(Common::LeftB(txtKanaNm->text() + Reading(reading), kKanaBytes));
+            if (taken == commit)
+                return false;
+            QInputMethodEvent cut;
+            cut.setCommitString(taken);
+            m_inImeCommit = true;
+            QApplication::sendEvent(txtKanjiNm, &cut);
+            m_inImeCommit = false;
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Key down: Enter and the keys a field takes away from editing. True when
+// the key was handled here.
+bool SlipCustU1::keyDown(QWidget* w, QKeyEvent* e)
+{
+    if (w == txtInqNo) {
+        prbo_CustFixed = false;
+        if (IsEnter(e)) {
+            txtInqNo_Enter();
+            return true;
+        }
+        return false;
+    }
+    if (w == cmbSex) {
+        if (e->key() == Qt::Key_Delete)
+            return true;
+        if ((e->modifiers() & Qt::ControlModifier)
+            && (e->key() == Qt::Key_C || e->key() == Qt::Key_V || e->key() == Qt::Key_X)) {
+            cmbSex->setFocus();
+            return true;
+        }
+        if (IsEnter(e)) {
+            txtAge->setFocus();
+            return true;
+        }
+        return false;
+    }
+    if (!IsEnter(e))
+        return false;
+    if (w == txtKanjiNm)
+        txtKanjiNm_Enter();
+    else if (w == txtKanaNm)
+        txtKanaNm_Enter();
+    else if (w == txtTel)
+        txtTel_Enter();
+    else if (w == txtCntTel)
+        txtCntTel_Enter();
+    else if (w == txtAge)
+        txtAge_Enter();
+    else
+        return false;
+    return true;
+}
+
+bool SlipCustU1::kanjiAccepts(const QString& ch) const
+{
+    return Common::LenB(txtKanjiNm->text()) + Common::LenB(ch) - Common::LenB(txtKanjiNm->selectedText())
+           <= kKanjiBytes;
+}
+
+// Typed characters. True when the character is dropped.
+bool SlipCustU1::keyPress(QWidget* w, QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (text.isEmpty())
+        return false;  // no character: a moving or editing key
+    const QChar c = text.at(0);
+    const bool backspace = c.unicode() == 8;
+    auto fits = [](QLineEdit* t, int max, const QString& add) {
+        return t->text().size() + add.size() - t->selectedText().size() <= max;
+    };
+    if (w == txtInqNo || w == txtAge) {
+        if (backspace)
+            return false;
+        const int max = w == txtInqNo ? 13 : 3;
+        auto* t = static_cast<QLineEdit*>(w);
+        return !(text.size() == 1 && c >= QLatin1Char('0') && c <= QLatin1Char('9') && fits(t, max, text));
+    }
+    if (w == txtTel || w == txtCntTel) {
+        if (backspace)
+            return false;
+        auto* t = static_cast<QLineEdit*>(w);
+        const bool ok = text.size() == 1 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-'));
+        return !(ok && fits(t, 14, text));
+    }
+    if (w == txtKanjiNm) {
+        if (backspace)
+            return false;
+        if (c.unicode() == 22) {
+            // Ctrl+V: what fits of the clipboard's first line.
+            QString paste = QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
+            paste.remove(QLatin1Char('\r'));
+            const int room =
+                kKanjiBytes - Common::LenB(txtKanjiNm->text()) + Common::LenB(txtKanjiNm->selectedText());
+            txtKanjiNm->insert(Common::LeftB(paste, std::max(0, room)));
+            return true;
+        }
+        if (c.unicode() < 32)
+            return false;
+        return !kanjiAccepts(text);
+    }
+    if (w == txtKanaNm) {
+        if (backspace || c.unicode() < 32)
+            return false;
+        return Common::LenB(txtKanaNm->text()) + Common::LenB(text) - Common::LenB(txtKanaNm->selectedText())
+               > kKanaBytes;
+    }
+    if (w == cmbSex) {
+        cmbSex_KeyPress();
+        return true;
+    }
+    return false;
+}
+
+void SlipCustU1::cmbSex_KeyPress()
+{
+    if (!copyCompany())
+        return;
+    if (const auto page = prevPage())
+        setSexText(page->sex == 2 ? QStringLiteral("女性") : QStringLiteral("男性"));
+}
+
+void SlipCustU1::txtKanjiNm_Enter()
+{
+    // A typed or changed name is no register customer.
+    m_cubsUniqKey = 0;
+    if (!txtKanjiNm->text().trimmed().isEmpty()) {
+        if (fraKanaNm->isEnabled())
+            txtKanaNm->setFocus();
+        return;
+    }
+    const bool walkIn = ((m_gyoumu == 1 || m_gyoumu == 2) && (m_recept == 0 || (m_recept == 1 && m_sinkiSairai == 0)))
+                        || (m_gyoumu == 5 && m_gaitouNashi);
+    if (!walkIn) {
+        if (fraKanaNm->isEnabled())
+            txtKanaNm->setFocus();
+        return;
+    }
+    if (copyCompany()) {
+        if (const auto page = prevPage()) {
+            txtKanaNm->setText(page->KanaName);
+            txtKanjiNm->setText(page->KanjiName);
+            txtTel->setFocus();
+            return;
+        }
+    }
+    txtKanaNm->setText(QStringLiteral("ｳｴ"));
+    txtKanjiNm->setText(QStringLiteral("上"));
+    txtTel->clear();
+    txtCntTel->clear();
+    setSexIndex(0);
+    txtAge->clear();
+    prs_NextTantou();
+}
+
+void SlipCustU1::txtKanaNm_Enter()
+{
+    const bool saleOrOrder = m_gyoumu == 1 || m_gyoumu == 2;
+    if (!txtInqNo->text().isEmpty()) {
+        if (saleOrOrder && txtKanaNm->text().trimmed().isEmpty()) {
+            SysCommon::SysCommonC1 sys;
+            sys.MSGDSP(QStringLiteral("20033"), 0, QStringLiteral("SlipCust"));
+            return;
+        }
+        if (fraTel->isEnabled())
+            txtTel->setFocus();
+        return;
+    }
+    if (saleOrOrder && m_syoriKbn == 0) {
+        if (fraTel->isEnabled())
+            txtTel->setFocus();
+        return;
+    }
+    // No slip number: an earlier slip looked for by its kana name.
+    RegisterSlipCustMaster();
+    auto master = Outside::Factory::Create<SlipCustMaster>(kSlipCustMaster);
+    qint16 gyoumu = m_gyoumu;
+    qint16 syori = m_syoriKbn;
+    QString kihyobi = m_b1->pust_Kihyobi.isValid() ? m_b1->pust_Kihyobi.toString(QStringLiteral("yyyy/MM/dd")) : QString();
+    QString shopCd = m_b1->pust_ShopCd;
+    qint32 reserved = 0;
+    QString kana = txtKanaNm->text();
+    master->SearchByKana(gyoumu, syori, kihyobi, shopCd, reserved, kana);
+    m_gyoumu = gyoumu;
+    if ((m_gyoumu == 3 || m_gyoumu == 4) && m_syoriKbn == 0) {
+        const QString shop = master->ShopCd();
+        if (!shop.isEmpty() && shop != m_b1->pust_ShopCd) {
+            m_b1->pust_ShopCd = shop;
+            m_gyoumu = qint16(m_gyoumu + 20);
+        }
+    }
+    const QString picked = master->InqNo();
+    master.reset();
+    if (picked.isEmpty())
+        return;
+    txtInqNo->setText(picked);
+    prbo_CustFixed = false;
+    txtInqNo_Enter();
+}
+
+void SlipCustU1::txtTel_Enter()
+{
+    if (txtTel->text().trimmed().isEmpty() && copyCompany())
+        if (const auto page = prevPage())
+            txtTel->setText(page->HomeTelNo);
+    if (fraCntTel->isEnabled())
+        txtCntTel->setFocus();
+}
+
+void SlipCustU1::txtCntTel_Enter()
+{
+    if (txtCntTel->text().trimmed().isEmpty() && copyCompany())
+        if (const auto page = prevPage())
+            txtCntTel->setText(page->RenrakuTelNo);
+    if (fraSex->isEnabled())
+        cmbSex->setFocus();
+}
+
+void SlipCustU1::txtAge_Enter()
+{
+    if (txtAge->text().trimmed().isEmpty() && copyCompany())
+        if (const auto page = prevPage(); page && page->Age > 0)
+            txtAge->setText(QString::number(page->Age));
+    const QString age = txtAge->text();
+    if (!age.trimmed().isEmpty() && !Common::IsNumeric(age)) {
+        txtAge->clear();
+        txtAge->setFocus();
+        return;
+    }
+    if (m_gyoumu == 1 || m_gyoumu == 2 || (m_gyoumu == 5 && m_gaitouNashi))
+        prs_NextTantou();
+}
+
+} // namespace SlipCustCtl

@@ -1,0 +1,199 @@
+#include "SlipOutsideControls.h"
+
+#include "MasterLib.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+
+namespace SlipOutsideCtl {
+namespace {
+
+bool isEnter(QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int k = static_cast<QKeyEvent*>(event)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int width, QObject* filter)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->setFixedWidth(width);
+    e->installEventFilter(filter);
+    return e;
+}
+
+QString money(const Common::Currency& c) { return QLocale(QLocale::English).toString(c.Int()); }
+
+} // namespace
+
+XenotimeU1::XenotimeU1(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(QStringLiteral("担当"), this));
+    m_tanto = field(this, "txtTanto", 70, this);
+    m_tanto->setMaxLength(7);
+    row->addWidget(m_tanto);
+    m_tantoNm = new QLabel(this);
+    m_tantoNm->setObjectName(QStringLiteral("lblTantoNm"));
+    m_tantoNm->setMinimumWidth(90);
+    row->addWidget(m_tantoNm);
+    row->addWidget(new QLabel(QStringLiteral("販売員"), this));
+    m_sales1 = field(this, "txtSalesman1", 70, this);
+    m_sales1->setMaxLength(7);
+    row->addWidget(m_sales1);
+    m_sales1Nm = new QLabel(this);
+    m_sales1Nm->setMinimumWidth(70);
+    row->addWidget(m_sales1Nm);
+    m_sales2 = field(this, "txtSalesman2", 70, this);
+    m_sales2->setMaxLength(7);
+    row->addWidget(m_sales2);
+    m_sales2Nm = new QLabel(this);
+    m_sales2Nm->setMinimumWidth(70);
+    row->addWidget(m_sales2Nm);
+    row->addStretch();
+    setFocusProxy(m_tanto);
+    setInputEnabled(false);
+}
+
+void XenotimeU1::setInputEnabled(bool on)
+{
+    m_input = on;
+    const bool typing = on && m_entry;
+    m_tanto->setEnabled(typing);
+    m_sales1->setEnabled(typing && m_salesman);
+    m_sales2->setEnabled(typing && m_salesman);
+}
+
+void XenotimeU1::setSalesmanUse(bool on)
+{
+    m_salesman = on;
+    setInputEnabled(m_input);
+}
+
+QString XenotimeU1::nameOf(const QString& code, bool* found) const
+{
+    *found = true;
+    if (code.isEmpty())
+        return {};
+    Outside::MasterLibC4 staff;
+    if (staff.GetMCHARGE(code) != 0) {
+        *found = false;
+        return {};
+    }
+    return staff.CHARGE_NM();
+}
+
+void XenotimeU1::Requery()
+{
+    bool a = true, b = true, c = true;
+    m_tantoNm->setText(nameOf(Tantou_Cd(), &a));
+    m_sales1Nm->setText(nameOf(Salesman_1(), &b));
+    m_sales2Nm->setText(nameOf(Salesman_2(), &c));
+    m_ret = a && b && c ? 0 : 1;
+}
+
+bool XenotimeU1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (isEnter(event)) {
+        if (watched == m_tanto && m_salesman && m_sales1->isEnabled()) {
+            m_sales1->setFocus();
+        } else if (watched == m_sales1) {
+            m_sales2->setFocus();
+        } else {
+            Requery();
+            emit NextControl();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+YuksporiteU1::YuksporiteU1(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_caption = new QLabel(QStringLiteral("予定日"), this);
+    row->addWidget(m_caption);
+    m_date = field(this, "txtPlanDate", 100, this);
+    m_date->setMaxLength(10);
+    row->addWidget(m_date);
+    m_days = new QLabel(this);
+    m_days->setObjectName(QStringLiteral("lblDays"));
+    row->addWidget(m_days);
+    row->addStretch();
+    setFocusProxy(m_date);
+    setInputEnabled(false);
+}
+
+void YuksporiteU1::setDateKind(int kind)
+{
+    m_kind = kind;
+    m_caption->setText(kind == 2 ? QStringLiteral("入金予定日") : QStringLiteral("お渡し予定日"));
+}
+
+bool YuksporiteU1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_date && isEnter(event)) {
+        const QString t = PlanDate();
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+        const QDate work = QDate::fromString(m_workDate, QStringLiteral("yyyy/MM/dd"));
+        if (!t.isEmpty() && !d.isValid())
+            return true;
+        m_days->setText(d.isValid() && work.isValid() ? QString::number(work.daysTo(d)) : QString());
+        emit NextControl();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+ZoisiteU1::ZoisiteU1(QWidget* parent) : QWidget(parent)
+{
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    m_total = new QLabel(this);
+    m_total->setObjectName(QStringLiteral("lblTotalMny"));
+    col->addWidget(m_total);
+    m_list = new QTableWidget(0, 3, this);
+    m_list->setObjectName(QStringLiteral("lstNyukinHist"));
+    m_list->setHorizontalHeaderLabels({QStringLiteral("入金日"), QStringLiteral("入金額"), QStringLiteral("伝票番号")});
+    m_list->verticalHeader()->hide();
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setFocusPolicy(Qt::NoFocus);
+    col->addWidget(m_list);
+    setListEnabled(false);
+}
+
+void ZoisiteU1::setTotalMny(const Common::Currency& v)
+{
+    m_total->setText(QStringLiteral("合計 ") + money(v));
+}
+
+void ZoisiteU1::setListEnabled(bool on)
+{
+    m_list->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void ZoisiteU1::Requery()
+{
+    m_list->setRowCount(0);
+    if (!m_hist)
+        return;
+    for (const auto& row : *m_hist) {
+        const int r = m_list->rowCount();
+        m_list->insertRow(r);
+        m_list->setItem(r, 0, new QTableWidgetItem(row->IN_DATE.date().toString(QStringLiteral("yyyy/MM/dd"))));
+        m_list->setItem(r, 1, new QTableWidgetItem(money(row->SELL_MNY)));
+        m_list->setItem(r, 2, new QTableWidgetItem(row->INQ_NO.toString()));
+    }
+}
+
+int ZoisiteU1::rows() const { return m_list->rowCount(); }
+
+} // namespace SlipOutsideCtl

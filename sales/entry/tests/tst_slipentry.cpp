@@ -1,0 +1,682 @@
+// The slip program as a clerk uses it, with the stand-ins of the slip
+// controls: the command line, the form's set-up for each business, a
+// walk-in sale registered with "01 更新" (rows, voucher, lock), a slip of
+// two pages whose second page is refused, a registration interrupted by the
+// voucher print and started again, the slip lock given up by keys 9 and 12
+// and taken again at registration while another terminal holds it, and a
+// processing kind the save has no writer for.
+
+#include "SlipEntryC1.h"
+#include "SlipEntryF1.h"
+#include "SlipEntryF2.h"
+#include "SlipEntryF3.h"
+#include "SlipEntryH1.h"
+#include "SlipEntryLinks.h"
+
+#include "SlipOutsideControls.h"
+#include "SlipStandIns.h"
+
+#include "Ado.h"
+#include "ComError.h"
+#include "FormDriver.h"
+#include "RecordLock.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SysValues.h"
+#include "TestDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace SlipEntryApp;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QString kShop = QStringLiteral("012");
+
+// The shop database as the program finds it: settings of terminal 012,
+// the slip key counter, one staff member.
+struct Shop {
+    std::unique_ptr<ShopTest::TestDb> db;
+    std::unique_ptr<ShopTest::TestSettings> settings;
+
+    explicit Shop(const QString& engine)
+    {
+        db = ShopTest::TestDb::forEngine(engine);
+        if (!db)
+            return;
+        settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
+                                                            QStringLiteral("1"), QStringLiteral("000001"), kShop);
+        Ado::Connection& cn = db->connection();
+        cn.Execute(QStringLiteral(
+            "INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 345, '00041')"));
+        cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000007', '佐藤')"));
+    }
+    long count(const QString& table, const QString& where = {}) { return db->count(table, where); }
+    QString holder(const QString& number)
+    {
+        Outside::RecordLock lock(db->connectionString());
+        return lock.Holder(QStringLiteral("DENPYO"), number);
+    }
+};
+
+// Another terminal of the shop.
+Outside::RecordLock::Owner otherTerminal()
+{
+    return {QStringLiteral("T99"), QStringLiteral("other-host"), 4242};
+}
+
+// A voucher printer that fails on its first voucher.
+struct FailingTicket : SlipControlsApi::TailorTicketC1 {
+    static inline int failures = 0;
+    void PrintReport_Ryosyu(const QString&) override {}
+    void PrintReport() override
+    {
+        if (failures > 0) {
+            --failures;
+            throw Platform::ComError(482, QStringLiteral("プリンタエラー"), QStringLiteral("TailorTicketC1"));
+        }
+        SlipControlsApi::StandInTicket::Printed() << QStringLiteral("voucher ") + InqNo;
+    }
+};
+
+struct Program {
+    SlipEntryH1 shared;
+    std::unique_ptr<SlipEntryF1> form;
+    std::unique_ptr<FormDriver> d;
+
+    Program(const QString& gyoumu, const QString& syori, const SlipParts& parts = SlipParts::StandIns())
+    {
+        shared.pust_Gyoumu = gyoumu;
+        shared.pust_SyoriKbn = syori;
+        Outside::SysValues values;
+        shared.pus_GetSysValue(values);
+        shared.puin_MeiboMode = 3;
+        form = std::make_unique<SlipEntryF1>(shared, parts);
+        form->Load();
+        d = std::make_unique<FormDriver>(form.get());
+        d->settle();
+    }
+    SlipControlsApi::StandInTotal* kaikei() const
+    {
+        return form->findChild<SlipControlsApi::StandInTotal*>(QStringLiteral("ocxKaikei"));
+    }
+    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
+
+    // A walk-in customer's sale entered up to the checkout: the slip number
+    // (issued when none is typed), the customer, the staff, one goods line
+    // and the cash paid. Answers the slip number.
+    QString enterSale(const QString& number = {}, qint64 amount = 10000, qint64 paid = 11000)
+    {
+        d->focus(QStringLiteral("txtInqNo"));
+        if (!number.isEmpty())
+            d->type(number);
+        d->enter();
+        const QString no = d->text(QStringLiteral("txtInqNo"));
+        if (d->child(QStringLiteral("SlipCustU1"))) {
+            // The customer header: name, kana, telephones, sex, age.
+            d->type(QStringLiteral("山田"));
+            d->enter();
+            d->type(QStringLiteral("ヤマダ"));
+            d->enter();
+            d->type(QStringLiteral("0312345678"));
+            d->enter();
+            d->enter();
+            d->enter();
+            d->type(QStringLiteral("40"));
+            d->enter();
+        } else {
+            d->type(QStringLiteral("ヤマダ"));
+            d->enter();
+            d->type(QStringLiteral("山田"));
+            d->enter();
+            d->type(QStringLiteral("0312345678"));
+            d->enter();
+        }
+        d->type(QStringLiteral("0000007"));
+        d->enter();
+        d->enter();
+        d->enter();
+        d->type(QStringLiteral("G1"));
+        d->enter();
+        d->type(QString::number(amount));
+        d->enter();
+        d->enter();
+        d->type(QString::number(paid));
+        d->enter();
+        return no;
+    }
+};
+
+} // namespace
+
+class tst_SlipEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        SlipControlsApi::StandInTicket::Printed().clear();
+        FailingTicket::failures = 0;
+    }
+
+    void commandLine_data();
+    void commandLine();
+    void secondStart();
+    void pageRecord();
+    void frameTransferDialog();
+    void setUp_data();
+    void setUp();
+    void taxModeFromParameter();
+
+    void walkInSale_data() { ShopTest::addEngineRows(); }
+    void walkInSale();
+    void walkInSaleWithTheCustomerHeader_data() { ShopTest::addEngineRows(); }
+    void walkInSaleWithTheCustomerHeader();
+    void checkoutFailureStopsTheSave_data() { ShopTest::addEngineRows(); }
+    void checkoutFailureStopsTheSave();
+    void secondPageRefused_data() { ShopTest::addEngineRows(); }
+    void secondPageRefused();
+    void interruptedRegistrationSavesNoPageTwice_data() { ShopTest::addEngineRows(); }
+    void interruptedRegistrationSavesNoPageTwice();
+    void lockGivenUpIsTakenAgain_data();
+    void lockGivenUpIsTakenAgain();
+    void closingReleasesTheLock_data() { ShopTest::addEngineRows(); }
+    void closingReleasesTheLock();
+    void startRemovesOnlyThisTerminalsLocks_data() { ShopTest::addEngineRows(); }
+    void startRemovesOnlyThisTerminalsLocks();
+    void processingKindWithoutWriter_data() { ShopTest::addEngineRows(); }
+    void processingKindWithoutWriter();
+};
+
+void tst_SlipEntry::commandLine_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("gyoumu");
+    QTest::addColumn<QString>("syori");
+    QTest::newRow("new sale") << "010" << "01" << "0";
+    QTest::newRow("kind 3") << "013" << "01" << "3";
+    QTest::newRow("two characters") << "01" << "01" << "1";
+    QTest::newRow("order correction") << "021" << "02" << "1";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_SlipEntry::commandLine()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, gyoumu);
+    QFETCH(QString, syori);
+    const StartKinds k = ParseCommandLine(line);
+    QCOMPARE(k.gyoumu, gyoumu);
+    QCOMPARE(k.syori, syori);
+}
+
+void tst_SlipEntry::secondStart()
+{
+    // A new order asked for while a new sale's form is open.
+    QCOMPARE(PrevInstanceMessage(QStringLiteral("02"), QStringLiteral("0"), QStringLiteral("お買上・伝票入力")),
+             QStringLiteral("お買上 の取引入力画面が開いています。\r\n\r\nお買上 の画面を終了してメニューより "
+                            "お承り を選択して下さい。"));
+    // A correction open, a new payment asked for.
+    QCOMPARE(PrevInstanceMessage(QStringLiteral("04"), QStringLiteral("0"), QStringLiteral("お戻し 訂正・伝票入力")),
+             QStringLiteral("伝票訂正・削除 の取引入力画面が開いています。\r\n\r\n伝票訂正・削除 の画面を終了して"
+                            "メニューより 入金入力 を選択して下さい。"));
+    // The same kind, a business without a name, no form open: no message.
+    QVERIFY(PrevInstanceMessage(QStringLiteral("01"), QStringLiteral("0"), QStringLiteral("お買上・伝票入力")).isEmpty());
+    QVERIFY(PrevInstanceMessage(QStringLiteral("07"), QStringLiteral("0"), QStringLiteral("お買上・伝票入力")).isEmpty());
+    QVERIFY(PrevInstanceMessage(QStringLiteral("02"), QStringLiteral("0"), QString()).isEmpty());
+}
+
+void tst_SlipEntry::pageRecord()
+{
+    SlipEntryH1 shared;
+    SlipEntryC1 a(shared), b(shared);
+    a.setGyoumu(QStringLiteral("1"));
+    QCOMPARE(a.Gyoumu(), QStringLiteral("01"));
+    a.setGyoumu(QStringLiteral("23"));
+    QCOMPARE(a.Gyoumu(), QStringLiteral("23"));
+    a.setSyoriKBN(2);
+    QCOMPARE(a.SyoriKBN(), qint16(2));
+    // The main number and the end flag belong to the whole slip.
+    a.setMain_inqno(QStringLiteral("0002"));
+    a.setEndFlg(true);
+    QCOMPARE(b.Main_inqno(), QStringLiteral("0002"));
+    QVERIFY(b.EndFlg());
+    QVERIFY(!b.Saved);
+}
+
+void tst_SlipEntry::frameTransferDialog()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Ado::Connection& cn = shop.db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('050', 'フレーム', '1', '0', '5')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
+                              "('012', 'レンズ', '1', '0', '01')"));
+    cn.Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) "
+                              "VALUES ('4900000000017', '050', 'メタルフレーム', 8000, 24000, '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, STATUS_CD) "
+                              "VALUES ('4900000000024', '012', '単焦点', 3000, 9000, '0')"));
+    Platform::ScriptedMessageService msgs;
+    SlipEntryH1 shared;
+    {
+        SlipEntryF2 dialog(shared);
+        FormDriver d(&dialog);
+        d.focus(QStringLiteral("txtGoodsCd"));
+        d.type(QStringLiteral("49000000000245"));  // the 14th digit is refused
+        QCOMPARE(d.text(QStringLiteral("txtGoodsCd")), QStringLiteral("4900000000024"));
+        d.enter();
+        QCOMPARE(msgs.Codes(), QStringList{"11042"});
+        d.key(Qt::Key_Escape);
+        QVERIFY(shared.pust_FrmGoodsCd.isEmpty());
+    }
+    msgs.Clear();
+    SlipEntryF2 dialog(shared);
+    FormDriver d(&dialog);
+    d.focus(QStringLiteral("txtGoodsCd"));
+    d.type(QStringLiteral("49x00000000017"));  // a letter is refused
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmdOk")));
+    d.key(Qt::Key_Space);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(shared.pust_FrmGoodsCd, QStringLiteral("4900000000017"));
+    QCOMPARE(shared.pust_FrmGoodsNm.trimmed(), QStringLiteral("メタルフレーム"));
+    QCOMPARE(shared.pust_FrmItemCd, QStringLiteral("050"));
+    QCOMPARE(shared.pucy_FrmKouriPrc, Common::Currency::FromInteger(24000));
+    QCOMPARE(shared.pucy_FrmSiirePrc, Common::Currency::FromInteger(8000));
+}
+
+void tst_SlipEntry::setUp_data()
+{
+    QTest::addColumn<QString>("gyoumu");
+    QTest::addColumn<QString>("syori");
+    QTest::addColumn<int>("smallGoods");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("key8");
+    QTest::addColumn<QString>("usedAs");   // the business after the set-up
+    QTest::addColumn<bool>("goods");       // goods lines shown
+    QTest::addColumn<bool>("history");     // payment history shown
+    QTest::addColumn<int>("dateKind");     // 0 date control hidden
+    QTest::addColumn<bool>("hanKbn");      // sales category takes input
+    QTest::newRow("new sale, small goods") << "01" << "0" << 1 << "お買上・伝票入力" << "08 小物" << "01" << true << false << 0 << true;
+    QTest::newRow("sale correction") << "01" << "1" << 1 << "お買上 訂正・伝票入力" << "" << "01" << true << false << 0 << true;
+    QTest::newRow("order") << "02" << "0" << 0 << "お承り・伝票入力" << "" << "02" << true << false << 1 << true;
+    QTest::newRow("order deletion") << "02" << "2" << 0 << "お承り 削除・伝票入力" << "" << "02" << true << false << 1 << false;
+    QTest::newRow("delivery of another shop") << "23" << "0" << 0 << "お渡し・伝票入力" << "" << "03" << true << false << 0 << false;
+    QTest::newRow("payment of another shop") << "24" << "0" << 0 << "入金・伝票入力" << "" << "04" << false << true << 2 << false;
+    QTest::newRow("payment on an order") << "07" << "0" << 0 << "入金・伝票入力" << "" << "04" << false << true << 2 << false;
+    QTest::newRow("return correction") << "05" << "1" << 0 << "お戻し 訂正・伝票入力" << "" << "05" << true << false << 0 << true;
+    QTest::newRow("new return") << "05" << "0" << 0 << "お戻し・伝票入力" << "" << "05" << true << false << 0 << false;
+    QTest::newRow("order cancellation") << "06" << "0" << 0 << "承り取消・伝票入力" << "" << "06" << true << false << 0 << false;
+}
+
+void tst_SlipEntry::setUp()
+{
+    QFETCH(QString, gyoumu);
+    QFETCH(QString, syori);
+    QFETCH(int, smallGoods);
+    QFETCH(QString, caption);
+    QFETCH(QString, key8);
+    QFETCH(QString, usedAs);
+    QFETCH(bool, goods);
+    QFETCH(bool, history);
+    QFETCH(bool, hanKbn);
+    Shop shop(QStringLiteral("sqlite"));
+    SlipEntryH1 shared;
+    shared.pust_Gyoumu = gyoumu;
+    shared.pust_SyoriKbn = syori;
+    Outside::SysValues values;
+    shared.pus_GetSysValue(values);
+    shared.puin_SmallGoods = smallGoods;
+    shared.puin_MeiboMode = 3;
+    SlipEntryF1 form(shared);
+    form.Load();
+    FormDriver d(&form);
+
+    QCOMPARE(form.windowTitle(), caption);
+    QCOMPARE(shared.pust_Gyoumu, usedAs);
+    Platform::FuncKeyBar* bar = form.keyBar();
+    const QStringList captions{"01 更新", "02 該当無し", "03 行削除", "04 参照", "05 確定", "06 振替", "07 入金"};
+    for (int k = 1; k <= 7; ++k) {
+        QCOMPARE(bar->ButtonName(k), captions[k - 1]);
+        QVERIFY2(!bar->ButtonEnabled(k), qPrintable(QString::number(k)));
+    }
+    QCOMPARE(bar->ButtonName(8), key8);
+    QCOMPARE(bar->ButtonEnabled(8), !bar->ButtonName(8).isEmpty());
+    QCOMPARE(bar->ButtonName(9), QStringLiteral("09 クリア"));
+    QCOMPARE(bar->ButtonName(10), QStringLiteral("10 前頁"));
+    QCOMPARE(bar->ButtonName(11), QStringLiteral("11 次頁"));
+    QCOMPARE(bar->ButtonName(12), QStringLiteral("12 中断"));
+    QVERIFY(bar->ButtonEnabled(9));
+    QVERIFY(bar->ButtonEnabled(12));
+    QCOMPARE(d.child(QStringLiteral("ocxGoods"))->isVisible(), goods);
+    QCOMPARE(d.child(QStringLiteral("ocxInMnyHist"))->isVisible(), history);
+    auto* date = d.child<SlipOutsideCtl::YuksporiteU1>(QStringLiteral("ocxDate"));
+    QFETCH(int, dateKind);
+    QCOMPARE(date->isVisible(), dateKind != 0);
+    if (dateKind)
+        QCOMPARE(date->DateKind(), dateKind);
+    QCOMPARE(d.child(QStringLiteral("ocxHanKbn"))->isEnabled(), hanKbn);
+    // Everything but the header waits for the slip number.
+    QVERIFY(!d.child(QStringLiteral("ocxGoods"))->isEnabled());
+    QVERIFY(!d.child(QStringLiteral("ocxKaikei"))->isEnabled());
+    QVERIFY(d.child(QStringLiteral("ocxCustom"))->isEnabled());
+    QVERIFY(form.frameGeometry().width() <= 1024 && form.frameGeometry().height() <= 768);
+}
+
+void tst_SlipEntry::taxModeFromParameter()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    {
+        Program p(QStringLiteral("01"), QStringLiteral("0"));
+        QCOMPARE(p.form->puin_Tax, 1);
+    }
+    shop.db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (3280, '2')"));
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    QCOMPARE(p.form->puin_Tax, 2);
+}
+
+void tst_SlipEntry::walkInSale()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    QVERIFY(!p.keyOn(1));
+    const QString no = p.enterSale();
+    QCOMPARE(no.size(), 13);
+    QVERIFY(no.startsWith(kShop));
+    QCOMPARE(shop.holder(no).isEmpty(), false);
+    QVERIFY(p.keyOn(1));
+    QCOMPARE(p.d->text(QStringLiteral("lblMny1")), QStringLiteral("10,000"));
+    QCOMPARE(p.d->text(QStringLiteral("lblMny2")), QStringLiteral("1,000"));
+    QCOMPARE(p.d->text(QStringLiteral("lblMny5")), QStringLiteral("0"));
+
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{});
+    Ado::Connection& cn = shop.db->connection();
+    const QString where = QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), where), 1L);
+    auto rs = cn.Query(QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD, "
+                                      "TH_SHOP_CD FROM RTRANH WHERE ") + where);
+    QCOMPARE(rs.Fields(0).Text(), QStringLiteral("01"));
+    QCOMPARE(rs.Fields(1).Value().toLongLong(), 10000LL);
+    QCOMPARE(rs.Fields(2).Value().toLongLong(), 1000LL);
+    QCOMPARE(rs.Fields(3).Value().toLongLong(), 11000LL);
+    QCOMPARE(rs.Fields(4).Text(), QStringLiteral("0000007"));
+    QCOMPARE(rs.Fields(5).Text(), kShop);
+    // The goods line, the tax line and the cash.
+    QStringList lines;
+    for (auto m = cn.Query(QStringLiteral("SELECT TM_MEISAI_CD, TM_SELL_MNY, TM_TORI_CD2 FROM RTRANM WHERE TM_INQ_NO = ") +
+                           Ado::Sql::Text(no) + QStringLiteral(" ORDER BY TM_MEISAI_CD"));
+         !m.Eof(); m.MoveNext())
+        lines << m.Fields(0).Text() + QLatin1Char('=') + QString::number(m.Fields(1).Value().toLongLong()) +
+                     QLatin1Char('/') + m.Fields(2).Text();
+    QCOMPARE(lines, (QStringList{"01=10000/00", "61=1000/00", "71=11000/00"}));
+    QCOMPARE(shop.count(QStringLiteral("RINQ"), QStringLiteral("IQ_INQ_NO = ") + Ado::Sql::Text(no)), 1L);
+    QCOMPARE(shop.holder(no), QString());
+    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), (QStringList{"receipt " + no, "voucher " + no}));
+    // The form is ready for the next slip; the amounts of this one stay.
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QCOMPARE(p.form->pageCount(), 0);
+    QCOMPARE(p.d->text(QStringLiteral("lblMny3")), QStringLiteral("11,000"));
+    QVERIFY(!p.keyOn(1));
+}
+
+// The same sale with the program's own customer header control.
+void tst_SlipEntry::walkInSaleWithTheCustomerHeader()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), ProgramParts());
+    const QString no = p.enterSale();
+    QCOMPARE(no.size(), 13);
+    QVERIFY2(p.keyOn(1), qPrintable(p.d->focusName()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{});
+    auto rs = shop.db->connection().Query(
+        QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toLongLong(), 10000LL);
+    QCOMPARE(rs.Fields(1).Value().toLongLong(), 1000LL);
+    rs = shop.db->connection().Query(QStringLiteral("SELECT IQ_KANJI_NAME, IQ_KANA_NAME FROM RINQ WHERE IQ_INQ_NO = ") +
+                                     Ado::Sql::Text(no));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Text(), QStringLiteral("山田"));
+    QCOMPARE(rs.Fields(1).Text(), QStringLiteral("ヤマダ"));
+    QCOMPARE(shop.holder(no), QString());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+}
+
+void tst_SlipEntry::checkoutFailureStopsTheSave()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = p.enterSale();
+    p.kaikei()->failNextCalk();
+    p.d->fkey(1);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 0L);
+    QCOMPARE(p.form->pageCount(), 0);
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    // The next try saves.
+    p.d->fkey(1);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 1L);
+}
+
+void tst_SlipEntry::secondPageRefused()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    // The number page 2 is given is taken already: its inquiry row cannot
+    // be written.
+    const QString taken = QStringLiteral("0129999999999");
+    shop.db->connection().Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD) VALUES (") +
+                                  Ado::Sql::Text(taken) + QStringLiteral(", '012', '00')"));
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString first = p.enterSale();
+    p.d->fkey(11);
+    QCOMPARE(p.form->pageCount(), 1);
+    QCOMPARE(p.form->pageNo(), 2L);
+    QCOMPARE(p.enterSale(taken, 5000, 5500), taken);
+    // The checkout shows the sums of both pages.
+    QCOMPARE(p.d->text(QStringLiteral("lblMny3")), QStringLiteral("16,500"));
+    p.d->fkey(1);
+
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 1L);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(first)), 1L);
+    // The save's own message (the row it could not write), then which
+    // pages were not saved.
+    QCOMPARE(msgs.Codes(), (QStringList{"11015", "50051"}));
+    QCOMPARE(msgs.Last().text, QStringLiteral("次のページは登録されていません。\nページ 2"));
+    QCOMPARE(p.form->pageCount(), 0);
+    QCOMPARE(p.form->pageNo(), 1L);
+    for (int n = 1; n <= 6; ++n)
+        QCOMPARE(p.d->text(QStringLiteral("lblMny%1").arg(n)), QStringLiteral("0"));
+    QCOMPARE(shop.holder(first), QString());
+    QCOMPARE(shop.holder(taken), QString());
+    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), (QStringList{"receipt " + first, "voucher " + first}));
+}
+
+void tst_SlipEntry::interruptedRegistrationSavesNoPageTwice()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    SlipParts parts = SlipParts::StandIns();
+    parts.ticket = [] { return std::make_unique<FailingTicket>(); };
+    Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
+    const QString first = p.enterSale();
+    p.d->fkey(11);
+    const QString second = p.enterSale({}, 5000, 5500);
+    FailingTicket::failures = 1;
+    p.d->fkey(1);
+    // Page 1 saved, its voucher failed: the error box, the pages kept.
+    QCOMPARE(msgs.Count(), 1);
+    QVERIFY2(msgs.Last().text.startsWith(QStringLiteral("Error #482\nプリンタエラー\n       (Source: TailorTicketC1)")),
+             qPrintable(msgs.Last().text));
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 1L);
+    QCOMPARE(p.form->pageCount(), 2);
+    QVERIFY(p.form->page(1).Saved);
+    QVERIFY(!p.form->page(2).Saved);
+    QCOMPARE(shop.holder(first), QString());
+
+    // Again: only page 2 is saved.
+    p.d->fkey(1);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 2L);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(first)), 1L);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(second)), 1L);
+    QCOMPARE(shop.count(QStringLiteral("RINQ")), 2L);
+    QCOMPARE(p.form->pageCount(), 0);
+    QCOMPARE(shop.holder(first), QString());
+    QCOMPARE(shop.holder(second), QString());
+    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), QStringList{"voucher " + second});
+}
+
+void tst_SlipEntry::lockGivenUpIsTakenAgain_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("question");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":key 9")) << e << 9 << "51023";
+        QTest::newRow(qPrintable(e + ":key 12")) << e << 12 << "22002";
+    }
+}
+
+void tst_SlipEntry::lockGivenUpIsTakenAgain()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, key);
+    QFETCH(QString, question);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = p.enterSale();
+    QVERIFY(!shop.holder(no).isEmpty());
+
+    // The key gives the lock up before it asks; No keeps the slip.
+    msgs.QueueAnswer(Platform::vbNo);
+    p.d->fkey(key);
+    QCOMPARE(msgs.Codes(), QStringList{question});
+    QVERIFY(p.form->isVisible());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    QCOMPARE(shop.holder(no), QString());
+
+    // Meanwhile another terminal takes the slip up: key 1 refuses.
+    Outside::RecordLock other(shop.db->connectionString(), otherTerminal());
+    QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), no), qint16(0));
+    msgs.Clear();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{"50052"});
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 0L);
+    QCOMPARE(shop.count(QStringLiteral("RINQ")), 0L);
+    QCOMPARE(p.form->pageCount(), 0);
+    QVERIFY(shop.holder(no).startsWith(QStringLiteral("T99")));
+
+    // Once it lets go, the slip is saved and no lock is left.
+    QCOMPARE(other.UnlockRecord(QStringLiteral("DENPYO"), no), qint16(0));
+    msgs.Clear();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), 1L);
+    QCOMPARE(shop.holder(no), QString());
+}
+
+void tst_SlipEntry::closingReleasesTheLock()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    QSignalSpy unload(p.form.get(), &SlipEntryF1::Unload);
+    const QString first = p.enterSale();
+    p.d->fkey(11);
+    const QString second = p.enterSale({}, 5000, 5500);
+    QVERIFY(!shop.holder(first).isEmpty());
+    QVERIFY(!shop.holder(second).isEmpty());
+    // No keeps the form and the slip.
+    msgs.QueueAnswer(Platform::vbNo);
+    p.form->close();
+    QCOMPARE(msgs.Codes(), QStringList{"22002"});
+    QVERIFY(p.form->isVisible());
+    QVERIFY(!shop.holder(second).isEmpty());
+    QCOMPARE(unload.count(), 0);
+    // Yes gives up every page of the slip.
+    msgs.QueueAnswer(Platform::vbYes);
+    p.form->close();
+    QVERIFY(!p.form->isVisible());
+    QCOMPARE(unload.count(), 1);
+    QCOMPARE(shop.holder(first), QString());
+    QCOMPARE(shop.holder(second), QString());
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 0L);
+}
+
+void tst_SlipEntry::startRemovesOnlyThisTerminalsLocks()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Outside::RecordLock other(shop.db->connectionString(), otherTerminal());
+    QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), QStringLiteral("0120000000001")), qint16(0));
+    {
+        Outside::RecordLock mine(shop.db->connectionString());
+        QCOMPARE(mine.LockRecord(QStringLiteral("DENPYO"), QStringLiteral("0120000000002")), qint16(0));
+    }
+    SlipEntryH1 shared;
+    shared.pust_Gyoumu = QStringLiteral("01");
+    shared.pust_SyoriKbn = QStringLiteral("0");
+    SlipEntryF3 start(shared, std::make_unique<SlipControlsApi::StandInRoster>());
+    QVERIFY(start.Form_Load());
+    QCOMPARE(shared.puin_MeiboMode, 3);
+    QVERIFY(start.slipForm()->isVisible());
+    QVERIFY(!start.isVisible());
+    QCOMPARE(start.slipForm()->windowTitle(), QStringLiteral("お買上・伝票入力"));
+    QCOMPARE(shop.holder(QStringLiteral("0120000000002")), QString());
+    QVERIFY(shop.holder(QStringLiteral("0120000000001")).startsWith(QStringLiteral("T99")));
+}
+
+void tst_SlipEntry::processingKindWithoutWriter()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    const StartKinds k = ParseCommandLine(QStringLiteral("013"));
+    Program p(k.gyoumu, k.syori);
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("お買上・伝票入力"));
+    QVERIFY(!p.d->child(QStringLiteral("ocxCustom"))->isEnabled());
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.d->enter();
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QVERIFY(!p.keyOn(1));
+    p.d->fkey(1);
+    for (const char* t : {"RTRANH", "RTRANM", "RINQ", "GSAIBAN"})
+        QCOMPARE(shop.count(QLatin1String(t)), 0L);
+    QCOMPARE(msgs.Codes(), QStringList{});
+}
+
+QTEST_MAIN(tst_SlipEntry)
+#include "tst_slipentry.moc"

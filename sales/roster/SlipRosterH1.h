@@ -1,0 +1,54 @@
+#pragma once
+// What the roster call-up's classes and screens of one thread share: the
+// database connection, the message and store-master components, the
+// parameters read at the screen's load, the result code of the call-up and
+// the customer of the last pick.
+
+#include "Ado.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace SysCommon { class SysCommonC1; }
+namespace Outside { class MasterLibC2; class PyriteC1; }
+
+namespace SlipRosterLib {
+
+// The customer of the last pick, as the match list showed it.
+struct RosterPick {
+    QString CUSTOM_MEI, SEX, HOME_TEL, BIRTH_DT, CUSTOMER_NO, STORE_NM, STORE_NO, INQ_NO, KANA_MEI, CONNECT_TEL;
+    qint16 AGE = 0;
+    double UniqKey = 0;
+};
+
+struct RosterState {
+    std::unique_ptr<Ado::Connection> puob_Connection;
+    std::shared_ptr<SysCommon::SysCommonC1> puob_SysMsg;
+    std::shared_ptr<Outside::MasterLibC2> puob_StoreMst;
+    QString pust_HonSitenKbn;     // system parameter 1200, "" when missing
+    bool pubo_CstmEx = false;     // customer-number mode
+    qint32 pulg_RetValue = 0;     // the result code of the call-up
+    qint16 puin_TaTenFlg = 0;     // 1: the list came from head office for a shop screen
+    std::shared_ptr<Outside::PyriteC1> puob_Pyrite;
+    qint16 puin_DialUp = 0;       // 1 while the list holds the dial-up line
+    qint16 puin_Area = 0;         // setting area as a number
+    RosterPick pick;
+};
+
+// The state of the calling thread.
+RosterState& State();
+
+// The message component: the state's, else one made for the call.
+SysCommon::SysCommonC1& Messages();
+
+// Opens the connection by the area rule ("1" DBPARMC, else DBPARMS): 0, or
+// -1 after showing 11004.
+qint32 PufDBconnect();
+// Closes the connection; never reports.
+void PusDBclose();
+// Hangs up the dial-up line the list holds (puin_DialUp 1) and releases the
+// dial-up component.
+void PusHangUpList();
+
+} // namespace SlipRosterLib

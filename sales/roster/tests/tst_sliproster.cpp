@@ -1,0 +1,650 @@
+// The roster call-up as the slip's customer control uses it, driven with
+// keys: the search screen (kana entry, Enter, the birth checks, keys 01,
+// 03, 04, 05, 12, the close box), the match list (first customer
+// selected, women's rows pink, Enter picks, 12 brings the screen back) and
+// the result properties; the other-store searches (head office over the
+// dial-up line, a head-office database) with the copy of the picked
+// customer; the store choice of a terminal that works for every store.
+
+#include "RosterDownload.h"
+#include "RosterFixture.h"
+#include "SlipRosterC1.h"
+#include "SlipRosterC2.h"
+#include "SlipRosterF1.h"
+#include "SlipRosterF2.h"
+#include "SlipRosterH1.h"
+#include "SlipRosterU1.h"
+
+#include "Clock.h"
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "MasterLib.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
+#include "ScriptedMessageService.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace SlipRosterLib;
+using namespace RosterTest;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+// The store list answered from a queue of store codes; an empty code
+// closes the list without a choice.
+struct StorePicks {
+    QStringList codes;
+    Outside::PickListFn previous;
+    StorePicks()
+    {
+        previous = Outside::SetPickList([this](const QString&, const QStringList& rows) {
+            const QString code = codes.isEmpty() ? QString() : codes.takeFirst();
+            if (code.isEmpty()) return -1;
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows[i].startsWith(code + u' ')) return i;
+            return -1;
+        });
+    }
+    ~StorePicks() { Outside::SetPickList(previous); }
+};
+
+// The copy from head office answered by the test.
+struct Downloads {
+    QStringList calls;
+    long answer = 0;
+    Downloads()
+    {
+        SetCustomerDownload([this](const QString& store, const QString& key) {
+            calls << store + u'|' + key;
+            return answer;
+        });
+    }
+    ~Downloads() { SetCustomerDownload({}); }
+};
+
+// Every end of a call-up.
+struct Ends : QObject {
+    QList<qint32> values;
+    qint32 replaceWith = -99;
+    explicit Ends(SlipRosterC1& c)
+    {
+        connect(&c, &SlipRosterC1::MainMeiboEnd, this, [this](qint32& v) {
+            values << v;
+            if (replaceWith != -99) v = replaceWith;
+        });
+    }
+};
+
+void shopRegister(Ado::Connection& cn)
+{
+    addStore(cn, QStringLiteral("001"), QStringLiteral("本店"));
+    addStore(cn, QStringLiteral("002"), QStringLiteral("駅前店"));
+    addStore(cn, QStringLiteral("003"), QStringLiteral("北口店"), QStringLiteral("3"));
+    addStore(cn, QStringLiteral("004"), QStringLiteral("閉店"), QStringLiteral("0"));
+    addCustomer(cn, {1, "001", "ﾀﾅｶ ｲﾁﾛｳ", "田中一郎", 1, "1234", "000000000041", "1970/12/14", 0, 0, "I-1"});
+    addCustomer(cn, {2, "001", "ﾀﾅｶ ﾊﾅｺ", "田中花子", 2, "5678", "A-42", "1984/02/29"});
+    addCustomer(cn, {3, "001", "ﾀﾅｶ ｼﾞﾛｳ", "田中次郎", 1, "1234", "", "", 2});
+    addCustomer(cn, {5, "002", "ﾀﾅｶ ｻﾌﾞﾛｳ", "田中三郎", 1, "1234", "000000000123", ""});
+}
+
+SlipRosterF2* listOf(SlipRosterF1* f) { return f->search() ? f->search()->listWindow() : nullptr; }
+
+QColor rowColour(Platform::FlexGrid* g, int row, int col)
+{
+    g->setRow(row);
+    g->setCol(col);
+    return g->CellBackColor();
+}
+
+} // namespace
+
+class tst_SlipRoster : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Common::Clock::Set(QDateTime(QDate(2026, 12, 14), QTime(10, 0))); }
+    void cleanup()
+    {
+        Common::Clock::Reset();
+        State().pick = RosterPick{};
+    }
+    void startUpAnswersThree();
+    void unreachableDatabaseShowsNothing();
+    void searchByKanaAndPickWithEnter_data() { ShopTest::addEngineRows(); }
+    void searchByKanaAndPickWithEnter();
+    void keysEndTheCallUp_data();
+    void keysEndTheCallUp();
+    void listClosedByTwelveBringsTheScreenBack();
+    void birthChecks_data();
+    void birthChecks();
+    void customerNumberMode();
+    void nothingEntered();
+    void areaNamesWithoutOtherStoreSearch();
+    void otherStoresOverTheLine_data() { ShopTest::addEngineRows(); }
+    void otherStoresOverTheLine();
+    void otherStoresOnHeadOfficeDatabase();
+    void storeChoiceMode();
+    void captionedLabel();
+    void screenshot();
+};
+
+void tst_SlipRoster::startUpAnswersThree()
+{
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    QCOMPARE(roster.Main_Meibo(5, 1), 3);
+    QCOMPARE(State().pulg_RetValue, 3);
+    QVERIFY(ends.values.isEmpty());
+    QVERIFY(!roster.searchScreen());
+    QCOMPARE(roster.CUSTOM_MEI(), QString());
+    QCOMPARE(roster.AGE(), qint16(0));
+    QVERIFY(roster.UniqueKey().isNull());
+}
+
+void tst_SlipRoster::unreachableDatabaseShowsNothing()
+{
+    ShopTest::TestSettings settings(QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=1 dbname=none connect_timeout=2"));
+    Platform::ScriptedMessageService msgs;
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    QCOMPARE(roster.Main_Meibo2(), 0);
+    QCOMPARE(msgs.Codes(), QStringList{"11004"});
+    QCOMPARE(msgs.Last().title, QStringLiteral("SlipRosterH1.PufDBconnect"));
+    QVERIFY(!roster.searchScreen() || !roster.searchScreen()->isVisible());
+    QVERIFY(ends.values.isEmpty());
+}
+
+// Kana typed full width becomes the register's half width on Enter; 03
+// lists the store's live customers (first selected, the woman's row pink),
+// Enter on the second picks her: the call-up ends with 0 and the result
+// properties hold her row.
+void tst_SlipRoster::searchByKanaAndPickWithEnter()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    roster.setBusinesCd(QStringLiteral("01"));
+    QCOMPARE(roster.Main_Meibo2(), 0);
+    SlipRosterF1* f = roster.searchScreen();
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(f->windowTitle(), QStringLiteral("伝票入力"));
+    QCOMPARE(f->keyBar()->syori(), kTitle);
+    QCOMPARE(f->tenpoMode(), 1);
+    FormDriver d(f);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSkname")));
+    d.commit(QStringLiteral("タナカ"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSkname")), QStringLiteral("ﾀﾅｶ"));
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSbCode")));
+    QVERIFY(!f->keyBar()->ButtonEnabled(4));
+    QVERIFY(f->keyBar()->ButtonEnabled(5));
+    d.fkey(3);
+    QVERIFY(msgs.Codes().isEmpty());
+    QCOMPARE(State().pulg_RetValue, 0);
+    QVERIFY(!f->isVisible());
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->keyBar()->syori(), QStringLiteral("該当者一覧"));
+    Platform::FlexGrid* g = list->grid();
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(g->TextMatrix(0, 6), QStringLiteral("店舗名称"));
+    QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("田中一郎"));
+    QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("昭和45年12月14日"));
+    QCOMPARE(g->TextMatrix(1, 4), QStringLiteral("56"));
+    QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("女性"));
+    QCOMPARE(g->TextMatrix(2, 5), QString());
+    QCOMPARE(g->Row(), 1);
+    QCOMPARE(g->RowSel(), 1);
+    QCOMPARE(g->width(), Platform::TwipsToPixels(13080));
+    QCOMPARE(rowColour(g, 2, 0), Platform::OleColor(0xE6EAFF));
+    QCOMPARE(rowColour(g, 2, 6), Platform::OleColor(0xE6EAFF));
+    QCOMPARE(rowColour(g, 1, 0), Platform::OleColor(0xFFFFFF));
+
+    FormDriver l(list);
+    g->setRow(2);
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(ends.values, QList<qint32>{0});
+    QVERIFY(!list->isVisible());
+    QVERIFY(!f->isVisible());
+    QCOMPARE(roster.CUSTOM_MEI(), QStringLiteral("田中花子"));
+    QCOMPARE(roster.SEX(), QStringLiteral("2"));
+    QCOMPARE(roster.HOME_TEL(), QStringLiteral("03-0000-0002"));
+    QCOMPARE(roster.BIRTH_DT(), QStringLiteral("昭和59年02月29日"));
+    QCOMPARE(roster.AGE(), qint16(42));
+    QCOMPARE(roster.CUSTOMER_NO(), QString());
+    QCOMPARE(roster.STORE_NM(), QStringLiteral("本店"));
+    QCOMPARE(roster.STORE_NO(), QStringLiteral("001"));
+    QCOMPARE(roster.INQ_NO(), QString());
+    QCOMPARE(roster.KANA_MEI(), QStringLiteral("ﾀﾅｶ ﾊﾅｺ"));
+    QCOMPARE(roster.CONNECT_TEL(), QStringLiteral("090-2"));
+    QCOMPARE(roster.UniqKey(), 2.0);
+    QCOMPARE(roster.UniqueKey().value(), qint64(2));
+    // Another object of the thread reads the same customer.
+    SlipRosterC1 other;
+    QCOMPARE(other.KANA_MEI(), QStringLiteral("ﾀﾅｶ ﾊﾅｺ"));
+    QVERIFY(!State().puob_Connection);
+
+    // A second call-up starts cleared, on a new connection.
+    QCOMPARE(roster.Main_Meibo2(), 0);
+    QVERIFY(f->isVisible());
+    QCOMPARE(d.text(QStringLiteral("txt_CSkname")), QString());
+    QVERIFY(State().puob_Connection);
+    d.fkey(12);
+    QCOMPARE(ends.values, (QList<qint32>{0, 2}));
+    QCOMPARE(roster.CUSTOM_MEI(), QStringLiteral("田中花子"));
+}
+
+void tst_SlipRoster::keysEndTheCallUp_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<qint32>("result");
+    QTest::newRow("01 new customer") << "f1" << 1;
+    QTest::newRow("12 end") << "f12" << 2;
+    QTest::newRow("close box") << "close" << 2;
+}
+
+void tst_SlipRoster::keysEndTheCallUp()
+{
+    QFETCH(QString, how);
+    QFETCH(qint32, result);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    ends.replaceWith = 7;
+    roster.Main_Meibo2();
+    FormDriver d(roster.searchScreen());
+    if (how == u"f1") d.fkey(1);
+    else if (how == u"f12") d.fkey(12);
+    else roster.searchScreen()->close();
+    QCOMPARE(ends.values, QList<qint32>{result});
+    // The handler's change is the library's result code.
+    QCOMPARE(State().pulg_RetValue, 7);
+    QVERIFY(!roster.searchScreen()->isVisible());
+    // 04 does nothing in shop mode.
+    roster.Main_Meibo2();
+    d.fkey(4);
+    QCOMPARE(ends.values.size(), 1);
+    QVERIFY(msgs.Codes().isEmpty());
+    d.fkey(12);
+}
+
+// The list closed with 12 brings the screen back with what was entered;
+// the call-up goes on.
+void tst_SlipRoster::listClosedByTwelveBringsTheScreenBack()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    d.focus(QStringLiteral("txt_CStelCD"));
+    d.type(QStringLiteral("1234"));
+    d.enter();  // Enter on the telephone searches outside customer-number mode
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->Rows(), 2);
+    FormDriver l(list);
+    l.fkey(12);
+    QVERIFY(ends.values.isEmpty());
+    QCOMPARE(State().pulg_RetValue, 2);
+    QVERIFY(f->isVisible());
+    QCOMPARE(d.text(QStringLiteral("txt_CStelCD")), QStringLiteral("1234"));
+    // Nothing matches: 21034, the screen stays.
+    d.focus(QStringLiteral("txt_CStelCD"));
+    d.key(Qt::Key_Backspace);
+    d.type(QStringLiteral("0"));
+    d.fkey(3);
+    QCOMPARE(msgs.Codes(), QStringList{"21034"});
+    QCOMPARE(msgs.Last().title, QStringLiteral("SlipRosterC2.Show Method"));
+    QCOMPARE(State().pulg_RetValue, -1);
+    QVERIFY(f->isVisible());
+    d.fkey(12);
+    QCOMPARE(ends.values, QList<qint32>{2});
+}
+
+void tst_SlipRoster::birthChecks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("29 February") << "txt_CSbCode" << "" << "0229" << "02月29日" << true;
+    QTest::newRow("30 February") << "txt_CSbCode" << "" << "0230" << "02月30日" << false;
+    QTest::newRow("month 1, no day") << "txt_CSbCode" << "" << "1" << "1_月__日" << false;
+    QTest::newRow("平成31年04月30日") << "txt_CSbDate" << "平成" << "310430" << "31年04月30日" << true;
+    QTest::newRow("令和01年05月01日") << "txt_CSbDate" << "令和" << "010501" << "01年05月01日" << true;
+    QTest::newRow("平成31年05月01日") << "txt_CSbDate" << "平成" << "310501" << "31年05月01日" << false;
+}
+
+void tst_SlipRoster::birthChecks()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, era);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, valid);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    FormDriver d(roster.searchScreen());
+    if (!era.isEmpty()) d.child<QComboBox>(QStringLiteral("cmb_Gengou"))->setCurrentText(era);
+    d.focus(field);
+    d.key(Qt::Key_Home);
+    d.type(typed);
+    QCOMPARE(d.child<QLineEdit>(field)->displayText(), shown);
+    d.enter();
+    if (valid) {
+        QVERIFY(msgs.Codes().isEmpty());
+        QVERIFY(!d.hasFocus(field));
+    } else {
+        QCOMPARE(msgs.Codes(), QStringList{"21001"});
+        QCOMPARE(msgs.Last().title, kTitle);
+        QVERIFY(d.hasFocus(field));
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.child<QLineEdit>(field)->displayText());
+    }
+    d.fkey(12);
+}
+
+// Company 000011 with business 01: the customer number shows; Enter on the
+// telephone moves to it, and 123 with Enter reads 000000000123 and finds
+// the customer in any store.
+void tst_SlipRoster::customerNumberMode()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), QString(), QStringLiteral("1"), QStringLiteral("000011"));
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    roster.setBusinesCd(QStringLiteral("01"));
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    QVERIFY(d.child(QStringLiteral("txt_CSidCD"))->isVisible());
+    QVERIFY(d.child(QStringLiteral("lblItem_4"))->isVisible());
+    d.focus(QStringLiteral("txt_CStelCD"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSidCD")));
+    d.type(QStringLiteral("123"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSidCD")), QStringLiteral("000000000123"));
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->TextMatrix(1, 13), QStringLiteral("5"));
+    FormDriver(list, false).fkey(12);
+    // Key 05 with only a customer number: nothing, no message.
+    d.fkey(5);
+    QVERIFY(msgs.Codes().isEmpty());
+    QVERIFY(f->isVisible());
+    d.fkey(12);
+
+    // Another business: no customer number.
+    roster.setBusinesCd(QStringLiteral("03"));
+    roster.Main_Meibo2();
+    QVERIFY(!d.child(QStringLiteral("txt_CSidCD"))->isVisible());
+    d.fkey(12);
+}
+
+void tst_SlipRoster::nothingEntered()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    FormDriver d(roster.searchScreen());
+    d.fkey(3);
+    d.fkey(5);
+    QCOMPARE(msgs.Codes(), (QStringList{"31201", "31201"}));
+    QCOMPARE(msgs.Last().title, kTitle);
+    d.fkey(12);
+}
+
+// Parameter 1200 "1": key 05 has no caption and does nothing; the list
+// names areas.
+void tst_SlipRoster::areaNamesWithoutOtherStoreSearch()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    setParameter(db->connection(), 1200, QStringLiteral("1"));
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    QCOMPARE(f->keyBar()->ButtonCaption(5), QString());
+    QVERIFY(!f->keyBar()->ButtonEnabled(5));
+    d.fkey(5);
+    QVERIFY(msgs.Codes().isEmpty());
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    d.fkey(3);
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->TextMatrix(0, 6), QStringLiteral("地区名称"));
+    FormDriver(list, false).fkey(12);
+    FormDriver(f).fkey(12);
+}
+
+// A store terminal (area 1) searches another store at head office over the
+// dial-up line; the customer picked is copied into the store first.
+void tst_SlipRoster::otherStoresOverTheLine()
+{
+    SHOP_TEST_DB(local);
+    auto honbu = ShopTest::TestDb::forEngine(engine);
+    ShopTest::TestSettings settings(local->connectionString(), honbu->connectionString());
+    Platform::ScriptedMessageService msgs;
+    StorePicks picks;
+    Downloads downloads;
+    addStore(local->connection(), QStringLiteral("001"), QStringLiteral("本店"));
+    addStore(local->connection(), QStringLiteral("002"), QStringLiteral("駅前店"));
+    addStore(local->connection(), QStringLiteral("004"), QStringLiteral("閉店"), QStringLiteral("0"));
+    shopRegister(honbu->connection());
+    addCustomer(honbu->connection(), {12, "002", "ﾀﾅｶ ｵﾌﾞﾗｲｴﾝ", "O'Brien 花子", 2, "", "", ""});
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    picks.codes << QStringLiteral("002");
+    d.fkey(5);
+    QVERIFY(msgs.Codes().isEmpty());
+    QCOMPARE(State().puin_TaTenFlg, qint16(1));
+    QCOMPARE(State().puin_DialUp, qint16(1));
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    Platform::FlexGrid* g = list->grid();
+    QCOMPARE(g->Rows(), 3);
+    QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("O'Brien 花子"));
+    QCOMPARE(g->TextMatrix(1, 3), QString());
+    QCOMPARE(g->TextMatrix(1, 4), QString());
+    FormDriver l(list);
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(downloads.calls, QStringList{"002|12"});
+    QCOMPARE(State().puin_DialUp, qint16(0));
+    QCOMPARE(ends.values, QList<qint32>{0});
+    QCOMPARE(roster.CUSTOM_MEI(), QStringLiteral("O'Brien 花子"));
+    QCOMPARE(roster.BIRTH_DT(), QString());
+    QCOMPARE(roster.AGE(), qint16(0));
+
+    // A copy that fails closes the list with -1 and brings the screen back.
+    roster.Main_Meibo2();
+    FormDriver again(f);
+    again.commit(QStringLiteral("ﾀﾅｶ"));
+    picks.codes << QStringLiteral("002");
+    again.fkey(5);
+    QVERIFY(listOf(f)->isVisible());
+    downloads.answer = -1;
+    FormDriver(listOf(f)).enter();
+    QCOMPARE(downloads.calls.size(), 2);
+    QCOMPARE(State().pulg_RetValue, -1);
+    QVERIFY(f->isVisible());
+    QCOMPARE(ends.values, QList<qint32>{0});
+    // The own store and the store without customers are refused.
+    FormDriver back(f);
+    picks.codes << QStringLiteral("001") << QStringLiteral("004");
+    back.fkey(5);
+    back.fkey(5);
+    QCOMPARE(msgs.Codes(), (QStringList{"21065", "51191"}));
+    back.fkey(12);
+}
+
+// A terminal on head office's database (area 2): the other-store search
+// lists every store but the own; the pick copies nothing when the screen
+// is in store-choice mode.
+void tst_SlipRoster::otherStoresOnHeadOfficeDatabase()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(QString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    StorePicks picks;
+    Downloads downloads;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    Ends ends(roster);
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    picks.codes << QString();  // no store chosen: all other stores (22003 accepted)
+    d.fkey(5);
+    QCOMPARE(msgs.Codes(), QStringList{"22003"});
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->Rows(), 2);
+    QCOMPARE(list->grid()->TextMatrix(1, 7), QStringLiteral("002"));
+    FormDriver(list).enter();
+    QCOMPARE(downloads.calls, QStringList{"002|5"});
+    QCOMPARE(ends.values, QList<qint32>{0});
+
+    // Declining the question: no search, the screen stays.
+    roster.Main_Meibo2();
+    FormDriver again(f);
+    again.commit(QStringLiteral("ﾀﾅｶ"));
+    picks.codes << QString();
+    msgs.QueueAnswer(Platform::vbCancel);
+    again.fkey(5);
+    QCOMPARE(msgs.Codes(), (QStringList{"22003", "22003"}));
+    QVERIFY(f->isVisible());
+    QVERIFY(!listOf(f)->isVisible());
+    again.fkey(12);
+}
+
+// A terminal working for every store (parameter 1110 is its own code):
+// the first focus chooses the store searched; a store whose customers
+// head-office store 002 holds is searched as 002.
+void tst_SlipRoster::storeChoiceMode()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    StorePicks picks;
+    Ado::Connection& cn = db->connection();
+    shopRegister(cn);
+    setParameter(cn, 1110, QStringLiteral("001"));
+    cn.Execute(QStringLiteral("INSERT INTO CMANAGE (MANAGE_STORE_NO, MANAGE_HONBU_CD) VALUES ('003', '002')"));
+    picks.codes << QStringLiteral("003");
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    QCOMPARE(f->tenpoMode(), 2);
+    QCOMPARE(f->kensakuTenpo(), QStringLiteral("002"));
+    QCOMPARE(f->keyBar()->TenpoName(), QStringLiteral("駅前店"));
+    QVERIFY(f->keyBar()->ButtonEnabled(4));
+    QVERIFY(f->keyBar()->ButtonEnabled(5));
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    d.fkey(3);
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->TextMatrix(1, 7), QStringLiteral("002"));
+    FormDriver(list, false).fkey(12);
+    // 04 chooses the own store: 05 goes off.
+    picks.codes << QStringLiteral("001");
+    FormDriver back(f);
+    back.fkey(4);
+    QCOMPARE(f->kensakuTenpo(), QStringLiteral("001"));
+    QVERIFY(!f->keyBar()->ButtonEnabled(5));
+    QVERIFY(back.hasFocus(QStringLiteral("txt_CSkname")));
+    QVERIFY(msgs.Codes().isEmpty());
+    back.fkey(12);
+}
+
+void tst_SlipRoster::captionedLabel()
+{
+    QWidget host;
+    host.resize(400, 200);
+    auto* u = new SlipRosterU1(&host);
+    host.show();
+    Platform::PropertyBag empty;
+    u->ReadProperties(empty);
+    QCOMPARE(u->Caption(), QStringLiteral("Label"));
+    QCOMPARE(u->Alignment(), 0);
+    QCOMPARE(u->BackColor(), host.palette().color(QPalette::Window));
+    u->setBackColor(Platform::OleColor(0xC0FFFF));
+    QCOMPARE(u->BackColor(), Platform::OleColor(0xC0FFFF));
+    QCOMPARE(u->findChild<QWidget*>(QStringLiteral("Cmd"))->palette().color(QPalette::Button), Platform::OleColor(0xC0FFFF));
+    u->resize(Platform::TwipsToPixels(3000), Platform::TwipsToPixels(600));
+    const int lbl = u->findChild<QWidget*>(QStringLiteral("Lbl"))->width();
+    u->resize(Platform::TwipsToPixels(3000) + Platform::TwipsToPixels(100), Platform::TwipsToPixels(600));
+    QCOMPARE(u->findChild<QWidget*>(QStringLiteral("Lbl"))->width(), lbl + Platform::TwipsToPixels(100));
+    // Too small for the label: nothing fails.
+    u->resize(5, 5);
+    Platform::PropertyBag bag;
+    u->setCaption(QStringLiteral("顧客番号"));
+    u->WriteProperties(bag);
+    QCOMPARE(bag.ReadProperty(QStringLiteral("Caption")).toString(), QStringLiteral("顧客番号"));
+    QVERIFY(!bag.Contains(QStringLiteral("Alignment")));
+}
+
+// The search screen as the clerk sees it ($ROSTER_SHOT names the file).
+void tst_SlipRoster::screenshot()
+{
+    const QString file = qEnvironmentVariable("ROSTER_SHOT");
+    if (file.isEmpty()) QSKIP("ROSTER_SHOT is not set");
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), QString(), QStringLiteral("1"), QStringLiteral("000011"));
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    roster.setBusinesCd(QStringLiteral("01"));
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    d.enter();
+    d.type(QStringLiteral("0229"));
+    QTest::qWait(300);
+    QVERIFY(f->grab().save(file));
+    QVERIFY(f->frameGeometry().width() <= 1024 && f->frameGeometry().height() <= 768);
+    d.focus(QStringLiteral("txt_CSbCode"));
+    d.fkey(3);
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QTest::qWait(300);
+    QVERIFY(list->grab().save(QString(file).replace(QStringLiteral(".png"), QStringLiteral("-list.png"))));
+    QVERIFY(list->frameGeometry().width() <= 1024 && list->frameGeometry().height() <= 768);
+    FormDriver(list, false).fkey(12);
+    d.fkey(12);
+}
+
+QTEST_MAIN(tst_SlipRoster)
+#include "tst_sliproster.moc"
