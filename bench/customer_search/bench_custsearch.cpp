@@ -317,6 +317,37 @@ struct RawScan {
     }
 };
 
+// The engine's text and plan of each criterion's statements (for diagnosis:
+// BENCH_CUSTSEARCH_EXPLAIN=1).
+void explain(Ado::Connection& cn, const QList<Customer>& list)
+{
+    for (const Criterion& k : criteria()) {
+        QRandomGenerator r(7);
+        const Customer* c = nullptr;
+        while (!c) {
+            const Customer& x = list[r.bounded(list.size())];
+            if (x.dataFlg != 2 && k.eligible(x)) c = &x;
+        }
+        HitListLib::SearchState st;
+        st.AreaKind = 1;
+        st.OwnStoreCd = st.Tenpo = QStringLiteral("000");
+        st.StoreNameMode = QStringLiteral("0");
+        st.Telselect = QStringLiteral("1");
+        k.set(st, *c);
+        const HitListLib::Statements sql =
+            st.InqNo.isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
+        std::printf("\n== %s\n", k.name);
+        for (const QString& q : {sql.count, HitListLib::Ordered(sql.list)}) {
+            std::printf("-- %s\n", qPrintable(cn.Translate(q)));
+            for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + q); !rs.Eof(); rs.MoveNext()) {
+                QStringList f;
+                for (int i = 0; i < rs.FieldCount(); ++i) f << rs.Fields(i).Text();
+                std::printf("   %s\n", qPrintable(f.join(u' ')));
+            }
+        }
+    }
+}
+
 struct Figure {
     double slowest = 0, rawSlowest = 0;
     long minCount = -1, maxCount = 0;
@@ -325,6 +356,7 @@ struct Figure {
 void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Customer>& list, int rounds)
 {
     const bool lite = raw.lite != nullptr;
+    if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_EXPLAIN")) return explain(cn, list);
     std::printf("\n%s: %d customers, %d values of each criterion, %d rounds; slowest search (count + first %d rows)\n",
                 engine, int(list.size()), kValues, rounds, kFirstRows);
     std::printf("  %-30s %9s %9s %9s %6s\n", "criterion", "matches", "ms", "raw ms", "ratio");

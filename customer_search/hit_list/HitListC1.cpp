@@ -147,7 +147,7 @@ QString HitListC1::SearchCount()
             if (!openEntry(st, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
             return {};
         }
-        ShowList();
+        ShowList(n);
         return {};
     } catch (const std::exception&) {
         m_showRetValue = -1;
@@ -202,7 +202,7 @@ QString HitListC1::HeadOfficeCount()
         if (!openEntry(s.Tenpo, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
         return {};
     }
-    ShowList();
+    ShowList(n);
     if (!s.ListOpen) EndHeadOfficeLink();
     return {};
 }
@@ -258,10 +258,10 @@ bool HitListC1::openEntry(const QString& store, qint64 key, int proc, int yobiMo
     return m_entry->ShowForm(store, QString::number(key), proc, yobiMoto, QString());
 }
 
-void HitListC1::ShowList()
+void HitListC1::ShowList(long count)
 {
     SearchState& s = State();
-    if (SetGridData() != 0) {
+    if (SetGridData(count) != 0) {
         s.ListOpen = false;
         if (m_showRetValue == 0) m_showRetValue = -1;
         return;
@@ -274,7 +274,10 @@ void HitListC1::ShowList()
     m_form->enableTimer1();
 }
 
-long HitListC1::SetGridData()
+// The list is opened with the count that the search has just made of the
+// same statement on the same connection: counting again would only read
+// every match once more before the first rows show.
+long HitListC1::SetGridData(long count)
 {
     SearchState& s = State();
     Platform::FlexGrid* g = m_form->grid();
@@ -282,11 +285,6 @@ long HitListC1::SetGridData()
         g->setRedraw(false);
         m_form->GridInit(s.StoreNameMode.trimmed().toDouble() == 1);
         Ado::Connection& cn = listConnection();
-        long count = 0;
-        {
-            Ado::Recordset c = cn.Query(s.CountSql);
-            count = c.Eof() ? 0 : long(c.Fields(0).Value().toLongLong());
-        }
         if (!CheckLimit(count + 1)) {
             g->setRedraw(true);
             return -1;

@@ -35,9 +35,7 @@ int jaci(void*, int l1, const void* s1, int l2, const void* s2)
     bool ascii = true;
     for (int i = 0; i < n1 && ascii; ++i) ascii = a[i] < 0x80;
     for (int i = 0; i < n2 && ascii; ++i) ascii = b[i] < 0x80;
-    if (!ascii)
-        return CompareKeys(QString::fromRawData(reinterpret_cast<const QChar*>(a), n1),
-                           QString::fromRawData(reinterpret_cast<const QChar*>(b), n2));
+    if (!ascii) return CompareKeyTexts(a, n1, b, n2);
     // Plain ASCII: the key is the text in upper case without trailing blanks.
     while (n1 > 0 && a[n1 - 1] == u' ') --n1;
     while (n2 > 0 && b[n2 - 1] == u' ') --n2;

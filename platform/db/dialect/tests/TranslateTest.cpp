@@ -48,6 +48,7 @@ private slots:
     void dateLiterals_data();
     void dateLiterals();
     void collationKey();
+    void quickKeyIsTheNormalisersKey();
     void likeMatching();
     void fitText_data();
     void fitText();
@@ -362,6 +363,51 @@ void TranslateTest::collationKey()
     QVERIFY(CompareKeys(QStringLiteral("ガ"), QStringLiteral("カ")) != 0);   // voiced marks count
     QVERIFY(CompareKeys(QStringLiteral(" a"), QStringLiteral("a")) != 0);    // leading blanks count
     QVERIFY(CompareKeys(QStringLiteral("A"), QStringLiteral("b")) < 0);
+}
+
+// The key made without the normaliser is NFKC's for every character it
+// takes, alone and under each voiced mark, and for the texts names are
+// written in; a text with any other character takes the normaliser.
+void TranslateTest::quickKeyIsTheNormalisersKey()
+{
+    using Internal::FastTextKey;
+    using Internal::NormalisedTextKey;
+    QVarLengthArray<char16_t, 64> key;
+    const auto quick = [&](const QString& t) {
+        return FastTextKey(reinterpret_cast<const char16_t*>(t.utf16()), t.size(), key) ? QString(reinterpret_cast<const QChar*>(key.constData()), key.size())
+                                                     : QStringLiteral("(normaliser)");
+    };
+    const QList<QPair<char16_t, char16_t>> ranges = {{0x20, 0x7E}, {0x3000, 0x30FF}, {0x4E00, 0x9FFF}, {0xFF01, 0xFF9F}};
+    const QList<char16_t> marks = {0x3099, 0x309A, 0xFF9E, 0xFF9F};
+    int taken = 0;
+    for (const auto& [from, to] : ranges)
+        for (char16_t c = from; c <= to; ++c) {
+            const QString one(QChar{c});
+            if (quick(one) == u"(normaliser)") continue;
+            ++taken;
+            QCOMPARE(quick(one), NormalisedTextKey(one));
+            for (char16_t m : marks) {
+                const QString voiced = one + QChar(m);
+                if (quick(voiced) != u"(normaliser)") QCOMPARE(quick(voiced), NormalisedTextKey(voiced));
+            }
+        }
+    QVERIFY(taken > 0x5200);   // ideographs, kana and both width forms
+    for (const QString& t : {QStringLiteral("ﾀﾅｶ ﾊﾅｺ"), QStringLiteral("ｶﾞｯｺｳ"), QStringLiteral("ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ"),
+                             QStringLiteral("ｳﾞｧｲｵﾘﾝ"), QStringLiteral("かﾞきﾟ"), QStringLiteral("ﾞｶﾞﾞ"),
+                             QStringLiteral("佐藤　太郎　"), QStringLiteral("ＡＢＣ－１２３ｘ"), QStringLiteral("ｱｲｳ｡ｰ･"),
+                             QStringLiteral("ゝﾞヽﾞ"), QStringLiteral("abc  ")})
+        QCOMPARE(quick(t), NormalisedTextKey(t));
+    // Outside the quick set: a combining accent, a circled number, a
+    // spacing voiced mark, a character beyond the basic plane.
+    for (const QString& t : {QStringLiteral("e\u0301"), QStringLiteral("①"), QStringLiteral("カ゛"), QStringLiteral("𠮷野")}) {
+        QCOMPARE(quick(t), QStringLiteral("(normaliser)"));
+        QCOMPARE(Internal::TextKey(t), NormalisedTextKey(t));
+    }
+    // The collation orders by the same keys either way.
+    const QString a = QStringLiteral("ｶﾞｯｺｳ"), b = QStringLiteral("ガッコ①");
+    QCOMPARE(Internal::CompareKeyTexts(reinterpret_cast<const char16_t*>(a.utf16()), a.size(),
+                                      reinterpret_cast<const char16_t*>(b.utf16()), b.size()),
+             Internal::CompareKeys(a, b));
 }
 
 void TranslateTest::likeMatching()
