@@ -211,15 +211,19 @@ void widenColumns(Ado::Connection& cn, Report& report) {
     }
 }
 
-// Indexes that a version added to a table of earlier databases; a table
-// created by this version has them from its file already.
+// Indexes that a version added to a table of earlier databases, or made
+// anew with other columns; a table created by this version has them from
+// its file already.
 struct AddedIndex {
     int version;
     const char* table;
     const char* index;
 };
 constexpr AddedIndex kAddedIndexes[] = {
-    // The customer search's kanji-name prefix and chart number.
+    // The customer search: the name prefixes counted from the index alone,
+    // the list's first page in the list's order, the chart number.
+    {3, "CBASE", "IX_CBASE_KANA"},
+    {3, "CBASE", "IX_CBASE_STORE_NO"},
     {3, "CBASE", "IX_CBASE_CUSTOM_MEI"},
     {3, "CBASE", "IX_CBASE_KARUTE_NO"},
 };
@@ -234,9 +238,9 @@ QString indexStatement(const ScriptFile& table, const QString& index) {
     badScript(QStringLiteral("%1 has no index %2").arg(table.fileName, index));
 }
 
-// Each index is made again from its file (an index of that name left by an
-// upgrade that stopped half way is dropped first), so that running the
-// upgrade again always ends with the file's index.
+// Each index is made from its file, the index of that name dropped first
+// (the former columns of an index made anew, or what an upgrade that
+// stopped half way left), so that the upgrade always ends with the file's.
 void addIndexes(Ado::Connection& cn, Report& report) {
     for (const AddedIndex& a : kAddedIndexes) {
         const QString name = QString::fromLatin1(a.table);

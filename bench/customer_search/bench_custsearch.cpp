@@ -37,6 +37,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -121,6 +122,15 @@ double timed(const std::function<void()>& body)
     t.start();
     body();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// This process's processor time in ms: SQLite's work runs in the process,
+// and other programs' load moves it far less than the wall clock.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 void load(Ado::Connection& cn, const QList<Customer>& list)
@@ -278,11 +288,17 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const HitListLib::Statements sql =
         st.InqNo.trimmed().isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
     Outcome o;
-    o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong());
+    const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
     if (o.count <= 0 || o.count >= kLimit) return o;
-    Ado::Recordset rs = cn.Query(o.count == 1 ? sql.list : HitListLib::Ordered(sql.list));
-    for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
-        for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
+    const double listed = timed([&] {
+        QString page = o.count == 1 ? sql.list : HitListLib::FirstRows(sql.list, kFirstRows);
+        if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
+        Ado::Recordset rs = cn.Query(page);
+        for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
+            for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
+    });
+    if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT"))
+        std::printf("    count %.1f ms, first rows %.1f ms (%ld matches)\n", counted, listed, o.count);
     return o;
 }
 
@@ -337,7 +353,9 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
         const HitListLib::Statements sql =
             st.InqNo.isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
         std::printf("\n== %s\n", k.name);
-        for (const QString& q : {sql.count, HitListLib::Ordered(sql.list)}) {
+        QString page = HitListLib::FirstRows(sql.list, kFirstRows);
+        if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
+        for (const QString& q : {sql.count, page}) {
             std::printf("-- %s\n", qPrintable(cn.Translate(q)));
             for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + q); !rs.Eof(); rs.MoveNext()) {
                 QStringList f;
@@ -349,7 +367,7 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
 }
 
 struct Figure {
-    double slowest = 0, rawSlowest = 0;
+    double slowest = 0, rawSlowest = 0, cpuSlowest = 0;
     long minCount = -1, maxCount = 0;
 };
 
@@ -359,8 +377,10 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
     if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_EXPLAIN")) return explain(cn, list);
     std::printf("\n%s: %d customers, %d values of each criterion, %d rounds; slowest search (count + first %d rows)\n",
                 engine, int(list.size()), kValues, rounds, kFirstRows);
-    std::printf("  %-30s %9s %9s %9s %6s\n", "criterion", "matches", "ms", "raw ms", "ratio");
+    std::printf("  %-30s %13s %9s %9s %9s %6s\n", "criterion", "matches", "ms", lite ? "cpu ms" : "", "raw ms", "ratio");
+    const QString only = qEnvironmentVariable("BENCH_CUSTSEARCH_ONLY");   // criteria whose name starts so
     for (const Criterion& k : criteria()) {
+        if (!only.isEmpty() && !QString::fromUtf8(k.name).startsWith(only)) continue;
         QRandomGenerator r(7);
         QList<const Customer*> values;
         while (values.size() < kValues) {
@@ -371,7 +391,9 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
         for (int round = 0; round < rounds; ++round) {
             for (const Customer* c : values) {
                 Outcome o;
+                const double cpu0 = cpuMs();
                 f.slowest = std::max(f.slowest, timed([&] { o = layerSearch(cn, k, *c); }));
+                f.cpuSlowest = std::max(f.cpuSlowest, cpuMs() - cpu0);
                 f.minCount = f.minCount < 0 ? o.count : std::min(f.minCount, o.count);
                 f.maxCount = std::max(f.maxCount, o.count);
                 if (k.rawValue) {
@@ -385,11 +407,12 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
         }
         const QString matches = f.minCount == f.maxCount ? QString::number(f.maxCount)
                                                           : QStringLiteral("%1-%2").arg(f.minCount).arg(f.maxCount);
+        const QString cpu = lite ? QString::number(f.cpuSlowest, 'f', 1) : QString();
         if (k.rawValue)
-            std::printf("  %-30s %9s %9.1f %9.1f %6.2f\n", k.name, qPrintable(matches), f.slowest, f.rawSlowest,
-                        f.slowest / f.rawSlowest);
+            std::printf("  %-30s %13s %9.1f %9s %9.1f %6.2f\n", k.name, qPrintable(matches), f.slowest, qPrintable(cpu),
+                        f.rawSlowest, f.slowest / f.rawSlowest);
         else
-            std::printf("  %-30s %9s %9.1f\n", k.name, qPrintable(matches), f.slowest);
+            std::printf("  %-30s %13s %9.1f %9s\n", k.name, qPrintable(matches), f.slowest, qPrintable(cpu));
         std::fflush(stdout);
     }
 }
@@ -419,7 +442,7 @@ int main(int argc, char** argv)
     QString file = qEnvironmentVariable("BENCH_CUSTSEARCH_DB");
     if (file.isEmpty()) file = QStringLiteral("bench-custsearch-%1.db").arg(rows);
     file = QFileInfo(file).absoluteFilePath();
-    {
+    if (!qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_PG_ONLY")) {
         Ado::Connection cn;
         cn.CommandTimeout = 0;
         cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);

@@ -22,6 +22,7 @@ namespace HitListLib {
 namespace {
 
 const int kLimit = 35000;
+const int kPage = 20;   // rows loaded before the window shows
 
 SysCommon::SysCommonC1& messages()
 {
@@ -213,6 +214,7 @@ void HitListC1::EndHeadOfficeLink()
 {
     SearchState& s = State();
     if (m_headOffice) {
+        m_form->clearRest();
         Ado::Recordset& rs = m_form->listRecordset();
         if (rs.State()) rs.Close();
         try {
@@ -289,11 +291,20 @@ long HitListC1::SetGridData(long count)
             g->setRedraw(true);
             return -1;
         }
+        // More than a page of matches: the first page alone now, the whole
+        // list once the window shows (the second stage).
+        const QString firstPage = count > kPage ? FirstRows(s.ListSql, kPage) : QString();
         Ado::Recordset& rs = m_form->listRecordset();
-        rs = cn.Query(Ordered(s.ListSql));
+        rs = cn.Query(firstPage.isEmpty() ? Ordered(s.ListSql) : firstPage);
         g->setRows(1);
-        for (int i = 0; i < 20 && !rs.Eof(); ++i) m_form->AddRecord(rs);
-        m_form->setHasMore(!rs.Eof());
+        for (int i = 0; i < kPage && !rs.Eof(); ++i) m_form->AddRecord(rs);
+        if (firstPage.isEmpty()) {
+            m_form->clearRest();
+            m_form->setHasMore(!rs.Eof());
+        } else {
+            m_form->setRest(&cn, Ordered(s.ListSql), kPage);
+            m_form->setHasMore(true);
+        }
         if (m_entry) s.FreshList = m_entry->START_FLG() || s.ClosedByKey;
         if (s.FreshList) s.SelectedRow = 1;
         m_form->SelectAfterLoad(false);

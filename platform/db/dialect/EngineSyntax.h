@@ -41,6 +41,10 @@ public:
     virtual QString columnType(const TypeSpec& ts) const = 0;
     // One column of CREATE INDEX, ordered as the rewritten selects order it.
     virtual QString indexTerm(const QString& column, bool text, bool desc) const = 0;
+    // The end of CREATE INDEX for the columns of an INCLUDE clause: included
+    // are the columns a query may read from the index alone; keyTexts are
+    // the text columns of the key (whose terms may be expressions of them).
+    virtual QString indexInclude(const QStringList& keyTerms, const QStringList& keyTexts, const QStringList& included) const = 0;
 
     // ---- texts under the shop collation
     // A value where only a text will do.

@@ -58,6 +58,19 @@ public:
         return term + nullOrder(desc);
     }
 
+    // A text column is indexed by its key, an expression of the column: the
+    // server reads a query from the index alone only when the columns that
+    // the query's expressions name are in it, so the key's text columns are
+    // included beside the clause's own.
+    QString indexInclude(const QStringList& keyTerms, const QStringList& keyTexts, const QStringList& included) const override
+    {
+        QStringList extra = keyTexts;
+        for (const QString& c : included)
+            if (!extra.contains(c, Qt::CaseInsensitive)) extra << c;
+        return u'(' + keyTerms.join(QLatin1String(", ")) + QStringLiteral(") INCLUDE (") + extra.join(QLatin1String(", "))
+            + u')';
+    }
+
     QString asText(const Expr& e) const override
     {
         if (e.type == T::Text || e.lit == Expr::Param) return e.sql;

@@ -3,6 +3,8 @@
 #include "DialectInternal.h"
 #include "Sjis.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -45,6 +47,42 @@ int jaci(void*, int l1, const void* s1, int l2, const void* s2)
         if (x != y) return x < y ? -1 : 1;
     }
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+}
+
+// UTF-8 as UTF-16, into a buffer on the stack for the usual lengths.
+void utf16Of(const unsigned char* s, int n, QVarLengthArray<char16_t, 128>& out)
+{
+    out.clear();
+    for (int i = 0; i < n;) {
+        const unsigned char c = s[i];
+        char32_t u = 0;
+        int more = 0;
+        if (c < 0x80) { u = c; }
+        else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; more = 1; }
+        else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; more = 2; }
+        else if ((c & 0xF8) == 0xF0) { u = c & 0x07; more = 3; }
+        else { u = 0xFFFD; }
+        ++i;
+        for (; more > 0 && i < n && (s[i] & 0xC0) == 0x80; --more, ++i) u = (u << 6) | (s[i] & 0x3F);
+        if (more > 0) u = 0xFFFD;
+        if (u >= 0x10000) {
+            out.push_back(char16_t(0xD800 + ((u - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((u - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(u));
+        }
+    }
+}
+
+// The same collation for a database kept in UTF-8 (the shop databases):
+// SQLite would otherwise convert both texts of every comparison into
+// memory of its own before calling the UTF-16 one.
+int jaci8(void*, int l1, const void* s1, int l2, const void* s2)
+{
+    QVarLengthArray<char16_t, 128> a, b;
+    utf16Of(static_cast<const unsigned char*>(s1), l1, a);
+    utf16Of(static_cast<const unsigned char*>(s2), l2, b);
+    return jaci(nullptr, int(a.size() * 2), a.constData(), int(b.size() * 2), b.constData());
 }
 
 // like(pattern, value [, escape]): SQLite calls it for "value LIKE pattern".
@@ -209,6 +247,7 @@ void PrepareSqlite(sqlite3* db)
 {
     const int det = SQLITE_UTF16 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_collation_v2(db, "JACI", SQLITE_UTF16, nullptr, jaci, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_create_collation_v2(db, "JACI", SQLITE_UTF8, nullptr, jaci8, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "like", 2, det, nullptr, likeFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "like", 3, det, nullptr, likeFn, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_create_function_v2(db, "shop_norm", 1, det, nullptr, normFn, nullptr, nullptr, nullptr);

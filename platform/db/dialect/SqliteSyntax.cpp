@@ -59,6 +59,13 @@ public:
         return desc ? column + QStringLiteral(" DESC") : column;
     }
 
+    // SQLite knows no INCLUDE: the columns follow the key's, where a query
+    // reads them from the index all the same.
+    QString indexInclude(const QStringList& keyTerms, const QStringList&, const QStringList& included) const override
+    {
+        return u'(' + (keyTerms + included).join(QLatin1String(", ")) + u')';
+    }
+
     QString asText(const Expr& e) const override { return e.sql; }
     QString keyed(const Expr& e) const override { return collate(e); }
     QString operand(const Expr& e) const override { return e.sql; }
