@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
@@ -38,6 +39,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 
@@ -124,13 +126,25 @@ double timed(const std::function<void()>& body)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// This process's processor time in ms: SQLite's work runs in the process,
-// and other programs' load moves it far less than the wall clock.
-double cpuMs()
+// Processor time in ms of this process and, on PostgreSQL, of the server
+// process that serves its connection (read from /proc: the server runs on
+// this machine): other programs' load moves it far less than the wall
+// clock.
+double cpuMs(qint64 serverPid = 0)
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    double ms = double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    if (serverPid > 0) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(serverPid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            // utime and stime: fields 14 and 15 of the line, in clock ticks.
+            if (f.size() > 13) ms += double(f[11].toLongLong() + f[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
+        }
+    }
+    return ms;
 }
 
 void load(Ado::Connection& cn, const QList<Customer>& list)
@@ -307,6 +321,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
 struct RawScan {
     sqlite3* lite = nullptr;
     PGconn* pg = nullptr;
+    qint64 layerPid = 0;   // the server process of the layer's connection
 
     long count(const QString& sql)
     {
@@ -367,7 +382,7 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
 }
 
 struct Figure {
-    double slowest = 0, rawSlowest = 0, cpuSlowest = 0;
+    double slowest = 0, rawSlowest = 0, cpuSlowest = 0, rawCpuSlowest = 0;
     long minCount = -1, maxCount = 0;
 };
 
@@ -377,7 +392,8 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
     if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_EXPLAIN")) return explain(cn, list);
     std::printf("\n%s: %d customers, %d values of each criterion, %d rounds; slowest search (count + first %d rows)\n",
                 engine, int(list.size()), kValues, rounds, kFirstRows);
-    std::printf("  %-30s %13s %9s %9s %9s %6s\n", "criterion", "matches", "ms", lite ? "cpu ms" : "", "raw ms", "ratio");
+    std::printf("  %-30s %13s %9s %9s %9s %9s %6s %6s\n", "criterion", "matches", "ms", "cpu ms", "raw ms", "raw cpu",
+                "ratio", "cpu");
     const QString only = qEnvironmentVariable("BENCH_CUSTSEARCH_ONLY");   // criteria whose name starts so
     for (const Criterion& k : criteria()) {
         if (!only.isEmpty() && !QString::fromUtf8(k.name).startsWith(only)) continue;
@@ -391,9 +407,9 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
         for (int round = 0; round < rounds; ++round) {
             for (const Customer* c : values) {
                 Outcome o;
-                const double cpu0 = cpuMs();
+                const double cpu0 = cpuMs(raw.layerPid);
                 f.slowest = std::max(f.slowest, timed([&] { o = layerSearch(cn, k, *c); }));
-                f.cpuSlowest = std::max(f.cpuSlowest, cpuMs() - cpu0);
+                f.cpuSlowest = std::max(f.cpuSlowest, cpuMs(raw.layerPid) - cpu0);
                 f.minCount = f.minCount < 0 ? o.count : std::min(f.minCount, o.count);
                 f.maxCount = std::max(f.maxCount, o.count);
                 if (k.rawValue) {
@@ -401,16 +417,20 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     QString where = (lite ? k.rawSqlite : k.rawPg).arg(k.rawValue(*c));
                     if (k.rawTable.isEmpty()) where = (lite ? QStringLiteral("CUBS_DATA_FLG <> 2 AND ") : QStringLiteral("cubs_data_flg <> 2 AND ")) + where;
                     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(lite ? table : table.toLower(), where);
+                    const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
+                    const double rawCpu0 = cpuMs(rawPid);
                     f.rawSlowest = std::max(f.rawSlowest, timed([&] { raw.count(sql); }));
+                    f.rawCpuSlowest = std::max(f.rawCpuSlowest, cpuMs(rawPid) - rawCpu0);
                 }
             }
         }
         const QString matches = f.minCount == f.maxCount ? QString::number(f.maxCount)
                                                           : QStringLiteral("%1-%2").arg(f.minCount).arg(f.maxCount);
-        const QString cpu = lite ? QString::number(f.cpuSlowest, 'f', 1) : QString();
+        const QString cpu = QString::number(f.cpuSlowest, 'f', 1);
         if (k.rawValue)
-            std::printf("  %-30s %13s %9.1f %9s %9.1f %6.2f\n", k.name, qPrintable(matches), f.slowest, qPrintable(cpu),
-                        f.rawSlowest, f.slowest / f.rawSlowest);
+            std::printf("  %-30s %13s %9.1f %9s %9.1f %9.1f %6.2f %6.2f\n", k.name, qPrintable(matches), f.slowest,
+                        qPrintable(cpu), f.rawSlowest, f.rawCpuSlowest, f.slowest / f.rawSlowest,
+                        f.cpuSlowest / std::max(f.rawCpuSlowest, 0.001));
         else
             std::printf("  %-30s %13s %9.1f %9s\n", k.name, qPrintable(matches), f.slowest, qPrintable(cpu));
         std::fflush(stdout);
@@ -459,6 +479,7 @@ int main(int argc, char** argv)
         cn.Open(QStringLiteral("Provider=PostgreSQL;") + pg);
         prepare(cn, list, "PostgreSQL");
         RawScan raw;
+        raw.layerPid = cn.Query(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).Value().toLongLong();
         raw.pg = PQconnectdb(pg.toUtf8().constData());
         // The planner's figures of the tables as the server keeps them
         // after a load (its own analysis would follow in time).

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <memory>
 #include <optional>
 
 namespace Ado::Dialect::Internal {
@@ -52,6 +53,11 @@ int CompareKeyTexts(const char16_t* a, qsizetype n1, const char16_t* b, qsizetyp
 int CompareKeys(const QString& a, const QString& b);
 // SQL Server LIKE: % and _ and [...] classes, on the collation keys.
 bool LikeMatch(const QString& value, const QString& pattern, QChar escape = QChar());
+// The same match with the pattern read once, for a statement that matches
+// many values against one pattern.
+struct LikePattern;
+std::shared_ptr<const LikePattern> CompileLike(const QString& pattern, QChar escape = QChar());
+bool LikeMatches(const LikePattern& pattern, const char16_t* value, qsizetype n);
 
 // The collation key that every text matching a LIKE pattern starts with:
 // the pattern's key up to its first wildcard (empty when it starts with one).

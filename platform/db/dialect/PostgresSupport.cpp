@@ -31,12 +31,15 @@ QStringList PostgresSupport()
         // and nothing else: the same key either way, so that the indexes
         // made with the former definition stay right. Not STRICT, so that
         // the server can write the body into the statement (a Null gives
-        // Null all the same).
+        // Null all the same); the blank that rtrim() takes off is written
+        // with an empty piece of the text, so that the planner still sees
+        // that the key of a Null is Null (and that a condition on the key
+        // of an outer join's column refuses the join's missing rows).
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_norm(text) RETURNS text "
                        "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-                       "$f$ SELECT CASE WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
-                       "THEN rtrim(translate(normalize($1, NFKC), '%1', '%2'), ' ') "
-                       "ELSE rtrim(upper(normalize($1, NFKC) COLLATE \"C\"), ' ') END $f$")
+                       "$f$ SELECT rtrim(CASE WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
+                       "THEN translate(normalize($1, NFKC), '%1', '%2') "
+                       "ELSE upper(normalize($1, NFKC) COLLATE \"C\") END, ' ' || left($1, 0)) $f$")
             .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1)),
         // Text as SQL Server converts it to a number: blanks around allowed,
         // empty text is 0, anything else fails.

@@ -90,13 +90,28 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    QChar escape;
-    if (argc == 3) {
-        const QString e = textArg(argv[2]);
-        if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
-        escape = e.at(0);
+    // The pattern is read once per statement while it stays the same
+    // (SQLite keeps it with the statement for a constant pattern).
+    using Compiled = std::shared_ptr<const LikePattern>;
+    auto* kept = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
+    if (!kept || (argc == 3 && !sqlite3_get_auxdata(ctx, 2))) {
+        QChar escape;
+        if (argc == 3) {
+            const QString e = textArg(argv[2]);
+            if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
+            escape = e.at(0);
+        }
+        auto* compiled = new Compiled(CompileLike(textArg(argv[0]), escape));
+        const LikePattern& p = **compiled;
+        const void* v = sqlite3_value_text16(argv[1]);
+        const bool m = LikeMatches(p, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2);
+        sqlite3_set_auxdata(ctx, 0, compiled, [](void* c) { delete static_cast<Compiled*>(c); });
+        if (argc == 3) sqlite3_set_auxdata(ctx, 2, reinterpret_cast<void*>(1), nullptr);
+        sqlite3_result_int(ctx, m ? 1 : 0);
+        return;
     }
-    sqlite3_result_int(ctx, LikeMatch(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
+    const void* v = sqlite3_value_text16(argv[1]);
+    sqlite3_result_int(ctx, LikeMatches(**kept, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2) ? 1 : 0);
 }
 
 void normFn(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -93,10 +93,18 @@ public:
         return collated(a) + u' ' + no + QStringLiteral("IN (") + query + u')';
     }
 
-    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match) const override
+    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match, bool) const override
     {
         return u'(' + column.sql + QStringLiteral(" >= ") + lo + QStringLiteral(" AND ") + column.sql + QStringLiteral(" < ")
             + hi + QStringLiteral(" AND ") + match + u')';
+    }
+
+    // SQLite takes a comparison of a column for proof that the column is not
+    // Null, never a function such as like(); every text is >= '' under the
+    // collation.
+    QString likeOnColumn(const Expr& column, const QString& match) const override
+    {
+        return u'(' + column.sql + QStringLiteral(" >= '' AND ") + match + u')';
     }
 
     // like() is replaced by the collation's own (PrepareSqlite).

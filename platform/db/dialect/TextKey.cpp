@@ -31,12 +31,16 @@ inline int codePoint(char16_t c)
     return c;
 }
 
+} // namespace
+
 struct LikeElem {
     enum Kind { Any, One, Lit, Class } kind;
     QChar ch;
     QString set;      // for Class: pairs of (from, to)
     bool negate = false;
 };
+
+namespace {
 
 // The first ']' after position i, or -1. Scans each part of the pattern
 // once however many '[' it holds, so a long pattern costs its length.
@@ -242,6 +246,54 @@ int CompareKeys(const QString& a, const QString& b)
         if (x != y) return codePoint(x) < codePoint(y) ? -1 : 1;
     }
     return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+}
+
+namespace {
+
+// Greedy match of a key with back-tracking to the last %.
+bool matchKey(const QChar* v, qsizetype n, const QList<LikeElem>& p)
+{
+    qsizetype vi = 0;
+    int pi = 0, starP = -1;
+    qsizetype starV = -1;
+    while (vi < n) {
+        if (pi < p.size() && p.at(pi).kind == LikeElem::Any) {
+            starP = pi++;
+            starV = vi;
+        } else if (pi < p.size() && elemMatches(p.at(pi), v[vi])) {
+            ++pi; ++vi;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            vi = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p.at(pi).kind == LikeElem::Any) ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+struct LikePattern {
+    QList<LikeElem> elems;
+};
+
+std::shared_ptr<const LikePattern> CompileLike(const QString& pattern, QChar escape)
+{
+    if (!escape.isNull()) escape = foldChar(escape);
+    auto p = std::make_shared<LikePattern>();
+    p->elems = parseLike(TextKey(pattern), escape);
+    return p;
+}
+
+bool LikeMatches(const LikePattern& pattern, const char16_t* value, qsizetype n)
+{
+    QVarLengthArray<char16_t, 64> key;
+    if (FastTextKey(value, n, key))
+        return matchKey(reinterpret_cast<const QChar*>(key.constData()), key.size(), pattern.elems);
+    const QString v = NormalisedTextKey(QString::fromRawData(reinterpret_cast<const QChar*>(value), n));
+    return matchKey(v.constData(), v.size(), pattern.elems);
 }
 
 bool LikeMatch(const QString& value, const QString& pattern, QChar escape)

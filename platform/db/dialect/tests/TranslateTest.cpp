@@ -109,11 +109,17 @@ void TranslateTest::translates_data()
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CBASE.CUBS_KANA_MEI >= 'タナカ' AND CBASE.CUBS_KANA_MEI < 'タナカ\U0010FFFF'"
            " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (shop_norm(CBASE.CUBS_KANA_MEI) >= 'タナカ' COLLATE \"C\""
-           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タナカ\U0010FFFF' COLLATE \"C\""
-           " AND shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タナカ%' ESCAPE '') ORDER BY CBASE.CUBS_UNIQUE_KEY";
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タナカ\U0010FFFF' COLLATE \"C\") ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("prefix with a wildcard inside")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀ_ｶ%'"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CBASE.CUBS_KANA_MEI >= 'タ' AND CBASE.CUBS_KANA_MEI < 'タ\U0010FFFF'"
+           " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀ_ｶ%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (shop_norm(CBASE.CUBS_KANA_MEI) >= 'タ' COLLATE \"C\""
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タ\U0010FFFF' COLLATE \"C\""
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タ_カ%' ESCAPE '') ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("like class")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%'"
-        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CUBS_KANA_MEI >= '' AND CUBS_KANA_MEI LIKE '[a-c]%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(CUBS_KANA_MEI) SIMILAR TO '[A-C]%' ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("sysobjects test before drop view")
         << "if exists (select * from sysobjects where id=object_id('V_CM_SEARCH') and sysstat & 0xf = 2) DROP VIEW V_CM_SEARCH"
