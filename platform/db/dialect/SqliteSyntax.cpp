@@ -93,10 +93,12 @@ public:
         return collated(a) + u' ' + no + QStringLiteral("IN (") + query + u')';
     }
 
-    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match, bool) const override
+    // A plain prefix is the range alone: like() would only say again, row
+    // by row, what the range has said.
+    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match, bool exact) const override
     {
         return u'(' + column.sql + QStringLiteral(" >= ") + lo + QStringLiteral(" AND ") + column.sql + QStringLiteral(" < ")
-            + hi + QStringLiteral(" AND ") + match + u')';
+            + hi + (exact ? QString() : QStringLiteral(" AND ") + match) + u')';
     }
 
     // SQLite takes a comparison of a column for proof that the column is not
