@@ -211,6 +211,69 @@ void widenColumns(Ado::Connection& cn, Report& report) {
     }
 }
 
+// Indexes that a version added to a table of earlier databases, or made
+// anew with other columns; a table created by this version has them from
+// its file already.
+struct AddedIndex {
+    int version;
+    const char* table;
+    const char* index;
+};
+constexpr AddedIndex kAddedIndexes[] = {
+    // The customer search: the name prefixes counted from the index alone,
+    // the list's first page in the list's order, the chart number.
+    {3, "CBASE", "IX_CBASE_KANA"},
+    {3, "CBASE", "IX_CBASE_STORE_NO"},
+    {3, "CBASE", "IX_CBASE_CUSTOM_MEI"},
+    {3, "CBASE", "IX_CBASE_KARUTE_NO"},
+};
+
+// The CREATE INDEX statement of a table's file that makes the named index.
+QString indexStatement(const ScriptFile& table, const QString& index) {
+    const QRegularExpression named(QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?(?:NONCLUSTERED\s+|CLUSTERED\s+)?INDEX\s+%1\s)")
+                                       .arg(QRegularExpression::escape(index)),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const QString& s : table.statements.mid(1))
+        if (named.match(s).hasMatch()) return s;
+    badScript(QStringLiteral("%1 has no index %2").arg(table.fileName, index));
+}
+
+// Each index is made from its file, the index of that name dropped first
+// (the former columns of an index made anew, or what an upgrade that
+// stopped half way left), so that the upgrade always ends with the file's.
+void addIndexes(Ado::Connection& cn, Report& report) {
+    for (const AddedIndex& a : kAddedIndexes) {
+        const QString name = QString::fromLatin1(a.table);
+        if (report.versionBefore >= a.version || report.tablesCreated.contains(name, Qt::CaseInsensitive)) continue;
+        const ScriptFile* table = FindTable(name);
+        if (!table) badScript(QStringLiteral("No table %1 to index").arg(name));
+        const QString index = QString::fromLatin1(a.index);
+        runInTransaction(cn, {QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(table->object, index),
+                              indexStatement(*table, index)});
+        report.indexesAdded.append(table->object + '.' + index);
+    }
+}
+
+// The planner chooses among the indexes by its figures of the tables:
+// without them SQLite takes any index of an equality (the store's, which
+// holds a tenth of the customers, before the phone key's), and PostgreSQL
+// knows nothing of a new index's expression until its next analysis. SQLite
+// reads a sample of each index (quick however large the table), PostgreSQL
+// its usual sample of the tables that got an index.
+void refreshPlannerFigures(Ado::Connection& cn, const Report& report) {
+    if (cn.engine() == Ado::Engine::PostgreSQL) {
+        QStringList tables;
+        for (const QString& i : report.indexesAdded) {
+            const QString t = i.section('.', 0, 0);
+            if (!tables.contains(t)) tables << t;
+        }
+        for (const QString& t : tables) cn.ExecuteNative(QStringLiteral("ANALYZE ") + t.toLower());
+        return;
+    }
+    cn.ExecuteNative(QStringLiteral("PRAGMA analysis_limit = 1000"));
+    cn.ExecuteNative(QStringLiteral("ANALYZE"));
+}
+
 void recordVersion(Ado::Connection& cn) {
     runInTransaction(cn, {
         QStringLiteral("DELETE FROM SHOP_SCHEMA"),
@@ -349,6 +412,8 @@ Report Upgrade(Ado::Connection& cn) {
 
     for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
     widenColumns(cn, report);
+    addIndexes(cn, report);
+    refreshPlannerFigures(cn, report);
 
     recordVersion(cn);
     CreateExchangeProcedures(cn);

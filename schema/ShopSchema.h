@@ -22,8 +22,9 @@
 namespace ShopSchema {
 
 // Raised into the schema version table when a change needs more than new
-// tables or new trailing columns (2: impressions of 8000 bytes).
-constexpr int CurrentVersion = 2;
+// tables or new trailing columns (2: impressions of 8000 bytes; 3: the
+// customer search's indexes on the kanji name and the chart number).
+constexpr int CurrentVersion = 3;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
@@ -62,6 +63,7 @@ struct Report {
     QStringList tablesCreated;
     QStringList columnsAdded;         // "TABLE.COLUMN"
     QStringList columnsWidened;       // "TABLE.COLUMN": text columns brought to their declared length
+    QStringList indexesAdded;         // "TABLE.INDEX": indexes a later version added to a table that was there
     int demoRowsLoaded = 0;
     int demoRowsPresent = 0;          // demo rows left out because their key was already there
 };
@@ -76,7 +78,8 @@ int Version(Ado::Connection& cn);
 
 // Creates every table that does not exist yet, adds the columns a table
 // lacks at its end, widens the text columns a later version made wider,
-// and records the version. Safe to run any number of
+// adds the indexes a later version gave a table, refreshes the engine's
+// figures of the tables for its planner, and records the version. Safe to run any number of
 // times. Raises Platform::ComError when a statement fails.
 Report Upgrade(Ado::Connection& cn);
 // Upgrade, then (when demo is true) the demo masters.

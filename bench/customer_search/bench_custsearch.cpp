@@ -1,14 +1,26 @@
-// The roster's four everyday searches over a register of generated
-// customers on SQLite: a kana-name prefix, the phone key, the customer
-// number and the birth date. Each search is what the matching list runs:
-// its count statement, then its list statement in the list's order, of
-// which the first 20 rows are read. The layer runs the list's own
-// statements on a shop database (the schema's indexes, the shop collation);
-// the raw side runs the same searches, written for SQLite, on a plain table
-// with the same rows and the same indexes, compared binary, with bound
-// values and prepared statements.
+// The roster's searches over a register of generated customers, on SQLite
+// and (when SHOP_TEST_PG holds a libpq connection string) PostgreSQL: every
+// criterion of the search screen alone, the one-character name prefixes and
+// the common pairs. Each search is what the matching list does: the count,
+// then, for a list of more than one and fewer than 35000 customers, the
+// first 20 rows of the list statement in the list's order (a single match:
+// the first row of the list statement; 35000 or more: the count alone, as
+// the list refuses them).
 //
-//   bench_custsearch [rows]      (default 1000000)
+// The layer runs the list's own statements on a shop database (the schema's
+// tables and indexes, the shop collation). A criterion that can only be
+// answered by reading the whole table (a part of a number, a part of a
+// goods name, the sex alone) is set beside a raw scan of the same table on
+// the same engine: one native count of the rows meeting the same condition,
+// written with the engine's own functions, on its own connection.
+//
+// The generated customers are kept (SQLite: the file BENCH_CUSTSEARCH_DB,
+// by default bench-custsearch-<rows>.db in the current folder; PostgreSQL:
+// the database of SHOP_TEST_PG) and taken again by a later run with the
+// same number of rows; the schema's upgrade runs on them each time, so a
+// database made by an earlier version gets the indexes of this one.
+//
+//   bench_custsearch [rows] [rounds]      (default 1000000, 3)
 
 #include "HitListH1.h"
 #include "ShopSchema.h"
@@ -18,13 +30,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <ctime>
+#include <unistd.h>
 #include <cstdio>
 #include <functional>
 
@@ -32,79 +47,73 @@ namespace Sql = Ado::Sql;
 
 namespace {
 
-constexpr int kSearches = 50;   // of each kind
 constexpr int kBatch = 500;
 constexpr int kFirstRows = 20;
+constexpr int kValues = 5;       // values searched of each criterion
+constexpr long kLimit = 35000;   // the list refuses this many
 
 const char16_t* const kHalf[] = {u"ｱ", u"ｲ", u"ｳ", u"ｶ", u"ｷ", u"ｸ", u"ｻ", u"ｼ", u"ｽ", u"ﾀ",
                                  u"ﾁ", u"ﾅ", u"ﾆ", u"ﾊ", u"ﾋ", u"ﾏ", u"ﾐ", u"ﾔ", u"ﾗ", u"ﾘ",
                                  u"ﾜ", u"ｺ", u"ｿ", u"ﾄ", u"ﾉ", u"ﾎ", u"ﾓ", u"ﾖ", u"ﾛ", u"ｹ"};
-constexpr int kSyllables = int(std::size(kHalf));
+const char16_t* const kFamily[] = {u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤",
+                                   u"吉田", u"山田", u"佐々木", u"山口", u"松本", u"井上", u"木村", u"林", u"斎藤", u"清水",
+                                   u"山崎", u"森", u"池田", u"橋本", u"阿部", u"石川", u"山下", u"中島", u"石井", u"小川",
+                                   u"前田", u"岡田", u"長谷川", u"藤田", u"後藤", u"近藤", u"村上", u"遠藤", u"青木", u"坂本"};
+const char16_t* const kGiven[] = {u"太郎", u"花子", u"一郎", u"美咲", u"健", u"陽子", u"大輔", u"直美", u"翔", u"恵",
+                                  u"誠", u"由美", u"隆", u"真理", u"浩", u"智子", u"悟", u"裕子", u"修", u"明美"};
+const char16_t* const kGoods[] = {u"フレーム", u"レンズ 非球面", u"遠近両用レンズ", u"サングラス", u"コンタクト 2WEEK",
+                                  u"コンタクト 1DAY", u"ケア用品", u"補聴器 耳かけ", u"メガネケース", u"調光レンズ"};
+
+QString pick(QRandomGenerator& r, const char16_t* const* list, int n) { return QString::fromUtf16(list[r.bounded(n)]); }
+QString digits(QRandomGenerator& r, int n)
+{
+    QString s;
+    for (int i = 0; i < n; ++i) s += QChar(u'0' + r.bounded(10));
+    return s;
+}
 
 struct Customer {
     qint64 key;
-    QString store, kana, telkey, custNo;
+    QString store, kana, kanji, telkey, homeTel, carryTel, connectTel, custNo, karute, inqNo;
     QDate birth;
-    int sex;
+    int sex, dataFlg;
+    QString goods, serialR, serialL;   // empty: no purchase / no hearing aid
 };
 
-QString syllable(QRandomGenerator& r) { return QString::fromUtf16(kHalf[r.bounded(kSyllables)]); }
-
+// The same customers on every run: the generator's seed is fixed.
 QList<Customer> customers(int rows)
 {
     QRandomGenerator r(11);
     QList<Customer> out;
     out.reserve(rows);
     const QDate first(1930, 1, 1);
+    constexpr int nHalf = int(std::size(kHalf)), nFamily = int(std::size(kFamily)), nGiven = int(std::size(kGiven));
     for (int k = 1; k <= rows; ++k) {
-        QString kana;
-        for (int i = 0, n = 2 + int(r.bounded(3)); i < n; ++i) kana += syllable(r);
-        kana += u' ';
-        for (int i = 0, n = 2 + int(r.bounded(3)); i < n; ++i) kana += syllable(r);
-        out.append({k, QStringLiteral("%1").arg(1 + r.bounded(10), 3, 10, QLatin1Char('0')), kana,
-                    QStringLiteral("%1").arg(r.bounded(10000), 4, 10, QLatin1Char('0')),
-                    QStringLiteral("%1").arg(k, 12, 10, QLatin1Char('0')), first.addDays(r.bounded(29000)),
-                    1 + int(r.bounded(2))});
-    }
-    return out;
-}
-
-QStringList inserts(const QList<Customer>& list)
-{
-    QStringList out;
-    for (int from = 0; from < list.size(); from += kBatch) {
-        QStringList rows;
-        for (int k = from; k < std::min<int>(from + kBatch, list.size()); ++k) {
-            const Customer& c = list[k];
-            rows << QStringLiteral("(%1,%2,%3,%4,%5,%6,%7,%8,%9,0)")
-                        .arg(Sql::Text(c.store), Sql::Integer(c.key), Sql::Text(c.custNo), Sql::Text(c.kana),
-                             Sql::Text(c.kana), Sql::Text(c.telkey), Sql::Date(c.birth),
-                             Sql::Integer(c.birth.month() * 100 + c.birth.day()))
-                        .arg(c.sex);
+        Customer c;
+        c.key = k;
+        c.store = QStringLiteral("%1").arg(1 + r.bounded(10), 3, 10, QLatin1Char('0'));
+        for (int i = 0, n = 2 + int(r.bounded(3)); i < n; ++i) c.kana += pick(r, kHalf, nHalf);
+        c.kana += u' ';
+        for (int i = 0, n = 2 + int(r.bounded(3)); i < n; ++i) c.kana += pick(r, kHalf, nHalf);
+        // One in ten typed in full-width kana: the same name to the search.
+        if (r.bounded(10) == 0) c.kana = c.kana.normalized(QString::NormalizationForm_KC);
+        c.kanji = pick(r, kFamily, nFamily) + QStringLiteral("　") + pick(r, kGiven, nGiven);
+        c.telkey = digits(r, 4);
+        c.homeTel = QStringLiteral("03-%1-%2").arg(digits(r, 4), c.telkey);
+        c.carryTel = QStringLiteral("090-%1-%2").arg(digits(r, 4), digits(r, 4));
+        if (r.bounded(2) == 0) c.connectTel = QStringLiteral("045-%1-%2").arg(digits(r, 3), digits(r, 4));
+        c.custNo = QStringLiteral("%1").arg(k, 12, 10, QLatin1Char('0'));
+        if (r.bounded(2) == 0) c.karute = QStringLiteral("K%1").arg(digits(r, 8));
+        if (r.bounded(4) == 0) c.inqNo = digits(r, 13);
+        c.birth = first.addDays(r.bounded(29000));
+        c.sex = 1 + int(r.bounded(2));
+        c.dataFlg = r.bounded(50) == 0 ? 2 : 0;
+        if (r.bounded(3) == 0) c.goods = pick(r, kGoods, int(std::size(kGoods))) + u' ' + digits(r, 5);
+        if (r.bounded(25) == 0) {
+            c.serialR = QStringLiteral("HA%1").arg(digits(r, 8));
+            if (r.bounded(2) == 0) c.serialL = QStringLiteral("HA%1").arg(digits(r, 8));
         }
-        out << QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, "
-                              "CUBS_CUSTOM_MEI, CUBS_TELKEY, CUBS_BIRTH_DT, CUBS_BIRTH_MD, CUBS_SEX, CUBS_DATA_FLG) VALUES ")
-                + rows.join(u',');
-    }
-    return out;
-}
-
-enum Kind { KanaPrefix, PhoneKey, CustomerNo, Birthday };
-const char* const kKindNames[] = {"kana prefix", "phone key", "customer no", "birthday"};
-
-struct Search {
-    Kind kind;
-    QString value;
-};
-
-QList<Search> searches(const QList<Customer>& list)
-{
-    QRandomGenerator r(7);
-    QList<Search> out;
-    for (int i = 0; i < kSearches; ++i) {
-        const Customer& c = list[r.bounded(list.size())];
-        out << Search{KanaPrefix, c.kana.left(2)} << Search{PhoneKey, c.telkey} << Search{CustomerNo, c.custNo}
-            << Search{Birthday, c.birth.toString(QStringLiteral("yyyy/MM/dd"))};
+        out.append(c);
     }
     return out;
 }
@@ -117,93 +126,328 @@ double timed(const std::function<void()>& body)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-// ---------------------------------------------------------------- layer
+// Processor time in ms of this process and, on PostgreSQL, of the server
+// process that serves its connection (read from /proc: the server runs on
+// this machine): other programs' load moves it far less than the wall
+// clock.
+double cpuMs(qint64 serverPid = 0)
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    double ms = double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    if (serverPid > 0) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(serverPid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            // utime and stime: fields 14 and 15 of the line, in clock ticks.
+            if (f.size() > 13) ms += double(f[11].toLongLong() + f[12].toLongLong()) * 1e3 / double(sysconf(_SC_CLK_TCK));
+        }
+    }
+    return ms;
+}
 
-long layerSearch(Ado::Connection& cn, const Search& s, long& listed)
+void load(Ado::Connection& cn, const QList<Customer>& list)
+{
+    cn.Execute(QStringLiteral("DELETE FROM CBASE"));
+    cn.Execute(QStringLiteral("DELETE FROM CSALE"));
+    cn.Execute(QStringLiteral("DELETE FROM CHOCHOBS"));
+    cn.Execute(QStringLiteral("DELETE FROM MSTORE"));
+    for (int s = 1; s <= 10; ++s)
+        cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES (%1, %2)")
+                       .arg(Sql::Text(QStringLiteral("%1").arg(s, 3, 10, QLatin1Char('0'))),
+                            Sql::Text(QStringLiteral("第%1店").arg(s))));
+    cn.BeginTrans();
+    for (int from = 0; from < list.size(); from += kBatch) {
+        QStringList rows, sales, aids;
+        for (int k = from; k < std::min<int>(from + kBatch, list.size()); ++k) {
+            const Customer& c = list[k];
+            rows << u'('
+                    + QStringList{Sql::Text(c.store), Sql::Integer(c.key), Sql::Text(c.custNo), Sql::Text(c.kana),
+                                  Sql::Text(c.kanji), Sql::Text(c.telkey), Sql::Text(c.homeTel), Sql::Text(c.carryTel),
+                                  Sql::TextOrNull(c.connectTel), Sql::TextOrNull(c.karute), Sql::TextOrNull(c.inqNo),
+                                  Sql::Date(c.birth), Sql::Integer(c.birth.month() * 100 + c.birth.day()),
+                                  Sql::Integer(c.sex), Sql::Integer(c.dataFlg)}
+                          .join(u',')
+                    + u')';
+            if (!c.goods.isEmpty())
+                sales << QStringLiteral("(%1,%2,1,1,1,%3)").arg(Sql::Text(c.store), Sql::Integer(c.key), Sql::Text(c.goods));
+            if (!c.serialR.isEmpty())
+                aids << QStringLiteral("(%1,%2,1,%3,%4)")
+                            .arg(Sql::Text(c.store), Sql::Integer(c.key), Sql::Text(c.serialR), Sql::TextOrNull(c.serialL));
+        }
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_KANA_MEI, "
+                                  "CUBS_CUSTOM_MEI, CUBS_TELKEY, CUBS_HOME_TEL, CUBS_CARRY_TEL, CUBS_CONNECT_TEL, "
+                                  "CUBS_KARUTE_NO, CUBS_INQ_NO, CUBS_BIRTH_DT, CUBS_BIRTH_MD, CUBS_SEX, CUBS_DATA_FLG) VALUES ")
+                   + rows.join(u','));
+        if (!sales.isEmpty())
+            cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                      "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES ")
+                       + sales.join(u','));
+        if (!aids.isEmpty())
+            cn.Execute(QStringLiteral("INSERT INTO CHOCHOBS (HOC_STORE_NO, HOC_UNIQUE_KEY, HOC_HISTORY_NO, HOC_SERIAL_NO_R, "
+                                      "HOC_SERIAL_NO_L) VALUES ")
+                       + aids.join(u','));
+    }
+    cn.CommitTrans();
+}
+
+// ------------------------------------------------------------ criteria
+
+using Setter = std::function<void(HitListLib::SearchState&, const Customer&)>;
+
+struct Criterion {
+    const char* name;
+    Setter set;
+    // The raw scan's condition on CBASE (or on the table named by rawTable)
+    // in each engine's own words, %1 the value; empty: the criterion has an
+    // index to answer it.
+    QString rawSqlite = {}, rawPg = {}, rawTable = {};
+    std::function<QString(const Customer&)> rawValue = {};
+    std::function<bool(const Customer&)> eligible = [](const Customer&) { return true; };
+};
+
+QList<Criterion> criteria()
+{
+    using S = HitListLib::SearchState;
+    using C = Customer;
+    const auto tail4 = [](const QString& t) { return t.right(4); };
+    QList<Criterion> out;
+    // Alone.
+    out << Criterion{"kana, 1 character", [](S& s, const C& c) { s.KanaMei = c.kana.left(1); }};
+    out << Criterion{"kana, 2 characters", [](S& s, const C& c) { s.KanaMei = c.kana.left(2); }};
+    out << Criterion{"kana, family name", [](S& s, const C& c) { s.KanaMei = c.kana.section(u' ', 0, 0); }};
+    out << Criterion{"kanji, 1 character", [](S& s, const C& c) { s.KanjMei = c.kanji.left(1); }};
+    out << Criterion{"kanji, family name", [](S& s, const C& c) { s.KanjMei = c.kanji.section(QStringLiteral("　"), 0, 0); }};
+    out << Criterion{"kanji, full name", [](S& s, const C& c) { s.KanjMei = c.kanji; }};
+    out << Criterion{"phone key", [](S& s, const C& c) { s.TelKey = c.telkey; }};
+    Criterion mobile{"mobile number, last 4", [=](S& s, const C& c) { s.Telselect = QStringLiteral("2"); s.TelKey = tail4(c.carryTel); },
+                     QStringLiteral("substr(CUBS_CARRY_TEL, -4) LIKE '%%1%'"),
+                     QStringLiteral("right(cubs_carry_tel, 4) LIKE '%%1%'"), {},
+                     [=](const C& c) { return tail4(c.carryTel); }};
+    out << mobile;
+    Criterion contact{"contact number, last 4",
+                      [=](S& s, const C& c) { s.Telselect = QStringLiteral("3"); s.TelKey = tail4(c.connectTel); },
+                      QStringLiteral("substr(CUBS_CONNECT_TEL, -4) LIKE '%%1%'"),
+                      QStringLiteral("right(cubs_connect_tel, 4) LIKE '%%1%'"), {},
+                      [=](const C& c) { return tail4(c.connectTel); }};
+    contact.eligible = [](const C& c) { return !c.connectTel.isEmpty(); };
+    out << contact;
+    out << Criterion{"customer number", [](S& s, const C& c) { s.CstmNo = QString::number(c.key); }};
+    Criterion karute{"chart number", [](S& s, const C& c) { s.KaruteNo = c.karute; }};
+    karute.eligible = [](const C& c) { return !c.karute.isEmpty(); };
+    out << karute;
+    out << Criterion{"birth date", [](S& s, const C& c) { s.BirthDT = c.birth.toString(QStringLiteral("yyyy/MM/dd")); }};
+    out << Criterion{"birth month and day",
+                     [](S& s, const C& c) { s.BirthMD = c.birth.toString(QStringLiteral("MMdd")); }};
+    out << Criterion{"sex", [](S& s, const C& c) { s.Sex = c.sex; }, QStringLiteral("CUBS_SEX = %1"),
+                     QStringLiteral("cubs_sex = %1"), {}, [](const C& c) { return QString::number(c.sex); }};
+    out << Criterion{"store", [](S& s, const C& c) { s.Tenpo = c.store; }};
+    Criterion goods{"goods name, a part", [](S& s, const C& c) { s.GdsNm = c.goods.right(4); },
+                    QStringLiteral("CSALE_GOODS_NM LIKE '%%1%'"), QStringLiteral("csale_goods_nm LIKE '%%1%'"),
+                    QStringLiteral("CSALE"), [](const C& c) { return c.goods.right(4); }};
+    goods.eligible = [](const C& c) { return !c.goods.isEmpty(); };
+    out << goods;
+    Criterion hocho{"hearing-aid serial, a part", [](S& s, const C& c) { s.HochoNo = c.serialR.right(5); },
+                    QStringLiteral("(HOC_SERIAL_NO_R LIKE '%%1%' OR HOC_SERIAL_NO_L LIKE '%%1%')"),
+                    QStringLiteral("(hoc_serial_no_r LIKE '%%1%' OR hoc_serial_no_l LIKE '%%1%')"), QStringLiteral("CHOCHOBS"),
+                    [](const C& c) { return c.serialR.right(5); }};
+    hocho.eligible = [](const C& c) { return !c.serialR.isEmpty(); };
+    out << hocho;
+    Criterion inq{"inquiry number", [](S& s, const C& c) { s.InqNo = c.inqNo; }};
+    inq.eligible = [](const C& c) { return !c.inqNo.isEmpty(); };
+    out << inq;
+    // Common pairs.
+    out << Criterion{"kana 1 + sex", [](S& s, const C& c) { s.KanaMei = c.kana.left(1); s.Sex = c.sex; }};
+    out << Criterion{"kana 1 + store", [](S& s, const C& c) { s.KanaMei = c.kana.left(1); s.Tenpo = c.store; }};
+    out << Criterion{"kana 2 + birth date", [](S& s, const C& c) {
+                         s.KanaMei = c.kana.left(2);
+                         s.BirthDT = c.birth.toString(QStringLiteral("yyyy/MM/dd"));
+                     }};
+    out << Criterion{"kana 2 + birth month and day", [](S& s, const C& c) {
+                         s.KanaMei = c.kana.left(2);
+                         s.BirthMD = c.birth.toString(QStringLiteral("MMdd"));
+                     }};
+    out << Criterion{"kana 2 + phone key", [](S& s, const C& c) { s.KanaMei = c.kana.left(2); s.TelKey = c.telkey; }};
+    out << Criterion{"kana 1 + kanji 1", [](S& s, const C& c) { s.KanaMei = c.kana.left(1); s.KanjMei = c.kanji.left(1); }};
+    out << Criterion{"kanji family + sex", [](S& s, const C& c) {
+                         s.KanjMei = c.kanji.section(QStringLiteral("　"), 0, 0);
+                         s.Sex = c.sex;
+                     }};
+    out << Criterion{"birth month and day + sex", [](S& s, const C& c) {
+                         s.BirthMD = c.birth.toString(QStringLiteral("MMdd"));
+                         s.Sex = c.sex;
+                     }};
+    out << Criterion{"phone key + store", [](S& s, const C& c) { s.TelKey = c.telkey; s.Tenpo = c.store; }};
+    return out;
+}
+
+// ----------------------------------------------------------------- layer
+
+struct Outcome {
+    long count = 0;
+    int rows = 0;
+};
+
+// What the search does on the screen: the count, then the first rows.
+Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
 {
     HitListLib::SearchState st;
     st.AreaKind = 1;
-    st.Tenpo = st.OwnStoreCd = QStringLiteral("001");
+    st.OwnStoreCd = QStringLiteral("000");   // head office's site: every store unless one is named
+    st.Tenpo = st.OwnStoreCd;
     st.StoreNameMode = QStringLiteral("0");
     st.Telselect = QStringLiteral("1");
-    switch (s.kind) {
-    case KanaPrefix: st.KanaMei = s.value; break;
-    case PhoneKey: st.TelKey = s.value; break;
-    case CustomerNo: st.CstmNo = s.value; break;
-    case Birthday: st.BirthDT = s.value; break;
-    }
-    const HitListLib::Statements sql = HitListLib::SearchStatements(st, QString());
-    const long n = long(cn.Query(sql.count).Fields(0).Value().toLongLong());
-    Ado::Recordset rs = cn.Query(HitListLib::Ordered(sql.list));
-    for (int i = 0; i < kFirstRows && !rs.Eof(); ++i, rs.MoveNext()) {
-        rs.Fields(QStringLiteral("KANA_MEI")).Value();
-        ++listed;
-    }
-    return n;
+    k.set(st, c);
+    const HitListLib::Statements sql =
+        st.InqNo.trimmed().isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
+    Outcome o;
+    const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
+    if (o.count <= 0 || o.count >= kLimit) return o;
+    const double listed = timed([&] {
+        QString page = o.count == 1 ? sql.list : HitListLib::FirstRows(sql.list, kFirstRows);
+        if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
+        Ado::Recordset rs = cn.Query(page);
+        for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
+            for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
+    });
+    if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT"))
+        std::printf("    count %.1f ms, first rows %.1f ms (%ld matches)\n", counted, listed, o.count);
+    return o;
 }
 
-// ------------------------------------------------------------------ raw
+// ------------------------------------------------------------------- raw
 
-void exec(sqlite3* db, const QByteArray& sql)
-{
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", err);
-        std::exit(1);
+struct RawScan {
+    sqlite3* lite = nullptr;
+    PGconn* pg = nullptr;
+    qint64 layerPid = 0;   // the server process of the layer's connection
+
+    long count(const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (lite) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(lite, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(lite));
+                std::exit(1);
+            }
+            sqlite3_step(st);
+            const long n = long(sqlite3_column_int64(st, 0));
+            sqlite3_finalize(st);
+            return n;
+        }
+        PGresult* r = PQexec(pg, text.constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
+            std::exit(1);
+        }
+        const long n = atol(PQgetvalue(r, 0, 0));
+        PQclear(r);
+        return n;
     }
-}
-
-struct Raw {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* count[4] = {};
-    sqlite3_stmt* list[4] = {};
 };
 
-const char* const kRawWhere[] = {
-    "CUBS_KANA_MEI >= ?1 AND CUBS_KANA_MEI < ?2",
-    "CUBS_TELKEY = ?1",
-    "CUBS_CUSTOMER_NO = ?1",
-    "CUBS_BIRTH_DT = ?1",
+// The engine's text and plan of each criterion's statements (for diagnosis:
+// BENCH_CUSTSEARCH_EXPLAIN=1).
+void explain(Ado::Connection& cn, const QList<Customer>& list)
+{
+    for (const Criterion& k : criteria()) {
+        QRandomGenerator r(7);
+        const Customer* c = nullptr;
+        while (!c) {
+            const Customer& x = list[r.bounded(list.size())];
+            if (x.dataFlg != 2 && k.eligible(x)) c = &x;
+        }
+        HitListLib::SearchState st;
+        st.AreaKind = 1;
+        st.OwnStoreCd = st.Tenpo = QStringLiteral("000");
+        st.StoreNameMode = QStringLiteral("0");
+        st.Telselect = QStringLiteral("1");
+        k.set(st, *c);
+        const HitListLib::Statements sql =
+            st.InqNo.isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
+        std::printf("\n== %s\n", k.name);
+        QString page = HitListLib::FirstRows(sql.list, kFirstRows);
+        if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
+        for (const QString& q : {sql.count, page}) {
+            std::printf("-- %s\n", qPrintable(cn.Translate(q)));
+            for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + q); !rs.Eof(); rs.MoveNext()) {
+                QStringList f;
+                for (int i = 0; i < rs.FieldCount(); ++i) f << rs.Fields(i).Text();
+                std::printf("   %s\n", qPrintable(f.join(u' ')));
+            }
+        }
+    }
+}
+
+struct Figure {
+    double slowest = 0, rawSlowest = 0, cpuSlowest = 0, rawCpuSlowest = 0;
+    long minCount = -1, maxCount = 0;
 };
 
-void prepare(Raw& raw)
+void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Customer>& list, int rounds)
 {
-    for (int k = 0; k < 4; ++k) {
-        const QByteArray where = QByteArray(" WHERE CUBS_DATA_FLG <> 2 AND ") + kRawWhere[k];
-        const QByteArray count = "SELECT COUNT(*) FROM CBASE LEFT JOIN MSTORE ON CUBS_STORE_NO = STORE_CD" + where;
-        const QByteArray list = "SELECT CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_INQ_NO, CUBS_CUSTOMER_NO, CUBS_CUSTOM_MEI, "
-                                "CUBS_SEX, CUBS_BIRTH_DT, CUBS_HOME_TEL, STORE_NM, CUBS_KANA_MEI, CUBS_KARUTE_NO "
-                                "FROM CBASE LEFT JOIN MSTORE ON CUBS_STORE_NO = STORE_CD"
-            + where + " ORDER BY CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQUE_KEY";
-        sqlite3_prepare_v2(raw.db, count.constData(), -1, &raw.count[k], nullptr);
-        sqlite3_prepare_v2(raw.db, list.constData(), -1, &raw.list[k], nullptr);
+    const bool lite = raw.lite != nullptr;
+    if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_EXPLAIN")) return explain(cn, list);
+    std::printf("\n%s: %d customers, %d values of each criterion, %d rounds; slowest search (count + first %d rows)\n",
+                engine, int(list.size()), kValues, rounds, kFirstRows);
+    std::printf("  %-30s %13s %9s %9s %9s %9s %6s %6s\n", "criterion", "matches", "ms", "cpu ms", "raw ms", "raw cpu",
+                "ratio", "cpu");
+    const QString only = qEnvironmentVariable("BENCH_CUSTSEARCH_ONLY");   // criteria whose name starts so
+    for (const Criterion& k : criteria()) {
+        if (!only.isEmpty() && !QString::fromUtf8(k.name).startsWith(only)) continue;
+        QRandomGenerator r(7);
+        QList<const Customer*> values;
+        while (values.size() < kValues) {
+            const Customer& c = list[r.bounded(list.size())];
+            if (c.dataFlg != 2 && k.eligible(c)) values << &c;
+        }
+        Figure f;
+        for (int round = 0; round < rounds; ++round) {
+            for (const Customer* c : values) {
+                Outcome o;
+                const double cpu0 = cpuMs(raw.layerPid);
+                f.slowest = std::max(f.slowest, timed([&] { o = layerSearch(cn, k, *c); }));
+                f.cpuSlowest = std::max(f.cpuSlowest, cpuMs(raw.layerPid) - cpu0);
+                f.minCount = f.minCount < 0 ? o.count : std::min(f.minCount, o.count);
+                f.maxCount = std::max(f.maxCount, o.count);
+                if (k.rawValue) {
+                    const QString table = k.rawTable.isEmpty() ? QStringLiteral("CBASE") : k.rawTable;
+                    QString where = (lite ? k.rawSqlite : k.rawPg).arg(k.rawValue(*c));
+                    if (k.rawTable.isEmpty()) where = (lite ? QStringLiteral("CUBS_DATA_FLG <> 2 AND ") : QStringLiteral("cubs_data_flg <> 2 AND ")) + where;
+                    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(lite ? table : table.toLower(), where);
+                    const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
+                    const double rawCpu0 = cpuMs(rawPid);
+                    f.rawSlowest = std::max(f.rawSlowest, timed([&] { raw.count(sql); }));
+                    f.rawCpuSlowest = std::max(f.rawCpuSlowest, cpuMs(rawPid) - rawCpu0);
+                }
+            }
+        }
+        const QString matches = f.minCount == f.maxCount ? QString::number(f.maxCount)
+                                                          : QStringLiteral("%1-%2").arg(f.minCount).arg(f.maxCount);
+        const QString cpu = QString::number(f.cpuSlowest, 'f', 1);
+        if (k.rawValue)
+            std::printf("  %-30s %13s %9.1f %9s %9.1f %9.1f %6.2f %6.2f\n", k.name, qPrintable(matches), f.slowest,
+                        qPrintable(cpu), f.rawSlowest, f.rawCpuSlowest, f.slowest / f.rawSlowest,
+                        f.cpuSlowest / std::max(f.rawCpuSlowest, 0.001));
+        else
+            std::printf("  %-30s %13s %9.1f %9s\n", k.name, qPrintable(matches), f.slowest, qPrintable(cpu));
+        std::fflush(stdout);
     }
 }
 
-void bind(sqlite3_stmt* st, const Search& s)
+// The generated customers in the database, loaded unless they are there.
+void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engine)
 {
-    sqlite3_reset(st);
-    const QByteArray v = s.value.toUtf8();
-    sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-    if (s.kind == KanaPrefix) {
-        const QByteArray hi = (s.value + QString::fromUcs4(U"\U0010FFFF", 1)).toUtf8();
-        sqlite3_bind_text(st, 2, hi.constData(), int(hi.size()), SQLITE_TRANSIENT);
-    }
-}
-
-long rawSearch(Raw& raw, const Search& s, long& listed)
-{
-    sqlite3_stmt* c = raw.count[s.kind];
-    bind(c, s);
-    sqlite3_step(c);
-    const long n = long(sqlite3_column_int64(c, 0));
-    sqlite3_stmt* l = raw.list[s.kind];
-    bind(l, s);
-    for (int i = 0; i < kFirstRows && sqlite3_step(l) == SQLITE_ROW; ++i) {
-        sqlite3_column_text(l, 9);
-        ++listed;
-    }
-    return n;
+    ShopSchema::Report rep;
+    const double upgrade = timed([&] { rep = ShopSchema::Upgrade(cn); });
+    long have = -1;
+    if (rep.tablesCreated.isEmpty()) have = long(cn.Query(QStringLiteral("SELECT COUNT(*) FROM CBASE")).Fields(0).Value().toLongLong());
+    std::printf("%s: schema upgrade %.1f s (version %d to %d)\n", engine, upgrade / 1000, rep.versionBefore, rep.versionAfter);
+    if (have == list.size()) return;
+    const double t = timed([&] { load(cn, list); });
+    std::printf("%s: %d customers loaded in %.1f s\n", engine, int(list.size()), t / 1000);
 }
 
 } // namespace
@@ -212,78 +456,36 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
-    QTemporaryDir dir;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
     const QList<Customer> list = customers(rows);
-    const QStringList texts = inserts(list);
-    const QList<Search> all = searches(list);
 
-    Ado::Connection cn;
-    cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + dir.path() + QStringLiteral("/layer.db"));
-    ShopSchema::Create(cn);
-    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('001','新宿本店')"));
-    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('002','吉祥寺店')"));
-    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('003','横浜駅前店')"));
-    const double loadLayer = timed([&] {
-        cn.BeginTrans();
-        for (const QString& s : texts) cn.Execute(s);
-        cn.CommitTrans();
-    });
-
-    Raw raw;
-    sqlite3_open((dir.path() + QStringLiteral("/raw.db")).toUtf8().constData(), &raw.db);
-    exec(raw.db, "PRAGMA journal_mode=WAL");
-    exec(raw.db, "CREATE TABLE MSTORE (STORE_CD TEXT PRIMARY KEY, STORE_NM TEXT)");
-    exec(raw.db, "CREATE TABLE CBASE (CUBS_STORE_NO TEXT NOT NULL, CUBS_UNIQUE_KEY INTEGER PRIMARY KEY, "
-                 "CUBS_CUSTOMER_NO TEXT, CUBS_KANA_MEI TEXT, CUBS_CUSTOM_MEI TEXT, CUBS_TELKEY TEXT, CUBS_BIRTH_DT TEXT, "
-                 "CUBS_BIRTH_MD INTEGER, CUBS_SEX INTEGER, CUBS_DATA_FLG INTEGER, CUBS_INQ_NO TEXT, CUBS_HOME_TEL TEXT, "
-                 "CUBS_KARUTE_NO TEXT)");
-    for (const char* ix : {"CREATE INDEX IX_KANA ON CBASE (CUBS_KANA_MEI)", "CREATE INDEX IX_TEL ON CBASE (CUBS_TELKEY)",
-                           "CREATE INDEX IX_NO ON CBASE (CUBS_CUSTOMER_NO)", "CREATE INDEX IX_BD ON CBASE (CUBS_BIRTH_DT)"})
-        exec(raw.db, ix);
-    exec(raw.db, "INSERT INTO MSTORE VALUES ('001','新宿本店'),('002','吉祥寺店'),('003','横浜駅前店')");
-    const double loadRaw = timed([&] {
-        exec(raw.db, "BEGIN");
-        for (const QString& s : texts) {
-            // Dates as the raw table keeps them: ISO text.
-            QString t = s;
-            t.replace(QRegularExpression(QStringLiteral("'(\\d{4})/(\\d\\d)/(\\d\\d)'")), QStringLiteral("'\\1-\\2-\\3 00:00:00'"));
-            exec(raw.db, t.toUtf8());
-        }
-        exec(raw.db, "COMMIT");
-        exec(raw.db, "ANALYZE");
-    });
-    prepare(raw);
-    std::printf("SQLite  customers=%d  load: layer %.1f s, raw %.1f s  (%d searches of each kind, count + first %d rows)\n",
-                rows, loadLayer / 1000, loadRaw / 1000, kSearches, kFirstRows);
-
-    for (int k = 0; k < 4; ++k) {
-        QList<Search> mine;
-        for (const Search& s : all)
-            if (s.kind == k) {
-                Search r = s;
-                if (k == Birthday) r.value = QDate::fromString(s.value, QStringLiteral("yyyy/MM/dd")).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
-                mine << r;
-            }
-        double bestLayer = 1e300, bestRaw = 1e300, worstLayer = 0;
-        long layerHits = 0, rawHits = 0, layerRows = 0, rawRows = 0;
-        for (int round = 0; round < 3; ++round) {
-            layerHits = rawHits = layerRows = rawRows = 0;
-            double worst = 0;
-            bestLayer = std::min(bestLayer, timed([&] {
-                for (const Search& s : all)
-                    if (s.kind == k) worst = std::max(worst, timed([&] { layerHits += layerSearch(cn, s, layerRows); }));
-            }));
-            worstLayer = round == 0 ? worst : std::min(worstLayer, worst);
-            bestRaw = std::min(bestRaw, timed([&] {
-                for (const Search& s : mine) rawHits += rawSearch(raw, s, rawRows);
-            }));
-        }
-        std::printf("  %-12s per search: layer %.3f ms (slowest %.3f ms)  raw %.3f ms  (%.1f times raw; matches layer %ld, "
-                    "raw %ld; rows read %ld / %ld)\n",
-                    kKindNames[k], bestLayer / kSearches, worstLayer, bestRaw / kSearches, bestLayer / bestRaw, layerHits,
-                    rawHits, layerRows, rawRows);
-        std::fflush(stdout);
+    QString file = qEnvironmentVariable("BENCH_CUSTSEARCH_DB");
+    if (file.isEmpty()) file = QStringLiteral("bench-custsearch-%1.db").arg(rows);
+    file = QFileInfo(file).absoluteFilePath();
+    if (!qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_PG_ONLY")) {
+        Ado::Connection cn;
+        cn.CommandTimeout = 0;
+        cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + file);
+        prepare(cn, list, "SQLite");
+        RawScan raw;
+        sqlite3_open_v2(file.toUtf8().constData(), &raw.lite, SQLITE_OPEN_READONLY, nullptr);
+        run("SQLite", cn, raw, list, rounds);
+        sqlite3_close(raw.lite);
     }
-    sqlite3_close(raw.db);
+    const QString pg = qEnvironmentVariable("SHOP_TEST_PG");
+    if (!pg.isEmpty()) {
+        Ado::Connection cn;
+        cn.CommandTimeout = 0;
+        cn.Open(QStringLiteral("Provider=PostgreSQL;") + pg);
+        prepare(cn, list, "PostgreSQL");
+        RawScan raw;
+        raw.layerPid = cn.Query(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).Value().toLongLong();
+        raw.pg = PQconnectdb(pg.toUtf8().constData());
+        // The planner's figures of the tables as the server keeps them
+        // after a load (its own analysis would follow in time).
+        PQclear(PQexec(raw.pg, "ANALYZE"));
+        run("PostgreSQL", cn, raw, list, rounds);
+        PQfinish(raw.pg);
+    }
     return 0;
 }

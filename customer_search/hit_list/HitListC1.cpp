@@ -22,6 +22,7 @@ namespace HitListLib {
 namespace {
 
 const int kLimit = 35000;
+const int kPage = 20;   // rows loaded before the window shows
 
 SysCommon::SysCommonC1& messages()
 {
@@ -147,7 +148,7 @@ QString HitListC1::SearchCount()
             if (!openEntry(st, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
             return {};
         }
-        ShowList();
+        ShowList(n);
         return {};
     } catch (const std::exception&) {
         m_showRetValue = -1;
@@ -202,7 +203,7 @@ QString HitListC1::HeadOfficeCount()
         if (!openEntry(s.Tenpo, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
         return {};
     }
-    ShowList();
+    ShowList(n);
     if (!s.ListOpen) EndHeadOfficeLink();
     return {};
 }
@@ -213,6 +214,7 @@ void HitListC1::EndHeadOfficeLink()
 {
     SearchState& s = State();
     if (m_headOffice) {
+        m_form->clearRest();
         Ado::Recordset& rs = m_form->listRecordset();
         if (rs.State()) rs.Close();
         try {
@@ -258,10 +260,10 @@ bool HitListC1::openEntry(const QString& store, Common::CustomerKey key, int pro
     return m_entry->ShowForm(store, key.text(), proc, yobiMoto, QString());
 }
 
-void HitListC1::ShowList()
+void HitListC1::ShowList(long count)
 {
     SearchState& s = State();
-    if (SetGridData() != 0) {
+    if (SetGridData(count) != 0) {
         s.ListOpen = false;
         if (m_showRetValue == 0) m_showRetValue = -1;
         return;
@@ -274,7 +276,10 @@ void HitListC1::ShowList()
     m_form->enableTimer1();
 }
 
-long HitListC1::SetGridData()
+// The list is opened with the count that the search has just made of the
+// same statement on the same connection: counting again would only read
+// every match once more before the first rows show.
+long HitListC1::SetGridData(long count)
 {
     SearchState& s = State();
     Platform::FlexGrid* g = m_form->grid();
@@ -282,20 +287,24 @@ long HitListC1::SetGridData()
         g->setRedraw(false);
         m_form->GridInit(s.StoreNameMode.trimmed().toDouble() == 1);
         Ado::Connection& cn = listConnection();
-        long count = 0;
-        {
-            Ado::Recordset c = cn.Query(s.CountSql);
-            count = c.Eof() ? 0 : long(c.Fields(0).Value().toLongLong());
-        }
         if (!CheckLimit(count + 1)) {
             g->setRedraw(true);
             return -1;
         }
+        // More than a page of matches: the first page alone now, the whole
+        // list once the window shows (the second stage).
+        const QString firstPage = count > kPage ? FirstRows(s.ListSql, kPage) : QString();
         Ado::Recordset& rs = m_form->listRecordset();
-        rs = cn.Query(Ordered(s.ListSql));
+        rs = cn.Query(firstPage.isEmpty() ? Ordered(s.ListSql) : firstPage);
         g->setRows(1);
-        for (int i = 0; i < 20 && !rs.Eof(); ++i) m_form->AddRecord(rs);
-        m_form->setHasMore(!rs.Eof());
+        for (int i = 0; i < kPage && !rs.Eof(); ++i) m_form->AddRecord(rs);
+        if (firstPage.isEmpty()) {
+            m_form->clearRest();
+            m_form->setHasMore(!rs.Eof());
+        } else {
+            m_form->setRest(&cn, Ordered(s.ListSql), kPage);
+            m_form->setHasMore(true);
+        }
         if (m_entry) s.FreshList = m_entry->START_FLG() || s.ClosedByKey;
         if (s.FreshList) s.SelectedRow = 1;
         m_form->SelectAfterLoad(false);

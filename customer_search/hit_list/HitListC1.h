@@ -73,8 +73,8 @@ private:
     void EndHeadOfficeLink();
     Ado::Connection& listConnection() const;
     void GetOneHit(Common::CustomerKey& key, QString& store, bool& found);
-    void ShowList();
-    long SetGridData();
+    void ShowList(long count);
+    long SetGridData(long count);
     bool CheckLimit(long countPlusOne);
     void onLoad();
     void onGridDblClick();

@@ -242,6 +242,13 @@ void HitListF1::timerTick()
     if (isVisible()) grdGaitou->setFocus();
 }
 
+void HitListF1::setRest(Ado::Connection* cn, const QString& orderedList, int shown)
+{
+    m_restConnection = cn;
+    m_restSql = orderedList;
+    m_restSkip = shown;
+}
+
 void HitListF1::loadRest()
 {
     // The dialog starts the loading once, however often it is activated.
@@ -250,6 +257,19 @@ void HitListF1::loadRest()
     SearchState& s = State();
     s.LoadCancel = false;
     QPointer<HitListF2> dialog = m_dialog;
+    if (m_restConnection) {
+        // The whole list, in the same order (the key makes it total), from
+        // the row after the first page.
+        // A failure leaves the first page as the list, reported as any
+        // failure of the window's procedures.
+        Ado::Connection* cn = m_restConnection;
+        m_restConnection = nullptr;
+        if (m_rs.State()) m_rs.Close();
+        guard(QStringLiteral("prfrm_HitListF2_Activate"), [&] {
+            m_rs = cn->Query(m_restSql);
+            for (int i = 0; i < m_restSkip && !m_rs.Eof(); ++i) m_rs.MoveNext();
+        });
+    }
     while (m_rs.State() && !m_rs.Eof()) {
         QApplication::processEvents();
         if (s.LoadCancel || !dialog) break;

@@ -50,6 +50,11 @@ public:
     // The list being shown; the window keeps it open for the second stage.
     Ado::Recordset& listRecordset() { return m_rs; }
     void setHasMore(bool more) { m_hasMore = more; }
+    // The first stage read only the first rows: the second stage opens the
+    // whole list on the connection and goes on after the rows shown. The
+    // connection must stay open until the rest is read or cleared.
+    void setRest(Ado::Connection* cn, const QString& orderedList, int shown);
+    void clearRest() { m_restConnection = nullptr; }
     // Starts the second stage (from the window's timer).
     void startRest();
     // The timer that completes the list once the window shows.
@@ -78,6 +83,9 @@ private:
     Platform::FlexGrid* grdGaitou;
     QPointer<HitListF2> m_dialog;
     Ado::Recordset m_rs;
+    Ado::Connection* m_restConnection = nullptr;
+    QString m_restSql;
+    int m_restSkip = 0;
     bool m_hasMore = false;
     bool m_loaded = false;
     bool m_restStarted = false;

@@ -245,6 +245,13 @@ QString Ordered(const QString& listSql)
     return listSql + QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
 }
 
+QString FirstRows(const QString& listSql, int rows)
+{
+    static const QString select = QStringLiteral("SELECT ");
+    if (!listSql.startsWith(select) || listSql.contains(QLatin1String(" Union "), Qt::CaseInsensitive)) return {};
+    return Ordered(select + QStringLiteral("TOP %1 ").arg(rows) + listSql.mid(select.size()));
+}
+
 namespace {
 long build(Ado::Connection* cn, const Statements& st)
 {

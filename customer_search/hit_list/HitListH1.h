@@ -71,6 +71,10 @@ Statements HonbuStatements(SearchState& s);
 
 // The list statement in the list's order.
 QString Ordered(const QString& listSql);
+// The first rows of the list in the list's order, so that the database
+// need not order every match before it hands out the first; empty when the
+// list statement is a union, which takes no such limit as a whole.
+QString FirstRows(const QString& listSql, int rows);
 
 // Build ListSql and CountSql into the state and count: the count, or -1
 // after a database error (reported as 21064).

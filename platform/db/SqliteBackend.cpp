@@ -264,6 +264,11 @@ public:
         plain("PRAGMA journal_mode=WAL");
         plain("PRAGMA synchronous=NORMAL");
         plain("PRAGMA foreign_keys=OFF");
+        // A search that reaches many rows by an index reads each row's page
+        // at random: mapped, such a read is a memory access where the page
+        // cache of 2 MiB would ask the system for the page again and again.
+        // Address space only; the system keeps what it keeps of the file.
+        plain("PRAGMA mmap_size=1073741824");
         Dialect::PrepareSqlite(m_db);
         sqlite3_progress_handler(m_db, 4000, &SqliteBackend::progress, this);
     }

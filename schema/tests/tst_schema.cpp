@@ -180,6 +180,8 @@ private slots:
     void upgradeIsIdempotentAndAddsWhatIsMissing();
     void upgradeWidensTheImpressions_data() { ShopTest::addEngineRows(); }
     void upgradeWidensTheImpressions();
+    void upgradeGivesAnOlderDatabaseTheSearchIndexes_data() { ShopTest::addEngineRows(); }
+    void upgradeGivesAnOlderDatabaseTheSearchIndexes();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
@@ -349,6 +351,44 @@ void tst_Schema::upgradeWidensTheImpressions() {
     QCOMPARE(db->count(QStringLiteral("CSYOKN")), 3L);
 
     QVERIFY(ShopSchema::Upgrade(cn).columnsWidened.isEmpty());
+}
+
+// A database of version 2 had the kana and store indexes on one column and
+// no index on the kanji name or the chart number: the upgrade makes the
+// four as the table's file has them, keeping the rows, and only once.
+void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
+    // The engine's own list of the table's indexes and their definitions.
+    const auto indexes = [&] {
+        QStringList out;
+        const QString sql = pg ? QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = 'cbase'")
+                               : QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CBASE'");
+        for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).Text().toUpper() + QLatin1Char(' ') + rs.Fields(1).Text();
+        out.sort();
+        return out;
+    };
+    const QStringList created = indexes();
+    QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
+
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_KARUTE_NO, "
+                              "CUBS_DATA_FLG) VALUES ('001', 7, 'ﾔﾏﾀﾞ ﾀﾛｳ', '山田　太郎', 'K1', 0)"));
+    for (const char* ix : {"IX_CBASE_KANA", "IX_CBASE_STORE_NO", "IX_CBASE_CUSTOM_MEI", "IX_CBASE_KARUTE_NO"})
+        cn.Execute(QStringLiteral("DROP INDEX CBASE.%1").arg(QLatin1String(ix)));
+    cn.Execute(QStringLiteral("CREATE INDEX IX_CBASE_KANA ON CBASE (CUBS_KANA_MEI)"));
+    cn.Execute(QStringLiteral("CREATE INDEX IX_CBASE_STORE_NO ON CBASE (CUBS_STORE_NO)"));
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 2"));
+    QVERIFY(indexes() != created);
+
+    ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.versionBefore, 2);
+    QCOMPARE(r.indexesAdded, (QStringList{"CBASE.IX_CBASE_KANA", "CBASE.IX_CBASE_STORE_NO", "CBASE.IX_CBASE_CUSTOM_MEI",
+                                          "CBASE.IX_CBASE_KARUTE_NO"}));
+    QCOMPARE(indexes(), created);
+    QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
+    QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
 }
 
 // The demo shop opens every screen that is built with something in it: the

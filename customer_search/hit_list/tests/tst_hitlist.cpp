@@ -102,6 +102,8 @@ private slots:
     void inquiryCountIsTheCountOfItsList();
     void listLoadsInTwoStagesAndHandsOverWithEnter_data() { ShopTest::addEngineRows(); }
     void listLoadsInTwoStagesAndHandsOverWithEnter();
+    void firstPageAndRestFollowTheWholeListsOrder_data() { ShopTest::addEngineRows(); }
+    void firstPageAndRestFollowTheWholeListsOrder();
     void singleMatchAndRefusedRegistration();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
@@ -308,6 +310,42 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
     d.fkey(12);
     QCOMPARE(ends, 1);
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+// More than a page of matches: the window opens on the first 20 rows of the
+// list alone, and the second stage reads the whole list and goes on after
+// them; the grid ends as the whole list in the list's order (store, kana
+// name, key), whatever the order the customers came in. A union (the
+// inquiry-number list) is read whole from the start.
+void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    for (int i = 1; i <= 31; ++i)
+        addCustomer(cn, {200 + i, i % 3 ? "002" : "001", QStringLiteral("ﾔﾏﾀﾞ %1").arg(40 - i % 7, 2, 10, QLatin1Char('0')),
+                         QStringLiteral("山田%1").arg(i), 1, "", "", "", "1970/01/02"});
+    HitListC1 list;
+    list.setCmEntryObject(std::make_shared<EntryDouble>());
+    list.setTenpo(QStringLiteral("000"));
+    list.setKanaMei(QStringLiteral("やまだ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    const QString listSql = State().ListSql;
+    QCOMPARE(FirstRows(listSql, 20), Ordered(QStringLiteral("SELECT TOP 20 ") + listSql.mid(7)));
+    QVERIFY(FirstRows(InqNoStatements(QStringLiteral("1")).list, 20).isEmpty());
+
+    Platform::FlexGrid* g = list.listWindow()->grid();
+    QTRY_COMPARE(g->Rows(), 32);
+    QTRY_VERIFY(g->isEnabled());
+    QStringList shown;
+    for (int r = 1; r < g->Rows(); ++r) shown << g->TextMatrix(r, 9);
+    QCOMPARE(shown, keysOf(cn, listSql));
+    QCOMPARE(g->TextMatrix(1, 7), QStringLiteral("001"));
+    QCOMPARE(g->TextMatrix(31, 7), QStringLiteral("002"));
+    QVERIFY(msgs.Codes().isEmpty());
+    list.listWindow()->close();
 }
 
 // A single match opens registration without a list; when registration

@@ -194,19 +194,29 @@ QString Translator::createIndex()
     const QString name = tableName();
     const Table* table = m_schema.find(name);
     expectP("(");
-    QStringList cols;
+    QStringList cols, texts;
     do {
         const QString c = chain().last();
         const Column* col = findColumn(table, c);
+        const bool text = col && col->type == ColumnType::Text;
         // Null lowest, as the orders of the rewritten selects ask.
         const bool desc = accept("DESC");
         if (!desc) accept("ASC");
-        cols << m_syntax.indexTerm(c, col && col->type == ColumnType::Text, desc);
+        cols << m_syntax.indexTerm(c, text, desc);
+        if (text) texts << c;
     } while (acceptP(","));
     expectP(")");
+    QString terms = u'(' + cols.join(QLatin1String(", ")) + u')';
+    if (accept("INCLUDE")) {
+        expectP("(");
+        QStringList included;
+        do included << chain().last(); while (acceptP(","));
+        expectP(")");
+        terms = m_syntax.indexInclude(cols, texts, included);
+    }
     skipStorage();
     return QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ")
-        + index + QStringLiteral(" ON ") + name + QStringLiteral(" (") + cols.join(QLatin1String(", ")) + u')';
+        + index + QStringLiteral(" ON ") + name + u' ' + terms;
 }
 
 } // namespace Ado::Dialect::Internal

@@ -5,7 +5,9 @@
 
 #include <QList>
 #include <QString>
+#include <QVarLengthArray>
 
+#include <memory>
 #include <optional>
 
 namespace Ado::Dialect::Internal {
@@ -38,10 +40,24 @@ std::optional<QString> CanonicalNumber(const QString& text, bool wholeOnly);
 // a-z as A-Z, trailing blanks dropped. The PostgreSQL function shop_norm
 // computes the same key.
 QString TextKey(const QString& text);
+// TextKey through Qt's normaliser in every case (the reference the quick
+// path is checked against).
+QString NormalisedTextKey(const QString& text);
+// The key of a text made without the normaliser, when every character of
+// the text lies in the set that path knows (most names: ASCII, kana,
+// ideographs, full- and half-width forms); false otherwise.
+bool FastTextKey(const char16_t* text, qsizetype n, QVarLengthArray<char16_t, 64>& key);
+// CompareKeys of two UTF-16 texts, through FastTextKey where it serves.
+int CompareKeyTexts(const char16_t* a, qsizetype n1, const char16_t* b, qsizetype n2);
 // Orders two texts by their keys, as code points.
 int CompareKeys(const QString& a, const QString& b);
 // SQL Server LIKE: % and _ and [...] classes, on the collation keys.
 bool LikeMatch(const QString& value, const QString& pattern, QChar escape = QChar());
+// The same match with the pattern read once, for a statement that matches
+// many values against one pattern.
+struct LikePattern;
+std::shared_ptr<const LikePattern> CompileLike(const QString& pattern, QChar escape = QChar());
+bool LikeMatches(const LikePattern& pattern, const char16_t* value, qsizetype n);
 
 // The collation key that every text matching a LIKE pattern starts with:
 // the pattern's key up to its first wildcard (empty when it starts with one).

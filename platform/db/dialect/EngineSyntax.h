@@ -39,8 +39,18 @@ public:
     // The engine's type of a column declared with a SQL Server type; empty
     // for a type it has none for.
     virtual QString columnType(const TypeSpec& ts) const = 0;
+    // A LIKE on a text column that does not serve a prefix range: where the
+    // engine's planner cannot tell by itself that the match is never true
+    // for a Null column (so that an outer join whose table the WHERE clause
+    // matches this way may be read as an inner join, from either side), the
+    // match says so in words it knows. The same truth value in every case.
+    virtual QString likeOnColumn(const Expr&, const QString& match) const { return match; }
     // One column of CREATE INDEX, ordered as the rewritten selects order it.
     virtual QString indexTerm(const QString& column, bool text, bool desc) const = 0;
+    // The end of CREATE INDEX for the columns of an INCLUDE clause: included
+    // are the columns a query may read from the index alone; keyTexts are
+    // the text columns of the key (whose terms may be expressions of them).
+    virtual QString indexInclude(const QStringList& keyTerms, const QStringList& keyTexts, const QStringList& included) const = 0;
 
     // ---- texts under the shop collation
     // A value where only a text will do.
@@ -73,8 +83,11 @@ public:
     // text IN (SELECT ...) under the collation.
     virtual QString textInSubquery(const Expr& a, const QString& no, const QString& query) const = 0;
     // Bounds a column to the range of keys [lo, hi) around `match`.
-    virtual QString prefixRange(const Expr& column, const QString& lo, const QString& hi,
-                                const QString& match) const = 0;
+    // exact: the pattern is the prefix and one % after it, so that the
+    // range alone holds exactly its matches (no key holds U+10FFFF, which
+    // no text of the shop's code page does).
+    virtual QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match,
+                                bool exact) const = 0;
     // a [NOT] LIKE b [ESCAPE esc] under the collation.
     virtual QString likeMatch(const Expr& a, const Expr& b, const Expr* esc, const QString& no,
                               const Diagnostics& d) const = 0;

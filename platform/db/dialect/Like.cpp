@@ -11,10 +11,17 @@ namespace Ado::Dialect::Internal {
 Expr Translator::like(const Expr& a, const Expr& b, const Expr* esc, const QString& no) const
 {
     const Expr match = make(m_syntax.likeMatch(a, b, esc, no, *this), T::Unknown);
-    if (!no.isEmpty() || esc || !a.column || a.type != T::Text || b.lit != Expr::Str) return match;
+    const bool textColumn = a.column && a.type == T::Text;
+    const auto plain = [&] {
+        if (!textColumn) return match;
+        const QString said = m_syntax.likeOnColumn(a, match.sql);
+        return said == match.sql ? match : make(said, T::Unknown, true);
+    };
+    if (!no.isEmpty() || esc || !textColumn || b.lit != Expr::Str) return plain();
     const QString prefix = LikePrefixKey(b.value());
-    if (prefix.isEmpty()) return match;
-    return make(m_syntax.prefixRange(a, quote(prefix), quote(KeyAbove(prefix)), match.sql), T::Unknown, true);
+    if (prefix.isEmpty()) return plain();
+    const bool exact = TextKey(b.value()) == prefix + u'%';
+    return make(m_syntax.prefixRange(a, quote(prefix), quote(KeyAbove(prefix)), match.sql, exact), T::Unknown, true);
 }
 
 } // namespace Ado::Dialect::Internal

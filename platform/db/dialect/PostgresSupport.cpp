@@ -23,10 +23,27 @@ QStringList PostgresSupport()
         // The collation key (see TextKey): NFKC folds widths and composes
         // half-width voiced kana; then a-z and hiragana are mapped; trailing
         // blanks go. Needs a UTF8 database.
+        // An ASCII text (as many bytes as characters) is its own NFKC form:
+        // its key is upper() under "C" alone (codes, numbers, phones).
+        // translate() looks each character up along its whole list, the
+        // most of the key's time; only a text that can hold hiragana after
+        // NFKC (one holding a character of the hiragana block, or U+1F200,
+        // the one other character NFKC spells in hiragana) takes it, every
+        // other text gets its a-z from upper() under "C", which maps a-z
+        // and nothing else: the same key either way, so that the indexes
+        // made with the former definition stay right. Not STRICT, so that
+        // the server can write the body into the statement (a Null gives
+        // Null all the same); the blank that rtrim() takes off is written
+        // with an empty piece of the text, so that the planner still sees
+        // that the key of a Null is Null (and that a condition on the key
+        // of an outer join's column refuses the join's missing rows).
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_norm(text) RETURNS text "
-                       "LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS "
-                       "$f$ SELECT rtrim(translate(normalize($1, NFKC), '%1', '%2'), ' ') $f$")
-            .arg(from, to),
+                       "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
+                       "$f$ SELECT rtrim(CASE WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
+                       "WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
+                       "THEN translate(normalize($1, NFKC), '%1', '%2') "
+                       "ELSE upper(normalize($1, NFKC) COLLATE \"C\") END, ' ' || left($1, 0)) $f$")
+            .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1)),
         // Text as SQL Server converts it to a number: blanks around allowed,
         // empty text is 0, anything else fails.
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_num(text) RETURNS numeric "

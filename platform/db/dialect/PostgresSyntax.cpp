@@ -58,6 +58,19 @@ public:
         return term + nullOrder(desc);
     }
 
+    // A text column is indexed by its key, an expression of the column: the
+    // server reads a query from the index alone only when the columns that
+    // the query's expressions name are in it, so the key's text columns are
+    // included beside the clause's own.
+    QString indexInclude(const QStringList& keyTerms, const QStringList& keyTexts, const QStringList& included) const override
+    {
+        QStringList extra = keyTexts;
+        for (const QString& c : included)
+            if (!extra.contains(c, Qt::CaseInsensitive)) extra << c;
+        return u'(' + keyTerms.join(QLatin1String(", ")) + QStringLiteral(") INCLUDE (") + extra.join(QLatin1String(", "))
+            + u')';
+    }
+
     QString asText(const Expr& e) const override
     {
         if (e.type == T::Text || e.lit == Expr::Param) return e.sql;
@@ -100,11 +113,15 @@ public:
             + QStringLiteral(") AS shop_in(v))");
     }
 
-    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match) const override
+    // A plain prefix is the range alone: the planner would take the range
+    // and the LIKE beside it for two restrictions each as selective as the
+    // prefix, think a thousandth of the matches there, and choose its plan
+    // (a sort of every match, a join repeated per row) by that.
+    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match, bool exact) const override
     {
         const QString key = QStringLiteral("shop_norm(") + column.sql + u')';
         return u'(' + key + QStringLiteral(" >= ") + lo + keyOrder() + QStringLiteral(" AND ") + key + QStringLiteral(" < ")
-            + hi + keyOrder() + QStringLiteral(" AND ") + match + u')';
+            + hi + keyOrder() + (exact ? QString() : QStringLiteral(" AND ") + match) + u')';
     }
 
     // LIKE on the keys; a pattern with a [...] class becomes SIMILAR TO,

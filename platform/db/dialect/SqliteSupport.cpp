@@ -3,6 +3,8 @@
 #include "DialectInternal.h"
 #include "Sjis.h"
 
+#include <QVarLengthArray>
+
 #include <sqlite3.h>
 
 #include <cmath>
@@ -37,14 +39,15 @@ inline char16_t unitAt(const void* p, int i)
     return c;
 }
 
-// The text as a QString: its own characters where they are aligned.
-QString utf16Text(const void* p, int n)
+// The units of a text SQLite hands over, aligned: in a UTF-16 database the
+// text may lie at an odd address inside its record, and is then copied.
+const char16_t* alignedUnits(const void* p, int n, QVarLengthArray<char16_t, 128>& copy)
 {
     if (reinterpret_cast<quintptr>(p) % alignof(char16_t) == 0)
-        return QString::fromRawData(static_cast<const QChar*>(p), n);
-    QString s(n, Qt::Uninitialized);
-    std::memcpy(s.data(), p, size_t(n) * 2);
-    return s;
+        return static_cast<const char16_t*>(p);
+    copy.resize(n);
+    std::memcpy(copy.data(), p, size_t(n) * 2);
+    return copy.constData();
 }
 
 int jaci(void*, int l1, const void* a, int l2, const void* b)
@@ -53,8 +56,10 @@ int jaci(void*, int l1, const void* a, int l2, const void* b)
     bool ascii = true;
     for (int i = 0; i < n1 && ascii; ++i) ascii = unitAt(a, i) < 0x80;
     for (int i = 0; i < n2 && ascii; ++i) ascii = unitAt(b, i) < 0x80;
-    if (!ascii)
-        return CompareKeys(utf16Text(a, n1), utf16Text(b, n2));
+    if (!ascii) {
+        QVarLengthArray<char16_t, 128> ca, cb;
+        return CompareKeyTexts(alignedUnits(a, n1, ca), n1, alignedUnits(b, n2, cb), n2);
+    }
     // Plain ASCII: the key is the text in upper case without trailing blanks.
     while (n1 > 0 && unitAt(a, n1 - 1) == u' ') --n1;
     while (n2 > 0 && unitAt(b, n2 - 1) == u' ') --n2;
@@ -66,9 +71,34 @@ int jaci(void*, int l1, const void* a, int l2, const void* b)
     return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
 }
 
+// UTF-8 as UTF-16, into a buffer on the stack for the usual lengths.
+void utf16Of(const unsigned char* s, int n, QVarLengthArray<char16_t, 128>& out)
+{
+    out.clear();
+    for (int i = 0; i < n;) {
+        const unsigned char c = s[i];
+        char32_t u = 0;
+        int more = 0;
+        if (c < 0x80) { u = c; }
+        else if ((c & 0xE0) == 0xC0) { u = c & 0x1F; more = 1; }
+        else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; more = 2; }
+        else if ((c & 0xF8) == 0xF0) { u = c & 0x07; more = 3; }
+        else { u = 0xFFFD; }
+        ++i;
+        for (; more > 0 && i < n && (s[i] & 0xC0) == 0x80; --more, ++i) u = (u << 6) | (s[i] & 0x3F);
+        if (more > 0) u = 0xFFFD;
+        if (u >= 0x10000) {
+            out.push_back(char16_t(0xD800 + ((u - 0x10000) >> 10)));
+            out.push_back(char16_t(0xDC00 + ((u - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(char16_t(u));
+        }
+    }
+}
+
 // The same on the UTF-8 the database holds, so that SQLite need not make a
-// UTF-16 copy of both texts for every comparison (an index seek compares
-// many times).
+// UTF-16 copy of both texts in memory of its own for every comparison (an
+// index seek compares many times).
 int jaci8(void*, int l1, const void* s1, int l2, const void* s2)
 {
     const auto* a = static_cast<const unsigned char*>(s1);
@@ -76,9 +106,12 @@ int jaci8(void*, int l1, const void* s1, int l2, const void* s2)
     bool ascii = true;
     for (int i = 0; i < l1 && ascii; ++i) ascii = a[i] < 0x80;
     for (int i = 0; i < l2 && ascii; ++i) ascii = b[i] < 0x80;
-    if (!ascii)
-        return CompareKeys(QString::fromUtf8(reinterpret_cast<const char*>(a), l1),
-                           QString::fromUtf8(reinterpret_cast<const char*>(b), l2));
+    if (!ascii) {
+        QVarLengthArray<char16_t, 128> ua, ub;
+        utf16Of(a, l1, ua);
+        utf16Of(b, l2, ub);
+        return CompareKeyTexts(ua.constData(), ua.size(), ub.constData(), ub.size());
+    }
     int n1 = l1, n2 = l2;
     while (n1 > 0 && a[n1 - 1] == ' ') --n1;
     while (n2 > 0 && b[n2 - 1] == ' ') --n2;
@@ -95,13 +128,28 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    QChar escape;
-    if (argc == 3) {
-        const QString e = textArg(argv[2]);
-        if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
-        escape = e.at(0);
+    // The pattern is read once per statement while it stays the same
+    // (SQLite keeps it with the statement for a constant pattern).
+    using Compiled = std::shared_ptr<const LikePattern>;
+    auto* kept = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
+    if (!kept || (argc == 3 && !sqlite3_get_auxdata(ctx, 2))) {
+        QChar escape;
+        if (argc == 3) {
+            const QString e = textArg(argv[2]);
+            if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
+            escape = e.at(0);
+        }
+        auto* compiled = new Compiled(CompileLike(textArg(argv[0]), escape));
+        const LikePattern& p = **compiled;
+        const void* v = sqlite3_value_text16(argv[1]);
+        const bool m = LikeMatches(p, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2);
+        sqlite3_set_auxdata(ctx, 0, compiled, [](void* c) { delete static_cast<Compiled*>(c); });
+        if (argc == 3) sqlite3_set_auxdata(ctx, 2, reinterpret_cast<void*>(1), nullptr);
+        sqlite3_result_int(ctx, m ? 1 : 0);
+        return;
     }
-    sqlite3_result_int(ctx, LikeMatch(textArg(argv[1]), textArg(argv[0]), escape) ? 1 : 0);
+    const void* v = sqlite3_value_text16(argv[1]);
+    sqlite3_result_int(ctx, LikeMatches(**kept, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2) ? 1 : 0);
 }
 
 void normFn(sqlite3_context* ctx, int, sqlite3_value** argv)

@@ -59,6 +59,13 @@ public:
         return desc ? column + QStringLiteral(" DESC") : column;
     }
 
+    // SQLite knows no INCLUDE: the columns follow the key's, where a query
+    // reads them from the index all the same.
+    QString indexInclude(const QStringList& keyTerms, const QStringList&, const QStringList& included) const override
+    {
+        return u'(' + (keyTerms + included).join(QLatin1String(", ")) + u')';
+    }
+
     QString asText(const Expr& e) const override { return e.sql; }
     QString keyed(const Expr& e) const override { return collate(e); }
     QString operand(const Expr& e) const override { return e.sql; }
@@ -86,10 +93,20 @@ public:
         return collated(a) + u' ' + no + QStringLiteral("IN (") + query + u')';
     }
 
-    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match) const override
+    // A plain prefix is the range alone: like() would only say again, row
+    // by row, what the range has said.
+    QString prefixRange(const Expr& column, const QString& lo, const QString& hi, const QString& match, bool exact) const override
     {
         return u'(' + column.sql + QStringLiteral(" >= ") + lo + QStringLiteral(" AND ") + column.sql + QStringLiteral(" < ")
-            + hi + QStringLiteral(" AND ") + match + u')';
+            + hi + (exact ? QString() : QStringLiteral(" AND ") + match) + u')';
+    }
+
+    // SQLite takes a comparison of a column for proof that the column is not
+    // Null, never a function such as like(); every text is >= '' under the
+    // collation.
+    QString likeOnColumn(const Expr& column, const QString& match) const override
+    {
+        return u'(' + column.sql + QStringLiteral(" >= '' AND ") + match + u')';
     }
 
     // like() is replaced by the collation's own (PrepareSqlite).

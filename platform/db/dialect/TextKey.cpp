@@ -31,12 +31,16 @@ inline int codePoint(char16_t c)
     return c;
 }
 
+} // namespace
+
 struct LikeElem {
     enum Kind { Any, One, Lit, Class } kind;
     QChar ch;
     QString set;      // for Class: pairs of (from, to)
     bool negate = false;
 };
+
+namespace {
 
 // The first ']' after position i, or -1. Scans each part of the pattern
 // once however many '[' it holds, so a long pattern costs its length.
@@ -106,7 +110,120 @@ bool elemMatches(const LikeElem& e, QChar c)
 
 } // namespace
 
+namespace {
+
+// The key of the text most names are written in, made without Qt's
+// normaliser: ASCII, the CJK punctuation and kana block, the unified
+// ideographs and the full- and half-width forms. Each of these characters
+// is its own NFKC form or has a single-character one; the only composition
+// among them is a voiced or semi-voiced mark (combining, or half-width
+// U+FF9E/U+FF9F) with the character before it. Both are taken from Qt's
+// normaliser once, so the key is NFKC's, character for character.
+class FastKeys {
+public:
+    FastKeys()
+    {
+        const auto fill = [this](char16_t from, char16_t to) {
+            for (char16_t c = from;; ++c) {
+                const QString one(QChar{c});
+                const QString k = one.normalized(QString::NormalizationForm_KC);
+                // A character that NFKC spells with more than one, or that is
+                // a mark combining with what stands before it, is no single
+                // key character: such texts take the normaliser.
+                if (k.size() == 1 && QChar::combiningClass(c) == 0 && QChar::combiningClass(k.at(0).unicode()) == 0)
+                    m_map[c] = k.at(0).unicode();
+                else if (k.size() == 1 && (k.at(0) == QChar(0x3099) || k.at(0) == QChar(0x309A)))
+                    m_map[c] = k.at(0).unicode();
+                if (c == to) break;
+            }
+        };
+        fill(0x20, 0x7E);
+        fill(0x3000, 0x30FF);
+        fill(0x4E00, 0x9FFF);
+        fill(0xFF01, 0xFF9F);
+        for (char16_t base = 0x3000; base <= 0x30FF; ++base)
+            for (int m = 0; m < 2; ++m) {
+                const QString pair = QString(QChar{base}) + QChar(char16_t(0x3099 + m));
+                const QString c = pair.normalized(QString::NormalizationForm_C);
+                if (c.size() == 1) m_voiced[m][base - 0x3000] = c.at(0).unicode();
+            }
+    }
+
+    // False when the text holds a character outside the fast set.
+    template <class Out>
+    bool key(const char16_t* s, qsizetype n, Out& out) const
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t k = m_map[s[i]];
+            if (!k) return false;
+            if ((k == 0x3099 || k == 0x309A) && !out.isEmpty()) {
+                const char16_t before = out.back();
+                if (before >= 0x3000 && before <= 0x30FF) {
+                    if (const char16_t v = m_voiced[k - 0x3099][before - 0x3000]) {
+                        out.back() = v;
+                        continue;
+                    }
+                }
+            }
+            out.push_back(k);
+        }
+        return true;
+    }
+
+private:
+    char16_t m_map[0x10000] = {};          // 0: not in the fast set
+    char16_t m_voiced[2][0x100] = {};     // the composed form of U+30xx with a mark
+};
+
+const FastKeys& fastKeys()
+{
+    static const FastKeys k;
+    return k;
+}
+
+template <class Buffer>
+void foldAndTrim(Buffer& b)
+{
+    for (auto& c : b) c = foldChar(QChar(c)).unicode();
+    while (!b.isEmpty() && b.back() == u' ') b.pop_back();
+}
+
+} // namespace
+
+bool FastTextKey(const char16_t* text, qsizetype n, QVarLengthArray<char16_t, 64>& key)
+{
+    key.clear();
+    if (!fastKeys().key(text, n, key)) return false;
+    foldAndTrim(key);
+    return true;
+}
+
+int CompareKeyTexts(const char16_t* a, qsizetype n1, const char16_t* b, qsizetype n2)
+{
+    QVarLengthArray<char16_t, 64> ka, kb;
+    if (FastTextKey(a, n1, ka) && FastTextKey(b, n2, kb)) {
+        // Every fast key character lies in the basic plane outside the
+        // surrogates: code point order is the order of the units.
+        const qsizetype n = std::min(ka.size(), kb.size());
+        for (qsizetype i = 0; i < n; ++i)
+            if (ka[i] != kb[i]) return ka[i] < kb[i] ? -1 : 1;
+        return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+    }
+    return CompareKeys(QString::fromRawData(reinterpret_cast<const QChar*>(a), n1),
+                       QString::fromRawData(reinterpret_cast<const QChar*>(b), n2));
+}
+
 QString TextKey(const QString& text)
+{
+    {
+        QVarLengthArray<char16_t, 64> key;
+        if (FastTextKey(reinterpret_cast<const char16_t*>(text.utf16()), text.size(), key))
+            return QString(reinterpret_cast<const QChar*>(key.constData()), key.size());
+    }
+    return NormalisedTextKey(text);
+}
+
+QString NormalisedTextKey(const QString& text)
 {
     bool ascii = true;
     for (QChar c : text)
@@ -129,6 +246,54 @@ int CompareKeys(const QString& a, const QString& b)
         if (x != y) return codePoint(x) < codePoint(y) ? -1 : 1;
     }
     return ka.size() == kb.size() ? 0 : (ka.size() < kb.size() ? -1 : 1);
+}
+
+namespace {
+
+// Greedy match of a key with back-tracking to the last %.
+bool matchKey(const QChar* v, qsizetype n, const QList<LikeElem>& p)
+{
+    qsizetype vi = 0;
+    int pi = 0, starP = -1;
+    qsizetype starV = -1;
+    while (vi < n) {
+        if (pi < p.size() && p.at(pi).kind == LikeElem::Any) {
+            starP = pi++;
+            starV = vi;
+        } else if (pi < p.size() && elemMatches(p.at(pi), v[vi])) {
+            ++pi; ++vi;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            vi = ++starV;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p.at(pi).kind == LikeElem::Any) ++pi;
+    return pi == p.size();
+}
+
+} // namespace
+
+struct LikePattern {
+    QList<LikeElem> elems;
+};
+
+std::shared_ptr<const LikePattern> CompileLike(const QString& pattern, QChar escape)
+{
+    if (!escape.isNull()) escape = foldChar(escape);
+    auto p = std::make_shared<LikePattern>();
+    p->elems = parseLike(TextKey(pattern), escape);
+    return p;
+}
+
+bool LikeMatches(const LikePattern& pattern, const char16_t* value, qsizetype n)
+{
+    QVarLengthArray<char16_t, 64> key;
+    if (FastTextKey(value, n, key))
+        return matchKey(reinterpret_cast<const QChar*>(key.constData()), key.size(), pattern.elems);
+    const QString v = NormalisedTextKey(QString::fromRawData(reinterpret_cast<const QChar*>(value), n));
+    return matchKey(v.constData(), v.size(), pattern.elems);
 }
 
 bool LikeMatch(const QString& value, const QString& pattern, QChar escape)

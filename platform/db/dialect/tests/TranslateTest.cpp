@@ -48,6 +48,7 @@ private slots:
     void dateLiterals_data();
     void dateLiterals();
     void collationKey();
+    void quickKeyIsTheNormalisersKey();
     void likeMatching();
     void fitText_data();
     void fitText();
@@ -105,14 +106,20 @@ void TranslateTest::translates_data()
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(right(CBASE.CUBS_CARRY_TEL, 4)) LIKE '%1234%' ESCAPE '' ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("kana prefix")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%'"
-        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CBASE.CUBS_KANA_MEI >= 'タナカ' AND CBASE.CUBS_KANA_MEI < 'タナカ\U0010FFFF'"
-           " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CBASE.CUBS_KANA_MEI >= 'タナカ' AND CBASE.CUBS_KANA_MEI < 'タナカ\U0010FFFF')"
+           " ORDER BY CBASE.CUBS_UNIQUE_KEY"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (shop_norm(CBASE.CUBS_KANA_MEI) >= 'タナカ' COLLATE \"C\""
-           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タナカ\U0010FFFF' COLLATE \"C\""
-           " AND shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タナカ%' ESCAPE '') ORDER BY CBASE.CUBS_UNIQUE_KEY";
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タナカ\U0010FFFF' COLLATE \"C\") ORDER BY CBASE.CUBS_UNIQUE_KEY";
+    QTest::newRow("prefix with a wildcard inside")
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_KANA_MEI LIKE 'ﾀ_ｶ%'"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CBASE.CUBS_KANA_MEI >= 'タ' AND CBASE.CUBS_KANA_MEI < 'タ\U0010FFFF'"
+           " AND CBASE.CUBS_KANA_MEI LIKE 'ﾀ_ｶ%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (shop_norm(CBASE.CUBS_KANA_MEI) >= 'タ' COLLATE \"C\""
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) < 'タ\U0010FFFF' COLLATE \"C\""
+           " AND shop_norm(CBASE.CUBS_KANA_MEI) LIKE 'タ_カ%' ESCAPE '') ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("like class")
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%'"
-        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_KANA_MEI LIKE '[a-c]%' ORDER BY CBASE.CUBS_UNIQUE_KEY"
+        << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE (CUBS_KANA_MEI >= '' AND CUBS_KANA_MEI LIKE '[a-c]%') ORDER BY CBASE.CUBS_UNIQUE_KEY"
         << "SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE shop_norm(CUBS_KANA_MEI) SIMILAR TO '[A-C]%' ORDER BY CBASE.CUBS_UNIQUE_KEY";
     QTest::newRow("sysobjects test before drop view")
         << "if exists (select * from sysobjects where id=object_id('V_CM_SEARCH') and sysstat & 0xf = 2) DROP VIEW V_CM_SEARCH"
@@ -224,6 +231,11 @@ void TranslateTest::translates_data()
         << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_BIRTH_DT DESC)"
         << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_BIRTH_DT DESC)"
         << "CREATE INDEX IX_CBASE_X ON CBASE (shop_norm(CUBS_KANA_MEI) NULLS FIRST, CUBS_BIRTH_DT DESC NULLS LAST)";
+    QTest::newRow("index with included columns")
+        << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_SEX) INCLUDE (CUBS_STORE_NO, CUBS_DATA_FLG)"
+        << "CREATE INDEX IX_CBASE_X ON CBASE (CUBS_KANA_MEI, CUBS_SEX, CUBS_STORE_NO, CUBS_DATA_FLG)"
+        << "CREATE INDEX IX_CBASE_X ON CBASE (shop_norm(CUBS_KANA_MEI) NULLS FIRST, CUBS_SEX NULLS FIRST) "
+           "INCLUDE (CUBS_KANA_MEI, CUBS_STORE_NO, CUBS_DATA_FLG)";
     QTest::newRow("transactions")
         << "BEGIN TRANSACTION" << "BEGIN" << "BEGIN";
 }
@@ -362,6 +374,51 @@ void TranslateTest::collationKey()
     QVERIFY(CompareKeys(QStringLiteral("ガ"), QStringLiteral("カ")) != 0);   // voiced marks count
     QVERIFY(CompareKeys(QStringLiteral(" a"), QStringLiteral("a")) != 0);    // leading blanks count
     QVERIFY(CompareKeys(QStringLiteral("A"), QStringLiteral("b")) < 0);
+}
+
+// The key made without the normaliser is NFKC's for every character it
+// takes, alone and under each voiced mark, and for the texts names are
+// written in; a text with any other character takes the normaliser.
+void TranslateTest::quickKeyIsTheNormalisersKey()
+{
+    using Internal::FastTextKey;
+    using Internal::NormalisedTextKey;
+    QVarLengthArray<char16_t, 64> key;
+    const auto quick = [&](const QString& t) {
+        return FastTextKey(reinterpret_cast<const char16_t*>(t.utf16()), t.size(), key) ? QString(reinterpret_cast<const QChar*>(key.constData()), key.size())
+                                                     : QStringLiteral("(normaliser)");
+    };
+    const QList<QPair<char16_t, char16_t>> ranges = {{0x20, 0x7E}, {0x3000, 0x30FF}, {0x4E00, 0x9FFF}, {0xFF01, 0xFF9F}};
+    const QList<char16_t> marks = {0x3099, 0x309A, 0xFF9E, 0xFF9F};
+    int taken = 0;
+    for (const auto& [from, to] : ranges)
+        for (char16_t c = from; c <= to; ++c) {
+            const QString one(QChar{c});
+            if (quick(one) == u"(normaliser)") continue;
+            ++taken;
+            QCOMPARE(quick(one), NormalisedTextKey(one));
+            for (char16_t m : marks) {
+                const QString voiced = one + QChar(m);
+                if (quick(voiced) != u"(normaliser)") QCOMPARE(quick(voiced), NormalisedTextKey(voiced));
+            }
+        }
+    QVERIFY(taken > 0x5200);   // ideographs, kana and both width forms
+    for (const QString& t : {QStringLiteral("ﾀﾅｶ ﾊﾅｺ"), QStringLiteral("ｶﾞｯｺｳ"), QStringLiteral("ﾊﾟﾋﾟﾌﾟﾍﾟﾎﾟ"),
+                             QStringLiteral("ｳﾞｧｲｵﾘﾝ"), QStringLiteral("かﾞきﾟ"), QStringLiteral("ﾞｶﾞﾞ"),
+                             QStringLiteral("佐藤　太郎　"), QStringLiteral("ＡＢＣ－１２３ｘ"), QStringLiteral("ｱｲｳ｡ｰ･"),
+                             QStringLiteral("ゝﾞヽﾞ"), QStringLiteral("abc  ")})
+        QCOMPARE(quick(t), NormalisedTextKey(t));
+    // Outside the quick set: a combining accent, a circled number, a
+    // spacing voiced mark, a character beyond the basic plane.
+    for (const QString& t : {QStringLiteral("e\u0301"), QStringLiteral("①"), QStringLiteral("カ゛"), QStringLiteral("𠮷野")}) {
+        QCOMPARE(quick(t), QStringLiteral("(normaliser)"));
+        QCOMPARE(Internal::TextKey(t), NormalisedTextKey(t));
+    }
+    // The collation orders by the same keys either way.
+    const QString a = QStringLiteral("ｶﾞｯｺｳ"), b = QStringLiteral("ガッコ①");
+    QCOMPARE(Internal::CompareKeyTexts(reinterpret_cast<const char16_t*>(a.utf16()), a.size(),
+                                      reinterpret_cast<const char16_t*>(b.utf16()), b.size()),
+             Internal::CompareKeys(a, b));
 }
 
 void TranslateTest::likeMatching()
