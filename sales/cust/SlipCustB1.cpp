@@ -152,10 +152,10 @@ qint32 SlipCustB1::PufGetJzan(const QString& Gyoumu, const QString& ShopCd, cons
                                  r.text("JH_WATASHI_FLG") == QLatin1String("9"));
         SaleTranC2 h;  // the values read, copied once the order is accepted
         h.SHOPSUB_CD = r.text("JH_SHOPSUB_CD");
-        h.UNIQ_KEY = r.dbl("JH_UNIQ_KEY");
+        h.UNIQ_KEY = Common::SlipKey::fromDouble(r.dbl("JH_UNIQ_KEY"));
         h.INQ_NO = r.text("JH_INQ_NO");
         h.SLIP_DATE = r.date("JH_SLIP_DATE");
-        h.JYUTYU_UNIQ_NO = r.dbl("JH_JYUTYU_UNIQ_NO");
+        h.JYUTYU_UNIQ_NO = Common::SlipKey::fromDouble(r.dbl("JH_JYUTYU_UNIQ_NO"));
         h.PLAN_DATE = r.date("JH_PLAN_DATE");
         h.HANBAI_KBN = r.text("JH_HANBAI_KBN");
         h.TANTOU_CD = r.text("JH_TANTOU_CD");
@@ -255,7 +255,7 @@ SaleTranC6 historyRow(const Row& r, bool receivable)
     SaleTranC6 n;
     n.SHOP_CD = r.text(col("SHOP_CD"));
     n.SHOPSUB_CD = r.text(col("SHOPSUB_CD"));
-    n.UNIQ_KEY = r.dbl(col("UNIQ_KEY"));
+    n.UNIQ_KEY = Common::SlipKey::fromDouble(r.dbl(col("UNIQ_KEY")));
     n.RIREKI_NO = r.int16(col("RIREKI_NO"));
     n.INQ_NO = QVariant(r.text(col("INQ_NO")));
     n.IN_DATE = r.date(col("IN_DATE"));

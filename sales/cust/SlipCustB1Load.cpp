@@ -49,8 +49,8 @@ void copyHeaderRow(const Row& r, SaleTranC2& t)
     t.MENTE_DATE = r.date("TH_MENTE_DATE");
     t.HN_DAY_UPD_DATE = r.date("TH_HN_DAY_UPD_DATE");
     t.SAKUSEI_DATE = r.date("TH_SAKUSEI_DATE");
-    t.UNIQ_KEY = r.dbl("TH_UNIQ_KEY");
-    t.JYUTYU_UNIQ_NO = r.dbl("TH_JYUTYU_UNIQ_NO");
+    t.UNIQ_KEY = Common::SlipKey::fromDouble(r.dbl("TH_UNIQ_KEY"));
+    t.JYUTYU_UNIQ_NO = Common::SlipKey::fromDouble(r.dbl("TH_JYUTYU_UNIQ_NO"));
     t.TOTAL_MNY = r.cur("TH_TOTAL_MNY");
     t.INTOTAL_MNY = r.cur("TH_INTOTAL_MNY");
     t.INCASH_MNY = r.cur("TH_INCASH_MNY");
@@ -99,7 +99,7 @@ void copyLineRow(const Row& r, SaleTranC4& l)
     l.HYOJI_MNY = r.cur("TM_HYOJI_MNY");
     l.SELL_MNY = r.cur("TM_SELL_MNY");
     l.ADD_MNY = r.cur("TM_ADD_MNY");
-    l.UNIQ_KEY = r.dbl("TM_UNIQ_KEY");
+    l.UNIQ_KEY = Common::SlipKey::fromDouble(r.dbl("TM_UNIQ_KEY"));
     l.MENTE_DATE = r.date("TM_MENTE_DATE");
     l.SAKUSEI_DATE = r.date("TM_SAKUSEI_DATE");
 }
@@ -206,7 +206,7 @@ qint16 SlipCustB1::prf_DenpyoLock(const QString& InqNo)
 Currency SlipCustB1::prf_GetSellSum(qint32 TaxKbn)
 {
     try {
-        const Common::SlipKey key = Common::SlipKey::fromDouble(puob_TranH->Item(1)->UNIQ_KEY);
+        const Common::SlipKey key = puob_TranH->Item(1)->UNIQ_KEY;
         Ado::Recordset rs = Conn(puob_Conn).Query(
             QStringLiteral(" SELECT SUM(TM_SELL_MNY) ") + QStringLiteral(" FROM   RTRANM") +
             QStringLiteral(" WHERE  TM_SHOP_CD = ") + Text(pust_ShopCd) +
@@ -245,7 +245,7 @@ qint16 SlipCustB1::PrfGetTranM(qint16 Gyoumu, qint16 Syori_kbn, qint32& LockCoun
         const QString inq = Text(h.INQ_NO);
         const QString ownSlip = QStringLiteral(" WHERE TM_SHOP_CD = ") + Text(pust_ShopCd) +
                                 QStringLiteral("   AND TM_SHOPSUB_CD = ") + Text(QStringLiteral("00")) +
-                                QStringLiteral("   AND TM_UNIQ_KEY = ") + Ado::Sql::Key(Common::SlipKey::fromDouble(h.UNIQ_KEY));
+                                QStringLiteral("   AND TM_UNIQ_KEY = ") + Ado::Sql::Key(h.UNIQ_KEY);
         const bool delivery = Gyoumu == 3 || Gyoumu == 23;
         QString condition = ownSlip;
         // The slip kinds the chain starts from, where the lines are looked

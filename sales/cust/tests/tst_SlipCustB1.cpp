@@ -294,14 +294,14 @@ void tst_SlipCustRead::jzanReadsTheOrder()
     QCOMPARE(h.AITE_SHOP_CD, kTerm);
     QCOMPARE(h.GYOUMU_CD, QStringLiteral("3"));
     QCOMPARE(h.SHOPSUB_CD, QStringLiteral("00"));
-    QCOMPARE(h.UNIQ_KEY, 12000050.0);
+    QCOMPARE(h.UNIQ_KEY, Common::SlipKey(12000050));
     QCOMPARE(h.INQ_NO, kNo);
     QCOMPARE(h.SLIP_DATE, At(QDate(2026, 12, 1)));
     QCOMPARE(h.JYUTYU_DATE, At(QDate(2026, 12, 1)));
     QCOMPARE(h.PLAN_DATE, At(QDate(2026, 12, 20)));
     QCOMPARE(h.TOTAL_MNY, Yen(50000));
     QCOMPARE(h.LNS_NAME, QStringLiteral("遠近"));
-    QCOMPARE(h.JYUTYU_UNIQ_NO, 777.0);
+    QCOMPARE(h.JYUTYU_UNIQ_NO, Common::SlipKey(777));
     QCOMPARE(h.FREE1_CD, qint16(3));
     QCOMPARE(h.MENTE_FLG, QString());  // Null: empty in the header
     QCOMPARE(s.pust_ShopCd, kTerm);
@@ -312,7 +312,7 @@ void tst_SlipCustRead::jzanReadsTheOrder()
     s.puob_TranH->Item(1)->MTORI_FLG = QStringLiteral("1");
     QCOMPARE(s.PufGetJzan(QStringLiteral("1"), kTerm, QStringLiteral("0120000000102")), 0);
     QCOMPARE(s.puob_TranH->Count(), 2);
-    QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, 12000060.0);
+    QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, Common::SlipKey(12000060));
     QCOMPARE(s.puob_TranH->Item(1)->PLAN_DATE, ZeroDateTime());
     QCOMPARE(s.puob_TranH->Item(1)->TOTAL_MNY, Currency());
     QCOMPARE(s.puob_TranH->Item(1)->LNS_NAME, QString());
@@ -368,7 +368,7 @@ void tst_SlipCustRead::jzanClosedOrder()
         QCOMPARE(s.puob_TranH->Count(), 0);
     } else {
         QCOMPARE(msgs.Count(), 0);
-        QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, 12000050.0);
+        QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, Common::SlipKey(12000050));
     }
 }
 
@@ -385,7 +385,7 @@ void tst_SlipCustRead::jzanOfSeveralShopsIsRefused()
     QCOMPARE(s.pust_ShopCd, kTerm);
     // Named by shop, the order is the one of that shop.
     QCOMPARE(s.PufGetJzan(QStringLiteral("4"), QStringLiteral("003"), kNo), 0);
-    QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, 3000050.0);
+    QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, Common::SlipKey(3000050));
     QCOMPARE(s.pust_ShopCd, QStringLiteral("003"));
 }
 
@@ -447,7 +447,7 @@ void tst_SlipCustRead::ukakeAndHistory()
     QCOMPARE(s.puob_NyukinHist->Item(1)->AITE_SHOP_CD, QStringLiteral("013"));
     QCOMPARE(s.puob_NyukinHist->Item(1)->TAORE_FLG, QStringLiteral("0"));
     QCOMPARE(s.puob_NyukinHist->Item(1)->MENTE_FLG, QStringLiteral("0"));
-    QCOMPARE(s.puob_NyukinHist->Item(1)->UNIQ_KEY, 2000070.0);
+    QCOMPARE(s.puob_NyukinHist->Item(1)->UNIQ_KEY, Common::SlipKey(2000070));
 
     // Kind 3 of the business date.
     db().ukakeH(kTerm, 12000071, QStringLiteral("0120000000103"), kToday);
@@ -530,7 +530,7 @@ void tst_SlipCustRead::tranH()
     QCOMPARE(msgNo, msg);
     QCOMPARE(s.puob_TranH->Count(), 1);
     if (result == 0) {
-        QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, 12000080.0);
+        QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, Common::SlipKey(12000080));
         QCOMPARE(s.puob_TranH->Item(1)->LNS_NAME, QString());
     } else {
         QCOMPARE(s.puob_TranH->Item(1)->LNS_NAME, QStringLiteral("before"));
@@ -566,7 +566,7 @@ void tst_SlipCustRead::tranHCopiesTheRow()
     QCOMPARE(h.TOTAL_MNY, Currency::CCur(QStringLiteral("30000.5")));
     QCOMPARE(h.IDSCT_MNY, Yen(120));
     QCOMPARE(h.FREE2_CD, qint16(7));
-    QCOMPARE(h.JYUTYU_UNIQ_NO, 12000001.0);
+    QCOMPARE(h.JYUTYU_UNIQ_NO, Common::SlipKey(12000001));
     QCOMPARE(h.MTORI_FLG, QStringLiteral("1"));
     QCOMPARE(h.SLIP_DATE, At(kToday));
     QCOMPARE(h.PLAN_DATE, ZeroDateTime());
@@ -603,7 +603,7 @@ void tst_SlipCustRead::tranHOfSeveralShopsIsRefused()
     db().tranH(kTerm, 12000085, QStringLiteral("0120000000105"), QStringLiteral("01"), QDate(2026, 12, 1));
     db().tranH(kTerm, 12000084, QStringLiteral("0120000000105"), QStringLiteral("03"), QDate(2026, 12, 2));
     QCOMPARE(s.PrfGetTranH(4, 0, QStringLiteral("0120000000105"), msg), qint16(0));
-    QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, 12000084.0);
+    QCOMPARE(s.puob_TranH->Item(1)->UNIQ_KEY, Common::SlipKey(12000084));
     QCOMPARE(msgs.Count(), 0);
 }
 
@@ -672,7 +672,7 @@ void tst_SlipCustRead::tranMNewDelivery()
         QCOMPARE(l->SHOP_CD, kTerm);
         QCOMPARE(l->SHOPSUB_CD, QString());
     }
-    QCOMPARE(s.puob_TranM->Item(1)->UNIQ_KEY, 2000100.0);
+    QCOMPARE(s.puob_TranM->Item(1)->UNIQ_KEY, Common::SlipKey(2000100));
     QCOMPARE(s.puob_TranM->Item(1)->GOODS_NAME, QStringLiteral("品"));
     QCOMPARE(s.puob_TranM->Item(1)->ADD_MNY, Yen(5));
     QCOMPARE(s.puob_TranM->Item(1)->QTY, 1);
@@ -695,7 +695,7 @@ void tst_SlipCustRead::tranMCorrectionAndDeletionOfADelivery()
         // The order's lines, each under the delivery's own key.
         QCOMPARE(linesOf(*s.puob_TranM), (QStringList{"02/01/1/1", "02/71/3/1"}));
         for (const auto& l : *s.puob_TranM)
-            QCOMPARE(l->UNIQ_KEY, 12000110.0);
+            QCOMPARE(l->UNIQ_KEY, Common::SlipKey(12000110));
         QCOMPARE(lockCount, 1);
     }
     {
@@ -745,7 +745,7 @@ void tst_SlipCustRead::tranMNoLineAndSeveralShops()
     SlipCustB1& s = b1();
     SaleTranC2 h;
     h.INQ_NO = kNo;
-    h.UNIQ_KEY = 12000130;
+    h.UNIQ_KEY = Common::SlipKey(12000130);
     s.puob_TranH->Add(h);
     qint32 lockCount = 7;
     QString msg;
@@ -798,7 +798,7 @@ void tst_SlipCustRead::loadsASlipTheSaveWrote()
     save.setGaitoNasi(QStringLiteral("0"));
     save.setCubsUniqKey(7001);
     QVERIFY2(!save.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
-    const double key = save.UniqKey();
+    const Common::SlipKey key = save.UniqKey();
 
     // Correction of the sale: header, lines, customer.
     SlipCustB1& s = b1();
@@ -821,7 +821,7 @@ void tst_SlipCustRead::loadsASlipTheSaveWrote()
     SlipCustB1& pay = b1();
     Common::SlipKey ukake;
     QVERIFY(pay.PufGetUkake(QStringLiteral("4"), kTerm, kNo, ukake, msg));
-    QCOMPARE(ukake.toDouble(), key);
+    QCOMPARE(ukake, key);
     QVERIFY(pay.PufTranChk(QStringLiteral("4"), kTerm, kNo, msg));
     QCOMPARE(pay.PrfGetTranH(4, 0, kNo, msg), qint16(0));
     QCOMPARE(pay.prf_GetSellSum(0), Yen(20000));

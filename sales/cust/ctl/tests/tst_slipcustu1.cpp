@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(host.events,
                  (QStringList{QStringLiteral("fmkaikei"), QStringLiteral("Requery"), QStringLiteral("NextGoods")}));
         QVERIFY(!holder(kNo).isEmpty());
-        QCOMPARE(host.h->Item(1)->UNIQ_KEY, 12000001.0);
+        QCOMPARE(host.h->Item(1)->UNIQ_KEY, Common::SlipKey(12000001));
         QCOMPARE(host.h->Item(1)->GYOUMU_CD, QStringLiteral("01"));
         QCOMPARE(host.m->Count(), 2);
         QCOMPARE(d.text(QStringLiteral("txtKanjiNm")), QStringLiteral("山田 花子"));
