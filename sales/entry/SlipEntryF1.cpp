@@ -872,7 +872,7 @@ bool SlipEntryF1::prf_TourokuCheck()
         focusOn(ocxCustom);
         return false;
     }
-    if (notDelete && pub_CstmEx && ocxCustom->Kanji_name().trimmed() != QLatin1String("上") &&
+    if (notDelete && pub_CstmEx && ocxCustom->Kanji_name().trimmed() != QStringLiteral("上") &&
         ocxFree->Free_Str(1).trimmed().size() != 12) {
         pus_MsgDsp(QStringLiteral("20032"));
         focusOn(ocxFree);
