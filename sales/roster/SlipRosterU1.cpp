@@ -1,8 +1,6 @@
 #include "SlipRosterU1.h"
 
 #include "OleColor.h"
-#include "PropertyBag.h"
-#include "Twips.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -10,115 +8,14 @@
 
 namespace SlipRosterLib {
 
-using Platform::TwipsToPixels;
-
-SlipRosterU1::SlipRosterU1(QWidget* parent)
-    : QWidget(parent)
-    , m_cmd(new QPushButton(this))
-    , m_fra(new QFrame(this))
-    , m_lbl(new QLabel(m_fra))
+SlipRosterU1::SlipRosterU1(QWidget* parent) : CaptionCell(100, parent)
 {
-    m_cmd->setObjectName(QStringLiteral("Cmd"));
-    m_fra->setObjectName(QStringLiteral("Fra"));
-    m_lbl->setObjectName(QStringLiteral("Lbl"));
-    setFocusPolicy(Qt::NoFocus);
-    m_cmd->setFocusPolicy(Qt::NoFocus);
-    for (QWidget* w : {static_cast<QWidget*>(m_cmd), static_cast<QWidget*>(m_fra), static_cast<QWidget*>(m_lbl)})
-        w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_cmd->move(TwipsToPixels(15), TwipsToPixels(45));
-    m_fra->move(TwipsToPixels(60), TwipsToPixels(75));
-    m_lbl->move(TwipsToPixels(30), TwipsToPixels(30));
-    m_fra->raise();
-    m_lbl->setText(QStringLiteral("Label1"));
-    QPalette text = m_lbl->palette();
+    label()->setText(QStringLiteral("Label1"));
+    QPalette text = label()->palette();
     text.setColor(QPalette::WindowText, Platform::OleColor(0x800000));
-    m_lbl->setPalette(text);
-    paintBack(m_fra, Platform::OleColor(0xC0FFFF));
-    paintBack(m_cmd, Platform::OleColor(0xC0FFFF));
-    setAutoFillBackground(true);
-}
-
-void SlipRosterU1::paintBack(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
-QString SlipRosterU1::Caption() const { return m_lbl->text(); }
-void SlipRosterU1::setCaption(const QString& caption) { m_lbl->setText(caption); }
-QColor SlipRosterU1::UcBackColor() const { return palette().color(QPalette::Window); }
-void SlipRosterU1::setUcBackColor(const QColor& color) { paintBack(this, color); }
-QColor SlipRosterU1::BackColor() const { return m_fra->palette().color(QPalette::Window); }
-
-void SlipRosterU1::setBackColor(const QColor& color)
-{
-    paintBack(m_fra, color);
-    paintBack(m_cmd, color);
-}
-
-QFont SlipRosterU1::Font() const { return m_lbl->font(); }
-void SlipRosterU1::setFont(const QFont& font) { m_lbl->setFont(font); }
-
-int SlipRosterU1::Alignment() const
-{
-    const Qt::Alignment a = m_lbl->alignment();
-    if (a & Qt::AlignRight)
-        return 1;
-    if (a & Qt::AlignHCenter)
-        return 2;
-    return 0;
-}
-
-void SlipRosterU1::setAlignment(int alignment)
-{
-    const Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    m_lbl->setAlignment(h | Qt::AlignVCenter);
-}
-
-QColor SlipRosterU1::ambientBack() const
-{
-    return parentWidget() ? parentWidget()->palette().color(QPalette::Window) : palette().color(QPalette::Window);
-}
-
-QFont SlipRosterU1::ambientFont() const
-{
-    return parentWidget() ? parentWidget()->font() : QWidget::font();
-}
-
-void SlipRosterU1::ReadProperties(const Platform::PropertyBag& bag)
-{
-    setUcBackColor(bag.ReadProperty(QStringLiteral("UcBackColor"), ambientBack()).value<QColor>());
-    const QColor back = bag.ReadProperty(QStringLiteral("BackColor"), ambientBack()).value<QColor>();
-    setBackColor(back);
-    setFont(bag.ReadProperty(QStringLiteral("Font"), ambientFont()).value<QFont>());
-    setAlignment(bag.ReadProperty(QStringLiteral("Alignment"), 0).toInt());
-    setCaption(bag.ReadProperty(QStringLiteral("Caption"), QStringLiteral("Label")).toString());
-}
-
-void SlipRosterU1::WriteProperties(Platform::PropertyBag& bag) const
-{
-    bag.WriteProperty(QStringLiteral("UcBackColor"), UcBackColor(), ambientBack());
-    bag.WriteProperty(QStringLiteral("BackColor"), BackColor(), ambientBack());
-    bag.WriteProperty(QStringLiteral("Font"), Font(), ambientFont());
-    bag.WriteProperty(QStringLiteral("Alignment"), Alignment(), 0);
-    bag.WriteProperty(QStringLiteral("Caption"), Caption(), QStringLiteral("Label"));
-}
-
-void SlipRosterU1::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    // Sizes in whole twips: the button 60 smaller than the cell, the frame
-    // 70 smaller than the button, the label 100 smaller than the frame.
-    const int h = Platform::PixelsToTwips(height());
-    const int w = Platform::PixelsToTwips(width());
-    const int bh = h - 60, bw = w - 60;
-    const int fh = bh - 70, fw = bw - 70;
-    m_cmd->resize(TwipsToPixels(qMax(0, bw)), TwipsToPixels(qMax(0, bh)));
-    m_fra->resize(TwipsToPixels(qMax(0, fw)), TwipsToPixels(qMax(0, fh)));
-    m_lbl->resize(TwipsToPixels(qMax(0, fw - 100)), TwipsToPixels(qMax(0, fh - 100)));
+    label()->setPalette(text);
+    paintBack(panel(), Platform::OleColor(0xC0FFFF));
+    paintBack(button(), Platform::OleColor(0xC0FFFF));
 }
 
 } // namespace SlipRosterLib

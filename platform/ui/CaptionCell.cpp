@@ -1,4 +1,4 @@
-#include "PettyCashU1.h"
+#include "CaptionCell.h"
 
 #include "PropertyBag.h"
 #include "Twips.h"
@@ -7,12 +7,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace PettyCashApp {
+namespace Platform {
 
-using Platform::TwipsToPixels;
-
-PettyCashU1::PettyCashU1(QWidget* parent)
+CaptionCell::CaptionCell(int labelMargin, QWidget* parent)
     : QWidget(parent)
+    , m_labelMargin(labelMargin)
     , m_cmd(new QPushButton(this))
     , m_fra(new QFrame(this))
     , m_lbl(new QLabel(m_fra))
@@ -32,7 +31,7 @@ PettyCashU1::PettyCashU1(QWidget* parent)
     setAutoFillBackground(true);
 }
 
-void PettyCashU1::paintBack(QWidget* w, const QColor& c)
+void CaptionCell::paintBack(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
@@ -41,22 +40,22 @@ void PettyCashU1::paintBack(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
-QString PettyCashU1::Caption() const { return m_lbl->text(); }
-void PettyCashU1::setCaption(const QString& caption) { m_lbl->setText(caption); }
-QColor PettyCashU1::UcBackColor() const { return palette().color(QPalette::Window); }
-void PettyCashU1::setUcBackColor(const QColor& color) { paintBack(this, color); }
-QColor PettyCashU1::BackColor() const { return m_fra->palette().color(QPalette::Window); }
+QString CaptionCell::Caption() const { return m_lbl->text(); }
+void CaptionCell::setCaption(const QString& caption) { m_lbl->setText(caption); }
+QColor CaptionCell::UcBackColor() const { return palette().color(QPalette::Window); }
+void CaptionCell::setUcBackColor(const QColor& color) { paintBack(this, color); }
+QColor CaptionCell::BackColor() const { return m_fra->palette().color(QPalette::Window); }
 
-void PettyCashU1::setBackColor(const QColor& color)
+void CaptionCell::setBackColor(const QColor& color)
 {
     paintBack(m_fra, color);
     paintBack(m_cmd, color);
 }
 
-QFont PettyCashU1::Font() const { return m_lbl->font(); }
-void PettyCashU1::setFont(const QFont& font) { m_lbl->setFont(font); }
+QFont CaptionCell::Font() const { return m_lbl->font(); }
+void CaptionCell::setFont(const QFont& font) { m_lbl->setFont(font); }
 
-int PettyCashU1::Alignment() const
+int CaptionCell::Alignment() const
 {
     const Qt::Alignment a = m_lbl->alignment();
     if (a & Qt::AlignRight)
@@ -66,23 +65,23 @@ int PettyCashU1::Alignment() const
     return 0;
 }
 
-void PettyCashU1::setAlignment(int alignment)
+void CaptionCell::setAlignment(int alignment)
 {
     const Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     m_lbl->setAlignment(h | Qt::AlignVCenter);
 }
 
-QColor PettyCashU1::ambientBack() const
+QColor CaptionCell::ambientBack() const
 {
     return parentWidget() ? parentWidget()->palette().color(QPalette::Window) : palette().color(QPalette::Window);
 }
 
-QFont PettyCashU1::ambientFont() const
+QFont CaptionCell::ambientFont() const
 {
     return parentWidget() ? parentWidget()->font() : QWidget::font();
 }
 
-void PettyCashU1::ReadProperties(const Platform::PropertyBag& bag)
+void CaptionCell::ReadProperties(const PropertyBag& bag)
 {
     setUcBackColor(bag.ReadProperty(QStringLiteral("UcBackColor"), ambientBack()).value<QColor>());
     const QColor back = bag.ReadProperty(QStringLiteral("BackColor"), ambientBack()).value<QColor>();
@@ -92,7 +91,7 @@ void PettyCashU1::ReadProperties(const Platform::PropertyBag& bag)
     setCaption(bag.ReadProperty(QStringLiteral("Caption"), QStringLiteral("Label")).toString());
 }
 
-void PettyCashU1::WriteProperties(Platform::PropertyBag& bag) const
+void CaptionCell::WriteProperties(PropertyBag& bag) const
 {
     bag.WriteProperty(QStringLiteral("UcBackColor"), UcBackColor(), ambientBack());
     bag.WriteProperty(QStringLiteral("BackColor"), BackColor(), ambientBack());
@@ -101,18 +100,19 @@ void PettyCashU1::WriteProperties(Platform::PropertyBag& bag) const
     bag.WriteProperty(QStringLiteral("Caption"), Caption(), QStringLiteral("Label"));
 }
 
-void PettyCashU1::resizeEvent(QResizeEvent* event)
+void CaptionCell::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // Sizes in whole twips: the button 60 smaller than the cell, the frame
-    // 70 smaller than the button, the label 70 smaller than the frame.
-    const int h = Platform::PixelsToTwips(height());
-    const int w = Platform::PixelsToTwips(width());
+    // 70 smaller than the button, the label by its margin smaller than the
+    // frame.
+    const int h = PixelsToTwips(height());
+    const int w = PixelsToTwips(width());
     const int bh = h - 60, bw = w - 60;
     const int fh = bh - 70, fw = bw - 70;
     m_cmd->resize(TwipsToPixels(qMax(0, bw)), TwipsToPixels(qMax(0, bh)));
     m_fra->resize(TwipsToPixels(qMax(0, fw)), TwipsToPixels(qMax(0, fh)));
-    m_lbl->resize(TwipsToPixels(qMax(0, fw - 70)), TwipsToPixels(qMax(0, fh - 70)));
+    m_lbl->resize(TwipsToPixels(qMax(0, fw - m_labelMargin)), TwipsToPixels(qMax(0, fh - m_labelMargin)));
 }
 
-} // namespace PettyCashApp
+} // namespace Platform
