@@ -732,7 +732,9 @@ void SlipEntryF1::ocxInMny_NextControl()
     focusOn(ocxKaikei);
 }
 
-void SlipEntryF1::ocxCustom_Requery()
+// A slip number that another page of this slip already uses is refused:
+// the form is cleared and the header told by "--1" to start again.
+bool SlipEntryF1::refusedAsUsedOnAnotherPage()
 {
     const QString number = ocxCustom->Inq_no();
     for (int i = 1; i <= prcl_Page.size(); ++i) {
@@ -741,9 +743,16 @@ void SlipEntryF1::ocxCustom_Requery()
             prs_Clear();
             showOtherPageTotals();
             ocxCustom->setInq_no(QStringLiteral("--1"));
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void SlipEntryF1::ocxCustom_Requery()
+{
+    if (refusedAsUsedOnAnotherPage())
+        return;
     const SaleTranLib::SaleTranC2& h = header();
     ocxHanKbn->setHanbai_kbn(h.HANBAI_KBN.toInt());
     ocxTanto->setTantou_Cd(h.TANTOU_CD);
@@ -1286,16 +1295,8 @@ void SlipEntryF1::prf_ShowTotals()
 
 void SlipEntryF1::ocxCustom_Requery2()
 {
-    const QString number = ocxCustom->Inq_no();
-    for (int i = 1; i <= prcl_Page.size(); ++i) {
-        if (i != prlg_PageNo && prcl_Page[i - 1]->InqNo == number) {
-            Platform::MessageService::Current().MsgBox(QStringLiteral("同一の伝票番号は入力しないでください。"));
-            prs_Clear();
-            showOtherPageTotals();
-            ocxCustom->setInq_no(QStringLiteral("--1"));
-            return;
-        }
-    }
+    if (refusedAsUsedOnAnotherPage())
+        return;
 }
 
 qint16 SlipEntryF1::prf_LockCheck(const QString& slipNo)

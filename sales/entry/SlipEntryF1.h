@@ -152,6 +152,7 @@ private:
 
     // Handlers.
     void ocxCustom_Requery();
+    bool refusedAsUsedOnAnotherPage();
     void ocxCustom_NextTantou();
     void ocxCustom_NextUpdate();
     void ocxCustom_NextGoods();
