@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace Platform {
 namespace {
 
@@ -23,10 +25,15 @@ Store& store() {
     return s;
 }
 
+// Built in one buffer and lowered in place: settings are read on every
+// save, so the lookup key costs one allocation.
 QString normalise(const QString& section, const QString& key) {
-    QString s = section;
-    s.replace('/', '\\');
-    return (s + '\\' + key).toLower();
+    QString s;
+    s.reserve(section.size() + 1 + key.size());
+    for (const QChar c : section) s += c == QLatin1Char('/') ? QLatin1Char('\\') : c;
+    s += QLatin1Char('\\');
+    s += key;
+    return std::move(s).toLower();
 }
 
 // A value as written after '=': blanks around it dropped; a value in

@@ -2,7 +2,12 @@
 
 #include "Factory.h"
 #include "RecordLock.h"
+#include "ShopDatabase.h"
 #include "SubLinkC2.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
 
 #include <mutex>
 
@@ -28,11 +33,70 @@ public:
     qint32 puf_ExportXML(qint32) override { return 0; }
 };
 
+// The identity of a file (device and inode); invalid when it is missing.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool valid = false;
+    bool operator==(const FileId&) const = default;
+};
+
+FileId fileId(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {};
+    return {st.st_dev, st.st_ino, true};
+}
+
+bool sameOwner(const Outside::RecordLock::Owner& a, const Outside::RecordLock::Owner& b)
+{
+    return a.pid == b.pid && a.terminal == b.terminal && a.host == b.host;
+}
+
+// Where the lock store is a file of its own (SQLite), the release of this
+// thread's saves keeps it open from one save to the next instead of taking
+// a connection to it for every release. Each change still commits at once,
+// and an idle connection holds no lock of the file, so other terminals see
+// the release as before. It is opened anew when the shop, the owner or the
+// file itself (deleted or replaced) changes.
+class KeptLockStore {
+public:
+    qint16 Unlock(const Ado::Connection& shop, const QString& table, const QString& key)
+    {
+        const Outside::RecordLock::Owner owner = Outside::RecordLock::CurrentOwner();
+        if (!m_lock || m_shop != shop.ConnectionString() || !sameOwner(m_owner, owner) || fileId(m_file) != m_id) {
+            m_lock.reset();
+            m_shop = shop.ConnectionString();
+            m_owner = owner;
+            m_file = Outside::SqliteFile(Outside::SharedStoreConnectionString(m_shop));
+            m_lock = std::make_unique<Outside::RecordLock>(m_shop, owner);
+        }
+        const qint16 answer = m_lock->UnlockRecord(table, key);
+        // The file as the connection found it (it may have created it).
+        m_id = fileId(m_file);
+        if (answer != Outside::RecordLock::Locked || !m_id.valid)
+            m_lock.reset();
+        return answer;
+    }
+
+private:
+    std::unique_ptr<Outside::RecordLock> m_lock;
+    QString m_shop;
+    Outside::RecordLock::Owner m_owner;
+    QString m_file;
+    FileId m_id;
+};
+
 class RecordSlipLock : public SlipLock {
 public:
     qint16 UnlockRecord(const QString& table, const QString& key) override
     {
         if (Connection) {
+            if (Connection->engine() == Ado::Engine::SQLite) {
+                thread_local KeptLockStore kept;
+                return kept.Unlock(*Connection, table, key);
+            }
             Outside::RecordLock lock(*Connection);
             return lock.UnlockRecord(table, key);
         }

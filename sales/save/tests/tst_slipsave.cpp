@@ -4,6 +4,7 @@
 #include "SlipTestSupport.h"
 
 #include "RecordLock.h"
+#include "ShopDatabase.h"
 #include "SqlValue.h"
 #include "SubLinkC1.h"
 
@@ -331,6 +332,39 @@ private slots:
         QCOMPARE(other.UnlockRecord(QStringLiteral("DENPYO"), kIssued), qint16(0));
         QCOMPARE(form.UnlockRecord(QStringLiteral("DENPYO"), kIssued), qint16(0));
         QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), saved ? 1L : 0L);
+    }
+
+    // Save after save each release is seen at once by another terminal,
+    // also when the lock store was removed between two saves (on SQLite a
+    // file of its own, which the releases keep open).
+    void slipLockReleasedSaveAfterSave()
+    {
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        const QString store = Outside::SqliteFile(Outside::SharedStoreConnectionString(shop.db->connectionString()));
+        for (int round = 1; round <= 3; ++round) {
+            const QString inq = QStringLiteral("012000000077%1").arg(round);
+            if (round == 3 && !store.isEmpty()) {
+                QVERIFY(QFile::remove(store));
+                QFile::remove(store + QStringLiteral("-wal"));
+                QFile::remove(store + QStringLiteral("-shm"));
+            }
+            Outside::RecordLock form(shop.db->connectionString());
+            QCOMPARE(form.LockRecord(QStringLiteral("DENPYO"), inq), qint16(0));
+            Outside::RecordLock other(shop.db->connectionString(), {QStringLiteral("T2"), QStringLiteral("elsewhere"), 1});
+            QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), inq), qint16(-2));
+            Page p = MakePage(1000, 100, 1100, 1100);
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setInqNo(inq);
+            QVERIFY(!save.Update().isValid());
+            QCOMPARE(other.LockRecord(QStringLiteral("DENPYO"), inq), qint16(0));
+            QCOMPARE(other.UnlockRecord(QStringLiteral("DENPYO"), inq), qint16(0));
+        }
+        QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 3L);
     }
 
     // The key counter: a key already taken moves the counter past the
