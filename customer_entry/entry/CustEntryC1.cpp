@@ -46,7 +46,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
 {
     // Any failure ends the creation at its step: START_FLG stays false.
     try {
-        m_module.pust_Area = Platform::Settings::Common(QStringLiteral("area"));
+        const QString area = Platform::Settings::Common(QStringLiteral("area"));
         m_module.pust_PrtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
         m_module.pust_PictureRoot = Platform::Settings::Common(QStringLiteral("PictureRoot"));
         if (connectionString.isEmpty())
@@ -55,11 +55,10 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_cn->CommandTimeout = 0;
         m_cn->Open(connectionString);
         // The connection's server: head office's picture share is named after it.
-        m_module.pust_ServerName = m_cn->ServerName();
+        pust_ServerName = m_cn->ServerName();
         m_lock = lock ? std::move(lock) : std::make_unique<Outside::RecordLock>(connectionString);
-        m_sysParm = std::make_unique<CustEntryC3>(m_module.pust_ServerName);
+        m_sysParm = std::make_unique<CustEntryC3>(pust_ServerName);
         m_message = std::make_unique<SysCommon::SysCommonC1>();
-        m_module.puob_Lock = m_lock.get();
         m_module.puob_SysParm = m_sysParm.get();
         m_module.puob_Message = m_message.get();
         if (m_sysParm->TorikomiOrder()) {
@@ -68,6 +67,8 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         }
         m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(m_cn.get(), m_sysParm->HochoBunrui());
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
+        m_form->setRecordLock(m_lock.get());
+        m_form->setArea(area);
         connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);
         connect(m_form.get(), &CustEntryF1::GetCustom, this, [this] {
             // The form locked the customer it switched to; it is freed with
@@ -80,10 +81,32 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
                 m_module.puob_CustStore.reset();
             }
         });
-        m_module.pubo_StartFlg = true;
+        m_form->setStartFlg(true);
     } catch (const Platform::ComError&) {
         m_form.reset();
     }
+}
+
+void CustEntryC1::setKakusyuShiryo(qint16 value)
+{
+    if (m_form)
+        m_form->setKakusyuShiryo(value);
+}
+
+void CustEntryC1::setSlipCustomerNo(std::shared_ptr<SlipCustomerNumber> reader)
+{
+    if (m_form)
+        m_form->setSlipCustomerNo(std::move(reader));
+}
+
+qint16 CustEntryC1::UPDATE_FLG() const
+{
+    return m_form ? m_form->UPDATE_FLG() : qint16(0);
+}
+
+bool CustEntryC1::START_FLG() const
+{
+    return m_form && m_form->START_FLG();
 }
 
 double CustEntryC1::UNIQUE_KEY() const
@@ -133,10 +156,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             Common::IsNumeric(stUniqueKey) ? Common::CustomerKey::fromText(stUniqueKey) : Common::CustomerKey();
         m_module.pulg_SyoriKBN = SyoriKBN;
         m_module.pust_DenpyoNO = stDenpyoNO;
-        m_module.pulg_YobiMoto = YobiMoto;
-        m_module.pubo_StartFlg = true;
-        m_module.pubo_CustNoOffer = false;
-        m_module.pust_SalesCustomNO.clear();
+        m_form->Opening(YobiMoto);
         m_module.publ_GlassOpened = false;
 
         if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {
@@ -176,9 +196,9 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         m_form->raise();
         if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") && YobiMoto == emMeiboYobi &&
             !stDenpyoNO.trimmed().isEmpty())
-            m_module.pubo_CustNoOffer = true;
+            m_form->OfferCustomerNo();
     } catch (const Platform::ComError& e) {
-        m_module.pubo_StartFlg = false;
+        m_form->setStartFlg(false);
         Runtime::ReportError(QStringLiteral("CustEntryC1"), QStringLiteral("ShowForm"), Runtime::ProcKind::Method, e);
         if (!opened) {
             m_ret = -1;

@@ -41,11 +41,16 @@ public:
     void ShowForm(const QString& stStoreCD, const QString& stUniqueKey, qint32 SyoriKBN, qint32 YobiMoto,
                   const QString& stDenpyoNO);
     qint32 ret() const { return m_ret; }
-    void setKakusyuShiryo(qint16 value) { m_module.puin_KakusyuShiryo = value; }
+    void setKakusyuShiryo(qint16 value);
+    // Where the customer number recorded on a slip is read (a slip program
+    // may hand in its own); null: the slip import's free text 1.
+    void setSlipCustomerNo(std::shared_ptr<SlipCustomerNumber> reader);
     // The open customer's key as a number (0 when no customer is open).
     double UNIQUE_KEY() const;
-    qint16 UPDATE_FLG() const { return m_module.puin_UpdateFlg; }
-    bool START_FLG() const { return m_module.pubo_StartFlg; }
+    qint16 UPDATE_FLG() const;
+    bool START_FLG() const;
+    // The server of the screens' connection.
+    QString ServerName() const { return pust_ServerName; }
 
     // The form (tests, the host's placement); null when creation failed.
     CustEntryF1* Form() const { return m_form.get(); }
@@ -66,6 +71,7 @@ private:
     std::unique_ptr<CustEntryC3> m_sysParm;
     std::unique_ptr<SysCommon::SysCommonC1> m_message;
     std::unique_ptr<CustEntryF1> m_form;
+    QString pust_ServerName;
     qint32 m_ret = 0;
     bool m_locked = false;
     QString m_lockedKey;

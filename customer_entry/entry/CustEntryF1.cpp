@@ -412,12 +412,20 @@ void CustEntryF1::buildFree(QFrame* f)
 // ---- start-up ----------------------------------------------------------------
 
 
+void CustEntryF1::Opening(qint32 yobiMoto)
+{
+    pulg_YobiMoto = yobiMoto;
+    pubo_StartFlg = true;
+    pubo_CustNoOffer = false;
+    pust_SalesCustomNO.clear();
+}
+
 bool CustEntryF1::Load()
 {
     m_unloaded = false;
     prbo_Loading = true;
     pulg_ReturnValue = 0;
-    m.pubo_SlipLinked = false;
+    pubo_SlipLinked = false;
     m_kanaCheck = false;
     pubo_LyraFace = false;
     m_pictureTag.clear();
@@ -760,7 +768,7 @@ void CustEntryF1::prs_ToolbarChange()
         bar->setButtonCaption(5, QStringLiteral("05 累計"));
         bar->setButtonCaption(6, QStringLiteral("06 企画"));
         bar->setButtonCaption(8, QStringLiteral("08 一覧"));
-        if (m.pust_Area == QLatin1String("1") && Common::IsNumeric(m.puob_CustStore->LYRA_KEY()) && pubo_LyraFace)
+        if (pust_Area == QLatin1String("1") && Common::IsNumeric(m.puob_CustStore->LYRA_KEY()) && pubo_LyraFace)
             set(9, QStringLiteral("09 素顔"), true);
         else
             set(9, QString(), false);
@@ -788,7 +796,7 @@ void CustEntryF1::prs_ToolbarChange()
         }
         bar->setButtonEnabled(5, true);
         bar->setButtonEnabled(6, true);
-        bar->setButtonEnabled(8, m.pulg_YobiMoto == emGaitou1run || m.puin_KakusyuShiryo != 0);
+        bar->setButtonEnabled(8, pulg_YobiMoto == emGaitou1run || puin_KakusyuShiryo != 0);
         if (parm.Syoukai())
             set(7, QStringLiteral("07 家族･紹介"), kind != kbn_Sinki);
         else
@@ -1639,7 +1647,7 @@ void CustEntryF1::historyClosed()
     activateWindow();
     if (r == 10) {
         enableKey(1, false);
-        m.pubo_StartFlg = true;
+        pubo_StartFlg = true;
         prs_Update();
         return;
     }
@@ -1684,7 +1692,7 @@ void CustEntryF1::keyClick(int key)
             txt_KanaNM->setText(txt_KanaNM->text().replace(QStringLiteral("  "), QStringLiteral(" ")));
             txt_KanjiNM->setText(txt_KanjiNM->text().replace(QStringLiteral("　　"), QStringLiteral("　")));
         }
-        m.pubo_StartFlg = true;
+        pubo_StartFlg = true;
         prs_Update();
         break;
     }
@@ -1768,7 +1776,7 @@ void CustEntryF1::keyClick(int key)
         prs_FamilyReferrals();
         break;
     case 8:
-        m.pubo_StartFlg = false;
+        pubo_StartFlg = false;
         prs_List();
         break;
     case 9:
@@ -1789,7 +1797,7 @@ void CustEntryF1::keyClick(int key)
             prs_Nephrite();
         break;
     case 12:
-        m.pubo_StartFlg = true;
+        pubo_StartFlg = true;
         if (prf_Exit())
             leave();
         break;
@@ -1814,7 +1822,7 @@ bool CustEntryF1::duplicateNameLookUp()
         return false;
     }
     const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
-    if (m.puob_Lock->LockRecord(QStringLiteral("CBASE"), key) != 0) {
+    if (puob_Lock->LockRecord(QStringLiteral("CBASE"), key) != 0) {
         msg(QStringLiteral("21090"));
         return false;
     }
@@ -1823,7 +1831,7 @@ bool CustEntryF1::duplicateNameLookUp()
     emit GetCustom();
     if (!m.puob_CustStore || !m.pukey_UniqueKey || m.puob_CustStore->UniqueKey() != m.pukey_UniqueKey) {
         // The customer could not be read: the registration stays new.
-        m.puob_Lock->UnlockRecord(QStringLiteral("CBASE"), key);
+        puob_Lock->UnlockRecord(QStringLiteral("CBASE"), key);
         m.pulg_SyoriKBN = kbn_Sinki;
         m.pukey_UniqueKey = Common::CustomerKey(0);
         m.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
@@ -1932,13 +1940,13 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
 bool CustEntryF1::linkSlip()
 {
     // Only the slip of this start may offer its customer number.
-    m.pust_Free1Str.clear();
+    pust_Free1Str.clear();
     const bool linked = prf_ExecRenkei() == 0;
-    m.pubo_SlipLinked = linked;
+    pubo_SlipLinked = linked;
     if (linked)
         m.puob_CustStore->setDENPYO_NO(m.pust_DenpyoNO);
-    m.pust_SalesCustomNO = (m.puob_SlipCustomerNo ? m.puob_SlipCustomerNo->CustomerNo(m.pust_StoreCD, m.pust_DenpyoNO)
-                                                  : m.pust_Free1Str)
+    pust_SalesCustomNO = (puob_SlipCustomerNo ? puob_SlipCustomerNo->CustomerNo(m.pust_StoreCD, m.pust_DenpyoNO)
+                                                  : pust_Free1Str)
                                .trimmed();
     return linked;
 }
@@ -1948,10 +1956,10 @@ bool CustEntryF1::linkSlip()
 // another number only when the clerk says so (No is the default).
 void CustEntryF1::prs_CustNoOffer()
 {
-    if (m_unloaded || !isVisible() || !m.pubo_CustNoOffer)
+    if (m_unloaded || !isVisible() || !pubo_CustNoOffer)
         return;
-    m.pubo_CustNoOffer = false;
-    const QString sales = m.pust_SalesCustomNO;
+    pubo_CustNoOffer = false;
+    const QString sales = pust_SalesCustomNO;
     const QString shown = txt_CustomNO->text();
     if (sales.isEmpty() || shown.trimmed() == sales)
         return;
@@ -1978,9 +1986,9 @@ qint32 CustEntryF1::prf_ExecRenkei()
         auto& c = *m.puob_CustStore;
         const CustEntryC3& parm = *m.puob_SysParm;
         Outside::RegisterCustomerLinks();
-        m.puob_CustInfo = Outside::Factory::Create<Outside::CustInfoReader>(Outside::kCustInfoReader);
-        m.puob_ReceptLink = Outside::Factory::Create<Outside::ReceptCustUpdate>(Outside::kReceptCustUpdate);
-        const qint32 recept = CustEntryH3::puf_GetReceptData(m, s);
+        puob_CustInfo = Outside::Factory::Create<Outside::CustInfoReader>(Outside::kCustInfoReader);
+        puob_ReceptLink = Outside::Factory::Create<Outside::ReceptCustUpdate>(Outside::kReceptCustUpdate);
+        const qint32 recept = CustEntryH3::puf_GetReceptData(m, puob_CustInfo.get(), s);
         if (recept == -1) {
             msg(QStringLiteral("21038"));
             return -1;
@@ -1990,14 +1998,14 @@ qint32 CustEntryF1::prf_ExecRenkei()
             return -1;
         }
         if (recept == 0)
-            m.pubo_SlipLinked = true;
+            pubo_SlipLinked = true;
 
         // The slip into the history that carries it, else as a new entry.
         auto again = [&](qint32 kind, int index, const std::function<void()>& setPage) -> bool {
             if (msg(QStringLiteral("22006"), 4) != SysCommon::vbYes)
                 return false;
             setPage();
-            if (CustEntryH3::puf_GetRetailData(m, s, kind, index) == -1)
+            if (CustEntryH3::puf_GetRetailData(m, s, kind, index, &pust_Free1Str) == -1)
                 msg(QStringLiteral("21039"));
             return true;
         };
@@ -2019,7 +2027,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
                     return 0;
             } else {
                 pictureIndex = -1;
-                const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0);
+                const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0, &pust_Free1Str);
                 if (r == -3)
                     msg(QStringLiteral("22007"));
                 else if (r != 0 && r != 1)
@@ -2352,7 +2360,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             // The face-picture system learns the customer under its own
             // key before the customer is written, so that the key it now
             // knows is the one saved.
-            if (pubo_LyraFace && m.pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
+            if (pubo_LyraFace && pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
                 c.setLYRA_KEY(c.UNIQUE_KEY());
             if (c.Update() != 0) {
                 rollback();  // the customer object has reported it
@@ -2373,15 +2381,15 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                     return false;
                 }
             }
-            if (m.pubo_SlipLinked) {
+            if (pubo_SlipLinked) {
                 // The reception and slip side learn the saved customer in
                 // the same transaction.
                 QString failed;
-                if (CustEntryH3::pus_SetCustLink1(m, *m_cn, m.pust_DenpyoNO, c.UniqueKey()) == -1)
+                if (CustEntryH3::pus_SetCustLink1(m, puob_ReceptLink.get(), *m_cn, m.pust_DenpyoNO, c.UniqueKey()) == -1)
                     failed = QStringLiteral("21008");
-                else if (CustEntryH3::pus_SetVisitLink(m, *m_cn) == -1)
+                else if (CustEntryH3::pus_SetVisitLink(m, puob_VisitLink, puob_CustInfo.get(), *m_cn) == -1)
                     failed = QStringLiteral("21010");
-                else if (CustEntryH3::pus_SetCustLink2(m, *m_cn, m.pust_DenpyoNO) == -1)
+                else if (CustEntryH3::pus_SetCustLink2(m, puob_CustLink, *m_cn, m.pust_DenpyoNO) == -1)
                     failed = QStringLiteral("21009");
                 if (!failed.isEmpty()) {
                     m.puob_Message->DBERRDSP(failed, m_cn->errors(), 0,
@@ -2615,13 +2623,13 @@ void CustEntryF1::prs_List()
     pulg_ReturnValue = 1;
     if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
         if (msg(QStringLiteral("20028"), 4, kTitle + QStringLiteral(" 一覧(F8)")) == SysCommon::vbYes) {
-            m.puin_UpdateFlg = 1;
+            puin_UpdateFlg = 1;
             if (prf_InputCheck())
                 return;
             prs_Update();
             return;
         }
-        m.puin_UpdateFlg = 0;
+        puin_UpdateFlg = 0;
     }
     leave();
 }

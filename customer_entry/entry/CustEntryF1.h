@@ -29,7 +29,8 @@ class QTabBar;
 
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
-namespace Outside { class MasterLibC6; class CLYRA_IF; class NephriteC1; class AgateC1; class FeldsparC1; }
+namespace Outside { class MasterLibC6; class CLYRA_IF; class NephriteC1; class AgateC1; class FeldsparC1; class RecordLock;
+                    class CustInfoReader; class ReceptCustUpdate; class LastVisitInfo; class CustLinkUpdate; }
 namespace CustLookupLib { class CustLookupC2; }
 namespace ReferrersLib { class ReferrersC1; }
 namespace HearingLogLib { class HearingLogC1; }
@@ -53,6 +54,28 @@ public:
     void setHistoryScreens(HistoryScreenMaker maker) { m_historyMaker = std::move(maker); }
     // The postal data (the settings' file when none is set).
     void setPostal(std::unique_ptr<OlivineC1> postal);
+
+    // What the registration class hands the form once: the terminal's
+    // record lock (a customer the form switches to is locked with it) and
+    // the shop's area setting.
+    void setRecordLock(Outside::RecordLock* lock) { puob_Lock = lock; }
+    void setArea(const QString& area) { pust_Area = area; }
+    // Where the customer number recorded on a slip is read; null: the slip
+    // import's free text 1.
+    void setSlipCustomerNo(std::shared_ptr<SlipCustomerNumber> reader) { puob_SlipCustomerNo = std::move(reader); }
+    // What the registration class hands the form at each ShowForm: who
+    // called; the start has not yet ended nor the customer number been
+    // offered.
+    void Opening(qint32 yobiMoto);
+    // The form offers the slip's customer number when it next activates.
+    void OfferCustomerNo() { pubo_CustNoOffer = true; }
+    void setKakusyuShiryo(qint16 value) { puin_KakusyuShiryo = value; }
+    void setStartFlg(bool value) { pubo_StartFlg = value; }
+    // What the form hands back: the customer was saved (1) or not (0), the
+    // start is under way, the slip was linked at the load.
+    qint16 UPDATE_FLG() const { return puin_UpdateFlg; }
+    bool START_FLG() const { return pubo_StartFlg; }
+    bool SlipLinked() const { return pubo_SlipLinked; }
 
     // Starts the form for the customer of the module: false when the start
     // failed (ReturnValue -1; the form then closes at its first showing).
@@ -258,6 +281,28 @@ private:
     bool m_kanaCheck = false;
     // The slip was in an eyeglass examination and the clerk took it again.
     bool m_glassReimport = false;
+    Outside::RecordLock* puob_Lock = nullptr;
+    QString pust_Area;
+    qint32 pulg_YobiMoto = emMeiboYobi;
+    qint16 puin_KakusyuShiryo = 0;
+    qint16 puin_UpdateFlg = 0;
+    bool pubo_StartFlg = false;
+    bool pubo_CustNoOffer = false;
+    // The customer number recorded on the slip the form was opened with
+    // (offered for the customer number when the form next activates).
+    QString pust_SalesCustomNO;
+    std::shared_ptr<SlipCustomerNumber> puob_SlipCustomerNo;
+    // Free text 1 of the slip the link imported (offered as customer number).
+    QString pust_Free1Str;
+    // The slip the form was opened with was linked at the load.
+    bool pubo_SlipLinked = false;
+    // The reception side of that slip: its reader and link are made as the
+    // slip is linked and handed to the imports and the save's link records;
+    // the visit and slip links are made at the save's first use.
+    std::shared_ptr<Outside::CustInfoReader> puob_CustInfo;
+    std::shared_ptr<Outside::ReceptCustUpdate> puob_ReceptLink;
+    std::shared_ptr<Outside::LastVisitInfo> puob_VisitLink;
+    std::shared_ptr<Outside::CustLinkUpdate> puob_CustLink;
     QString prst_Key9Caption;
     bool prbo_Key9Enabled = false;
     std::array<QString, 7> pust_TabTitle;

@@ -233,7 +233,7 @@ qint32 CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey familyKey)
         Outside::RegisterCustomerLists();
         auto list = Outside::Factory::Create<Outside::IoliteC1>(Outside::kIoliteC1);
         list->SYORI_KBN = m.pulg_SyoriKBN;
-        list->TenpoVisible = m.pust_Area == QLatin1String("2") && m.puob_SysParm->HonSitenKBN() == 0;
+        list->TenpoVisible = pust_Area == QLatin1String("2") && m.puob_SysParm->HonSitenKBN() == 0;
         list->STORE_NO = m.puob_CustStore->STORE_CD();
         list->FAMILY_KEY = familyKey.text();
         return list->FamilyList();

@@ -3,6 +3,12 @@
 // the arguments of the last ShowForm, the shared customer object, the
 // screens' settings and services. One set per registration class; the
 // customer form, its dialogs and the history screens read and write it.
+//
+// Only what several of them use stays here: the customer, the mode and
+// keys of the opening, the settings, services and imports the form and
+// the history screens all use, and what a history screen keeps for the
+// customer across its openings (a history screen lives for one opening).
+// What one class alone uses, or hands to one other, is that class's own.
 
 #include "CustStoreC1.h"
 
@@ -15,11 +21,6 @@
 
 namespace Outside {
 class AgateC1;
-class RecordLock;
-class CustInfoReader;
-class ReceptCustUpdate;
-class LastVisitInfo;
-class CustLinkUpdate;
 class SodaliteC1;
 class JasperC1;
 class CLYRA_IF;
@@ -45,7 +46,7 @@ enum emReturn : qint32 { emError = -1, emNoData = 0, emSuccess = 1 };
 // What the customer screens need of the slip side: the customer number
 // that a saved sales slip records. A slip program may hand in its own;
 // without one the number is the slip's free text 1 as the slip import at
-// start-up left it.
+// start-up left it (CustEntryC1::setSlipCustomerNo).
 class SlipCustomerNumber {
 public:
     virtual ~SlipCustomerNumber() = default;
@@ -56,7 +57,6 @@ public:
 struct CustEntryH1 {
     std::shared_ptr<CustStoreLib::CustStoreC1> puob_CustStore;
     CustEntryC3* puob_SysParm = nullptr;
-    Outside::RecordLock* puob_Lock = nullptr;
     SysCommon::SysCommonC1* puob_Message = nullptr;
     // The customer form's add-in, while the AddIn switch is on.
     Outside::AgateC1* puob_AgateC1 = nullptr;
@@ -65,34 +65,16 @@ struct CustEntryH1 {
     // The customer the screens were opened for (0 for a new one).
     Common::CustomerKey pukey_UniqueKey;
     qint32 pulg_SyoriKBN = kbn_Sinki;
-    qint32 pulg_YobiMoto = emMeiboYobi;
-    QString pust_Area, pust_PrtBtn, pust_ServerName;
-    bool pubo_StartFlg = false;
-    bool pubo_CustNoOffer = false;
-    // The customer number recorded on the slip the screens were opened
-    // with (offered for the customer number when the form next activates).
-    QString pust_SalesCustomNO;
-    // Where that number is read; null: the slip import's free text 1.
-    std::shared_ptr<SlipCustomerNumber> puob_SlipCustomerNo;
-    qint16 puin_KakusyuShiryo = 0;
-    qint16 puin_UpdateFlg = 0;
+    QString pust_PrtBtn;
     QString pust_FormTitle, pust_StoreName;
-    bool pubo_SlipLinked = false;
     // The product root of the picture folders ("Dat/JPG", "WorkJPG").
     QString pust_PictureRoot;
 
     // The imports of the screens (CustEntryH3) and what they leave behind.
     // The slip summary of the slip read last.
     std::shared_ptr<SubLinkLib::SubLinkC1> puob_SubLink;
-    // Free text 1 of the slip imported last (offered as customer number).
-    QString pust_Free1Str;
     // Whether a slip holds hearing-aid goods (the customer form's test).
     std::shared_ptr<CustEntryC4> puob_HochoCheck;
-    // The reception side of the slip the screens were opened with.
-    std::shared_ptr<Outside::CustInfoReader> puob_CustInfo;
-    std::shared_ptr<Outside::ReceptCustUpdate> puob_ReceptLink;
-    std::shared_ptr<Outside::LastVisitInfo> puob_VisitLink;
-    std::shared_ptr<Outside::CustLinkUpdate> puob_CustLink;
     // Lens orders and goods pictures.
     std::shared_ptr<Outside::SodaliteC1> puob_Order;
     std::shared_ptr<Outside::JasperC1> puob_JasperC1;
@@ -103,7 +85,8 @@ struct CustEntryH1 {
     // customer save and released when the customer form closes.
     std::array<std::shared_ptr<Outside::HistoryOrderObj>, 2> puob_HistoryOrder;
     // The customer's outside-link key, set aside when a goods picture is
-    // chosen for an examination.
+    // chosen for an examination (kept across the eyeglass history's
+    // openings).
     QString pust_SavedLyraKey;
     // The eyeglass history has been opened since the customer screens
     // opened: the goods pictures of the starting slip are fetched only at

@@ -278,7 +278,7 @@ QString PictureFile(const QString& folder, const QString& name, bool slipToo)
     return f + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')) + QStringLiteral(".JPG");
 }
 
-qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo)
+qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo, QString* free1)
 {
     return guarded(QStringLiteral("puf_GetRetailData"), QStringLiteral(","), [&]() -> qint32 {
         auto sl = subLink(m);
@@ -289,7 +289,8 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
             return 1;
         if (read != 0)
             return -1;
-        m.pust_Free1Str = sl->Free1_Str();
+        if (free1)
+            *free1 = sl->Free1_Str();
 
         CustStoreC1& c = *m.puob_CustStore;
         RetailPlan p;
@@ -508,10 +509,9 @@ qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, q
     });
 }
 
-qint32 puf_GetReceptData(CustEntryH1& m, const QString& denpyoNo)
+qint32 puf_GetReceptData(CustEntryH1& m, Outside::CustInfoReader* reader, const QString& denpyoNo)
 {
     return guarded(QStringLiteral("puf_GetReceptData"), QStringLiteral(":"), [&]() -> qint32 {
-        const auto reader = m.puob_CustInfo;
         if (!reader || reader->Status() == -1)
             return -1;
         QString number = denpyoNo;
@@ -681,10 +681,10 @@ qint32 puf_GetLyraData(CustEntryH1& m, const QString& denpyoNo)
     });
 }
 
-qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo, Common::CustomerKey uniqueKey)
+qint32 pus_SetCustLink1(CustEntryH1& m, Outside::ReceptCustUpdate* link, Ado::Connection& cn, const QString& denpyoNo,
+                        Common::CustomerKey uniqueKey)
 {
     try {
-        const auto link = m.puob_ReceptLink;
         if (!link)
             return -1;
         link->Connection = &cn;
@@ -718,12 +718,13 @@ qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denp
     return -1;
 }
 
-qint32 pus_SetVisitLink(CustEntryH1& m, Ado::Connection& cn)
+qint32 pus_SetVisitLink(CustEntryH1& m, std::shared_ptr<Outside::LastVisitInfo>& visitLink,
+                        const Outside::CustInfoReader* custInfo, Ado::Connection& cn)
 {
     try {
         if (!m.puob_SysParm || !m.puob_SysParm->UseLyra() || !Common::IsNumeric(m.pust_DenpyoNO))
             return 0;
-        auto visit = created(m.puob_VisitLink, Outside::kLastVisitInfo);
+        auto visit = created(visitLink, Outside::kLastVisitInfo);
         if (visit->Status() == -1)
             return -1;
         CustStoreC1& c = *m.puob_CustStore;
@@ -732,7 +733,7 @@ qint32 pus_SetVisitLink(CustEntryH1& m, Ado::Connection& cn)
         if (!c.CONTACT_TEL().isEmpty())
             tel += QStringLiteral("連絡先:") + c.CONTACT_TEL() + QStringLiteral("  ");
         // The staff takes 58 bytes where it fits; a longer one goes whole.
-        QString staff = QStringLiteral("担当者:") + (m.puob_CustInfo ? m.puob_CustInfo->Staff : QString());
+        QString staff = QStringLiteral("担当者:") + (custInfo ? custInfo->Staff : QString());
         const int pad = 58 - Common::LenB(staff);
         if (pad > 0)
             staff += QString(pad, QLatin1Char(' '));
@@ -756,10 +757,11 @@ qint32 pus_SetVisitLink(CustEntryH1& m, Ado::Connection& cn)
     return -1;
 }
 
-qint32 pus_SetCustLink2(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo)
+qint32 pus_SetCustLink2(CustEntryH1& m, std::shared_ptr<Outside::CustLinkUpdate>& custLink, Ado::Connection& cn,
+                        const QString& denpyoNo)
 {
     try {
-        auto link = created(m.puob_CustLink, Outside::kCustLinkUpdate);
+        auto link = created(custLink, Outside::kCustLinkUpdate);
         link->Connection = &cn;
         CustStoreC1& c = *m.puob_CustStore;
         link->KanaName = c.KANA_NM();

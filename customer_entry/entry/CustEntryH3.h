@@ -19,6 +19,12 @@
 #include <QString>
 
 namespace Ado { class Connection; }
+namespace Outside {
+class CustInfoReader;
+class ReceptCustUpdate;
+class LastVisitInfo;
+class CustLinkUpdate;
+}
 
 namespace CustEntryLib::CustEntryH3 {
 
@@ -34,11 +40,15 @@ namespace CustEntryLib::CustEntryH3 {
 // no slip reader, a failed read, a kind outside 1 to 4 or a failure
 // (shown), -2 another kind than asked, -3 the clerk declined to take a slip
 // already in the history again. Only 0 changes the customer object.
-qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo);
+//   free1: when given, receives the slip's free text 1 once the slip was
+//     read (the customer number the slip records); untouched otherwise.
+qint32 puf_GetRetailData(CustEntryH1& m, const QString& denpyoNo, qint32 kind, qint32 historyNo,
+                         QString* free1 = nullptr);
 
 // Copies what the reception recorded for the slip number into the base
-// record: 0 copied, 1 no record for the number, -1 failure.
-qint32 puf_GetReceptData(CustEntryH1& m, const QString& denpyoNo);
+// record, read by the reception reader of the slip the screens were opened
+// with: 0 copied, 1 no record for the number, -1 failure.
+qint32 puf_GetReceptData(CustEntryH1& m, Outside::CustInfoReader* reader, const QString& denpyoNo);
 
 // Takes the lens order of the slip number into the eyeglass history (an
 // entry of its own when the number is no sales slip). historyNo as for the
@@ -57,10 +67,15 @@ qint32 puf_GetLyraData(CustEntryH1& m, const QString& denpyoNo);
 
 // The link records of the save, on its connection and inside its
 // transaction, in the order SetCustLink1, SetVisitLink, SetCustLink2:
-// 0 written (or, for the visit record, not needed), -1 failure.
-qint32 pus_SetCustLink1(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo, Common::CustomerKey uniqueKey);
-qint32 pus_SetVisitLink(CustEntryH1& m, Ado::Connection& cn);
-qint32 pus_SetCustLink2(CustEntryH1& m, Ado::Connection& cn, const QString& denpyoNo);
+// 0 written (or, for the visit record, not needed), -1 failure. The
+// reception link and reader are those the slip was read with; the visit
+// and slip links are made at their first use and kept by the caller.
+qint32 pus_SetCustLink1(CustEntryH1& m, Outside::ReceptCustUpdate* link, Ado::Connection& cn, const QString& denpyoNo,
+                        Common::CustomerKey uniqueKey);
+qint32 pus_SetVisitLink(CustEntryH1& m, std::shared_ptr<Outside::LastVisitInfo>& visitLink,
+                        const Outside::CustInfoReader* custInfo, Ado::Connection& cn);
+qint32 pus_SetCustLink2(CustEntryH1& m, std::shared_ptr<Outside::CustLinkUpdate>& custLink, Ado::Connection& cn,
+                        const QString& denpyoNo);
 
 // The longest beginning of the text of at most limit Shift-JIS bytes,
 // never splitting a character.

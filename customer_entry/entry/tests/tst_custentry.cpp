@@ -1711,7 +1711,7 @@ void tst_CustEntry::slipCustomerNumberOffered()
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
     auto slip = std::make_shared<SlipNumberDouble>(QStringLiteral("000000001234"));
-    t.entry.Module().puob_SlipCustomerNo = slip;
+    t.entry.setSlipCustomerNo(slip);
     const QString slipNo = QStringLiteral("0120000000001");
     const QString question = QStringLiteral("元の顧客番号(000000000101)に\n販売より取得した顧客番号(000000001234)を上書きしますか？");
     auto questions = [&] {

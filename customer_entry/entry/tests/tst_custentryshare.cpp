@@ -33,7 +33,7 @@ void tst_CustEntryShare::thePictureShareIsNamedAfterTheServerOfTheConnection()
     QVERIFY(entry.START_FLG());
     const QString server = Ado::ServerName(db->connectionString());
     QVERIFY(!server.isEmpty());
-    QCOMPARE(entry.Module().pust_ServerName, server);
+    QCOMPARE(entry.ServerName(), server);
     QVERIFY(!entry.Module().puob_SysParm->HonbuJpegPath().startsWith(QStringLiteral("\\\\\\")));
     QCOMPARE(entry.Module().puob_SysParm->HonbuJpegPath(),
              QStringLiteral("\\\\") + server + QStringLiteral("\\PICT\\JPG\\"));

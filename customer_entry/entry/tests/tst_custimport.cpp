@@ -463,13 +463,14 @@ private slots:
         Fixture(cn);
         Platform::ScriptedMessageService msgs;
         Module mod(cn);
-        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0), 0);
+        QString free1;
+        QCOMPARE(CustEntryH3::puf_GetRetailData(mod.m, kGlasses, 1, 0, &free1), 0);
         QCOMPARE(msgs.Count(), 0);
         CustStoreC1& c = mod.c();
         QCOMPARE(c.GLASS()->Count(), 1);
         QCOMPARE(c.GlassCurrentPage(), 1);
         QCOMPARE(c.DENPYO_NO(), kGlasses);
-        QCOMPARE(mod.m.pust_Free1Str, QStringLiteral("000000001234"));
+        QCOMPARE(free1, QStringLiteral("000000001234"));
         QCOMPARE(mod.m.puob_SubLink->Tanto_cd_1(), QStringLiteral("0000007"));
         auto e = c.GLASS()->Item(1);
         QCOMPARE(e->HISTORY_NO(), 1);
@@ -756,7 +757,7 @@ private slots:
         const auto held = entry.Module().puob_CustStore;
         CustStoreC1& c = *held;
         QCOMPARE(c.GLASS()->Count(), read == 0 ? 1 : 0);
-        QCOMPARE(entry.Module().pubo_SlipLinked, read == 0);
+        QCOMPARE(entry.Form()->SlipLinked(), read == 0);
         // The reception's kana, its empty kanji and its sex 0 left alone.
         QCOMPARE(f.text(QStringLiteral("txt_KanaNM")), read == 0 ? QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ") : QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
         QCOMPARE(f.text(QStringLiteral("txt_KanjiNM")), QStringLiteral("山田　花子"));
