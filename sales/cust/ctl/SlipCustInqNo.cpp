@@ -82,6 +82,20 @@ bool SlipCustU1::lockSlip()
     return true;
 }
 
+// Locks the typed slip and checks it for this business: the slip of a
+// correction or deletion of a sale or order. A refusal resets the entry.
+bool SlipCustU1::lockAndCheckSlip()
+{
+    if (!lockSlip())
+        return false;
+    QString msg;
+    if (!m_reads->PufTranChk(QString::number(m_gyoumu), m_b1->pust_ShopCd, prst_InqNo, msg)) {
+        refuse(msg);
+        return false;
+    }
+    return true;
+}
+
 void SlipCustU1::openKana()
 {
     fraKanaNm->setEnabled(true);
@@ -196,9 +210,7 @@ void SlipCustU1::runInqNo()
 bool SlipCustU1::correction()
 {
     m_inqNoAutoSaiban = 0;
-    SlipCustReads& r = *m_reads;
     SlipCustB1& b = *m_b1;
-    QString msg;
     switch (m_gyoumu) {
     case 1:
     case 2:
@@ -206,12 +218,8 @@ bool SlipCustU1::correction()
             closeAndOpenKana();
             return true;
         }
-        if (!lockSlip())
+        if (!lockAndCheckSlip())
             return false;
-        if (!r.PufTranChk(QString::number(m_gyoumu), b.pust_ShopCd, prst_InqNo, msg)) {
-            refuse(msg);
-            return false;
-        }
         if (!getTranH() || !getTranM(nullptr) || !getInq())
             return false;
         prbo_CustFixed = !b.pudb_CubsUniqKey.isNull() && b.pudb_CubsUniqKey.value() != 0;
@@ -227,12 +235,8 @@ bool SlipCustU1::correction()
             closeAndOpenKana();
             return true;
         }
-        if (!lockSlip())
+        if (!lockAndCheckSlip())
             return false;
-        if (!r.PufTranChk(QString::number(m_gyoumu), b.pust_ShopCd, prst_InqNo, msg)) {
-            refuse(msg);
-            return false;
-        }
         qint32 count = 0;
         if (!getTranH() || !getTranM(&count))
             return false;

@@ -227,6 +227,7 @@ private:
     void openAll();
     void issueNumber();
     bool lockSlip();
+    bool lockAndCheckSlip();
     void refuse(const QString& code);
     void reset();
     void loaded();
