@@ -4,6 +4,7 @@
 #include "SlipControlHost.h"
 
 #include "Currency.h"
+#include "Sjis.h"
 
 #include <QList>
 #include <QWidget>
@@ -49,6 +50,9 @@ public:
     virtual void Requery() = 0;
     // Clears the entry fields of the current line.
     virtual void FieldClear() = 0;
+    // Length of a text in bytes of the shop's code page (a full-width
+    // character counts 2).
+    virtual qint32 prfn_LenB_32(const QString& StrArg) const { return Common::LenB(StrArg); }
 
 signals:
     void DenpyoCalk();   // a line changed: recompute
