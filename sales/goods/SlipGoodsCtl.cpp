@@ -73,8 +73,8 @@ SlipGoodsU1::SlipGoodsU1(QWidget* parent, SlipGoodsOutside outside)
     if (prf_DBconnect() != 0)
         return;
     prob_Meisai.setConnection(prob_Con.get());
-    prs_NyuryokuClear();
     prs_GridInit();
+    prs_NyuryokuClear();
     setGridWidth(8500);
     prs_GetSysParm();
     prst_BcItemCd.clear();
@@ -281,6 +281,11 @@ void SlipGoodsU1::onFocusChanged(QWidget* old, QWidget* now)
         cmbLostFocus();
     if (old == grdDetail)
         grdLostFocus();
+    if ((old == txtTanka || old == txtKingaku) && !static_cast<QLineEdit*>(old)->text().trimmed().isEmpty()) {
+        auto* e = static_cast<QLineEdit*>(old);
+        if (const auto v = Currency::Parse(e->text()))
+            e->setText(Common::Format(*v, QStringLiteral("#,##0")));
+    }
     const bool inside = now && isAncestorOf(now);
     if (m_inside && !inside) {
         keyEnable(prin_LineDelFncNo, false);
@@ -390,6 +395,9 @@ bool SlipGoodsU1::eventFilter(QObject* watched, QEvent* event)
         return SlipControlsApi::SlipGoodsU1::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     if (watched == cmbSyubetu || watched == cmbSyubetu->lineEdit()) {
+        // Function keys belong to the key bar (F4 must not drop the list).
+        if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
+            return true;
         if (cmbKeyDown(k->key(), k->modifiers()))
             return true;
         return cmbKeyPress(k->text());

@@ -164,9 +164,9 @@ void SlipGoodsU1::prs_GyoHenkou()
     {
         const QSignalBlocker block(cmbSyubetu);
         const int moto = int(num(cell(r, COL_MOTO_MEISAI_CD)));
-        if (cell(r, COL_BC_KBN) == u"1" && listCount() > 0 && moto - 1 >= 0 && moto - 1 < listCount())
+        if (KindNumber(cell(r, COL_BC_KBN)) == u"1" && listCount() > 0 && moto - 1 >= 0 && moto - 1 < listCount())
             cmbSyubetu->setCurrentIndex(moto - 1);
-        else if (cell(r, COL_BC_KBN) == u"6" && listCount() > 0 && moto - 6 >= 0 && moto - 6 < listCount())
+        else if (KindNumber(cell(r, COL_BC_KBN)) == u"6" && listCount() > 0 && moto - 6 >= 0 && moto - 6 < listCount())
             cmbSyubetu->setCurrentIndex(moto - 6);
         else
             cmbSyubetu->setEditText(cell(r, COL_SYUBETU));
@@ -647,10 +647,11 @@ void SlipGoodsU1::prs_TranDelete(int LineNo)
     if (k == 0)
         return;  // no such line: nothing changes
     prob_TranM->Remove(k);
-    // Only the deleted line's record goes: the others keep their designated
-    // amounts for the next redraw.
     if (prcl_OtherInf->size() >= k)
         prcl_OtherInf->removeAt(k - 1);
+    // Without its first record the list is built again at the next redraw.
+    if (k == 1)
+        prcl_OtherInf->clear();
     qint16 n = 0;
     for (const auto& l : *prob_TranM)
         if (l->SYORI_KBN == u"1")
