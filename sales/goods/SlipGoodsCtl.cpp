@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
+#include "PropertyBag.h"
 #include "Settings.h"
 #include "SysCommon.h"
 #include "SysValues.h"
@@ -200,6 +201,35 @@ void SlipGoodsU1::prs_GetSysParm()
     prlg_ZaikoChk = sys.GetSysParm(3260) == 0 ? Common::CLng(number(sys.NAIYO())) : 0;
     prst_BarcodeKbn = sys.GetSysParm(4150) == 0 ? sys.NAIYO() : QString();
     prst_BarcodePad = sys.GetSysParm(4280) == 0 ? sys.NAIYO() : QString();
+}
+
+// ---- design data
+
+void SlipGoodsU1::InitProperties()
+{
+    setGridWidth(8765);
+    prst_Kakutei = QStringLiteral("0");
+    prin_LineDelFncNo = 3;
+    prin_SansyoFncNo = 4;
+    prin_KakuteiFncNo = 5;
+}
+
+void SlipGoodsU1::ReadProperties(const Platform::PropertyBag& bag)
+{
+    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+    prst_Kakutei = bag.ReadProperty(QStringLiteral("Kakutei"), QStringLiteral("0")).toString();
+    prin_LineDelFncNo = bag.ReadProperty(QStringLiteral("LineDelFncNo"), 3).toInt();
+    prin_SansyoFncNo = bag.ReadProperty(QStringLiteral("SansyoFncNo"), 4).toInt();
+    prin_KakuteiFncNo = bag.ReadProperty(QStringLiteral("KakuteiFncNo"), 5).toInt();
+}
+
+void SlipGoodsU1::WriteProperties(Platform::PropertyBag& bag) const
+{
+    bag.WriteProperty(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.WriteProperty(QStringLiteral("Kakutei"), prst_Kakutei, QStringLiteral("0"));
+    bag.WriteProperty(QStringLiteral("LineDelFncNo"), prin_LineDelFncNo, 3);
+    bag.WriteProperty(QStringLiteral("SansyoFncNo"), prin_SansyoFncNo, 4);
+    bag.WriteProperty(QStringLiteral("KakuteiFncNo"), prin_KakuteiFncNo, 5);
 }
 
 // ---- the host's members

@@ -29,6 +29,7 @@ class QLabel;
 class QLineEdit;
 
 namespace Ado { class Connection; }
+namespace Platform { class PropertyBag; }
 namespace Outside { class SysValues; }
 
 namespace SlipGoodsCtl {
@@ -87,6 +88,12 @@ public:
     void Requery() override;
     void FieldClear() override;
     qint32 prfn_LenB_32(const QString& StrArg) const override;
+
+    // Design data: a new instance on a form, and the saved properties
+    // ("Enabled", "Kakutei", "LineDelFncNo", "SansyoFncNo", "KakuteiFncNo").
+    void InitProperties();
+    void ReadProperties(const Platform::PropertyBag& bag);
+    void WriteProperties(Platform::PropertyBag& bag) const;
 
     // The grid's width in twips (8500, or 8765 from seven rows on).
     int GridWidthTwips() const { return m_gridTwips; }

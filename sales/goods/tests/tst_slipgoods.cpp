@@ -11,6 +11,7 @@
 #include "Format.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "PropertyBag.h"
 #include "SaleTran.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -707,6 +708,115 @@ private slots:
         d.type(QStringLiteral("1500"));
         d.enter();
         QCOMPARE(host.line(1)->STANKA, Yen(800));
+    }
+
+    // ---- company rules and the change guard --------------------------------
+
+    void rowLimitOfACompany()
+    {
+        m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000011"));
+        Host host;
+        for (int i = 1; i <= 98; ++i) {
+            auto l = host.m->Add();
+            l->MEISAI_CD = QStringLiteral("09");
+            l->SYORI_KBN = QStringLiteral("1");
+            l->LINE_NO = qint16(i);
+        }
+        host.inf->clear();
+        host.ctl->Requery();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        GoodsData withProcessing = Goods(QStringLiteral("W"), QStringLiteral("09"), 0, 1000);
+        withProcessing.KAKOU_COUNT = 1;
+        withProcessing.KAKOU[0] = QStringLiteral("面取り");
+        host.choice->queue << withProcessing << Goods(QStringLiteral("N"), QStringLiteral("09"), 0, 1000);
+        d.fkey(4);
+        QCOMPARE(m_msgs->Count(), 1);
+        QCOMPARE(m_msgs->Last().text, QStringLiteral("これ以上行を追加できません。"));
+        QCOMPARE(host.m->Count(), 98);
+        d.fkey(4);
+        QCOMPARE(m_msgs->Count(), 1);
+        QCOMPARE(host.m->Count(), 99);
+        QCOMPARE(host.line(99)->LINE_NO, qint16(99));
+    }
+
+    void itemFamiliesOfACompany_data()
+    {
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("taken");
+        QTest::addColumn<QStringList>("shown");
+        const QString family = QStringLiteral("その組み合わせは無効です。異なる品目を入力する場合は「次ページ」で、新たな伝票にて入力して下さい。");
+        QTest::newRow("010, 020 taken, 030 refused") << QStringList{"010", "020", "030"} << 2 << QStringList{family};
+        QTest::newRow("100 takes 100 and 950 only") << QStringList{"100", "100", "950", "010"} << 3 << QStringList{family};
+        QTest::newRow("950 cannot come first") << QStringList{"950"} << 0 << QStringList{"50012"};
+    }
+    void itemFamiliesOfACompany()
+    {
+        QFETCH(QStringList, items);
+        QFETCH(int, taken);
+        QFETCH(QStringList, shown);
+        m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000008"));
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        for (const QString& item : items) {
+            host.choice->queue << Goods(QStringLiteral("G") + item, QStringLiteral("09"), 0, 1000, item);
+            d.fkey(4);
+        }
+        QCOMPARE(host.m->Count(), taken);
+        QStringList seen;
+        for (const auto& r : m_msgs->Shown())
+            seen << (r.code.isEmpty() ? r.text : r.code);
+        QCOMPARE(seen, shown);
+    }
+
+    // A line with a discount below it cannot be changed; the last line can.
+    void changeGuard()
+    {
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        goodsThenKind(host, d, {1000}, 1);
+        d.type(QStringLiteral("10"));
+        d.enter();
+        d.focus(QStringLiteral("grdDetail"));
+        host.grid()->setRow(0);
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50013")});
+        QVERIFY(d.hasFocus(QStringLiteral("cmbSyubetu")));
+        // The discount line itself (the last) is loaded with its rate open.
+        d.focus(QStringLiteral("grdDetail"));
+        host.grid()->setRow(1);
+        d.enter();
+        QCOMPARE(m_msgs->Count(), 1);
+        QCOMPARE(host.kind()->currentText(), QStringLiteral("値引率"));
+        QVERIFY(d.child(QStringLiteral("fraSuryo"))->isEnabled());
+        QVERIFY(!d.child(QStringLiteral("fraKingaku"))->isEnabled());
+        d.enter();   // the rate field
+        d.child<QLineEdit>(QStringLiteral("txtSuryo"))->selectAll();
+        d.type(QStringLiteral("20"));
+        d.enter();
+        QCOMPARE(host.m->Count(), 2);
+        QCOMPARE(host.line(2)->QTY, 20);
+        QCOMPARE(host.line(2)->HYOJI_MNY, Yen(200));
+    }
+
+    void designData()
+    {
+        Host host;
+        Platform::PropertyBag bag;
+        host.ctl->ReadProperties(bag);
+        QCOMPARE(host.ctl->Kakutei(), 0);
+        bag.Set(QStringLiteral("Kakutei"), QStringLiteral("1"));
+        bag.Set(QStringLiteral("LineDelFncNo"), 7);
+        host.ctl->ReadProperties(bag);
+        QCOMPARE(host.ctl->Kakutei(), 1);
+        Platform::PropertyBag out;
+        host.ctl->WriteProperties(out);
+        QCOMPARE(out.Names(), (QStringList{QStringLiteral("Kakutei"), QStringLiteral("LineDelFncNo")}));
+        host.ctl->InitProperties();
+        QCOMPARE(host.ctl->GridWidthTwips(), 8765);
+        QCOMPARE(host.ctl->Kakutei(), 0);
     }
 
     // ---- the line-kind look-ups -------------------------------------------
