@@ -378,6 +378,29 @@ private slots:
         QCOMPARE(host.m->Count(), 3);
     }
 
+    // Goods of the common item take the item of the lens chosen before; the
+    // frame supplier's goods become a frame line.
+    void commonItemAndSupplierFrame()
+    {
+        Parm(cn(), 1180, QStringLiteral("777"));
+        Host started;
+        started.ctl->setMakerToriFrmCd(QStringLiteral("MF"));
+        FormDriver d(&started.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        started.choice->queue << Goods(QStringLiteral("L"), QStringLiteral("01"), 2, 1000, QStringLiteral("001"))
+                              << Goods(QStringLiteral("C"), QStringLiteral("09"), 2, 300, QStringLiteral("777"))
+                              << Goods(QStringLiteral("MF"), QStringLiteral("01"), 1, 5000, QStringLiteral("002"));
+        d.fkey(4);
+        d.fkey(4);
+        d.fkey(4);
+        QCOMPARE(m_msgs->Count(), 0);
+        QCOMPARE(started.m->Count(), 3);
+        QCOMPARE(started.line(2)->BUNRUI_CD, QStringLiteral("001"));
+        QCOMPARE(started.line(3)->MEISAI_CD, QStringLiteral("05"));
+        QCOMPARE(started.line(3)->BC_KBN, QStringLiteral("05"));
+        QCOMPARE(started.line(3)->QTY, 1);
+    }
+
     // ---- discounts: the rules' own figures -------------------------------
 
     void rateDiscount_data()
