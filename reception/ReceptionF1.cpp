@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace ReceptionLib {
 
@@ -58,6 +59,8 @@ ReceptionF1::ReceptionF1(ReceptionH1& module, ReceptionParts parts, QWidget* par
     m_visit = m_parts.lastVisitInfo();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, [this] { m_elapsed = true; });
+    // Holds off the clerk's input while a save runs (see inputBlocked).
+    qApp->installEventFilter(this);
     buildControls();
     move(0, 0);
 }
@@ -99,12 +102,12 @@ void ReceptionF1::buildControls()
     };
     auto edit = [this](QWidget* parent, const QString& name, int left, int t, int w) {
         auto* e = place(new QLineEdit, parent, name, left, t, w, 420);
-        e->installEventFilter(this);
+        m_keyed.insert(e);
         return e;
     };
     auto combo = [this](QWidget* parent, const QString& name, int left, int t, int w) {
         auto* c = place(new QComboBox, parent, name, left, t, w, 420);
-        c->installEventFilter(this);
+        m_keyed.insert(c);
         return c;
     };
 
@@ -188,7 +191,7 @@ void ReceptionF1::buildControls()
            });
     }
     for (auto* s : {txtYTanto, txtTanto}) {
-        s->box()->installEventFilter(this);
+        m_keyed.insert(s->box());
         s->setConnection(m.cn.get());
     }
     on(txtCntTel, &QLineEdit::textChanged, QStringLiteral("txtCntTel_Change"), [this](const QString&) { txtCntTel_Change(); });
@@ -276,7 +279,7 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
     if (inputBlocked(watched, event))
         return true;
-    if (event->type() != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress || !m_keyed.contains(watched))
         return Platform::Screen::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
     QWidget* field = qobject_cast<QWidget*>(watched);
@@ -334,6 +337,7 @@ void ReceptionF1::toVisitGroup()
 
 void ReceptionF1::onEnter(QWidget* field)
 {
+    QScopedValueRollback<bool> checking(m_checking, true);
     if (field == txtName) {
         if (prf_NameCheck() == 0) nextControl();
     } else if (field == txtKana) {
@@ -402,8 +406,10 @@ void ReceptionF1::lostFocus(QWidget* field)
 {
     if (field == txtYTanto || field == txtTanto)
         enableKey(4, false);
-    if (m_saving || m_unloaded)
+    if (m_saving || m_unloaded || m_checking)
         return;
+    // A check's own message and focus do not check the field they leave.
+    QScopedValueRollback<bool> checking(m_checking, true);
     // Only a move inside the screen checks the field left.
     QWidget* now = QApplication::focusWidget();
     if (!now || now->window() != window())
@@ -563,6 +569,7 @@ int ReceptionF1::prf_TantoCheck(MasterCtlU4* field)
 
 int ReceptionF1::prf_InputCheck()
 {
+    QScopedValueRollback<bool> checking(m_checking, true);
     try {
         if (prf_NameCheck() != 0 || prf_KanaCheck() != 0 || prf_BirthCheck() != 0 || prf_TelCheck(txtTel) != 0 ||
             prf_TelCheck(txtKeitai) != 0 || prf_TelCheck(txtCntTel) != 0)
@@ -590,7 +597,7 @@ int ReceptionF1::prf_InputCheck()
 
 void ReceptionF1::keyClick(int key)
 {
-    if (m_saving)
+    if (m_saving || m_unloaded)
         return;  // no second save while one runs
     switch (key) {
     case 1:
@@ -627,7 +634,6 @@ void ReceptionF1::keyClick(int key)
 void ReceptionF1::runSave(int key)
 {
     m_saving = true;
-    qApp->installEventFilter(this);
     int r = -1;
     try {
         if (key == 9) {
@@ -641,11 +647,9 @@ void ReceptionF1::runSave(int key)
         }
     } catch (...) {
         m_saving = false;
-        qApp->removeEventFilter(this);
         throw;
     }
     m_saving = false;
-    qApp->removeEventFilter(this);
     if (r == 0)
         close();
 }

@@ -16,6 +16,7 @@
 #include "Screen.h"
 #include "SysCommon.h"
 
+#include <QSet>
 #include <QTimer>
 
 #include <optional>
@@ -135,6 +136,8 @@ private:
     int m_keptKind = 0;
     QString m_keptNo;
     bool m_unloaded = false;
+    QSet<QObject*> m_keyed;   // the fields whose keys the screen filters
+    bool m_checking = false;   // a check runs: leaving a field checks nothing more
     std::optional<Platform::Hourglass> m_hourglass;
 };
 

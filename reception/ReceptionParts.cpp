@@ -89,15 +89,27 @@ int CounterReceptMaster::Numbering(int kind)
         return 0;
     m_inqNo.clear();
     try {
-        if (m_cn->Execute(QStringLiteral("UPDATE GSAIBAN SET SAIBAN_NO = SAIBAN_NO + 1") + counterWhere(m_shop)) == 0)
-            m_cn->Execute(QStringLiteral("INSERT INTO GSAIBAN (SAIBAN_KBN, SAIBAN_KEY, SAIBAN_NO) VALUES (") +
-                          Ado::Sql::Text(QStringLiteral("RECEPT")) + QStringLiteral(", ") + Ado::Sql::Text(m_shop) +
-                          QStringLiteral(", 1)"));
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT SAIBAN_NO FROM GSAIBAN") + counterWhere(m_shop));
-        if (rs.Eof())
-            return -1;
-        m_inqNo = QString::number(kVisitBase + rs.Fields(0).Value().toLongLong());
-        return 0;
+        // A number a reception row holds already (written before the counter
+        // existed, or by hand) is passed over: a failed insert rolls the
+        // counter back with it, so it would be taken again and again.
+        for (int guard = 0; guard < 1000; ++guard) {
+            if (m_cn->Execute(QStringLiteral("UPDATE GSAIBAN SET SAIBAN_NO = SAIBAN_NO + 1") + counterWhere(m_shop)) == 0)
+                m_cn->Execute(QStringLiteral("INSERT INTO GSAIBAN (SAIBAN_KBN, SAIBAN_KEY, SAIBAN_NO) VALUES (") +
+                              Ado::Sql::Text(QStringLiteral("RECEPT")) + QStringLiteral(", ") + Ado::Sql::Text(m_shop) +
+                              QStringLiteral(", 1)"));
+            Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT SAIBAN_NO FROM GSAIBAN") + counterWhere(m_shop));
+            if (rs.Eof())
+                return -1;
+            const QString no = QString::number(kVisitBase + rs.Fields(0).Value().toLongLong());
+            rs.Close();
+            Ado::Recordset used = m_cn->Query(QStringLiteral("SELECT COUNT(*) FROM URECEPT WHERE RC_INQ_NO = ") +
+                                              Ado::Sql::Text(no));
+            if (used.Fields(0).Value().toLongLong() == 0) {
+                m_inqNo = no;
+                return 0;
+            }
+        }
+        return -1;
     } catch (const Platform::ComError&) {
         return -1;
     }
