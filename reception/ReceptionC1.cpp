@@ -77,6 +77,9 @@ void ReceptionC1::Show(int inMenu, const QString& stTenpo, double doUnique, int 
                 PrsFormEdit(stTaTenpo);
                 m_module.prs_DBclose();
                 connected = m_module.PufDBconnect(1);
+                // The screen works on the shop database from here on.
+                for (MasterCtlU4* s : {m_form->txtYTanto, m_form->txtTanto})
+                    s->setConnection(m_module.cn.get());
             }
         } else {
             connected = m_module.PufDBconnect(1);
@@ -89,8 +92,6 @@ void ReceptionC1::Show(int inMenu, const QString& stTenpo, double doUnique, int 
             m_form.reset();
             return;
         }
-        for (MasterCtlU4* s : {m_form->txtYTanto, m_form->txtTanto})
-            s->setConnection(m_module.cn.get());
         hourglass.reset();
         m_form->show();
     } catch (const std::exception& e) {
@@ -103,6 +104,8 @@ void ReceptionC1::Show(int inMenu, const QString& stTenpo, double doUnique, int 
 void ReceptionC1::PrsFormInit()
 {
     ReceptionF1& f = *m_form;
+    for (MasterCtlU4* s : {f.txtYTanto, f.txtTanto})
+        s->setConnection(m_module.cn.get());
     PrfSetCntCls();
     static const QHash<int, QString> captions = {{1, QStringLiteral("予約登録")},
                                                  {2, QStringLiteral("来店登録")},
@@ -187,6 +190,7 @@ void ReceptionC1::PrsFormEdit(const QString& shop)
         }
         if (menu == menuReserve || (m_module.inMode != modeChange && m_module.inMode != modeToVisit)) {
             f.lbl_DenpyoNo->setVisible(false);
+            f.lblDenpyoCap->setVisible(false);
         } else {
             if (Common::IsNumeric(m_module.stInqno) && menu != menuReserveVisit) {
                 f.lbl_DenpyoNo->setText(m_module.stInqno);
@@ -198,6 +202,7 @@ void ReceptionC1::PrsFormEdit(const QString& shop)
                 m_module.issuedNo = next;
             }
             f.lbl_DenpyoNo->setVisible(true);
+            f.lblDenpyoCap->setVisible(true);
         }
     } catch (const std::exception&) {
         SysCommon::SysCommonC1 sys;

@@ -57,6 +57,7 @@ public:
 
     // Controls, filled by the entry class.
     QLabel* lbl_DenpyoNo = nullptr;
+    QLabel* lblDenpyoCap = nullptr;
     QLabel* lblCustom = nullptr;
     QLabel* lblAge = nullptr;
     QLineEdit* txtName = nullptr;

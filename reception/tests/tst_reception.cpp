@@ -15,6 +15,7 @@
 #include "Ado.h"
 #include "FormDriver.h"
 #include "InputFieldU3.h"
+#include "MasterLib.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
@@ -215,6 +216,10 @@ private slots:
     void customerReader_data() { ShopTest::addEngineRows(); }
     void customerReader();
     void fieldChecks();
+    void opensInEveryMenuAndKind_data();
+    void opensInEveryMenuAndKind();
+    void enterLeavesContactForTheDate();
+    void keysFourSixAndTwelve();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
     void customerVisitPrintedDirectly_data() { ShopTest::addEngineRows(); }
@@ -391,6 +396,157 @@ void tst_Reception::fieldChecks()
     QVERIFY(f.cmbCntCls->isVisible() && f.txtCntRmks->isVisible());
     d.key(Qt::Key_Backspace);
     QVERIFY(!f.cmbCntCls->isVisible());
+}
+
+void tst_Reception::opensInEveryMenuAndKind_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("label");   // reception number shown, "-" hidden
+    QTest::addColumn<QString>("name");
+    for (const QString& e : ShopTest::engines()) {
+        const QByteArray n = e.toLatin1();
+        QTest::newRow(n + " 1/0") << e << 1 << 0 << "予約登録" << "txtName" << "-" << "";
+        QTest::newRow(n + " 1/1") << e << 1 << 1 << "予約登録" << "txtYoteiDT" << "-" << "田中　一郎";
+        QTest::newRow(n + " 1/2") << e << 1 << 2 << "予約登録" << "txtYoteiDT" << "-" << "予約　花子";
+        QTest::newRow(n + " 2/0") << e << 2 << 0 << "来店登録" << "txtName" << "-" << "";
+        QTest::newRow(n + " 2/1") << e << 2 << 1 << "来店登録" << "txtRaitenDT" << "-" << "田中　一郎";
+        QTest::newRow(n + " 2/2") << e << 2 << 2 << "来店登録" << "txtRaitenDT" << "25" << "予約　花子";
+        QTest::newRow(n + " 4/4") << e << 4 << 4 << "予約来店登録" << "txtName" << "1000000000001" << "予約　花子";
+        QTest::newRow(n + " 5/0") << e << 5 << 0 << "来店登録" << "txtName" << "-" << "";
+        QTest::newRow(n + " 5/4") << e << 5 << 4 << "来店登録" << "txtName" << "25" << "予約　花子";
+    }
+}
+
+void tst_Reception::opensInEveryMenuAndKind()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    QFETCH(QString, focus);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), 1);
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, mode, mode == 1 ? 900001 : 0, mode >= 2 ? QStringLiteral("25") : QString());
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->windowTitle(), caption);
+    QCOMPARE(f->title(), caption);
+    for (int k : {2, 3, 7, 8, 9})
+        QCOMPARE(f->keyBar()->ButtonEnabled(k), menu != 1);
+    QCOMPARE(f->keyBar()->ButtonEnabled(6), mode == 1);
+    QCOMPARE(f->txtYoteiDT->isEnabled(), menu == 1);
+    QCOMPARE(f->txtRaitenDT->isEnabled(), menu != 1);
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(f->lbl_DenpyoNo->isVisible() ? f->lbl_DenpyoNo->text() : QStringLiteral("-"), label);
+    QCOMPARE(f->txtName->text(), name);
+    QCOMPARE(f->cmbCntCls->count(), 3);
+    QCOMPARE(msgs.Codes(), QStringList());
+    // Dates of a new reception: the group of the menu gets today's.
+    if (mode <= 1 && menu <= 2)
+        QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
+    if (mode == 2 || mode == 4) {
+        QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
+        QCOMPARE(f->txtYTanto->NM_Text(), QStringLiteral("山田 太郎"));
+        if (menu != 1)
+            QCOMPARE(f->txtRaitenDT->Text(), today());
+    }
+    d.fkey(12);
+    QVERIFY(!c.module().cn);
+}
+
+void tst_Reception::enterLeavesContactForTheDate()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    for (int menu : {1, 2}) {
+        Fixture fx;
+        ReceptionC1 c(fx.parts());
+        ReceptionF1* f = show(c, menu, 0);
+        QVERIFY(f);
+        FormDriver d(f);
+        d.settle();
+        f->txtName->setText(QStringLiteral("山田　花子"));
+        f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        typeInto(d, QStringLiteral("txtCntTel"), QStringLiteral("0312"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("cmbCntCls")));
+        d.focus(QStringLiteral("txtCntTel"));
+        f->txtCntTel->clear();
+        d.enter();  // the list is hidden: straight to the date of the menu's group
+        QVERIFY2(d.hasFocus(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT")),
+                 qPrintable(d.focusName()));
+        // An empty date takes today's on Enter; an impossible one gives 31006.
+        f->findChild<InputFieldCtl::InputFieldU3*>(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT"))
+            ->setText(QString());
+        d.enter();
+        QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
+        if (menu == 1) {
+            // An empty planned time takes the current time; an empty visit
+            // time stays empty.
+            f->txtYoteiTM->clear();
+            d.enter();
+            QCOMPARE(f->txtYoteiTM->text().size(), 5);
+        } else {
+            f->txtRaitenTM->clear();
+            d.enter();
+            QCOMPARE(f->txtRaitenTM->text(), QString());
+        }
+        (menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->setText(QStringLiteral("2026/02/30"));
+        msgs.Clear();
+        d.fkey(7 - 6 * (menu == 1));
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("31006")});
+        QVERIFY(d.hasFocus(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT")));
+        d.fkey(12);
+    }
+}
+
+void tst_Reception::keysFourSixAndTwelve()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    double family = 0;
+    ReceptionParts parts = fx.parts();
+    parts.familyTotals = [&](double unique) { family = unique; };
+    ReceptionC1 c(parts);
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    ReceptionF1* f = show(c, 2, 1, 900001);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.fkey(6);
+    QCOMPARE(family, 900001.0);
+    d.focus(QStringLiteral("txtTanto"));
+    QVERIFY(f->keyBar()->ButtonEnabled(4));
+    auto previous = Outside::SetPickList([](const QString&, const QStringList& rows) {
+        return int(rows.indexOf(QStringLiteral("0002 佐藤 花子")));
+    });
+    d.fkey(4);
+    Outside::SetPickList(previous);
+    QCOMPARE(f->txtTanto->CD_Text(), QStringLiteral("0002"));
+    QCOMPARE(f->txtTanto->NM_Text(), QStringLiteral("佐藤 花子"));
+    d.fkey(12);
+    QCOMPARE(ended, 1);
+    QVERIFY(!c.module().cn);
 }
 
 void tst_Reception::reservationTypedAndSaved()
