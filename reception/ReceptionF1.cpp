@@ -601,6 +601,15 @@ void ReceptionF1::keyClick(int key)
 {
     if (m_saving || m_unloaded)
         return;  // no second save while one runs
+    try {
+        keyAction(key);
+    } catch (const std::exception& e) {
+        ShowErrorBox(e, QStringLiteral("ReceptionF1.FuncKeyBar_KeyClick"));
+    }
+}
+
+void ReceptionF1::keyAction(int key)
+{
     switch (key) {
     case 1:
         if (prf_InputCheck() != 0)

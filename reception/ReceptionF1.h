@@ -109,6 +109,7 @@ private:
     void unloadScreen();
     bool inputBlocked(QObject* watched, QEvent* event) const;
     void runSave(int key);
+    void keyAction(int key);
 
     // Save steps.
     ReceptionValues values() const;

@@ -220,6 +220,7 @@ private slots:
     void opensInEveryMenuAndKind();
     void enterLeavesContactForTheDate();
     void keysFourSixAndTwelve();
+    void customerFromHeadOffice();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
     void customerVisitPrintedDirectly_data() { ShopTest::addEngineRows(); }
@@ -228,7 +229,7 @@ private slots:
     void slipOutcomes();
     void changePreviewShowsSavedRow_data() { ShopTest::addEngineRows(); }
     void changePreviewShowsSavedRow();
-    void reservationBecomesVisit_data() { ShopTest::addEngineRows(); }
+    void reservationBecomesVisit_data();
     void reservationBecomesVisit();
     void keyNineWritesTwoVisits_data() { ShopTest::addEngineRows(); }
     void keyNineWritesTwoVisits();
@@ -549,6 +550,32 @@ void tst_Reception::keysFourSixAndTwelve()
     QVERIFY(!c.module().cn);
 }
 
+void tst_Reception::customerFromHeadOffice()
+{
+    // Head office knows the customer under shop 002; the shop database does
+    // not: the screen is filled from head office and saves to the shop.
+    auto shop = ShopTest::TestDb::sqlite(false);
+    auto office = ShopTest::TestDb::sqlite(true);
+    office->connection().Execute(QStringLiteral("UPDATE CBASE SET CUBS_STORE_NO = '002' WHERE CUBS_UNIQUE_KEY = 900001"));
+    ShopTest::TestSettings settings(shop->connectionString(), office->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    bool honbu = true;
+    QString other = QStringLiteral("002");
+    c.Show(2, QStringLiteral("001"), 900001, 1, QString(), honbu, other);
+    ReceptionF1* f = c.form();
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->txtName->text(), QStringLiteral("田中　一郎"));
+    d.fkey(7);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(shop->count(QStringLiteral("URECEPT")), 1L);
+    QCOMPARE(office->count(QStringLiteral("URECEPT")), 0L);
+}
+
 void tst_Reception::reservationTypedAndSaved()
 {
     SHOP_TEST_DB(db);
@@ -810,8 +837,19 @@ void tst_Reception::changePreviewShowsSavedRow()
              QStringList{QStringLiteral("1234567890123|新しい　名前|2|") + today()});
 }
 
+void tst_Reception::reservationBecomesVisit_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" print"))) << e << 7;
+        QTest::newRow(qPrintable(e + QStringLiteral(" preview"))) << e << 2;
+    }
+}
+
 void tst_Reception::reservationBecomesVisit()
 {
+    QFETCH(int, key);
     SHOP_TEST_DB(db);
     db->reset(true);
     ShopTest::TestSettings settings(db->connectionString());
@@ -839,8 +877,9 @@ void tst_Reception::reservationBecomesVisit()
     f->txtTanto->setFocus();
     d.type(QStringLiteral("0001"));
     d.enter();
-    d.fkey(7);
+    d.fkey(key);
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("20055")});
+    QCOMPARE(fx.slip->calls.value(0).printKbn, key == 2 ? 1 : 0);
     QCOMPARE(fx.slip->calls.size(), 1);
     const SlipCall& s = fx.slip->calls[0];
     QCOMPARE(s.qNumber, QStringLiteral("1000000000002"));  // printed from the visit as saved
