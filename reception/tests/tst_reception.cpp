@@ -233,9 +233,13 @@ private slots:
     void reservationBecomesVisit();
     void keyNineWritesTwoVisits_data() { ShopTest::addEngineRows(); }
     void keyNineWritesTwoVisits();
+    void keyNineOnReservationBecomingVisit_data() { ShopTest::addEngineRows(); }
+    void keyNineOnReservationBecomingVisit();
     void retryWaitTakesNoInput_data() { ShopTest::addEngineRows(); }
     void retryWaitTakesNoInput();
-    void unreadReservationNumberStopsAtOnce_data() { ShopTest::addEngineRows(); }
+    void twentyFailedInsertsGiveUp_data() { ShopTest::addEngineRows(); }
+    void twentyFailedInsertsGiveUp();
+    void unreadReservationNumberStopsAtOnce_data();
     void unreadReservationNumberStopsAtOnce();
     void postingRefused_data() { ShopTest::addEngineRows(); }
     void postingRefused();
@@ -920,6 +924,35 @@ void tst_Reception::keyNineWritesTwoVisits()
     QCOMPARE(db->count(QStringLiteral("URECEPT")), 2L);
 }
 
+void tst_Reception::keyNineOnReservationBecomingVisit()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 4, 4, 0, QStringLiteral("25"));
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.fkey(9);
+    QCOMPARE(msgs.Codes(), QStringList());
+    // Two halves, each saved on its own: two visits, each slip printed from
+    // its own row.
+    QCOMPARE(fx.slip->calls.size(), 2);
+    QCOMPARE(fx.slip->calls[0].qNumber, QStringLiteral("1000000000001"));
+    QCOMPARE(fx.slip->calls[0].denp, 1);
+    QCOMPARE(fx.slip->calls[1].qNumber, QStringLiteral("1000000000002"));
+    QCOMPARE(fx.slip->calls[1].denp, 2);
+    QCOMPARE(fx.slip->calls[1].syori, fx.slip->calls[0].syori);
+    QCOMPARE(fx.slip->calls[1].rowName, QStringLiteral("予約　太郎"));
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG FROM URECEPT ORDER BY RC_INQ_NO")),
+             (QStringList{QStringLiteral("1000000000001|2"), QStringLiteral("1000000000002|2")}));
+}
+
 void tst_Reception::retryWaitTakesNoInput()
 {
     SHOP_TEST_DB(db);
@@ -972,8 +1005,49 @@ void tst_Reception::retryWaitTakesNoInput()
              (QStringList{QStringLiteral("1000000000001|先客　様|"), QStringLiteral("1000000000002|山田　花子|元")}));
 }
 
+void tst_Reception::twentyFailedInsertsGiveUp()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("1000000000001"), QStringLiteral("先客　様"), 2);
+    ReceptionParts parts = fx.parts();
+    parts.receptMaster = [&](const QString&) {
+        return std::make_unique<SequenceMaster>(QStringList(25, QStringLiteral("1000000000001")));
+    };
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    f->setRetryWait(1);
+    FormDriver d(f);
+    d.settle();
+    d.enter();
+    d.fkey(7);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(msgs.Last().source, QStringLiteral("Reception"));
+    QVERIFY(fx.slip->calls.isEmpty());
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);
+    QVERIFY(c.form() && c.form()->isVisible());
+    QVERIFY(!c.module().cn->InTransaction());
+}
+
+void tst_Reception::unreadReservationNumberStopsAtOnce_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("spoil");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" no table"))) << e << QStringLiteral("DROP TABLE URECEPT");
+        QTest::newRow(qPrintable(e + QStringLiteral(" number not numeric")))
+            << e << QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_RSV_FLG) VALUES ('X', 1)");
+    }
+}
+
 void tst_Reception::unreadReservationNumberStopsAtOnce()
 {
+    QFETCH(QString, spoil);
     SHOP_TEST_DB(db);
     db->reset(true);
     ShopTest::TestSettings settings(db->connectionString());
@@ -989,7 +1063,7 @@ void tst_Reception::unreadReservationNumberStopsAtOnce()
     d.enter();
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
     d.enter();
-    db->connection().Execute(QStringLiteral("DROP TABLE URECEPT"));
+    db->connection().Execute(spoil);
     QElapsedTimer t;
     t.start();
     d.fkey(1);
