@@ -460,6 +460,9 @@ void tst_Reception::opensInEveryMenuAndKind()
     QCOMPARE(f->txtName->text(), name);
     QCOMPARE(f->cmbCntCls->count(), 3);
     QCOMPARE(msgs.Codes(), QStringList());
+    const QString shots = qEnvironmentVariable("RECEPTION_SHOTS");
+    if (!shots.isEmpty() && engine == QStringLiteral("sqlite"))
+        f->grab().save(QDir(shots).filePath(QStringLiteral("reception-%1-%2.png").arg(menu).arg(mode)));
     // Dates of a new reception: the group of the menu gets today's.
     if (mode <= 1 && menu <= 2)
         QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
