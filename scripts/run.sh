@@ -38,6 +38,7 @@ if [ ! -e "$settings" ]; then
     echo "DBPARMS=$(ini_value "")"
     echo "KIGYO=$(ini_value 000010)"
     echo "termcd=$(ini_value 001)"
+    echo "prtbtn=$(ini_value 1)"
     echo
     echo '[Mizar\Customize]'
   } >"$settings"

@@ -1,0 +1,310 @@
+#include "ReceptionC1.h"
+
+#include "MasterCtlU4.h"
+#include "ReceptionC2.h"
+#include "ReceptionF1.h"
+#include "ReceptionRows.h"
+
+#include "Ado.h"
+#include "ComError.h"
+#include "Era.h"
+#include "InputFieldU3.h"
+#include "MousePointer.h"
+#include "NumericText.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+#include "Trim.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace ReceptionLib {
+
+namespace {
+
+QString todayText() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
+QString nowText() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
+
+QString dateText(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date().toString(QStringLiteral("yyyy/MM/dd"));
+    const auto d = Common::ParseDateText(v.toString().trimmed());
+    return d ? d->toString(QStringLiteral("yyyy/MM/dd")) : v.toString().trimmed();
+}
+
+} // namespace
+
+ReceptionC1::ReceptionC1(ReceptionParts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts)) {}
+
+ReceptionC1::~ReceptionC1()
+{
+    m_form.reset();
+    m_module.prs_DBclose();
+}
+
+void ReceptionC1::Show(int inMenu, const QString& stTenpo, double doUnique, int inMode, const QString& stInqno,
+                       bool& boHonbuSrc, QString& stTaTenpo)
+{
+    std::optional<Platform::Hourglass> hourglass(std::in_place);
+    QApplication::processEvents();
+    try {
+        m_module.issuedNo.clear();
+        m_module.inMenu = inMenu;
+        m_module.stTenpo = stTenpo;
+        m_module.doUnique = doUnique;
+        m_module.inMode = inMode;
+        m_module.stInqno = stInqno;
+        m_module.boHonbuSrc = boHonbuSrc;
+        m_module.stTaTenpo = stTaTenpo;
+        m_module.noConfirm = inMenu == menuReserve;
+
+        m_form = std::make_unique<ReceptionF1>(m_module, m_parts);
+        connect(m_form.get(), &ReceptionF1::Unloaded, this, [this] {
+            int ret = 0;
+            emit ShowEnd(ret);
+        });
+        int connected = -1;
+        if (boHonbuSrc) {
+            connected = m_module.PufDBconnect(2);
+            if (connected == 0) {
+                PrsFormInit();
+                PrsFormEdit(stTaTenpo);
+                m_module.prs_DBclose();
+                connected = m_module.PufDBconnect(1);
+                // The screen works on the shop database from here on.
+                for (MasterCtlU4* s : {m_form->txtYTanto, m_form->txtTanto})
+                    s->setConnection(m_module.cn.get());
+            }
+        } else {
+            connected = m_module.PufDBconnect(1);
+            if (connected == 0) {
+                PrsFormInit();
+                PrsFormEdit(stTenpo);
+            }
+        }
+        if (connected != 0) {
+            m_form.reset();
+            return;
+        }
+        hourglass.reset();
+        m_form->show();
+    } catch (const std::exception& e) {
+        m_form.reset();
+        m_module.prs_DBclose();
+        ShowErrorBox(e, QStringLiteral("ReceptionC1.Show"));
+    }
+}
+
+void ReceptionC1::PrsFormInit()
+{
+    ReceptionF1& f = *m_form;
+    for (MasterCtlU4* s : {f.txtYTanto, f.txtTanto})
+        s->setConnection(m_module.cn.get());
+    PrfSetCntCls();
+    static const QHash<int, QString> captions = {{1, QStringLiteral("予約登録")},
+                                                 {2, QStringLiteral("来店登録")},
+                                                 {4, QStringLiteral("予約来店登録")},
+                                                 {5, QStringLiteral("来店登録")}};
+    const int menu = m_module.inMenu;
+    if (captions.contains(menu)) {
+        f.setWindowTitle(captions[menu]);
+        f.keyBar()->setGyoumu(captions[menu]);
+        for (int k : {2, 3, 7, 8, 9})
+            f.enableKey(k, menu != menuReserve);
+    }
+    f.lbl_DenpyoNo->clear();
+    f.lblCustom->clear();
+    f.txtKana->clear();
+    f.txtName->clear();
+    f.cmbGengo->setCurrentIndex(0);
+    f.setBirthText(ReceptionF1::EmptyBirth());
+    f.lblAge->clear();
+    for (QLineEdit* e : {f.txtTel, f.txtKeitai, f.txtCntTel, f.txtCntRmks, f.txtYoteiTM, f.txtRaitenTM, f.txtRemarks})
+        e->clear();
+    f.txtYoteiDT->setText(QString());
+    f.txtRaitenDT->setText(QString());
+    f.txtYTanto->setCD_Text(QString());
+    f.txtTanto->setCD_Text(QString());
+
+    auto grey = [](QList<QLabel*> captions, QList<QWidget*> fields) {
+        for (QWidget* w : fields)
+            w->setEnabled(false);
+        for (QLabel* l : captions)
+            l->setStyleSheet(QStringLiteral("color: #808080;"));
+    };
+    if (menu == menuReserve)
+        grey(f.raitenCaptions, {f.txtRaitenDT, f.txtRaitenTM, f.txtTanto});
+    else if (menu == menuVisit || menu == menuReserveVisit || menu == menuVisit5)
+        grey(f.yoteiCaptions, {f.txtYoteiDT, f.txtYoteiTM, f.txtYTanto});
+}
+
+void ReceptionC1::PrfSetCntCls()
+{
+    if (!m_parts.contactClasses)
+        return;
+    QList<ContactClass> entries;
+    int defaultCode = 0;
+    if (!m_parts.contactClasses(m_module.cn.get(), entries, defaultCode))
+        return;
+    QComboBox* list = m_form->cmbCntCls;
+    list->clear();
+    for (const ContactClass& c : entries) {
+        list->addItem(c.name, c.code);
+        if (c.code == defaultCode)
+            list->setCurrentIndex(list->count() - 1);
+    }
+}
+
+void ReceptionC1::PrsFormEdit(const QString& shop)
+{
+    ReceptionF1& f = *m_form;
+    const int menu = m_module.inMenu;
+    try {
+        switch (m_module.inMode) {
+        case modeVisitor:
+        case modeCustomer:
+            if (menu == menuReserve || menu == menuVisit) {
+                if (m_module.inMode == modeCustomer)
+                    PrsSetCustomer(shop);
+                if (menu == menuReserve) {
+                    f.txtYoteiDT->setText(todayText());
+                    f.txtYoteiTM->setText(nowText());
+                } else {
+                    f.txtRaitenDT->setText(todayText());
+                    f.txtRaitenTM->setText(nowText());
+                }
+            }
+            break;
+        case modeChange:
+        case modeToVisit:
+            PrsSetReception();
+            break;
+        default:
+            break;
+        }
+        if (menu == menuReserve || (m_module.inMode != modeChange && m_module.inMode != modeToVisit)) {
+            f.lbl_DenpyoNo->setVisible(false);
+            f.lblDenpyoCap->setVisible(false);
+        } else {
+            if (Common::IsNumeric(m_module.stInqno) && menu != menuReserveVisit) {
+                f.lbl_DenpyoNo->setText(m_module.stInqno);
+            } else {
+                std::unique_ptr<ReceptMaster> numbers = m_parts.receptMaster(m_module.stTenpo);
+                numbers->setDBConnection(m_module.cn.get());
+                const QString next = numbers->Peek();
+                f.lbl_DenpyoNo->setText(next);
+                m_module.issuedNo = next;
+            }
+            f.lbl_DenpyoNo->setVisible(true);
+            f.lblDenpyoCap->setVisible(true);
+        }
+    } catch (const std::exception&) {
+        SysCommon::SysCommonC1 sys;
+        sys.MSGDSP(QStringLiteral("10005"), {}, QStringLiteral("ReceptionC1.PrsFormEdit"));
+    }
+}
+
+void ReceptionC1::showBirth(const QDate& birth)
+{
+    ReceptionF1& f = *m_form;
+    if (!birth.isValid()) {
+        f.cmbGengo->setCurrentIndex(0);
+        f.setBirthText(ReceptionF1::EmptyBirth());
+        return;
+    }
+    f.cmbGengo->setCurrentText(Common::EraName(birth));
+    f.setBirthText(QStringLiteral("%1年%2月%3日")
+                       .arg(Common::EraYear(birth), 2, 10, QLatin1Char('0'))
+                       .arg(birth.month(), 2, 10, QLatin1Char('0'))
+                       .arg(birth.day(), 2, 10, QLatin1Char('0')));
+    f.lblAge->setText(QString::number(AgeOn(birth, QDate::currentDate())) + QStringLiteral("才"));
+}
+
+void ReceptionC1::PrsSetCustomer(const QString& shop)
+{
+    ReceptionF1& f = *m_form;
+    ReceptionC2 reader(m_module.cn.get());
+    if (reader.PufGetCBASE(shop, m_module.doUnique) != 0)
+        return;
+    f.lblCustom->setText(reader.CUSTOMER_NO());
+    f.txtKana->setText(reader.KANA_MEI());
+    f.txtName->setText(reader.CUSTOM_MEI());
+    if (reader.SEX() == 1 || reader.SEX() == 2)
+        f.cmbSex->setCurrentIndex(reader.SEX() - 1);
+    f.txtTel->setText(reader.HOME_TEL());
+    f.txtCntTel->setText(reader.CONNECT_TEL());
+    f.txtKeitai->setText(reader.CARRY_TEL());
+    if (Common::Trim(reader.CONNECT_TEL()).size() > 3) {
+        f.cmbCntCls->setVisible(true);
+        const int kbn = reader.CONNECT_KBN().toInt();
+        if (kbn >= 1 && kbn <= f.cmbCntCls->count())
+            f.cmbCntCls->setCurrentIndex(kbn - 1);
+        f.txtCntRmks->setText(reader.CONNECT_CMT());
+    }
+    const QString birth = dateText(reader.BIRTH_DT());
+    const auto d = Common::ParseDateText(birth);
+    showBirth(birth.isEmpty() || !d ? QDate() : *d);
+}
+
+void ReceptionC1::PrsSetReception()
+{
+    ReceptionF1& f = *m_form;
+    Ado::Recordset rs = m_module.cn->Query(QStringLiteral("SELECT * FROM URECEPT WHERE RC_INQ_NO = ") +
+                                           Ado::Sql::Text(m_module.stInqno));
+    if (rs.Eof())
+        return;
+    auto text = [&](const char* column) {
+        const Ado::Field fl = rs.Fields(QString::fromLatin1(column));
+        return fl.IsNull() ? QString() : fl.Text();
+    };
+    const QString unique = text("RC_CM_UNIQUE");
+    f.lblCustom->setText(unique.isEmpty() || unique == QStringLiteral("0") ? QString() : text("RC_CM_NO"));
+    f.txtKana->setText(text("RC_KNAME"));
+    f.txtName->setText(text("RC_NAME"));
+    f.txtTel->setText(text("RC_TEL"));
+    f.txtKeitai->setText(text("RC_CARRY_TEL"));
+    f.txtCntTel->setText(text("RC_CONNECT_TEL"));
+    const int cls = text("RC_CONNECT_CLS").toInt();
+    const int at = f.cmbCntCls->findData(cls);
+    if (at >= 0)
+        f.cmbCntCls->setCurrentIndex(at);
+    f.txtCntRmks->setText(text("RC_CONNECT_RMKS"));
+    const int sex = text("RC_SEX").toInt();
+    if (sex == 1 || sex == 2)
+        f.cmbSex->setCurrentIndex(sex - 1);
+    const QString birth = dateText(rs.Fields(QStringLiteral("RC_BIRTHDAY")).Value());
+    const auto bd = Common::ParseDateText(birth);
+    showBirth(birth.isEmpty() || !bd ? QDate() : *bd);
+
+    const QString rsvDt = dateText(rs.Fields(QStringLiteral("RC_RSV_DT")).Value());
+    if (m_module.inMenu == menuReserve) {
+        f.txtYoteiDT->setText(rsvDt.isEmpty() ? todayText() : rsvDt);
+        f.txtYoteiTM->setText(rsvDt.isEmpty() ? nowText() : text("RC_RSV_TIME"));
+        f.txtYTanto->setCD_Text(text("RC_RSV_CLARK"));
+    } else {
+        f.txtYoteiDT->setText(rsvDt);
+        f.txtYoteiTM->setText(rsvDt.isEmpty() ? QString() : text("RC_RSV_TIME"));
+        f.txtYTanto->setCD_Text(text("RC_RSV_CLARK"));
+        const QString come = dateText(rs.Fields(QStringLiteral("RC_COME_DATE")).Value());
+        if (!come.isEmpty()) {
+            f.txtRaitenDT->setText(come);
+            f.txtRaitenTM->setText(text("RC_COME_TIME"));
+            f.txtTanto->setCD_Text(text("RC_RECEPT_CLARK"));
+            f.txtTanto->CodeRefresh();
+        } else {
+            f.txtRaitenDT->setText(todayText());
+            f.txtRaitenTM->setText(nowText());
+        }
+    }
+    f.txtRemarks->setText(text("RC_REMARKS"));
+    if (!f.txtYTanto->CD_Text().isEmpty())
+        f.txtYTanto->CodeRefresh();
+}
+
+} // namespace ReceptionLib

@@ -1,0 +1,53 @@
+#pragma once
+// The reception's public entry. A caller creates it, calls Show once with
+// the menu, the shop, the customer and the reception to work on, and hears
+// ShowEnd when the screen closes.
+//   menus: 1 reservation "予約登録", 2 visit "来店登録", 4 reservation
+//          becoming a visit "予約来店登録", 5 visit "来店登録"
+//   kinds: 0 new visitor, 1 new for the registered customer doUnique,
+//          2 change of the reception stInqno, 4 the reservation stInqno
+//          becomes a visit
+
+#include "ReceptionH1.h"
+#include "ReceptionParts.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace ReceptionLib {
+
+class ReceptionF1;
+
+class ReceptionC1 : public QObject {
+    Q_OBJECT
+public:
+    explicit ReceptionC1(ReceptionParts parts = DefaultParts(), QObject* parent = nullptr);
+    ~ReceptionC1() override;
+
+    // Returns once the screen is shown, or at once when it cannot be
+    // prepared (a failed connection: its box shown, no screen, no ShowEnd).
+    void Show(int inMenu, const QString& stTenpo, double doUnique, int inMode, const QString& stInqno,
+              bool& boHonbuSrc, QString& stTaTenpo);
+
+    // The screen while it is open (tests, the program).
+    ReceptionF1* form() const { return m_form.get(); }
+    const ReceptionH1& module() const { return m_module; }
+
+signals:
+    void ShowEnd(int& RetValue);
+
+private:
+    void PrsFormInit();
+    void PrfSetCntCls();
+    void PrsFormEdit(const QString& shop);
+    void PrsSetCustomer(const QString& shop);
+    void PrsSetReception();
+    void showBirth(const QDate& birth);
+
+    ReceptionParts m_parts;
+    ReceptionH1 m_module;
+    std::unique_ptr<ReceptionF1> m_form;
+};
+
+} // namespace ReceptionLib

@@ -1,0 +1,125 @@
+#include "ReceptionH1.h"
+
+#include "ComError.h"
+#include "ReceptionParts.h"
+#include "MessageService.h"
+#include "OwnConnection.h"
+#include "Settings.h"
+#include "SysCommon.h"
+#include "Trim.h"
+
+#include <optional>
+
+namespace ReceptionLib {
+
+void ShowErrorBox(long number, const QString& source, const QString& description, const QString& title)
+{
+    Platform::MsgBox(QString::number(number) + QLatin1Char(':') + source + QLatin1Char('\n') + description,
+                     Platform::vbOKOnly, title);
+}
+
+void ShowErrorBox(const std::exception& e, const QString& title)
+{
+    if (const auto* ce = dynamic_cast<const Platform::ComError*>(&e))
+        ShowErrorBox(ce->Number(), ce->Source(), ce->Description(), title);
+    else
+        ShowErrorBox(0, QString(), QString::fromUtf8(e.what()), title);
+}
+
+int ReceptionH1::PufDBconnect(int kind)
+{
+    try {
+        const QString cs = Platform::Settings::Common(kind == 1 ? QStringLiteral("DBPARMC") : QStringLiteral("DBPARMS"));
+        KIGYO = Platform::Settings::Common(QStringLiteral("KIGYO"));
+        cn = Runtime::NewConnection();
+        cn->Open(cs);
+        const QString p = Common::Trim(Platform::Settings::Common(QStringLiteral("prtbtn")));
+        bool ok = false;
+        const int v = p.toInt(&ok);
+        if (!ok)
+            throw Platform::ComError(13, QStringLiteral("型が一致しません。(prtbtn)"), QStringLiteral("ReceptionLib"));
+        prtbtn = v;
+        return 0;
+    } catch (const std::exception& e) {
+        // Nothing of a failed start stays open.
+        prs_DBclose();
+        ShowErrorBox(e, QStringLiteral("ReceptionH1.PufDBconnect"));
+        return -1;
+    }
+}
+
+void ReceptionH1::prs_DBclose()
+{
+    if (cn) {
+        try {
+            if (cn->State() == Ado::adStateOpen) {
+                if (cn->InTransaction())
+                    cn->RollbackTrans();
+                cn->Close();
+            }
+        } catch (const std::exception&) {
+        }
+        cn.reset();
+    }
+}
+
+QString ReceptionH1::pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys)
+{
+    try {
+        Ado::Recordset rs = cn->Query(QStringLiteral(
+            "SELECT CONVERT(VARCHAR(13),ISNULL(MAX(CONVERT(NUMERIC(13),RC_INQ_NO)),0) + 1) FROM URECEPT WHERE RC_RSV_FLG = 1"));
+        QString no;
+        if (!rs.Eof())
+            no = rs.Fields(0).Text().trimmed();
+        rs.Close();
+        return no;
+    } catch (const Platform::ComError& e) {
+        sys.setErrObject(e);
+        sys.DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ReceptionC2.pufGetMaxP1InqNo"));
+        return {};
+    }
+}
+
+QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysCommonC1& sys,
+                        const std::function<QString(const QString& no)>& insertText,
+                        const std::function<void()>& wait)
+{
+    Ado::Connection& cn = *m.cn;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        const bool last = attempt == 20;
+        QString no;
+        if (m.inMenu == menuReserve) {
+            no = m.pufGetMaxP1InqNo(sys);
+            if (no.isEmpty())
+                return {};
+        } else if (master.Numbering(1) == 0) {
+            no = master.InqNo();
+        }
+        std::optional<Platform::ComError> error;
+        if (!no.isEmpty()) {
+            try {
+                cn.Execute(insertText(no));
+                return no;
+            } catch (const Platform::ComError& e) {
+                error = e;
+            }
+        }
+        // Start the attempt over on a clean transaction.
+        const Ado::Errors errors = cn.errors();
+        try {
+            cn.RollbackTrans();
+            cn.BeginTrans();
+        } catch (const Platform::ComError&) {
+        }
+        if (last) {
+            if (error)
+                sys.setErrObject(*error);
+            sys.DBERRDSP(QStringLiteral("11015"), errors, {}, QString::fromLatin1(kSource));
+            return {};
+        }
+        wait();
+    }
+    return {};
+}
+
+} // namespace ReceptionLib

@@ -1,0 +1,72 @@
+#pragma once
+// What the reception library's entry class, its screen and its customer
+// reader share: the one connection every reception statement runs on, the
+// settings read with it, the arguments of Show and the number issued for a
+// reservation that becomes a visit. One set per open reception, owned by
+// the entry class and handed to the screen.
+
+#include "Ado.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace SysCommon { class SysCommonC1; }
+
+namespace ReceptionLib {
+
+inline constexpr char kSource[] = "Reception";
+
+// Menus of the screen.
+enum emMenu { menuReserve = 1, menuVisit = 2, menuReserveVisit = 4, menuVisit5 = 5 };
+// Processing kinds.
+enum emMode { modeVisitor = 0, modeCustomer = 1, modeChange = 2, modeNone = 3, modeToVisit = 4 };
+
+struct ReceptionH1 {
+    std::unique_ptr<Ado::Connection> cn;  // open while a screen is up
+    QString KIGYO;
+    int prtbtn = 0;                       // 1: the save keys print or preview the visit slip
+
+    int inMenu = 0;
+    QString stTenpo;
+    double doUnique = 0;
+    int inMode = 0;
+    QString stInqno;
+    bool boHonbuSrc = false;
+    QString stTaTenpo;
+
+    bool noConfirm = false;   // key 1 saves without asking
+    QString issuedNo;         // number shown for a reservation becoming a visit
+
+    // Opens the library connection: kind 1 the shop database (DBPARMC), any
+    // other kind head office (DBPARMS); reads KIGYO and prtbtn. 0 opened,
+    // -1 failed (the error box shown). A failure leaves no connection open:
+    // a missing or non-numeric prtbtn closes the connection it had opened.
+    int PufDBconnect(int kind);
+    void prs_DBclose();
+    // The next reservation number: the highest reservation number plus one
+    // ("1" for none); "" when the query failed (message 11001 shown).
+    QString pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys);
+};
+
+class ReceptMaster;
+
+// Numbers and inserts a new reception inside the open transaction of m.cn:
+// a reservation (menu 1) takes the highest reservation number plus one, a
+// visit the next number of master. A failed insert (a number another
+// terminal took meanwhile) rolls back, begins again, waits (wait) and tries
+// a new number, 20 attempts at most; the last failure shows 11015. Returns
+// the number written, or "" when nothing was written (the caller rolls
+// back): also at once when the reservation number cannot be read (11001
+// shown), since waiting would not bring one.
+QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysCommonC1& sys,
+                        const std::function<QString(const QString& no)>& insertText,
+                        const std::function<void()>& wait);
+
+// The box of an unexpected error: "<number>:<source>\n<description>",
+// OK only, titled "<object>.<procedure>".
+void ShowErrorBox(long number, const QString& source, const QString& description, const QString& title);
+void ShowErrorBox(const std::exception& e, const QString& title);
+
+} // namespace ReceptionLib

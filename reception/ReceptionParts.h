@@ -1,0 +1,103 @@
+#pragma once
+// The outside components the reception works with, each behind a small
+// interface with the members the reception calls, and the makers that give
+// the reception its parts (the program's own by default, doubles in tests).
+//   ReceptMaster     visit numbers: Numbering(1) takes a new number (InqNo),
+//                    Numbering(2) confirms it; Peek shows the next one
+//   CustInfoReader   the slip's processing kind of an existing reception
+//   LastVisitInfo    the visit summary posted with a visit
+//   ContactClasses   the entries of the contact-class list (code list 5)
+//   ReceptionExport  the XML export of a reception
+
+#include "VisitSlip.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ado { class Connection; }
+
+namespace ReceptionLib {
+
+class ReceptMaster {
+public:
+    virtual ~ReceptMaster() = default;
+    virtual void setDBConnection(Ado::Connection* cn) = 0;
+    // 1: take a new number (InqNo); 2: confirm the number taken. 0 done.
+    virtual int Numbering(int kind) = 0;
+    virtual QString InqNo() const = 0;
+    // The number the next Numbering(1) would take, without taking it; ""
+    // when it cannot be read.
+    virtual QString Peek() = 0;
+};
+
+class CustInfoReader {
+public:
+    virtual ~CustInfoReader() = default;
+    virtual void setDBConnection(Ado::Connection* cn) = 0;
+    // 0 read, 1 no such reception, -1 failed.
+    virtual int ReadByInqNo(const QString& inqNo) = 0;
+    // 1 visitor (slip from the reception row), 2 registered customer.
+    virtual int SyoriKbn() const = 0;
+};
+
+class LastVisitInfo {
+public:
+    virtual ~LastVisitInfo() = default;
+    virtual int GetState() = 0;  // -1: cannot serve
+    virtual void setDBConnection(Ado::Connection* cn) = 0;
+    // -1 failure, 1 refused, any other value accepted.
+    virtual long PostVisit(const QString& store, const QString& name, const QString& kana, const QString& tel4,
+                           const QString& inqNo, const QString& kind, const QString& visitText,
+                           const QString& staffText) = 0;
+};
+
+struct ContactClass {
+    int code = 0;
+    QString name;
+};
+
+struct ReceptionParts {
+    std::function<std::unique_ptr<VisitSlip>()> visitSlip;
+    std::function<std::unique_ptr<ReceptMaster>(const QString& shop)> receptMaster;
+    std::function<std::unique_ptr<CustInfoReader>()> custInfoReader;
+    std::function<std::unique_ptr<LastVisitInfo>()> lastVisitInfo;
+    // Entries of the contact-class list and the default code; false when the
+    // definitions cannot be read (the list stays as it is).
+    std::function<bool(Ado::Connection* cn, QList<ContactClass>& entries, int& defaultCode)> contactClasses;
+    // The XML export of a reception (kana name, reception number); negative
+    // on failure.
+    std::function<long(const QString& kana, const QString& inqNo)> exportXml;
+    // System parameter by number: true when it exists, its value in *value.
+    std::function<bool(int number, QString* value)> sysParm;
+    // Family purchase totals of a customer (key 6).
+    std::function<void(double unique)> familyTotals;
+};
+
+// The program's parts: the visit slip service says it is not installed
+// until the real one is adapted; visit numbers from the reception counter;
+// the reception row's processing kind; no visit posting; code list 5 of the
+// item codes; system parameters of the shop database; no export file.
+ReceptionParts DefaultParts();
+
+// The reception counter (GSAIBAN kind "RECEPT", key the shop), raised and
+// read back inside the caller's transaction: a visit number is a 13-digit
+// number 1000000000000 + counter, apart from the reservation numbers.
+class CounterReceptMaster : public ReceptMaster {
+public:
+    explicit CounterReceptMaster(QString shop) : m_shop(std::move(shop)) {}
+    void setDBConnection(Ado::Connection* cn) override { m_cn = cn; }
+    int Numbering(int kind) override;
+    QString InqNo() const override { return m_inqNo; }
+    QString Peek() override;
+
+private:
+    Ado::Connection* m_cn = nullptr;
+    QString m_shop;
+    QString m_inqNo;
+};
+
+} // namespace ReceptionLib

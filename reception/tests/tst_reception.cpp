@@ -1,0 +1,1189 @@
+// The reception as a clerk uses it: the screen opened in each menu and
+// kind, a visitor typed with keys and Enter, saved with the function keys,
+// and the rows of URECEPT and the calls of the visit slip service checked on
+// both engines; the field checks; the slip printed from the row as saved;
+// input held off while a save waits; a save that cannot number writes
+// nothing; and two terminals numbering at once.
+
+#include "MasterCtlU4.h"
+#include "ReceptionC1.h"
+#include "ReceptionC2.h"
+#include "ReceptionF1.h"
+#include "ReceptionH1.h"
+#include "ReceptionRows.h"
+
+#include "Ado.h"
+#include "FormDriver.h"
+#include "InputFieldU3.h"
+#include "MasterLib.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+using namespace ReceptionLib;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+// What the visit slip service was given for one print, and the reception
+// row it could read through the handed connection at that moment.
+struct SlipCall {
+    int kidou = 0, syori = 0, barcode = 0, denp = 0, outNumber = 0, outKbn = 0, printKbn = 0, sex = 0;
+    QString qNumber, store, outDate, denpyoNo, kana, kanji, homeTel, renrakusaki, birth;
+    double unique = 0;
+    QString rowName;   // RC_NAME of the row QNumberL names, "-" when none
+};
+
+struct SlipLog {
+    QList<SlipCall> calls;
+    long result = 0;        // what RaitenDenpyoPRINT answers
+    int printOut = 1;       // PRINT_OUT after a preview
+    std::function<void()> during;  // runs inside the print (the preview is up)
+};
+
+class SlipDouble : public VisitSlip {
+public:
+    explicit SlipDouble(std::shared_ptr<SlipLog> log) : m_log(std::move(log)) {}
+    void setKidouKbnL(int v) override { c.kidou = v; }
+    void setSyoriKbnL(int v) override { c.syori = v; }
+    void setBarcodeKbnL(int v) override { c.barcode = v; }
+    void setQNumberL(const QString& v) override { c.qNumber = v; }
+    void setDenpKbnL(int v) override { c.denp = v; }
+    void setStoreCodeL(const QString& v) override { c.store = v; }
+    void setUserUQKeyL(double v) override { c.unique = v; }
+    void setOutNumberL(int v) override { c.outNumber = v; }
+    void setOutKbnL(int v) override { c.outKbn = v; }
+    void setPrintKbnL(int v) override { c.printKbn = v; }
+    void setOutDate(const QString& v) override { c.outDate = v; }
+    void setDenpyoNo(const QString& v) override { c.denpyoNo = v; }
+    void setDBconnection(Ado::Connection* cn) override { m_cn = cn; }
+    void setHOME_TEL(const QString& v) override { c.homeTel = v; }
+    void setRENRAKUSAKI(const QString& v) override { c.renrakusaki = v; }
+    void setRENRAKUBIKOU(const QString&) override {}
+    void setKANA(const QString& v) override { c.kana = v; }
+    void setKANJI(const QString& v) override { c.kanji = v; }
+    void setSEX(int v) override { c.sex = v; }
+    void setBIRTH(const QString& v) override { c.birth = v; }
+    long RaitenDenpyoPRINT() override
+    {
+        c.rowName = QStringLiteral("-");
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT RC_NAME FROM URECEPT WHERE RC_INQ_NO = ") +
+                                        Ado::Sql::Text(c.qNumber));
+        if (!rs.Eof())
+            c.rowName = rs.Fields(0).Text();
+        rs.Close();
+        if (m_log->during)
+            m_log->during();
+        m_log->calls << c;
+        m_printOut = c.printKbn == 1 ? m_log->printOut : 0;
+        return m_log->result;
+    }
+    int PRINT_OUT() const override { return m_printOut; }
+
+private:
+    std::shared_ptr<SlipLog> m_log;
+    Ado::Connection* m_cn = nullptr;
+    SlipCall c;
+    int m_printOut = 0;
+};
+
+class PostingDouble : public LastVisitInfo {
+public:
+    explicit PostingDouble(long* result) : m_result(result) {}
+    int GetState() override { return 0; }
+    void setDBConnection(Ado::Connection*) override {}
+    long PostVisit(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
+                   const QString&, const QString&) override
+    {
+        return *m_result;
+    }
+
+private:
+    long* m_result;
+};
+
+// Numbers as another terminal would leave them: the first one taken.
+class SequenceMaster : public ReceptMaster {
+public:
+    explicit SequenceMaster(QStringList numbers) : m_numbers(std::move(numbers)) {}
+    void setDBConnection(Ado::Connection*) override {}
+    int Numbering(int kind) override
+    {
+        if (kind == 1)
+            m_no = m_numbers.isEmpty() ? QString() : m_numbers.takeFirst();
+        return 0;
+    }
+    QString InqNo() const override { return m_no; }
+    QString Peek() override { return {}; }
+
+private:
+    QStringList m_numbers;
+    QString m_no;
+};
+
+struct Fixture {
+    std::shared_ptr<SlipLog> slip = std::make_shared<SlipLog>();
+    long posting = 0;
+    ReceptionParts parts()
+    {
+        ReceptionParts p = DefaultParts();
+        p.visitSlip = [log = slip] { return std::make_unique<SlipDouble>(log); };
+        p.lastVisitInfo = [this] { return std::make_unique<PostingDouble>(&posting); };
+        p.contactClasses = [](Ado::Connection*, QList<ContactClass>& entries, int& def) {
+            entries = {{1, QStringLiteral("自宅")}, {2, QStringLiteral("勤務先")}, {3, QStringLiteral("携帯")}};
+            def = 1;
+            return true;
+        };
+        p.sysParm = [](int, QString*) { return false; };
+        return p;
+    }
+};
+
+QString cell(const Ado::Field& f) { return f.IsNull() ? QStringLiteral("NULL") : f.Text(); }
+
+QStringList rows(Ado::Connection& cn, const QString& sql)
+{
+    QStringList out;
+    for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << cell(rs.Fields(i));
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+const QString kRowCols = QStringLiteral(
+    "SELECT RC_INQ_NO, RC_STORE_CD, RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, "
+    "RC_BIRTHDAY, RC_BIRTH_MD, RC_AGE, RC_TEL, RC_TEL_4, RC_CARRY_TEL, RC_CONNECT_TEL, RC_CONNECT_CLS, "
+    "RC_CONNECT_RMKS, RC_RSV_CLARK, RC_RECEPT_CLARK, RC_REMARKS, RC_TRANSE_FLG FROM URECEPT ORDER BY RC_INQ_NO");
+
+QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
+
+// Shows the reception; the form, or null when none opened.
+ReceptionF1* show(ReceptionC1& c, int menu, int mode, double unique = 0, const QString& inq = {})
+{
+    bool honbu = false;
+    QString other;
+    c.Show(menu, QStringLiteral("001"), unique, mode, inq, honbu, other);
+    return c.form();
+}
+
+void typeInto(FormDriver& d, const QString& name, const QString& text)
+{
+    d.focus(name);
+    d.settle();
+    if (auto* e = d.child<QLineEdit>(name))
+        e->selectAll();
+    d.type(text);
+}
+
+// Keeps a reservation row of its own (number, name, flag).
+void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int flg, int procKbn = 1)
+{
+    ReceptionValues v;
+    v.store = QStringLiteral("001");
+    v.menu = flg;
+    v.mode = procKbn - 1;
+    v.kana = QStringLiteral("ﾖﾔｸ ﾀﾛｳ");
+    v.name = name;
+    v.sex = 1;
+    v.tel = QStringLiteral("03-1111-2222");
+    v.rsvDate = QStringLiteral("2026/12/20");
+    v.rsvTime = QStringLiteral("10:30");
+    v.rsvClark = QStringLiteral("0001");
+    v.today = QDate::currentDate();
+    cn.Execute(InsertText(no, v, false));
+}
+
+} // namespace
+
+class tst_Reception : public QObject {
+    Q_OBJECT
+private slots:
+    void statementTexts();
+    void customerReader_data() { ShopTest::addEngineRows(); }
+    void customerReader();
+    void fieldChecks();
+    void opensInEveryMenuAndKind_data();
+    void opensInEveryMenuAndKind();
+    void enterLeavesContactForTheDate();
+    void keysFourSixAndTwelve();
+    void customerFromHeadOffice();
+    void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
+    void reservationTypedAndSaved();
+    void customerVisitPrintedDirectly_data() { ShopTest::addEngineRows(); }
+    void customerVisitPrintedDirectly();
+    void slipOutcomes_data();
+    void slipOutcomes();
+    void changePreviewShowsSavedRow_data() { ShopTest::addEngineRows(); }
+    void changePreviewShowsSavedRow();
+    void reservationBecomesVisit_data();
+    void reservationBecomesVisit();
+    void keyNineWritesTwoVisits_data() { ShopTest::addEngineRows(); }
+    void keyNineWritesTwoVisits();
+    void keyNineOnReservationBecomingVisit_data() { ShopTest::addEngineRows(); }
+    void keyNineOnReservationBecomingVisit();
+    void retryWaitTakesNoInput_data() { ShopTest::addEngineRows(); }
+    void retryWaitTakesNoInput();
+    void twentyFailedInsertsGiveUp_data() { ShopTest::addEngineRows(); }
+    void twentyFailedInsertsGiveUp();
+    void unreadReservationNumberStopsAtOnce_data();
+    void unreadReservationNumberStopsAtOnce();
+    void postingRefused_data() { ShopTest::addEngineRows(); }
+    void postingRefused();
+    void prtbtnRefusedClosesConnection_data();
+    void prtbtnRefusedClosesConnection();
+    void twoTerminalsNumberApart_data() { ShopTest::addEngineRows(); }
+    void twoTerminalsNumberApart();
+};
+
+void tst_Reception::statementTexts()
+{
+    ReceptionValues v;
+    v.store = QStringLiteral("001");
+    v.menu = 2;
+    v.mode = 0;
+    v.kana = QStringLiteral(" ｵﾆｰﾙ ｼﾞｮﾝ ");
+    v.name = QStringLiteral("オニール　ジョン'");
+    v.sex = 1;
+    v.birth = QStringLiteral("昭和45年03月04日");
+    v.tel = QStringLiteral("031234567890123");  // 15 digits
+    v.connectTel = QStringLiteral("123");
+    v.comeDate = QStringLiteral("2024/04/01");
+    v.remarks = QStringLiteral(" メモ ");
+    v.today = QDate(2024, 4, 1);
+    QCOMPARE(InsertText(QStringLiteral("1000000000001"), v, false),
+             QStringLiteral("INSERT INTO URECEPT (  RC_INQ_NO, RC_STORE_CD, RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG, RC_PROC_KBN, "
+                            "RC_KNAME, RC_NAME, RC_SEX, RC_BIRTHDAY, RC_BIRTH_MD, RC_AGE, RC_TEL, RC_TEL_4, RC_CARRY_TEL, "
+                            "RC_CONNECT_TEL, RC_CONNECT_CLS, RC_CONNECT_RMKS, RC_RSV_DT, RC_RSV_TIME, RC_COME_DATE, "
+                            "RC_COME_TIME, RC_RSV_CLARK, RC_RECEPT_CLARK, RC_REMARKS, RC_NEW_RECEPT_DT, RC_LYRA_KEY, YOBI1, "
+                            "YOBI2, YOBI3, RC_TRANSE_FLG) VALUES ('1000000000001', '001', Null, Null, 2, 1, 'ｵﾆｰﾙ ｼﾞｮﾝ', "
+                            "'オニール　ジョン''', 1, '1970/03/04', 304, 54, '03123456789012', '0123', '', '123', 0, Null, "
+                            "Null, Null, '2024/04/01', '', Null, Null, ' メモ ', Null, Null, Null, Null, Null, 0)"));
+    // A reservation becoming a visit: menu 4 writes 2, the kind follows the
+    // customer number shown.
+    v.menu = 4;
+    v.customNo = QStringLiteral("000000900001");
+    QVERIFY(InsertText(QStringLiteral("7"), v, true).contains(QStringLiteral("'000000900001', 2, 2, ")));
+    v.connectTel = QStringLiteral("03-5555-6666");
+    v.connectShown = true;
+    v.connectCls = 3;
+    v.birth.clear();
+    QCOMPARE(UpdateText(QStringLiteral("25"), v),
+             QStringLiteral("UPDATE URECEPT SET RC_RSV_FLG = 2,RC_KNAME = 'ｵﾆｰﾙ ｼﾞｮﾝ',RC_NAME  = 'オニール　ジョン''',"
+                            "RC_SEX   =  1,RC_BIRTHDAY = Null,RC_BIRTH_MD = Null,RC_AGE = Null,RC_TEL   = '03123456789012',"
+                            "RC_CARRY_TEL = '',RC_TEL_4 = '0123',RC_CONNECT_TEL = '03-5555-6666',RC_CONNECT_CLS = 3,"
+                            "RC_CONNECT_RMKS = '',RC_RSV_DT   = Null,RC_RSV_TIME = Null,RC_COME_DATE = '2024/04/01',"
+                            "RC_COME_TIME = '',RC_RSV_CLARK = Null,RC_RECEPT_CLARK = Null,RC_REMARKS = 'メモ' WHERE "
+                            "RC_INQ_NO = '25'"));
+    QCOMPARE(DeleteText(QStringLiteral("25")), QStringLiteral("DELETE FROM URECEPT WHERE RC_INQ_NO = '25'"));
+    QCOMPARE(AgeOn(QDate(1970, 4, 2), QDate(2024, 4, 1)), 53);
+    QCOMPARE(AgeOn(QDate(1970, 4, 2), QDate(2024, 4, 2)), 54);
+}
+
+void tst_Reception::customerReader()
+{
+    SHOP_TEST_SHARED_DB(db);
+    db->reset(true);
+    Ado::Connection& cn = db->connection();
+    QCOMPARE(ReceptionC2::SelectText(QStringLiteral("001"), 900001),
+             QStringLiteral("SELECT CUBS_CUSTOMER_NO, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX,        CUBS_BIRTH_DT,    "
+                            "CUBS_HOME_TEL, CUBS_CONNECT_TEL, CUBS_CARRY_TEL,        CUBS_CONNECT_KBN,   CUBS_CONNECT_CMT  "
+                            "FROM  CBASE  WHERE CUBS_STORE_NO = '001' AND   CUBS_UNIQUE_KEY = 900001"));
+    ReceptionC2 r(&cn);
+    QCOMPARE(r.PufGetCBASE(QStringLiteral("001"), 900001), 0L);
+    QCOMPARE(r.CUSTOM_MEI(), QStringLiteral("田中　一郎"));
+    QCOMPARE(r.SEX(), qint16(1));
+    QCOMPARE(r.CONNECT_KBN(), QStringLiteral("0"));  // Null
+    // Another shop's key: not found, the values kept.
+    QCOMPARE(r.PufGetCBASE(QStringLiteral("002"), 900001), 1L);
+    QCOMPARE(r.KANA_MEI(), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CONNECT_KBN = 3 WHERE CUBS_UNIQUE_KEY = 900001"));
+    QCOMPARE(r.PufGetCBASE(QStringLiteral("001"), 900001), 0L);
+    QCOMPARE(r.CONNECT_KBN(), QStringLiteral("3"));
+}
+
+void tst_Reception::fieldChecks()
+{
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionH1 m;
+    m.inMenu = 2;
+    ReceptionF1 f(m, fx.parts());
+    FormDriver d(&f);
+
+    struct Case { QLineEdit* field; const char* typed; const char* code; const char* after; };
+    const QList<Case> times = {
+        {f.txtRaitenTM, "930", "", " 9:30"},  {f.txtRaitenTM, "9:30", "", " 9:30"}, {f.txtRaitenTM, "0930", "", " 9:30"},
+        {f.txtRaitenTM, "1745", "", "17:45"}, {f.txtRaitenTM, "17:45", "", "17:45"}, {f.txtRaitenTM, "2400", "31007", ""},
+        {f.txtRaitenTM, "24:00", "31007", ""}, {f.txtRaitenTM, "9:75", "31007", ""}, {f.txtRaitenTM, "12", "31007", ""},
+        {f.txtRaitenTM, "123456", "31007", ""}, {f.txtTel, "123", "31204", ""}, {f.txtTel, "03-1234-5678", "", "03-1234-5678"},
+        {f.txtTel, "0312-34-5", "31204", ""},
+    };
+    for (const Case& c : times) {
+        msgs.Clear();
+        c.field->setText(QString::fromUtf8(c.typed));
+        const int r = c.field == f.txtTel ? f.prf_TelCheck(c.field) : f.prf_TimeCheck(c.field);
+        QVERIFY2((r == 0) == (*c.code == 0), c.typed);
+        QCOMPARE(msgs.Codes(), *c.code ? QStringList{QString::fromUtf8(c.code)} : QStringList());
+        if (r == 0)
+            QCOMPARE(c.field->text(), QString::fromUtf8(c.after));
+        else
+            QCOMPARE(c.field->selectedText(), c.field->text());
+    }
+
+    // Names and kana.
+    f.txtName->setText(QStringLiteral("ABC DEF"));
+    QCOMPARE(f.prf_NameCheck(), 0);
+    QCOMPARE(f.txtName->text(), QStringLiteral("ＡＢＣ　ＤＥＦ"));
+    msgs.Clear();
+    f.txtName->setText(QStringLiteral("山田太郎"));
+    QCOMPARE(f.prf_NameCheck(), 1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("31212")});
+    f.txtName->clear();
+    QCOMPARE(f.prf_NameCheck(), 0);
+    QCOMPARE(f.txtName->text(), QStringLiteral("上"));
+    QCOMPARE(f.txtKana->text(), QStringLiteral("ｳｴ"));
+    f.txtKana->setText(QStringLiteral("あいう　えお"));
+    QCOMPARE(f.prf_KanaCheck(), 0);
+    QCOMPARE(f.txtKana->text(), QStringLiteral("ｱｲｳ ｴｵ"));
+    msgs.Clear();
+    f.txtKana->setText(QStringLiteral("アイウエオ"));
+    QCOMPARE(f.prf_KanaCheck(), 1);
+    f.txtKana->clear();
+    QCOMPARE(f.prf_KanaCheck(), 1);
+    QCOMPARE(msgs.Codes(), (QStringList{QStringLiteral("31212"), QStringLiteral("31003")}));
+
+    f.txtKana->setText(QStringLiteral("ｱｲｳ ｴｵ"));
+    // Birth dates.
+    f.cmbGengo->setCurrentText(QStringLiteral("平成"));
+    f.setBirthText(QStringLiteral("05年02月30日"));
+    msgs.Clear();
+    QCOMPARE(f.prf_BirthCheck(), -1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("31208")});
+    f.setBirthText(QStringLiteral("05年03月10日"));
+    QCOMPARE(f.prf_BirthCheck(), 0);
+    QCOMPARE(f.lblAge->text(), QString::number(AgeOn(QDate(1993, 3, 10), QDate::currentDate())) + QStringLiteral("才"));
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    f.cmbGengo->setCurrentText(QStringLiteral("令和"));
+    f.setBirthText(QStringLiteral("%1年%2月%3日").arg(tomorrow.year() - 2018, 2, 10, QLatin1Char('0'))
+                       .arg(tomorrow.month(), 2, 10, QLatin1Char('0')).arg(tomorrow.day(), 2, 10, QLatin1Char('0')));
+    QCOMPARE(f.prf_BirthCheck(), -1);
+    f.setBirthText(ReceptionF1::EmptyBirth());
+    QCOMPARE(f.prf_BirthCheck(), 0);
+    QCOMPARE(f.lblAge->text(), QString());
+
+    // Key filters: a colon in a phone and a hyphen in a time are refused;
+    // the name takes 24 bytes at most.
+    typeInto(d, QStringLiteral("txtTel"), QStringLiteral("03:12-a"));
+    QCOMPARE(f.txtTel->text(), QStringLiteral("0312-"));
+    f.txtTel->clear();
+    typeInto(d, QStringLiteral("txtRaitenTM"), QStringLiteral("9-:3x0"));
+    QCOMPARE(f.txtRaitenTM->text(), QStringLiteral("9:30"));
+    typeInto(d, QStringLiteral("txtName"), QStringLiteral("山田　太郎山田　太郎山田　太郎"));
+    QCOMPARE(f.txtName->text(), QStringLiteral("山田　太郎山田　太郎山田"));
+    // Contact class and remark appear with a fourth character.
+    typeInto(d, QStringLiteral("txtCntTel"), QStringLiteral("123"));
+    QVERIFY(!f.cmbCntCls->isVisible());
+    d.type(QStringLiteral("4"));
+    QVERIFY(f.cmbCntCls->isVisible() && f.txtCntRmks->isVisible());
+    d.key(Qt::Key_Backspace);
+    QVERIFY(!f.cmbCntCls->isVisible());
+}
+
+void tst_Reception::opensInEveryMenuAndKind_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("label");   // reception number shown, "-" hidden
+    QTest::addColumn<QString>("name");
+    for (const QString& e : ShopTest::engines()) {
+        const QByteArray n = e.toLatin1();
+        QTest::newRow(n + " 1/0") << e << 1 << 0 << "予約登録" << "txtName" << "-" << "";
+        QTest::newRow(n + " 1/1") << e << 1 << 1 << "予約登録" << "txtYoteiDT" << "-" << "田中　一郎";
+        QTest::newRow(n + " 1/2") << e << 1 << 2 << "予約登録" << "txtYoteiDT" << "-" << "予約　花子";
+        QTest::newRow(n + " 2/0") << e << 2 << 0 << "来店登録" << "txtName" << "-" << "";
+        QTest::newRow(n + " 2/1") << e << 2 << 1 << "来店登録" << "txtRaitenDT" << "-" << "田中　一郎";
+        QTest::newRow(n + " 2/2") << e << 2 << 2 << "来店登録" << "txtRaitenDT" << "25" << "予約　花子";
+        QTest::newRow(n + " 4/4") << e << 4 << 4 << "予約来店登録" << "txtName" << "1000000000001" << "予約　花子";
+        QTest::newRow(n + " 5/0") << e << 5 << 0 << "来店登録" << "txtName" << "-" << "";
+        QTest::newRow(n + " 5/4") << e << 5 << 4 << "来店登録" << "txtName" << "25" << "予約　花子";
+    }
+}
+
+void tst_Reception::opensInEveryMenuAndKind()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(QString, caption);
+    QFETCH(QString, focus);
+    QFETCH(QString, label);
+    QFETCH(QString, name);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), 1);
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, mode, mode == 1 ? 900001 : 0, mode >= 2 ? QStringLiteral("25") : QString());
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->windowTitle(), caption);
+    QCOMPARE(f->title(), caption);
+    for (int k : {2, 3, 7, 8, 9})
+        QCOMPARE(f->keyBar()->ButtonEnabled(k), menu != 1);
+    QCOMPARE(f->keyBar()->ButtonEnabled(6), mode == 1);
+    QCOMPARE(f->txtYoteiDT->isEnabled(), menu == 1);
+    QCOMPARE(f->txtRaitenDT->isEnabled(), menu != 1);
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(f->lbl_DenpyoNo->isVisible() ? f->lbl_DenpyoNo->text() : QStringLiteral("-"), label);
+    QCOMPARE(f->txtName->text(), name);
+    QCOMPARE(f->cmbCntCls->count(), 3);
+    QCOMPARE(msgs.Codes(), QStringList());
+    const QString shots = qEnvironmentVariable("RECEPTION_SHOTS");
+    if (!shots.isEmpty() && engine == QStringLiteral("sqlite"))
+        f->grab().save(QDir(shots).filePath(QStringLiteral("reception-%1-%2.png").arg(menu).arg(mode)));
+    // Dates of a new reception: the group of the menu gets today's.
+    if (mode <= 1 && menu <= 2)
+        QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
+    if (mode == 2 || mode == 4) {
+        QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
+        QCOMPARE(f->txtYTanto->NM_Text(), QStringLiteral("山田 太郎"));
+        if (menu != 1)
+            QCOMPARE(f->txtRaitenDT->Text(), today());
+    }
+    d.fkey(12);
+    QVERIFY(!c.module().cn);
+}
+
+void tst_Reception::enterLeavesContactForTheDate()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    for (int menu : {1, 2}) {
+        Fixture fx;
+        ReceptionC1 c(fx.parts());
+        ReceptionF1* f = show(c, menu, 0);
+        QVERIFY(f);
+        FormDriver d(f);
+        d.settle();
+        f->txtName->setText(QStringLiteral("山田　花子"));
+        f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        typeInto(d, QStringLiteral("txtCntTel"), QStringLiteral("0312"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("cmbCntCls")));
+        d.focus(QStringLiteral("txtCntTel"));
+        f->txtCntTel->clear();
+        d.enter();  // the list is hidden: straight to the date of the menu's group
+        QVERIFY2(d.hasFocus(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT")),
+                 qPrintable(d.focusName()));
+        // An empty date takes today's on Enter; an impossible one gives 31006.
+        f->findChild<InputFieldCtl::InputFieldU3*>(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT"))
+            ->setText(QString());
+        d.enter();
+        QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
+        if (menu == 1) {
+            // An empty planned time takes the current time; an empty visit
+            // time stays empty.
+            f->txtYoteiTM->clear();
+            d.enter();
+            QCOMPARE(f->txtYoteiTM->text().size(), 5);
+        } else {
+            f->txtRaitenTM->clear();
+            d.enter();
+            QCOMPARE(f->txtRaitenTM->text(), QString());
+        }
+        (menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->setText(QStringLiteral("2026/02/30"));
+        msgs.Clear();
+        d.fkey(7 - 6 * (menu == 1));
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("31006")});
+        QVERIFY(d.hasFocus(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT")));
+        d.fkey(12);
+    }
+}
+
+void tst_Reception::keysFourSixAndTwelve()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    double family = 0;
+    ReceptionParts parts = fx.parts();
+    parts.familyTotals = [&](double unique) { family = unique; };
+    ReceptionC1 c(parts);
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    ReceptionF1* f = show(c, 2, 1, 900001);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.fkey(6);
+    QCOMPARE(family, 900001.0);
+    d.focus(QStringLiteral("txtTanto"));
+    QVERIFY(f->keyBar()->ButtonEnabled(4));
+    auto previous = Outside::SetPickList([](const QString&, const QStringList& rows) {
+        return int(rows.indexOf(QStringLiteral("0002 佐藤 花子")));
+    });
+    d.fkey(4);
+    Outside::SetPickList(previous);
+    QCOMPARE(f->txtTanto->CD_Text(), QStringLiteral("0002"));
+    QCOMPARE(f->txtTanto->NM_Text(), QStringLiteral("佐藤 花子"));
+    d.fkey(12);
+    QCOMPARE(ended, 1);
+    QVERIFY(!c.module().cn);
+}
+
+void tst_Reception::customerFromHeadOffice()
+{
+    // Head office knows the customer under shop 002; the shop database does
+    // not: the screen is filled from head office and saves to the shop.
+    auto shop = ShopTest::TestDb::sqlite(false);
+    auto office = ShopTest::TestDb::sqlite(true);
+    office->connection().Execute(QStringLiteral("UPDATE CBASE SET CUBS_STORE_NO = '002' WHERE CUBS_UNIQUE_KEY = 900001"));
+    ShopTest::TestSettings settings(shop->connectionString(), office->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    bool honbu = true;
+    QString other = QStringLiteral("002");
+    c.Show(2, QStringLiteral("001"), 900001, 1, QString(), honbu, other);
+    ReceptionF1* f = c.form();
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->txtName->text(), QStringLiteral("田中　一郎"));
+    d.fkey(7);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(shop->count(QStringLiteral("URECEPT")), 1L);
+    QCOMPARE(office->count(QStringLiteral("URECEPT")), 0L);
+}
+
+void tst_Reception::reservationTypedAndSaved()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int& r) { ended++; QCOMPARE(r, 0); });
+    storeRow(db->connection(), QStringLiteral("7"), QStringLiteral("七　子"), 1);
+    storeRow(db->connection(), QStringLiteral("12"), QStringLiteral("十二　子"), 1);
+    storeRow(db->connection(), QStringLiteral("99"), QStringLiteral("来店　済"), 2);
+
+    ReceptionF1* f = show(c, 1, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->windowTitle(), QStringLiteral("予約登録"));
+    for (int k : {2, 3, 7, 8, 9})
+        QVERIFY(!f->keyBar()->ButtonEnabled(k));
+    QVERIFY(!f->txtRaitenDT->isEnabled() && !f->txtTanto->isEnabled());
+    QVERIFY(!f->lbl_DenpyoNo->isVisible());
+    QCOMPARE(f->txtYoteiDT->Text(), today());
+    QVERIFY(d.hasFocus(QStringLiteral("txtName")));
+    QCOMPARE(d.text(QStringLiteral("cmbSex")), QStringLiteral("男性"));
+
+    d.type(QStringLiteral("ABC DEF"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKana")));
+    d.type(QStringLiteral("あいう　えお"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmbSex")));
+    d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmbGengo")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtBirth")));
+    d.key(Qt::Key_Home);
+    d.type(QStringLiteral("450304"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTel")));
+    QCOMPARE(f->lblAge->text(), QString::number(AgeOn(QDate(1970, 3, 4), QDate::currentDate())) + QStringLiteral("才"));
+    d.type(QStringLiteral("03-1234-5678"));
+    d.enter();
+    d.type(QStringLiteral("12"));
+    d.enter();
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("31204")});
+    QVERIFY(d.hasFocus(QStringLiteral("txtKeitai")));
+    d.type(QStringLiteral("090-1111-2222"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtCntTel")));
+    d.type(QStringLiteral("045-999-8888"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmbCntCls")));
+    d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtCntRmks")));
+    d.type(QStringLiteral("勤務先"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtYoteiDT")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtYoteiTM")));
+    d.settle();
+    f->txtYoteiTM->selectAll();
+    d.type(QStringLiteral("905"));
+    d.enter();
+    QCOMPARE(f->txtYoteiTM->text(), QStringLiteral(" 9:05"));
+    QVERIFY(d.hasFocus(QStringLiteral("txtYTanto")));
+    d.type(QStringLiteral("0009"));
+    d.enter();
+    QCOMPARE(msgs.Codes().last(), QStringLiteral("31214"));
+    f->txtYTanto->box()->clear();
+    d.type(QStringLiteral("0001"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtRemarks")));
+    d.type(QStringLiteral("初めてのご予約"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtRemarks")));
+
+    const QString shots = qEnvironmentVariable("RECEPTION_SHOTS");
+    if (!shots.isEmpty()) {
+        f->resize(1024, 768);
+        f->grab().save(QDir(shots).filePath(QStringLiteral("reception-reserve.png")));
+    }
+
+    msgs.Clear();
+    d.fkey(1);  // no question in the reservation menu
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(ended, 1);
+    QVERIFY(fx.slip->calls.isEmpty());
+    const QStringList saved = rows(db->connection(), kRowCols + QString());
+    QCOMPARE(saved.size(), 4);
+    const int age = AgeOn(QDate(1970, 3, 4), QDate::currentDate());
+    QCOMPARE(saved[0], QStringLiteral("12|001|NULL|NULL|1|1|ﾖﾔｸ ﾀﾛｳ|十二　子|1|NULL|NULL|NULL|03-1111-2222|2222|||0|NULL|0001|NULL||0"));
+    QCOMPARE(saved[1], QStringLiteral("13|001|NULL|NULL|1|1|ｱｲｳ ｴｵ|ＡＢＣ　ＤＥＦ|2|1970/03/04|304|%1|03-1234-5678|5678|"
+                                      "090-1111-2222|045-999-8888|2|勤務先|0001|NULL|初めてのご予約|0")
+                               .arg(age));
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_RSV_DT, RC_RSV_TIME, RC_COME_DATE, RC_COME_TIME FROM URECEPT "
+                                                   "WHERE RC_INQ_NO = '13'")),
+             QStringList{today() + QStringLiteral("| 9:05|NULL|NULL")});
+    QVERIFY(!c.module().cn);  // closed with the screen
+}
+
+void tst_Reception::customerVisitPrintedDirectly()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+
+    ReceptionF1* f = show(c, 2, 1, 900001);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->windowTitle(), QStringLiteral("来店登録"));
+    QCOMPARE(f->lblCustom->text(), QStringLiteral("000000900001"));
+    QCOMPARE(f->txtName->text(), QStringLiteral("田中　一郎"));
+    QCOMPARE(f->txtKana->text(), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"));
+    QCOMPARE(d.text(QStringLiteral("cmbGengo")), QStringLiteral("昭和"));
+    QCOMPARE(f->birthText(), QStringLiteral("33年04月12日"));
+    QVERIFY(!f->cmbCntCls->isVisible());
+    QCOMPARE(f->txtRaitenDT->Text(), today());
+    QVERIFY(!f->txtYoteiDT->isEnabled());
+    QVERIFY(d.hasFocus(QStringLiteral("txtRaitenDT")));
+    QVERIFY(f->keyBar()->ButtonEnabled(6));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtRaitenTM")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTanto")));
+    QVERIFY(f->keyBar()->ButtonEnabled(4));
+    d.type(QStringLiteral("0002"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtRemarks")));
+    QVERIFY(!f->keyBar()->ButtonEnabled(4));
+
+    d.fkey(7);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(ended, 1);
+    QCOMPARE(fx.slip->calls.size(), 1);
+    const SlipCall& s = fx.slip->calls[0];
+    QCOMPARE(s.syori, 2);
+    QCOMPARE(s.qNumber, QStringLiteral("1000000000001"));
+    QCOMPARE(s.rowName, QStringLiteral("田中　一郎"));  // the uncommitted row, through the handed connection
+    QCOMPARE(s.denp, 1);
+    QCOMPARE(s.printKbn, 0);
+    QCOMPARE(s.unique, 900001.0);
+    QCOMPARE(s.store, QStringLiteral("001"));
+    QCOMPARE(s.outDate, today());
+    QCOMPARE(s.denpyoNo, QString());
+    QCOMPARE(s.homeTel, QStringLiteral("03-3350-1234"));
+    QCOMPARE(s.birth, QStringLiteral("昭和33年04月12日"));
+    QCOMPARE(s.sex, 1);
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG, RC_PROC_KBN, "
+                                                   "RC_BIRTHDAY, RC_COME_DATE, RC_RSV_DT, RC_RECEPT_CLARK FROM URECEPT")),
+             QStringList{QStringLiteral("1000000000001|900001|000000900001|2|2|1958/04/12|") + today() +
+                         QStringLiteral("|NULL|0002")});
+}
+
+void tst_Reception::slipOutcomes_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<long>("result");
+    QTest::addColumn<int>("printOut");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QStringList>("codes");
+    for (const QString& e : ShopTest::engines()) {
+        const QByteArray n = e.toLatin1();
+        QTest::newRow(n + " preview printed") << e << 2 << 0L << 1 << true << QStringList();
+        QTest::newRow(n + " preview closed") << e << 3 << 0L << 0 << false << QStringList();
+        QTest::newRow(n + " preview failed") << e << 2 << -1L << 1 << false << QStringList();
+        QTest::newRow(n + " print") << e << 8 << 0L << 0 << true << QStringList();
+        QTest::newRow(n + " print failed") << e << 7 << -1L << 0 << false << QStringList{QStringLiteral("11010")};
+    }
+}
+
+void tst_Reception::slipOutcomes()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, key);
+    QFETCH(long, result);
+    QFETCH(int, printOut);
+    QFETCH(bool, kept);
+    QFETCH(QStringList, codes);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    fx.slip->result = result;
+    fx.slip->printOut = printOut;
+    ReceptionC1 c(fx.parts());
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.type(QStringLiteral("山田　花子"));
+    d.enter();
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    d.fkey(key);
+    QCOMPARE(fx.slip->calls.size(), 1);
+    QCOMPARE(fx.slip->calls[0].syori, 1);   // a visitor: the slip reads the reception row
+    QCOMPARE(fx.slip->calls[0].rowName, QStringLiteral("山田　花子"));
+    QCOMPARE(fx.slip->calls[0].denp, (key == 2 || key == 7) ? 1 : 2);
+    QCOMPARE(fx.slip->calls[0].printKbn, key < 7 ? 1 : 0);
+    QCOMPARE(msgs.Codes(), codes);
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), kept ? 1L : 0L);
+    QCOMPARE(ended, kept ? 1 : 0);
+    QCOMPARE(c.form() != nullptr && c.form()->isVisible(), !kept);
+    if (!kept) {
+        // The screen stays with what was typed, and saves again.
+        QCOMPARE(f->txtName->text(), QStringLiteral("山田　花子"));
+        fx.slip->result = 0;
+        fx.slip->printOut = 1;
+        d.fkey(key);
+        QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);
+        QCOMPARE(ended, 1);
+    }
+}
+
+void tst_Reception::changePreviewShowsSavedRow()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("1234567890123"), QStringLiteral("古い　名前"), 2);
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 2, 0, QStringLiteral("1234567890123"));
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QVERIFY(f->lbl_DenpyoNo->isVisible());
+    QCOMPARE(f->lbl_DenpyoNo->text(), QStringLiteral("1234567890123"));
+    QCOMPARE(f->txtName->text(), QStringLiteral("古い　名前"));
+    QVERIFY(d.hasFocus(QStringLiteral("txtRaitenDT")));
+    typeInto(d, QStringLiteral("txtName"), QStringLiteral("新しい　名前"));
+    d.enter();
+    d.fkey(2);
+    QCOMPARE(fx.slip->calls.size(), 1);
+    QCOMPARE(fx.slip->calls[0].qNumber, QStringLiteral("1234567890123"));
+    QCOMPARE(fx.slip->calls[0].syori, 1);
+    QCOMPARE(fx.slip->calls[0].rowName, QStringLiteral("新しい　名前"));  // the slip shows what is saved
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_NAME, RC_RSV_FLG, RC_COME_DATE FROM URECEPT")),
+             QStringList{QStringLiteral("1234567890123|新しい　名前|2|") + today()});
+}
+
+void tst_Reception::reservationBecomesVisit_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" print"))) << e << 7;
+        QTest::newRow(qPrintable(e + QStringLiteral(" preview"))) << e << 2;
+    }
+}
+
+void tst_Reception::reservationBecomesVisit()
+{
+    QFETCH(int, key);
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 4, 4, 0, QStringLiteral("25"));
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->windowTitle(), QStringLiteral("予約来店登録"));
+    QCOMPARE(f->lbl_DenpyoNo->text(), QStringLiteral("1000000000001"));  // a new number, not 25
+    QCOMPARE(f->txtName->text(), QStringLiteral("予約　太郎"));
+    QCOMPARE(f->txtYoteiDT->Text(), QStringLiteral("2026/12/20"));
+    QCOMPARE(f->txtRaitenDT->Text(), today());
+    // Another terminal takes that number meanwhile: the save says so and
+    // goes on with the next one.
+    {
+        CounterReceptMaster other(QStringLiteral("001"));
+        other.setDBConnection(&db->connection());
+        QCOMPARE(other.Numbering(1), 0);
+    }
+    f->txtTanto->setFocus();
+    d.type(QStringLiteral("0001"));
+    d.enter();
+    d.fkey(key);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("20055")});
+    QCOMPARE(fx.slip->calls.value(0).printKbn, key == 2 ? 1 : 0);
+    QCOMPARE(fx.slip->calls.size(), 1);
+    const SlipCall& s = fx.slip->calls[0];
+    QCOMPARE(s.qNumber, QStringLiteral("1000000000002"));  // printed from the visit as saved
+    QCOMPARE(s.rowName, QStringLiteral("予約　太郎"));
+    QCOMPARE(s.syori, 1);
+    QCOMPARE(s.denpyoNo, QString());
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG, RC_PROC_KBN, RC_RSV_DT, RC_COME_DATE, "
+                                                   "RC_RECEPT_CLARK FROM URECEPT")),
+             QStringList{QStringLiteral("1000000000002|2|1|2026/12/20|") + today() + QStringLiteral("|0001")});
+}
+
+void tst_Reception::keyNineWritesTwoVisits()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    settings.set(QStringLiteral("KIGYO"), QStringLiteral("000008"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.enter();  // an empty name in the visit menu: 上 / ｳｴ
+    QCOMPARE(f->txtName->text(), QStringLiteral("上"));
+    QCOMPARE(f->txtKana->text(), QStringLiteral("ｳｴ"));
+    typeInto(d, QStringLiteral("txtKeitai"), QStringLiteral("090-1234-5678"));
+    d.fkey(9);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(fx.slip->calls.size(), 2);
+    QCOMPARE(fx.slip->calls[0].denp, 1);
+    QCOMPARE(fx.slip->calls[1].denp, 2);
+    QCOMPARE(fx.slip->calls[0].qNumber, QStringLiteral("1000000000001"));
+    QCOMPARE(fx.slip->calls[1].qNumber, QStringLiteral("1000000000002"));
+    QCOMPARE(fx.slip->calls[0].renrakusaki, QStringLiteral("090-1234-5678"));  // company 000008: the mobile phone
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), 2L);
+}
+
+void tst_Reception::keyNineOnReservationBecomingVisit()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 4, 4, 0, QStringLiteral("25"));
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.fkey(9);
+    QCOMPARE(msgs.Codes(), QStringList());
+    // Two halves, each saved on its own: two visits, each slip printed from
+    // its own row.
+    QCOMPARE(fx.slip->calls.size(), 2);
+    QCOMPARE(fx.slip->calls[0].qNumber, QStringLiteral("1000000000001"));
+    QCOMPARE(fx.slip->calls[0].denp, 1);
+    QCOMPARE(fx.slip->calls[1].qNumber, QStringLiteral("1000000000002"));
+    QCOMPARE(fx.slip->calls[1].denp, 2);
+    QCOMPARE(fx.slip->calls[1].syori, fx.slip->calls[0].syori);
+    QCOMPARE(fx.slip->calls[1].rowName, QStringLiteral("予約　太郎"));
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG FROM URECEPT ORDER BY RC_INQ_NO")),
+             (QStringList{QStringLiteral("1000000000001|2"), QStringLiteral("1000000000002|2")}));
+}
+
+void tst_Reception::retryWaitTakesNoInput()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("1000000000001"), QStringLiteral("先客　様"), 2);
+    ReceptionParts parts = fx.parts();
+    parts.receptMaster = [](const QString&) {
+        return std::make_unique<SequenceMaster>(QStringList{QStringLiteral("1000000000001"), QStringLiteral("1000000000002")});
+    };
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    f->setRetryWait(300);
+    FormDriver d(f);
+    d.settle();
+    d.type(QStringLiteral("山田　花子"));
+    d.enter();
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    typeInto(d, QStringLiteral("txtRemarks"), QStringLiteral("元"));
+    // During the wait the clerk types and presses the save key again.
+    bool tried = false;
+    QTimer::singleShot(100, f, [&] {
+        tried = true;
+        QVERIFY(f->saving());
+        d.type(QStringLiteral("ABC"));
+        d.fkey(7);
+        f->close();
+    });
+    // The preview inside the save still takes its keys.
+    QString previewTyped;
+    fx.slip->during = [&] {
+        QLineEdit preview;
+        preview.show();
+        preview.activateWindow();
+        preview.setFocus();
+        QTest::keyClicks(&preview, QStringLiteral("12"));
+        previewTyped = preview.text();
+    };
+    d.fkey(2);
+    QVERIFY(tried);
+    QCOMPARE(previewTyped, QStringLiteral("12"));
+    QCOMPARE(fx.slip->calls.size(), 1);
+    QCOMPARE(fx.slip->calls[0].qNumber, QStringLiteral("1000000000002"));
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_NAME, RC_REMARKS FROM URECEPT ORDER BY RC_INQ_NO")),
+             (QStringList{QStringLiteral("1000000000001|先客　様|"), QStringLiteral("1000000000002|山田　花子|元")}));
+}
+
+void tst_Reception::twentyFailedInsertsGiveUp()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    storeRow(db->connection(), QStringLiteral("1000000000001"), QStringLiteral("先客　様"), 2);
+    ReceptionParts parts = fx.parts();
+    parts.receptMaster = [&](const QString&) {
+        return std::make_unique<SequenceMaster>(QStringList(25, QStringLiteral("1000000000001")));
+    };
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    f->setRetryWait(1);
+    FormDriver d(f);
+    d.settle();
+    d.enter();
+    d.fkey(7);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(msgs.Last().source, QStringLiteral("Reception"));
+    QVERIFY(fx.slip->calls.isEmpty());
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);
+    QVERIFY(c.form() && c.form()->isVisible());
+    QVERIFY(!c.module().cn->InTransaction());
+}
+
+void tst_Reception::unreadReservationNumberStopsAtOnce_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("spoil");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" no table"))) << e << QStringLiteral("DROP TABLE URECEPT");
+        QTest::newRow(qPrintable(e + QStringLiteral(" number not numeric")))
+            << e << QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_RSV_FLG) VALUES ('X', 1)");
+    }
+}
+
+void tst_Reception::unreadReservationNumberStopsAtOnce()
+{
+    QFETCH(QString, spoil);
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 1, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.type(QStringLiteral("山田　花子"));
+    d.enter();
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    db->connection().Execute(spoil);
+    QElapsedTimer t;
+    t.start();
+    d.fkey(1);
+    QVERIFY(t.elapsed() < 900);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QVERIFY(c.form() && c.form()->isVisible());
+    QVERIFY(!c.module().cn->InTransaction());
+}
+
+void tst_Reception::postingRefused()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    fx.posting = 1;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.enter();
+    msgs.QueueAnswer(Platform::vbOK);
+    d.fkey(1);  // the visit menu asks first
+    QCOMPARE(msgs.Codes(), (QStringList{QStringLiteral("31206"), QStringLiteral("30017")}));
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), 0L);
+    // Without posting, and prtbtn 0: key 7 saves without a slip.
+    fx.posting = 0;
+    d.fkey(7);
+    QVERIFY(fx.slip->calls.isEmpty());
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);
+}
+
+void tst_Reception::prtbtnRefusedClosesConnection_data()
+{
+    QTest::addColumn<QString>("prtbtn");
+    QTest::newRow("missing") << QString();
+    QTest::newRow("not a number") << QStringLiteral("x");
+}
+
+void tst_Reception::prtbtnRefusedClosesConnection()
+{
+    QFETCH(QString, prtbtn);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    ShopTest::TestSettings settings(db->connectionString());
+    if (!prtbtn.isNull())
+        settings.set(QStringLiteral("prtbtn"), prtbtn);
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    QVERIFY(!show(c, 2, 0));
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("ReceptionH1.PufDBconnect"));
+    QVERIFY(!c.module().cn);
+    QCOMPARE(ended, 0);
+}
+
+void tst_Reception::twoTerminalsNumberApart()
+{
+    SHOP_TEST_DB(db);
+    db->reset();
+    Platform::ScriptedMessageService msgs;
+    constexpr int kSaves = 8;
+    std::atomic<int> failed{0};
+    auto terminal = [&](int id) {
+        ReceptionH1 m;
+        m.cn = db->open();
+        m.stTenpo = QStringLiteral("001");
+        SysCommon::SysCommonC1 sys;
+        for (int menu : {1, 2}) {
+            m.inMenu = menu;
+            for (int i = 0; i < kSaves; ++i) {
+                CounterReceptMaster master(m.stTenpo);
+                master.setDBConnection(m.cn.get());
+                m.cn->BeginTrans();
+                const QString no = NumberAndInsert(
+                    m, master, sys,
+                    [&](const QString& n) {
+                        ReceptionValues v;
+                        v.store = m.stTenpo;
+                        v.menu = menu;
+                        v.kana = QStringLiteral("ﾀｰﾐﾅﾙ %1").arg(id);
+                        v.name = QStringLiteral("端末%1").arg(id);
+                        v.today = QDate::currentDate();
+                        return InsertText(n, v, false);
+                    },
+                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the slip prints meanwhile
+                if (no.isEmpty()) {
+                    failed++;
+                    m.cn->RollbackTrans();
+                } else {
+                    m.cn->CommitTrans();
+                }
+            }
+        }
+    };
+    std::thread a(terminal, 1), b(terminal, 2);
+    a.join();
+    b.join();
+    QCOMPARE(failed.load(), 0);
+    QCOMPARE(db->count(QStringLiteral("URECEPT"), QStringLiteral("RC_RSV_FLG = 1")), long(2 * kSaves));
+    QCOMPARE(db->count(QStringLiteral("URECEPT"), QStringLiteral("RC_RSV_FLG = 2")), long(2 * kSaves));
+    QStringList expected;
+    for (int i = 1; i <= 2 * kSaves; ++i)
+        expected << QString::number(i);
+    QStringList got = rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO FROM URECEPT WHERE RC_RSV_FLG = 1"));
+    std::sort(got.begin(), got.end(), [](const QString& x, const QString& y) { return x.toInt() < y.toInt(); });
+    QCOMPARE(got, expected);
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT MAX(RC_INQ_NO) FROM URECEPT WHERE RC_RSV_FLG = 2")),
+             QStringList{QString::number(1000000000000LL + 2 * kSaves)});
+    QCOMPARE(msgs.Count(), 0);
+}
+
+QTEST_MAIN(tst_Reception)
+#include "tst_reception.moc"
