@@ -153,7 +153,10 @@ void SlipPayU1::buildScreen()
     txt_SellMny->setProperty("Tag", QStringLiteral("金額を入力して下さい。"));
     txt_SellMny->setContextMenuPolicy(Qt::NoContextMenu);
     grdDetail = at(new Platform::FlexGrid, this, "grdDetail", 0, 720, 8500, 1560);
-    grdDetail->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 12));
+    QFont gridFont(QStringLiteral("ＭＳ ゴシック"));
+    gridFont.setPixelSize(16);  // 12 points on the counter's screen
+    grdDetail->setFont(gridFont);
+    grdDetail->setTextElideMode(Qt::ElideNone);
     caption(this, "lblGoukeiTitle", QStringLiteral("入金計"), 5400, 2325, 1500);
     lblGoukei = at(new QLabel, this, "lblGoukei", 6945, 2325, 1575, 330);
     lblGoukei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
