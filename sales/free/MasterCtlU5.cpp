@@ -32,7 +32,8 @@ MasterCtlU5::MasterCtlU5(QWidget* parent) : QWidget(parent)
     row->addWidget(m_name, 1);
     setFocusProxy(m_code);
     m_code->installEventFilter(this);
-    connect(m_code, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    // Typing changes the code; a code the program writes raises nothing.
+    connect(m_code, &QLineEdit::textEdited, this, [this] { emit Change(); });
 }
 
 QString MasterCtlU5::CodeText() const { return m_code->text(); }
@@ -55,8 +56,6 @@ int MasterCtlU5::CodeCheck(int code)
     if (list.DBStatus() != 0)
         return -1;
     const int r = list.GetDETAIL(m_item, code);
-    if (r == 0)
-        m_name->setText(list.D_DETAIL_NM().trimmed());
     return r == 0 ? 0 : (r < 0 ? -1 : 1);
 }
 
