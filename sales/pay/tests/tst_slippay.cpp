@@ -9,6 +9,7 @@
 #include "FormDriver.h"
 #include "InputFieldU2.h"
 #include "MasterCtlU5.h"
+#include "MasterLib.h"
 #include "Twips.h"
 #include "FuncKeyBar.h"
 #include "PropertyBag.h"
@@ -363,6 +364,30 @@ private slots:
         QCOMPARE(host.grid()->TextMatrix(0, 1), QStringLiteral("0012"));
         QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("30,000"));
         QCOMPARE(host.ctl->NyukinZan(), yen(20000));
+    }
+
+    void referenceKeyChoosesThePartner()
+    {
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        QStringList offered;
+        Outside::SetPickList([&](const QString&, const QStringList& rows) {
+            offered = rows;
+            return 0;
+        });
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        d.fkey(4);
+        Outside::SetPickList(nullptr);
+        QCOMPARE(offered, QStringList{QStringLiteral("12 信販Ａ")});
+        QCOMPARE(host.ctl->findChild<SlipCodeField::MasterCtlU5*>(QStringLiteral("ocx_Torihiki"))->CodeText(),
+                 QStringLiteral("0012"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_NyukinKaisu")));
+        // In the amount the key does nothing.
+        d.focus(QStringLiteral("txt_SellMny"));
+        host.bar->setButtonEnabled(4, true);
+        d.fkey(4);
+        QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
     }
 
     void amountChecks_data()
