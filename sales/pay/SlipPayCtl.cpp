@@ -480,9 +480,12 @@ int SlipPayU1::prf_ToriinKbn(const QString& code)
 
 // ---- the store -------------------------------------------------------------
 
-QString SlipPayU1::tradeCode(const QString& meisai) const
+QString SlipPayU1::tradeCode(const QString& meisai)
 {
     QString name;
+    // Released after a failed start: made again, its values not loaded.
+    if (!puob_SysValues)
+        puob_SysValues = std::make_unique<Outside::SysValues>();
     if (puob_SysValues)
         puob_SysValues->CodeName(Common::Format(pust_Gyoumu, QStringLiteral("00")), meisai, name);
     return name;

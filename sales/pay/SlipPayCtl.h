@@ -141,7 +141,7 @@ private:
     void lock(QFrame* frame, QWidget* field, bool open);
     void showMessage(const QString& code);
     void setKey(int key, bool on);
-    QString tradeCode(const QString& meisai) const;
+    QString tradeCode(const QString& meisai);
 
 public:
     // ---- state (names kept for the support staff) ----
