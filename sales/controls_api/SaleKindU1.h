@@ -15,6 +15,11 @@ public:
     // Empties the list and reloads it from the sales-category table.
     virtual void Clear() = 0;
     virtual void Requery() = 0;
+    // The number of categories the list offers after Clear: 0 when the
+    // sales-category table has none (the form then takes the field out of
+    // the entry, since no code can be chosen). A field that keeps no list
+    // answers -1.
+    virtual int ListCount() const { return -1; }
 
 signals:
     void NextControl();

@@ -25,6 +25,8 @@ public:
     virtual bool ContEnabled() const = 0;
     // 0 input, 1 no input.
     virtual void setInputState(long state) = 0;
+    // 0 the control takes input, 1 it does not.
+    virtual long InputState() const { return isEnabled() ? 0 : 1; }
     virtual void setSansyoFncNo(int key) = 0;
     virtual void setButtonEnabled(Platform::FuncKeyBar* bar) = 0;
 

@@ -23,8 +23,16 @@ public:
     virtual void setNotKzeiMny(Common::Currency v) = 0;
     virtual void setLineDelFncNo(int key) = 0;
     virtual void setSansyoFncNo(int key) = 0;
+    // The register key (1 unless set) and the confirm-payment key (7).
+    virtual void setUpdateFncNo(int) {}
+    virtual void setKakuteiFncNo(int) {}
+    virtual int KakuteiFncNo() const { return 7; }
+    // "1" the payment lines are confirmed, "0" not.
+    virtual QString KakuteiFlg() const { return QStringLiteral("0"); }
+    virtual void setKakuteiFlg(const QString&) {}
     virtual void setProtctLine(int lines) = 0;
     virtual void setEndFlg(bool end) = 0;
+    virtual bool EndFlg() const { return false; }
     virtual void setProb_EndFlg(bool end) = 0;
     virtual void setProb_NextFlg(bool notFirstPage) = 0;
     virtual void setTranH(TranHPtr tranH) = 0;

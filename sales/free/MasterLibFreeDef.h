@@ -1,0 +1,25 @@
+#pragma once
+// The free-item definitions as the slip's free items read them: an item's
+// title, use flag and default code (item definitions, MITEMDFN) and the
+// name of one code of its list (code lists, MITEMDTL), on the shared master
+// reader of the item definitions.
+
+#include "MasterLib.h"
+
+namespace SlipFreeCtl {
+
+class MasterLibFreeDef : public Outside::MasterLibC6 {
+public:
+    using Outside::MasterLibC6::MasterLibC6;
+    // 0 when the item is defined (its title, use flag and default code then
+    // read below), 1 when not, -1 when the definitions cannot be read.
+    virtual qint32 GetFreeItem(qint16 itemNo);
+    QString ItemTitle() const { return Value(QStringLiteral("H_ITEM_NM")); }
+    qint16 UseFlag() const { return qint16(Value(QStringLiteral("H_ITEM_USE")).toInt()); }
+    qint32 DefaultCode() const { return Value(QStringLiteral("H_DEFAULT_CD")).toInt(); }
+    // 0 when the code is in the item's list (its name then in FreeCodeName).
+    virtual qint32 GetFreeCode(qint16 itemNo, qint32 code);
+    QString FreeCodeName() const { return D_DETAIL_NM(); }
+};
+
+} // namespace SlipFreeCtl

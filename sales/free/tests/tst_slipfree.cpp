@@ -1,0 +1,375 @@
+// The slip's free items on a shop database of each engine: captions and
+// default codes from the free-item definitions, the codes typed and
+// checked with Enter, the walk over the shown fields to NextControl, the
+// reference key, the check before a save, and the byte limit of the texts.
+#include "SlipFreeCtl.h"
+
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "MasterCtlU5.h"
+#include "MasterLib.h"
+#include "PropertyBag.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using Platform::Testing::FormDriver;
+using SlipCodeField::MasterCtlU5;
+
+namespace {
+
+const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+
+struct Host {
+    QWidget form;
+    Platform::FuncKeyBar* bar = nullptr;
+    SlipFreeCtl::SlipFreeU1* ctl = nullptr;
+    int nextControl = 0;
+    Host()
+    {
+        form.resize(420, 300);
+        auto* col = new QVBoxLayout(&form);
+        bar = new Platform::FuncKeyBar(&form);
+        bar->setObjectName(QStringLiteral("Func"));
+        col->addWidget(bar);
+        ctl = new SlipFreeCtl::SlipFreeU1(&form);
+        ctl->setObjectName(QStringLiteral("ocxFree"));
+        ctl->setMinimumSize(ctl->size());
+        col->addWidget(ctl);
+        bar->setButtonCaption(4, QStringLiteral("04 参照"));
+        ctl->setButtonEnabled(bar);
+        ctl->setSansyoFncNo(4);
+        QObject::connect(ctl, &SlipControlsApi::SlipFreeU1::NextControl, ctl, [this] { ++nextControl; });
+    }
+    MasterCtlU5* num(int n) const { return ctl->findChild<MasterCtlU5*>(QStringLiteral("ocx_InNum%1").arg(n)); }
+    QLineEdit* str(int n) const { return ctl->findChild<QLineEdit*>(QStringLiteral("txt_InStr%1").arg(n)); }
+    QLabel* title(int n) const { return ctl->findChild<QLabel*>(QStringLiteral("lblTitle%1").arg(n)); }
+};
+
+} // namespace
+
+class tst_SlipFree : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShopTest::TestDb> m_db;
+    std::unique_ptr<ShopTest::TestSettings> m_settings;
+    std::unique_ptr<Platform::ScriptedMessageService> m_msgs;
+
+    void item(int no, const QString& title, int use, int def)
+    {
+        m_db->connection().Execute(
+            QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES (") +
+            Ado::Sql::Integer(no) + QStringLiteral(", ") + Ado::Sql::Text(title) + QStringLiteral(", ") +
+            Ado::Sql::Integer(use) + QStringLiteral(", 3, ") + Ado::Sql::Integer(def) + QStringLiteral(")"));
+    }
+    void code(int list, int no, const QString& name)
+    {
+        m_db->connection().Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (") +
+                                   Ado::Sql::Integer(list) + QStringLiteral(", ") + Ado::Sql::Integer(no) +
+                                   QStringLiteral(", ") + Ado::Sql::Text(name) + QStringLiteral(")"));
+    }
+    // All six items in use; item 62 proposes code 2.
+    void allItems()
+    {
+        item(61, QStringLiteral("来店経路"), 1, 0);
+        item(62, QStringLiteral("購入目的"), 1, 2);
+        item(63, QStringLiteral("紹介者"), 1, 0);
+        item(64, QStringLiteral("キャンペーン"), 1, 0);
+        item(65, QStringLiteral("備考１"), 1, 0);
+        item(66, QStringLiteral("備考２"), 1, 0);
+        code(61, 1, QStringLiteral("チラシ"));
+        code(61, 7, QStringLiteral("紹介"));
+        code(62, 2, QStringLiteral("遠近両用"));
+        code(62, 3, QStringLiteral("パソコン用"));
+        code(63, 12, QStringLiteral("山田"));
+        code(64, 5, QStringLiteral("冬の感謝祭"));
+    }
+
+private slots:
+    void init()
+    {
+        m_db = ShopTest::TestDb::forEngine(kEngine);
+        if (!m_db)
+            QSKIP("SHOP_TEST_PG is not set");
+        m_settings = std::make_unique<ShopTest::TestSettings>(m_db->connectionString(), m_db->connectionString());
+        m_msgs = std::make_unique<Platform::ScriptedMessageService>();
+    }
+    void cleanup()
+    {
+        Outside::SetPickList(nullptr);
+        m_msgs.reset();
+        m_settings.reset();
+        m_db.reset();
+    }
+
+    void codesAsTheFormSetsAndReadsThem()
+    {
+        Host host;
+        host.ctl->setFree_Num(1, 0);
+        QCOMPARE(host.num(1)->CodeText(), QString());
+        QCOMPARE(host.ctl->Free_Num(1), 0);
+        host.ctl->setFree_Num(1, 7);
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("0007"));
+        QCOMPARE(host.ctl->Free_Num(1), 7);
+        host.ctl->setFree_Num(2, -3);
+        QCOMPARE(host.num(2)->CodeText(), QStringLiteral("-0003"));
+        QCOMPARE(host.ctl->Free_Num(2), -3);
+        host.ctl->setFree_Str(1, QStringLiteral("メモ"));
+        QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("メモ"));
+    }
+
+    void setLabelShowsTheItemsInUse()
+    {
+        allItems();
+        m_db->connection().Execute(QStringLiteral("UPDATE MITEMDFN SET H_ITEM_USE = 0 WHERE H_ITEM_NO = 63"));
+        Host host;
+        host.ctl->setFree_Num(2, 3);
+        host.ctl->setFree_Str(1, QStringLiteral("x"));
+        host.ctl->Set_Label();
+        QVERIFY(host.ctl->ContEnabled());
+        QCOMPARE(host.title(1)->text(), QStringLiteral("来店経路"));
+        QVERIFY(host.num(3)->isHidden());
+        QVERIFY(host.title(3)->isHidden());
+        QVERIFY(!host.num(2)->isHidden());
+        QCOMPARE(host.num(2)->CodeText(), QString());
+        QCOMPARE(host.num(2)->NameCaption(), QStringLiteral("遠近両用"));  // the default code's name
+        QCOMPARE(host.ctl->Free_Num(2), 0);
+        QCOMPARE(host.ctl->Free_Str(1), QString());
+    }
+
+    void setLabelWithNothingInUseOrDefined()
+    {
+        item(61, QStringLiteral("来店経路"), 0, 0);
+        Host host;
+        host.ctl->setFree_Num(2, 5);  // item 62 is not defined: kept as it was
+        host.ctl->setFree_Str(2, QStringLiteral("x"));
+        host.ctl->Set_Label();
+        QVERIFY(!host.ctl->ContEnabled());
+        QVERIFY(host.num(1)->isHidden());
+        QCOMPARE(host.num(2)->CodeText(), QStringLiteral("0005"));
+        QVERIFY(!host.num(2)->isHidden());
+        QCOMPARE(host.ctl->Free_Str(2), QString());  // free texts are emptied all the same
+    }
+
+    void setInitValProposesTheDefaultCodes()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        host.ctl->Set_Init_Val();
+        QCOMPARE(host.num(2)->CodeText(), QStringLiteral("0002"));
+        QCOMPARE(host.num(2)->NameCaption(), QStringLiteral("遠近両用"));
+        QCOMPARE(host.num(1)->CodeText(), QString());  // default 0: empty, the field shown
+        QVERIFY(!host.num(1)->isHidden());
+        QCOMPARE(host.ctl->Free_Num(2), 2);
+    }
+
+    void requeryChecksTheCodesBeforeASave()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        host.ctl->Requery();
+        QCOMPARE(host.ctl->Ret(), 0L);
+        host.num(1)->setCodeText(QStringLiteral("7"));
+        host.num(2)->setCodeText(QStringLiteral("9"));
+        host.num(3)->setCodeText(QStringLiteral("12"));
+        host.num(4)->setNameCaption(QStringLiteral("前の名前"));
+        host.num(4)->setCodeText(QStringLiteral("5"));
+        host.ctl->Requery();
+        QCOMPARE(host.ctl->Ret(), 1L);
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("0007"));
+        QCOMPARE(host.num(1)->NameCaption(), QStringLiteral("紹介"));
+        QVERIFY(host.num(2)->codeBox()->hasFocus());
+        QCOMPARE(host.num(3)->CodeText(), QStringLiteral("12"));
+        QCOMPARE(host.num(4)->NameCaption(), QStringLiteral("前の名前"));
+        QVERIFY(m_msgs->Codes().isEmpty());
+        host.num(2)->setCodeText(QStringLiteral("-"));  // no number at all: refused too
+        host.ctl->Requery();
+        QCOMPARE(host.ctl->Ret(), 1L);
+        QCOMPARE(host.ctl->Free_Num(2), 0);
+        host.num(2)->setCodeText(QStringLiteral("3"));
+        host.ctl->Requery();
+        QCOMPARE(host.ctl->Ret(), 0L);
+        QCOMPARE(host.num(4)->NameCaption(), QStringLiteral("冬の感謝祭"));
+    }
+
+    void enterWalksTheFieldsToNextControl()
+    {
+        allItems();
+        m_db->connection().Execute(QStringLiteral("UPDATE MITEMDFN SET H_ITEM_USE = 0 WHERE H_ITEM_NO = 65"));
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("ocx_InNum1"));
+        QVERIFY(host.bar->ButtonEnabled(4));
+        d.type(QStringLiteral("a7"));
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("7"));
+        d.enter();
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("0007"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_InNum2")));
+        d.type(QStringLiteral("9"));
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50008")});
+        QCOMPARE(m_msgs->Last().title, QStringLiteral("SlipFree"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_InNum2")));
+        d.type(QStringLiteral("3"));  // the whole code was selected: it is replaced
+        QCOMPARE(host.num(2)->CodeText(), QStringLiteral("3"));
+        d.tab();
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_InNum3")));
+        d.enter();  // empty passes
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_InNum4")));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txt_InStr2")));  // free text 1 not in use
+        QCOMPARE(host.nextControl, 0);
+        d.enter();
+        QCOMPARE(host.nextControl, 1);
+    }
+
+    void minusOnlyFirst()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("ocx_InNum1"));
+        d.type(QStringLiteral("12"));
+        d.key(Qt::Key_End);
+        d.type(QStringLiteral("-"));
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("12"));
+        host.num(1)->codeBox()->selectAll();
+        d.type(QStringLiteral("-"));
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("-"));
+    }
+
+    void typingEmptiesTheName()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        host.ctl->Set_Init_Val();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("ocx_InNum2"));
+        d.type(QStringLiteral("3"));
+        QCOMPARE(host.num(2)->NameCaption(), QString());
+    }
+
+    void referenceKeyTakesACode()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        QStringList offered;
+        Outside::SetPickList([&](const QString&, const QStringList& rows) {
+            offered = rows;
+            return 1;
+        });
+        d.focus(QStringLiteral("ocx_InNum1"));
+        d.fkey(4);
+        QCOMPARE(offered.size(), 2);
+        QCOMPARE(host.num(1)->CodeText(), QStringLiteral("0007"));
+        QCOMPARE(host.num(1)->NameCaption(), QStringLiteral("紹介"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_InNum2")));
+        // Closed without a choice: the focus stays, the key stays on.
+        Outside::SetPickList([](const QString&, const QStringList&) { return -1; });
+        d.fkey(4);
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_InNum2")));
+        QVERIFY(host.bar->ButtonEnabled(4));
+        // In a free text the key does nothing.
+        d.focus(QStringLiteral("txt_InStr1"));
+        host.bar->setButtonEnabled(4, true);
+        offered.clear();
+        Outside::SetPickList([&](const QString&, const QStringList& rows) {
+            offered = rows;
+            return 0;
+        });
+        d.fkey(4);
+        QVERIFY(offered.isEmpty());
+        QVERIFY(d.hasFocus(QStringLiteral("txt_InStr1")));
+    }
+
+    void freeTextTakesTwentyBytes()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("txt_InStr1"));
+        d.type(QStringLiteral("1234567890123456789"));
+        d.type(QStringLiteral("あ"));
+        QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789あ"));
+        d.type(QStringLiteral("x"));
+        QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789あ"));
+        d.key(Qt::Key_Backspace);
+        QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789"));
+    }
+
+    void oneCompanyKeepsTwelveCharactersInTheFirstText()
+    {
+        m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000011"));
+        Host host;
+        QCOMPARE(host.str(1)->maxLength(), 12);
+        QCOMPARE(host.str(2)->maxLength(), 20);
+    }
+
+    void inputSwitch()
+    {
+        Host host;
+        host.ctl->setInputState(1);
+        QCOMPARE(host.ctl->InputState(), 1L);
+        host.ctl->setInputState(5);
+        QCOMPARE(host.ctl->InputState(), 1L);
+        QCOMPARE(host.ctl->EnabledText(), QStringLiteral("5"));
+        host.ctl->setInputState(0);
+        QCOMPARE(host.ctl->InputState(), 0L);
+    }
+
+    void designDataRoundTrip()
+    {
+        Host host;
+        host.ctl->setFree_Num(1, 7);
+        host.ctl->setFree_Num(4, 12);
+        host.ctl->setFree_Str(2, QStringLiteral("備考"));
+        host.ctl->setSansyoFncNo(6);
+        host.ctl->setInputState(1);
+        Platform::PropertyBag bag;
+        host.ctl->WriteProperties(bag);
+        QCOMPARE(bag.Names(), (QStringList{QStringLiteral("Enabled"), QStringLiteral("FreeNum1"),
+                                           QStringLiteral("FreeNum4"), QStringLiteral("FreeStr2"),
+                                           QStringLiteral("SansyoFncNo")}));
+        Host other;
+        other.ctl->ReadProperties(bag);
+        QCOMPARE(other.ctl->Free_Num(1), 7);
+        QCOMPARE(other.ctl->Free_Num(4), 12);
+        QCOMPARE(other.ctl->Free_Str(2), QStringLiteral("備考"));
+        QCOMPARE(other.ctl->SansyoFncNo(), 6);
+        QCOMPARE(other.ctl->EnabledText(), QStringLiteral("1"));
+        QCOMPARE(other.ctl->InputState(), 0L);  // the text only: the enabling is the form's
+    }
+
+    void screenshot()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        host.ctl->Set_Init_Val();
+        host.ctl->setFree_Num(1, 7);
+        host.ctl->setFree_Str(1, QStringLiteral("ご紹介：山田様"));
+        host.ctl->Requery();
+        FormDriver d(&host.form);
+        const QString dir = QStringLiteral("/work/shots/pay");
+        if (QDir().mkpath(dir))
+            host.form.grab().save(dir + QStringLiteral("/slipfree-") + kEngine + QStringLiteral(".png"));
+    }
+};
+
+QTEST_MAIN(tst_SlipFree)
+#include "tst_slipfree.moc"

@@ -1,0 +1,203 @@
+#pragma once
+// The payment-lines control of the slip form (ocxInMny): the money taken on
+// a slip, one entry row (money kind, partner code, instalments, first
+// month, memo, amount) above a grid of the payment lines. Every row of the
+// grid is also a line of the slip's shared line collection (section "3"):
+// the money kinds "71" to "89" and "91", and the bad-debt write-off, which
+// is a row of kind 74 with the line "62" that carries its tax. The control
+// keeps the balance still to be paid in step with its rows and raises
+// DenpyoCalk after every change of them, NextControl when the entry ends.
+
+#include "SlipPayU1.h"  // the interface, sales/controls_api
+
+#include "Currency.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace Ado { class Connection; }
+namespace InputFieldCtl { class InputFieldU2; }
+namespace Outside { class SysValues; }
+namespace Platform { class FlexGrid; class PropertyBag; }
+namespace SlipCodeField { class MasterCtlU5; }
+
+namespace SlipPayCtl {
+
+// Business kinds and input switch as the control takes them (the
+// meta-object compiler does not read identifiers of Japanese letters).
+#ifndef Q_MOC_RUN
+enum enum_Gyoumu_SlipPayU1 { お買上 = 1, お承り = 2, お渡し = 3, 売掛入金 = 4, お戻し = 5, 承り取消 = 6, 受注入金 = 7 };
+enum enum_Enabled_SlipPayU1 { 入力 = 0, 入力不可 = 1 };
+#endif
+
+// The source of the control's messages.
+inline const QString kSource = QStringLiteral("SlipPay");
+
+class SlipPayU1 : public SlipControlsApi::SlipPayU1 {
+    Q_OBJECT
+public:
+    explicit SlipPayU1(QWidget* parent = nullptr);
+    ~SlipPayU1() override;
+
+    // ---- the slip form's members ----
+    void setGyoumu(long gyoumu) override;
+    void setInputState(long state) override;
+    void setNyukinZan(Common::Currency v) override { pucy_NyukinZan = v; }
+    void setTotal_NyukinZan(Common::Currency v) override { pucy_TotalNyukinZan = v; }
+    void setKzeiMny(Common::Currency v) override { pucy_KzeiMny = v; }
+    void setNotKzeiMny(Common::Currency v) override { pucy_NotKzeiMny = v; }
+    void setUpdateFncNo(int key) override { puin_UpdateFncNo = key; }
+    void setLineDelFncNo(int key) override { puin_LineDelFncNo = key; }
+    void setSansyoFncNo(int key) override { puin_SansyoFncNo = key; }
+    void setKakuteiFncNo(int key) override { puin_KakuteiFncNo = key; }
+    int KakuteiFncNo() const override { return puin_KakuteiFncNo; }
+    QString KakuteiFlg() const override { return pust_KakuteiFlg; }
+    void setKakuteiFlg(const QString& flg) override { pust_KakuteiFlg = flg; }
+    void setProtctLine(int lines) override { puin_ProtctLine = lines; }
+    void setEndFlg(bool end) override { pubo_EndFlg = end; }
+    bool EndFlg() const override { return pubo_EndFlg; }
+    void setProb_EndFlg(bool end) override { pubo_ProbEndFlg = end; }
+    void setProb_NextFlg(bool flg) override { pubo_ProbNextFlg = flg; }
+    void setTranH(SlipControlsApi::TranHPtr tranH) override { puob_TranH = std::move(tranH); }
+    void setTranM(SlipControlsApi::TranMPtr tranM) override { puob_TranM = std::move(tranM); }
+    void setNyukin_History(SlipControlsApi::NyukinPtr hist) override { puob_NyukinHistory = std::move(hist); }
+    void setButtonEnabled(Platform::FuncKeyBar* bar) override;
+    QString TaoreFlg() const override { return pust_TaoreFlg; }
+    void setTaoreFlg(const QString& flg) override { pust_TaoreFlg = flg; }
+    Common::Currency TaoreTax() const override { return pucy_TaoreTax; }
+    Common::Currency TaoreNotTax() const override { return pucy_TaoreNotTax; }
+    void Requery() override;
+    void MeisaiClr() override;
+    void FieldClear() override;
+
+    // Values the host and the tests read back.
+    QString InputState() const { return pust_Enabled; }
+    Common::Currency NyukinZan() const { return pucy_NyukinZan; }
+    // The money kinds offered: list texts and codes.
+    QStringList KinsyuNames() const;
+    QList<int> KinsyuCodes() const;
+
+    // Design data of the host form.
+    void ReadProperties(const Platform::PropertyBag& bag);
+    void WriteProperties(Platform::PropertyBag& bag) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Screen and start.
+    void buildScreen();
+    void prs_GridInit();
+    void endOfLife();
+    // Money kinds and the connection.
+    int prf_KinsyuSet();
+    int prf_ToriinKbn(const QString& code);
+    int prf_DBconnect();
+    void prs_DBclose();
+    // The store.
+    void prs_GridSet(bool editMode, int row);
+    void prs_MeisaiSet(const QString& mode, int row);
+    void prs_GridSelect();
+    void prs_LineDelete();
+    void prs_NyukinMeisaiDel();
+    void prs_TaoreUndo(Common::Currency rowAmount);
+    void prs_GoukeiCalc();
+    void prs_FieldInit();
+    void prs_DetailLock();
+    void prs_NyukinEnd();
+    // Entry.
+    void cmb_Kinsyu_Enter();
+    void cmb_Kinsyu_Click();
+    void cmb_Kinsyu_Change();
+    void cmb_Kinsyu_GotFocus();
+    void cmb_Kinsyu_LostFocus();
+    void code_Enter(SlipCodeField::MasterCtlU5* field, int tab);
+    void code_KeyPress(SlipCodeField::MasterCtlU5* field, int& ascii);
+    void txt_SellMny_Enter();
+    bool txt_SellMny_KeyPress(const QString& ch);
+    void txt_SellMny_GotFocus();
+    void txt_SellMny_LostFocus();
+    void grdDetail_GotFocus();
+    void grdDetail_LostFocus();
+    void keyClick(int key);
+    bool prf_InputCheck(int fromTab, int toTab);
+    int prf_ListFind(const QString& text) const;
+    void prs_NextFocus();
+    void prs_Sansyo();
+    void prs_KomonoNyukin();
+    void prs_TaoreKeisan();
+    bool komonoMode() const;
+    QWidget* fieldAt(int tab) const;
+    int tabOf(QWidget* w) const;
+    int itemData(int index) const;
+    void lock(QFrame* frame, QWidget* field, bool open);
+    void showMessage(const QString& code);
+    void setKey(int key, bool on);
+    QString tradeCode(const QString& meisai);
+
+public:
+    // ---- state (names kept for the support staff) ----
+    int puin_UpdateFncNo = 1;
+    int puin_LineDelFncNo = 3;
+    int puin_SansyoFncNo = 4;
+    int puin_KakuteiFncNo = 7;
+    QString pust_Gyoumu = QStringLiteral("0");
+    QString pust_Enabled = QStringLiteral("0");
+    Common::Currency pucy_NyukinZan;
+    Common::Currency pucy_TotalNyukinZan;
+    Common::Currency pucy_KzeiMny;
+    Common::Currency pucy_NotKzeiMny;
+    Common::Currency pucy_TaoreTax;
+    Common::Currency pucy_TaoreNotTax;
+    QString pust_TaoreFlg;
+    int puin_ProtctLine = 0;
+    QString pust_KakuteiFlg = QStringLiteral("0");
+    bool pubo_ProbNextFlg = false;
+    bool pubo_ProbEndFlg = false;
+    bool pubo_EndFlg = false;
+    double pudb_TaxRate = 0;
+    int puin_TaoreMode = 0;
+    int pulg_TaoreRow = 0;
+    bool pubo_EditMode = false;
+    int pulg_EditRow = 0;
+    double pudb_TaoreRate = 0;
+    Common::Currency pucy_TaoreKzei, pucy_TaoreHontai, pucy_TaoreTaxMny;
+    std::array<QString, 50> pust_KinsyuCd, pust_KinsyuName;
+    int pulg_KinsyuCnt = 0;
+    int puin_DelKeyFlg = 0;
+
+private:
+    // The amount a row opened for change gave back to the balance, taken
+    // off again when the change is left without storing.
+    Common::Currency m_editGiveBack;
+    SlipControlsApi::TranHPtr puob_TranH;
+    SlipControlsApi::TranMPtr puob_TranM;
+    SlipControlsApi::NyukinPtr puob_NyukinHistory;
+    std::unique_ptr<Outside::SysValues> puob_SysValues;
+    std::unique_ptr<Ado::Connection> puob_Connection;
+    QPointer<Platform::FuncKeyBar> Prev_ToolBar;
+
+    QFrame* fra_Kinsyu = nullptr;
+    QComboBox* cmb_Kinsyu = nullptr;
+    QFrame* fra_Torihiki = nullptr;
+    SlipCodeField::MasterCtlU5* ocx_Torihiki = nullptr;
+    QFrame* fra_NyukinKaisu = nullptr;
+    SlipCodeField::MasterCtlU5* ocx_NyukinKaisu = nullptr;
+    QFrame* fra_StrMonth = nullptr;
+    InputFieldCtl::InputFieldU2* ocx_StrMonth = nullptr;
+    QFrame* fra_NyukinMemo = nullptr;
+    QLineEdit* txt_NyukinMemo = nullptr;
+    QLineEdit* txt_SellMny = nullptr;
+    Platform::FlexGrid* grdDetail = nullptr;
+    QLabel* lblGoukei = nullptr;
+};
+
+} // namespace SlipPayCtl

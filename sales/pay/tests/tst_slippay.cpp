@@ -1,0 +1,829 @@
+// The payment lines driven with keys as a clerk drives them, on a shop
+// database of each engine: the money kinds of each business, a cash and a
+// partner payment, the checks and their messages, changing and deleting
+// rows with their renumbering, protected rows, the small-goods cash, and
+// the bad-debt write-off and its reversal with the tax they carry.
+#include "SlipPayCtl.h"
+
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "InputFieldU2.h"
+#include "MasterCtlU5.h"
+#include "MasterLib.h"
+#include "Twips.h"
+#include "FuncKeyBar.h"
+#include "PropertyBag.h"
+#include "SaleTran.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SysValues.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace SaleTranLib;
+using Common::Currency;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+
+Currency yen(qint64 v) { return Currency::FromInteger(v); }
+
+struct Host {
+    QWidget form;
+    Platform::FuncKeyBar* bar = nullptr;
+    SlipPayCtl::SlipPayU1* ctl = nullptr;
+    std::shared_ptr<SaleTranC1> h = std::make_shared<SaleTranC1>();
+    std::shared_ptr<SaleTranC3> m = std::make_shared<SaleTranC3>();
+    std::shared_ptr<SaleTranC5> n = std::make_shared<SaleTranC5>();
+    QStringList events;
+
+    explicit Host(long gyoumu, Currency zan = {}, bool komono = false)
+    {
+        form.resize(620, 260);
+        form.setProperty("KomonoMode", komono);
+        auto* col = new QVBoxLayout(&form);
+        bar = new Platform::FuncKeyBar(&form);
+        bar->setObjectName(QStringLiteral("Func"));
+        col->addWidget(bar);
+        ctl = new SlipPayCtl::SlipPayU1(&form);
+        ctl->setObjectName(QStringLiteral("ocxInMny"));
+        ctl->setMinimumSize(ctl->size());
+        col->addWidget(ctl);
+        bar->setButtonCaption(3, QStringLiteral("03 行削除"));
+        bar->setButtonCaption(4, QStringLiteral("04 参照"));
+        h->Add();
+        ctl->setTranH(h);
+        ctl->setTranM(m);
+        ctl->setNyukin_History(n);
+        ctl->setButtonEnabled(bar);
+        ctl->setLineDelFncNo(3);
+        ctl->setSansyoFncNo(4);
+        ctl->setGyoumu(gyoumu);
+        ctl->setNyukinZan(zan);
+        ctl->Requery();
+        QObject::connect(ctl, &SlipControlsApi::SlipPayU1::DenpyoCalk, ctl, [this] { events << QStringLiteral("DenpyoCalk"); });
+        QObject::connect(ctl, &SlipControlsApi::SlipPayU1::NextControl, ctl, [this] { events << QStringLiteral("NextControl"); });
+    }
+    Platform::FlexGrid* grid() const { return ctl->findChild<Platform::FlexGrid*>(QStringLiteral("grdDetail")); }
+    QComboBox* combo() const { return ctl->findChild<QComboBox*>(QStringLiteral("cmb_Kinsyu")); }
+    QString total() const { return ctl->findChild<QLabel*>(QStringLiteral("lblGoukei"))->text(); }
+    void line(const QString& meisai, qint64 amount, const QString& syori = QStringLiteral("3"), qint16 lineNo = 0)
+    {
+        auto l = m->Add();
+        l->MEISAI_CD = meisai;
+        l->HYOJI_MNY = l->SELL_MNY = yen(amount);
+        l->SYORI_KBN = syori;
+        l->LINE_NO = lineNo;
+    }
+    QList<int> payLineNos() const
+    {
+        QList<int> out;
+        for (const auto& l : *m)
+            if (l->SYORI_KBN == QLatin1String("3") && l->MEISAI_CD != QLatin1String("62"))
+                out << l->LINE_NO;
+        return out;
+    }
+    std::shared_ptr<SaleTranC4> find(const QString& meisai) const
+    {
+        for (const auto& l : *m)
+            if (l->MEISAI_CD == meisai)
+                return l;
+        return {};
+    }
+    int count(const QString& meisai) const
+    {
+        int c = 0;
+        for (const auto& l : *m)
+            c += l->MEISAI_CD == meisai;
+        return c;
+    }
+};
+
+// The money kind with that name, chosen with the arrow keys from the top.
+void choose(FormDriver& d, Host& host, const QString& name)
+{
+    d.focus(QStringLiteral("cmb_Kinsyu"));
+    for (int i = 0; i < 12 && host.combo()->currentText() != name; ++i)
+        d.key(Qt::Key_Down);
+    QCOMPARE(host.combo()->currentText(), name);
+}
+
+// One payment as a clerk types it: kind, Enter, amount, Enter.
+void pay(FormDriver& d, Host& host, const QString& kind, const QString& amount)
+{
+    choose(d, host, kind);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+    d.type(amount);
+    d.enter();
+}
+
+} // namespace
+
+class tst_SlipPay : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ShopTest::TestDb> m_db;
+    std::unique_ptr<ShopTest::TestSettings> m_settings;
+    std::unique_ptr<Platform::ScriptedMessageService> m_msgs;
+
+    void kind(const char* cd, const QString& name, const char* p1, const char* p2, const char* p3, const char* p4,
+              const char* p6, int seq, int toriin)
+    {
+        using Ado::Sql::Text;
+        m_db->connection().Execute(
+            QStringLiteral("INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO3, "
+                           "MS_PTN_NO4, MS_PTN_NO5, MS_PTN_NO6, MS_SEQ_NO, MS_TORIIN_KBN) VALUES (") +
+            Text(QLatin1String(cd)) + QStringLiteral(", ") + Text(name) + QStringLiteral(", ") +
+            Text(QLatin1String(p1)) + QStringLiteral(", ") + Text(QLatin1String(p2)) + QStringLiteral(", ") +
+            Text(QLatin1String(p3)) + QStringLiteral(", ") + Text(QLatin1String(p4)) + QStringLiteral(", '00', ") +
+            Text(QLatin1String(p6)) + QStringLiteral(", ") + Ado::Sql::Integer(seq) + QStringLiteral(", ") +
+            Ado::Sql::Integer(toriin) + QStringLiteral(")"));
+    }
+    void code(int list, int no, const QString& name)
+    {
+        m_db->connection().Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (") +
+                                   Ado::Sql::Integer(list) + QStringLiteral(", ") + Ado::Sql::Integer(no) +
+                                   QStringLiteral(", ") + Ado::Sql::Text(name) + QStringLiteral(")"));
+    }
+
+private slots:
+    void init()
+    {
+        m_db = ShopTest::TestDb::forEngine(kEngine);
+        if (!m_db)
+            QSKIP("SHOP_TEST_PG is not set");
+        m_settings = std::make_unique<ShopTest::TestSettings>(m_db->connectionString(), m_db->connectionString());
+        m_msgs = std::make_unique<Platform::ScriptedMessageService>();
+        m_db->connection().Execute(QStringLiteral("INSERT INTO MSLIPVAL (SV_STORE_CD, SV_TAX_RATE) VALUES ('000', 0.05)"));
+        kind("71", QStringLiteral("現金"), "10", "10", "01", "01", "01", 1, 0);
+        kind("72", QStringLiteral("クレジット"), "10", "00", "01", "00", "01", 2, 1);
+        kind("74", QStringLiteral("貸し倒れ"), "00", "00", "01", "00", "00", 4, 0);
+        kind("85", QStringLiteral("ローン"), "00", "00", "00", "00", "00", 5, 1);
+        kind("91", QStringLiteral("値引"), "10", "00", "00", "00", "00", 9, 0);
+        kind("01", QStringLiteral("レンズ"), "00", "00", "00", "00", "00", 0, 0);
+        code(69, 12, QStringLiteral("信販Ａ"));
+        code(70, 3, QStringLiteral("３回"));
+    }
+    void cleanup()
+    {
+        m_msgs.reset();
+        m_settings.reset();
+        m_db.reset();
+    }
+
+    // ---- grid display and money kinds -------------------------------------
+
+    void requeryShowsThePaymentLinesOnly()
+    {
+        Host host(1);
+        host.line(QStringLiteral("01"), 30000, QStringLiteral("1"), 1);
+        host.line(QStringLiteral("71"), 1000, QStringLiteral("3"), 1);
+        host.line(QStringLiteral("91"), 200, QStringLiteral("3"), 2);
+        host.line(QStringLiteral("62"), 50);
+        auto l = host.m->Item(2);
+        l->NYUKIN_MOTO = 12;
+        l->NYUKIN_KAISU = 3;
+        l->NYUKIN_KAISI = 4;
+        host.ctl->Requery();
+        auto* g = host.grid();
+        QCOMPARE(g->Rows(), 2);
+        QCOMPARE(g->TextMatrix(0, 0), QStringLiteral("現金"));
+        QCOMPARE(g->TextMatrix(0, 1), QStringLiteral("0012"));
+        QCOMPARE(g->TextMatrix(0, 2), QStringLiteral("0003"));
+        QCOMPARE(g->TextMatrix(0, 3), QStringLiteral("04"));
+        QCOMPARE(g->TextMatrix(0, 5), QStringLiteral("1,000"));
+        QCOMPARE(g->TextMatrix(1, 1), QString());
+        QCOMPARE(g->TextMatrix(0, 7), QStringLiteral("2"));
+        QCOMPARE(g->TextMatrix(1, 7), QStringLiteral("3"));
+        QCOMPARE(host.total(), QStringLiteral("1,000"));
+        QVERIFY(g->isEnabled());
+        host.ctl->setProtctLine(2);
+        host.ctl->Requery();
+        QVERIFY(!host.grid()->isEnabled());
+    }
+
+    void requeryOfNoLineAndOfManyLines()
+    {
+        Host host(1);
+        QCOMPARE(host.grid()->Rows(), 0);
+        QCOMPARE(host.total(), QString());
+        QVERIFY(!host.grid()->isEnabled());
+        for (int i = 1; i <= 4; ++i)
+            host.line(QStringLiteral("71"), 100, QStringLiteral("3"), qint16(i));
+        host.ctl->Requery();
+        QCOMPARE(host.grid()->width(), Platform::TwipsToPixels(8500));
+        host.line(QStringLiteral("85"), 100, QStringLiteral("3"), 5);
+        host.ctl->Requery();
+        QCOMPARE(host.grid()->width(), Platform::TwipsToPixels(8765));
+        // A kind not offered by the business is named all the same.
+        QCOMPARE(host.grid()->TextMatrix(4, 0), QStringLiteral("ローン"));
+    }
+
+    void moneyKindsOfEachBusiness_data()
+    {
+        QTest::addColumn<long>("gyoumu");
+        QTest::addColumn<QString>("taoreFlg");
+        QTest::addColumn<QString>("lastHistoryFlg");
+        QTest::addColumn<QStringList>("kinds");
+        const QStringList sale{QStringLiteral("現金"), QStringLiteral("クレジット"), QStringLiteral("値引")};
+        QTest::newRow("sale") << 1L << QString() << QString() << sale;
+        QTest::newRow("order") << 2L << QString() << QString() << sale;
+        QTest::newRow("delivery") << 3L << QString() << QString() << QStringList{QStringLiteral("現金")};
+        QTest::newRow("receivable") << 4L << QString() << QStringLiteral("0")
+                                    << QStringList{QStringLiteral("現金"), QStringLiteral("クレジット"),
+                                                   QStringLiteral("貸し倒れ")};
+        QTest::newRow("receivable written off") << 4L << QString() << QStringLiteral("1")
+                                                << QStringList{QStringLiteral("貸し倒れ")};
+        QTest::newRow("receivable, write-off entered") << 4L << QStringLiteral("1") << QString() << QStringList{};
+        QTest::newRow("receivable, reversal entered") << 4L << QStringLiteral("9") << QString() << QStringList{};
+        QTest::newRow("return") << 5L << QString() << QString() << QStringList{QStringLiteral("現金")};
+        QTest::newRow("order payment") << 7L << QString() << QString()
+                                       << QStringList{QStringLiteral("現金"), QStringLiteral("クレジット")};
+        QTest::newRow("unknown") << 9L << QString() << QString() << QStringList{};
+    }
+    void moneyKindsOfEachBusiness()
+    {
+        QFETCH(long, gyoumu);
+        QFETCH(QString, taoreFlg);
+        QFETCH(QString, lastHistoryFlg);
+        QFETCH(QStringList, kinds);
+        Host host(1);
+        if (!lastHistoryFlg.isEmpty()) {
+            SaleTranC6 row;
+            row.TAORE_FLG = lastHistoryFlg;
+            host.n->Add(row);
+        }
+        host.ctl->setTaoreFlg(taoreFlg);
+        host.ctl->setGyoumu(gyoumu);
+        QCOMPARE(host.ctl->KinsyuNames(), kinds);
+        QVERIFY(host.ctl->isEnabled());
+    }
+
+    void orderCancellationDisablesTheControl()
+    {
+        Host host(6);
+        QVERIFY(!host.ctl->isEnabled());
+        QCOMPARE(host.ctl->KinsyuNames().size(), 3);
+    }
+
+    // ---- entry ----------------------------------------------------------------
+
+    void cashPaymentByKeys()
+    {
+        Host host(1, yen(5000));
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("3000"));
+        QCOMPARE(host.m->Count(), 1);
+        auto l = host.m->Item(1);
+        QCOMPARE(l->MEISAI_CD, QStringLiteral("71"));
+        QCOMPARE(l->LINE_NO, qint16(1));
+        QCOMPARE(l->SYORI_KBN, QStringLiteral("3"));
+        QCOMPARE(l->SELL_MNY, yen(3000));
+        QCOMPARE(l->HYOJI_MNY, yen(3000));
+        QString trade;
+        Outside::SysValues(m_db->connectionString()).CodeName(QStringLiteral("01"), QStringLiteral("71"), trade);
+        QCOMPARE(l->TORI_CD1, trade);
+        QCOMPARE(host.ctl->NyukinZan(), yen(2000));
+        QCOMPARE(host.total(), QStringLiteral("3,000"));
+        QCOMPARE(host.events, QStringList{QStringLiteral("DenpyoCalk")});
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        // Cash with no amount takes the whole balance.
+        choose(d, host, QStringLiteral("現金"));
+        d.enter();
+        d.enter();
+        QCOMPARE(host.m->Count(), 2);
+        QCOMPARE(host.m->Item(2)->SELL_MNY, yen(2000));
+        QCOMPARE(host.m->Item(2)->LINE_NO, qint16(2));
+        QCOMPARE(host.ctl->NyukinZan(), Currency());
+        QCOMPARE(host.total(), QStringLiteral("5,000"));
+        // Enter on the empty combo ends the entry.
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        d.enter();
+        QCOMPARE(host.events.last(), QStringLiteral("NextControl"));
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
+    void partnerPaymentByKeys()
+    {
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_Torihiki")));
+        QCOMPARE(host.bar->ButtonEnabled(4), true);
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50016")});
+        d.type(QStringLiteral("99"));
+        d.enter();
+        QCOMPARE(m_msgs->Codes().last(), QStringLiteral("50043"));
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("12"));
+        d.enter();
+        QCOMPARE(host.ctl->findChild<SlipCodeField::MasterCtlU5*>(QStringLiteral("ocx_Torihiki"))->CodeText(),
+                 QStringLiteral("0012"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_NyukinKaisu")));
+        d.type(QStringLiteral("7"));
+        d.enter();
+        QCOMPARE(m_msgs->Codes().last(), QStringLiteral("50044"));
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("3"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_StrMonth")));
+        for (const char* bad : {"13", "0"}) {
+            d.type(QLatin1String(bad));
+            const int before = m_msgs->Count();
+            d.enter();
+            QCOMPARE(m_msgs->Count(), before + 1);
+            QCOMPARE(m_msgs->Codes().last(), QStringLiteral("50019"));
+            host.ctl->findChild<InputFieldCtl::InputFieldU2*>(QStringLiteral("ocx_StrMonth"))->setText(QString());
+        }
+        d.type(QStringLiteral("4"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txt_NyukinMemo")));
+        d.type(QStringLiteral("分割"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+        d.type(QStringLiteral("30000"));
+        d.enter();
+        auto l = host.m->Item(1);
+        QCOMPARE(l->MEISAI_CD, QStringLiteral("72"));
+        QCOMPARE(l->NYUKIN_MOTO, qint16(12));
+        QCOMPARE(l->NYUKIN_KAISU, qint16(3));
+        QCOMPARE(l->NYUKIN_KAISI, qint16(4));
+        QCOMPARE(l->NYUKIN_MEMO, QStringLiteral("分割"));
+        QCOMPARE(host.grid()->TextMatrix(0, 1), QStringLiteral("0012"));
+        QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("30,000"));
+        QCOMPARE(host.ctl->NyukinZan(), yen(20000));
+    }
+
+    void referenceKeyChoosesThePartner()
+    {
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        QStringList offered;
+        Outside::SetPickList([&](const QString&, const QStringList& rows) {
+            offered = rows;
+            return 0;
+        });
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        d.fkey(4);
+        Outside::SetPickList(nullptr);
+        QCOMPARE(offered, QStringList{QStringLiteral("12 信販Ａ")});
+        QCOMPARE(host.ctl->findChild<SlipCodeField::MasterCtlU5*>(QStringLiteral("ocx_Torihiki"))->CodeText(),
+                 QStringLiteral("0012"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_NyukinKaisu")));
+        // In the amount the key does nothing.
+        d.focus(QStringLiteral("txt_SellMny"));
+        host.bar->setButtonEnabled(4, true);
+        d.fkey(4);
+        QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+    }
+
+    void amountChecks_data()
+    {
+        QTest::addColumn<long>("gyoumu");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sale, one yen over") << 1L << QStringLiteral("1001") << QStringLiteral("50022");
+        QTest::newRow("receivable, one yen over") << 4L << QStringLiteral("1001") << QStringLiteral("50021");
+        QTest::newRow("order payment, one yen over") << 7L << QStringLiteral("1001") << QStringLiteral("50021");
+        QTest::newRow("zero") << 1L << QStringLiteral("0") << QStringLiteral("50020");
+        QTest::newRow("exact") << 1L << QStringLiteral("1000") << QString();
+    }
+    void amountChecks()
+    {
+        QFETCH(long, gyoumu);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        Host host(gyoumu, yen(1000));
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), typed);
+        if (message.isEmpty()) {
+            QVERIFY(m_msgs->Codes().isEmpty());
+            QCOMPARE(host.m->Count(), 1);
+        } else {
+            QCOMPARE(m_msgs->Codes(), QStringList{message});
+            QCOMPARE(host.m->Count(), 0);
+            QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+            QCOMPARE(host.ctl->NyukinZan(), yen(1000));
+        }
+    }
+
+    void amountKeyFilter()
+    {
+        Host sale(1, yen(1000));
+        FormDriver d(&sale.form);
+        choose(d, sale, QStringLiteral("現金"));
+        d.enter();
+        d.type(QStringLiteral("-"));
+        for (int i = 0; i < 11; ++i)
+            d.type(QStringLiteral("1"));
+        QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("1111111111"));
+        Host receivable(4, yen(1000));
+        FormDriver d4(&receivable.form);
+        choose(d4, receivable, QStringLiteral("現金"));
+        d4.enter();
+        d4.type(QStringLiteral("-5"));
+        d4.type(QStringLiteral("-"));
+        QCOMPARE(d4.text(QStringLiteral("txt_SellMny")), QStringLiteral("-5"));
+    }
+
+    void memoTakesTwentyBytes()
+    {
+        Host host(1, yen(1000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("現金"));
+        d.focus(QStringLiteral("txt_NyukinMemo"));
+        d.type(QStringLiteral("1234567890123456789"));
+        d.type(QStringLiteral("あ"));
+        QCOMPARE(d.text(QStringLiteral("txt_NyukinMemo")), QStringLiteral("1234567890123456789あ"));
+        d.type(QStringLiteral("x"));
+        QCOMPARE(d.text(QStringLiteral("txt_NyukinMemo")), QStringLiteral("1234567890123456789あ"));
+    }
+
+    // ---- change and delete ----------------------------------------------------
+
+    void changeLeftWithEscOrDeleteGivesTheBalanceBack_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::newRow("Delete") << int(Qt::Key_Delete);
+    }
+    void changeLeftWithEscOrDeleteGivesTheBalanceBack()
+    {
+        QFETCH(int, key);
+        Host host(1, yen(5000));
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("3000"));
+        QCOMPARE(host.ctl->NyukinZan(), yen(2000));
+        d.focus(QStringLiteral("grdDetail"));
+        d.enter();
+        QCOMPARE(host.ctl->NyukinZan(), yen(5000));
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        QCOMPARE(host.combo()->currentText(), QStringLiteral("現金"));
+        QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("3,000"));
+        d.key(Qt::Key(key));
+        QCOMPARE(host.ctl->NyukinZan(), yen(2000));
+        QCOMPARE(host.m->Item(1)->SELL_MNY, yen(3000));
+        // The balance still holds: no more than it can be paid.
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("2001"));
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50022")});
+    }
+
+    void changeStoredRewritesTheLine()
+    {
+        Host host(1, yen(5000));
+        host.line(QStringLiteral("61"), 250, QStringLiteral("2"));
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("3000"));
+        QCOMPARE(host.grid()->TextMatrix(0, 7), QStringLiteral("2"));
+        // The checkout takes its tax line away and appends it again: the
+        // payment moves up to position 1.
+        host.m->Remove(1);
+        host.line(QStringLiteral("61"), 250, QStringLiteral("2"));
+        QCOMPARE(host.m->Item(1)->MEISAI_CD, QStringLiteral("71"));
+        d.focus(QStringLiteral("grdDetail"));
+        d.enter();
+        d.enter();
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("1000"));
+        d.enter();
+        QCOMPARE(host.m->Count(), 2);
+        QCOMPARE(host.m->Item(1)->SELL_MNY, yen(1000));
+        QCOMPARE(host.m->Item(2)->SELL_MNY, yen(250));
+        QCOMPARE(host.grid()->TextMatrix(0, 7), QStringLiteral("1"));
+        QCOMPARE(host.ctl->NyukinZan(), yen(4000));
+        QCOMPARE(host.total(), QStringLiteral("1,000"));
+    }
+
+    void deletingRowsRenumbersTheLines()
+    {
+        Host host(1, yen(10000));
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("1000"));
+        host.line(QStringLiteral("61"), 500, QStringLiteral("2"));  // another control's line between
+        pay(d, host, QStringLiteral("値引"), QStringLiteral("200"));
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("300"));
+        QCOMPARE(host.payLineNos(), (QList<int>{1, 2, 3}));
+        QCOMPARE(host.total(), QStringLiteral("1,300"));  // the discount is not counted
+        QCOMPARE(host.ctl->NyukinZan(), yen(8500));
+        d.focus(QStringLiteral("grdDetail"));
+        host.grid()->setRow(1);
+        d.fkey(3);
+        QCOMPARE(host.payLineNos(), (QList<int>{1, 2}));
+        QCOMPARE(host.m->Item(3)->SELL_MNY, yen(300));
+        QCOMPARE(host.grid()->TextMatrix(1, 7), QStringLiteral("3"));
+        QCOMPARE(host.grid()->Rows(), 2);
+        QCOMPARE(host.ctl->NyukinZan(), yen(8700));
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        d.focus(QStringLiteral("grdDetail"));
+        d.fkey(3);
+        d.focus(QStringLiteral("grdDetail"));
+        d.fkey(3);
+        QCOMPARE(host.grid()->Rows(), 0);
+        QCOMPARE(host.payLineNos(), QList<int>{});
+        QVERIFY(!host.bar->ButtonEnabled(3));
+        QCOMPARE(host.ctl->NyukinZan(), yen(10000));
+    }
+
+    void protectedRows()
+    {
+        Host host(4, yen(1000));
+        for (int i = 1; i <= 3; ++i)
+            host.line(QStringLiteral("71"), 100, QStringLiteral("3"), qint16(i));
+        host.ctl->setProtctLine(2);
+        host.ctl->Requery();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("grdDetail"));
+        host.grid()->setRow(1);
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50013")});
+        d.focus(QStringLiteral("grdDetail"));
+        host.grid()->setRow(0);
+        QVERIFY(!host.bar->ButtonEnabled(3));
+        host.ctl->setLineDelFncNo(3);
+        host.bar->setButtonEnabled(3, true);
+        d.fkey(3);
+        QCOMPARE(m_msgs->Codes().last(), QStringLiteral("50014"));
+        QCOMPARE(host.m->Count(), 3);
+        host.ctl->MeisaiClr();
+        QCOMPARE(host.payLineNos(), (QList<int>{1, 2}));
+        QCOMPARE(host.grid()->Rows(), 2);
+    }
+
+    void emptyAmountCellsReadAsNought()
+    {
+        Host host(1, yen(1000));
+        host.line(QStringLiteral("71"), 0, QStringLiteral("3"), 1);
+        host.ctl->Requery();
+        host.grid()->setTextMatrix(0, 5, QString());
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("grdDetail"));
+        d.enter();
+        QCOMPARE(host.ctl->NyukinZan(), yen(1000));
+        d.key(Qt::Key_Escape);
+        d.focus(QStringLiteral("grdDetail"));
+        d.fkey(3);
+        QCOMPARE(host.ctl->NyukinZan(), yen(1000));
+        QCOMPARE(host.m->Count(), 0);
+    }
+
+    // ---- small goods ----------------------------------------------------------
+
+    void smallGoodsProposesCashForTheWholeSlip()
+    {
+        Host host(1, yen(10500), true);
+        host.line(QStringLiteral("01"), 10000, QStringLiteral("1"), 1);
+        host.line(QStringLiteral("61"), 500, QStringLiteral("2"));
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        QCOMPARE(host.count(QStringLiteral("71")), 1);
+        QCOMPARE(host.find(QStringLiteral("71"))->SELL_MNY, yen(10500));
+        QCOMPARE(host.ctl->NyukinZan(), Currency());
+        d.focus(QStringLiteral("grdDetail"));
+        d.fkey(3);
+        QCOMPARE(host.count(QStringLiteral("71")), 0);
+        d.focus(QStringLiteral("txt_NyukinMemo"));
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        QCOMPARE(host.count(QStringLiteral("71")), 0);
+    }
+
+    // ---- the write-off --------------------------------------------------------
+
+    void writeOff_data()
+    {
+        QTest::addColumn<qint64>("kzei");
+        QTest::addColumn<qint64>("notKzei");
+        QTest::addColumn<qint64>("zan");
+        QTest::addColumn<qint64>("histSell");  // -1: no history row written off
+        QTest::addColumn<qint64>("histTax");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<qint64>("taxed");
+        QTest::addColumn<qint64>("net");
+        QTest::addColumn<qint64>("taoreTax");
+        QTest::addColumn<qint64>("taoreNotTax");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("mixed sums") << qint64(10000) << qint64(5000) << qint64(15500) << qint64(-1) << qint64(0)
+                                    << 0.67741935 << qint64(10500) << qint64(10000) << qint64(500) << qint64(0)
+                                    << QStringLiteral("1") << QStringLiteral("15,500");
+        QTest::newRow("taxable only") << qint64(10500) << qint64(0) << qint64(10500) << qint64(-1) << qint64(0) << 1.0
+                                      << qint64(10500) << qint64(10000) << qint64(500) << qint64(0)
+                                      << QStringLiteral("1") << QStringLiteral("10,500");
+        QTest::newRow("reversal") << qint64(10000) << qint64(5000) << qint64(0) << qint64(9500) << qint64(500)
+                                  << 0.67741935 << qint64(6774) << qint64(6452) << qint64(0) << qint64(322)
+                                  << QStringLiteral("9") << QStringLiteral("-10,000");
+        QTest::newRow("return") << qint64(-10000) << qint64(-5000) << qint64(15500) << qint64(-1) << qint64(0)
+                                << 0.67741935 << qint64(10500) << qint64(10000) << qint64(-500) << qint64(0)
+                                << QStringLiteral("1") << QStringLiteral("15,500");
+        QTest::newRow("nothing sold") << qint64(0) << qint64(0) << qint64(3000) << qint64(-1) << qint64(0) << 0.0
+                                      << qint64(0) << qint64(0) << qint64(0) << qint64(0) << QStringLiteral("1")
+                                      << QStringLiteral("3,000");
+    }
+    void writeOff()
+    {
+        QFETCH(qint64, kzei);
+        QFETCH(qint64, notKzei);
+        QFETCH(qint64, zan);
+        QFETCH(qint64, histSell);
+        QFETCH(qint64, histTax);
+        QFETCH(double, rate);
+        QFETCH(qint64, taxed);
+        QFETCH(qint64, net);
+        QFETCH(qint64, taoreTax);
+        QFETCH(qint64, taoreNotTax);
+        QFETCH(QString, flag);
+        QFETCH(QString, shown);
+        Host host(1, yen(zan));
+        SaleTranC6 hist;
+        hist.TAORE_FLG = histSell >= 0 ? QStringLiteral("1") : QStringLiteral("0");
+        hist.SELL_MNY = yen(std::max<qint64>(histSell, 0));
+        hist.TAX_MNY = yen(histTax);
+        host.n->Add(hist);
+        host.ctl->setKzeiMny(yen(kzei));
+        host.ctl->setNotKzeiMny(yen(notKzei));
+        host.ctl->setGyoumu(4);
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("貸し倒れ"));
+        d.enter();
+        QVERIFY(m_msgs->Codes().isEmpty());
+        QCOMPARE(host.ctl->pudb_TaoreRate, rate);
+        QCOMPARE(host.ctl->pucy_TaoreKzei, yen(taxed));
+        QCOMPARE(host.ctl->pucy_TaoreHontai, yen(net));
+        QCOMPARE(host.ctl->TaoreTax(), yen(taoreTax));
+        QCOMPARE(host.ctl->TaoreNotTax(), yen(taoreNotTax));
+        QCOMPARE(host.ctl->TaoreFlg(), flag);
+        QCOMPARE(host.grid()->Rows(), 1);
+        QCOMPARE(host.grid()->TextMatrix(0, 0), QStringLiteral("貸し倒れ"));
+        QCOMPARE(host.grid()->TextMatrix(0, 5), shown);
+        QCOMPARE(host.find(QStringLiteral("74"))->SELL_MNY, Currency::CCur(shown));
+        QCOMPARE(host.find(QStringLiteral("62"))->SELL_MNY, yen(taoreTax + taoreNotTax));
+        QCOMPARE(host.find(QStringLiteral("62"))->SYORI_KBN, QStringLiteral("3"));
+        QCOMPARE(host.ctl->NyukinZan(), Currency());
+        QCOMPARE(host.ctl->KinsyuNames(), QStringList{});
+        QCOMPARE(host.events, QStringList{QStringLiteral("DenpyoCalk")});
+    }
+
+    void writeOffRefused_data()
+    {
+        QTest::addColumn<qint64>("zan");
+        QTest::addColumn<bool>("rowFirst");
+        QTest::addColumn<bool>("reversalOfNothing");
+        QTest::newRow("no balance") << qint64(0) << false << false;
+        QTest::newRow("grid has rows") << qint64(5000) << true << false;
+        QTest::newRow("write-off of nought to reverse") << qint64(5000) << false << true;
+    }
+    void writeOffRefused()
+    {
+        QFETCH(qint64, zan);
+        QFETCH(bool, rowFirst);
+        QFETCH(bool, reversalOfNothing);
+        Host host(4, yen(zan));
+        if (reversalOfNothing) {
+            SaleTranC6 hist;
+            hist.TAORE_FLG = QStringLiteral("1");
+            host.n->Add(hist);
+            host.ctl->setGyoumu(4);
+        }
+        FormDriver d(&host.form);
+        if (rowFirst)
+            pay(d, host, QStringLiteral("現金"), QStringLiteral("100"));
+        const int lines = host.m->Count();
+        choose(d, host, QStringLiteral("貸し倒れ"));
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50026")});
+        QCOMPARE(host.m->Count(), lines);
+        QCOMPARE(host.ctl->TaoreFlg(), QString());
+    }
+
+    void writeOffRowAlone_canBeDeleted()
+    {
+        Host host(4, yen(15500));
+        host.ctl->setKzeiMny(yen(10000));
+        host.ctl->setNotKzeiMny(yen(5000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("貸し倒れ"));
+        d.enter();
+        QCOMPARE(host.ctl->TaoreTax(), yen(500));
+        // A row stands in the grid: it cannot be opened.
+        d.focus(QStringLiteral("grdDetail"));
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50013")});
+        d.focus(QStringLiteral("grdDetail"));
+        d.fkey(3);
+        QCOMPARE(host.count(QStringLiteral("74")), 0);
+        QCOMPARE(host.count(QStringLiteral("62")), 0);
+        QCOMPARE(host.ctl->TaoreFlg(), QString());
+        QCOMPARE(host.ctl->TaoreTax(), Currency());
+        QCOMPARE(host.ctl->TaoreNotTax(), yen(-500));
+        QCOMPARE(host.ctl->NyukinZan(), yen(15500));
+        QCOMPARE(host.ctl->KinsyuNames(),
+                 (QStringList{QStringLiteral("現金"), QStringLiteral("クレジット"), QStringLiteral("貸し倒れ")}));
+        QCOMPARE(host.ctl->puin_TaoreMode, 0);
+    }
+
+    void clearingTheLinesUndoesTheWriteOff()
+    {
+        Host host(4, yen(15500));
+        host.ctl->setKzeiMny(yen(10000));
+        host.ctl->setNotKzeiMny(yen(5000));
+        host.line(QStringLiteral("01"), 15500, QStringLiteral("1"), 1);
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("貸し倒れ"));
+        d.enter();
+        QCOMPARE(host.count(QStringLiteral("62")), 1);
+        host.ctl->MeisaiClr();
+        QCOMPARE(host.count(QStringLiteral("74")), 0);
+        QCOMPARE(host.count(QStringLiteral("62")), 0);
+        QCOMPARE(host.count(QStringLiteral("01")), 1);
+        QCOMPARE(host.ctl->TaoreFlg(), QString());
+        QCOMPARE(host.ctl->TaoreTax(), Currency());
+        QCOMPARE(host.ctl->TaoreNotTax(), yen(-500));
+        QCOMPARE(host.ctl->puin_TaoreMode, 0);
+        QCOMPARE(host.ctl->KinsyuNames().size(), 3);
+        // A new payment goes in as after any clearing.
+        host.ctl->setNyukinZan(yen(15500));
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("500"));
+        QCOMPARE(host.payLineNos(), QList<int>{1});
+    }
+
+    // ---- the rest --------------------------------------------------------------
+
+    void designDataRoundTrip()
+    {
+        Host host(1);
+        host.ctl->setKakuteiFlg(QStringLiteral("1"));
+        host.ctl->setLineDelFncNo(5);
+        Platform::PropertyBag bag;
+        host.ctl->WriteProperties(bag);
+        QCOMPARE(bag.ReadProperty(QStringLiteral("Gyoumu")).toString(), QStringLiteral("1"));
+        QCOMPARE(bag.ReadProperty(QStringLiteral("Kakutei")).toString(), QStringLiteral("1"));
+        QCOMPARE(bag.ReadProperty(QStringLiteral("LineDelFncNo")).toInt(), 5);
+        Host other(2);
+        other.ctl->ReadProperties(bag);
+        QCOMPARE(other.ctl->KakuteiFlg(), QStringLiteral("1"));
+        QCOMPARE(other.ctl->pust_Gyoumu, QStringLiteral("1"));
+        QCOMPARE(other.ctl->puin_LineDelFncNo, 5);
+        QCOMPARE(other.ctl->KakuteiFncNo(), 7);
+    }
+
+    void inputSwitch()
+    {
+        Host host(1);
+        host.ctl->setInputState(1);
+        QVERIFY(!host.ctl->isEnabled());
+        host.ctl->setInputState(2);
+        QVERIFY(!host.ctl->isEnabled());
+        QCOMPARE(host.ctl->InputState(), QStringLiteral("2"));
+        host.ctl->setInputState(0);
+        QVERIFY(host.ctl->isEnabled());
+    }
+
+    void unreadableKindsReport11001()
+    {
+        Host host(1);
+        m_db->connection().Execute(QStringLiteral("DROP TABLE RMEISAI"));
+        host.ctl->setGyoumu(1);
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
+        QCOMPARE(host.ctl->KinsyuNames(), QStringList{});
+    }
+
+    void screenshot()
+    {
+        Host host(1, yen(50000));
+        host.line(QStringLiteral("01"), 48000, QStringLiteral("1"), 1);
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("20000"));
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        d.type(QStringLiteral("12"));
+        d.enter();
+        d.type(QStringLiteral("3"));
+        d.enter();
+        d.type(QStringLiteral("4"));
+        d.enter();
+        d.type(QStringLiteral("ボーナス"));
+        d.enter();
+        d.type(QStringLiteral("28000"));
+        d.enter();
+        choose(d, host, QStringLiteral("値引"));
+        d.enter();
+        const QString dir = QStringLiteral("/work/shots/pay");
+        if (QDir().mkpath(dir))
+            host.form.grab().save(dir + QStringLiteral("/slippay-") + kEngine + QStringLiteral(".png"));
+    }
+};
+
+QTEST_MAIN(tst_SlipPay)
+#include "tst_slippay.moc"
