@@ -19,13 +19,26 @@ using namespace Kinds;
 double Int(double v) { return std::floor(v); }
 qint32 Lng(double v) { return Common::CLng(v); }
 qint32 Lng(Currency c) { return c.ToLong(); }
-Currency Cur(double v) { return Currency::FromDouble(v); }
+// A whole amount (the usual case: every Int result) is taken as it is.
+Currency Cur(double v)
+{
+    if (v == std::floor(v) && std::fabs(v) < 9.0e14)
+        return Currency::FromInteger(qint64(v));
+    return Currency::FromDouble(v);
+}
 Currency Cur(qint64 v) { return Currency::FromInteger(v); }
 Currency Cur(qint32 v) { return Currency::FromInteger(v); }
 double Dbl(Currency c) { return c.ToDouble(); }
 
-// A text taken as a number: numeric text, else a conversion error.
-double Number(const QString& text) { return Common::CDbl(text); }
+// A text taken as a number: numeric text, else a conversion error. Line
+// kinds are two digits, read directly.
+double Number(const QString& text)
+{
+    if (text.size() == 2 && text[0].isDigit() && text[1].isDigit() && text[0].unicode() < 0x80 &&
+        text[1].unicode() < 0x80)
+        return (text[0].unicode() - '0') * 10 + (text[1].unicode() - '0');
+    return Common::CDbl(text);
+}
 
 } // namespace
 

@@ -118,6 +118,8 @@ void SlipTotalU1::buildControls()
     txt_Kaknin->setProperty("Tag", kConfirmTag);
     txt_Kaknin->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(txt_Kaknin, 1, 8);
+    for (int c = 0; c < 8; ++c)
+        grid->setColumnStretch(c, 1);
 
     MenuPOP = new QMenu(this);
     MenuPOP->setObjectName(QStringLiteral("MenuPOP"));
