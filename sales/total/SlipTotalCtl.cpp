@@ -426,14 +426,15 @@ bool SlipTotalU1::eventFilter(QObject* watched, QEvent* event)
             // Nothing can be typed into the confirmation field.
             return !k->text().isEmpty() && k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab;
         }
+        // Tab only moves on; every other key takes back the deposit.
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            return false;
         m_azukariMny = Currency();
         m_turiMny = Currency();
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             depositEnter();
             return true;
         }
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
-            return false;
         // Only digits and Backspace are typed; control characters (paste
         // among them) are dropped.
         const QString t = k->text();

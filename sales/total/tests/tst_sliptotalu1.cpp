@@ -6,6 +6,7 @@
 #include "SlipTotalCtl.h"
 
 #include "Ado.h"
+#include "ComError.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "InputFieldU2.h"
@@ -264,6 +265,13 @@ private slots:
         for (int n = 1; n <= 8; ++n)
             QCOMPARE(host.ctl->Mny(n), 0L);
         QCOMPARE(host.ctl->zandaka(), 0.0);
+    }
+
+    void requeryWithoutAHeaderCollection()
+    {
+        Host host;
+        host.ctl->setTranH(nullptr);
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, host.ctl->Requery());
     }
 
     void requeryOfGivenAmounts()
