@@ -34,7 +34,7 @@ Control& Styled(Control& c, double size, bool bold = false, const QString& font 
 Control& Tall(Section& s, const QString& name, const QString& caption, double left, double top, double height,
               double size = 9)
 {
-    Control& c = s.AddLabel(name, caption, left, top, 280, height, AlignCenter);
+    Control& c = s.AddLabel(name, caption, left, top, size < 8 ? 170 : 280, height, AlignCenter);
     c.WordWrap = true;
     c.Font.Size = size;
     return c;

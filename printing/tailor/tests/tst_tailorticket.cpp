@@ -8,11 +8,13 @@
 #include "TailorTicketR.h"
 
 #include "Report.h"
+#include "ReportViewer.h"
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QTimer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -199,6 +201,7 @@ private slots:
     void receiptPrintsTheSavedDeposit();
     void layoutMarginsFollowTheParameters_data() { ShopTest::addEngineRows(); }
     void layoutMarginsFollowTheParameters();
+    void previewClosesOnF12AndPrintsFromItsTool();
 };
 
 void tst_TailorTicket::initTestCase()
@@ -609,6 +612,40 @@ void tst_TailorTicket::layoutMarginsFollowTheParameters()
         {"TailorTicketR4", 8790}, {"TailorTicketR4_1", 8640}, {"TailorTicketR6", 7440}, {"TailorTicketR5", 8055},
         {"TailorTicketR5_1", 8055}};
     for (const QString& n : TailorTicketLib::LayoutNames()) QCOMPARE(TailorTicketR(n).Detail().Height, heights.value(n));
+}
+
+void tst_TailorTicket::previewClosesOnF12AndPrintsFromItsTool()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Fixture f(db.get());
+    Platform::ScriptedMessageService msgs;
+    Printed printed;
+    const PrintDialogHook oldDialog = SetPrintDialogHook([](PrinterSetup&) { return true; });
+    TailorTicketC1 t(QStringLiteral("counter-1"));
+    f.fill(t);
+    t.Print_Flag = 1;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        QWidget* v = QApplication::activeModalWidget();
+        if (!v) return;
+        caption = v->windowTitle();
+        QTest::keyClick(v, Qt::Key_F12);
+    });
+    t.PrintReport();
+    QCOMPARE(caption, QStringLiteral("販売サブシステム[お仕立て券発行]"));
+    QCOMPARE(printed.jobs.size(), 0);
+    // Printed from the preview's own tool: one job on the voucher printer.
+    QTimer::singleShot(0, [&] {
+        auto* v = qobject_cast<ReportViewer*>(QApplication::activeModalWidget());
+        if (!v) return;
+        v->PressTool(Report::PrintToolCaption());
+        QTest::keyClick(v, Qt::Key_F12);
+    });
+    t.PrintReport();
+    SetPrintDialogHook(oldDialog);
+    QCOMPARE(printed.jobs.size(), 1);
+    QCOMPARE(printed.setups[0].DeviceName, QStringLiteral("お仕立券"));
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_TailorTicket)
