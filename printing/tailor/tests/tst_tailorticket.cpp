@@ -87,7 +87,7 @@ public:
     {
         Ado::Connection& cn = db->connection();
         cn.Execute("INSERT INTO MSTORE (STORE_CD, STORE_NM, ADRES1, ADRES2, ADRES3, TEL_NO) VALUES "
-                   "('001', '青葉通り駅前中央店舗', '仙台市青葉区', '一番町1-2-3', 'ルミナビル', '022-123-4567')");
+                   "('001', '青葉通り駅前中央店舗館', '仙台市青葉区', '一番町1-2-3', 'ルミナビル', '022-123-4567')");
         cn.Execute("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('T01', '佐々木由美子さん')");
         cn.Execute("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM, D_STORE_CD) VALUES (84, 1, '仙台北', '001')");
         cn.Execute("INSERT INTO MSLIPVAL (SV_STORE_CD, SV_TAX_RATE) VALUES ('001', 0.08)");
@@ -191,6 +191,8 @@ private slots:
     void paymentLayoutRules();
     void stampStatementFollowsTheThreshold_data();
     void stampStatementFollowsTheThreshold();
+    void stampWithoutThresholdAndLongOfficeName_data() { ShopTest::addEngineRows(); }
+    void stampWithoutThresholdAndLongOfficeName();
     void goodsRowsAndNameRules_data() { ShopTest::addEngineRows(); }
     void goodsRowsAndNameRules();
     void failuresPrintNothing_data() { ShopTest::addEngineRows(); }
@@ -266,7 +268,12 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip()
     QStringList expected = {heading, QStringLiteral("青葉花子様"), QStringLiteral("遠近両用レンズ"),
                             QStringLiteral("チタンフレーム"), QStringLiteral("メガネケース"), QStringLiteral("32,400円"),
                             QStringLiteral("TEL：022-123-4567"), QStringLiteral("佐々木由美子")};
-    expected << (r6 ? QStringLiteral("青葉通り駅前中央店舗") : QStringLiteral("青葉通り駅前中央店"));
+    // The store name: 12 characters on R6, 10 on the others.
+    expected << (r6 ? QStringLiteral("青葉通り駅前中央店舗館") : QStringLiteral("青葉通り駅前中央店舗"));
+    if (!r6) QVERIFY(!text.contains(QStringLiteral("舗館")));
+    const bool payment = layout == QLatin1String("TailorTicketR2") || layout == QLatin1String("TailorTicketR4")
+                         || layout == QLatin1String("TailorTicketR4_1") || r6;
+    if (payment) QCOMPARE(text.contains(QStringLiteral("累計入金額20,000円")), sale);
     if (!r6) expected << (sale ? QStringLiteral("お渡し日2026年12月24日") : QStringLiteral("お渡し予定日2026年12月24日"))
                       << QStringLiteral("中%1-1-1").arg(sale ? 2 : 1);
     if (t.LayoutName() == QLatin1String("TailorTicketR4") || t.LayoutName() == QLatin1String("TailorTicketR3"))
@@ -386,6 +393,40 @@ void tst_TailorTicket::stampStatementFollowsTheThreshold()
         QCOMPARE(l2->Text, QStringLiteral("につき仙台北税"));
         QCOMPARE(printed.item(QStringLiteral("lblInshi3"))->Text, QStringLiteral("務署承認済"));
     }
+}
+
+void tst_TailorTicket::stampWithoutThresholdAndLongOfficeName()
+{
+    SHOP_TEST_DB(db);
+    Fixture f(db.get());
+    f.parm(3240, "1");
+    f.parm(3070, "1");
+    f.parm(3090, "abc");  // not a number: the threshold stays 0
+    db->connection().Execute("UPDATE MITEMDTL SET D_DETAIL_NM = ' 仙台北東西南 ' WHERE D_ITEM_NO = 84");
+    f.header().INCASH_MNY = Currency();
+    Platform::ScriptedMessageService msgs;
+    Printed printed;
+    TailorTicketC1 t(QStringLiteral("counter-1"));
+    f.fill(t);
+    t.PrintReport();
+    QCOMPARE(printed.jobs.size(), 1);
+    // The office name is cut after 10 bytes, the statement after byte 14.
+    QCOMPARE(printed.item(QStringLiteral("lblInshi2"))->Text, QStringLiteral("につき仙台北東"));
+    QCOMPARE(printed.item(QStringLiteral("lblInshi3"))->Text, QStringLiteral("西税務署承認済"));
+    // No tax office entry for the shop: the frame and an empty statement.
+    db->connection().Execute("DELETE FROM MITEMDTL");
+    t.PrintReport();
+    QCOMPARE(printed.jobs.size(), 2);
+    QVERIFY(printed.item(QStringLiteral("lineInshi"), 1));
+    QCOMPARE(printed.item(QStringLiteral("lblInshi1"), 1)->Text, QString());
+    // Parameter 1111 missing: the receipt's company name is empty.
+    f.parm(3290, "1");
+    f.header().INCASH_MNY = Yen(1000);
+    f.saveDeposit("01", 5, 1000);
+    t.PrintReport_Ryosyu();
+    QCOMPARE(printed.jobs.size(), 3);
+    QCOMPARE(printed.item(QStringLiteral("lbl_Syamei"), 2)->Text, QString());
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 void tst_TailorTicket::goodsRowsAndNameRules()
@@ -538,7 +579,7 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     QCOMPARE(printed.jobs[0][0].Size, QSizeF(4819, 9185));
     QString text = Squeeze(printed.text(0));
     for (const QString& s : {QStringLiteral("領収書"), QStringLiteral("\\3,000"), QStringLiteral("0010000012345"),
-                             QStringLiteral("青葉通り駅前中央店舗"), QStringLiteral("仙台市青葉区一番町1-2-3ルミナビル"),
+                             QStringLiteral("青葉通り駅前中央店舗館"), QStringLiteral("仙台市青葉区一番町1-2-3ルミナビル"),
                              QStringLiteral("TEL：022-123-4567"), QStringLiteral("株式会社ルミナ"), QStringLiteral("収入印紙")})
         QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
     // The key of the "01" slip.
