@@ -112,11 +112,12 @@ void TailorTicketC1::prf_Close()
     m_cn.reset();
 }
 
-void TailorTicketC1::failed(const QString& source)
+void TailorTicketC1::failed(const QString& source, const Platform::ComError* error)
 {
     auto msg = Messages();
     if (m_cn && m_cn->errors().Count() > 0) {
-        msg->setErrObject(0, m_cn->errors().Text(), source);
+        if (error) msg->setErrObject(*error);
+        else msg->setErrObject(0, m_cn->errors().Text(), source);
         msg->DBERRDSP(QStringLiteral("11010"), m_cn->errors(), 0, source);
     } else {
         msg->MSGDSP(QStringLiteral("11010"), 0, source);
@@ -241,6 +242,15 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         auto net = [](double amount, double r) { return Common::Fix(amount / (1 + r) + 0.9); };
         double netPaid = 0;
         bool taxMarkIncluded = false, taxMarkOther = false;
+        if (r6 && group == Group::Order) {
+            // A tailoring card is no receipt: the money block of the layout
+            // (sample amounts) stays off the card; the shop block names the
+            // company as on a sale.
+            r[QStringLiteral("lbl_Syamei")].Text = QStringLiteral("メガネのルミナ");
+            show({"lbl_NYUKIN", "Line22", "Line23", "Label22", "lbl_TAX", "lbl_CREDIT", "lbl_oazukari", "lbl_otsuri",
+                  "lbl_oazukarinm", "lbl_otsurinm"},
+                 false);
+        }
         if (r6 && group == Group::Sale) {
             r[QStringLiteral("lbl_Syamei")].Text = QStringLiteral("メガネのルミナ");
             show({"lbl_oazukari", "lbl_otsuri", "lbl_oazukarinm", "lbl_otsurinm"}, false);
@@ -412,8 +422,8 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
             throw;
         }
         return 0;
-    } catch (const Platform::ComError&) {
-        failed(kDataSource);
+    } catch (const Platform::ComError& e) {
+        failed(kDataSource, &e);
         return -1;
     } catch (const std::exception&) {
         failed(kDataSource);
@@ -502,8 +512,8 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         r[QStringLiteral("lbl_Syamei")].Text = company && !company->isEmpty() ? *company : QString();
         r[QStringLiteral("lbl_INQ_NO")].Text = InqNo;
         return 0;
-    } catch (const Platform::ComError&) {
-        failed(kDataSource);
+    } catch (const Platform::ComError& e) {
+        failed(kDataSource, &e);
         return -1;
     } catch (const std::exception&) {
         failed(kDataSource);

@@ -20,6 +20,7 @@
 #include "TailorTicketC1.h"  // the interface SlipControlsApi::TailorTicketC1
 
 #include "Ado.h"
+#include "ComError.h"
 
 #include <QString>
 
@@ -58,7 +59,7 @@ private:
     qint16 PRFgetdata(TailorTicketR& report);
     qint16 prf_RyosyuData(TailorTicketR& report, const QString& key);
     void output(TailorTicketR& report);
-    void failed(const QString& source);
+    void failed(const QString& source, const Platform::ComError* error = nullptr);
 
     QString m_terminal;
     QString m_layoutName;

@@ -229,6 +229,7 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip_data()
         {"3291=0", "1", "0", "0", "000001", "03", "TailorTicketR3_1", "お買上票／保証書"},
         {"3291 missing", "1", "0", nullptr, "000001", "24", "TailorTicketR3", "お買上票／保証書"},
         {"company 000008", "1", "1", "0", "000008", "01", "TailorTicketR6", "お買上票／領収書"},
+        {"company 000008 order", "1", "1", "1", "000008", "02", "TailorTicketR6", "お仕立てカード"},
         {"3291=0 payment", "1", "1", "0", "000001", "07", "TailorTicketR4_1", "お仕立てカード"},
         {"3291=1 payment", "1", "1", "1", "000001", "23", "TailorTicketR4", "お買上票／保証書"},
     };
@@ -278,7 +279,10 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip()
                       << QStringLiteral("中%1-1-1").arg(sale ? 2 : 1);
     if (t.LayoutName() == QLatin1String("TailorTicketR4") || t.LayoutName() == QLatin1String("TailorTicketR3"))
         expected << QStringLiteral("下2-1-10");
-    if (r6) expected << QStringLiteral("\\20,000") << QStringLiteral("0010000012345") << QStringLiteral("仙台市青葉区");
+    if (r6) expected << QStringLiteral("0010000012345") << QStringLiteral("仙台市青葉区") << QStringLiteral("メガネのルミナ");
+    if (r6 && sale) expected << QStringLiteral("\\20,000") << QStringLiteral("お預かり20,000円");
+    // No sample amount of the layout reaches paper.
+    QVERIFY2(!text.contains(QStringLiteral("999")), qPrintable(text));
     if (layout == QLatin1String("TailorTicketR4") || layout == QLatin1String("TailorTicketR4_1"))
         expected << QStringLiteral("内消費税2,400円");
     if (t.LayoutName() == QLatin1String("TailorTicketR2") || t.LayoutName() == QLatin1String("TailorTicketR4")
