@@ -66,10 +66,15 @@ void Run(const QString& engine, int rounds)
     }
     QTemporaryDir dir;
     int pages = 0;
+    std::vector<double> pdfMs;
     const Platform::Reports::PrintHook old = Platform::Reports::SetPrintHook(
         [&](const QList<Platform::Reports::Page>& p, const Platform::Reports::PrinterSetup&) {
+            QElapsedTimer w;
+            w.start();
             pages += p.size();
-            return Platform::Reports::WritePdf(p, dir.filePath(QStringLiteral("voucher.pdf")));
+            const bool ok = Platform::Reports::WritePdf(p, dir.filePath(QStringLiteral("voucher.pdf")));
+            pdfMs.push_back(w.nsecsElapsed() / 1e6);
+            return ok;
         });
     Platform::ScriptedMessageService messages;
     std::vector<double> ms;
@@ -94,8 +99,11 @@ void Run(const QString& engine, int rounds)
     const double first = ms.front();
     ms.erase(ms.begin());
     std::sort(ms.begin(), ms.end());
-    std::printf("%-8s voucher (TailorTicketR4) slip -> PDF page, %d rounds: slowest %.1f ms, median %.1f ms; first round %.1f ms\n",
-                qPrintable(engine), rounds, ms.back(), ms[ms.size() / 2], first);
+    pdfMs.erase(pdfMs.begin());
+    std::sort(pdfMs.begin(), pdfMs.end());
+    std::printf("%-8s voucher (TailorTicketR4) slip -> PDF page, %d rounds: slowest %.1f ms, median %.1f ms; first round %.1f ms;"
+                " of which writing the PDF: median %.1f ms\n",
+                qPrintable(engine), rounds, ms.back(), ms[ms.size() / 2], first, pdfMs[pdfMs.size() / 2]);
 }
 
 } // namespace

@@ -140,6 +140,7 @@ void TailorTicketC1::PrintReport()
     m_layoutName.clear();
     if (prf_DBconnect() == -1) return;
     SysCommon::SysCommonC2 parm;
+    parm.setConnection(m_cn.get());
     const std::optional<double> p3240 = ParmNumber(parm, 3240);
     const std::optional<double> p3070 = ParmNumber(parm, 3070);
     QString layout;
@@ -160,6 +161,7 @@ void TailorTicketC1::PrintReport()
 
     report->Caption = QStringLiteral("販売サブシステム[お仕立て券発行]");
     report->setDataSource(m_cn.get(), WorkSource());
+    report->ParmConnection = m_cn.get();
     report->Printer.PaperBin = 4;
     report->Printer.PaperSize = 256;
     report->Printer.PaperHeight = 9185;
@@ -216,6 +218,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
 
         // Heading.
         SysCommon::SysCommonC2 parm;
+        parm.setConnection(m_cn.get());
         auto heading = [&](qint16 number, const QString& fallback) {
             const std::optional<QString> v = Parm(parm, number);
             return v && !v->isEmpty() ? *v : fallback;
@@ -436,6 +439,7 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
     m_layoutName.clear();
     if (prf_DBconnect() == -1) return;
     SysCommon::SysCommonC2 parm;
+    parm.setConnection(m_cn.get());
     const std::optional<double> p3240 = ParmNumber(parm, 3240);
     if (!p3240 || *p3240 != 1) return prf_Close();
     const std::optional<double> p3290 = ParmNumber(parm, 3290);
@@ -457,6 +461,7 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
         report = std::make_unique<TailorTicketR>(QStringLiteral("TailorTicketR5"));
     }
     m_layoutName = report->Name;
+    report->ParmConnection = m_cn.get();
     if (TranH->Item(1)->INCASH_MNY <= Currency()) return prf_Close();
 
     report->Printer.PaperHeight = 4819;
@@ -508,6 +513,7 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         rs.Close();
 
         SysCommon::SysCommonC2 parm;
+        parm.setConnection(m_cn.get());
         const std::optional<QString> company = Parm(parm, 1111);
         r[QStringLiteral("lbl_Syamei")].Text = company && !company->isEmpty() ? *company : QString();
         r[QStringLiteral("lbl_INQ_NO")].Text = InqNo;

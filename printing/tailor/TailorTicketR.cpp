@@ -338,6 +338,7 @@ void TailorTicketR::ReportStart()
     m_noData = false;
     m_fed = false;
     SysCommon::SysCommonC2 parm;
+    if (ParmConnection) parm.setConnection(ParmConnection);
     // Margins. Parameter 3130 is compared as text; 3241 counts as a number
     // when it is one (a value that is not leaves the margin at 0).
     if (m_card) {

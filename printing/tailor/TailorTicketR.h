@@ -41,6 +41,10 @@ public:
     void NoData() override;
     void KeyDown(int& keyCode, int shift) override;
 
+    // Where the report start reads its parameters: the print's open
+    // connection when set, else a connection of its own.
+    Ado::Connection* ParmConnection = nullptr;
+
     // The money columns of the work table, printed "#,##0".
     static const QStringList& MoneyColumns();
 
