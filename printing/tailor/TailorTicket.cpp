@@ -63,6 +63,16 @@ QString Txt(const Ado::Recordset& rs, const QString& name)
     return f.IsNull() ? QString() : f.Text().trimmed();
 }
 
+// A slip object the caller did not hand over: error 91, as an unset
+// object reference.
+template <class T>
+const T& Given(const std::shared_ptr<T>& p, const char* what)
+{
+    if (!p) throw Platform::ComError(91, QStringLiteral("オブジェクト変数が設定されていません (%1)").arg(QLatin1String(what)),
+                                     QStringLiteral("TailorTicket.TailorTicketC1"));
+    return *p;
+}
+
 QString Money(Currency amount) { return Common::Format(amount, QStringLiteral("#,##0")); }
 
 enum class Group { Sale, Order, None };
@@ -182,7 +192,8 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
     const bool r6 = r.Name == QLatin1String("TailorTicketR6");
     const bool r2 = r.Name == QLatin1String("TailorTicketR2");
     try {
-        const auto h = TranH->Item(1);
+        const auto h = Given(TranH, "TranH").Item(1);
+        const SaleTranLib::SaleTranC3& lines = Given(TranM, "TranM");
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
 
         // Shop of this terminal.
@@ -261,7 +272,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
                 r[QStringLiteral("lblMidashi")].Text = QStringLiteral("お買上票／領収書");
                 r[QStringLiteral("lbl_NYUKIN")].Text = QStringLiteral("\\ ") + Money(h->IN_MNY);
                 if (h->TAX_MNY > Currency()) {
-                    for (const auto& line : *TranM) {
+                    for (const auto& line : lines) {
                         if (Common::Val(line->MEISAI_CD) > 10) continue;
                         if (line->TAX_KBN == QLatin1String("2")) taxMarkIncluded = true;
                         else taxMarkOther = true;
@@ -284,7 +295,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
                 }
                 r[QStringLiteral("lbl_CREDIT")].Visible = false;
                 std::optional<double> taxRate;
-                for (const auto& line : *TranM) {
+                for (const auto& line : lines) {
                     const bool cardOrOther = line->MEISAI_CD == QLatin1String("75");
                     if (cardOrOther) {
                         const int from = line->NYUKIN_MOTO;
@@ -368,7 +379,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         const bool fifth = r2 || r6;
         if (fifth) r[QStringLiteral("lblGoodsnm5")].Text.clear();
         const int lastRow = fifth ? 5 : 4;
-        for (const auto& line : *TranM) {
+        for (const auto& line : lines) {
             const double code = Common::Val(line->MEISAI_CD);
             if (code != 4 && code != 9) continue;
             if (used + 1 > lastRow) break;
@@ -462,7 +473,7 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
     }
     m_layoutName = report->Name;
     report->ParmConnection = m_cn.get();
-    if (TranH->Item(1)->INCASH_MNY <= Currency()) return prf_Close();
+    if (Given(TranH, "TranH").Item(1)->INCASH_MNY <= Currency()) return prf_Close();
 
     report->Printer.PaperHeight = 4819;
     report->Printer.PaperWidth = 9185;

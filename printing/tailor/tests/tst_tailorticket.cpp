@@ -513,6 +513,12 @@ void tst_TailorTicket::failuresPrintNothing()
     t.PrintReport();
     QCOMPARE(msgs.Codes().size(), 2);
     QCOMPARE(printed.jobs.size(), 1);
+    // A slip without lines handed over: 11010, nothing printed.
+    t.TranM.reset();
+    t.PrintReport();
+    QCOMPARE(msgs.Codes().size(), 3);
+    QCOMPARE(printed.jobs.size(), 1);
+    f.fill(t);
     // No connection: 11004.
     f.header().TANTOU_CD = QStringLiteral("T01");
     f.settings.set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db;Mode=ReadWrite"));
