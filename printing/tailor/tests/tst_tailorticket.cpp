@@ -199,6 +199,8 @@ private slots:
     void failuresPrintNothing();
     void twoTerminalsPrintTheirOwnCustomers_data() { ShopTest::addEngineRows(); }
     void twoTerminalsPrintTheirOwnCustomers();
+    void terminalProcessesPrintingAtOnce_data() { ShopTest::addEngineRows(); }
+    void terminalProcessesPrintingAtOnce();
     void receiptPrintsTheSavedDeposit_data() { ShopTest::addEngineRows(); }
     void receiptPrintsTheSavedDeposit();
     void layoutMarginsFollowTheParameters_data() { ShopTest::addEngineRows(); }
@@ -558,6 +560,46 @@ void tst_TailorTicket::twoTerminalsPrintTheirOwnCustomers()
     three.PrintReport();
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11016")});
     QCOMPARE(printed.jobs.size(), 2);
+}
+
+// Two terminals as processes, each printing its vouchers in a loop at the
+// same moment against one database: every page carries its own terminal's
+// customer, none is lost, no message.
+void tst_TailorTicket::terminalProcessesPrintingAtOnce()
+{
+    SHOP_TEST_DB(db);
+    Fixture f(db.get());
+    QTemporaryDir out;
+    const int rounds = 8;
+    const QStringList customers = {QStringLiteral("東一郎"), QStringLiteral("西二郎")};
+    std::vector<std::unique_ptr<QProcess>> terminals;
+    for (int i = 0; i < customers.size(); ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SHOP_PRINT_TO_PDF"), out.filePath(QStringLiteral("t%1").arg(i)));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationDirPath() + QStringLiteral("/voucherterminal"),
+                 {QStringLiteral("counter-%1").arg(i), customers[i], QStringLiteral("001000000000%1").arg(i),
+                  QString::number(rounds)});
+        terminals.push_back(std::move(p));
+    }
+    for (auto& p : terminals) {
+        QVERIFY(p->waitForFinished(240000));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+    for (int i = 0; i < customers.size(); ++i) {
+        const QDir dir(out.filePath(QStringLiteral("t%1").arg(i)));
+        const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")});
+        QCOMPARE(pdfs.size(), rounds);
+        for (const QString& pdf : pdfs) {
+            const QString text = Squeeze(RunTool(QStringLiteral("pdftotext"), {dir.filePath(pdf), QStringLiteral("-")}));
+            QVERIFY2(text.contains(customers[i] + QStringLiteral("様")) && !text.contains(customers[1 - i]), qPrintable(text));
+            QVERIFY2(text.contains(customers[i] + QStringLiteral("の品")), qPrintable(text));
+        }
+    }
+    QCOMPARE(db->count(QStringLiteral("T_TailorTicket_1")), 2L);
 }
 
 void tst_TailorTicket::receiptPrintsTheSavedDeposit()
