@@ -76,6 +76,17 @@ QString puf_StrNoZero(const QVariant& value)
     return Common::Trim(s) == QLatin1String("0") ? QString() : s;
 }
 
+QString puf_NumStr(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    if (value.typeId() == QMetaType::QString) {
+        if (const std::optional<QString> n = Common::CanonicalNumber(value.toString())) return *n;
+        return value.toString();
+    }
+    if (const std::optional<double> n = NumberOf(value)) return Common::GeneralNumber(*n);
+    return puf_Str(value);
+}
+
 long puf_AnsiLenB(const QString& text) { return Common::LenB(text); }
 
 QString puf_GetIniString(const QString& file, const QString& section, const QString& key, const QString& def)

@@ -21,6 +21,10 @@ double puf_Dbl(const QVariant& value);
 QString puf_Str(const QVariant& value);  // Null gives ""; numbers in their general text
 QString puf_StrNoZero(const QVariant& value);  // as puf_Str, but "" where its trimmed text is "0"
 
+// A number column's value as its text (every engine alike: "-2.5", "0");
+// other values as puf_Str.
+QString puf_NumStr(const QVariant& value);
+
 // Length of a text in Shift-JIS bytes.
 long puf_AnsiLenB(const QString& text);
 

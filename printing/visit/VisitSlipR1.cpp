@@ -427,7 +427,7 @@ void VisitSlipR1::SetHistory()
             auto whole = [&](const QString& c) { return QString::number(puf_Int(val(c))); };
             for (int e = 1; e <= 3; ++e) SetText(SlipCell("SIGHT", row, e), num(QStringLiteral("GLS_SIGHT_%1").arg(e)));
             for (int e = 1; e <= 2; ++e) {
-                SetText(SlipCell("SPH", row, e), puf_Str(val(QStringLiteral("GLS_S_%1").arg(e))));
+                SetText(SlipCell("SPH", row, e), puf_NumStr(val(QStringLiteral("GLS_S_%1").arg(e))));
                 SetText(SlipCell("CYL", row, e), num(QStringLiteral("GLS_C_%1").arg(e)));
                 SetText(SlipCell("AX", row, e), whole(QStringLiteral("GLS_AX_%1").arg(e)));
                 SetText(SlipCell("ADD", row, e), num(QStringLiteral("GLS_ADD_%1").arg(e)));

@@ -350,7 +350,7 @@ void VisitSlipR2::SetHistory()
             for (int e = 1; e <= 3; ++e) SetText(SlipCell("SIGHT", row, e), num(QStringLiteral("CNT_SIGHT_%1").arg(e)));
             for (int e = 1; e <= 2; ++e) {
                 SetText(SlipCell("BC", row, e), num(QStringLiteral("CNT_BC_%1").arg(e)));
-                SetText(SlipCell("P", row, e), puf_Str(val(QStringLiteral("CNT_P_%1").arg(e))));
+                SetText(SlipCell("P", row, e), puf_NumStr(val(QStringLiteral("CNT_P_%1").arg(e))));
                 SetText(SlipCell("SIZ", row, e), num(QStringLiteral("CNT_SIZ_%1").arg(e)));
                 SetText(SlipCell("C", row, e), num(QStringLiteral("CNT_C_%1").arg(e)));
                 SetText(SlipCell("AX", row, e), QString::number(puf_Int(val(QStringLiteral("CNT_AX_%1").arg(e)))));

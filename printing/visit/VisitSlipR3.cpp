@@ -33,7 +33,7 @@ const double kItemRowTop[8] = {90, 405, 720, 1035, 1350, 1665, 1980, 2295};
 const double kDetailRowTop[13] = {360, 640, 935, 1215, 1480, 1790, 2085, 2365, 2640, 2925, 3205, 3485, 3750};
 
 QString Two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
-QString ItemNo(int item) { return item >= 13 ? QStringLiteral("Fld_H_ITEM_NO_%1").arg(item) : QString(); }
+QString ItemNo(int item) { return QStringLiteral("Fld_H_ITEM_NO_%1").arg(item); }
 QString GridName(int item) { return QStringLiteral("Fld_H_ITEM_NO%1").arg(item); }
 QString GridCaption(int item, int k) { return QStringLiteral("Fld_H_ITEM_NO%1_%2").arg(item).arg(Two(k)); }
 QString GridMark(int item, int k) { return QStringLiteral("Fld_H_ITEM_%1_%2").arg(item).arg(Two(k)); }
@@ -338,7 +338,7 @@ void VisitSlipR3::prs_Set_H_ITEM_NM()
             const int use = defs->UseFlag();
             if (!(kind != 0 && use == 1)) continue;
             const QString title = defs->ItemTitle();
-            if (k >= 13) {
+            if (k >= 13 && k <= 28) {
                 (*this)[ItemNo(k)].Text = Cut(title, 8);
             } else {
                 (*this)[GridName(k)].Text = Cut(title, 5);
@@ -423,6 +423,7 @@ long VisitSlipR3::prfrecordset()
 
 void VisitSlipR3::ReportStart()
 {
+    m_delivered = false;
     m_master = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
     prs_Set_H_ITEM_NM();
     prf_SetOptions(11, QStringLiteral("30003"));
@@ -439,6 +440,13 @@ void VisitSlipR3::ReportStart()
     }
     prs_UMEISAI_Set();
     m_internalErr = false;
+}
+
+void VisitSlipR3::FetchData(bool& eof)
+{
+    // The band is one record.
+    eof = m_delivered;
+    m_delivered = true;
 }
 
 void VisitSlipR3::ReportEnd()

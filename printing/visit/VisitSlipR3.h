@@ -68,6 +68,7 @@ public:
 protected:
     void ReportStart() override;
     void ReportEnd() override;
+    void FetchData(bool& eof) override;
 
 private:
     void prs_ItemFieldClear();
@@ -90,6 +91,7 @@ private:
     double m_gl = 0, m_cl = 0, m_oth = 0;
     double m_key = 0;
     bool m_internalErr = false;
+    bool m_delivered = false;
     qint16 m_printRTNG = 0;
     std::unique_ptr<Ado::Connection> m_cn;
     std::shared_ptr<Outside::MasterLibC6> m_master;

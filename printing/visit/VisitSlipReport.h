@@ -72,8 +72,10 @@ public:
     // logs and tests).
     const QStringList& Statements() const { return m_statements; }
 
-    // Names of the kind rows read at start (tests).
+    // Kind codes read at start, and the text of a cell (tests, hidden cells
+    // included).
     qint16 KindCode(int row) const { return m_kind[row - 1]; }
+    QString Text(const QString& name) const;
 
 protected:
     explicit VisitSlipReport(const QString& objectName);
@@ -110,7 +112,6 @@ protected:
 
     // Helpers for the slips.
     void SetText(const QString& name, const QString& text);
-    QString Text(const QString& name) const;
     void SetVisible(const QString& name, bool visible);
     // Opens a statement on the slip's own connection (the work recordset).
     Ado::Recordset& Work(const QString& sql);
