@@ -18,6 +18,7 @@ protected:
 
     QStringList DataCells() const override;
     int KindList() const override { return 45; }
+    bool BlankBirthOfReception() const override { return true; }
     void SetHistory() override;
     void FormatDetail() override;
 

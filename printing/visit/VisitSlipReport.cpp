@@ -352,7 +352,9 @@ void VisitSlipReport::prs_SetReception()
     if (name != QStringLiteral("上")) SetText(QStringLiteral("Fld_CUSTOM_MEI"), name);
     SetText(QStringLiteral("Fld_CUSTOM_NO"), col("RC_CM_NO"));
     SetText(QStringLiteral("Fld_STORE_NM_CD"), prs_SetStore(m_p.StoreCodeL));
-    SetText(QStringLiteral("Fld_BIRTH_MD"), col("RC_BIRTHDAY"));
+    const QVariant birth = m_reception.Value(QStringLiteral("RC_BIRTHDAY"));
+    SetText(QStringLiteral("Fld_BIRTH_MD"),
+            BlankBirthOfReception() && (birth.isNull() || !birth.isValid()) ? BlankDate() : col("RC_BIRTHDAY"));
     SetText(QStringLiteral("Fld_HOME_TEL"), col("RC_TEL"));
     if (IsCompanyVariant()) {
         SetText(QStringLiteral("Fld_CONNECT_TEL"), col("RC_CARRY_TEL"));

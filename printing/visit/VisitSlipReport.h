@@ -88,6 +88,9 @@ protected:
     virtual int KindList() const = 0;               // 43 glasses, 45 contact lenses
     virtual bool HasSubreport() const { return true; }
     virtual bool IsCompanyVariant() const { return false; }
+    // The contact-lens slips print the blank date for a reception without
+    // a birth date.
+    virtual bool BlankBirthOfReception() const { return false; }
     virtual void PageSetup();
     // The examination block of a registered customer.
     virtual void SetHistory() = 0;

@@ -9,6 +9,7 @@
 #include "VisitSlipR3.h"
 
 #include "Clock.h"
+#include "ComError.h"
 #include "Factory.h"
 #include "Report.h"
 #include "ReportViewer.h"
@@ -261,6 +262,14 @@ private slots:
     void failedSubreportFailsTheSlip();
     void longCustomerKeysReachTheReaderWhole_data() { ShopTest::addEngineRows(); }
     void longCustomerKeysReachTheReaderWhole();
+    void bandFollowsCompanyCodeAndParameters_data() { ShopTest::addEngineRows(); }
+    void bandFollowsCompanyCodeAndParameters();
+    void failedOptionListLeavesTheOtherGrids_data() { ShopTest::addEngineRows(); }
+    void failedOptionListLeavesTheOtherGrids();
+    void unreadablePlacementFileFailsTheCompanySlip_data() { ShopTest::addEngineRows(); }
+    void unreadablePlacementFileFailsTheCompanySlip();
+    void receptionWithoutBirthDate_data() { ShopTest::addEngineRows(); }
+    void receptionWithoutBirthDate();
 };
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
@@ -824,6 +833,106 @@ void tst_VisitSlip::longCustomerKeysReachTheReaderWhole()
         QVERIFY(!st.contains(QStringLiteral("E+")));
     }
     QVERIFY(seen);
+}
+
+void tst_VisitSlip::bandFollowsCompanyCodeAndParameters()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db, QStringLiteral("000004"));
+    db->connection().Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '1' WHERE PARM_NO = 5040"));
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 2, 125);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QHash<QString, PageItem> items;
+    for (const PageItem& it : shop.printed.value(0).Items) items.insert(it.Name, it);
+    // The company keeps the amounts off the paper: set, but in white.
+    QCOMPARE(items.value(QStringLiteral("Fld_CUBS_GL_AMT_SUM")).Text, QStringLiteral("\\1,234,567"));
+    for (const char* n : {"Fld_CUBS_GL_AMT_SUM", "Field2", "Field3"})
+        QCOMPARE(items.value(QString::fromLatin1(n)).ForeColor, QColor(Qt::white));
+    QCOMPARE(items.value(QStringLiteral("ShapeAmount")).LineColor, QColor(Qt::white));
+    QCOMPARE(items.value(QStringLiteral("Field55")).ForeColor, QColor(Qt::black));
+    // Parameter 5040 = 1: the payment rows.
+    const QList<QPair<QString, QString>> rows = {{"Fld_UMEISAI_06", "小　計"}, {"Fld_UMEISAI_07", "消費税"},
+                                                 {"Fld_UMEISAI_08", "お買上額"}, {"Fld_UMEISAI_09", "現金"},
+                                                 {"Fld_UMEISAI_10", "カード"}, {"Fld_UMEISAI_11", "その他"},
+                                                 {"Fld_UMEISAI_12", "入金計"}, {"Fld_UMEISAI_13", "未入金"}};
+    for (const auto& [name, text] : rows) QCOMPARE(items.value(name).Text, text);
+    QVERIFY(items.value(QStringLiteral("Fld_UMEISAI_06")).Font.Bold);
+    QCOMPARE(items.value(QStringLiteral("Fld_UMEISAI_06")).Font.Size, 10.0);
+    QVERIFY(!items.value(QStringLiteral("Fld_UMEISAI_09")).Font.Bold);
+    QCOMPARE(items.value(QStringLiteral("Fld_UMEISAI_09")).Font.Size, 9.0);
+}
+
+namespace {
+class FailingOptions : public FreeItemDefs {
+public:
+    int GetFreeCodeAll(int itemNo) override
+    {
+        if (itemNo == 29) throw Platform::ComError(5, QStringLiteral("failed"));
+        return FreeItemDefs::GetFreeCodeAll(itemNo);
+    }
+};
+} // namespace
+
+void tst_VisitSlip::failedOptionListLeavesTheOtherGrids()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    db->connection().Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES (29, '職業', 1, 1)"));
+    Outside::ScopedRegistration<FreeItemDefs> defs(QStringLiteral("MasterLib.MasterLibFreeDef"),
+                                                   [] { return std::make_shared<FailingOptions>(); });
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 1);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(shop.msgs.Codes(), QStringList{QStringLiteral("30004")});
+    QCOMPARE(shop.msgs.Last().title, QStringLiteral("VisitSlipR3_prf_Set_H_ITEM_NO29_01_16"));
+    const auto t = Printed(shop.printed.value(0));
+    QCOMPARE(t.value(QStringLiteral("Fld_H_ITEM_NO29")), QStringLiteral("職業"));
+    QCOMPARE(t.value(QStringLiteral("Fld_H_ITEM_NO29_01")), QString());
+    QCOMPARE(t.value(QStringLiteral("Fld_H_ITEM_NO11_01")), QStringLiteral("チラ"));
+    QCOMPARE(t.value(QStringLiteral("Fld_H_ITEM_NO31_01")), QStringLiteral("読書"));
+}
+
+void tst_VisitSlip::unreadablePlacementFileFailsTheCompanySlip()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db, QStringLiteral("000008"));
+    QTemporaryDir drive;
+    qputenv("SHOP_DRIVE_ROOT", drive.path().toUtf8());
+    QDir().mkpath(drive.filePath(QStringLiteral("Mizar/App/Recept")));
+    QFile ini(drive.filePath(QStringLiteral("Mizar/App/Recept/Nprinter.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[START_POS]\r\nTOP=abc\r\n");
+    ini.close();
+    for (qint16 denp : {1, 2}) {
+        shop.jobs = 0;
+        VisitSlipC1 s;
+        Setup(s, denp, 1, 1);
+        QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
+        QCOMPARE(shop.jobs, 0);
+    }
+    qunsetenv("SHOP_DRIVE_ROOT");
+    // Without the file: the stored top margin and the measured left one.
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 1);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(s.LastSlip()->TopMargin, 300.0);
+}
+
+void tst_VisitSlip::receptionWithoutBirthDate()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    db->connection().Execute(QStringLiteral("UPDATE URECEPT SET RC_BIRTHDAY = NULL, RC_SEX = NULL"));
+    for (qint16 denp : {1, 2}) {
+        VisitSlipC1 s;
+        Setup(s, denp, 1, 1);
+        QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+        const auto t = Printed(shop.printed.value(0));
+        QCOMPARE(t.value(QStringLiteral("Fld_BIRTH_MD")), QStringLiteral("      年    月    日"));
+        QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_M")));
+        QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_W")));
+    }
 }
 
 QTEST_MAIN(tst_VisitSlip)
