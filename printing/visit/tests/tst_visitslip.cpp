@@ -218,6 +218,10 @@ void PressInPreview(VisitSlipC1& s, const QString& caption, int key = 0)
         QTimer::singleShot(0, [caption, key] {
             auto* viewer = qobject_cast<ReportViewer*>(QApplication::activeModalWidget());
             if (!viewer) return;
+            if (caption == QStringLiteral("終了(&C)")) {
+                QDir().mkpath(QStringLiteral("/work/shots/visit"));
+                viewer->grab().save(QStringLiteral("/work/shots/visit/preview.png"));
+            }
             if (key) QTest::keyClick(viewer, static_cast<Qt::Key>(key));
             else viewer->PressTool(caption);
         });
@@ -529,13 +533,26 @@ void tst_VisitSlip::contactLensSlipOfACustomer()
     VisitSlipC1 s;
     Setup(s, 2, 1, 2, 125);
     s.KANJI(QStringLiteral("鈴木 一朗"));
+    s.BIRTH(QStringLiteral("平成元年01月08日"));  // as the reception hands it over
     QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    const QStringList& st = s.LastSlip()->Statements();
+    const QStringList statements = {
+        QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1"),
+        QStringLiteral("SELECT TOP 1 CNT_HISTORY_NO FROM CCNTBS WHERE CNT_STORE_NO = '001' AND CNT_UNIQUE_KEY = 125 ORDER BY CNT_EXAM_DT DESC"),
+        QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE WHERE CSALE_STORE_NO = '001' AND CSALE_KIND = 2 AND CSALE_UNIQUE_KEY = 125 "
+                       "AND CSALE_HISTORY_NO = 3 AND CSALE_GOODS_KBN IN (002,003,009) AND (CSALE_RL_KBN = 1 or CSALE_RL_KBN = 3) "),
+        QStringLiteral("SELECT CNT_EXAM_DT,CNT_INT_CD,CNT_DOCTOR_CD,CNT_NAKED_SIGHT_1,CNT_NAKED_SIGHT_2,CNT_NAKED_SIGHT_3,"
+                       "CNT_VK_1,CNT_HK_1,CNT_VK_2,CNT_HK_2,CNT_REMARKS FROM CCNTBS WHERE CNT_STORE_NO = '001' AND "
+                       "CNT_UNIQUE_KEY = 125 AND CNT_HISTORY_NO = 3"),
+        QStringLiteral("SELECT * FROM CCNTDTL WHERE CNT_STORE_NO = '001' AND CNT_UNIQUE_KEY = 125 AND CNT_HISTORY_NO = 3 ORDER BY CNT_KIND1 "),
+    };
+    for (const QString& text : statements) QVERIFY2(st.contains(text), qPrintable(text + QStringLiteral("\n") + st.join(QLatin1Char('\n'))));
     QCOMPARE(shop.msgs.Codes(), QStringList());
     const auto t = Printed(shop.printed.value(0));
     const QList<QPair<QString, QString>> expected = {
         {"Field438", "コンタクト"},
         {"Fld_CUSTOM_MEI", "鈴木 一朗"},
-        {"Fld_BIRTH_MD", "昭和 50年 03月 12日"},
+        {"Fld_BIRTH_MD", "平成 01年 01月 08日"},
         {"Fld_VISIT_YY", "2026"},
         {"Fld_ASTA_M", "***"},  // 男 struck out: the record's female
         {"Fld_EXAM_DT", "2024年03月01日"},
