@@ -274,6 +274,8 @@ private slots:
     void unreadablePlacementFileFailsTheCompanySlip();
     void receptionWithoutBirthDate_data() { ShopTest::addEngineRows(); }
     void receptionWithoutBirthDate();
+    void unreachableDatabaseFailsThePrint_data() { ShopTest::addEngineRows(); }
+    void unreachableDatabaseFailsThePrint();
 };
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
@@ -950,6 +952,21 @@ void tst_VisitSlip::receptionWithoutBirthDate()
         QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_M")));
         QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_W")));
     }
+}
+
+void tst_VisitSlip::unreachableDatabaseFailsThePrint()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    shop.settings.set(QStringLiteral("DBPARMC"), QStringLiteral("Driver=SQLite;Database=/nonexistent/dir/shop.db"));
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 1);
+    QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
+    QVERIFY(shop.msgs.Count() >= 1);
+    QCOMPARE(shop.msgs.Shown().first().title, QStringLiteral("VisitSlipR1.prf_init_dbopen"));
+    QCOMPARE(shop.printed.size(), 1);  // one cleared slip with its barcode
+    QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_INQ_NO")), kReception);
+    QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QString());
 }
 
 QTEST_MAIN(tst_VisitSlip)
