@@ -415,7 +415,6 @@ void ListPrintF1::prs_NewCustomer()
 void ListPrintF1::showAgain()
 {
     show();
-    raise();
     activateWindow();
 }
 

@@ -543,7 +543,7 @@ void ListPrintC1::prs_ShowList()
 {
     if (m_list->SetGridData() == 0) {
         m_list->show();
-        m_list->raise();
+        m_list->activateWindow();
         return;
     }
     m_list->FormUnload();
