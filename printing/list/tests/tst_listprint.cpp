@@ -9,6 +9,7 @@
 #include "ListPrintF3.h"
 #include "ListPrintH2.h"
 #include "ListPrintR.h"
+#include "Registration.h"
 
 #include "Ado.h"
 #include "Clock.h"
@@ -192,6 +193,8 @@ private slots:
     void lazyList();
     void registration_data() { ShopTest::addEngineRows(); }
     void registration();
+    void realRegistration_data() { ShopTest::addEngineRows(); }
+    void realRegistration();
     void newCustomer_data() { ShopTest::addEngineRows(); }
     void newCustomer();
     void layoutFromTable_data() { ShopTest::addEngineRows(); }
@@ -471,6 +474,44 @@ void tst_ListPrint::registration()
     QCOMPARE(reg->calls.last(), QStringLiteral("001|102|2|2"));
     QVERIFY(list->isVisible());
     QVERIFY(!f1.isVisible());
+}
+
+// The registration screens themselves: a customer opened for reference
+// from the list, left with its key 12, and the list is back on the row.
+void tst_ListPrint::realRegistration()
+{
+    SHOP_TEST_DB(db);
+    Program p(*db);
+    for (const Customer& c : fixture()) insert(db->connection(), c);
+    p.m.makeRegistration = CustomerRegistration(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    msgs.SetDefaultAnswer(Platform::vbYes);
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    d.fkey(1);
+    ListPrintF2* list = f1.searchClass()->list();
+    list->grid()->setRow(2);
+    FormDriver l(list, false);
+    l.fkey(5);
+    QWidget* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"CustEntryF1" && w->isVisible()) form = w;
+    QVERIFY2(form, qPrintable(msgs.Codes().join(u',')));
+    QVERIFY(!list->isVisible());
+    QCOMPARE(FormDriver(form, false).text(QStringLiteral("txt_KanjiNM")), QStringLiteral("田中　花子"));
+    shot(form, QStringLiteral("registration-from-list"));
+    // Key 12 leaves the page the form opened on for the first page, then
+    // the form.
+    FormDriver r(form, false);
+    r.focus(QStringLiteral("txt_KanjiNM"));
+    for (int i = 0; i < 3 && form->isVisible(); ++i) r.fkey(12);
+    d.settle();
+    QVERIFY(!form->isVisible());
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->grid()->Row(), 2);
+    QCOMPARE(names(list->grid()), (QStringList{QStringLiteral("田中　太郎"), QStringLiteral("田中　花子")}));
 }
 
 void tst_ListPrint::newCustomer()
