@@ -200,6 +200,8 @@ private slots:
     void layoutFromTable_data() { ShopTest::addEngineRows(); }
     void layoutFromTable();
     void otherStoreKey();
+    void fieldChecks();
+    void familyList();
     void optionsDialog();
     void cards_data() { ShopTest::addEngineRows(); }
     void cards();
@@ -600,6 +602,87 @@ void tst_ListPrint::otherStoreKey()
     // The other-store search reads nothing: its key stays off.
     QVERIFY(!f1.keyBar()->ButtonEnabled(3));
     Outside::SetPickList(previous);
+}
+
+void tst_ListPrint::fieldChecks()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    p.m.UnakitePath = QStringLiteral("/nonexistent/UnakiteApp");
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    struct Case { const char* field; const char* era; const char* typed; bool ok; const char* shown; };
+    const Case cases[] = {
+        {"txt_CSbCode", "", "0229", true, "02月29日"},
+        {"txt_CSbCode", "", "0230", false, "02月30日"},
+        {"txt_CSbCode", "", "3", true, "03月__日"},   // stays: an incomplete day fails below
+        {"txt_CSbDate", "平成", "310430", true, "31年04月30日"},
+        {"txt_CSbDate", "平成", "311231", false, "31年12月31日"},
+        {"txt_CSbDate", "昭和", "640107", true, "64年01月07日"},
+    };
+    for (const Case& c : cases) {
+        msgs.Clear();
+        d.fkey(9);
+        if (*c.era) d.child<QComboBox>(QStringLiteral("cmb_Gengou"))->setCurrentText(QString::fromUtf8(c.era));
+        d.focus(QLatin1String(c.field));
+        d.type(QLatin1String(c.typed));
+        if (QLatin1String(c.typed) == u"3") {
+            d.enter();
+            QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("21001")});
+            continue;
+        }
+        QCOMPARE(d.text(QLatin1String(c.field)), QString::fromUtf8(c.shown));
+        d.enter();
+        QCOMPARE(msgs.Codes(), c.ok ? QStringList() : QStringList{QStringLiteral("21001")});
+        QCOMPARE(d.hasFocus(QLatin1String(c.field)), !c.ok);
+    }
+    // The frame article number takes 24 Shift-JIS bytes.
+    d.fkey(9);
+    d.focus(QStringLiteral("txt_FrameNo"));
+    d.type(QStringLiteral("フレーム品番一二三四五六七八"));
+    QCOMPARE(d.text(QStringLiteral("txt_FrameNo")), QStringLiteral("フレーム品番一二三四五六"));
+    // Key 9 leaves the store; key 8 without the adjustment program.
+    msgs.Clear();
+    d.fkey(8);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("10008")});
+    QCOMPARE(msgs.Last().title, QStringLiteral("各種資料打出し(UnakiteApp.EXE)"));
+}
+
+class FakeFamily : public Outside::FeldsparC1 {
+public:
+    int shown = 0;
+    void ShowList() override { ++shown; }
+    qint16 SplitFamily() override { return 0; }
+};
+
+void tst_ListPrint::familyList()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    for (const Customer& c : fixture()) insert(db->connection(), c);
+    std::shared_ptr<FakeFamily> family;
+    p.m.makeFamilyList = [&] {
+        family = std::make_shared<FakeFamily>();
+        return family;
+    };
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    d.focus(QStringLiteral("txt_CStelCD"));
+    d.type(QStringLiteral("2222"));
+    d.fkey(1);
+    ListPrintF2* list = f1.searchClass()->list();
+    FormDriver(list, false).fkey(7);
+    QVERIFY(family);
+    QCOMPARE(family->shown, 1);
+    QCOMPARE(family->KanaName, QStringLiteral("ﾀﾅｶ"));
+    QCOMPARE(family->TelKey, QStringLiteral("2222"));
+    QCOMPARE(family->AreaCD, qint16(1));
+    QCOMPARE(family->DBCon, p.m.cn);
+    QVERIFY(list->isVisible());
+    emit family->funcMuchCbaseListEnd();
+    QVERIFY(list->isVisible());
 }
 
 void tst_ListPrint::optionsDialog()
