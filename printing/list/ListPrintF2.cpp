@@ -102,9 +102,9 @@ long ListPrintF2::SetGridData()
 {
     try {
         if (!m_loaded) formLoad();
-        m_rs.reset();
-        m_cache.clear();
-        m_eof = false;
+        m_open = false;
+        m_rows.clear();
+        m_keys.clear();
         prs_GridInit();
         return prf_GridFill() == -1 ? -1 : 0;
     } catch (const Platform::ComError& e) {
@@ -147,30 +147,49 @@ long ListPrintF2::prf_SetRows(long n)
     return 0;
 }
 
-bool ListPrintF2::openRecords()
+void ListPrintF2::openRecords()
 {
-    m_rs = std::make_unique<Ado::Recordset>();
-    m_cache.clear();
-    m_eof = false;
-    // A blank before the order: the statement ends in a number.
-    m_rs->Open(m.SearchSQL + kListOrder, *m.cn);
-    return true;
+    m_rows.clear();
+    m_keys.clear();
+    m_open = true;
+    // The keys of the list in its order: the columns of the order and the
+    // key, which one index of the customers holds.
+    const qsizetype from = m.SearchSQL.indexOf(QStringLiteral(" FROM CBASE"));
+    const QString keys = QStringLiteral("SELECT CBASE.CUBS_STORE_NO as STORE_NO,CBASE.CUBS_KANA_MEI as KANA_MEI"
+                                        ",CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY") +
+                         m.SearchSQL.mid(from) + kListOrder;
+    for (Ado::Recordset rs = m.cn->Query(keys); !rs.Eof(); rs.MoveNext())
+        m_keys.append(rs.ValueAt(2).toLongLong());
+}
+
+void ListPrintF2::readRecords(long from, long to)
+{
+    if (!m_open) return;
+    to = std::min<long>(to, long(m_keys.size()));
+    QHash<qint64, long> wanted;
+    QStringList list;
+    for (long n = std::max(1L, from); n <= to; ++n) {
+        if (m_rows.contains(n)) continue;
+        wanted.insert(m_keys[n - 1], n);
+        list << Ado::Sql::Integer(m_keys[n - 1]);
+    }
+    if (list.isEmpty()) return;
+    Ado::Recordset rs = m.cn->Query(m.SearchSQL + QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY IN (") +
+                                    list.join(u',') + u')');
+    for (; !rs.Eof(); rs.MoveNext()) {
+        Row r(kFields);
+        for (int i = 0; i < kFields; ++i) r[i] = rs.ValueAt(i);
+        const auto it = wanted.constFind(r[fUNIQUE_KEY].toLongLong());
+        if (it != wanted.constEnd()) m_rows.insert(it.value(), r);
+    }
 }
 
 const ListPrintF2::Row* ListPrintF2::record(long number)
 {
-    if (number < 1) return nullptr;
-    while (long(m_cache.size()) < number && !m_eof && m_rs) {
-        if (m_rs->Eof()) {
-            m_eof = true;
-            break;
-        }
-        Row r(kFields);
-        for (int i = 0; i < kFields; ++i) r[i] = m_rs->ValueAt(i);
-        m_cache.append(r);
-        m_rs->MoveNext();
-    }
-    return number <= long(m_cache.size()) ? &m_cache[number - 1] : nullptr;
+    if (number < 1 || number > long(m_keys.size())) return nullptr;
+    if (!m_rows.contains(number)) readRecords(number, number + kFillRows - 1);
+    const auto it = m_rows.constFind(number);
+    return it == m_rows.constEnd() ? nullptr : &it.value();
 }
 
 long ListPrintF2::prf_GridFill()
@@ -195,6 +214,7 @@ long ListPrintF2::prf_GridFill()
     m_busy = false;
     try {
         openRecords();
+        readRecords(1, kFillRows);
         for (int r = 1; r <= kFillRows && r < grdGaitou->Rows(); ++r) {
             const Row* rec = record(r);
             if (!rec) break;
@@ -267,7 +287,7 @@ void ListPrintF2::fillRow(int r, const Row& rec)
 
 void ListPrintF2::scrollFill()
 {
-    if (m_busy || !m_rs || grdGaitou->Rows() <= 1) return;
+    if (m_busy || !m_open || grdGaitou->Rows() <= 1) return;
     m_busy = true;
     struct Done {
         ListPrintF2* f;
@@ -279,6 +299,7 @@ void ListPrintF2::scrollFill()
     Platform::Hourglass busy;
     grdGaitou->setRedraw(false);
     const int t = std::max(1, grdGaitou->TopRow());
+    readRecords(t, t + kFillRows - 1);
     for (int r = t; r < t + kFillRows && r < grdGaitou->Rows(); ++r) {
         if (!grdGaitou->TextMatrix(r, 8).isEmpty()) continue;
         const Row* rec = record(r);
@@ -313,8 +334,9 @@ void ListPrintF2::closeEvent(QCloseEvent* event)
 void ListPrintF2::FormUnload()
 {
     hide();
-    m_rs.reset();
-    m_cache.clear();
+    m_open = false;
+    m_rows.clear();
+    m_keys.clear();
     m_entry.reset();
     m_family.reset();
     m_loaded = false;
@@ -351,13 +373,8 @@ void ListPrintF2::registrationEnded(int)
         const int row = grdGaitou->Row(), top = grdGaitou->TopRow();
         prs_GridInit();
         openRecords();
-        // The count of the list as it is now.
-        long n = 0;
-        {
-            Ado::Recordset rs = m.cn->Query(m.CountSQL);
-            if (!rs.Eof()) n = long(rs.Fields(0).Value().toLongLong());
-        }
-        grdGaitou->setRows(int(std::min(n, m.RowCap) + 1));
+        // The list as it is now.
+        grdGaitou->setRows(int(std::min<long>(long(m_keys.size()), m.RowCap) + 1));
         m_busy = true;
         grdGaitou->setTopRow(1);
         m_busy = false;

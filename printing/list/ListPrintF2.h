@@ -1,8 +1,10 @@
 #pragma once
 // The list of the customers that matched a search ("該当者一覧"). The grid
 // is sized to the count and filled lazily: the first 21 rows at once, then
-// the 21 rows from the top row whenever the view scrolls, each read once
-// from the search's result set, which stays open while the list is loaded.
+// the 21 rows from the top row whenever the view scrolls. The list holds
+// the customers' keys in the list's order (read once per search, small);
+// the rows of a page are read by their keys in one statement, so a jump to
+// any place of the list costs one read of at most 21 rows.
 // Keys: 1 warranty card, 2 chart, 3 sales table (each after the print
 // options), 5 registration for reference, 6 for a revisit, 7 the family
 // list, 12 closes the list.
@@ -12,6 +14,7 @@
 
 #include "Ado.h"
 
+#include <QHash>
 #include <QList>
 #include <QVariant>
 #include <QVector>
@@ -34,7 +37,7 @@ public:
     void FormUnload();
     bool Loaded() const { return m_loaded; }
     // Records read from the result set so far (tests, benchmark).
-    long RecordsRead() const { return long(m_cache.size()); }
+    long RecordsRead() const { return long(m_rows.size()); }
     Platform::FlexGrid* grid() const { return grdGaitou; }
 
 signals:
@@ -50,9 +53,11 @@ private:
     void prs_GridInit();
     long prf_GridFill();
     long prf_SetRows(long n);
-    bool openRecords();
-    // The record of that number (from 1), read up to it when needed; null
-    // past the end.
+    void openRecords();
+    // Reads the records from..to (from 1) not read yet, in one statement.
+    void readRecords(long from, long to);
+    // The record of that number (from 1), read with its page when needed;
+    // null past the end.
     const Row* record(long number);
     void fillRow(int r, const Row& rec);
     void scrollFill();
@@ -66,9 +71,9 @@ private:
 
     ListPrintH2& m;
     Platform::FlexGrid* grdGaitou = nullptr;
-    std::unique_ptr<Ado::Recordset> m_rs;
-    QList<Row> m_cache;
-    bool m_eof = false;
+    bool m_open = false;
+    QVector<qint64> m_keys;      // the list's customers in order
+    QHash<long, Row> m_rows;     // records read, by number
     bool m_busy = false;
     bool m_loaded = false;
     std::unique_ptr<RegistrationLink> m_entry;
