@@ -174,7 +174,9 @@ void ListPrintF2::readRecords(long from, long to)
         list << Ado::Sql::Integer(m_keys[n - 1]);
     }
     if (list.isEmpty()) return;
-    Ado::Recordset rs = m.cn->Query(m.SearchSQL + QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY IN (") +
+    // The keys were chosen by the conditions: the page reads them alone.
+    const qsizetype where = m.SearchSQL.indexOf(QStringLiteral(" WHERE CBASE.CUBS_DATA_FLG <> 2"));
+    Ado::Recordset rs = m.cn->Query(m.SearchSQL.left(where) + QStringLiteral(" WHERE CBASE.CUBS_UNIQUE_KEY IN (") +
                                     list.join(u',') + u')');
     for (; !rs.Eof(); rs.MoveNext()) {
         Row r(kFields);
@@ -200,14 +202,15 @@ long ListPrintF2::prf_GridFill()
         Platform::FlexGrid* g;
         ~RedrawOn() { g->setRedraw(true); }
     } redraw{grdGaitou};
-    long count = 0;
-    try {
-        Ado::Recordset rs = m.cn->Query(m.CountSQL);
-        if (rs.Eof()) return 1;
-        count = long(rs.Fields(0).Value().toLongLong());
-    } catch (const Platform::ComError&) {
-        return -1;
-    }
+    long count = m.LastCount;
+    m.LastCount = -1;
+    if (count < 0) try {
+            Ado::Recordset rs = m.cn->Query(m.CountSQL);
+            if (rs.Eof()) return 1;
+            count = long(rs.Fields(0).Value().toLongLong());
+        } catch (const Platform::ComError&) {
+            return -1;
+        }
     if (prf_SetRows(count + 1) == -1) return -1;
     m_busy = true;
     grdGaitou->setTopRow(1);

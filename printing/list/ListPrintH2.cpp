@@ -114,12 +114,14 @@ long ListPrintH2::prf_MakeSearchSQL()
     const SearchStatements st = MakeSearchStatements(cond, OwnStore, FrameKBN);
     SearchSQL = st.search;
     CountSQL = st.count;
+    LastCount = -1;
     try {
         if (!st.ok)
             throw Platform::ComError(-2147217900, QStringLiteral("フレームの商品区分（システムパラメータ 1120）がありません。"),
                                      kSource);
         Ado::Recordset rs = cn->Query(CountSQL);
-        return rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
+        LastCount = rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
+        return LastCount;
     } catch (const Platform::ComError& e) {
         message->setErrObject(e);
         message->DBERRDSP(QStringLiteral("21064"), cn->errors(), {}, kSource);

@@ -101,6 +101,9 @@ struct ListPrintH2 {
     double SinkiFlag = 0;
     QString SearchSQL;
     QString CountSQL;
+    // The count CountSQL gave when the search made it (-1 none): the list
+    // that opens right after takes it instead of counting again.
+    long LastCount = -1;
     int Area = 1;
     QString OwnStore = QStringLiteral("000");
     SearchConditions cond;

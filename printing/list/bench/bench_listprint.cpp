@@ -12,6 +12,7 @@
 #include "ShopSchema.h"
 
 #include "Ado.h"
+#include "ComError.h"
 #include "FlexGrid.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -173,6 +174,12 @@ int main(int argc, char** argv)
         const double t = timed([&] { load(cn, list); });
         std::printf("%d customers loaded in %.1f s\n", rows, t / 1000);
     }
+    // A database made before the frames' index of the purchase lines gets it
+    // here (a schema version step brings it to a shop's database).
+    try {
+        cn.Execute(QStringLiteral("CREATE INDEX IX_CSALE_GOODS_NM ON CSALE (CSALE_GOODS_KBN, CSALE_GOODS_NM)"));
+    } catch (const Platform::ComError&) {
+    }
     cn.Execute(QStringLiteral("ANALYZE"));
 
     Platform::ScriptedMessageService msgs;
@@ -201,9 +208,9 @@ int main(int argc, char** argv)
         {"no condition", [](SearchConditions&, const Customer&) {}},
     };
     QRandomGenerator r(5);
-    std::printf("\n%-24s %10s %10s %10s\n", "condition (alone)", "matches", "slowest", "mean");
+    std::printf("\n%-24s %10s %10s %10s %12s\n", "condition (alone)", "matches", "slowest", "mean", "count alone");
     for (const Condition& c : conditions) {
-        double slowest = 0, total = 0;
+        double slowest = 0, total = 0, counting = 0;
         long matches = 0;
         for (int i = 0; i < rounds; ++i) {
             const Customer& x = list[r.bounded(int(list.size()))];
@@ -211,13 +218,14 @@ int main(int argc, char** argv)
             sc.Tenpo = QStringLiteral("001");
             c.set(sc, x);
             search.setConditions(sc);
+            counting = std::max(counting, timed([&] { m.prf_MakeSearchSQL(); }));
             const double t = timed([&] { search.Show(); });
             matches = search.ShowRetValue() == 0 ? long(search.list()->grid()->Rows() - 1) : -1;
             if (search.list()->isVisible()) search.list()->FormUnload();
             slowest = std::max(slowest, t);
             total += t;
         }
-        std::printf("%-24s %10ld %8.1fms %8.1fms%s\n", c.name, matches, slowest, total / rounds,
+        std::printf("%-24s %10ld %8.1fms %8.1fms %10.1fms%s\n", c.name, matches, slowest, total / rounds, counting,
                     matches < 0 ? "  (count only: more than the list takes)" : "");
     }
 
