@@ -596,6 +596,9 @@ void tst_ListPrint::otherStoreKey()
     ListPrintF1 f1(p.m);
     FormDriver d(&f1);
     QCOMPARE(f1.keyBar()->ButtonCaption(4), QStringLiteral("04 店舗参照"));
+    // At head office the first condition field asks for the store.
+    d.focus(QStringLiteral("txt_CSkname"));
+    QCOMPARE(f1.chosenStore(), QStringLiteral("002"));
     d.fkey(4);
     QCOMPARE(f1.chosenStore(), QStringLiteral("002"));
     QCOMPARE(f1.keyBar()->syori(), QStringLiteral("梅田店"));
@@ -642,7 +645,20 @@ void tst_ListPrint::fieldChecks()
     d.focus(QStringLiteral("txt_FrameNo"));
     d.type(QStringLiteral("フレーム品番一二三四五六七八"));
     QCOMPARE(d.text(QStringLiteral("txt_FrameNo")), QStringLiteral("フレーム品番一二三四五六"));
-    // Key 9 leaves the store; key 8 without the adjustment program.
+    // A site that pads customer numbers to twelve digits.
+    db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (2080, '2')"));
+    QVERIFY(p.m.funcGetSysStatus());
+    d.focus(QStringLiteral("txt_CSno"));
+    d.type(QStringLiteral("5"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSno")), QStringLiteral("000000000005"));
+    p.m.ManageCustNo = 1;
+    d.fkey(9);
+    d.focus(QStringLiteral("txt_CSno"));
+    d.type(QStringLiteral("1234567890"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_CSno")), QStringLiteral("001234567890"));
+    // Key 8 without the adjustment program.
     msgs.Clear();
     d.fkey(8);
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("10008")});
