@@ -155,11 +155,10 @@ void ListPrintF2::openRecords()
     // The keys of the list in its order: the columns of the order and the
     // key, which one index of the customers holds.
     const qsizetype from = m.SearchSQL.indexOf(QStringLiteral(" FROM CBASE"));
-    const QString keys = QStringLiteral("SELECT CBASE.CUBS_STORE_NO as STORE_NO,CBASE.CUBS_KANA_MEI as KANA_MEI"
-                                        ",CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY") +
-                         m.SearchSQL.mid(from) + kListOrder;
+    const QString keys = QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY") + m.SearchSQL.mid(from) +
+                         QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
     for (Ado::Recordset rs = m.cn->Query(keys); !rs.Eof(); rs.MoveNext())
-        m_keys.append(rs.ValueAt(2).toLongLong());
+        m_keys.append(rs.ValueAt(0).toLongLong());
 }
 
 void ListPrintF2::readRecords(long from, long to)
