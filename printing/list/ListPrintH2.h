@@ -1,0 +1,142 @@
+#pragma once
+// ListPrintApp: customers searched by conditions, listed, opened in
+// registration, and a warranty card, a chart or a sales table printed for
+// the customer chosen. This header holds what the program's screens, its
+// search class and its reports share for one run (ListPrintH2, owned by the
+// search screen and handed to the others), the search statements and the
+// small helpers.
+
+#include <QDate>
+#include <QObject>
+#include <QVariant>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Ado { class Connection; }
+namespace Outside { class FeldsparC1; class MasterLibC2; }
+namespace SysCommon { class SysCommonC1; class SysCommonC2; }
+
+namespace ListPrintApp {
+
+inline const QString kTitle = QStringLiteral("各種資料打出し");
+inline const QString kSource = QStringLiteral("ListPrint.ListPrintH2");
+
+// The conditions of one search, as the search screen hands them to the
+// search class.
+struct SearchConditions {
+    int Menu = 0;
+    int Proc = 0;
+    QString InqNo;
+    QString BirthMD;   // "mmdd" or empty
+    QString BirthDT;   // "YYYY/MM/DD" or empty
+    QString KanaMei;
+    QString KanjMei;
+    QString CstmMei;
+    QString TelKey;
+    QString CstmNo;
+    QString Tenpo;
+    QString TaTenpo;
+    bool TaTenSrc = false;
+    QString FrameNo;   // trimmed
+    int Sex = 0;       // 0 any, 1 male, 2 female
+};
+
+// The search statement (without its order) and its count twin. ok is false
+// when a condition cannot be written: a frame article number while no goods
+// kind of frames is set up.
+struct SearchStatements {
+    QString search;
+    QString count;
+    bool ok = true;
+};
+
+// Typed text as the literal part of a LIKE pattern: %, _ and [ match
+// themselves.
+QString LikeLiteral(const QString& typed);
+SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& ownStore, const QString& frameKbn);
+// The list's order, after the search statement.
+inline const QString kListOrder = QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
+
+// Customer registration as this program opens it: one customer at a time,
+// modeless; ShowFormEnd reports its closing.
+class RegistrationLink : public QObject {
+    Q_OBJECT
+public:
+    ~RegistrationLink() override = default;
+    // True when the customer form opened; false when nothing was shown (no
+    // ShowFormEnd follows).
+    virtual bool ShowForm(const QString& storeCd, const QString& uniqueKey, int syoriKbn, int yobiMoto,
+                          const QString& denpyoNo) = 0;
+    virtual void setKakusyuShiryo(qint16 value) = 0;
+    virtual double UNIQUE_KEY() const = 0;
+    virtual qint16 UPDATE_FLG() const = 0;
+    virtual long ret() const = 0;
+
+signals:
+    void ShowFormEnd(int retValue);
+};
+using RegistrationMaker = std::function<std::unique_ptr<RegistrationLink>()>;
+
+enum emSyoriKBN { kbn_Sinki = 0, kbn_Sairai = 1, kbn_Sansyo = 2, kbn_Delete = 3 };
+enum emYobiMoto { emMeiboYobi = 1, emGaitou1run = 2 };
+
+// What one run of the program shares.
+struct ListPrintH2 {
+    Ado::Connection* cn = nullptr;               // the program's connection (not owned)
+    SysCommon::SysCommonC1* message = nullptr;
+    SysCommon::SysCommonC2* sysParm = nullptr;
+    Outside::MasterLibC2* mstore = nullptr;
+
+    QString TermCD;
+    QString HonSitenKBN = QStringLiteral("1");
+    qint32 ManageCustNo = 1;
+    QString FrameKBN;
+    QString ExceptItemCD;
+    QString LensItemCD;
+    QString StoreAdres3;
+    QString StoreTel;
+    QString CustomKBN;
+    double SinkiFlag = 0;
+    QString SearchSQL;
+    QString CountSQL;
+    // The count CountSQL gave when the search made it (-1 none): the list
+    // that opens right after takes it instead of counting again.
+    long LastCount = -1;
+    int Area = 1;
+    QString OwnStore = QStringLiteral("000");
+    SearchConditions cond;
+    // The named card printers are used (every supported system is new enough).
+    bool NewOS = true;
+    // The largest number of customers the list shows.
+    long RowCap = 35000;
+
+    RegistrationMaker makeRegistration;
+    std::function<std::shared_ptr<Outside::FeldsparC1>()> makeFamilyList;
+    // The position-adjustment program.
+    QString UnakitePath;
+
+    // Reads the parameters 1200, 2080, 1120, 1180, the lens item code and
+    // the terminal code; false after an error (reported with 11001).
+    bool funcGetSysStatus();
+    QString funcGetLensItemCD();
+    QString funcGetStoreName(const QString& storeCode);
+    // Builds SearchSQL and CountSQL from cond and counts the matches: the
+    // count, or -1 after an error (reported with 21064).
+    long prf_MakeSearchSQL();
+    int msg(const QString& code, const QVariant& buttons = {}, const QString& title = kTitle);
+};
+
+// A customer's age in whole years on a day; empty for a birth date after it.
+QString AgeText(const QDate& birth, const QDate& today);
+// "GGGEE年MM月DD日": era name, two-digit era year, month and day.
+QString EraDateText(const QDate& d);
+// "geemmdd" of a date text the list shows (or any date text); empty when it
+// is no date.
+QString EraShortText(const QString& text);
+// A zip code as the cards print it: blanks and "-" removed, 4 or more
+// digits as "123-4567"; fewer digits as they are; anything else empty.
+QString ZipText(const QString& zip);
+
+} // namespace ListPrintApp
