@@ -89,20 +89,20 @@ void CondDefDialog::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void CondDefDialog::Done()
+void CondDefDialog::Done(bool restore)
 {
+    const bool wasOpen = m_open;
     m_open = false;
+    hide();
+    // Put back after the fields have lost the focus, so that nothing a
+    // field stores on leaving comes after it.
+    if (restore && wasOpen) t().Restore(m_backup);
     // A check that failed in this dialog holds nothing once it is gone.
     h.publ_CheckNG = false;
-    hide();
     emit Unload();
 }
 
-void CondDefDialog::Cancel()
-{
-    if (m_open) t().Restore(m_backup);
-    Done();
-}
+void CondDefDialog::Cancel() { Done(true); }
 
 void CondDefDialog::gotFocus(QWidget*)
 {
@@ -252,7 +252,7 @@ void CondDefF2::DateStore(QLineEdit* b)
 
 void CondDefF2::lostFocus(QWidget* f)
 {
-    if (h.publ_NoCheck || !isVisible()) return;
+    if (h.publ_NoCheck || !isOpen()) return;
     for (QLineEdit* d : m_date)
         if (f == d && DateCheck(d)) DateStore(d);
 }
@@ -485,7 +485,7 @@ bool CondDefF3::MonthDayCheck(int side, bool store) const
 
 void CondDefF3::lostFocus(QWidget* f)
 {
-    if (h.publ_NoCheck || !isVisible()) return;
+    if (h.publ_NoCheck || !isOpen()) return;
     for (auto* b : m_birth)
         if (f == b) BirthDateCheck(b);
 }
@@ -531,7 +531,7 @@ bool CondDefF3::InputCheck()
 {
     const auto fail = [&](const char* code, QWidget* w) {
         pus_MsgDsp(QString::fromLatin1(code));
-        focusOn(w == m_birth[0] ? static_cast<QWidget*>(m_birth[0]->dateBox()) : w);
+        FocusLater(w == m_birth[0] ? static_cast<QWidget*>(m_birth[0]->dateBox()) : w);
         return false;
     };
     const auto n = [](QLineEdit* b) { return int(puf_Num(b->text())); };

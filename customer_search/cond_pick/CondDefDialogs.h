@@ -53,8 +53,10 @@ protected:
     void gotFocus(QWidget* field) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    // Closes after a store.
-    void Done();
+    // Closes after a store; restore puts the item back as it was opened.
+    void Done(bool restore = false);
+    // Between Open and the close.
+    bool isOpen() const { return m_open; }
     // Closes and puts the item back as it was when the dialog opened.
     void Cancel();
     // The focus goes back to a field once the current event is over.

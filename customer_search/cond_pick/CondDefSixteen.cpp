@@ -138,7 +138,7 @@ void CondDefF5::FieldStore(InputFieldU2* f)
 
 void CondDefF5::lostFocus(QWidget* f)
 {
-    if (h.publ_NoCheck || !isVisible()) return;
+    if (h.publ_NoCheck || !isOpen()) return;
     if (auto* u = qobject_cast<InputFieldU2*>(f)) {
         NumFormat(u);
         FieldStore(u);
@@ -268,7 +268,7 @@ void CondDefF6::FieldCheck(QLineEdit* b)
 
 void CondDefF6::lostFocus(QWidget* f)
 {
-    if (h.publ_NoCheck || !isVisible()) return;
+    if (h.publ_NoCheck || !isOpen()) return;
     if (auto* b = qobject_cast<QLineEdit*>(f)) FieldCheck(b);
 }
 
@@ -435,7 +435,7 @@ void CondDefF7::gotFocus(QWidget* f)
 
 void CondDefF7::lostFocus(QWidget* f)
 {
-    if (h.publ_NoCheck || !isVisible() || m_checking) return;
+    if (h.publ_NoCheck || !isOpen() || m_checking) return;
     if (auto* u = qobject_cast<InputFieldU2*>(f)) {
         m_checking = true;
         FieldCheck(u);
