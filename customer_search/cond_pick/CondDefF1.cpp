@@ -20,7 +20,7 @@ namespace {
 QFont gothic()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(12);
     return f;

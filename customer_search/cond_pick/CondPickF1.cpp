@@ -14,7 +14,7 @@ const QString kSourceLoad = QStringLiteral("CondPick.prf_TempCondDefine_Set");
 QFont gothic12()
 {
     QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
     f.setStyleHint(QFont::Monospace);
     f.setPointSize(12);
     return f;
@@ -55,6 +55,7 @@ void CondPickF1::pufsansyojikou()
     grd_msgrid->setCols(3);
     grd_msgrid->setFont(gothic12());
     grd_msgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_msgrid->setHighLight(Platform::FlexGrid::flexHighlightNever);
     enableKeys({4, 12});
     m_cn = m_program.open ? m_program.open() : nullptr;
     if (!m_cn) {
@@ -120,7 +121,8 @@ void CondPickF1::prf_GridSet()
         QStringList left, right;
         for (int k = 1; k <= 4; ++k) left << r.lines[size_t(k)];
         for (int k = 5; k <= 8; ++k) right << r.lines[size_t(k)];
-        grd_msgrid->AddItem(r.name.trimmed() + u'\t' + left.join(u'\r') + u'\t' + right.join(u'\r'));
+        // Lines stand one below the other in a cell (the grid's line break).
+        grd_msgrid->AddItem(r.name.trimmed() + u'\t' + left.join(u'\n') + u'\t' + right.join(u'\n'));
         const int row = grd_msgrid->Rows() - 1;
         grd_msgrid->setRowHeight(row, 1175);
         grd_msgrid->setColWidth(0, 2215);

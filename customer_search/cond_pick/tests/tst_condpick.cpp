@@ -909,9 +909,9 @@ void tst_CondPick::reference_grid()
     QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10007")});
     QCOMPARE(f.Rows()[3].lines[1], QStringLiteral("７"));
     QCOMPARE(f.Rows()[4].lines[1].left(9), QStringLiteral("　 ０１     "));
-    QCOMPARE(g->TextMatrix(1, 1), QString(20, u' ') + QStringLiteral("設定無し\r\r\r"));
-    QCOMPARE(g->RowHeight(0), 1175);
-    QCOMPARE(g->ColWidth(1), 5950);
+    QCOMPARE(g->TextMatrix(1, 1), QString(20, u' ') + QStringLiteral("設定無し\n\n\n"));
+    QVERIFY(qAbs(g->RowHeight(0) - 1175) < 15);   // whole pixels
+    QVERIFY(qAbs(g->ColWidth(1) - 5950) < 15);
     d.fkey(4);
     QCOMPARE(s.switched, QList<int>{1});
 }
