@@ -49,11 +49,11 @@ void CondDefSixteen::layRows(const QString& rowLabel, const QList<QWidget*>& fie
         f->setGeometry(Platform::TwipsToPixels(left), Platform::TwipsToPixels(kTop + (r - 1) * kRow),
                        Platform::TwipsToPixels(fieldWidth), Platform::TwipsToPixels(450));
     }
+    // "～" between the two ends of a range, "，" between two single values,
+    // just before the right-hand field.
     for (int r = 1; r <= 8; ++r)
         label(rowLabel + QString::number(r), r <= 3 ? QStringLiteral("～") : QStringLiteral("，"),
-              900 + fieldWidth + (gap - 600) / 2 + (gap > 3000 ? gap - 900 : 0) * 0, kTop + (r - 1) * kRow,
-              600, 450)
-            ->move(Platform::TwipsToPixels(900 + fieldWidth + gap - 700), Platform::TwipsToPixels(kTop + (r - 1) * kRow));
+              900 + fieldWidth + gap - 700, kTop + (r - 1) * kRow, 600, 450);
     setEntryOrder(fields);
     watch(fields);
 }

@@ -136,6 +136,7 @@ void CondPickF1::prf_GridSet()
         }
     }
     grd_msgrid->setStyleSheet(QStringLiteral("gridline-color: rgb(242, 228, 172);"));
+    grd_msgrid->setCurrentCell(-1, -1);   // read-only: no current cell shown
     grd_msgrid->setRedraw(true);
 }
 

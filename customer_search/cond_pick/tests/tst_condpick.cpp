@@ -315,6 +315,8 @@ void tst_CondPick::dates_and_numbers()
     QCOMPARE(puf_Num(QStringLiteral("abc")), qint16(0));
     QCOMPARE(puf_Num(QStringLiteral("70000")), qint16(0));
     QCOMPARE(puf_Num(QStringLiteral("2.5")), qint16(2));
+    for (const char* ref : {"", "1"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(ref)), CondScreen::Reference);
+    for (const char* def : {"2", "0", "9", "x"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(def)), CondScreen::Definition);
 }
 
 // ------------------------------------------------------------ dialogs
