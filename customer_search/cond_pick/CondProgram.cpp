@@ -1,6 +1,7 @@
 #include "CondProgram.h"
 
 #include "CondViewC1.h"
+#include "MessageService.h"
 #include "OwnConnection.h"
 #include "Settings.h"
 
@@ -24,6 +25,22 @@ CondProgram SettingsProgram()
 CondScreen ScreenOfCommandLine(const QString& firstArgument)
 {
     return firstArgument.isEmpty() || firstArgument.at(0) == u'1' ? CondScreen::Reference : CondScreen::Definition;
+}
+
+QString CaptionOf(CondScreen s)
+{
+    return s == CondScreen::Reference ? QStringLiteral("選択条件参照") : QStringLiteral("選択条件定義");
+}
+
+void pus_PrevInstance(CondScreen wanted, const QString& shown)
+{
+    if (shown.isEmpty() || shown == CaptionOf(wanted)) return;
+    if (wanted == CondScreen::Reference)
+        Platform::MsgBox(QStringLiteral("選択条件定義画面のF4 条件参照ﾎﾞﾀﾝから遷移して下さい。"), Platform::vbOKOnly,
+                         CaptionOf(CondScreen::Definition));
+    else
+        Platform::MsgBox(QStringLiteral("選択条件参照画面のF4 条件定義ﾎﾞﾀﾝから遷移して下さい。"), Platform::vbOKOnly,
+                         CaptionOf(CondScreen::Reference));
 }
 
 } // namespace CondPickApp

@@ -35,4 +35,10 @@ CondProgram SettingsProgram();
 // other character the definition screen.
 CondScreen ScreenOfCommandLine(const QString& firstArgument);
 
+// The caption of a screen, which the first instance answers a second with.
+QString CaptionOf(CondScreen s);
+// A second start wanting a screen while the first shows the one captioned
+// shown: when they differ, tells the clerk to switch on the first one.
+void pus_PrevInstance(CondScreen wanted, const QString& shown);
+
 } // namespace CondPickApp

@@ -206,6 +206,7 @@ private slots:
     void item_lists_keep_number_order();
     void dates_and_numbers_data();
     void dates_and_numbers();
+    void second_start();
 
     void dialogs_store_and_views_select_data();
     void dialogs_store_and_views_select();
@@ -223,6 +224,8 @@ private slots:
     void failed_save_writes_nothing();
     void switch_to_reference_asks_when_changed_data() { ShopTest::addEngineRows(); }
     void switch_to_reference_asks_when_changed();
+    void demo_conditions_open_and_save_data() { ShopTest::addEngineRows(); }
+    void demo_conditions_open_and_save();
     void empty_table_refuses_to_open_data() { ShopTest::addEngineRows(); }
     void empty_table_refuses_to_open();
     void quote_in_a_stored_text_cannot_break_the_views_data() { ShopTest::addEngineRows(); }
@@ -317,6 +320,20 @@ void tst_CondPick::dates_and_numbers()
     QCOMPARE(puf_Num(QStringLiteral("2.5")), qint16(2));
     for (const char* ref : {"", "1"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(ref)), CondScreen::Reference);
     for (const char* def : {"2", "0", "9", "x"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(def)), CondScreen::Definition);
+}
+
+void tst_CondPick::second_start()
+{
+    Platform::ScriptedMessageService msg;
+    pus_PrevInstance(CondScreen::Reference, QStringLiteral("選択条件参照"));
+    QCOMPARE(msg.Count(), 0);
+    pus_PrevInstance(CondScreen::Reference, QStringLiteral("選択条件定義"));
+    QCOMPARE(msg.Last().text, QStringLiteral("選択条件定義画面のF4 条件参照ﾎﾞﾀﾝから遷移して下さい。"));
+    QCOMPARE(msg.Last().title, QStringLiteral("選択条件定義"));
+    pus_PrevInstance(CondScreen::Definition, QStringLiteral("選択条件参照"));
+    QCOMPARE(msg.Last().text, QStringLiteral("選択条件参照画面のF4 条件定義ﾎﾞﾀﾝから遷移して下さい。"));
+    QCOMPARE(msg.Last().title, QStringLiteral("選択条件参照"));
+    QCOMPARE(msg.Count(), 2);
 }
 
 // ------------------------------------------------------------ dialogs
@@ -795,6 +812,32 @@ void tst_CondPick::switch_to_reference_asks_when_changed()
     d.fkey(4);
     QCOMPARE(s.switched, QList<int>{0});
     QCOMPARE(db->count(QStringLiteral("CDEFINE"), QStringLiteral("COND_SET_FLG = 1")), 0L);
+}
+
+void tst_CondPick::demo_conditions_open_and_save()
+{
+    QFETCH(QString, engine);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    QCOMPARE(base->count(), 9);
+    QCOMPARE(base->item(5)->text(), QStringLiteral("累計ポイント"));   // the master definition's name
+    CondDefDialog* dlg = openItem(*f, d, 205);                         // the master's kind 1: numbers
+    QCOMPARE(dlg->objectName(), QStringLiteral("CondDefF5"));
+    FormDriver dd(dlg, false);
+    dd.type(QStringLiteral("100"));
+    dd.fkey(1);
+    d.settle();
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(cdefine(db->connection(), 205), QStringLiteral("1|1:1=100"));
+    CondViewLib::CondViewC1 views;
+    QCOMPARE(views.Rebuild(db->connection(), QStringLiteral("*")), 1);
+    db->reset();
 }
 
 void tst_CondPick::empty_table_refuses_to_open()
