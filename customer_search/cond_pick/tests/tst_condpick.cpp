@@ -18,6 +18,7 @@
 #include "InputFieldU2.h"
 #include "InputFieldU4.h"
 #include "MaskEdit.h"
+#include "MasterLib.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
@@ -51,8 +52,11 @@ const QList<CatalogueRow>& catalogue()
         {30, "", "CUBS_SEX", 3, "性別", 2},
         {35, "", "CUBS_FREE_1", 4, "自由項目１", 0},
         {40, "", "CUBS_BIRTH_DT", 2, "生年月日", 0},
+        {70, "", "CUBS_BUY_TIMES", 5, "購入回数", 0},
+        {80, "", "CUBS_DM_FLG", 3, "ＤＭ", 2},
         {100, "", "CUBS_VISIT_DT", 1, "来店日", 0},
         {400, "", "CUBS_F_DEGREE_SUM", 5, "度数合計", 0},
+        {410, "", "CUBS_N_DEGREE_SUM", 5, "近用度数", 0},
         {430, "", "SUM(CSALE_S_TTL)", 7, "売上金額", 0},
         {460, "12", "CUBS_EVENT_FLG", 10, "企画", 3},
         {470, "11", "CUBS_BUY", 10, "購入品", 3},
@@ -218,6 +222,10 @@ private slots:
     void key_12_and_close_put_the_item_back();
     void failed_date_check_does_not_block_later_dialogs_data() { ShopTest::addEngineRows(); }
     void failed_date_check_does_not_block_later_dialogs();
+    void decimal_keys_data();
+    void decimal_keys();
+    void more_dialog_rules_data();
+    void more_dialog_rules();
     void dialog_checks_data();
     void dialog_checks();
     void failed_save_writes_nothing_data() { ShopTest::addEngineRows(); }
@@ -539,9 +547,7 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM) VALUES (80, NULL, 'CUBS_DM_FLG', 3, 'ＤＭ')"));
-    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (80, 1)"));
-    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (10, 100)"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (10, 80, 100)"));
     Platform::ScriptedMessageService msg;
     Session s(db);
     auto f = s.open();
@@ -554,7 +560,7 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     QList<int> order;
     for (int i = 0; i < base->count(); ++i) order << base->item(i)->data(Qt::UserRole).toInt();
-    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 100, 400, 430, 460, 470, 510}));
+    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 70, 100, 400, 410, 430, 460, 470, 510}));
 }
 
 void tst_CondPick::key_12_and_close_put_the_item_back()
@@ -627,6 +633,235 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
     CondDefDialog* next = openItem(*f, d, 430);
     QVERIFY(next);
     QVERIFY(next->isVisible());
+}
+
+// ------------------------------------------------------------ decimals
+
+void tst_CondPick::decimal_keys_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("keys");   // <: caret home, >: right, #: Backspace, ~: Delete, *: select all
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("left");   // after the field is left
+    QTest::newRow("two decimals, a third refused") << 400 << "1.255" << "1.25" << "+1.25";
+    QTest::newRow("above the bound refused") << 400 << "100" << "10" << "+10.00";
+    QTest::newRow("the bound itself") << 400 << "99.75" << "99.75" << "+99.75";
+    QTest::newRow("beyond the bound at the last digit") << 400 << "99.76" << "99.7" << "+99.70";
+    QTest::newRow("minus into an empty field") << 400 << "-1" << "-1" << "-1.00";
+    QTest::newRow("minus at the end refused") << 400 << "1.25-" << "1.25" << "+1.25";
+    QTest::newRow("minus over the whole text") << 400 << "1.25*-3" << "-3" << "-3.00";
+    QTest::newRow("no minus without a negative bound") << 410 << "-1" << "1" << "1.00";
+    QTest::newRow("410: 9.8 refused at the 8") << 410 << "9.8" << "9." << "9.00";
+    QTest::newRow("410: 9.75") << 410 << "9.75" << "9.75" << "9.75";
+    QTest::newRow("70: no point") << 70 << "1.5" << "15" << "15";
+    QTest::newRow("70: a fourth digit refused") << 70 << "9999" << "999" << "999";
+    QTest::newRow("a point into an empty field refused") << 400 << ".5" << "5" << "+5.00";
+    QTest::newRow("a point in front of a digit") << 400 << "5<." << ".5" << "+0.50";
+    QTest::newRow("backspace that would pass the bound") << 400 << "99.75<>>>#" << "99.75" << "+99.75";
+    QTest::newRow("backspace that would lead with a point") << 400 << "0.5<>#" << "0.5" << "+0.50";
+    QTest::newRow("delete at the very start") << 400 << "0.5<~" << ".5" << "+0.50";
+}
+
+void tst_CondPick::decimal_keys()
+{
+    QFETCH(int, item);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QCOMPARE(dlg->objectName(), QStringLiteral("CondDefF6"));
+    FormDriver dd(dlg, false);
+    for (const QChar c : keys) {
+        switch (c.unicode()) {
+        case '<': dd.key(Qt::Key_Home); break;
+        case '>': dd.key(Qt::Key_Right); break;
+        case '#': dd.key(Qt::Key_Backspace); break;
+        case '~': dd.key(Qt::Key_Delete); break;
+        case '*': dd.child<QLineEdit>(QStringLiteral("txt_Tab5_Data_1"))->selectAll(); break;
+        default: dd.type(QString(c)); break;
+        }
+    }
+    QCOMPARE(dd.text(QStringLiteral("txt_Tab5_Data_1")), shown);
+    dd.enter();
+    QCOMPARE(dd.text(QStringLiteral("txt_Tab5_Data_1")), left);
+    QVERIFY(dd.hasFocus(QStringLiteral("txt_Tab5_Data_2")));
+    QCOMPARE(msg.Count(), 0);
+    dd.fkey(1);
+    const QString stored = f->Table()->pufn_Get_CondCond(item, 1);
+    QCOMPARE(stored, item == 70 ? left : QString::number(qRound(left.toDouble() * 100)));
+}
+
+// ------------------------------------------------------------ more rules
+
+void tst_CondPick::more_dialog_rules_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("prepared");   // UPDATE of the item's row before the screen opens
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("expect");  // "slot:flag=value" after key 01, or "open" when it stays open
+    QTest::addColumn<QString>("setFlg");
+    QTest::newRow("partial date completed") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("20031"));
+               d.key(Qt::Key_Right);
+               d.type(QStringLiteral("2"));
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("2003年1 月2 日"));
+               d.enter();
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("2003年01月02日"));
+           })
+        << QStringList{QStringLiteral("1:1=20030102")} << "1";
+    QTest::newRow("early date kept by key 01") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("18500101"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("1:1=18500101")} << "1";
+    QTest::newRow("year 98 with Enter") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "TXT_Year1"));
+               d.type(QStringLiteral("98"));
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("TXT_Year1")), QStringLiteral("1998"));
+           })
+        << QStringList{QStringLiteral("3:1=1998")} << "1";
+    QTest::newRow("everything empty: no set flag") << 100 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_3 = 1, COND_COND_3 = 2005")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               QCOMPARE(d.text(QStringLiteral("TXT_Year1")), QStringLiteral("2005"));
+               d.fkey(9);
+               QCOMPARE(d.text(QStringLiteral("TXT_Year1")), QString());
+               Q_UNUSED(dlg);
+           })
+        << QStringList{QStringLiteral("3:0=")} << "";
+    QTest::newRow("era year 平成1 and 平成31") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               static_cast<QComboBox*>(named(dlg, "CMB_GYGengo1"))->setCurrentIndex(4);
+               focusIn(d, named(dlg, "TXT_GYYear1"));
+               d.type(QStringLiteral("1"));
+               d.enter();
+               static_cast<QComboBox*>(named(dlg, "CMB_GYGengo2"))->setCurrentIndex(4);
+               focusIn(d, named(dlg, "TXT_GYYear2"));
+               d.type(QStringLiteral("31"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("3:1=19891231"), QStringLiteral("4:1=20190101")} << "1";
+    QTest::newRow("birthday 29 february and months") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "TXT_MDMonth1"));
+               d.type(QStringLiteral("2"));
+               d.enter();
+               d.type(QStringLiteral("29"));
+               d.enter();
+               focusIn(d, named(dlg, "TXT_Month1"));
+               d.type(QStringLiteral("3"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("5:1=229"), QStringLiteral("7:1=3")} << "1";
+    QTest::newRow("birth date typed in the era field") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               auto* f = qobject_cast<InputFieldCtl::InputFieldU4*>(named(dlg, "ocx_Tab2_Data_1"));
+               f->setGengou_Text(QStringLiteral("平成"));
+               focusIn(d, f);
+               d.type(QStringLiteral("020315"));
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("TXT_Age2")), QStringLiteral("36"));
+           })
+        << QStringList{QStringLiteral("1:1=19900315"), QStringLiteral("12:1=36")} << "1";
+    QTest::newRow("birth date after today held without a message") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               auto* f = qobject_cast<InputFieldCtl::InputFieldU4*>(named(dlg, "ocx_Tab2_Data_1"));
+               f->setGengou_Text(QStringLiteral("令和"));
+               focusIn(d, f);
+               d.type(QStringLiteral("300101"));
+               d.enter();
+               QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab2_Data_1")));
+           })
+        << QStringList{QStringLiteral("open")} << "";
+    QTest::newRow("direct mail 発送 stores 0") << 80 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "cmb_Tab3_Data_1"));
+               d.key(Qt::Key_Down);
+               QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("発送"));
+               d.enter();   // nothing
+           })
+        << QStringList{QStringLiteral("1:1=0")} << "1";
+    QTest::newRow("設定無し stores no value") << 30 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("女性"));
+               d.fkey(9);
+           })
+        << QStringList{QStringLiteral("1:0=")} << "1";
+    QTest::newRow("decimal shown from hundredths") << 410 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_3 = 1, COND_COND_3 = 125")
+        << Drive([](FormDriver& d, CondDefDialog*) { QCOMPARE(d.text(QStringLiteral("txt_Tab5_Data_3")), QStringLiteral("1.25")); })
+        << QStringList{QStringLiteral("3:1=125")} << "1";
+    QTest::newRow("numbers: key 09 empties the values, keeps the flags") << 35
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 12345678")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab4_Data_1")), QStringLiteral("12,345,678"));
+               d.fkey(9);
+               QCOMPARE(dlg->keyBar()->TenpoName(), QStringLiteral("本店"));
+           })
+        << QStringList{QStringLiteral("1:0=")} << "1";
+    QTest::newRow("store picked with key 04") << 10 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               Outside::SetPickList([](const QString&, const QStringList&) { return 2; });
+               d.fkey(4);
+               Outside::SetPickList({});
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab6_Data_1")), QStringLiteral("003"));
+               QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("北口店"));
+               QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab6_Data_2")));
+           })
+        << QStringList{QStringLiteral("1:1=3")} << "1";
+    QTest::newRow("amounts shown with the yen mark, stored as digits") << 430
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 500, COND_FLG_2 = 1, COND_COND_2 = 12500")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab7_Data_2")), QStringLiteral("\\12,500"));
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab7_Data_1")), QStringLiteral("500"));   // the field has the focus
+           })
+        << QStringList{QStringLiteral("1:1=500"), QStringLiteral("2:1=12500")} << "1";
+}
+
+void tst_CondPick::more_dialog_rules()
+{
+    QFETCH(int, item);
+    QFETCH(QString, prepared);
+    QFETCH(Drive, drive);
+    QFETCH(QStringList, expect);
+    QFETCH(QString, setFlg);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    if (!prepared.isEmpty())
+        db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET ") + prepared + QStringLiteral(" WHERE COND_ITEM_NO = ")
+                                 + Sql::Integer(item));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    drive(dd, dlg);
+    if (QTest::currentTestFailed()) return;
+    if (expect == QStringList{QStringLiteral("open")}) {
+        QCOMPARE(msg.Count(), 0);
+        QVERIFY(f->Shared().publ_CheckNG);
+        return;
+    }
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    CondDefC1& t = *f->Table();
+    for (const QString& one : expect) {
+        const int slot = one.section(u':', 0, 0).toInt();
+        QCOMPARE(t.pufn_Get_CondFlg(item, slot) + u'=' + t.pufn_Get_CondCond(item, slot), one.section(u':', 1));
+    }
+    QCOMPARE(t.pufn_Get_SetFlg(item), setFlg);
 }
 
 // ------------------------------------------------------------ checks
