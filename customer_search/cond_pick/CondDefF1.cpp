@@ -79,20 +79,26 @@ void CondDefF1::Load()
     Platform::Hourglass wait;
     m_h.publ_LoadNG = false;
     bool ok = false;
-    guard(QStringLiteral("Form_Load"), [&] {
-        if (m_program.open) m_cn = m_program.open();
-        if (!m_cn) return;
-        m_table = CondDefC1::Load(*m_cn);
-        if (!m_table) return;
-        m_h.table = m_table.get();
-        m_masters = MakeMasters(m_cn.get());
-        m_h.masters = m_masters.get();
-        if (!m_program.termcd.isEmpty()) {
-            QString code, name;
-            if (m_masters->Store(m_program.termcd, &code, &name)) keyBar()->setTenpoName(name);
-        }
-        ok = prf_LoadCondItem();
-    });
+    // Any failure of the load, a read of CDEFINE or CCNDITEM included, is
+    // the one message 11004, after which the screen closes.
+    try {
+        ok = [&] {
+            if (m_program.open) m_cn = m_program.open();
+            if (!m_cn) return false;
+            m_table = CondDefC1::Load(*m_cn);
+            if (!m_table) return false;
+            m_h.table = m_table.get();
+            m_masters = MakeMasters(m_cn.get());
+            m_h.masters = m_masters.get();
+            if (!m_program.termcd.isEmpty()) {
+                QString code, name;
+                if (m_masters->Store(m_program.termcd, &code, &name)) keyBar()->setTenpoName(name);
+            }
+            return prf_LoadCondItem();
+        }();
+    } catch (...) {
+        ok = false;
+    }
     if (!ok) {
         pus_MsgDsp(QStringLiteral("11004"));
         m_h.publ_LoadNG = true;
