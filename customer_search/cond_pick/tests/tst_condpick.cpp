@@ -52,6 +52,7 @@ const QList<CatalogueRow>& catalogue()
         {30, "", "CUBS_SEX", 3, "性別", 2},
         {35, "", "CUBS_FREE_1", 4, "自由項目１", 0},
         {40, "", "CUBS_BIRTH_DT", 2, "生年月日", 0},
+        {60, "", "CUBS_MAILNO", 6, "郵便番号", 0},
         {70, "", "CUBS_BUY_TIMES", 5, "購入回数", 0},
         {80, "", "CUBS_DM_FLG", 3, "ＤＭ", 2},
         {100, "", "CUBS_VISIT_DT", 1, "来店日", 0},
@@ -206,6 +207,7 @@ class tst_CondPick : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void table_rules();
     void item_lists_keep_number_order();
     void dates_and_numbers_data();
@@ -248,6 +250,23 @@ private slots:
 };
 
 // ------------------------------------------------------------ table
+
+namespace {
+std::unique_ptr<ShopTest::TestSettings> g_settings;
+QTemporaryDir g_dir;
+}
+
+void tst_CondPick::initTestCase()
+{
+    // The postal addresses the code dialog and the reference screen name.
+    const QString zip = g_dir.filePath(QStringLiteral("zip.txt"));
+    QFile f(zip);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("1000001\t13\t東京都千代田区\t千代田\t\n").toUtf8());
+    f.close();
+    g_settings = std::make_unique<ShopTest::TestSettings>(QString());
+    g_settings->set(QStringLiteral("ZipData"), zip);
+}
 
 void tst_CondPick::table_rules()
 {
@@ -560,7 +579,7 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     QList<int> order;
     for (int i = 0; i < base->count(); ++i) order << base->item(i)->data(Qt::UserRole).toInt();
-    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 70, 100, 400, 410, 430, 460, 470, 510}));
+    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 60, 70, 100, 400, 410, 430, 460, 470, 510}));
 }
 
 void tst_CondPick::key_12_and_close_put_the_item_back()
@@ -817,6 +836,13 @@ void tst_CondPick::more_dialog_rules_data()
                QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab6_Data_2")));
            })
         << QStringList{QStringLiteral("1:1=3")} << "1";
+    QTest::newRow("postal code named by the address") << 60 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("1000001"));
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("東京都千代田区千代田"));
+           })
+        << QStringList{QStringLiteral("1:1=1000001")} << "1";
     QTest::newRow("amounts shown with the yen mark, stored as digits") << 430
         << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 500, COND_FLG_2 = 1, COND_COND_2 = 12500")
         << Drive([](FormDriver& d, CondDefDialog*) {
@@ -1138,6 +1164,8 @@ void tst_CondPick::reference_texts_data()
         << Stored{460, {{2, 2, {}}}} << 2 << QString(12, u' ') + QStringLiteral("  発行済    ") + QString(24, u' ');
     QTest::newRow("voucher names") << Stored{460, {}} << 1
                                    << QStringLiteral("　春      　　夏      　　 ０３     　 ０４     ");
+    QTest::newRow("postal code with its address") << Stored{60, {{1, 1000001, {}}}} << 1
+                                                  << QStringLiteral("100-0001：東京都千代") + u' ' + QStringLiteral(" ～ ");   // cut at 21 bytes
     QTest::newRow("text patterns") << Stored{510, {{7, 0, QStringLiteral("ｶ%")}, {8, 0, QStringLiteral("ｱ")}}} << 4
                                    << CondText::Fit21(QStringLiteral("ｶ%")) + QStringLiteral(" ， ｱ");
 }
