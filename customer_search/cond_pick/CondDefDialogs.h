@@ -220,6 +220,27 @@ private:
     QList<InputFieldCtl::InputFieldU2*> m_amt;
 };
 
+// Kind 9: a range of fiscal years, each an era and a year of it, stored as
+// western years as each side is left.
+class CondDefF10 : public CondDefDialog {
+    Q_OBJECT
+public:
+    explicit CondDefF10(CondDefH1& shared, QWidget* parent = nullptr);
+protected:
+    void Fill(int item) override;
+    void KeySet() override;
+    void KeyClear() override;
+    bool FieldKey(QWidget* f, QKeyEvent* e) override;
+    void lostFocus(QWidget* f) override;
+    QWidget* FirstField() const override;
+private:
+    int sideOf(QWidget* f) const;
+    bool FieldCheck(int side);
+    void FieldStore(int side);
+    QComboBox* m_era[2];
+    InputFieldCtl::InputFieldU2* m_year[2];
+};
+
 // Kind 10: "0" or "1" for each code of the item's code list.
 class CondDefF11 : public CondDefSixteen {
     Q_OBJECT

@@ -70,7 +70,7 @@ CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
 CondDefF1::~CondDefF1()
 {
     for (auto* d : {&pufrm_CondDefF2, &pufrm_CondDefF3, &pufrm_CondDefF4, &pufrm_CondDefF5, &pufrm_CondDefF6,
-                    &pufrm_CondDefF7, &pufrm_CondDefF8, &pufrm_CondDefF11, &pufrm_CondDefF12, &pufrm_CondDefF13})
+                    &pufrm_CondDefF7, &pufrm_CondDefF8, &pufrm_CondDefF10, &pufrm_CondDefF11, &pufrm_CondDefF12, &pufrm_CondDefF13})
         delete d->data();
 }
 
@@ -362,6 +362,8 @@ void CondDefF1::prs_OpenDialog()
         case 5: d = dialog<CondDefF6>(pufrm_CondDefF6); break;
         case 6: d = dialog<CondDefF7>(pufrm_CondDefF7); break;
         case 7: d = dialog<CondDefF8>(pufrm_CondDefF8); break;
+        // The fiscal-year range the view builder reads for kind 9.
+        case 9: d = dialog<CondDefF10>(pufrm_CondDefF10); break;
         case 10: d = n == 460 ? dialog<CondDefF12>(pufrm_CondDefF12) : dialog<CondDefF11>(pufrm_CondDefF11); break;
         case 13: d = dialog<CondDefF13>(pufrm_CondDefF13); break;
         default: return;
@@ -377,7 +379,7 @@ void CondDefF1::prs_OpenDialog()
 CondDefDialog* CondDefF1::Dialog(const QString& name) const
 {
     for (const QPointer<CondDefDialog>& d : {pufrm_CondDefF2, pufrm_CondDefF3, pufrm_CondDefF4, pufrm_CondDefF5, pufrm_CondDefF6,
-                                             pufrm_CondDefF7, pufrm_CondDefF8, pufrm_CondDefF11, pufrm_CondDefF12,
+                                             pufrm_CondDefF7, pufrm_CondDefF8, pufrm_CondDefF10, pufrm_CondDefF11, pufrm_CondDefF12,
                                              pufrm_CondDefF13})
         if (d && d->objectName() == name) return d.data();
     return nullptr;

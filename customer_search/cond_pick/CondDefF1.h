@@ -72,7 +72,7 @@ private:
     QToolButton* xLAB_Add;
     QToolButton* xLAB_Del;
     QPointer<CondDefDialog> pufrm_CondDefF2, pufrm_CondDefF3, pufrm_CondDefF4, pufrm_CondDefF5, pufrm_CondDefF6,
-        pufrm_CondDefF7, pufrm_CondDefF8, pufrm_CondDefF11, pufrm_CondDefF12, pufrm_CondDefF13;
+        pufrm_CondDefF7, pufrm_CondDefF8, pufrm_CondDefF10, pufrm_CondDefF11, pufrm_CondDefF12, pufrm_CondDefF13;
 };
 
 } // namespace CondPickApp

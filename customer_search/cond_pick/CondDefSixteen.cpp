@@ -7,6 +7,7 @@
 #include "Conversions.h"
 #include "Format.h"
 #include "InputFieldU1.h"
+#include "Era.h"
 #include "InputFieldU2.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -543,6 +544,138 @@ void CondDefF8::KeySet()
 void CondDefF8::KeyClear()
 {
     for (auto* f : m_amt) f->setText({});
+}
+
+// ---------------------------------------------------------------- kind 9
+
+CondDefF10::CondDefF10(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStringLiteral("CondDefF10"), shared, parent)
+{
+    for (int i = 0; i < 2; ++i) {
+        const int x = i == 0 ? 900 : 6900;
+        m_era[i] = place(new QComboBox, m_panel, QStringLiteral("cmb_Tag9_Geng_%1").arg(i + 1), x, 700, 1300, 450);
+        // 令和 beside 平成, so that years from 2020 can be named and shown.
+        m_era[i]->addItems({QStringLiteral("平成"), QStringLiteral("令和")});
+        auto* y = m_year[i] = place(new InputFieldU2, m_panel, QStringLiteral("ocx_Tab9_Nend_%1").arg(i + 1), x + 1400, 700, 700, 450);
+        y->setMaxLength(2);
+        y->setMainasuInFlg(0);
+        y->setSyousuuInFlg(0);
+        y->setFormatKanmaFlg(0);
+        y->setFormatZEROFlg(0);
+        y->setEnterSendTabKey(i == 0 ? 1 : 0);
+        connect(y, &InputFieldU2::KeyDown, this, [this, i, y](int& key, int&) {
+            if (key != 13) return;
+            guard(QStringLiteral("KeyDown"), [&] {
+                if (FieldCheck(i + 1)) {
+                    FieldStore(i + 1);
+                } else {
+                    y->TextHanten();
+                    key = 0;
+                }
+            });
+        });
+        label(QStringLiteral("lbl_Tab9_Nendo%1").arg(i + 1), QStringLiteral("年度"), x + 2150, 700, 700, 450);
+    }
+    label(QStringLiteral("lbl_Tab9_1"), QStringLiteral("～"), 4500, 700, 1200, 450);
+    const QList<QWidget*> order{m_era[0], m_year[0], m_era[1], m_year[1]};
+    setEntryOrder(order);
+    watch({m_era[0], m_era[1]});
+}
+
+QWidget* CondDefF10::FirstField() const { return m_era[0]; }
+
+int CondDefF10::sideOf(QWidget* f) const
+{
+    for (int i = 0; i < 2; ++i)
+        if (f == m_era[i] || f == m_year[i]) return i + 1;
+    return 0;
+}
+
+void CondDefF10::Fill(int n)
+{
+    // What the store wrote: the era and the era year of 1 January of the year.
+    h.puin_CondNo = qint16(n);
+    for (int i = 0; i < 2; ++i) {
+        m_year[i]->setText({});
+        const QString v = t().pufn_Get_CondCond(n, i + 1);
+        const int year = puf_Num(v);
+        if (flagSet(t(), n, i + 1) && year > 0) {
+            const QDate d(year, 1, 1);
+            m_era[i]->setCurrentIndex(std::max(0, int(m_era[i]->findText(Common::Format(d, QStringLiteral("ggg"))))));
+            m_year[i]->setText(Common::Format(d, QStringLiteral("ee")));
+        }
+    }
+}
+
+bool CondDefF10::FieldCheck(int side)
+{
+    const QString typed = m_year[side - 1]->Text().trimmed();
+    if (typed.isEmpty()) {
+        h.publ_CheckNG = false;
+        return true;
+    }
+    const QString year = side == 1 ? Common::RightB(u'0' + typed, 2) : typed;
+    if (Common::ParseEraDate(m_era[side - 1]->currentText() + year + QStringLiteral("年01月01日"))) {
+        h.publ_CheckNG = false;
+        return true;
+    }
+    pus_MsgDsp(QStringLiteral("21001"));
+    h.publ_CheckNG = true;
+    return false;
+}
+
+void CondDefF10::FieldStore(int side)
+{
+    const QString typed = m_year[side - 1]->Text().trimmed();
+    t().pufn_Set_SetFlg(item(), QStringLiteral("1"));
+    const auto d = typed.isEmpty() ? std::nullopt
+                                   : Common::ParseEraDate(m_era[side - 1]->currentText() + typed + QStringLiteral("年01月01日"));
+    t().pufn_Set_CondFlg(item(), side, d ? QStringLiteral("1") : QStringLiteral("0"));
+    t().pufn_Set_CondCond(item(), side, d ? QString::number(d->year()) : QString());
+}
+
+bool CondDefF10::FieldKey(QWidget* f, QKeyEvent* e)
+{
+    const int side = sideOf(f);
+    if (!side || qobject_cast<QComboBox*>(f) == nullptr) return false;
+    if (isEnterKey(e)) {
+        focusOn(m_year[side - 1]);
+        return true;
+    }
+    // Nothing can be typed into the era boxes.
+    return !e->text().isEmpty() && e->text().at(0).unicode() >= 32;
+}
+
+void CondDefF10::lostFocus(QWidget* f)
+{
+    if (h.publ_NoCheck || !isOpen()) return;
+    const int side = sideOf(f);
+    if (!side || f != m_year[side - 1]) return;
+    if (FieldCheck(side)) {
+        FieldStore(side);
+    } else {
+        m_year[side - 1]->TextHanten();
+        FocusLater(m_year[side - 1]);
+    }
+}
+
+void CondDefF10::KeySet()
+{
+    const int side = sideOf(activeControl());
+    if (!side || !FieldCheck(side)) return;
+    FieldStore(side);
+    Done();
+}
+
+void CondDefF10::KeyClear()
+{
+    for (int i = 0; i < 2; ++i) {
+        m_era[i]->setCurrentIndex(0);
+        m_year[i]->setText({});
+    }
+    QString code, name;
+    if (!h.termcd.isEmpty() && h.masters) h.masters->Store(h.termcd, &code, &name);
+    keyBar()->setTenpoName(name);
+    for (int s = 1; s <= 16; ++s) t().pufn_Set_CondCond(item(), s, {});
 }
 
 // ---------------------------------------------------------------- kind 10

@@ -55,6 +55,7 @@ const QList<CatalogueRow>& catalogue()
         {60, "", "CUBS_MAILNO", 6, "郵便番号", 0},
         {70, "", "CUBS_BUY_TIMES", 5, "購入回数", 0},
         {80, "", "CUBS_DM_FLG", 3, "ＤＭ", 2},
+        {95, "", "CUBS_FREE_1", 9, "年度", 0},
         {100, "", "CUBS_VISIT_DT", 1, "来店日", 0},
         {400, "", "CUBS_F_DEGREE_SUM", 5, "度数合計", 0},
         {410, "", "CUBS_N_DEGREE_SUM", 5, "近用度数", 0},
@@ -188,7 +189,7 @@ CondDefDialog* openItem(CondDefF1& f, FormDriver& d, int item)
     choice->setCurrentRow(rowOf(choice, item));
     d.fkey(5);
     d.settle();
-    for (const char* n : {"CondDefF2", "CondDefF3", "CondDefF4", "CondDefF5", "CondDefF6", "CondDefF7", "CondDefF8",
+    for (const char* n : {"CondDefF2", "CondDefF3", "CondDefF4", "CondDefF5", "CondDefF6", "CondDefF7", "CondDefF8", "CondDefF10",
                           "CondDefF11", "CondDefF12", "CondDefF13"})
         if (CondDefDialog* dlg = f.Dialog(QString::fromLatin1(n)); dlg && dlg->isVisible()) return dlg;
     return nullptr;
@@ -470,6 +471,17 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             QCOMPARE(d.text(QStringLiteral("cmb_Event_2")), QStringLiteral("未発行"));
         },
         "1|1:1=4,2:1=1", {5});
+    add("fiscal years: the upper end", 95,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            QVERIFY(d.hasFocus(QStringLiteral("cmb_Tag9_Geng_1")));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab9_Nend_1")));
+            focusIn(d, named(dlg, "ocx_Tab9_Nend_2"));
+            d.type(QStringLiteral("1"));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab9_Nend_2")));
+        },
+        "1|2:1=1989", {1, 2, 5});
     add("text range and a pattern", 510,
         [](FormDriver& d, CondDefDialog* dlg) {
             d.commit(QStringLiteral("ｱ"));
@@ -579,7 +591,7 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     QList<int> order;
     for (int i = 0; i < base->count(); ++i) order << base->item(i)->data(Qt::UserRole).toInt();
-    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 60, 70, 100, 400, 410, 430, 460, 470, 510}));
+    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 60, 70, 95, 100, 400, 410, 430, 460, 470, 510}));
 }
 
 void tst_CondPick::key_12_and_close_put_the_item_back()
@@ -836,6 +848,16 @@ void tst_CondPick::more_dialog_rules_data()
                QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab6_Data_2")));
            })
         << QStringList{QStringLiteral("1:1=3")} << "1";
+    QTest::newRow("fiscal year 平成15 left, shown again as stored") << 95 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 2021")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               QCOMPARE(d.text(QStringLiteral("cmb_Tag9_Geng_2")), QStringLiteral("令和"));
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab9_Nend_2")), QStringLiteral("03"));
+               focusIn(d, named(dlg, "ocx_Tab9_Nend_1"));
+               d.type(QStringLiteral("15"));
+               d.tab();
+               focusIn(d, named(dlg, "ocx_Tab9_Nend_1"));
+           })
+        << QStringList{QStringLiteral("1:1=2003"), QStringLiteral("2:1=2021")} << "1";
     QTest::newRow("postal code named by the address") << 60 << QString()
         << Drive([](FormDriver& d, CondDefDialog*) {
                d.type(QStringLiteral("1000001"));
@@ -966,6 +988,13 @@ void tst_CondPick::dialog_checks_data()
             d.enter();
         },
         {QStringLiteral("40109")}, "ocx_Tab7_Data_1");
+    add("fiscal year 0 of an era", 95,
+        [](FormDriver& d, CondDefDialog*) {
+            d.enter();
+            d.type(QStringLiteral("0"));
+            d.enter();
+        },
+        {QStringLiteral("21001"), QStringLiteral("21001")}, "ocx_Tab9_Nend_1");
     add("percent in a range", 510,
         [](FormDriver& d, CondDefDialog* dlg) {
             focusIn(d, named(dlg, "ocx_Tab13_Data_2"));
