@@ -1281,7 +1281,7 @@ void tst_CondPick::screenshots()
     f->resize(1024, 768);
     d.settle();
     f->grab().save(dir + QStringLiteral("/definition.png"));
-    for (int item : {100, 40, 30, 35, 400, 10, 430, 470, 460, 510}) {
+    for (int item : {100, 40, 30, 35, 400, 10, 430, 95, 470, 460, 510}) {
         CondDefDialog* dlg = openItem(*f, d, item);
         QVERIFY(dlg);
         dlg->resize(1024, 768);
