@@ -1,0 +1,64 @@
+#pragma once
+// What the definition screen and its value dialogs share: the state of one
+// editing session, and the small rules of key filtering, dates and numbers
+// they all apply.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+class QComboBox;
+
+namespace CondPickApp {
+
+class CondDefC1;
+class CondMasters;
+
+inline const QString kSource = QStringLiteral("選択条件定義");
+
+// The state the definition screen and the value dialogs share while the
+// screen is open.
+struct CondDefH1 {
+    CondDefC1* table = nullptr;
+    CondMasters* masters = nullptr;
+    std::function<qint16()> chosenItem;   // item of the current chosen line
+    QString termcd;
+    qint16 puin_CondNo = 0;       // item of the open dialog
+    QString pust_CondName;        // its name, the dialogs' title
+    bool publ_NoCheck = false;    // removal running: the exit checks stay quiet
+    bool publ_CheckNG = false;    // a field check failed in the open dialog
+    bool publ_LoadNG = false;     // the screen's load failed
+    qint16 puin_FocusNo = -2;     // item of the chosen line when a field took the focus
+    // Decimal input settings of the decimal dialog.
+    QString pust_NumMask;
+    int pulg_NumMaskLen = 0;
+    float pusg_NumMax = 0;
+    float pusg_NumMin = 0;
+    bool publ_NumPoint = true;
+    QString pust_NumFormat;
+};
+
+// Shows a coded message with the screen's source.
+void pus_MsgDsp(const QString& code);
+
+// Key filters; a refused key is set to 0.
+bool pus_KeyPressNumeric(const QLineEdit* field, int& key, int maxLen);
+void pus_KeyPress01(const QLineEdit* field, int& key, int maxLen);
+
+// 0 valid, 21001 no date (mode 1: no era either), 21068 out of 1753..9999.
+int puf_DateCheck(const QString& text, int mode);
+// A typed or stored date made "YYYY/MM/DD"; 0, or -1 with the text as it was.
+int puf_DateConv(QString& text);
+QString puf_Year2to4(const QString& six);
+// yyyymmdd as a date; empty when no date.
+std::optional<QDate> YmdDate(const QString& ymd);
+// Era and era year of a stored yyyymmdd into a combo and box.
+void pus_SetGengo(QComboBox* eras, QLineEdit* year, const QString& ymd);
+
+qint16 puf_Num(const QString& text);
+double puf_Dbl(const QString& text);
+
+} // namespace CondPickApp

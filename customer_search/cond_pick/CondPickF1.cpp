@@ -1,0 +1,153 @@
+#include "CondPickF1.h"
+
+#include "Conversions.h"
+#include "FlexGrid.h"
+#include "SysCommon.h"
+
+#include <QLabel>
+
+namespace CondPickApp {
+
+namespace {
+const QString kSourceLoad = QStringLiteral("CondPick.prf_TempCondDefine_Set");
+
+QFont gothic12()
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
+    f.setStyleHint(QFont::Monospace);
+    f.setPointSize(12);
+    return f;
+}
+
+qint32 number(const Ado::Recordset& rs, const QString& column)
+{
+    const double v = Common::Val(rs.Fields(column).Text());
+    return v > 2147483647.0 || v < -2147483648.0 ? 0 : qint32(v);
+}
+} // namespace
+
+CondPickF1::CondPickF1(CondProgram program, QWidget* parent)
+    : Platform::Screen(QStringLiteral("CondPickF1"), 15360, 11520, parent), m_program(std::move(program))
+{
+    setWindowTitle(QStringLiteral("選択条件参照"));
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBarU11"));
+    const auto caption = [&](const QString& name, const QString& text, int left, int width) {
+        auto* l = place(new QLabel(text), this, name, left, 1800, width, 450);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->setStyleSheet(QStringLiteral("background: rgb(192, 192, 192);"));
+    };
+    caption(QStringLiteral("xLabel1_0"), QStringLiteral("項目名"), 345, 2215);
+    caption(QStringLiteral("xLabel1_1"), QStringLiteral("条件"), 345 + 2215, 11900);
+    grd_msgrid = place(new Platform::FlexGrid, this, QStringLiteral("grd_msgrid"), 345, 2265, 14580, 7100);
+    pufsansyojikou();
+}
+
+void CondPickF1::pufsansyojikou()
+{
+    keyBar()->setGyoumu(QStringLiteral("選択条件参照"));
+    setKeys({{4, QStringLiteral("04 条件定義")}, {12, QStringLiteral("12 終了")}});
+    grd_msgrid->Clear();
+    grd_msgrid->setFixedRows(0);
+    grd_msgrid->setFixedCols(0);
+    grd_msgrid->setRows(0);
+    grd_msgrid->setCols(3);
+    grd_msgrid->setFont(gothic12());
+    grd_msgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grd_msgrid->setHighLight(Platform::FlexGrid::flexHighlightNever);
+    enableKeys({4, 12});
+    m_cn = m_program.open ? m_program.open() : nullptr;
+    if (!m_cn) {
+        SysCommon::SysCommonC1 sys;
+        sys.MSGDSP(QStringLiteral("11004"), {}, QStringLiteral("CondPick.prf_init_dbopen"));
+        return;
+    }
+    m_masters = MakeMasters(m_cn.get());
+    if (prf_TempCondDefine_Set()) prf_GridSet();
+}
+
+bool CondPickF1::prf_TempCondDefine_Set()
+{
+    SysCommon::SysCommonC1 sys;
+    m_rows.clear();
+    try {
+        CondText text(*m_masters);
+        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT * FROM CDEFINE WHERE COND_SET_FLG = 1")
+                                        + QStringLiteral(" ORDER BY COND_ITEM_NO; "));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (m_rows.size() >= 101) throw std::runtime_error("more than 101 chosen items");
+            CondItemView item;
+            item.no = Common::CInt(Common::Val(rs.Fields(QStringLiteral("COND_ITEM_NO")).Text()));
+            QString catalogName;
+            {
+                Ado::Recordset c = m_cn->Query(QStringLiteral("SELECT * FROM CCNDITEM WHERE NO = ") + QString::number(item.no));
+                if (!c.Eof()) {
+                    item.masterNo = Common::CInt(Common::Val(c.Fields(QStringLiteral("ITEM_NO")).Text()));
+                    item.kind = Common::CInt(Common::Val(c.Fields(QStringLiteral("ZOKUSEI")).Text()));
+                    item.hyokbn = Common::CInt(Common::Val(c.Fields(QStringLiteral("HYOKBN")).Text()));
+                    catalogName = c.Fields(QStringLiteral("ITEM_NM")).Text();
+                }
+            }
+            for (int s = 1; s <= 16; ++s) {
+                item.val[size_t(s)] = number(rs, QStringLiteral("COND_COND_%1").arg(s));
+                item.flg[size_t(s)] = qint16(number(rs, QStringLiteral("COND_FLG_%1").arg(s)));
+                item.str[size_t(s)] = rs.Fields(QStringLiteral("COND_COND_STR%1").arg(s)).Text();
+            }
+            if (!text.ReadMaster(item)) sys.MSGDSP(QStringLiteral("10007"), {}, kSourceLoad);
+            ItemRow row;
+            try {
+                row.lines = text.Lines(item);
+                row.name = text.ItemName(item, catalogName);
+            } catch (...) {
+                row = ItemRow{};
+            }
+            m_rows.push_back(row);
+        }
+        return true;
+    } catch (...) {
+        Ado::Errors none;
+        sys.DBERRDSP(QStringLiteral("11001"), none, {}, kSourceLoad);
+        m_rows.clear();
+        return false;
+    }
+}
+
+void CondPickF1::prf_GridSet()
+{
+    grd_msgrid->setRedraw(false);
+    grd_msgrid->setRows(0);
+    for (const ItemRow& r : m_rows) {
+        QStringList left, right;
+        for (int k = 1; k <= 4; ++k) left << r.lines[size_t(k)];
+        for (int k = 5; k <= 8; ++k) right << r.lines[size_t(k)];
+        // Lines stand one below the other in a cell (the grid's line break).
+        grd_msgrid->AddItem(r.name.trimmed() + u'\t' + left.join(u'\n') + u'\t' + right.join(u'\n'));
+        const int row = grd_msgrid->Rows() - 1;
+        grd_msgrid->setRowHeight(row, 1175);
+        grd_msgrid->setColWidth(0, 2215);
+        grd_msgrid->setColWidth(1, 5950);
+        grd_msgrid->setColWidth(2, 5950);
+        for (int c = 0; c < 3; ++c) {
+            grd_msgrid->setRow(row);
+            grd_msgrid->setCol(c);
+            grd_msgrid->setCellAlignment(c == 0 ? int(Platform::FlexGrid::flexAlignCenterCenter) : int(Platform::FlexGrid::flexAlignLeftCenter));
+            grd_msgrid->setCellBackColor(c == 0 ? QColor(191, 208, 193) : palette().color(QPalette::Base));
+        }
+    }
+    grd_msgrid->setStyleSheet(QStringLiteral("gridline-color: rgb(242, 228, 172);"));
+    grd_msgrid->setCurrentCell(-1, -1);   // read-only: no current cell shown
+    grd_msgrid->setRedraw(true);
+}
+
+void CondPickF1::keyClick(int key)
+{
+    if (key == 4) {
+        if (m_program.show) m_program.show(CondScreen::Definition);
+        close();
+    } else if (key == 12) {
+        close();
+    }
+}
+
+} // namespace CondPickApp

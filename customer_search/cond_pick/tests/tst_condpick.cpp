@@ -1,0 +1,1297 @@
+// The selection-condition program as a clerk uses it: items chosen with
+// keys, every value dialog filled by keys and stored with "01 設定", the set
+// saved with "01 更新", the CDEFINE rows and the rebuilt search views
+// checked on both engines; the reference screen's texts; the saves that
+// fail and write nothing; the dialogs that put an item back on "12 中断".
+
+#include "CondDefC1.h"
+#include "CondDefDialogs.h"
+#include "CondDefF1.h"
+#include "CondPickF1.h"
+#include "CondText.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "CondViewC1.h"
+#include "FlexGrid.h"
+#include "FormDriver.h"
+#include "InputFieldU2.h"
+#include "InputFieldU4.h"
+#include "MaskEdit.h"
+#include "MasterLib.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QtTest>
+
+#include <functional>
+
+using namespace CondPickApp;
+using Platform::Testing::FormDriver;
+namespace Sql = Ado::Sql;
+
+namespace {
+
+// Catalogue: item, master number, field, kind, name, display kind.
+struct CatalogueRow {
+    int no;
+    const char* itemNo;
+    const char* field;
+    int kind;
+    const char* name;
+    int hyokbn;
+};
+const QList<CatalogueRow>& catalogue()
+{
+    static const QList<CatalogueRow> rows{
+        {10, "", "CUBS_STORE_NO", 6, "店舗", 0},
+        {30, "", "CUBS_SEX", 3, "性別", 2},
+        {35, "", "CUBS_FREE_1", 4, "自由項目１", 0},
+        {40, "", "CUBS_BIRTH_DT", 2, "生年月日", 0},
+        {60, "", "CUBS_MAILNO", 6, "郵便番号", 0},
+        {70, "", "CUBS_BUY_TIMES", 5, "購入回数", 0},
+        {80, "", "CUBS_DM_FLG", 3, "ＤＭ", 2},
+        {95, "", "CUBS_FREE_1", 9, "年度", 0},
+        {100, "", "CUBS_VISIT_DT", 1, "来店日", 0},
+        {400, "", "CUBS_F_DEGREE_SUM", 5, "度数合計", 0},
+        {410, "", "CUBS_N_DEGREE_SUM", 5, "近用度数", 0},
+        {430, "", "SUM(CSALE_S_TTL)", 7, "売上金額", 0},
+        {460, "12", "CUBS_EVENT_FLG", 10, "企画", 3},
+        {470, "11", "CUBS_BUY", 10, "購入品", 3},
+        {510, "", "CUBS_KANA_MEI", 13, "カナ氏名", 0},
+    };
+    return rows;
+}
+
+void fixture(Ado::Connection& cn)
+{
+    const QString cols = QStringLiteral(
+        "CUBS_UNIQUE_KEY, CUBS_STORE_NO, CUBS_DATA_FLG, CUBS_SEX, CUBS_DM_FLG, CUBS_BIRTH_DT, CUBS_VISIT_DT, "
+        "CUBS_KANA_MEI, CUBS_F_DEGREE_SUM, CUBS_BUY1_FLG, CUBS_BUY2_FLG, CUBS_BUY5_FLG, CUBS_FREE_1, "
+        "CUBS_EVENT_FLG_1, CUBS_EVENT_FLG_2");
+    const auto row = [&](int key, const char* store, int dataFlg, int sex, QDate birth, QDate visit, const QString& kana,
+                         const char* degree, const char* buy1, const char* buy2, const char* buy5, const char* free1,
+                         const char* ev1, const char* ev2) {
+        const auto t = [](const char* v) { return Sql::TextOrNull(QString::fromUtf8(v)); };
+        const auto n = [](const char* v) { return Sql::NumberOrNull(QString::fromUtf8(v)); };
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (") + cols + QStringLiteral(") VALUES (")
+                   + QStringList{Sql::Integer(key), t(store), Sql::Integer(dataFlg), Sql::Integer(sex), Sql::Integer(0),
+                                 Sql::Date(birth), Sql::Date(visit), Sql::Text(kana), n(degree), t(buy1), t(buy2), t(buy5),
+                                 n(free1), t(ev1), t(ev2)}
+                         .join(u',')
+                   + u')');
+    };
+    row(1, "001", 0, 2, {1990, 3, 15}, {2020, 5, 10}, QStringLiteral("ｱｲｳ"), "1.5", "1", "", "", "5", "1", "0");
+    row(2, "002", 0, 2, {2000, 12, 31}, {2023, 1, 20}, QStringLiteral("ｶｷｸ"), "-2.25", "", "1", "", "12", "0", "");
+    row(3, "003", 0, 1, {1975, 7, 7}, {2015, 11, 1}, QStringLiteral("ｻ'ｼ"), "3", "", "1", "1", "", "", "");
+    row(4, "001", 2, 2, {1990, 3, 15}, {2020, 5, 10}, QStringLiteral("ｱｲｳ"), "1.5", "1", "1", "1", "12", "1", "");
+    row(5, "001", 0, 2, {1996, 12, 15}, {2026, 12, 14}, QStringLiteral("ｱ_ｲ"), "0", "", "", "1", "28", "1", "");
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, "
+                              "CSALE_S_TTL) VALUES ('001', 1, 1, 1, 1, 10000), ('002', 2, 1, 1, 1, 10000), "
+                              "('002', 2, 1, 1, 2, 20000), ('001', 4, 1, 1, 1, 90000)"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, BLOCK_CD) VALUES ('001', '本店', '001'), "
+                              "('002', '駅前店', '002'), ('003', '北口店', '001'), ('005', 'X一二三四五六七八', '001')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 1, 'フレーム'), "
+                              "(11, 2, 'レンズ'), (11, 3, '補聴器'), (11, 4, ' '), (11, 5, 'ケース'), (12, 1, '春'), (12, 2, '夏')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                              "(11, '購入品目', 1, 1), (12, '企画キャンペーン', 1, 1)"));
+    for (const CatalogueRow& c : catalogue()) {
+        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
+                   + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
+                                 Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
+                                 Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
+                         .join(u',')
+                   + u')');
+        cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
+                   + QStringLiteral(", 0)"));
+    }
+}
+
+QList<qint64> keys(Ado::Connection& cn, const QString& view)
+{
+    QList<qint64> out;
+    for (Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM ") + view + QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY"));
+         !rs.Eof(); rs.MoveNext())
+        out << rs.Fields(0).Value().toLongLong();
+    return out;
+}
+
+// The row of an item: "set|slot:flag=value/text,..." for the slots whose
+// flag or value or text is not null.
+QString cdefine(Ado::Connection& cn, int item)
+{
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM CDEFINE WHERE COND_ITEM_NO = ") + Sql::Integer(item));
+    if (rs.Eof()) return QStringLiteral("none");
+    QStringList parts;
+    for (int s = 1; s <= 16; ++s) {
+        const QString f = rs.Fields(QStringLiteral("COND_FLG_%1").arg(s)).Text();
+        const QString v = rs.Fields(QStringLiteral("COND_COND_%1").arg(s)).Text();
+        const QString t = rs.Fields(QStringLiteral("COND_COND_STR%1").arg(s)).Text();
+        if (f.isEmpty() && v.isEmpty() && t.isEmpty()) continue;
+        if (f == QLatin1String("0") && v.isEmpty() && t.isEmpty()) continue;
+        parts << QStringLiteral("%1:%2=%3%4").arg(s).arg(f, v, t.isEmpty() ? QString() : u'/' + t);
+    }
+    return rs.Fields(QStringLiteral("COND_SET_FLG")).Text() + u'|' + parts.join(u',');
+}
+
+QWidget* named(QWidget* form, const char* name) { return form->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+// The definition screen on a database, with the views rebuilt on a
+// connection of the test's.
+struct Session {
+    explicit Session(ShopTest::TestDb* db) : db(db)
+    {
+        program.open = [db] { return db->open(); };
+        program.siteKind = 1;
+        program.termcd = QStringLiteral("001");
+        program.rebuildViews = [this, db](int site) {
+            ++rebuilds;
+            lastSite = site;
+            auto cn = db->open();
+            CondViewLib::CondViewC1 views;
+            views.Rebuild(*cn, QStringLiteral("*"));
+        };
+        program.show = [this](CondScreen s) { switched << int(s); };
+    }
+    std::unique_ptr<CondDefF1> open()
+    {
+        auto f = std::make_unique<CondDefF1>(program);
+        return f;
+    }
+    ShopTest::TestDb* db;
+    CondProgram program;
+    int rebuilds = 0;
+    int lastSite = 0;
+    QList<int> switched;
+};
+
+// Moves a candidate into the chosen list with Enter and opens its dialog
+// with key 5.
+CondDefDialog* openItem(CondDefF1& f, FormDriver& d, int item)
+{
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    const auto rowOf = [](QListWidget* l, int no) {
+        for (int i = 0; i < l->count(); ++i)
+            if (l->item(i)->data(Qt::UserRole).toInt() == no) return i;
+        return -1;
+    };
+    if (rowOf(choice, item) < 0) {
+        d.focus(QStringLiteral("lst_WK_Base"));
+        base->setCurrentRow(rowOf(base, item));
+        d.enter();
+    }
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    choice->setCurrentRow(rowOf(choice, item));
+    d.fkey(5);
+    d.settle();
+    for (const char* n : {"CondDefF2", "CondDefF3", "CondDefF4", "CondDefF5", "CondDefF6", "CondDefF7", "CondDefF8", "CondDefF10",
+                          "CondDefF11", "CondDefF12", "CondDefF13"})
+        if (CondDefDialog* dlg = f.Dialog(QString::fromLatin1(n)); dlg && dlg->isVisible()) return dlg;
+    return nullptr;
+}
+
+void focusIn(FormDriver& d, QWidget* w)
+{
+    if (auto* u4 = qobject_cast<InputFieldCtl::InputFieldU4*>(w)) w = u4->dateBox();
+    w->setFocus(Qt::OtherFocusReason);
+    d.settle();
+}
+
+} // namespace
+
+class tst_CondPick : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void table_rules();
+    void item_lists_keep_number_order();
+    void dates_and_numbers_data();
+    void dates_and_numbers();
+    void second_start();
+
+    void dialogs_store_and_views_select_data();
+    void dialogs_store_and_views_select();
+    void removal_by_button_and_by_double_click_data() { ShopTest::addEngineRows(); }
+    void removal_by_button_and_by_double_click();
+    void clear_all_keeps_direct_mail_data() { ShopTest::addEngineRows(); }
+    void clear_all_keeps_direct_mail();
+    void key_12_and_close_put_the_item_back_data() { ShopTest::addEngineRows(); }
+    void key_12_and_close_put_the_item_back();
+    void failed_date_check_does_not_block_later_dialogs_data() { ShopTest::addEngineRows(); }
+    void failed_date_check_does_not_block_later_dialogs();
+    void decimal_keys_data();
+    void decimal_keys();
+    void more_dialog_rules_data();
+    void more_dialog_rules();
+    void dialog_checks_data();
+    void dialog_checks();
+    void failed_save_writes_nothing_data() { ShopTest::addEngineRows(); }
+    void failed_save_writes_nothing();
+    void switch_to_reference_asks_when_changed_data() { ShopTest::addEngineRows(); }
+    void switch_to_reference_asks_when_changed();
+    void demo_conditions_open_and_save_data() { ShopTest::addEngineRows(); }
+    void demo_conditions_open_and_save();
+    void empty_table_refuses_to_open_data() { ShopTest::addEngineRows(); }
+    void empty_table_refuses_to_open();
+    void quote_in_a_stored_text_cannot_break_the_views_data() { ShopTest::addEngineRows(); }
+    void quote_in_a_stored_text_cannot_break_the_views();
+
+    void reference_texts_data();
+    void reference_texts();
+    void reference_grid_data() { ShopTest::addEngineRows(); }
+    void reference_grid();
+    void screenshots_data() { ShopTest::addEngineRows(); }
+    void screenshots();
+};
+
+// ------------------------------------------------------------ table
+
+namespace {
+std::unique_ptr<ShopTest::TestSettings> g_settings;
+QTemporaryDir g_dir;
+}
+
+void tst_CondPick::initTestCase()
+{
+    // The postal addresses the code dialog and the reference screen name.
+    const QString zip = g_dir.filePath(QStringLiteral("zip.txt"));
+    QFile f(zip);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("1000001\t13\t東京都千代田区\t千代田\t\n").toUtf8());
+    f.close();
+    g_settings = std::make_unique<ShopTest::TestSettings>(QString());
+    g_settings->set(QStringLiteral("ZipData"), zip);
+}
+
+void tst_CondPick::table_rules()
+{
+    CondDefC1 t;
+    t.prs_Redim(2);
+    QVERIFY(t.pufn_Set_No(1, 10));
+    QVERIFY(t.pufn_Set_No(2, 20));
+    QVERIFY(!t.pufn_Set_No(3, 30));
+    QVERIFY(t.pufn_Set_CondCond(10, 1, QStringLiteral("12.6")));
+    QCOMPARE(t.pufn_Get_CondCond(10, 1), QStringLiteral("13"));
+    t.pufn_Set_CondCond(10, 2, QStringLiteral("abc"));
+    QCOMPARE(t.pufn_Get_CondCond(10, 2), QString());
+    t.pufn_Set_CondCond(10, 3, QStringLiteral("-3"));
+    QCOMPARE(t.pufn_Get_CondCond(10, 3), QStringLiteral("-3"));
+    t.pufn_Set_CondCondStr(10, 1, QStringLiteral("ABC"));
+    t.pufn_Set_CondFlg(10, 1, QStringLiteral("0"));
+    QCOMPARE(t.pufn_Get_CondCond(10, 1), QString());
+    QCOMPARE(t.pufn_Get_CondCondStr(10, 1), QStringLiteral("ABC"));
+    t.setUpdateFlg(false);
+    t.pufn_Set_CondCond(10, 3, QStringLiteral("-3"));
+    t.pufn_Set_SetFlg(10, QStringLiteral("1"));
+    t.pufn_Set_CondCondStr(10, 3, QStringLiteral("x"));
+    QVERIFY(!t.UpdateFlg());
+    t.pufn_Set_CondFlg(10, 3, QStringLiteral("1"));
+    QVERIFY(t.UpdateFlg());
+    QCOMPARE(t.pufn_Get_SetFlg(99), QStringLiteral("-999"));
+    QCOMPARE(t.pufn_Get_CondFlg(99, 1), QString());
+    QVERIFY(!t.pufn_Set_CondFlg(99, 1, QStringLiteral("1")));
+    QVERIFY(!t.pufn_Set_CondFlg(10, 0, QStringLiteral("1")));
+    QVERIFY(!t.pufn_Set_CondFlg(10, 17, QStringLiteral("1")));
+    QCOMPARE(t.pufn_Get_CondCond(10, 17), QString());
+    QCOMPARE(t.pufn_get_Idx(20), 2);
+    QCOMPARE(t.pufn_get_Idx(21), -1);
+}
+
+void tst_CondPick::item_lists_keep_number_order()
+{
+    CondDefC2 l;
+    l.pus_Add(30, QStringLiteral("c"), 1);
+    l.pus_Add(10, QStringLiteral("a"), 1);
+    l.pus_Add(20, QStringLiteral("b"), 2);
+    l.pus_Add(20, QStringLiteral("again"), 3);
+    QCOMPARE(l.inCount(), qint16(3));
+    QCOMPARE(l.stKey(20), QStringLiteral("2"));
+    QCOMPARE(l.stNumberIndex(1), QStringLiteral("10"));
+    QCOMPARE(l.stKoumoku(20), QStringLiteral("b"));
+    QCOMPARE(l.stTeigi(20), QStringLiteral("2"));
+    l.pus_Remove(20);
+    QCOMPARE(l.stKey(20), QString());
+    QCOMPARE(l.stNumberIndex(2), QStringLiteral("30"));
+}
+
+void tst_CondPick::dates_and_numbers_data()
+{
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<int>("ret");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("six digits, 03") << "030415" << 0 << "2003/04/15";
+    QTest::newRow("six digits, 95") << "950415" << 0 << "1995/04/15";
+    QTest::newRow("eight digits") << "20240131" << 0 << "2024/01/31";
+    QTest::newRow("month 13") << "20241301" << -1 << "20241301";
+    QTest::newRow("blank") << "   " << -1 << "   ";
+}
+
+void tst_CondPick::dates_and_numbers()
+{
+    QFETCH(QString, in);
+    QFETCH(int, ret);
+    QFETCH(QString, out);
+    QString t = in;
+    QCOMPARE(puf_DateConv(t), ret);
+    QCOMPARE(t, out);
+    QCOMPARE(puf_DateCheck(QStringLiteral("1700/01/01"), 2), 21068);
+    QCOMPARE(puf_DateCheck(QStringLiteral("1753/01/01"), 2), 0);
+    QCOMPARE(puf_Num(QStringLiteral(" 12 ")), qint16(12));
+    QCOMPARE(puf_Num(QStringLiteral("abc")), qint16(0));
+    QCOMPARE(puf_Num(QStringLiteral("70000")), qint16(0));
+    QCOMPARE(puf_Num(QStringLiteral("2.5")), qint16(2));
+    for (const char* ref : {"", "1"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(ref)), CondScreen::Reference);
+    for (const char* def : {"2", "0", "9", "x"}) QCOMPARE(ScreenOfCommandLine(QString::fromLatin1(def)), CondScreen::Definition);
+}
+
+void tst_CondPick::second_start()
+{
+    Platform::ScriptedMessageService msg;
+    pus_PrevInstance(CondScreen::Reference, QStringLiteral("選択条件参照"));
+    QCOMPARE(msg.Count(), 0);
+    pus_PrevInstance(CondScreen::Reference, QStringLiteral("選択条件定義"));
+    QCOMPARE(msg.Last().text, QStringLiteral("選択条件定義画面のF4 条件参照ﾎﾞﾀﾝから遷移して下さい。"));
+    QCOMPARE(msg.Last().title, QStringLiteral("選択条件定義"));
+    pus_PrevInstance(CondScreen::Definition, QStringLiteral("選択条件参照"));
+    QCOMPARE(msg.Last().text, QStringLiteral("選択条件参照画面のF4 条件定義ﾎﾞﾀﾝから遷移して下さい。"));
+    QCOMPARE(msg.Last().title, QStringLiteral("選択条件参照"));
+    QCOMPARE(msg.Count(), 2);
+}
+
+// ------------------------------------------------------------ dialogs
+
+using Drive = std::function<void(FormDriver&, CondDefDialog*)>;
+Q_DECLARE_METATYPE(Drive)
+
+void tst_CondPick::dialogs_store_and_views_select_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QList<qint64>>("listed");
+
+    const auto add = [](const char* name, int item, Drive drive, const char* row, QList<qint64> listed) {
+        for (const QString& e : ShopTest::engines())
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << item << drive << QString::fromUtf8(row) << listed;
+    };
+    add("date range typed as eight digits", 100,
+        [](FormDriver& d, CondDefDialog*) {
+            d.type(QStringLiteral("20200101"));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("msk_Tab1_Date_2")));
+            QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("2020年01月01日"));
+            d.type(QStringLiteral("20221231"));
+            d.enter();
+        },
+        "1|1:1=20200101,2:1=20221231", {1});
+    add("birthday: ages 20 to 29", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "TXT_Age1"));
+            d.type(QStringLiteral("20"));
+            d.enter();
+            d.type(QStringLiteral("29"));
+            d.enter();
+        },
+        "1|11:1=20,12:1=29", {2, 5});
+    add("sex chosen from the list", 30,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "cmb_Tab3_Data_1"));
+            d.key(Qt::Key_Down);
+            d.key(Qt::Key_Down);
+            QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("女性"));
+        },
+        "1|1:1=2", {1, 2, 5});
+    add("numbers stored as each field is left", 35,
+        [](FormDriver& d, CondDefDialog*) {
+            for (int i = 0; i < 8; ++i) d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab4_Data_9")));
+            d.type(QStringLiteral("12"));
+            d.enter();
+        },
+        "1|9:1=12", {2});
+    add("decimals in hundredths", 400,
+        [](FormDriver& d, CondDefDialog*) {
+            d.type(QStringLiteral("1"));
+            d.enter();
+            QCOMPARE(d.text(QStringLiteral("txt_Tab5_Data_1")), QStringLiteral("+1.00"));
+            for (int i = 0; i < 6; ++i) d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("txt_Tab5_Data_8")));
+            d.type(QStringLiteral("-2.25"));
+            d.enter();
+        },
+        "1|1:1=100,8:1=-225", {1, 2, 3});
+    add("store codes named from the master", 10,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            d.type(QStringLiteral("2"));
+            d.enter();
+            QCOMPARE(d.text(QStringLiteral("ocx_Tab6_Data_1")), QStringLiteral("002"));
+            QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("駅前店"));
+            d.type(QStringLiteral("2"));
+            d.enter();
+            focusIn(d, named(dlg, "ocx_Tab6_Data_9"));
+            d.type(QStringLiteral("3"));
+            d.enter();
+        },
+        "1|1:1=2,2:1=2,9:1=3", {2, 3});
+    add("sales amount from", 430,
+        [](FormDriver& d, CondDefDialog*) {
+            d.type(QStringLiteral("20000"));
+            d.enter();
+        },
+        "1|1:1=20000", {2});
+    add("bought codes as 0 and 1", 470,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            QVERIFY(qobject_cast<InputFieldCtl::InputFieldU2*>(named(dlg, "ocx_Tab10_Data_3"))->Enabled());
+            QVERIFY(!qobject_cast<InputFieldCtl::InputFieldU2*>(named(dlg, "ocx_Tab10_Data_4"))->Enabled());
+            QCOMPARE(d.text(QStringLiteral("lbl_Tab10_5")), QStringLiteral("ケース"));
+            d.type(QStringLiteral("2"));   // refused
+            d.type(QStringLiteral("1"));
+            d.enter();
+            d.type(QStringLiteral("1"));
+            d.enter();
+            d.enter();
+            d.type(QStringLiteral("1"));   // code 5: code 4 has no name and is passed
+            d.enter();
+        },
+        "1|1:1=1,2:1=1,5:1=1", {3});
+    add("voucher states", 460,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            QCOMPARE(d.text(QStringLiteral("lbl_Event_1")), QStringLiteral("春"));
+            focusIn(d, named(dlg, "cmb_Event_1"));
+            for (int i = 0; i < 4; ++i) d.key(Qt::Key_Down);
+            d.enter();
+            d.key(Qt::Key_Down);
+            QCOMPARE(d.text(QStringLiteral("cmb_Event_2")), QStringLiteral("未発行"));
+        },
+        "1|1:1=4,2:1=1", {5});
+    add("fiscal years: the upper end", 95,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            QVERIFY(d.hasFocus(QStringLiteral("cmb_Tag9_Geng_1")));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab9_Nend_1")));
+            focusIn(d, named(dlg, "ocx_Tab9_Nend_2"));
+            d.type(QStringLiteral("1"));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab9_Nend_2")));
+        },
+        "1|2:1=1989", {1, 2, 5});
+    add("text range and a pattern", 510,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            d.commit(QStringLiteral("ｱ"));
+            d.enter();
+            d.commit(QStringLiteral("ｲ"));
+            d.enter();
+            focusIn(d, named(dlg, "ocx_Tab13_Data_7"));
+            d.commit(QStringLiteral("  ｶ%  "));
+            d.enter();
+            QCOMPARE(d.text(QStringLiteral("ocx_Tab13_Data_7")), QStringLiteral("ｶ%"));
+        },
+        "1|1:1=/ｱ,2:1=/ｲ,7:1=/ｶ%", {1, 2, 5});
+}
+
+void tst_CondPick::dialogs_store_and_views_select()
+{
+    QFETCH(int, item);
+    QFETCH(Drive, drive);
+    QFETCH(QString, row);
+    QFETCH(QList<qint64>, listed);
+    SHOP_TEST_SHARED_DB(db);
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    QVERIFY(!f->isVisible());
+    QCOMPARE(dlg->geometry(), f->geometry());
+    FormDriver dd(dlg, false);
+    drive(dd, dlg);
+    if (QTest::currentTestFailed()) return;
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    QVERIFY(f->isVisible());
+    QVERIFY(f->Table()->UpdateFlg());
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(s.rebuilds, 1);
+    QCOMPARE(s.lastSite, 1);
+    Ado::Connection& cn = db->connection();
+    QCOMPARE(cdefine(cn, item), row);
+    // The other items are written back as they were.
+    QCOMPARE(cdefine(cn, item == 10 ? 30 : 10), QStringLiteral("0|"));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), listed);
+    // Opened again, the dialog shows what was stored.
+    CondDefDialog* again = openItem(*f, d, item);
+    QCOMPARE(again, dlg);
+    FormDriver d2(dlg, false);
+    if (item == 100) QCOMPARE(d2.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_2"))->displayText(), QStringLiteral("2022年12月31日"));
+    if (item == 10) QCOMPARE(d2.text(QStringLiteral("lbl_Tab6_Data_9")), QStringLiteral("北口店"));
+    if (item == 430) QCOMPARE(d2.text(QStringLiteral("ocx_Tab7_Data_2")), QString());
+    d2.fkey(12);
+    d2.settle();
+    QVERIFY(f->isVisible());
+}
+
+void tst_CondPick::removal_by_button_and_by_double_click()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 5, COND_COND_STR1 = 'x' "
+                              "WHERE COND_ITEM_NO IN (10, 35)"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    QCOMPARE(choice->count(), 2);
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    choice->setCurrentRow(0);                 // item 10
+    QTest::mouseClick(d.child(QStringLiteral("xLAB_Del")), Qt::LeftButton);
+    QCOMPARE(choice->count(), 1);
+    d.key(Qt::Key_Delete);                    // does nothing
+    QCOMPARE(choice->count(), 1);
+    d.enter();                                // item 35, selected after the removal
+    QCOMPARE(choice->count(), 0);
+    QCOMPARE(base->item(0)->data(Qt::UserRole).toInt(), 10);
+    QVERIFY(!f->SavedList());
+    d.fkey(1);
+    QCOMPARE(cdefine(cn, 10), QStringLiteral("0|1:0=0,2:0=0,3:0=0,4:0=0,5:0=0,6:0=0,7:0=0,8:0=0,9:0=0,10:0=0,11:0=0,12:0=0,"
+                                             "13:0=0,14:0=0,15:0=0,16:0=0"));
+    QCOMPARE(cdefine(cn, 35), QStringLiteral("0|"));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
+}
+
+void tst_CondPick::clear_all_keeps_direct_mail()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (10, 80, 100)"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    QCOMPARE(choice->count(), 3);
+    d.fkey(9);
+    QCOMPARE(choice->count(), 1);
+    QCOMPARE(choice->item(0)->data(Qt::UserRole).toInt(), 80);
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    QList<int> order;
+    for (int i = 0; i < base->count(); ++i) order << base->item(i)->data(Qt::UserRole).toInt();
+    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 60, 70, 95, 100, 400, 410, 430, 460, 470, 510}));
+}
+
+void tst_CondPick::key_12_and_close_put_the_item_back()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 500 WHERE COND_ITEM_NO = 35"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 20200101 WHERE COND_ITEM_NO = 100"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefC1& t = *f->Table();
+
+    // Numbers: a field left stores at once, a reversed range refuses key 01
+    // and keeps what was stored; key 12 puts the item back.
+    CondDefDialog* dlg = openItem(*f, d, 35);
+    FormDriver dd(dlg, false);
+    QCOMPARE(dd.text(QStringLiteral("ocx_Tab4_Data_1")), QStringLiteral("500"));
+    dd.type(QStringLiteral("900"));
+    dd.enter();
+    QCOMPARE(t.pufn_Get_CondCond(35, 1), QStringLiteral("900"));
+    dd.type(QStringLiteral("100"));
+    dd.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("40109")});
+    QVERIFY(dd.hasFocus(QStringLiteral("ocx_Tab4_Data_1")));
+    QCOMPARE(t.pufn_Get_CondCond(35, 2), QStringLiteral("100"));
+    dd.fkey(12);
+    dd.settle();
+    QVERIFY(!dlg->isVisible());
+    QCOMPARE(t.pufn_Get_CondCond(35, 1), QStringLiteral("500"));
+    QCOMPARE(t.pufn_Get_CondFlg(35, 2), QString());
+    QVERIFY(!t.UpdateFlg());
+
+    // Dates: the box left stores; the window's close puts it back.
+    dlg = openItem(*f, d, 100);
+    FormDriver d2(dlg, false);
+    d2.key(Qt::Key_Home);
+    d2.type(QStringLiteral("18500101"));
+    d2.tab();
+    QCOMPARE(t.pufn_Get_CondCond(100, 1), QStringLiteral("18681023"));
+    dlg->close();
+    d.settle();
+    QVERIFY(f->isVisible());
+    QCOMPARE(t.pufn_Get_CondCond(100, 1), QStringLiteral("20200101"));
+    QVERIFY(!t.UpdateFlg());
+    d.fkey(4);
+    QCOMPARE(s.switched, QList<int>{0});   // nothing changed: no question
+}
+
+void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, 100);
+    FormDriver dd(dlg, false);
+    dd.type(QStringLiteral("20030230"));
+    dd.enter();
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("21001")});
+    QVERIFY(dd.hasFocus(QStringLiteral("msk_Tab1_Date_1")));
+    QVERIFY(f->Shared().publ_CheckNG);
+    dd.fkey(12);
+    dd.settle();
+    QVERIFY(!f->Shared().publ_CheckNG);
+    CondDefDialog* next = openItem(*f, d, 430);
+    QVERIFY(next);
+    QVERIFY(next->isVisible());
+}
+
+// ------------------------------------------------------------ decimals
+
+void tst_CondPick::decimal_keys_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("keys");   // <: caret home, >: right, #: Backspace, ~: Delete, *: select all
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("left");   // after the field is left
+    QTest::newRow("two decimals, a third refused") << 400 << "1.255" << "1.25" << "+1.25";
+    QTest::newRow("above the bound refused") << 400 << "100" << "10" << "+10.00";
+    QTest::newRow("the bound itself") << 400 << "99.75" << "99.75" << "+99.75";
+    QTest::newRow("beyond the bound at the last digit") << 400 << "99.76" << "99.7" << "+99.70";
+    QTest::newRow("minus into an empty field") << 400 << "-1" << "-1" << "-1.00";
+    QTest::newRow("minus at the end refused") << 400 << "1.25-" << "1.25" << "+1.25";
+    QTest::newRow("minus over the whole text") << 400 << "1.25*-3" << "-3" << "-3.00";
+    QTest::newRow("no minus without a negative bound") << 410 << "-1" << "1" << "1.00";
+    QTest::newRow("410: 9.8 refused at the 8") << 410 << "9.8" << "9." << "9.00";
+    QTest::newRow("410: 9.75") << 410 << "9.75" << "9.75" << "9.75";
+    QTest::newRow("70: no point") << 70 << "1.5" << "15" << "15";
+    QTest::newRow("70: a fourth digit refused") << 70 << "9999" << "999" << "999";
+    QTest::newRow("a point into an empty field refused") << 400 << ".5" << "5" << "+5.00";
+    QTest::newRow("a point in front of a digit") << 400 << "5<." << ".5" << "+0.50";
+    QTest::newRow("backspace that would pass the bound") << 400 << "99.75<>>>#" << "99.75" << "+99.75";
+    QTest::newRow("backspace that would lead with a point") << 400 << "0.5<>#" << "0.5" << "+0.50";
+    QTest::newRow("delete at the very start") << 400 << "0.5<~" << ".5" << "+0.50";
+}
+
+void tst_CondPick::decimal_keys()
+{
+    QFETCH(int, item);
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    QFETCH(QString, left);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QCOMPARE(dlg->objectName(), QStringLiteral("CondDefF6"));
+    FormDriver dd(dlg, false);
+    for (const QChar c : keys) {
+        switch (c.unicode()) {
+        case '<': dd.key(Qt::Key_Home); break;
+        case '>': dd.key(Qt::Key_Right); break;
+        case '#': dd.key(Qt::Key_Backspace); break;
+        case '~': dd.key(Qt::Key_Delete); break;
+        case '*': dd.child<QLineEdit>(QStringLiteral("txt_Tab5_Data_1"))->selectAll(); break;
+        default: dd.type(QString(c)); break;
+        }
+    }
+    QCOMPARE(dd.text(QStringLiteral("txt_Tab5_Data_1")), shown);
+    dd.enter();
+    QCOMPARE(dd.text(QStringLiteral("txt_Tab5_Data_1")), left);
+    QVERIFY(dd.hasFocus(QStringLiteral("txt_Tab5_Data_2")));
+    QCOMPARE(msg.Count(), 0);
+    dd.fkey(1);
+    const QString stored = f->Table()->pufn_Get_CondCond(item, 1);
+    QCOMPARE(stored, item == 70 ? left : QString::number(qRound(left.toDouble() * 100)));
+}
+
+// ------------------------------------------------------------ more rules
+
+void tst_CondPick::more_dialog_rules_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("prepared");   // UPDATE of the item's row before the screen opens
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("expect");  // "slot:flag=value" after key 01, or "open" when it stays open
+    QTest::addColumn<QString>("setFlg");
+    QTest::newRow("partial date completed") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("20031"));
+               d.key(Qt::Key_Right);
+               d.type(QStringLiteral("2"));
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("2003年1 月2 日"));
+               d.enter();
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("2003年01月02日"));
+           })
+        << QStringList{QStringLiteral("1:1=20030102")} << "1";
+    QTest::newRow("early date kept by key 01") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("18500101"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("1:1=18500101")} << "1";
+    QTest::newRow("year 98 with Enter") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "TXT_Year1"));
+               d.type(QStringLiteral("98"));
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("TXT_Year1")), QStringLiteral("1998"));
+           })
+        << QStringList{QStringLiteral("3:1=1998")} << "1";
+    QTest::newRow("everything empty: no set flag") << 100 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_3 = 1, COND_COND_3 = 2005")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               QCOMPARE(d.text(QStringLiteral("TXT_Year1")), QStringLiteral("2005"));
+               d.fkey(9);
+               QCOMPARE(d.text(QStringLiteral("TXT_Year1")), QString());
+               Q_UNUSED(dlg);
+           })
+        << QStringList{QStringLiteral("3:0=")} << "";
+    QTest::newRow("era year 平成1 and 平成31") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               static_cast<QComboBox*>(named(dlg, "CMB_GYGengo1"))->setCurrentIndex(4);
+               focusIn(d, named(dlg, "TXT_GYYear1"));
+               d.type(QStringLiteral("1"));
+               d.enter();
+               static_cast<QComboBox*>(named(dlg, "CMB_GYGengo2"))->setCurrentIndex(4);
+               focusIn(d, named(dlg, "TXT_GYYear2"));
+               d.type(QStringLiteral("31"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("3:1=19891231"), QStringLiteral("4:1=20190101")} << "1";
+    QTest::newRow("birthday 29 february and months") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "TXT_MDMonth1"));
+               d.type(QStringLiteral("2"));
+               d.enter();
+               d.type(QStringLiteral("29"));
+               d.enter();
+               focusIn(d, named(dlg, "TXT_Month1"));
+               d.type(QStringLiteral("3"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("5:1=229"), QStringLiteral("7:1=3")} << "1";
+    QTest::newRow("birth date typed in the era field") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               auto* f = qobject_cast<InputFieldCtl::InputFieldU4*>(named(dlg, "ocx_Tab2_Data_1"));
+               f->setGengou_Text(QStringLiteral("平成"));
+               focusIn(d, f);
+               d.type(QStringLiteral("020315"));
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("TXT_Age2")), QStringLiteral("36"));
+           })
+        << QStringList{QStringLiteral("1:1=19900315"), QStringLiteral("12:1=36")} << "1";
+    QTest::newRow("birth date after today held without a message") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               auto* f = qobject_cast<InputFieldCtl::InputFieldU4*>(named(dlg, "ocx_Tab2_Data_1"));
+               f->setGengou_Text(QStringLiteral("令和"));
+               focusIn(d, f);
+               d.type(QStringLiteral("300101"));
+               d.enter();
+               QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab2_Data_1")));
+           })
+        << QStringList{QStringLiteral("open")} << "";
+    QTest::newRow("direct mail 発送 stores 0") << 80 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "cmb_Tab3_Data_1"));
+               d.key(Qt::Key_Down);
+               QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("発送"));
+               d.enter();   // nothing
+           })
+        << QStringList{QStringLiteral("1:1=0")} << "1";
+    QTest::newRow("設定無し stores no value") << 30 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("女性"));
+               d.fkey(9);
+           })
+        << QStringList{QStringLiteral("1:0=")} << "1";
+    QTest::newRow("decimal shown from hundredths") << 410 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_3 = 1, COND_COND_3 = 125")
+        << Drive([](FormDriver& d, CondDefDialog*) { QCOMPARE(d.text(QStringLiteral("txt_Tab5_Data_3")), QStringLiteral("1.25")); })
+        << QStringList{QStringLiteral("3:1=125")} << "1";
+    QTest::newRow("numbers: key 09 empties the values, keeps the flags") << 35
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 12345678")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab4_Data_1")), QStringLiteral("12,345,678"));
+               d.fkey(9);
+               QCOMPARE(dlg->keyBar()->TenpoName(), QStringLiteral("本店"));
+           })
+        << QStringList{QStringLiteral("1:0=")} << "1";
+    QTest::newRow("store picked with key 04") << 10 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               Outside::SetPickList([](const QString&, const QStringList&) { return 2; });
+               d.fkey(4);
+               Outside::SetPickList({});
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab6_Data_1")), QStringLiteral("003"));
+               QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("北口店"));
+               QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab6_Data_2")));
+           })
+        << QStringList{QStringLiteral("1:1=3")} << "1";
+    QTest::newRow("fiscal year 平成15 left, shown again as stored") << 95 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 2021")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               QCOMPARE(d.text(QStringLiteral("cmb_Tag9_Geng_2")), QStringLiteral("令和"));
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab9_Nend_2")), QStringLiteral("03"));
+               focusIn(d, named(dlg, "ocx_Tab9_Nend_1"));
+               d.type(QStringLiteral("15"));
+               d.tab();
+               focusIn(d, named(dlg, "ocx_Tab9_Nend_1"));
+           })
+        << QStringList{QStringLiteral("1:1=2003"), QStringLiteral("2:1=2021")} << "1";
+    QTest::newRow("postal code named by the address") << 60 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("1000001"));
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("東京都千代田区千代田"));
+           })
+        << QStringList{QStringLiteral("1:1=1000001")} << "1";
+    QTest::newRow("amounts shown with the yen mark, stored as digits") << 430
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 500, COND_FLG_2 = 1, COND_COND_2 = 12500")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab7_Data_2")), QStringLiteral("\\12,500"));
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab7_Data_1")), QStringLiteral("500"));   // the field has the focus
+           })
+        << QStringList{QStringLiteral("1:1=500"), QStringLiteral("2:1=12500")} << "1";
+}
+
+void tst_CondPick::more_dialog_rules()
+{
+    QFETCH(int, item);
+    QFETCH(QString, prepared);
+    QFETCH(Drive, drive);
+    QFETCH(QStringList, expect);
+    QFETCH(QString, setFlg);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    if (!prepared.isEmpty())
+        db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET ") + prepared + QStringLiteral(" WHERE COND_ITEM_NO = ")
+                                 + Sql::Integer(item));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    drive(dd, dlg);
+    if (QTest::currentTestFailed()) return;
+    if (expect == QStringList{QStringLiteral("open")}) {
+        QCOMPARE(msg.Count(), 0);
+        QVERIFY(f->Shared().publ_CheckNG);
+        return;
+    }
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    CondDefC1& t = *f->Table();
+    for (const QString& one : expect) {
+        const int slot = one.section(u':', 0, 0).toInt();
+        QCOMPARE(t.pufn_Get_CondFlg(item, slot) + u'=' + t.pufn_Get_CondCond(item, slot), one.section(u':', 1));
+    }
+    QCOMPARE(t.pufn_Get_SetFlg(item), setFlg);
+}
+
+// ------------------------------------------------------------ checks
+
+void tst_CondPick::dialog_checks_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("focus");
+    const auto add = [](const char* name, int item, Drive drive, QStringList codes, const char* focus) {
+        for (const QString& e : ShopTest::engines())
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << item << drive << codes << QString::fromLatin1(focus);
+    };
+    add("dates reversed", 100,
+        [](FormDriver& d, CondDefDialog*) {
+            d.type(QStringLiteral("20030501"));
+            d.enter();
+            d.type(QStringLiteral("20030401"));
+            d.enter();
+        },
+        {QStringLiteral("40109")}, "msk_Tab1_Date_1");
+    add("month 13 left with the mouse", 100,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "TXT_Month1"));
+            d.type(QStringLiteral("13"));
+            focusIn(d, named(dlg, "TXT_Day1"));
+        },
+        {QStringLiteral("21001")}, "TXT_Month1");
+    add("era 明治 without a year", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "CMB_GYGengo1"));
+            d.key(Qt::Key_Down);
+            d.enter();
+        },
+        {QStringLiteral("21001")}, "CMB_GYGengo1");
+    add("era years reversed", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            static_cast<QComboBox*>(named(dlg, "CMB_GYGengo1"))->setCurrentIndex(4);
+            static_cast<QLineEdit*>(named(dlg, "TXT_GYYear1"))->setText(QStringLiteral("2"));
+            static_cast<QComboBox*>(named(dlg, "CMB_GYGengo2"))->setCurrentIndex(3);
+            static_cast<QLineEdit*>(named(dlg, "TXT_GYYear2"))->setText(QStringLiteral("50"));
+        },
+        {QStringLiteral("40109")}, "CMB_GYGengo1");
+    add("30 february refused", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "TXT_MDMonth1"));
+            d.type(QStringLiteral("2"));
+            d.enter();
+            d.type(QStringLiteral("30"));
+            d.enter();
+        },
+        {QStringLiteral("21001"), QStringLiteral("21001")}, "TXT_MDMonth1");
+    add("decimals reversed", 400,
+        [](FormDriver& d, CondDefDialog*) {
+            d.type(QStringLiteral("5"));
+            d.enter();
+            d.type(QStringLiteral("2"));
+            d.enter();
+        },
+        {QStringLiteral("40109")}, "txt_Tab5_Data_1");
+    add("unknown store code", 10,
+        [](FormDriver& d, CondDefDialog*) {
+            d.focus(QStringLiteral("ocx_Tab6_Data_3"));
+            d.type(QStringLiteral("9"));
+            d.enter();
+            QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_3")), QString());
+        },
+        {QStringLiteral("21034"), QStringLiteral("21034")}, "ocx_Tab6_Data_3");
+    add("amounts reversed", 430,
+        [](FormDriver& d, CondDefDialog*) {
+            d.type(QStringLiteral("500"));
+            d.enter();
+            d.type(QStringLiteral("300"));
+            d.enter();
+        },
+        {QStringLiteral("40109")}, "ocx_Tab7_Data_1");
+    add("fiscal year 0 of an era", 95,
+        [](FormDriver& d, CondDefDialog*) {
+            d.enter();
+            d.type(QStringLiteral("0"));
+            d.enter();
+        },
+        {QStringLiteral("21001"), QStringLiteral("21001")}, "ocx_Tab9_Nend_1");
+    add("percent in a range", 510,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "ocx_Tab13_Data_2"));
+            d.commit(QStringLiteral("A%"));
+        },
+        {QStringLiteral("10002")}, "ocx_Tab13_Data_2");
+    add("text range by code units", 510,
+        [](FormDriver& d, CondDefDialog*) {
+            d.commit(QStringLiteral("a"));
+            d.enter();
+            d.commit(QStringLiteral("B"));
+        },
+        {QStringLiteral("40109")}, "ocx_Tab13_Data_1");
+    add("quote refused in a text", 510,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "ocx_Tab13_Data_16"));
+            d.commit(QStringLiteral("ｻ'ｼ"));
+        },
+        {QStringLiteral("10002")}, "ocx_Tab13_Data_16");
+}
+
+void tst_CondPick::dialog_checks()
+{
+    QFETCH(int, item);
+    QFETCH(Drive, drive);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, focus);
+    SHOP_TEST_SHARED_DB(db);
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    const CondDefC1::Backup before = f->Table()->Copy(item);
+    FormDriver dd(dlg, false);
+    drive(dd, dlg);
+    dd.fkey(1);
+    dd.settle();
+    QCOMPARE(msg.Codes(), codes);
+    QVERIFY(dlg->isVisible());
+    QVERIFY2(dd.hasFocus(focus), qPrintable(dd.focusName()));
+    // Nothing is stored (the date boxes store as they are left).
+    if (item != 100) QCOMPARE(f->Table()->pufn_Get_SetFlg(item), before.record.SetFlg);
+}
+
+// ------------------------------------------------------------ save
+
+void tst_CondPick::failed_save_writes_nothing()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2 WHERE COND_ITEM_NO = 30"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    f->Table()->setSaveProbe([] { throw std::runtime_error("the disk is full"); });
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    d.child<QListWidget>(QStringLiteral("lst_WK_Choice"))->setCurrentRow(0);
+    d.enter();   // item 30 goes back to the candidates
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(s.rebuilds, 0);
+    QCOMPARE(db->count(QStringLiteral("CDEFINE")), long(catalogue().size()));
+    QCOMPARE(cdefine(cn, 30), QStringLiteral("1|1:1=2"));
+    QVERIFY(!f->SavedList());
+
+    // A transaction that cannot even begin writes nothing either.
+    auto table = CondDefC1::Load(cn);
+    auto closed = db->open();
+    closed->Close();
+    QVERIFY(!table->Write(*closed));
+    QCOMPARE(db->count(QStringLiteral("CDEFINE")), long(catalogue().size()));
+
+    // The next try goes through.
+    f->Table()->setSaveProbe({});
+    msg.Clear();
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(cdefine(cn, 30), QStringLiteral("0|"));
+    QCOMPARE(s.rebuilds, 1);
+}
+
+void tst_CondPick::switch_to_reference_asks_when_changed()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    d.focus(QStringLiteral("lst_WK_Base"));
+    d.child<QListWidget>(QStringLiteral("lst_WK_Base"))->setCurrentRow(0);
+    d.enter();
+    msg.QueueAnswer(2);
+    d.fkey(4);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("20054")});
+    QVERIFY(s.switched.isEmpty());
+    QVERIFY(f->isVisible());
+    msg.QueueAnswer(1);
+    d.fkey(4);
+    QCOMPARE(s.switched, QList<int>{0});
+    QCOMPARE(db->count(QStringLiteral("CDEFINE"), QStringLiteral("COND_SET_FLG = 1")), 0L);
+}
+
+void tst_CondPick::demo_conditions_open_and_save()
+{
+    QFETCH(QString, engine);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    QCOMPARE(base->count(), 9);
+    QCOMPARE(base->item(5)->text(), QStringLiteral("累計ポイント"));   // the master definition's name
+    CondDefDialog* dlg = openItem(*f, d, 205);                         // the master's kind 1: numbers
+    QCOMPARE(dlg->objectName(), QStringLiteral("CondDefF5"));
+    FormDriver dd(dlg, false);
+    dd.type(QStringLiteral("100"));
+    dd.fkey(1);
+    d.settle();
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(cdefine(db->connection(), 205), QStringLiteral("1|1:1=100"));
+    CondViewLib::CondViewC1 views;
+    QCOMPARE(views.Rebuild(db->connection(), QStringLiteral("*")), 1);
+    db->reset();
+}
+
+void tst_CondPick::empty_table_refuses_to_open()
+{
+    SHOP_TEST_SHARED_DB(db);
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    QVERIFY(!f->LoadOk());
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("11004")});
+    FormDriver d(f.get());
+    d.settle();
+    QVERIFY(!f->isVisible());
+}
+
+void tst_CondPick::quote_in_a_stored_text_cannot_break_the_views()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    // A row written by other means than the dialog, which refuses quotes.
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_7 = 1, COND_COND_STR7 = 'ｻ''ｼ', "
+                              "COND_FLG_8 = 1, COND_COND_STR8 = 'x'' OR ''1''=''1' WHERE COND_ITEM_NO = 510"));
+    CondViewLib::CondViewC1 views;
+    QCOMPARE(views.Rebuild(cn, QStringLiteral("*")), 1);
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), QList<qint64>{3});
+}
+
+// ------------------------------------------------------------ reference
+
+struct Stored {
+    int item;
+    QList<std::tuple<int, int, QString>> set;   // slot, value, text (flag 1)
+};
+Q_DECLARE_METATYPE(Stored)
+
+void tst_CondPick::reference_texts_data()
+{
+    QTest::addColumn<Stored>("stored");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("text");
+    const QString b20(20, u' ');
+    QTest::newRow("sex shown as one value") << Stored{30, {{1, 1, {}}}} << 1 << b20 + QStringLiteral("1：男性");
+    QTest::newRow("sex not set") << Stored{30, {}} << 1 << b20 + QStringLiteral("設定無し");
+    QTest::newRow("store range with names")
+        << Stored{10, {{1, 1, {}}, {2, 3, {}}}} << 1
+        << CondText::Fit21(QStringLiteral("001：本店")) + QStringLiteral(" ～ ") + QStringLiteral("003：北口店");
+    QTest::newRow("a name cut inside a kanji")
+        << Stored{10, {{1, 5, {}}}} << 1 << QStringLiteral("005：X一二三四五六七") + u' ' + QStringLiteral(" ～ ");
+    QTest::newRow("ages as a range") << Stored{40, {{11, 20, {}}, {12, 30, {}}}} << 6
+                                     << QStringLiteral("20 才                 ～ 30 才");
+    QTest::newRow("months as two values") << Stored{40, {{7, 20, {}}, {8, 30, {}}}} << 4
+                                          << QStringLiteral("20 月                 ， 30 月");
+    QTest::newRow("birthday from alone") << Stored{40, {{5, 102, {}}}} << 3 << QStringLiteral("1 月2 日              ～ ");
+    QTest::newRow("birth date in the era") << Stored{40, {{1, 19900315, {}}}} << 1
+                                           << CondText::Fit21(QStringLiteral("平成02年03月15日")) + QStringLiteral(" ～ ");
+    QTest::newRow("decimal") << Stored{400, {{1, -125, {}}}} << 1 << CondText::Fit21(QStringLiteral("-1.25")) + QStringLiteral(" ～ ");
+    QTest::newRow("only the second slot") << Stored{430, {{2, 5000, {}}}} << 1
+                                          << QString(21, u' ') + QStringLiteral(" ～ 5,000");
+    QTest::newRow("dates western") << Stored{100, {{1, 20240131, {}}}} << 1
+                                   << CondText::Fit21(QStringLiteral("2024年01月31日")) + QStringLiteral(" ～ ");
+    QTest::newRow("voucher state under its name")
+        << Stored{460, {{2, 2, {}}}} << 2 << QString(12, u' ') + QStringLiteral("  発行済    ") + QString(24, u' ');
+    QTest::newRow("voucher names") << Stored{460, {}} << 1
+                                   << QStringLiteral("　春      　　夏      　　 ０３     　 ０４     ");
+    QTest::newRow("postal code with its address") << Stored{60, {{1, 1000001, {}}}} << 1
+                                                  << QStringLiteral("100-0001：東京都千代") + u' ' + QStringLiteral(" ～ ");   // cut at 21 bytes
+    QTest::newRow("text patterns") << Stored{510, {{7, 0, QStringLiteral("ｶ%")}, {8, 0, QStringLiteral("ｱ")}}} << 4
+                                   << CondText::Fit21(QStringLiteral("ｶ%")) + QStringLiteral(" ， ｱ");
+}
+
+void tst_CondPick::reference_texts()
+{
+    QFETCH(Stored, stored);
+    QFETCH(int, line);
+    QFETCH(QString, text);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    QStringList sets{QStringLiteral("COND_SET_FLG = 1")};
+    for (const auto& [slot, value, str] : stored.set)
+        sets << QStringLiteral("COND_FLG_%1 = 1, COND_COND_%1 = %2, COND_COND_STR%1 = %3").arg(slot).arg(value).arg(Sql::TextOrNull(str));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET ") + sets.join(u',') + QStringLiteral(" WHERE COND_ITEM_NO = ")
+               + Sql::Integer(stored.item));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    CondPickF1 f(s.program);
+    QCOMPARE(f.Rows().size(), size_t(1));
+    QCOMPARE(f.Rows()[0].lines[size_t(line)], text);
+    QCOMPARE(msg.Codes(), QStringList{});
+}
+
+void tst_CondPick::reference_grid()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (40, 10, 30, 460)"));
+    // 460 without its master definition; 999 with neither catalogue row nor
+    // definition, after an item whose definition was read.
+    cn.Execute(QStringLiteral("DELETE FROM MITEMDFN WHERE H_ITEM_NO = 12"));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (999, 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES "
+                              "(120, '11', 'CUBS_FREE_2', 0, 'ポイント', 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG, COND_FLG_1, COND_COND_1) VALUES (120, 1, 1, 7)"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    CondPickF1 f(s.program);
+    FormDriver d(&f);
+    Platform::FlexGrid* g = f.Grid();
+    QCOMPARE(g->Rows(), 6);
+    QStringList names;
+    for (int r = 0; r < g->Rows(); ++r) names << g->TextMatrix(r, 0);
+    QCOMPARE(names, (QStringList{QStringLiteral("店舗"), QStringLiteral("性別"), QStringLiteral("生年月日"),
+                                 QStringLiteral("購入品目"), QStringLiteral("企画No"), QString()}));
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10007")});
+    QCOMPARE(f.Rows()[3].lines[1], QStringLiteral("７"));
+    QCOMPARE(f.Rows()[4].lines[1].left(9), QStringLiteral("　 ０１     "));
+    QCOMPARE(g->TextMatrix(1, 1), QString(20, u' ') + QStringLiteral("設定無し\n\n\n"));
+    QVERIFY(qAbs(g->RowHeight(0) - 1175) < 15);   // whole pixels
+    QVERIFY(qAbs(g->ColWidth(1) - 5950) < 15);
+    d.fkey(4);
+    QCOMPARE(s.switched, QList<int>{1});
+}
+
+void tst_CondPick::screenshots()
+{
+    SHOP_TEST_SHARED_DB(db);
+    if (db->engine() != Ado::Engine::SQLite) QSKIP("once is enough");
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 1, COND_FLG_2 = 1, COND_COND_2 = 3 "
+                              "WHERE COND_ITEM_NO IN (10, 430)"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_11 = 1, COND_COND_11 = 20, COND_FLG_12 = 1, "
+                              "COND_COND_12 = 29, COND_FLG_1 = 1, COND_COND_1 = 19900315 WHERE COND_ITEM_NO = 40"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 2 WHERE COND_ITEM_NO IN (460, 30)"));
+    const QString dir = qEnvironmentVariable("COND_SHOTS");
+    if (dir.isEmpty()) QSKIP("COND_SHOTS names the folder of the pictures");
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    {
+        CondPickF1 f(s.program);
+        FormDriver d(&f);
+        f.resize(1024, 768);
+        d.settle();
+        f.grab().save(dir + QStringLiteral("/reference.png"));
+    }
+    auto f = s.open();
+    FormDriver d(f.get());
+    f->resize(1024, 768);
+    d.settle();
+    f->grab().save(dir + QStringLiteral("/definition.png"));
+    for (int item : {100, 40, 30, 35, 400, 10, 430, 95, 470, 460, 510}) {
+        CondDefDialog* dlg = openItem(*f, d, item);
+        QVERIFY(dlg);
+        dlg->resize(1024, 768);
+        d.settle();
+        dlg->grab().save(dir + QStringLiteral("/%1.png").arg(dlg->objectName()));
+        FormDriver dd(dlg, false);
+        dd.fkey(12);
+        dd.settle();
+    }
+}
+
+QTEST_MAIN(tst_CondPick)
+#include "tst_condpick.moc"
