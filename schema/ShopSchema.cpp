@@ -226,6 +226,8 @@ constexpr AddedIndex kAddedIndexes[] = {
     {3, "CBASE", "IX_CBASE_STORE_NO"},
     {3, "CBASE", "IX_CBASE_CUSTOM_MEI"},
     {3, "CBASE", "IX_CBASE_KARUTE_NO"},
+    // The list program's frame-number search.
+    {4, "CSALE", "IX_CSALE_GOODS_NM"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.

@@ -23,8 +23,9 @@ namespace ShopSchema {
 
 // Raised into the schema version table when a change needs more than new
 // tables or new trailing columns (2: impressions of 8000 bytes; 3: the
-// customer search's indexes on the kanji name and the chart number).
-constexpr int CurrentVersion = 3;
+// customer search's indexes on the kanji name and the chart number; 4: the
+// list program's frame-number index).
+constexpr int CurrentVersion = 4;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
