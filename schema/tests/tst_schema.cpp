@@ -385,7 +385,7 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
     ShopSchema::Report r = ShopSchema::Upgrade(cn);
     QCOMPARE(r.versionBefore, 2);
     QCOMPARE(r.indexesAdded, (QStringList{"CBASE.IX_CBASE_KANA", "CBASE.IX_CBASE_STORE_NO", "CBASE.IX_CBASE_CUSTOM_MEI",
-                                          "CBASE.IX_CBASE_KARUTE_NO"}));
+                                          "CBASE.IX_CBASE_KARUTE_NO", "CSALE.IX_CSALE_GOODS_NM"}));
     QCOMPARE(indexes(), created);
     QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
