@@ -435,7 +435,9 @@ void tst_SlipEntry::walkInSaleWithTheCustomerHeader()
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
     Platform::ScriptedMessageService msgs;
-    Program p(QStringLiteral("01"), QStringLiteral("0"), ProgramParts());
+    SlipParts parts = SlipParts::StandIns();
+    parts.custom = ProgramParts().custom;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
     const QString no = p.enterSale();
     QCOMPARE(no.size(), 13);
     QVERIFY2(p.keyOn(1), qPrintable(p.d->focusName()));
