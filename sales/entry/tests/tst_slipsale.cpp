@@ -9,8 +9,6 @@
 #include "SlipEntryF1.h"
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
-#include "SlipFreeU1.h"
-#include "SlipOutsideControls.h"
 
 #include "Ado.h"
 #include "GoodsPickC1.h"
@@ -136,23 +134,25 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
     QString no;
     {
         Program p(QStringLiteral("01"), QStringLiteral("0"));
+        QVERIFY(p.d->child(QStringLiteral("ocxHanKbn"))->isEnabled());
         p.d->focus(QStringLiteral("txtInqNo"));
         p.field({});
         no = p.d->text(QStringLiteral("txtInqNo"));
-        QCOMPARE(no.size(), 13);
+        QCOMPARE(no, QStringLiteral("0120000000001"));
         for (const char* t : {"山田 花子", "ヤマダ ハナコ", "0312345678", "", "", "42"})
             p.field(QString::fromUtf8(t));
         // Staff and the two salesmen.
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
         p.field(QStringLiteral("0000001"));
         p.field({});
         p.field({});
         QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
-        // A frame, 1,000 off it; a pair of lenses, 10 % off them.
+        // A frame with 1,000 off ("52"); a pair of lenses with 10 % off
+        // ("51"), whose add-ons (tint, coating) are passed over with Esc.
         p.field(kFrame);
         p.choose(2);
         QCOMPARE(p.at(), QStringLiteral("txtKingaku"));
         p.field(QStringLiteral("1000"));
-        // The add-ons the lens offers (tint, coating) are passed over with Esc.
         QStringList offered;
         GoodsPickLib::SetDialogScript([&offered](QDialog* dialog) {
             offered << dialog->objectName();
@@ -162,23 +162,17 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
         });
         p.field(kLens);
         GoodsPickLib::SetDialogScript(nullptr);
+        QCOMPARE(offered, QStringList{"GoodsPickF2"});
         // The window system gives the form back its activation when the
         // dialog closes; the offscreen one does not.
         QApplication::setActiveWindow(p.form.get());
         p.d->settle();
-        QCOMPARE(offered, QStringList{"GoodsPickF2"});
-        {
-            auto* k = p.d->child<QComboBox>(QStringLiteral("cmbSyubetu"));
-            QStringList items;
-            for (int i = 0; i < k->count(); ++i)
-                items << k->itemText(i);
-            qDebug() << "kinds" << items << k->currentText() << msgs.Codes() << p.at();
-        }
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
         p.choose(1);
         QCOMPARE(p.at(), QStringLiteral("txtSuryo"));
         p.field(QStringLiteral("10"));
-        QCOMPARE(msgs.Codes(), QStringList{});
-        // Goods confirmed: on to the payment lines.
+        QCOMPARE(msgs.Count(), 0);
+        // Goods confirmed ("05 確定"): on to the payment lines, 20,000 in cash.
         QVERIFY(p.keyOn(5));
         p.d->fkey(5);
         QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
@@ -187,21 +181,16 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
         p.field(QStringLiteral("20000"));
         QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
         p.field({});
-        // The free items, then the checkout.
-        qDebug() << "after pay" << p.at();
-        for (int i = 0; i < 6 && p.at() != QLatin1String("txtAzukari") && !p.at().isEmpty(); ++i) {
-            qDebug() << "at" << p.at();
-            p.field({});
-        }
-        qDebug() << "checkout at" << p.at() << msgs.Codes();
-        {
-            auto* f = p.form->findChild<SlipControlsApi::SlipFreeU1*>(QStringLiteral("ocxFree"));
-            f->Requery();
-            auto* t = p.form->findChild<SlipOutsideCtl::XenotimeU1*>(QStringLiteral("ocxTanto"));
-            t->Requery();
-            qDebug() << "free ret" << f->Ret() << f->Free_Num(1) << f->Free_Num(2) << "tanto" << t->Ret() << t->Tantou_Cd();
-        }
-        QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+        // The free items: two codes (the second with its default) and a text.
+        QCOMPARE(p.at(), QStringLiteral("txtCode"));
+        p.field(QStringLiteral("2"));
+        p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txt_InStr1"));
+        p.field(QStringLiteral("メモ"));
+        // The checkout: 55,660 due, 20,000 paid, no deposit.
+        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        p.field({});
+        QVERIFY(p.keyOn(1));
         // The rest becomes a receivable: asked, Yes.
         msgs.QueueAnswer(Platform::vbYes);
         p.d->fkey(1);
@@ -211,45 +200,68 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
         QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
     }
     const QString inq = Ado::Sql::Text(no);
-    // Net 30,000 - 1,000 + 24,000 - 2,400 = 50,600, tax 10 % 5,060; 20,000 paid.
-    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD "
-                                      "FROM RTRANH WHERE TH_INQ_NO = ") + inq),
-             QStringList{"01|50600|5060|20000|0000001"});
-    qDebug() << shop.rows(QStringLiteral("SELECT TM_LINE_NO, TM_MEISAI_CD, TM_GOODS_CD, TM_QTY, TM_HYOJI_MNY, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq + QStringLiteral(" ORDER BY TM_MEISAI_CD, TM_LINE_NO"));
-    qDebug() << shop.rows(QStringLiteral("SELECT * FROM RUKAKEH"));
-    qDebug() << shop.rows(QStringLiteral("SELECT * FROM RUKAKEM"));
+    // Net 30,000 - 1,000 + 24,000 - 2,400 = 50,600, tax 10 % 5,060.
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, "
+                                      "TH_TANTOU_CD, TH_FREE1_CD, TH_FREE2_CD, TH_FREE1_STR FROM RTRANH WHERE "
+                                      "TH_INQ_NO = ") + inq),
+             QStringList{"01|1|50600|5060|20000|0000001|2|1|メモ"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_LINE_NO, TM_MEISAI_CD, TM_GOODS_CD, TM_QTY, TM_HYOJI_MNY, TM_SELL_MNY "
+                                      "FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                       QStringLiteral(" ORDER BY TM_MEISAI_CD, TM_LINE_NO")),
+             (QStringList{"3|01|2000000000017|2|24000|21600", "1|05|1000000000011|1|30000|29000", "4|51||10|2400|2400",
+                          "2|52||0|1000|1000", "5|61||0|5060|5060", "6|71||0|20000|20000"}));
+    const QString receivable = QStringLiteral("SELECT UH_TOTAL_MNY1, UH_TAX_MNY, UH_INTOTAL_MNY FROM RUKAKEH WHERE "
+                                              "UH_INQ_NO = ") + inq;
+    const QString history = QStringLiteral("SELECT UM_RIREKI_NO, UM_SELL_MNY, UM_TAX_MNY, UM_TANTO_CD, UM_TAORE_FLG "
+                                           "FROM RUKAKEM WHERE UM_INQ_NO = ") + inq +
+                            QStringLiteral(" ORDER BY UM_RIREKI_NO");
+    QCOMPARE(shop.rows(receivable), QStringList{"50600|5060|20000"});
+    QCOMPARE(shop.rows(history), QStringList{"1|20000|0|0000001|0"});
 
-    // Payments on the receivable, each a slip of its own: 10,000 in cash,
-    // then the rest written off (a write-off stands alone on its slip).
+    // Payments on the receivable (business 4), each a slip of its own and
+    // each typed the same way: the slip number loads the receivable, the
+    // staff, the payment line, Enter through to the checkout, key 1.
     const auto payment = [&](const QString& kind, const QString& amount) {
         msgs.Clear();
         Program p(QStringLiteral("04"), QStringLiteral("0"));
+        QVERIFY(!p.d->child(QStringLiteral("ocxGoods"))->isVisible());
         p.d->focus(QStringLiteral("txtInqNo"));
         p.field(no);
-        qDebug() << "04 after number" << p.at() << msgs.Codes();
-        for (int i = 0; i < 8 && p.at() != QLatin1String("cmb_Kinsyu"); ++i) {
-            qDebug() << "at" << p.at();
-            p.field(p.at() == QLatin1String("txtTanto") ? QStringLiteral("0000002") : QString());
-        }
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+        p.field(QStringLiteral("0000002"));
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
         p.money(kind);
         if (!amount.isEmpty())
             p.field(amount);
-        qDebug() << "after pay" << p.at() << msgs.Codes();
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
         p.field({});
-        qDebug() << "checkout at" << p.at() << msgs.Codes();
-        for (int i = 0; i < 4 && !p.keyOn(1); ++i)
-            p.field({});
-        QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        p.field({});
+        QVERIFY(p.keyOn(1));
         p.d->fkey(1);
-        if (msgs.Count())
-            qDebug() << msgs.Codes() << msgs.Last().text;
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
     };
+    // 10,000 in cash.
     payment(QStringLiteral("現金"), QStringLiteral("10000"));
+    if (QTest::currentTestFailed())
+        return;
+    // The rest, 25,660, written off: it holds 2,332 of tax (the whole
+    // receivable is taxed: 25,660 / 1.1 rounded up is 23,328), which the
+    // slip's tax loses once, and the "62" line carries.
     payment(QStringLiteral("貸し倒れ"), QString());
-    qDebug() << shop.rows(QStringLiteral("SELECT TH_INQ_NO, TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH ORDER BY TH_UNIQ_KEY"));
-    qDebug() << shop.rows(QStringLiteral("SELECT TM_INQ_NO, TM_LINE_NO, TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM ORDER BY TM_UNIQ_KEY, TM_MEISAI_CD, TM_LINE_NO"));
-    qDebug() << shop.rows(QStringLiteral("SELECT * FROM RUKAKEH"));
-    qDebug() << shop.rows(QStringLiteral("SELECT * FROM RUKAKEM"));
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD FROM "
+                                      "RTRANH WHERE TH_INQ_NO = ") + inq + QStringLiteral(" ORDER BY TH_UNIQ_KEY")),
+             (QStringList{"01|50600|5060|20000|0000001", "04|50600|5060|30000|0000002",
+                          "04|50600|2728|53328|0000002"}));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_LINE_NO, TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") +
+                       inq + QStringLiteral(" AND TM_GYOUMU_CD = '04' ORDER BY TM_UNIQ_KEY, TM_LINE_NO")),
+             (QStringList{"1|71|10000", "1|74|25660", "2|62|2332"}));
+    QCOMPARE(shop.rows(receivable), QStringList{"50600|5060|53328"});
+    QCOMPARE(shop.rows(history),
+             (QStringList{"1|20000|0|0000001|0", "2|10000|0|0000002|0", "3|23328|2332|0000002|1"}));
 }
 
 void tst_SlipSale::emptySalesCategoryListIsLeftOut()
@@ -268,7 +280,35 @@ void tst_SlipSale::emptySalesCategoryListIsLeftOut()
     Program p(QStringLiteral("01"), QStringLiteral("0"));
     QWidget* kind = p.d->child(QStringLiteral("ocxHanKbn"));
     QVERIFY(!kind->isEnabled());
-    qDebug() << msgs.Codes();
+    QCOMPARE(msgs.Codes(), QStringList{"50035"});
+    // Never entered: the slip is typed as ever, and the header fields that
+    // the payment lines open again leave the category out as well.
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    p.field(kFrame);
+    p.d->fkey(5);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QVERIFY(!kind->isEnabled());
+    p.money(QStringLiteral("現金"));
+    p.field({});
+    p.field({});
+    for (int i = 0; i < 4 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(!kind->isEnabled());
+    QVERIFY(p.keyOn(1));
+    msgs.Clear();
+    p.d->fkey(1);
+    // Saved; the form cleared for the next slip finds the list empty again.
+    QCOMPARE(msgs.Codes(), QStringList{"50035"});
+    QVERIFY(!kind->isEnabled());
+    // The slip is saved with category 0.
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_HANBAI_KBN, TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH")),
+             QStringList{"0|30000|33000"});
 }
 
 QTEST_MAIN(tst_SlipSale)
