@@ -94,8 +94,8 @@ void SlipEntryF1::buildControls()
     // lines with the free items beside them; the checkout.
     ocxHanKbn = place(m_parts.hanKbn(), this, QStringLiteral("ocxHanKbn"), 120, top, 3600, 450);
     ocxCustom = place(m_parts.custom(), this, QStringLiteral("ocxCustom"), 120, top + 480, 11400, 900);
-    ocxTanto = place(new XenotimeU1, this, QStringLiteral("ocxTanto"), 120, top + 1440, 7500, 420);
-    ocxDate = place(new YuksporiteU1, this, QStringLiteral("ocxDate"), 7740, top + 1440, 6000, 420);
+    ocxTanto = place(new XenotimeU1, this, QStringLiteral("ocxTanto"), 120, top + 1440, 9600, 420);
+    ocxDate = place(new YuksporiteU1, this, QStringLiteral("ocxDate"), 9840, top + 1440, 5400, 420);
     ocxGoods = place(m_parts.goods(), this, QStringLiteral("ocxGoods"), 120, top + 1920, 14880, 3300);
     ocxInMnyHist = place(new ZoisiteU1, this, QStringLiteral("ocxInMnyHist"), 120, top + 1920, 5700, 2400);
     ocxInMny = place(m_parts.inMny(), this, QStringLiteral("ocxInMny"), 120, top + 5280, 9000, 2700);
