@@ -139,6 +139,9 @@ void SlipEntryF1::wireControls()
     });
     on(ocxGoods, &SlipGoodsU1::NextControl, QStringLiteral("ocxGoods_NextControl"), [this] {
         ocxInMny->setInputState(0);
+        // The payment lines learn the balance before they take the focus:
+        // entered in small-goods mode they at once propose it in cash.
+        ocxInMny->setNyukinZan(remaining());
         focusOn(ocxInMny);
         ocxInMny->setNyukinZan(remaining());
         ocxInMny->Requery();

@@ -4,7 +4,8 @@
 // lines and the receivable of the rest); then the payment on that
 // receivable, part cash and the rest written off, registered in turn
 // (the payment lines and the receivable's history). Also: an empty sales
-// category list keeps the category field out of the entry.
+// category list keeps the category field out of the entry, and the
+// small-goods key has the payment lines propose the whole slip in cash.
 
 #include "SlipEntryF1.h"
 #include "SlipEntryH1.h"
@@ -120,6 +121,7 @@ class tst_SlipSale : public QObject {
 private slots:
     void saleThenPaymentWithWriteOff_data() { ShopTest::addEngineRows(); }
     void saleThenPaymentWithWriteOff();
+    void smallGoodsKeyProposesCash();
     void emptySalesCategoryListIsLeftOut_data() { ShopTest::addEngineRows(); }
     void emptySalesCategoryListIsLeftOut();
 };
@@ -262,6 +264,40 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
     QCOMPARE(shop.rows(receivable), QStringList{"50600|5060|53328"});
     QCOMPARE(shop.rows(history),
              (QStringList{"1|20000|0|0000001|0", "2|10000|0|0000002|0", "3|23328|2332|0000002|1"}));
+}
+
+// Key 8 of a new sale (the demo shop offers it) switches the small-goods
+// mode on: the payment lines, entered, propose the whole slip in cash.
+void tst_SlipSale::smallGoodsKeyProposesCash()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    QCOMPARE(p.form->keyBar()->ButtonName(8), QStringLiteral("08 小物"));
+    QCOMPARE(p.form->property("KomonoMode"), QVariant(false));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    QVERIFY(p.keyOn(8));
+    p.d->fkey(8);
+    QCOMPARE(p.form->property("KomonoMode"), QVariant(true));
+    // The slip number is issued and the customer passed over: the staff.
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QStringLiteral("0120000000001"));
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    for (const char* t : {"0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    p.field(kFrame);
+    p.d->fkey(5);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QCOMPARE(msgs.Count(), 0);
+    QStringList lines;
+    for (const auto& l : *p.form->tranM())
+        lines << l->MEISAI_CD + QLatin1Char('=') + QString::number(l->SELL_MNY.Fix());
+    QCOMPARE(lines, (QStringList{"05=30000", "61=3000", "71=33000"}));
+    // Cleared for the next slip: the mode is off again.
+    msgs.QueueAnswer(Platform::vbYes);
+    p.d->fkey(9);
+    QCOMPARE(msgs.Codes(), QStringList{"51023"});
+    QCOMPARE(p.form->property("KomonoMode"), QVariant(false));
 }
 
 void tst_SlipSale::emptySalesCategoryListIsLeftOut()
