@@ -226,7 +226,9 @@ constexpr AddedIndex kAddedIndexes[] = {
     {3, "CBASE", "IX_CBASE_STORE_NO"},
     {3, "CBASE", "IX_CBASE_CUSTOM_MEI"},
     {3, "CBASE", "IX_CBASE_KARUTE_NO"},
-    // The list program's frame-number search.
+    // The list program: the kanji-name prefix listed in its order from the
+    // index alone, the frame-number search.
+    {4, "CBASE", "IX_CBASE_CUSTOM_MEI"},
     {4, "CSALE", "IX_CSALE_GOODS_NM"},
 };
 
@@ -250,6 +252,8 @@ void addIndexes(Ado::Connection& cn, Report& report) {
         const ScriptFile* table = FindTable(name);
         if (!table) badScript(QStringLiteral("No table %1 to index").arg(name));
         const QString index = QString::fromLatin1(a.index);
+        // An index that two versions changed is made once, from the file.
+        if (report.indexesAdded.contains(table->object + '.' + index, Qt::CaseInsensitive)) continue;
         runInTransaction(cn, {QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(table->object, index),
                               indexStatement(*table, index)});
         report.indexesAdded.append(table->object + '.' + index);

@@ -88,15 +88,22 @@ void SlipEntryF1::buildControls()
     setFont(entry);
     const int top = Platform::PixelsToTwips(bar->sizeHint().height()) + 120;
 
-    ocxHanKbn = place(m_parts.hanKbn(), this, QStringLiteral("ocxHanKbn"), 120, top, 3600, 420);
+    // Rows from the top: sales category; customer header; staff with the
+    // planned date beside it; goods lines (or, for payments, the payment
+    // history in their place: the two are never shown together); payment
+    // lines with the free items beside them; the checkout.
+    ocxHanKbn = place(m_parts.hanKbn(), this, QStringLiteral("ocxHanKbn"), 120, top, 3600, 450);
     ocxCustom = place(m_parts.custom(), this, QStringLiteral("ocxCustom"), 120, top + 480, 11400, 900);
-    ocxTanto = place(new XenotimeU1, this, QStringLiteral("ocxTanto"), 120, top + 1500, 11400, 420);
-    ocxDate = place(new YuksporiteU1, this, QStringLiteral("ocxDate"), 120, top + 2000, 6000, 420);
-    ocxGoods = place(m_parts.goods(), this, QStringLiteral("ocxGoods"), 120, top + 2520, 14880, 2400);
-    ocxInMny = place(m_parts.inMny(), this, QStringLiteral("ocxInMny"), 120, top + 5040, 9000, 1500);
-    ocxInMnyHist = place(new ZoisiteU1, this, QStringLiteral("ocxInMnyHist"), 9300, top + 5040, 5700, 2400);
-    ocxFree = place(m_parts.free(), this, QStringLiteral("ocxFree"), 120, top + 6660, 9000, 420);
-    ocxKaikei = place(m_parts.kaikei(), this, QStringLiteral("ocxKaikei"), 120, top + 7560, 14880, 900);
+    ocxTanto = place(new XenotimeU1, this, QStringLiteral("ocxTanto"), 120, top + 1440, 9600, 420);
+    ocxDate = place(new YuksporiteU1, this, QStringLiteral("ocxDate"), 9840, top + 1440, 5400, 420);
+    ocxGoods = place(m_parts.goods(), this, QStringLiteral("ocxGoods"), 120, top + 1920, 14880, 3300);
+    ocxInMnyHist = place(new ZoisiteU1, this, QStringLiteral("ocxInMnyHist"), 120, top + 1920, 5700, 2400);
+    ocxInMny = place(m_parts.inMny(), this, QStringLiteral("ocxInMny"), 120, top + 5280, 9000, 2700);
+    ocxFree = place(m_parts.free(), this, QStringLiteral("ocxFree"), 9240, top + 5280, 4650, 2745);
+    ocxKaikei = place(m_parts.kaikei(), this, QStringLiteral("ocxKaikei"), 120, top + 8100, 14880, 900);
+    // A control never gets less than it needs to show itself whole.
+    for (QWidget* w : std::initializer_list<QWidget*>{ocxHanKbn, ocxCustom, ocxGoods, ocxInMny, ocxFree, ocxKaikei})
+        w->resize(w->size().expandedTo(w->minimumSize()));
     setEntryOrder({ocxHanKbn, ocxCustom, ocxTanto, ocxDate, ocxGoods, ocxInMny, ocxFree, ocxKaikei});
 
     setKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 該当無し")}, {3, QStringLiteral("03 行削除")},
@@ -132,6 +139,9 @@ void SlipEntryF1::wireControls()
     });
     on(ocxGoods, &SlipGoodsU1::NextControl, QStringLiteral("ocxGoods_NextControl"), [this] {
         ocxInMny->setInputState(0);
+        // The payment lines learn the balance before they take the focus:
+        // entered in small-goods mode they at once propose it in cash.
+        ocxInMny->setNyukinZan(remaining());
         focusOn(ocxInMny);
         ocxInMny->setNyukinZan(remaining());
         ocxInMny->Requery();
@@ -158,6 +168,11 @@ bool SlipEntryF1::gyoumuIs(std::initializer_list<const char*> codes) const
 
 bool SlipEntryF1::syoriIs(const char* code) const { return m_h.pust_SyoriKbn == QLatin1String(code); }
 
+// A sales category list that is empty after its reload offers no code to
+// choose: the field stays out of the entry (the focus never enters it) and
+// the slip goes on with category 0.
+void SlipEntryF1::enableHanKbn(bool on) { ocxHanKbn->setEnabled(on && ocxHanKbn->ListCount() != 0); }
+
 long SlipEntryF1::gyoumuNo() const { return m_h.pust_Gyoumu.toLong(); }
 
 SaleTranLib::SaleTranC2& SlipEntryF1::header() const { return *TranH->Item(1); }
@@ -166,6 +181,17 @@ Currency SlipEntryF1::remaining() const
 {
     const SaleTranLib::SaleTranC2& h = header();
     return h.TOTAL_MNY + h.TAX_MNY - h.INTOTAL_MNY;
+}
+
+// The checkout takes the tax of a write-off off the header's tax of a
+// receivable payment each time it computes the slip: the header is given
+// the receivable's tax as loaded first, so that computing the slip again
+// (at every payment line and at registration) takes it off once.
+int SlipEntryF1::kaikeiCalk()
+{
+    if (prcy_KakeTax && gyoumuIs({"04", "24"}))
+        header().TAX_MNY = *prcy_KakeTax;
+    return ocxKaikei->DenpyoCalk();
 }
 
 void SlipEntryF1::taxFromSlip()
@@ -280,8 +306,8 @@ void SlipEntryF1::prs_InitHanKbn()
         on = syoriIs("0") || syoriIs("1");
     else if (gyoumuIs({"05"}))
         on = syoriIs("1");
-    ocxHanKbn->setEnabled(on);
-    if (on)
+    enableHanKbn(on);
+    if (on && ocxHanKbn->isEnabled())
         ocxHanKbn->setHanbai_kbn(m_h.pust_HanbaiKbn.toInt());
 }
 
@@ -453,6 +479,7 @@ void SlipEntryF1::prs_Clear()
     TranM = std::make_shared<SaleTranLib::SaleTranC3>();
     NyukinHist = std::make_shared<SaleTranLib::SaleTranC5>();
     prcl_GoodsInf = std::make_shared<QList<SlipGoodsC2>>();
+    prcy_KakeTax.reset();
     ocxCustom->setEnabled(true);
     QWidget* active = activeControl();
     if (!active) {
@@ -548,7 +575,7 @@ void SlipEntryF1::lostFocus(QWidget* field)
 
 void SlipEntryF1::reenableHeader()
 {
-    ocxHanKbn->setEnabled(true);
+    enableHanKbn(true);
     ocxCustom->setEnabled(prbo_CustEnabled);
     ocxTanto->setInputEnabled(true);
     ocxDate->setInputEnabled(ocxDate->isVisibleTo(this));
@@ -632,7 +659,7 @@ void SlipEntryF1::ocxCustom_fmkaikei()
 
 void SlipEntryF1::ocxCustom_NashiRequery()
 {
-    ocxHanKbn->setEnabled(true);
+    enableHanKbn(true);
     ocxHanKbn->setHanbai_kbn(m_h.pust_HanbaiKbn.toInt());
     ocxGoods->setEnabled(true);
     ocxInMny->setInputState(1);
@@ -698,7 +725,7 @@ void SlipEntryF1::ocxInMny_DenpyoCalk()
             ocxKaikei->setIntotal_Mny(s + ocxInMny->TaoreNotTax());
         }
     }
-    ocxKaikei->DenpyoCalk();
+    kaikeiCalk();
     if (gyoumuIs({"01", "02", "03"}))
         prf_ShowTotals();
     ocxInMny->setNyukinZan(remaining());
@@ -708,7 +735,7 @@ void SlipEntryF1::ocxInMny_NextControl()
 {
     const bool g = ocxCustom->GaitouNashi();
     if (gyoumuIs({"01", "02"}) || (gyoumuIs({"05"}) && (g || syoriIs("1")))) {
-        ocxHanKbn->setEnabled(true);
+        enableHanKbn(true);
         ocxCustom->setEnabled(prbo_CustEnabled);
         ocxTanto->setInputEnabled(true);
         if (gyoumuIs({"02"}))
@@ -802,6 +829,7 @@ void SlipEntryF1::ocxCustom_Requery()
             w.TAX_MNY = w.TAX_MNY - NyukinHist->Item(NyukinHist->Count())->TAX_MNY;
             ocxKaikei->setTaoreFlg(QStringLiteral("1"));
         }
+        prcy_KakeTax = w.TAX_MNY;
     }
     ocxKaikei->Requery();
     if (ocxGoods->isVisibleTo(this)) {
@@ -857,7 +885,7 @@ bool SlipEntryF1::copyHeaderToCheckout()
     ocxKaikei->setFree1_Str(ocxFree->Free_Str(1));
     ocxKaikei->setFree2_Str(ocxFree->Free_Str(2));
     // A slip the checkout could not compute is not saved with stale totals.
-    return ocxKaikei->DenpyoCalk() != -1;
+    return kaikeiCalk() != -1;
 }
 
 bool SlipEntryF1::chartNumberValid()

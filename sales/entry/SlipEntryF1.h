@@ -35,6 +35,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace SlipControlsApi {
 class SaleKindU1;
@@ -66,6 +67,8 @@ struct SlipParts {
 
 class SlipEntryF1 : public Platform::Screen {
     Q_OBJECT
+    // The payment lines read the small-goods mode through this property.
+    Q_PROPERTY(bool KomonoMode READ KomonoMode)
 public:
     explicit SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts = SlipParts::StandIns(),
                          QWidget* parent = nullptr);
@@ -106,9 +109,11 @@ private:
     bool gyoumuIs(std::initializer_list<const char*> codes) const;
     bool syoriIs(const char* code) const;
     long gyoumuNo() const;
+    void enableHanKbn(bool on);
     SaleTranLib::SaleTranC2& header() const;
     Common::Currency remaining() const;
     void taxFromSlip();
+    int kaikeiCalk();
     long depositRule() const;
 
     // Set-up.
@@ -197,6 +202,8 @@ private:
     bool prbo_FreeUse = false;
     int prin_Line = 0;
     bool m_closeAsked = false;
+    // The tax of the receivable loaded for a payment (none before one is).
+    std::optional<Common::Currency> prcy_KakeTax;
 };
 
 } // namespace SlipEntryApp

@@ -3,8 +3,13 @@
 #include "SlipCustHeader.h"
 #include "SlipRoster.h"
 
+#include "SaleKindCtl.h"
 #include "SlipCustU1.h"
+#include "SlipFreeCtl.h"
+#include "SlipGoodsCtl.h"
+#include "SlipPayCtl.h"
 #include "SlipRosterC1.h"
+#include "SlipTotalCtl.h"
 
 #include <QHBoxLayout>
 
@@ -120,8 +125,14 @@ private:
 
 SlipParts ProgramParts()
 {
+    // The voucher printer stays the stand-in until it is written.
     SlipParts p = SlipParts::StandIns();
     p.custom = [] { return new CustHeader; };
+    p.hanKbn = [] { return new SaleKindCtl::SaleKindU1; };
+    p.goods = [] { return new SlipGoodsCtl::SlipGoodsU1; };
+    p.inMny = [] { return new SlipPayCtl::SlipPayU1; };
+    p.free = [] { return new SlipFreeCtl::SlipFreeU1; };
+    p.kaikei = [] { return new SlipTotalCtl::SlipTotalU1; };
     return p;
 }
 

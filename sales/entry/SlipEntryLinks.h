@@ -1,8 +1,9 @@
 #pragma once
 // The slip program's own components behind the interfaces its forms use:
-// the customer header of SlipCustCtl and the roster call-up of
-// SlipRosterLib. The goods lines, checkout, payment lines, free items,
-// sales category and voucher printer are the stand-ins until they are
+// the customer header of SlipCustCtl, the sales category of SaleKindCtl,
+// the goods lines of SlipGoodsCtl, the payment lines of SlipPayCtl, the
+// free items of SlipFreeCtl, the checkout of SlipTotalCtl and the roster
+// call-up of SlipRosterLib. The voucher printer is the stand-in until it is
 // written (SlipStandIns.h).
 
 #include "SlipEntryF1.h"
@@ -13,7 +14,7 @@ namespace SlipControlsApi { class SlipRoster; }
 
 namespace SlipEntryApp {
 
-// What the program hosts: the customer header and the stand-ins.
+// What the program hosts: its own controls and the voucher stand-in.
 SlipParts ProgramParts();
 // The roster call-up of the start.
 std::unique_ptr<SlipControlsApi::SlipRoster> ProgramRoster();

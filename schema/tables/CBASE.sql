@@ -174,6 +174,7 @@ CREATE INDEX IX_CBASE_STORE_NO ON CBASE (CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQ
 CREATE INDEX IX_CBASE_NEWBST ON CBASE (CUBS_NEWBST_COMING);
 CREATE INDEX IX_CBASE_BIRTH_DT ON CBASE (CUBS_BIRTH_DT);
 -- The customer search's kanji-name prefix, as the kana name's, and chart
--- number (version 3).
-CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG);
+-- number (version 3); the kanji name carries the kana name, so that the
+-- list program orders a kanji prefix's matches from the index (version 4).
+CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_KANA_MEI);
 CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);

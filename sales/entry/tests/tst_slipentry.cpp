@@ -82,6 +82,22 @@ struct FailingTicket : SlipControlsApi::TailorTicketC1 {
     }
 };
 
+// The business kinds the goods lines, payment lines and checkout are given.
+QList<long>& GivenKinds()
+{
+    static QList<long> kinds;
+    return kinds;
+}
+struct KindGoods : SlipControlsApi::StandInGoods {
+    void setGyoumu(long g) override { GivenKinds() << g; StandInGoods::setGyoumu(g); }
+};
+struct KindPay : SlipControlsApi::StandInPay {
+    void setGyoumu(long g) override { GivenKinds() << g; StandInPay::setGyoumu(g); }
+};
+struct KindTotal : SlipControlsApi::StandInTotal {
+    void setGyoumu(long g) override { GivenKinds() << g; StandInTotal::setGyoumu(g); }
+};
+
 struct Program {
     SlipEntryH1 shared;
     std::unique_ptr<SlipEntryF1> form;
@@ -331,12 +347,22 @@ void tst_SlipEntry::setUp()
     shared.pus_GetSysValue(values);
     shared.puin_SmallGoods = smallGoods;
     shared.puin_MeiboMode = 3;
-    SlipEntryF1 form(shared);
+    SlipParts parts = SlipParts::StandIns();
+    parts.goods = [] { return new KindGoods; };
+    parts.inMny = [] { return new KindPay; };
+    parts.kaikei = [] { return new KindTotal; };
+    GivenKinds().clear();
+    SlipEntryF1 form(shared, parts);
     form.Load();
     FormDriver d(&form);
 
     QCOMPARE(form.windowTitle(), caption);
     QCOMPARE(shared.pust_Gyoumu, usedAs);
+    // The controls are set up with the business the form uses: never 23,
+    // 24 or 07, which they do not know.
+    QVERIFY(!GivenKinds().isEmpty());
+    for (long g : GivenKinds())
+        QCOMPARE(g, usedAs.toLong());
     Platform::FuncKeyBar* bar = form.keyBar();
     const QStringList captions{"01 更新", "02 該当無し", "03 行削除", "04 参照", "05 確定", "06 振替", "07 入金"};
     for (int k = 1; k <= 7; ++k) {
@@ -435,7 +461,9 @@ void tst_SlipEntry::walkInSaleWithTheCustomerHeader()
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
     Platform::ScriptedMessageService msgs;
-    Program p(QStringLiteral("01"), QStringLiteral("0"), ProgramParts());
+    SlipParts parts = SlipParts::StandIns();
+    parts.custom = ProgramParts().custom;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
     const QString no = p.enterSale();
     QCOMPARE(no.size(), 13);
     QVERIFY2(p.keyOn(1), qPrintable(p.d->focusName()));

@@ -174,12 +174,6 @@ int main(int argc, char** argv)
         const double t = timed([&] { load(cn, list); });
         std::printf("%d customers loaded in %.1f s\n", rows, t / 1000);
     }
-    // A database made before the frames' index of the purchase lines gets it
-    // here (a schema version step brings it to a shop's database).
-    try {
-        cn.Execute(QStringLiteral("CREATE INDEX IX_CSALE_GOODS_NM ON CSALE (CSALE_GOODS_KBN, CSALE_GOODS_NM)"));
-    } catch (const Platform::ComError&) {
-    }
     cn.Execute(QStringLiteral("ANALYZE"));
 
     Platform::ScriptedMessageService msgs;

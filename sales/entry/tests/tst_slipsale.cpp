@@ -1,0 +1,351 @@
+// The slip program with its own controls on the demo shop, as a clerk
+// uses it: a sale of a frame and a pair of lenses with an amount and a
+// rate discount, part paid in cash, registered with "01 更新" (header,
+// lines and the receivable of the rest); then the payment on that
+// receivable, part cash and the rest written off, registered in turn
+// (the payment lines and the receivable's history). Also: an empty sales
+// category list keeps the category field out of the entry, and the
+// small-goods key has the payment lines propose the whole slip in cash.
+
+#include "SlipEntryF1.h"
+#include "SlipEntryH1.h"
+#include "SlipEntryLinks.h"
+
+#include "Ado.h"
+#include "GoodsPickC1.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SysValues.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace SlipEntryApp;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QString kShop = QStringLiteral("012");
+const QString kFrame = QStringLiteral("1000000000011");  // 30,000
+const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye, two add-ons offered
+
+struct Shop {
+    std::unique_ptr<ShopTest::TestDb> db;
+    std::unique_ptr<ShopTest::TestSettings> settings;
+
+    explicit Shop(const QString& engine)
+    {
+        db = ShopTest::TestDb::forEngine(engine, true);
+        if (!db)
+            return;
+        settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
+                                                            QStringLiteral("1"), QStringLiteral("000001"), kShop);
+    }
+    Ado::Connection& cn() { return db->connection(); }
+    // The rows of a query, one text a row, the columns joined by '|'.
+    QStringList rows(const QString& sql)
+    {
+        QStringList out;
+        for (auto rs = cn().Query(sql); !rs.Eof(); rs.MoveNext()) {
+            QStringList cols;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                // Amounts as whole numbers, whatever scale the engine gives.
+                const QString text = rs.Fields(i).Text().trimmed();
+                bool number = false;
+                const double d = text.toDouble(&number);
+                cols << (number && text.contains(QLatin1Char('.')) ? QString::number(qint64(d)) : text);
+            }
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+};
+
+struct Program {
+    SlipEntryH1 shared;
+    std::unique_ptr<SlipEntryF1> form;
+    std::unique_ptr<FormDriver> d;
+
+    Program(const QString& gyoumu, const QString& syori)
+    {
+        shared.pust_Gyoumu = gyoumu;
+        shared.pust_SyoriKbn = syori;
+        Outside::SysValues values;
+        shared.pus_GetSysValue(values);
+        shared.puin_MeiboMode = 3;
+        form = std::make_unique<SlipEntryF1>(shared, ProgramParts());
+        form->Load();
+        d = std::make_unique<FormDriver>(form.get());
+        d->settle();
+    }
+    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
+    QString at() const { return d->focusName(); }
+    // Types into the field that has the focus and presses Enter.
+    void field(const QString& text)
+    {
+        if (!text.isEmpty())
+            d->type(text);
+        d->enter();
+    }
+    // The n-th entry of the focused list, chosen with the arrow key.
+    void choose(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            d->key(Qt::Key_Down);
+        d->enter();
+    }
+    // The money kind of that name, chosen with the arrow keys.
+    void money(const QString& name)
+    {
+        auto* c = d->child<QComboBox>(QStringLiteral("cmb_Kinsyu"));
+        QVERIFY(c);
+        QCOMPARE(at(), QStringLiteral("cmb_Kinsyu"));
+        for (int i = 0; i < 12 && c->currentText() != name; ++i)
+            d->key(Qt::Key_Down);
+        QCOMPARE(c->currentText(), name);
+        d->enter();
+    }
+};
+
+} // namespace
+
+class tst_SlipSale : public QObject {
+    Q_OBJECT
+private slots:
+    void saleThenPaymentWithWriteOff_data() { ShopTest::addEngineRows(); }
+    void saleThenPaymentWithWriteOff();
+    void smallGoodsKeyProposesCash();
+    void emptySalesCategoryListIsLeftOut_data() { ShopTest::addEngineRows(); }
+    void emptySalesCategoryListIsLeftOut();
+};
+
+void tst_SlipSale::saleThenPaymentWithWriteOff()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    QString no;
+    {
+        Program p(QStringLiteral("01"), QStringLiteral("0"));
+        QVERIFY(p.d->child(QStringLiteral("ocxHanKbn"))->isEnabled());
+        p.d->focus(QStringLiteral("txtInqNo"));
+        p.field({});
+        no = p.d->text(QStringLiteral("txtInqNo"));
+        QCOMPARE(no, QStringLiteral("0120000000001"));
+        for (const char* t : {"山田 花子", "ヤマダ ハナコ", "0312345678", "", "", "42"})
+            p.field(QString::fromUtf8(t));
+        // Staff and the two salesmen.
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+        p.field(QStringLiteral("0000001"));
+        p.field({});
+        p.field({});
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+        // A frame with 1,000 off ("52"); a pair of lenses with 10 % off
+        // ("51"), whose add-ons (tint, coating) are passed over with Esc.
+        p.field(kFrame);
+        p.choose(2);
+        QCOMPARE(p.at(), QStringLiteral("txtKingaku"));
+        p.field(QStringLiteral("1000"));
+        QStringList offered;
+        GoodsPickLib::SetDialogScript([&offered](QDialog* dialog) {
+            offered << dialog->objectName();
+            FormDriver pick(dialog);
+            pick.key(Qt::Key_Escape);
+            pick.key(Qt::Key_Escape);
+        });
+        p.field(kLens);
+        GoodsPickLib::SetDialogScript(nullptr);
+        QCOMPARE(offered, QStringList{"GoodsPickF2"});
+        // The window system gives the form back its activation when the
+        // dialog closes; the offscreen one does not.
+        QApplication::setActiveWindow(p.form.get());
+        p.d->settle();
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+        p.choose(1);
+        QCOMPARE(p.at(), QStringLiteral("txtSuryo"));
+        p.field(QStringLiteral("10"));
+        QCOMPARE(msgs.Count(), 0);
+        // Goods confirmed ("05 確定"): on to the payment lines, 20,000 in cash.
+        QVERIFY(p.keyOn(5));
+        p.d->fkey(5);
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        p.money(QStringLiteral("現金"));
+        QCOMPARE(p.at(), QStringLiteral("txt_SellMny"));
+        p.field(QStringLiteral("20000"));
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        p.field({});
+        // The free items: two codes (the second with its default) and a text.
+        QCOMPARE(p.at(), QStringLiteral("txtCode"));
+        p.field(QStringLiteral("2"));
+        p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txt_InStr1"));
+        p.field(QStringLiteral("メモ"));
+        // The checkout: 55,660 due, 20,000 paid, no deposit.
+        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        p.field({});
+        QVERIFY(p.keyOn(1));
+        // The rest becomes a receivable: asked, Yes.
+        msgs.QueueAnswer(Platform::vbYes);
+        p.d->fkey(1);
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().text,
+                 QStringLiteral("残金があります。 （売掛金が発生します。）\r\n\r\n登録しても宜しいですか。"));
+        QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    }
+    const QString inq = Ado::Sql::Text(no);
+    // Net 30,000 - 1,000 + 24,000 - 2,400 = 50,600, tax 10 % 5,060.
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, "
+                                      "TH_TANTOU_CD, TH_FREE1_CD, TH_FREE2_CD, TH_FREE1_STR FROM RTRANH WHERE "
+                                      "TH_INQ_NO = ") + inq),
+             QStringList{"01|1|50600|5060|20000|0000001|2|1|メモ"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_LINE_NO, TM_MEISAI_CD, TM_GOODS_CD, TM_QTY, TM_HYOJI_MNY, TM_SELL_MNY "
+                                      "FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                       QStringLiteral(" ORDER BY TM_MEISAI_CD, TM_LINE_NO")),
+             (QStringList{"3|01|2000000000017|2|24000|21600", "1|05|1000000000011|1|30000|29000", "4|51||10|2400|2400",
+                          "2|52||0|1000|1000", "5|61||0|5060|5060", "6|71||0|20000|20000"}));
+    const QString receivable = QStringLiteral("SELECT UH_TOTAL_MNY1, UH_TAX_MNY, UH_INTOTAL_MNY FROM RUKAKEH WHERE "
+                                              "UH_INQ_NO = ") + inq;
+    const QString history = QStringLiteral("SELECT UM_RIREKI_NO, UM_SELL_MNY, UM_TAX_MNY, UM_TANTO_CD, UM_TAORE_FLG "
+                                           "FROM RUKAKEM WHERE UM_INQ_NO = ") + inq +
+                            QStringLiteral(" ORDER BY UM_RIREKI_NO");
+    QCOMPARE(shop.rows(receivable), QStringList{"50600|5060|20000"});
+    QCOMPARE(shop.rows(history), QStringList{"1|20000|0|0000001|0"});
+
+    // Payments on the receivable (business 4), each a slip of its own and
+    // each typed the same way: the slip number loads the receivable, the
+    // staff, the payment line, Enter through to the checkout, key 1.
+    const auto payment = [&](const QString& kind, const QString& amount) {
+        msgs.Clear();
+        Program p(QStringLiteral("04"), QStringLiteral("0"));
+        QVERIFY(!p.d->child(QStringLiteral("ocxGoods"))->isVisible());
+        p.d->focus(QStringLiteral("txtInqNo"));
+        p.field(no);
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+        p.field(QStringLiteral("0000002"));
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        p.money(kind);
+        if (!amount.isEmpty())
+            p.field(amount);
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        p.field({});
+        QVERIFY(p.keyOn(1));
+        p.d->fkey(1);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    };
+    // 10,000 in cash.
+    payment(QStringLiteral("現金"), QStringLiteral("10000"));
+    if (QTest::currentTestFailed())
+        return;
+    // The rest, 25,660, written off: it holds 2,332 of tax (the whole
+    // receivable is taxed: 25,660 / 1.1 rounded up is 23,328), which the
+    // slip's tax loses once, and the "62" line carries.
+    payment(QStringLiteral("貸し倒れ"), QString());
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD FROM "
+                                      "RTRANH WHERE TH_INQ_NO = ") + inq + QStringLiteral(" ORDER BY TH_UNIQ_KEY")),
+             (QStringList{"01|50600|5060|20000|0000001", "04|50600|5060|30000|0000002",
+                          "04|50600|2728|53328|0000002"}));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_LINE_NO, TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") +
+                       inq + QStringLiteral(" AND TM_GYOUMU_CD = '04' ORDER BY TM_UNIQ_KEY, TM_LINE_NO")),
+             (QStringList{"1|71|10000", "1|74|25660", "2|62|2332"}));
+    QCOMPARE(shop.rows(receivable), QStringList{"50600|5060|53328"});
+    QCOMPARE(shop.rows(history),
+             (QStringList{"1|20000|0|0000001|0", "2|10000|0|0000002|0", "3|23328|2332|0000002|1"}));
+}
+
+// Key 8 of a new sale (the demo shop offers it) switches the small-goods
+// mode on: the payment lines, entered, propose the whole slip in cash.
+void tst_SlipSale::smallGoodsKeyProposesCash()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    QCOMPARE(p.form->keyBar()->ButtonName(8), QStringLiteral("08 小物"));
+    QCOMPARE(p.form->property("KomonoMode"), QVariant(false));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    QVERIFY(p.keyOn(8));
+    p.d->fkey(8);
+    QCOMPARE(p.form->property("KomonoMode"), QVariant(true));
+    // The slip number is issued and the customer passed over: the staff.
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QStringLiteral("0120000000001"));
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    for (const char* t : {"0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    p.field(kFrame);
+    p.d->fkey(5);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QCOMPARE(msgs.Count(), 0);
+    QStringList lines;
+    for (const auto& l : *p.form->tranM())
+        lines << l->MEISAI_CD + QLatin1Char('=') + QString::number(l->SELL_MNY.Fix());
+    QCOMPARE(lines, (QStringList{"05=30000", "61=3000", "71=33000"}));
+    // Cleared for the next slip: the mode is off again.
+    msgs.QueueAnswer(Platform::vbYes);
+    p.d->fkey(9);
+    QCOMPARE(msgs.Codes(), QStringList{"51023"});
+    QCOMPARE(p.form->property("KomonoMode"), QVariant(false));
+}
+
+void tst_SlipSale::emptySalesCategoryListIsLeftOut()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    {
+        // The demo shop's categories: the field takes the default.
+        Program p(QStringLiteral("01"), QStringLiteral("0"));
+        QVERIFY(p.d->child(QStringLiteral("ocxHanKbn"))->isEnabled());
+    }
+    shop.cn().Execute(QStringLiteral("DELETE FROM RHKBN"));
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    QWidget* kind = p.d->child(QStringLiteral("ocxHanKbn"));
+    QVERIFY(!kind->isEnabled());
+    QCOMPARE(msgs.Codes(), QStringList{"50035"});
+    // Never entered: the slip is typed as ever, and the header fields that
+    // the payment lines open again leave the category out as well.
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    p.field(kFrame);
+    p.d->fkey(5);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QVERIFY(!kind->isEnabled());
+    p.money(QStringLiteral("現金"));
+    p.field({});
+    p.field({});
+    for (int i = 0; i < 4 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(!kind->isEnabled());
+    QVERIFY(p.keyOn(1));
+    msgs.Clear();
+    p.d->fkey(1);
+    // Saved; the form cleared for the next slip finds the list empty again.
+    QCOMPARE(msgs.Codes(), QStringList{"50035"});
+    QVERIFY(!kind->isEnabled());
+    // The slip is saved with category 0.
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_HANBAI_KBN, TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH")),
+             QStringList{"0|30000|33000"});
+}
+
+QTEST_MAIN(tst_SlipSale)
+#include "tst_slipsale.moc"
