@@ -29,7 +29,9 @@
 
 #include "SlipEntryF1.h"
 #include "SlipEntryH1.h"
+#include "SlipEntryLinks.h"
 #include "SlipStandIns.h"
+#include "GoodsPickC1.h"
 
 #include "PettyCashF1.h"
 
@@ -47,8 +49,12 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysValues.h"
+#include "Settings.h"
 #include "TestDb.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
@@ -160,8 +166,13 @@ struct Caption : CustSendLib::Label {
     void setCaption(const QString& t) override { text = t; }
 };
 
+const QString kFrame = QStringLiteral("1000000000011");  // 30,000
+const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye
+const QString kContacts = QStringLiteral("3000000000016");  // 2,800
+
 // A terminal of the slip program: the form as the program shows it after
-// its start, for a business and a processing kind.
+// its start, with the program's own controls, for a business and a
+// processing kind.
 struct SlipTerminal {
     SlipEntryApp::SlipEntryH1 shared;
     std::unique_ptr<SlipEntryApp::SlipEntryF1> form;
@@ -174,40 +185,56 @@ struct SlipTerminal {
         Outside::SysValues values;
         shared.pus_GetSysValue(values);
         shared.puin_MeiboMode = 3;
-        form = std::make_unique<SlipEntryApp::SlipEntryF1>(shared, SlipEntryApp::SlipParts::StandIns());
+        form = std::make_unique<SlipEntryApp::SlipEntryF1>(shared, SlipEntryApp::ProgramParts());
         form->Load();
         d = std::make_unique<FormDriver>(form.get());
         d->settle();
     }
-
-    // A sale to a walk-in up to the checkout: the slip number (issued when
-    // none is typed), the customer, the staff, one goods line, the cash.
-    QString enterSale(const QString& kana, const QString& name, const QString& goods, qint64 amount, qint64 paid,
-                      const QString& number = {})
+    QString at() const { return d->focusName(); }
+    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
+    void field(const QString& text)
+    {
+        if (!text.isEmpty())
+            d->type(text);
+        d->enter();
+    }
+    void choose(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            d->key(Qt::Key_Down);
+        d->enter();
+    }
+    bool money(const QString& name)
+    {
+        auto* c = d->child<QComboBox>(QStringLiteral("cmb_Kinsyu"));
+        if (!c || at() != QLatin1String("cmb_Kinsyu"))
+            return false;
+        for (int i = 0; i < 12 && c->currentText() != name; ++i)
+            d->key(Qt::Key_Down);
+        if (c->currentText() != name)
+            return false;
+        d->enter();
+        return true;
+    }
+    // The slip number (issued), the customer header, the staff and the two
+    // salesmen: the focus ends on the first goods line.
+    QString header(const QString& kanji, const QString& kana, const QString& tel, const QString& age)
     {
         d->focus(QStringLiteral("txtInqNo"));
-        if (!number.isEmpty())
-            d->type(number);
-        d->enter();
+        field({});
         const QString no = d->text(QStringLiteral("txtInqNo"));
-        d->type(kana);
-        d->enter();
-        d->type(name);
-        d->enter();
-        d->type(QStringLiteral("0312345678"));
-        d->enter();
-        d->type(QStringLiteral("0000007"));
-        d->enter();
-        d->enter();
-        d->enter();
-        d->type(goods);
-        d->enter();
-        d->type(QString::number(amount));
-        d->enter();
-        d->enter();
-        d->type(QString::number(paid));
-        d->enter();
+        for (const QString& t : {kanji, kana, tel, QString(), QString(), age})
+            field(t);
+        field(QStringLiteral("0000001"));
+        field({});
+        field({});
         return no;
+    }
+    // Away from a dialog the window system would hand the activation back.
+    void backHere()
+    {
+        QApplication::setActiveWindow(form.get());
+        d->settle();
     }
 };
 
@@ -254,6 +281,7 @@ private:
 
     // What the day has made so far.
     QString m_inqNo;          // the walk-in's reception number
+    QString m_order;          // the glasses slip
     qint64 m_customer = 0;    // the registered customer's key
     QStringList m_sales;      // slip numbers saved today
 };
@@ -292,9 +320,6 @@ void tst_CounterDay::initTestCase()
     QDir().mkpath(shares + QLatin1Char('/') + Ado::ServerName(m_ho->connectionString()) + QStringLiteral("/PICT/JPG"));
     m_settings->set(QStringLiteral("ShareRoot"), shares);
     m_settings->set(QStringLiteral("PictureRoot"), m_dir.filePath(QStringLiteral("shop")));
-    // The slip program looks staff up by seven-digit codes (the demo shop's
-    // staff have four): the slip clerk of the day.
-    m_shop->connection().Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000007', '佐藤')"));
     // The reception's print key: the slip printed as the clerk chooses.
     m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
 }
@@ -430,17 +455,92 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
              1L);
 }
 
-// 3. The glasses order of the reception with a deposit.
+// 3. The glasses of the registered customer with a deposit: a frame and a
+// pair of lenses, 20,000 paid in cash, the rest left as a receivable; the
+// voucher and the receipt print.
 void tst_CounterDay::glassesOrderedWithADeposit()
 {
-    QSKIP("the slip program's goods lines, checkout and payment lines are stand-ins on this branch: an order with "
-          "a deposit, its tailoring voucher and deposit receipt cannot be entered through the screen yet");
+    if (!m_customer)
+        QSKIP("no customer was registered (step 2)");
+    SlipControlsApi::StandInTicket::Printed().clear();
+    SlipTerminal p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = p.header(QStringLiteral("南 春子"), QStringLiteral("ミナミ ハルコ"), QStringLiteral("0355551234"),
+                                QStringLiteral("46"));
+    QCOMPARE(no.size(), 13);
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    // The frame with 1,000 off; the lenses with 10 % off, their add-ons
+    // passed over.
+    p.field(kFrame);
+    p.choose(2);
+    QCOMPARE(p.at(), QStringLiteral("txtKingaku"));
+    p.field(QStringLiteral("1000"));
+    GoodsPickLib::SetDialogScript([](QDialog* dialog) {
+        FormDriver pick(dialog);
+        pick.key(Qt::Key_Escape);
+        pick.key(Qt::Key_Escape);
+    });
+    p.field(kLens);
+    GoodsPickLib::SetDialogScript(nullptr);
+    p.backHere();
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    p.choose(1);
+    p.field(QStringLiteral("10"));
+    QVERIFY(p.keyOn(5));
+    p.d->fkey(5);
+    QVERIFY(p.money(QStringLiteral("現金")));
+    p.field(QStringLiteral("20000"));
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txtCode"));
+    p.field({});
+    p.field({});
+    while (p.at() != QLatin1String("txt_Money") && p.at().startsWith(QLatin1String("txt_InStr")))
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(p.keyOn(1));
+    m_msgs->QueueAnswer(Platform::vbYes);   // the rest becomes a receivable
+    p.d->fkey(1);
+    qInfo() << "after key 1" << m_msgs->Codes() << rows(m_shop->connection(), QStringLiteral("SELECT TH_INQ_NO FROM RTRANH")) << m_shop->connectionString() << Platform::Settings::Common(QStringLiteral("DBPARMC"));
+    QCOMPARE(m_msgs->Count(), 1);
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+
+    const QString inq = Ado::Sql::Text(no);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD "
+                                                       "FROM RTRANH WHERE TH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("01|50600|5060|20000|0000001")});
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT UH_TOTAL_MNY1, UH_TAX_MNY, UH_INTOTAL_MNY FROM RUKAKEH WHERE UH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("50600|5060|20000")});
+    // The voucher and the receipt of the slip (the program's voucher
+    // printer is a stand-in that records what it prints).
+    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), (QStringList{"receipt " + no, "voucher " + no}));
+    m_sales << no;
+    m_order = no;
 }
 
-// 4. The glasses delivered with the balance paid.
+// 4. Later the same day the balance is paid in cash at delivery.
 void tst_CounterDay::glassesDeliveredWithTheBalance()
 {
-    QSKIP("needs the order of the day before (the slip program's real goods, checkout and payment controls)");
+    if (m_order.isEmpty())
+        QSKIP("no glasses were sold (step 3)");
+    SlipTerminal p(QStringLiteral("04"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field(m_order);
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    p.field(QStringLiteral("0000002"));
+    QVERIFY(p.money(QStringLiteral("現金")));
+    p.field(QStringLiteral("35660"));
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(p.keyOn(1));
+    p.d->fkey(1);
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    const QString inq = Ado::Sql::Text(m_order);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT UH_TOTAL_MNY1, UH_INTOTAL_MNY FROM RUKAKEH WHERE UH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("50600|55660")});
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                                            QStringLiteral(" AND TM_GYOUMU_CD = '04'")),
+             QStringList{QStringLiteral("71|35660")});
 }
 
 // 5. A second terminal sells contact lenses while a third tries the slip
@@ -449,8 +549,13 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
 {
     terminal(QStringLiteral("T2"));
     SlipTerminal two(QStringLiteral("01"), QStringLiteral("0"));
-    const QString no = two.enterSale(QStringLiteral("ｷﾀ"), QStringLiteral("北"), QStringLiteral("G1"), 8000, 10000);
+    const QString no = two.header(QStringLiteral("北 夏子"), QStringLiteral("キタ ナツコ"), QStringLiteral("0312345678"),
+                                  QStringLiteral("30"));
     QVERIFY(!no.isEmpty());
+    QCOMPARE(two.at(), QStringLiteral("cmbSyubetu"));
+    two.field(kContacts);
+    two.backHere();
+    qInfo() << "after contacts" << two.at();
     Outside::RecordLock probe(m_shop->connectionString(), {QStringLiteral("T99"), QStringLiteral("probe"), 1});
     QVERIFY(!probe.Holder(QStringLiteral("DENPYO"), no).isEmpty());
 
@@ -460,8 +565,7 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
     terminal(QStringLiteral("T3"));
     SlipTerminal three(QStringLiteral("01"), QStringLiteral("1"));
     three.d->focus(QStringLiteral("txtInqNo"));
-    three.d->type(no);
-    three.d->enter();
+    three.field(no);
     QCOMPARE(three.d->text(QStringLiteral("txtInqNo")), QString());
     QVERIFY(three.d->hasFocus(QStringLiteral("txtInqNo")));
     QVERIFY(!three.form->keyBar()->ButtonEnabled(1));
@@ -478,7 +582,15 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
     terminal(QStringLiteral("T2"));
     two.form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(two.form.get()));
-    QVERIFY(two.form->keyBar()->ButtonEnabled(1));
+    two.d->focus(QStringLiteral("txtGoodsCd"));
+    qInfo() << "at" << two.at();
+    two.d->fkey(5);
+    QVERIFY2(two.money(QStringLiteral("現金")), qPrintable(two.at()));
+    two.field(QStringLiteral("3080"));
+    while (two.at() != QLatin1String("txt_Money") && two.at() != QLatin1String("txtInqNo") && two.keyOn(1) == false)
+        two.field({});
+    qInfo() << "at" << two.at();
+    QVERIFY(two.keyOn(1));
     two.d->fkey(1);
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
     if (m_shop->count(QStringLiteral("RTRANH")) == 0)
@@ -486,7 +598,7 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
               "message; the sale is left to the real goods, checkout and payment controls");
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
                                             Ado::Sql::Text(no)),
-             QStringList{QStringLiteral("8000|800|8800")});
+             QStringList{QStringLiteral("2800|280|3080")});
     QVERIFY(probe.Holder(QStringLiteral("DENPYO"), no).isEmpty());
     m_sales << no;
 }
@@ -565,17 +677,18 @@ void tst_CounterDay::exchangeThroughHeadOffice()
 // The totals of the day: each slip's amount paid is its cash lines.
 void tst_CounterDay::totalsOfTheDayAgree()
 {
-    if (m_sales.isEmpty())
-        QSKIP("no slip was saved at the counter today (step 5)");
+    if (m_sales.size() < 2)
+        QSKIP("the day's sales were not all saved (steps 3 and 5)");
     Ado::Connection& cn = m_shop->connection();
-    const QString slips = scalar(cn, QStringLiteral("SELECT SUM(TH_INTOTAL_MNY) FROM RTRANH"));
-    const QString paid = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71'"));
-    const QString goods = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD IN ('01', '61')"));
-    QCOMPARE(slips.toLongLong(), 8800LL);
-    QCOMPARE(paid.toLongLong(), slips.toLongLong());
-    QCOMPARE(goods.toLongLong(), slips.toLongLong());
-    QCOMPARE(m_shop->count(QStringLiteral("RTRANH")), qint64(m_sales.size()));
-    QCOMPARE(scalar(cn, QStringLiteral("SELECT SUM(OM_IO_MNY) FROM ROTHERM")).toLongLong(), 840LL);
+    // What was sold, with its tax, is what came in in cash: the deposit, the
+    // balance and the contact lenses; no receivable stays open.
+    const qint64 sold = scalar(cn, QStringLiteral("SELECT SUM(TH_TOTAL_MNY + TH_TAX_MNY) FROM RTRANH WHERE TH_GYOUMU_CD = '01'")).toDouble();
+    const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71'")).toDouble();
+    const qint64 open = scalar(cn, QStringLiteral("SELECT SUM(UH_TOTAL_MNY1 + UH_TAX_MNY - UH_INTOTAL_MNY) FROM RUKAKEH")).toDouble();
+    QCOMPARE(sold, 55660LL + 3080LL);
+    QCOMPARE(cash, sold);
+    QCOMPARE(open, 0LL);
+    QCOMPARE(scalar(cn, QStringLiteral("SELECT SUM(OM_IO_MNY) FROM ROTHERM")).toDouble(), 840.0);
 }
 
 QTEST_MAIN(tst_CounterDay)
