@@ -168,7 +168,7 @@ struct Caption : CustSendLib::Label {
 
 const QString kFrame = QStringLiteral("1000000000011");  // 30,000
 const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye
-const QString kContacts = QStringLiteral("3000000000016");  // 2,800
+const QString kContacts = QStringLiteral("3000000000016");  // 2,800 an eye
 
 // A terminal of the slip program: the form as the program shows it after
 // its start, with the program's own controls, for a business and a
@@ -500,7 +500,6 @@ void tst_CounterDay::glassesOrderedWithADeposit()
     QVERIFY(p.keyOn(1));
     m_msgs->QueueAnswer(Platform::vbYes);   // the rest becomes a receivable
     p.d->fkey(1);
-    qInfo() << "after key 1" << m_msgs->Codes() << rows(m_shop->connection(), QStringLiteral("SELECT TH_INQ_NO FROM RTRANH")) << m_shop->connectionString() << Platform::Settings::Common(QStringLiteral("DBPARMC"));
     QCOMPARE(m_msgs->Count(), 1);
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
 
@@ -543,64 +542,69 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
              QStringList{QStringLiteral("71|35660")});
 }
 
-// 5. A second terminal sells contact lenses while a third tries the slip
-// the second holds and is refused.
+// 5. A second terminal sells contact lenses; then, while it has that slip
+// open for a correction, a third terminal tries the same slip and is
+// refused.
 void tst_CounterDay::secondTerminalSellsThirdIsRefused()
 {
     terminal(QStringLiteral("T2"));
     SlipTerminal two(QStringLiteral("01"), QStringLiteral("0"));
     const QString no = two.header(QStringLiteral("北 夏子"), QStringLiteral("キタ ナツコ"), QStringLiteral("0312345678"),
                                   QStringLiteral("30"));
-    QVERIFY(!no.isEmpty());
+    QCOMPARE(no.size(), 13);
     QCOMPARE(two.at(), QStringLiteral("cmbSyubetu"));
     two.field(kContacts);
     two.backHere();
-    qInfo() << "after contacts" << two.at();
-    Outside::RecordLock probe(m_shop->connectionString(), {QStringLiteral("T99"), QStringLiteral("probe"), 1});
-    QVERIFY(!probe.Holder(QStringLiteral("DENPYO"), no).isEmpty());
+    QVERIFY(two.keyOn(5));
+    two.d->fkey(5);
+    QVERIFY2(two.money(QStringLiteral("現金")), qPrintable(two.at()));
+    two.field(QStringLiteral("6160"));
+    for (int i = 0; i < 8 && two.at() != QLatin1String("txt_Money"); ++i)
+        two.field({});
+    QCOMPARE(two.at(), QStringLiteral("txt_Money"));
+    two.field({});
+    QVERIFY(two.keyOn(1));
+    two.d->fkey(1);
+    QCOMPARE(m_msgs->Count(), 0);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+                                            Ado::Sql::Text(no)),
+             QStringList{QStringLiteral("5600|560|6160")});
+    // A pair of lenses, one for each eye.
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TM_MEISAI_CD, TM_GOODS_CD, TM_QTY, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") +
+                                            Ado::Sql::Text(no) + QStringLiteral(" ORDER BY TM_MEISAI_CD")),
+             (QStringList{"06|3000000000016|2|5600", "61||0|560", "71||0|6160"}));
+    m_sales << no;
 
-    // The third terminal opens the slip for a correction: the number
-    // another terminal holds is refused, the entry starts again, and the
-    // lock stays with the second terminal.
+    // The second terminal takes the slip up again for a correction.
+    SlipTerminal twoFix(QStringLiteral("01"), QStringLiteral("1"));
+    twoFix.d->focus(QStringLiteral("txtInqNo"));
+    twoFix.field(no);
+    Outside::RecordLock probe(m_shop->connectionString(), {QStringLiteral("T99"), QStringLiteral("probe"), 1});
+    QVERIFY2(probe.Holder(QStringLiteral("DENPYO"), no).startsWith(QStringLiteral("T2")),
+             qPrintable(probe.Holder(QStringLiteral("DENPYO"), no)));
+    QCOMPARE(m_msgs->Count(), 0);
+    QCOMPARE(twoFix.at(), QStringLiteral("cmbSyubetu"));   // the slip loaded, on its goods
+
+    // The third terminal tries the same slip: refused, its entry starts
+    // again, the lock stays with the second.
     terminal(QStringLiteral("T3"));
     SlipTerminal three(QStringLiteral("01"), QStringLiteral("1"));
     three.d->focus(QStringLiteral("txtInqNo"));
     three.field(no);
-    QCOMPARE(three.d->text(QStringLiteral("txtInqNo")), QString());
-    QVERIFY(three.d->hasFocus(QStringLiteral("txtInqNo")));
-    QVERIFY(!three.form->keyBar()->ButtonEnabled(1));
+    QCOMPARE(three.at(), QStringLiteral("txtInqNo"));
+    QVERIFY(!three.keyOn(1));
     QVERIFY(probe.Holder(QStringLiteral("DENPYO"), no).startsWith(QStringLiteral("T2")));
-    QCOMPARE(m_shop->count(QStringLiteral("RTRANH")), 0L);
-    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    QCOMPARE(m_msgs->Count(), 0);
     m_msgs->QueueAnswer(Platform::vbYes);
     three.form->close();
-    QVERIFY(!three.form->isVisible());
     QVERIFY(probe.Holder(QStringLiteral("DENPYO"), no).startsWith(QStringLiteral("T2")));
-    m_msgs->Clear();
 
-    // The second terminal registers its sale.
+    // The second gives the correction up: the slip is free again, unchanged.
     terminal(QStringLiteral("T2"));
-    two.form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(two.form.get()));
-    two.d->focus(QStringLiteral("txtGoodsCd"));
-    qInfo() << "at" << two.at();
-    two.d->fkey(5);
-    QVERIFY2(two.money(QStringLiteral("現金")), qPrintable(two.at()));
-    two.field(QStringLiteral("3080"));
-    while (two.at() != QLatin1String("txt_Money") && two.at() != QLatin1String("txtInqNo") && two.keyOn(1) == false)
-        two.field({});
-    qInfo() << "at" << two.at();
-    QVERIFY(two.keyOn(1));
-    two.d->fkey(1);
-    QCOMPARE(m_msgs->Codes().join(u' '), QString());
-    if (m_shop->count(QStringLiteral("RTRANH")) == 0)
-        QSKIP("key 1 of the slip form with the stand-in slip controls writes no slip on the demo shop and shows no "
-              "message; the sale is left to the real goods, checkout and payment controls");
-    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
-                                            Ado::Sql::Text(no)),
-             QStringList{QStringLiteral("2800|280|3080")});
-    QVERIFY(probe.Holder(QStringLiteral("DENPYO"), no).isEmpty());
-    m_sales << no;
+    m_msgs->QueueAnswer(Platform::vbYes);
+    twoFix.form->close();
+    QCOMPARE(probe.Holder(QStringLiteral("DENPYO"), no), QString());
+    QCOMPARE(m_shop->count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), 1L);
 }
 
 // 6. A petty cash payment.
@@ -685,7 +689,7 @@ void tst_CounterDay::totalsOfTheDayAgree()
     const qint64 sold = scalar(cn, QStringLiteral("SELECT SUM(TH_TOTAL_MNY + TH_TAX_MNY) FROM RTRANH WHERE TH_GYOUMU_CD = '01'")).toDouble();
     const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71'")).toDouble();
     const qint64 open = scalar(cn, QStringLiteral("SELECT SUM(UH_TOTAL_MNY1 + UH_TAX_MNY - UH_INTOTAL_MNY) FROM RUKAKEH")).toDouble();
-    QCOMPARE(sold, 55660LL + 3080LL);
+    QCOMPARE(sold, 55660LL + 6160LL);
     QCOMPARE(cash, sold);
     QCOMPARE(open, 0LL);
     QCOMPARE(scalar(cn, QStringLiteral("SELECT SUM(OM_IO_MNY) FROM ROTHERM")).toDouble(), 840.0);
