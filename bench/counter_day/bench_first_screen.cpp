@@ -1,0 +1,227 @@
+// bench_first_screen [runs]: each counter program started on the demo shop
+// until its first screen is shown with the focus in a field to type in,
+// inside one process (the libraries loaded once, the program's objects
+// made anew every run): the reception, the roster call-up, registration
+// of a new customer, the slip program, petty cash and the list program;
+// and registration opening a customer with 50 histories. Prints the median
+// and the slowest of the runs after one warm-up run. SQLite, and PostgreSQL
+// when SHOP_TEST_PG is set.
+#include "ReceptionC1.h"
+#include "ReceptionF1.h"
+#include "ReceptionParts.h"
+
+#include "CustCallF1.h"
+#include "CustEntryLink.h"
+#include "RegistrationLink.h"
+#include "Factory.h"
+#include "CustEntryC1.h"
+#include "CustEntryF1.h"
+#include "CustEntryH1.h"
+
+#include "SlipEntryF1.h"
+#include "SlipEntryH1.h"
+#include "SlipEntryLinks.h"
+
+#include "ListPrintF1.h"
+#include "ListPrintH2.h"
+#include "MasterLib.h"
+#include "PettyCashF1.h"
+
+#include "Ado.h"
+#include "RecordLock.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SysCommon.h"
+#include "SysValues.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+const QString kShop = QStringLiteral("001");
+const qint64 kBusy = 900001;   // the demo customer given 50 histories
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// The window is up with the focus in one of its fields.
+bool ready(QWidget* w)
+{
+    QWidget* f = QApplication::focusWidget();
+    return w && w->isVisible() && f && (f == w || w->isAncestorOf(f));
+}
+
+// Waits until the screen is ready; the milliseconds since t started, or
+// -1 when it never was.
+double until(const std::function<QWidget*()>& screen, const QElapsedTimer& t)
+{
+    while (!ready(screen()) && t.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    return ready(screen()) ? t.nsecsElapsed() / 1e6 : -1;
+}
+
+struct Figure {
+    QList<double> ms;
+    void add(double v) { ms << v; }
+    void print(const char* engine, const char* what) const
+    {
+        QList<double> v = ms;
+        std::sort(v.begin(), v.end());
+        if (v.isEmpty() || v.first() < 0) {
+            std::printf("%-8s %-44s failed\n", engine, what);
+            return;
+        }
+        std::printf("%-8s %-44s median %7.1f ms  slowest %7.1f ms  (%lld runs)\n", engine, what, v[v.size() / 2],
+                    v.last(), qlonglong(v.size()));
+    }
+};
+
+// 50 eyeglass examinations of the busy customer, each with its two
+// prescription lines and its two purchase lines.
+void addHistories(Ado::Connection& cn)
+{
+    cn.BeginTrans();
+    for (int h = 101; h < 151; ++h) {
+        const QString date = QDate(2020, 1, 1).addDays(h * 20).toString(QStringLiteral("yyyy/MM/dd"));
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_REMARKS) "
+                                  "VALUES ('001', %1, %2, %3, %4)")
+                       .arg(kBusy)
+                       .arg(h)
+                       .arg(Ado::Sql::Text(date), Ado::Sql::Text(QStringLiteral("検眼 %1").arg(h))));
+        for (int kind : {1, 2})
+            cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1, "
+                                      "GLS_S_2, GLS_C_1, GLS_AX_1, GLS_PD_1) VALUES ('001', %1, %2, %3, -2.5, -2.25, -0.5, 180, 32)")
+                           .arg(kBusy)
+                           .arg(h)
+                           .arg(kind));
+        for (int line : {1, 2})
+            cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                      "CSALE_LINE_NO, CSALE_GOODS_KBN, CSALE_RL_KBN, CSALE_GOODS_NM) VALUES ('001', %1, 1, %2, %3, "
+                                      "%4, 3, %5)")
+                           .arg(kBusy)
+                           .arg(h)
+                           .arg(line)
+                           .arg(line == 1 ? 1 : 2)
+                           .arg(Ado::Sql::Text(line == 1 ? QStringLiteral("FR-%1").arg(h) : QStringLiteral("非球面1.60"))));
+    }
+    cn.CommitTrans();
+}
+
+void measure(const QString& engine, int runs)
+{
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) return;
+    const QByteArray e = engine.toLatin1();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"),
+                                    QStringLiteral("000001"), kShop);
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Ado::Connection& cn = db->connection();
+    addHistories(cn);
+    Platform::ScriptedMessageService msgs;
+
+    const auto run = [&](const char* what, const std::function<double()>& once) {
+        Figure f;
+        for (int i = 0; i <= runs; ++i) {
+            const double ms = once();
+            if (i > 0 || ms < 0) f.add(ms);   // run 0 warms the caches
+            if (ms < 0) break;
+        }
+        f.print(e.constData(), what);
+        if (msgs.Count())
+            std::printf("         (messages: %s)\n", qPrintable(msgs.Codes().join(u' ')));
+        msgs.Clear();
+    };
+
+    run("reception (visit, walk-in)", [&] {
+        QElapsedTimer t;
+        t.start();
+        ReceptionLib::ReceptionC1 c(ReceptionLib::DefaultParts());
+        bool honbu = false;
+        QString other;
+        c.Show(2, kShop, 0, 0, QString(), honbu, other);
+        return until([&] { return c.form(); }, t);
+    });
+    // The roster opens registration as its program does.
+    Outside::Factory::Register<HitListLib::CustEntryLink>(
+        HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
+    run("roster call-up", [&] {
+        QElapsedTimer t;
+        t.start();
+        CustCallApp::CustCallF1 screen(&cn, kShop, QDate::currentDate());
+        screen.show();
+        return until([&] { return &screen; }, t);
+    });
+    run("registration, new customer", [&] {
+        QElapsedTimer t;
+        t.start();
+        CustEntryLib::CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        entry.ShowForm(kShop, QStringLiteral("0"), CustEntryLib::kbn_Sinki, CustEntryLib::emMeiboYobi, QString());
+        const double ms = until([&] { return entry.Form(); }, t);
+        entry.Form()->close();
+        return ms;
+    });
+    run("registration, customer with 50 histories", [&] {
+        QElapsedTimer t;
+        t.start();
+        CustEntryLib::CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
+        entry.ShowForm(kShop, QString::number(kBusy), CustEntryLib::kbn_Sansyo, CustEntryLib::emMeiboYobi, QString());
+        const double ms = until([&] { return entry.Form(); }, t);
+        entry.Form()->close();
+        return ms;
+    });
+    run("slip program (new sale)", [&] {
+        QElapsedTimer t;
+        t.start();
+        SlipEntryApp::SlipEntryH1 shared;
+        shared.pust_Gyoumu = QStringLiteral("01");
+        shared.pust_SyoriKbn = QStringLiteral("0");
+        Outside::SysValues values;
+        shared.pus_GetSysValue(values);
+        shared.puin_MeiboMode = 3;
+        SlipEntryApp::SlipEntryF1 form(shared, SlipEntryApp::ProgramParts());
+        form.Load();
+        form.show();
+        return until([&] { return &form; }, t);
+    });
+    run("petty cash", [&] {
+        QElapsedTimer t;
+        t.start();
+        PettyCashApp::PettyCashF1 form(&cn, kShop, QDate::currentDate());
+        form.show();
+        return until([&] { return &form; }, t);
+    });
+    run("list program", [&] {
+        QElapsedTimer t;
+        t.start();
+        SysCommon::SysCommonC1 message;
+        SysCommon::SysCommonC2 sysParm(db->connectionString());
+        Outside::MasterLibC2 mstore(db->connectionString());
+        ListPrintApp::ListPrintH2 m;
+        m.cn = &cn;
+        m.message = &message;
+        m.sysParm = &sysParm;
+        m.mstore = &mstore;
+        ListPrintApp::ListPrintF1 form(m);
+        form.show();
+        return until([&] { return &form; }, t);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qInstallMessageHandler(quiet);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
+    measure(QStringLiteral("sqlite"), runs);
+    if (!qEnvironmentVariableIsEmpty("SHOP_TEST_PG"))
+        measure(QStringLiteral("pg"), runs);
+    return 0;
+}
