@@ -1,10 +1,12 @@
 // bench_first_screen [runs]: each counter program started on the demo shop
 // until its first screen is shown with the focus in a field to type in,
-// inside one process (the libraries loaded once, the program's objects
-// made anew every run): the reception, the roster call-up, registration
-// of a new customer, the slip program, petty cash and the list program;
-// and registration opening a customer with 50 histories. Prints the median
-// and the slowest of the runs after one warm-up run. SQLite, and PostgreSQL
+// the reception, the roster call-up, registration of a new customer, the
+// slip program, petty cash and the list program; and registration opening
+// a customer with 50 histories. Each is measured twice: inside this process
+// (the libraries loaded once, the program's objects made anew every run),
+// and in a process of its own each run, from its launch (the process's
+// start, Qt's and the libraries' loading included). Prints the median and
+// the slowest of the runs after one warm-up run. SQLite, and PostgreSQL
 // when SHOP_TEST_PG is set.
 #include "ReceptionC1.h"
 #include "ReceptionF1.h"
@@ -33,10 +35,12 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
+#include "Settings.h"
 #include "TestDb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -112,7 +116,96 @@ void addHistories(Ado::Connection& cn)
     cn.CommitTrans();
 }
 
-void measure(const QString& engine, int runs)
+using Start = std::function<double(const QElapsedTimer&)>;
+
+// The programs by name, each opened on the shop of cs through cn; the time
+// from t to its first screen ready.
+QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
+{
+    // The roster opens registration as its program does.
+    Outside::Factory::Register<HitListLib::CustEntryLink>(
+        HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
+    QList<QPair<QString, Start>> p;
+    p.append({QStringLiteral("reception (visit, walk-in)"), [](const QElapsedTimer& t) {
+        ReceptionLib::ReceptionC1 c(ReceptionLib::DefaultParts());
+        bool honbu = false;
+        QString other;
+        c.Show(2, kShop, 0, 0, QString(), honbu, other);
+        return until([&] { return c.form(); }, t);
+    }});
+    p.append({QStringLiteral("roster call-up"), [&cn](const QElapsedTimer& t) {
+        CustCallApp::CustCallF1 screen(&cn, kShop, QDate::currentDate());
+        screen.show();
+        return until([&] { return &screen; }, t);
+    }});
+    p.append({QStringLiteral("registration, new customer"), [cs](const QElapsedTimer& t) {
+        CustEntryLib::CustEntryC1 entry(cs, std::make_unique<Outside::RecordLock>(cs));
+        entry.ShowForm(kShop, QStringLiteral("0"), CustEntryLib::kbn_Sinki, CustEntryLib::emMeiboYobi, QString());
+        const double ms = until([&] { return entry.Form(); }, t);
+        entry.Form()->close();
+        return ms;
+    }});
+    p.append({QStringLiteral("registration, customer with 50 histories"), [cs](const QElapsedTimer& t) {
+        CustEntryLib::CustEntryC1 entry(cs, std::make_unique<Outside::RecordLock>(cs));
+        entry.ShowForm(kShop, QString::number(kBusy), CustEntryLib::kbn_Sansyo, CustEntryLib::emMeiboYobi, QString());
+        const double ms = entry.ret() == 0 ? until([&] { return entry.Form(); }, t) : -1;
+        entry.Form()->close();
+        return ms;
+    }});
+    p.append({QStringLiteral("slip program (new sale)"), [](const QElapsedTimer& t) {
+        SlipEntryApp::SlipEntryH1 shared;
+        shared.pust_Gyoumu = QStringLiteral("01");
+        shared.pust_SyoriKbn = QStringLiteral("0");
+        Outside::SysValues values;
+        shared.pus_GetSysValue(values);
+        shared.puin_MeiboMode = 3;
+        SlipEntryApp::SlipEntryF1 form(shared, SlipEntryApp::ProgramParts());
+        form.Load();
+        form.show();
+        return until([&] { return &form; }, t);
+    }});
+    p.append({QStringLiteral("petty cash"), [&cn](const QElapsedTimer& t) {
+        PettyCashApp::PettyCashF1 form(&cn, kShop, QDate::currentDate());
+        form.show();
+        return until([&] { return &form; }, t);
+    }});
+    p.append({QStringLiteral("list program"), [&cn, cs](const QElapsedTimer& t) {
+        SysCommon::SysCommonC1 message;
+        SysCommon::SysCommonC2 sysParm(cs);
+        Outside::MasterLibC2 mstore(cs);
+        ListPrintApp::ListPrintH2 m;
+        m.cn = &cn;
+        m.message = &message;
+        m.sysParm = &sysParm;
+        m.mstore = &mstore;
+        ListPrintApp::ListPrintF1 form(m);
+        form.show();
+        return until([&] { return &form; }, t);
+    }});
+    return p;
+}
+
+// One start in a process of its own: prints "ready <ms since main>".
+int once(const QString& name, const QElapsedTimer& t)
+{
+    Platform::ScriptedMessageService msgs;
+    const QString cs = Platform::Settings::Common(QStringLiteral("DBPARMC"));
+    Ado::Connection cn;
+    cn.Open(cs);
+    for (const auto& [n, start] : programs(cn, cs)) {
+        if (n != name)
+            continue;
+        const double ms = start(t);
+        if (ms < 0 || msgs.Count())
+            return 1;
+        std::printf("ready %.1f\n", ms);
+        std::fflush(stdout);
+        return 0;
+    }
+    return 2;
+}
+
+void measure(const QString& self, const QString& engine, int runs)
 {
     auto db = ShopTest::TestDb::forEngine(engine, true);
     if (!db) return;
@@ -124,104 +217,56 @@ void measure(const QString& engine, int runs)
     addHistories(cn);
     Platform::ScriptedMessageService msgs;
 
-    const auto run = [&](const char* what, const std::function<double()>& once) {
-        Figure f;
+    for (const auto& [name, start] : programs(cn, db->connectionString())) {
+        const QByteArray what = name.toUtf8();
+        // In this process: the program's objects made anew each run.
+        Figure inside;
         for (int i = 0; i <= runs; ++i) {
-            const double ms = once();
-            if (i > 0 || ms < 0) f.add(ms);   // run 0 warms the caches
+            QElapsedTimer t;
+            t.start();
+            const double ms = start(t);
+            if (i > 0 || ms < 0) inside.add(ms);   // run 0 warms the caches
             if (ms < 0) break;
         }
-        f.print(e.constData(), what);
+        inside.print(e.constData(), (what + " (in process)").constData());
         if (msgs.Count())
             std::printf("         (messages: %s)\n", qPrintable(msgs.Codes().join(u' ')));
         msgs.Clear();
-    };
-
-    run("reception (visit, walk-in)", [&] {
-        QElapsedTimer t;
-        t.start();
-        ReceptionLib::ReceptionC1 c(ReceptionLib::DefaultParts());
-        bool honbu = false;
-        QString other;
-        c.Show(2, kShop, 0, 0, QString(), honbu, other);
-        return until([&] { return c.form(); }, t);
-    });
-    // The roster opens registration as its program does.
-    Outside::Factory::Register<HitListLib::CustEntryLink>(
-        HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
-    run("roster call-up", [&] {
-        QElapsedTimer t;
-        t.start();
-        CustCallApp::CustCallF1 screen(&cn, kShop, QDate::currentDate());
-        screen.show();
-        return until([&] { return &screen; }, t);
-    });
-    run("registration, new customer", [&] {
-        QElapsedTimer t;
-        t.start();
-        CustEntryLib::CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
-        entry.ShowForm(kShop, QStringLiteral("0"), CustEntryLib::kbn_Sinki, CustEntryLib::emMeiboYobi, QString());
-        const double ms = until([&] { return entry.Form(); }, t);
-        entry.Form()->close();
-        return ms;
-    });
-    run("registration, customer with 50 histories", [&] {
-        QElapsedTimer t;
-        t.start();
-        CustEntryLib::CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
-        entry.ShowForm(kShop, QString::number(kBusy), CustEntryLib::kbn_Sansyo, CustEntryLib::emMeiboYobi, QString());
-        const double ms = until([&] { return entry.Form(); }, t);
-        entry.Form()->close();
-        return ms;
-    });
-    run("slip program (new sale)", [&] {
-        QElapsedTimer t;
-        t.start();
-        SlipEntryApp::SlipEntryH1 shared;
-        shared.pust_Gyoumu = QStringLiteral("01");
-        shared.pust_SyoriKbn = QStringLiteral("0");
-        Outside::SysValues values;
-        shared.pus_GetSysValue(values);
-        shared.puin_MeiboMode = 3;
-        SlipEntryApp::SlipEntryF1 form(shared, SlipEntryApp::ProgramParts());
-        form.Load();
-        form.show();
-        return until([&] { return &form; }, t);
-    });
-    run("petty cash", [&] {
-        QElapsedTimer t;
-        t.start();
-        PettyCashApp::PettyCashF1 form(&cn, kShop, QDate::currentDate());
-        form.show();
-        return until([&] { return &form; }, t);
-    });
-    run("list program", [&] {
-        QElapsedTimer t;
-        t.start();
-        SysCommon::SysCommonC1 message;
-        SysCommon::SysCommonC2 sysParm(db->connectionString());
-        Outside::MasterLibC2 mstore(db->connectionString());
-        ListPrintApp::ListPrintH2 m;
-        m.cn = &cn;
-        m.message = &message;
-        m.sysParm = &sysParm;
-        m.mstore = &mstore;
-        ListPrintApp::ListPrintF1 form(m);
-        form.show();
-        return until([&] { return &form; }, t);
-    });
+        // A process of its own each run, from its launch.
+        Figure wall;
+        for (int i = 0; i <= runs; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QProcess p;
+            p.start(self, {QStringLiteral("--once"), name});
+            QByteArray line;
+            while (!line.contains('\n') && p.waitForReadyRead(10000))
+                line += p.readAllStandardOutput();
+            const double ms = t.nsecsElapsed() / 1e6;
+            p.waitForFinished(10000);
+            const bool ok = line.startsWith("ready ");
+            if (i > 0 || !ok) wall.add(ok ? ms : -1);
+            if (!ok) break;
+        }
+        wall.print(e.constData(), (what + " (own process)").constData());
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QElapsedTimer t;
+    t.start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     qInstallMessageHandler(quiet);
+    if (argc > 2 && qstrcmp(argv[1], "--once") == 0)
+        return once(QString::fromUtf8(argv[2]), t);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
-    measure(QStringLiteral("sqlite"), runs);
+    const QString self = QCoreApplication::applicationFilePath();
+    measure(self, QStringLiteral("sqlite"), runs);
     if (!qEnvironmentVariableIsEmpty("SHOP_TEST_PG"))
-        measure(QStringLiteral("pg"), runs);
+        measure(self, QStringLiteral("pg"), runs);
     return 0;
 }
