@@ -35,6 +35,13 @@
 
 #include "PettyCashF1.h"
 
+#include "ListPrintF1.h"
+#include "ListPrintF2.h"
+#include "ListPrintF3.h"
+#include "ListPrintH2.h"
+#include "MasterLib.h"
+#include "SysCommon.h"
+
 #include "CustSendC1.h"
 #include "CustSendC2.h"
 #include "CustSendTypes.h"
@@ -56,6 +63,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -636,10 +645,53 @@ void tst_CounterDay::pettyCashPayment()
              QStringList{QStringLiteral("001|12|03|840|切手")});
 }
 
-// 7. A selection condition and the list program's cards and list.
+// 7. The list program finds the day's customer and prints her warranty
+// card. A stored selection condition does not reach the list program (it
+// searches by what is typed into its own screen), so the condition part of
+// the step is left out.
 void tst_CounterDay::conditionAndListPrint()
 {
-    QSKIP("needs the eyeglass purchase of the day (steps 3 and 4) for the condition to select the customer");
+    if (!m_customer)
+        QSKIP("no customer was registered (step 2)");
+    SysCommon::SysCommonC1 message;
+    SysCommon::SysCommonC2 sysParm(m_shop->connectionString());
+    Outside::MasterLibC2 mstore(m_shop->connectionString());
+    ListPrintApp::ListPrintH2 m;
+    m.cn = &m_shop->connection();
+    m.message = &message;
+    m.sysParm = &sysParm;
+    m.mstore = &mstore;
+    m.funcGetSysStatus();
+    ListPrintApp::ListPrintF1 f1(m);
+    FormDriver d(&f1);
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.type(QStringLiteral("ﾐﾅﾐ"));
+    d.enter();
+    d.fkey(1);
+    ListPrintApp::ListPrintF2* list = f1.searchClass()->list();
+    QVERIFY(list);
+    QTRY_VERIFY(list->grid()->Rows() > 1);
+    QStringList found;
+    for (int r = 1; r < list->grid()->Rows(); ++r)
+        found << list->grid()->TextMatrix(r, 0);
+    QCOMPARE(found, QStringList{QStringLiteral("南　春子")});
+
+    // The warranty card: the print dialog answered with OK.
+    FormDriver l(list, false);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<ListPrintApp::ListPrintF3*>(QApplication::activeModalWidget());
+        if (dlg)
+            dlg->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+    });
+    l.fkey(1);
+    const QList<Page> card = takePrinted();
+    QCOMPARE(card.size(), 1);
+    const QString text = pdfText(card);
+    for (const char* t : {"南 春子"})
+        QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(text));
+    QCOMPARE(m_msgs->Count(), 0);
+    QSKIP("the list program does not read the stored selection conditions: the condition of the day is not "
+          "defined and applied through the condition program");
 }
 
 // 8. The day's exchange: the new customer to head office, and on to shop
