@@ -745,6 +745,24 @@ void tst_CounterDay::totalsOfTheDayAgree()
     QCOMPARE(cash, sold);
     QCOMPARE(open, 0LL);
     QCOMPARE(scalar(cn, QStringLiteral("SELECT SUM(OM_IO_MNY) FROM ROTHERM")).toDouble(), 840.0);
+    // The stock journal moved every goods line of the day out once, at its
+    // sale (the payment of the balance moves nothing), quantity and amount.
+    const auto whole = [](QStringList l) {
+        for (QString& r : l) {
+            QStringList c = r.split(u'|');
+            for (QString& v : c)
+                if (v.contains(u'.')) v = QString::number(qint64(v.toDouble()));
+            r = c.join(u'|');
+        }
+        return l;
+    };
+    const QStringList journal = whole(rows(cn, QStringLiteral("SELECT INQ_NO, GOODS_CD, TORI_CD, SUM(TORI_QTY), SUM(TORI_AMT) FROM IZTRN "
+                                                              "WHERE JYOTAI_KBN = '0' GROUP BY INQ_NO, GOODS_CD, TORI_CD ORDER BY INQ_NO, GOODS_CD")));
+    const QStringList goods = whole(rows(cn, QStringLiteral("SELECT TM_INQ_NO, TM_GOODS_CD, '11', TM_QTY, TM_SELL_MNY FROM RTRANM "
+                                                            "WHERE TM_GOODS_CD <> '' ORDER BY TM_INQ_NO, TM_GOODS_CD")));
+    QCOMPARE(journal, goods);
+    QCOMPARE(journal, (QStringList{m_order + "|1000000000011|11|1|29000", m_order + "|2000000000017|11|2|21600",
+                                   m_sales.last() + "|3000000000016|11|2|5600"}));
 }
 
 QTEST_MAIN(tst_CounterDay)
