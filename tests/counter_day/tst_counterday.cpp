@@ -31,6 +31,7 @@
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
 #include "SlipStandIns.h"
+#include "TailorTicket.h"
 #include "GoodsPickC1.h"
 
 #include "PettyCashF1.h"
@@ -67,6 +68,7 @@
 #include <QTimer>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -194,7 +196,11 @@ struct SlipTerminal {
         Outside::SysValues values;
         shared.pus_GetSysValue(values);
         shared.puin_MeiboMode = 3;
-        form = std::make_unique<SlipEntryApp::SlipEntryF1>(shared, SlipEntryApp::ProgramParts());
+        // The program's own controls, and the voucher printer of
+        // printing/tailor in place of the program's stand-in.
+        SlipEntryApp::SlipParts parts = SlipEntryApp::ProgramParts();
+        parts.ticket = [] { return std::make_unique<TailorTicketLib::TailorTicketC1>(); };
+        form = std::make_unique<SlipEntryApp::SlipEntryF1>(shared, parts);
         form->Load();
         d = std::make_unique<FormDriver>(form.get());
         d->settle();
@@ -329,6 +335,23 @@ void tst_CounterDay::initTestCase()
     QDir().mkpath(shares + QLatin1Char('/') + Ado::ServerName(m_ho->connectionString()) + QStringLiteral("/PICT/JPG"));
     m_settings->set(QStringLiteral("ShareRoot"), shares);
     m_settings->set(QStringLiteral("PictureRoot"), m_dir.filePath(QStringLiteral("shop")));
+    // The vouchers: the tailoring card and the purchase slip with its
+    // warranty by the kind of slip, and the receipt of a deposit in cash.
+    for (const auto& [no, value] : {std::pair{3240, "1"}, {3070, "1"}, {3291, "0"}, {3290, "1"}}) {
+        m_shop->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = %1").arg(no));
+        m_shop->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (%1, %2)")
+                                         .arg(no)
+                                         .arg(Ado::Sql::Text(QLatin1String(value))));
+    }
+    // The warranty texts of the vouchers, by voucher kind and goods kind.
+    for (const char* kind : {"1", "2"})
+        for (const char* goods : {"1", "2", "3"}) {
+            QString sql = QStringLiteral("INSERT INTO RHOSYOTEXT VALUES (%1, %2")
+                              .arg(Ado::Sql::Text(QLatin1String(kind)), Ado::Sql::Text(QLatin1String(goods)));
+            for (int i = 1; i <= 13; ++i)
+                sql += QStringLiteral(", ") + Ado::Sql::Text(i == 1 ? QStringLiteral("保証期間はお渡しから一年です") : QString());
+            m_shop->connection().Execute(sql + QLatin1Char(')'));
+        }
     // The reception's print key: the slip printed as the clerk chooses.
     m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
 }
@@ -518,9 +541,19 @@ void tst_CounterDay::glassesOrderedWithADeposit()
              QStringList{QStringLiteral("01|50600|5060|20000|0000001")});
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT UH_TOTAL_MNY1, UH_TAX_MNY, UH_INTOTAL_MNY FROM RUKAKEH WHERE UH_INQ_NO = ") + inq),
              QStringList{QStringLiteral("50600|5060|20000")});
-    // The voucher and the receipt of the slip (the program's voucher
-    // printer is a stand-in that records what it prints).
-    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), (QStringList{"receipt " + no, "voucher " + no}));
+    // The receipt of the deposit, then the purchase slip with its warranty
+    // and the slip number as its barcode.
+    const QList<Page> printed = takePrinted();
+    QCOMPARE(printed.size(), 2);
+    const QString receipt = pdfText({printed[0]});
+    for (const char* t : {"領収書", "\\ 20,000", "新宿本店", "TEL：03-3350-1111"})
+        QVERIFY2(receipt.contains(QString::fromUtf8(t)), t);
+    QVERIFY(receipt.contains(no));
+    const QString voucher = pdfText({printed[1]});
+    for (const char* t : {"お買上票／保証書", "南 春子", "担 当 田中 美咲", "非球面レンズ １．６０", "チタンフレーム ＳＫ－１０１",
+                          "55,660 円", "35,660 円", "5,060 円", "20,000 円", "保証期間はお渡しから一年です"})
+        QVERIFY2(voucher.contains(QString::fromUtf8(t)), t);
+    QCOMPARE(barcodes(printed[1]), QStringList{no});
     m_sales << no;
     m_order = no;
 }
@@ -543,6 +576,18 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     QVERIFY(p.keyOn(1));
     p.d->fkey(1);
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    // The receipt of the balance and the purchase slip with its warranty,
+    // nothing left to pay.
+    const QList<Page> printed = takePrinted();
+    QCOMPARE(printed.size(), 2);
+    const QString receipt = pdfText({printed[0]});
+    QVERIFY(receipt.contains(QStringLiteral("領収書")) && receipt.contains(QStringLiteral("\\ 35,660")) && receipt.contains(m_order));
+    const QString voucher = pdfText({printed[1]});
+    for (const char* t : {"お買上票／保証書", "南 春子", "担 当 伊藤 健", "55,660 円", "未入金                          0円",
+                          "35,660 円", "保証期間はお渡しから一年です"})
+        QVERIFY2(voucher.contains(QString::fromUtf8(t)), t);
+    QVERIFY(voucher.contains(QRegularExpression(QStringLiteral("累計入金額\\s+55,660 円"))));
+    QCOMPARE(barcodes(printed[1]), QStringList{m_order});
     const QString inq = Ado::Sql::Text(m_order);
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT UH_TOTAL_MNY1, UH_INTOTAL_MNY FROM RUKAKEH WHERE UH_INQ_NO = ") + inq),
              QStringList{QStringLiteral("50600|55660")});
