@@ -1,12 +1,15 @@
 // A day at the counter of shop 001 (the demo shop), one step after the
 // other on one database, through the programs' screens driven with keys as
-// a clerk drives them: a walk-in received and the visit slip printed, the
-// roster finding nobody and the customer registered, sales at two more
-// terminals with a slip another terminal holds refused, a petty cash
-// payment, and the day's exchange through head office to shop 002. Every
-// print goes to the print hook: its text is read back from PDF
-// (pdftotext) and its barcode from a picture (zbarimg). At the end the
-// totals of the day agree between the slips and their payment lines.
+// a clerk drives them: a walk-in received and the visit slip printed; the
+// roster finding nobody, the customer registered and her eyeglass
+// examination recorded; her glasses sold with a deposit (receipt and
+// purchase slip with warranty printed) and the balance paid later; contact
+// lenses sold at a second terminal, and that slip, held there for a
+// correction, refused at a third; a petty cash payment; her warranty card
+// from the list program; and the day's exchange through head office to
+// shop 002. Every print goes to the print hook: its text is read back from
+// PDF (pdftotext) and its barcode from a picture (zbarimg). At the end the
+// day's sales, cash, open receivables and stock journal agree.
 //
 // The engine is named by COUNTER_DAY_ENGINE ("sqlite" or "pg"); a step that
 // builds on an earlier one skips when that one left nothing to build on.
@@ -66,6 +69,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTimer>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -264,6 +268,7 @@ private slots:
 
     void walkInReceivedAndVisitSlipPrinted();
     void rosterFindsNobodyAndCustomerRegistered();
+    void eyeglassExaminationRecorded();
     void glassesOrderedWithADeposit();
     void glassesDeliveredWithTheBalance();
     void secondTerminalSellsThirdIsRefused();
@@ -297,6 +302,7 @@ private:
     // What the day has made so far.
     QString m_inqNo;          // the walk-in's reception number
     QString m_order;          // the glasses slip
+    bool m_examined = false;  // the customer's examination saved
     qint64 m_customer = 0;    // the registered customer's key
     QStringList m_sales;      // slip numbers saved today
 };
@@ -485,6 +491,75 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
     QCOMPARE(m_shop->count(QStringLiteral("CMENTE_T"),
                            QStringLiteral("MTRN_UNIQUE_KEY = %1 AND MTRN_TRANSE_FLG = 0").arg(m_customer)),
              1L);
+}
+
+// 2 (continued). The customer opened again and her eyeglass examination
+// of today recorded with its prescription.
+void tst_CounterDay::eyeglassExaminationRecorded()
+{
+    if (!m_customer)
+        QSKIP("no customer was registered (step 2)");
+    CustEntryLib::CustEntryC1 entry(m_shop->connectionString(), std::make_unique<Outside::RecordLock>(m_shop->connectionString()));
+    QSignalSpy ends(&entry, &CustEntryLib::CustEntryC1::ShowFormEnd);
+    entry.ShowForm(kShop, QString::number(m_customer), CustEntryLib::kbn_Sairai, CustEntryLib::emMeiboYobi, QString());
+    QCOMPARE(entry.ret(), 0);
+    FormDriver d(entry.Form());
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    // Along the pages shown to the eyeglass history.
+    const auto history = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("CustEntryF6") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (int i = 0; i < 6 && !history(); ++i) {
+        if (!d.hasFocus(QStringLiteral("tab_Control")))
+            d.focus(QStringLiteral("tab_Control"));   // a free-item page took the focus
+        d.key(Qt::Key_Right);
+        d.settle();
+    }
+    QWidget* f6 = history();
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    QVERIFY(grid);
+    // The form takes keys once its start-up timer has run.
+    QTRY_VERIFY(f6->isEnabled());
+    g.focus(QStringLiteral("txt_KenganDate"));
+    g.enter();   // today
+    QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), today());
+    g.focus(QStringLiteral("grd_Dosu"));
+    g.settle();
+    for (int i = 0; i < 3 && !g.hasFocus(QStringLiteral("txt_SPH")); ++i) {
+        g.enter();
+        g.settle();
+    }
+    QVERIFY(g.hasFocus(QStringLiteral("txt_SPH")));
+    for (const char* v : {"-250", "-50", "180"}) {
+        g.type(QString::fromLatin1(v));
+        g.enter();
+        g.settle();
+    }
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("-2.50"));
+    QCOMPARE(grid->TextMatrix(0, 7), QStringLiteral("-0.50"));
+    QCOMPARE(grid->TextMatrix(0, 8), QStringLiteral("180"));
+    // Key 1 hands the customer back to the customer form, which saves it.
+    g.fkey(1);
+    d.settle();
+    QCOMPARE(m_msgs->Count(), 0);
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(ends.takeFirst().at(0).toInt(), 0);
+    const QString where = QStringLiteral(" WHERE GLS_UNIQUE_KEY = %1").arg(m_customer);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT GLS_STORE_NO, GLS_HISTORY_NO, GLS_EXAM_DT FROM CGLASBS") + where),
+             QStringList{QStringLiteral("001|1|") + today()});
+    Ado::Recordset rs = m_shop->connection().Query(QStringLiteral("SELECT GLS_S_1, GLS_C_1, GLS_AX_1 FROM CGLASDTL") + where +
+                                                   QStringLiteral(" AND GLS_HISTORY_NO = 1 AND GLS_KIND1 = 1"));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), -2.5);
+    QCOMPARE(rs.Fields(1).Value().toDouble(), -0.5);
+    QCOMPARE(rs.Fields(2).Value().toDouble(), 180.0);
+    m_examined = true;
 }
 
 // 3. The glasses of the registered customer with a deposit: a frame and a
@@ -759,6 +834,13 @@ void tst_CounterDay::exchangeThroughHeadOffice()
              QStringList{QStringLiteral("001|南　春子|1980/05/12")});
     QCOMPARE(m_shop->count(QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_UNIQUE_KEY = %1 AND MTRN_TRANSE_FLG = 1").arg(m_customer)),
              1L);
+    // Her examination with it.
+    const QString exam = QStringLiteral("GLS_UNIQUE_KEY = %1").arg(m_customer);
+    if (m_examined) {
+        QCOMPARE(rows(m_ho->connection(), QStringLiteral("SELECT GLS_STORE_NO, GLS_EXAM_DT FROM CGLASBS WHERE ") + exam),
+                 QStringList{QStringLiteral("001|") + today()});
+        QCOMPARE(m_ho->count(QStringLiteral("CGLASDTL"), exam), m_shop->count(QStringLiteral("CGLASDTL"), exam));
+    }
 
     at(kOtherShop);
     m_settings->set(QStringLiteral("DBPARMC"), m_other->connectionString());
@@ -772,6 +854,10 @@ void tst_CounterDay::exchangeThroughHeadOffice()
     QCOMPARE(stats.text, QStringLiteral("正常終了"));
     QCOMPARE(rows(m_other->connection(), QStringLiteral("SELECT CUBS_STORE_NO, CUBS_CUSTOM_MEI, CUBS_HOME_TEL FROM CBASE WHERE ") + key),
              QStringList{QStringLiteral("002|南　春子|03-5555-1234")});
+    if (m_examined) {
+        QCOMPARE(rows(m_other->connection(), QStringLiteral("SELECT GLS_EXAM_DT FROM CGLASBS WHERE ") + exam), QStringList{today()});
+        QCOMPARE(m_other->count(QStringLiteral("CGLASDTL"), exam), m_shop->count(QStringLiteral("CGLASDTL"), exam));
+    }
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
 }
 
