@@ -228,8 +228,17 @@ struct PdfPrinting {
     int previews = 0;
     Platform::Reports::PrintDialogHook previousDialog;
     std::optional<Platform::Reports::PrintHook> previousHook;
-    Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1> registration{
-        kVisitSlipProgId, [this] {
+    std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> registration;
+
+    // watchPreview: the service registered here, to press the preview's
+    // tool; else the library's own as the reception registers it.
+    explicit PdfPrinting(bool watchPreview = true)
+    {
+        qputenv("SHOP_PRINT_TO_PDF", dir.path().toLocal8Bit());
+        previousDialog = Platform::Reports::SetPrintDialogHook([](Platform::Reports::PrinterSetup&) { return true; });
+        if (!watchPreview)
+            return;
+        registration.emplace(kVisitSlipProgId, [this] {
             auto slip = std::make_shared<VisitSlipLib::VisitSlipC1>();
             slip->BeforeOutput = [this](VisitSlipLib::VisitSlipReport&) {
                 if (previewTool.isEmpty())
@@ -243,12 +252,7 @@ struct PdfPrinting {
                 });
             };
             return slip;
-        }};
-
-    PdfPrinting()
-    {
-        qputenv("SHOP_PRINT_TO_PDF", dir.path().toLocal8Bit());
-        previousDialog = Platform::Reports::SetPrintDialogHook([](Platform::Reports::PrinterSetup&) { return true; });
+        });
     }
     ~PdfPrinting()
     {
@@ -354,6 +358,7 @@ private slots:
     void realSlipPrintsTheSavedVisit();
     void realSlipFailedPrintKeepsNothing_data() { ShopTest::addEngineRows(); }
     void realSlipFailedPrintKeepsNothing();
+    void slipNameOfAnotherClassFailsEveryPrint();
 };
 
 void tst_Reception::statementTexts()
@@ -1406,7 +1411,7 @@ void tst_Reception::realSlipFailedPrintKeepsNothing()
     ShopTest::TestSettings settings(db->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
     Platform::ScriptedMessageService msgs;
-    PdfPrinting printing;
+    PdfPrinting printing(false);
     printing.printerFails(true);
     Fixture fx;
     ReceptionParts parts = fx.parts();
@@ -1443,6 +1448,18 @@ void tst_Reception::realSlipFailedPrintKeepsNothing()
     QCOMPARE(pdfs.size(), 1);
     QVERIFY(pdfText(pdfs[0]).contains(QStringLiteral("山田花子")));
     QCOMPARE(pdfBarcode(pdfs[0]), no);
+}
+
+void tst_Reception::slipNameOfAnotherClassFailsEveryPrint()
+{
+    // The name holds a class that is no visit slip service: the reception
+    // still opens, and each print fails (the save reports 11010).
+    Outside::ScopedRegistration<QObject> other(kVisitSlipProgId, [] { return std::make_shared<QObject>(); });
+    std::unique_ptr<VisitSlip> slip = CreateVisitSlip();
+    QVERIFY(slip);
+    slip->setKidouKbnL(1);
+    QCOMPARE(slip->RaitenDenpyoPRINT(), -1L);
+    QCOMPARE(slip->PRINT_OUT(), 0);
 }
 
 QTEST_MAIN(tst_Reception)
