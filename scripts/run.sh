@@ -46,6 +46,13 @@ if [ ! -e "$settings" ]; then
   echo "wrote settings $settings"
 fi
 
+# Without a printer, printed vouchers, slips, cards and lists go to PDF
+# files in a folder (one file a job).
+if [ -z "${SHOP_PRINT_TO_PDF:-}" ] && ! lpstat -d 2>/dev/null | grep -q ':'; then
+  export SHOP_PRINT_TO_PDF="${XDG_DATA_HOME:-$HOME/.local/share}/Pelion/prints"
+  echo "no printer: printed pages go to $SHOP_PRINT_TO_PDF"
+fi
+
 # A program named first starts with the arguments after it; otherwise the
 # first program that exists starts; the others follow as they are written.
 programs=(CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp CustEntryApp ReceptionApp)
