@@ -1,9 +1,13 @@
 #include "ReceptionParts.h"
 
 #include "Ado.h"
+#include "Factory.h"
 #include "MasterLib.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "VisitSlipC1.h"
+
+#include <mutex>
 
 namespace ReceptionLib {
 
@@ -17,32 +21,36 @@ QString counterWhere(const QString& shop)
            QStringLiteral(" AND SAIBAN_KEY = ") + Ado::Sql::Text(shop);
 }
 
-// Until the print service is adapted, a slip cannot be printed: the save
-// reports the failed print and keeps nothing.
-class MissingVisitSlip : public VisitSlip {
+// VisitSlipLib's print service behind the reception's interface. Without a
+// service (its name could not be created) every print fails.
+class LoadedVisitSlip : public VisitSlip {
 public:
-    void setKidouKbnL(int) override {}
-    void setSyoriKbnL(int) override {}
-    void setBarcodeKbnL(int) override {}
-    void setQNumberL(const QString&) override {}
-    void setDenpKbnL(int) override {}
-    void setStoreCodeL(const QString&) override {}
-    void setUserUQKeyL(double) override {}
-    void setOutNumberL(int) override {}
-    void setOutKbnL(int) override {}
-    void setPrintKbnL(int) override {}
-    void setOutDate(const QString&) override {}
-    void setDenpyoNo(const QString&) override {}
-    void setDBconnection(Ado::Connection*) override {}
-    void setHOME_TEL(const QString&) override {}
-    void setRENRAKUSAKI(const QString&) override {}
-    void setRENRAKUBIKOU(const QString&) override {}
-    void setKANA(const QString&) override {}
-    void setKANJI(const QString&) override {}
-    void setSEX(int) override {}
-    void setBIRTH(const QString&) override {}
-    long RaitenDenpyoPRINT() override { return -1; }
-    int PRINT_OUT() const override { return 0; }
+    explicit LoadedVisitSlip(std::shared_ptr<VisitSlipLib::VisitSlipC1> slip) : m_slip(std::move(slip)) {}
+    void setKidouKbnL(int v) override { if (m_slip) m_slip->KidouKbnL(qint16(v)); }
+    void setSyoriKbnL(int v) override { if (m_slip) m_slip->SyoriKbnL(qint16(v)); }
+    void setBarcodeKbnL(int v) override { if (m_slip) m_slip->BarcodeKbnL(qint16(v)); }
+    void setQNumberL(const QString& v) override { if (m_slip) m_slip->QNumberL(v); }
+    void setDenpKbnL(int v) override { if (m_slip) m_slip->DenpKbnL(qint16(v)); }
+    void setStoreCodeL(const QString& v) override { if (m_slip) m_slip->StoreCodeL(v); }
+    void setUserUQKeyL(double v) override { if (m_slip) m_slip->UserUQKeyL(v); }
+    void setOutNumberL(int v) override { if (m_slip) m_slip->OutNumberL(qint16(v)); }
+    void setOutKbnL(int v) override { if (m_slip) m_slip->OutKbnL(qint16(v)); }
+    void setPrintKbnL(int v) override { if (m_slip) m_slip->PrintKbnL(qint16(v)); }
+    void setOutDate(const QString& v) override { if (m_slip) m_slip->OutDate(v); }
+    void setDenpyoNo(const QString& v) override { if (m_slip) m_slip->DenpyoNo(v); }
+    void setDBconnection(Ado::Connection* cn) override { if (m_slip) m_slip->DBconnection(cn); }
+    void setHOME_TEL(const QString& v) override { if (m_slip) m_slip->HOME_TEL(v); }
+    void setRENRAKUSAKI(const QString& v) override { if (m_slip) m_slip->RENRAKUSAKI(v); }
+    void setRENRAKUBIKOU(const QString& v) override { if (m_slip) m_slip->RENRAKUBIKOU(v); }
+    void setKANA(const QString& v) override { if (m_slip) m_slip->KANA(v); }
+    void setKANJI(const QString& v) override { if (m_slip) m_slip->KANJI(v); }
+    void setSEX(int v) override { if (m_slip) m_slip->SEX(qint16(v)); }
+    void setBIRTH(const QString& v) override { if (m_slip) m_slip->BIRTH(v); }
+    long RaitenDenpyoPRINT() override { return m_slip ? m_slip->RaitenDenpyoPRINT() : -1; }
+    int PRINT_OUT() const override { return m_slip ? m_slip->PRINT_OUT() : 0; }
+
+private:
+    std::shared_ptr<VisitSlipLib::VisitSlipC1> m_slip;
 };
 
 // The slip of an existing reception reads the reception row for a visitor
@@ -126,10 +134,31 @@ QString CounterReceptMaster::Peek()
     }
 }
 
+void RegisterVisitSlip()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(kVisitSlipProgId))
+        Outside::Factory::Register<VisitSlipLib::VisitSlipC1>(
+            kVisitSlipProgId, [] { return std::make_shared<VisitSlipLib::VisitSlipC1>(); });
+}
+
+std::unique_ptr<VisitSlip> CreateVisitSlip()
+{
+    RegisterVisitSlip();
+    std::shared_ptr<VisitSlipLib::VisitSlipC1> slip;
+    try {
+        slip = Outside::Factory::Create<VisitSlipLib::VisitSlipC1>(kVisitSlipProgId);
+    } catch (const Platform::ComError&) {
+        slip.reset();
+    }
+    return std::make_unique<LoadedVisitSlip>(std::move(slip));
+}
+
 ReceptionParts DefaultParts()
 {
     ReceptionParts p;
-    p.visitSlip = [] { return std::make_unique<MissingVisitSlip>(); };
+    p.visitSlip = [] { return CreateVisitSlip(); };
     p.receptMaster = [](const QString& shop) { return std::make_unique<CounterReceptMaster>(shop); };
     p.custInfoReader = [] { return std::make_unique<RowCustInfoReader>(); };
     p.lastVisitInfo = [] { return std::make_unique<NoVisitPosting>(); };

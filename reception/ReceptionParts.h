@@ -77,11 +77,25 @@ struct ReceptionParts {
     std::function<void(double unique)> familyTotals;
 };
 
-// The program's parts: the visit slip service says it is not installed
-// until the real one is adapted; visit numbers from the reception counter;
+// The program's parts: the visit slip service created by its name
+// (kVisitSlipProgId); visit numbers from the reception counter;
 // the reception row's processing kind; no visit posting; code list 5 of the
 // item codes; system parameters of the shop database; no export file.
 ReceptionParts DefaultParts();
+
+// The visit slip print service is created by this name: VisitSlipLib's
+// VisitSlipC1 unless a program or a test has registered another in its
+// place (as a VisitSlipLib::VisitSlipC1).
+inline const QString kVisitSlipProgId = QStringLiteral("VisitSlip.VisitSlipC1");
+
+// Registers VisitSlipLib's print service under kVisitSlipProgId unless
+// something is registered already.
+void RegisterVisitSlip();
+
+// The reception's slip, created by name and adapted to its interface. A
+// name that cannot be created gives a slip that answers -1 to every print
+// (the save reports the failed print and keeps nothing).
+std::unique_ptr<VisitSlip> CreateVisitSlip();
 
 // The reception counter (GSAIBAN kind "RECEPT", key the shop), raised and
 // read back inside the caller's transaction: a visit number is a 13-digit

@@ -4,6 +4,7 @@
 # demo masters) and a settings file that points a shop terminal at it; later
 # runs keep both and only bring the database's tables up to date.
 #   scripts/run.sh [arguments for the program]
+#   scripts/run.sh PROGRAM [arguments]   that program (ReceptionApp 2, ...)
 # SHOP_RUN_BUILD   build folder (default: build)
 # SHOP_SETTINGS    settings file to use (default: ~/.config/Pelion/Pelion.ini)
 set -euo pipefail
@@ -45,8 +46,30 @@ if [ ! -e "$settings" ]; then
   echo "wrote settings $settings"
 fi
 
-# The first program that exists starts; the others follow as they are written.
-for program in CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp CustEntryApp; do
+# Without a printer, printed vouchers, slips, cards and lists go to PDF
+# files in a folder (one file a job).
+if [ -z "${SHOP_PRINT_TO_PDF:-}" ] && ! lpstat -d 2>/dev/null | grep -q ':'; then
+  export SHOP_PRINT_TO_PDF="${XDG_DATA_HOME:-$HOME/.local/share}/Pelion/prints"
+  echo "no printer: printed pages go to $SHOP_PRINT_TO_PDF"
+fi
+
+# A program named first starts with the arguments after it; otherwise the
+# first program that exists starts; the others follow as they are written.
+programs=(CustCallApp SlipEntryApp ListPrintApp CondPickApp NameMergeApp PettyCashApp CustEntryApp ReceptionApp)
+if [ $# -gt 0 ]; then
+  for program in "${programs[@]}"; do
+    if [ "$1" = "$program" ]; then
+      shift
+      exe="$(find "$build" -type f -perm -u+x -name "$program" -print -quit 2>/dev/null || true)"
+      if [ -z "$exe" ]; then
+        echo "$program is not built" >&2
+        exit 1
+      fi
+      exec "$exe" "$@"
+    fi
+  done
+fi
+for program in "${programs[@]}"; do
   exe="$(find "$build" -type f -perm -u+x -name "$program" -print -quit 2>/dev/null || true)"
   if [ -n "$exe" ]; then
     # The roster call-up starts only with the menu's start token.

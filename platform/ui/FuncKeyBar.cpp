@@ -141,6 +141,9 @@ void FuncKeyBar::showCaption(int index)
                            .width();
     if (blank > 0 && needed > b->width())
         shown = caption.left(blank) + QLatin1Char('\n') + caption.mid(blank + 1);
+    // A key is pressed by its function key, never by a mnemonic: an "&" in
+    // a caption ("09 発行ﾒ&ｺ") is shown as written.
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
     b->setText(shown);
 }
 

@@ -75,8 +75,10 @@ qint16 VisitSlipC1::prf_Print(std::unique_ptr<VisitSlipReport> slip)
         } clear{m_in};
         if (BeforeOutput) BeforeOutput(*slip);
         if (m_p.PrintKbnL == 0) {
-            slip->PrintReport(false);
-            if (slip->PrintRTNG() == -1) result = -1;
+            // A printer that fails the job fails the print: the caller
+            // must not keep a reception whose slip never came out.
+            const bool printed = slip->PrintReport(false);
+            if (!printed || slip->PrintRTNG() == -1) result = -1;
         } else if (m_p.PrintKbnL == 1) {
             slip->Show();
             if (slip->PrintRTNG() == -1) result = -1;

@@ -3,7 +3,9 @@
 // and the rows of URECEPT and the calls of the visit slip service checked on
 // both engines; the field checks; the slip printed from the row as saved;
 // input held off while a save waits; a save that cannot number writes
-// nothing; and two terminals numbering at once.
+// nothing; two terminals numbering at once; and the real visit slip service,
+// created by its name, printing to PDF: the visitor's name on the page and
+// the barcode read back as the number the row was saved under.
 
 #include "MasterCtlU4.h"
 #include "ReceptionC1.h"
@@ -13,22 +15,32 @@
 #include "ReceptionRows.h"
 
 #include "Ado.h"
+#include "Factory.h"
 #include "FormDriver.h"
 #include "InputFieldU3.h"
 #include "MasterLib.h"
+#include "Report.h"
+#include "ReportViewer.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "VisitSlipC1.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace ReceptionLib;
@@ -207,6 +219,101 @@ void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int f
     cn.Execute(InsertText(no, v, false));
 }
 
+// The visit slip service as the reception creates it by name, printing
+// into a folder of PDF files as a terminal without a printer does; the
+// printer can be made to fail, and a tool of the preview pressed.
+struct PdfPrinting {
+    QTemporaryDir dir;
+    QString previewTool;  // pressed as soon as the preview shows
+    int previews = 0;
+    Platform::Reports::PrintDialogHook previousDialog;
+    std::optional<Platform::Reports::PrintHook> previousHook;
+    std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> registration;
+
+    // watchPreview: the service registered here, to press the preview's
+    // tool; else the library's own as the reception registers it.
+    explicit PdfPrinting(bool watchPreview = true)
+    {
+        qputenv("SHOP_PRINT_TO_PDF", dir.path().toLocal8Bit());
+        previousDialog = Platform::Reports::SetPrintDialogHook([](Platform::Reports::PrinterSetup&) { return true; });
+        if (!watchPreview)
+            return;
+        registration.emplace(kVisitSlipProgId, [this] {
+            auto slip = std::make_shared<VisitSlipLib::VisitSlipC1>();
+            slip->BeforeOutput = [this](VisitSlipLib::VisitSlipReport&) {
+                if (previewTool.isEmpty())
+                    return;
+                QTimer::singleShot(0, [this] {
+                    auto* viewer = qobject_cast<Platform::Reports::ReportViewer*>(QApplication::activeModalWidget());
+                    if (!viewer)
+                        return;
+                    ++previews;
+                    viewer->PressTool(previewTool);
+                });
+            };
+            return slip;
+        });
+    }
+    ~PdfPrinting()
+    {
+        printerFails(false);
+        Platform::Reports::SetPrintDialogHook(previousDialog);
+        qunsetenv("SHOP_PRINT_TO_PDF");
+    }
+    void printerFails(bool fails)
+    {
+        if (fails && !previousHook)
+            previousHook = Platform::Reports::SetPrintHook(
+                [](const QList<Platform::Reports::Page>&, const Platform::Reports::PrinterSetup&) { return false; });
+        else if (!fails && previousHook) {
+            Platform::Reports::SetPrintHook(*previousHook);
+            previousHook.reset();
+        }
+    }
+    QStringList files() const
+    {
+        QStringList out;
+        for (const QString& f : QDir(dir.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+            out << QDir(dir.path()).filePath(f);
+        return out;
+    }
+};
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of a PDF without its spaces (the layout spaces the words apart).
+QString pdfText(const QString& pdf)
+{
+    QString text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    text.removeIf([](QChar c) { return c.isSpace(); });
+    return text;
+}
+
+// The barcode of the PDF's first page, read from a 300 dpi image of it.
+QString pdfBarcode(const QString& pdf)
+{
+    QTemporaryDir dir;
+    const QString stem = dir.filePath(QStringLiteral("page"));
+    run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("300"), QStringLiteral("-png"),
+                                     QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"), pdf, stem});
+    return run(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), stem + QStringLiteral(".png")})
+        .trimmed();
+}
+
+bool pdfToolsMissing()
+{
+    for (const char* tool : {"pdftotext", "pdftoppm", "zbarimg"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return true;
+    return false;
+}
+
 } // namespace
 
 class tst_Reception : public QObject {
@@ -247,6 +354,11 @@ private slots:
     void prtbtnRefusedClosesConnection();
     void twoTerminalsNumberApart_data() { ShopTest::addEngineRows(); }
     void twoTerminalsNumberApart();
+    void realSlipPrintsTheSavedVisit_data();
+    void realSlipPrintsTheSavedVisit();
+    void realSlipFailedPrintKeepsNothing_data() { ShopTest::addEngineRows(); }
+    void realSlipFailedPrintKeepsNothing();
+    void slipNameOfAnotherClassFailsEveryPrint();
 };
 
 void tst_Reception::statementTexts()
@@ -1183,6 +1295,171 @@ void tst_Reception::twoTerminalsNumberApart()
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT MAX(RC_INQ_NO) FROM URECEPT WHERE RC_RSV_FLG = 2")),
              QStringList{QString::number(1000000000000LL + 2 * kSaves)});
     QCOMPARE(msgs.Count(), 0);
+}
+
+void tst_Reception::realSlipPrintsTheSavedVisit_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("tool");    // pressed in the preview
+    QTest::addColumn<bool>("kept");
+    for (const QString& e : ShopTest::engines()) {
+        const QByteArray n = e.toLatin1();
+        QTest::newRow(n + " visitor, 07 printed") << e << 2 << 7 << QString() << true;
+        QTest::newRow(n + " visitor, 08 printed") << e << 2 << 8 << QString() << true;
+        QTest::newRow(n + " visitor, 02 preview printed") << e << 2 << 2 << QStringLiteral("印刷(&P)...") << true;
+        QTest::newRow(n + " visitor, 03 preview printed") << e << 2 << 3 << QStringLiteral("印刷(&P)...") << true;
+        QTest::newRow(n + " visitor, 02 preview closed") << e << 2 << 2 << QStringLiteral("終了(&C)") << false;
+        QTest::newRow(n + " reservation to visit, 07 printed") << e << 4 << 7 << QString() << true;
+        QTest::newRow(n + " reservation to visit, 02 preview printed")
+            << e << 4 << 2 << QStringLiteral("印刷(&P)...") << true;
+    }
+}
+
+void tst_Reception::realSlipPrintsTheSavedVisit()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, key);
+    QFETCH(QString, tool);
+    QFETCH(bool, kept);
+    if (pdfToolsMissing())
+        QSKIP("pdftotext, pdftoppm or zbarimg is not installed");
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    PdfPrinting printing;
+    printing.previewTool = tool;
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    parts.visitSlip = DefaultParts().visitSlip;  // the real service, by its name
+    ReceptionC1 c(parts);
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+
+    QString name;
+    if (menu == 4) {
+        // A reservation kept under its own number becomes a visit with a
+        // new one: the slip carries the new number.
+        storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        name = QStringLiteral("予約　太郎");
+    }
+    ReceptionF1* f = menu == 4 ? show(c, 4, 4, 0, QStringLiteral("25")) : show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    if (menu == 4) {
+        f->txtTanto->setFocus();
+        d.type(QStringLiteral("0001"));
+        d.enter();
+    } else {
+        name = QStringLiteral("山田　花子");
+        d.type(name);
+        d.enter();
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("cmbSex")));
+        d.key(Qt::Key_Down);  // 女性
+        d.enter();
+        d.enter();
+        d.key(Qt::Key_Home);
+        d.type(QStringLiteral("550607"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txtTel")));
+        d.type(QStringLiteral("03-4444-5555"));
+        d.enter();
+    }
+    d.fkey(key);
+
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(printing.previews, tool.isEmpty() ? 0 : 1);
+    if (!kept) {
+        // Closed without printing: nothing kept, nothing printed, the
+        // screen stays with what was typed.
+        QCOMPARE(db->count(QStringLiteral("URECEPT")), 0L);
+        QCOMPARE(printing.files(), QStringList());
+        QCOMPARE(ended, 0);
+        QCOMPARE(f->txtName->text(), name);
+        return;
+    }
+    QCOMPARE(ended, 1);
+    const QStringList saved = rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_NAME, RC_RSV_FLG, RC_PROC_KBN FROM "
+                                                                    "URECEPT WHERE RC_RSV_FLG = 2"));
+    QCOMPARE(saved.size(), 1);
+    const QString no = saved[0].section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(no, QStringLiteral("1000000000001"));  // a new visit number, a reservation's too
+    QCOMPARE(saved[0], no + QLatin1Char('|') + name + QStringLiteral("|2|1"));
+    if (menu == 4)
+        QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);  // the reservation became the visit
+    const QStringList pdfs = printing.files();
+    QCOMPARE(pdfs.size(), 1);
+    const QString text = pdfText(pdfs[0]);
+    QVERIFY2(text.contains(QString(name).remove(QChar(0x3000))), qPrintable(text));
+    QCOMPARE(pdfBarcode(pdfs[0]), no);
+}
+
+void tst_Reception::realSlipFailedPrintKeepsNothing()
+{
+    if (pdfToolsMissing())
+        QSKIP("pdftotext, pdftoppm or zbarimg is not installed");
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    PdfPrinting printing(false);
+    printing.printerFails(true);
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    parts.visitSlip = DefaultParts().visitSlip;
+    ReceptionC1 c(parts);
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.type(QStringLiteral("山田　花子"));
+    d.enter();
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    d.enter();
+    d.fkey(7);
+    // The printer failed: the service answers -1, the save says so and
+    // rolls the reception back; the screen stays.
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11010")});
+    QCOMPARE(db->count(QStringLiteral("URECEPT")), 0L);
+    QCOMPARE(ended, 0);
+    QVERIFY(c.form() && c.form()->isVisible());
+    QCOMPARE(printing.files(), QStringList());
+    // The printer back: the same screen saves and prints.
+    printing.printerFails(false);
+    msgs.Clear();
+    d.fkey(7);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(ended, 1);
+    const QStringList saved = rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_NAME FROM URECEPT"));
+    QCOMPARE(saved.size(), 1);
+    const QString no = saved[0].section(QLatin1Char('|'), 0, 0);
+    const QStringList pdfs = printing.files();
+    QCOMPARE(pdfs.size(), 1);
+    QVERIFY(pdfText(pdfs[0]).contains(QStringLiteral("山田花子")));
+    QCOMPARE(pdfBarcode(pdfs[0]), no);
+}
+
+void tst_Reception::slipNameOfAnotherClassFailsEveryPrint()
+{
+    // The name holds a class that is no visit slip service: the reception
+    // still opens, and each print fails (the save reports 11010).
+    Outside::ScopedRegistration<QObject> other(kVisitSlipProgId, [] { return std::make_shared<QObject>(); });
+    std::unique_ptr<VisitSlip> slip = CreateVisitSlip();
+    QVERIFY(slip);
+    slip->setKidouKbnL(1);
+    QCOMPARE(slip->RaitenDenpyoPRINT(), -1L);
+    QCOMPARE(slip->PRINT_OUT(), 0);
 }
 
 QTEST_MAIN(tst_Reception)

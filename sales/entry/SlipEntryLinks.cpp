@@ -10,6 +10,7 @@
 #include "SlipPayCtl.h"
 #include "SlipRosterC1.h"
 #include "SlipTotalCtl.h"
+#include "TailorTicket.h"
 
 #include <QHBoxLayout>
 
@@ -125,7 +126,6 @@ private:
 
 SlipParts ProgramParts()
 {
-    // The voucher printer stays the stand-in until it is written.
     SlipParts p = SlipParts::StandIns();
     p.custom = [] { return new CustHeader; };
     p.hanKbn = [] { return new SaleKindCtl::SaleKindU1; };
@@ -133,6 +133,7 @@ SlipParts ProgramParts()
     p.inMny = [] { return new SlipPayCtl::SlipPayU1; };
     p.free = [] { return new SlipFreeCtl::SlipFreeU1; };
     p.kaikei = [] { return new SlipTotalCtl::SlipTotalU1; };
+    p.ticket = [] { return std::make_unique<TailorTicketLib::TailorTicketC1>(); };
     return p;
 }
 

@@ -57,6 +57,13 @@ void FuncKeyBarTest::captionsReadBackExactly()
     QTest::qWait(10);
     QCOMPARE(b->text(), QStringLiteral("01\n更新"));
     QCOMPARE(bar.ButtonCaption(1), QStringLiteral("01 更新"));
+    // An "&" is part of the caption, not a mnemonic: the key shows it and
+    // no Alt shortcut answers it.
+    bar.setButtonCaption(9, QStringLiteral("09 発行ﾒ&ｺ"));
+    auto* b9 = bar.findChild<QPushButton*>(QStringLiteral("cmd_Func09"));
+    QVERIFY(b9->text() == QStringLiteral("09 発行ﾒ&&ｺ") || b9->text() == QStringLiteral("09\n発行ﾒ&&ｺ"));
+    QCOMPARE(b9->shortcut(), QKeySequence());
+    QCOMPARE(bar.ButtonCaption(9), QStringLiteral("09 発行ﾒ&ｺ"));
 }
 
 void FuncKeyBarTest::functionKeysAnywhereInTheWindowClickTheirKey()

@@ -276,6 +276,8 @@ private slots:
     void receptionWithoutBirthDate();
     void unreachableDatabaseFailsThePrint_data() { ShopTest::addEngineRows(); }
     void unreachableDatabaseFailsThePrint();
+    void failedPrinterFailsThePrint_data() { ShopTest::addEngineRows(); }
+    void failedPrinterFailsThePrint();
 };
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
@@ -967,6 +969,26 @@ void tst_VisitSlip::unreachableDatabaseFailsThePrint()
     QCOMPARE(shop.printed.size(), 1);  // one cleared slip with its barcode
     QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_INQ_NO")), kReception);
     QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QString());
+}
+
+void tst_VisitSlip::failedPrinterFailsThePrint()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    bool printerWorks = false;
+    PrintHook shopHook;
+    shopHook = SetPrintHook([&](const QList<Page>& pages, const PrinterSetup& setup) {
+        return printerWorks && shopHook(pages, setup);
+    });
+    const std::unique_ptr<void, std::function<void(void*)>> restore(&shopHook, [&](void*) { SetPrintHook(shopHook); });
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 1);
+    // The job the printer refuses: the slip did not come out.
+    QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
+    QCOMPARE(s.PRINT_OUT(), qint16(0));
+    printerWorks = true;
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(shop.jobs, 1);
 }
 
 QTEST_MAIN(tst_VisitSlip)

@@ -15,6 +15,7 @@
 #include "GoodsPickC1.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "PrintCapture.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysValues.h"
@@ -47,6 +48,9 @@ struct Shop {
             return;
         settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
                                                             QStringLiteral("1"), QStringLiteral("000001"), kShop);
+        // The vouchers name the shop of the terminal code.
+        cn().Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, TEL_NO) VALUES (") + Ado::Sql::Text(kShop) +
+                     QStringLiteral(", '渋谷店', '03-3400-1212')"));
     }
     Ado::Connection& cn() { return db->connection(); }
     // The rows of a query, one text a row, the columns joined by '|'.
@@ -133,6 +137,7 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
     Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
     QString no;
     {
         Program p(QStringLiteral("01"), QStringLiteral("0"));
@@ -201,6 +206,14 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
                  QStringLiteral("残金があります。 （売掛金が発生します。）\r\n\r\n登録しても宜しいですか。"));
         QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
     }
+    // The purchase slip with its warranty texts went to the printer, its
+    // barcode the slip number.
+    QCOMPARE(printed.jobs.size(), 1);
+    const QString paper = ShopTest::PrintCapture::Squeeze(printed.text());
+    for (const char* t : {"お買上票／保証書", "山田花子様", "渋谷店", "フレームチタンフレーム", "お買上額55,660円", "残高35,660円",
+                          "保証期間はお買い上げ日より一年間です。"})
+        QVERIFY2(paper.contains(QString::fromUtf8(t)), t);
+    QCOMPARE(printed.barcode(), no);
     const QString inq = Ado::Sql::Text(no);
     // Net 30,000 - 1,000 + 24,000 - 2,400 = 50,600, tax 10 % 5,060.
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, "
