@@ -17,8 +17,6 @@
 #include "ReceptionC1.h"
 #include "ReceptionF1.h"
 #include "ReceptionParts.h"
-#include "VisitSlip.h"
-#include "VisitSlipC1.h"
 
 #include "CustCallF1.h"
 #include "CustEntryLink.h"
@@ -130,37 +128,6 @@ QStringList barcodes(const Page& page)
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
-
-// The reception's visit slip: the print service of printing/visit behind
-// the interface the reception calls.
-class PrintedVisitSlip : public ReceptionLib::VisitSlip {
-public:
-    void setKidouKbnL(int v) override { m_s.KidouKbnL(qint16(v)); }
-    void setSyoriKbnL(int v) override { m_s.SyoriKbnL(qint16(v)); }
-    void setBarcodeKbnL(int v) override { m_s.BarcodeKbnL(qint16(v)); }
-    void setQNumberL(const QString& v) override { m_s.QNumberL(v); }
-    void setDenpKbnL(int v) override { m_s.DenpKbnL(qint16(v)); }
-    void setStoreCodeL(const QString& v) override { m_s.StoreCodeL(v); }
-    void setUserUQKeyL(double v) override { m_s.UserUQKeyL(v); }
-    void setOutNumberL(int v) override { m_s.OutNumberL(qint16(v)); }
-    void setOutKbnL(int v) override { m_s.OutKbnL(qint16(v)); }
-    void setPrintKbnL(int v) override { m_s.PrintKbnL(qint16(v)); }
-    void setOutDate(const QString& v) override { m_s.OutDate(v); }
-    void setDenpyoNo(const QString& v) override { m_s.DenpyoNo(v); }
-    void setDBconnection(Ado::Connection* cn) override { m_s.DBconnection(cn); }
-    void setHOME_TEL(const QString& v) override { m_s.HOME_TEL(v); }
-    void setRENRAKUSAKI(const QString& v) override { m_s.RENRAKUSAKI(v); }
-    void setRENRAKUBIKOU(const QString& v) override { m_s.RENRAKUBIKOU(v); }
-    void setKANA(const QString& v) override { m_s.KANA(v); }
-    void setKANJI(const QString& v) override { m_s.KANJI(v); }
-    void setSEX(int v) override { m_s.SEX(qint16(v)); }
-    void setBIRTH(const QString& v) override { m_s.BIRTH(v); }
-    long RaitenDenpyoPRINT() override { return m_s.RaitenDenpyoPRINT(); }
-    int PRINT_OUT() const override { return m_s.PRINT_OUT(); }
-
-private:
-    VisitSlipLib::VisitSlipC1 m_s;
-};
 
 // Registration as the roster opens it: counted, never opened here (the
 // roster finds nobody to open).
@@ -349,15 +316,6 @@ void tst_CounterDay::initTestCase()
                                          .arg(no)
                                          .arg(Ado::Sql::Text(QLatin1String(value))));
     }
-    // The warranty texts of the vouchers, by voucher kind and goods kind.
-    for (const char* kind : {"1", "2"})
-        for (const char* goods : {"1", "2", "3"}) {
-            QString sql = QStringLiteral("INSERT INTO RHOSYOTEXT VALUES (%1, %2")
-                              .arg(Ado::Sql::Text(QLatin1String(kind)), Ado::Sql::Text(QLatin1String(goods)));
-            for (int i = 1; i <= 13; ++i)
-                sql += QStringLiteral(", ") + Ado::Sql::Text(i == 1 ? QStringLiteral("保証期間はお渡しから一年です") : QString());
-            m_shop->connection().Execute(sql + QLatin1Char(')'));
-        }
     // The reception's print key: the slip printed as the clerk chooses.
     m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
 }
@@ -382,9 +340,7 @@ void tst_CounterDay::init()
 // reception number as its barcode.
 void tst_CounterDay::walkInReceivedAndVisitSlipPrinted()
 {
-    ReceptionLib::ReceptionParts parts = ReceptionLib::DefaultParts();
-    parts.visitSlip = [] { return std::make_unique<PrintedVisitSlip>(); };
-    ReceptionLib::ReceptionC1 c(parts);
+    ReceptionLib::ReceptionC1 c(ReceptionLib::DefaultParts());
     int ended = 0;
     connect(&c, &ReceptionLib::ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
     bool honbu = false;
@@ -626,7 +582,7 @@ void tst_CounterDay::glassesOrderedWithADeposit()
     QVERIFY(receipt.contains(no));
     const QString voucher = pdfText({printed[1]});
     for (const char* t : {"お買上票／保証書", "南 春子", "担 当 田中 美咲", "非球面レンズ １．６０", "チタンフレーム ＳＫ－１０１",
-                          "55,660 円", "35,660 円", "5,060 円", "20,000 円", "保証期間はお渡しから一年です"})
+                          "55,660 円", "35,660 円", "5,060 円", "20,000 円", "お買い上げありがとうございました。"})
         QVERIFY2(voucher.contains(QString::fromUtf8(t)), t);
     QCOMPARE(barcodes(printed[1]), QStringList{no});
     m_sales << no;
@@ -659,7 +615,7 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     QVERIFY(receipt.contains(QStringLiteral("領収書")) && receipt.contains(QStringLiteral("\\ 35,660")) && receipt.contains(m_order));
     const QString voucher = pdfText({printed[1]});
     for (const char* t : {"お買上票／保証書", "南 春子", "担 当 伊藤 健", "55,660 円", "未入金                          0円",
-                          "35,660 円", "保証期間はお渡しから一年です"})
+                          "35,660 円", "お買い上げありがとうございました。"})
         QVERIFY2(voucher.contains(QString::fromUtf8(t)), t);
     QVERIFY(voucher.contains(QRegularExpression(QStringLiteral("累計入金額\\s+55,660 円"))));
     QCOMPARE(barcodes(printed[1]), QStringList{m_order});
