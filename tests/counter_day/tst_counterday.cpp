@@ -37,6 +37,9 @@
 
 #include "PettyCashF1.h"
 
+#include "CondDefDialogs.h"
+#include "CondDefF1.h"
+#include "CondProgram.h"
 #include "ListPrintF1.h"
 #include "ListPrintF2.h"
 #include "ListPrintF3.h"
@@ -69,6 +72,7 @@
 #include <QTimer>
 #include <QTabBar>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -721,14 +725,53 @@ void tst_CounterDay::pettyCashPayment()
              QStringList{QStringLiteral("001|12|03|840|切手")});
 }
 
-// 7. The list program finds the day's customer and prints her warranty
-// card. A stored selection condition does not reach the list program (it
-// searches by what is typed into its own screen), so the condition part of
-// the step is left out.
+// 7. The shop stores a selection condition (kana names starting ﾐﾅﾐ) in
+// the condition program; the search views select the day's customer. The
+// list program finds her and prints her warranty card.
 void tst_CounterDay::conditionAndListPrint()
 {
     if (!m_customer)
         QSKIP("no customer was registered (step 2)");
+    {
+        CondPickApp::CondProgram program = CondPickApp::SettingsProgram();
+        program.show = [](CondPickApp::CondScreen) {};
+        CondPickApp::CondDefF1 f(program);
+        FormDriver d(&f);
+        auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+        auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+        QVERIFY(base && choice);
+        const auto rowOf = [](QListWidget* l, int no) {
+            for (int i = 0; i < l->count(); ++i)
+                if (l->item(i)->data(Qt::UserRole).toInt() == no) return i;
+            return -1;
+        };
+        // カナ氏名 moved to the chosen items with Enter, its dialog opened
+        // with key 5, a pattern typed, stored with key 1.
+        d.focus(QStringLiteral("lst_WK_Base"));
+        base->setCurrentRow(rowOf(base, 510));
+        QCOMPARE(base->currentItem()->text(), QStringLiteral("カナ氏名"));
+        d.enter();
+        d.focus(QStringLiteral("lst_WK_Choice"));
+        choice->setCurrentRow(rowOf(choice, 510));
+        d.fkey(5);
+        d.settle();
+        CondPickApp::CondDefDialog* dlg = f.Dialog(QStringLiteral("CondDefF13"));
+        QVERIFY(dlg && dlg->isVisible());
+        FormDriver dd(dlg, false);
+        dlg->findChild<QWidget*>(QStringLiteral("ocx_Tab13_Data_7"))->setFocus(Qt::OtherFocusReason);
+        dd.settle();
+        dd.commit(QStringLiteral("ﾐﾅﾐ%"));
+        dd.enter();
+        dd.fkey(1);
+        dd.settle();
+        QVERIFY(!dlg->isVisible());
+        d.fkey(1);
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("10009")});   // stored
+        m_msgs->Clear();
+    }
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOM_MEI FROM V_CM_SEARCH")),
+             QStringList{QStringLiteral("%1|南　春子").arg(m_customer)});
+
     SysCommon::SysCommonC1 message;
     SysCommon::SysCommonC2 sysParm(m_shop->connectionString());
     Outside::MasterLibC2 mstore(m_shop->connectionString());
@@ -766,8 +809,6 @@ void tst_CounterDay::conditionAndListPrint()
     for (const char* t : {"南 春子"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(text));
     QCOMPARE(m_msgs->Count(), 0);
-    QSKIP("the list program does not read the stored selection conditions: the condition of the day is not "
-          "defined and applied through the condition program");
 }
 
 // 8. The day's exchange: the new customer to head office, and on to shop
