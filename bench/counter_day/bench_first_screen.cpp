@@ -1,7 +1,8 @@
 // bench_first_screen [runs]: each counter program started on the demo shop
 // until its first screen is shown with the focus in a field to type in,
 // the reception, the roster call-up, registration of a new customer, the
-// slip program, petty cash and the list program; and registration opening
+// slip program, petty cash, the list program and the selection-condition
+// program's reference screen; and registration opening
 // a customer with 50 histories. Each is measured twice: inside this process
 // (the libraries loaded once, the program's objects made anew every run),
 // and in a process of its own each run, from its launch (the process's
@@ -24,6 +25,8 @@
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
 
+#include "CondPickF1.h"
+#include "CondProgram.h"
 #include "ListPrintF1.h"
 #include "ListPrintH2.h"
 #include "MasterLib.h"
@@ -179,6 +182,13 @@ QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
         m.sysParm = &sysParm;
         m.mstore = &mstore;
         ListPrintApp::ListPrintF1 form(m);
+        form.show();
+        return until([&] { return &form; }, t);
+    }});
+    p.append({QStringLiteral("selection conditions (reference)"), [](const QElapsedTimer& t) {
+        CondPickApp::CondProgram program = CondPickApp::SettingsProgram();
+        program.show = [](CondPickApp::CondScreen) {};
+        CondPickApp::CondPickF1 form(program);
         form.show();
         return until([&] { return &form; }, t);
     }});
