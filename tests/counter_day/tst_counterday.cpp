@@ -31,7 +31,6 @@
 #include "SlipEntryF1.h"
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
-#include "SlipStandIns.h"
 #include "TailorTicket.h"
 #include "GoodsPickC1.h"
 
@@ -268,7 +267,6 @@ private:
     PrintHook m_previousHook;
     PrintDialogHook m_previousDialog;
     QList<Page> m_printed;
-    int m_jobs = 0;
 
     // What the day has made so far.
     QString m_inqNo;          // the walk-in's reception number
@@ -292,7 +290,6 @@ void tst_CounterDay::initTestCase()
     m_msgs = std::make_unique<Platform::ScriptedMessageService>();
     m_previousHook = SetPrintHook([this](const QList<Page>& pages, const PrinterSetup&) {
         m_printed << pages;
-        ++m_jobs;
         return true;
     });
     m_previousDialog = SetPrintDialogHook([](PrinterSetup&) { return true; });
@@ -326,8 +323,7 @@ void tst_CounterDay::initTestCase()
 
 void tst_CounterDay::cleanupTestCase()
 {
-    if (m_previousHook || m_jobs)
-        SetPrintHook(m_previousHook);
+    SetPrintHook(m_previousHook);
     SetPrintDialogHook(m_previousDialog);
 }
 
@@ -408,8 +404,8 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
         HitListLib::HitListF1* list = screen.hitList()->listWindow();
         QVERIFY2(!list || !list->isVisible() || list->grid()->Rows() <= 1, "the roster lists somebody");
         QCOMPARE(entry->calls, 0);
-        qInfo() << "roster without hits:" << m_msgs->Codes();
-        QVERIFY(!m_msgs->Codes().isEmpty());
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("21034")});   // 該当する顧客がありません。
+        QVERIFY(!screen.isHidden());
     }
     m_msgs->Clear();
 
@@ -529,7 +525,6 @@ void tst_CounterDay::glassesOrderedWithADeposit()
 {
     if (!m_customer)
         QSKIP("no customer was registered (step 2)");
-    SlipControlsApi::StandInTicket::Printed().clear();
     SlipTerminal p(QStringLiteral("01"), QStringLiteral("0"));
     const QString no = p.header(QStringLiteral("南 春子"), QStringLiteral("ミナミ ハルコ"), QStringLiteral("0355551234"),
                                 QStringLiteral("46"));
