@@ -97,24 +97,24 @@ void addHistories(Ado::Connection& cn)
         const QString date = QDate(2020, 1, 1).addDays(h * 20).toString(QStringLiteral("yyyy/MM/dd"));
         cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, GLS_REMARKS) "
                                   "VALUES ('001', %1, %2, %3, %4)")
-                       .arg(kBusy)
-                       .arg(h)
-                       .arg(Ado::Sql::Text(date), Ado::Sql::Text(QStringLiteral("検眼 %1").arg(h))));
+                       .arg(Ado::Sql::Integer(kBusy))
+                       .arg(Ado::Sql::Integer(h))
+                       .arg(Ado::Sql::Text(date), Ado::Sql::Text(QStringLiteral("検眼 %1").arg(Ado::Sql::Integer(h)))));
         for (int kind : {1, 2})
             cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1, "
                                       "GLS_S_2, GLS_C_1, GLS_AX_1, GLS_PD_1) VALUES ('001', %1, %2, %3, -2.5, -2.25, -0.5, 180, 32)")
-                           .arg(kBusy)
-                           .arg(h)
-                           .arg(kind));
+                           .arg(Ado::Sql::Integer(kBusy))
+                           .arg(Ado::Sql::Integer(h))
+                           .arg(Ado::Sql::Integer(kind)));
         for (int line : {1, 2})
             cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
                                       "CSALE_LINE_NO, CSALE_GOODS_KBN, CSALE_RL_KBN, CSALE_GOODS_NM) VALUES ('001', %1, 1, %2, %3, "
                                       "%4, 3, %5)")
-                           .arg(kBusy)
-                           .arg(h)
-                           .arg(line)
-                           .arg(line == 1 ? 1 : 2)
-                           .arg(Ado::Sql::Text(line == 1 ? QStringLiteral("FR-%1").arg(h) : QStringLiteral("非球面1.60"))));
+                           .arg(Ado::Sql::Integer(kBusy))
+                           .arg(Ado::Sql::Integer(h))
+                           .arg(Ado::Sql::Integer(line))
+                           .arg(Ado::Sql::Integer(line == 1 ? 1 : 2))
+                           .arg(Ado::Sql::Text(line == 1 ? QStringLiteral("FR-%1").arg(Ado::Sql::Integer(h)) : QStringLiteral("非球面1.60"))));
     }
     cn.CommitTrans();
 }

@@ -309,13 +309,12 @@ void tst_CounterDay::initTestCase()
     QDir().mkpath(shares + QLatin1Char('/') + Ado::ServerName(m_ho->connectionString()) + QStringLiteral("/PICT/JPG"));
     m_settings->set(QStringLiteral("ShareRoot"), shares);
     m_settings->set(QStringLiteral("PictureRoot"), m_dir.filePath(QStringLiteral("shop")));
-    // The vouchers: the tailoring card and the purchase slip with its
-    // warranty by the kind of slip, and the receipt of a deposit in cash.
+    // The vouchers: the purchase slip with its warranty for a sale and its
+    // payments, and the receipt of what was paid in cash.
     for (const auto& [no, value] : {std::pair{3240, "1"}, {3070, "1"}, {3291, "0"}, {3290, "1"}}) {
-        m_shop->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = %1").arg(no));
-        m_shop->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (%1, %2)")
-                                         .arg(no)
-                                         .arg(Ado::Sql::Text(QLatin1String(value))));
+        m_shop->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") + Ado::Sql::Integer(no));
+        m_shop->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (") + Ado::Sql::Integer(no) +
+                                     QStringLiteral(", ") + Ado::Sql::Text(QLatin1String(value)) + QLatin1Char(')'));
     }
     // The reception's print key: the slip printed as the clerk chooses.
     m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
@@ -445,7 +444,7 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
     QCOMPARE(base[0].section(QLatin1Char('|'), 1), QStringLiteral("001|南　春子|2|1980/05/12|03-5555-1234|0"));
     // Queued for the day's exchange.
     QCOMPARE(m_shop->count(QStringLiteral("CMENTE_T"),
-                           QStringLiteral("MTRN_UNIQUE_KEY = %1 AND MTRN_TRANSE_FLG = 0").arg(m_customer)),
+                           QStringLiteral("MTRN_UNIQUE_KEY = %1 AND MTRN_TRANSE_FLG = 0").arg(Ado::Sql::Integer(m_customer))),
              1L);
 }
 
@@ -506,7 +505,7 @@ void tst_CounterDay::eyeglassExaminationRecorded()
     QCOMPARE(m_msgs->Count(), 0);
     QCOMPARE(ends.size(), 1);
     QCOMPARE(ends.takeFirst().at(0).toInt(), 0);
-    const QString where = QStringLiteral(" WHERE GLS_UNIQUE_KEY = %1").arg(m_customer);
+    const QString where = QStringLiteral(" WHERE GLS_UNIQUE_KEY = %1").arg(Ado::Sql::Integer(m_customer));
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT GLS_STORE_NO, GLS_HISTORY_NO, GLS_EXAM_DT FROM CGLASBS") + where),
              QStringList{QStringLiteral("001|1|") + today()});
     Ado::Recordset rs = m_shop->connection().Query(QStringLiteral("SELECT GLS_S_1, GLS_C_1, GLS_AX_1 FROM CGLASDTL") + where +
@@ -821,13 +820,13 @@ void tst_CounterDay::exchangeThroughHeadOffice()
         QCOMPARE(send.DailySend(), qint16(0));
     }
     QCOMPARE(stats.text, QStringLiteral("正常終了"));
-    const QString key = QStringLiteral("CUBS_UNIQUE_KEY = %1").arg(m_customer);
+    const QString key = QStringLiteral("CUBS_UNIQUE_KEY = %1").arg(Ado::Sql::Integer(m_customer));
     QCOMPARE(rows(m_ho->connection(), QStringLiteral("SELECT CUBS_STORE_NO, CUBS_CUSTOM_MEI, CUBS_BIRTH_DT FROM CBASE WHERE ") + key),
              QStringList{QStringLiteral("001|南　春子|1980/05/12")});
-    QCOMPARE(m_shop->count(QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_UNIQUE_KEY = %1 AND MTRN_TRANSE_FLG = 1").arg(m_customer)),
+    QCOMPARE(m_shop->count(QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_UNIQUE_KEY = %1 AND MTRN_TRANSE_FLG = 1").arg(Ado::Sql::Integer(m_customer))),
              1L);
     // Her examination with it.
-    const QString exam = QStringLiteral("GLS_UNIQUE_KEY = %1").arg(m_customer);
+    const QString exam = QStringLiteral("GLS_UNIQUE_KEY = %1").arg(Ado::Sql::Integer(m_customer));
     if (m_examined) {
         QCOMPARE(rows(m_ho->connection(), QStringLiteral("SELECT GLS_STORE_NO, GLS_EXAM_DT FROM CGLASBS WHERE ") + exam),
                  QStringList{QStringLiteral("001|") + today()});
