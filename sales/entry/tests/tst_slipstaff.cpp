@@ -216,7 +216,7 @@ void tst_SlipStaff::deliveryOfANumberOnAnotherPage()
                       inq + QStringLiteral(", '012', '00', 'ﾔﾏﾀﾞ', '山田', '03-1111-2222', '2', 0)"));
     Platform::ScriptedMessageService msgs;
     Program p(QStringLiteral("03"), QStringLiteral("0"));
-    p.d->focus(QStringLiteral("txtInqNo"));
+    QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
     p.field(order);
     QCOMPARE(msgs.Count(), 0);
     QCOMPARE(p.at(), QStringLiteral("txt_Money"));
@@ -241,7 +241,7 @@ void tst_SlipStaff::deliveryOfANumberOnAnotherPage()
     // The page is cleared, the number dropped, the first page kept (with
     // its lock) and its totals shown for the new page.
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
-    QVERIFY(p.d->hasFocus(QStringLiteral("SlipCustU1")));
+    QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
     QCOMPARE(p.form->pageCount(), 1);
     QCOMPARE(p.form->pageNo(), 2L);
     QCOMPARE(totals(), firstPage);
