@@ -12,6 +12,7 @@
 #include "SlipTotalCtl.h"
 #include "TailorTicket.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 
 namespace SlipEntryApp {
@@ -33,6 +34,7 @@ public:
         box->addWidget(m_u);
         box->addStretch();
         setFocusProxy(m_u);
+        m_u->installEventFilter(this);
         connect(m_u, &SlipCustCtl::SlipCustU1::NextTantou, this, &SlipCustHeader::NextTantou);
         connect(m_u, &SlipCustCtl::SlipCustU1::NextUpdate, this, &SlipCustHeader::NextUpdate);
         connect(m_u, &SlipCustCtl::SlipCustU1::NextGoods, this, &SlipCustHeader::NextGoods);
@@ -40,6 +42,22 @@ public:
         connect(m_u, &SlipCustCtl::SlipCustU1::Requery2, this, &SlipCustHeader::Requery2);
         connect(m_u, &SlipCustCtl::SlipCustU1::fmkaikei, this, &SlipCustHeader::fmkaikei);
         connect(m_u, &SlipCustCtl::SlipCustU1::NashiRequery, this, &SlipCustHeader::NashiRequery);
+    }
+
+    // The focus given to the header goes on to its first open field, so
+    // the clerk types the slip number (or the name) at once.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_u && event->type() == QEvent::FocusIn) {
+            for (QWidget* w = m_u->nextInFocusChain(); w && w != m_u && m_u->isAncestorOf(w);
+                 w = w->nextInFocusChain()) {
+                if (w->isEnabled() && w->isVisibleTo(m_u) && (w->focusPolicy() & Qt::TabFocus)) {
+                    w->setFocus(static_cast<QFocusEvent*>(event)->reason());
+                    break;
+                }
+            }
+        }
+        return SlipControlsApi::SlipCustHeader::eventFilter(watched, event);
     }
 
     void setGyoumu(long g) override { m_u->setGyoumu(qint16(g)); }

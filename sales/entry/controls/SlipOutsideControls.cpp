@@ -2,6 +2,7 @@
 
 #include "MasterLib.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -99,18 +100,88 @@ void XenotimeU1::Requery()
     m_ret = a && b && c ? 0 : 1;
 }
 
+void XenotimeU1::setButtonEnabled(Platform::FuncKeyBar* bar)
+{
+    if (m_bar)
+        disconnect(m_bar, nullptr, this, nullptr);
+    m_bar = bar;
+    if (bar)
+        connect(bar, &Platform::FuncKeyBar::KeyClick, this, [this](int key) { keyClick(key); });
+}
+
+QLineEdit* XenotimeU1::codeField(QObject* o) const
+{
+    if (o == m_tanto || o == m_sales1 || o == m_sales2)
+        return static_cast<QLineEdit*>(o);
+    return nullptr;
+}
+
+QLabel* XenotimeU1::nameField(QLineEdit* code) const
+{
+    return code == m_tanto ? m_tantoNm : code == m_sales1 ? m_sales1Nm : m_sales2Nm;
+}
+
+void XenotimeU1::setReferenceKey(bool on)
+{
+    if (m_bar && m_sansyoKey > 0)
+        m_bar->setButtonEnabled(m_sansyoKey, on);
+}
+
+void XenotimeU1::moveOn(QObject* from)
+{
+    if (from == m_tanto && m_salesman && m_sales1->isEnabled()) {
+        m_sales1->setFocus();
+    } else if (from == m_sales1) {
+        m_sales2->setFocus();
+    } else {
+        Requery();
+        emit NextControl();
+    }
+}
+
+// The reference key in a code field: the shop's staff to choose from. A
+// choice fills the field and the name beside it and moves on as Enter
+// does; closing the list leaves the field as it was.
+void XenotimeU1::keyClick(int key)
+{
+    if (key != m_sansyoKey)
+        return;
+    QLineEdit* f = codeField(QApplication::focusWidget());
+    if (!f || !f->isEnabled())
+        return;
+    Outside::MasterLibC4 staff;
+    if (staff.GetMCHARGE_List() != 0) {
+        setReferenceKey(true);
+        f->setFocus();
+        return;
+    }
+    f->setText(staff.CHARGE_CD());
+    nameField(f)->setText(staff.CHARGE_NM());
+    f->setFocus();
+    moveOn(f);
+}
+
 bool XenotimeU1::eventFilter(QObject* watched, QEvent* event)
 {
     if (isEnter(event)) {
-        if (watched == m_tanto && m_salesman && m_sales1->isEnabled()) {
-            m_sales1->setFocus();
-        } else if (watched == m_sales1) {
-            m_sales2->setFocus();
-        } else {
-            Requery();
-            emit NextControl();
-        }
+        moveOn(watched);
         return true;
+    }
+    if (codeField(watched)) {
+        if (event->type() == QEvent::FocusIn) {
+            setReferenceKey(true);
+            // The form switches keys off for the control the focus left
+            // once the move is done; the key is set again after that.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (codeField(QApplication::focusWidget()))
+                        setReferenceKey(true);
+                },
+                Qt::QueuedConnection);
+        }
+        else if (event->type() == QEvent::FocusOut)
+            setReferenceKey(false);
     }
     return QWidget::eventFilter(watched, event);
 }

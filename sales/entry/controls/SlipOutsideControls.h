@@ -50,7 +50,9 @@ public:
     void setSalesmanUse(bool on);
     void setTantouOption(bool on) { m_option = on; }
     void setSansyoFncNo(int key) { m_sansyoKey = key; }
-    void setButtonEnabled(Platform::FuncKeyBar* bar) { m_bar = bar; }
+    // The bar whose reference key shows the staff list while a code field
+    // has the focus.
+    void setButtonEnabled(Platform::FuncKeyBar* bar);
     void setPrevPageInf(const void* pages) { m_prevPages = pages; }
 
 signals:
@@ -61,6 +63,14 @@ protected:
 
 private:
     QString nameOf(const QString& code, bool* found) const;
+    // The code field with the focus, or null.
+    QLineEdit* codeField(QObject* o) const;
+    QLabel* nameField(QLineEdit* code) const;
+    // What Enter does in a code field: on to the next field, or out of the
+    // control after the last one.
+    void moveOn(QObject* from);
+    void keyClick(int key);
+    void setReferenceKey(bool on);
 
     QLineEdit* m_tanto;
     QLineEdit* m_sales1;

@@ -1,0 +1,253 @@
+// The slip program with its own controls on the demo shop, driven by keys:
+// the staff list of the reference key in the staff fields (a choice fills
+// the code and the name and moves on, Esc leaves the field as it was, the
+// key is on only in those fields), and a delivery of an order whose slip
+// number another page of the same slip already holds, which is refused.
+
+#include "SlipEntryF1.h"
+#include "SlipEntryH1.h"
+#include "SlipEntryLinks.h"
+
+#include "Ado.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "MasterLib.h"
+#include "QtPickList.h"
+#include "RecordLock.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "SysValues.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListView>
+#include <QTimer>
+#include <QtTest>
+
+using namespace SlipEntryApp;
+using Platform::Testing::FormDriver;
+
+namespace {
+
+const QString kShop = QStringLiteral("012");
+
+struct Shop {
+    std::unique_ptr<ShopTest::TestDb> db;
+    std::unique_ptr<ShopTest::TestSettings> settings;
+
+    explicit Shop(const QString& engine)
+    {
+        db = ShopTest::TestDb::forEngine(engine, true);
+        if (!db)
+            return;
+        settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
+                                                            QStringLiteral("1"), QStringLiteral("000001"), kShop);
+    }
+    Ado::Connection& cn() { return db->connection(); }
+};
+
+struct Program {
+    SlipEntryH1 shared;
+    std::unique_ptr<SlipEntryF1> form;
+    std::unique_ptr<FormDriver> d;
+
+    Program(const QString& gyoumu, const QString& syori)
+    {
+        shared.pust_Gyoumu = gyoumu;
+        shared.pust_SyoriKbn = syori;
+        Outside::SysValues values;
+        shared.pus_GetSysValue(values);
+        shared.puin_MeiboMode = 3;
+        form = std::make_unique<SlipEntryF1>(shared, ProgramParts());
+        form->Load();
+        d = std::make_unique<FormDriver>(form.get());
+        d->settle();
+    }
+    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
+    QString at() const { return d->focusName(); }
+    void field(const QString& text)
+    {
+        if (!text.isEmpty())
+            d->type(text);
+        d->enter();
+    }
+};
+
+// The counter's own pick list, answered by keys once it is open: the
+// titles and rows it showed are kept.
+struct KeyedPickList {
+    QStringList titles;
+    QList<QStringList> shown;
+    QList<Qt::Key> keys;
+    bool unanswered = false;  // the keys did not close the list
+    Outside::PickListFn previous;
+
+    KeyedPickList()
+    {
+        previous = Outside::SetPickList([this](const QString& title, const QStringList& rows) {
+            titles << title;
+            shown << rows;
+            QTimer::singleShot(0, [this] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                // The keys go to the list, which has the focus in the dialog.
+                QWidget* list = dialog->findChild<QListView*>();
+                for (Qt::Key k : std::as_const(keys))
+                    QTest::keyClick(list ? list : dialog, k);
+                if (dialog->isVisible()) {
+                    unanswered = true;
+                    dialog->reject();
+                }
+            });
+            return Platform::QtPickList(title, rows);
+        });
+    }
+    ~KeyedPickList() { Outside::SetPickList(previous); }
+};
+
+} // namespace
+
+class tst_SlipStaff : public QObject {
+    Q_OBJECT
+private slots:
+    void staffListByKeys_data() { ShopTest::addEngineRows(); }
+    void staffListByKeys();
+    void deliveryOfANumberOnAnotherPage_data() { ShopTest::addEngineRows(); }
+    void deliveryOfANumberOnAnotherPage();
+};
+
+void tst_SlipStaff::staffListByKeys()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    KeyedPickList picks;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    for (const char* t : {"山田 花子", "ヤマダ ハナコ", "0312345678", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("txtAge"));
+    QVERIFY(!p.keyOn(4));
+    p.field(QStringLiteral("42"));
+
+    // Staff: the list of the shop's staff, the second chosen.
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    QVERIFY(p.keyOn(4));
+    picks.keys = {Qt::Key_Down, Qt::Key_Return};
+    p.d->fkey(4);
+    p.d->settle();
+    QVERIFY(!picks.unanswered);
+    QCOMPARE(picks.titles, QStringList{"担当者選択"});
+    QCOMPARE(picks.shown.value(0), (QStringList{"0000001 田中 美咲", "0000002 伊藤 健", "0001 山田 太郎",
+                                                "0002 佐藤 花子", "0003 鈴木 一郎"}));
+    QApplication::setActiveWindow(p.form.get());
+    p.d->settle();
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000002"));
+    QCOMPARE(p.d->text(QStringLiteral("lblTantoNm")), QStringLiteral("伊藤 健"));
+    QCOMPARE(p.at(), QStringLiteral("txtSalesman1"));
+    QVERIFY(p.keyOn(4));
+
+    // Salesman 1: the list closed with Esc leaves the field as it was.
+    p.d->type(QStringLiteral("0000002"));
+    picks.keys = {Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape};
+    p.d->fkey(4);
+    p.d->settle();
+    QVERIFY(!picks.unanswered);
+    QApplication::setActiveWindow(p.form.get());
+    p.d->settle();
+    QCOMPARE(picks.titles.size(), 2);
+    QCOMPARE(p.at(), QStringLiteral("txtSalesman1"));
+    QCOMPARE(p.d->text(QStringLiteral("txtSalesman1")), QStringLiteral("0000002"));
+    QVERIFY(p.keyOn(4));
+    p.field({});
+
+    // Salesman 2: the first row, then out of the staff control as Enter
+    // leaves it, with the names of all three shown.
+    QCOMPARE(p.at(), QStringLiteral("txtSalesman2"));
+    picks.keys = {Qt::Key_Return};
+    p.d->fkey(4);
+    p.d->settle();
+    QVERIFY(!picks.unanswered);
+    QApplication::setActiveWindow(p.form.get());
+    p.d->settle();
+    QCOMPARE(p.d->text(QStringLiteral("txtSalesman2")), QStringLiteral("0000001"));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    const auto names = p.d->child(QStringLiteral("ocxTanto"))->findChildren<QLabel*>();
+    QStringList shown;
+    for (const QLabel* l : names)
+        if (!l->text().isEmpty())
+            shown << l->text();
+    QCOMPARE(shown, (QStringList{"担当", "伊藤 健", "販売員", "伊藤 健", "田中 美咲"}));
+    QCOMPARE(msgs.Count(), 0);
+
+    // Back in the staff field from the goods lines, the key is on again.
+    p.d->focus(QStringLiteral("txtTanto"));
+    p.d->settle();
+    QVERIFY(p.keyOn(4));
+}
+
+void tst_SlipStaff::deliveryOfANumberOnAnotherPage()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    // An open order of the shop.
+    const QString order = QStringLiteral("0129999000001");
+    const QString inq = Ado::Sql::Text(order);
+    shop.cn().Execute(QStringLiteral("INSERT INTO RJZANH (JH_SHOP_CD, JH_SHOPSUB_CD, JH_UNIQ_KEY, JH_INQ_NO, "
+                                     "JH_SLIP_DATE, JH_WATASHI_FLG, JH_PLAN_DATE, JH_HANBAI_KBN, JH_TOTAL_MNY, "
+                                     "JH_TAX_MNY, JH_INTOTAL_MNY, JH_INCASH_MNY, JH_TANTOU_CD) VALUES ('012', '00', "
+                                     "12000010, ") +
+                      inq + QStringLiteral(", '2026/12/01', '0', '2026/12/20', '1', 50000, 5000, 20000, 20000, "
+                                           "'0000001')"));
+    shop.cn().Execute(QStringLiteral("INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, "
+                                     "TM_INQ_NO, TM_GYOUMU_CD, TM_MEISAI_CD, TM_SELL_MNY, TM_TAX_KBN, TM_GOODS_NAME, "
+                                     "TM_QTY) VALUES ('012', '00', 12000010, 1, ") +
+                      inq + QStringLiteral(", '02', '01', 50000, '0', 'フレーム', 1)"));
+    shop.cn().Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, "
+                                     "IQ_KANJI_NAME, IQ_HOME_TELNO, IQ_SEX, IQ_AGE) VALUES (") +
+                      inq + QStringLiteral(", '012', '00', 'ﾔﾏﾀﾞ', '山田', '03-1111-2222', '2', 0)"));
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("03"), QStringLiteral("0"));
+    QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
+    p.field(order);
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    const auto totals = [&p] {
+        QStringList m;
+        for (int i = 0; i < 6; ++i)
+            m << p.d->text(QStringLiteral("ocx_Money_%1").arg(i));
+        return m;
+    };
+    const QStringList firstPage = totals();
+    // On to the next page, which the order's number is typed on again.
+    QVERIFY(p.keyOn(11));
+    p.d->fkey(11);
+    QCOMPARE(p.form->pageCount(), 1);
+    QCOMPARE(p.form->pageNo(), 2L);
+    p.d->focus(QStringLiteral("txtInqNo"));
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    p.field(order);
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().text, QStringLiteral("同一の伝票番号は入力しないでください。"));
+    QCOMPARE(msgs.Last().title, QString());
+    // The page is cleared, the number dropped, the first page kept (with
+    // its lock) and its totals shown for the new page.
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
+    QCOMPARE(p.form->pageCount(), 1);
+    QCOMPARE(p.form->pageNo(), 2L);
+    QCOMPARE(totals(), firstPage);
+    Outside::RecordLock lock(shop.db->connectionString());
+    QVERIFY(!lock.Holder(QStringLiteral("DENPYO"), order).isEmpty());
+}
+
+QTEST_MAIN(tst_SlipStaff)
+#include "tst_slipstaff.moc"
