@@ -41,7 +41,6 @@ private:
     void Pass(const QString& family, const QString& pattern);
     qint16 prf_GetSysParm(qint16 number);
     QString prf_GetLensItems();
-    QString prf_CodeName(int list, int code);
 };
 
 class VisitSlipR4 : public VisitSlipR1 {
