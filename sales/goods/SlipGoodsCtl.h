@@ -155,6 +155,9 @@ private:
     void prs_Sansyo();
     void prs_GoodsSet();
     void prs_GyoKakutei(int KakouCnt);
+    // After lines are stored: no row open for change, the grid back in use
+    // and scrolled to its last six rows.
+    void prs_GyoKakuteiEnd();
     void offerDiscountKinds();
     void scrollToLastSix();
 

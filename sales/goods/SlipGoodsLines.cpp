@@ -358,12 +358,7 @@ void SlipGoodsU1::prs_GyoKakutei(int KakouCnt)
         prs_KakouAdd();
     prin_KakouCnt = 0;
     emit DenpyoCalk();
-    prlg_EditRow = 0;
-    prbl_EditFlg = false;
-    grdDetail->setEnabled(true);
-    grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
-    grdDetail->setRedraw(true);
-    scrollToLastSix();
+    prs_GyoKakuteiEnd();
     prs_NyuryokuClear();
     cmbSyubetu->setFocus();
 }
@@ -498,6 +493,11 @@ void SlipGoodsU1::prs_GoodsAdd()
             prs_KakouAdd();
         emit DenpyoCalk();
     }
+    prs_GyoKakuteiEnd();
+}
+
+void SlipGoodsU1::prs_GyoKakuteiEnd()
+{
     prlg_EditRow = 0;
     prbl_EditFlg = false;
     grdDetail->setEnabled(true);
