@@ -149,6 +149,8 @@ private:
     void prs_NyuryokuClear();
     void prs_GyoDataClear();
     void prs_NextField();
+    // The input line emptied and the grid on its first row, unmarked.
+    void prs_GridTop();
     void prs_GridSelect();
     void prs_GyoHenkou();
     void prs_GyoSakujo();

@@ -117,7 +117,7 @@ void SlipGoodsU1::prs_NextField()
         }
 }
 
-void SlipGoodsU1::prs_GridSelect()
+void SlipGoodsU1::prs_GridTop()
 {
     prs_NyuryokuClear();
     grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
@@ -126,6 +126,11 @@ void SlipGoodsU1::prs_GridSelect()
         grdDetail->setCol(0);
         grdDetail->setColSel(4);
     }
+}
+
+void SlipGoodsU1::prs_GridSelect()
+{
+    prs_GridTop();
     grdDetail->setEnabled(true);
 }
 
