@@ -313,16 +313,11 @@ qint16 VisitSlipR1::prf_GetSysParm(qint16 number)
     return result;
 }
 
-QString VisitSlipR1::prf_GetLensItems()
-{
-    return CodeList(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1") +
-                    QStringLiteral(" and ITEM_CD <> (select PARM_NAIYO from GSYSPARM where PARM_NO=1180)"));
-}
-
 void VisitSlipR1::SetHistory()
 {
     // Any error ends the fill silently where it stands.
-    const QString lensItems = prf_GetLensItems();
+    const QString lensItems = CodeList(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1") +
+                                       QStringLiteral(" and ITEM_CD <> (select PARM_NAIYO from GSYSPARM where PARM_NO=1180)"));
     const qint16 special = prf_GetSysParm(1180);
     const qint16 frame = prf_GetSysParm(1120);
     const QString store = Ado::Sql::Text(m_p.StoreCodeL);
@@ -335,7 +330,7 @@ void VisitSlipR1::SetHistory()
     const QString head = QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE ");
     // Special-order goods by eye.
     Ado::Recordset* rs = &Work(QStringLiteral("SELECT CSALE_GOODS_NM ,CSALE_RL_KBN  FROM CSALE ") + cond + QStringLiteral("AND CSALE_GOODS_KBN = ") +
-               Ado::Sql::Integer(special) + QStringLiteral(" ORDER BY CSALE_LINE_NO"));
+                               Ado::Sql::Integer(special) + QStringLiteral(" ORDER BY CSALE_LINE_NO"));
     QString right, left;
     while (!rs->Eof()) {
         const QString name = puf_Str(rs->Value(QStringLiteral("CSALE_GOODS_NM")));
