@@ -51,13 +51,8 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
     m_search = std::make_unique<ListPrintC1>(m);
     connect(m_search.get(), &ListPrintC1::ShowEnd, this, [this](int) {
         guard(QStringLiteral("puob_ListPrintC1_ShowEnd"), [this] {
-            if (m.SinkiFlag == -1) {
-                prs_SetCustomer();
-                prs_Search();
-                prs_Clear();
-                if (m_search->ShowRetValue() != 0) showAgain();
-            } else
-                showAgain();
+            if (m.SinkiFlag == -1) searchNewCustomer();
+            else showAgain();
         });
     });
     // Initialisation.
@@ -394,14 +389,8 @@ void ListPrintF1::prs_NewCustomer()
     m_entry = m.makeRegistration();
     connect(m_entry.get(), &RegistrationLink::ShowFormEnd, this, [this](int ret) {
         guard(QStringLiteral("puob_CustEntryC1_ShowFormEnd"), [&] {
-            if (ret == 1 && m_entry && m_entry->UPDATE_FLG() == 1) {
-                prs_SetCustomer();
-                prs_Search();
-                prs_Clear();
-                // A follow-up search that opened no list brings the screen back.
-                if (m_search->ShowRetValue() != 0) showAgain();
-            } else
-                showAgain();
+            if (ret == 1 && m_entry && m_entry->UPDATE_FLG() == 1) searchNewCustomer();
+            else showAgain();
         });
     });
     m.SinkiFlag = -1;
@@ -416,6 +405,15 @@ void ListPrintF1::showAgain()
 {
     show();
     activateWindow();
+}
+
+void ListPrintF1::searchNewCustomer()
+{
+    prs_SetCustomer();
+    prs_Search();
+    prs_Clear();
+    // A follow-up search that opened no list brings the screen back.
+    if (m_search->ShowRetValue() != 0) showAgain();
 }
 
 void ListPrintF1::prs_SetCustomer()

@@ -62,6 +62,8 @@ private:
     void prs_SetCustomer();
     void prs_FieldsLock(bool restore);
     void showAgain();
+    // The customer just registered put in the fields and searched.
+    void searchNewCustomer();
     bool isLast(QWidget* w) const { return m_tab.value(w, -1) == 8; }
     void setTab(QWidget* w, int index);
     void fieldEnter(QWidget* w, int& keyCode);

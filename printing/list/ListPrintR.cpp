@@ -109,6 +109,28 @@ void CardReport::hideDetailLines()
 
 void CardReport::shrink(Control& c, double designSize, double points) { c.Font.Size = designSize - points; }
 
+void CardReport::setBirthday(const QString& v) { m_birthday = EraShortText(v); }
+
+void CardReport::setAddress(int index, const QString& v)
+{
+    checkIndex(index);
+    m_address[index - 1] = v.trimmed();
+}
+
+void CardReport::setBirthLabels()
+{
+    if (m_birthday.isEmpty()) return;
+    (*this)[QStringLiteral("lbl_BirthYear")].Text = m_birthday.left(3);
+    (*this)[QStringLiteral("lbl_BirthMonth")].Text = m_birthday.mid(3, 2);
+    (*this)[QStringLiteral("lbl_BirthDay")].Text = m_birthday.right(2);
+}
+
+void CardReport::markSex(long sex)
+{
+    (*this)[QStringLiteral("lbl_Woman")].Visible = sex == 1;
+    (*this)[QStringLiteral("lbl_Man")].Visible = sex == 2;
+}
+
 // ---------------------------------------------------------------- warranty card
 
 ListPrintR1::ListPrintR1(const ListPrintH2& module, const QString& connectionString) : m(module)
@@ -159,13 +181,6 @@ ListPrintR1::ListPrintR1(const ListPrintH2& module, const QString& connectionStr
 
 ListPrintR1::~ListPrintR1() = default;
 
-void ListPrintR1::setBirthday(const QString& v) { m_birthday = EraShortText(v); }
-
-void ListPrintR1::setAddress(int index, const QString& v)
-{
-    checkIndex(index);
-    m_address[index - 1] = v.trimmed();
-}
 
 void ListPrintR1::ReportStart()
 {
@@ -215,11 +230,7 @@ void ListPrintR1::prs_SetCustomer()
     if (len >= 50) shrink(addr, 9, 2);
     else if (len >= 45) shrink(addr, 9, 1);
     addr.Text = QString(m_address[0] + u' ' + m_address[1]).replace(QChar(u'　'), QChar(u' '));
-    if (!m_birthday.isEmpty()) {
-        set(QStringLiteral("lbl_BirthYear"), m_birthday.left(3));
-        set(QStringLiteral("lbl_BirthMonth"), m_birthday.mid(3, 2));
-        set(QStringLiteral("lbl_BirthDay"), m_birthday.right(2));
-    }
+    setBirthLabels();
 }
 
 void ListPrintR1::prs_SetGlassesHistory()
@@ -360,14 +371,7 @@ ListPrintR2::ListPrintR2(const ListPrintH2& module) : m(module)
     d.AddLine(QStringLiteral("Line4"), 7700, 1660, 10600, 1660);
 }
 
-void ListPrintR2::setBirthday(const QString& v) { m_birthday = EraShortText(v); }
 void ListPrintR2::setZipCode(const QString& v) { m_zip = ZipText(v); }
-
-void ListPrintR2::setAddress(int index, const QString& v)
-{
-    checkIndex(index);
-    m_address[index - 1] = v.trimmed();
-}
 
 void ListPrintR2::ReportStart()
 {
@@ -376,20 +380,11 @@ void ListPrintR2::ReportStart()
     for (const char* n : {"fld_KanaNM", "fld_KanjiNM", "lbl_BirthYear", "lbl_BirthMonth", "lbl_BirthDay", "fld_ZipCD",
                           "fld_Address1", "fld_Address2", "fld_HomeTel", "fld_OfficeTel"})
         (*this)[QLatin1String(n)].Text.clear();
-    (*this)[QStringLiteral("lbl_Man")].Visible = false;
-    (*this)[QStringLiteral("lbl_Woman")].Visible = false;
 
     (*this)[QStringLiteral("fld_KanaNM")].Text = m_kanaName;
     (*this)[QStringLiteral("fld_KanjiNM")].Text = m_kanjiName;
-    // The stationery's boxes are the other way round: male is marked in
-    // the lower box, female in the upper one.
-    if (m_sex == 1) (*this)[QStringLiteral("lbl_Woman")].Visible = true;
-    else if (m_sex == 2) (*this)[QStringLiteral("lbl_Man")].Visible = true;
-    if (!m_birthday.isEmpty()) {
-        (*this)[QStringLiteral("lbl_BirthYear")].Text = m_birthday.left(3);
-        (*this)[QStringLiteral("lbl_BirthMonth")].Text = m_birthday.mid(3, 2);
-        (*this)[QStringLiteral("lbl_BirthDay")].Text = m_birthday.right(2);
-    }
+    markSex(m_sex);
+    setBirthLabels();
     (*this)[QStringLiteral("fld_ZipCD")].Text = m_zip;
     const QString joined = m_address[0] + u' ' + m_address[1];
     Control& a1 = (*this)[QStringLiteral("fld_Address1")];
@@ -457,14 +452,7 @@ ListPrintR3::ListPrintR3(const ListPrintH2& module) : m(module)
 }
 
 void ListPrintR3::setKanaName(const QString& v) { m_kanaName = Common::StrConv(v, Common::vbWide | Common::vbKatakana); }
-void ListPrintR3::setBirthday(const QString& v) { m_birthday = EraShortText(v); }
 void ListPrintR3::setZipCode(const QString& v) { m_zip = ZipText(v); }
-
-void ListPrintR3::setAddress(int index, const QString& v)
-{
-    checkIndex(index);
-    m_address[index - 1] = v.trimmed();
-}
 
 void ListPrintR3::ReportStart()
 {
@@ -473,21 +461,14 @@ void ListPrintR3::ReportStart()
                           "lbl_BirthDay", "lbl_StoreCD", "lbl_DateY1", "lbl_DateY2", "lbl_DateM1", "lbl_DateM2",
                           "lbl_DateD1", "lbl_DateD2"})
         (*this)[QLatin1String(n)].Text.clear();
-    (*this)[QStringLiteral("lbl_Man")].Visible = false;
-    (*this)[QStringLiteral("lbl_Woman")].Visible = false;
 
     (*this)[QStringLiteral("lbl_StoreCD")].Text = m_storeCode;
     Control& kana = (*this)[QStringLiteral("fld_KanaNM")];
     kana.Visible = Platform::Settings::Customize(QStringLiteral("Uri_Kana_Disp"), QStringLiteral("0")) == u"1";
     kana.Text = m_kanaName;
     (*this)[QStringLiteral("fld_KanjiNM")].Text = m_kanjiName;
-    if (m_sex == 1) (*this)[QStringLiteral("lbl_Woman")].Visible = true;
-    else if (m_sex == 2) (*this)[QStringLiteral("lbl_Man")].Visible = true;
-    if (!m_birthday.isEmpty()) {
-        (*this)[QStringLiteral("lbl_BirthYear")].Text = m_birthday.left(3);
-        (*this)[QStringLiteral("lbl_BirthMonth")].Text = m_birthday.mid(3, 2);
-        (*this)[QStringLiteral("lbl_BirthDay")].Text = m_birthday.right(2);
-    }
+    markSex(m_sex);
+    setBirthLabels();
     Control& line1 = (*this)[QStringLiteral("fld_ZipCD")];
     Control& line2 = (*this)[QStringLiteral("fld_Address")];
     const QString joined = m_address[0] + u' ' + m_address[1];

@@ -34,11 +34,23 @@ class CardReport : public Platform::Reports::Report {
 public:
     void FetchData(bool& eof) override;
 
+    void setBirthday(const QString& v);
+    void setAddress(int index, const QString& v);
+
 protected:
     // Paper, header and print width by the offsets; lines and boxes hidden.
     void setUpCard(const QString& hKey, const QString& vKey, const QString& device, bool newOS);
     void hideDetailLines();
     static void shrink(Platform::Reports::Control& c, double designSize, double points);
+    // The birthday's era year, month and day in their boxes (left empty
+    // without a birthday).
+    void setBirthLabels();
+    // The sex marked on the card; the stationery's boxes are the other way
+    // round: male is marked in the lower box, female in the upper one.
+    void markSex(long sex);
+
+    QString m_birthday;
+    std::array<QString, 3> m_address;
 
 private:
     bool m_fetched = false;
@@ -53,8 +65,6 @@ public:
 
     void setUniqueKey(const QString& v) { m_uniqueKey = v; }
     void setKanjiName(const QString& v) { m_kanjiName = v.trimmed(); }
-    void setBirthday(const QString& v);
-    void setAddress(int index, const QString& v);
     void setPrintBuyDate(bool v) { m_printBuyDate = v; }
 
     void ReportStart() override;
@@ -68,8 +78,7 @@ private:
 
     const ListPrintH2& m;
     std::unique_ptr<Ado::Connection> m_cn;
-    QString m_uniqueKey, m_kanjiName, m_birthday;
-    std::array<QString, 3> m_address;
+    QString m_uniqueKey, m_kanjiName;
     bool m_printBuyDate = false;
     QString m_buyDate, m_colr1, m_colr2, m_nodo1, m_nodo2;
 };
@@ -81,9 +90,7 @@ public:
     void setKanaName(const QString& v) { m_kanaName = v; }
     void setKanjiName(const QString& v) { m_kanjiName = v; }
     void setSex(long v) { m_sex = v; }
-    void setBirthday(const QString& v);
     void setZipCode(const QString& v);
-    void setAddress(int index, const QString& v);
     void setHomeTel(const QString& v) { m_homeTel = QString(v).remove(u' '); }
     void setOfficeTel(const QString& v) { m_officeTel = QString(v).remove(u' '); }
 
@@ -91,9 +98,8 @@ public:
 
 private:
     const ListPrintH2& m;
-    QString m_kanaName, m_kanjiName, m_birthday, m_zip, m_homeTel, m_officeTel;
+    QString m_kanaName, m_kanjiName, m_zip, m_homeTel, m_officeTel;
     long m_sex = 0;
-    std::array<QString, 3> m_address;
 };
 
 class ListPrintR3 : public CardReport {
@@ -104,9 +110,7 @@ public:
     void setKanaName(const QString& v);
     void setKanjiName(const QString& v) { m_kanjiName = v; }
     void setSex(long v) { m_sex = v; }
-    void setBirthday(const QString& v);
     void setZipCode(const QString& v);
-    void setAddress(int index, const QString& v);
     void setHomeTel(const QString& v) { m_homeTel = v.trimmed(); }
     void setPrintBuyDate(bool v) { m_printBuyDate = v; }
 
@@ -114,10 +118,9 @@ public:
 
 private:
     const ListPrintH2& m;
-    QString m_storeCode, m_kanaName, m_kanjiName, m_birthday, m_zip, m_homeTel;
+    QString m_storeCode, m_kanaName, m_kanjiName, m_zip, m_homeTel;
     long m_sex = 0;
     bool m_printBuyDate = false;
-    std::array<QString, 3> m_address;
 };
 
 } // namespace ListPrintApp

@@ -313,51 +313,24 @@ qint16 VisitSlipR1::prf_GetSysParm(qint16 number)
     return result;
 }
 
-QString VisitSlipR1::prf_GetLensItems()
-{
-    try {
-        Ado::Recordset& rs = Work(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1") +
-                                  QStringLiteral(" and ITEM_CD <> (select PARM_NAIYO from GSYSPARM where PARM_NO=1180)"));
-        QStringList codes;
-        while (!rs.Eof()) {
-            codes << puf_Str(rs.Value(QStringLiteral("ITEM_CD")));
-            rs.MoveNext();
-        }
-        return codes.join(QLatin1Char(','));
-    } catch (...) {
-        return {};
-    }
-}
-
-QString VisitSlipR1::prf_CodeName(int list, int code)
-{
-    if (Master()->GetDETAIL(list, code) == 0) return Master()->D_DETAIL_NM();
-    return {};
-}
-
 void VisitSlipR1::SetHistory()
 {
     // Any error ends the fill silently where it stands.
-    const QString lensItems = prf_GetLensItems();
+    const QString lensItems = CodeList(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1") +
+                                       QStringLiteral(" and ITEM_CD <> (select PARM_NAIYO from GSYSPARM where PARM_NO=1180)"));
     const qint16 special = prf_GetSysParm(1180);
     const qint16 frame = prf_GetSysParm(1120);
     const QString store = Ado::Sql::Text(m_p.StoreCodeL);
     const QString key = Ado::Sql::Key(CustomerKey());
-    qint32 history = 0;
-    Ado::Recordset* rs = &Work(QStringLiteral("SELECT TOP 1 GLS_HISTORY_NO FROM CGLASBS ") + QStringLiteral("WHERE GLS_STORE_NO = ") +
-                               store + QStringLiteral(" AND GLS_UNIQUE_KEY = ") + key + QStringLiteral(" ORDER BY GLS_EXAM_DT DESC"));
-    if (!rs->Eof()) {
-        const std::optional<double> n = Common::NumericValue(puf_Str(rs->ValueAt(0)));
-        if (!n) throw Platform::ComError(13, QStringLiteral("型が一致しません。"));
-        history = Common::CLng(*n);
-    }
+    const qint32 history = LatestHistory(QStringLiteral("SELECT TOP 1 GLS_HISTORY_NO FROM CGLASBS ") + QStringLiteral("WHERE GLS_STORE_NO = ") +
+                                         store + QStringLiteral(" AND GLS_UNIQUE_KEY = ") + key + QStringLiteral(" ORDER BY GLS_EXAM_DT DESC"));
     const QString cond = QStringLiteral("WHERE CSALE_STORE_NO = ") + store + QStringLiteral(" AND CSALE_KIND = 1 ") +
                          QStringLiteral("AND CSALE_UNIQUE_KEY = ") + key + QStringLiteral(" AND CSALE_HISTORY_NO = ") +
                          Ado::Sql::Integer(history) + QStringLiteral(" ");
     const QString head = QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE ");
     // Special-order goods by eye.
-    rs = &Work(QStringLiteral("SELECT CSALE_GOODS_NM ,CSALE_RL_KBN  FROM CSALE ") + cond + QStringLiteral("AND CSALE_GOODS_KBN = ") +
-               Ado::Sql::Integer(special) + QStringLiteral(" ORDER BY CSALE_LINE_NO"));
+    Ado::Recordset* rs = &Work(QStringLiteral("SELECT CSALE_GOODS_NM ,CSALE_RL_KBN  FROM CSALE ") + cond + QStringLiteral("AND CSALE_GOODS_KBN = ") +
+                               Ado::Sql::Integer(special) + QStringLiteral(" ORDER BY CSALE_LINE_NO"));
     QString right, left;
     while (!rs->Eof()) {
         const QString name = puf_Str(rs->Value(QStringLiteral("CSALE_GOODS_NM")));
@@ -377,17 +350,7 @@ void VisitSlipR1::SetHistory()
     // Lenses. Without goods kinds sold per eye the lens statements cannot
     // be built, and the block ends after the frame.
     if (lensItems.isEmpty()) return;
-    rs = &Work(head + cond + QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems + QStringLiteral(") AND CSALE_RL_KBN is Null "));
-    if (!rs->Eof()) {
-        SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
-        SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
-    }
-    rs = &Work(head + cond + QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems +
-               QStringLiteral(") AND (CSALE_RL_KBN = 1 or CSALE_RL_KBN = 3) "));
-    if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
-    rs = &Work(head + cond + QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems +
-               QStringLiteral(") AND (CSALE_RL_KBN = 2 or CSALE_RL_KBN = 3) "));
-    if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
+    SetLensNames(head + cond + QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems);
     // Examination values.
     rs = &Work(QStringLiteral("SELECT GLS_EXAM_DT,GLS_USE_PUR,GLS_INT_CD,") +
                QStringLiteral("GLS_NAKED_SIGHT_1,GLS_NAKED_SIGHT_2,GLS_NAKED_SIGHT_3,GLS_REMARKS, ") +
@@ -401,8 +364,8 @@ void VisitSlipR1::SetHistory()
         const std::optional<QDate> exam = ReadDate(puf_Str(val("GLS_EXAM_DT")));
         SetText(QStringLiteral("Fld_EXAM_DT"), exam ? Common::Format(*exam, QStringLiteral("yyyy/mm/dd")) : puf_Str(val("GLS_EXAM_DT")));
         if (Common::IsNumeric(puf_Str(val("GLS_INT_CD")).trimmed()))
-            SetText(QStringLiteral("Fld_INT_CD_NM"), prf_CodeName(36, puf_Int(val("GLS_INT_CD"))));
-        if (puf_Int(val("GLS_USE_PUR")) > 0) SetText(QStringLiteral("Fld_USE_PUR_NM"), prf_CodeName(35, puf_Int(val("GLS_USE_PUR"))));
+            SetText(QStringLiteral("Fld_INT_CD_NM"), CodeName(36, puf_Int(val("GLS_INT_CD"))));
+        if (puf_Int(val("GLS_USE_PUR")) > 0) SetText(QStringLiteral("Fld_USE_PUR_NM"), CodeName(35, puf_Int(val("GLS_USE_PUR"))));
         for (int i = 1; i <= 3; ++i)
             SetText(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i), NumberText(puf_Dbl(val(QStringLiteral("GLS_NAKED_SIGHT_%1").arg(i).toLatin1()))));
         const QString c1 = puf_Str(val("GLS_LENS_COLR1")), c2 = puf_Str(val("GLS_LENS_COLR2"));
@@ -419,10 +382,7 @@ void VisitSlipR1::SetHistory()
     while (!rs->Eof()) {
         auto val = [&](const QString& c) { return rs->Value(c); };
         const qint16 kind = puf_Int(val(QStringLiteral("GLS_KIND1")));
-        int row = 0;
-        for (int k = 1; k <= 4 && !row; ++k)
-            if (m_kind[k - 1] == kind) row = k;
-        if (row) {
+        if (const int row = KindRow(kind)) {
             auto num = [&](const QString& c) { return NumberText(puf_Dbl(val(c))); };
             auto whole = [&](const QString& c) { return QString::number(puf_Int(val(c))); };
             for (int e = 1; e <= 3; ++e) SetText(SlipCell("SIGHT", row, e), num(QStringLiteral("GLS_SIGHT_%1").arg(e)));

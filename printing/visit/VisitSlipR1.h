@@ -40,8 +40,6 @@ private:
     void BuildLayout();
     void Pass(const QString& family, const QString& pattern);
     qint16 prf_GetSysParm(qint16 number);
-    QString prf_GetLensItems();
-    QString prf_CodeName(int list, int code);
 };
 
 class VisitSlipR4 : public VisitSlipR1 {

@@ -258,58 +258,22 @@ void VisitSlipR2::BuildLayout()
 
 // ---------------------------------------------------------------- latest examination
 
-QString VisitSlipR2::prf_GetLensItems()
-{
-    try {
-        Ado::Recordset& rs = Work(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1"));
-        QStringList codes;
-        while (!rs.Eof()) {
-            codes << puf_Str(rs.Value(QStringLiteral("ITEM_CD")));
-            rs.MoveNext();
-        }
-        return codes.join(QLatin1Char(','));
-    } catch (...) {
-        return {};
-    }
-}
-
-QString VisitSlipR2::prf_CodeName(int list, int code)
-{
-    if (Master()->GetDETAIL(list, code) == 0) return Master()->D_DETAIL_NM();
-    return {};
-}
-
 void VisitSlipR2::SetHistory()
 {
-    const QString lensItems = prf_GetLensItems();
+    const QString lensItems = CodeList(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1"));
     const QString store = Ado::Sql::Text(m_p.StoreCodeL);
     const QString key = Ado::Sql::Key(CustomerKey());
-    qint32 history = 0;
-    Ado::Recordset* rs = &Work(QStringLiteral("SELECT TOP 1 CNT_HISTORY_NO FROM CCNTBS ") + QStringLiteral("WHERE CNT_STORE_NO = ") +
-                               store + QStringLiteral(" AND CNT_UNIQUE_KEY = ") + key + QStringLiteral(" ORDER BY CNT_EXAM_DT DESC"));
-    if (!rs->Eof()) {
-        const std::optional<double> n = Common::NumericValue(puf_Str(rs->ValueAt(0)));
-        if (!n) throw Platform::ComError(13, QStringLiteral("型が一致しません。"));
-        history = Common::CLng(*n);
-    }
+    const qint32 history = LatestHistory(QStringLiteral("SELECT TOP 1 CNT_HISTORY_NO FROM CCNTBS ") + QStringLiteral("WHERE CNT_STORE_NO = ") +
+                                         store + QStringLiteral(" AND CNT_UNIQUE_KEY = ") + key + QStringLiteral(" ORDER BY CNT_EXAM_DT DESC"));
     // Lens names. Without goods kinds sold per eye there is no lens to
     // look for; the rest of the block is filled all the same.
     if (!lensItems.isEmpty()) {
-        const QString lens = QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE ") + QStringLiteral("WHERE CSALE_STORE_NO = ") + store +
-                             QStringLiteral(" AND CSALE_KIND = 2 ") + QStringLiteral("AND CSALE_UNIQUE_KEY = ") + key +
-                             QStringLiteral(" AND CSALE_HISTORY_NO = ") + Ado::Sql::Integer(history) + QStringLiteral(" ") +
-                             QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems;
-        rs = &Work(lens + QStringLiteral(") AND CSALE_RL_KBN is Null "));
-        if (!rs->Eof()) {
-            SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
-            SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
-        }
-        rs = &Work(lens + QStringLiteral(") AND (CSALE_RL_KBN = 1 or CSALE_RL_KBN = 3) "));
-        if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
-        rs = &Work(lens + QStringLiteral(") AND (CSALE_RL_KBN = 2 or CSALE_RL_KBN = 3) "));
-        if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
+        SetLensNames(QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE ") + QStringLiteral("WHERE CSALE_STORE_NO = ") + store +
+                     QStringLiteral(" AND CSALE_KIND = 2 ") + QStringLiteral("AND CSALE_UNIQUE_KEY = ") + key +
+                     QStringLiteral(" AND CSALE_HISTORY_NO = ") + Ado::Sql::Integer(history) + QStringLiteral(" ") +
+                     QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems);
     }
-    rs = &Work(QStringLiteral("SELECT CNT_EXAM_DT,CNT_INT_CD,CNT_DOCTOR_CD,") +
+    Ado::Recordset* rs = &Work(QStringLiteral("SELECT CNT_EXAM_DT,CNT_INT_CD,CNT_DOCTOR_CD,") +
                QStringLiteral("CNT_NAKED_SIGHT_1,CNT_NAKED_SIGHT_2,CNT_NAKED_SIGHT_3,") +
                QStringLiteral("CNT_VK_1,CNT_HK_1,CNT_VK_2,CNT_HK_2,CNT_REMARKS ") + QStringLiteral("FROM CCNTBS WHERE CNT_STORE_NO = ") +
                store + QStringLiteral(" ") + QStringLiteral("AND CNT_UNIQUE_KEY = ") + key + QStringLiteral(" AND CNT_HISTORY_NO = ") +
@@ -321,9 +285,9 @@ void VisitSlipR2::SetHistory()
         const std::optional<QDate> exam = ReadDate(examText);
         SetText(QStringLiteral("Fld_EXAM_DT"), exam ? Common::Format(*exam, QStringLiteral("yyyy/mm/dd")) : examText);
         if (!Common::Trim(puf_Str(val(QStringLiteral("CNT_INT_CD")))).isEmpty())
-            SetText(QStringLiteral("Fld_INT_CD_NM"), prf_CodeName(36, puf_Int(val(QStringLiteral("CNT_INT_CD")))));
+            SetText(QStringLiteral("Fld_INT_CD_NM"), CodeName(36, puf_Int(val(QStringLiteral("CNT_INT_CD")))));
         if (!Common::Trim(puf_Str(val(QStringLiteral("CNT_DOCTOR_CD")))).isEmpty())
-            SetText(QStringLiteral("Fld_CLERK_CD_NM"), prf_CodeName(37, puf_Int(val(QStringLiteral("CNT_DOCTOR_CD")))));
+            SetText(QStringLiteral("Fld_CLERK_CD_NM"), CodeName(37, puf_Int(val(QStringLiteral("CNT_DOCTOR_CD")))));
         for (int i = 1; i <= 3; ++i)
             SetText(QStringLiteral("Fld_NAKED_SIGHT%1").arg(i), NumberText(puf_Dbl(val(QStringLiteral("CNT_NAKED_SIGHT_%1").arg(i)))));
         for (int e = 1; e <= 2; ++e) {
@@ -342,10 +306,7 @@ void VisitSlipR2::SetHistory()
     while (!rs->Eof()) {
         auto val = [&](const QString& c) { return rs->Value(c); };
         const qint16 kind = puf_Int(val(QStringLiteral("CNT_KIND1")));
-        int row = 0;
-        for (int k = 1; k <= 4 && !row; ++k)
-            if (m_kind[k - 1] == kind) row = k;
-        if (row) {
+        if (const int row = KindRow(kind)) {
             auto num = [&](const QString& c) { return NumberText(puf_Dbl(val(c))); };
             for (int e = 1; e <= 3; ++e) SetText(SlipCell("SIGHT", row, e), num(QStringLiteral("CNT_SIGHT_%1").arg(e)));
             for (int e = 1; e <= 2; ++e) {

@@ -24,8 +24,6 @@ protected:
 
 private:
     void BuildLayout();
-    QString prf_GetLensItems();
-    QString prf_CodeName(int list, int code);
     void Column(const char* family, int eyes, const std::function<QString(const QString&)>& rule);
 };
 

@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "ComError.h"
+#include "Conversions.h"
 #include "CustLookupC1.h"
 #include "Factory.h"
 #include "Format.h"
@@ -79,6 +80,56 @@ Ado::Recordset& VisitSlipReport::Work(const QString& sql)
     m_work = m_own->Query(sql);
     m_workOpen = true;
     return m_work;
+}
+
+QString VisitSlipReport::CodeName(int list, int code)
+{
+    if (Master()->GetDETAIL(list, code) == 0) return Master()->D_DETAIL_NM();
+    return {};
+}
+
+QString VisitSlipReport::CodeList(const QString& sql)
+{
+    try {
+        Ado::Recordset& rs = Work(sql);
+        QStringList codes;
+        while (!rs.Eof()) {
+            codes << puf_Str(rs.ValueAt(0));
+            rs.MoveNext();
+        }
+        return codes.join(QLatin1Char(','));
+    } catch (...) {
+        return {};
+    }
+}
+
+qint32 VisitSlipReport::LatestHistory(const QString& sql)
+{
+    Ado::Recordset& rs = Work(sql);
+    if (rs.Eof()) return 0;
+    const std::optional<double> n = Common::NumericValue(puf_Str(rs.ValueAt(0)));
+    if (!n) throw Platform::ComError(13, QStringLiteral("型が一致しません。"));
+    return Common::CLng(*n);
+}
+
+void VisitSlipReport::SetLensNames(const QString& lensSale)
+{
+    Ado::Recordset* rs = &Work(lensSale + QStringLiteral(") AND CSALE_RL_KBN is Null "));
+    if (!rs->Eof()) {
+        SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
+        SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
+    }
+    rs = &Work(lensSale + QStringLiteral(") AND (CSALE_RL_KBN = 1 or CSALE_RL_KBN = 3) "));
+    if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
+    rs = &Work(lensSale + QStringLiteral(") AND (CSALE_RL_KBN = 2 or CSALE_RL_KBN = 3) "));
+    if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
+}
+
+int VisitSlipReport::KindRow(qint16 kind) const
+{
+    for (int k = 1; k <= 4; ++k)
+        if (m_kind[k - 1] == kind) return k;
+    return 0;
 }
 
 void VisitSlipReport::prs_RecClose()

@@ -126,6 +126,21 @@ protected:
     // Shows a coded message through the common services.
     void Message(const QString& code, const QString& source, bool buttons0 = true);
 
+    // Pieces of the examination blocks.
+    // The name of a code of a list of the item master; "" when none.
+    QString CodeName(int list, int code);
+    // The first column of every row of the statement, joined by commas; ""
+    // when the statement fails.
+    QString CodeList(const QString& sql);
+    // The history number in the first row of the statement; 0 when none.
+    qint32 LatestHistory(const QString& sql);
+    // The lens names of each eye: lensSale is the sale statement up to its
+    // open list of lens goods kinds, completed here once for lenses of
+    // both eyes and once for each eye.
+    void SetLensNames(const QString& lensSale);
+    // The row (1 to 4) that shows the kind code, 0 when none does.
+    int KindRow(qint16 kind) const;
+
     QString m_objectName;
     SlipParameters m_p;
     SlipHandOver m_in;

@@ -266,13 +266,7 @@ qint32 SlipGoodsU1::prfn_LenB_32(const QString& StrArg) const { return Common::L
 
 void SlipGoodsU1::FieldClear()
 {
-    prs_NyuryokuClear();
-    grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
-    if (grdDetail->Rows() > 0) {
-        grdDetail->setRow(0);
-        grdDetail->setCol(0);
-        grdDetail->setColSel(4);
-    }
+    prs_GridTop();
     grdDetail->setEnabled(prst_Kakutei != u"1" && grdDetail->Rows() > 0);
 }
 

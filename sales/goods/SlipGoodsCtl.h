@@ -149,12 +149,17 @@ private:
     void prs_NyuryokuClear();
     void prs_GyoDataClear();
     void prs_NextField();
+    // The input line emptied and the grid on its first row, unmarked.
+    void prs_GridTop();
     void prs_GridSelect();
     void prs_GyoHenkou();
     void prs_GyoSakujo();
     void prs_Sansyo();
     void prs_GoodsSet();
     void prs_GyoKakutei(int KakouCnt);
+    // After lines are stored: no row open for change, the grid back in use
+    // and scrolled to its last six rows.
+    void prs_GyoKakuteiEnd();
     void offerDiscountKinds();
     void scrollToLastSix();
 

@@ -117,7 +117,7 @@ void SlipGoodsU1::prs_NextField()
         }
 }
 
-void SlipGoodsU1::prs_GridSelect()
+void SlipGoodsU1::prs_GridTop()
 {
     prs_NyuryokuClear();
     grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
@@ -126,6 +126,11 @@ void SlipGoodsU1::prs_GridSelect()
         grdDetail->setCol(0);
         grdDetail->setColSel(4);
     }
+}
+
+void SlipGoodsU1::prs_GridSelect()
+{
+    prs_GridTop();
     grdDetail->setEnabled(true);
 }
 
@@ -358,12 +363,7 @@ void SlipGoodsU1::prs_GyoKakutei(int KakouCnt)
         prs_KakouAdd();
     prin_KakouCnt = 0;
     emit DenpyoCalk();
-    prlg_EditRow = 0;
-    prbl_EditFlg = false;
-    grdDetail->setEnabled(true);
-    grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
-    grdDetail->setRedraw(true);
-    scrollToLastSix();
+    prs_GyoKakuteiEnd();
     prs_NyuryokuClear();
     cmbSyubetu->setFocus();
 }
@@ -498,6 +498,11 @@ void SlipGoodsU1::prs_GoodsAdd()
             prs_KakouAdd();
         emit DenpyoCalk();
     }
+    prs_GyoKakuteiEnd();
+}
+
+void SlipGoodsU1::prs_GyoKakuteiEnd()
+{
     prlg_EditRow = 0;
     prbl_EditFlg = false;
     grdDetail->setEnabled(true);

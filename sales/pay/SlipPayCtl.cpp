@@ -311,12 +311,7 @@ int SlipPayU1::itemData(int index) const { return cmb_Kinsyu->itemData(index).to
 
 void SlipPayU1::Requery()
 {
-    cmb_Kinsyu->setCurrentIndex(-1);
-    ocx_Torihiki->setCodeText({});
-    ocx_NyukinKaisu->setCodeText({});
-    ocx_StrMonth->setText({});
-    txt_NyukinMemo->clear();
-    txt_SellMny->clear();
+    prs_InputClear();
     grdDetail->setRedraw(false);
     grdDetail->Clear();
     grdDetail->setRows(0);
@@ -519,12 +514,7 @@ void SlipPayU1::prs_GridSet(bool editMode, int row)
     m_editGiveBack = {};
     grdDetail->setRedraw(true);
     prs_GoukeiCalc();
-    cmb_Kinsyu->setCurrentIndex(-1);
-    ocx_Torihiki->setCodeText({});
-    ocx_NyukinKaisu->setCodeText({});
-    ocx_StrMonth->setText({});
-    txt_NyukinMemo->clear();
-    txt_SellMny->clear();
+    prs_InputClear();
     if (puin_TaoreMode == 1)
         grdDetail->setRow(pulg_TaoreRow);
     grdDetail->setHighLight(0);
@@ -719,6 +709,16 @@ void SlipPayU1::prs_GoukeiCalc()
     emit DenpyoCalk();
 }
 
+void SlipPayU1::prs_InputClear()
+{
+    cmb_Kinsyu->setCurrentIndex(-1);
+    ocx_Torihiki->setCodeText({});
+    ocx_NyukinKaisu->setCodeText({});
+    ocx_StrMonth->setText({});
+    txt_NyukinMemo->clear();
+    txt_SellMny->clear();
+}
+
 void SlipPayU1::prs_FieldInit()
 {
     // A row opened for change and left without storing owes its amount no
@@ -726,12 +726,7 @@ void SlipPayU1::prs_FieldInit()
     if (pubo_EditMode)
         pucy_NyukinZan -= m_editGiveBack;
     m_editGiveBack = {};
-    cmb_Kinsyu->setCurrentIndex(-1);
-    ocx_Torihiki->setCodeText({});
-    ocx_NyukinKaisu->setCodeText({});
-    ocx_StrMonth->setText({});
-    txt_NyukinMemo->clear();
-    txt_SellMny->clear();
+    prs_InputClear();
     grdDetail->setHighLight(0);
     pubo_EditMode = false;
     pulg_EditRow = 0;

@@ -110,6 +110,8 @@ private:
     void prs_NyukinMeisaiDel();
     void prs_TaoreUndo(Common::Currency rowAmount);
     void prs_GoukeiCalc();
+    // The kind, partner, count, month, memo and amount of the input line emptied.
+    void prs_InputClear();
     void prs_FieldInit();
     void prs_DetailLock();
     void prs_NyukinEnd();

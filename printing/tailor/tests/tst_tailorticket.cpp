@@ -7,6 +7,7 @@
 #include "TailorTicket.h"
 #include "TailorTicketR.h"
 
+#include "PrintCapture.h"
 #include "Report.h"
 #include "ReportViewer.h"
 #include "ScriptedMessageService.h"
@@ -39,37 +40,8 @@ QString RunTool(const QString& tool, const QStringList& args)
 
 Currency Yen(qint64 v) { return Currency::FromInteger(v); }
 
-// What reached the printer.
-struct Printed {
-    QList<QList<Page>> jobs;
-    QList<PrinterSetup> setups;
-    PrintHook old;
-    Printed()
-    {
-        old = SetPrintHook([this](const QList<Page>& pages, const PrinterSetup& s) {
-            jobs << pages;
-            setups << s;
-            return true;
-        });
-    }
-    ~Printed() { SetPrintHook(old); }
-    // The text of job i as pdftotext reads it.
-    QString text(int i = 0) const
-    {
-        QTemporaryDir dir;
-        const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-        if (!WritePdf(jobs.at(i), pdf)) return {};
-        return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    }
-    // The barcode of job i read back from its first page.
-    QString barcode(int i = 0) const
-    {
-        QTemporaryDir dir;
-        const QString png = dir.filePath(QStringLiteral("page.png"));
-        RenderImage(jobs.at(i).first(), 300).save(png);
-        return RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png}).trimmed();
-    }
-    // An item of job i's first page by name.
+// What reached the printer, and the items of a job's first page by name.
+struct Printed : ShopTest::PrintCapture {
     const PageItem* item(const QString& name, int i = 0) const
     {
         for (const PageItem& it : jobs.at(i).first().Items)
@@ -78,8 +50,7 @@ struct Printed {
     }
 };
 
-// Text without the blanks pdftotext puts between characters.
-QString Squeeze(QString s) { return s.remove(QRegularExpression(QStringLiteral("[ \\t\\n\\r　]"))); }
+using ShopTest::PrintCapture;
 
 class Fixture {
 public:
@@ -265,7 +236,7 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip()
     QCOMPARE(printed.jobs[0].size(), 1);
     QCOMPARE(printed.setups[0].DeviceName, QStringLiteral("お仕立券"));
     QCOMPARE(printed.jobs[0][0].Size, QSizeF(4819, 9185));
-    const QString text = Squeeze(printed.text());
+    const QString text = PrintCapture::Squeeze(printed.text());
     const bool r6 = layout == QLatin1String("TailorTicketR6");
     const bool sale = gyoumu != QLatin1String("02") && gyoumu != QLatin1String("07");
     QStringList expected = {heading, QStringLiteral("青葉花子様"), QStringLiteral("遠近両用レンズ"),
@@ -546,7 +517,7 @@ void tst_TailorTicket::twoTerminalsPrintTheirOwnCustomers()
     };
     one.PrintReport();
     QCOMPARE(printed.jobs.size(), 2);
-    const QString second = Squeeze(printed.text(0)), first = Squeeze(printed.text(1));
+    const QString second = PrintCapture::Squeeze(printed.text(0)), first = PrintCapture::Squeeze(printed.text(1));
     QVERIFY2(first.contains(QStringLiteral("一番目客様")) && !first.contains(QStringLiteral("二番目")), qPrintable(first));
     QVERIFY2(second.contains(QStringLiteral("二番目客様")) && !second.contains(QStringLiteral("一番目")), qPrintable(second));
     QCOMPARE(printed.barcode(1), QStringLiteral("0010000000001"));
@@ -594,7 +565,7 @@ void tst_TailorTicket::terminalProcessesPrintingAtOnce()
         const QStringList pdfs = dir.entryList({QStringLiteral("*.pdf")});
         QCOMPARE(pdfs.size(), rounds);
         for (const QString& pdf : pdfs) {
-            const QString text = Squeeze(RunTool(QStringLiteral("pdftotext"), {dir.filePath(pdf), QStringLiteral("-")}));
+            const QString text = PrintCapture::Squeeze(RunTool(QStringLiteral("pdftotext"), {dir.filePath(pdf), QStringLiteral("-")}));
             QVERIFY2(text.contains(customers[i] + QStringLiteral("様")) && !text.contains(customers[1 - i]), qPrintable(text));
             QVERIFY2(text.contains(customers[i] + QStringLiteral("の品")), qPrintable(text));
         }
@@ -629,18 +600,18 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     QCOMPARE(t.LayoutName(), QStringLiteral("TailorTicketR5"));
     QCOMPARE(printed.jobs.size(), 1);
     QCOMPARE(printed.jobs[0][0].Size, QSizeF(4819, 9185));
-    QString text = Squeeze(printed.text(0));
+    QString text = PrintCapture::Squeeze(printed.text(0));
     for (const QString& s : {QStringLiteral("領収書"), QStringLiteral("\\3,000"), QStringLiteral("0010000012345"),
                              QStringLiteral("青葉通り駅前中央店舗館"), QStringLiteral("仙台市青葉区一番町1-2-3ルミナビル"),
                              QStringLiteral("TEL：022-123-4567"), QStringLiteral("株式会社ルミナ"), QStringLiteral("収入印紙")})
         QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
     // The key of the "01" slip.
     t.PrintReport_Ryosyu(QStringLiteral("1001"));
-    QVERIFY(Squeeze(printed.text(1)).contains(QStringLiteral("\\8,000")));
+    QVERIFY(PrintCapture::Squeeze(printed.text(1)).contains(QStringLiteral("\\8,000")));
     // An order slip searches the order kinds.
     t.Gyoumu = QStringLiteral("07");
     t.PrintReport_Ryosyu();
-    QVERIFY(Squeeze(printed.text(2)).contains(QStringLiteral("\\9,999")));
+    QVERIFY(PrintCapture::Squeeze(printed.text(2)).contains(QStringLiteral("\\9,999")));
     QVERIFY(msgs.Codes().isEmpty());
 
     // No saved deposit of the slip: nothing prints, and the clerk is told.
@@ -666,7 +637,7 @@ void tst_TailorTicket::receiptPrintsTheSavedDeposit()
     t.PrintReport_Ryosyu();
     QCOMPARE(t.LayoutName(), QStringLiteral("TailorTicketR5_1"));
     QCOMPARE(printed.jobs.size(), 4);
-    text = Squeeze(printed.text(3));
+    text = PrintCapture::Squeeze(printed.text(3));
     for (const QString& s : {QStringLiteral("東京都千代田区丸の内ビル"), QStringLiteral("印紙税申告納"), QStringLiteral("\\3,000")})
         QVERIFY2(text.contains(s), qPrintable(s + " not in:\n" + text));
     const QString out = qEnvironmentVariable("SHOP_REPORT_OUT");

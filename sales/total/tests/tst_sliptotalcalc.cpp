@@ -205,6 +205,17 @@ SaleTranC4 Goods(const char* kind, const char* name, qint64 sell, const char* bc
     return l;
 }
 
+// Lines of a kind and a sales amount only, as the summary reads them.
+void AddAmounts(SaleTranC3& m, std::initializer_list<std::pair<const char*, qint64>> lines)
+{
+    for (const auto& [kind, sell] : lines) {
+        SaleTranC4 l;
+        l.MEISAI_CD = QString::fromLatin1(kind);
+        l.SELL_MNY = Yen(sell);
+        m.Add(l);
+    }
+}
+
 } // namespace
 
 class tst_SlipTotalCalc : public QObject {
@@ -385,13 +396,7 @@ private slots:
         h.Add();
         SaleTranC3 m;
         m.Add(Goods("01", "L", 10000));
-        for (auto [kind, sell] : std::vector<std::pair<const char*, qint64>>{
-                 {"52", 500}, {"61", 760}, {"71", 3000}, {"75", 2000}, {"81", 1000}, {"91", 100}, {"53", 9}}) {
-            SaleTranC4 l;
-            l.MEISAI_CD = QString::fromLatin1(kind);
-            l.SELL_MNY = Yen(sell);
-            m.Add(l);
-        }
+        AddAmounts(m, {{"52", 500}, {"61", 760}, {"71", 3000}, {"75", 2000}, {"81", 1000}, {"91", 100}, {"53", 9}});
         SlipSummaryInput in;
         in.gyoumu = QStringLiteral("2");
         in.tantouCd = QStringLiteral("0000007");
@@ -425,12 +430,7 @@ private slots:
         h.Item(1)->TAX_MNY = Yen(5000);
         h.Item(1)->TOTAL_MNY = Yen(77);
         SaleTranC3 m;
-        for (auto [kind, sell] : std::vector<std::pair<const char*, qint64>>{{"71", 3000}, {"85", 2000}}) {
-            SaleTranC4 l;
-            l.MEISAI_CD = QString::fromLatin1(kind);
-            l.SELL_MNY = Yen(sell);
-            m.Add(l);
-        }
+        AddAmounts(m, {{"71", 3000}, {"85", 2000}});
         SlipSummaryInput in;
         in.gyoumu = QStringLiteral("4");
         in.intotalMny = Yen(10000);
