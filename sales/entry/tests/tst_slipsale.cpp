@@ -7,9 +7,7 @@
 // category list keeps the category field out of the entry, and the
 // small-goods key has the payment lines propose the whole slip in cash.
 
-#include "SlipEntryF1.h"
-#include "SlipEntryH1.h"
-#include "SlipEntryLinks.h"
+#include "SlipProgramDriver.h"
 
 #include "Ado.h"
 #include "GoodsPickC1.h"
@@ -29,94 +27,13 @@
 #include <QtTest>
 
 using namespace SlipEntryApp;
+using namespace SlipProgramTest;
 using Platform::Testing::FormDriver;
 
 namespace {
 
-const QString kShop = QStringLiteral("012");
 const QString kFrame = QStringLiteral("1000000000011");  // 30,000
 const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye, two add-ons offered
-
-struct Shop {
-    std::unique_ptr<ShopTest::TestDb> db;
-    std::unique_ptr<ShopTest::TestSettings> settings;
-
-    explicit Shop(const QString& engine)
-    {
-        db = ShopTest::TestDb::forEngine(engine, true);
-        if (!db)
-            return;
-        settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
-                                                            QStringLiteral("1"), QStringLiteral("000001"), kShop);
-        // The vouchers name the shop of the terminal code.
-        cn().Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, TEL_NO) VALUES (") + Ado::Sql::Text(kShop) +
-                     QStringLiteral(", '渋谷店', '03-3400-1212')"));
-    }
-    Ado::Connection& cn() { return db->connection(); }
-    // The rows of a query, one text a row, the columns joined by '|'.
-    QStringList rows(const QString& sql)
-    {
-        QStringList out;
-        for (auto rs = cn().Query(sql); !rs.Eof(); rs.MoveNext()) {
-            QStringList cols;
-            for (int i = 0; i < rs.FieldCount(); ++i) {
-                // Amounts as whole numbers, whatever scale the engine gives.
-                const QString text = rs.Fields(i).Text().trimmed();
-                bool number = false;
-                const double d = text.toDouble(&number);
-                cols << (number && text.contains(QLatin1Char('.')) ? QString::number(qint64(d)) : text);
-            }
-            out << cols.join(QLatin1Char('|'));
-        }
-        return out;
-    }
-};
-
-struct Program {
-    SlipEntryH1 shared;
-    std::unique_ptr<SlipEntryF1> form;
-    std::unique_ptr<FormDriver> d;
-
-    Program(const QString& gyoumu, const QString& syori)
-    {
-        shared.pust_Gyoumu = gyoumu;
-        shared.pust_SyoriKbn = syori;
-        Outside::SysValues values;
-        shared.pus_GetSysValue(values);
-        shared.puin_MeiboMode = 3;
-        form = std::make_unique<SlipEntryF1>(shared, ProgramParts());
-        form->Load();
-        d = std::make_unique<FormDriver>(form.get());
-        d->settle();
-    }
-    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
-    QString at() const { return d->focusName(); }
-    // Types into the field that has the focus and presses Enter.
-    void field(const QString& text)
-    {
-        if (!text.isEmpty())
-            d->type(text);
-        d->enter();
-    }
-    // The n-th entry of the focused list, chosen with the arrow key.
-    void choose(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            d->key(Qt::Key_Down);
-        d->enter();
-    }
-    // The money kind of that name, chosen with the arrow keys.
-    void money(const QString& name)
-    {
-        auto* c = d->child<QComboBox>(QStringLiteral("cmb_Kinsyu"));
-        QVERIFY(c);
-        QCOMPARE(at(), QStringLiteral("cmb_Kinsyu"));
-        for (int i = 0; i < 12 && c->currentText() != name; ++i)
-            d->key(Qt::Key_Down);
-        QCOMPARE(c->currentText(), name);
-        d->enter();
-    }
-};
 
 } // namespace
 

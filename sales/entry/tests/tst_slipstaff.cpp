@@ -4,9 +4,7 @@
 // key is on only in those fields), and a delivery of an order whose slip
 // number another page of the same slip already holds, which is refused.
 
-#include "SlipEntryF1.h"
-#include "SlipEntryH1.h"
-#include "SlipEntryLinks.h"
+#include "SlipProgramDriver.h"
 
 #include "Ado.h"
 #include "FormDriver.h"
@@ -27,53 +25,10 @@
 #include <QtTest>
 
 using namespace SlipEntryApp;
+using namespace SlipProgramTest;
 using Platform::Testing::FormDriver;
 
 namespace {
-
-const QString kShop = QStringLiteral("012");
-
-struct Shop {
-    std::unique_ptr<ShopTest::TestDb> db;
-    std::unique_ptr<ShopTest::TestSettings> settings;
-
-    explicit Shop(const QString& engine)
-    {
-        db = ShopTest::TestDb::forEngine(engine, true);
-        if (!db)
-            return;
-        settings = std::make_unique<ShopTest::TestSettings>(db->connectionString(), db->connectionString(),
-                                                            QStringLiteral("1"), QStringLiteral("000001"), kShop);
-    }
-    Ado::Connection& cn() { return db->connection(); }
-};
-
-struct Program {
-    SlipEntryH1 shared;
-    std::unique_ptr<SlipEntryF1> form;
-    std::unique_ptr<FormDriver> d;
-
-    Program(const QString& gyoumu, const QString& syori)
-    {
-        shared.pust_Gyoumu = gyoumu;
-        shared.pust_SyoriKbn = syori;
-        Outside::SysValues values;
-        shared.pus_GetSysValue(values);
-        shared.puin_MeiboMode = 3;
-        form = std::make_unique<SlipEntryF1>(shared, ProgramParts());
-        form->Load();
-        d = std::make_unique<FormDriver>(form.get());
-        d->settle();
-    }
-    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
-    QString at() const { return d->focusName(); }
-    void field(const QString& text)
-    {
-        if (!text.isEmpty())
-            d->type(text);
-        d->enter();
-    }
-};
 
 // The counter's own pick list, answered by keys once it is open: the
 // titles and rows it showed are kept.
