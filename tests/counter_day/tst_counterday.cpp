@@ -257,6 +257,7 @@ private:
     {
         QList<Page> p;
         p.swap(m_printed);
+        m_devices.clear();
         return p;
     }
 
@@ -268,6 +269,7 @@ private:
     PrintHook m_previousHook;
     PrintDialogHook m_previousDialog;
     QList<Page> m_printed;
+    QStringList m_devices;   // the printer of each print job, in order
 
     // What the day has made so far.
     QString m_inqNo;          // the walk-in's reception number
@@ -289,8 +291,9 @@ void tst_CounterDay::initTestCase()
     m_settings = std::make_unique<ShopTest::TestSettings>(m_shop->connectionString(), m_ho->connectionString(),
                                                           QStringLiteral("1"), QStringLiteral("000001"), kShop);
     m_msgs = std::make_unique<Platform::ScriptedMessageService>();
-    m_previousHook = SetPrintHook([this](const QList<Page>& pages, const PrinterSetup&) {
+    m_previousHook = SetPrintHook([this](const QList<Page>& pages, const PrinterSetup& setup) {
         m_printed << pages;
+        m_devices << setup.DeviceName;
         return true;
     });
     m_previousDialog = SetPrintDialogHook([](PrinterSetup&) { return true; });
@@ -331,6 +334,7 @@ void tst_CounterDay::init()
 {
     m_msgs->Clear();
     m_printed.clear();
+    m_devices.clear();
     at(kShop);
     terminal(QStringLiteral("T1"));
     m_settings->set(QStringLiteral("DBPARMC"), m_shop->connectionString());
@@ -574,7 +578,8 @@ void tst_CounterDay::glassesOrderedWithADeposit()
              QStringList{QStringLiteral("0|") + today() + QStringLiteral("|50600|5060|20000")});
     QCOMPARE(m_shop->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq), 0L);
     // The receipt of the deposit, then the tailoring voucher with the slip
-    // number as its barcode.
+    // number as its barcode, both on the voucher printer.
+    QCOMPARE(m_devices, (QStringList{QStringLiteral("お仕立券"), QStringLiteral("お仕立券")}));
     const QList<Page> printed = takePrinted();
     QCOMPARE(printed.size(), 2);
     const QString receipt = pdfText({printed[0]});
