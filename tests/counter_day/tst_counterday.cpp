@@ -577,6 +577,8 @@ void tst_CounterDay::glassesOrderedWithADeposit()
                                                        "FROM RJZANH WHERE JH_INQ_NO = ") + inq),
              QStringList{QStringLiteral("0|") + today() + QStringLiteral("|50600|5060|20000")});
     QCOMPARE(m_shop->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq), 0L);
+    // An order moves no stock.
+    QCOMPARE(m_shop->count(QStringLiteral("IZTRN"), QStringLiteral("INQ_NO = ") + inq), 0L);
     // The receipt of the deposit, then the tailoring voucher with the slip
     // number as its barcode, both on the voucher printer.
     QCOMPARE(m_devices, (QStringList{QStringLiteral("お仕立券"), QStringLiteral("お仕立券")}));
@@ -641,6 +643,12 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     QCOMPARE(m_shop->count(QStringLiteral("RTRANM"), QStringLiteral("TM_INQ_NO = ") + inq +
                                                          QStringLiteral(" AND TM_GYOUMU_CD = '03' AND TM_MEISAI_CD = '71' AND TM_SELL_MNY = 35660")),
              1L);
+    // The stock journal: the frame and the two lenses out at delivery.
+    QStringList moved = rows(m_shop->connection(), QStringLiteral("SELECT GOODS_CD, TORI_CD, TORI_QTY, TORI_AMT FROM IZTRN WHERE INQ_NO = ") +
+                                                       inq + QStringLiteral(" AND JYOTAI_KBN = '0' ORDER BY GOODS_CD"));
+    for (QString& r : moved)
+        r.remove(QRegularExpression(QStringLiteral("\\.0+(?=\\||$)")));
+    QCOMPARE(moved, (QStringList{"1000000000011|11|1|29000", "2000000000017|11|2|21600"}));
     m_sales << m_order;
 }
 
