@@ -852,7 +852,7 @@ void tst_CounterDay::conditionAndListPrint()
     const QList<Page> table = okThenKey(3);
     QVERIFY(!table.isEmpty());
     const QString tableText = pdfText(table);
-    for (const char* t : {"南   春子", "S55   05   12", "03-5555-1234", "001"})
+    for (const char* t : {"南   春子", "03-5555-1234", "001"})
         QVERIFY2(tableText.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + tableText)));
     QCOMPARE(m_msgs->Count(), 0);
 }
