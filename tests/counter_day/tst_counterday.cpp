@@ -622,12 +622,15 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     QVERIFY(p.keyOn(1));
     p.d->fkey(1);
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
-    // The receipt and the purchase slip with its warranty, nothing left to
-    // pay.
+    // The receipt, for all the cash the delivery slip carries (the order's
+    // deposit with the balance), and the purchase slip with its warranty,
+    // nothing left to pay.
     const QList<Page> printed = takePrinted();
     QCOMPARE(printed.size(), 2);
     const QString receipt = pdfText({printed[0]});
-    QVERIFY2(receipt.contains(QStringLiteral("領収書")) && receipt.contains(m_order), qPrintable(receipt));
+    for (const char* t : {"領収書", "\\ 55,660", "新宿本店"})
+        QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
+    QVERIFY(receipt.contains(m_order));
     const QString voucher = pdfText({printed[1]});
     for (const char* t : {"お買上票／保証書", "南 春子", "お渡し日", "担 当 田中 美咲", "非球面レンズ １．６０",
                           "チタンフレーム ＳＫ－１０１", "55,660 円", "未入金                          0円", "5,060 円"})
