@@ -2,10 +2,11 @@
 // other on one database, through the programs' screens driven with keys as
 // a clerk drives them: a walk-in received and the visit slip printed; the
 // roster finding nobody, the customer registered and her eyeglass
-// examination recorded; her glasses sold with a deposit (receipt and
-// purchase slip with warranty printed) and the balance paid later; contact
-// lenses sold at a second terminal, and that slip, held there for a
-// correction, refused at a third; a petty cash payment; her warranty card
+// examination recorded; her glasses ordered with a deposit (receipt and
+// tailoring voucher printed) and delivered later with the balance paid
+// (receipt and purchase slip with warranty printed); contact lenses sold at
+// a second terminal, and that slip, held there for a correction, refused at
+// a third; a petty cash payment; her warranty card, chart and sales table
 // from the list program; and the day's exchange through head office to
 // shop 002. Every print goes to the print hook: its text is read back from
 // PDF (pdftotext) and its barcode from a picture (zbarimg). At the end the
@@ -256,6 +257,7 @@ private:
     {
         QList<Page> p;
         p.swap(m_printed);
+        m_devices.clear();
         return p;
     }
 
@@ -267,6 +269,7 @@ private:
     PrintHook m_previousHook;
     PrintDialogHook m_previousDialog;
     QList<Page> m_printed;
+    QStringList m_devices;   // the printer of each print job, in order
 
     // What the day has made so far.
     QString m_inqNo;          // the walk-in's reception number
@@ -288,8 +291,9 @@ void tst_CounterDay::initTestCase()
     m_settings = std::make_unique<ShopTest::TestSettings>(m_shop->connectionString(), m_ho->connectionString(),
                                                           QStringLiteral("1"), QStringLiteral("000001"), kShop);
     m_msgs = std::make_unique<Platform::ScriptedMessageService>();
-    m_previousHook = SetPrintHook([this](const QList<Page>& pages, const PrinterSetup&) {
+    m_previousHook = SetPrintHook([this](const QList<Page>& pages, const PrinterSetup& setup) {
         m_printed << pages;
+        m_devices << setup.DeviceName;
         return true;
     });
     m_previousDialog = SetPrintDialogHook([](PrinterSetup&) { return true; });
@@ -330,6 +334,7 @@ void tst_CounterDay::init()
 {
     m_msgs->Clear();
     m_printed.clear();
+    m_devices.clear();
     at(kShop);
     terminal(QStringLiteral("T1"));
     m_settings->set(QStringLiteral("DBPARMC"), m_shop->connectionString());
@@ -517,17 +522,21 @@ void tst_CounterDay::eyeglassExaminationRecorded()
     m_examined = true;
 }
 
-// 3. The glasses of the registered customer with a deposit: a frame and a
-// pair of lenses, 20,000 paid in cash, the rest left as a receivable; the
-// voucher and the receipt print.
+// 3. The glasses of the registered customer ordered with a deposit: a
+// frame and a pair of lenses, to be handed over today, 20,000 paid in cash;
+// the deposit receipt and the tailoring voucher print, the slip number the
+// voucher's barcode.
 void tst_CounterDay::glassesOrderedWithADeposit()
 {
     if (!m_customer)
         QSKIP("no customer was registered (step 2)");
-    SlipTerminal p(QStringLiteral("01"), QStringLiteral("0"));
+    SlipTerminal p(QStringLiteral("02"), QStringLiteral("0"));
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("お承り・伝票入力"));
     const QString no = p.header(QStringLiteral("南 春子"), QStringLiteral("ミナミ ハルコ"), QStringLiteral("0355551234"),
                                 QStringLiteral("46"));
     QCOMPARE(no.size(), 13);
+    QCOMPARE(p.at(), QStringLiteral("txtPlanDate"));
+    p.field(today());
     QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
     // The frame with 1,000 off; the lenses with 10 % off, their add-ons
     // passed over.
@@ -548,81 +557,102 @@ void tst_CounterDay::glassesOrderedWithADeposit()
     p.field(QStringLiteral("10"));
     QVERIFY(p.keyOn(5));
     p.d->fkey(5);
-    QVERIFY(p.money(QStringLiteral("現金")));
+    QVERIFY2(p.money(QStringLiteral("現金")), qPrintable(p.at()));
     p.field(QStringLiteral("20000"));
-    p.field({});
-    QCOMPARE(p.at(), QStringLiteral("txtCode"));
-    p.field({});
-    p.field({});
-    while (p.at() != QLatin1String("txt_Money") && p.at().startsWith(QLatin1String("txt_InStr")))
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
         p.field({});
-    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
-    p.field({});
-    QVERIFY(p.keyOn(1));
-    m_msgs->QueueAnswer(Platform::vbYes);   // the rest becomes a receivable
-    p.d->fkey(1);
-    QCOMPARE(m_msgs->Count(), 1);
-    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
-
-    const QString inq = Ado::Sql::Text(no);
-    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD "
-                                                       "FROM RTRANH WHERE TH_INQ_NO = ") + inq),
-             QStringList{QStringLiteral("01|50600|5060|20000|0000001")});
-    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT UH_TOTAL_MNY1, UH_TAX_MNY, UH_INTOTAL_MNY FROM RUKAKEH WHERE UH_INQ_NO = ") + inq),
-             QStringList{QStringLiteral("50600|5060|20000")});
-    // The receipt of the deposit, then the purchase slip with its warranty
-    // and the slip number as its barcode.
-    const QList<Page> printed = takePrinted();
-    QCOMPARE(printed.size(), 2);
-    const QString receipt = pdfText({printed[0]});
-    for (const char* t : {"領収書", "\\ 20,000", "新宿本店", "TEL：03-3350-1111"})
-        QVERIFY2(receipt.contains(QString::fromUtf8(t)), t);
-    QVERIFY(receipt.contains(no));
-    const QString voucher = pdfText({printed[1]});
-    for (const char* t : {"お買上票／保証書", "南 春子", "担 当 田中 美咲", "非球面レンズ １．６０", "チタンフレーム ＳＫ－１０１",
-                          "55,660 円", "35,660 円", "5,060 円", "20,000 円", "お買い上げありがとうございました。"})
-        QVERIFY2(voucher.contains(QString::fromUtf8(t)), t);
-    QCOMPARE(barcodes(printed[1]), QStringList{no});
-    m_sales << no;
-    m_order = no;
-}
-
-// 4. Later the same day the balance is paid in cash at delivery.
-void tst_CounterDay::glassesDeliveredWithTheBalance()
-{
-    if (m_order.isEmpty())
-        QSKIP("no glasses were sold (step 3)");
-    SlipTerminal p(QStringLiteral("04"), QStringLiteral("0"));
-    p.d->focus(QStringLiteral("txtInqNo"));
-    p.field(m_order);
-    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
-    p.field(QStringLiteral("0000002"));
-    QVERIFY(p.money(QStringLiteral("現金")));
-    p.field(QStringLiteral("35660"));
-    p.field({});
     QCOMPARE(p.at(), QStringLiteral("txt_Money"));
     p.field({});
     QVERIFY(p.keyOn(1));
     p.d->fkey(1);
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
-    // The receipt of the balance and the purchase slip with its warranty,
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+
+    const QString inq = Ado::Sql::Text(no);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_TANTOU_CD "
+                                                       "FROM RTRANH WHERE TH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("02|50600|5060|20000|0000001")});
+    // The open order, nothing delivered yet, no receivable.
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT JH_WATASHI_FLG, JH_PLAN_DATE, JH_TOTAL_MNY, JH_TAX_MNY, JH_INTOTAL_MNY "
+                                                       "FROM RJZANH WHERE JH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("0|") + today() + QStringLiteral("|50600|5060|20000")});
+    QCOMPARE(m_shop->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq), 0L);
+    // An order moves no stock.
+    QCOMPARE(m_shop->count(QStringLiteral("IZTRN"), QStringLiteral("INQ_NO = ") + inq), 0L);
+    // The receipt of the deposit, then the tailoring voucher with the slip
+    // number as its barcode, both on the voucher printer.
+    QCOMPARE(m_devices, (QStringList{QStringLiteral("お仕立券"), QStringLiteral("お仕立券")}));
+    const QList<Page> printed = takePrinted();
+    QCOMPARE(printed.size(), 2);
+    const QString receipt = pdfText({printed[0]});
+    for (const char* t : {"領収書", "\\ 20,000", "新宿本店", "TEL：03-3350-1111"})
+        QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
+    QVERIFY(receipt.contains(no));
+    const QString voucher = pdfText({printed[1]});
+    for (const char* t : {"お仕立てカード", "南 春子", "非球面レンズ １．６０", "チタンフレーム ＳＫ－１０１", "55,660", "20,000",
+                          "35,660"})
+        QVERIFY2(voucher.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + voucher)));
+    QCOMPARE(barcodes(printed[1]), QStringList{no});
+    m_order = no;
+}
+
+// 4. Later the same day the glasses are delivered, the balance paid in
+// cash; the receipt and the purchase slip with its warranty print, and the
+// goods leave stock at delivery.
+void tst_CounterDay::glassesDeliveredWithTheBalance()
+{
+    if (m_order.isEmpty())
+        QSKIP("no glasses were ordered (step 3)");
+    SlipTerminal p(QStringLiteral("03"), QStringLiteral("0"));
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("お渡し・伝票入力"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field(m_order);
+    // The order loaded, its staff kept, the focus on its totals: key 7
+    // takes the payment.
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000001"));
+    QVERIFY(p.keyOn(7));
+    p.d->fkey(7);
+    QVERIFY2(p.money(QStringLiteral("現金")), qPrintable(p.at()));
+    p.field(QStringLiteral("35660"));
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(p.keyOn(1));
+    p.d->fkey(1);
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    // The receipt, for all the cash the delivery slip carries (the order's
+    // deposit with the balance), and the purchase slip with its warranty,
     // nothing left to pay.
     const QList<Page> printed = takePrinted();
     QCOMPARE(printed.size(), 2);
     const QString receipt = pdfText({printed[0]});
-    QVERIFY(receipt.contains(QStringLiteral("領収書")) && receipt.contains(QStringLiteral("\\ 35,660")) && receipt.contains(m_order));
+    for (const char* t : {"領収書", "\\ 55,660", "新宿本店"})
+        QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
+    QVERIFY(receipt.contains(m_order));
     const QString voucher = pdfText({printed[1]});
-    for (const char* t : {"お買上票／保証書", "南 春子", "担 当 伊藤 健", "55,660 円", "未入金                          0円",
-                          "35,660 円", "お買い上げありがとうございました。"})
-        QVERIFY2(voucher.contains(QString::fromUtf8(t)), t);
-    QVERIFY(voucher.contains(QRegularExpression(QStringLiteral("累計入金額\\s+55,660 円"))));
+    for (const char* t : {"お買上票／保証書", "南 春子", "お渡し日", "担 当 田中 美咲", "非球面レンズ １．６０",
+                          "チタンフレーム ＳＫ－１０１", "55,660 円", "未入金                          0円", "5,060 円"})
+        QVERIFY2(voucher.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + voucher)));
     QCOMPARE(barcodes(printed[1]), QStringList{m_order});
     const QString inq = Ado::Sql::Text(m_order);
-    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT UH_TOTAL_MNY1, UH_INTOTAL_MNY FROM RUKAKEH WHERE UH_INQ_NO = ") + inq),
-             QStringList{QStringLiteral("50600|55660")});
-    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
-                                            QStringLiteral(" AND TM_GYOUMU_CD = '04'")),
-             QStringList{QStringLiteral("71|35660")});
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT JH_WATASHI_FLG, JH_WATASHI_DATE, JH_INTOTAL_MNY FROM RJZANH WHERE JH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("1|") + today() + QStringLiteral("|20000")});
+    QCOMPARE(m_shop->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq), 0L);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+                                            inq + QStringLiteral(" AND TH_GYOUMU_CD = '03'")),
+             QStringList{QStringLiteral("50600|5060|55660")});
+    QCOMPARE(m_shop->count(QStringLiteral("RTRANM"), QStringLiteral("TM_INQ_NO = ") + inq +
+                                                         QStringLiteral(" AND TM_GYOUMU_CD = '03' AND TM_MEISAI_CD = '71' AND TM_SELL_MNY = 35660")),
+             1L);
+    // The stock journal: the frame and the two lenses out at delivery.
+    QStringList moved = rows(m_shop->connection(), QStringLiteral("SELECT GOODS_CD, TORI_CD, TORI_QTY, TORI_AMT FROM IZTRN WHERE INQ_NO = ") +
+                                                       inq + QStringLiteral(" AND JYOTAI_KBN = '0' ORDER BY GOODS_CD"));
+    for (QString& r : moved)
+        r.remove(QRegularExpression(QStringLiteral("\\.0+(?=\\||$)")));
+    QCOMPARE(moved, (QStringList{"1000000000011|11|1|29000", "2000000000017|11|2|21600"}));
+    m_sales << m_order;
 }
 
 // 5. A second terminal sells contact lenses; then, while it has that slip
@@ -720,8 +750,11 @@ void tst_CounterDay::pettyCashPayment()
 }
 
 // 7. The shop stores a selection condition (kana names starting ﾐﾅﾐ) in
-// the condition program; the search views select the day's customer. The
-// list program finds her and prints her warranty card.
+// the condition program; the search views select the day's customer. (A
+// condition on purchases reads the customer's purchase history, which the
+// customer form keeps and the slips of the day do not write.) The list
+// program finds her and prints her warranty card, her chart and her sales
+// table.
 void tst_CounterDay::conditionAndListPrint()
 {
     if (!m_customer)
@@ -803,6 +836,28 @@ void tst_CounterDay::conditionAndListPrint()
     for (const char* t : {"南 春子"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(text));
     QCOMPARE(m_msgs->Count(), 0);
+
+    // Her chart (key 2) and her line of the sales table (key 3), each
+    // through the same dialog.
+    const auto okThenKey = [&](int key) {
+        QTimer::singleShot(0, [] {
+            if (auto* dlg = qobject_cast<ListPrintApp::ListPrintF3*>(QApplication::activeModalWidget()))
+                dlg->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+        });
+        l.fkey(key);
+        return takePrinted();
+    };
+    const QList<Page> chart = okThenKey(2);
+    QCOMPARE(chart.size(), 1);
+    const QString chartText = pdfText(chart);
+    for (const char* t : {"ﾐﾅﾐ ﾊﾙｺ", "南   春子", "S55   05   12", "03-5555-1234"})
+        QVERIFY2(chartText.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + chartText)));
+    const QList<Page> table = okThenKey(3);
+    QVERIFY(!table.isEmpty());
+    const QString tableText = pdfText(table);
+    for (const char* t : {"南   春子", "03-5555-1234", "001"})
+        QVERIFY2(tableText.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + tableText)));
+    QCOMPARE(m_msgs->Count(), 0);
 }
 
 // 8. The day's exchange: the new customer to head office, and on to shop
@@ -858,17 +913,24 @@ void tst_CounterDay::totalsOfTheDayAgree()
     if (m_sales.size() < 2)
         QSKIP("the day's sales were not all saved (steps 3 and 5)");
     Ado::Connection& cn = m_shop->connection();
-    // What was sold, with its tax, is what came in in cash: the deposit, the
-    // balance and the contact lenses; no receivable stays open.
-    const qint64 sold = scalar(cn, QStringLiteral("SELECT SUM(TH_TOTAL_MNY + TH_TAX_MNY) FROM RTRANH WHERE TH_GYOUMU_CD = '01'")).toDouble();
-    const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71'")).toDouble();
+    // What was ordered and sold, with its tax, is what came in in cash: the
+    // deposit, the balance and the contact lenses; no receivable stays open
+    // and no order waits.
+    const qint64 sold =
+        scalar(cn, QStringLiteral("SELECT SUM(TH_TOTAL_MNY + TH_TAX_MNY) FROM RTRANH WHERE TH_GYOUMU_CD IN ('01', '02')")).toDouble();
+    // The delivery slip repeats the order's deposit among its payment lines:
+    // what came in at delivery is its cash less what the order had received.
+    const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71' AND TM_GYOUMU_CD <> '03'")).toDouble() +
+                        scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71' AND TM_GYOUMU_CD = '03'")).toDouble() -
+                        scalar(cn, QStringLiteral("SELECT SUM(JH_INTOTAL_MNY) FROM RJZANH WHERE JH_WATASHI_FLG = '1'")).toDouble();
     const qint64 open = scalar(cn, QStringLiteral("SELECT SUM(UH_TOTAL_MNY1 + UH_TAX_MNY - UH_INTOTAL_MNY) FROM RUKAKEH")).toDouble();
     QCOMPARE(sold, 55660LL + 6160LL);
     QCOMPARE(cash, sold);
     QCOMPARE(open, 0LL);
+    QCOMPARE(m_shop->count(QStringLiteral("RJZANH"), QStringLiteral("JH_WATASHI_FLG = '0'")), 0L);
     QCOMPARE(scalar(cn, QStringLiteral("SELECT SUM(OM_IO_MNY) FROM ROTHERM")).toDouble(), 840.0);
     // The stock journal moved every goods line of the day out once, at its
-    // sale (the payment of the balance moves nothing), quantity and amount.
+    // sale or delivery (the order moves nothing), quantity and amount.
     const auto whole = [](QStringList l) {
         for (QString& r : l) {
             QStringList c = r.split(u'|');
@@ -881,7 +943,8 @@ void tst_CounterDay::totalsOfTheDayAgree()
     const QStringList journal = whole(rows(cn, QStringLiteral("SELECT INQ_NO, GOODS_CD, TORI_CD, SUM(TORI_QTY), SUM(TORI_AMT) FROM IZTRN "
                                                               "WHERE JYOTAI_KBN = '0' GROUP BY INQ_NO, GOODS_CD, TORI_CD ORDER BY INQ_NO, GOODS_CD")));
     const QStringList goods = whole(rows(cn, QStringLiteral("SELECT TM_INQ_NO, TM_GOODS_CD, '11', TM_QTY, TM_SELL_MNY FROM RTRANM "
-                                                            "WHERE TM_GOODS_CD <> '' ORDER BY TM_INQ_NO, TM_GOODS_CD")));
+                                                            "WHERE TM_GOODS_CD <> '' AND TM_GYOUMU_CD IN ('01', '03') "
+                                                            "ORDER BY TM_INQ_NO, TM_GOODS_CD")));
     QCOMPARE(journal, goods);
     QCOMPARE(journal, (QStringList{m_order + "|1000000000011|11|1|29000", m_order + "|2000000000017|11|2|21600",
                                    m_sales.last() + "|3000000000016|11|2|5600"}));
