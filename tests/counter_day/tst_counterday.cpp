@@ -32,7 +32,6 @@
 #include "SlipEntryF1.h"
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
-#include "TailorTicket.h"
 #include "GoodsPickC1.h"
 
 #include "PettyCashF1.h"
@@ -55,6 +54,8 @@
 #include "Factory.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
+#include "PrintCapture.h"
+#include "SlipProgramDriver.h"
 #include "FuncKeyBar.h"
 #include "RecordLock.h"
 #include "Report.h"
@@ -73,7 +74,6 @@
 #include <QTabBar>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -108,31 +108,6 @@ QStringList rows(Ado::Connection& cn, const QString& sql)
     return out;
 }
 
-// The printed pages as text, through a PDF and pdftotext.
-QString pdfText(const QList<Page>& pages)
-{
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    if (!WritePdf(pages, pdf))
-        return QStringLiteral("(no pdf)");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The barcodes of a page as zbarimg reads them from a picture at 300 dpi.
-QStringList barcodes(const Page& page)
-{
-    QTemporaryDir dir;
-    const QString png = dir.filePath(QStringLiteral("page.png"));
-    RenderImage(page, 300).save(png);
-    QProcess p;
-    p.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), png});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
 // Registration as the roster opens it: counted, never opened here (the
 // roster finds nobody to open).
 class EntryCount : public HitListLib::CustEntryLink {
@@ -159,53 +134,8 @@ const QString kContacts = QStringLiteral("3000000000016");  // 2,800 an eye
 // A terminal of the slip program: the form as the program shows it after
 // its start, with the program's own controls, for a business and a
 // processing kind.
-struct SlipTerminal {
-    SlipEntryApp::SlipEntryH1 shared;
-    std::unique_ptr<SlipEntryApp::SlipEntryF1> form;
-    std::unique_ptr<FormDriver> d;
-
-    SlipTerminal(const QString& gyoumu, const QString& syori)
-    {
-        shared.pust_Gyoumu = gyoumu;
-        shared.pust_SyoriKbn = syori;
-        Outside::SysValues values;
-        shared.pus_GetSysValue(values);
-        shared.puin_MeiboMode = 3;
-        // The program's own controls, and the voucher printer of
-        // printing/tailor in place of the program's stand-in.
-        SlipEntryApp::SlipParts parts = SlipEntryApp::ProgramParts();
-        parts.ticket = [] { return std::make_unique<TailorTicketLib::TailorTicketC1>(); };
-        form = std::make_unique<SlipEntryApp::SlipEntryF1>(shared, parts);
-        form->Load();
-        d = std::make_unique<FormDriver>(form.get());
-        d->settle();
-    }
-    QString at() const { return d->focusName(); }
-    bool keyOn(int key) const { return form->keyBar()->ButtonEnabled(key); }
-    void field(const QString& text)
-    {
-        if (!text.isEmpty())
-            d->type(text);
-        d->enter();
-    }
-    void choose(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            d->key(Qt::Key_Down);
-        d->enter();
-    }
-    bool money(const QString& name)
-    {
-        auto* c = d->child<QComboBox>(QStringLiteral("cmb_Kinsyu"));
-        if (!c || at() != QLatin1String("cmb_Kinsyu"))
-            return false;
-        for (int i = 0; i < 12 && c->currentText() != name; ++i)
-            d->key(Qt::Key_Down);
-        if (c->currentText() != name)
-            return false;
-        d->enter();
-        return true;
-    }
+struct SlipTerminal : SlipProgramTest::Program {
+    using Program::Program;
     // The slip number (issued), the customer header, the staff and the two
     // salesmen: the focus ends on the first goods line.
     QString header(const QString& kanji, const QString& kana, const QString& tel, const QString& age)
@@ -384,10 +314,10 @@ void tst_CounterDay::walkInReceivedAndVisitSlipPrinted()
 
     const QList<Page> slip = takePrinted();
     QCOMPARE(slip.size(), 1);
-    const QString text = pdfText(slip);
+    const QString text = ShopTest::PrintCapture::Text(slip);
     for (const char* t : {"来店伝票", "新宿本店", "(001)", "ﾐﾅﾐ ﾊﾙｺ", "南", "春子", "昭和 55年 05月 12日", "自宅 03-5555-1234"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), t);
-    QCOMPARE(barcodes(slip[0]), QStringList{m_inqNo});
+    QCOMPARE(ShopTest::PrintCapture::Barcodes(slip[0]), QStringList{m_inqNo});
 }
 
 // 2. The roster finds nobody by the kana prefix; the customer is
@@ -557,7 +487,7 @@ void tst_CounterDay::glassesOrderedWithADeposit()
     p.field(QStringLiteral("10"));
     QVERIFY(p.keyOn(5));
     p.d->fkey(5);
-    QVERIFY2(p.money(QStringLiteral("現金")), qPrintable(p.at()));
+    QVERIFY2(p.chooseMoney(QStringLiteral("現金")), qPrintable(p.at()));
     p.field(QStringLiteral("20000"));
     for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
         p.field({});
@@ -584,15 +514,15 @@ void tst_CounterDay::glassesOrderedWithADeposit()
     QCOMPARE(m_devices, (QStringList{QStringLiteral("お仕立券"), QStringLiteral("お仕立券")}));
     const QList<Page> printed = takePrinted();
     QCOMPARE(printed.size(), 2);
-    const QString receipt = pdfText({printed[0]});
+    const QString receipt = ShopTest::PrintCapture::Text({printed[0]});
     for (const char* t : {"領収書", "\\ 20,000", "新宿本店", "TEL：03-3350-1111"})
         QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
     QVERIFY(receipt.contains(no));
-    const QString voucher = pdfText({printed[1]});
+    const QString voucher = ShopTest::PrintCapture::Text({printed[1]});
     for (const char* t : {"お仕立てカード", "南 春子", "非球面レンズ １．６０", "チタンフレーム ＳＫ－１０１", "55,660", "20,000",
                           "35,660"})
         QVERIFY2(voucher.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + voucher)));
-    QCOMPARE(barcodes(printed[1]), QStringList{no});
+    QCOMPARE(ShopTest::PrintCapture::Barcodes(printed[1]), QStringList{no});
     m_order = no;
 }
 
@@ -613,7 +543,7 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000001"));
     QVERIFY(p.keyOn(7));
     p.d->fkey(7);
-    QVERIFY2(p.money(QStringLiteral("現金")), qPrintable(p.at()));
+    QVERIFY2(p.chooseMoney(QStringLiteral("現金")), qPrintable(p.at()));
     p.field(QStringLiteral("35660"));
     for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
         p.field({});
@@ -627,15 +557,15 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     // nothing left to pay.
     const QList<Page> printed = takePrinted();
     QCOMPARE(printed.size(), 2);
-    const QString receipt = pdfText({printed[0]});
+    const QString receipt = ShopTest::PrintCapture::Text({printed[0]});
     for (const char* t : {"領収書", "\\ 55,660", "新宿本店"})
         QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
     QVERIFY(receipt.contains(m_order));
-    const QString voucher = pdfText({printed[1]});
+    const QString voucher = ShopTest::PrintCapture::Text({printed[1]});
     for (const char* t : {"お買上票／保証書", "南 春子", "お渡し日", "担 当 田中 美咲", "非球面レンズ １．６０",
                           "チタンフレーム ＳＫ－１０１", "55,660 円", "未入金                          0円", "5,060 円"})
         QVERIFY2(voucher.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + voucher)));
-    QCOMPARE(barcodes(printed[1]), QStringList{m_order});
+    QCOMPARE(ShopTest::PrintCapture::Barcodes(printed[1]), QStringList{m_order});
     const QString inq = Ado::Sql::Text(m_order);
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT JH_WATASHI_FLG, JH_WATASHI_DATE, JH_INTOTAL_MNY FROM RJZANH WHERE JH_INQ_NO = ") + inq),
              QStringList{QStringLiteral("1|") + today() + QStringLiteral("|20000")});
@@ -670,7 +600,7 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
     two.backHere();
     QVERIFY(two.keyOn(5));
     two.d->fkey(5);
-    QVERIFY2(two.money(QStringLiteral("現金")), qPrintable(two.at()));
+    QVERIFY2(two.chooseMoney(QStringLiteral("現金")), qPrintable(two.at()));
     two.field(QStringLiteral("6160"));
     for (int i = 0; i < 8 && two.at() != QLatin1String("txt_Money"); ++i)
         two.field({});
@@ -832,7 +762,7 @@ void tst_CounterDay::conditionAndListPrint()
     l.fkey(1);
     const QList<Page> card = takePrinted();
     QCOMPARE(card.size(), 1);
-    const QString text = pdfText(card);
+    const QString text = ShopTest::PrintCapture::Text(card);
     for (const char* t : {"南 春子"})
         QVERIFY2(text.contains(QString::fromUtf8(t)), qPrintable(text));
     QCOMPARE(m_msgs->Count(), 0);
@@ -849,12 +779,12 @@ void tst_CounterDay::conditionAndListPrint()
     };
     const QList<Page> chart = okThenKey(2);
     QCOMPARE(chart.size(), 1);
-    const QString chartText = pdfText(chart);
+    const QString chartText = ShopTest::PrintCapture::Text(chart);
     for (const char* t : {"ﾐﾅﾐ ﾊﾙｺ", "南   春子", "S55   05   12", "03-5555-1234"})
         QVERIFY2(chartText.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + chartText)));
     const QList<Page> table = okThenKey(3);
     QVERIFY(!table.isEmpty());
-    const QString tableText = pdfText(table);
+    const QString tableText = ShopTest::PrintCapture::Text(table);
     for (const char* t : {"南   春子", "03-5555-1234", "001"})
         QVERIFY2(tableText.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + tableText)));
     QCOMPARE(m_msgs->Count(), 0);

@@ -32,20 +32,25 @@ PrintCapture::PrintCapture()
 
 PrintCapture::~PrintCapture() { Platform::Reports::SetPrintHook(m_old); }
 
-QString PrintCapture::text(int i) const
+QString PrintCapture::text(int i) const { return Text(jobs.at(i)); }
+
+QString PrintCapture::barcode(int i) const { return Barcodes(jobs.at(i).first()).join(QLatin1Char('\n')); }
+
+QString PrintCapture::Text(const QList<Platform::Reports::Page>& pages)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
-    if (!Platform::Reports::WritePdf(jobs.at(i), pdf)) return {};
+    if (!Platform::Reports::WritePdf(pages, pdf)) return {};
     return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
-QString PrintCapture::barcode(int i) const
+QStringList PrintCapture::Barcodes(const Platform::Reports::Page& page)
 {
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("page.png"));
-    Platform::Reports::RenderImage(jobs.at(i).first(), 300).save(png);
-    return RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png}).trimmed();
+    Platform::Reports::RenderImage(page, 300).save(png);
+    return RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), png})
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString PrintCapture::Squeeze(QString s)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace ShopTest {
 
@@ -26,6 +27,10 @@ public:
     QString barcode(int i = 0) const;
     // Text without the blanks pdftotext puts between characters.
     static QString Squeeze(QString s);
+    // The text of pages as pdftotext reads it from their PDF (layout kept).
+    static QString Text(const QList<Platform::Reports::Page>& pages);
+    // The barcodes zbarimg reads on a page rendered at 300 dpi, one a line.
+    static QStringList Barcodes(const Platform::Reports::Page& page);
 
 private:
     Platform::Reports::PrintHook m_old;

@@ -89,17 +89,22 @@ struct Program {
             d->key(Qt::Key_Down);
         d->enter();
     }
-    // The money kind of that name, chosen with the arrow keys.
-    void money(const QString& name)
+    // The money kind of that name, chosen with the arrow keys in the
+    // payment lines' kind list; false when the focus is elsewhere or the
+    // list has no such kind.
+    bool chooseMoney(const QString& name)
     {
         auto* c = d->child<QComboBox>(QStringLiteral("cmb_Kinsyu"));
-        QVERIFY(c);
-        QCOMPARE(at(), QStringLiteral("cmb_Kinsyu"));
+        if (!c || at() != QLatin1String("cmb_Kinsyu"))
+            return false;
         for (int i = 0; i < 12 && c->currentText() != name; ++i)
             d->key(Qt::Key_Down);
-        QCOMPARE(c->currentText(), name);
+        if (c->currentText() != name)
+            return false;
         d->enter();
+        return true;
     }
+    void money(const QString& name) { QVERIFY2(chooseMoney(name), qPrintable(at())); }
 };
 
 } // namespace SlipProgramTest
