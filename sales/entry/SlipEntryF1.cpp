@@ -133,7 +133,7 @@ void SlipEntryF1::wireControls()
         ocxGoods->setTaxFlg(puin_Tax);
         ocxKaikei->setTaxFlg(puin_Tax);
         ocxKaikei->setGaitouNashi(ocxCustom->GaitouNashi());
-        ocxKaikei->DenpyoCalk();
+        kaikeiCalk();
         if (gyoumuIs({"01", "02", "03"}))
             prf_ShowTotals();
     });
