@@ -375,7 +375,12 @@ EngineStatement liftLiterals(const QString& sql, Engine engine)
         ++i;
     }
 
-    if (found.isEmpty() || found.size() > 30000)
+    // A statement of more values than this runs as written: PostgreSQL's
+    // client library takes the description of a prepared statement's
+    // parameters only up to 30,000 bytes (four for each) and drops the
+    // connection beyond it, and a bulk statement seldom comes twice.
+    constexpr qsizetype kMostValues = 4000;
+    if (found.isEmpty() || found.size() > kMostValues)
         return plain;
     // The values of several rows are typed together, not each by its column.
     if (rows)

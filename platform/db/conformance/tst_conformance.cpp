@@ -155,6 +155,7 @@ private slots:
     void procedureCallWithReturnValue();
     void aProcedureRunsItsEnginesBodyOrTheDatabasesOwnFunction();
     void failuresLeaveTheConnectionUsable();
+    void insertOfManyRowsInOneStatement();
     void countAliasReadUnderAnyCase();
     void prefixSearchUsesTheIndex();
 
@@ -795,6 +796,30 @@ void tst_Conformance::failuresLeaveTheConnectionUsable()
                              rowsOf(cn, QStringLiteral("SELECT CONVERT(NUMERIC(13), RC_INQ_NO) FROM CF_RECEPT")));
     QVERIFY(cn.errors().Count() > 0);
     QCOMPARE(rowsOf(cn, QStringLiteral("SELECT COUNT(*) FROM CF_CUST WHERE SEX = 2")), QStringLiteral("2"));
+}
+
+// A statement of many rows of values (a bulk load sends 500 customers of
+// 15 fields at once) runs, each time, and leaves the connection usable.
+void tst_Conformance::insertOfManyRowsInOneStatement()
+{
+    Connection& cn = m_db->connection();
+    cn.Execute(QStringLiteral("CREATE TABLE CF_BULK (K int NOT NULL PRIMARY KEY, A varchar(20), B int, C varchar(8),"
+                              " D datetime, E numeric(9,2), F int, G varchar(8))"));
+    for (int batch = 0; batch < 2; ++batch) {
+        QStringList rows;
+        for (int k = 0; k < 1200; ++k) {
+            const int key = batch * 1200 + k;
+            rows << QStringLiteral("(%1, 'ｶﾅ%1', %2, %3, '2016/01/02', %4.5, %1, 'x')")
+                        .arg(key)
+                        .arg(k % 7)
+                        .arg(k % 3 ? QStringLiteral("'c'") : QStringLiteral("NULL"))
+                        .arg(k);
+        }
+        cn.Execute(QStringLiteral("INSERT INTO CF_BULK (K, A, B, C, D, E, F, G) VALUES ") + rows.join(u','));
+    }
+    QCOMPARE(rowsOf(cn, QStringLiteral("SELECT COUNT(*), SUM(B), COUNT(C), MAX(A) FROM CF_BULK")),
+             QStringLiteral("2400\t7188\t1600\tｶﾅ999"));
+    cn.Execute(QStringLiteral("DROP TABLE CF_BULK"));
 }
 
 void tst_Conformance::countAliasReadUnderAnyCase()
