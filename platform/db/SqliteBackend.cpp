@@ -292,6 +292,15 @@ public:
             m_tempListStmt = nullptr;
         }
         if (m_db) {
+            // The planner's figures of the tables this connection searched,
+            // where they are missing or out of date (a database is made
+            // empty and filled afterwards, and without figures SQLite may
+            // read a million customers to find a hearing aid). Usually
+            // nothing to do; on a busy file it is left for another time.
+            if (sqlite3_get_autocommit(m_db) && !sqlite3_db_readonly(m_db, "main")) {
+                sqlite3_busy_timeout(m_db, 100);
+                sqlite3_exec(m_db, "PRAGMA analysis_limit=1000; PRAGMA optimize", nullptr, nullptr, nullptr);
+            }
             sqlite3_close_v2(m_db);
             m_db = nullptr;
         }

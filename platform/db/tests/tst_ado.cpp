@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <libpq-fe.h>
+#include <sqlite3.h>
 
 using namespace Ado;
 
@@ -963,6 +964,36 @@ private slots:
         Recordset rs = e.Query(QStringLiteral("SELECT D FROM %1 WHERE D = '2015/4/1'").arg(t));
         QVERIFY(!rs.Eof());
         QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+    }
+
+    // A database filled after it was made gets the planner's figures of the
+    // tables it was searched in when its connections close.
+    void theFiguresOfSearchedTablesAreTakenAtTheClose()
+    {
+        if (isPg())
+            QSKIP("the server keeps its own figures");
+        const QString file = m_dir.filePath(QStringLiteral("figures.db"));
+        const QString connStr = QStringLiteral("Provider=SQLite;Data Source=") + file;
+        {
+            Connection cn;
+            cn.Open(connStr);
+            cn.Execute(QStringLiteral("CREATE TABLE FIG (K int NOT NULL PRIMARY KEY, N varchar(20), S int)"));
+            cn.Execute(QStringLiteral("CREATE INDEX IX_FIG_S ON FIG (S)"));
+            QStringList rows;
+            for (int k = 0; k < 500; ++k) rows << QStringLiteral("(%1, 'n%1', %2)").arg(k).arg(k % 5);
+            cn.Execute(QStringLiteral("INSERT INTO FIG (K, N, S) VALUES ") + rows.join(u','));
+            QCOMPARE(count(cn, QStringLiteral("FIG WHERE S = 3")), 100L);
+        }
+        CloseIdleConnections(connStr);
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(file.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        const int prepared =
+            sqlite3_prepare_v2(raw, "SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'FIG'", -1, &st, nullptr);
+        const long figures = prepared == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW ? long(sqlite3_column_int64(st, 0)) : 0;
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        QVERIFY(figures > 0);
     }
 
     void aTransactionLeftOpenIsRolledBackBeforeReuse()
