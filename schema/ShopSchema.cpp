@@ -230,6 +230,9 @@ constexpr AddedIndex kAddedIndexes[] = {
     // index alone, the frame-number search.
     {4, "CBASE", "IX_CBASE_CUSTOM_MEI"},
     {4, "CSALE", "IX_CSALE_GOODS_NM"},
+    // The customer search: a name prefix and the sex counted from the index.
+    {5, "CBASE", "IX_CBASE_KANA"},
+    {5, "CBASE", "IX_CBASE_CUSTOM_MEI"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.

@@ -25,7 +25,7 @@ namespace ShopSchema {
 // tables or new trailing columns (2: impressions of 8000 bytes; 3: the
 // customer search's indexes on the kanji name and the chart number; 4: the
 // list program's frame-number index).
-constexpr int CurrentVersion = 4;
+constexpr int CurrentVersion = 5;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";

@@ -161,8 +161,9 @@ CREATE TABLE CBASE (
     CONSTRAINT PK_CBASE PRIMARY KEY (CUBS_UNIQUE_KEY)
 );
 -- The customer search counts a name prefix from the index alone: the store
--- (the list's join) and the deleted mark are in it (version 3).
-CREATE INDEX IX_CBASE_KANA ON CBASE (CUBS_KANA_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG);
+-- (the list's join) and the deleted mark are in it (version 3), and the sex,
+-- the criterion most often set beside a name (version 5).
+CREATE INDEX IX_CBASE_KANA ON CBASE (CUBS_KANA_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_SEX);
 CREATE INDEX IX_CBASE_TELKEY ON CBASE (CUBS_TELKEY);
 CREATE INDEX IX_CBASE_CUSTOMER_NO ON CBASE (CUBS_CUSTOMER_NO);
 CREATE INDEX IX_CBASE_INQ_NO ON CBASE (CUBS_INQ_NO);
@@ -175,6 +176,7 @@ CREATE INDEX IX_CBASE_NEWBST ON CBASE (CUBS_NEWBST_COMING);
 CREATE INDEX IX_CBASE_BIRTH_DT ON CBASE (CUBS_BIRTH_DT);
 -- The customer search's kanji-name prefix, as the kana name's, and chart
 -- number (version 3); the kanji name carries the kana name, so that the
--- list program orders a kanji prefix's matches from the index (version 4).
-CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_KANA_MEI);
+-- list program orders a kanji prefix's matches from the index (version 4);
+-- the sex as beside the kana name (version 5).
+CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_KANA_MEI, CUBS_SEX);
 CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
