@@ -48,6 +48,7 @@ Core Translator::selectCore()
     }
     const int listStart = m_p;
     const Clauses c = findClauses(listStart);
+    if (c.from >= 0) noteUnusedJoins(c, listStart);
     core.scope = std::make_shared<Scope>();
     core.scope->parent = m_scope;
     Scope* saved = m_scope;
@@ -154,10 +155,90 @@ QString Translator::fromClause()
     return parts.join(QLatin1String(", "));
 }
 
+void Translator::noteUnusedJoins(const Clauses& c, int listStart)
+{
+    // Every '*' of the select list but COUNT(*)'s could stand for the
+    // joined table's columns.
+    const int listEnd = nextOf(c, listStart - 1);
+    for (int k = listStart; k < listEnd; ++k)
+        if (m_t[k].isPunct("*")
+            && !(k >= 2 && m_t[k - 1].isPunct("(") && m_t[k - 2].is("COUNT") && k + 1 < listEnd && m_t[k + 1].isPunct(")")))
+            return;
+    const int end = nextOf(c, c.from);
+    auto word = [&](int k) { return k < end && m_t[k].kind == Token::Word; };
+    // A column reference "q.c" or "c" at k: the qualifier (upper case,
+    // empty when none), the column, and the token after it.
+    struct Ref {
+        QString qualifier, column;
+        int next = -1;
+    };
+    auto ref = [&](int k) -> std::optional<Ref> {
+        if (!word(k)) return std::nullopt;
+        if (k + 2 < end && m_t[k + 1].isPunct(".") && word(k + 2)) return Ref{m_t[k].upper, m_t[k + 2].upper, k + 3};
+        return Ref{QString(), m_t[k].upper, k + 1};
+    };
+    for (int k = c.from + 1; k < end; ++k) {
+        if (m_t[k].isPunct("(")) { k = m_match[k]; continue; }
+        if (!m_t[k].is("LEFT")) continue;
+        const int left = k;
+        int p = k + 1;
+        if (p < end && m_t[p].is("OUTER")) ++p;
+        if (p >= end || !m_t[p].is("JOIN") || !word(p + 1)) continue;
+        const Table* table = m_schema.find(m_t[p + 1].text);
+        if (!table || table->key.size() != 1) continue;
+        QString name = m_t[p + 1].upper;
+        p += 2;
+        if (p < end && m_t[p].is("AS")) ++p;
+        if (word(p) && !m_t[p].is("ON")) name = m_t[p++].upper;
+        if (p >= end || !m_t[p].is("ON")) continue;
+        ++p;
+        const bool paren = p < end && m_t[p].isPunct("(");
+        const auto a = ref(paren ? p + 1 : p);
+        if (!a || a->next >= end || !m_t[a->next].isPunct("=")) continue;
+        const auto b = ref(a->next + 1);
+        if (!b) continue;
+        int after = b->next;
+        if (paren) {
+            if (after >= end || !m_t[after].isPunct(")") || m_match[p] != after) continue;
+            ++after;
+        }
+        // What may follow a join condition: another join, the end of the
+        // FROM clause, a comma.
+        if (after < end && !m_t[after].isPunct(",") && !m_t[after].is("LEFT") && !m_t[after].is("RIGHT")
+            && !m_t[after].is("INNER") && !m_t[after].is("JOIN") && !m_t[after].is("CROSS") && !m_t[after].is("FULL"))
+            continue;
+        QSet<QString> columns;
+        for (const Column& col : table->columns) columns.insert(col.name.toUpper());
+        const QString key = table->key.first().toUpper();
+        auto joined = [&](const Ref& r) { return r.qualifier.isEmpty() ? columns.contains(r.column) : r.qualifier == name; };
+        const Ref& mine = joined(*a) ? *a : *b;
+        const Ref& other = joined(*a) ? *b : *a;
+        if (!joined(mine) || joined(other) || mine.column != key) continue;
+        // Nothing else in the statement may name the table or a column it
+        // holds without another table's name before it.
+        bool named = false;
+        for (int j = 0; j < m_t.size() && !named; ++j) {
+            if (j >= left && j < after) continue;
+            const Token& t = m_t[j];
+            if (t.kind != Token::Word && t.kind != Token::QuotedName) continue;
+            const QString u = t.kind == Token::Word ? t.upper : t.text.toUpper();
+            const bool qualified = j > 0 && m_t[j - 1].isPunct(".");
+            named = u == name || u == table->name.toUpper() || (!qualified && columns.contains(u));
+        }
+        if (named) continue;
+        m_unusedJoins.insert(left, after);
+        k = after - 1;
+    }
+}
+
 QString Translator::tableExpr()
 {
     QString left = tablePrimary();
     for (;;) {
+        if (const auto unused = m_unusedJoins.constFind(m_p); unused != m_unusedJoins.cend()) {
+            m_p = *unused;
+            continue;
+        }
         QString kind;
         if (accept("JOIN")) kind = QStringLiteral("JOIN");
         else if (is("INNER") && is("JOIN", 1)) { m_p += 2; kind = QStringLiteral("INNER JOIN"); }

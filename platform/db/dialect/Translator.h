@@ -253,6 +253,12 @@ private:
 
     Clauses findClauses(int start) const;
     static int nextOf(const Clauses& c, int after);
+    // LEFT JOINs of the FROM clause that cannot change the rows: the table
+    // joined by its whole key (one column), no other part of the statement
+    // naming it or any of its columns. Noted by the LEFT token, with the
+    // token after the join, so that tableExpr leaves them out.
+    void noteUnusedJoins(const Clauses& c, int listStart);
+    QHash<int, int> m_unusedJoins;
     Core selectCore();
     QList<SelItem> selectList();
     QString fromClause();
