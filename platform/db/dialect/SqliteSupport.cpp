@@ -148,6 +148,22 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_int(ctx, m ? 1 : 0);
         return;
     }
+    // A value in ASCII (numbers, codes, most telephone numbers) is widened
+    // here rather than converted by SQLite into memory of its own.
+    {
+        const auto* u = sqlite3_value_text(argv[1]);
+        const int size = sqlite3_value_bytes(argv[1]);
+        QVarLengthArray<char16_t, 128> wide(size);
+        bool ascii = u != nullptr || size == 0;
+        for (int i = 0; i < size && ascii; ++i) {
+            ascii = u[i] < 0x80;
+            wide[i] = u[i];
+        }
+        if (ascii) {
+            sqlite3_result_int(ctx, LikeMatches(**kept, wide.constData(), size) ? 1 : 0);
+            return;
+        }
+    }
     const void* v = sqlite3_value_text16(argv[1]);
     sqlite3_result_int(ctx, LikeMatches(**kept, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2) ? 1 : 0);
 }
@@ -204,6 +220,27 @@ void rightFn(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
     if (n < 0) { sqlite3_result_error(ctx, "Invalid length parameter passed to the right function", -1); return; }
+    // The last n characters taken from the UTF-8 the value is held in; a
+    // character outside the basic plane (two units to SQL Server) or text
+    // that is not well-formed goes the way of UTF-16.
+    {
+        const auto* u = sqlite3_value_text(argv[0]);
+        const int size = sqlite3_value_bytes(argv[0]);
+        int from = size;
+        bool plain = u != nullptr || size == 0;
+        for (sqlite3_int64 taken = 0; plain && from > 0 && taken < n; ++taken) {
+            int lead = from - 1;
+            while (lead > 0 && (u[lead] & 0xC0) == 0x80 && from - lead < 3) --lead;
+            const int len = from - lead;
+            const unsigned c = u[lead];
+            plain = (len == 1 && c < 0x80) || (len == 2 && (c & 0xE0) == 0xC0) || (len == 3 && (c & 0xF0) == 0xE0);
+            from = lead;
+        }
+        if (plain) {
+            sqlite3_result_text(ctx, reinterpret_cast<const char*>(u) + from, size - from, SQLITE_TRANSIENT);
+            return;
+        }
+    }
     const QString s = textArg(argv[0]);
     resultText(ctx, n >= s.size() ? s : s.right(int(n)));
 }

@@ -18,6 +18,7 @@ private slots:
     void likeUsesTheCollation();
     void numbersAsSqlServerConvertsThem();
     void rightOfText();
+    void likeAndRightOverRows();
 
 private:
     QString scalar(const QString& sql, bool* failed = nullptr);
@@ -94,6 +95,31 @@ void SqliteFunctionsTest::likeUsesTheCollation()
     QCOMPARE(scalar(QStringLiteral("SELECT 'b' LIKE '[a-c]'")), QStringLiteral("1"));
     QCOMPARE(scalar(QStringLiteral("SELECT 'a_b' LIKE 'a!_b' ESCAPE '!'")), QStringLiteral("1"));
     QCOMPARE(scalar(QStringLiteral("SELECT NULL LIKE 'a'")), QStringLiteral("<null>"));
+}
+
+// Row after row of one statement, as a search reads a table: every form
+// of a value (ASCII, full-width, kana, mixed) under the same pattern.
+void SqliteFunctionsTest::likeAndRightOverRows()
+{
+    scalar(QStringLiteral("CREATE TABLE tel (k INTEGER, v TEXT)"));
+    scalar(QStringLiteral("INSERT INTO tel VALUES (1, '090-1234-5678'), (2, '０９０－１２３４－５６７８'), (3, '090-9999-1234'),"
+                          " (4, NULL), (5, 'abc'), (6, 'ﾀﾅｶ1234'), (7, 'たなか１２３'), (8, '12'), (9, ''), (10, 'x😀1234'),"
+                          " (11, 'ABC'), (12, 'ｱ1234')"));
+    const struct {
+        const char* sql;
+        const char* keys;
+    } cases[] = {
+        {"SELECT group_concat(k) FROM (SELECT k FROM tel WHERE v LIKE '%1234%' ORDER BY k)", "1,2,3,6,10,12"},
+        {"SELECT group_concat(k) FROM (SELECT k FROM tel WHERE shop_right(v, 4) LIKE '%1234%' ORDER BY k)", "3,6,10,12"},
+        {"SELECT group_concat(k) FROM (SELECT k FROM tel WHERE shop_right(v, 4) LIKE '%5678%' ORDER BY k)", "1,2"},
+        {"SELECT group_concat(k) FROM (SELECT k FROM tel WHERE v LIKE 'AB%' ORDER BY k)", "5,11"},
+        {"SELECT group_concat(k) FROM (SELECT k FROM tel WHERE v LIKE 'ﾀﾅｶ%' ORDER BY k)", "6,7"},
+        {"SELECT group_concat(shop_right(v, 3), '|') FROM (SELECT v FROM tel ORDER BY k)",
+         "678|６７８|234|abc|234|１２３|12||234|ABC|234"},
+        {"SELECT group_concat(shop_right(v, 6), '|') FROM (SELECT v FROM tel WHERE k IN (6, 10) ORDER BY k)", "ﾅｶ1234|😀1234"},
+    };
+    for (const auto& c : cases)
+        QCOMPARE(scalar(QString::fromUtf8(c.sql)), QString::fromUtf8(c.keys));
 }
 
 void SqliteFunctionsTest::numbersAsSqlServerConvertsThem()
