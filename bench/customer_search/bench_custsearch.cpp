@@ -10,9 +10,11 @@
 // The layer runs the list's own statements on a shop database (the schema's
 // tables and indexes, the shop collation). A criterion that can only be
 // answered by reading the whole table (a part of a number, a part of a
-// goods name, the sex alone) is set beside a raw scan of the same table on
-// the same engine: one native count of the rows meeting the same condition,
-// written with the engine's own functions, on its own connection.
+// goods name, the sex alone) is set beside the same two steps done raw on
+// the same engine, on a connection of its own: a native count of the rows
+// meeting the same condition, written with the engine's own functions, then
+// the keys of the first page in the list's order (all of them when the
+// list reads them all).
 //
 // The generated customers are kept (SQLite: the file BENCH_CUSTSEARCH_DB,
 // by default bench-custsearch-<rows>.db in the current folder; PostgreSQL:
@@ -202,7 +204,7 @@ struct Criterion {
     // The raw scan's condition on CBASE (or on the table named by rawTable)
     // in each engine's own words, %1 the value; empty: the criterion has an
     // index to answer it.
-    QString rawSqlite = {}, rawPg = {}, rawTable = {};
+    QString rawSqlite = {}, rawPg = {}, rawTable = {}, rawKey = {};
     std::function<QString(const Customer&)> rawValue = {};
     std::function<bool(const Customer&)> eligible = [](const Customer&) { return true; };
 };
@@ -223,13 +225,13 @@ QList<Criterion> criteria()
     out << Criterion{"phone key", [](S& s, const C& c) { s.TelKey = c.telkey; }};
     Criterion mobile{"mobile number, last 4", [=](S& s, const C& c) { s.Telselect = QStringLiteral("2"); s.TelKey = tail4(c.carryTel); },
                      QStringLiteral("substr(CUBS_CARRY_TEL, -4) LIKE '%%1%'"),
-                     QStringLiteral("right(cubs_carry_tel, 4) LIKE '%%1%'"), {},
+                     QStringLiteral("right(cubs_carry_tel, 4) LIKE '%%1%'"), {}, {},
                      [=](const C& c) { return tail4(c.carryTel); }};
     out << mobile;
     Criterion contact{"contact number, last 4",
                       [=](S& s, const C& c) { s.Telselect = QStringLiteral("3"); s.TelKey = tail4(c.connectTel); },
                       QStringLiteral("substr(CUBS_CONNECT_TEL, -4) LIKE '%%1%'"),
-                      QStringLiteral("right(cubs_connect_tel, 4) LIKE '%%1%'"), {},
+                      QStringLiteral("right(cubs_connect_tel, 4) LIKE '%%1%'"), {}, {},
                       [=](const C& c) { return tail4(c.connectTel); }};
     contact.eligible = [](const C& c) { return !c.connectTel.isEmpty(); };
     out << contact;
@@ -241,17 +243,17 @@ QList<Criterion> criteria()
     out << Criterion{"birth month and day",
                      [](S& s, const C& c) { s.BirthMD = c.birth.toString(QStringLiteral("MMdd")); }};
     out << Criterion{"sex", [](S& s, const C& c) { s.Sex = c.sex; }, QStringLiteral("CUBS_SEX = %1"),
-                     QStringLiteral("cubs_sex = %1"), {}, [](const C& c) { return QString::number(c.sex); }};
+                     QStringLiteral("cubs_sex = %1"), {}, {}, [](const C& c) { return QString::number(c.sex); }};
     out << Criterion{"store", [](S& s, const C& c) { s.Tenpo = c.store; }};
     Criterion goods{"goods name, a part", [](S& s, const C& c) { s.GdsNm = c.goods.right(4); },
                     QStringLiteral("CSALE_GOODS_NM LIKE '%%1%'"), QStringLiteral("csale_goods_nm LIKE '%%1%'"),
-                    QStringLiteral("CSALE"), [](const C& c) { return c.goods.right(4); }};
+                    QStringLiteral("CSALE"), QStringLiteral("CSALE_UNIQUE_KEY"), [](const C& c) { return c.goods.right(4); }};
     goods.eligible = [](const C& c) { return !c.goods.isEmpty(); };
     out << goods;
     Criterion hocho{"hearing-aid serial, a part", [](S& s, const C& c) { s.HochoNo = c.serialR.right(5); },
                     QStringLiteral("(HOC_SERIAL_NO_R LIKE '%%1%' OR HOC_SERIAL_NO_L LIKE '%%1%')"),
                     QStringLiteral("(hoc_serial_no_r LIKE '%%1%' OR hoc_serial_no_l LIKE '%%1%')"), QStringLiteral("CHOCHOBS"),
-                    [](const C& c) { return c.serialR.right(5); }};
+                    QStringLiteral("HOC_UNIQUE_KEY"), [](const C& c) { return c.serialR.right(5); }};
     hocho.eligible = [](const C& c) { return !c.serialR.isEmpty(); };
     out << hocho;
     Criterion inq{"inquiry number", [](S& s, const C& c) { s.InqNo = c.inqNo; }};
@@ -305,7 +307,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
     if (o.count <= 0 || o.count >= kLimit) return o;
     const double listed = timed([&] {
-        QString page = o.count == 1 ? sql.list : HitListLib::FirstRows(sql.list, kFirstRows);
+        QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
         if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
         Ado::Recordset rs = cn.Query(page);
         for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
@@ -322,6 +324,34 @@ struct RawScan {
     sqlite3* lite = nullptr;
     PGconn* pg = nullptr;
     qint64 layerPid = 0;   // the server process of the layer's connection
+
+    // The rows of a read, each taken.
+    long rows(const QString& sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (lite) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(lite, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(lite));
+                std::exit(1);
+            }
+            long n = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                sqlite3_column_int64(st, 0);
+                ++n;
+            }
+            sqlite3_finalize(st);
+            return n;
+        }
+        PGresult* r = PQexec(pg, text.constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
+            std::exit(1);
+        }
+        const long n = PQntuples(r);
+        PQclear(r);
+        return n;
+    }
 
     long count(const QString& sql)
     {
@@ -417,9 +447,21 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     QString where = (lite ? k.rawSqlite : k.rawPg).arg(k.rawValue(*c));
                     if (k.rawTable.isEmpty()) where = (lite ? QStringLiteral("CUBS_DATA_FLG <> 2 AND ") : QStringLiteral("cubs_data_flg <> 2 AND ")) + where;
                     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(lite ? table : table.toLower(), where);
+                    // The raw first page as the list takes it: the keys in
+                    // the list's order, the whole list or its first rows.
+                    QString page = k.rawTable.isEmpty()
+                        ? QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE %1").arg(where)
+                        : QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM %1 JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = %1.%2 "
+                                         "WHERE CBASE.CUBS_DATA_FLG <> 2 AND %3").arg(table, k.rawKey, where);
+                    page += QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
+                    if (!HitListLib::FirstPage(QStringLiteral("SELECT x"), o.count, kFirstRows).isEmpty())
+                        page += QStringLiteral(" LIMIT %1").arg(kFirstRows);
                     const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
                     const double rawCpu0 = cpuMs(rawPid);
-                    f.rawSlowest = std::max(f.rawSlowest, timed([&] { raw.count(sql); }));
+                    f.rawSlowest = std::max(f.rawSlowest, timed([&] {
+                        const long n = raw.count(sql);
+                        if (n > 0 && o.count > 0 && o.count < kLimit) raw.rows(page);
+                    }));
                     f.rawCpuSlowest = std::max(f.rawCpuSlowest, cpuMs(rawPid) - rawCpu0);
                 }
             }

@@ -291,9 +291,9 @@ long HitListC1::SetGridData(long count)
             g->setRedraw(true);
             return -1;
         }
-        // More than a page of matches: the first page alone now, the whole
-        // list once the window shows (the second stage).
-        const QString firstPage = count > kPage ? FirstRows(s.ListSql, kPage) : QString();
+        // Many matches: the first page alone now, the whole list once the
+        // window shows (the second stage).
+        const QString firstPage = FirstPage(s.ListSql, count, kPage);
         Ado::Recordset& rs = m_form->listRecordset();
         rs = cn.Query(firstPage.isEmpty() ? Ordered(s.ListSql) : firstPage);
         g->setRows(1);

@@ -7,6 +7,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace HitListLib {
@@ -243,6 +244,12 @@ Statements InqNoStatements(const QString& inqNo)
 QString Ordered(const QString& listSql)
 {
     return listSql + QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
+}
+
+QString FirstPage(const QString& listSql, long count, int rows)
+{
+    constexpr long kWholeListUpTo = 500;
+    return count > std::max<long>(rows, kWholeListUpTo) ? FirstRows(listSql, rows) : QString();
 }
 
 QString FirstRows(const QString& listSql, int rows)

@@ -75,6 +75,12 @@ QString Ordered(const QString& listSql);
 // need not order every match before it hands out the first; empty when the
 // list statement is a union, which takes no such limit as a whole.
 QString FirstRows(const QString& listSql, int rows);
+// The statement of the list's first page of `rows` rows for `count`
+// matches: empty when the whole list in its order serves better. With few
+// matches the database would otherwise walk the list's order through most
+// of the customers to find a page of them; reading them all and ordering
+// them costs one pass.
+QString FirstPage(const QString& listSql, long count, int rows);
 
 // Build ListSql and CountSql into the state and count: the count, or -1
 // after a database error (reported as 21064).

@@ -323,9 +323,13 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
-    for (int i = 1; i <= 31; ++i)
+    // More matches than the list reads whole: its first page first.
+    constexpr int kMatches = 531;
+    cn.BeginTrans();
+    for (int i = 1; i <= kMatches; ++i)
         addCustomer(cn, {200 + i, i % 3 ? "002" : "001", QStringLiteral("ﾔﾏﾀﾞ %1").arg(40 - i % 7, 2, 10, QLatin1Char('0')),
                          QStringLiteral("山田%1").arg(i), 1, "", "", "", "1970/01/02"});
+    cn.CommitTrans();
     HitListC1 list;
     list.setCmEntryObject(std::make_shared<EntryDouble>());
     list.setTenpo(QStringLiteral("000"));
@@ -335,15 +339,17 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     const QString listSql = State().ListSql;
     QCOMPARE(FirstRows(listSql, 20), Ordered(QStringLiteral("SELECT TOP 20 ") + listSql.mid(7)));
     QVERIFY(FirstRows(InqNoStatements(QStringLiteral("1")).list, 20).isEmpty());
+    QCOMPARE(FirstPage(listSql, kMatches, 20), FirstRows(listSql, 20));
+    QVERIFY(FirstPage(listSql, 500, 20).isEmpty());
 
     Platform::FlexGrid* g = list.listWindow()->grid();
-    QTRY_COMPARE(g->Rows(), 32);
+    QTRY_COMPARE(g->Rows(), kMatches + 1);
     QTRY_VERIFY(g->isEnabled());
     QStringList shown;
     for (int r = 1; r < g->Rows(); ++r) shown << g->TextMatrix(r, 9);
     QCOMPARE(shown, keysOf(cn, listSql));
     QCOMPARE(g->TextMatrix(1, 7), QStringLiteral("001"));
-    QCOMPARE(g->TextMatrix(31, 7), QStringLiteral("002"));
+    QCOMPARE(g->TextMatrix(kMatches, 7), QStringLiteral("002"));
     QVERIFY(msgs.Codes().isEmpty());
     list.listWindow()->close();
 }
