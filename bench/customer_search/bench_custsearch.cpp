@@ -453,7 +453,10 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                         ? QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE %1").arg(where)
                         : QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM %1 JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = %1.%2 "
                                          "WHERE CBASE.CUBS_DATA_FLG <> 2 AND %3").arg(table, k.rawKey, where);
-                    page += QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
+                    // Binary order on SQLite: the raw connection knows no shop collation.
+                    page += lite ? QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO COLLATE BINARY, CBASE.CUBS_KANA_MEI COLLATE BINARY, "
+                                                  "CBASE.CUBS_UNIQUE_KEY")
+                                 : QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
                     if (!HitListLib::FirstPage(QStringLiteral("SELECT x"), o.count, kFirstRows).isEmpty())
                         page += QStringLiteral(" LIMIT %1").arg(kFirstRows);
                     const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;

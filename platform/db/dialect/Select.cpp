@@ -3,6 +3,8 @@
 
 #include "Translator.h"
 
+#include <algorithm>
+
 namespace Ado::Dialect::Internal {
 
 Translator::Clauses Translator::findClauses(int start) const
@@ -49,6 +51,7 @@ Core Translator::selectCore()
     const int listStart = m_p;
     const Clauses c = findClauses(listStart);
     if (c.from >= 0) noteUnusedJoins(c, listStart);
+    if (c.from >= 0 && c.where >= 0) noteRequiredJoins(c);
     core.scope = std::make_shared<Scope>();
     core.scope->parent = m_scope;
     Scope* saved = m_scope;
@@ -231,6 +234,64 @@ void Translator::noteUnusedJoins(const Clauses& c, int listStart)
     }
 }
 
+bool Translator::rejectsNull(int from, int to, const QString& name) const
+{
+    while (from + 1 < to && m_t[from].isPunct("(") && m_match[from] == to - 1 && !m_t[from + 1].is("SELECT")) {
+        ++from;
+        --to;
+    }
+    if (from >= to) return false;
+    // The parts at the top level between the words `sep`; none when the
+    // range holds what the split cannot read (NOT, BETWEEN ... AND).
+    auto split = [&](const char* sep) {
+        QList<std::pair<int, int>> parts;
+        int start = from;
+        for (int k = from; k < to; ++k) {
+            if (m_t[k].isPunct("(")) { k = m_match[k]; continue; }
+            if (m_t[k].is("NOT") || m_t[k].is("BETWEEN") || m_t[k].is("CASE")) return QList<std::pair<int, int>>{};
+            if (m_t[k].is(sep)) {
+                parts.append({start, k});
+                start = k + 1;
+            }
+        }
+        parts.append({start, to});
+        return parts;
+    };
+    const auto ors = split("OR");
+    if (ors.isEmpty()) return false;
+    if (ors.size() > 1)
+        return std::all_of(ors.begin(), ors.end(), [&](const auto& p) { return rejectsNull(p.first, p.second, name); });
+    const auto ands = split("AND");
+    if (ands.size() > 1)
+        return std::any_of(ands.begin(), ands.end(), [&](const auto& p) { return rejectsNull(p.first, p.second, name); });
+    // One comparison of the table's column with a literal.
+    if (to - from != 5) return false;
+    const Token& op = m_t[from + 3];
+    const bool comparison = op.isPunct("=") || op.isPunct("<>") || op.isPunct("!=") || op.isPunct("<") || op.isPunct(">")
+        || op.isPunct("<=") || op.isPunct(">=") || op.is("LIKE");
+    const Token& value = m_t[from + 4];
+    return m_t[from].kind == Token::Word && m_t[from].upper == name && m_t[from + 1].isPunct(".")
+        && m_t[from + 2].kind == Token::Word && comparison && (value.kind == Token::String || value.kind == Token::Number);
+}
+
+void Translator::noteRequiredJoins(const Clauses& c)
+{
+    const int end = nextOf(c, c.from);
+    const int whereEnd = nextOf(c, c.where);
+    for (int k = c.from + 1; k < end; ++k) {
+        if (m_t[k].isPunct("(")) { k = m_match[k]; continue; }
+        if (!m_t[k].is("LEFT")) continue;
+        int p = k + 1;
+        if (p < end && m_t[p].is("OUTER")) ++p;
+        if (p + 1 >= end || !m_t[p].is("JOIN") || m_t[p + 1].kind != Token::Word || !m_schema.find(m_t[p + 1].text)) continue;
+        QString name = m_t[p + 1].upper;
+        p += 2;
+        if (p < end && m_t[p].is("AS")) ++p;
+        if (p < end && m_t[p].kind == Token::Word && !m_t[p].is("ON")) name = m_t[p].upper;
+        if (rejectsNull(c.where + 1, whereEnd, name)) m_requiredJoins.insert(k);
+    }
+}
+
 QString Translator::tableExpr()
 {
     QString left = tablePrimary();
@@ -244,11 +305,12 @@ QString Translator::tableExpr()
         else if (is("INNER") && is("JOIN", 1)) { m_p += 2; kind = QStringLiteral("INNER JOIN"); }
         else if (is("CROSS") && is("JOIN", 1)) { m_p += 2; kind = QStringLiteral("CROSS JOIN"); }
         else if (is("LEFT") || is("RIGHT") || is("FULL")) {
+            const bool required = m_requiredJoins.contains(m_p);
             kind = cur().text.toUpper();
             ++m_p;
             accept("OUTER");
             expect("JOIN");
-            kind += QStringLiteral(" JOIN");
+            kind = required ? QStringLiteral("JOIN") : kind + QStringLiteral(" JOIN");
         } else {
             break;
         }

@@ -259,6 +259,14 @@ private:
     // token after the join, so that tableExpr leaves them out.
     void noteUnusedJoins(const Clauses& c, int listStart);
     QHash<int, int> m_unusedJoins;
+    // LEFT JOINs whose table the WHERE clause requires: a row of the first
+    // table without one is dropped by the WHERE clause anyway, so the join
+    // is an inner one (and the engine may start from the joined table).
+    void noteRequiredJoins(const Clauses& c);
+    // Whether the condition of tokens [from, to) is false or unknown for a
+    // row whose columns of the table named `name` are all Null.
+    bool rejectsNull(int from, int to, const QString& name) const;
+    QSet<int> m_requiredJoins;
     Core selectCore();
     QList<SelItem> selectList();
     QString fromClause();
