@@ -1129,7 +1129,7 @@ private slots:
         QCOMPARE(c.GLASS()->Item(1)->YOBI3(), kGlasses);
         QVERIFY(c.GLASS()->Item(1)->ChangeDataFLG());
         QCOMPARE(c.LYRA_KEY(), QString());
-        QCOMPARE(entry.Module().pust_SavedLyraKey, QStringLiteral("L77"));
+        QCOMPARE(entry.GlassHistory().savedLyraKey, QStringLiteral("L77"));
 
         // The picture history: none yet, then the customer's own only.
         msgs.Clear();
