@@ -169,7 +169,8 @@ public:
         const QString prefix = kind == 1 ? QStringLiteral("GLO_") : QStringLiteral("CLO_");
         const int r = readRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + prefix +
                               QStringLiteral("STORE_NO = ") + Ado::Sql::Text(StoreCode) + QStringLiteral(" AND ") +
-                              prefix + QStringLiteral("UNIQUE_KEY = ") + Ado::Sql::Integer(qint64(CustomerKey)) +
+                              prefix + QStringLiteral("UNIQUE_KEY = ") +
+                              Ado::Sql::Key(Common::CustomerKey::fromDouble(CustomerKey)) +
                               QStringLiteral(" AND ") + prefix + QStringLiteral("HISTORY_NO = ") +
                               Ado::Sql::Integer(HistoryNo));
         if (r == 0)
