@@ -135,10 +135,10 @@ void SlipRosterF2::grdGaitou_DblClick()
         p.SEX = cell(10);
         p.CONNECT_TEL = cell(11);
         p.AGE = Common::CInt(cell(12));
-        p.UniqKey = Common::CDbl(cell(13));
+        p.UniqKey = Common::CustomerKey::fromDouble(Common::CDbl(cell(13)));
         long downloaded = 0;
         if (s.puin_TaTenFlg == 1) {
-            downloaded = CustomerDownload(p.STORE_NO, Common::CustomerKey::fromDouble(p.UniqKey).text());
+            downloaded = CustomerDownload(p.STORE_NO, p.UniqKey.text());
             PusHangUpList();
         }
         s.pulg_RetValue = downloaded != 0 ? -1 : 0;
