@@ -70,7 +70,7 @@ QString CustLookupC2::KANA_MEI() const { return CustLookupH01::pickState().kana;
 QString CustLookupC2::SEX() const { return CustLookupH01::pickState().sex; }
 QString CustLookupC2::HOME_TEL() const { return CustLookupH01::pickState().homeTel; }
 QString CustLookupC2::STORE_NM() const { return CustLookupH01::pickState().storeNm; }
-QString CustLookupC2::UNIQUE_KEY() const { return CustLookupH01::pickState().uniqueKey; }
+QString CustLookupC2::UNIQUE_KEY() const { return CustLookupH01::pickState().uniqueKey.text(); }
 long CustLookupC2::DBStatus() const { return d->status; }
 QString CustLookupC2::STORE_CD() const { return CustLookupH01::pickState().storeCd; }
 

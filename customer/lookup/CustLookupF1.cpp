@@ -232,7 +232,7 @@ void CustLookupF1::prs_SetResult()
     state.sex = take(6);
     state.homeTel = take(15);
     state.storeNm = take(24);
-    state.uniqueKey = item->data(Qt::UserRole + 1).toString();
+    state.uniqueKey = Common::CustomerKey::fromText(item->data(Qt::UserRole + 1).toString());
     state.storeCd = QStringLiteral("%1").arg(item->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
     accept();
 }

@@ -2,6 +2,8 @@
 // Byte-counted text helpers of the duplicate-name list (code page 932
 // bytes), and the pick state that the list window fills, one per thread.
 
+#include "Keys.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -26,7 +28,7 @@ struct PickState {
     QString sex;
     QString homeTel;
     QString storeNm;
-    QString uniqueKey;
+    Common::CustomerKey uniqueKey;
     QString storeCd;
     int result = 1;
 };

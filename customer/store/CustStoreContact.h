@@ -7,6 +7,7 @@
 #include "CustStoreEnums.h"
 #include "StoreCollection.h"
 #include "StoreRowTypes.h"
+#include "Keys.h"
 
 #include <QString>
 
@@ -111,8 +112,10 @@ public:
     void setDENPYO_NO(const QString& v);
     QString HISTORY_NO() const { return m_historyNo; }
     void setHISTORY_NO(const QString& v) { m_historyNo = v; }
-    QString UNIQUE_KEY() const { return m_uniqueKey; }
-    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = v; }
+    // The customer's key; the property takes and gives it as text.
+    QString UNIQUE_KEY() const { return m_uniqueKey.text(); }
+    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
+    Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
     QString STORE_CD() const { return m_store; }
     void setSTORE_CD(const QString& v) { m_store = v; }
     QString MaxS() const;
@@ -131,7 +134,8 @@ public:
 
 private:
     std::shared_ptr<CustStoreC8> m_lines;
-    QString m_store, m_uniqueKey, m_denpyo, m_charge, m_historyNo, m_examDt, m_usePur, m_doctor,
+    Common::CustomerKey m_uniqueKey;
+    QString m_store, m_denpyo, m_charge, m_historyNo, m_examDt, m_usePur, m_doctor,
         m_introducer, m_toriTenpo;
     std::array<QString, 3> m_nomalSight;
     std::array<QString, 2> m_hKerat, m_vKerat, m_axis;

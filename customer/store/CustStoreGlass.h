@@ -12,6 +12,7 @@
 #include "CustStoreEnums.h"
 #include "StoreCollection.h"
 #include "StoreRowTypes.h"
+#include "Keys.h"
 
 #include <QString>
 
@@ -153,8 +154,10 @@ public:
     void setEXAM_DT(const QString& v);
     qint32 HISTORY_NO() const { return m_historyNo; }
     void setHISTORY_NO(qint32 v) { m_historyNo = v; }
-    QString UNIQUE_KEY() const { return m_uniqueKey; }
-    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = v; }
+    // The customer's key; the property takes and gives it as text.
+    QString UNIQUE_KEY() const { return m_uniqueKey.text(); }
+    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
+    Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
     // Summaries of the first line: larger-magnitude right/left sphere,
     // addition and cylinder as plain decimal text; empty without lines.
     QString MaxS() const;
@@ -173,7 +176,8 @@ public:
 
 private:
     std::shared_ptr<CustStoreC4> m_lines;
-    QString m_store, m_uniqueKey;
+    QString m_store;
+    Common::CustomerKey m_uniqueKey;
     qint32 m_historyNo = 0;
     QString m_examDt, m_denpyo, m_usePur, m_purDistance, m_tuning, m_introducer, m_charge, m_toriTenpo;
     std::array<QString, 2> m_lensColor;

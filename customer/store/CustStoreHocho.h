@@ -8,6 +8,7 @@
 #include "CustStoreEnums.h"
 #include "StoreCollection.h"
 #include "StoreRowTypes.h"
+#include "Keys.h"
 
 #include <QString>
 #include <QStringList>
@@ -68,8 +69,10 @@ public:
     void setAUDIOGRAM(std::shared_ptr<CustStoreC16> lines) { m_lines = std::move(lines); }
     QString STORE_CD() const { return m_store; }
     void setSTORE_CD(const QString& v) { m_store = v; }
-    QString UNIQUE_KEY() const { return m_uniqueKey; }
-    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = v; }
+    // The customer's key; the property takes and gives it as text.
+    QString UNIQUE_KEY() const { return m_uniqueKey.text(); }
+    void setUNIQUE_KEY(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
+    Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
     QString HISTORY_NO() const { return m_historyNo; }
     void setHISTORY_NO(const QString& v) { m_historyNo = v; }
     QString EXAM_DT() const;
@@ -132,7 +135,8 @@ public:
 
 private:
     std::shared_ptr<CustStoreC16> m_lines;
-    QString m_store, m_uniqueKey, m_historyNo, m_examDt, m_denpyo, m_usePur, m_wearEar, m_sales, m_introducer,
+    Common::CustomerKey m_uniqueKey;
+    QString m_store, m_historyNo, m_examDt, m_denpyo, m_usePur, m_wearEar, m_sales, m_introducer,
         m_clerk, m_toriTenpo, m_doctor, m_serialR, m_serialL, m_karte, m_hoshoKigen;
     std::array<QString, 3> m_remarks;
     std::array<qint32, 5> m_yobiN{};

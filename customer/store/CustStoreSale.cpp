@@ -109,7 +109,7 @@ void CustStoreC11::setINTRODUCER_CD(const QString& v) { Mark(m_introducer, Patte
 void CustStoreC11::setDENPYO_NO(const QString& v) { Mark(m_denpyo, v, m_changed); }
 QString CustStoreC11::SALE_DT() const { return DateOrEmpty(m_saleDt); }
 void CustStoreC11::setSALE_DT(const QString& v) { SetDate(m_saleDt, v, m_changed); }
-void CustStoreC11::setUNIQUE_KEY(const QString& v) { m_uniqueKey = Trim(v); }
+void CustStoreC11::setUNIQUE_KEY(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(Trim(v)); }
 
 // ---- CustStoreC10 ----------------------------------------------------
 

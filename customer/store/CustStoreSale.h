@@ -7,6 +7,7 @@
 #include "Currency.h"
 #include "StoreCollection.h"
 #include "StoreRowTypes.h"
+#include "Keys.h"
 
 #include <QString>
 
@@ -94,13 +95,16 @@ public:
     void setHISTORY_NO(qint32 v) { m_historyNo = v; }
     qint32 URIAGE_KIND() const { return m_kind; }
     void setURIAGE_KIND(qint32 v) { m_kind = v; }
-    QString UNIQUE_KEY() const { return m_uniqueKey; }
+    // The customer's key; the property takes and gives it as text.
+    QString UNIQUE_KEY() const { return m_uniqueKey.text(); }
     void setUNIQUE_KEY(const QString& v);
+    Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
     QString STORE_CD() const { return m_store; }
     void setSTORE_CD(const QString& v) { m_store = v; }
 
 private:
-    QString m_store, m_uniqueKey;
+    QString m_store;
+    Common::CustomerKey m_uniqueKey;
     qint32 m_kind = 0, m_historyNo = 0;
     QString m_saleDt, m_denpyo, m_introducer, m_toriTenpo, m_charge;
     std::shared_ptr<CustStoreC12> m_lines;

@@ -25,7 +25,7 @@ QString renderKey(double key)
 {
     if (!std::isfinite(key) || key != std::floor(key) || std::fabs(key) > 9.0e15)
         refuse(QStringLiteral("The unique key %1 is not a whole number").arg(key));
-    return Ado::Sql::Integer(static_cast<qint64>(key));
+    return Ado::Sql::Key(Common::CustomerKey::fromDouble(key));
 }
 
 QString column(const QString& name)

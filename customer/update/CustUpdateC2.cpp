@@ -21,7 +21,7 @@ const QString kSelect = QStringLiteral(
     "FROM CBASE WHERE CUBS_DATA_FLG <> 2");
 
 struct Candidate {
-    qint64 key = 0;
+    Common::CustomerKey key;
     QString store;
     QString kana;
     QDate newest;
@@ -70,7 +70,7 @@ struct CustUpdateC2::Private {
     // terminal's direction; rows of other shops or directions stay as they are.
     void funcMenteTRN(const Candidate& c, qint16 transeFlg, qint16 updFlg)
     {
-        const QString key = Ado::Sql::Integer(c.key);
+        const QString key = Ado::Sql::Key(c.key);
         const QString store = Ado::Sql::Text(c.store);
         const QString dir = Ado::Sql::Integer(direction);
         const QString today = Ado::Sql::Date(Common::Clock::Today());
@@ -111,7 +111,7 @@ struct CustUpdateC2::Private {
             Ado::Recordset rs = query(sql);
             while (!rs.Eof()) {
                 Candidate c;
-                c.key = rs.Value(QStringLiteral("CUBS_UNIQUE_KEY")).toLongLong();
+                c.key = Common::CustomerKey::fromVariant(rs.Value(QStringLiteral("CUBS_UNIQUE_KEY")));
                 c.store = required(rs, QStringLiteral("CUBS_STORE_NO"));
                 c.kana = required(rs, QStringLiteral("CUBS_KANA_MEI"));
                 required(rs, QStringLiteral("CUBS_NEWBST_COMING"));
@@ -135,7 +135,7 @@ struct CustUpdateC2::Private {
                 funcMenteTRN(c, transeFlg, updFlg);
                 run(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2, CUBS_UPD_DATE = ")
                     + Ado::Sql::Stamp(Common::Clock::Now()) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = ")
-                    + Ado::Sql::Integer(c.key) + QStringLiteral(" AND CUBS_DATA_FLG <> 2"));
+                    + Ado::Sql::Key(c.key) + QStringLiteral(" AND CUBS_DATA_FLG <> 2"));
             }
             cn->CommitTrans();
             return static_cast<long>(rows.size());

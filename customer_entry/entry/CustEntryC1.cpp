@@ -5,6 +5,7 @@
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
 #include "CustEntryF1.h"
+#include "HistoryScreens.h"
 
 #include "Ado.h"
 #include "CustomerLinks.h"
@@ -67,6 +68,9 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         }
         m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(m_cn.get(), m_sysParm->HochoBunrui());
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
+        m_form->setHistoryScreens([this](int tab, CustEntryH1& module) {
+            return MakeHistoryScreen(tab, module, m_glassHistory);
+        });
         m_form->setRecordLock(m_lock.get());
         m_form->setArea(area);
         connect(m_form.get(), &CustEntryF1::Unload, this, &CustEntryC1::formUnloaded);
@@ -157,7 +161,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         m_module.pulg_SyoriKBN = SyoriKBN;
         m_module.pust_DenpyoNO = stDenpyoNO;
         m_form->Opening(YobiMoto);
-        m_module.publ_GlassOpened = false;
+        m_glassHistory.opened = false;
 
         if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {
             bool stop = false;

@@ -13,6 +13,7 @@
 // row unlocked.
 
 #include "CustEntryH1.h"
+#include "GlassHistoryMemory.h"
 
 #include <QObject>
 #include <QString>
@@ -55,6 +56,8 @@ public:
     // The form (tests, the host's placement); null when creation failed.
     CustEntryF1* Form() const { return m_form.get(); }
     CustEntryH1& Module() { return m_module; }
+    // What the eyeglass history remembers across its openings (tests).
+    const GlassHistoryMemory& GlassHistory() const { return m_glassHistory; }
 
 signals:
     void ShowFormEnd(qint16 RetValue);
@@ -66,6 +69,8 @@ private:
     void unlockRow();
 
     CustEntryH1 m_module;
+    // Handed to the eyeglass history each time it is made; outlives the form.
+    GlassHistoryMemory m_glassHistory;
     std::unique_ptr<Ado::Connection> m_cn;
     std::unique_ptr<Outside::RecordLock> m_lock;
     std::unique_ptr<CustEntryC3> m_sysParm;

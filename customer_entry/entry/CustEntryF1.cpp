@@ -120,7 +120,6 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* pare
     , m_cn(cn)
     , m_unique(std::make_unique<CustUniqueKey>())
     , m_define(std::make_unique<Outside::MasterLibC6>())
-    , m_historyMaker(&MakeHistoryScreen)
 {
     setWindowTitle(kTitle);
     m_unique->setDBCon(cn);

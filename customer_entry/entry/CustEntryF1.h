@@ -49,8 +49,8 @@ public:
 
     Ado::Connection* ObjConnect() const { return m_cn; }
     CustUniqueKey* ObjUnique() const { return m_unique.get(); }
-    // The history screens of tabs 3 to 5 (a screen that only says so until
-    // they are set).
+    // The history screens of tabs 3 to 5; the registration class sets
+    // them (no history screen opens until then).
     void setHistoryScreens(HistoryScreenMaker maker) { m_historyMaker = std::move(maker); }
     // The postal data (the settings' file when none is set).
     void setPostal(std::unique_ptr<OlivineC1> postal);

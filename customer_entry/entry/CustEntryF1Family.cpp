@@ -357,8 +357,9 @@ void CustEntryF1::prs_Nephrite()
     }
     puob_NephriteC1->Connection = m_cn;
     puob_NephriteC1->CustBase = m.puob_CustStore;
-    puob_NephriteC1->UniqueKey = m.puob_CustStore->UNIQUE_KEY();
-    puob_NephriteC1->ReferrerKey = qint64(m.puob_CustStore->YOBI3());
+    puob_NephriteC1->UniqueKey = m.puob_CustStore->UniqueKey();
+    // The customer object holds the referrer's key as a Double.
+    puob_NephriteC1->ReferrerKey = Common::CustomerKey::fromDouble(m.puob_CustStore->YOBI3());
     puob_NephriteC1->HonSitenKBN = qint16(m.puob_SysParm->HonSitenKBN());
     puob_NephriteC1->SyoriKBN = qint16(m.pulg_SyoriKBN);
     connect(puob_NephriteC1.get(), &Outside::NephriteC1::ShowEnd, this, [this] {

@@ -191,7 +191,9 @@ const std::pair<int, const char*> kEditors[] = {
 } // namespace glasses_layout
 
 // The add-in hears of this form as history kind 0.
-CustEntryF6::CustEntryF6(CustEntryH1& module) : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3, 0)
+CustEntryF6::CustEntryF6(CustEntryH1& module, GlassHistoryMemory& memory)
+    : HistoryFormBase(QStringLiteral("CustEntryF6"), module, 3, 0)
+    , m_memory(memory)
 {
     buildControls();
     setDesignKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")}, {3, QStringLiteral("03 削除")},
@@ -288,7 +290,7 @@ void CustEntryF6::formLoad()
         // The goods pictures of the slip the customer screens opened with,
         // once it is in the eyeglass history, on the first opening only.
         auto& c = *m.puob_CustStore;
-        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m.publ_GlassOpened && c.GLASS()->Count() >= 1 &&
+        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m_memory.opened && c.GLASS()->Count() >= 1 &&
             c.GLASS()->SearchDenpyoNo(m.pust_DenpyoNO) > 0)
             guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); });
         keyBar()->setButtonCaption(9, kKey9Picture);
@@ -299,7 +301,7 @@ void CustEntryF6::formLoad()
         enableKey(9, false);
         enableKey(10, false);
     }
-    m.publ_GlassOpened = true;
+    m_memory.opened = true;
 }
 
 void CustEntryF6::formActivate()
@@ -555,7 +557,7 @@ void CustEntryF6::prs_Delete()
     if (m_genbutsu) {
         goodsPictures().DeleteHistory(exam->HISTORY_NO());
         if (goodsPictures().CountImportFile() == 0)
-            c.setLYRA_KEY(m.pust_SavedLyraKey);
+            c.setLYRA_KEY(m_memory.savedLyraKey);
     }
     // An examination without a slip number leaves the customer's outside
     // link alone: only the examination of the customer's own slip takes it.
@@ -1052,7 +1054,7 @@ void CustEntryF6::prf_SaiTehai()
         m_reOrder = Outside::Factory::Create<Outside::GarnetC2>(Outside::kGarnetC2);
     }
     m_reOrder->StoreNo = c.STORE_CD();
-    m_reOrder->UniqueKey = c.UNIQUE_KEY().toDouble();
+    m_reOrder->UniqueKey = c.UniqueKey().toDouble();
     m_reOrder->HistoryNo = qint16(exam->HISTORY_NO());
     if (m_reOrder->DBUpdate() != 0)
         msg(QStringLiteral("20047"));
@@ -1085,7 +1087,7 @@ void CustEntryF6::prs_PicSlt()
     m_facePicReset = false;
     auto& c = *m.puob_CustStore;
     if (!c.LYRA_KEY().isEmpty())
-        m.pust_SavedLyraKey = c.LYRA_KEY();
+        m_memory.savedLyraKey = c.LYRA_KEY();
     c.setLYRA_KEY(QString());
 }
 

@@ -5,6 +5,7 @@
 // goods bought with each, in the customer sales control. It edits the
 // shared customer object only; the customer form saves it.
 
+#include "GlassHistoryMemory.h"
 #include "HistoryFormBase.h"
 
 #include <array>
@@ -24,7 +25,7 @@ namespace CustEntryLib {
 class CustEntryF6 : public HistoryFormBase {
     Q_OBJECT
 public:
-    explicit CustEntryF6(CustEntryH1& module);
+    CustEntryF6(CustEntryH1& module, GlassHistoryMemory& memory);
     ~CustEntryF6() override;
 
     void setOrderTorikomi(bool on) { m_orderTorikomi = on; }
@@ -120,6 +121,8 @@ private:
     bool m_orderTorikomi = false;
     bool m_webOrder = false;
     bool m_genbutsu = false;
+    // What the history remembers across its openings (the registration's).
+    GlassHistoryMemory& m_memory;
     bool m_busy = false;
     // The last examination was deleted (its face picture goes with it);
     // choosing a picture clears it.

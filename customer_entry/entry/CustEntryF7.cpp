@@ -1244,7 +1244,7 @@ void CustEntryF7::prf_SaiTehai()
     Outside::RegisterCustomerLinks();
     const auto reOrder = Outside::Factory::Create<Outside::GarnetC2>(Outside::kGarnetC2);
     reOrder->StoreNo = c.STORE_CD();
-    reOrder->UniqueKey = c.UNIQUE_KEY().toDouble();
+    reOrder->UniqueKey = c.UniqueKey().toDouble();
     reOrder->HistoryNo = qint16(exam->HISTORY_NO().toInt());
     reOrder->Kind = 2;
     reOrder->OrdName = c.KANA_NM();

@@ -6,9 +6,9 @@
 //
 // Only what several of them use stays here: the customer, the mode and
 // keys of the opening, the settings, services and imports the form and
-// the history screens all use, and what a history screen keeps for the
-// customer across its openings (a history screen lives for one opening).
-// What one class alone uses, or hands to one other, is that class's own.
+// the history screens all use. What one class alone uses, or hands to one
+// other, is that class's own (what the eyeglass history remembers across
+// its openings: GlassHistoryMemory.h).
 
 #include "CustStoreC1.h"
 
@@ -84,14 +84,6 @@ struct CustEntryH1 {
     // 1 contact lenses; made on first use, handed the saved customer by the
     // customer save and released when the customer form closes.
     std::array<std::shared_ptr<Outside::HistoryOrderObj>, 2> puob_HistoryOrder;
-    // The customer's outside-link key, set aside when a goods picture is
-    // chosen for an examination (kept across the eyeglass history's
-    // openings).
-    QString pust_SavedLyraKey;
-    // The eyeglass history has been opened since the customer screens
-    // opened: the goods pictures of the starting slip are fetched only at
-    // its first opening.
-    bool publ_GlassOpened = false;
 };
 
 // A history screen opened from a history tab of the customer form (3

@@ -728,7 +728,7 @@ qint32 HistoryFormBase::judgeReOrder(int reOrderKind) const
     const ShownHistory h = shownHistory();
     if (h.page == 0)
         return 1;
-    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UNIQUE_KEY().toDouble(),
+    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UniqueKey(),
                                         reOrderKind, h.historyNo);
 }
 

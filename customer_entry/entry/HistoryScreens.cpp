@@ -26,10 +26,10 @@ qint16 HistoryFormHost::FormReturnValue() const
     return m_form->FormReturnValue();
 }
 
-std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module)
+std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module, GlassHistoryMemory& glassMemory)
 {
     if (tab == 3) {
-        auto form = std::make_unique<CustEntryF6>(module);
+        auto form = std::make_unique<CustEntryF6>(module, glassMemory);
         if (const CustEntryC3* parm = module.puob_SysParm) {
             form->setOrderTorikomi(parm->TorikomiOrder());
             form->setWebOrder(parm->WebOrder());

@@ -4,6 +4,7 @@
 // other-goods history for tab 5, the placeholder screen for the others.
 
 #include "CustEntryH1.h"
+#include "GlassHistoryMemory.h"
 
 #include <memory>
 
@@ -25,7 +26,8 @@ private:
     std::unique_ptr<HistoryFormBase> m_form;
 };
 
-// The history screen of a tab.
-std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module);
+// The history screen of a tab; the eyeglass history (tab 3) works with
+// what it remembers across its openings.
+std::unique_ptr<HistoryScreen> MakeHistoryScreen(int tab, CustEntryH1& module, GlassHistoryMemory& glassMemory);
 
 } // namespace CustEntryLib

@@ -605,8 +605,10 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
         }
         QString referrer;
         if (ReferrersH1::puob_DBCon) {
+            // The customer object gives the referrer's key as a Double.
+            const auto referrerKey = Common::CustomerKey::fromDouble(customer->YOBI3());
             Ado::Recordset rs;
-            rs.Open(ReferrerNameQuery(customer->YOBI3()), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
+            rs.Open(ReferrerNameQuery(referrerKey), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
             if (!rs.Eof()) referrer = Common::Trim(rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text());
             rs.Close();
         }
@@ -670,11 +672,6 @@ QString ReferrersC1::ReferrerNameQuery(Common::CustomerKey uniqueKey)
 {
     return QStringLiteral("SELECT ") + QStringLiteral(" CUBS_CUSTOM_MEI") + QStringLiteral(" FROM CBASE") +
            QStringLiteral(" WHERE CBASE.CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(uniqueKey);
-}
-
-QString ReferrersC1::ReferrerNameQuery(double uniqueKey)
-{
-    return ReferrerNameQuery(Common::CustomerKey::fromDouble(uniqueKey));
 }
 
 void ReferrersC1::prs_Print(int mode)

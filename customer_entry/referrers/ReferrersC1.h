@@ -47,7 +47,6 @@ public:
 
     // Statements of the printed lists and of the referrer's name.
     static QString ReferrerNameQuery(Common::CustomerKey uniqueKey);
-    static QString ReferrerNameQuery(double uniqueKey);
 
     // Values of the grids: age in full years ("" for none or a future
     // birth), trimmed text ("" for Null), whole number (0 for Null, empty

@@ -73,7 +73,7 @@ public:
 
 // Whether the saved history of a kind (1 eyeglasses, 2 contact lenses) came
 // from a slip: 0 yes, 1 no, -1 when the shop database cannot be asked.
-qint32 savedFromSlip(double uniqueKey, qint32 kind, qint64 historyNo)
+qint32 savedFromSlip(Common::CustomerKey uniqueKey, qint32 kind, qint64 historyNo)
 {
     if (kind != 1 && kind != 2)
         return -1;
@@ -83,7 +83,7 @@ qint32 savedFromSlip(double uniqueKey, qint32 kind, qint64 historyNo)
         return -1;
     const QString p = kind == 1 ? QStringLiteral("GLS_") : QStringLiteral("CNT_");
     const QString sql = QStringLiteral("SELECT %1INQ_NO FROM %2 WHERE %1UNIQUE_KEY = ").arg(p, kind == 1 ? QStringLiteral("CGLASBS") : QStringLiteral("CCNTBS")) +
-                        Ado::Sql::Integer(qint64(uniqueKey)) + QStringLiteral(" AND %1HISTORY_NO = ").arg(p) +
+                        Ado::Sql::Key(uniqueKey) + QStringLiteral(" AND %1HISTORY_NO = ").arg(p) +
                         Ado::Sql::Integer(historyNo);
     try {
         Ado::Recordset rs = db->Query(sql);
@@ -97,7 +97,7 @@ class SlipReOrderCheck : public ReOrderCheck {
 public:
     qint32 Check(double uniqueKey, qint32 kind, qint16 historyNo, qint16& verdict) override
     {
-        const qint32 r = savedFromSlip(uniqueKey, kind, historyNo);
+        const qint32 r = savedFromSlip(Common::CustomerKey::fromDouble(uniqueKey), kind, historyNo);
         if (r < 0)
             return -1;
         verdict = qint16(r);
@@ -107,16 +107,18 @@ public:
 
 class SlipReOrder : public GarnetC2 {
 public:
-    qint32 DBUpdate() override { return savedFromSlip(UniqueKey, Kind, HistoryNo) == 0 ? 0 : 1; }
+    qint32 DBUpdate() override
+    {
+        return savedFromSlip(Common::CustomerKey::fromDouble(UniqueKey), Kind, HistoryNo) == 0 ? 0 : 1;
+    }
 };
 
 class SlipWebReOrder : public TopaziteC1 {
 public:
     qint32 puf_ReOrder() override
     {
-        bool ok = false;
-        const double key = UniqueKey.trimmed().toDouble(&ok);
-        return ok && savedFromSlip(key, 1, HistoryNo) == 0 ? 0 : -1;
+        const auto key = Common::CustomerKey::fromText(UniqueKey);
+        return key && savedFromSlip(key, 1, HistoryNo) == 0 ? 0 : -1;
     }
 };
 
@@ -167,7 +169,8 @@ public:
         const QString prefix = kind == 1 ? QStringLiteral("GLO_") : QStringLiteral("CLO_");
         const int r = readRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + prefix +
                               QStringLiteral("STORE_NO = ") + Ado::Sql::Text(StoreCode) + QStringLiteral(" AND ") +
-                              prefix + QStringLiteral("UNIQUE_KEY = ") + Ado::Sql::Integer(qint64(CustomerKey)) +
+                              prefix + QStringLiteral("UNIQUE_KEY = ") +
+                              Ado::Sql::Key(Common::CustomerKey::fromDouble(CustomerKey)) +
                               QStringLiteral(" AND ") + prefix + QStringLiteral("HISTORY_NO = ") +
                               Ado::Sql::Integer(HistoryNo));
         if (r == 0)
@@ -260,14 +263,15 @@ void registerOnce(const QString& name)
 
 } // namespace
 
-qint32 ReOrderCheck::Judge(ReOrderCheck* checker, double uniqueKey, qint32 kind, qint32 historyNo)
+qint32 ReOrderCheck::Judge(ReOrderCheck* checker, Common::CustomerKey uniqueKey, qint32 kind, qint32 historyNo)
 {
     if (kind != 1 && kind != 2)
         return -1;
     if (!checker)
         return 1;
     qint16 verdict = 1;
-    if (checker->Check(uniqueKey, kind, qint16(historyNo), verdict) != 0)
+    // The checker takes the key as a Double.
+    if (checker->Check(uniqueKey.toDouble(), kind, qint16(historyNo), verdict) != 0)
         return -1;
     return verdict;
 }

@@ -23,6 +23,8 @@
 // inquiry number and the list of receptions waiting to be taken into the
 // register are read from RINQ of the shop database of the settings.
 
+#include "Keys.h"
+
 #include <QString>
 
 #include <array>
@@ -200,7 +202,7 @@ public:
     // The verdict the history forms act on: 0 the history can be
     // re-ordered; 1 it cannot, or there is no checker (order import off);
     // -1 a kind other than 1 or 2, or a check that could not run.
-    static qint32 Judge(ReOrderCheck* checker, double uniqueKey, qint32 kind, qint32 historyNo);
+    static qint32 Judge(ReOrderCheck* checker, Common::CustomerKey uniqueKey, qint32 kind, qint32 historyNo);
 };
 
 // The re-order of a history to the order system.

@@ -42,14 +42,6 @@ public:
     }
 };
 
-bool isKey(const QString& text)
-{
-    bool digits = !text.isEmpty();
-    for (QChar c : text)
-        digits = digits && c.isDigit();
-    return digits;
-}
-
 // The live customers of the same kana surname, kanji surname (when given)
 // and phone key, the customer itself left out. The one chosen gives the
 // family: a representative its own, a family member its representative's.
@@ -76,13 +68,14 @@ private:
             return 0;
         if (!DBCon)
             return -1;
-        const QString own = UniqueKey.trimmed();
+        // The list is handed the customer's key as text.
+        const auto own = Common::CustomerKey::fromText(UniqueKey);
         const QString tel = TelKey.trimmed();
         QString sql = QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOMER_NO, CUBS_CUSTOM_MEI, CUBS_KANA_MEI, "
                                      "CUBS_FAMILY_KEY, CUBS_FAMILY_KBN FROM CBASE WHERE CUBS_DATA_FLG <> 2 AND ");
         sql += tel.isEmpty() ? QStringLiteral("(CUBS_TELKEY IS NULL OR CUBS_TELKEY = '')")
                              : QStringLiteral("CUBS_TELKEY = ") + Ado::Sql::Text(tel);
-        if (isKey(own))
+        if (own && own.value() >= 0)
             sql += QStringLiteral(" AND CUBS_UNIQUE_KEY <> ") + Ado::Sql::Key(own);
         sql += QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY");
         QList<qint64> families;
@@ -136,11 +129,10 @@ public:
                             QStringLiteral("  ") + rs.Fields(2).Text().trimmed();
         };
         try {
-            if (ReferrerKey > 0)
-                add(QStringLiteral("紹介者　"), QStringLiteral("CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(ReferrerKey));
-            const QString own = UniqueKey.trimmed();
-            if (isKey(own))
-                add(QStringLiteral("被紹介　"), QStringLiteral("CUBS_YOBI3 = ") + Ado::Sql::Key(own));
+            if (ReferrerKey.value() > 0)
+                add(QStringLiteral("紹介者　"), QStringLiteral("CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(ReferrerKey));
+            if (UniqueKey && UniqueKey.value() >= 0)
+                add(QStringLiteral("被紹介　"), QStringLiteral("CUBS_YOBI3 = ") + Ado::Sql::Key(UniqueKey));
         } catch (const Platform::ComError&) {
             Connection->errors().Clear();
             return -1;

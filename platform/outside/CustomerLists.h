@@ -16,6 +16,8 @@
 // itself away at once, its data needs no saving or deleting, and it hands
 // the customer back as it got it.
 
+#include "Keys.h"
+
 #include <QObject>
 #include <QString>
 
@@ -82,10 +84,10 @@ class NephriteC1 : public QObject {
 public:
     Ado::Connection* Connection = nullptr;
     std::shared_ptr<CustStoreLib::CustStoreC1> CustBase;
-    // The keys of the customer handed over, as its object holds them: its
-    // own (empty for a new one) and its referrer's (0 none).
-    QString UniqueKey;
-    qint64 ReferrerKey = 0;
+    // The keys of the customer handed over: its own (none for a new one)
+    // and its referrer's (none or 0 when it has none).
+    Common::CustomerKey UniqueKey;
+    Common::CustomerKey ReferrerKey;
     qint16 HonSitenKBN = 0;
     qint16 SyoriKBN = 0;
     // 0 the list is open (ShowEnd follows when it closes), 1 closed again

@@ -396,7 +396,7 @@ void ListPrintF1::prs_NewCustomer()
     m.SinkiFlag = -1;
     m_entry->setKakusyuShiryo(-1);
     const bool opened = m_entry->ShowForm(m_store, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, {});
-    m_newKey = m_entry->UNIQUE_KEY();
+    m_newKey = Common::CustomerKey::fromDouble(m_entry->UNIQUE_KEY());
     if (opened) hide();
     else m.SinkiFlag = 0;   // no form: nothing would bring the screen back
 }
@@ -418,11 +418,12 @@ void ListPrintF1::searchNewCustomer()
 
 void ListPrintF1::prs_SetCustomer()
 {
-    double key = m_newKey;
-    if (m_entry && m_entry->UNIQUE_KEY() != 0) key = m_entry->UNIQUE_KEY();
+    // The registration gives its customer's key as a Double.
+    Common::CustomerKey key = m_newKey;
+    if (m_entry && m_entry->UNIQUE_KEY() != 0) key = Common::CustomerKey::fromDouble(m_entry->UNIQUE_KEY());
     Ado::Recordset rs = m.cn->Query(QStringLiteral("select CUBS_BIRTH_DT, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_TELKEY,"
                                                    " CUBS_CUSTOMER_NO, CUBS_SEX from CBASE where CUBS_UNIQUE_KEY = ") +
-                                    Sql::Key(QString::number(qint64(key))));
+                                    Sql::Key(key));
     if (rs.Eof()) return;
     auto put = [&](const char* column, InputFieldCtl::InputFieldU1* f) {
         if (!rs.Fields(QLatin1String(column)).IsNull()) f->setText(rs.Fields(QLatin1String(column)).Text());

@@ -8,6 +8,7 @@
 // customer afterwards; "08 位置調整" starts the position-adjustment
 // program; "09 条件消" clears; "12 終了" ends the program.
 
+#include "Keys.h"
 #include "ListPrintH2.h"
 #include "Screen.h"
 
@@ -88,7 +89,8 @@ private:
     QString m_store;               // the chosen store
     bool m_storeChosen = false;
     bool m_prompting = false;
-    double m_newKey = 0;
+    // The customer the registration opened for a new entry.
+    Common::CustomerKey m_newKey;
     bool m_searching = false;
     QHash<QWidget*, int> m_tab;
     QHash<QWidget*, bool> m_lockedStates;

@@ -158,7 +158,7 @@ void ListPrintF2::openRecords()
     const QString keys = QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY") + m.SearchSQL.mid(from) +
                          QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
     for (Ado::Recordset rs = m.cn->Query(keys); !rs.Eof(); rs.MoveNext())
-        m_keys.append(rs.ValueAt(0).toLongLong());
+        m_keys.append(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
 }
 
 void ListPrintF2::readRecords(long from, long to)
@@ -169,8 +169,8 @@ void ListPrintF2::readRecords(long from, long to)
     QStringList list;
     for (long n = std::max(1L, from); n <= to; ++n) {
         if (m_rows.contains(n)) continue;
-        wanted.insert(m_keys[n - 1], n);
-        list << Ado::Sql::Integer(m_keys[n - 1]);
+        wanted.insert(m_keys[n - 1].value(), n);
+        list << Ado::Sql::Key(m_keys[n - 1]);
     }
     if (list.isEmpty()) return;
     // The keys were chosen by the conditions: the page reads them alone.

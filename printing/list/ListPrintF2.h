@@ -9,6 +9,7 @@
 // options), 5 registration for reference, 6 for a revisit, 7 the family
 // list, 12 closes the list.
 
+#include "Keys.h"
 #include "ListPrintH2.h"
 #include "Screen.h"
 
@@ -72,7 +73,7 @@ private:
     ListPrintH2& m;
     Platform::FlexGrid* grdGaitou = nullptr;
     bool m_open = false;
-    QVector<qint64> m_keys;      // the list's customers in order
+    QVector<Common::CustomerKey> m_keys;   // the list's customers in order
     QHash<long, Row> m_rows;     // records read, by number
     bool m_busy = false;
     bool m_loaded = false;

@@ -187,7 +187,7 @@ void ListPrintR1::ReportStart()
     setUpCard(QStringLiteral("List1_H"), QStringLiteral("List1_V"), QStringLiteral("保証書"), m.NewOS);
     prs_FieldClear();
     prs_SetCustomer();
-    if (Common::IsNumeric(m_uniqueKey)) prs_SetGlassesHistory();
+    if (m_uniqueKey) prs_SetGlassesHistory();
     if (m_printBuyDate) {
         if (const auto d = Common::ParseDateText(m_buyDate)) {
             const QString s = d->toString(QStringLiteral("yyyyMMdd"));
@@ -267,7 +267,7 @@ void ListPrintR1::prs_SetGlassesHistory()
         m_nodo1 = density(QStringLiteral("GLS_LENS_NODO1"), QStringLiteral("GLS_LENS_NODO_UD1"));
         m_nodo2 = density(QStringLiteral("GLS_LENS_NODO2"), QStringLiteral("GLS_LENS_NODO_UD2"));
     }
-    prs_SetGoodsName(key, historyNo);
+    prs_SetGoodsName(m_uniqueKey, historyNo);
 
     Ado::Recordset rs = m_cn->Query(
         QStringLiteral("select top 1 GLS_KIND1,GLS_S_1, GLS_S_2, GLS_C_1, GLS_C_2, GLS_AX_1, GLS_AX_2"
@@ -298,10 +298,10 @@ void ListPrintR1::prs_SetGlassesHistory()
     set(QStringLiteral("fld_PD_1"), pd == 0 ? QString() : Common::Format(pd, QStringLiteral("0.0")));
 }
 
-void ListPrintR1::prs_SetGoodsName(const QString& key, int historyNo)
+void ListPrintR1::prs_SetGoodsName(Common::CustomerKey key, int historyNo)
 {
     const QString head = QStringLiteral(" CSALE_GOODS_KBN, CSALE_GOODS_NM,CSALE_RL_KBN from CSALE where CSALE_UNIQUE_KEY = ") +
-                         key + QStringLiteral(" and   CSALE_KIND = 1 and   CSALE_HISTORY_NO = ") +
+                         Sql::Key(key) + QStringLiteral(" and   CSALE_KIND = 1 and   CSALE_HISTORY_NO = ") +
                          Sql::Integer(historyNo) + QStringLiteral(" and   CSALE_GOODS_KBN = ");
     // A goods kind that is not set up finds no line.
     auto usable = [](const QString& kind) { return !kind.trimmed().isEmpty() && Common::IsNumeric(kind); };

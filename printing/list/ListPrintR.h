@@ -10,6 +10,7 @@
 // twips of page header above the card. The paper is user-sized, landscape,
 // from the manual feed.
 
+#include "Keys.h"
 #include "Report.h"
 
 #include <QString>
@@ -63,7 +64,9 @@ public:
     ListPrintR1(const ListPrintH2& m, const QString& connectionString);
     ~ListPrintR1() override;
 
-    void setUniqueKey(const QString& v) { m_uniqueKey = v; }
+    // The customer's key as the grid gives it; text that is not a whole
+    // number is no key (the card then prints no spectacle history).
+    void setUniqueKey(const QString& v) { m_uniqueKey = Common::CustomerKey::fromText(v); }
     void setKanjiName(const QString& v) { m_kanjiName = v.trimmed(); }
     void setPrintBuyDate(bool v) { m_printBuyDate = v; }
 
@@ -73,12 +76,13 @@ private:
     void prs_FieldClear();
     void prs_SetCustomer();
     void prs_SetGlassesHistory();
-    void prs_SetGoodsName(const QString& key, int historyNo);
+    void prs_SetGoodsName(Common::CustomerKey key, int historyNo);
     void set(const QString& name, const QString& text) { (*this)[name].Text = text; }
 
     const ListPrintH2& m;
     std::unique_ptr<Ado::Connection> m_cn;
-    QString m_uniqueKey, m_kanjiName;
+    Common::CustomerKey m_uniqueKey;
+    QString m_kanjiName;
     bool m_printBuyDate = false;
     QString m_buyDate, m_colr1, m_colr2, m_nodo1, m_nodo2;
 };

@@ -125,7 +125,7 @@ QString HonbuInsert(const HonbuRow& r, const QString& terminal)
     // Texts are copied as they stand, a missing one as the empty text; a
     // missing key, sex or birth date stays Null.
     return QStringLiteral("insert into T_RGAITOU_LIST VALUES (") + Sql::Text(text(r.STORE_NO)) + u','
-        + Sql::Key(Common::CustomerKey::fromVariant(r.UNIQUE_KEY)) + u',' + Sql::Text(text(r.INQ_NO)) + u','
+        + Sql::Key(r.UNIQUE_KEY) + u',' + Sql::Text(text(r.INQ_NO)) + u','
         + Sql::Text(text(r.CUSTOMER_NO)) + u',' + Sql::Text(text(r.CUSTOM_MEI)) + u','
         + Sql::NumberOrNull(text(r.SEX).trimmed()) + u',' + Sql::Date(DateOf(r.BIRTH_DT)) + u','
         + Sql::Text(text(r.HOME_TEL)) + u',' + Sql::Text(text(r.STORE_NM)) + u',' + Sql::Text(text(r.KANA_MEI))
@@ -182,7 +182,7 @@ qint32 HonbuWorkInsert(Ado::Connection& local, Ado::Connection& honbu, const Ros
         local.Execute(RosterSql::DeleteList(terminal));
         for (Ado::Recordset rs = honbu.Query(query); !rs.Eof(); rs.MoveNext()) {
             auto f = [&](const char* name) { return rs.Fields(QString::fromLatin1(name)).Value(); };
-            RosterSql::HonbuRow row{f("CUBS_STORE_NO"),   f("CUBS_UNIQUE_KEY"), f("CUBS_INQ_NO"), f("CUBS_CUSTOMER_NO"),
+            RosterSql::HonbuRow row{f("CUBS_STORE_NO"),   Common::CustomerKey::fromVariant(f("CUBS_UNIQUE_KEY")), f("CUBS_INQ_NO"), f("CUBS_CUSTOMER_NO"),
                                     f("CUBS_CUSTOM_MEI"), f("CUBS_SEX"),        f("CUBS_BIRTH_DT"), f("CUBS_HOME_TEL"),
                                     f("STORE_NM"),        f("CUBS_KANA_MEI"),   f("CUBS_CONNECT_TEL")};
             local.Execute(RosterSql::HonbuInsert(row, terminal));
@@ -247,7 +247,7 @@ QList<RosterRow> ReadList(Ado::Connection& cn, const QString& terminal, const QD
         r.KANA_MEI = trimmedField(rs, "KANA_MEI");
         r.SEX = sex;
         r.CONNECT_TEL = trimmedField(rs, "CONNECT_TEL");
-        r.UNIQUE_KEY = trimmedField(rs, "UNIQUE_KEY");
+        r.UNIQUE_KEY = Common::CustomerKey::fromText(trimmedField(rs, "UNIQUE_KEY"));
         rows << r;
     }
     return rows;

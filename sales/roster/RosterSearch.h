@@ -12,6 +12,7 @@
 // own terminal's rows and the list reads only those.
 
 #include "Ado.h"
+#include "Keys.h"
 
 #include <QDate>
 #include <QList>
@@ -55,8 +56,9 @@ QString LocalFill(const RosterCriteria& c, int area, const QString& honbu, bool 
 QString HonbuQuery(const RosterCriteria& c);
 // One head-office row copied into the work table.
 struct HonbuRow {
-    QVariant STORE_NO, UNIQUE_KEY, INQ_NO, CUSTOMER_NO, CUSTOM_MEI, SEX, BIRTH_DT, HOME_TEL, STORE_NM, KANA_MEI,
-        CONNECT_TEL;
+    QVariant STORE_NO;
+    Common::CustomerKey UNIQUE_KEY;
+    QVariant INQ_NO, CUSTOMER_NO, CUSTOM_MEI, SEX, BIRTH_DT, HOME_TEL, STORE_NM, KANA_MEI, CONNECT_TEL;
 };
 QString HonbuInsert(const HonbuRow& row, const QString& terminal);
 // The list of the terminal in its order.
@@ -93,7 +95,7 @@ struct RosterRow {
     QString SEX;            // 10 the code
     QString CONNECT_TEL;    // 11
     QString AGE;            // 12 age in whole years, "0" without a date
-    QString UNIQUE_KEY;     // 13
+    Common::CustomerKey UNIQUE_KEY;   // 13, the hidden key
     bool female = false;    // row painted light pink
 };
 

@@ -26,11 +26,11 @@ QString SlipRosterC1::INQ_NO() const { return State().pick.INQ_NO; }
 QString SlipRosterC1::KANA_MEI() const { return State().pick.KANA_MEI; }
 QString SlipRosterC1::CONNECT_TEL() const { return State().pick.CONNECT_TEL; }
 qint16 SlipRosterC1::AGE() const { return State().pick.AGE; }
-double SlipRosterC1::UniqKey() const { return State().pick.UniqKey; }
+double SlipRosterC1::UniqKey() const { return State().pick.UniqKey.toDouble(); }
 Common::CustomerKey SlipRosterC1::UniqueKey() const
 {
-    const double k = State().pick.UniqKey;
-    return k == 0 ? Common::CustomerKey() : Common::CustomerKey::fromDouble(k);
+    const Common::CustomerKey k = State().pick.UniqKey;
+    return k.value() == 0 ? Common::CustomerKey() : k;
 }
 
 qint32 SlipRosterC1::Main_Meibo2()

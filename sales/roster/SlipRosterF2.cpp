@@ -87,7 +87,7 @@ void SlipRosterF2::prs_GridSet(const QList<RosterRow>& rows)
     for (const RosterRow& r : rows) {
         const QStringList cells = {r.CUSTOM_MEI, r.SEX_TEXT, r.HOME_TEL, r.BIRTH_DT, r.AGE_TEXT,
                                    r.CUSTOMER_NO, r.STORE_NM, r.STORE_NO, r.INQ_NO,  r.KANA_MEI,
-                                   r.SEX,        r.CONNECT_TEL, r.AGE,   r.UNIQUE_KEY};
+                                   r.SEX,        r.CONNECT_TEL, r.AGE,   r.UNIQUE_KEY.text()};
         grdGaitou->AddItem(cells.join(QLatin1Char('\t')));
         const int row = grdGaitou->Rows() - 1;
         grdGaitou->setRow(row);
@@ -135,10 +135,10 @@ void SlipRosterF2::grdGaitou_DblClick()
         p.SEX = cell(10);
         p.CONNECT_TEL = cell(11);
         p.AGE = Common::CInt(cell(12));
-        p.UniqKey = Common::CDbl(cell(13));
+        p.UniqKey = Common::CustomerKey::fromDouble(Common::CDbl(cell(13)));
         long downloaded = 0;
         if (s.puin_TaTenFlg == 1) {
-            downloaded = CustomerDownload(p.STORE_NO, Common::CustomerKey::fromDouble(p.UniqKey).text());
+            downloaded = CustomerDownload(p.STORE_NO, p.UniqKey.text());
             PusHangUpList();
         }
         s.pulg_RetValue = downloaded != 0 ? -1 : 0;

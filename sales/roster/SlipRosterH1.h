@@ -5,6 +5,7 @@
 // the customer of the last pick.
 
 #include "Ado.h"
+#include "Keys.h"
 
 #include <QString>
 
@@ -19,7 +20,7 @@ namespace SlipRosterLib {
 struct RosterPick {
     QString CUSTOM_MEI, SEX, HOME_TEL, BIRTH_DT, CUSTOMER_NO, STORE_NM, STORE_NO, INQ_NO, KANA_MEI, CONNECT_TEL;
     qint16 AGE = 0;
-    double UniqKey = 0;
+    Common::CustomerKey UniqKey;   // none before the first pick
 };
 
 struct RosterState {

@@ -1129,7 +1129,7 @@ private slots:
         QCOMPARE(c.GLASS()->Item(1)->YOBI3(), kGlasses);
         QVERIFY(c.GLASS()->Item(1)->ChangeDataFLG());
         QCOMPARE(c.LYRA_KEY(), QString());
-        QCOMPARE(entry.Module().pust_SavedLyraKey, QStringLiteral("L77"));
+        QCOMPARE(entry.GlassHistory().savedLyraKey, QStringLiteral("L77"));
 
         // The picture history: none yet, then the customer's own only.
         msgs.Clear();
@@ -1164,7 +1164,8 @@ private slots:
     // under its own key.
     // The goods pictures hear of the eyeglass history: the pictures of the
     // slip the screens opened with are fetched at the history's first
-    // opening only, a new page is announced, leaving clears them.
+    // opening only (again for a customer opened anew), a new page is
+    // announced, leaving clears them.
     void goodsPicturesFollowTheEyeglassHistory_data()
     {
         QTest::addColumn<QString>("engine");
@@ -1228,6 +1229,24 @@ private slots:
         QCOMPARE(again.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
         msgs.QueueAnswer(6);
         again.fkey(12);
+        FormDriver(entry.Form(), false).settle();
+        QCOMPARE(pictures->calls, calls);
+        entry.Form()->close();
+        FormDriver(entry.Form(), false).settle();
+
+        // The customer opened anew: the history's first opening is again
+        // the one that fetches the slip's pictures.
+        pictures->calls.clear();
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, slip);
+        QCOMPARE(entry.ret(), 0);
+        f6 = openGlasses();
+        QVERIFY(f6);
+        FormDriver third(f6);
+        third.settle();
+        third.fkey(6);
+        third.settle();
+        msgs.QueueAnswer(6);
+        third.fkey(12);
         FormDriver(entry.Form(), false).settle();
         QCOMPARE(pictures->calls, calls);
         entry.Form()->close();

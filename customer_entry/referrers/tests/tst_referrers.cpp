@@ -576,7 +576,7 @@ void tst_Referrers::agesAndValueConversions()
     QCOMPARE(ReferrersC1::prf_NullToLng(QVariant()), 0);
     QCOMPARE(ReferrersC1::prf_NullToLng(QStringLiteral("x")), 0);
     QCOMPARE(ReferrersC1::prf_NullToStr(QStringLiteral(" a ")), QStringLiteral("a"));
-    QCOMPARE(ReferrersC1::ReferrerNameQuery(12345), QStringLiteral("SELECT  CUBS_CUSTOM_MEI FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY = 12345"));
+    QCOMPARE(ReferrersC1::ReferrerNameQuery(Common::CustomerKey(12345)), QStringLiteral("SELECT  CUBS_CUSTOM_MEI FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY = 12345"));
 }
 
 // With SHOP_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb

@@ -153,7 +153,7 @@ void tst_RosterSearch::wholeStatements()
                             ",CBASE.CUBS_KANA_MEI       ,CBASE.CUBS_CONNECT_TEL FROM   CBASE LEFT JOIN MSTORE ON "
                             "CBASE.CUBS_STORE_NO = MSTORE.STORE_CD WHERE  CBASE.CUBS_DATA_FLG <> 2   AND  "
                             "CBASE.CUBS_STORE_NO <> '001' AND CBASE.CUBS_KANA_MEI LIKE 'ﾀﾅｶ%'"));
-    RosterSql::HonbuRow row{QStringLiteral("002"), qint64(77),  QVariant(), QStringLiteral("000000000077"),
+    RosterSql::HonbuRow row{QStringLiteral("002"), Common::CustomerKey(77),  QVariant(), QStringLiteral("000000000077"),
                             QStringLiteral("O'Brien 花子"), 2, QVariant(), QStringLiteral("03-1111-2222"),
                             QStringLiteral("駅前店"), QStringLiteral("ｵﾌﾞﾗｲｴﾝ"), QVariant()};
     QCOMPARE(RosterSql::HonbuInsert(row, QStringLiteral("PC1:001")),
@@ -285,7 +285,7 @@ void tst_RosterSearch::workTableKeptPerTerminal()
     QCOMPARE(listedKeys(cn, t1), (QStringList{"1", "2"}));
     QCOMPARE(listedKeys(cn, t2), QStringList{"4"});
     QCOMPARE(ReadList(cn, t1, QDate(2026, 12, 14)).size(), 2);
-    QCOMPARE(ReadList(*second, t2, QDate(2026, 12, 14)).first().UNIQUE_KEY, QStringLiteral("4"));
+    QCOMPARE(ReadList(*second, t2, QDate(2026, 12, 14)).first().UNIQUE_KEY.text(), QStringLiteral("4"));
 
     // The first terminal searches again: its rows are replaced, the
     // second terminal's stay.
@@ -392,7 +392,7 @@ void tst_RosterSearch::listRows()
     QCOMPARE(PufWorkInsert(cn, RosterCriteria{}, 1, QString(), QString(), QStringLiteral("T"), msg), 4);
     const QList<RosterRow> rows = ReadList(cn, QStringLiteral("T"), QDate(2026, 12, 14));
     QStringList order;
-    for (const RosterRow& r : rows) order << r.UNIQUE_KEY;
+    for (const RosterRow& r : rows) order << r.UNIQUE_KEY.text();
     QCOMPARE(order, (QStringList{"3", "4", "2", "1"}));
     const RosterRow& man = rows[3];
     QCOMPARE(man.SEX_TEXT, QStringLiteral("男性"));
