@@ -449,8 +449,10 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(lite ? table : table.toLower(), where);
                     // The raw first page as the list takes it: the keys in
                     // the list's order, the whole list or its first rows.
+                    // A scan of the table (SQLite would otherwise walk an
+                    // unrelated index and read each row at random).
                     QString page = k.rawTable.isEmpty()
-                        ? QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE %1").arg(where)
+                        ? QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE%1 WHERE %2").arg(lite ? QStringLiteral(" NOT INDEXED") : QString(), where)
                         : QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM %1 JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = %1.%2 "
                                          "WHERE CBASE.CUBS_DATA_FLG <> 2 AND %3").arg(table, k.rawKey, where);
                     // Binary order on SQLite: the raw connection knows no shop collation.
