@@ -325,20 +325,23 @@ struct RawScan {
     PGconn* pg = nullptr;
     qint64 layerPid = 0;   // the server process of the layer's connection
 
-    // The rows of a read, each taken.
-    long rows(const QString& sql)
+    // Runs a read and takes each row's first value: the number of rows, or
+    // with `firstValue` the first row's first value as a whole number (a
+    // count).
+    long read(const QString& sql, bool firstValue)
     {
         const QByteArray text = sql.toUtf8();
+        long n = 0;
         if (lite) {
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(lite, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
                 std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(lite));
                 std::exit(1);
             }
-            long n = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
-                sqlite3_column_int64(st, 0);
-                ++n;
+                const long v = long(sqlite3_column_int64(st, 0));
+                n = firstValue ? v : n + 1;
+                if (firstValue) break;
             }
             sqlite3_finalize(st);
             return n;
@@ -348,34 +351,12 @@ struct RawScan {
             std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
             std::exit(1);
         }
-        const long n = PQntuples(r);
+        n = firstValue ? atol(PQgetvalue(r, 0, 0)) : PQntuples(r);
         PQclear(r);
         return n;
     }
-
-    long count(const QString& sql)
-    {
-        const QByteArray text = sql.toUtf8();
-        if (lite) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(lite, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
-                std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(lite));
-                std::exit(1);
-            }
-            sqlite3_step(st);
-            const long n = long(sqlite3_column_int64(st, 0));
-            sqlite3_finalize(st);
-            return n;
-        }
-        PGresult* r = PQexec(pg, text.constData());
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
-            std::exit(1);
-        }
-        const long n = atol(PQgetvalue(r, 0, 0));
-        PQclear(r);
-        return n;
-    }
+    long count(const QString& sql) { return read(sql, true); }
+    long rows(const QString& sql) { return read(sql, false); }
 };
 
 // The engine's text and plan of each criterion's statements (for diagnosis:
