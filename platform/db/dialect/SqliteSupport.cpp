@@ -148,24 +148,12 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         sqlite3_result_int(ctx, m ? 1 : 0);
         return;
     }
-    // A value in ASCII (numbers, codes, most telephone numbers) is widened
-    // here rather than converted by SQLite into memory of its own.
-    {
-        const auto* u = sqlite3_value_text(argv[1]);
-        const int size = sqlite3_value_bytes(argv[1]);
-        QVarLengthArray<char16_t, 128> wide(size);
-        bool ascii = u != nullptr || size == 0;
-        for (int i = 0; i < size && ascii; ++i) {
-            ascii = u[i] < 0x80;
-            wide[i] = u[i];
-        }
-        if (ascii) {
-            sqlite3_result_int(ctx, LikeMatches(**kept, wide.constData(), size) ? 1 : 0);
-            return;
-        }
-    }
-    const void* v = sqlite3_value_text16(argv[1]);
-    sqlite3_result_int(ctx, LikeMatches(**kept, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2) ? 1 : 0);
+    // The value is read from the UTF-8 it is held in, into memory of this
+    // call, rather than converted by SQLite into memory of its own.
+    const auto* u = sqlite3_value_text(argv[1]);
+    QVarLengthArray<char16_t, 128> wide;
+    utf16Of(u, u ? sqlite3_value_bytes(argv[1]) : 0, wide);
+    sqlite3_result_int(ctx, LikeMatches(**kept, wide.constData(), wide.size()) ? 1 : 0);
 }
 
 void normFn(sqlite3_context* ctx, int, sqlite3_value** argv)
