@@ -117,7 +117,7 @@ public:
     {
         const QString match = a.sql + u' ' + no + QStringLiteral("LIKE ") + b.sql
             + (esc ? QStringLiteral(" ESCAPE ") + esc->sql : QString());
-        return no.isEmpty() ? QStringLiteral("unlikely(") + match + u')' : match;
+        return no.isEmpty() ? QStringLiteral("likelihood(") + match + QStringLiteral(", 0.05)") : match;
     }
 
     QString now() const override { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"); }
