@@ -109,15 +109,10 @@ public:
         return u'(' + column.sql + QStringLiteral(" >= '' AND ") + match + u')';
     }
 
-    // like() is replaced by the collation's own (PrepareSqlite). A match
-    // is told to the planner as the exception it mostly is: without that
-    // SQLite takes almost every row for a match and, to spare itself a
-    // sort, walks a list's order through the whole table to find a few.
+    // like() is replaced by the collation's own (PrepareSqlite).
     QString likeMatch(const Expr& a, const Expr& b, const Expr* esc, const QString& no, const Diagnostics&) const override
     {
-        const QString match = a.sql + u' ' + no + QStringLiteral("LIKE ") + b.sql
-            + (esc ? QStringLiteral(" ESCAPE ") + esc->sql : QString());
-        return no.isEmpty() ? QStringLiteral("likelihood(") + match + QStringLiteral(", 0.05)") : match;
+        return a.sql + u' ' + no + QStringLiteral("LIKE ") + b.sql + (esc ? QStringLiteral(" ESCAPE ") + esc->sql : QString());
     }
 
     QString now() const override { return QStringLiteral("strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"); }
