@@ -161,7 +161,9 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         m_module.pulg_SyoriKBN = SyoriKBN;
         m_module.pust_DenpyoNO = stDenpyoNO;
         m_form->Opening(YobiMoto);
-        m_glassHistory.opened = false;
+        // The eyeglass history's memory is the customer's: a key set aside
+        // for one customer never goes back into the next one's record.
+        m_glassHistory = GlassHistoryMemory();
 
         if (SyoriKBN == kbn_Sairai || SyoriKBN == kbn_Delete) {
             bool stop = false;

@@ -14,7 +14,7 @@ struct GlassHistoryMemory {
     bool opened = false;
     // The customer's outside-link key, set aside when a goods picture is
     // chosen for an examination; it comes back when the last imported
-    // picture of the history goes.
+    // picture of the history goes. Cleared with the flag above.
     QString savedLyraKey;
 };
 

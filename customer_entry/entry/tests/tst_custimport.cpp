@@ -1155,6 +1155,11 @@ private slots:
                  (QStringList{QStringLiteral("1|") + kGlasses, "2|-"}));
         QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY FROM CBASE WHERE CUBS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
                  QStringList{"-"});
+        // The next opening starts with nothing set aside: the key of one
+        // customer never goes into another's record.
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(entry.GlassHistory().savedLyraKey, QString());
+        QVERIFY(!entry.GlassHistory().opened);
     }
 
     // Opened with a slip, the face-picture link fetches the slip's face
