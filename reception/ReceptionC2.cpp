@@ -1,10 +1,10 @@
 #include "ReceptionC2.h"
+#include "Keys.h"
 
 #include "Ado.h"
 #include "ComError.h"
 #include "SqlValue.h"
 
-#include <cmath>
 
 namespace ReceptionLib {
 
@@ -31,7 +31,7 @@ QString ReceptionC2::SelectText(const QString& stStore, double doUnique)
            QStringLiteral("       CUBS_BIRTH_DT,    CUBS_HOME_TEL, CUBS_CONNECT_TEL, CUBS_CARRY_TEL, ") +
            QStringLiteral("       CUBS_CONNECT_KBN,   CUBS_CONNECT_CMT ") + QStringLiteral(" FROM  CBASE ") +
            QStringLiteral(" WHERE CUBS_STORE_NO = ") + Ado::Sql::Text(stStore) +
-           QStringLiteral(" AND   CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(QString::number(qint64(std::llround(doUnique))));
+           QStringLiteral(" AND   CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(Common::CustomerKey::fromDouble(doUnique));
 }
 
 long ReceptionC2::PufGetCBASE(const QString& stStore, double doUnique)

@@ -421,6 +421,8 @@ void tst_Reception::customerReader()
     QCOMPARE(r.CONNECT_KBN(), QStringLiteral("0"));  // Null
     // Another shop's key: not found, the values kept.
     QCOMPARE(r.PufGetCBASE(QStringLiteral("002"), 900001), 1L);
+    // A key that is no whole number is nobody's (not the nearest customer's).
+    QCOMPARE(r.PufGetCBASE(QStringLiteral("001"), 900000.6), 1L);
     QCOMPARE(r.KANA_MEI(), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"));
     cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CONNECT_KBN = 3 WHERE CUBS_UNIQUE_KEY = 900001"));
     QCOMPARE(r.PufGetCBASE(QStringLiteral("001"), 900001), 0L);
