@@ -307,7 +307,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
     if (o.count <= 0 || o.count >= kLimit) return o;
     const double listed = timed([&] {
-        QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
+        QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows, cn.engine());
         if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
         Ado::Recordset rs = cn.Query(page);
         for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
@@ -440,7 +440,7 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     page += lite ? QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO COLLATE BINARY, CBASE.CUBS_KANA_MEI COLLATE BINARY, "
                                                   "CBASE.CUBS_UNIQUE_KEY")
                                  : QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
-                    if (!HitListLib::FirstPage(QStringLiteral("SELECT x"), o.count, kFirstRows).isEmpty())
+                    if (!HitListLib::FirstPage(QStringLiteral("SELECT x"), o.count, kFirstRows, cn.engine()).isEmpty())
                         page += QStringLiteral(" LIMIT %1").arg(kFirstRows);
                     const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
                     const double rawCpu0 = cpuMs(rawPid);

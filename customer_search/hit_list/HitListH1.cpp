@@ -246,10 +246,11 @@ QString Ordered(const QString& listSql)
     return listSql + QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
 }
 
-QString FirstPage(const QString& listSql, long count, int rows)
+QString FirstPage(const QString& listSql, long count, int rows, Ado::Engine engine)
 {
     constexpr long kWholeListUpTo = 500;
-    return count > std::max<long>(rows, kWholeListUpTo) ? FirstRows(listSql, rows) : QString();
+    const long whole = engine == Ado::Engine::PostgreSQL ? std::max<long>(rows, kWholeListUpTo) : rows;
+    return count > whole ? FirstRows(listSql, rows) : QString();
 }
 
 QString FirstRows(const QString& listSql, int rows)

@@ -76,11 +76,13 @@ QString Ordered(const QString& listSql);
 // list statement is a union, which takes no such limit as a whole.
 QString FirstRows(const QString& listSql, int rows);
 // The statement of the list's first page of `rows` rows for `count`
-// matches: empty when the whole list in its order serves better. With few
-// matches the database would otherwise walk the list's order through most
-// of the customers to find a page of them; reading them all and ordering
-// them costs one pass.
-QString FirstPage(const QString& listSql, long count, int rows);
+// matches on a database of `engine`: empty when the whole list in its order
+// serves better. PostgreSQL, which takes a search for a part of a text for
+// a common one, would walk the list's order through most of the customers
+// to find a page of few matches: up to 500 it reads them all and orders
+// them in one pass. SQLite walks the list's order for the whole list too,
+// so a page that ends the walk early is never slower there.
+QString FirstPage(const QString& listSql, long count, int rows, Ado::Engine engine);
 
 // Build ListSql and CountSql into the state and count: the count, or -1
 // after a database error (reported as 21064).

@@ -339,8 +339,11 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     const QString listSql = State().ListSql;
     QCOMPARE(FirstRows(listSql, 20), Ordered(QStringLiteral("SELECT TOP 20 ") + listSql.mid(7)));
     QVERIFY(FirstRows(InqNoStatements(QStringLiteral("1")).list, 20).isEmpty());
-    QCOMPARE(FirstPage(listSql, kMatches, 20), FirstRows(listSql, 20));
-    QVERIFY(FirstPage(listSql, 500, 20).isEmpty());
+    for (const Ado::Engine engine : {Ado::Engine::SQLite, Ado::Engine::PostgreSQL})
+        QCOMPARE(FirstPage(listSql, kMatches, 20, engine), FirstRows(listSql, 20));
+    QVERIFY(FirstPage(listSql, 500, 20, Ado::Engine::PostgreSQL).isEmpty());
+    QCOMPARE(FirstPage(listSql, 500, 20, Ado::Engine::SQLite), FirstRows(listSql, 20));
+    QVERIFY(FirstPage(listSql, 20, 20, Ado::Engine::SQLite).isEmpty());
 
     Platform::FlexGrid* g = list.listWindow()->grid();
     QTRY_COMPARE(g->Rows(), kMatches + 1);
