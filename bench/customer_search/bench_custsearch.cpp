@@ -2,10 +2,9 @@
 // and (when SHOP_TEST_PG holds a libpq connection string) PostgreSQL: every
 // criterion of the search screen alone, the one-character name prefixes and
 // the common pairs. Each search is what the matching list does: the count,
-// then, for a list of more than one and fewer than 35000 customers, the
-// first 20 rows of the list statement in the list's order (a single match:
-// the first row of the list statement; 35000 or more: the count alone, as
-// the list refuses them).
+// then the list's first page as the list window reads it (HitListLib::
+// FirstPage: 20 rows or fewer, the whole list; 35000 or more, the count
+// alone, as the list refuses them).
 //
 // The layer runs the list's own statements on a shop database (the schema's
 // tables and indexes, the shop collation). A criterion that can only be
@@ -307,7 +306,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
     if (o.count <= 0 || o.count >= kLimit) return o;
     const double listed = timed([&] {
-        QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows, cn.engine());
+        QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
         if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
         Ado::Recordset rs = cn.Query(page);
         for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
@@ -440,7 +439,7 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     page += lite ? QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO COLLATE BINARY, CBASE.CUBS_KANA_MEI COLLATE BINARY, "
                                                   "CBASE.CUBS_UNIQUE_KEY")
                                  : QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
-                    if (!HitListLib::FirstPage(QStringLiteral("SELECT x"), o.count, kFirstRows, cn.engine()).isEmpty())
+                    if (o.count > kFirstRows)
                         page += QStringLiteral(" LIMIT %1").arg(kFirstRows);
                     const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
                     const double rawCpu0 = cpuMs(rawPid);

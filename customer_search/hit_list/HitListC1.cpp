@@ -293,7 +293,7 @@ long HitListC1::SetGridData(long count)
         }
         // Many matches: the first page alone now, the whole list once the
         // window shows (the second stage).
-        const QString firstPage = FirstPage(s.ListSql, count, kPage, cn.engine());
+        const QString firstPage = FirstPage(s.ListSql, count, kPage);
         Ado::Recordset& rs = m_form->listRecordset();
         rs = cn.Query(firstPage.isEmpty() ? Ordered(s.ListSql) : firstPage);
         g->setRows(1);

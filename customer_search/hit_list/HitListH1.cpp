@@ -246,11 +246,17 @@ QString Ordered(const QString& listSql)
     return listSql + QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
 }
 
-QString FirstPage(const QString& listSql, long count, int rows, Ado::Engine engine)
+QString FirstPage(const QString& listSql, long count, int rows)
 {
-    constexpr long kWholeListUpTo = 500;
-    const long whole = engine == Ado::Engine::PostgreSQL ? std::max<long>(rows, kWholeListUpTo) : rows;
-    return count > whole ? FirstRows(listSql, rows) : QString();
+    constexpr long kSortedUpTo = 500;
+    if (count <= rows) return {};
+    const QString first = FirstRows(listSql, rows);
+    if (first.isEmpty() || count > kSortedUpTo) return first;
+    // The list's order (store, kana name, key) as values of the columns
+    // behind the list's names: the same order, sorted after the matches
+    // are found.
+    return QStringLiteral("SELECT TOP %1 ").arg(rows) + listSql.mid(7)
+        + QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO + '', CBASE.CUBS_KANA_MEI + '', CBASE.CUBS_UNIQUE_KEY + 0");
 }
 
 QString FirstRows(const QString& listSql, int rows)

@@ -76,13 +76,13 @@ QString Ordered(const QString& listSql);
 // list statement is a union, which takes no such limit as a whole.
 QString FirstRows(const QString& listSql, int rows);
 // The statement of the list's first page of `rows` rows for `count`
-// matches on a database of `engine`: empty when the whole list in its order
-// serves better. PostgreSQL, which takes a search for a part of a text for
-// a common one, would walk the list's order through most of the customers
-// to find a page of few matches: up to 500 it reads them all and orders
-// them in one pass. SQLite walks the list's order for the whole list too,
-// so a page that ends the walk early is never slower there.
-QString FirstPage(const QString& listSql, long count, int rows, Ado::Engine engine);
+// matches; empty when the whole list in its order is read at once (a page
+// or less, or a union). With many matches the first rows in the list's
+// order, which an index in that order gives without looking at the rest;
+// with few (up to 500) the first rows of the matches sorted by the same
+// values, written so that no index serves the order: walking that index
+// would read most of the customers to find a page of few matches.
+QString FirstPage(const QString& listSql, long count, int rows);
 
 // Build ListSql and CountSql into the state and count: the count, or -1
 // after a database error (reported as 21064).
