@@ -380,7 +380,9 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
         std::printf("\n== %s\n", k.name);
         QString page = HitListLib::FirstRows(sql.list, kFirstRows);
         if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
-        for (const QString& q : {sql.count, page, HitListLib::Ordered(sql.list)}) {
+        QString few = HitListLib::FirstPage(sql.list, 100, kFirstRows);
+        if (few.isEmpty()) few = HitListLib::Ordered(sql.list);
+        for (const QString& q : {sql.count, page, few}) {
             std::printf("-- %s\n", qPrintable(cn.Translate(q)));
             for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + q); !rs.Eof(); rs.MoveNext()) {
                 QStringList f;
