@@ -2,9 +2,10 @@
 // and (when SHOP_TEST_PG holds a libpq connection string) PostgreSQL: every
 // criterion of the search screen alone, the one-character name prefixes and
 // the common pairs. Each search is what the matching list does: the count,
-// then the list's first page as the list window reads it (HitListLib::
-// FirstPage: 20 rows or fewer, the whole list; 35000 or more, the count
-// alone, as the list refuses them).
+// then, for a list of more than one and fewer than 35000 customers, the
+// first 20 rows of the list statement in the list's order (a single match:
+// the first row of the list statement; 35000 or more: the count alone, as
+// the list refuses them).
 //
 // The layer runs the list's own statements on a shop database (the schema's
 // tables and indexes, the shop collation). A criterion that can only be
@@ -441,7 +442,7 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     page += lite ? QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO COLLATE BINARY, CBASE.CUBS_KANA_MEI COLLATE BINARY, "
                                                   "CBASE.CUBS_UNIQUE_KEY")
                                  : QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
-                    if (o.count > kFirstRows)
+                    if (!HitListLib::FirstPage(QStringLiteral("SELECT x"), o.count, kFirstRows).isEmpty())
                         page += QStringLiteral(" LIMIT %1").arg(kFirstRows);
                     const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
                     const double rawCpu0 = cpuMs(rawPid);

@@ -248,15 +248,8 @@ QString Ordered(const QString& listSql)
 
 QString FirstPage(const QString& listSql, long count, int rows)
 {
-    constexpr long kSortedUpTo = 500;
-    if (count <= rows) return {};
-    const QString first = FirstRows(listSql, rows);
-    if (first.isEmpty() || count > kSortedUpTo) return first;
-    // The list's order (store, kana name, key) as values of the columns
-    // behind the list's names: the same order, sorted after the matches
-    // are found.
-    return QStringLiteral("SELECT TOP %1 ").arg(rows) + listSql.mid(7)
-        + QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO + '', CBASE.CUBS_KANA_MEI + '', CBASE.CUBS_UNIQUE_KEY + 0");
+    constexpr long kWholeListUpTo = 500;
+    return count > std::max<long>(rows, kWholeListUpTo) ? FirstRows(listSql, rows) : QString();
 }
 
 QString FirstRows(const QString& listSql, int rows)

@@ -76,12 +76,10 @@ QString Ordered(const QString& listSql);
 // list statement is a union, which takes no such limit as a whole.
 QString FirstRows(const QString& listSql, int rows);
 // The statement of the list's first page of `rows` rows for `count`
-// matches; empty when the whole list in its order is read at once (a page
-// or less, or a union). With many matches the first rows in the list's
-// order, which an index in that order gives without looking at the rest;
-// with few (up to 500) the first rows of the matches sorted by the same
-// values, written so that no index serves the order: walking that index
-// would read most of the customers to find a page of few matches.
+// matches: empty when the whole list in its order serves better. With few
+// matches the database would otherwise walk the list's order through most
+// of the customers to find a page of them; reading them all and ordering
+// them costs one pass.
 QString FirstPage(const QString& listSql, long count, int rows);
 
 // Build ListSql and CountSql into the state and count: the count, or -1

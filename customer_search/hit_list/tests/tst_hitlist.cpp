@@ -340,37 +340,7 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     QCOMPARE(FirstRows(listSql, 20), Ordered(QStringLiteral("SELECT TOP 20 ") + listSql.mid(7)));
     QVERIFY(FirstRows(InqNoStatements(QStringLiteral("1")).list, 20).isEmpty());
     QCOMPARE(FirstPage(listSql, kMatches, 20), FirstRows(listSql, 20));
-    QVERIFY(FirstPage(listSql, 20, 20).isEmpty());
-    // With few matches the page is the same first rows, sorted after they
-    // are found; the same for a list of goods, grouped by its customers
-    // (one of whom bought twice).
-    auto firstKeys = [&](const QString& sql) {
-        QStringList out;
-        for (Ado::Recordset rs = cn.Query(sql); !rs.Eof(); rs.MoveNext())
-            out << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
-        return out;
-    };
-    QVERIFY(FirstPage(listSql, 500, 20) != FirstRows(listSql, 20));
-    QCOMPARE(firstKeys(FirstPage(listSql, 500, 20)), keysOf(cn, listSql).mid(0, 20));
-    cn.BeginTrans();
-    for (int i = 1; i <= 40; ++i)
-        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
-                                  "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES ('001', %1, 1, 1, %2, 'ﾚﾝｽﾞ')")
-                       .arg(200 + (i * 7) % kMatches + 1)
-                       .arg(i));
-    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
-                              "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES ('001', 208, 1, 2, 1, 'ﾚﾝｽﾞ')"));
-    cn.CommitTrans();
-    SearchState goods;
-    goods.AreaKind = 1;
-    goods.OwnStoreCd = goods.Tenpo = QStringLiteral("000");
-    goods.StoreNameMode = QStringLiteral("0");
-    goods.Telselect = QStringLiteral("1");
-    goods.GdsNm = QStringLiteral("ﾚﾝｽﾞ");
-    const Statements bought = SearchStatements(goods, QString());
-    const QStringList all = keysOf(cn, bought.list);
-    QCOMPARE(all.size(), 40);
-    QCOMPARE(firstKeys(FirstPage(bought.list, all.size(), 20)), all.mid(0, 20));
+    QVERIFY(FirstPage(listSql, 500, 20).isEmpty());
 
     Platform::FlexGrid* g = list.listWindow()->grid();
     QTRY_COMPARE(g->Rows(), kMatches + 1);
