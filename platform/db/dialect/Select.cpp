@@ -180,21 +180,12 @@ void Translator::noteUnusedJoins(const Clauses& c, int listStart)
         if (k + 2 < end && m_t[k + 1].isPunct(".") && word(k + 2)) return Ref{m_t[k].upper, m_t[k + 2].upper, k + 3};
         return Ref{QString(), m_t[k].upper, k + 1};
     };
-    for (int k = c.from + 1; k < end; ++k) {
-        if (m_t[k].isPunct("(")) { k = m_match[k]; continue; }
-        if (!m_t[k].is("LEFT")) continue;
-        const int left = k;
-        int p = k + 1;
-        if (p < end && m_t[p].is("OUTER")) ++p;
-        if (p >= end || !m_t[p].is("JOIN") || !word(p + 1)) continue;
-        const Table* table = m_schema.find(m_t[p + 1].text);
-        if (!table || table->key.size() != 1) continue;
-        QString name = m_t[p + 1].upper;
-        p += 2;
-        if (p < end && m_t[p].is("AS")) ++p;
-        if (word(p) && !m_t[p].is("ON")) name = m_t[p++].upper;
-        if (p >= end || !m_t[p].is("ON")) continue;
-        ++p;
+    for (const LeftJoin& join : leftJoins(c)) {
+        const Table* table = join.table;
+        if (table->key.size() != 1) continue;
+        const int left = join.left;
+        const QString& name = join.name;
+        int p = join.on + 1;
         const bool paren = p < end && m_t[p].isPunct("(");
         const auto a = ref(paren ? p + 1 : p);
         if (!a || a->next >= end || !m_t[a->next].isPunct("=")) continue;
@@ -228,9 +219,7 @@ void Translator::noteUnusedJoins(const Clauses& c, int listStart)
             const bool qualified = j > 0 && m_t[j - 1].isPunct(".");
             named = u == name || u == table->name.toUpper() || (!qualified && columns.contains(u));
         }
-        if (named) continue;
-        m_unusedJoins.insert(left, after);
-        k = after - 1;
+        if (!named) m_unusedJoins.insert(left, after);
     }
 }
 
@@ -274,22 +263,35 @@ bool Translator::rejectsNull(int from, int to, const QString& name) const
         && m_t[from + 2].kind == Token::Word && comparison && (value.kind == Token::String || value.kind == Token::Number);
 }
 
-void Translator::noteRequiredJoins(const Clauses& c)
+QList<Translator::LeftJoin> Translator::leftJoins(const Clauses& c) const
 {
+    QList<LeftJoin> joins;
     const int end = nextOf(c, c.from);
-    const int whereEnd = nextOf(c, c.where);
+    auto word = [&](int k) { return k < end && m_t[k].kind == Token::Word; };
     for (int k = c.from + 1; k < end; ++k) {
         if (m_t[k].isPunct("(")) { k = m_match[k]; continue; }
         if (!m_t[k].is("LEFT")) continue;
         int p = k + 1;
         if (p < end && m_t[p].is("OUTER")) ++p;
-        if (p + 1 >= end || !m_t[p].is("JOIN") || m_t[p + 1].kind != Token::Word || !m_schema.find(m_t[p + 1].text)) continue;
+        if (p >= end || !m_t[p].is("JOIN") || !word(p + 1)) continue;
+        const Table* table = m_schema.find(m_t[p + 1].text);
+        if (!table) continue;
         QString name = m_t[p + 1].upper;
         p += 2;
         if (p < end && m_t[p].is("AS")) ++p;
-        if (p < end && m_t[p].kind == Token::Word && !m_t[p].is("ON")) name = m_t[p].upper;
-        if (rejectsNull(c.where + 1, whereEnd, name)) m_requiredJoins.insert(k);
+        if (word(p) && !m_t[p].is("ON")) name = m_t[p++].upper;
+        if (p >= end || !m_t[p].is("ON")) continue;
+        joins.append(LeftJoin{k, table, name, p});
+        k = p;
     }
+    return joins;
+}
+
+void Translator::noteRequiredJoins(const Clauses& c)
+{
+    const int whereEnd = nextOf(c, c.where);
+    for (const LeftJoin& join : leftJoins(c))
+        if (rejectsNull(c.where + 1, whereEnd, join.name)) m_requiredJoins.insert(join.left);
 }
 
 QString Translator::tableExpr()

@@ -258,6 +258,16 @@ private:
     // naming it or any of its columns. Noted by the LEFT token, with the
     // token after the join, so that tableExpr leaves them out.
     void noteUnusedJoins(const Clauses& c, int listStart);
+    // A LEFT JOIN of a named table at the top level of a FROM clause: its
+    // LEFT token, the table, the name the statement calls it by (upper
+    // case) and its ON token.
+    struct LeftJoin {
+        int left;
+        const Table* table;
+        QString name;
+        int on;
+    };
+    QList<LeftJoin> leftJoins(const Clauses& c) const;
     QHash<int, int> m_unusedJoins;
     // LEFT JOINs whose table the WHERE clause requires: a row of the first
     // table without one is dropped by the WHERE clause anyway, so the join
