@@ -128,32 +128,34 @@ void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     for (int i = 0; i < argc; ++i)
         if (sqlite3_value_type(argv[i]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    // The value is read from the UTF-8 it is held in, into memory of this
+    // call, rather than converted by SQLite into memory of its own.
+    const auto matches = [argv](const LikePattern& p) {
+        const auto* u = sqlite3_value_text(argv[1]);
+        QVarLengthArray<char16_t, 128> wide;
+        utf16Of(u, u ? sqlite3_value_bytes(argv[1]) : 0, wide);
+        return LikeMatches(p, wide.constData(), wide.size()) ? 1 : 0;
+    };
     // The pattern is read once per statement while it stays the same
     // (SQLite keeps it with the statement for a constant pattern).
     using Compiled = std::shared_ptr<const LikePattern>;
     auto* kept = static_cast<Compiled*>(sqlite3_get_auxdata(ctx, 0));
-    if (!kept || (argc == 3 && !sqlite3_get_auxdata(ctx, 2))) {
-        QChar escape;
-        if (argc == 3) {
-            const QString e = textArg(argv[2]);
-            if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
-            escape = e.at(0);
-        }
-        auto* compiled = new Compiled(CompileLike(textArg(argv[0]), escape));
-        const LikePattern& p = **compiled;
-        const void* v = sqlite3_value_text16(argv[1]);
-        const bool m = LikeMatches(p, static_cast<const char16_t*>(v), sqlite3_value_bytes16(argv[1]) / 2);
-        sqlite3_set_auxdata(ctx, 0, compiled, [](void* c) { delete static_cast<Compiled*>(c); });
-        if (argc == 3) sqlite3_set_auxdata(ctx, 2, reinterpret_cast<void*>(1), nullptr);
-        sqlite3_result_int(ctx, m ? 1 : 0);
+    if (kept && (argc != 3 || sqlite3_get_auxdata(ctx, 2))) {
+        sqlite3_result_int(ctx, matches(**kept));
         return;
     }
-    // The value is read from the UTF-8 it is held in, into memory of this
-    // call, rather than converted by SQLite into memory of its own.
-    const auto* u = sqlite3_value_text(argv[1]);
-    QVarLengthArray<char16_t, 128> wide;
-    utf16Of(u, u ? sqlite3_value_bytes(argv[1]) : 0, wide);
-    sqlite3_result_int(ctx, LikeMatches(**kept, wide.constData(), wide.size()) ? 1 : 0);
+    QChar escape;
+    if (argc == 3) {
+        const QString e = textArg(argv[2]);
+        if (e.size() != 1) { sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1); return; }
+        escape = e.at(0);
+    }
+    auto* compiled = new Compiled(CompileLike(textArg(argv[0]), escape));
+    // Matched before it is handed over: SQLite may let it go at once.
+    const int m = matches(**compiled);
+    sqlite3_set_auxdata(ctx, 0, compiled, [](void* c) { delete static_cast<Compiled*>(c); });
+    if (argc == 3) sqlite3_set_auxdata(ctx, 2, reinterpret_cast<void*>(1), nullptr);
+    sqlite3_result_int(ctx, m);
 }
 
 void normFn(sqlite3_context* ctx, int, sqlite3_value** argv)
