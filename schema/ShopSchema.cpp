@@ -55,6 +55,17 @@ QString copyOf(const QString& text) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+QList<QPair<QString, QString>> searchWithinOf(const QString& text) {
+    static const QRegularExpression directive(QStringLiteral(R"(^--\s*@search-within\s+([A-Za-z0-9_]+)\s+(\S.*?)\s*$)"),
+                                              QRegularExpression::MultilineOption);
+    QList<QPair<QString, QString>> out;
+    for (auto it = directive.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        out.append({m.captured(1), m.captured(2)});
+    }
+    return out;
+}
+
 ScriptFile readScript(const QString& path, QString* copySource) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) badScript(QStringLiteral("Cannot read %1").arg(path));
@@ -64,6 +75,7 @@ ScriptFile readScript(const QString& path, QString* copySource) {
     s.statements = SplitStatements(text);
     s.object = objectOf(s.statements, s.fileName);
     if (!s.statements.isEmpty()) s.columns = ParseColumns(s.statements.first());
+    s.searchWithin = searchWithinOf(text);
     *copySource = copyOf(text);
     return s;
 }
@@ -263,6 +275,47 @@ void addIndexes(Ado::Connection& cn, Report& report) {
     }
 }
 
+// Texts that the search finds by a part of them (LIKE '%...%'), which no
+// b-tree serves. PostgreSQL compares a text by its collation key, an SQL
+// function that a search would run again on every row, many times the cost
+// of reading the row; it indexes the trigrams of the key instead (pg_trgm,
+// shipped with the server and trusted, so the database's owner may add it),
+// finds the candidate rows in the index and checks each by the LIKE itself.
+// The key is written as the translated statements write it, so that the
+// planner matches the index to them. SQLite reads the stored text as it is
+// and has no such index.
+QStringList searchIndexStatements(Ado::Connection& cn, const ScriptFile& table, const QString& index,
+                                  const QString& expression) {
+    const QString probe = cn.Translate(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE '%q%'").arg(table.object, expression));
+    static const QRegularExpression keyed(QStringLiteral(R"(\bWHERE\s+(.+)\s+LIKE\s+'%Q%')"));
+    const auto m = keyed.match(probe);
+    if (!m.hasMatch()) badScript(QStringLiteral("%1: no key to index in %2").arg(table.fileName, probe));
+    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+            QStringLiteral("DROP INDEX IF EXISTS %1").arg(index),
+            QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)").arg(index, table.object, m.captured(1))};
+}
+
+// Made with the table, and for the tables of a database of an earlier
+// version (6 added them).
+void addSearchIndexes(Ado::Connection& cn, Report& report) {
+    if (cn.engine() != Ado::Engine::PostgreSQL) return;
+    for (const ScriptFile& t : Tables()) {
+        const bool created = report.tablesCreated.contains(t.object, Qt::CaseInsensitive);
+        if (t.searchWithin.isEmpty() || (!created && report.versionBefore >= 6)) continue;
+        cn.BeginTrans();
+        try {
+            for (const auto& [index, expression] : t.searchWithin)
+                for (const QString& s : searchIndexStatements(cn, t, index, expression)) cn.ExecuteNative(s);
+            cn.CommitTrans();
+        } catch (...) {
+            try { cn.RollbackTrans(); } catch (...) {}
+            throw;
+        }
+        if (!created)
+            for (const auto& [index, expression] : t.searchWithin) report.indexesAdded.append(t.object + '.' + index);
+    }
+}
+
 // The planner chooses among the indexes by its figures of the tables:
 // without them SQLite takes any index of an equality (the store's, which
 // holds a tenth of the customers, before the phone key's), and PostgreSQL
@@ -422,6 +475,7 @@ Report Upgrade(Ado::Connection& cn) {
     for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
     widenColumns(cn, report);
     addIndexes(cn, report);
+    addSearchIndexes(cn, report);
     refreshPlannerFigures(cn, report);
 
     recordVersion(cn);

@@ -16,6 +16,7 @@
 #include "Ado.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,9 @@ namespace ShopSchema {
 // Raised into the schema version table when a change needs more than new
 // tables or new trailing columns (2: impressions of 8000 bytes; 3: the
 // customer search's indexes on the kanji name and the chart number; 4: the
-// list program's frame-number index).
-constexpr int CurrentVersion = 5;
+// list program's frame-number index; 5: the sex in the name indexes; 6: the
+// indexes of the texts the search finds by a part).
+constexpr int CurrentVersion = 6;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
@@ -42,6 +44,10 @@ struct ScriptFile {
                                // table of the first INSERT, else the file's base name
     QStringList statements;    // comments removed, split at ';'
     QList<ColumnDef> columns;  // for a CREATE TABLE file: its columns in table order
+    // Texts of the table found by a part of them (LIKE '%...%'), named by
+    // "-- @search-within INDEX EXPRESSION" lines: the index's name and the
+    // expression as the statements write it.
+    QList<QPair<QString, QString>> searchWithin;
 };
 
 // Every table definition compiled in, sorted by file name.

@@ -180,3 +180,7 @@ CREATE INDEX IX_CBASE_BIRTH_DT ON CBASE (CUBS_BIRTH_DT);
 -- the sex as beside the kana name (version 5).
 CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_KANA_MEI, CUBS_SEX);
 CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
+-- The customer search finds a mobile or contact number by a part of its last
+-- four digits (version 6).
+-- @search-within TX_CBASE_CARRY_TAIL right(CUBS_CARRY_TEL, 4)
+-- @search-within TX_CBASE_CONNECT_TAIL right(CUBS_CONNECT_TEL, 4)

@@ -42,3 +42,7 @@ CREATE TABLE CHOCHOBS (
     CONSTRAINT PK_CHOCHOBS PRIMARY KEY (HOC_UNIQUE_KEY, HOC_STORE_NO, HOC_HISTORY_NO)
 );
 CREATE INDEX IX_CHOCHOBS_INQ_NO ON CHOCHOBS (HOC_INQ_NO);
+-- The customer search finds a hearing aid by a part of either serial number
+-- (version 6).
+-- @search-within TX_CHOCHOBS_SERIAL_R HOC_SERIAL_NO_R
+-- @search-within TX_CHOCHOBS_SERIAL_L HOC_SERIAL_NO_L

@@ -38,3 +38,6 @@ CREATE TABLE CSALE (
 CREATE INDEX IX_CSALE_INQ_NO ON CSALE (CSALE_INQ_NO);
 -- The frames of a goods kind by the beginning of their article number.
 CREATE INDEX IX_CSALE_GOODS_NM ON CSALE (CSALE_GOODS_KBN, CSALE_GOODS_NM) INCLUDE (CSALE_UNIQUE_KEY);
+-- The customer search finds a customer by a part of a goods name bought
+-- (version 6).
+-- @search-within TX_CSALE_GOODS_NM CSALE_GOODS_NM

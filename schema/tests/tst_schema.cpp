@@ -182,6 +182,8 @@ private slots:
     void upgradeWidensTheImpressions();
     void upgradeGivesAnOlderDatabaseTheSearchIndexes_data() { ShopTest::addEngineRows(); }
     void upgradeGivesAnOlderDatabaseTheSearchIndexes();
+    void searchesByAPartAreServedByTheirIndexes_data() { ShopTest::addEngineRows(); }
+    void searchesByAPartAreServedByTheirIndexes();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
@@ -384,11 +386,57 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
 
     ShopSchema::Report r = ShopSchema::Upgrade(cn);
     QCOMPARE(r.versionBefore, 2);
-    QCOMPARE(r.indexesAdded, (QStringList{"CBASE.IX_CBASE_KANA", "CBASE.IX_CBASE_STORE_NO", "CBASE.IX_CBASE_CUSTOM_MEI",
-                                          "CBASE.IX_CBASE_KARUTE_NO", "CSALE.IX_CSALE_GOODS_NM"}));
+    QStringList added{"CBASE.IX_CBASE_KANA", "CBASE.IX_CBASE_STORE_NO", "CBASE.IX_CBASE_CUSTOM_MEI",
+                      "CBASE.IX_CBASE_KARUTE_NO", "CSALE.IX_CSALE_GOODS_NM"};
+    if (pg)
+        added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
+              << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
+    QCOMPARE(r.indexesAdded, added);
     QCOMPARE(indexes(), created);
     QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
+}
+
+// The customer search's criteria that find a text by a part of it, as the
+// search writes them: PostgreSQL finds the rows in the trigram index of the
+// text's key (with sequential scans off, a key spelt otherwise than the
+// index's would still scan the table), and the rows found are those the
+// LIKE itself takes.
+void tst_Schema::searchesByAPartAreServedByTheirIndexes() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    if (cn.engine() != Ado::Engine::PostgreSQL) QSKIP("SQLite has no index for a search by a part of a text");
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CARRY_TEL, CUBS_CONNECT_TEL, CUBS_DATA_FLG) "
+                              "VALUES ('001', 1, '090-1234-5123', '03-3333-9_12', 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_CARRY_TEL, CUBS_CONNECT_TEL, CUBS_DATA_FLG) "
+                              "VALUES ('001', 2, '090-1111-１２３４', '03-3333-9012', 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, CSALE_LINE_NO, "
+                              "CSALE_GOODS_NM) VALUES ('001', 1, 1, 1, 1, 'コンタクト 2week 93439')"));
+    cn.Execute(QStringLiteral("INSERT INTO CHOCHOBS (HOC_STORE_NO, HOC_UNIQUE_KEY, HOC_HISTORY_NO, HOC_SERIAL_NO_R, HOC_SERIAL_NO_L) "
+                              "VALUES ('001', 2, 1, NULL, 'sn-x1234')"));
+    cn.ExecuteNative(QStringLiteral("SET enable_seqscan = off"));
+    struct Case {
+        const char* where;
+        const char* indexes;
+        int count;
+    };
+    const Case cases[] = {
+        {"FROM CBASE WHERE CBASE.CUBS_DATA_FLG <> 2 AND right(CBASE.CUBS_CARRY_TEL, 4) LIKE '%123%'", "tx_cbase_carry_tail", 2},
+        {"FROM CBASE WHERE CBASE.CUBS_DATA_FLG <> 2 AND right(CBASE.CUBS_CONNECT_TEL, 4) LIKE '%9[_]1%'", "tx_cbase_connect_tail", 1},
+        {"FROM CSALE WHERE CSALE.CSALE_GOODS_NM LIKE '%WEEK%'", "tx_csale_goods_nm", 1},
+        {"FROM CHOCHOBS WHERE (CHOCHOBS.HOC_SERIAL_NO_R LIKE '%X12%' OR CHOCHOBS.HOC_SERIAL_NO_L LIKE '%X12%')",
+         "tx_chochobs_serial_r tx_chochobs_serial_l", 1},
+    };
+    for (const Case& c : cases) {
+        const QString count = QStringLiteral("SELECT COUNT(*) ") + QLatin1String(c.where);
+        QString plan;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + count); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Text() + u'\n';
+        for (const QString& index : QString::fromLatin1(c.indexes).split(u' '))
+            QVERIFY2(plan.contains(QStringLiteral("Bitmap Index Scan on ") + index), qPrintable(count + u'\n' + plan));
+        Ado::Recordset rs = cn.Query(count);
+        QCOMPARE(rs.Fields(0).Value().toInt(), c.count);
+    }
 }
 
 // The demo shop opens every screen that is built with something in it: the
