@@ -245,6 +245,8 @@ constexpr AddedIndex kAddedIndexes[] = {
     // The customer search: a name prefix and the sex counted from the index.
     {5, "CBASE", "IX_CBASE_KANA"},
     {5, "CBASE", "IX_CBASE_CUSTOM_MEI"},
+    // A kanji prefix with a kana prefix counted from the index alone.
+    {6, "CBASE", "IX_CBASE_CUSTOM_MEI"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.

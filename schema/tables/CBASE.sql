@@ -177,8 +177,11 @@ CREATE INDEX IX_CBASE_BIRTH_DT ON CBASE (CUBS_BIRTH_DT);
 -- The customer search's kanji-name prefix, as the kana name's, and chart
 -- number (version 3); the kanji name carries the kana name, so that the
 -- list program orders a kanji prefix's matches from the index (version 4);
--- the sex as beside the kana name (version 5).
-CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_KANA_MEI, CUBS_SEX);
+-- the sex as beside the kana name (version 5). The kana name is a key column
+-- (version 6), so that a kanji prefix with a kana prefix is counted from
+-- the index without making each match's kana key (PostgreSQL keeps the key
+-- of key columns only).
+CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO, CUBS_KANA_MEI) INCLUDE (CUBS_DATA_FLG, CUBS_SEX);
 CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
 -- The customer search finds a mobile or contact number by a part of its last
 -- four digits (version 6).

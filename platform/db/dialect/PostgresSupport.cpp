@@ -37,9 +37,21 @@ QStringList PostgresSupport()
         // with an empty piece of the text, so that the planner still sees
         // that the key of a Null is Null (and that a condition on the key
         // of an outer join's column refuses the join's missing rows).
+        // The first arm never runs (no text has a negative length): it
+        // tells the planner what a key costs to make, about as much as
+        // reading a row, which the cost of the inlined body (a few cheap
+        // operators) does not. Without it the planner makes the key of
+        // every row a scan reads rather than take the key stored in an
+        // index: the kana key of each of 125,000 customers of a kanji
+        // prefix instead of combining the kana and the kanji indexes, a
+        // sequential scan instead of a trigram index.
+        QStringLiteral("CREATE OR REPLACE FUNCTION shop_key_cost(text) RETURNS text "
+                       "LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE COST 50 AS "
+                       "$f$ BEGIN RETURN $1; END $f$"),
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_norm(text) RETURNS text "
                        "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
-                       "$f$ SELECT rtrim(CASE WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
+                       "$f$ SELECT rtrim(CASE WHEN octet_length($1) < 0 THEN shop_key_cost($1) "
+                       "WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
                        "WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
                        "THEN translate(normalize($1, NFKC), '%1', '%2') "
                        "ELSE upper(normalize($1, NFKC) COLLATE \"C\") END, ' ' || left($1, 0)) $f$")
