@@ -307,9 +307,8 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
     if (o.count <= 0 || o.count >= kLimit) return o;
     const double listed = timed([&] {
-        QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
-        if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
-        Ado::Recordset rs = cn.Query(page);
+        const QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
+        Ado::Recordset rs = page.isEmpty() ? HitListLib::WholeList(cn, sql.list) : cn.Query(page);
         for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
             for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
     });

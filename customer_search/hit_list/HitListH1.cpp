@@ -246,10 +246,27 @@ QString Ordered(const QString& listSql)
     return listSql + QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
 }
 
+namespace {
+constexpr long kWholeListUpTo = 500;
+}
+
 QString FirstPage(const QString& listSql, long count, int rows)
 {
-    constexpr long kWholeListUpTo = 500;
     return count > std::max<long>(rows, kWholeListUpTo) ? FirstRows(listSql, rows) : QString();
+}
+
+Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
+{
+    if (listSql.contains(QLatin1String(" Union "), Qt::CaseInsensitive)) return cn.Query(Ordered(listSql));
+    QStringList keys;
+    {
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT UNIQUE_KEY FROM (") + listSql + QStringLiteral(") AS HITS"));
+        for (; !rs.Eof() && keys.size() <= kWholeListUpTo; rs.MoveNext())
+            keys << Sql::Key(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
+    }
+    if (keys.isEmpty() || keys.size() > kWholeListUpTo) return cn.Query(Ordered(listSql));
+    return cn.Query(Ordered(QStringLiteral("SELECT * FROM (") + listSql + QStringLiteral(") AS HITS WHERE UNIQUE_KEY IN (") +
+                            keys.join(u',') + u')'));
 }
 
 QString FirstRows(const QString& listSql, int rows)

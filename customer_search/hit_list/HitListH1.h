@@ -81,6 +81,14 @@ QString FirstRows(const QString& listSql, int rows);
 // of the customers to find a page of them; reading them all and ordering
 // them costs one pass.
 QString FirstPage(const QString& listSql, long count, int rows);
+// The whole list of a few matches in the list's order. Their keys are read
+// first (one pass over what the conditions select, in the order the
+// database finds them), then their rows by key, ordered: asked for the
+// list in its order at once, the database may walk that order through
+// every customer (SQLite takes the store index) to find a few of them. A
+// union, or a list that grew past the whole-list size meanwhile, is read
+// in its order at once.
+Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql);
 
 // Build ListSql and CountSql into the state and count: the count, or -1
 // after a database error (reported as 21064).

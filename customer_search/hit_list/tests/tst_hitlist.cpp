@@ -200,6 +200,7 @@ void tst_HitList::criteriaFindTheirCustomers_data()
         row("birth date", "birthdt", QStringLiteral("1980/04/12"), {"1"});
         row("sex", "sex", QStringLiteral("2"), {"7", "2"});
         row("store", "store", QStringLiteral("002"), {"5"});
+        row("goods name part", "goods", QStringLiteral("ﾚﾝｽﾞ"), {"1", "1", "5"});  // a row per goods name
     }
 }
 
@@ -217,6 +218,10 @@ void tst_HitList::criteriaFindTheirCustomers()
     addCustomer(cn, {5, "002", "ﾀﾅｶ ｻﾌﾞﾛｳ", "田中三郎", 1, "1234", "000000000045", "", ""});
     addCustomer(cn, {6, "001", "ﾀ%ﾏ", "記号", 1, "", "000000000046", "", ""});
     addCustomer(cn, {7, "001", "[ﾀ]", "括弧", 2, "", "000000000047", "", ""});
+    for (const char* sale : {"'001', 1, 1, 1, 1, 'ｶﾗｰﾚﾝｽﾞ'", "'001', 1, 1, 1, 2, 'ﾚﾝｽﾞ ｹｰｽ'", "'002', 5, 1, 1, 1, '遠近ﾚﾝｽﾞ'",
+                             "'001', 4, 1, 1, 1, 'ﾌﾚｰﾑ'"})
+        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                  "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES (%1)").arg(QString::fromUtf8(sale)));
     SearchState s;
     s.AreaKind = 1;
     s.OwnStoreCd = QStringLiteral("001");
@@ -229,9 +234,15 @@ void tst_HitList::criteriaFindTheirCustomers()
     if (field == u"birthdt") s.BirthDT = value;
     if (field == u"sex") s.Sex = value.toInt();
     if (field == u"store") s.Tenpo = value;
+    if (field == u"goods") s.GdsNm = value;
     const Statements st = SearchStatements(s, QString());
     QCOMPARE(keysOf(cn, st.list), keys);
     QCOMPARE(countOf(cn, st.count), long(keys.size()));
+    // The whole list read by its keys comes in the same order.
+    QStringList whole;
+    for (Ado::Recordset rs = WholeList(cn, st.list); !rs.Eof(); rs.MoveNext())
+        whole << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+    QCOMPARE(whole, keys);
 }
 
 // A number carried by a customer and by another customer's examination:
