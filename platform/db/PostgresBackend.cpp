@@ -882,6 +882,25 @@ private:
     // type): a text or a whole number may go to it as text. So statements
     // that differ only in which values are NULL share one prepared shape;
     // key is set to the key of the shape taken.
+    // A read that compares by range or by pattern with a value is planned
+    // for its values every time it runs, as the server plans a statement it
+    // is sent with its values: the rows such a comparison selects vary by
+    // orders of magnitude from value to value (a one-character name prefix
+    // against a whole name), and the plan the server makes once for no value
+    // in particular, which it takes for a prepared statement after a few
+    // runs, would serve a few matches as it serves many (the list's first
+    // page found by walking the list's order through the customers). Reads
+    // by equality and the writes keep their prepared plans.
+    static bool plannedPerValue(QByteArrayView text)
+    {
+        if (!text.startsWith("SELECT "))
+            return false;
+        for (const char* op : {" >= $", " <= $", " > $", " < $", " LIKE $", " SIMILAR TO $"})
+            if (text.contains(op))
+                return true;
+        return false;
+    }
+
     QByteArray shapeName(QByteArray& key, bool* prepare)
     {
         *prepare = false;
@@ -912,6 +931,8 @@ private:
         }
         // Shapes with values typed by their columns count as seen by their text.
         const size_t h = nulls ? qHash(text) ^ 0x5a5a : qHash(key);
+        if (plannedPerValue(text))
+            return {};
         if (m_seenShapes.find(h, h)) {
             *prepare = true;
             return "ado_" + QByteArray::number(++m_nextName);

@@ -887,6 +887,35 @@ private slots:
         QCOMPARE(second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)), 1L);
     }
 
+    // On PostgreSQL a read by range or by pattern is planned for its values
+    // every time (never kept prepared, so the server never serves it a plan
+    // made for no value in particular); a read by equality is kept prepared.
+    void readsByRangeOrPatternArePlannedForTheirValues()
+    {
+        if (!isPg())
+            QSKIP("PostgreSQL keeps plans of prepared statements");
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        for (int k = 1; k <= 9; ++k)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k));
+        for (int round = 0; round < 8; ++round) {
+            QCOMPARE(cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM %1 WHERE K >= %2").arg(t).arg(round + 1))
+                         .Value(QStringLiteral("C")).toInt(), 9 - round);
+            QCOMPARE(cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM %1 WHERE N LIKE 'N%2%'").arg(t).arg(round + 1))
+                         .Value(QStringLiteral("C")).toInt(), 1);
+            QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(round + 1))
+                         .Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(round + 1));
+        }
+        const auto prepared = [&](const char* op) {
+            return cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM pg_prepared_statements WHERE statement LIKE '%")
+                            + QLatin1String(op) + QStringLiteral(" $%' ESCAPE '!'")).Value(QStringLiteral("C")).toInt();
+        };
+        QCOMPARE(prepared(">="), 0);
+        QCOMPARE(prepared("LIKE"), 0);
+        QCOMPARE(prepared("="), 1);
+    }
+
     // A statement kept prepared reads the columns a table has now, after
     // another connection changed the table.
     void preparedReadsFollowColumnsAddedElsewhere()
