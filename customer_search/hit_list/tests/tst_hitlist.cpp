@@ -198,7 +198,8 @@ void tst_HitList::criteriaFindTheirCustomers_data()
         row("phone key", "tel", QStringLiteral("1234"), {"1", "5"});
         row("customer number", "custno", QStringLiteral("42"), {"2"});
         row("birth date", "birthdt", QStringLiteral("1980/04/12"), {"1"});
-        row("sex", "sex", QStringLiteral("2"), {"7", "2"});
+        // In the collation's order: a half-width ｱ sorts as ア, before イ.
+        row("sex", "sex", QStringLiteral("2"), {"7", "9", "8", "2"});
         row("store", "store", QStringLiteral("002"), {"5"});
         row("goods name part", "goods", QStringLiteral("ﾚﾝｽﾞ"), {"1", "1", "5"});  // a row per goods name
     }
@@ -218,6 +219,8 @@ void tst_HitList::criteriaFindTheirCustomers()
     addCustomer(cn, {5, "002", "ﾀﾅｶ ｻﾌﾞﾛｳ", "田中三郎", 1, "1234", "000000000045", "", ""});
     addCustomer(cn, {6, "001", "ﾀ%ﾏ", "記号", 1, "", "000000000046", "", ""});
     addCustomer(cn, {7, "001", "[ﾀ]", "括弧", 2, "", "000000000047", "", ""});
+    addCustomer(cn, {8, "001", "イシダ", "石田", 2, "", "000000000048", "", ""});
+    addCustomer(cn, {9, "001", "ｱｵｷ", "青木", 2, "", "000000000049", "", ""});
     for (const char* sale : {"'001', 1, 1, 1, 1, 'ｶﾗｰﾚﾝｽﾞ'", "'001', 1, 1, 1, 2, 'ﾚﾝｽﾞ ｹｰｽ'", "'002', 5, 1, 1, 1, '遠近ﾚﾝｽﾞ'",
                              "'001', 4, 1, 1, 1, 'ﾌﾚｰﾑ'"})
         cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
