@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 // Resources of a static library are registered by an initialiser that the
 // linker keeps only when something refers to it.
@@ -113,17 +114,25 @@ QList<ScriptFile> readFolder(const QString& folder) {
     return out;
 }
 
-// Runs the statements of one file in one transaction, so that a table never
-// exists without its indexes.
-void runInTransaction(Ado::Connection& cn, const QStringList& statements) {
+// Runs work in one transaction: all of it or, when a statement fails,
+// nothing.
+void inTransaction(Ado::Connection& cn, const std::function<void()>& work) {
     cn.BeginTrans();
     try {
-        for (const QString& s : statements) cn.Execute(s);
+        work();
         cn.CommitTrans();
     } catch (...) {
         try { cn.RollbackTrans(); } catch (...) {}
         throw;
     }
+}
+
+// Runs the statements of one file in one transaction, so that a table never
+// exists without its indexes.
+void runInTransaction(Ado::Connection& cn, const QStringList& statements) {
+    inTransaction(cn, [&] {
+        for (const QString& s : statements) cn.Execute(s);
+    });
 }
 
 void ensureTable(Ado::Connection& cn, const ScriptFile& table, Report& report) {
@@ -194,18 +203,13 @@ void widenColumn(Ado::Connection& cn, const ScriptFile& table, const ColumnDef& 
                << QStringLiteral("DROP TABLE %1").arg(table.object)
                << QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(widened, table.object);
     }
-    cn.BeginTrans();
-    try {
+    inTransaction(cn, [&] {
         for (const QString& s : translated) cn.Execute(s);
         for (const QString& s : native) cn.ExecuteNative(s);
         // The table made again gets its indexes again.
         if (cn.engine() != Ado::Engine::PostgreSQL)
             for (const QString& s : table.statements.mid(1)) cn.Execute(s);
-        cn.CommitTrans();
-    } catch (...) {
-        try { cn.RollbackTrans(); } catch (...) {}
-        throw;
-    }
+    });
 }
 
 void widenColumns(Ado::Connection& cn, Report& report) {
@@ -292,8 +296,7 @@ QStringList searchIndexStatements(Ado::Connection& cn, const ScriptFile& table, 
     static const QRegularExpression keyed(QStringLiteral(R"(\bWHERE\s+(.+)\s+LIKE\s+'%Q%')"));
     const auto m = keyed.match(probe);
     if (!m.hasMatch()) badScript(QStringLiteral("%1: no key to index in %2").arg(table.fileName, probe));
-    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
-            QStringLiteral("DROP INDEX IF EXISTS %1").arg(index),
+    return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(index),
             QStringLiteral("CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)").arg(index, table.object, m.captured(1))};
 }
 
@@ -301,18 +304,16 @@ QStringList searchIndexStatements(Ado::Connection& cn, const ScriptFile& table, 
 // version (6 added them).
 void addSearchIndexes(Ado::Connection& cn, Report& report) {
     if (cn.engine() != Ado::Engine::PostgreSQL) return;
+    bool extension = false;
     for (const ScriptFile& t : Tables()) {
         const bool created = report.tablesCreated.contains(t.object, Qt::CaseInsensitive);
         if (t.searchWithin.isEmpty() || (!created && report.versionBefore >= 6)) continue;
-        cn.BeginTrans();
-        try {
+        if (!extension) cn.ExecuteNative(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"));
+        extension = true;
+        inTransaction(cn, [&] {
             for (const auto& [index, expression] : t.searchWithin)
                 for (const QString& s : searchIndexStatements(cn, t, index, expression)) cn.ExecuteNative(s);
-            cn.CommitTrans();
-        } catch (...) {
-            try { cn.RollbackTrans(); } catch (...) {}
-            throw;
-        }
+        });
         if (!created)
             for (const auto& [index, expression] : t.searchWithin) report.indexesAdded.append(t.object + '.' + index);
     }

@@ -871,17 +871,6 @@ private:
         dropUnused();
     }
 
-    // The statement name of a shape: empty the first time the shape is
-    // seen (it runs unnamed), else the name it is (or is to be) prepared
-    // under.
-    //
-    // A Null ('z') stands only where a parameter means what the literal
-    // would (a whole value of VALUES or SET), and there it may go to a
-    // parameter of any type. A statement prepared with a Null in a place
-    // has there a parameter the server types by its place (the column's
-    // type): a text or a whole number may go to it as text. So statements
-    // that differ only in which values are NULL share one prepared shape;
-    // key is set to the key of the shape taken.
     // A read that compares by range or by pattern with a value is planned
     // for its values every time it runs, as the server plans a statement it
     // is sent with its values: the rows such a comparison selects vary by
@@ -901,6 +890,17 @@ private:
         return false;
     }
 
+    // The statement name of a shape: empty the first time the shape is
+    // seen and for a read planned per value (it runs unnamed), else the
+    // name it is (or is to be) prepared under.
+    //
+    // A Null ('z') stands only where a parameter means what the literal
+    // would (a whole value of VALUES or SET), and there it may go to a
+    // parameter of any type. A statement prepared with a Null in a place
+    // has there a parameter the server types by its place (the column's
+    // type): a text or a whole number may go to it as text. So statements
+    // that differ only in which values are NULL share one prepared shape;
+    // key is set to the key of the shape taken.
     QByteArray shapeName(QByteArray& key, bool* prepare)
     {
         *prepare = false;
@@ -930,9 +930,9 @@ private:
             }
         }
         // Shapes with values typed by their columns count as seen by their text.
-        const size_t h = nulls ? qHash(text) ^ 0x5a5a : qHash(key);
         if (plannedPerValue(text))
             return {};
+        const size_t h = nulls ? qHash(text) ^ 0x5a5a : qHash(key);
         if (m_seenShapes.find(h, h)) {
             *prepare = true;
             return "ado_" + QByteArray::number(++m_nextName);

@@ -105,4 +105,17 @@ private:
     void scheduleClear();
 };
 
+// Moves a control's key clicks to `bar` from the bar it was given before
+// (`current`, which then becomes `bar`): what the control connected to the
+// old bar is cut, and KeyClick of the new one goes to `slot`.
+template <class Receiver, class Slot>
+void FollowKeyBar(QPointer<FuncKeyBar>& current, FuncKeyBar* bar, Receiver* receiver, Slot slot)
+{
+    if (current)
+        QObject::disconnect(current, nullptr, receiver, nullptr);
+    current = bar;
+    if (bar)
+        QObject::connect(bar, &FuncKeyBar::KeyClick, receiver, slot);
+}
+
 } // namespace Platform

@@ -147,11 +147,7 @@ void SlipFreeU1::setInputState(long state)
 
 void SlipFreeU1::setButtonEnabled(Platform::FuncKeyBar* bar)
 {
-    if (Prev_ToolBar)
-        disconnect(Prev_ToolBar, nullptr, this, nullptr);
-    Prev_ToolBar = bar;
-    if (bar)
-        connect(bar, &Platform::FuncKeyBar::KeyClick, this, [this](int key) { keyClick(key); });
+    Platform::FollowKeyBar(Prev_ToolBar, bar, this, [this](int key) { keyClick(key); });
 }
 
 void SlipFreeU1::Set_Label()

@@ -253,11 +253,7 @@ void SlipPayU1::endOfLife()
 
 void SlipPayU1::setButtonEnabled(Platform::FuncKeyBar* bar)
 {
-    if (Prev_ToolBar)
-        disconnect(Prev_ToolBar, nullptr, this, nullptr);
-    Prev_ToolBar = bar;
-    if (bar)
-        connect(bar, &Platform::FuncKeyBar::KeyClick, this, [this](int key) { keyClick(key); });
+    Platform::FollowKeyBar(Prev_ToolBar, bar, this, [this](int key) { keyClick(key); });
 }
 
 void SlipPayU1::setKey(int key, bool on)

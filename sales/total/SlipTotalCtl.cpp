@@ -171,11 +171,7 @@ void SlipTotalU1::setAzukarikin_Enable(long on)
 
 void SlipTotalU1::setButtonEnabled(Platform::FuncKeyBar* bar)
 {
-    if (Prev_ToolBar)
-        disconnect(Prev_ToolBar, nullptr, this, nullptr);
-    Prev_ToolBar = bar;
-    if (bar)
-        connect(bar, &Platform::FuncKeyBar::KeyClick, this, &SlipTotalU1::keyClick);
+    Platform::FollowKeyBar(Prev_ToolBar, bar, this, &SlipTotalU1::keyClick);
 }
 
 void SlipTotalU1::setFree_Cd(int n, int v)

@@ -50,8 +50,11 @@ Core Translator::selectCore()
     }
     const int listStart = m_p;
     const Clauses c = findClauses(listStart);
-    if (c.from >= 0) noteUnusedJoins(c, listStart);
-    if (c.from >= 0 && c.where >= 0) noteRequiredJoins(c);
+    if (c.from >= 0) {
+        const QList<LeftJoin> joins = leftJoins(c);
+        noteUnusedJoins(c, joins, listStart);
+        if (c.where >= 0) noteRequiredJoins(c, joins);
+    }
     core.scope = std::make_shared<Scope>();
     core.scope->parent = m_scope;
     Scope* saved = m_scope;
@@ -158,7 +161,7 @@ QString Translator::fromClause()
     return parts.join(QLatin1String(", "));
 }
 
-void Translator::noteUnusedJoins(const Clauses& c, int listStart)
+void Translator::noteUnusedJoins(const Clauses& c, const QList<LeftJoin>& joins, int listStart)
 {
     // Every '*' of the select list but COUNT(*)'s could stand for the
     // joined table's columns.
@@ -180,7 +183,7 @@ void Translator::noteUnusedJoins(const Clauses& c, int listStart)
         if (k + 2 < end && m_t[k + 1].isPunct(".") && word(k + 2)) return Ref{m_t[k].upper, m_t[k + 2].upper, k + 3};
         return Ref{QString(), m_t[k].upper, k + 1};
     };
-    for (const LeftJoin& join : leftJoins(c)) {
+    for (const LeftJoin& join : joins) {
         const Table* table = join.table;
         if (table->key.size() != 1) continue;
         const int left = join.left;
@@ -287,10 +290,10 @@ QList<Translator::LeftJoin> Translator::leftJoins(const Clauses& c) const
     return joins;
 }
 
-void Translator::noteRequiredJoins(const Clauses& c)
+void Translator::noteRequiredJoins(const Clauses& c, const QList<LeftJoin>& joins)
 {
     const int whereEnd = nextOf(c, c.where);
-    for (const LeftJoin& join : leftJoins(c))
+    for (const LeftJoin& join : joins)
         if (rejectsNull(c.where + 1, whereEnd, join.name)) m_requiredJoins.insert(join.left);
 }
 

@@ -253,11 +253,6 @@ private:
 
     Clauses findClauses(int start) const;
     static int nextOf(const Clauses& c, int after);
-    // LEFT JOINs of the FROM clause that cannot change the rows: the table
-    // joined by its whole key (one column), no other part of the statement
-    // naming it or any of its columns. Noted by the LEFT token, with the
-    // token after the join, so that tableExpr leaves them out.
-    void noteUnusedJoins(const Clauses& c, int listStart);
     // A LEFT JOIN of a named table at the top level of a FROM clause: its
     // LEFT token, the table, the name the statement calls it by (upper
     // case) and its ON token.
@@ -268,11 +263,16 @@ private:
         int on;
     };
     QList<LeftJoin> leftJoins(const Clauses& c) const;
+    // LEFT JOINs of the FROM clause that cannot change the rows: the table
+    // joined by its whole key (one column), no other part of the statement
+    // naming it or any of its columns. Noted by the LEFT token, with the
+    // token after the join, so that tableExpr leaves them out.
+    void noteUnusedJoins(const Clauses& c, const QList<LeftJoin>& joins, int listStart);
     QHash<int, int> m_unusedJoins;
     // LEFT JOINs whose table the WHERE clause requires: a row of the first
     // table without one is dropped by the WHERE clause anyway, so the join
     // is an inner one (and the engine may start from the joined table).
-    void noteRequiredJoins(const Clauses& c);
+    void noteRequiredJoins(const Clauses& c, const QList<LeftJoin>& joins);
     // Whether the condition of tokens [from, to) is false or unknown for a
     // row whose columns of the table named `name` are all Null.
     bool rejectsNull(int from, int to, const QString& name) const;

@@ -907,9 +907,12 @@ private slots:
             QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(round + 1))
                          .Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(round + 1));
         }
+        // The session's prepared statements that read the table with op (the
+        // layer's own reads of the catalogue may be prepared beside them).
         const auto prepared = [&](const char* op) {
-            return cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM pg_prepared_statements WHERE statement LIKE '%")
-                            + QLatin1String(op) + QStringLiteral(" $%' ESCAPE '!'")).Value(QStringLiteral("C")).toInt();
+            return cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM pg_prepared_statements WHERE statement LIKE '%") + t
+                            + QStringLiteral("%") + QLatin1String(op) + QStringLiteral(" $%' ESCAPE '!'"))
+                .Value(QStringLiteral("C")).toInt();
         };
         QCOMPARE(prepared(">="), 0);
         QCOMPARE(prepared("LIKE"), 0);

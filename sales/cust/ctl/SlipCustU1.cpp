@@ -258,11 +258,7 @@ double SlipCustU1::CubsUniqKey() const { return m_cubsUniqKey; }
 
 void SlipCustU1::setButtonEnabled(Platform::FuncKeyBar* bar)
 {
-    if (ProbToolBar)
-        disconnect(ProbToolBar, nullptr, this, nullptr);
-    ProbToolBar = bar;
-    if (bar)
-        connect(bar, &Platform::FuncKeyBar::KeyClick, this, &SlipCustU1::ProbToolBar_KeyClick);
+    Platform::FollowKeyBar(ProbToolBar, bar, this, &SlipCustU1::ProbToolBar_KeyClick);
 }
 
 void SlipCustU1::setTranH(std::shared_ptr<SaleTranLib::SaleTranC1> tranH) { m_b1->puob_TranH = std::move(tranH); }

@@ -102,11 +102,7 @@ void XenotimeU1::Requery()
 
 void XenotimeU1::setButtonEnabled(Platform::FuncKeyBar* bar)
 {
-    if (m_bar)
-        disconnect(m_bar, nullptr, this, nullptr);
-    m_bar = bar;
-    if (bar)
-        connect(bar, &Platform::FuncKeyBar::KeyClick, this, [this](int key) { keyClick(key); });
+    Platform::FollowKeyBar(m_bar, bar, this, [this](int key) { keyClick(key); });
 }
 
 QLineEdit* XenotimeU1::codeField(QObject* o) const
