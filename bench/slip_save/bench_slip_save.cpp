@@ -118,12 +118,17 @@ double Micros(F&& f)
     return wall;
 }
 
+// The slip number of the n-th sale of the run. The two sides take turns
+// with one sequence, so each side's slip, like a shop's next slip, comes
+// after every slip before it in the number's index.
+QString SlipNumber(int n) { return QStringLiteral("012%1").arg(n, 10, 10, QLatin1Char('0')); }
+
 // The rows of a sale, as literal statements, under a key drawn the way the
 // save draws it.
-void RawSave(Ado::Connection& cn, const Page& p, int round)
+void RawSave(Ado::Connection& cn, const Page& p, int n)
 {
     using namespace Ado::Sql;
-    const QString inq = QStringLiteral("012%1").arg(900000000 + round, 10, 10, QLatin1Char('0'));
+    const QString inq = SlipNumber(n);
     const QString now = Stamp(QDateTime::currentDateTime());
     cn.BeginTrans();
     cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1 WHERE ST_TEIGI_CD = '1'"));
@@ -190,7 +195,7 @@ void Bench(const QString& engine, int rounds)
         SlipSaveLib::SlipSaveC1 s;
         s.setTranH(page.h);
         s.setTranM(page.m);
-        s.setInqNo(QStringLiteral("012%1").arg(round, 10, 10, QLatin1Char('0')));
+        s.setInqNo(SlipNumber(round));
         s.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
         s.setKanaName(QStringLiteral("ｶﾅ"));
         s.setKanjiName(QStringLiteral("漢字"));
@@ -199,15 +204,16 @@ void Bench(const QString& engine, int rounds)
         if (s.Update().isValid())
             throw Platform::ComError(1, QStringLiteral("the save failed"));
     };
+    int next = 0;
     for (int i = 0; i < 5; ++i) {  // warm: connections pooled, statements prepared
-        save(1000000 + i);
-        RawSave(cn, page, 1000000 + i);
+        save(next++);
+        RawSave(cn, page, next++);
     }
     std::vector<double> model, raw, unlock, parameter, modelCpu, rawCpu;
     for (int i = 0; i < rounds; ++i) {
-        model.push_back(Micros([&] { save(i); }));
+        model.push_back(Micros([&] { save(next++); }));
         modelCpu.push_back(g_lastCpu);
-        raw.push_back(Micros([&] { RawSave(cn, page, i); }));
+        raw.push_back(Micros([&] { RawSave(cn, page, next++); }));
         rawCpu.push_back(g_lastCpu);
         if (i % 4 == 0) {
             // As the save does them: the release on an open connection of

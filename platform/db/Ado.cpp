@@ -132,8 +132,16 @@ public:
     Platform::SlotCache<QString, Translated, 2048> m_translated;
     // Hashes of texts translated once.
     Platform::SlotCache<size_t, Platform::Nothing, 8192> m_seen;
+    // Both, kept with an idle engine connection for its next use.
+    struct KeptTexts {
+        Platform::SlotCache<QString, Translated, 2048> translated;
+        Platform::SlotCache<size_t, Platform::Nothing, 8192> seen;
+    };
     // Translations by statement shape, for texts that differ in their values.
     Internal::TranslationCache m_shapes{m_engine, m_schema};
+    // The tables were taken as other connections read them and are yet to
+    // be checked against the engine (before the first statement).
+    bool m_schemaUnchecked = false;
 
     bool isOpen() const { return m_backend != nullptr; }
 
@@ -175,6 +183,7 @@ public:
 
     void refreshSchema()
     {
+        m_schemaUnchecked = false;
         m_schema = m_backend->loadSchema();
         m_translated.clear();
         m_shapes.clear();
@@ -182,16 +191,32 @@ public:
     }
 
     // The tables as the connections of this database last read them, unless
-    // the engine tells that they changed since.
+    // the engine tells that they changed since. It is asked before the first
+    // statement: a connection taken for a transaction asks inside it, where
+    // the question costs no read of its own.
     void adoptSchema()
     {
         const auto shared = Internal::sharedSchema(m_connectionString);
-        if (shared && !m_backend->schemaChangedElsewhere()) {
+        if (shared) {
             m_schema = *shared;
             m_translated.clear();
             m_shapes.clear();
+            m_schemaUnchecked = true;
         } else {
             refreshSchema();
+        }
+    }
+
+    void checkSchema()
+    {
+        if (!m_schemaUnchecked)
+            return;
+        m_schemaUnchecked = false;
+        try {
+            if (m_backend->schemaChangedElsewhere())
+                refreshSchema();
+        } catch (const Internal::EngineFailure& f) {
+            fail(f.error);
         }
     }
 
@@ -207,6 +232,7 @@ public:
     // is set.
     Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
     {
+        checkSchema();
         const size_t h = qHash(sql);
         Translated* it = m_translated.find(h, sql);
         if (it && !(it->missed && schemaChanged())) {
@@ -477,18 +503,30 @@ void Connection::Open(const QString& connectionString)
         d->fail(f.error);
     }
     // The translations made before on the same reading of the tables stay good.
-    if (idle.translations && idle.schemaGeneration != 0 && idle.schemaGeneration == d->m_schema.generation)
-        d->m_shapes.adopt(std::move(idle.translations));
+    if (idle.schemaGeneration != 0 && idle.schemaGeneration == d->m_schema.generation) {
+        if (idle.translations)
+            d->m_shapes.adopt(std::move(idle.translations));
+        if (idle.texts) {
+            auto& kept = *std::static_pointer_cast<ConnectionImpl::KeptTexts>(idle.texts);
+            d->m_translated = std::move(kept.translated);
+            d->m_seen = std::move(kept.seen);
+        }
+    }
 }
 
 void Connection::Close()
 {
     if (!d->m_backend)
         return;
-    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file, d->m_shapes.release(), d->m_schema.generation};
+    auto texts = std::make_shared<ConnectionImpl::KeptTexts>();
+    texts->translated = std::move(d->m_translated);
+    texts->seen = std::move(d->m_seen);
+    Internal::IdleConnection idle{std::move(d->m_backend), d->m_file, d->m_shapes.release(), d->m_schema.generation,
+                                  std::move(texts)};
     d->m_file = {};
     d->m_schema = {};
     d->m_translated.clear();
+    d->m_seen.clear();
     d->m_shapes.clear();
     Internal::giveIdle(d->m_connectionString, std::move(idle));
 }

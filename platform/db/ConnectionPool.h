@@ -39,6 +39,8 @@ struct IdleConnection {
     // tables they were made with.
     std::shared_ptr<void> translations;
     quint64 schemaGeneration = 0;
+    // Its translations of whole statement texts, on the same reading.
+    std::shared_ptr<void> texts;
 };
 
 // An idle engine connection for the connection string, or none.

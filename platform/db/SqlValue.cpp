@@ -27,13 +27,18 @@ QString Null()
 
 QString Text(const QString& value)
 {
+    const qsizetype quotes = value.count(QLatin1Char('\''));
     QString out;
-    out.reserve(value.size() + 2);
+    out.reserve(value.size() + quotes + 2);
     out += QLatin1Char('\'');
-    for (QChar c : value) {
-        if (c == QLatin1Char('\''))
-            out += QLatin1Char('\'');
-        out += c;
+    if (quotes == 0) {
+        out += value;
+    } else {
+        for (QChar c : value) {
+            if (c == QLatin1Char('\''))
+                out += QLatin1Char('\'');
+            out += c;
+        }
     }
     out += QLatin1Char('\'');
     return out;

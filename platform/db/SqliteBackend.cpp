@@ -19,7 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace Ado::Internal {
@@ -51,6 +53,9 @@ struct Prepared {
     // was made: it does so by itself when the tables changed, and a "*"
     // select then has the columns of the table as it is now.
     int reprepared = 0;
+    // A statement that may make an object of the session (a temporary
+    // table or view): one that writes and is no insert, update or delete.
+    bool makesObjects = false;
     // The UTF-8 of the texts bound last: the statement reads them in place
     // until they are bound again or it is finalized.
     QByteArray boundTexts;
@@ -449,9 +454,22 @@ public:
         if (!sqlite3_get_autocommit(m_db))
             plainChecked("ROLLBACK");
         // Temporary objects belong to their session: views first, since a
-        // view may read a temporary table.
-        // The list is kept prepared: a connection goes back to the pool
-        // after every use.
+        // view may read a temporary table. Looked for only after a statement
+        // that may have made one; the list is kept prepared.
+        if (m_mayHoldObjects)
+            dropSessionObjects();
+        // What "PRAGMA foreign_keys=OFF" does, without a statement to parse.
+        int fkeys = 0;
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &fkeys);
+    }
+
+    bool healthy(bool) override { return m_db != nullptr; }
+
+private:
+    friend class SqliteStream;
+
+    void dropSessionObjects()
+    {
         QStringList drops;
         if (!m_tempListStmt
             && sqlite3_prepare_v3(m_db,
@@ -475,15 +493,24 @@ public:
         }
         for (const QString& drop : std::as_const(drops))
             plainChecked(drop.toUtf8().constData());
-        // What "PRAGMA foreign_keys=OFF" does, without a statement to parse.
-        int fkeys = 0;
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_ENABLE_FKEY, 0, &fkeys);
+        m_mayHoldObjects = false;
     }
 
-    bool healthy(bool) override { return m_db != nullptr; }
-
-private:
-    friend class SqliteStream;
+    // An INSERT, UPDATE, DELETE or REPLACE, by its first word (the engine's
+    // text, which starts with it).
+    static bool isRowWrite(const char* sql)
+    {
+        if (!sql)
+            return false;
+        while (*sql == ' ' || *sql == '\t' || *sql == '\n' || *sql == '\r')
+            ++sql;
+        for (const char* word : {"INSERT", "UPDATE", "DELETE", "REPLACE"}) {
+            const size_t n = std::strlen(word);
+            if (sqlite3_strnicmp(sql, word, int(n)) == 0 && !std::isalnum(static_cast<unsigned char>(sql[n])) && sql[n] != '_')
+                return true;
+        }
+        return false;
+    }
 
     static int progress(void* self)
     {
@@ -541,6 +568,7 @@ private:
         c->stmt = stmt;
         c->columns = columnsOf(stmt);
         c->reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        c->makesObjects = !sqlite3_stmt_readonly(stmt) && !isRowWrite(sqlite3_sql(stmt));
         return c;
     }
 
@@ -758,6 +786,7 @@ private:
     void step(Prepared& c, Result& result)
     {
         sqlite3_stmt* stmt = c.stmt;
+        m_mayHoldObjects |= c.makesObjects;
         if (!m_streams.isEmpty() && !sqlite3_stmt_readonly(stmt))
             settleStreams();
         const bool wantRows = c.columns != nullptr;
@@ -862,6 +891,9 @@ private:
     }
 
     sqlite3* m_db = nullptr;
+    // A statement that may have made a temporary object ran since the
+    // session's objects were last dropped (a new connection may hold none).
+    bool m_mayHoldObjects = false;
     QHash<QString, Cached> m_cache;
     ColumnsCache m_columns;
     QSet<size_t> m_seen;

@@ -65,16 +65,20 @@ public:
     qint16 Unlock(const Ado::Connection& shop, const QString& table, const QString& key)
     {
         const Outside::RecordLock::Owner owner = Outside::RecordLock::CurrentOwner();
+        bool opened = false;
         if (!m_lock || m_shop != shop.ConnectionString() || !sameOwner(m_owner, owner) || fileId(m_file) != m_id) {
             m_lock.reset();
             m_shop = shop.ConnectionString();
             m_owner = owner;
             m_file = Outside::SqliteFile(Outside::SharedStoreConnectionString(m_shop));
             m_lock = std::make_unique<Outside::RecordLock>(m_shop, owner);
+            opened = true;
         }
         const qint16 answer = m_lock->UnlockRecord(table, key);
-        // The file as the connection found it (it may have created it).
-        m_id = fileId(m_file);
+        // The file as the connection found it when it opened it (it may
+        // have created it); a kept connection's file was looked at above.
+        if (opened)
+            m_id = fileId(m_file);
         if (answer != Outside::RecordLock::Locked || !m_id.valid)
             m_lock.reset();
         return answer;

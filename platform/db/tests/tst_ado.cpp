@@ -1109,6 +1109,44 @@ private slots:
         QVERIFY(!rs.Eof());
     }
 
+    // Another program made the table anew, its date column now text: a
+    // connection taken from the pool, whose statement texts are kept with
+    // it, writes by the table as it is now.
+    void aTableMadeAnewByAnotherProgramIsSeenByAConnectionFromThePool()
+    {
+        if (isPg())
+            QSKIP("SQLite: another program's change is seen in the file");
+        CloseIdleConnections(m_connStr);
+        QString t;
+        const auto insert = [&] { return QStringLiteral("INSERT INTO %1 (K, D) VALUES (1, '20160229')").arg(t); };
+        {
+            Connection a;
+            open(a);
+            t = newTable(a);
+            for (int i = 0; i < 2; ++i) {
+                a.Execute(insert());
+                a.Execute(QStringLiteral("DELETE FROM %1").arg(t));
+            }
+        }
+        sqlite3* raw = nullptr;
+        QCOMPARE(sqlite3_open_v2(m_dir.filePath(QStringLiteral("shop.db")).toUtf8().constData(), &raw,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        const QByteArray remake = QStringLiteral("DROP TABLE %1; CREATE TABLE %1 (K INTEGER NOT NULL PRIMARY KEY, "
+                                                 "N TEXT, D TEXT, M NUMERIC(13,4))")
+                                      .arg(t)
+                                      .toUtf8();
+        const int rc = sqlite3_exec(raw, remake.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(raw);
+        QCOMPARE(rc, SQLITE_OK);
+        const PoolCounts before = ConnectionPoolCounts();
+        Connection b;
+        open(b);
+        QCOMPARE(ConnectionPoolCounts().reused - before.reused, 1L);
+        b.Execute(insert());
+        QCOMPARE(b.Query(QStringLiteral("SELECT D FROM %1").arg(t)).Fields(0).Text(), QStringLiteral("20160229"));
+    }
+
     void aConnectionStringDifferingInAnyWayDoesNotShare()
     {
         QString variant = m_connStr;
