@@ -234,6 +234,7 @@ struct AddedIndex {
     int version;
     const char* table;
     const char* index;
+    bool postgresOnly = false;   // SQLite's index is the same as before
 };
 constexpr AddedIndex kAddedIndexes[] = {
     // The customer search: the name prefixes counted from the index alone,
@@ -251,6 +252,14 @@ constexpr AddedIndex kAddedIndexes[] = {
     {5, "CBASE", "IX_CBASE_CUSTOM_MEI"},
     // A kanji prefix with a kana prefix counted from the index alone.
     {6, "CBASE", "IX_CBASE_CUSTOM_MEI"},
+    // PostgreSQL: a primary-key column of an index in the plain order that
+    // the selects ask of it (was Null first, which no key holds), so that
+    // an order ending in the key is read from the index without a sort.
+    {7, "CBASE", "IX_CBASE_STORE_NO", true},
+    {7, "CEVENTNO", "IX_CEVENTNO_CUSTOM_STORE", true},
+    {7, "CMENTE_T", "IX_CMENTE_T_UNIQUE_KEY", true},
+    {7, "ROTHERH", "IX_ROTHERH_DAY", true},
+    {7, "RTRANH", "IX_RTRANH_INQ", true},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.
@@ -270,6 +279,7 @@ void addIndexes(Ado::Connection& cn, Report& report) {
     for (const AddedIndex& a : kAddedIndexes) {
         const QString name = QString::fromLatin1(a.table);
         if (report.versionBefore >= a.version || report.tablesCreated.contains(name, Qt::CaseInsensitive)) continue;
+        if (a.postgresOnly && cn.engine() != Ado::Engine::PostgreSQL) continue;
         const ScriptFile* table = FindTable(name);
         if (!table) badScript(QStringLiteral("No table %1 to index").arg(name));
         const QString index = QString::fromLatin1(a.index);

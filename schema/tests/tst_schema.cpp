@@ -184,6 +184,8 @@ private slots:
     void upgradeGivesAnOlderDatabaseTheSearchIndexes();
     void searchesByAPartAreServedByTheirIndexes_data() { ShopTest::addEngineRows(); }
     void searchesByAPartAreServedByTheirIndexes();
+    void theListsOrderIsReadFromTheStoreIndex_data() { ShopTest::addEngineRows(); }
+    void theListsOrderIsReadFromTheStoreIndex();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
@@ -389,7 +391,8 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
     QStringList added{"CBASE.IX_CBASE_KANA", "CBASE.IX_CBASE_STORE_NO", "CBASE.IX_CBASE_CUSTOM_MEI",
                       "CBASE.IX_CBASE_KARUTE_NO", "CSALE.IX_CSALE_GOODS_NM"};
     if (pg)
-        added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
+        added << "CEVENTNO.IX_CEVENTNO_CUSTOM_STORE" << "CMENTE_T.IX_CMENTE_T_UNIQUE_KEY" << "ROTHERH.IX_ROTHERH_DAY"
+              << "RTRANH.IX_RTRANH_INQ" << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
               << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
     QCOMPARE(r.indexesAdded, added);
     QCOMPARE(indexes(), created);
@@ -437,6 +440,24 @@ void tst_Schema::searchesByAPartAreServedByTheirIndexes() {
         Ado::Recordset rs = cn.Query(count);
         QCOMPARE(rs.Fields(0).Value().toInt(), c.count);
     }
+}
+
+// The customer list's order (shop, kana name, customer key) is the store
+// index's own on PostgreSQL too: the first page of a name prefix's many
+// matches is read from the index in that order, with no sort of them all
+// (sorting off, a plan that needs one would still show it).
+void tst_Schema::theListsOrderIsReadFromTheStoreIndex() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    if (cn.engine() != Ado::Engine::PostgreSQL) QSKIP("SQLite's index holds the order as the list asks it");
+    for (const char* set : {"SET enable_seqscan = off", "SET enable_sort = off", "SET enable_incremental_sort = off"})
+        cn.ExecuteNative(QLatin1String(set));
+    const QString page = QStringLiteral("SELECT TOP 20 CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_DATA_FLG <> 2 AND "
+                                        "CUBS_KANA_MEI LIKE 'ﾔ%' ORDER BY CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQUE_KEY");
+    QString plan;
+    for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + page); !rs.Eof(); rs.MoveNext())
+        plan += rs.Fields(0).Text() + u'\n';
+    QVERIFY2(plan.contains(QStringLiteral("ix_cbase_store_no")) && !plan.contains(QStringLiteral("Sort")), qPrintable(plan));
 }
 
 // The demo shop opens every screen that is built with something in it: the

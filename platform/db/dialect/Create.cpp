@@ -199,10 +199,12 @@ QString Translator::createIndex()
         const QString c = chain().last();
         const Column* col = findColumn(table, c);
         const bool text = col && col->type == ColumnType::Text;
-        // Null lowest, as the orders of the rewritten selects ask.
+        const bool key = col && table->key.contains(col->name, Qt::CaseInsensitive);
+        // Null lowest, as the orders of the rewritten selects ask; a key
+        // column in their plain order.
         const bool desc = accept("DESC");
         if (!desc) accept("ASC");
-        cols << m_syntax.indexTerm(c, text, desc);
+        cols << m_syntax.indexTerm(c, text, desc, key);
         if (text) texts << c;
     } while (acceptP(","));
     expectP(")");

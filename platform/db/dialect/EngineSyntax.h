@@ -45,8 +45,9 @@ public:
     // matches this way may be read as an inner join, from either side), the
     // match says so in words it knows. The same truth value in every case.
     virtual QString likeOnColumn(const Expr&, const QString& match) const { return match; }
-    // One column of CREATE INDEX, ordered as the rewritten selects order it.
-    virtual QString indexTerm(const QString& column, bool text, bool desc) const = 0;
+    // One column of CREATE INDEX, ordered as the rewritten selects order it
+    // (a column of the table's primary key holds no Null: a plain order).
+    virtual QString indexTerm(const QString& column, bool text, bool desc, bool key) const = 0;
     // The end of CREATE INDEX for the columns of an INCLUDE clause: included
     // are the columns a query may read from the index alone; keyTexts are
     // the text columns of the key (whose terms may be expressions of them).

@@ -51,11 +51,11 @@ public:
     // An index on a text column is built on its collation key, which is
     // what the rewritten comparisons use (and a unique index then refuses
     // two texts the collation takes as equal).
-    QString indexTerm(const QString& column, bool text, bool desc) const override
+    QString indexTerm(const QString& column, bool text, bool desc, bool key) const override
     {
         QString term = text ? QStringLiteral("shop_norm(") + column + u')' : column;
         if (desc) term += QStringLiteral(" DESC");
-        return term + nullOrder(desc);
+        return key ? term : term + nullOrder(desc);
     }
 
     // A text column is indexed by its key, an expression of the column: the

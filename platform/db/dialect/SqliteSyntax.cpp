@@ -54,7 +54,7 @@ public:
         return {};
     }
 
-    QString indexTerm(const QString& column, bool, bool desc) const override
+    QString indexTerm(const QString& column, bool, bool desc, bool) const override
     {
         return desc ? column + QStringLiteral(" DESC") : column;
     }
