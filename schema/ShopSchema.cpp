@@ -260,6 +260,11 @@ constexpr AddedIndex kAddedIndexes[] = {
     {7, "CMENTE_T", "IX_CMENTE_T_UNIQUE_KEY", true},
     {7, "ROTHERH", "IX_ROTHERH_DAY", true},
     {7, "RTRANH", "IX_RTRANH_INQ", true},
+    // PostgreSQL: the keys of the customer list's first page of a name
+    // prefix read from the name's index alone (SQLite's index holds the
+    // key of its row already).
+    {8, "CBASE", "IX_CBASE_KANA", true},
+    {8, "CBASE", "IX_CBASE_CUSTOM_MEI", true},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.

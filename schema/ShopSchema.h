@@ -27,7 +27,7 @@ namespace ShopSchema {
 // customer search's indexes on the kanji name and the chart number; 4: the
 // list program's frame-number index; 5: the sex in the name indexes; 6: the
 // indexes of the texts the search finds by a part).
-constexpr int CurrentVersion = 7;
+constexpr int CurrentVersion = 8;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";

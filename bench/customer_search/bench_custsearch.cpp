@@ -308,7 +308,8 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     if (o.count <= 0 || o.count >= kLimit) return o;
     const double listed = timed([&] {
         const QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
-        Ado::Recordset rs = page.isEmpty() ? HitListLib::WholeList(cn, sql.list) : cn.Query(page);
+        Ado::Recordset rs = page.isEmpty() ? HitListLib::WholeList(cn, sql.list)
+                                            : HitListLib::FirstPageRows(cn, sql.list, o.count, kFirstRows);
         for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
             for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
     });

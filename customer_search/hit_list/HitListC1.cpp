@@ -295,7 +295,7 @@ long HitListC1::SetGridData(long count)
         // window shows (the second stage).
         const QString firstPage = FirstPage(s.ListSql, count, kPage);
         Ado::Recordset& rs = m_form->listRecordset();
-        rs = firstPage.isEmpty() ? WholeList(cn, s.ListSql) : cn.Query(firstPage);
+        rs = firstPage.isEmpty() ? WholeList(cn, s.ListSql) : FirstPageRows(cn, s.ListSql, count, kPage);
         g->setRows(1);
         for (int i = 0; i < kPage && !rs.Eof(); ++i) m_form->AddRecord(rs);
         if (firstPage.isEmpty()) {

@@ -248,6 +248,15 @@ QString Ordered(const QString& listSql)
 
 namespace {
 constexpr long kWholeListUpTo = 500;
+// Up to so many matches a first page is read by the keys of its rows.
+constexpr long kPageByKeysUpTo = 2000;
+
+// The list restricted to the customers of keys.
+QString byKeys(const QString& listSql, const QStringList& keys)
+{
+    return QStringLiteral("SELECT * FROM (") + listSql + QStringLiteral(") AS HITS WHERE UNIQUE_KEY IN (") +
+           keys.join(u',') + u')';
+}
 }
 
 QString FirstPage(const QString& listSql, long count, int rows)
@@ -265,8 +274,24 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
             keys << Sql::Key(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
     }
     if (keys.isEmpty() || keys.size() > kWholeListUpTo) return cn.Query(Ordered(listSql));
-    return cn.Query(Ordered(QStringLiteral("SELECT * FROM (") + listSql + QStringLiteral(") AS HITS WHERE UNIQUE_KEY IN (") +
-                            keys.join(u',') + u')'));
+    return cn.Query(Ordered(byKeys(listSql, keys)));
+}
+
+Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long count, int rows)
+{
+    const QString page = FirstRows(listSql, rows);
+    if (count > kPageByKeysUpTo) return cn.Query(page);
+    QStringList keys;
+    {
+        Ado::Recordset rs = cn.Query(FirstRows(QStringLiteral("SELECT UNIQUE_KEY, STORE_NO, KANA_MEI FROM (") + listSql +
+                                               QStringLiteral(") AS HITS"),
+                                           rows));
+        for (; !rs.Eof(); rs.MoveNext()) keys << Sql::Key(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
+    }
+    if (keys.isEmpty()) return cn.Query(page);
+    // A customer listed twice (two goods found) may bring a row past the
+    // page: the page is the first rows of what is read.
+    return cn.Query(Ordered(byKeys(listSql, keys)));
 }
 
 QString FirstRows(const QString& listSql, int rows)

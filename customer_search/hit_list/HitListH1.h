@@ -89,6 +89,13 @@ QString FirstPage(const QString& listSql, long count, int rows);
 // union, or a list that grew past the whole-list size meanwhile, is read
 // in its order at once.
 Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql);
+// The rows of the first page where FirstPage gives one. Up to a few
+// thousand matches the keys of the page's rows are found first (the name
+// indexes hold what that needs, so the matches' rows are not read), then
+// those rows: asked for the whole rows of the first page at once, the
+// database reads every match's row to order them, or walks the list's
+// order through the customers until a page of matches turned up.
+Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long count, int rows);
 
 // Build ListSql and CountSql into the state and count: the count, or -1
 // after a database error (reported as 21064).

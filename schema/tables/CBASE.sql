@@ -162,8 +162,9 @@ CREATE TABLE CBASE (
 );
 -- The customer search counts a name prefix from the index alone: the store
 -- (the list's join) and the deleted mark are in it (version 3), and the sex,
--- the criterion most often set beside a name (version 5).
-CREATE INDEX IX_CBASE_KANA ON CBASE (CUBS_KANA_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_SEX);
+-- the criterion most often set beside a name (version 5). With the key, the
+-- keys of a list's first page are read from the index alone (version 8).
+CREATE INDEX IX_CBASE_KANA ON CBASE (CUBS_KANA_MEI, CUBS_STORE_NO) INCLUDE (CUBS_DATA_FLG, CUBS_SEX, CUBS_UNIQUE_KEY);
 CREATE INDEX IX_CBASE_TELKEY ON CBASE (CUBS_TELKEY);
 CREATE INDEX IX_CBASE_CUSTOMER_NO ON CBASE (CUBS_CUSTOMER_NO);
 CREATE INDEX IX_CBASE_INQ_NO ON CBASE (CUBS_INQ_NO);
@@ -181,7 +182,7 @@ CREATE INDEX IX_CBASE_BIRTH_DT ON CBASE (CUBS_BIRTH_DT);
 -- (version 6), so that a kanji prefix with a kana prefix is counted from
 -- the index without making each match's kana key (PostgreSQL keeps the key
 -- of key columns only).
-CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO, CUBS_KANA_MEI) INCLUDE (CUBS_DATA_FLG, CUBS_SEX);
+CREATE INDEX IX_CBASE_CUSTOM_MEI ON CBASE (CUBS_CUSTOM_MEI, CUBS_STORE_NO, CUBS_KANA_MEI) INCLUDE (CUBS_DATA_FLG, CUBS_SEX, CUBS_UNIQUE_KEY);
 CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
 -- The customer search finds a mobile or contact number by a part of its last
 -- four digits (version 6).

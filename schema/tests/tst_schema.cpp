@@ -186,6 +186,8 @@ private slots:
     void searchesByAPartAreServedByTheirIndexes();
     void theListsOrderIsReadFromTheStoreIndex_data() { ShopTest::addEngineRows(); }
     void theListsOrderIsReadFromTheStoreIndex();
+    void aFirstPagesKeysAreReadFromTheNameIndexes_data() { ShopTest::addEngineRows(); }
+    void aFirstPagesKeysAreReadFromTheNameIndexes();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
@@ -458,6 +460,38 @@ void tst_Schema::theListsOrderIsReadFromTheStoreIndex() {
     for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + page); !rs.Eof(); rs.MoveNext())
         plan += rs.Fields(0).Text() + u'\n';
     QVERIFY2(plan.contains(QStringLiteral("ix_cbase_store_no")) && !plan.contains(QStringLiteral("Sort")), qPrintable(plan));
+}
+
+// The keys of the list's first page of a name prefix, with what the list
+// orders by and the deleted mark, are read from the name's index alone on
+// PostgreSQL, without the matches' rows (the table vacuumed, as the server
+// keeps it).
+void tst_Schema::aFirstPagesKeysAreReadFromTheNameIndexes() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    if (cn.engine() != Ado::Engine::PostgreSQL) QSKIP("SQLite's index holds its row's key");
+    const QStringList kana{"ｱｵｷ", "ｲﾄｳ", "ｳｴﾉ", "ｶﾄｳ", "ｻﾄｳ", "ﾀﾅｶ", "ﾅｶﾉ", "ﾊﾔｼ", "ﾏﾂﾀﾞ", "ﾔﾏﾀﾞ"};
+    const QStringList kanji{"青木", "伊藤", "上野", "加藤", "佐藤", "田中", "中野", "林", "松田", "山田"};
+    cn.BeginTrans();
+    for (int i = 0; i < 400; ++i)
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_DATA_FLG) "
+                                  "VALUES ('%1', %2, '%3 %4', '%5　%4', 0)")
+                       .arg(i % 7, 3, 10, QLatin1Char('0')).arg(i + 1).arg(kana[i % 10]).arg(i).arg(kanji[(i / 10) % 10]));
+    cn.CommitTrans();
+    for (const char* set : {"VACUUM ANALYZE CBASE", "SET enable_seqscan = off", "SET enable_bitmapscan = off"})
+        cn.ExecuteNative(QLatin1String(set));
+    const struct {
+        const char* where;
+        const char* index;
+    } cases[] = {{"CUBS_CUSTOM_MEI LIKE '山田%'", "ix_cbase_custom_mei"}, {"CUBS_KANA_MEI LIKE 'ﾔﾏ%'", "ix_cbase_kana"}};
+    for (const auto& c : cases) {
+        const QString keys = QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_STORE_NO, CUBS_KANA_MEI FROM CBASE "
+                                            "WHERE CUBS_DATA_FLG <> 2 AND %1").arg(QLatin1String(c.where));
+        QString plan;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + keys); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Text() + u'\n';
+        QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ") + QLatin1String(c.index)), qPrintable(plan));
+    }
 }
 
 // The demo shop opens every screen that is built with something in it: the

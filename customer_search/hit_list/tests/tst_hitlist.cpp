@@ -355,6 +355,11 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     QVERIFY(FirstRows(InqNoStatements(QStringLiteral("1")).list, 20).isEmpty());
     QCOMPARE(FirstPage(listSql, kMatches, 20), FirstRows(listSql, 20));
     QVERIFY(FirstPage(listSql, 500, 20).isEmpty());
+    // The first page read by its rows' keys is the list's first rows.
+    QStringList page;
+    for (Ado::Recordset rs = FirstPageRows(cn, listSql, kMatches, 20); !rs.Eof(); rs.MoveNext())
+        page << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+    QCOMPARE(page, keysOf(cn, listSql).mid(0, 20));
 
     Platform::FlexGrid* g = list.listWindow()->grid();
     QTRY_COMPARE(g->Rows(), kMatches + 1);
