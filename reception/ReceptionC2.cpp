@@ -1,10 +1,9 @@
 #include "ReceptionC2.h"
-#include "Keys.h"
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Keys.h"
 #include "SqlValue.h"
-
 
 namespace ReceptionLib {
 

@@ -251,6 +251,22 @@ constexpr long kWholeListUpTo = 500;
 // Up to so many matches a first page is read by the keys of its rows.
 constexpr long kPageByKeysUpTo = 2000;
 
+// The list's keys alone.
+QString keysOf(const QString& listSql)
+{
+    return QStringLiteral("SELECT UNIQUE_KEY FROM (") + listSql + QStringLiteral(") AS HITS");
+}
+
+// The keys a read of keysOf gives, at most `most` and one more (the caller
+// then takes another way).
+QStringList readKeys(Ado::Recordset rs, long most)
+{
+    QStringList keys;
+    for (; !rs.Eof() && keys.size() <= most; rs.MoveNext())
+        keys << Sql::Key(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
+    return keys;
+}
+
 // The list restricted to the customers of keys.
 QString byKeys(const QString& listSql, const QStringList& keys)
 {
@@ -267,12 +283,7 @@ QString FirstPage(const QString& listSql, long count, int rows)
 Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
 {
     if (listSql.contains(QLatin1String(" Union "), Qt::CaseInsensitive)) return cn.Query(Ordered(listSql));
-    QStringList keys;
-    {
-        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT UNIQUE_KEY FROM (") + listSql + QStringLiteral(") AS HITS"));
-        for (; !rs.Eof() && keys.size() <= kWholeListUpTo; rs.MoveNext())
-            keys << Sql::Key(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
-    }
+    const QStringList keys = readKeys(cn.Query(keysOf(listSql)), kWholeListUpTo);
     if (keys.isEmpty() || keys.size() > kWholeListUpTo) return cn.Query(Ordered(listSql));
     return cn.Query(Ordered(byKeys(listSql, keys)));
 }
@@ -281,13 +292,7 @@ Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long c
 {
     const QString page = FirstRows(listSql, rows);
     if (count > kPageByKeysUpTo) return cn.Query(page);
-    QStringList keys;
-    {
-        Ado::Recordset rs = cn.Query(FirstRows(QStringLiteral("SELECT UNIQUE_KEY, STORE_NO, KANA_MEI FROM (") + listSql +
-                                               QStringLiteral(") AS HITS"),
-                                           rows));
-        for (; !rs.Eof(); rs.MoveNext()) keys << Sql::Key(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
-    }
+    const QStringList keys = readKeys(cn.Query(FirstRows(keysOf(listSql), rows)), rows);
     if (keys.isEmpty()) return cn.Query(page);
     // A customer listed twice (two goods found) may bring a row past the
     // page: the page is the first rows of what is read.
