@@ -559,7 +559,7 @@ void benchSqlite(const QString& folder, int rows)
         sqlite3* db = nullptr;
         sqlite3_open((folder + QStringLiteral("/raw%1.db").arg(round)).toUtf8().constData(), &db);
         sqliteExec(db, "PRAGMA journal_mode=WAL");
-        sqliteExec(db, "PRAGMA synchronous=NORMAL");
+        sqliteExec(db, "PRAGMA synchronous=FULL");
         Ado::Dialect::PrepareSqlite(db);
         for (const QString& sql : createTable(QStringLiteral("CBENCH"))) {
             sqliteExec(db, cn.Translate(sql).toUtf8());

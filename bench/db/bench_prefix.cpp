@@ -171,7 +171,7 @@ void benchSqlite(const QString& folder, int rows)
     sqlite3* db = nullptr;
     sqlite3_open((folder + QStringLiteral("/raw.db")).toUtf8().constData(), &db);
     sqliteExec(db, "PRAGMA journal_mode=WAL");
-    sqliteExec(db, "PRAGMA synchronous=NORMAL");
+    sqliteExec(db, "PRAGMA synchronous=FULL");
     sqliteExec(db, "CREATE TABLE CPREFIX (K INTEGER PRIMARY KEY, KANA TEXT)");
     sqliteExec(db, "CREATE INDEX IX_CPREFIX_KANA ON CPREFIX (KANA)");
     sqliteExec(db, "BEGIN");

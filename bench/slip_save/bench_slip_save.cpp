@@ -12,7 +12,8 @@
 // counters, the reception and progress steps (stand-ins, which write
 // nothing), the stock link (its reads of the slip and the masters, the
 // journal number and row), the export parameter read, the commit and the
-// release of the slip lock. Raw: the same counter statements and rows, the
+// release of the slip lock (the slip program took it when it showed the
+// slip; here before the timed rounds). Raw: the same counter statements and rows, the
 // journal row under a number drawn the same way, in one transaction on an
 // open connection. Rounds alternate between the sides; figures are medians.
 
@@ -191,6 +192,9 @@ void Bench(const QString& engine, int rounds)
                               "VALUES ('012', '00', 'LENS-1', 1000000, 0, '012', 'LENS-1', 8000, 20000, 0, 20000, '0')"));
     const char* name = engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite";
     const Page page = Sale();
+    // The slip program holds the lock of every slip number it shows until
+    // the save releases it.
+    Outside::RecordLock slipLocks(db->connectionString());
     auto save = [&](int round) {
         SlipSaveLib::SlipSaveC1 s;
         s.setTranH(page.h);
@@ -206,9 +210,15 @@ void Bench(const QString& engine, int rounds)
     };
     int next = 0;
     for (int i = 0; i < 5; ++i) {  // warm: connections pooled, statements prepared
+        slipLocks.LockRecord(QStringLiteral("DENPYO"), SlipNumber(next));
         save(next++);
         RawSave(cn, page, next++);
     }
+    // The slips the rounds save, locked as the slip program locks the slips
+    // it shows, long before they are saved.
+    for (int n = next; n < next + 2 * rounds; n += 2)
+        if (slipLocks.LockRecord(QStringLiteral("DENPYO"), SlipNumber(n)) != Outside::RecordLock::Locked)
+            throw Platform::ComError(1, QStringLiteral("the slip lock was not taken"));
     std::vector<double> model, raw, unlock, parameter, modelCpu, rawCpu;
     for (int i = 0; i < rounds; ++i) {
         model.push_back(Micros([&] { save(next++); }));
@@ -219,7 +229,9 @@ void Bench(const QString& engine, int rounds)
             // As the save does them: the release on an open connection of
             // the shop database (on SQLite the lock store is a file of its
             // own), the parameter read on the save connection.
-            unlock.push_back(Micros([&] { Outside::RecordLock(cn).UnlockRecord(QStringLiteral("DENPYO"), QStringLiteral("1")); }));
+            Outside::RecordLock lock(cn);
+            lock.LockRecord(QStringLiteral("DENPYO"), QStringLiteral("1"));
+            unlock.push_back(Micros([&] { lock.UnlockRecord(QStringLiteral("DENPYO"), QStringLiteral("1")); }));
             parameter.push_back(Micros([&] {
                 SysCommon::SysCommonC2 p;
                 p.setConnection(&cn);
@@ -227,6 +239,8 @@ void Bench(const QString& engine, int rounds)
             }));
         }
     }
+    if (!slipLocks.Holder(QStringLiteral("DENPYO"), SlipNumber(next - 2)).isEmpty())
+        throw Platform::ComError(1, QStringLiteral("the save left its slip locked"));
     const double m = Median(model), r = Median(raw);
     std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH and %ld journal rows in IZTRN at the end: raw %.1f us; "
                 "SlipSaveC1.Update %.1f us (%.2fx raw)\n",

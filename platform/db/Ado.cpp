@@ -394,6 +394,7 @@ namespace {
 struct Target {
     Engine engine = Engine::SQLite;
     QString target;   // SQLite: the file; PostgreSQL: libpq keywords
+    bool durableCommits = true;  // SQLite: "Synchronous=Full" (the default) or "Normal"
 };
 
 QString libpqQuote(const QString& v)
@@ -461,8 +462,16 @@ Target parseConnectionString(const QString& cs)
     for (const QString& seg : rest) {
         const int eq = seg.indexOf(QLatin1Char('='));
         const QString key = seg.left(eq).trimmed().toLower();
-        if (key == QLatin1String("data source") || key == QLatin1String("database"))
+        if (key == QLatin1String("data source") || key == QLatin1String("database")) {
             t.target = seg.mid(eq + 1).trimmed();
+        } else if (key == QLatin1String("synchronous")) {
+            const QString value = seg.mid(eq + 1).trimmed().toLower();
+            if (value != QLatin1String("full") && value != QLatin1String("normal"))
+                throw Platform::ComError(Platform::errInvalidArgument,
+                                         QStringLiteral("Synchronous is Full or Normal, not \"%1\".").arg(seg.mid(eq + 1).trimmed()),
+                                         kSource);
+            t.durableCommits = value == QLatin1String("full");
+        }
     }
     if (t.target.size() >= 2 && t.target.startsWith(QLatin1Char('"')) && t.target.endsWith(QLatin1Char('"')))
         t.target = t.target.mid(1, t.target.size() - 2);
@@ -482,7 +491,8 @@ void Connection::Open(const QString& connectionString)
     const QString sqliteFile = t.engine == Engine::SQLite ? t.target : QString();
     Internal::IdleConnection idle = Internal::takeIdle(connectionString, sqliteFile);
     if (!idle.backend) {
-        idle.backend = t.engine == Engine::PostgreSQL ? Internal::makePostgresBackend() : Internal::makeSqliteBackend();
+        idle.backend = t.engine == Engine::PostgreSQL ? Internal::makePostgresBackend()
+                                                      : Internal::makeSqliteBackend(t.durableCommits);
         try {
             idle.backend->open(t.target, ConnectionTimeout);
         } catch (const Internal::EngineFailure& f) {

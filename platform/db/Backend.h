@@ -241,7 +241,10 @@ public:
     virtual bool healthy(bool probe) = 0;
 };
 
-std::unique_ptr<Backend> makeSqliteBackend();
+// durableCommits: each commit is on the disk before it returns (a power cut
+// loses nothing committed); without, a power cut may lose the last commits
+// (never the file), for stores whose rows are worth nothing after one.
+std::unique_ptr<Backend> makeSqliteBackend(bool durableCommits = true);
 std::unique_ptr<Backend> makePostgresBackend();
 
 // The server a PostgreSQL conninfo (libpq keywords or a URI) names: its

@@ -241,6 +241,7 @@ private:
 
 class SqliteBackend final : public Backend {
 public:
+    explicit SqliteBackend(bool durableCommits) : m_durableCommits(durableCommits) {}
     ~SqliteBackend() override { close(); }
 
     Engine engine() const override { return Engine::SQLite; }
@@ -263,11 +264,12 @@ public:
         sqlite3_extended_result_codes(m_db, 1);
         m_busyMs = connectTimeoutSeconds > 0 ? connectTimeoutSeconds * 1000 : 30000;
         sqlite3_busy_timeout(m_db, m_busyMs);
-        // WAL lets readers go on while a writer holds its transaction;
-        // NORMAL sync is safe in WAL (a power cut may lose the last commits,
-        // never the file).
+        // WAL lets readers go on while a writer holds its transaction. A
+        // sale or a customer reported saved must outlive a power cut: FULL
+        // puts each commit on the disk before it returns. NORMAL (a power
+        // cut may lose the last commits, never the file) only where asked.
         plain("PRAGMA journal_mode=WAL");
-        plain("PRAGMA synchronous=NORMAL");
+        plain(m_durableCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         plain("PRAGMA foreign_keys=OFF");
         // A search that reaches many rows by an index reads each row's page
         // at random: mapped, such a read is a memory access where the page
@@ -890,6 +892,7 @@ private:
             throw EngineFailure{errorOf(rc)};
     }
 
+    const bool m_durableCommits;
     sqlite3* m_db = nullptr;
     // A statement that may have made a temporary object ran since the
     // session's objects were last dropped (a new connection may hold none).
@@ -989,9 +992,9 @@ void SqliteStream::release()
 
 } // namespace
 
-std::unique_ptr<Backend> makeSqliteBackend()
+std::unique_ptr<Backend> makeSqliteBackend(bool durableCommits)
 {
-    return std::make_unique<SqliteBackend>();
+    return std::make_unique<SqliteBackend>(durableCommits);
 }
 
 } // namespace Ado::Internal

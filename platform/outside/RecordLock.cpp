@@ -31,7 +31,7 @@ RecordLock::Owner RecordLock::CurrentOwner() {
 RecordLock::RecordLock() : RecordLock(ShopConnectionString()) {}
 
 RecordLock::RecordLock(const QString& shopConnectionString, const Owner& owner)
-    : m_owner(owner), m_store(std::make_unique<LazyConnection>(shopConnectionString, true)) {}
+    : m_owner(owner), m_store(std::make_unique<LazyConnection>(shopConnectionString, true, StoreCommits::Light)) {}
 
 RecordLock::RecordLock(Ado::Connection& shop, const Owner& owner) : RecordLock(shop.ConnectionString(), owner) {
     if (SharedStoreConnectionString(shop.ConnectionString()) == shop.ConnectionString()) m_store->Use(&shop);

@@ -6,7 +6,9 @@
 // The locks are rows of GRECLOCK, written on a connection of their own (or
 // on a caller's connection that has no transaction open) and committed at
 // once, so a lock never waits for, nor holds up, the transaction that saves
-// the locked record. A lock belongs to a terminal
+// the locked record. Where the store is a file of its own (SQLite), its own
+// connection does not wait for the disk at each commit: after a power cut
+// the processes that held the locks are gone. A lock belongs to a terminal
 // and a process: another program, even on the same terminal, is refused.
 // A lock whose process has ended on this computer (a crash) is taken over;
 // the locks of a terminal that crashed elsewhere can be cleared with

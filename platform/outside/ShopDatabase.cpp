@@ -87,7 +87,7 @@ QString SqliteFile(const QString& connectionString) {
     return partOf(connectionString, QLatin1String("data source")).value_or(QString());
 }
 
-QString SharedStoreConnectionString(const QString& shopConnectionString) {
+QString SharedStoreConnectionString(const QString& shopConnectionString, StoreCommits commits) {
     const QString file = SqliteFile(shopConnectionString);
     if (file.isEmpty()) return shopConnectionString;
     QString shared;
@@ -96,7 +96,8 @@ QString SharedStoreConnectionString(const QString& shopConnectionString) {
             QStringLiteral("shop-shared-%1.db").arg(QCoreApplication::applicationPid()));
     else
         shared = file + QStringLiteral(".shared.db");
-    return QStringLiteral("Provider=SQLite;Data Source=") + shared;
+    return QStringLiteral("Provider=SQLite;Data Source=") + shared +
+           (commits == StoreCommits::Light ? QStringLiteral(";Synchronous=Normal") : QString());
 }
 
 void EnsureSharedTables(Ado::Connection& cn) {
@@ -111,10 +112,11 @@ void EnsureSharedTables(Ado::Connection& cn) {
     }
 }
 
-LazyConnection::LazyConnection(const QString& connectionString, bool sharedStore)
-    : m_connectionString(connectionString), m_sharedStore(sharedStore) {}
+LazyConnection::LazyConnection(const QString& connectionString, bool sharedStore, StoreCommits commits)
+    : m_connectionString(connectionString), m_sharedStore(sharedStore), m_commits(commits) {}
 
-LazyConnection::LazyConnection(ShopOfSettings, bool sharedStore) : m_ofSettings(true), m_sharedStore(sharedStore) {}
+LazyConnection::LazyConnection(ShopOfSettings, bool sharedStore, StoreCommits commits)
+    : m_ofSettings(true), m_sharedStore(sharedStore), m_commits(commits) {}
 
 LazyConnection::~LazyConnection() = default;
 
@@ -131,7 +133,8 @@ Ado::Connection& LazyConnection::own() {
             throw Platform::ComError(Platform::errObjectRequired,
                                      QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"),
                                      QStringLiteral("Outside"));
-        m_cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString) : m_connectionString);
+        m_cn = OpenConnection(m_sharedStore ? SharedStoreConnectionString(m_connectionString, m_commits)
+                                            : m_connectionString);
     }
     return *m_cn;
 }

@@ -27,7 +27,14 @@ QString SqliteFile(const QString& connectionString);
 // taken or a number drawn must commit at once while another connection of
 // the same terminal holds the database's one write lock for a slip save,
 // which on a single SQLite file would wait for that very save.
-QString SharedStoreConnectionString(const QString& shopConnectionString);
+//
+// The store's rows of record locks are worth nothing after a power cut (the
+// processes that held them are gone), so a connection that only takes and
+// releases locks may ask for Light commits, which do not wait for the disk
+// (SQLite). Numbers drawn are kept Durable, like the slips that carry them.
+enum class StoreCommits { Durable, Light };
+QString SharedStoreConnectionString(const QString& shopConnectionString,
+                                    StoreCommits commits = StoreCommits::Durable);
 
 // Creates GRECLOCK and GSAIBAN on the connection when they are missing.
 void EnsureSharedTables(Ado::Connection& cn);
@@ -40,8 +47,9 @@ public:
     // (a component handed a caller's connection never looks).
     struct ShopOfSettings {};
 
-    explicit LazyConnection(const QString& connectionString, bool sharedStore = false);
-    explicit LazyConnection(ShopOfSettings, bool sharedStore = false);
+    explicit LazyConnection(const QString& connectionString, bool sharedStore = false,
+                            StoreCommits commits = StoreCommits::Durable);
+    explicit LazyConnection(ShopOfSettings, bool sharedStore = false, StoreCommits commits = StoreCommits::Durable);
     ~LazyConnection();
     LazyConnection(const LazyConnection&) = delete;
     LazyConnection& operator=(const LazyConnection&) = delete;
@@ -67,6 +75,7 @@ private:
     QString m_connectionString;
     bool m_ofSettings = false;
     bool m_sharedStore;
+    StoreCommits m_commits;
     std::unique_ptr<Ado::Connection> m_cn;
     Ado::Connection* m_given = nullptr;
     bool m_failed = false;

@@ -15,6 +15,28 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <dlfcn.h>
+#include <unistd.h>
+
+// Every file sync of the process, SQLite's included: this program's own
+// fdatasync and fsync stand before the C library's.
+namespace {
+std::atomic<int> g_fileSyncs{0};
+}
+extern "C" int fdatasync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    ++g_fileSyncs;
+    return real(fd);
+}
+extern "C" int fsync(int fd)
+{
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    ++g_fileSyncs;
+    return real(fd);
+}
+
 using namespace Ado;
 
 namespace {
@@ -44,6 +66,7 @@ class TestAdo : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    int m_syncFiles = 0;
     QString m_connStr;
     QByteArray m_pgAdmin;
     QByteArray m_pgDb;
@@ -1493,6 +1516,38 @@ private slots:
         QCOMPARE(count(first, t), 3L);
         Recordset rs = first.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 1").arg(t));
         QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("second"));
+    }
+
+    // A commit is on the disk when it returns (a sale reported saved
+    // outlives a power cut), unless the connection string asks otherwise.
+    void aCommitIsOnTheDiskBeforeItReturns()
+    {
+        if (isPg())
+            QSKIP("the server's own setting");
+        const auto syncsOfACommit = [&](const QString& options) {
+            const QString file = m_dir.filePath(QStringLiteral("sync%1.db").arg(++m_syncFiles));
+            Connection cn;
+            cn.Open(QStringLiteral("Provider=SQLite;Data Source=") + file + options);
+            cn.Execute(QStringLiteral("CREATE TABLE SYNCED (K INT NOT NULL PRIMARY KEY, T VARCHAR(10) NULL)"));
+            cn.BeginTrans();
+            cn.Execute(QStringLiteral("INSERT INTO SYNCED (K, T) VALUES (1, 'a')"));
+            const int before = g_fileSyncs;
+            cn.CommitTrans();
+            const int commit = g_fileSyncs - before;
+            cn.Execute(QStringLiteral("UPDATE SYNCED SET T = 'b' WHERE K = 1"));
+            return std::pair{commit, g_fileSyncs - before - commit};
+        };
+        QVERIFY(syncsOfACommit(QString()).first >= 1);
+        QVERIFY(syncsOfACommit(QString()).second >= 1);   // a statement's own commit
+        QVERIFY(syncsOfACommit(QStringLiteral(";Synchronous=Full")).first >= 1);
+        QCOMPARE(syncsOfACommit(QStringLiteral(";Synchronous=Normal")), std::pair(0, 0));
+        Connection cn;
+        try {
+            cn.Open(QStringLiteral("Provider=SQLite;Data Source=%1;Synchronous=Off").arg(m_dir.filePath(QStringLiteral("off.db"))));
+            QFAIL("opened");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Description(), QStringLiteral("Synchronous is Full or Normal, not \"Off\"."));
+        }
     }
 
     void badConnectionStrings()

@@ -17,7 +17,25 @@
 #include <QtTest>
 
 #include <atomic>
+#include <dlfcn.h>
 #include <thread>
+#include <unistd.h>
+
+// Every file sync of the process, SQLite's included: this program's own
+// fdatasync and fsync stand before the C library's.
+namespace {
+std::atomic<int> g_fileSyncs{0};
+}
+extern "C" int fdatasync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    ++g_fileSyncs;
+    return real(fd);
+}
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    ++g_fileSyncs;
+    return real(fd);
+}
 
 using namespace Outside;
 
@@ -51,6 +69,7 @@ private slots:
     void crashedTerminalsLocksCanBeCleared();
     void numbersAreDistinctUnderContention_data() { ShopTest::addEngineRows(); }
     void numbersAreDistinctUnderContention();
+    void aLockDoesNotWaitForTheDiskANumberDoes();
     void numberShownIsKeptAndFormatted_data() { ShopTest::addEngineRows(); }
     void numberShownIsKeptAndFormatted();
     void slipValuesAndCodes_data() { ShopTest::addEngineRows(); }
@@ -194,6 +213,25 @@ void TstOutsideDb::numbersAreDistinctUnderContention() {
     QString next;
     v.NewInqNo(next);
     QCOMPARE(next, QStringLiteral("001%1").arg(kThreads / 2 * kEach + 1, 10, 10, QLatin1Char('0')));
+}
+
+// A lock is worth nothing after a power cut, so taking and releasing one
+// does not wait for the disk; a number drawn is kept like the slip that
+// carries it.
+void TstOutsideDb::aLockDoesNotWaitForTheDiskANumberDoes() {
+    auto db = ShopTest::TestDb::sqlite();
+    RecordLock lock(db->connectionString(), owner("T1"));
+    QCOMPARE(lock.LockRecord("DENPYO", "0030000000001"), qint16(0));  // the store made and opened
+    const int before = g_fileSyncs;
+    QCOMPARE(lock.LockRecord("DENPYO", "0030000000002"), qint16(0));
+    QCOMPARE(lock.UnlockRecord("DENPYO", "0030000000002"), qint16(0));
+    QCOMPARE(g_fileSyncs - before, 0);
+    SysValues v(db->connectionString(), "003");
+    QString no;
+    v.NewInqNo(no);
+    const int drawn = g_fileSyncs;
+    v.NewInqNo(no = QString());
+    QVERIFY(g_fileSyncs > drawn);
 }
 
 void TstOutsideDb::numberShownIsKeptAndFormatted() {
