@@ -4,6 +4,7 @@
 #include "ShopSchema.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -126,7 +127,44 @@ const QStringList& Columns(const QString& table)
     return Table(table).names;
 }
 
+namespace {
+
+// The lists worked out so far: the catalogue never changes, and a save asks
+// for the same lists every time.
+struct NumberedLists {
+    QMutex guard;
+    QHash<QString, QStringList> lists;
+};
+
+NumberedLists& numberedLists()
+{
+    static NumberedLists known;
+    return known;
+}
+
+QStringList numbered(const QString& table, const QString& pattern);
+
+} // namespace
+
 QStringList Numbered(const QString& table, const QString& pattern)
+{
+    const QString key = table.toUpper() + QLatin1Char('\n') + pattern;
+    NumberedLists& known = numberedLists();
+    {
+        const QMutexLocker hold(&known.guard);
+        const auto it = known.lists.constFind(key);
+        if (it != known.lists.cend())
+            return *it;
+    }
+    const QStringList out = numbered(table, pattern);
+    const QMutexLocker hold(&known.guard);
+    known.lists.insert(key, out);
+    return out;
+}
+
+namespace {
+
+QStringList numbered(const QString& table, const QString& pattern)
 {
     const qsizetype hash = pattern.indexOf(QLatin1Char('#'));
     if (hash < 0)
@@ -150,6 +188,8 @@ QStringList Numbered(const QString& table, const QString& pattern)
         out << f.second;
     return out;
 }
+
+} // namespace
 
 ColumnList::ColumnList(const QString& table)
     : m_table(Table(table).name), m_names(Table(table).names)
