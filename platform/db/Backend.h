@@ -239,6 +239,9 @@ public:
     // False when the engine connection is known to be lost. With probe, an
     // idle connection is asked (one round trip on a server engine).
     virtual bool healthy(bool probe) = 0;
+    // Whether an idle connection may go to a new owner: healthy, and what
+    // cleanForReuse left to finish (a reply not yet read) finished well.
+    virtual bool takeable(bool probe) { return healthy(probe); }
 };
 
 // durableCommits: each commit is on the disk before it returns (a power cut

@@ -115,7 +115,7 @@ IdleConnection takeIdle(const QString& connectionString, const QString& sqliteFi
         }
         if (!found.connection.backend)
             return {};
-        bool usable = found.connection.backend->healthy(found.since.elapsed() > kProbeAfterMs);
+        bool usable = found.connection.backend->takeable(found.since.elapsed() > kProbeAfterMs);
         // A SQLite file deleted or replaced since: a new open finds another database.
         if (usable && found.connection.backend->engine() == Engine::SQLite)
             usable = found.connection.file.valid && fileIdentity(sqliteFile) == found.connection.file;

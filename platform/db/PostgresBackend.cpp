@@ -41,6 +41,14 @@ enum : Oid {
 const char* const kSessionSettings =
     "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
 
+// What DISCARD ALL drops, except the prepared statements (they stay valid
+// for the next owner, who sends the same statements), then the settings.
+QByteArray sessionReset()
+{
+    return QByteArray("CLOSE ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; "
+                      "RESET ALL; ") + kSessionSettings;
+}
+
 
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
@@ -250,6 +258,7 @@ public:
 
     void close() override
     {
+        m_resetSent = false;   // the session ends with its reply unread
         settleStream();
         m_prepared.clear();
         m_variants.clear();
@@ -298,6 +307,7 @@ public:
 
     Dialect::SchemaInfo loadSchema() override
     {
+        settleReset();
         // Statements prepared against the old shape of the tables go.
         forgetPrepared();
         Dialect::SchemaInfo info;
@@ -346,12 +356,22 @@ public:
         default: // a statement still running, or the connection lost
             throw EngineFailure{connectionError()};
         }
-        // What DISCARD ALL drops, except the prepared statements: they stay
-        // valid for the next owner, who sends the same statements.
-        exec("CLOSE ALL; UNLISTEN *; SELECT pg_advisory_unlock_all(); DISCARD TEMP; DISCARD SEQUENCES; "
-             "RESET ALL; " + QByteArray(kSessionSettings));
-        m_timeout = -1;
+        // The statement time-out in force is set again, so that a next
+        // owner with the same time-out sends nothing for it. Sent without
+        // waiting: the server drops what the session left at once, and the
+        // owner giving the connection back does not wait for the reply,
+        // which is read before the connection's next use.
+        QByteArray reset = sessionReset();
+        if (m_timeout >= 0)
+            reset += "; SET statement_timeout = " + QByteArray::number(qint64(m_timeout) * 1000);
+        if (!PQsendQuery(m_conn, reset.constData())) {
+            m_timeout = -1;
+            throw EngineFailure{connectionError()};
+        }
+        m_resetSent = true;
     }
+
+    bool takeable(bool probe) override { return resetFinished() && healthy(probe); }
 
     bool healthy(bool probe) override
     {
@@ -359,6 +379,8 @@ public:
             return false;
         if (!probe)
             return true;
+        if (!resetFinished())
+            return false;
         PgResult r(PQexec(m_conn, ""));
         return r && PQresultStatus(r.get()) == PGRES_EMPTY_QUERY && PQstatus(m_conn) == CONNECTION_OK;
     }
@@ -1031,8 +1053,41 @@ private:
 
     void settleStream()
     {
+        settleReset();
         if (m_stream)
             m_stream->settle();
+    }
+
+    // Reads the reply to the reset sent when the connection went back to
+    // the pool: false when the session was lost or the server refused it.
+    bool resetFinished()
+    {
+        if (!m_resetSent)
+            return true;
+        m_resetSent = false;
+        const std::optional<Error> failure = restOfQuery();
+        if (failure || PQstatus(m_conn) != CONNECTION_OK) {
+            m_timeout = -1;
+            return false;
+        }
+        return true;
+    }
+
+    // The same before a use that did not come through the pool's taking:
+    // a session lost meanwhile is opened anew (a new session holds nothing
+    // of the last owner's); a reset the server refused is run again, and
+    // its failure reported.
+    void settleReset()
+    {
+        if (resetFinished())
+            return;
+        if (PQstatus(m_conn) != CONNECTION_OK) {
+            resetSession();
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                throw EngineFailure{connectionError()};
+            return;
+        }
+        exec(sessionReset());
     }
 
     // Reads the results left of the query sent; the first failure among them.
@@ -1205,6 +1260,7 @@ private:
     quint64 m_clock = 0;
     PgStream* m_stream = nullptr;                  // the read now sending rows
     int m_timeout = -1;
+    bool m_resetSent = false;    // the reset of cleanForReuse, its reply not yet read
     bool m_inTrans = false;
     bool m_aborted = false;      // the engine ended the open transaction
     QString m_abortReason;

@@ -1110,6 +1110,26 @@ private slots:
         }
     }
 
+    // The next owner of a pooled connection runs under its own command
+    // time-out, whatever the last owner's was.
+    void aConnectionFromThePoolKeepsTheOwnersTimeOut()
+    {
+        if (!isPg())
+            QSKIP("the server's statement time-out");
+        CloseIdleConnections(m_connStr);
+        const auto timeoutOfNextOwner = [&](int seconds) {
+            Connection cn;
+            open(cn);
+            cn.CommandTimeout = seconds;
+            Recordset rs = cn.Query(QStringLiteral("SELECT current_setting('statement_timeout') AS T"));
+            return rs.Value(QStringLiteral("T")).toString();
+        };
+        QCOMPARE(timeoutOfNextOwner(7), QStringLiteral("7s"));
+        QCOMPARE(timeoutOfNextOwner(7), QStringLiteral("7s"));
+        QCOMPARE(timeoutOfNextOwner(0), QStringLiteral("0"));
+        QCOMPARE(timeoutOfNextOwner(30), QStringLiteral("30s"));
+    }
+
     void theTablesAreReadOncePerDatabaseAndAgainAfterAChange()
     {
         CloseIdleConnections(m_connStr);
