@@ -26,7 +26,9 @@ namespace ShopSchema {
 // tables or new trailing columns (2: impressions of 8000 bytes; 3: the
 // customer search's indexes on the kanji name and the chart number; 4: the
 // list program's frame-number index; 5: the sex in the name indexes; 6: the
-// indexes of the texts the search finds by a part).
+// indexes of the texts the search finds by a part; 7: PostgreSQL's key
+// columns of indexes in their plain order; 8: the customer key in
+// PostgreSQL's name indexes).
 constexpr int CurrentVersion = 8;
 
 // The table that records the version of the schema in a database.

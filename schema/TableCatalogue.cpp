@@ -142,28 +142,6 @@ NumberedLists& numberedLists()
     return known;
 }
 
-QStringList numbered(const QString& table, const QString& pattern);
-
-} // namespace
-
-QStringList Numbered(const QString& table, const QString& pattern)
-{
-    const QString key = table.toUpper() + QLatin1Char('\n') + pattern;
-    NumberedLists& known = numberedLists();
-    {
-        const QMutexLocker hold(&known.guard);
-        const auto it = known.lists.constFind(key);
-        if (it != known.lists.cend())
-            return *it;
-    }
-    const QStringList out = numbered(table, pattern);
-    const QMutexLocker hold(&known.guard);
-    known.lists.insert(key, out);
-    return out;
-}
-
-namespace {
-
 QStringList numbered(const QString& table, const QString& pattern)
 {
     const qsizetype hash = pattern.indexOf(QLatin1Char('#'));
@@ -190,6 +168,22 @@ QStringList numbered(const QString& table, const QString& pattern)
 }
 
 } // namespace
+
+QStringList Numbered(const QString& table, const QString& pattern)
+{
+    const QString key = table.toUpper() + QLatin1Char('\n') + pattern;
+    NumberedLists& known = numberedLists();
+    {
+        const QMutexLocker hold(&known.guard);
+        const auto it = known.lists.constFind(key);
+        if (it != known.lists.cend())
+            return *it;
+    }
+    const QStringList out = numbered(table, pattern);
+    const QMutexLocker hold(&known.guard);
+    known.lists.insert(key, out);
+    return out;
+}
 
 ColumnList::ColumnList(const QString& table)
     : m_table(Table(table).name), m_names(Table(table).names)

@@ -379,8 +379,6 @@ public:
             return false;
         if (!probe)
             return true;
-        if (!resetFinished())
-            return false;
         PgResult r(PQexec(m_conn, ""));
         return r && PQresultStatus(r.get()) == PGRES_EMPTY_QUERY && PQstatus(m_conn) == CONNECTION_OK;
     }

@@ -2,6 +2,7 @@
 // for PostgreSQL (ADO_TEST_PG), with the same cases.
 
 #include "Ado.h"
+#include "FileSyncs.h"
 #include "SqlValue.h"
 
 #include <QRandomGenerator>
@@ -14,28 +15,6 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
-
-#include <atomic>
-#include <dlfcn.h>
-#include <unistd.h>
-
-// Every file sync of the process, SQLite's included: this program's own
-// fdatasync and fsync stand before the C library's.
-namespace {
-std::atomic<int> g_fileSyncs{0};
-}
-extern "C" int fdatasync(int fd)
-{
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    ++g_fileSyncs;
-    return real(fd);
-}
-extern "C" int fsync(int fd)
-{
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    ++g_fileSyncs;
-    return real(fd);
-}
 
 using namespace Ado;
 
@@ -1551,11 +1530,11 @@ private slots:
             cn.Execute(QStringLiteral("CREATE TABLE SYNCED (K INT NOT NULL PRIMARY KEY, T VARCHAR(10) NULL)"));
             cn.BeginTrans();
             cn.Execute(QStringLiteral("INSERT INTO SYNCED (K, T) VALUES (1, 'a')"));
-            const int before = g_fileSyncs;
+            const int before = ShopTest::FileSyncs();
             cn.CommitTrans();
-            const int commit = g_fileSyncs - before;
+            const int commit = ShopTest::FileSyncs() - before;
             cn.Execute(QStringLiteral("UPDATE SYNCED SET T = 'b' WHERE K = 1"));
-            return std::pair{commit, g_fileSyncs - before - commit};
+            return std::pair{commit, ShopTest::FileSyncs() - before - commit};
         };
         QVERIFY(syncsOfACommit(QString()).first >= 1);
         QVERIFY(syncsOfACommit(QString()).second >= 1);   // a statement's own commit

@@ -2,6 +2,7 @@
 // record locks between terminals, slip numbering under contention, system
 // parameters and master readers over the demo rows.
 
+#include "FileSyncs.h"
 #include "MasterLib.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
@@ -17,25 +18,7 @@
 #include <QtTest>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <thread>
-#include <unistd.h>
-
-// Every file sync of the process, SQLite's included: this program's own
-// fdatasync and fsync stand before the C library's.
-namespace {
-std::atomic<int> g_fileSyncs{0};
-}
-extern "C" int fdatasync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    ++g_fileSyncs;
-    return real(fd);
-}
-extern "C" int fsync(int fd) {
-    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    ++g_fileSyncs;
-    return real(fd);
-}
 
 using namespace Outside;
 
@@ -222,16 +205,16 @@ void TstOutsideDb::aLockDoesNotWaitForTheDiskANumberDoes() {
     auto db = ShopTest::TestDb::sqlite();
     RecordLock lock(db->connectionString(), owner("T1"));
     QCOMPARE(lock.LockRecord("DENPYO", "0030000000001"), qint16(0));  // the store made and opened
-    const int before = g_fileSyncs;
+    const int before = ShopTest::FileSyncs();
     QCOMPARE(lock.LockRecord("DENPYO", "0030000000002"), qint16(0));
     QCOMPARE(lock.UnlockRecord("DENPYO", "0030000000002"), qint16(0));
-    QCOMPARE(g_fileSyncs - before, 0);
+    QCOMPARE(ShopTest::FileSyncs() - before, 0);
     SysValues v(db->connectionString(), "003");
     QString no;
     v.NewInqNo(no);
-    const int drawn = g_fileSyncs;
+    const int drawn = ShopTest::FileSyncs();
     v.NewInqNo(no = QString());
-    QVERIFY(g_fileSyncs > drawn);
+    QVERIFY(ShopTest::FileSyncs() > drawn);
 }
 
 void TstOutsideDb::numberShownIsKeptAndFormatted() {
