@@ -459,11 +459,21 @@ void CondDefF7::KeyOther(int key)
         const QString list = n == 20 ? QStringLiteral("73") : t().pufn_Get_ItemNo(t().pufn_get_Idx(n));
         if (list.isEmpty() || !Common::IsNumeric(list)) return;
         chosen = h.masters->PickDetail(puf_Num(list), &code, &name);
+    } else if (n == 60) {
+        if (!h.masters->AddressReachable()) return;
+        QString zip, city, district;
+        chosen = h.masters->PickAddress(&zip, &city, &district);
+        // The seven digits without the separator a postal code may carry.
+        code = zip.left(3) + zip.right(4);
+        name = city + district;
     }
     if (!chosen) return;
+    const int k = int(m_code.indexOf(f));
     f->setText(code);
-    m_name[m_code.indexOf(f)]->setText(name);
-    nextControl();
+    m_name[k]->setText(name);
+    // The pick list is a window of its own, and the focus may not be back
+    // in the field when it closes: the move goes on from the field itself.
+    focusOn(m_code[(k + 1) % m_code.size()]);
 }
 
 void CondDefF7::KeySet()

@@ -57,10 +57,9 @@ public:
         district->clear();
         QString digits = zip;
         digits.remove(u'-');
-        if (!m_post) m_post.emplace();
-        if (m_post->GetAddressName(digits, 1).isEmpty()) return;
-        *city = m_post->Address(1);
-        *district = m_post->Address(2);
+        if (post().GetAddressName(digits, 1).isEmpty()) return;
+        *city = m_post->CityName();
+        *district = m_post->TikuName();
     }
     int GetDEFINE(int no, int* use, int* kind, QString* name) override
     {
@@ -85,8 +84,23 @@ public:
         return true;
     }
     bool DetailReachable() override { return m_detail.DBStatus() != -1; }
+    bool AddressReachable() override { return post().DBStatus() != -1; }
+    bool PickAddress(QString* zip, QString* city, QString* district) override
+    {
+        if (!post().AddressDsp()) return false;
+        *zip = m_post->YubinNo();
+        *city = m_post->CityName();
+        *district = m_post->TikuName();
+        return true;
+    }
 
 private:
+    CustEntryLib::OlivineC1& post()
+    {
+        if (!m_post) m_post.emplace();
+        return *m_post;
+    }
+
     Outside::MasterLibC2 m_store;
     Outside::MasterLibC6 m_detail;
     std::optional<CustEntryLib::OlivineC1> m_post;

@@ -21,6 +21,11 @@ public:
     virtual bool PickDetail(int list, QString* code, QString* name) = 0;
     // False when the code-list reader cannot reach its database.
     virtual bool DetailReachable() = 0;
+    // False when the postal data cannot be read.
+    virtual bool AddressReachable() = 0;
+    // The address choice: true and the chosen address's postal code as the
+    // postal data writes it, its city and its district.
+    virtual bool PickAddress(QString* zip, QString* city, QString* district) = 0;
 };
 
 // The masters of the shop database, read on the given connection.

@@ -20,12 +20,17 @@
 #include "MaskEdit.h"
 #include "MasterLib.h"
 #include "ScriptedMessageService.h"
+#include "Settings.h"
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -231,6 +236,8 @@ private slots:
     void more_dialog_rules();
     void dialog_checks_data();
     void dialog_checks();
+    void postal_code_picked_with_key_04_data();
+    void postal_code_picked_with_key_04();
     void failed_save_writes_nothing_data() { ShopTest::addEngineRows(); }
     void failed_save_writes_nothing();
     void switch_to_reference_asks_when_changed_data() { ShopTest::addEngineRows(); }
@@ -910,6 +917,110 @@ void tst_CondPick::more_dialog_rules()
         QCOMPARE(t.pufn_Get_CondFlg(item, slot) + u'=' + t.pufn_Get_CondCond(item, slot), one.section(u':', 1));
     }
     QCOMPARE(t.pufn_Get_SetFlg(item), setFlg);
+}
+
+// ------------------------------------------------------------ postal codes
+
+void tst_CondPick::postal_code_picked_with_key_04_data()
+{
+    QTest::addColumn<bool>("postalData");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("stored");
+    const QStringList sapporo{QStringLiteral("060-0001  北海道札幌市中央区北一条西"),
+                              QStringLiteral("060-0042  北海道札幌市中央区大通西１～１９丁目")};
+    QTest::newRow("code written with a separator, found by its start")
+        << true << QStringLiteral("060") << QList<int>{Qt::Key_Return} << sapporo << QStringLiteral("0600001")
+        << QStringLiteral("北海道札幌市中央区北一条西") << QStringLiteral("ocx_Tab6_Data_2") << QStringLiteral("1=600001");
+    QTest::newRow("found by the start of the address, second row")
+        << true << QStringLiteral("北海道") << QList<int>{Qt::Key_Down, Qt::Key_Return} << sapporo
+        << QStringLiteral("0600042") << QStringLiteral("北海道札幌市中央区大通西") << QStringLiteral("ocx_Tab6_Data_2")
+        << QStringLiteral("1=600042");
+    QTest::newRow("full-width digits")
+        << true << QStringLiteral("１００") << QList<int>{Qt::Key_Return}
+        << QStringList{QStringLiteral("100-0001  東京都千代田区千代田")} << QStringLiteral("1000001")
+        << QStringLiteral("東京都千代田区千代田") << QStringLiteral("ocx_Tab6_Data_2") << QStringLiteral("1=1000001");
+    QTest::newRow("closed without a choice") << true << QStringLiteral("0600") << QList<int>{Qt::Key_Escape} << sapporo
+                                             << QString() << QString() << QStringLiteral("ocx_Tab6_Data_1")
+                                             << QStringLiteral("0=");
+    QTest::newRow("no postal data: nothing opens") << false << QString() << QList<int>{} << QStringList{} << QString()
+                                                   << QString() << QStringLiteral("ocx_Tab6_Data_1") << QStringLiteral("0=");
+}
+
+void tst_CondPick::postal_code_picked_with_key_04()
+{
+    QFETCH(bool, postalData);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, listed);
+    QFETCH(QString, field);
+    QFETCH(QString, label);
+    QFETCH(QString, focus);
+    QFETCH(QString, stored);
+    const QString zip = g_dir.filePath(QStringLiteral("zip-pick.txt"));
+    QFile f(zip);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("# postal code, area, parts\n"
+                           "1000001\t13\t東京都千代田区\t千代田\t\n"
+                           "060-0001\t01\t北海道札幌市中央区\t北一条西\t\n"
+                           "0600042\t01\t北海道札幌市中央区\t大通西\t１～１９丁目\n")
+                .toUtf8());
+    f.close();
+    const QString before = Platform::Settings::Common(QStringLiteral("ZipData"));
+    g_settings->set(QStringLiteral("ZipData"), postalData ? zip : g_dir.filePath(QStringLiteral("none.txt")));
+    const auto restore = qScopeGuard([&] { g_settings->set(QStringLiteral("ZipData"), before); });
+
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto form = s.open();
+    FormDriver d(form.get());
+    CondDefDialog* dlg = openItem(*form, d, 60);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QVERIFY(dd.hasFocus(QStringLiteral("ocx_Tab6_Data_1")));
+
+    // The clerk's keys in the address choice, once it is open.
+    bool opened = false;
+    QStringList shown;
+    QTimer::singleShot(0, dlg, [&] {
+        auto* choice = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!choice) return;
+        opened = true;
+        auto* find = choice->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+        auto* list = choice->findChild<QListWidget*>(QStringLiteral("lstAddress"));
+        // Japanese text arrives from the input method as committed text.
+        bool ascii = true;
+        for (QChar c : typed) ascii = ascii && c.unicode() < 128;
+        if (ascii) {
+            QTest::keyClicks(find, typed);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(typed);
+            QApplication::sendEvent(find, &commit);
+        }
+        for (int i = 0; i < list->count(); ++i) shown << list->item(i)->text();
+        for (int key : keys) QTest::keyClick(find, Qt::Key(key));
+        if (choice->isVisible()) choice->reject();   // a fault: leave the test running
+    });
+    dd.fkey(4);
+    dd.settle();
+    QCOMPARE(opened, postalData);
+    QCOMPARE(shown, listed);
+    QCOMPARE(dd.text(QStringLiteral("ocx_Tab6_Data_1")), field);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Tab6_Data_1")), label);
+    QVERIFY2(dd.hasFocus(focus), qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none")));
+    QCOMPARE(msg.Count(), 0);
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    CondDefC1& t = *form->Table();
+    QCOMPARE(t.pufn_Get_CondFlg(60, 1) + u'=' + t.pufn_Get_CondCond(60, 1), stored);
 }
 
 // ------------------------------------------------------------ checks
