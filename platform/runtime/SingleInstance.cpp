@@ -2,6 +2,7 @@
 
 #include "Settings.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalSocket>
@@ -52,7 +53,41 @@ bool SingleInstance::IsFirst() {
     QLocalServer::removeServer(instanceKey(m_program));
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     m_server.listen(instanceKey(m_program));
+    if (qApp) qApp->installEventFilter(this);
     return true;
+}
+
+bool SingleInstance::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // Windows and dialogs only: not the popups of lists and menus.
+        if (w->isWindow() && (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)) {
+            m_activated.removeIf([w](const QPointer<QWidget>& p) { return p.isNull() || p == w; });
+            m_activated.append(w);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QWidget* SingleInstance::FrontWindow() const {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    for (auto it = m_activated.crbegin(); it != m_activated.crend(); ++it)
+        if (*it && (*it)->isVisible()) return *it;
+    if (m_window && m_window->isVisible()) return m_window;
+    return nullptr;
+}
+
+void SingleInstance::bringToFront() {
+    QWidget* front = FrontWindow();
+    if (!front) {
+        // Nothing of the program is in sight: its main window comes back.
+        front = m_window;
+        if (!front) return;
+        front->show();
+    }
+    if (front->isMinimized()) front->showNormal();
+    front->raise();
+    front->activateWindow();
 }
 
 void SingleInstance::onConnection() {
@@ -62,12 +97,7 @@ void SingleInstance::onConnection() {
             if (!socket->canReadLine()) return;
             const QByteArray line = socket->readLine().trimmed();
             if (line != "raise") return;
-            if (m_window) {
-                if (m_window->isMinimized()) m_window->showNormal();
-                m_window->show();
-                m_window->raise();
-                m_window->activateWindow();
-            }
+            bringToFront();
             socket->write(m_reply.toUtf8() + '\n');
             socket->flush();
             emit raiseRequested();

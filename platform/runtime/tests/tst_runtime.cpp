@@ -96,6 +96,8 @@ private slots:
     void dbErrorGoesToTheCommonServices();
     void otherErrorShowsNumberDescriptionAndTitle();
     void secondInstanceEndsAndRaisesTheFirst();
+    void secondStartBringsTheWindowInFront_data();
+    void secondStartBringsTheWindowInFront();
     void dupApiOneEndsQuietly();
     void crashedFirstInstanceDoesNotBlock();
 };
@@ -238,6 +240,59 @@ void TstRuntime::secondInstanceEndsAndRaisesTheFirst() {
     QCOMPARE(reply, QStringLiteral("売上"));
     QVERIFY(next.ended());
     QCOMPARE(next.waitLine(), QStringLiteral("raised"));
+}
+
+void TstRuntime::secondStartBringsTheWindowInFront_data() {
+    // The first instance's main screen and one other window (a list, a value
+    // dialog or a registration): which are shown, which was activated last,
+    // and what a second start leaves in sight. The window in front is
+    // minimised before the second start, so that its restoring shows it was
+    // the one brought forward.
+    QTest::addColumn<bool>("mainShown");
+    QTest::addColumn<bool>("otherShown");
+    QTest::addColumn<bool>("mainLast");  // the main screen was activated last
+    QTest::addColumn<bool>("mainAfter");  // the main screen shown after
+    QTest::addColumn<QString>("front");   // "main", "other" or "" (none)
+    QTest::newRow("main screen hidden behind a registration") << false << true << false << false << "other";
+    QTest::newRow("dialog in front of the main screen") << true << true << false << true << "other";
+    QTest::newRow("main screen activated after the dialog") << true << true << true << true << "main";
+    QTest::newRow("nothing in sight: the main screen comes back") << false << false << false << true << "";
+}
+
+void TstRuntime::secondStartBringsTheWindowInFront() {
+    QFETCH(bool, mainShown);
+    QFETCH(bool, otherShown);
+    QFETCH(bool, mainLast);
+    QFETCH(bool, mainAfter);
+    QFETCH(QString, front);
+    Ini ini(QStringLiteral("area=1"));
+    const QString program = QStringLiteral("TstFront%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(program);
+    QVERIFY(first.IsFirst());
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("顧客検索"));
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("顧客登録"));
+    first.SetMainWindow(&main);
+    const auto activate = [](QWidget& w) {
+        w.show();
+        w.activateWindow();
+        QTRY_VERIFY(w.isActiveWindow());
+    };
+    if (otherShown) activate(other);
+    if (mainShown) activate(main);
+    if (otherShown && !mainLast) activate(other);
+    if (!mainShown) main.hide();
+    QCOMPARE(first.FrontWindow(), front == u"main" ? &main : front == u"other" ? &other : nullptr);
+    if (QWidget* w = first.FrontWindow()) w->showMinimized();
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    Child second(program);
+    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 1, 30000);
+    QVERIFY(second.ended());
+    QCOMPARE(main.isVisible(), mainAfter);
+    QCOMPARE(other.isVisible(), otherShown);
+    QVERIFY(!main.isMinimized());
+    QVERIFY(!other.isMinimized());
 }
 
 void TstRuntime::dupApiOneEndsQuietly() {
