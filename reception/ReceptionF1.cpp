@@ -632,7 +632,7 @@ void ReceptionF1::keyAction(int key)
         break;
     case 6:
         if (m_parts.familyTotals)
-            m_parts.familyTotals(m.doUnique);
+            m_parts.familyTotals(m.cn.get(), m.doUnique);
         break;
     case 12:
         close();

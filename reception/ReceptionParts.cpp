@@ -1,6 +1,7 @@
 #include "ReceptionParts.h"
 
 #include "Ado.h"
+#include "Diopside.h"
 #include "Factory.h"
 #include "MasterLib.h"
 #include "SqlValue.h"
@@ -181,7 +182,13 @@ ReceptionParts DefaultParts()
         *value = parms.NAIYO();
         return true;
     };
-    p.familyTotals = [](double) {};
+    p.familyTotals = [](Ado::Connection* cn, double unique) {
+        Outside::RegisterDiopside();
+        const auto family = Outside::Factory::Create<Outside::DiopsideC1>(Outside::kDiopsideC1);
+        family->DBCon = cn;
+        family->UniqueKey = Common::CustomerKey::fromDouble(unique);
+        family->GetFamilyAMT();  // the reception does not use the answer
+    };
     return p;
 }
 

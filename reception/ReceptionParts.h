@@ -8,6 +8,7 @@
 //   LastVisitInfo    the visit summary posted with a visit
 //   ContactClasses   the entries of the contact-class list (code list 5)
 //   ReceptionExport  the XML export of a reception
+//   familyTotals     the family purchase totals (key 6)
 
 #include "VisitSlip.h"
 
@@ -73,14 +74,16 @@ struct ReceptionParts {
     std::function<long(const QString& kana, const QString& inqNo)> exportXml;
     // System parameter by number: true when it exists, its value in *value.
     std::function<bool(int number, QString* value)> sysParm;
-    // Family purchase totals of a customer (key 6).
-    std::function<void(double unique)> familyTotals;
+    // Shows the family purchase totals of a customer (key 6), read on the
+    // reception's connection.
+    std::function<void(Ado::Connection* cn, double unique)> familyTotals;
 };
 
 // The program's parts: the visit slip service created by its name
 // (kVisitSlipProgId); visit numbers from the reception counter;
 // the reception row's processing kind; no visit posting; code list 5 of the
-// item codes; system parameters of the shop database; no export file.
+// item codes; system parameters of the shop database; no export file; the
+// family totals created by their name (Outside::kDiopsideC1).
 ReceptionParts DefaultParts();
 
 // The visit slip print service is created by this name: VisitSlipLib's

@@ -327,6 +327,8 @@ private slots:
     void opensInEveryMenuAndKind();
     void enterLeavesContactForTheDate();
     void keysFourSixAndTwelve();
+    void keySixShowsTheFamilyTotals_data();
+    void keySixShowsTheFamilyTotals();
     void customerFromHeadOffice();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
@@ -647,7 +649,7 @@ void tst_Reception::keysFourSixAndTwelve()
     Fixture fx;
     double family = 0;
     ReceptionParts parts = fx.parts();
-    parts.familyTotals = [&](double unique) { family = unique; };
+    parts.familyTotals = [&](Ado::Connection*, double unique) { family = unique; };
     ReceptionC1 c(parts);
     int ended = 0;
     connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
@@ -669,6 +671,75 @@ void tst_Reception::keysFourSixAndTwelve()
     d.fkey(12);
     QCOMPARE(ended, 1);
     QVERIFY(!c.module().cn);
+}
+
+void tst_Reception::keySixShowsTheFamilyTotals_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("family");
+    QTest::addColumn<QStringList>("lines");
+    const QString own = QStringLiteral("000000900001  田中　一郎  眼鏡 60,000  ＣＬ 0  その他 0  補聴器 150,000  計 210,000");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":family, the member merged away left out")))
+            << e << true
+            << QStringList{own,
+                           QStringLiteral("000000900002  田中　花子  眼鏡 15,000  ＣＬ 3,000  その他 1,200  補聴器 0  計 19,200"),
+                           QStringLiteral("家族合計  眼鏡 75,000  ＣＬ 3,000  その他 1,200  補聴器 150,000  計 229,200")};
+        QTest::newRow(qPrintable(e + QStringLiteral(":no family key: the customer alone")))
+            << e << false
+            << QStringList{own, QStringLiteral("家族合計  眼鏡 60,000  ＣＬ 0  その他 0  補聴器 150,000  計 210,000")};
+    }
+}
+
+void tst_Reception::keySixShowsTheFamilyTotals()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, family);
+    QFETCH(QStringList, lines);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Ado::Connection& cn = db->connection();
+    namespace Sql = Ado::Sql;
+    // Customer 900001 with a wife in the family and a son merged into
+    // another customer (his purchases count there).
+    const auto member = [&](int unique, const QVariant& familyKey, int dataFlg, const QString& name, const char* gl,
+                            const char* cl, const char* oth, const char* ho) {
+        const auto n = [](const char* v) { return Sql::NumberOrNull(QString::fromLatin1(v)); };
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_KEY = ") +
+                   (familyKey.isNull() ? Sql::Null() : Sql::Integer(familyKey.toLongLong())) +
+                   QStringLiteral(", CUBS_DATA_FLG = ") + Sql::Integer(dataFlg) + QStringLiteral(", CUBS_CUSTOM_MEI = ") +
+                   Sql::Text(name) + QStringLiteral(", CUBS_GL_AMT_SUM = ") + n(gl) +
+                   QStringLiteral(", CUBS_CL_AMT_SUM = ") + n(cl) + QStringLiteral(", CUBS_OTH_AMT_SUM = ") + n(oth) +
+                   QStringLiteral(", CUBS_HO_AMT_SUM = ") + n(ho) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = ") +
+                   Sql::Integer(unique));
+    };
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_KEY = NULL WHERE CUBS_FAMILY_KEY = 900001"));
+    member(900001, family ? QVariant(900001) : QVariant(), 0, QStringLiteral("田中　一郎"), "60000", "0", "", "150000");
+    member(900002, 900001, 0, QStringLiteral("田中　花子"), "15000", "3000", "1200", "0");
+    member(900003, 900001, 2, QStringLiteral("田中　健二"), "99999", "0", "0", "0");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 1, 900001);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QString title;
+    QStringList shown;
+    auto previous = Outside::SetPickList([&](const QString& t, const QStringList& rows) {
+        title = t;
+        shown = rows;
+        return -1;
+    });
+    d.fkey(6);
+    Outside::SetPickList(previous);
+    QCOMPARE(title, QStringLiteral("家族購入金額"));
+    QCOMPARE(shown, lines);
+    QCOMPARE(msgs.Count(), 0);
+    d.fkey(12);
 }
 
 void tst_Reception::customerFromHeadOffice()
