@@ -3,6 +3,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "KeyCodes.h"
+#include "MousePointer.h"
 #include "OleColor.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
@@ -11,10 +12,13 @@
 #include "Twips.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <qdrawutil.h>
 #include <QTimer>
 
 namespace SaleKindCtl {
@@ -62,6 +66,7 @@ SaleKindU1::SaleKindU1(QWidget* parent) : SlipControlsApi::SaleKindU1(parent)
     Cmb_Hanbai_Kbn->setContextMenuPolicy(Qt::NoContextMenu);
     Cmb_Hanbai_Kbn->installEventFilter(this);
     setFocusProxy(Cmb_Hanbai_Kbn);
+    Cmb_Hanbai_Kbn->setAttribute(Qt::WA_InputMethodEnabled, false);  // IMEMode 3
     resize(TwipsToPixels(3600), TwipsToPixels(450));
     // The clerk's choice takes the code at once, without a change mark.
     connect(Cmb_Hanbai_Kbn, &QComboBox::activated, this, [this](int index) {
@@ -74,6 +79,7 @@ SaleKindU1::SaleKindU1(QWidget* parent) : SlipControlsApi::SaleKindU1(parent)
 void SaleKindU1::setHanbai_kbn(int code)
 {
     m_code = code;
+    emit PropertyChanged(QStringLiteral("Hanbai_kbn"));
     ShowCode();
 }
 
@@ -227,33 +233,241 @@ bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
+// ---- appearance ------------------------------------------------------------
+
+QColor SaleKindU1::BackColor() const { return palette().color(QPalette::Window); }
+
+void SaleKindU1::setBackColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    emit PropertyChanged(QStringLiteral("BackColor"));
+}
+
+QColor SaleKindU1::ForeColor() const { return palette().color(QPalette::WindowText); }
+
+void SaleKindU1::setForeColor(const QColor& color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, color);
+    setPalette(p);
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void SaleKindU1::setBackStyle(int style)
+{
+    m_backStyle = style;
+    // Transparent: the host shows through around the caption and the list.
+    setAutoFillBackground(style != 0);
+    update();
+    emit PropertyChanged(QStringLiteral("BackStyle"));
+}
+
+void SaleKindU1::setBorderStyle(int style)
+{
+    m_borderStyle = style;
+    update();
+    emit PropertyChanged(QStringLiteral("BorderStyle"));
+}
+
+void SaleKindU1::setMouseIcon(const QPixmap& icon)
+{
+    m_mouseIcon = icon;
+    applySurfacePointer();
+    emit PropertyChanged(QStringLiteral("MouseIcon"));
+}
+
+void SaleKindU1::applySurfacePointer() { Platform::ApplyMousePointer(this, m_surfacePointer, m_mouseIcon); }
+
+QFont SaleKindU1::Font() const { return Cmb_Hanbai_Kbn->font(); }
+
+void SaleKindU1::setFont(const QFont& font)
+{
+    QWidget::setFont(font);
+    lblTitle->setFont(font);
+    Cmb_Hanbai_Kbn->setFont(font);
+    emit PropertyChanged(QStringLiteral("Font"));
+}
+
+double SaleKindU1::FontSize() const { return Cmb_Hanbai_Kbn->font().pointSizeF(); }
+
+void SaleKindU1::setFontSize(double points)
+{
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lblTitle), static_cast<QWidget*>(Cmb_Hanbai_Kbn)}) {
+        QFont f = w->font();
+        f.setPointSizeF(points);
+        w->setFont(f);
+    }
+    emit PropertyChanged(QStringLiteral("FontSize"));
+}
+
+void SaleKindU1::setMousePointer(int pointer)
+{
+    m_mousePointer = pointer;
+    Platform::ApplyMousePointer(Cmb_Hanbai_Kbn, pointer);
+    emit PropertyChanged(QStringLiteral("MousePointer"));
+}
+
+void SaleKindU1::setIMEMode(int mode)
+{
+    m_imeMode = mode;
+    Cmb_Hanbai_Kbn->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
+    emit PropertyChanged(QStringLiteral("IMEMode"));
+}
+
+void SaleKindU1::setWhatsThisHelpID(qint32 id)
+{
+    m_whatsThisHelpID = id;
+    emit PropertyChanged(QStringLiteral("WhatsThisHelpID"));
+}
+
+int SaleKindU1::cmb_Height() const { return Platform::PixelsToTwips(Cmb_Hanbai_Kbn->height()); }
+
+void SaleKindU1::setCmb_Height(int twips)
+{
+    Cmb_Hanbai_Kbn->resize(Cmb_Hanbai_Kbn->width(), TwipsToPixels(twips));
+    emit PropertyChanged(QStringLiteral("cmb_Height"));
+}
+
+int SaleKindU1::cmb_Width() const { return Platform::PixelsToTwips(Cmb_Hanbai_Kbn->width()); }
+
+void SaleKindU1::setCmb_Width(int twips)
+{
+    Cmb_Hanbai_Kbn->resize(TwipsToPixels(twips), Cmb_Hanbai_Kbn->height());
+    emit PropertyChanged(QStringLiteral("cmb_Width"));
+}
+
+QColor SaleKindU1::Cmb_BackColor() const { return Cmb_Hanbai_Kbn->palette().color(QPalette::Base); }
+
+void SaleKindU1::setCmb_BackColor(const QColor& color)
+{
+    // A drop-down list shows its entry on the button face.
+    QPalette p = Cmb_Hanbai_Kbn->palette();
+    p.setColor(QPalette::Base, color);
+    p.setColor(QPalette::Button, color);
+    Cmb_Hanbai_Kbn->setPalette(p);
+    emit PropertyChanged(QStringLiteral("Cmb_BackColor"));
+}
+
+QColor SaleKindU1::Cmb_ForeColor() const { return Cmb_Hanbai_Kbn->palette().color(QPalette::Text); }
+
+void SaleKindU1::setCmb_ForeColor(const QColor& color)
+{
+    QPalette p = Cmb_Hanbai_Kbn->palette();
+    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::ButtonText, color);
+    Cmb_Hanbai_Kbn->setPalette(p);
+    emit PropertyChanged(QStringLiteral("Cmb_ForeColor"));
+}
+
+void SaleKindU1::Refresh() { Cmb_Hanbai_Kbn->update(); }
+
+void SaleKindU1::paintEvent(QPaintEvent* event)
+{
+    SlipControlsApi::SaleKindU1::paintEvent(event);
+    if (m_borderStyle == 0)
+        return;
+    QPainter p(this);
+    if (m_appearance == 1) {
+        qDrawShadePanel(&p, rect(), palette(), true, 1);
+    } else {
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+QColor SaleKindU1::ambientBackColor() const
+{
+    return parentWidget() ? parentWidget()->palette().color(QPalette::Window) : QApplication::palette().color(QPalette::Window);
+}
+
+QColor SaleKindU1::ambientForeColor() const
+{
+    return parentWidget() ? parentWidget()->palette().color(QPalette::WindowText)
+                          : QApplication::palette().color(QPalette::WindowText);
+}
+
+QFont SaleKindU1::ambientFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
+
 // ---- design data -----------------------------------------------------------
 
+// The keys in their order; where the defaults of reading and writing
+// differ, a value equal to the writing default is not stored and reads back
+// as the reading default. "Font" and "MousePointer" are written from the
+// surface and then from the inner box, the later writing holding, and the
+// one value read is applied to both.
 void SaleKindU1::ReadProperties(const Platform::PropertyBag& bag)
 {
-    resize(TwipsToPixels(bag.ReadProperty(QStringLiteral("Width"), 4485).toInt()),
-           TwipsToPixels(bag.ReadProperty(QStringLiteral("Height"), 375).toInt()));
-    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    Cmb_Hanbai_Kbn->setToolTip(bag.ReadProperty(QStringLiteral("ToolTipText"), QString()).toString());
-    Cmb_Hanbai_Kbn->resize(TwipsToPixels(bag.ReadProperty(QStringLiteral("Cmb_Width"), 930).toInt()),
-                           Cmb_Hanbai_Kbn->height());
+    const auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QString::fromLatin1(key), def); };
+    resize(TwipsToPixels(read("Width", 4485).toInt()), TwipsToPixels(read("Height", 375).toInt()));
+    m_appearance = read("Appearance", 1).toInt();
+    setEnabled(read("Enabled", true).toBool());
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, read("ForeColor", ambientForeColor()).value<QColor>());
+    p.setColor(QPalette::Window, read("BackColor", ambientBackColor()).value<QColor>());
+    setPalette(p);
+    m_backStyle = read("BackStyle", 1).toInt();
+    setAutoFillBackground(m_backStyle != 0);
+    m_borderStyle = read("BorderStyle", 0).toInt();
+    const int pointer = read("MousePointer", 0).toInt();
+    const QFont font = read("Font", ambientFont()).value<QFont>();
+    QWidget::setFont(font);
+    lblTitle->setFont(font);
+    Cmb_Hanbai_Kbn->setFont(font);
+    m_mouseIcon = read("MouseIcon", QPixmap()).value<QPixmap>();
+    m_surfacePointer = pointer;
+    applySurfacePointer();
+    m_mousePointer = pointer;
+    Platform::ApplyMousePointer(Cmb_Hanbai_Kbn, pointer);
+    m_imeMode = read("IMEMode", 3).toInt();
+    Cmb_Hanbai_Kbn->setAttribute(Qt::WA_InputMethodEnabled, !(m_imeMode == 2 || m_imeMode == 3));
+    Cmb_Hanbai_Kbn->setToolTip(read("ToolTipText", QString()).toString());
+    m_whatsThisHelpID = read("WhatsThisHelpID", 0).toInt();
+    Cmb_Hanbai_Kbn->resize(TwipsToPixels(read("Cmb_Width", 930).toInt()), Cmb_Hanbai_Kbn->height());
+    QPalette b = Cmb_Hanbai_Kbn->palette();
+    const QColor fore = read("Cmb_ForeColor", ambientForeColor()).value<QColor>();
+    const QColor back = read("Cmb_BackColor", Platform::OleColor(Platform::vbWindowBackground)).value<QColor>();
+    b.setColor(QPalette::Text, fore);
+    b.setColor(QPalette::ButtonText, fore);
+    b.setColor(QPalette::Base, back);
+    b.setColor(QPalette::Button, back);
+    Cmb_Hanbai_Kbn->setPalette(b);
     QFont f = Cmb_Hanbai_Kbn->font();
-    f.setPointSizeF(bag.ReadProperty(QStringLiteral("Cmb_FontSize"), 12).toDouble());
+    f.setPointSizeF(read("Cmb_FontSize", 12).toDouble());
     Cmb_Hanbai_Kbn->setFont(f);
-    m_code = bag.ReadProperty(QStringLiteral("Hanbai_kbn"), 0).toInt();
+    m_code = read("Hanbai_kbn", 0).toInt();
     ShowCode();
+    update();
 }
 
 void SaleKindU1::WriteProperties(Platform::PropertyBag& bag) const
 {
-    bag.WriteProperty(QStringLiteral("Width"), Platform::PixelsToTwips(width()), 5580);
-    bag.WriteProperty(QStringLiteral("Height"), Platform::PixelsToTwips(height()), 375);
-    bag.WriteProperty(QStringLiteral("Enabled"), isEnabled(), true);
-    bag.WriteProperty(QStringLiteral("ToolTipText"), Cmb_Hanbai_Kbn->toolTip(), QString());
-    bag.WriteProperty(QStringLiteral("Cmb_Width"), Platform::PixelsToTwips(Cmb_Hanbai_Kbn->width()), 930);
-    bag.WriteProperty(QStringLiteral("Cmb_Height"), Platform::PixelsToTwips(Cmb_Hanbai_Kbn->height()), 360);
-    bag.WriteProperty(QStringLiteral("Cmb_FontSize"), Cmb_Hanbai_Kbn->font().pointSizeF(), 12);
-    bag.WriteProperty(QStringLiteral("Hanbai_kbn"), m_code, 0);
+    const auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QString::fromLatin1(key), v, def);
+    };
+    write("Width", Platform::PixelsToTwips(width()), 5580);
+    write("Height", Platform::PixelsToTwips(height()), 375);
+    write("Appearance", m_appearance, 1);
+    write("Enabled", isEnabled(), true);
+    write("ForeColor", ForeColor(), Platform::OleColor(Platform::vbWindowText));
+    write("BackColor", BackColor(), Platform::OleColor(Platform::vbWindowBackground));
+    write("BackStyle", m_backStyle, 0);
+    write("BorderStyle", m_borderStyle, 0);
+    write("MousePointer", m_surfacePointer, 0);
+    write("Font", QWidget::font(), ambientFont());
+    write("Font", Cmb_Hanbai_Kbn->font(), ambientFont());
+    write("MouseIcon", m_mouseIcon.isNull() ? QVariant() : QVariant(m_mouseIcon), QVariant());
+    write("MousePointer", m_mousePointer, 0);
+    write("IMEMode", m_imeMode, 3);
+    write("ToolTipText", Cmb_Hanbai_Kbn->toolTip(), QString());
+    write("WhatsThisHelpID", m_whatsThisHelpID, 0);
+    write("Cmb_Width", Platform::PixelsToTwips(Cmb_Hanbai_Kbn->width()), 930);
+    write("Cmb_Height", Platform::PixelsToTwips(Cmb_Hanbai_Kbn->height()), 360);
+    write("Cmb_ForeColor", Cmb_ForeColor(), ambientForeColor());
+    write("Cmb_BackColor", Cmb_BackColor(), Platform::OleColor(Platform::vbWindowText));
+    write("Cmb_FontSize", Cmb_Hanbai_Kbn->font().pointSizeF(), 12);
+    write("Hanbai_kbn", m_code, 0);
 }
 
 } // namespace SaleKindCtl

@@ -9,6 +9,9 @@
 
 #include "SaleKindU1.h"  // the interface, sales/controls_api
 
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
 #include <QVariant>
 
 class QComboBox;
@@ -55,6 +58,45 @@ public:
     void ReadProperties(const Platform::PropertyBag& bag);
     void WriteProperties(Platform::PropertyBag& bag) const;
 
+    // ---- appearance ----
+    // Each setter marks its member as changed (PropertyChanged).
+    // The surface: its colours, back style (0 transparent, 1 opaque),
+    // border style (0 none, 1 fixed single), appearance (0 flat, 1 3D) and
+    // the icon its pointer 99 shows.
+    QColor BackColor() const;
+    void setBackColor(const QColor& color);
+    QColor ForeColor() const;
+    void setForeColor(const QColor& color);
+    int BackStyle() const { return m_backStyle; }
+    void setBackStyle(int style);
+    int BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(int style);
+    int Appearance() const { return m_appearance; }
+    QPixmap MouseIcon() const { return m_mouseIcon; }
+    void setMouseIcon(const QPixmap& icon);
+    // The font: read from the inner box, set on the surface and the box.
+    QFont Font() const;
+    void setFont(const QFont& font);
+    double FontSize() const;
+    void setFontSize(double points);
+    // The inner box: its pointer (MousePointer.h), input method (2 and 3
+    // off, any other mode on), help number, size in twips and colours.
+    int MousePointer() const { return m_mousePointer; }
+    void setMousePointer(int pointer);
+    int IMEMode() const { return m_imeMode; }
+    void setIMEMode(int mode);
+    qint32 WhatsThisHelpID() const { return m_whatsThisHelpID; }
+    void setWhatsThisHelpID(qint32 id);
+    int cmb_Height() const;
+    void setCmb_Height(int twips);
+    int cmb_Width() const;
+    void setCmb_Width(int twips);
+    QColor Cmb_BackColor() const;
+    void setCmb_BackColor(const QColor& color);
+    QColor Cmb_ForeColor() const;
+    void setCmb_ForeColor(const QColor& color);
+    void Refresh();
+
     QComboBox* box() const { return Cmb_Hanbai_Kbn; }
 
 signals:
@@ -62,13 +104,29 @@ signals:
     void DblClick();
     void DropDown();
     void KeyUp(int& keyCode, int& shift);
+    // A member's setter ran: the host keeps the control's settings.
+    void PropertyChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    QColor ambientBackColor() const;
+    QColor ambientForeColor() const;
+    QFont ambientFont() const;
+    void applySurfacePointer();
+
     int m_code = 0;
     int m_newIndex = -1;
+    int m_backStyle = 1;
+    int m_borderStyle = 1;
+    int m_appearance = 1;
+    int m_surfacePointer = 0;
+    QPixmap m_mouseIcon;
+    int m_mousePointer = 0;
+    int m_imeMode = 3;
+    qint32 m_whatsThisHelpID = 0;
     QLabel* lblTitle;
     QComboBox* Cmb_Hanbai_Kbn;
 };

@@ -4,16 +4,21 @@
 #include "SaleKindCtl.h"
 
 #include "FormDriver.h"
+#include "OleColor.h"
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Twips.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <functional>
 
 using Platform::Testing::FormDriver;
 
@@ -246,6 +251,111 @@ private slots:
         QCOMPARE(other.ctl->Hanbai_kbn(), 3);
         QVERIFY(!other.ctl->isEnabled());
         QCOMPARE(other.ctl->Text(), QString());  // nothing listed before Clear
+    }
+
+    // Every appearance member: what it shows and the change mark under its
+    // name.
+    void appearanceMembersShowAndMark()
+    {
+        Host host;
+        SaleKindCtl::SaleKindU1* c = host.ctl;
+        QComboBox* box = host.box();
+        auto* title = c->findChild<QLabel*>(QStringLiteral("lblTitle"));
+        QStringList marks;
+        connect(c, &SaleKindCtl::SaleKindU1::PropertyChanged, c, [&](const QString& n) { marks << n; });
+        const QColor red(0xC0, 0x10, 0x10), blue(0x10, 0x10, 0xC0);
+        QPixmap icon(16, 16);
+        icon.fill(red);
+        struct Case {
+            const char* member;
+            std::function<void()> set;
+            std::function<bool()> shown;
+        };
+        const QList<Case> cases{
+            {"BackColor", [&] { c->setBackColor(red); },
+             [&] { return c->BackColor() == red && c->palette().color(QPalette::Window) == red; }},
+            {"ForeColor", [&] { c->setForeColor(blue); },
+             [&] { return c->ForeColor() == blue && title->palette().color(QPalette::WindowText) == blue; }},
+            {"BackStyle", [&] { c->setBackStyle(0); }, [&] { return c->BackStyle() == 0 && !c->autoFillBackground(); }},
+            {"BorderStyle", [&] { c->setBorderStyle(0); }, [&] { return c->BorderStyle() == 0; }},
+            {"Font", [&] { c->setFont(QFont(QStringLiteral("IPAGothic"), 9)); },
+             [&] { return c->Font().family() == QStringLiteral("IPAGothic") && title->font().pointSize() == 9 &&
+                          box->font().pointSize() == 9; }},
+            {"FontSize", [&] { c->setFontSize(15); },
+             [&] { return c->FontSize() == 15 && box->font().pointSize() == 15 && title->font().pointSize() == 15; }},
+            {"MousePointer", [&] { c->setMousePointer(11); },
+             [&] { return c->MousePointer() == 11 && box->cursor().shape() == Qt::WaitCursor; }},
+            {"MouseIcon", [&] { c->setMouseIcon(icon); }, [&] { return !c->MouseIcon().isNull(); }},
+            {"IMEMode", [&] { c->setIMEMode(1); },
+             [&] { return c->IMEMode() == 1 && box->testAttribute(Qt::WA_InputMethodEnabled); }},
+            {"WhatsThisHelpID", [&] { c->setWhatsThisHelpID(77); }, [&] { return c->WhatsThisHelpID() == 77; }},
+            {"cmb_Width", [&] { c->setCmb_Width(1500); },
+             [&] { return c->cmb_Width() == 1500 && box->width() == Platform::TwipsToPixels(1500); }},
+            {"cmb_Height", [&] { c->setCmb_Height(450); },
+             [&] { return c->cmb_Height() == 450 && box->height() == Platform::TwipsToPixels(450); }},
+            {"Cmb_BackColor", [&] { c->setCmb_BackColor(blue); },
+             [&] { return c->Cmb_BackColor() == blue && box->palette().color(QPalette::Button) == blue; }},
+            {"Cmb_ForeColor", [&] { c->setCmb_ForeColor(red); },
+             [&] { return c->Cmb_ForeColor() == red && box->palette().color(QPalette::ButtonText) == red; }},
+        };
+        QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));  // IMEMode 3 as designed
+        for (const Case& k : cases) {
+            marks.clear();
+            k.set();
+            QVERIFY2(k.shown(), k.member);
+            QCOMPARE(marks, QStringList{QString::fromLatin1(k.member)});
+        }
+    }
+
+    // The appearance written to the host's design data comes back on
+    // reading; an empty bag gives the reading defaults.
+    void appearanceKeptInDesignData()
+    {
+        const QColor red(0xC0, 0x10, 0x10), blue(0x10, 0x10, 0xC0);
+        Host host;
+        SaleKindCtl::SaleKindU1* c = host.ctl;
+        c->setBackColor(red);
+        c->setForeColor(blue);
+        c->setBorderStyle(1);
+        c->setFont(QFont(QStringLiteral("IPAGothic"), 14));
+        c->setMousePointer(11);
+        c->setIMEMode(1);
+        c->setWhatsThisHelpID(77);
+        c->setCmb_Width(1500);
+        c->setCmb_BackColor(blue);
+        c->setCmb_ForeColor(red);
+        Platform::PropertyBag bag;
+        c->WriteProperties(bag);
+        for (const char* key : {"ForeColor", "BackColor", "BackStyle", "BorderStyle", "Font", "MousePointer", "IMEMode",
+                                "WhatsThisHelpID", "Cmb_Width", "Cmb_ForeColor", "Cmb_BackColor", "Cmb_FontSize"})
+            QVERIFY2(bag.Contains(QString::fromLatin1(key)), key);
+        Host other;
+        SaleKindCtl::SaleKindU1* o = other.ctl;
+        o->ReadProperties(bag);
+        QCOMPARE(o->BackColor(), red);
+        QCOMPARE(o->ForeColor(), blue);
+        QCOMPARE(o->BackStyle(), 1);
+        QCOMPARE(o->BorderStyle(), 1);
+        QCOMPARE(o->Font().family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(o->FontSize(), 14.0);
+        QCOMPARE(o->MousePointer(), 11);
+        QCOMPARE(o->IMEMode(), 1);
+        QVERIFY(o->box()->testAttribute(Qt::WA_InputMethodEnabled));
+        QCOMPARE(o->WhatsThisHelpID(), 77);
+        QCOMPARE(o->cmb_Width(), 1500);
+        QCOMPARE(o->Cmb_BackColor(), blue);
+        QCOMPARE(o->Cmb_ForeColor(), red);
+
+        Host blank;
+        blank.form.setPalette(QPalette(QColor(0x20, 0x80, 0x20)));
+        blank.ctl->ReadProperties(Platform::PropertyBag());
+        QCOMPARE(blank.ctl->BackColor(), blank.form.palette().color(QPalette::Window));
+        QCOMPARE(blank.ctl->BackStyle(), 1);
+        QCOMPARE(blank.ctl->BorderStyle(), 0);
+        QCOMPARE(blank.ctl->IMEMode(), 3);
+        QCOMPARE(blank.ctl->FontSize(), 12.0);
+        QCOMPARE(blank.ctl->Cmb_BackColor(), Platform::OleColor(Platform::vbWindowBackground));
+        QCOMPARE(blank.ctl->cmb_Width(), Platform::PixelsToTwips(Platform::TwipsToPixels(930)));
     }
 
     void screenshot()
