@@ -2,29 +2,48 @@
 # Installs what is missing, builds, and starts the system on a demo shop
 # database. On the first run it creates the database (an SQLite file with the
 # demo masters) and a settings file that points a shop terminal at it; later
-# runs keep both and only bring the database's tables up to date.
+# runs keep both and only bring the database's tables up to date. Nothing
+# is checked, configured or upgraded again that has not changed since.
 #   scripts/run.sh [arguments for the program]
 #   scripts/run.sh PROGRAM [arguments]   that program (ReceptionApp 2, ...)
 # SHOP_RUN_BUILD   build folder (default: build)
 # SHOP_SETTINGS    settings file to use (default: ~/.config/Pelion/Pelion.ini)
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/deps.sh"
-
 build="${SHOP_RUN_BUILD:-$top/build}"
+
+# The package check runs again only when the installed packages or the list
+# of the needed ones changed since it last passed.
+stamp="$build/.deps-checked"
+if [ ! -e "$stamp" ] || [ /var/lib/dpkg/status -nt "$stamp" ] || [ "$top/scripts/deps.sh" -nt "$stamp" ]; then
+  "$top/scripts/deps.sh"
+  mkdir -p "$build"
+  touch "$stamp"
+fi
+
 # Only the programs and the database tool (the target `programs`); the tests,
-# benchmarks and fuzzers are built by scripts/test.sh.
-SHOP_BUILD_TARGETS=programs "$top/scripts/build.sh" "$build"
+# benchmarks and fuzzers are built by scripts/test.sh. A configured folder
+# is only built: ninja re-runs cmake itself when a CMakeLists.txt changed.
+if [ -e "$build/build.ninja" ] && [ -e "$build/CMakeCache.txt" ]; then
+  ninja -C "$build" programs
+else
+  SHOP_BUILD_TARGETS=programs "$top/scripts/build.sh" "$build"
+fi
 shopdb="$build/schema/shopdb"
 
 data="${XDG_DATA_HOME:-$HOME/.local/share}/Pelion"
 db="$data/shop.db"
 cs="Provider=SQLite;Data Source=$db"
 mkdir -p "$data"
-if [ -e "$db" ]; then
-  "$shopdb" upgrade "$cs"
-else
+# The tables change only with the database tool: the upgrade runs again when
+# the tool was built anew or another database is used.
+upgraded="$build/.demo-db-upgraded"
+if [ ! -e "$db" ]; then
   "$shopdb" create "$cs" --demo
+  echo "$db" >"$upgraded"
+elif [ "$shopdb" -nt "$upgraded" ] || [ "$(cat "$upgraded" 2>/dev/null)" != "$db" ]; then
+  "$shopdb" upgrade "$cs"
+  echo "$db" >"$upgraded"
 fi
 
 settings="${SHOP_SETTINGS:-${XDG_CONFIG_HOME:-$HOME/.config}/Pelion/Pelion.ini}"
