@@ -92,13 +92,40 @@ QStringList BoxLines(const QString& text, const QFont& font, const QRectF& box, 
     return lines;
 }
 
-void DrawText(QPainter& p, const PageItem& it)
+// Where a text prints: its box, except that a box reaching past a vertical
+// rule of the page (a vertical line, the side of a frame) by less than one
+// character keeps its text on its own side of the rule, clear of the rule's
+// pen. The value cells of the slips' grids reach a little over the rule of
+// their column.
+QRectF TextArea(const PageItem& it, const Page& page, double em)
+{
+    QRectF box = it.Rect;
+    const auto keepClear = [&](double x, double y1, double y2, double weight) {
+        const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+        if (x <= box.left() || x >= box.right() || bottom <= box.top() || top >= box.bottom()) return;
+        const double clear = PenTwips(weight);
+        if (box.right() - x < em) box.setRight(x - clear);
+        else if (x - box.left() < em) box.setLeft(x + clear);
+    };
+    for (const PageItem& rule : page.Items) {
+        const QRectF& r = rule.Rect;
+        if (rule.Kind == ControlKind::Line && r.left() == r.right()) {
+            keepClear(r.left(), r.top(), r.bottom(), rule.LineWeight);
+        } else if (rule.Kind == ControlKind::Shape) {
+            keepClear(r.left(), r.top(), r.bottom(), rule.LineWeight);
+            keepClear(r.right(), r.top(), r.bottom(), rule.LineWeight);
+        }
+    }
+    return box.width() > 0 ? box : it.Rect;
+}
+
+void DrawText(QPainter& p, const PageItem& it, const Page& page)
 {
     const QFont f = PrintFont(it.Font);
     p.setFont(f);
     p.setPen(it.ForeColor);
     const QFontMetricsF m(f);
-    const QRectF& box = it.Rect;
+    const QRectF box = TextArea(it, page, f.pixelSize());
     const double step = m.height() + m.leading();
     // A first line taller than its box prints cut at the foot, as in the
     // layouts' narrow caption rows.
@@ -126,7 +153,7 @@ void RenderPage(QPainter& p, const Page& page)
         switch (it.Kind) {
         case ControlKind::Label:
         case ControlKind::Field:
-            DrawText(p, it);
+            DrawText(p, it, page);
             break;
         case ControlKind::Line:
             p.setPen(QPen(it.LineColor, PenTwips(it.LineWeight)));

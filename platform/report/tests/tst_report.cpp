@@ -209,11 +209,11 @@ struct DrawnLine {
     double left, right, baseline;
 };
 
-QList<DrawnLine> DrawnLines(const PageItem& item)
+QList<DrawnLine> DrawnLines(const PageItem& item, const QList<PageItem>& others = {})
 {
     Page page;
     page.Size = QSizeF(20000, 20000);
-    page.Items << item;
+    page.Items << others << item;
     RunRecorder device;
     {
         QPainter p(&device);
@@ -257,6 +257,8 @@ private slots:
     void fixedPitchFacesKeepTwoCellsPerFullWidth();
     void textStopsOnAWholeCharacterInsideItsBox_data();
     void textStopsOnAWholeCharacterInsideItsBox();
+    void textKeepsClearOfARuleItsBoxReachesOver_data();
+    void textKeepsClearOfARuleItsBoxReachesOver();
     void printedFilesAreNeverOverwritten();
     void previewPrintToAFolderNamesTheFile();
 };
@@ -624,6 +626,74 @@ void tst_Report::textStopsOnAWholeCharacterInsideItsBox()
     QVERIFY(joined.size() < whole.size() || drawn.size() == 1 || wrap);
     if (!lines.isEmpty()) QCOMPARE(texts, lines);
     else QVERIFY2(joined.size() < whole.size(), "the sample is cut");
+}
+
+void tst_Report::textKeepsClearOfARuleItsBoxReachesOver_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+    // x of vertical rules from y 3690 to 5865; -x a frame, two units wide,
+    // from x 30 to x
+    QTest::addColumn<QList<double>>("rules");
+    QTest::addColumn<double>("left");          // where the text's run starts
+    QTest::addColumn<double>("right");         // and ends
+    // 8.25 points: a half-width cell is 82.5 twips; a rule's pen is 15.
+    QTest::newRow("sphere, rule 24 inside the right edge")
+        << QRectF(2160, 3960, 564, 180) << QStringLiteral("-2.50") << int(AlignRight) << QList<double>{2160, 2700}
+        << 2685.0 - 412.5 << 2685.0;
+    QTest::newRow("acuity, rule 30 inside") << QRectF(1020, 3975, 420, 180) << QStringLiteral("1.20") << int(AlignRight)
+                                            << QList<double>{1020, 1410} << 1395.0 - 330 << 1395.0;
+    QTest::newRow("axis, rules inside both edges")
+        << QRectF(3240, 3960, 360, 180) << QStringLiteral("180") << int(AlignRight) << QList<double>{3255, 3570}
+        << 3555.0 - 247.5 << 3555.0;
+    QTest::newRow("left-aligned, rule inside the left edge")
+        << QRectF(3240, 3960, 360, 180) << QStringLiteral("180") << int(AlignLeft) << QList<double>{3255}
+        << 3270.0 << 3270.0 + 247.5;
+    QTest::newRow("frame's side 20 inside") << QRectF(6300, 3960, 500, 180) << QStringLiteral("20.0")
+                                            << int(AlignRight) << QList<double>{-6780} << 6750.0 - 330 << 6750.0;
+    QTest::newRow("rule on the edge") << QRectF(2160, 3960, 564, 180) << QStringLiteral("-2.50") << int(AlignRight)
+                                      << QList<double>{2724} << 2724.0 - 412.5 << 2724.0;
+    QTest::newRow("rule well inside the box: the box is the text's")
+        << QRectF(2160, 3960, 564, 180) << QStringLiteral("-2.50") << int(AlignRight) << QList<double>{2400}
+        << 2724.0 - 412.5 << 2724.0;
+    QTest::newRow("rule above the box") << QRectF(2160, 6000, 564, 180) << QStringLiteral("-2.50") << int(AlignRight)
+                                        << QList<double>{2700} << 2724.0 - 412.5 << 2724.0;
+}
+
+// A value cell of a grid whose box reaches a little over its column's rule
+// prints its text on its side of the rule, not through it.
+void tst_Report::textKeepsClearOfARuleItsBoxReachesOver()
+{
+    QFETCH(QRectF, box);
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    QFETCH(QList<double>, rules);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QList<PageItem> lines;
+    for (double x : rules) {
+        PageItem l;
+        l.Name = QStringLiteral("Line");
+        l.Kind = x >= 0 ? ControlKind::Line : ControlKind::Shape;
+        // A frame ends at -x, from 30.
+        l.Rect = x >= 0 ? QRectF(QPointF(x, 3690), QPointF(x, 5865)) : QRectF(QPointF(30, 2025), QPointF(-x, 6165));
+        l.LineWeight = x >= 0 ? 1 : 2;
+        lines << l;
+    }
+    PageItem it;
+    it.Name = QStringLiteral("Fld");
+    it.Kind = ControlKind::Field;
+    it.Rect = box;
+    it.Text = text;
+    it.Font.Size = 8.25;
+    it.Alignment = align;
+    it.WordWrap = true;
+    const QList<DrawnLine> drawn = DrawnLines(it, lines);
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn[0].text, text);
+    QCOMPARE(drawn[0].left, left);
+    QCOMPARE(drawn[0].right, right);
 }
 
 // Each job sent to the folder is a new file named by its document and
