@@ -2,12 +2,14 @@
 
 #include "Ado.h"
 #include "CustLookupH01.h"
+#include "FixedPitch.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "ErrorReport.h"
 #include "Trim.h"
 
 #include <QFont>
+#include <cmath>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -59,10 +61,7 @@ CustLookupF1::CustLookupF1(QWidget* parent)
     // The list lines are laid out in bytes, so everything that stands over
     // them uses the same fixed-pitch font: a double-byte character is as wide
     // as two single-byte ones.
-    QFont fixed(QStringLiteral("IPAGothic"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    fixed.setFixedPitch(true);
-    fixed.setPointSize(12);
+    const QFont fixed = Platform::FixedPitchFont(12);
 
     const char* headings[5] = {"顧客番号", "カナ氏名", "性別", "電話番号", "地区名"};
     // Each heading starts over its column: offsets in bytes of the line.
@@ -73,12 +72,12 @@ CustLookupF1::CustLookupF1(QWidget* parent)
     xLabel1[5]->setObjectName(QStringLiteral("xLabel1_5"));
 
     auto* headingRow = new QWidget(this);
-    const int cell = QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0'));
+    const double cell = Platform::CellWidth(fixed);
     for (int i = 0; i < 5; ++i) {
         xLabel1[i] = new QLabel(QString::fromUtf8(headings[i]), headingRow);
         xLabel1[i]->setObjectName(QStringLiteral("xLabel1_%1").arg(i));
         xLabel1[i]->setFont(fixed);
-        xLabel1[i]->move(offsets[i] * cell + 4, 0);
+        xLabel1[i]->move(int(std::lround(offsets[i] * cell)) + 4, 0);
     }
     headingRow->setMinimumHeight(QFontMetrics(fixed).height() + 4);
 

@@ -1,6 +1,7 @@
 #include "CondDefF1.h"
 
 #include "Conversions.h"
+#include "FixedPitch.h"
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "SqlValue.h"
@@ -17,14 +18,7 @@ namespace CondPickApp {
 
 namespace {
 
-QFont gothic()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
-    f.setStyleHint(QFont::Monospace);
-    f.setPointSize(12);
-    return f;
-}
+QFont gothic() { return Platform::FixedPitchFont(12); }
 
 int master(const QString& text) { return text.trimmed().isEmpty() || !Common::IsNumeric(text.trimmed()) ? -1 : 1; }
 

@@ -1,6 +1,7 @@
 #include "CondPickF1.h"
 
 #include "Conversions.h"
+#include "FixedPitch.h"
 #include "FlexGrid.h"
 #include "SysCommon.h"
 
@@ -11,14 +12,7 @@ namespace CondPickApp {
 namespace {
 const QString kSourceLoad = QStringLiteral("CondPick.prf_TempCondDefine_Set");
 
-QFont gothic12()
-{
-    QFont f;
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic"), QStringLiteral("monospace")});
-    f.setStyleHint(QFont::Monospace);
-    f.setPointSize(12);
-    return f;
-}
+QFont gothic12() { return Platform::FixedPitchFont(12); }
 
 qint32 number(const Ado::Recordset& rs, const QString& column)
 {

@@ -3,6 +3,7 @@
 #include "NameMergeC1.h"
 
 #include "Ado.h"
+#include "FixedPitch.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
@@ -47,9 +48,7 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("顧客名寄せ"));
     keyBar()->setGyoumu(QStringLiteral("顧客名寄せ"));
-    QFont fixed(QStringLiteral("IPAGothic"));
-    fixed.setStyleHint(QFont::Monospace);
-    fixed.setPointSize(11);
+    const QFont fixed = Platform::FixedPitchFont(11);
     auto* store = place(new QLabel(QStringLiteral("店　舗")), this, QStringLiteral("lblTenpo"), 300, 1000, 1200, 420);
     store->setFrameShape(QFrame::Panel);
     uTXT_Tenpo = place(new QLabel(QStringLiteral("全店舗")), this, QStringLiteral("uTXT_Tenpo"), 1560, 1000, 3000, 420);
@@ -59,12 +58,12 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     LST_DList->setFont(fixed);
     // The headings stand centred over their columns (byte offset and width
     // of each in the line), one that is wider than its column reaching over
-    // the blanks beside it. The list's font is fixed pitch: a column starts
-    // at its offset times the width of one byte, measured unrounded.
+    // the blanks beside it. In the list's font a column starts at its byte
+    // offset times the width of one half-width cell, whatever stands before.
     const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
     const int columns[][2] = {{0, 6}, {7, 13}, {21, 20}, {42, 20}, {63, 2}, {66, 10}, {77, 14}};
     const QFontMetricsF metrics(fixed);
-    const double byteWidth = metrics.horizontalAdvance(QString(100, u'0')) / 100.0;
+    const double byteWidth = Platform::CellWidth(fixed);
     const double textLeft = LST_DList->x() + LST_DList->frameWidth() +
                             LST_DList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LST_DList) + 1;
     for (int i = 0; i < heads.size(); ++i) {

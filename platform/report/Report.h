@@ -204,6 +204,11 @@ public:
     QString Name;
     // Caption of the preview window.
     QString Caption;
+    // What names the job's file when printing goes to a folder
+    // ($SHOP_PRINT_TO_PDF): the document and its number, so that a clerk
+    // finds it ("お仕立てカード 1234567890123"); the caption (else the name)
+    // when empty. The file name adds the time of printing.
+    QString FileTitle;
     // Margins, twips.
     double LeftMargin = 1440, RightMargin = 1440, TopMargin = 1440, BottomMargin = 1440;
     double PrintWidth = 0;
@@ -320,6 +325,13 @@ using PrintHook = std::function<bool(const QList<Page>& pages, const PrinterSetu
 using PrintDialogHook = std::function<bool(PrinterSetup& setup)>;
 PrintHook SetPrintHook(PrintHook hook);
 PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
+
+// Where a job sent to $SHOP_PRINT_TO_PDF goes: a new file in that folder,
+// "<title>_<yyyyMMdd-HHmmss>.pdf", or "..._2.pdf", "..._3.pdf" when the name
+// is taken; the file is created empty here, so that no other job (of this
+// or another program) takes the name. Empty when the folder is not set or
+// no file can be created there.
+QString NewPdfFile(const QString& title);
 
 // The hard copy of a window: the window captured and printed scaled to one
 // page, landscape when it is wider than high. Answers whether it printed.

@@ -5,7 +5,14 @@
 #include "Barcode.h"
 #include "Report.h"
 
+#include "Clock.h"
+#include "FixedPitch.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -14,9 +21,11 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace Platform::Reports {
 
@@ -25,7 +34,7 @@ QString FontFamily(const QString& designName)
     const bool gothic = designName.contains(QStringLiteral("ゴシック")) || designName.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive);
     const bool proportional = designName.contains(QStringLiteral("Ｐ")) || designName.contains(QStringLiteral("MS P"));
     if (designName.startsWith(QStringLiteral("ＭＳ")) || designName.startsWith(QStringLiteral("MS "))) {
-        if (gothic) return proportional ? QStringLiteral("IPAPGothic") : QStringLiteral("IPAGothic");
+        if (gothic) return proportional ? QStringLiteral("IPAPGothic") : Platform::FixedPitchFamily();
         return proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
     }
     if (!designName.isEmpty() && QFontDatabase::hasFamily(designName)) return designName;
@@ -37,19 +46,101 @@ namespace {
 // Line weights are counted in screen pixels of 15 twips.
 double PenTwips(double weight) { return std::max(1.0, weight) * 15.0; }
 
-void DrawText(QPainter& p, const PageItem& it)
+QFont PrintFont(const TextFont& font)
 {
-    QFont f(FontFamily(it.Font.Name));
-    f.setPixelSize(std::max(1, int(std::lround(it.Font.Size * 20))));  // points -> twips
-    f.setBold(it.Font.Bold);
-    f.setItalic(it.Font.Italic);
+    QFont f(FontFamily(font.Name));
+    f.setPixelSize(std::max(1, int(std::lround(font.Size * 20))));  // points -> twips
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
     f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+// The lines a text prints in its box. A wrapping text breaks at word
+// boundaries, and between characters where a word is wider than the box;
+// a text on one line keeps its start. Every line holds only characters that
+// fit whole into the box's width, and a line after the first that would
+// reach below the box is left out: the box never shows part of a character.
+QStringList BoxLines(const QString& text, const QFont& font, const QRectF& box, bool wrap)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QFontMetricsF m(font);
+    QStringList lines;
+    if (!wrap) {
+        for (QChar& c : t)
+            if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator) c = u' ';
+        lines << Platform::FitWhole(t, m, box.width());
+        return lines;
+    }
+    t.replace(u'\n', QChar::LineSeparator);
+    t.replace(u'\r', QChar::LineSeparator);
+    QTextLayout layout(t, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const double step = m.height() + m.leading();
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (!lines.isEmpty() && lines.size() * step + m.height() > box.height() + 1e-6) break;
+        line.setLineWidth(box.width());
+        QString piece = t.mid(line.textStart(), line.textLength());
+        piece.remove(QChar::LineSeparator);
+        lines << Platform::FitWhole(piece, m, box.width());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// Where a text prints: its box, except that a box reaching past a vertical
+// rule of the page (a vertical line, the side of a frame) by less than one
+// character keeps its text on its own side of the rule, clear of the rule's
+// pen. The value cells of the slips' grids reach a little over the rule of
+// their column.
+QRectF TextArea(const PageItem& it, const Page& page, double em)
+{
+    QRectF box = it.Rect;
+    const auto keepClear = [&](double x, double y1, double y2, double weight) {
+        const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+        if (x <= box.left() || x >= box.right() || bottom <= box.top() || top >= box.bottom()) return;
+        const double clear = PenTwips(weight);
+        if (box.right() - x < em) box.setRight(x - clear);
+        else if (x - box.left() < em) box.setLeft(x + clear);
+    };
+    for (const PageItem& rule : page.Items) {
+        const QRectF& r = rule.Rect;
+        if (rule.Kind == ControlKind::Line && r.left() == r.right()) {
+            keepClear(r.left(), r.top(), r.bottom(), rule.LineWeight);
+        } else if (rule.Kind == ControlKind::Shape) {
+            keepClear(r.left(), r.top(), r.bottom(), rule.LineWeight);
+            keepClear(r.right(), r.top(), r.bottom(), rule.LineWeight);
+        }
+    }
+    return box.width() > 0 ? box : it.Rect;
+}
+
+void DrawText(QPainter& p, const PageItem& it, const Page& page)
+{
+    const QFont f = PrintFont(it.Font);
     p.setFont(f);
     p.setPen(it.ForeColor);
-    int flags = Qt::AlignTop;
-    flags |= it.Alignment == AlignRight ? Qt::AlignRight : it.Alignment == AlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
-    flags |= it.WordWrap ? Qt::TextWordWrap : Qt::TextSingleLine;
-    p.drawText(it.Rect, flags, it.Text);
+    const QFontMetricsF m(f);
+    const QRectF box = TextArea(it, page, f.pixelSize());
+    const double step = m.height() + m.leading();
+    // A first line taller than its box prints cut at the foot, as in the
+    // layouts' narrow caption rows.
+    p.save();
+    p.setClipRect(box, Qt::IntersectClip);
+    double top = box.top();
+    for (const QString& line : BoxLines(it.Text, f, box, it.WordWrap)) {
+        const double width = m.horizontalAdvance(line);
+        double left = box.left();
+        if (it.Alignment == AlignRight) left = box.right() - width;
+        else if (it.Alignment == AlignCenter) left = box.left() + (box.width() - width) / 2;
+        p.drawText(QPointF(left, top + m.ascent()), line);
+        top += step;
+    }
+    p.restore();
 }
 
 } // namespace
@@ -62,7 +153,7 @@ void RenderPage(QPainter& p, const Page& page)
         switch (it.Kind) {
         case ControlKind::Label:
         case ControlKind::Field:
-            DrawText(p, it);
+            DrawText(p, it, page);
             break;
         case ControlKind::Line:
             p.setPen(QPen(it.LineColor, PenTwips(it.LineWeight)));
@@ -146,30 +237,60 @@ PrintDialogHook& DialogHook()
     return hook;
 }
 
+// Letters a file name cannot hold become "_".
+QString FileNamePart(const QString& text)
+{
+    QString out;
+    for (const QChar c : text.simplified())
+        out += (c < u' ' || QStringLiteral("/\\:*?\"<>| ").contains(c)) ? u'_' : c;
+    return out.isEmpty() ? QStringLiteral("print") : out;
+}
+
+QString PdfFolder() { return qEnvironmentVariable("SHOP_PRINT_TO_PDF"); }
+
 // Sends pages where printing goes now: the hook, else $SHOP_PRINT_TO_PDF (a
-// folder that receives one PDF per job, for terminals without a printer),
-// else the printer.
-bool SendPages(const QList<Page>& pages, const PrinterSetup& setup, const QString& docName)
+// folder that receives one PDF per copy, for terminals without a printer;
+// file is the one already made for the job, if any), else the printer (the
+// one the print dialog set up, if any).
+bool SendPages(const QList<Page>& pages, const PrinterSetup& setup, const QString& docName, const QString& title,
+               QString file = {}, QPrinter* chosen = nullptr)
 {
     if (Hook()) return Hook()(pages, setup);
-    const QString folder = qEnvironmentVariable("SHOP_PRINT_TO_PDF");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        static int job = 0;
-        const QString name = QStringLiteral("%1/%2-%3.pdf").arg(folder, docName.isEmpty() ? QStringLiteral("print") : docName).arg(++job);
+    if (!PdfFolder().isEmpty()) {
         bool ok = true;
-        for (int c = 0; c < std::max(1, setup.Copies) && ok; ++c)
-            ok = WritePdf(pages, c == 0 ? name : QStringLiteral("%1.copy%2.pdf").arg(name).arg(c + 1), docName);
+        for (int c = 0; c < std::max(1, setup.Copies) && ok; ++c) {
+            const QString path = c == 0 && !file.isEmpty() ? file : NewPdfFile(title);
+            ok = !path.isEmpty() && WritePdf(pages, path, docName);
+        }
         return ok;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    if (!setup.DeviceName.isEmpty()) printer.setPrinterName(setup.DeviceName);
+    QPrinter own(QPrinter::HighResolution);
+    QPrinter& printer = chosen ? *chosen : own;
+    if (!chosen) {
+        if (!setup.DeviceName.isEmpty()) printer.setPrinterName(setup.DeviceName);
+        printer.setCopyCount(std::max(1, setup.Copies));
+    }
     if (!printer.isValid()) return false;
     printer.setDocName(docName);
     printer.setFullPage(true);
-    printer.setCopyCount(std::max(1, setup.Copies));
     if (setup.PaperBin == 4) printer.setPaperSource(QPrinter::Manual);
     return PrintPages(pages, printer);
+}
+
+// The print dialog where printing goes to a folder: it names the file the
+// job will be, and nothing that is not so.
+bool ConfirmPdfFile(const QString& file, QWidget* parent)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("印刷"),
+                    QStringLiteral("PDF ファイルに印刷します。\n\n保存先: %1\nファイル名: %2")
+                        .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()), QFileInfo(file).fileName()),
+                    QMessageBox::NoButton, parent);
+    box.setObjectName(QStringLiteral("PdfPrintDialog"));
+    QPushButton* print = box.addButton(QStringLiteral("印刷"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    box.setDefaultButton(print);
+    box.exec();
+    return box.clickedButton() == print;
 }
 
 } // namespace
@@ -203,26 +324,57 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook)
     return old;
 }
 
+QString NewPdfFile(const QString& title)
+{
+    const QString folder = PdfFolder();
+    if (folder.isEmpty() || !QDir().mkpath(folder)) return {};
+    const QString stem = QDir(folder).filePath(FileNamePart(title) + u'_'
+                                               + Common::Clock::Now().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    for (int n = 1; n < 10000; ++n) {
+        const QString path = n == 1 ? stem + QStringLiteral(".pdf") : QStringLiteral("%1_%2.pdf").arg(stem).arg(n);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return path;
+        if (!f.exists()) return {};  // the folder refuses new files
+    }
+    return {};
+}
+
 bool Report::PrintReport(bool showDialog)
 {
     if (!m_hasRun) Run();
     Printer.Status = 0;
     if (m_pages.Count() == 0) return false;
     PrinterSetup setup = Printer;
+    const QString docName = Caption.isEmpty() ? Name : Caption;
+    const QString title = FileTitle.isEmpty() ? docName : FileTitle;
+    QString file;
+    std::unique_ptr<QPrinter> chosen;
     if (showDialog) {
         if (DialogHook()) {
             if (!DialogHook()(setup)) return false;
+        } else if (!PdfFolder().isEmpty()) {
+            file = NewPdfFile(title);
+            if (file.isEmpty()) return false;
+            if (!ConfirmPdfFile(file, m_viewer)) {
+                QFile::remove(file);
+                return false;
+            }
         } else {
-            QPrinter printer(QPrinter::HighResolution);
-            if (!setup.DeviceName.isEmpty()) printer.setPrinterName(setup.DeviceName);
-            printer.setCopyCount(std::max(1, setup.Copies));
-            QPrintDialog dialog(&printer, m_viewer);
+            // Only what the job honours: the printer, its properties and
+            // the copies; every page prints, never to a file.
+            chosen = std::make_unique<QPrinter>(QPrinter::HighResolution);
+            if (!setup.DeviceName.isEmpty()) chosen->setPrinterName(setup.DeviceName);
+            chosen->setCopyCount(std::max(1, setup.Copies));
+            chosen->setOutputFormat(QPrinter::NativeFormat);
+            QPrintDialog dialog(chosen.get(), m_viewer);
+            dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+            dialog.setWindowTitle(QStringLiteral("印刷"));
             if (dialog.exec() != QDialog::Accepted) return false;
-            setup.DeviceName = printer.printerName();
-            setup.Copies = printer.copyCount();
+            setup.DeviceName = chosen->printerName();
+            setup.Copies = chosen->copyCount();
         }
     }
-    const bool ok = SendPages(m_pages.List(), setup, Caption.isEmpty() ? Name : Caption);
+    const bool ok = SendPages(m_pages.List(), setup, docName, title, file, chosen.get());
     Printer.Status = ok ? 1 : 0;
     return ok;
 }
@@ -271,7 +423,8 @@ bool HardCopy(QWidget* window, const QString& deviceName)
     const QImage shot = window->window()->grab().toImage();
     PrinterSetup setup;
     setup.DeviceName = deviceName;
-    return SendPages({HardCopyPage(shot)}, setup, window->window()->windowTitle());
+    const QString title = window->window()->windowTitle();
+    return SendPages({HardCopyPage(shot)}, setup, title, title);
 }
 
 } // namespace Platform::Reports

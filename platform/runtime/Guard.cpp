@@ -2,6 +2,7 @@
 
 #include "MasterLib.h"
 #include "QtMessageService.h"
+#include "QtJapanese.h"
 #include "QtPickList.h"
 #include "WindowFit.h"
 
@@ -17,6 +18,7 @@ ShopApplication::ShopApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     UseQtDialogs();
+    Platform::InstallQtJapanese(this);
     Platform::InstallWindowFit(this);
 }
 

@@ -139,6 +139,9 @@ void TailorTicketC1::output(TailorTicketR& report)
     BeforeRun(report);
     report.Run();
     if (report.NoDataShown() || report.pages().Count() == 0) return;
+    // The order's card and its delivery's slip share the inquiry number:
+    // the heading tells them apart.
+    report.FileTitle = report[QStringLiteral("lblMidashi")].Text + u' ' + InqNo;
     if (Print_Flag == 1)
         report.Show(nullptr);
     else

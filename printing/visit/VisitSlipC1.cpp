@@ -61,6 +61,10 @@ qint16 VisitSlipC1::prf_Print(std::unique_ptr<VisitSlipReport> slip)
     slip->ViewerGeometry = QRect(0, 0, 15360 / 15, 11100 / 15);
     slip->Zoom = -2;
     slip->Caption = QStringLiteral("来店伝票");
+    // A slip printed to a folder is found by its reception number (a blank
+    // slip has none) and the time.
+    slip->FileTitle = (m_p.DenpKbnL == 2 ? QStringLiteral("来店伝票(CL)") : QStringLiteral("来店伝票"))
+                      + (m_p.QNumberL.trimmed().isEmpty() ? QString() : u' ' + m_p.QNumberL.trimmed());
     slip->Printer.Copies = m_p.OutNumberL;
     // The connection and the visitor serve this print only: a later print
     // never reads through a connection its caller may have closed, nor

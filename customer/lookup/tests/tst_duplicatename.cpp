@@ -266,6 +266,14 @@ void tst_DuplicateName::pickWithArrowsAndEnterAtAShop()
         const QFontMetrics fm(list->font());
         for (const QString& line : listed)
             QCOMPARE(fm.horizontalAdvance(Common::LeftB(line, 84)), fm.horizontalAdvance(Common::LeftB(listed.first(), 84)));
+        // Every line is as wide as its bytes, and each heading starts over
+        // its column.
+        const int cell = fm.horizontalAdvance(QLatin1Char('0'));
+        for (const QString& line : listed) QCOMPARE(fm.horizontalAdvance(line), Common::LenB(line) * cell);
+        const QLabel* customerNo = w->findChild<QLabel*>(QStringLiteral("xLabel1_0"));
+        const QLabel* kana = w->findChild<QLabel*>(QStringLiteral("xLabel1_1"));
+        QCOMPARE(kana->mapTo(w, QPoint(0, 0)).x() - customerNo->mapTo(w, QPoint(0, 0)).x(),
+                 (13 + 1) * cell);  // the 13-byte customer number and a blank
 
         // Nothing is selected yet: Enter does nothing.
         QVERIFY(list->selectedItems().isEmpty());

@@ -14,6 +14,7 @@
 #include "Clock.h"
 #include "CondViewC1.h"
 #include "FlexGrid.h"
+#include "Sjis.h"
 #include "FormDriver.h"
 #include "InputFieldU2.h"
 #include "InputFieldU4.h"
@@ -1358,6 +1359,13 @@ void tst_CondPick::reference_grid()
     QCOMPARE(f.Rows()[3].lines[1], QStringLiteral("７"));
     QCOMPARE(f.Rows()[4].lines[1].left(9), QStringLiteral("　 ０１     "));
     QCOMPARE(g->TextMatrix(1, 1), QString(20, u' ') + QStringLiteral("設定無し\n\n\n"));
+    // The condition lines are laid out in bytes: in the grid's font every
+    // line is as wide as its bytes, a full-width character two cells.
+    const QFontMetrics cells(g->font());
+    for (const auto& row : f.Rows())
+        for (const QString& line : row.lines)
+            QVERIFY2(cells.horizontalAdvance(line) == Common::LenB(line) * cells.horizontalAdvance(QLatin1Char('0')),
+                     qPrintable(line));
     QVERIFY(qAbs(g->RowHeight(0) - 1175) < 15);   // whole pixels
     QVERIFY(qAbs(g->ColWidth(1) - 5950) < 15);
     d.fkey(4);

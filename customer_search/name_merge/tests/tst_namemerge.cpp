@@ -277,7 +277,15 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
     auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
     QVERIFY(list->count() > 0);
     const QString line = list->item(0)->text();
-    const QFontMetricsF fm(list->font());
+    // Measured as the list draws its lines (whole pixels per character):
+    // every line is as wide as its bytes, a full-width character two cells.
+    const QFontMetrics fm(list->font());
+    const int cell = fm.horizontalAdvance(QLatin1Char('0'));
+    for (int i = 0; i < list->count(); ++i) {
+        const QString l = list->item(i)->text();
+        QVERIFY2(fm.horizontalAdvance(l) == Common::LenB(l) * cell, qPrintable(l));
+    }
+    QVERIFY(line.contains(QRegularExpression(QStringLiteral("[^\\x00-\\x7f\\x{ff61}-\\x{ff9f}]"))));
     const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
     const double textLeft =
         list->viewport()->mapTo(&screen, list->visualItemRect(list->item(0)).topLeft()).x() + margin;

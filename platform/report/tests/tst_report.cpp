@@ -7,8 +7,19 @@
 #include "Report.h"
 #include "ReportViewer.h"
 
+#include "Clock.h"
+#include "FixedPitch.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPushButton>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -137,6 +148,95 @@ void Fill(Sample& r, int perKind)
         for (int i = 1; i <= perKind; ++i) r.rows.append({kind, QStringLiteral("%1 品%2").arg(kind).arg(i), i * 1000});
 }
 
+// A paint device that keeps the text runs drawn on it (twips, baseline
+// origin, advance), as a printer would receive them.
+class RunRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        QPointF at;
+        double width;
+    };
+    QList<Run> runs;
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+        case PdmHeight: return 20000;
+        case PdmWidthMM:
+        case PdmHeightMM: return 20000 * 254 / 14400;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 1440;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(RunRecorder& owner) : QPaintEngine(AllFeatures), m_owner(owner) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            m_owner.runs << Run{item.text(), p, item.width()};
+        }
+        Type type() const override { return User; }
+
+    private:
+        RunRecorder& m_owner;
+    };
+    mutable Engine m_engine{*this};
+};
+
+// The lines one text item printed: runs on one baseline joined left to
+// right, with the line's left and right edge.
+struct DrawnLine {
+    QString text;
+    double left, right, baseline;
+};
+
+QList<DrawnLine> DrawnLines(const PageItem& item, const QList<PageItem>& others = {})
+{
+    Page page;
+    page.Size = QSizeF(20000, 20000);
+    page.Items << others << item;
+    RunRecorder device;
+    {
+        QPainter p(&device);
+        RenderPage(p, page);
+    }
+    std::sort(device.runs.begin(), device.runs.end(), [](const RunRecorder::Run& a, const RunRecorder::Run& b) {
+        return a.at.y() != b.at.y() ? a.at.y() < b.at.y() : a.at.x() < b.at.x();
+    });
+    QList<DrawnLine> lines;
+    for (const RunRecorder::Run& r : device.runs) {
+        if (lines.isEmpty() || qAbs(lines.last().baseline - r.at.y()) > 0.01)
+            lines << DrawnLine{QString(), r.at.x(), r.at.x(), r.at.y()};
+        lines.last().text += r.text;
+        lines.last().right = std::max(lines.last().right, r.at.x() + r.width);
+    }
+    return lines;
+}
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
 } // namespace
 
 class tst_Report : public QObject {
@@ -154,6 +254,13 @@ private slots:
     void previewToolAnswersTheKeyItsCaptionMarks();
     void printReportWithoutDialogSendsOneJob();
     void hardCopyTurnsToTheWindowsShape();
+    void fixedPitchFacesKeepTwoCellsPerFullWidth();
+    void textStopsOnAWholeCharacterInsideItsBox_data();
+    void textStopsOnAWholeCharacterInsideItsBox();
+    void textKeepsClearOfARuleItsBoxReachesOver_data();
+    void textKeepsClearOfARuleItsBoxReachesOver();
+    void printedFilesAreNeverOverwritten();
+    void previewPrintToAFolderNamesTheFile();
 };
 
 void tst_Report::eventsRunInOrderAndGroupsBreakOnTheirField()
@@ -411,6 +518,262 @@ void tst_Report::hardCopyTurnsToTheWindowsShape()
     QVERIFY(QRectF(QPointF(0, 0), got[0].Size).contains(pic));
     QVERIFY(qAbs(pic.width() / pic.height() - 2.0) < 0.01);
     QVERIFY(HardCopyPage(QImage(300, 600, QImage::Format_RGB32)).Size.height() > 16000);
+}
+
+// The fixed-pitch design faces print in faces whose full-width glyph is
+// exactly two half-width ones at the sizes the layouts use; the gothic one
+// is the system's fixed-pitch face.
+void tst_Report::fixedPitchFacesKeepTwoCellsPerFullWidth()
+{
+    QCOMPARE(FontFamily(QStringLiteral("ＭＳ ゴシック")), Platform::FixedPitchFamily());
+    for (const QString& design : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")})
+        for (double points : {6.0, 7.0, 8.0, 8.25, 9.0, 9.75, 11.25}) {
+            QFont f(FontFamily(design));
+            f.setPixelSize(int(std::lround(points * 20)));
+            f.setHintingPreference(QFont::PreferNoHinting);
+            QCOMPARE(QFontInfo(f).family(), FontFamily(design));
+            const QFontMetricsF m(f);
+            const double cell = m.horizontalAdvance(QLatin1Char('0'));
+            for (const char* text : {"あ", "漢", "－", "　", "１"})
+                QCOMPARE(m.horizontalAdvance(QString::fromUtf8(text)), 2 * cell);
+            for (const char* text : {"A", "-", ".", "ｱ", "ﾞ", " "})
+                QCOMPARE(m.horizontalAdvance(QString::fromUtf8(text)), cell);
+        }
+}
+
+void tst_Report::textStopsOnAWholeCharacterInsideItsBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QStringList>("lines");
+    const QString goods = QStringLiteral("ＨＯＹＡ　ニュールックス　１．６７非球面");  // 20 full-width
+    // A goods row of the voucher: 3250 twips at 9 points hold 36 cells.
+    QTest::newRow("goods name, full-width") << goods << QStringLiteral("ＭＳ 明朝") << 9.0 << QRectF(1250, 2420, 3250, 270)
+                                            << int(AlignLeft) << false << QStringList{goods.left(18)};
+    QTest::newRow("goods name, gothic") << goods << QStringLiteral("ＭＳ ゴシック") << 9.0
+                                        << QRectF(1250, 2420, 3250, 270) << int(AlignLeft) << false
+                                        << QStringList{goods.left(18)};
+    const QString half = QStringLiteral("ﾆｺﾝ ﾗｲﾄ 1.67 ｱｽﾌｪﾘｯｸ ｽｰﾊﾟｰｺｰﾄ ﾌﾞﾙｰｶｯﾄ");  // 39 cells
+    QTest::newRow("goods name, half-width") << half << QStringLiteral("ＭＳ 明朝") << 9.0 << QRectF(1250, 2420, 3250, 270)
+                                            << int(AlignLeft) << false << QStringList{half.left(36)};
+    QTest::newRow("a full-width after 35 cells") << half.left(35) + QStringLiteral("他") << QStringLiteral("ＭＳ 明朝")
+                                                 << 9.0 << QRectF(1250, 2420, 3250, 270) << int(AlignLeft) << false
+                                                 << QStringList{half.left(35)};
+    QTest::newRow("centred, cut") << goods << QStringLiteral("ＭＳ Ｐゴシック") << 14.0 << QRectF(0, 60, 2000, 420)
+                                  << int(AlignCenter) << false << QStringList{};
+    // The visit slip's prescription cells print whole and right-aligned.
+    QTest::newRow("sphere cell") << QStringLiteral("-2.50") << QStringLiteral("ＭＳ 明朝") << 8.25
+                                 << QRectF(2160, 3960, 564, 180) << int(AlignRight) << true
+                                 << QStringList{QStringLiteral("-2.50")};
+    QTest::newRow("zero sphere") << QStringLiteral("+ 0.00") << QStringLiteral("ＭＳ 明朝") << 8.25
+                                 << QRectF(2160, 3960, 564, 180) << int(AlignRight) << true
+                                 << QStringList{QStringLiteral("+ 0.00")};
+    QTest::newRow("axis cell") << QStringLiteral("180") << QStringLiteral("ＭＳ 明朝") << 8.0
+                               << QRectF(3240, 3960, 360, 180) << int(AlignRight) << true
+                               << QStringList{QStringLiteral("180")};
+    // Wrapped: lines break between words, a word wider than the box between
+    // characters, and no line reaches below the box.
+    QTest::newRow("address, wrapped")
+        << QStringLiteral("東京都千代田区丸の内一丁目二番三号 ABCDEFGHIJKLMNOPQRSTUVWXYZ 末尾") << QStringLiteral("ＭＳ 明朝")
+        << 7.0 << QRectF(100, 6100, 1500, 420) << int(AlignLeft) << true << QStringList{};
+    QTest::newRow("one long word, wrapped") << QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ") << QStringLiteral("ＭＳ 明朝")
+                                            << 8.0 << QRectF(0, 0, 1000, 600) << int(AlignRight) << true
+                                            << QStringList{QStringLiteral("ABCDEFGHIJKL"), QStringLiteral("MNOPQRSTUVWX"),
+                                                           QStringLiteral("YZ")};
+}
+
+void tst_Report::textStopsOnAWholeCharacterInsideItsBox()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, face);
+    QFETCH(double, points);
+    QFETCH(QRectF, box);
+    QFETCH(int, align);
+    QFETCH(bool, wrap);
+    QFETCH(QStringList, lines);
+    PageItem it;
+    it.Name = QStringLiteral("fld");
+    it.Kind = ControlKind::Field;
+    it.Rect = box;
+    it.Text = text;
+    it.Font.Name = face;
+    it.Font.Size = points;
+    it.Alignment = align;
+    it.WordWrap = wrap;
+    const QList<DrawnLine> drawn = DrawnLines(it);
+    QVERIFY(!drawn.isEmpty());
+    QStringList texts;
+    QString joined;
+    const double lineHeight = drawn.size() > 1 ? drawn[1].baseline - drawn[0].baseline : 0;
+    for (int i = 0; i < drawn.size(); ++i) {
+        const DrawnLine& l = drawn[i];
+        texts << l.text;
+        joined += l.text;
+        QVERIFY2(l.left >= box.left() - 0.01 && l.right <= box.right() + 0.01,
+                 qPrintable(QStringLiteral("%1: %2 to %3 in %4 to %5").arg(l.text).arg(l.left).arg(l.right)
+                                .arg(box.left()).arg(box.right())));
+        if (i > 0) QVERIFY2(l.baseline - drawn[0].baseline + lineHeight <= box.height() + 0.01, qPrintable(l.text));
+    }
+    if (align == AlignRight && !wrap) QVERIFY(qAbs(drawn[0].right - box.right()) < 0.01);
+    QString whole = text;
+    whole.remove(u' ');
+    joined.remove(u' ');
+    QVERIFY2(whole.startsWith(joined), qPrintable(joined));
+    QVERIFY(joined.size() < whole.size() || drawn.size() == 1 || wrap);
+    if (!lines.isEmpty()) QCOMPARE(texts, lines);
+    else QVERIFY2(joined.size() < whole.size(), "the sample is cut");
+}
+
+void tst_Report::textKeepsClearOfARuleItsBoxReachesOver_data()
+{
+    QTest::addColumn<QRectF>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+    // x of vertical rules from y 3690 to 5865; -x a frame, two units wide,
+    // from x 30 to x
+    QTest::addColumn<QList<double>>("rules");
+    QTest::addColumn<double>("left");          // where the text's run starts
+    QTest::addColumn<double>("right");         // and ends
+    // 8.25 points: a half-width cell is 82.5 twips; a rule's pen is 15.
+    QTest::newRow("sphere, rule 24 inside the right edge")
+        << QRectF(2160, 3960, 564, 180) << QStringLiteral("-2.50") << int(AlignRight) << QList<double>{2160, 2700}
+        << 2685.0 - 412.5 << 2685.0;
+    QTest::newRow("acuity, rule 30 inside") << QRectF(1020, 3975, 420, 180) << QStringLiteral("1.20") << int(AlignRight)
+                                            << QList<double>{1020, 1410} << 1395.0 - 330 << 1395.0;
+    QTest::newRow("axis, rules inside both edges")
+        << QRectF(3240, 3960, 360, 180) << QStringLiteral("180") << int(AlignRight) << QList<double>{3255, 3570}
+        << 3555.0 - 247.5 << 3555.0;
+    QTest::newRow("left-aligned, rule inside the left edge")
+        << QRectF(3240, 3960, 360, 180) << QStringLiteral("180") << int(AlignLeft) << QList<double>{3255}
+        << 3270.0 << 3270.0 + 247.5;
+    QTest::newRow("frame's side 20 inside") << QRectF(6300, 3960, 500, 180) << QStringLiteral("20.0")
+                                            << int(AlignRight) << QList<double>{-6780} << 6750.0 - 330 << 6750.0;
+    QTest::newRow("rule on the edge") << QRectF(2160, 3960, 564, 180) << QStringLiteral("-2.50") << int(AlignRight)
+                                      << QList<double>{2724} << 2724.0 - 412.5 << 2724.0;
+    QTest::newRow("rule well inside the box: the box is the text's")
+        << QRectF(2160, 3960, 564, 180) << QStringLiteral("-2.50") << int(AlignRight) << QList<double>{2400}
+        << 2724.0 - 412.5 << 2724.0;
+    QTest::newRow("rule above the box") << QRectF(2160, 6000, 564, 180) << QStringLiteral("-2.50") << int(AlignRight)
+                                        << QList<double>{2700} << 2724.0 - 412.5 << 2724.0;
+}
+
+// A value cell of a grid whose box reaches a little over its column's rule
+// prints its text on its side of the rule, not through it.
+void tst_Report::textKeepsClearOfARuleItsBoxReachesOver()
+{
+    QFETCH(QRectF, box);
+    QFETCH(QString, text);
+    QFETCH(int, align);
+    QFETCH(QList<double>, rules);
+    QFETCH(double, left);
+    QFETCH(double, right);
+    QList<PageItem> lines;
+    for (double x : rules) {
+        PageItem l;
+        l.Name = QStringLiteral("Line");
+        l.Kind = x >= 0 ? ControlKind::Line : ControlKind::Shape;
+        // A frame ends at -x, from 30.
+        l.Rect = x >= 0 ? QRectF(QPointF(x, 3690), QPointF(x, 5865)) : QRectF(QPointF(30, 2025), QPointF(-x, 6165));
+        l.LineWeight = x >= 0 ? 1 : 2;
+        lines << l;
+    }
+    PageItem it;
+    it.Name = QStringLiteral("Fld");
+    it.Kind = ControlKind::Field;
+    it.Rect = box;
+    it.Text = text;
+    it.Font.Size = 8.25;
+    it.Alignment = align;
+    it.WordWrap = true;
+    const QList<DrawnLine> drawn = DrawnLines(it, lines);
+    QCOMPARE(drawn.size(), 1);
+    QCOMPARE(drawn[0].text, text);
+    QCOMPARE(drawn[0].left, left);
+    QCOMPARE(drawn[0].right, right);
+}
+
+// Each job sent to the folder is a new file named by its document and
+// number and the time; a name taken (by an earlier job, by a copy, by a
+// file of an earlier run) gets the next free number, and no file already
+// there changes.
+void tst_Report::printedFilesAreNeverOverwritten()
+{
+    QTemporaryDir dir;
+    qputenv("SHOP_PRINT_TO_PDF", dir.path().toUtf8());
+    Common::ClockOverride clock(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 5)));
+    const QStringList earlier = {QStringLiteral("見本一覧-1.pdf"), QStringLiteral("見本一覧-2.pdf"),
+                                 QStringLiteral("お仕立てカード_1234567890123_20261213-093005.pdf")};
+    for (const QString& name : earlier) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    const auto print = [](const QString& fileTitle, int copies) {
+        Sample r;
+        Fill(r, 1);
+        r.FileTitle = fileTitle;
+        r.Printer.Copies = copies;
+        return r.PrintReport(false);
+    };
+    QVERIFY(print(QStringLiteral("お仕立てカード 1234567890123"), 1));
+    QVERIFY(print(QStringLiteral("お買上票 1234567890123"), 1));
+    QVERIFY(print(QStringLiteral("お仕立てカード 1234567890123"), 2));
+    QVERIFY(print(QString(), 1));  // no title: the caption names it
+    QVERIFY(print(QStringLiteral("来店伝票 a/b:c"), 1));
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    for (const QString& name : earlier) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("earlier"));
+    }
+    QStringList made = FilesIn(dir.path());
+    for (const QString& name : earlier) made.removeOne(name);
+    QCOMPARE(made, (QStringList{QStringLiteral("お仕立てカード_1234567890123_20261213-093005_2.pdf"),
+                                QStringLiteral("お仕立てカード_1234567890123_20261213-093005_3.pdf"),
+                                QStringLiteral("お仕立てカード_1234567890123_20261213-093005_4.pdf"),
+                                QStringLiteral("お買上票_1234567890123_20261213-093005.pdf"),
+                                QStringLiteral("来店伝票_a_b_c_20261213-093005.pdf"),
+                                QStringLiteral("見本一覧_20261213-093005.pdf")}));
+    for (const QString& name : made) {
+        const QString pdf = RunTool(QStringLiteral("pdftotext"), {dir.filePath(name), QStringLiteral("-")});
+        QVERIFY2(pdf.contains(QStringLiteral("見 本 一 覧")), qPrintable(name));
+    }
+}
+
+// The preview's print tool, printing to a folder, asks in Japanese with the
+// file the job will be and nothing else; cancelled, it leaves no file.
+void tst_Report::previewPrintToAFolderNamesTheFile()
+{
+    QTemporaryDir dir;
+    qputenv("SHOP_PRINT_TO_PDF", dir.path().toUtf8());
+    Common::ClockOverride clock(QDateTime(QDate(2026, 12, 13), QTime(9, 30, 5)));
+    for (const bool accept : {false, true}) {
+        Sample r;
+        Fill(r, 1);
+        r.FileTitle = QStringLiteral("来店伝票 0000000000042");
+        QString shown, kind;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            kind = box ? QString::fromLatin1(box->metaObject()->className()) : QString();
+            if (auto* m = qobject_cast<QMessageBox*>(box)) {
+                shown = m->windowTitle() + u'|' + m->text();
+                for (QAbstractButton* b : m->buttons()) shown += u'|' + b->text();
+            }
+            QTest::keyClick(box, accept ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        QCOMPARE(r.PrintReport(true), accept);
+        QCOMPARE(kind, QStringLiteral("QMessageBox"));
+        QCOMPARE(shown, QStringLiteral("印刷|PDF ファイルに印刷します。\n\n保存先: %1\nファイル名: "
+                                       "来店伝票_0000000000042_20261213-093005.pdf|印刷|キャンセル")
+                            .arg(QDir::toNativeSeparators(dir.path())));
+        QCOMPARE(FilesIn(dir.path()), accept ? QStringList{QStringLiteral("来店伝票_0000000000042_20261213-093005.pdf")}
+                                             : QStringList{});
+    }
+    qunsetenv("SHOP_PRINT_TO_PDF");
 }
 
 QTEST_MAIN(tst_Report)

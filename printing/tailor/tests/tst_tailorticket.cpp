@@ -13,6 +13,8 @@
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
 
+#include "Clock.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTimer>
@@ -177,6 +179,8 @@ private slots:
     void layoutMarginsFollowTheParameters_data() { ShopTest::addEngineRows(); }
     void layoutMarginsFollowTheParameters();
     void previewClosesOnF12AndPrintsFromItsTool();
+    void printedToAFolderEveryVoucherKeepsItsFile_data() { ShopTest::addEngineRows(); }
+    void printedToAFolderEveryVoucherKeepsItsFile();
 };
 
 void tst_TailorTicket::initTestCase()
@@ -710,6 +714,49 @@ void tst_TailorTicket::previewClosesOnF12AndPrintsFromItsTool()
     QCOMPARE(printed.jobs.size(), 1);
     QCOMPARE(printed.setups[0].DeviceName, QStringLiteral("お仕立券"));
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+// Printed to a folder (a terminal without a printer), an order's card and
+// receipt and then its delivery's slip and receipt, and the order's card
+// again from a later run, are each a file of their own, named by the
+// heading, the inquiry number and the time; the document keeps the
+// vouchers' caption.
+void tst_TailorTicket::printedToAFolderEveryVoucherKeepsItsFile()
+{
+    SHOP_TEST_DB(db);
+    Fixture f(db.get());
+    Platform::ScriptedMessageService msgs;
+    QTemporaryDir dir;
+    qputenv("SHOP_PRINT_TO_PDF", dir.path().toUtf8());
+    Common::ClockOverride clock(QDateTime(QDate(2026, 12, 15), QTime(12, 30, 0)));
+    f.parm(3240, "1");
+    f.parm(3290, "1");
+    f.saveDeposit("02", 1001, 20000);
+    f.saveDeposit("03", 1002, 15000);
+    for (const char* gyoumu : {"02", "03", "02"}) {
+        TailorTicketC1 t(QStringLiteral("counter-1"));
+        f.fill(t, QString::fromLatin1(gyoumu));
+        t.PrintReport_Ryosyu();
+        t.PrintReport();
+    }
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    QVERIFY(msgs.Codes().isEmpty());
+    const QString at = QStringLiteral("_0010000012345_20261215-123000");
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("お仕立てカード") + at + QStringLiteral(".pdf"),
+                          QStringLiteral("お仕立てカード") + at + QStringLiteral("_2.pdf"),
+                          QStringLiteral("お買上票／保証書") + at + QStringLiteral(".pdf"),
+                          QStringLiteral("領収書") + at + QStringLiteral(".pdf"),
+                          QStringLiteral("領収書") + at + QStringLiteral("_2.pdf"),
+                          QStringLiteral("領収書") + at + QStringLiteral("_3.pdf")}));
+    const QString card = dir.filePath(QStringLiteral("お仕立てカード") + at + QStringLiteral(".pdf"));
+    QVERIFY(PrintCapture::Squeeze(RunTool(QStringLiteral("pdftotext"), {card, QStringLiteral("-")}))
+                .contains(QStringLiteral("お仕立てカード")));
+    QVERIFY(PrintCapture::Squeeze(RunTool(QStringLiteral("pdftotext"),
+                                          {dir.filePath(QStringLiteral("領収書") + at + QStringLiteral("_2.pdf")),
+                                           QStringLiteral("-")}))
+                .contains(QStringLiteral("\\15,000")));
+    QVERIFY(RunTool(QStringLiteral("pdfinfo"), {card}).contains(QStringLiteral("販売サブシステム[お仕立て券発行]")));
 }
 
 QTEST_MAIN(tst_TailorTicket)

@@ -274,6 +274,8 @@ private slots:
     void unreadablePlacementFileFailsTheCompanySlip();
     void receptionWithoutBirthDate_data() { ShopTest::addEngineRows(); }
     void receptionWithoutBirthDate();
+    void slipsPrintedToAFolderKeepTheirFiles_data() { ShopTest::addEngineRows(); }
+    void slipsPrintedToAFolderKeepTheirFiles();
     void unreachableDatabaseFailsThePrint_data() { ShopTest::addEngineRows(); }
     void unreachableDatabaseFailsThePrint();
     void failedPrinterFailsThePrint_data() { ShopTest::addEngineRows(); }
@@ -989,6 +991,37 @@ void tst_VisitSlip::failedPrinterFailsThePrint()
     printerWorks = true;
     QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
     QCOMPARE(shop.jobs, 1);
+}
+
+// A terminal without a printer prints to a folder: each visitor's slip is
+// a file of its own, named by the slip and the reception number and the
+// time, and a later run never writes over an earlier one.
+void tst_VisitSlip::slipsPrintedToAFolderKeepTheirFiles()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    const PrintHook shopHook = SetPrintHook({});
+    QTemporaryDir dir;
+    qputenv("SHOP_PRINT_TO_PDF", dir.path().toUtf8());
+    for (const qint16 denp : {1, 1, 2}) {
+        VisitSlipC1 s;
+        Setup(s, denp, 1, 1);
+        QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    }
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    SetPrintHook(shopHook);
+    QVERIFY(shop.msgs.Codes().isEmpty());
+    const QString at = QStringLiteral("_1234567890123_20261215-100000");
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files, (QStringList{QStringLiteral("来店伝票(CL)") + at + QStringLiteral(".pdf"),
+                                 QStringLiteral("来店伝票") + at + QStringLiteral(".pdf"),
+                                 QStringLiteral("来店伝票") + at + QStringLiteral("_2.pdf")}));
+    for (const QString& f : files) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {dir.filePath(f), QStringLiteral("-")});
+        p.waitForFinished(30000);
+        QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("田中")), qPrintable(f));
+    }
 }
 
 QTEST_MAIN(tst_VisitSlip)
