@@ -501,6 +501,32 @@ private slots:
         }
     }
 
+    // The partner code takes a paste only when every character passes the
+    // code's key filter; a commit meets the filter character by character.
+    void pastedPartnerCode()
+    {
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_Torihiki")));
+        auto* code = host.ctl->findChild<SlipCodeField::MasterCtlU5*>(QStringLiteral("ocx_Torihiki"));
+        const QList<QPair<QString, QStringList>> cases = {  // Ctrl+V, Shift+Insert, menu, drop, commit
+            {QStringLiteral("12"), {"12", "12", "", "", "12"}},
+            {QStringLiteral("1a2"), {"", "", "", "", "12"}},
+            {QStringLiteral("1-2"), {"", "", "", "", "12"}},
+        };
+        for (const auto& [text, shown] : cases) {
+            for (int i = 0; i < 5; ++i) {
+                code->setCodeText(QString());
+                d.arrive(text, FormDriver::AllWays[i]);
+                QVERIFY2(code->CodeText() == shown.at(i),
+                         qPrintable(QStringLiteral("%1 by %2: \"%3\"")
+                                        .arg(text, FormDriver::NameOf(FormDriver::AllWays[i]), code->CodeText())));
+            }
+        }
+    }
+
     // ---- change and delete ----------------------------------------------------
 
     void changeLeftWithEscOrDeleteGivesTheBalanceBack_data()
