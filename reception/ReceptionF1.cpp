@@ -11,6 +11,8 @@
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "Sjis.h"
+#include "TableCatalogue.h"
+#include "TextGate.h"
 #include "Trim.h"
 
 #include <QApplication>
@@ -29,6 +31,13 @@ namespace ReceptionLib {
 namespace {
 
 constexpr int kWidth = 15360, kHeight = 11520;
+
+// The characters the reception's kana column holds.
+int kanaChars()
+{
+    static const int n = ShopSchema::Table(QStringLiteral("URECEPT")).Find(QStringLiteral("RC_KNAME"))->length;
+    return n;
+}
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
 QString nowTime() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
@@ -198,6 +207,19 @@ void ReceptionF1::buildControls()
     }
     on(txtCntTel, &QLineEdit::textChanged, QStringLiteral("txtCntTel_Change"), [this](const QString&) { txtCntTel_Change(); });
 
+    // Text that arrives other than by a typed key meets the key filters
+    // below: the byte-limited texts and the kana take a paste as far as
+    // typing would, the phones and times all of it or nothing. The name
+    // hands the reading of what the input method commits to the kana.
+    using InputFieldCtl::PasteRule;
+    using InputFieldCtl::TextGate;
+    for (QLineEdit* e : {txtName, txtKana, txtCntRmks, txtRemarks})
+        TextGate::Put(e, PasteRule::asTyped);
+    for (QLineEdit* e : {txtTel, txtKeitai, txtCntTel, txtYoteiTM, txtRaitenTM})
+        TextGate::Put(e, PasteRule::whole);
+    connect(TextGate::Of(txtName), &TextGate::committed, this,
+            [this](const QString&, const QString& reading) { nameCommitted(reading); });
+
     setEntryOrder({txtName, txtKana, cmbSex, cmbGengo, txtBirth, txtTel, txtKeitai, txtCntTel, cmbCntCls, txtCntRmks,
                    txtYoteiDT, txtYoteiTM, txtYTanto, txtRaitenDT, txtRaitenTM, txtTanto, txtRemarks});
 }
@@ -319,6 +341,13 @@ bool ReceptionF1::filterChar(QWidget* field, const QString& text)
         return byteLimited(txtCntRmks, 20);
     if (field == txtRemarks)
         return byteLimited(txtRemarks, 60);
+    if (field == txtKana) {
+        // The kana is kept as the kana check writes it back, half-width
+        // katakana (a voiced kana takes two characters): it may not grow
+        // past the characters its column holds.
+        auto written = [](const QString& t) { return int(Common::ToNarrow(Common::ToKatakana(t)).size()); };
+        return written(txtKana->text()) - written(txtKana->selectedText()) + written(text) > kanaChars();
+    }
     const bool phone = field == txtTel || field == txtKeitai || field == txtCntTel;
     const bool time = field == txtYoteiTM || field == txtRaitenTM;
     if (phone || time) {
@@ -330,6 +359,17 @@ bool ReceptionF1::filterChar(QWidget* field, const QString& text)
         }
     }
     return false;
+}
+
+// The reading of a name committed through the input method goes to the end
+// of the kana as the kana check writes it, as far as the kana takes it.
+void ReceptionF1::nameCommitted(const QString& reading)
+{
+    if (reading.isEmpty() || !txtKana->isEnabled())
+        return;
+    txtKana->end(false);
+    if (auto* gate = InputFieldCtl::TextGate::Of(txtKana))
+        gate->offer(Common::ToNarrow(Common::ToKatakana(reading)), InputFieldCtl::PasteRule::asTyped);
 }
 
 void ReceptionF1::toVisitGroup()

@@ -103,6 +103,7 @@ private:
     int msg(const QString& code, const QVariant& buttons = {});
     void onEnter(QWidget* field);
     bool filterChar(QWidget* field, const QString& text);
+    void nameCommitted(const QString& reading);
     bool dateCheck(InputFieldCtl::InputFieldU3* field, bool selectOnFail);
     void toVisitGroup();
     void txtCntTel_Change();

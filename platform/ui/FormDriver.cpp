@@ -2,8 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QComboBox>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -82,6 +88,92 @@ void FormDriver::commit(const QString& text)
     QInputMethodEvent done;
     done.setCommitString(text);
     QApplication::sendEvent(focused(), &done);
+}
+
+void FormDriver::compose(const QString& preedit, const QString& text)
+{
+    for (qsizetype n = 1; n <= preedit.size(); ++n) {
+        QInputMethodEvent typing(preedit.left(n), {});
+        QApplication::sendEvent(focused(), &typing);
+    }
+    QInputMethodEvent converted(text, {});
+    QApplication::sendEvent(focused(), &converted);
+    QInputMethodEvent done;
+    done.setCommitString(text);
+    QApplication::sendEvent(focused(), &done);
+    settle();
+}
+
+QString FormDriver::NameOf(By by)
+{
+    switch (by) {
+    case By::ctrlV: return QStringLiteral("Ctrl+V");
+    case By::shiftInsert: return QStringLiteral("Shift+Insert");
+    case By::menu: return QStringLiteral("edit menu");
+    case By::drop: return QStringLiteral("drop");
+    case By::commit: return QStringLiteral("input method");
+    }
+    return {};
+}
+
+void FormDriver::arrive(const QString& text, By by)
+{
+    if (by == By::commit) {
+        commit(text);
+        settle();
+        return;
+    }
+    QApplication::clipboard()->setText(text);
+    QWidget* w = focused();
+    switch (by) {
+    case By::commit:
+        break;
+    case By::ctrlV: {
+        // As the keyboard sends it: the key V with Ctrl, the character 22.
+        const QString ctrlV(QChar(22));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, ctrlV);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_V, Qt::ControlModifier, ctrlV);
+        QApplication::sendEvent(w, &release);
+        break;
+    }
+    case By::shiftInsert:
+        QTest::keyClick(w, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case By::menu: {
+        const QPoint at(w->width() / 2, w->height() / 2);
+        QContextMenuEvent open(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+        QApplication::sendEvent(w, &open);
+        settle();
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            // The entry that shows the paste key, as a clerk finds it.
+            QAction* entry = nullptr;
+            const QString pasteKey =
+                QLatin1Char('\t') + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction* a : menu->actions())
+                if (a->text().endsWith(pasteKey))
+                    entry = a;
+            menu->close();
+            if (entry && entry->isEnabled())
+                entry->trigger();
+        }
+        break;
+    }
+    case By::drop: {
+        auto* data = new QMimeData;
+        data->setText(text);
+        const QPointF at(w->width() / 2.0, w->height() / 2.0);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        QDragMoveEvent move(at.toPoint(), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &drop);
+        delete data;
+        break;
+    }
+    }
+    settle();
 }
 
 void FormDriver::key(Qt::Key key, Qt::KeyboardModifiers mods)

@@ -29,6 +29,18 @@ public:
     void type(const QString& text);
     // Text committed by an input method into the focused widget.
     void commit(const QString& text);
+    // The input method shows preedit (the kana as typed), the clerk
+    // converts it, and text is committed.
+    void compose(const QString& preedit, const QString& text);
+    // Text that reaches the focused widget other than by typed keys: the
+    // clipboard takes it and the paste goes in by keys (Ctrl+V,
+    // Shift+Insert) or by the edit menu's paste entry (none when the widget
+    // shows no such menu); or it is dropped on the widget; or an input
+    // method commits it.
+    enum class By { ctrlV, shiftInsert, menu, drop, commit };
+    static constexpr By AllWays[] = {By::ctrlV, By::shiftInsert, By::menu, By::drop, By::commit};
+    static QString NameOf(By by);
+    void arrive(const QString& text, By by);
     void key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier);
     void enter() { key(Qt::Key_Return); }
     void tab() { key(Qt::Key_Tab); }

@@ -325,6 +325,10 @@ private slots:
     void fieldChecks();
     void opensInEveryMenuAndKind_data();
     void opensInEveryMenuAndKind();
+    void textArrivingOtherwiseMeetsTheFields();
+    void nameGivesItsReadingToTheKana();
+    void pastedTextSavedAsTheFieldsHoldIt_data() { ShopTest::addEngineRows(); }
+    void pastedTextSavedAsTheFieldsHoldIt();
     void enterLeavesContactForTheDate();
     void keysFourSixAndTwelve();
     void keySixShowsTheFamilyTotals_data();
@@ -517,6 +521,119 @@ void tst_Reception::fieldChecks()
     QVERIFY(f.cmbCntCls->isVisible() && f.txtCntRmks->isVisible());
     d.key(Qt::Key_Backspace);
     QVERIFY(!f.cmbCntCls->isVisible());
+}
+
+// A paste (Ctrl+V, Shift+Insert, the edit menu), a drop and an input-method
+// commit meet the fields' key rules: byte-limited texts and the kana are cut
+// where typing stops, phones and times are taken whole or not at all, and a
+// drop takes nothing.
+void tst_Reception::textArrivingOtherwiseMeetsTheFields()
+{
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionH1 m;
+    m.inMenu = 2;
+    ReceptionF1 f(m, fx.parts());
+    FormDriver d(&f);
+    f.txtCntTel->setText(QStringLiteral("045-999-8888"));  // shows the contact remark
+
+    const QString name = QStringLiteral("山田　太郎");
+    const QString cut = QStringLiteral("山田　太郎山田　太郎山田");  // 24 bytes
+    const QString voiced = QString(21, QChar(0x30C0));            // ダ: two characters each once written
+    struct Case {
+        const char* field;
+        QString text;
+        QString pasted;    // Ctrl+V, Shift+Insert, edit menu
+        QString committed; // input method
+    };
+    const QList<Case> cases = {
+        {"txtName", name + name + name, cut, cut},
+        {"txtCntRmks", QString(200, QLatin1Char('x')), QString(20, QLatin1Char('x')), QString(20, QLatin1Char('x'))},
+        {"txtRemarks", QString(100, QChar(0x3042)), QString(30, QChar(0x3042)), QString(30, QChar(0x3042))},
+        {"txtTel", QStringLiteral("03-1234-5678"), QStringLiteral("03-1234-5678"), QStringLiteral("03-1234-5678")},
+        {"txtTel", QStringLiteral("03-1234-abcd"), QString(), QStringLiteral("03-1234-")},
+        {"txtKeitai", QStringLiteral("'090'"), QString(), QStringLiteral("090")},
+        {"txtCntTel", QStringLiteral("０３１２３４５６７８"), QString(), QString()},
+        {"txtCntTel", QStringLiteral("0312345678901234"), QString(), QStringLiteral("03123456789012")},
+        {"txtRaitenTM", QStringLiteral("9:30"), QStringLiteral("9:30"), QStringLiteral("9:30")},
+        {"txtRaitenTM", QStringLiteral("9:3a"), QString(), QStringLiteral("9:3")},
+        {"txtKana", voiced, voiced.left(20), voiced.left(20)},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        auto* e = d.child<QLineEdit>(field);
+        for (FormDriver::By by : FormDriver::AllWays) {
+            e->clear();
+            d.focus(field);
+            d.settle();
+            d.arrive(c.text, by);
+            const QString expected =
+                by == FormDriver::By::drop ? QString() : by == FormDriver::By::commit ? c.committed : c.pasted;
+            QVERIFY2(e->text() == expected, qPrintable(QStringLiteral("%1 by %2: \"%3\"")
+                                                           .arg(field, FormDriver::NameOf(by), e->text())));
+        }
+        e->clear();  // an empty field leaves without a check's message
+    }
+    QCOMPARE(msgs.Codes(), QStringList());
+}
+
+// The reading of a name typed through the input method (the kana before
+// conversion) goes to the kana as the kana check writes it.
+void tst_Reception::nameGivesItsReadingToTheKana()
+{
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionH1 m;
+    m.inMenu = 2;
+    ReceptionF1 f(m, fx.parts());
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtName"));
+    d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+    QCOMPARE(f.txtName->text(), QStringLiteral("山田"));
+    QCOMPARE(f.txtKana->text(), QStringLiteral("ﾔﾏﾀﾞ"));
+    d.commit(QStringLiteral("　"));
+    d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
+    QCOMPARE(f.txtKana->text(), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKana")));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmbSex")));
+    QCOMPARE(msgs.Codes(), QStringList());
+}
+
+// Text pasted and committed is saved as the fields hold it: no column is
+// overrun, no refused character is stored.
+void tst_Reception::pastedTextSavedAsTheFieldsHoldIt()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 1, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtName")));
+    d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+    d.commit(QStringLiteral("　"));
+    d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
+    d.arrive(QStringLiteral("山田　太郎").repeated(20), FormDriver::By::shiftInsert);
+    d.enter();
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmbSex")));
+    d.focus(QStringLiteral("txtTel"));
+    d.arrive(QStringLiteral("03-1234-abcd"), FormDriver::By::ctrlV);
+    d.arrive(QStringLiteral("０３-１２３４-５６７８"), FormDriver::By::menu);
+    d.arrive(QStringLiteral("03-1234-5678"), FormDriver::By::ctrlV);
+    d.focus(QStringLiteral("txtRemarks"));
+    d.arrive(QString(200, QLatin1Char('x')), FormDriver::By::menu);
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_KNAME, RC_NAME, RC_TEL, RC_REMARKS FROM URECEPT")),
+             QStringList{QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ|山田　太郎山田　太郎山田|03-1234-5678|") + QString(60, QLatin1Char('x'))});
 }
 
 void tst_Reception::opensInEveryMenuAndKind_data()

@@ -2,6 +2,7 @@
 
 #include "KeyCodes.h"
 #include "MasterLib.h"
+#include "TextGate.h"
 #include "Twips.h"
 
 #include <QFocusEvent>
@@ -32,6 +33,9 @@ MasterCtlU5::MasterCtlU5(QWidget* parent) : QWidget(parent)
     row->addWidget(m_name, 1);
     setFocusProxy(m_code);
     m_code->installEventFilter(this);
+    // A paste or commit reaches the code as typed keys, through the key
+    // events the placing control filters; a paste is taken whole or not at all.
+    InputFieldCtl::TextGate::Put(m_code, InputFieldCtl::PasteRule::whole);
     // Typing changes the code; a code the program writes raises nothing.
     connect(m_code, &QLineEdit::textEdited, this, [this] { emit Change(); });
 }

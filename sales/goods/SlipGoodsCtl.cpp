@@ -12,6 +12,7 @@
 #include "Settings.h"
 #include "SysCommon.h"
 #include "SysValues.h"
+#include "TextGate.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -126,6 +127,8 @@ void SlipGoodsU1::buildScreen()
     fraSyubetu->layout()->addWidget(cmbSyubetu);
     cmbSyubetu->installEventFilter(this);
     cmbSyubetu->lineEdit()->installEventFilter(this);
+    // Copy, cut and paste are refused here; a drop takes nothing either.
+    InputFieldCtl::TextGate::Put(cmbSyubetu, InputFieldCtl::PasteRule::nothing);
     connect(cmbSyubetu, &QComboBox::editTextChanged, this, &SlipGoodsU1::cmbChange);
     connect(cmbSyubetu, &QComboBox::activated, this, [this](int) { cmbClick(); });
 
@@ -144,8 +147,12 @@ void SlipGoodsU1::buildScreen()
     fraKingaku = frameFor(this, "fraKingaku");
     fraKingaku->setGeometry(xs[4], entryY, ws[4], kRowPx + 4);
     txtKingaku = numberField(fraKingaku, "txtKingaku", QStringLiteral("値引額を入力してください。"));
-    for (QLineEdit* e : {txtSuryo, txtTanka, txtKingaku})
+    // Digits only, by every way text arrives: nothing is pasted or dropped,
+    // and an input-method commit meets the key filter like typed digits.
+    for (QLineEdit* e : {txtSuryo, txtTanka, txtKingaku}) {
         e->installEventFilter(this);
+        InputFieldCtl::TextGate::Put(e, InputFieldCtl::PasteRule::nothing);
+    }
 
     // Tax and total of the slip, right of the grid.
     const int rx = Platform::TwipsToPixels(8765) + 8;

@@ -14,6 +14,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
+#include "TextGate.h"
 #include "Trim.h"
 #include "Twips.h"
 
@@ -170,6 +171,10 @@ void SlipPayU1::buildScreen()
         w->installEventFilter(this);
     for (QWidget* w : ocx_StrMonth->findChildren<QWidget*>())
         w->installEventFilter(this);
+    // A paste, drop or input-method commit meets the key filters: the memo
+    // takes as much as typing would, the amount all or nothing.
+    InputFieldCtl::TextGate::Put(txt_NyukinMemo, InputFieldCtl::PasteRule::asTyped);
+    InputFieldCtl::TextGate::Put(txt_SellMny, InputFieldCtl::PasteRule::whole);
     setTabOrder(cmb_Kinsyu, ocx_Torihiki);
     setTabOrder(ocx_Torihiki, ocx_NyukinKaisu);
     setTabOrder(ocx_NyukinKaisu, ocx_StrMonth);

@@ -11,6 +11,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
+#include "TextGate.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -129,6 +130,10 @@ void SlipTotalU1::buildControls()
         connect(box, &QWidget::customContextMenuRequested, this,
                 [this, box](const QPoint& at) { MenuPOP->popup(box->mapToGlobal(at)); });
     }
+    // No paste reaches the deposit or the confirmation field, by any way;
+    // an input-method commit meets the key filter as typed digits do.
+    for (QLineEdit* box : {txt_Money, txt_Kaknin})
+        InputFieldCtl::TextGate::Put(box, InputFieldCtl::PasteRule::nothing);
     setFocusProxy(txt_Money);
 
     // As a new control is placed: every field empty, no deposit.

@@ -11,9 +11,9 @@
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TextGate.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QInputMethodEvent>
@@ -26,25 +26,6 @@ namespace {
 
 constexpr int kKanjiBytes = 24;
 constexpr int kKanaBytes = 60;
-
-bool IsKana(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        const ushort u = c.unicode();
-        const bool kana = (u >= 0x3041 && u <= 0x30FF) || (u >= 0xFF66 && u <= 0xFF9F);
-        if (!kana)
-            return false;
-    }
-    return true;
-}
-
-// The reading of a name as the kana field holds it: half-width katakana.
-QString Reading(const QString& kana)
-{
-    return Common::ToNarrow(Common::ToKatakana(kana));
-}
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
@@ -62,6 +43,17 @@ std::optional<PrevPageCustomer> SlipCustU1::prevPage() const
     return m_prevPageInf();
 }
 
+// The reading of a name committed through the input method goes to the end
+// of the kana field as half-width katakana, as far as the field takes it.
+void SlipCustU1::kanjiCommitted(const QString& reading)
+{
+    if (reading.isEmpty() || !fraKanaNm->isEnabled())
+        return;
+    txtKanaNm->end(false);
+    if (auto* gate = InputFieldCtl::TextGate::Of(txtKanaNm))
+        gate->offer(Common::ToNarrow(Common::ToKatakana(reading)), InputFieldCtl::PasteRule::asTyped);
+}
+
 bool SlipCustU1::eventFilter(QObject* watched, QEvent* event)
 {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -73,34 +65,8 @@ bool SlipCustU1::eventFilter(QObject* watched, QEvent* event)
             return true;
         return keyPress(w, e);
     }
-    if (event->type() == QEvent::InputMethod) {
-        auto* e = static_cast<QInputMethodEvent*>(event);
-        if (w == cmbSex || w == txtInqNo || w == txtAge || w == txtTel || w == txtCntTel)
-            return !e->commitString().isEmpty();
-        if (w == txtKanjiNm && !m_inImeCommit) {
-            if (!e->preeditString().isEmpty())
-                m_reading = e->preeditString();
-            const QString commit = e->commitString();
-            if (commit.isEmpty())
-                return false;
-            // What fits in the 24 bytes is taken, as when each committed
-            // character arrives as a key; the reading goes to the kana field.
-            const int room = kKanjiBytes - Common::LenB(txtKanjiNm->text()) + Common::LenB(txtKanjiNm->selectedText());
-            const QString taken = Common::LeftB(commit, std::max(0, room));
-            const QString reading = IsKana(m_reading) ? m_reading : (IsKana(commit) ? commit : QString());
-            m_reading.clear();
-            if (!taken.isEmpty() && !reading.isEmpty() && fraKanaNm->isEnabled())
-                txtKanaNm->setText(Common::LeftB(txtKanaNm->text() + Reading(reading), kKanaBytes));
-            if (taken == commit)
-                return false;
-            QInputMethodEvent cut;
-            cut.setCommitString(taken);
-            m_inImeCommit = true;
-            QApplication::sendEvent(txtKanjiNm, &cut);
-            m_inImeCommit = false;
-            return true;
-        }
-    }
+    if (event->type() == QEvent::InputMethod && (w == cmbSex || w == txtAge))
+        return !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -181,15 +147,6 @@ bool SlipCustU1::keyPress(QWidget* w, QKeyEvent* e)
     if (w == txtKanjiNm) {
         if (backspace)
             return false;
-        if (c.unicode() == 22) {
-            // Ctrl+V: what fits of the clipboard's first line.
-            QString paste = QApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0);
-            paste.remove(QLatin1Char('\r'));
-            const int room =
-                kKanjiBytes - Common::LenB(txtKanjiNm->text()) + Common::LenB(txtKanjiNm->selectedText());
-            txtKanjiNm->insert(Common::LeftB(paste, std::max(0, room)));
-            return true;
-        }
         if (c.unicode() < 32)
             return false;
         return !kanjiAccepts(text);

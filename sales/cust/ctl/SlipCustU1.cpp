@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "SysCommon.h"
 #include "SysValues.h"
+#include "TextGate.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -162,6 +163,18 @@ void SlipCustU1::buildControls()
     for (QWidget* w : std::initializer_list<QWidget*>{txtInqNo, txtKanjiNm, txtKanaNm, txtTel, txtCntTel, cmbSex,
                                                       txtAge})
         w->installEventFilter(this);
+    // Text that arrives other than by a typed key meets the same key filter:
+    // the slip number and the telephones take a paste only when all of it
+    // passes and fits; the names take it as far as typing would. The age
+    // takes a paste as it comes (its Enter clears what is not a number).
+    using InputFieldCtl::PasteRule;
+    using InputFieldCtl::TextGate;
+    for (QLineEdit* t : {txtInqNo, txtTel, txtCntTel})
+        TextGate::Put(t, PasteRule::whole);
+    for (QLineEdit* t : {txtKanjiNm, txtKanaNm})
+        TextGate::Put(t, PasteRule::asTyped);
+    connect(TextGate::Of(txtKanjiNm), &TextGate::committed, this,
+            [this](const QString&, const QString& reading) { kanjiCommitted(reading); });
     setTabOrder(txtInqNo, txtKanjiNm);
     setTabOrder(txtKanjiNm, txtKanaNm);
     setTabOrder(txtKanaNm, txtTel);

@@ -253,6 +253,7 @@ private:
     void txtAge_Enter();
     void cmbSex_KeyPress();
     bool kanjiAccepts(const QString& ch) const;
+    void kanjiCommitted(const QString& reading);
     std::optional<PrevPageCustomer> prevPage() const;
     bool copyCompany() const;
 
@@ -305,8 +306,6 @@ private:
     std::unique_ptr<SlipCustB1> m_b1;
     std::unique_ptr<SlipCustReads> m_reads;
     double m_cubsUniqKey = 0;
-    QString m_reading;        // the reading of the kanji name being composed
-    bool m_inImeCommit = false;
     QString m_lastCode;      // the message code last set during one Enter
     QPointer<QWidget> m_focused;
     bool m_inEnter = false;

@@ -492,6 +492,54 @@ private slots:
         }
     }
 
+    // Pasted text (Ctrl+V, Shift+Insert, the edit menu) and drops never
+    // reach the quantity, unit price, amount and kind fields; an
+    // input-method commit meets the key filter as typed digits do.
+    void nothingIsPastedIntoTheEntryRow_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("committed");
+        QTest::newRow("price: sign") << "txtTanka" << "-5" << "5";
+        QTest::newRow("price: exponent") << "txtTanka" << "1e3" << "13";
+        QTest::newRow("price: nine digits") << "txtTanka" << "123456789" << "12345678";
+        QTest::newRow("price: full-width") << "txtTanka" << "１２３" << "";
+        QTest::newRow("price: letters") << "txtTanka" << "abc" << "";
+        QTest::newRow("price: decimal point") << "txtTanka" << "12.5" << "125";
+        QTest::newRow("rate: sign") << "txtSuryo" << "-5" << "5";
+        QTest::newRow("rate: five digits") << "txtSuryo" << "12345" << "1234";
+        QTest::newRow("amount: sign") << "txtKingaku" << "-5" << "5";
+        QTest::newRow("amount: eleven digits") << "txtKingaku" << "12345678901" << "1234567890";
+        QTest::newRow("code: letters") << "cmbSyubetu" << "12ab" << "12";
+    }
+    void nothingIsPastedIntoTheEntryRow()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, committed);
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        if (field == QLatin1String("txtTanka")) {
+            d.type(kNoPriceCd);
+            d.enter();
+        } else if (field == QLatin1String("txtSuryo")) {
+            goodsThenKind(host, d, {1000}, 1);
+        } else if (field == QLatin1String("txtKingaku")) {
+            goodsThenKind(host, d, {1000}, 2);
+        }
+        QVERIFY(d.hasFocus(field));
+        auto* e = field == QLatin1String("cmbSyubetu") ? host.kind()->lineEdit() : d.child<QLineEdit>(field);
+        for (FormDriver::By by : FormDriver::AllWays) {
+            e->clear();
+            d.arrive(text, by);
+            const QString expected = by == FormDriver::By::commit ? committed : QString();
+            QVERIFY2(e->text() == expected,
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), e->text())));
+        }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
     // ---- the designated amount spread over the goods above ---------------
 
     void designatedAmountSpread_data()

@@ -452,6 +452,81 @@ private slots:
         QCOMPARE(d.text(QStringLiteral("txt_NyukinMemo")), QStringLiteral("1234567890123456789あ"));
     }
 
+    // A paste (Ctrl+V, Shift+Insert, the edit menu) or an input-method
+    // commit into the memo is cut where typing stops; a drop takes nothing.
+    // The amount takes a paste only when all of it passes.
+    void pastedMemoAndAmount_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");  // Ctrl+V, Shift+Insert, edit menu, drop, input method
+        const QString x200(200, QLatin1Char('x')), x20(20, QLatin1Char('x'));
+        const QString b19 = QStringLiteral("1234567890123456789");
+        const QString a = QStringLiteral("あ");
+        QTest::newRow("memo: 200 characters") << "txt_NyukinMemo" << "" << x200 << QStringList{x20, x20, x20, "", x20};
+        // The menu gives the focus back to the memo, which selects its text.
+        QTest::newRow("memo: 19 bytes take one more")
+            << "txt_NyukinMemo" << b19 << "あいう" << QStringList{b19 + a, b19 + a, "あいう", b19, b19 + a};
+        // The amount shows no edit menu.
+        QTest::newRow("amount: sign in a sale") << "txt_SellMny" << "" << "-5" << QStringList{"", "", "", "", "5"};
+        QTest::newRow("amount: eleven digits")
+            << "txt_SellMny" << "" << "12345678901" << QStringList{"", "", "", "", "1234567890"};
+        QTest::newRow("amount: digits") << "txt_SellMny" << "" << "1500" << QStringList{"1500", "1500", "", "", "1500"};
+    }
+    void pastedMemoAndAmount()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        Host host(1, yen(1000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("現金"));
+        d.focus(field);
+        auto* e = d.child<QLineEdit>(field);
+        for (int i = 0; i < 5; ++i) {
+            e->setText(before);
+            e->end(false);
+            d.arrive(text, FormDriver::AllWays[i]);
+            QVERIFY2(e->text() == shown.at(i),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(FormDriver::AllWays[i]), e->text())));
+        }
+        // The row keeps what the field holds.
+        if (field == QLatin1String("txt_NyukinMemo")) {
+            d.enter();
+            d.type(QStringLiteral("1000"));
+            d.enter();
+            QCOMPARE(host.find(QStringLiteral("71"))->NYUKIN_MEMO, shown.last());
+        }
+    }
+
+    // The partner code takes a paste only when every character passes the
+    // code's key filter; a commit meets the filter character by character.
+    void pastedPartnerCode()
+    {
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_Torihiki")));
+        auto* code = host.ctl->findChild<SlipCodeField::MasterCtlU5*>(QStringLiteral("ocx_Torihiki"));
+        const QList<QPair<QString, QStringList>> cases = {  // Ctrl+V, Shift+Insert, menu, drop, commit
+            {QStringLiteral("12"), {"12", "12", "", "", "12"}},
+            {QStringLiteral("1a2"), {"", "", "", "", "12"}},
+            {QStringLiteral("1-2"), {"", "", "", "", "12"}},
+        };
+        for (const auto& [text, shown] : cases) {
+            for (int i = 0; i < 5; ++i) {
+                code->setCodeText(QString());
+                d.arrive(text, FormDriver::AllWays[i]);
+                QVERIFY2(code->CodeText() == shown.at(i),
+                         qPrintable(QStringLiteral("%1 by %2: \"%3\"")
+                                        .arg(text, FormDriver::NameOf(FormDriver::AllWays[i]), code->CodeText())));
+            }
+        }
+    }
+
     // ---- change and delete ----------------------------------------------------
 
     void changeLeftWithEscOrDeleteGivesTheBalanceBack_data()

@@ -394,6 +394,32 @@ private slots:
         QCOMPARE(box->text(), QString());
     }
 
+    // Shift+Insert, the edit menu and a drop put nothing into the deposit,
+    // as Ctrl+V puts nothing; an input-method commit meets the key filter.
+    void nothingIsPastedIntoTheDeposit()
+    {
+        Host host;
+        showCash(host, 3000);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("txt_Money"));
+        auto* box = d.child<QLineEdit>(QStringLiteral("txt_Money"));
+        const QList<QPair<QString, QString>> cases = {
+            {QStringLiteral("-5"), QStringLiteral("5")},
+            {QStringLiteral("5000"), QStringLiteral("5000")},
+            {QStringLiteral("１２"), QString()},
+        };
+        for (const auto& [text, committed] : cases) {
+            for (FormDriver::By by : FormDriver::AllWays) {
+                box->clear();
+                d.arrive(text, by);
+                const QString expected = by == FormDriver::By::commit ? committed : QString();
+                QVERIFY2(box->text() == expected,
+                         qPrintable(QStringLiteral("%1 by %2: \"%3\"").arg(text, FormDriver::NameOf(by), box->text())));
+            }
+        }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
     void onlyDigitsAreTyped()
     {
         Host host;

@@ -619,6 +619,68 @@ private slots:
         }
     }
 
+    // Text that is not typed -- a paste by keys or by the edit menu, a drop,
+    // an input-method commit -- meets the same key filters: the number and
+    // the telephones take a paste only when all of it passes and fits, the
+    // name as far as typing would; a drop takes nothing; a commit goes
+    // through the filter character by character.
+    void textArrivingOtherwise_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");  // Ctrl+V, Shift+Insert, edit menu, drop, input method
+        const QString no = QStringLiteral("0120000000101");
+        QTest::newRow("number: letters") << "txtInqNo" << "ABC0000000001" << QStringList{"", "", "", "", "0000000001"};
+        QTest::newRow("number: sign") << "txtInqNo" << "-120000000001" << QStringList{"", "", "", "", "120000000001"};
+        QTest::newRow("number: full-width") << "txtInqNo" << "０１２０００" << QStringList{"", "", "", "", ""};
+        QTest::newRow("number: 14 digits") << "txtInqNo" << no + "9" << QStringList{"", "", "", "", no};
+        // The number's right button shows the empty menu: no paste there.
+        QTest::newRow("number: digits") << "txtInqNo" << no << QStringList{no, no, "", "", no};
+        QTest::newRow("telephone: letters") << "txtTel" << "03-12ab" << QStringList{"", "", "", "", "03-12"};
+        QTest::newRow("telephone") << "txtCntTel" << "03-1234-5678"
+                                   << QStringList{"03-1234-5678", "03-1234-5678", "03-1234-5678", "", "03-1234-5678"};
+        const QString cut = QStringLiteral("一二三四五六七八九十壱弐");
+        QTest::newRow("name: 24 bytes") << "txtKanjiNm" << cut + "参" << QStringList{cut, cut, cut, "", cut};
+    }
+    void textArrivingOtherwise()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        Host host(1, 0);
+        FormDriver d(&host.form);
+        host.ctl->prob_event();
+        if (field == QLatin1String("txtInqNo"))
+            host.ctl->Screen_Init(true);
+        auto* e = d.child<QLineEdit>(field);
+        for (int i = 0; i < 5; ++i) {
+            e->clear();
+            d.focus(field);
+            d.settle();
+            d.arrive(text, FormDriver::AllWays[i]);
+            QVERIFY2(e->text() == shown.at(i),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(FormDriver::AllWays[i]), e->text())));
+        }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The reading of a name converted by the input method is the kana typed
+    // before conversion.
+    void kanjiReadingIsTheKanaBeforeConversion()
+    {
+        Host host(1, 0);
+        FormDriver d(&host.form);
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txtKanjiNm")));
+        d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+        QCOMPARE(d.text(QStringLiteral("txtKanjiNm")), QStringLiteral("山田"));
+        QCOMPARE(d.text(QStringLiteral("txtKanaNm")), QStringLiteral("ﾔﾏﾀﾞ"));
+        d.commit(QStringLiteral("　"));
+        d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
+        QCOMPARE(d.text(QStringLiteral("txtKanjiNm")), QStringLiteral("山田　太郎"));
+        QCOMPARE(d.text(QStringLiteral("txtKanaNm")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    }
+
     void guideTexts_data()
     {
         QTest::addColumn<QString>("field");

@@ -1,0 +1,169 @@
+// The gate of a plain text box: every way text arrives (Ctrl+V,
+// Shift+Insert, the edit menu, a drop, an input-method commit) meets the
+// field's key filter, and a paste follows the field's paste rule.
+
+#include "FormDriver.h"
+#include "Sjis.h"
+#include "TextGate.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace InputFieldCtl;
+using Platform::Testing::FormDriver;
+using By = FormDriver::By;
+
+namespace {
+
+// A screen with two fields and the key filters a screen gives them: digits
+// at most four; a text of at most six Shift-JIS bytes.
+class Host : public QWidget {
+public:
+    explicit Host(PasteRule digitsRule)
+    {
+        auto* l = new QVBoxLayout(this);
+        digits = new QLineEdit(this);
+        digits->setObjectName(QStringLiteral("txtDigits"));
+        bytes = new QLineEdit(this);
+        bytes->setObjectName(QStringLiteral("txtBytes"));
+        l->addWidget(digits);
+        l->addWidget(bytes);
+        digits->installEventFilter(this);
+        bytes->installEventFilter(this);
+        TextGate::Put(digits, digitsRule);
+        TextGate::Put(bytes, PasteRule::asTyped);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        if (t.isEmpty() || t.at(0).unicode() < 32)
+            return false;
+        auto* e = static_cast<QLineEdit*>(watched);
+        if (e == digits) {
+            const bool digit = t.size() == 1 && t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9');
+            return !digit || e->text().size() - e->selectedText().size() >= 4;
+        }
+        return Common::LenB(e->text()) + Common::LenB(t) - Common::LenB(e->selectedText()) > 6;
+    }
+
+    QLineEdit* digits;
+    QLineEdit* bytes;
+};
+
+} // namespace
+
+class tst_TextGate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void channels_data();
+    void channels();
+    void refusedPasteKeepsTextAndSelection();
+    void readingOfCommit();
+};
+
+void tst_TextGate::channels_data()
+{
+    QTest::addColumn<int>("rule");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");  // ctrlV, shiftInsert, menu, drop, commit
+
+    const int whole = int(PasteRule::whole), nothing = int(PasteRule::nothing);
+    const QString d = QStringLiteral("txtDigits"), b = QStringLiteral("txtBytes");
+    // Digits: a paste is taken whole or not at all; a commit as typed.
+    QTest::newRow("digits fit") << whole << d << "" << "12" << QStringList{"12", "12", "12", "", "12"};
+    QTest::newRow("digits and a letter") << whole << d << "" << "12a" << QStringList{"", "", "", "", "12"};
+    QTest::newRow("a sign") << whole << d << "" << "-5" << QStringList{"", "", "", "", "5"};
+    QTest::newRow("exponent") << whole << d << "" << "1e3" << QStringList{"", "", "", "", "13"};
+    QTest::newRow("too long") << whole << d << "" << "123456" << QStringList{"", "", "", "", "1234"};
+    QTest::newRow("fills up") << whole << d << "12" << "34" << QStringList{"1234", "1234", "1234", "12", "1234"};
+    QTest::newRow("one too many") << whole << d << "12" << "345"
+                                  << QStringList{"12", "12", "12", "12", "1234"};
+    QTest::newRow("full-width digits") << whole << d << "" << "１２３" << QStringList{"", "", "", "", ""};
+    QTest::newRow("line break") << whole << d << "" << "12\n" << QStringList{"", "", "", "", "12"};
+    // A field that takes no paste: its keys still rule a commit.
+    QTest::newRow("no paste") << nothing << d << "" << "12a" << QStringList{"", "", "", "", "12"};
+    QTest::newRow("no paste, digits") << nothing << d << "1" << "23" << QStringList{"1", "1", "1", "1", "123"};
+    // A byte-limited text: cut where typing stops.
+    QTest::newRow("bytes cut") << whole << b << "" << "abcdefgh"
+                               << QStringList{"abcdef", "abcdef", "abcdef", "", "abcdef"};
+    QTest::newRow("two-byte cut") << whole << b << "" << "あいうえ"
+                                  << QStringList{"あいう", "あいう", "あいう", "", "あいう"};
+    QTest::newRow("stops at the first refused") << whole << b << "abcd" << "あbc"
+                                                << QStringList{"abcdあ", "abcdあ", "abcdあ", "abcd", "abcdあ"};
+    QTest::newRow("stops, later fits") << whole << b << "abcde" << "あb"
+                                       << QStringList{"abcde", "abcde", "abcde", "abcde", "abcde"};
+    QTest::newRow("first line") << whole << b << "" << "ab\ncd" << QStringList{"ab", "ab", "ab", "", "ab"};
+}
+
+void tst_TextGate::channels()
+{
+    QFETCH(int, rule);
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    for (int c = 0; c < 5; ++c) {
+        Host host{PasteRule(rule)};
+        FormDriver d(&host);
+        d.focus(field);
+        auto* e = d.child<QLineEdit>(field);
+        e->setText(before);
+        e->end(false);
+        d.arrive(text, FormDriver::AllWays[c]);
+        QVERIFY2(e->text() == expected.at(c),
+                 qPrintable(QStringLiteral("%1: got \"%2\"").arg(FormDriver::NameOf(FormDriver::AllWays[c]), e->text())));
+    }
+}
+
+void tst_TextGate::refusedPasteKeepsTextAndSelection()
+{
+    Host host{PasteRule::whole};
+    FormDriver d(&host);
+    d.focus(QStringLiteral("txtDigits"));
+    host.digits->setText(QStringLiteral("9876"));
+    host.digits->setSelection(1, 2);
+    d.arrive(QStringLiteral("1a"), By::shiftInsert);
+    QCOMPARE(host.digits->text(), QStringLiteral("9876"));
+    QCOMPARE(host.digits->selectedText(), QStringLiteral("87"));
+    // Accepted: the paste replaces the selection, as the first typed digit would.
+    d.arrive(QStringLiteral("12"), By::shiftInsert);
+    QCOMPARE(host.digits->text(), QStringLiteral("9126"));
+}
+
+void tst_TextGate::readingOfCommit()
+{
+    Host host{PasteRule::whole};
+    FormDriver d(&host);
+    d.focus(QStringLiteral("txtBytes"));
+    QSignalSpy spy(TextGate::Of(host.bytes), &TextGate::committed);
+    // Converted: the reading is the kana before conversion.
+    d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+    QCOMPARE(host.bytes->text(), QStringLiteral("山田"));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.at(0).at(1).toString(), QStringLiteral("やまだ"));
+    // Committed as kana: the commit is its own reading; a blank too.
+    d.commit(QStringLiteral("　"));
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(spy.at(1).at(1).toString(), QStringLiteral("　"));
+    // Nothing taken (the field is full): no reading.
+    d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
+    QCOMPARE(host.bytes->text(), QStringLiteral("山田　"));
+    QCOMPARE(spy.size(), 2);
+    // Letters typed through the input method have no reading.
+    host.bytes->clear();
+    d.commit(QStringLiteral("ab"));
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy.at(2).at(1).toString(), QString());
+}
+
+QTEST_MAIN(tst_TextGate)
+#include "tst_textgate.moc"
