@@ -155,6 +155,11 @@ struct Program {
         d->enter();
         d->enter();
         d->enter();
+        // An order asks for its delivery date: today.
+        if (d->focusName() == QLatin1String("txtPlanDate")) {
+            d->type(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+            d->enter();
+        }
         d->type(QStringLiteral("G1"));
         d->enter();
         d->type(QString::number(amount));
@@ -489,8 +494,10 @@ void tst_SlipEntry::emptiedKanaRefusedAtRegistration_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("gyoumu");
-    for (const QString& e : ShopTest::engines())
+    for (const QString& e : ShopTest::engines()) {
         QTest::newRow(qPrintable(e + QStringLiteral(" sale"))) << e << QStringLiteral("01");
+        QTest::newRow(qPrintable(e + QStringLiteral(" order"))) << e << QStringLiteral("02");
+    }
 }
 
 // A kana name emptied after the customer header let it pass (the clerk goes
