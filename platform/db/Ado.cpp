@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace Ado {
@@ -152,7 +153,8 @@ public:
                                      kSource);
     }
 
-    void transactionStep(bool wantOpen, const QString& refusal, void (Internal::Backend::*step)());
+    void transactionStep(bool wantOpen, const QString& refusal,
+                         const std::function<void(Internal::Backend&)>& step);
 
     // Text neither engine can hold (a NUL character, half of a surrogate
     // pair alone) is refused before anything is sent, so that it is never
@@ -600,7 +602,8 @@ Recordset Connection::Query(const QString& sql)
 
 // One step of a transaction: refused unless the connection is open and a
 // transaction is (or, for a begin, is not) open on it.
-void ConnectionImpl::transactionStep(bool wantOpen, const QString& refusal, void (Internal::Backend::*step)())
+void ConnectionImpl::transactionStep(bool wantOpen, const QString& refusal,
+                                     const std::function<void(Internal::Backend&)>& step)
 {
     m_errors.Clear();
     requireOpen();
@@ -612,7 +615,7 @@ void ConnectionImpl::transactionStep(bool wantOpen, const QString& refusal, void
         fail(e);
     }
     try {
-        (m_backend.get()->*step)();
+        step(*m_backend);
     } catch (const Internal::EngineFailure& f) {
         fail(f.error);
     }
@@ -621,17 +624,19 @@ void ConnectionImpl::transactionStep(bool wantOpen, const QString& refusal, void
 void Connection::BeginTrans()
 {
     d->transactionStep(false, QStringLiteral("A transaction is already open on this connection."),
-                       &Internal::Backend::begin);
+                       [this](Internal::Backend& b) { b.begin(CommandTimeout); });
 }
 
 void Connection::CommitTrans()
 {
-    d->transactionStep(true, QStringLiteral("No transaction is active."), &Internal::Backend::commit);
+    d->transactionStep(true, QStringLiteral("No transaction is active."),
+                       [](Internal::Backend& b) { b.commit(); });
 }
 
 void Connection::RollbackTrans()
 {
-    d->transactionStep(true, QStringLiteral("No transaction is active."), &Internal::Backend::rollback);
+    d->transactionStep(true, QStringLiteral("No transaction is active."),
+                       [](Internal::Backend& b) { b.rollback(); });
 }
 
 bool Connection::InTransaction() const

@@ -25,7 +25,7 @@
 // Text the engines cannot hold (a NUL character, half of a surrogate pair
 // alone) is refused before anything is sent. A text longer than its
 // column (char/varchar in Shift-JIS bytes, nchar/nvarchar in characters)
-// is refused with SQL Server's "String or binary data would be truncated."
+// is refused as SQL Server refuses it, as a truncation
 // (SQLSTATE 22001, native error 8152), and nothing of the statement is
 // written.
 //

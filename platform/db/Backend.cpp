@@ -214,8 +214,40 @@ Error truncationError()
     e.Number = errCommandFailed;
     e.SQLState = QStringLiteral("22001");
     e.NativeError = QStringLiteral("8152");
-    e.Description = QStringLiteral("String or binary data would be truncated.");
+    e.Description = QStringLiteral("値が列の長さを超えるため、書き込めませんでした（切り捨ては行いません）。");
     return e;
+}
+
+QString timeoutText()
+{
+    return QStringLiteral("データベースの処理が待ち時間内に終わりませんでした（タイムアウト）。");
+}
+
+QString lockTimeoutText()
+{
+    return QStringLiteral("ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを始められませんでした"
+                          "（タイムアウト）。");
+}
+
+QString lostConnectionText()
+{
+    return QStringLiteral("データベース サーバーとの接続が切れました。");
+}
+
+QString openFailedText(const QString& target)
+{
+    if (target.isEmpty())
+        return QStringLiteral("データベース サーバーに接続できませんでした。");
+    return QStringLiteral("データベース「%1」を開けませんでした。").arg(target);
+}
+
+QString abortedText(const QString& reason)
+{
+    QString text = QStringLiteral("先の失敗でトランザクションは取り消され、何も書き込まれていません。"
+                                  "取り消してからやり直してください。");
+    if (!reason.isEmpty())
+        text += QStringLiteral("（") + reason + QStringLiteral("）");
+    return text;
 }
 
 bool isLengthCheck(const char* constraintName)

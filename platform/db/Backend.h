@@ -208,6 +208,21 @@ constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired
 Error truncationError();
 bool isLengthCheck(const char* constraintName);
 
+// What a clerk reads of the failures the layer reports in SQL Server's
+// name: its own words, in Japanese, never the engine's. The number, the
+// SQLSTATE and the native error stay those of the failure.
+// A command that ran past its time-out.
+QString timeoutText();
+// A transaction that could not take the write lock within the time-out.
+QString lockTimeoutText();
+// The server dropped the session.
+QString lostConnectionText();
+// The database file target could not be opened; without a target, the
+// server could not be reached.
+QString openFailedText(const QString& target = {});
+// A transaction the engine ended by an earlier failure; reason may be empty.
+QString abortedText(const QString& reason);
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -221,7 +236,9 @@ public:
     // statement that reads rows hands them out as the caller takes them.
     virtual Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream = false) = 0;
     Result run(const QString& sql, int timeoutSeconds) { return execute(EngineStatement{sql, {}, {}}, timeoutSeconds); }
-    virtual void begin() = 0;
+    // Begins a transaction. Where the engine makes the beginning wait for
+    // another writer, it waits as long as timeoutSeconds allows (0 = no limit).
+    virtual void begin(int timeoutSeconds) = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual bool inTransaction() const = 0;

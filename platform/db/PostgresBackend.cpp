@@ -224,9 +224,7 @@ public:
             Error e;
             e.Number = Platform::errDatabase;
             e.SQLState = QStringLiteral("08001");
-            e.Description = QStringLiteral("Cannot connect to the PostgreSQL server: %1")
-                                .arg(m_conn ? QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()
-                                            : QStringLiteral("out of memory"));
+            e.Description = openFailedText();
             close();
             throw EngineFailure{e};
         }
@@ -531,7 +529,7 @@ private:
         return result;
     }
 
-    void begin() override
+    void begin(int) override
     {
         settleStream();
         dropUnused();
@@ -1128,7 +1126,12 @@ private:
         if (e.SQLState == QLatin1String("57014")) {
             e.Number = errTimeout;
             e.SQLState = QStringLiteral("HYT00"); // as on SQLite; NativeError keeps the engine's
-            e.Description = QStringLiteral("Query timeout expired");
+            e.Description = timeoutText();
+        } else if (state ? e.SQLState.startsWith(QLatin1String("08")) || e.SQLState.startsWith(QLatin1String("57P"))
+                         : PQstatus(m_conn) != CONNECTION_OK) {
+            // A connection failure, the server ending the session, or no
+            // state at all because the client found the session gone.
+            e.Description = lostConnectionText();
         }
         return e;
     }
@@ -1138,7 +1141,7 @@ private:
         Error e;
         e.Number = Platform::errDatabase;
         e.SQLState = QStringLiteral("08S01");
-        e.Description = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        e.Description = lostConnectionText();
         return e;
     }
 
@@ -1192,10 +1195,7 @@ private:
         e.Number = errCommandFailed;
         e.SQLState = QStringLiteral("25P02");
         e.NativeError = e.SQLState;
-        e.Description = QStringLiteral("The transaction was rolled back by an earlier failure; nothing of it "
-                                       "was written. Roll it back and start again.");
-        if (!m_abortReason.isEmpty())
-            e.Description += QStringLiteral(" (") + m_abortReason + QLatin1Char(')');
+        e.Description = abortedText(m_abortReason);
         return e;
     }
 

@@ -20,6 +20,7 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -257,7 +258,7 @@ public:
             Error e = errorOf(rc);
             e.Number = Platform::errDatabase;
             e.SQLState = QStringLiteral("08001");
-            e.Description = QStringLiteral("Cannot open the database \"%1\": %2").arg(target, e.Description);
+            e.Description = openFailedText(target);
             close();
             throw EngineFailure{e};
         }
@@ -321,12 +322,8 @@ public:
         const QString& sql = statement.text;
         m_timeoutMs = timeoutSeconds > 0 ? qint64(timeoutSeconds) * 1000 : 0;
         // A command that waits on another writer waits as long as the
-        // command time-out allows (at least the connection's busy time).
-        const int busy = timeoutSeconds > 0 ? timeoutSeconds * 1000 : 24 * 3600 * 1000;
-        if (busy != m_busyMs) {
-            m_busyMs = busy;
-            sqlite3_busy_timeout(m_db, busy);
-        }
+        // command time-out allows.
+        waitForWriters(timeoutSeconds);
         m_timer.start();
         m_timedOut = false;
 
@@ -377,9 +374,12 @@ public:
         return result;
     }
 
-    void begin() override
+    void begin(int timeoutSeconds) override
     {
         settleStreams();
+        // The write lock is taken here: the wait for another writer is the
+        // connection's command time-out, whatever the last statement set.
+        waitForWriters(timeoutSeconds);
         plainChecked("BEGIN IMMEDIATE");
         m_inTrans = true;
         m_aborted = false;
@@ -850,12 +850,12 @@ private:
         case SQLITE_LOCKED:
             e.Number = errTimeout;
             e.SQLState = QStringLiteral("HYT00");
-            e.Description = QStringLiteral("Timeout expired: ") + e.Description;
+            e.Description = lockTimeoutText();
             break;
         case SQLITE_INTERRUPT:
             e.Number = errTimeout;
             e.SQLState = QStringLiteral("HYT00");
-            e.Description = QStringLiteral("Query timeout expired");
+            e.Description = timeoutText();
             break;
         case SQLITE_ERROR:
             e.SQLState = QStringLiteral("42000");
@@ -872,11 +872,19 @@ private:
         e.Number = errCommandFailed;
         e.SQLState = QStringLiteral("25000");
         e.NativeError = QString::number(SQLITE_ABORT);
-        e.Description = QStringLiteral("The transaction was rolled back by an earlier failure; nothing of it "
-                                       "was written. Roll it back and start again.");
-        if (!m_abortReason.isEmpty())
-            e.Description += QStringLiteral(" (") + m_abortReason + QLatin1Char(')');
+        e.Description = abortedText(m_abortReason);
         return e;
+    }
+
+    // How long a statement waits for another connection's write lock:
+    // the time-out, or without limit for 0.
+    void waitForWriters(int timeoutSeconds)
+    {
+        const int busy = timeoutSeconds > 0 && timeoutSeconds < INT_MAX / 1000 ? timeoutSeconds * 1000 : INT_MAX;
+        if (busy != m_busyMs) {
+            m_busyMs = busy;
+            sqlite3_busy_timeout(m_db, busy);
+        }
     }
 
     void plain(const char* sql)

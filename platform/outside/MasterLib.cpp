@@ -56,8 +56,17 @@ QString MasterReader::Value(const QString& column) const {
     return m_row.value(column.toUpper());
 }
 
+void MasterReader::keepFailure(Ado::Connection& cn, const Platform::ComError& e) {
+    qWarning().noquote() << "MasterLib:" << e.Description();
+    m_lastError = e;
+    m_lastErrors = cn.errors();
+    cn.errors().Clear();
+}
+
 int MasterReader::readRow(const QString& sql) {
     m_row.clear();
+    m_lastError.reset();
+    m_lastErrors.Clear();
     Ado::Connection* cn = m_cn->TryGet("MasterLib");
     if (!cn) return -1;
     try {
@@ -66,8 +75,7 @@ int MasterReader::readRow(const QString& sql) {
         for (int i = 0; i < rs.FieldCount(); ++i) m_row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Text());
         return 0;
     } catch (const Platform::ComError& e) {
-        qWarning().noquote() << "MasterLib:" << e.Description();
-        cn->errors().Clear();
+        keepFailure(*cn, e);
         return -1;
     }
 }
@@ -75,6 +83,8 @@ int MasterReader::readRow(const QString& sql) {
 QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool* ok) {
     QList<QHash<QString, QVariant>> rows;
     *ok = false;
+    m_lastError.reset();
+    m_lastErrors.Clear();
     Ado::Connection* cn = m_cn->TryGet("MasterLib");
     if (!cn) return rows;
     try {
@@ -86,8 +96,7 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool*
         }
         *ok = true;
     } catch (const Platform::ComError& e) {
-        qWarning().noquote() << "MasterLib:" << e.Description();
-        cn->errors().Clear();
+        keepFailure(*cn, e);
     }
     return rows;
 }

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Outside {
 
@@ -50,6 +51,10 @@ public:
     qint16 DBStatus();
     // A column of the current row as text (empty when there is none).
     QString Value(const QString& column) const;
+    // The error that ended the last read answering -1, with the errors its
+    // connection listed then; none when the reader had no database at all.
+    const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
+    const Ado::Errors& LastErrors() const { return m_lastErrors; }
 
 protected:
     // Reads the first row of a query into the current row: 0 found, 1
@@ -67,7 +72,11 @@ protected:
     QHash<QString, QString> m_row;  // upper-case column -> text
 
 private:
+    void keepFailure(Ado::Connection& cn, const Platform::ComError& e);
+
     std::unique_ptr<LazyConnection> m_cn;
+    std::optional<Platform::ComError> m_lastError;
+    Ado::Errors m_lastErrors;
 };
 
 #define OUTSIDE_MASTER_FIELD(name) \

@@ -1,5 +1,6 @@
 #include "ErrorReport.h"
 
+#include "Conversions.h"
 #include "Factory.h"
 #include "MessageService.h"
 #include "SysCommon.h"
@@ -39,6 +40,10 @@ int ReportError(const QString& object, const QString& procedure, ProcKind kind, 
 int ReportError(const QString& object, const QString& procedure, ProcKind kind, const std::exception& error) {
     if (const auto* com = dynamic_cast<const Platform::ComError*>(&error))
         return ReportError(object, procedure, kind, *com);
+    // A conversion of the value rules (overflow, type mismatch) keeps its
+    // own number as well.
+    if (const auto* value = dynamic_cast<const Common::ValueError*>(&error))
+        return ReportError(object, procedure, kind, value->Number(), value->Description());
     return ReportError(object, procedure, kind, 0, QString::fromLocal8Bit(error.what()));
 }
 

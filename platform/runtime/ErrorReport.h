@@ -36,8 +36,8 @@ int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors
 int ReportError(const QString& object, const QString& procedure, ProcKind kind, long number,
                 const QString& description);
 int ReportError(const QString& object, const QString& procedure, ProcKind kind, const Platform::ComError& error);
-// Any exception: a ComError keeps its number; others report number 0 with
-// their what() text.
+// Any exception: a ComError and a value conversion's error keep their
+// number; others report number 0 with their what() text.
 int ReportError(const QString& object, const QString& procedure, ProcKind kind, const std::exception& error);
 
 } // namespace Runtime

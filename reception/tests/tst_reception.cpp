@@ -358,6 +358,8 @@ private slots:
     void postingRefused();
     void prtbtnRefusedClosesConnection_data();
     void prtbtnRefusedClosesConnection();
+    void counterPassesOverHeldNumbers_data() { ShopTest::addEngineRows(); }
+    void counterPassesOverHeldNumbers();
     void twoTerminalsNumberApart_data() { ShopTest::addEngineRows(); }
     void twoTerminalsNumberApart();
     void realSlipPrintsTheSavedVisit_data();
@@ -1428,6 +1430,59 @@ void tst_Reception::prtbtnRefusedClosesConnection()
     QCOMPARE(msgs.Last().title, QStringLiteral("ReceptionH1.PufDBconnect"));
     QVERIFY(!c.module().cn);
     QCOMPARE(ended, 0);
+}
+
+// Numbers that reception rows hold already (written before the counter,
+// or by hand) are passed over: the insert's retries roll the counter back
+// with each failed insert, so without that a shop would draw the same held
+// number twenty times and fail every reception from then on.
+void tst_Reception::counterPassesOverHeldNumbers()
+{
+    SHOP_TEST_DB(db);
+    db->reset();
+    Platform::ScriptedMessageService msgs;
+    const struct {
+        QStringList held;   // numbers of rows written before
+        QString drawn;      // the number the save takes
+    } cases[] = {
+        {{}, QStringLiteral("1000000000001")},
+        {{QStringLiteral("1000000000002")}, QStringLiteral("1000000000003")},
+        {{QStringLiteral("1000000000004"), QStringLiteral("1000000000005"), QStringLiteral("1000000000007")},
+         QStringLiteral("1000000000006")},
+    };
+    ReceptionH1 m;
+    m.cn = db->open();
+    m.stTenpo = QStringLiteral("001");
+    m.inMenu = 2;
+    SysCommon::SysCommonC1 sys;
+    for (const auto& c : cases) {
+        for (const QString& no : c.held)
+            storeRow(db->connection(), no, QStringLiteral("先客　様"), 2);
+        CounterReceptMaster master(m.stTenpo);
+        master.setDBConnection(m.cn.get());
+        m.cn->BeginTrans();
+        int waits = 0;
+        const QString no = NumberAndInsert(
+            m, master, sys,
+            [&](const QString& n) {
+                ReceptionValues v;
+                v.store = m.stTenpo;
+                v.menu = 2;
+                v.kana = QStringLiteral("ｺｳｷｬｸ");
+                v.name = QStringLiteral("後客　様");
+                v.today = QDate::currentDate();
+                return InsertText(n, v, false);
+            },
+            [&] { waits++; });
+        if (m.cn->InTransaction())
+            m.cn->CommitTrans();
+        QCOMPARE(no, c.drawn);
+        QCOMPARE(waits, 0);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_NAME FROM URECEPT WHERE RC_INQ_NO = ") +
+                                            Ado::Sql::Text(c.drawn)),
+                 QStringList{QStringLiteral("後客　様")});
+    }
 }
 
 void tst_Reception::twoTerminalsNumberApart()

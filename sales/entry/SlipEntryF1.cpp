@@ -7,6 +7,7 @@
 #include "SlipSaveC1.h"
 
 #include "ComError.h"
+#include "Conversions.h"
 #include "Kana.h"
 #include "MessageCatalogue.h"
 #include "MessageService.h"
@@ -1173,6 +1174,9 @@ void SlipEntryF1::prs_Touroku()
     } catch (const Platform::ComError& e) {
         QApplication::restoreOverrideCursor();
         errorBox(QString::number(e.Number()), e.Description(), e.Source());
+    } catch (const Common::ValueError& e) {
+        QApplication::restoreOverrideCursor();
+        errorBox(QString::number(e.Number()), e.Description(), caption);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         errorBox(QStringLiteral("5"), QString::fromLocal8Bit(e.what()), caption);

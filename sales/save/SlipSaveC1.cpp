@@ -154,8 +154,9 @@ QVariant SlipSaveC1::Update()
     h.notices.clear();
     h.uniqKey = {};
 
-    QString step = QStringLiteral("50046");
-    bool saved = false;
+    // The transaction's start (on SQLite it waits for another writer up to
+    // the connection's command time-out) and the table writers: a failure
+    // here goes to the caller as an error, with nothing begun.
     try {
         h.connection->BeginTrans();
         m_c2 = std::make_unique<SlipSaveC2>(m_request, h);
@@ -163,7 +164,15 @@ QVariant SlipSaveC1::Update()
         m_c4 = std::make_unique<SlipSaveC4>(m_request, h);
         m_c5 = std::make_unique<SlipSaveC5>(m_request, h);
         m_c6 = std::make_unique<SlipSaveC6>(m_request, h);
+    } catch (...) {
+        release();
+        h.notices.clear();
+        throw;
+    }
 
+    QString step = QStringLiteral("50046");
+    bool saved = false;
+    try {
         step = QStringLiteral("50036");
         m_stock = Outside::Factory::Create<SubLinkC2>(kSubLinkC2);
         m_stock->setConnect_obj(h.connection.get());

@@ -155,9 +155,17 @@ qint16 SubLinkC2::ZaikoTrnMake(const QString& storeCd, const QString& storeSubCd
                    *m_cn, Ado::adOpenStatic);
         for (; !lines.Eof(); lines.MoveNext()) {
             const QString item = lines.Fields(QStringLiteral("TM_BUNRUI_CD")).Text();
-            if (m_items->GetItemStock(item) < 0)
+            if (m_items->GetItemStock(item) < 0) {
+                // A read that failed is reported with the error that ended
+                // it (a lost connection, a missing table), not as a wrong item.
+                if (const auto& cause = m_items->LastError()) {
+                    m_msg->setErrObject(*cause);
+                    m_msg->DBERRDSP(QStringLiteral("51018"), m_items->LastErrors(), 0, kMake);
+                    return -1;
+                }
                 throw Platform::ComError(Platform::errDatabase,
                                          QStringLiteral("品目 %1 の在庫管理区分を読めません。").arg(item), kMake);
+            }
             if (m_items->STOCK_FLG() == QLatin1String("0"))
                 continue;
             // A line without goods (a processing line that takes its lens's

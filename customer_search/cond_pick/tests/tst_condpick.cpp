@@ -502,6 +502,17 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             QCOMPARE(d.text(QStringLiteral("ocx_Tab13_Data_7")), QStringLiteral("ｶ%"));
         },
         "1|1:1=/ｱ,2:1=/ｲ,7:1=/ｶ%", {1, 2, 5});
+    // Texts stored by key 1 are trimmed as Enter trims them, without an
+    // Enter in the field; a field of spaces alone is not in use.
+    add("texts trimmed by key 1", 510,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "ocx_Tab13_Data_9"));
+            d.type(QStringLiteral("  ABC  "));
+            focusIn(d, named(dlg, "ocx_Tab13_Data_10"));
+            d.type(QStringLiteral("   "));
+            QCOMPARE(d.text(QStringLiteral("ocx_Tab13_Data_9")), QStringLiteral("  ABC  "));
+        },
+        "1|9:1=/ABC", {});
 }
 
 void tst_CondPick::dialogs_store_and_views_select()

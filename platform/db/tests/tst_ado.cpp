@@ -6,12 +6,15 @@
 #include "SqlValue.h"
 
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -19,6 +22,14 @@
 using namespace Ado;
 
 namespace {
+
+// The texts a clerk reads of these failures.
+const QString kTruncationText = QStringLiteral("値が列の長さを超えるため、書き込めませんでした（切り捨ては行いません）。");
+const QString kTimeoutText = QStringLiteral("データベースの処理が待ち時間内に終わりませんでした（タイムアウト）。");
+const QString kLockTimeoutText = QStringLiteral(
+    "ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを始められませんでした（タイムアウト）。");
+const QString kLostText = QStringLiteral("データベース サーバーとの接続が切れました。");
+const QString kAbortedText = QStringLiteral("先の失敗でトランザクションは取り消され、何も書き込まれていません。");
 
 // Runs a statement on the PostgreSQL server outside the layer (database
 // creation cannot go through a connection to that database).
@@ -80,6 +91,16 @@ class TestAdo : public QObject {
         Recordset rs = probe.Query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE pid = %1")
                                        .arg(pid.toLongLong()));
         return rs.Value(QStringLiteral("N")).toLongLong() > 0;
+    }
+
+    // What a clerk reads of a failure: the layer's own Japanese, no word of
+    // the engine's English.
+    static void checkOwnWords(const Errors& errors, const QString& text)
+    {
+        QVERIFY(errors.Count() > 0);
+        const QString d = errors.Item(0).Description;
+        QVERIFY2(d.startsWith(text), qPrintable(d));
+        QVERIFY2(!d.contains(QRegularExpression(QStringLiteral("[A-Za-z]{4,}"))), qPrintable(d));
     }
 
     long count(Connection& cn, const QString& table)
@@ -866,6 +887,8 @@ private slots:
         QVERIFY(timer.elapsed() < 10000);
         QCOMPARE(cn.errors().Count(), 1);
         QCOMPARE(cn.errors().Item(0).SQLState, QStringLiteral("HYT00"));
+        QCOMPARE(cn.errors().Item(0).Number, -2147217871L);
+        checkOwnWords(cn.errors(), kTimeoutText);
         cn.CommandTimeout = 30;
         QCOMPARE(count(cn, t), 2048L);
     }
@@ -881,12 +904,65 @@ private slots:
         second.CommandTimeout = 1;
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)));
         QVERIFY(second.errors().Count() > 0);
+        QCOMPARE(second.errors().Item(0).SQLState, QStringLiteral("HYT00"));
+        checkOwnWords(second.errors(), isPg() ? kTimeoutText : kLockTimeoutText);
         first.CommitTrans();
         // Once the first writer is done, the second one goes through (and
         // meets the committed key).
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (1)").arg(t)));
         QVERIFY(second.errors().HasDuplicateKey());
         QCOMPARE(second.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (2)").arg(t)), 1L);
+    }
+
+    // BeginTrans waits for another writer as long as the connection's
+    // command time-out allows, whatever a statement before it waited (a
+    // read without limit, the schema read); with 0 it waits until the
+    // writer is done.
+    void beginWaitsForAnotherWriterUpToItsTimeOut()
+    {
+        if (isPg())
+            QSKIP("PostgreSQL takes no lock when a transaction begins");
+        Connection holder, waiter;
+        open(holder);
+        open(waiter);
+        waiter.CommandTimeout = 0;
+        const QString t = newTable(holder);
+        QCOMPARE(count(waiter, t), 0L);   // the new table read without limit
+        const struct {
+            int timeout;
+            bool gives_up;
+        } cases[] = {{1, true}, {0, false}, {30, false}};
+        long rows = 0;
+        for (const auto& c : cases) {
+            holder.BeginTrans();
+            holder.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (%2)").arg(t).arg(++rows));
+            // The writer ends after three seconds: a waiter of one second
+            // has given up by then.
+            std::thread writer([&holder] {
+                std::this_thread::sleep_for(std::chrono::seconds(3));
+                holder.CommitTrans();
+            });
+            waiter.CommandTimeout = c.timeout;
+            bool began = false;
+            try {
+                waiter.BeginTrans();
+                began = true;
+            } catch (const Platform::ComError&) {
+            }
+            writer.join();
+            QCOMPARE(!began, c.gives_up);
+            if (c.gives_up) {
+                QCOMPARE(waiter.errors().Count(), 1);
+                QCOMPARE(waiter.errors().Item(0).Number, -2147217871L);
+                QCOMPARE(waiter.errors().Item(0).SQLState, QStringLiteral("HYT00"));
+                checkOwnWords(waiter.errors(), kLockTimeoutText);
+                QVERIFY(!waiter.InTransaction());
+                continue;
+            }
+            waiter.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (%2)").arg(t).arg(++rows));
+            waiter.CommitTrans();
+        }
+        QCOMPARE(count(holder, t), rows);
     }
 
     // On PostgreSQL a read by range or by pattern is planned for its values
@@ -1297,7 +1373,7 @@ private slots:
         } else {
             QVERIFY_THROWS_EXCEPTION(Platform::ComError,
                                      cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (5001)").arg(t)));
-            QVERIFY(cn.errors().Item(0).Description.contains(QLatin1String("rolled back")));
+            checkOwnWords(cn.errors(), kAbortedText);
             QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.CommitTrans());
             QVERIFY(!cn.InTransaction());
             QCOMPARE(count(cn, t), 1024L);
@@ -1313,9 +1389,13 @@ private slots:
             pgAdmin(m_pgAdmin, kill);
             QVERIFY_THROWS_EXCEPTION(Platform::ComError,
                                      cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6001)").arg(t)));
+            checkOwnWords(cn.errors(), kLostText);
             QVERIFY_THROWS_EXCEPTION(Platform::ComError,
                                      cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6002)").arg(t)));
+            checkOwnWords(cn.errors(), kAbortedText);
+            QVERIFY(cn.errors().Item(0).Description.contains(kLostText));
             QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.CommitTrans());
+            checkOwnWords(cn.errors(), kAbortedText);
             // The connection is usable again, outside any transaction.
             QCOMPARE(count(cn, t), 1026L);
             cn.Execute(QStringLiteral("INSERT INTO %1 (K) VALUES (6003)").arg(t));
@@ -1437,7 +1517,7 @@ private slots:
                 QVERIFY2(!fits, path);
                 QCOMPARE(cn.errors().Count(), 1);
                 const Error& e = cn.errors().Item(0);
-                QCOMPARE(e.Description, QStringLiteral("String or binary data would be truncated."));
+                QCOMPARE(e.Description, kTruncationText);
                 QCOMPARE(e.SQLState, QStringLiteral("22001"));
                 QCOMPARE(e.NativeError, QStringLiteral("8152"));
                 return;

@@ -1,7 +1,9 @@
 // Connection opening from the settings, the two error reporting forms, and
 // the single-instance check between two processes.
 
+#include "Conversions.h"
 #include "ErrorReport.h"
+#include "Guard.h"
 #include "Factory.h"
 #include "OwnConnection.h"
 #include "ScriptedMessageService.h"
@@ -206,6 +208,29 @@ void TstRuntime::otherErrorShowsNumberDescriptionAndTitle() {
     ReportError("CustStoreC2", "ADD", ProcKind::Method, std::runtime_error("boom"));
     QCOMPARE(msgs.Last().title, QStringLiteral("CustStoreC2:ADD Method"));
     QCOMPARE(msgs.Last().text, QStringLiteral("0 : boom"));
+    // The value rules' own errors keep their numbers, in the box and
+    // through the guard around a handler.
+    const struct {
+        void (*raise)();
+        const char* text;
+    } valueErrors[] = {
+        {[] { Common::RaiseOverflow(); }, "6 : オーバーフローしました。"},
+        {[] { Common::RaiseTypeMismatch(); }, "13 : 型が一致しません。"},
+        {[] { Common::CLng(QStringLiteral("abc")); }, "13 : 型が一致しません。"},
+        {[] { Common::CLng(3e9); }, "6 : オーバーフローしました。"},
+    };
+    for (const auto& row : valueErrors) {
+        try {
+            row.raise();
+            QFAIL("no error raised");
+        } catch (const std::exception& e) {
+            ReportError("SlipEntryF1", "Func_KeyDown", ProcKind::Event, e);
+        }
+        QCOMPARE(msgs.Last().text, QString::fromUtf8(row.text));
+        QVERIFY(!Guard(QStringLiteral("SlipEntryF1"), QStringLiteral("Func_KeyDown"), row.raise));
+        QCOMPARE(msgs.Last().text, QString::fromUtf8(row.text));
+        QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF1:Func_KeyDown Event"));
+    }
     ReportError("F", "p", ProcKind::Event, Platform::ComError(424, QStringLiteral("オブジェクトが必要です。")));
     QCOMPARE(msgs.Last().text, QStringLiteral("424 : オブジェクトが必要です。"));
     QCOMPARE(msgs.Last().title, QStringLiteral("F:p Event"));

@@ -155,6 +155,11 @@ struct Program {
         d->enter();
         d->enter();
         d->enter();
+        // An order asks for its delivery date: today.
+        if (d->focusName() == QLatin1String("txtPlanDate")) {
+            d->type(QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+            d->enter();
+        }
         d->type(QStringLiteral("G1"));
         d->enter();
         d->type(QString::number(amount));
@@ -190,6 +195,8 @@ private slots:
     void walkInSale();
     void walkInSaleWithTheCustomerHeader_data() { ShopTest::addEngineRows(); }
     void walkInSaleWithTheCustomerHeader();
+    void emptiedKanaRefusedAtRegistration_data();
+    void emptiedKanaRefusedAtRegistration();
     void checkoutFailureStopsTheSave_data() { ShopTest::addEngineRows(); }
     void checkoutFailureStopsTheSave();
     void secondPageRefused_data() { ShopTest::addEngineRows(); }
@@ -481,6 +488,46 @@ void tst_SlipEntry::walkInSaleWithTheCustomerHeader()
     QCOMPARE(rs.Fields(1).Text(), QStringLiteral("ヤマダ"));
     QCOMPARE(shop.holder(no), QString());
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+}
+
+void tst_SlipEntry::emptiedKanaRefusedAtRegistration_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("gyoumu");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" sale"))) << e << QStringLiteral("01");
+        QTest::newRow(qPrintable(e + QStringLiteral(" order"))) << e << QStringLiteral("02");
+    }
+}
+
+// A kana name emptied after the customer header let it pass (the clerk goes
+// back and deletes it, and presses key 1 without Enter) is refused by the
+// registration itself: nothing is saved and the slip stays on the screen.
+void tst_SlipEntry::emptiedKanaRefusedAtRegistration()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, gyoumu);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    SlipParts parts = SlipParts::StandIns();
+    parts.custom = ProgramParts().custom;
+    Program p(gyoumu, QStringLiteral("0"), parts);
+    const QString no = p.enterSale();
+    QCOMPARE(msgs.Codes(), QStringList{});
+    QVERIFY2(p.keyOn(1), qPrintable(p.d->focusName()));
+    p.d->focus(QStringLiteral("txtKanaNm"));
+    p.d->key(Qt::Key_A, Qt::ControlModifier);
+    p.d->key(Qt::Key_Delete);
+    QCOMPARE(p.d->text(QStringLiteral("txtKanaNm")), QString());
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("20033")});
+    QCOMPARE(shop.count(QStringLiteral("RTRANH")), 0L);
+    QCOMPARE(shop.count(QStringLiteral("RINQ")), 0L);
+    QCOMPARE(p.form->pageCount(), 0);
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    QVERIFY(p.form->findChild<QWidget*>(QStringLiteral("SlipCustU1"))->isAncestorOf(p.d->focused()));
 }
 
 void tst_SlipEntry::checkoutFailureStopsTheSave()

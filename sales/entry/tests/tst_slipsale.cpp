@@ -45,6 +45,8 @@ private slots:
     void smallGoodsKeyProposesCash();
     void emptySalesCategoryListIsLeftOut_data() { ShopTest::addEngineRows(); }
     void emptySalesCategoryListIsLeftOut();
+    void totalBeyondLongOverflows_data() { ShopTest::addEngineRows(); }
+    void totalBeyondLongOverflows();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -275,6 +277,94 @@ void tst_SlipSale::emptySalesCategoryListIsLeftOut()
     // The slip is saved with category 0.
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_HANBAI_KBN, TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH")),
              QStringList{"0|30000|33000"});
+}
+
+// Slip amounts are whole yen of 32 bits: a goods total beyond 2,147,483,647
+// yen raises the overflow error. Lines of an open-priced, tax-free item at
+// 99,999,999 yen are typed until the total passes it: the line that does
+// ends in the run-time box with the error's number, key 1 stores nothing,
+// and once that line is deleted (key 3) the slip is whole again and saves.
+void tst_SlipSale::totalBeyondLongOverflows()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    const QString open = QStringLiteral("9000000000042");
+    shop.cn().Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, RYOUGAN_KBN, INV_MANAGE, "
+                                     "STATUS_KBN, TAX_FREE_FLG, Bc_kbn) VALUES ('099', '非課税品', 0, '0', '0', "
+                                     "'0', '1', '09')"));
+    shop.cn().Execute(QStringLiteral("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, KOURI_PRC, "
+                                     "STATUS_CD) VALUES (") + Ado::Sql::Text(open) +
+                      QStringLiteral(", '099', '特注品', 9000, 0, '0')"));
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    // 21 lines: 2,099,999,979 yen, within the limit.
+    const auto line = [&] {
+        p.field(open);
+        QCOMPARE(p.at(), QStringLiteral("txtTanka"));
+        p.field(QStringLiteral("99999999"));
+    };
+    for (int i = 0; i < 21 && !QTest::currentTestFailed(); ++i)
+        line();
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_0")), QStringLiteral("2,099,999,979"));
+    // The 22nd passes it: the box of the goods' calculation shows the
+    // error's number; the line stays on the slip.
+    line();
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().text, QStringLiteral("6 : オーバーフローしました。"));
+    QCOMPARE(p.form->tranM()->Count(), 22);
+    // Goods confirmed, 20,000 in cash, the rest left as a receivable: the
+    // registration ends in the slip form's box, with nothing stored.
+    const auto checkout = [&] {
+        p.d->fkey(5);
+        p.money(QStringLiteral("現金"));
+        p.field(QStringLiteral("20000"));
+        for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+            p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        p.field({});
+        QVERIFY(p.keyOn(1));
+        msgs.Clear();
+        msgs.QueueAnswer(Platform::vbYes);
+        p.d->fkey(1);
+    };
+    checkout();
+    QCOMPARE(msgs.Last().text, QStringLiteral("Error #6\nオーバーフローしました。\n       (Source: お買上・伝票入力)"));
+    for (const char* table : {"RTRANH", "RTRANM", "RUKAKEH", "RINQ"})
+        QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), QStringList{"0"});
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    // Back to the goods ("05 商品編集"), the last line chosen in the grid
+    // and deleted: 21 lines again, and the slip saves.
+    msgs.Clear();
+    p.d->focus(QStringLiteral("cmbSyubetu"));
+    p.d->fkey(5);
+    p.d->key(Qt::Key_Escape);
+    p.d->focus(QStringLiteral("grdDetail"));
+    p.d->key(Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(p.keyOn(3));
+    p.d->fkey(3);
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_0")), QStringLiteral("2,099,999,979"));
+    p.d->focus(QStringLiteral("cmbSyubetu"));
+    checkout();
+    QCOMPARE(msgs.Count(), 1);  // the receivable asked for, nothing else
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    const QString inq = Ado::Sql::Text(no);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+                       inq),
+             QStringList{"2099999979|0|20000"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_MEISAI_CD, COUNT(*), SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_INQ_NO = ") +
+                       inq + QStringLiteral(" GROUP BY TM_MEISAI_CD ORDER BY TM_MEISAI_CD")),
+             (QStringList{"09|21|2099999979", "71|1|20000"}));
 }
 
 QTEST_MAIN(tst_SlipSale)

@@ -411,6 +411,8 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::newRow("10% of 3,000") << QList<qint64>{1000, 2000} << "10" << "" << "300";
         QTest::newRow("7% of 999 cut down") << QList<qint64>{999} << "7" << "" << "69";
+        QTest::newRow("3% of 1,990 cut down") << QList<qint64>{1990} << "3" << "" << "59";
+        QTest::newRow("10% of 12,355 cut down") << QList<qint64>{12355} << "10" << "" << "1,235";
         QTest::newRow("99 accepted") << QList<qint64>{1000} << "99" << "" << "990";
         QTest::newRow("100 refused") << QList<qint64>{1000} << "100" << "50010" << "";
         QTest::newRow("0 refused") << QList<qint64>{1000} << "0" << "50010" << "";
@@ -442,7 +444,7 @@ private slots:
         QCOMPARE(l->MEISAI_CD, QStringLiteral("51"));
         QCOMPARE(l->BC_KBN, QStringLiteral("51"));
         QCOMPARE(l->QTY, int(rate.toInt()));
-        QCOMPARE(l->HYOJI_MNY, Currency::CCur(amount));
+        QCOMPARE(l->HYOJI_MNY, Currency::CCur(QString(amount).remove(QLatin1Char(','))));
     }
 
     // A second rate after a first takes only the goods between them:

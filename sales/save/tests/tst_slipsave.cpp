@@ -11,6 +11,11 @@
 #include <QFile>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 using namespace SlipTest;
 
 namespace {
@@ -590,6 +595,66 @@ private slots:
             QCOMPARE(save.Update(), QVariant(qint16(-1)));
         }
         QCOMPARE(msgs.Codes(), QStringList({QStringLiteral("11004"), QStringLiteral("11004")}));
+    }
+
+    // On SQLite the save's transaction waits for another program's write
+    // lock as long as the provider's default command time-out lets it (the
+    // save sets none), and then the error goes to the caller with nothing
+    // begun or stored; once the writer is gone the page saves.
+    void writerHoldingTheDatabaseStopsTheSaveStart()
+    {
+        if (kEngine != QLatin1String("sqlite"))
+            QSKIP("a PostgreSQL transaction takes no lock when it begins");
+        Shop shop(kEngine, QStringLiteral("012"), QStringLiteral("000001"), true);
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+        StockMasters(cn);
+        const auto countsBefore = Counts(*shop.db);
+        std::unique_ptr<Ado::Connection> holder = shop.db->open();
+        holder->BeginTrans();
+        holder->Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY"));
+        // The writer gives way once the save has answered, or after 45 s
+        // (a save that waited that long then goes through).
+        std::atomic<bool> answered{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 450 && !answered; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            holder->RollbackTrans();
+        });
+        Page p = MakePage(30000, 2400, 12400, 12400);
+        std::optional<Platform::ComError> raised;
+        {
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setInqNo(kIssued);
+            save.setSex(QStringLiteral("2"));
+            try {
+                save.Update();
+            } catch (const Platform::ComError& e) {
+                raised = e;
+            }
+        }
+        answered = true;
+        writer.join();
+        QVERIFY(raised);
+        QCOMPARE(raised->Description(),
+                 QStringLiteral("ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを始められませんでした"
+                                "（タイムアウト）。"));
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(Counts(*shop.db), countsBefore);
+        QStringList calls = doubles.links.take();
+        QVERIFY2(calls.isEmpty(), qPrintable(calls.join(u',')));
+
+        SlipSaveLib::SlipSaveC1 again;
+        again.setTranH(p.h);
+        again.setTranM(p.m);
+        again.setInqNo(kIssued);
+        again.setSex(QStringLiteral("2"));
+        QVERIFY(!again.Update().isValid());
+        QCOMPARE(msgs.Count(), 0);
     }
 
 private:

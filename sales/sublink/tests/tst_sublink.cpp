@@ -21,6 +21,26 @@ namespace {
 
 Currency Yen(qint64 n) { return Currency::FromInteger(n); }
 
+// The item reader of the stock link, whose database session the server
+// ends just before it reads.
+struct KillingStockDef : Outside::MasterLibStockDef {
+    KillingStockDef(Ado::Connection& admin, QString pid) : m_admin(admin), m_pid(std::move(pid)) {}
+    int GetItemStock(const QString& itemCd) override
+    {
+        m_admin.Query(QStringLiteral("SELECT pg_terminate_backend(") + Ado::Sql::Integer(m_pid.toLongLong()) +
+                      QStringLiteral(") AS K"));
+        for (int i = 0; i < 100; ++i) {
+            if (m_admin.Query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE pid = ") +
+                              Ado::Sql::Integer(m_pid.toLongLong())).Fields(0).Value().toInt() == 0)
+                break;
+            QThread::msleep(20);
+        }
+        return MasterLibStockDef::GetItemStock(itemCd);
+    }
+    Ado::Connection& m_admin;
+    QString m_pid;
+};
+
 struct Line {
     const char* meisai;
     const char* tori;
@@ -223,7 +243,9 @@ private slots:
             QTest::newRow(qPrintable(e + ":unknown goods")) << e << "unknown" << "51016";
             QTest::newRow(qPrintable(e + ":null goods code")) << e << "null" << "51018";
             QTest::newRow(qPrintable(e + ":stock update")) << e << "update" << "51019";
+            QTest::newRow(qPrintable(e + ":item table unreadable")) << e << "noitems" << "51018";
         }
+        QTest::newRow("pg:connection lost at the item read") << QStringLiteral("pg") << "lost" << "51018";
     }
     void failuresStopTheSave()
     {
@@ -240,12 +262,34 @@ private slots:
         std::optional<Outside::ScopedRegistration<Outside::StockUpdate>> failing;
         if (what == "update")
             failing.emplace(Outside::kStockUpdate, [] { return std::make_shared<FailingUpdate>(); });
+        // The item read fails: the table gone, or the server ending the
+        // save's session just before the read.
+        std::optional<Outside::ScopedRegistration<Outside::MasterLibStockDef>> items;
+        std::unique_ptr<Ado::Connection> killer;
+        if (what == "noitems")
+            cn.Execute(QStringLiteral("DROP TABLE MITEMCD"));
+        if (what == "lost") {
+            killer = db->open();
+            const QString pid = cn.Query(QStringLiteral("SELECT pg_backend_pid() AS P")).Fields(0).Text();
+            items.emplace(Outside::kMasterLibStockDef, [&killer, pid] {
+                return std::make_shared<KillingStockDef>(*killer, pid);
+            });
+        }
         SubLinkLib::SubLinkC2 link;
         link.setConnect_obj(&cn);
         cn.BeginTrans();
         QCOMPARE(link.ZaikoUpd("012", "00", "S1", "01"), qint16(-1));
-        cn.RollbackTrans();
+        if (cn.InTransaction())
+            cn.RollbackTrans();
         QCOMPARE(msgs.Codes().join(u','), message);
+        if (what == "noitems" || what == "lost") {
+            // The clerk reads the error that ended the read, not a wrong item.
+            const QString text = msgs.Last().text;
+            QVERIFY2(!text.contains(QStringLiteral("在庫管理区分")), qPrintable(text));
+            QVERIFY2(what == "lost" ? text.contains(QStringLiteral("データベース サーバーとの接続が切れました。"))
+                                    : text.contains(QStringLiteral("MITEMCD"), Qt::CaseInsensitive),
+                     qPrintable(text));
+        }
         QCOMPARE(Rows(cn), QStringList());
     }
 
