@@ -18,7 +18,7 @@ struct CodeRule {
     int from = 0;
     int to = 0;
     QString toriCd;
-    QString conv;
+    QString conv;  // the code of `from` after loading; the range follows it
 };
 
 const QList<CodeRule>& codeRules() {
@@ -154,7 +154,12 @@ void SysValues::CodeName(const QString& gyoumu, const QString& meisai, QString& 
 
 void SysValues::ConvMeisaiCd(const QString& gyoumu, const QString& meisai, int, int, QString& meisaiOut) const {
     const CodeRule* r = ruleFor(gyoumu, meisai);
-    meisaiOut = (r && !r->conv.isEmpty()) ? r->conv : meisai;
+    if (!r || r->conv.isEmpty()) {
+        meisaiOut = meisai;
+        return;
+    }
+    const int shifted = r->conv.toInt() + (meisai.trimmed().toInt() - r->from);
+    meisaiOut = QStringLiteral("%1").arg(shifted, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace Outside

@@ -54,7 +54,9 @@ public:
 
     // TORI_CD1 of a line of detail code meisai in business gyoumu ("00").
     void CodeName(const QString& gyoumu, const QString& meisai, QString& name) const;
-    // The detail code a loaded line takes in business gyoumu.
+    // The detail code a loaded line takes in business gyoumu: a delivery
+    // ("03", "23") carries the payments of its order (71-79) as 81-89, a
+    // return ("05") turns 81-89 back into 71-79; every other code stays.
     void ConvMeisaiCd(const QString& gyoumu, const QString& meisai, int reserved1, int reserved2,
                       QString& meisaiOut) const;
 

@@ -1,5 +1,8 @@
 -- System parameters of a demo shop database: hearing-aid histories (1150)
--- and the family and referrer keys (2240) are on.
+-- and the family and referrer keys (2240) are on. The shop prints a receipt
+-- for the cash a slip takes (3240 and 3290), which also puts its vouchers on
+-- the purchase-slip layouts; their payment summary (3070) shows what was
+-- paid and what is left.
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1060, 'ＸＭＬ出力', '0');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1070, '発注データ取込', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1090, 'アドインＤＢ使用', '0');
@@ -17,3 +20,6 @@ INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3280, '消費税計�
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (4120, '委託在庫区分', '0');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (7050, '送信対象外店舗', '999');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2240, '紹介者一覧', '1');
+INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3070, '入金欄印字', '1');
+INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3240, '伝票様式', '1');
+INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3290, '領収書発行', '1');

@@ -10,7 +10,8 @@
 // from the list program; and the day's exchange through head office to
 // shop 002. Every print goes to the print hook: its text is read back from
 // PDF (pdftotext) and its barcode from a picture (zbarimg). At the end the
-// day's sales, cash, open receivables and stock journal agree.
+// day's sales, cash, open receivables and stock journal agree, and the
+// glasses come back: their return refunds what was paid.
 //
 // The engine is named by COUNTER_DAY_ENGINE ("sqlite" or "pg"); a step that
 // builds on an earlier one skips when that one left nothing to build on.
@@ -177,6 +178,7 @@ private slots:
     void conditionAndListPrint();
     void exchangeThroughHeadOffice();
     void totalsOfTheDayAgree();
+    void deliveredGlassesReturned();
 
 private:
     // The shop a terminal stands in from now on: its code in the settings.
@@ -204,6 +206,7 @@ private:
     // What the day has made so far.
     QString m_inqNo;          // the walk-in's reception number
     QString m_order;          // the glasses slip
+    bool m_delivered = false; // the glasses delivered
     bool m_examined = false;  // the customer's examination saved
     qint64 m_customer = 0;    // the registered customer's key
     QStringList m_sales;      // slip numbers saved today
@@ -243,13 +246,8 @@ void tst_CounterDay::initTestCase()
     QDir().mkpath(shares + QLatin1Char('/') + Ado::ServerName(m_ho->connectionString()) + QStringLiteral("/PICT/JPG"));
     m_settings->set(QStringLiteral("ShareRoot"), shares);
     m_settings->set(QStringLiteral("PictureRoot"), m_dir.filePath(QStringLiteral("shop")));
-    // The vouchers: the purchase slip with its warranty for a sale and its
-    // payments, and the receipt of what was paid in cash.
-    for (const auto& [no, value] : {std::pair{3240, "1"}, {3070, "1"}, {3291, "0"}, {3290, "1"}}) {
-        m_shop->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") + Ado::Sql::Integer(no));
-        m_shop->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (") + Ado::Sql::Integer(no) +
-                                     QStringLiteral(", ") + Ado::Sql::Text(QLatin1String(value)) + QLatin1Char(')'));
-    }
+    // The vouchers and the receipt of what was paid in cash are the demo
+    // shop's own.
     // The reception's print key: the slip printed as the clerk chooses.
     m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
 }
@@ -527,8 +525,9 @@ void tst_CounterDay::glassesOrderedWithADeposit()
 }
 
 // 4. Later the same day the glasses are delivered, the balance paid in
-// cash; the receipt and the purchase slip with its warranty print, and the
-// goods leave stock at delivery.
+// cash: the register asks the balance alone and gives the change on what is
+// handed over; the receipt of that cash and the purchase slip with its
+// warranty print, and the goods leave stock at delivery.
 void tst_CounterDay::glassesDeliveredWithTheBalance()
 {
     if (m_order.isEmpty())
@@ -548,17 +547,26 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
         p.field({});
     QCOMPARE(p.at(), QStringLiteral("txt_Money"));
-    p.field({});
+    // Paid 55,660 in all, of it 35,660 in cash now; 40,000 handed over
+    // gives 4,340 back.
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_3")), QStringLiteral("55,660"));
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_4")), QStringLiteral("0"));
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_5")), QStringLiteral("35,660"));
+    p.field(QStringLiteral("40000"));
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_6")), QStringLiteral("4,340"));
+    QCOMPARE(p.at(), QStringLiteral("txt_Kaknin"));
     QVERIFY(p.keyOn(1));
     p.d->fkey(1);
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
-    // The receipt, for all the cash the delivery slip carries (the order's
-    // deposit with the balance), and the purchase slip with its warranty,
-    // nothing left to pay.
+    // The receipt, for the cash taken at delivery (the deposit had its own
+    // with the order), and the purchase slip with its warranty, nothing
+    // left to pay.
     const QList<Page> printed = takePrinted();
     QCOMPARE(printed.size(), 2);
     const QString receipt = ShopTest::PrintCapture::Text({printed[0]});
-    for (const char* t : {"領収書", "\\ 55,660", "新宿本店"})
+    QVERIFY2(!receipt.contains(QStringLiteral("55,660")), qPrintable(receipt));
+    for (const char* t : {"領収書", "\\ 35,660", "新宿本店"})
         QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
     QVERIFY(receipt.contains(m_order));
     const QString voucher = ShopTest::PrintCapture::Text({printed[1]});
@@ -570,12 +578,16 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT JH_WATASHI_FLG, JH_WATASHI_DATE, JH_INTOTAL_MNY FROM RJZANH WHERE JH_INQ_NO = ") + inq),
              QStringList{QStringLiteral("1|") + today() + QStringLiteral("|20000")});
     QCOMPARE(m_shop->count(QStringLiteral("RUKAKEH"), QStringLiteral("UH_INQ_NO = ") + inq), 0L);
-    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+    // Paid in all: the deposit and the balance; in cash and received at
+    // delivery: the balance. The deposit rides along as 81 under the cash
+    // transaction code.
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_IN_MNY, TH_INCASH_MNY "
+                                                       "FROM RTRANH WHERE TH_INQ_NO = ") +
                                             inq + QStringLiteral(" AND TH_GYOUMU_CD = '03'")),
-             QStringList{QStringLiteral("50600|5060|55660")});
-    QCOMPARE(m_shop->count(QStringLiteral("RTRANM"), QStringLiteral("TM_INQ_NO = ") + inq +
-                                                         QStringLiteral(" AND TM_GYOUMU_CD = '03' AND TM_MEISAI_CD = '71' AND TM_SELL_MNY = 35660")),
-             1L);
+             QStringList{QStringLiteral("50600|5060|55660|35660|35660")});
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TM_MEISAI_CD, TM_TORI_CD1, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                                            QStringLiteral(" AND TM_GYOUMU_CD = '03' AND TM_MEISAI_CD > '70' ORDER BY TM_MEISAI_CD")),
+             (QStringList{"71|71|35660", "81|71|20000"}));
     // The stock journal: the frame and the two lenses out at delivery.
     QStringList moved = rows(m_shop->connection(), QStringLiteral("SELECT GOODS_CD, TORI_CD, TORI_QTY, TORI_AMT FROM IZTRN WHERE INQ_NO = ") +
                                                        inq + QStringLiteral(" AND JYOTAI_KBN = '0' ORDER BY GOODS_CD"));
@@ -583,6 +595,7 @@ void tst_CounterDay::glassesDeliveredWithTheBalance()
         r.remove(QRegularExpression(QStringLiteral("\\.0+(?=\\||$)")));
     QCOMPARE(moved, (QStringList{"1000000000011|11|1|29000", "2000000000017|11|2|21600"}));
     m_sales << m_order;
+    m_delivered = true;
 }
 
 // 5. A second terminal sells contact lenses; then, while it has that slip
@@ -837,7 +850,7 @@ void tst_CounterDay::exchangeThroughHeadOffice()
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
 }
 
-// The totals of the day: each slip's amount paid is its cash lines.
+// The totals of the day: the cash each slip took adds up to what was sold.
 void tst_CounterDay::totalsOfTheDayAgree()
 {
     if (m_sales.size() < 2)
@@ -848,13 +861,10 @@ void tst_CounterDay::totalsOfTheDayAgree()
     // and no order waits.
     const qint64 sold =
         scalar(cn, QStringLiteral("SELECT SUM(TH_TOTAL_MNY + TH_TAX_MNY) FROM RTRANH WHERE TH_GYOUMU_CD IN ('01', '02')")).toDouble();
-    // The delivery slip repeats the order's deposit among its payment lines:
-    // what came in at delivery is its cash less what the order had received.
-    const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71' AND TM_GYOUMU_CD <> '03'")).toDouble() +
-                        scalar(cn, QStringLiteral("SELECT SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_MEISAI_CD = '71' AND TM_GYOUMU_CD = '03'")).toDouble() -
-                        scalar(cn, QStringLiteral("SELECT SUM(JH_INTOTAL_MNY) FROM RJZANH WHERE JH_WATASHI_FLG = '1'")).toDouble();
+    const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TH_INCASH_MNY) FROM RTRANH")).toDouble();
     const qint64 open = scalar(cn, QStringLiteral("SELECT SUM(UH_TOTAL_MNY1 + UH_TAX_MNY - UH_INTOTAL_MNY) FROM RUKAKEH")).toDouble();
     QCOMPARE(sold, 55660LL + 6160LL);
+    QCOMPARE(cash, 20000LL + 35660LL + 6160LL);
     QCOMPARE(cash, sold);
     QCOMPARE(open, 0LL);
     QCOMPARE(m_shop->count(QStringLiteral("RJZANH"), QStringLiteral("JH_WATASHI_FLG = '0'")), 0L);
@@ -878,6 +888,45 @@ void tst_CounterDay::totalsOfTheDayAgree()
     QCOMPARE(journal, goods);
     QCOMPARE(journal, (QStringList{m_order + "|1000000000011|11|1|29000", m_order + "|2000000000017|11|2|21600",
                                    m_sales.last() + "|3000000000016|11|2|5600"}));
+}
+
+// 9. The glasses come back: the return of the delivered order refunds what
+// was paid for them, in the kinds it was paid in (here all cash: the
+// deposit and the balance), and puts the goods back into stock.
+void tst_CounterDay::deliveredGlassesReturned()
+{
+    if (!m_delivered)
+        QSKIP("the glasses were not delivered (step 4)");
+    SlipTerminal p(QStringLiteral("05"), QStringLiteral("0"));
+    QCOMPARE(p.form->windowTitle(), QStringLiteral("お戻し・伝票入力"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field(m_order);
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_3")), QStringLiteral("55,660"));
+    QCOMPARE(p.d->text(QStringLiteral("ocx_Money_5")), QStringLiteral("55,660"));
+    p.field({});
+    QVERIFY(p.keyOn(1));
+    // Asked before a return is registered; answered yes.
+    m_msgs->QueueAnswer(Platform::vbYes);
+    p.d->fkey(1);
+    QCOMPARE(m_msgs->Codes().join(u' '), QStringLiteral("40086"));
+    QCOMPARE(takePrinted().size(), 0);
+
+    const QString inq = Ado::Sql::Text(m_order);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, TH_IN_MNY, TH_INCASH_MNY "
+                                                       "FROM RTRANH WHERE TH_INQ_NO = ") +
+                                            inq + QStringLiteral(" AND TH_GYOUMU_CD = '05'")),
+             QStringList{QStringLiteral("50600|5060|55660|55660|55660")});
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                                            QStringLiteral(" AND TM_GYOUMU_CD = '05' AND TM_MEISAI_CD > '70' ORDER BY TM_SELL_MNY")),
+             (QStringList{"71|20000", "71|35660"}));
+    // The frame and the lenses back in stock.
+    QStringList back = rows(m_shop->connection(), QStringLiteral("SELECT GOODS_CD, TORI_CD, TORI_QTY, TORI_AMT FROM IZTRN WHERE INQ_NO = ") +
+                                                      inq + QStringLiteral(" AND TORI_CD <> '11' AND JYOTAI_KBN = '0' ORDER BY GOODS_CD"));
+    for (QString& r : back)
+        r.remove(QRegularExpression(QStringLiteral("\\.0+(?=\\||$)")));
+    QCOMPARE(back, (QStringList{"1000000000011|02|1|29000", "2000000000017|02|2|21600"}));
 }
 
 QTEST_MAIN(tst_CounterDay)

@@ -264,9 +264,22 @@ void TstOutsideDb::slipValuesAndCodes() {
         own.CodeName(c.gyoumu, c.meisai, name);
         QCOMPARE(name, QString::fromLatin1(c.tori));
     }
-    QString out;
-    own.ConvMeisaiCd("05", "03", 0, 0, out);
-    QCOMPARE(out, QStringLiteral("03"));
+    // A delivery carries its order's payments as 81-89 under the cash
+    // transaction code; a return turns them back into the kinds paid in.
+    struct Conv { const char* gyoumu; const char* meisai; const char* out; const char* tori; };
+    const Conv convs[] = {{"05", "03", "03", "06"}, {"03", "01", "01", "01"}, {"03", "71", "81", "71"},
+                          {"03", "72", "82", "71"}, {"23", "79", "89", "71"}, {"03", "81", "81", "71"},
+                          {"23", "61", "61", "61"}, {"03", "91", "91", "71"}, {"03", "62", "62", "62"},
+                          {"05", "81", "71", "71"}, {"05", "82", "72", "71"}, {"05", "89", "79", "71"},
+                          {"05", "71", "71", "71"}, {"05", "91", "91", "71"}, {"01", "71", "71", "71"},
+                          {"02", "81", "81", "71"}, {"06", "71", "71", "71"}};
+    for (const Conv& c : convs) {
+        QString out, name;
+        own.ConvMeisaiCd(c.gyoumu, c.meisai, 0, 0, out);
+        QVERIFY2(out == QLatin1String(c.out), qPrintable(QStringLiteral("%1 %2 -> %3").arg(c.gyoumu, c.meisai, out)));
+        own.CodeName(c.gyoumu, out, name);
+        QCOMPARE(name, QString::fromLatin1(c.tori));
+    }
 }
 
 void TstOutsideDb::systemParameters() {

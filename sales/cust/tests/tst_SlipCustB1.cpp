@@ -665,7 +665,8 @@ void tst_SlipCustRead::tranMNewDelivery()
     QString msg = QStringLiteral("x");
     QCOMPARE(s.PrfGetTranM(23, 0, lockCount, msg), qint16(0));
     QCOMPARE(msg, QString());
-    QCOMPARE(linesOf(*s.puob_TranM), (QStringList{"02/01/1/1", "02/05/1/2", "02/51/1/3", "02/61/2/1", "02/71/3/1",
+    // The order's deposit is carried as 81, beside the payment on it.
+    QCOMPARE(linesOf(*s.puob_TranM), (QStringList{"02/01/1/1", "02/05/1/2", "02/51/1/3", "02/61/2/1", "02/81/3/1",
                                                   "07/81/3/2"}));
     QCOMPARE(lockCount, 2);
     for (const auto& l : *s.puob_TranM) {
@@ -692,8 +693,9 @@ void tst_SlipCustRead::tranMCorrectionAndDeletionOfADelivery()
         QCOMPARE(s.PrfGetTranH(3, 1, kNo, msg), qint16(0));
         qint32 lockCount = 0;
         QCOMPARE(s.PrfGetTranM(3, 1, lockCount, msg), qint16(0));
-        // The order's lines, each under the delivery's own key.
-        QCOMPARE(linesOf(*s.puob_TranM), (QStringList{"02/01/1/1", "02/71/3/1"}));
+        // The order's lines, each under the delivery's own key, its deposit
+        // carried as 81.
+        QCOMPARE(linesOf(*s.puob_TranM), (QStringList{"02/01/1/1", "02/81/3/1"}));
         for (const auto& l : *s.puob_TranM)
             QCOMPARE(l->UNIQ_KEY, Common::SlipKey(12000110));
         QCOMPARE(lockCount, 1);
@@ -719,6 +721,8 @@ void tst_SlipCustRead::tranMNewReturnAndNulls()
     db().tranM(kTerm, 12000120, 1, kNo, QStringLiteral("01"), QStringLiteral("01"), 1000);
     db().tranM(QStringLiteral("013"), 13000121, 1, kNo, QStringLiteral("24"), QStringLiteral("71"), 700);
     db().tranM(kTerm, 12000122, 1, kNo, QStringLiteral("04"), QStringLiteral("53"), 1);
+    // A delivery of the number, with a card deposit its order took.
+    db().tranM(kTerm, 12000124, 1, kNo, QStringLiteral("03"), QStringLiteral("82"), 300);
     db().tranM(kTerm, 12000123, 1, kNo, QStringLiteral("02"), QStringLiteral("01"), 1);
     SlipCustB1& s = b1();
     QString msg;
@@ -731,8 +735,10 @@ void tst_SlipCustRead::tranMNewReturnAndNulls()
     qint32 lockCount = 7;
     QCOMPARE(s.PrfGetTranM(5, 0, lockCount, msg), qint16(0));
     // Ordered by business code, then line number; the detail codes are
-    // those the slip values give a return (here the same).
-    QCOMPARE(linesOf(*s.puob_TranM), (QStringList{"/02/1/1", "01/01/1/2", "01/61/2/1", "04/53//1", "24/71/3/1"}));
+    // those the slip values give a return: the same, but the delivery's
+    // carried deposit back in the kind it was paid in.
+    QCOMPARE(linesOf(*s.puob_TranM),
+             (QStringList{"/02/1/1", "01/01/1/2", "01/61/2/1", "03/72/3/1", "04/53//1", "24/71/3/2"}));
     QCOMPARE(lockCount, 0);
     const SaleTranC4& tax = *s.puob_TranM->Item(3);
     QCOMPARE(tax.ADD_MNY, Currency());
