@@ -6,6 +6,8 @@
 
 #include "SlipProgramDriver.h"
 
+#include "SlipCustU1.h"
+
 #include "Ado.h"
 #include "Clock.h"
 #include "FormDriver.h"
@@ -16,6 +18,7 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QtTest>
 
 using namespace SlipEntryApp;
@@ -36,6 +39,26 @@ void rosterCustomer(SlipEntryH1& h)
     h.pust_Age = QStringLiteral("68");
     h.pudb_UniqKey = 900001;
 }
+
+// The shop's roster, called up with key 04 from the customer's name: the
+// clerk picks the demo customer 田中　一郎.
+class RosterPick : public SlipCustCtl::SlipRosterCall {
+public:
+    void setBusinesCd(const QString&) override {}
+    qint32 Main_Meibo2() override
+    {
+        QTimer::singleShot(0, this, [this] { emit MainMeiboEnd(0); });
+        return 0;
+    }
+    QString CUSTOM_MEI() const override { return QStringLiteral("田中　一郎"); }
+    QString KANA_MEI() const override { return QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"); }
+    QString HOME_TEL() const override { return QStringLiteral("03-3350-1234"); }
+    QString CONNECT_TEL() const override { return QStringLiteral("090-3350-1001"); }
+    QString SEX() const override { return QStringLiteral("1"); }
+    qint16 AGE() const override { return 68; }
+    double UniqKey() const override { return 900001; }
+    QString CUSTOMER_NO() const override { return QStringLiteral("000000900001"); }
+};
 
 struct Counter : Program {
     using Program::Program;
@@ -79,7 +102,7 @@ struct Counter : Program {
 class tst_SlipCustomer : public QObject {
     Q_OBJECT
 private slots:
-    void rosterCustomerKeptOverPages_data() { ShopTest::addEngineRows(); }
+    void rosterCustomerKeptOverPages_data();
     void rosterCustomerKeptOverPages();
     void correctionKeepsTheCustomer_data() { ShopTest::addEngineRows(); }
     void correctionKeepsTheCustomer();
@@ -89,21 +112,45 @@ private slots:
     void staffTypedShort();
 };
 
-// Page 1 for the roster customer, page 2, back to page 1 and registered:
-// both pages keep the customer's key.
+void tst_SlipCustomer::rosterCustomerKeptOverPages_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("rosterAgain");
+    QTest::addColumn<QString>("secondKey");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":same customer")) << e << true << "900001";
+        QTest::newRow(qPrintable(e + ":walk-in")) << e << false << "";
+    }
+}
+
+// Page 1 for a customer picked in the roster from the slip, page 2 for the
+// same customer or a walk-in, back to page 1 and registered there: each
+// page is saved with its own customer's key.
 void tst_SlipCustomer::rosterCustomerKeptOverPages()
 {
     QFETCH(QString, engine);
+    QFETCH(bool, rosterAgain);
+    QFETCH(QString, secondKey);
     Shop shop(engine);
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
     Platform::ScriptedMessageService msgs;
-    Counter p(QStringLiteral("01"), QStringLiteral("0"), rosterCustomer);
+    Counter p(QStringLiteral("01"), QStringLiteral("0"));
+    p.form->findChild<SlipCustCtl::SlipCustU1*>()->setRosterMaker([] { return std::make_unique<RosterPick>(); });
     QStringList numbers;
     for (int page = 1; page <= 2; ++page) {
-        p.d->focus(QStringLiteral("txtInqNo"));
+        QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
         p.field({});
         numbers << p.d->text(QStringLiteral("txtInqNo"));
+        QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+        if (page == 1 || rosterAgain) {
+            QVERIFY(p.keyOn(4));
+            p.d->fkey(4);
+            p.d->settle();
+            QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("田中　一郎"));
+        } else {
+            p.field({});  // a walk-in: the default name
+        }
         QCOMPARE(p.at(), QStringLiteral("txtTanto"));
         for (const char* t : {"1", "", ""})
             p.field(QString::fromLatin1(t));
@@ -114,27 +161,29 @@ void tst_SlipCustomer::rosterCustomerKeptOverPages()
         QVERIFY(p.chooseMoney(QStringLiteral("現金")));
         p.field(QStringLiteral("6160"));
         p.toCheckout();
-        if (page == 1) {
-            QVERIFY2(p.keyOn(11), qPrintable(p.at()));
-            p.d->fkey(11);
-            QCOMPARE(p.form->pageNo(), 2L);
-        }
+        QVERIFY2(p.keyOn(page == 1 ? 11 : 10), qPrintable(p.at()));
+        p.d->fkey(page == 1 ? 11 : 10);
+        QCOMPARE(p.form->pageNo(), page == 1 ? 2L : 1L);
     }
-    QVERIFY2(p.keyOn(10), qPrintable(p.at()));
-    p.d->fkey(10);
-    QCOMPARE(p.form->pageNo(), 1L);
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), numbers[0]);
-    p.d->focus(QStringLiteral("txt_Money"));
+    // Back on page 1 with the customer's name: the clerk clicks into the
+    // checkout's deposit (Enter through the name would make the customer
+    // a typed one) and registers.
+    QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+    QTest::mouseClick(p.d->child(QStringLiteral("txt_Money")), Qt::LeftButton);
+    p.d->settle();
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
     p.field({});
     QVERIFY2(p.keyOn(1), qPrintable(p.at()));
     p.d->fkey(1);
-    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(msgs.Count(), 0);
     QCOMPARE(shop.rows(QStringLiteral("SELECT IQ_INQ_NO, IQ_CUBS_UNIQE_KEY FROM RINQ ORDER BY IQ_INQ_NO")),
-             (QStringList{numbers[0] + "|900001", numbers[1] + "|900001"}));
+             (QStringList{numbers[0] + "|900001", numbers[1] + "|" + secondKey}));
 }
 
-// A sale to the roster customer, then its correction: the corrected slip
-// keeps the customer.
+// A sale to the roster customer, then its correction with the goods opened
+// and the payment taken again: the corrected slip (saved, its voucher
+// printed) keeps the customer.
 void tst_SlipCustomer::correctionKeepsTheCustomer()
 {
     QFETCH(QString, engine);
@@ -145,7 +194,7 @@ void tst_SlipCustomer::correctionKeepsTheCustomer()
     QString no;
     {
         Counter p(QStringLiteral("01"), QStringLiteral("0"), rosterCustomer);
-        p.d->focus(QStringLiteral("txtInqNo"));
+        QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
         p.field({});
         no = p.d->text(QStringLiteral("txtInqNo"));
         for (const char* t : {"1", "", ""})
@@ -153,20 +202,22 @@ void tst_SlipCustomer::correctionKeepsTheCustomer()
         p.contacts();
         p.payCashAndSave(QStringLiteral("6160"));
     }
-    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(msgs.Count(), 0);
     const QString key = QStringLiteral("SELECT IQ_CUBS_UNIQE_KEY FROM RINQ WHERE IQ_INQ_NO = ") + Ado::Sql::Text(no);
     QCOMPARE(shop.rows(key), QStringList{"900001"});
     {
+        ShopTest::PrintCapture printed;
         Counter fix(QStringLiteral("01"), QStringLiteral("1"));
-        fix.d->focus(QStringLiteral("txtInqNo"));
+        QCOMPARE(fix.at(), QStringLiteral("txtInqNo"));
         fix.field(no);
-        QCOMPARE(msgs.Codes(), QStringList{});
+        QCOMPARE(msgs.Count(), 0);
         QCOMPARE(fix.at(), QStringLiteral("cmbSyubetu"));
         // "05 商品編集" opens the loaded goods; "05 確定" closes them again.
         fix.d->fkey(5);
-        fix.payCashAndSave({});
+        fix.payCashAndSave(QStringLiteral("6160"));
+        QCOMPARE(printed.jobs.size(), 1);
     }
-    QCOMPARE(msgs.Codes(), QStringList{});
+    QCOMPARE(msgs.Count(), 0);
     QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
              QStringList{"1"});
     QCOMPARE(shop.rows(key), QStringList{"900001"});
