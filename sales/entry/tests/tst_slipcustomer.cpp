@@ -268,7 +268,8 @@ void tst_SlipCustomer::saleByReceptionNumber()
 
 // A staff code typed short is filled to the seven digits the staff master
 // keeps; the field shows it, the slip saves it and the voucher names the
-// person shown. An unknown code refuses the save.
+// person shown. An unknown code refuses the save, and the clerk goes back
+// to the staff field by keys.
 void tst_SlipCustomer::staffTypedShort()
 {
     QFETCH(QString, engine);
@@ -295,8 +296,10 @@ void tst_SlipCustomer::staffTypedShort()
     QCOMPARE(msgs.Codes(), QStringList{"10002"});
     QCOMPARE(p.at(), QStringLiteral("txt_Kaknin"));
     QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
-    // Back to the staff field.
-    p.d->focus(QStringLiteral("txtTanto"));
+    // Back to the staff field with Shift+Tab, through the checkout, the
+    // free items, the payment lines and the goods.
+    for (int i = 0; i < 16 && p.at() != QLatin1String("txtTanto"); ++i)
+        p.d->backTab();
     QCOMPARE(p.at(), QStringLiteral("txtTanto"));
     p.d->key(Qt::Key_A, Qt::ControlModifier);
     p.field(QStringLiteral("0003"));
