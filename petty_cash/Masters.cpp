@@ -2,6 +2,7 @@
 
 #include "Ado.h"
 #include "KeyCodes.h"
+#include "MasterLib.h"
 #include "SqlValue.h"
 
 #include <QDialog>
@@ -50,7 +51,9 @@ MasterCtlU4::MasterCtlU4(QWidget* parent)
     m_code->installEventFilter(this);
 }
 
-QString MasterCtlU4::Code() const { return m_code->text().trimmed(); }
+// The code as it is looked up and saved: a number typed short is taken
+// with seven digits, as the staff master keeps it.
+QString MasterCtlU4::Code() const { return Outside::MasterLibC4::StaffCode(m_code->text()); }
 void MasterCtlU4::setCode(const QString& code) { m_code->setText(code); }
 QString MasterCtlU4::NameText() const { return m_name->text(); }
 void MasterCtlU4::setNameText(const QString& name) { m_name->setText(name); }
@@ -58,6 +61,8 @@ void MasterCtlU4::setNameText(const QString& name) { m_name->setText(name); }
 int MasterCtlU4::CodeCheck()
 {
     m_name->clear();
+    if (m_code->text() != Code())
+        m_code->setText(Code());
     if (!m_cn || Code().isEmpty())
         return 1;
     Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT CHARGE_NM FROM MCHARGE WHERE CHARGE_CD = ") +

@@ -28,11 +28,13 @@ public:
     explicit MasterCtlU4(QWidget* parent = nullptr);
     void setConnection(Ado::Connection* cn) { m_cn = cn; }
 
+    // The code in seven digits when a number was typed.
     QString Code() const;
     void setCode(const QString& code);
     QString NameText() const;
     void setNameText(const QString& name);
-    // 0 when the code names a member of staff (the name is then shown).
+    // 0 when the code names a member of staff (the name is then shown);
+    // the box shows the code as it is looked up.
     int CodeCheck();
     // 0 when the user picked a member of staff (code and name then shown).
     int LookUp();

@@ -29,7 +29,9 @@ MasterCtlU4::MasterCtlU4(QWidget* parent) : QWidget(parent), m_code(new QLineEdi
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QString MasterCtlU4::CD_Text() const { return m_code->text().trimmed(); }
+// The code as it is looked up and saved: a number typed short is taken
+// with seven digits, as the staff master keeps it.
+QString MasterCtlU4::CD_Text() const { return Outside::MasterLibC4::StaffCode(m_code->text()); }
 void MasterCtlU4::setCD_Text(const QString& code)
 {
     m_code->setText(code);
@@ -41,6 +43,8 @@ int MasterCtlU4::CheckCode()
 {
     m_name->clear();
     const QString code = CD_Text();
+    if (m_code->text() != code)
+        m_code->setText(code);
     if (code.isEmpty() || !m_cn)
         return 1;
     try {

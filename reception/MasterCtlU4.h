@@ -18,11 +18,13 @@ public:
     explicit MasterCtlU4(QWidget* parent = nullptr);
     void setConnection(Ado::Connection* cn) { m_cn = cn; }
 
+    // The code in seven digits when a number was typed.
     QString CD_Text() const;
     void setCD_Text(const QString& code);
     QString NM_Text() const;
     // 0 when the code names a member of staff (the name is then shown),
-    // 1 when it does not, -1 when the master cannot be read.
+    // 1 when it does not, -1 when the master cannot be read; the box shows
+    // the code as it is looked up.
     int CheckCode();
     // The staff list: 0 when a member was chosen (code and name shown).
     int SansyoList();

@@ -1,8 +1,6 @@
 #include "MasterCtlU4.h"
 
-#include "Format.h"
 #include "MasterLib.h"
-#include "NumericText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,30 +11,15 @@ namespace CustEntryLib {
 
 namespace {
 
-QString sevenDigits(const QString& code)
-{
-    return Common::IsNumeric(code) ? Common::Format(code.toLongLong(), QStringLiteral("0000000")) : code;
-}
-
-// The staff master. A code is found as typed or by its number, so that a
-// master keeping shorter codes ("0012") still names "0000012".
-class StaffMaster : public Outside::MasterReader {
+// The staff master, by the code as it is saved.
+class StaffMaster : public Outside::MasterLibC4 {
 public:
     int Find(const QString& code, QString* name)
     {
-        bool ok = false;
-        const auto rows = readRows(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE ORDER BY CHARGE_CD"), &ok);
-        if (!ok)
-            return -1;
-        const bool numeric = Common::IsNumeric(code);
-        for (const auto& r : rows) {
-            const QString c = r.value(QStringLiteral("CHARGE_CD")).toString().trimmed();
-            if (c == code || (numeric && Common::IsNumeric(c) && c.toLongLong() == code.toLongLong())) {
-                *name = r.value(QStringLiteral("CHARGE_NM")).toString();
-                return 0;
-            }
-        }
-        return 1;
+        const int r = GetMCHARGE(code);
+        if (r == 0)
+            *name = CHARGE_NM();
+        return r;
     }
     int Pick(QString* code)
     {
@@ -64,7 +47,9 @@ MasterCtlU4::MasterCtlU4(QWidget* parent) : QWidget(parent), m_code(new QLineEdi
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QString MasterCtlU4::CD_Text() const { return m_code->text().trimmed(); }
+// The code as it is looked up and saved: a number typed short is taken
+// with seven digits, as the staff master keeps it.
+QString MasterCtlU4::CD_Text() const { return Outside::MasterLibC4::StaffCode(m_code->text()); }
 void MasterCtlU4::setCD_Text(const QString& code) { m_code->setText(code); }
 QString MasterCtlU4::NM_Text() const { return m_name->text(); }
 void MasterCtlU4::setNM_Text(const QString& name) { m_name->setText(name); }
@@ -73,6 +58,8 @@ int MasterCtlU4::CheckCode()
 {
     const QString code = CD_Text();
     m_name->clear();
+    if (m_code->text() != code)
+        m_code->setText(code);
     if (code.isEmpty())
         return 1;
     StaffMaster staff;
@@ -80,7 +67,6 @@ int MasterCtlU4::CheckCode()
     const int r = staff.Find(code, &name);
     if (r != 0)
         return r;
-    m_code->setText(sevenDigits(code));
     m_name->setText(name);
     return 0;
 }

@@ -43,7 +43,7 @@ void storeSlip(Ado::Connection& cn, const QString& shop, qint64 key, const QDate
     rec.OH_UNIQ_KEY = key;
     rec.OH_SLIP_DATE = day;
     rec.OH_GYOUMU_CD = kind;
-    rec.OH_TANTOU_CD = QStringLiteral("0001");
+    rec.OH_TANTOU_CD = QStringLiteral("0000001");
     rec.OH_WK_SHOP_CD = shop;
     rec.OH_MENTE_FLG = QStringLiteral("0");
     rec.setLineSu(int(lines.size()));
@@ -99,7 +99,7 @@ void prepareDay(Ado::Connection& cn)
     storeSlip(cn, QStringLiteral("001"), 1000004, kDay.addDays(-1), QStringLiteral("12"), {{"03", 7777}});
 }
 
-// Kind 小口出金, staff 0001: the day's lines are loaded.
+// Kind 小口出金, staff 0001 (kept as 0000001): the day's lines are loaded.
 void openPayments(FormDriver& d)
 {
     d.focus(QStringLiteral("cmbKbn"));
@@ -263,10 +263,10 @@ void tst_PettyCash::clerkCorrectsAndSavesADay()
 
     const QString stamp = QStringLiteral("2026/12/13 10:30:00");
     QCOMPARE(rows(cn, QStringLiteral("SELECT * FROM ROTHERH ORDER BY OH_SHOP_CD, OH_UNIQ_KEY")),
-             (QStringList{QStringLiteral("001|00|1000004|2026/12/12|12|0001|001|00|0||") + stamp,
-                          QStringLiteral("001|00|1000005|2026/12/13|12|0001|001|00|0||") + stamp,
-                          QStringLiteral("001|00|1000041|2026/12/13|12|0001|001|00|0||") + stamp,
-                          QStringLiteral("002|00|1000005|2026/12/13|12|0001|002|00|0||") + stamp}));
+             (QStringList{QStringLiteral("001|00|1000004|2026/12/12|12|0000001|001|00|0||") + stamp,
+                          QStringLiteral("001|00|1000005|2026/12/13|12|0000001|001|00|0||") + stamp,
+                          QStringLiteral("001|00|1000041|2026/12/13|12|0000001|001|00|0||") + stamp,
+                          QStringLiteral("002|00|1000005|2026/12/13|12|0000001|002|00|0||") + stamp}));
     QCOMPARE(rows(cn, QStringLiteral("SELECT * FROM ROTHERM ORDER BY OM_SHOP_CD, OM_UNIQ_KEY, OM_LINE_NO")),
              (QStringList{QStringLiteral("001|00|1000004|1|03|7777|既存1|0||") + stamp,
                           QStringLiteral("001|00|1000005|2|02|1500|既存2|0||") + stamp,

@@ -2,6 +2,7 @@
 
 #include "Factory.h"
 #include "MasterLib.h"
+#include "ReceptionLink.h"
 #include "Settings.h"
 #include "ShopDatabase.h"
 #include "SqlValue.h"
@@ -14,16 +15,64 @@
 namespace Outside {
 namespace {
 
-class NoReception : public CustInfoReader {
+// The reception of the slip number, from URECEPT.
+class ReceptionReader : public CustInfoReader {
 public:
     qint32 Status() override { return 0; }
-    qint32 Read(QString&) override { return 1; }
+    qint32 Read(QString& slipNo) override
+    {
+        ReceptionVisitor v;
+        const qint32 r = ReadReception(slipNo, v);
+        KanaName = v.KanaName;
+        KanjiName = v.KanjiName;
+        Sex = v.Sex;
+        BirthDay = v.BirthDay;
+        HomeTel = v.HomeTel;
+        PortableTel = v.PortableTel;
+        ContactTel = v.ContactTel;
+        ContactKind = v.ContactKind;
+        ContactRemarks = v.ContactRemarks;
+        VisitDate = v.VisitDate;
+        Remarks = v.Remarks;
+        Staff = v.Staff;
+        UniqueKey = v.UniqueKey.toDouble();
+        return r;
+    }
 };
 
-class QuietReceptUpdate : public ReceptCustUpdate {
+// The registered customer into the reception of the slip number, on the
+// customer save's connection. A number no reception holds changes nothing.
+class ReceptionLinkUpdate : public ReceptCustUpdate {
 public:
     qint32 Status() override { return 0; }
-    qint32 Update() override { return 0; }
+    qint32 Update() override
+    {
+        if (!Connection)
+            return -1;
+        RegisteredCustomer c;
+        c.SlipNo = SlipNo;
+        c.UniqueKey = Common::CustomerKey::fromDouble(UniqueKey);
+        c.CustomerNo = CustomerNo;
+        c.KanjiName = KanjiName;
+        c.KanaName = KanaName;
+        c.Sex = Sex;
+        c.BirthDay = BirthDay;
+        c.Age = Age;
+        c.LyraKey = LyraKey;
+        c.HomeTel = HomeTel;
+        c.PortableTel = PortableTel;
+        c.ContactTel = ContactTel;
+        c.ContactKind = ContactKind;
+        c.ContactRemarks = ContactRemarks;
+        c.Remarks = Remarks;
+        c.RemarksGiven = RemarksGiven;
+        try {
+            Connection->Execute(RegisteredReceptionUpdateText(c));
+            return 0;
+        } catch (const Platform::ComError&) {
+            return -1;
+        }
+    }
 };
 
 class QuietVisit : public LastVisitInfo {
@@ -286,8 +335,8 @@ void RegisterCustomerLinks()
 {
     static std::mutex guard;
     const std::lock_guard<std::mutex> hold(guard);
-    registerOnce<CustInfoReader, NoReception>(kCustInfoReader);
-    registerOnce<ReceptCustUpdate, QuietReceptUpdate>(kReceptCustUpdate);
+    registerOnce<CustInfoReader, ReceptionReader>(kCustInfoReader);
+    registerOnce<ReceptCustUpdate, ReceptionLinkUpdate>(kReceptCustUpdate);
     registerOnce<LastVisitInfo, QuietVisit>(kLastVisitInfo);
     registerOnce<CustLinkUpdate, QuietCustLink>(kCustLinkUpdate);
     registerOnce<SodaliteC1, NoOrders>(kSodaliteC1);

@@ -9,8 +9,10 @@
 //   Outside::ScopedRegistration<Outside::SodaliteC1> order(
 //       Outside::kSodaliteC1, [] { return std::make_shared<MyOrder>(); });
 //
-// The stand-ins registered here know no reception, order or face picture
-// (they answer "nothing there") and write nothing; the goods picture stand-in
+// The reception reader and the reception link read and write the reception
+// record of the slip number (URECEPT, see ReceptionLink.h). The other
+// stand-ins registered here know no order or face picture (they answer
+// "nothing there") and write nothing; the goods picture stand-in
 // keeps its pictures in "Goods" under the setting PictureRoot and offers
 // them through PickFromList. The re-order stand-ins take a re-order of a
 // saved eyeglass or contact-lens history that came from a slip (its row in

@@ -159,7 +159,7 @@ int MasterLibC5::GetMITEMCD_List() {
 }
 
 int MasterLibC4::GetMCHARGE(const QString& chargeCode) {
-    const QString code = padded(chargeCode, 7);
+    const QString code = StaffCode(chargeCode);
     if (code.isEmpty()) {
         m_row.clear();
         return 1;

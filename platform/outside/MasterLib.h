@@ -152,7 +152,11 @@ public:
 class MasterLibC4 : public MasterReader {
 public:
     using MasterReader::MasterReader;
-    // A numeric code is taken with seven digits ("12" -> "0000012").
+    // A staff code as every record keeps it: a number typed short is
+    // filled with zeros to seven digits ("12" -> "0000012"); any other text
+    // stays as typed, trimmed.
+    static QString StaffCode(const QString& typed) { return padded(typed, 7); }
+    // The code is taken as StaffCode gives it.
     virtual int GetMCHARGE(const QString& chargeCode);
     // 0 chosen, 1 closed without a choice, -1 failure.
     virtual int GetMCHARGE_List();

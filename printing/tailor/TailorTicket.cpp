@@ -7,6 +7,7 @@
 #include "Conversions.h"
 #include "Factory.h"
 #include "Format.h"
+#include "MasterLib.h"
 #include "MousePointer.h"
 #include "OwnConnection.h"
 #include "Settings.h"
@@ -216,11 +217,12 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
                 r[QStringLiteral("lbl_ADRS")].Text = address;
             }
         }
-        // Staff member in charge.
+        // Staff member in charge, by the code as the slip's staff field
+        // looked it up (a number kept short names its seven-digit code).
         QString staffName;
         {
             Ado::Recordset rs = m_cn->Query(QStringLiteral(" SELECT CHARGE_CD,CHARGE_NM FROM MCHARGE WHERE CHARGE_CD=")
-                                            + Ado::Sql::Text(h->TANTOU_CD));
+                                            + Ado::Sql::Text(Outside::MasterLibC4::StaffCode(h->TANTOU_CD)));
             if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MCHARGE ") + h->TANTOU_CD, kDataSource);
             staffName = Txt(rs, QStringLiteral("CHARGE_NM")).left(7);
         }

@@ -214,7 +214,7 @@ void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int f
     v.tel = QStringLiteral("03-1111-2222");
     v.rsvDate = QStringLiteral("2026/12/20");
     v.rsvTime = QStringLiteral("10:30");
-    v.rsvClark = QStringLiteral("0001");
+    v.rsvClark = QStringLiteral("0000003");
     v.today = QDate::currentDate();
     cn.Execute(InsertText(no, v, false));
 }
@@ -781,11 +781,11 @@ void tst_Reception::keysFourSixAndTwelve()
     d.focus(QStringLiteral("txtTanto"));
     QVERIFY(f->keyBar()->ButtonEnabled(4));
     auto previous = Outside::SetPickList([](const QString&, const QStringList& rows) {
-        return int(rows.indexOf(QStringLiteral("0002 佐藤 花子")));
+        return int(rows.indexOf(QStringLiteral("0000004 佐藤 花子")));
     });
     d.fkey(4);
     Outside::SetPickList(previous);
-    QCOMPARE(f->txtTanto->CD_Text(), QStringLiteral("0002"));
+    QCOMPARE(f->txtTanto->CD_Text(), QStringLiteral("0000004"));
     QCOMPARE(f->txtTanto->NM_Text(), QStringLiteral("佐藤 花子"));
     d.fkey(12);
     QCOMPARE(ended, 1);
@@ -982,9 +982,9 @@ void tst_Reception::reservationTypedAndSaved()
     const QStringList saved = rows(db->connection(), kRowCols + QString());
     QCOMPARE(saved.size(), 4);
     const int age = AgeOn(QDate(1970, 3, 4), QDate::currentDate());
-    QCOMPARE(saved[0], QStringLiteral("12|001|NULL|NULL|1|1|ﾖﾔｸ ﾀﾛｳ|十二　子|1|NULL|NULL|NULL|03-1111-2222|2222|||0|NULL|0001|NULL||0"));
+    QCOMPARE(saved[0], QStringLiteral("12|001|NULL|NULL|1|1|ﾖﾔｸ ﾀﾛｳ|十二　子|1|NULL|NULL|NULL|03-1111-2222|2222|||0|NULL|0000003|NULL||0"));
     QCOMPARE(saved[1], QStringLiteral("13|001|NULL|NULL|1|1|ｱｲｳ ｴｵ|ＡＢＣ　ＤＥＦ|2|1970/03/04|304|%1|03-1234-5678|5678|"
-                                      "090-1111-2222|045-999-8888|2|勤務先|0001|NULL|初めてのご予約|0")
+                                      "090-1111-2222|045-999-8888|2|勤務先|0000001|NULL|初めてのご予約|0")
                                .arg(age));
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_RSV_DT, RC_RSV_TIME, RC_COME_DATE, RC_COME_TIME FROM URECEPT "
                                                    "WHERE RC_INQ_NO = '13'")),
@@ -1049,7 +1049,7 @@ void tst_Reception::customerVisitPrintedDirectly()
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG, RC_PROC_KBN, "
                                                    "RC_BIRTHDAY, RC_COME_DATE, RC_RSV_DT, RC_RECEPT_CLARK FROM URECEPT")),
              QStringList{QStringLiteral("1000000000001|900001|000000900001|2|2|1958/04/12|") + today() +
-                         QStringLiteral("|NULL|0002")});
+                         QStringLiteral("|NULL|0000002")});
 }
 
 void tst_Reception::slipOutcomes_data()
@@ -1199,7 +1199,7 @@ void tst_Reception::reservationBecomesVisit()
     QCOMPARE(s.denpyoNo, QString());
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG, RC_PROC_KBN, RC_RSV_DT, RC_COME_DATE, "
                                                    "RC_RECEPT_CLARK FROM URECEPT")),
-             QStringList{QStringLiteral("1000000000002|2|1|2026/12/20|") + today() + QStringLiteral("|0001")});
+             QStringList{QStringLiteral("1000000000002|2|1|2026/12/20|") + today() + QStringLiteral("|0000001")});
 }
 
 void tst_Reception::keyNineWritesTwoVisits()

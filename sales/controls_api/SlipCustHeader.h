@@ -66,6 +66,8 @@ public:
     virtual void setMain_inqno(const QString& v) = 0;
     virtual QString CstmNo() const = 0;
     virtual double CubsUniqKey() const = 0;
+    // The key of a kept page shown again.
+    virtual void setCubsUniqKey(double v) = 0;
     virtual QString Tantou() const = 0;
     virtual Common::Currency KzeiMny() const = 0;
     virtual Common::Currency NotKzeiMny() const = 0;

@@ -461,6 +461,7 @@ void StandInCustHeader::reset()
     for (QLineEdit* e : {m_kana, m_kanji, m_tel})
         e->setEnabled(false);
     m_main.clear();
+    m_cubsUniqKey = 0;
 }
 
 void StandInCustHeader::Screen_Init(bool clear)

@@ -252,7 +252,8 @@ public:
     QString Main_inqno() const override { return m_main; }
     void setMain_inqno(const QString& v) override { m_main = v; }
     QString CstmNo() const override { return {}; }
-    double CubsUniqKey() const override { return 0; }
+    double CubsUniqKey() const override { return m_cubsUniqKey; }
+    void setCubsUniqKey(double v) override { m_cubsUniqKey = v; }
     QString Tantou() const override { return {}; }
     Common::Currency KzeiMny() const override { return {}; }
     Common::Currency NotKzeiMny() const override { return {}; }
@@ -271,6 +272,7 @@ private:
     long m_gyoumu = 1;
     long m_syori = 0;
     long m_sex = 2;
+    double m_cubsUniqKey = 0;
     QString m_age, m_renraku, m_main;
     TranHPtr m_h;
     TranMPtr m_m;

@@ -638,6 +638,9 @@ void SlipEntryF1::ocxCustom_NextUpdate()
 
 void SlipEntryF1::ocxCustom_NextGoods()
 {
+    // A corrected sale or order keeps the customer its slip was saved with.
+    if (m_h.pust_MeiboSel != QLatin1String("1"))
+        prdb_CubsUniqKey = ocxCustom->CubsUniqKey();
     if (gyoumuIs({"02"}))
         ocxDate->setInputEnabled(true);
     ocxInMny->setInputState(0);
@@ -1257,6 +1260,10 @@ void SlipEntryF1::prf_ShowPage(bool kept, long direction)
     ocxCustom->setSex(r->Sex.toLong());
     ocxCustom->setSyori_kbn(r->SyoriKBN());
     ocxCustom->setTel_no(r->HomeTelNo);
+    // The page's customer: a page kept with a customer of the register saves
+    // with it again, whatever the clearing of the page change left.
+    prdb_CubsUniqKey = r->CubsUniqKey;
+    ocxCustom->setCubsUniqKey(r->CubsUniqKey);
     TranH = r->TranH;
     TranM = r->TranM;
     NyukinHist = r->Nyukin;

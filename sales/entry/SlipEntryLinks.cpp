@@ -90,6 +90,7 @@ public:
     void setMain_inqno(const QString& v) override { m_u->setMain_inqno(v); }
     QString CstmNo() const override { return m_u->CstmNo(); }
     double CubsUniqKey() const override { return m_u->CubsUniqKey(); }
+    void setCubsUniqKey(double v) override { m_u->setCubsUniqKey(v); }
     QString Tantou() const override { return m_u->Tantou(); }
     Common::Currency KzeiMny() const override { return m_u->KzeiMny(); }
     Common::Currency NotKzeiMny() const override { return m_u->NotKzeiMny(); }

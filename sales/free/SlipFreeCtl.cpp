@@ -60,9 +60,15 @@ SlipFreeU1::SlipFreeU1(QWidget* parent) : SlipControlsApi::SlipFreeU1(parent)
             std::max(TwipsToPixels(650), QFontMetrics(font).horizontalAdvance(QStringLiteral("-00000")) + 10));
         f->codeBox()->installEventFilter(this);
         connect(f, &SlipCodeField::MasterCtlU5::Change, this, [f] { f->setNameCaption(QString()); });
-        connect(f, &SlipCodeField::MasterCtlU5::KeyDown, this, [this, i](int& code, int) {
+        connect(f, &SlipCodeField::MasterCtlU5::KeyDown, this, [this, i](int& code, int shift) {
             if (code != Platform::vkReturn && code != Platform::vkTab)
                 return;
+            // Shift+Tab goes back along the tab order, without the check,
+            // as in every other field of the slip.
+            if (code == Platform::vkTab && (shift & Platform::shiftShift)) {
+                focusNextPrevChild(false);
+                return;
+            }
             if (codeCheck(i))
                 moveOn();
             else
@@ -321,6 +327,8 @@ bool SlipFreeU1::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int code = Platform::VirtualKeyOf(k);
+        if (k->key() == Qt::Key_Backtab || (code == Platform::vkTab && (k->modifiers() & Qt::ShiftModifier)))
+            return false;  // Shift+Tab goes back along the tab order
         if (code == Platform::vkReturn || code == Platform::vkTab) {
             moveOn();
             return true;

@@ -429,6 +429,9 @@ bool SlipGoodsU1::eventFilter(QObject* watched, QEvent* event)
         // Function keys belong to the key bar (F4 must not drop the list).
         if (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F12)
             return true;
+        // Shift+Tab goes back along the tab order, as in every other field.
+        if (k->key() == Qt::Key_Backtab || (k->key() == Qt::Key_Tab && (k->modifiers() & Qt::ShiftModifier)))
+            return false;
         if (cmbKeyDown(k->key(), k->modifiers()))
             return true;
         return cmbKeyPress(k->text());

@@ -1,6 +1,7 @@
 #include "SlipSaveLinks.h"
 
 #include "Factory.h"
+#include "ReceptionLink.h"
 #include "RecordLock.h"
 #include "ShopDatabase.h"
 #include "SubLinkC2.h"
@@ -14,9 +15,31 @@
 namespace SlipSaveLib {
 namespace {
 
-class ReceptStandIn : public ReceptCustUpdate {
+// The slip's customer into the reception of the slip number, on the save's
+// connection inside its transaction. A number no reception holds changes
+// nothing and is no failure.
+class ReceptionUpdate : public ReceptCustUpdate {
 public:
-    qint16 Execute() override { return 1; }   // no reception record to bring up to date
+    qint16 Execute() override
+    {
+        if (!Connection)
+            return 0;
+        Outside::SlipCustomer c;
+        c.InqNo = InqNo;
+        c.CubsUniqKey = CubsUniqKey;
+        c.KanaName = KanaName;
+        c.KanjiName = KanjiName;
+        c.Sex = Sex;
+        c.Age = Age;
+        c.HomeTelNo = HomeTelNo;
+        c.RenrakuTelNo = RenrakuTelNo;
+        try {
+            Connection->Execute(Outside::SlipReceptionUpdateText(c));
+            return 1;
+        } catch (const Platform::ComError&) {
+            return 0;
+        }
+    }
 };
 
 class ProgressStandIn : public WavelliteC1 {
@@ -123,7 +146,7 @@ void RegisterStandIns()
     static std::mutex guard;
     const std::lock_guard<std::mutex> hold(guard);
     registerOnce<SubLinkC2, SubLinkLib::SubLinkC2>(kSubLinkC2);
-    registerOnce<ReceptCustUpdate, ReceptStandIn>(kReceptCustUpdate);
+    registerOnce<ReceptCustUpdate, ReceptionUpdate>(kReceptCustUpdate);
     registerOnce<WavelliteC1, ProgressStandIn>(kWavelliteC1);
     registerOnce<RhodoniteC1, ExportStandIn>(kRhodoniteC1);
     registerOnce<SlipLock, RecordSlipLock>(kSlipLock);

@@ -8,9 +8,11 @@
 //   Outside::ScopedRegistration<SlipSaveLib::SubLinkC2> stock(
 //       SlipSaveLib::kSubLinkC2, [] { return std::make_shared<MyStock>(); });
 //
-// The stock link registered here is SubLinkLib's; the other stand-ins
-// answer success without writing anything (the reception table belongs to
-// another library), except the slip lock, which is the shared record lock.
+// The stock link registered here is SubLinkLib's; the reception update
+// writes the slip's customer into the reception of the slip number
+// (URECEPT, see ReceptionLink.h); the progress record and the XML export
+// answer success without writing anything; the slip lock is the shared
+// record lock.
 // Every one works on the save's connection, inside its transaction, and
 // never begins, commits or rolls back; the slip lock is released after the
 // commit, on that connection where the lock store is the same database.

@@ -1,7 +1,8 @@
--- Demo staff.
-INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0001', '山田 太郎');
-INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0002', '佐藤 花子');
-INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0003', '鈴木 一郎');
--- Counter staff of the sales slip, whose staff codes have seven digits.
+-- Demo staff. A staff code has seven digits, as every slip, reception and
+-- history keeps it; the codes differ as numbers, so that a number typed
+-- short ("3") names one member.
 INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000001', '田中 美咲');
 INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000002', '伊藤 健');
+INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000003', '山田 太郎');
+INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000004', '佐藤 花子');
+INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000005', '鈴木 一郎');

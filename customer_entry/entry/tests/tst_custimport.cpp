@@ -783,6 +783,37 @@ private slots:
                  QStringList{"ﾔﾏﾀﾞ ﾀﾛｳ"});
     }
 
+    // The program's own reception reader and link: the visitor the
+    // reception recorded for the slip number comes into the form, and the
+    // save links the reception to the registered customer.
+    void receptionRecordLinked_data() { ShopTest::addEngineRows(); }
+    void receptionRecordLinked()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, "
+                                  "RC_SEX, RC_TEL, RC_TEL_4, RC_RECEPT_CLARK, RC_TRANSE_FLG) VALUES (") +
+                   Ado::Sql::Text(kGlasses) +
+                   QStringLiteral(", '012', 2, 1, 'ﾔﾏﾀﾞ ﾀﾛｳ', '', 0, '03-1234-5678', '5678', '0000003', 0)"));
+        Platform::ScriptedMessageService msgs;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        QCOMPARE(msgs.Codes(), QStringList());
+        QVERIFY(entry.Form()->SlipLinked());
+        QCOMPARE(f.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        QCOMPARE(f.text(QStringLiteral("txt_KanjiNM")), QStringLiteral("山田　花子"));
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT RC_CM_UNIQUE, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, RC_TEL FROM URECEPT"),
+                 QStringList{QString::number(kKey) + "|2|ﾔﾏﾀﾞ ﾀﾛｳ|山田　花子|2|03-1234-5678"});
+    }
+
     // A failing link record rolls the whole save back: the form stays open
     // with the customer unsaved.
     void failingLinkRecordRollsBack_data() { ShopTest::addEngineRows(); }

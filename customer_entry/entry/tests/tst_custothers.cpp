@@ -75,7 +75,7 @@ void prepare(Ado::Connection& cn, bool withSale = true)
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                key + QStringLiteral(", 'ｽｽﾞｷ ｼﾞﾛｳ', '鈴木　次郎', 1, 0)"));
-    cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0012', '佐藤 花子')"));
+    cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000012', '佐藤 花子')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, STATUS_KBN) VALUES ('005', "
                               "'サングラス', 0, '0')"));
     if (!withSale)
@@ -304,7 +304,7 @@ void tst_CustOthers::slipNumberAndLeaving()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
     prepare(db->connection());
-    db->connection().Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0031', '高橋 三郎')"));
+    db->connection().Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000031', '高橋 三郎')"));
     Platform::ScriptedMessageService messages;
     Counter c(*db);
     AddInLog addIn;

@@ -4,6 +4,7 @@
 
 #include "FileSyncs.h"
 #include "MasterLib.h"
+#include "ReceptionLink.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "ShopDatabase.h"
@@ -60,6 +61,8 @@ private slots:
     void systemParameters_data() { ShopTest::addEngineRows(); }
     void systemParameters();
     void masterReaders_data() { ShopTest::addEngineRows(); }
+    void receptionRecord_data() { ShopTest::addEngineRows(); }
+    void receptionRecord();
     void masterReaders();
     void settingsNameTheShopDatabase();
 };
@@ -393,6 +396,81 @@ void TstOutsideDb::settingsNameTheShopDatabase() {
     QCOMPARE(TerminalShopCode(), QStringLiteral("001"));  // parameter 1110
     settings.set("area", "2");
     QCOMPARE(ShopConnectionString(), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/x.db"));
+}
+
+// The reception of a number read, and brought up to date by a slip and by
+// a registration; a number no reception holds reads as none and changes
+// nothing.
+void TstOutsideDb::receptionRecord() {
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, /*demo*/ true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    Ado::Connection& cn = db->connection();
+    cn.Execute("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, "
+               "RC_BIRTHDAY, RC_TEL, RC_RSV_CLARK, RC_TRANSE_FLG) VALUES ('1000000000001', '001', 2, 1, 'ﾐﾅﾐ', "
+               "'南', 2, '1980/05/05', '03-1111-2222', '0000002', 0)");
+    const auto row = [&cn] {
+        Ado::Recordset rs = cn.Query("SELECT RC_CM_UNIQUE, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, RC_AGE, RC_TEL, "
+                                     "RC_TEL_4, RC_CONNECT_TEL, RC_BIRTHDAY FROM URECEPT");
+        QStringList cols;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cols << rs.Fields(i).Text().trimmed();
+        return cols.join(u'|');
+    };
+
+    ReceptionVisitor v;
+    QCOMPARE(ReadReception(QStringLiteral(" 1000000000001 "), v, &cn), 0);
+    QCOMPARE(QStringList({v.KanaName, v.KanjiName, QString::number(v.Sex), v.BirthDay, v.HomeTel, v.Staff}),
+             (QStringList{"ﾐﾅﾐ", "南", "2", "1980/05/05", "03-1111-2222", "0000002"}));
+    QVERIFY(v.UniqueKey.isNull());
+    QCOMPARE(ReadReception(QStringLiteral("1000000000002"), v, &cn), 1);
+    QCOMPARE(ReadReception(QString(), v, &cn), 1);
+
+    struct Case {
+        const char* name;
+        Common::CustomerKey key;
+        const char* inqNo;
+        long changed;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"another number", Common::CustomerKey(900001), "0010000000001", 0,
+         "|1|ﾐﾅﾐ|南|2||03-1111-2222|||1980/05/05"},
+        {"visitor", Common::CustomerKey(), "1000000000001", 1,
+         "|1|ﾐﾅﾐ ﾊﾙｺ|南　春子|2|45|03-1111-3333|3333|090-1|1980/05/05"},
+        {"registered customer", Common::CustomerKey(900001), "1000000000001", 1,
+         "900001|2|ﾐﾅﾐ ﾊﾙｺ|南　春子|2|45|03-1111-3333|3333|090-1|1980/05/05"},
+        {"key 0 keeps the link", Common::CustomerKey(0), "1000000000001", 1,
+         "900001|2|ﾐﾅﾐ ﾊﾙｺ|南　春子|2|45|03-1111-3333|3333|090-1|1980/05/05"},
+    };
+    for (const Case& c : cases) {
+        SlipCustomer slip;
+        slip.InqNo = QString::fromLatin1(c.inqNo);
+        slip.CubsUniqKey = c.key;
+        slip.KanaName = QStringLiteral("ﾐﾅﾐ ﾊﾙｺ");
+        slip.KanjiName = QStringLiteral("南　春子");
+        slip.Sex = 2;
+        slip.Age = 45;
+        slip.HomeTelNo = QStringLiteral("03-1111-3333");
+        slip.RenrakuTelNo = QStringLiteral("090-1");
+        QCOMPARE(cn.Execute(SlipReceptionUpdateText(slip)), c.changed);
+        QVERIFY2(row() == QString::fromUtf8(c.after), c.name);
+    }
+
+    RegisteredCustomer reg;
+    reg.SlipNo = QStringLiteral("1000000000001");
+    reg.UniqueKey = Common::CustomerKey(900002);
+    reg.CustomerNo = QStringLiteral("000000900002");
+    reg.KanaName = QStringLiteral("ﾀﾅｶ ﾊﾅｺ");
+    reg.KanjiName = QStringLiteral("田中　花子");
+    reg.Sex = 2;
+    reg.BirthDay = QStringLiteral("1962/09/30");
+    reg.Age = QStringLiteral("64");
+    reg.HomeTel = QStringLiteral("03-3350-1234");
+    QCOMPARE(cn.Execute(RegisteredReceptionUpdateText(reg)), 1L);
+    QCOMPARE(row(), QStringLiteral("900002|2|ﾀﾅｶ ﾊﾅｺ|田中　花子|2|64|03-3350-1234|1234||1962/09/30"));
+    QCOMPARE(ReadReception(QStringLiteral("1000000000001"), v, &cn), 0);
+    QCOMPARE(v.UniqueKey.value(), 900002LL);
 }
 
 QTEST_MAIN(TstOutsideDb)

@@ -138,6 +138,7 @@ public:
     Common::Currency NotKzeiMny() const { return m_notKzeiMny; }
     // 29. Customer's key in the register, 0 when none.
     double CubsUniqKey() const;
+    void setCubsUniqKey(double v) { m_cubsUniqKey = v; }
     // 30. Staff code read with the reception customer.
     QString Tantou() const { return m_tantou; }
     // 31. 1 when the control issued the slip number itself.

@@ -78,6 +78,18 @@ void XenotimeU1::setSalesmanUse(bool on)
     setInputEnabled(m_input);
 }
 
+QString XenotimeU1::staffCode(const QLineEdit* field)
+{
+    return Outside::MasterLibC4::StaffCode(field->text());
+}
+
+void XenotimeU1::showStaffCode(QLineEdit* field)
+{
+    const QString code = staffCode(field);
+    if (field->text() != code)
+        field->setText(code);
+}
+
 QString XenotimeU1::nameOf(const QString& code, bool* found) const
 {
     *found = true;
@@ -94,6 +106,8 @@ QString XenotimeU1::nameOf(const QString& code, bool* found) const
 void XenotimeU1::Requery()
 {
     bool a = true, b = true, c = true;
+    for (QLineEdit* f : {m_tanto, m_sales1, m_sales2})
+        showStaffCode(f);
     m_tantoNm->setText(nameOf(Tantou_Cd(), &a));
     m_sales1Nm->setText(nameOf(Salesman_1(), &b));
     m_sales2Nm->setText(nameOf(Salesman_2(), &c));
@@ -125,6 +139,11 @@ void XenotimeU1::setReferenceKey(bool on)
 
 void XenotimeU1::moveOn(QObject* from)
 {
+    if (QLineEdit* f = codeField(from)) {
+        showStaffCode(f);
+        bool found = true;
+        nameField(f)->setText(nameOf(f->text().trimmed(), &found));
+    }
     if (from == m_tanto && m_salesman && m_sales1->isEnabled()) {
         m_sales1->setFocus();
     } else if (from == m_sales1) {

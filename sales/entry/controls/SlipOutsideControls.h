@@ -28,11 +28,13 @@ class XenotimeU1 : public QWidget {
 public:
     explicit XenotimeU1(QWidget* parent = nullptr);
 
-    QString Tantou_Cd() const { return m_tanto->text().trimmed(); }
+    // The codes as they are looked up and saved: a number typed short is
+    // taken with seven digits, as the staff master keeps it.
+    QString Tantou_Cd() const { return staffCode(m_tanto); }
     void setTantou_Cd(const QString& v) { m_tanto->setText(v); }
-    QString Salesman_1() const { return m_sales1->text().trimmed(); }
+    QString Salesman_1() const { return staffCode(m_sales1); }
     void setSalesman_1(const QString& v) { m_sales1->setText(v); }
-    QString Salesman_2() const { return m_sales2->text().trimmed(); }
+    QString Salesman_2() const { return staffCode(m_sales2); }
     void setSalesman_2(const QString& v) { m_sales2->setText(v); }
     void setTantou_Nm(const QString& v) { m_tantoNm->setText(v); }
     void setSalesman_1_Nm(const QString& v) { m_sales1Nm->setText(v); }
@@ -62,6 +64,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString staffCode(const QLineEdit* field);
+    // The field shows the code as it is saved.
+    static void showStaffCode(QLineEdit* field);
     QString nameOf(const QString& code, bool* found) const;
     // The code field with the focus, or null.
     QLineEdit* codeField(QObject* o) const;

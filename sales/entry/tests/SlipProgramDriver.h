@@ -15,6 +15,8 @@
 #include "TestDb.h"
 
 #include <QComboBox>
+
+#include <functional>
 #include <QtTest>
 
 namespace SlipProgramTest {
@@ -61,13 +63,18 @@ struct Program {
     std::unique_ptr<SlipEntryApp::SlipEntryF1> form;
     std::unique_ptr<Platform::Testing::FormDriver> d;
 
-    Program(const QString& gyoumu, const QString& syori)
+    // setUp changes the start values (a roster customer, the reception
+    // setting) before the form loads.
+    Program(const QString& gyoumu, const QString& syori,
+            const std::function<void(SlipEntryApp::SlipEntryH1&)>& setUp = {})
     {
         shared.pust_Gyoumu = gyoumu;
         shared.pust_SyoriKbn = syori;
         Outside::SysValues values;
         shared.pus_GetSysValue(values);
         shared.puin_MeiboMode = 3;
+        if (setUp)
+            setUp(shared);
         form = std::make_unique<SlipEntryApp::SlipEntryF1>(shared, SlipEntryApp::ProgramParts());
         form->Load();
         d = std::make_unique<Platform::Testing::FormDriver>(form.get());

@@ -99,8 +99,8 @@ void tst_SlipStaff::staffListByKeys()
     p.d->settle();
     QVERIFY(!picks.unanswered);
     QCOMPARE(picks.titles, QStringList{"担当者選択"});
-    QCOMPARE(picks.shown.value(0), (QStringList{"0000001 田中 美咲", "0000002 伊藤 健", "0001 山田 太郎",
-                                                "0002 佐藤 花子", "0003 鈴木 一郎"}));
+    QCOMPARE(picks.shown.value(0), (QStringList{"0000001 田中 美咲", "0000002 伊藤 健", "0000003 山田 太郎",
+                                                "0000004 佐藤 花子", "0000005 鈴木 一郎"}));
     QApplication::setActiveWindow(p.form.get());
     p.d->settle();
     QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000002"));

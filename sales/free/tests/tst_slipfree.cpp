@@ -1,7 +1,8 @@
 // The slip's free items on a shop database of each engine: captions and
 // default codes from the free-item definitions, the codes typed and
-// checked with Enter, the walk over the shown fields to NextControl, the
-// reference key, the check before a save, and the byte limit of the texts.
+// checked with Enter, the walk over the shown fields to NextControl and
+// back with Shift+Tab, the reference key, the check before a save, and the
+// byte limit of the texts.
 #include "SlipFreeCtl.h"
 
 #include "FormDriver.h"
@@ -231,6 +232,38 @@ private slots:
         QCOMPARE(host.nextControl, 0);
         d.enter();
         QCOMPARE(host.nextControl, 1);
+    }
+
+    // Shift+Tab goes back along the tab order without the code check and
+    // without moving on: hidden items are skipped, a rejected code stays.
+    void shiftTabGoesBack_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("free text to the last code") << "txt_InStr2" << "" << "ocx_InNum4";
+        QTest::newRow("unknown code left unchecked") << "ocx_InNum2" << "9" << "ocx_InNum1";
+    }
+    void shiftTabGoesBack()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, typed);
+        QFETCH(QString, to);
+        allItems();
+        m_db->connection().Execute(QStringLiteral("UPDATE MITEMDFN SET H_ITEM_USE = 0 WHERE H_ITEM_NO = 65"));
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        d.focus(from);
+        if (!typed.isEmpty())
+            d.type(typed);
+        d.backTab();
+        d.settle();
+        QVERIFY2(d.hasFocus(to), qPrintable(d.focusName()));
+        QCOMPARE(m_msgs->Count(), 0);
+        QCOMPARE(host.nextControl, 0);
+        if (!typed.isEmpty())
+            QCOMPARE(host.num(2)->CodeText(), typed);
     }
 
     void minusOnlyFirst()

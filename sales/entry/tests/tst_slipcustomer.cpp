@@ -1,0 +1,321 @@
+// The customer and the staff a slip is saved with, typed into the slip
+// program with its own controls on the demo shop: a roster customer kept
+// over a page change and in a correction, a sale to a visitor by the
+// reception number (the reception brought up to date by the save), and
+// staff codes typed short, saved and printed as the person shown.
+
+#include "SlipProgramDriver.h"
+
+#include "SlipCustU1.h"
+
+#include "Ado.h"
+#include "Clock.h"
+#include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "PrintCapture.h"
+#include "ScriptedMessageService.h"
+#include "SqlValue.h"
+#include "TestDb.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QtTest>
+
+using namespace SlipEntryApp;
+using namespace SlipProgramTest;
+
+namespace {
+
+const QString kContacts = QStringLiteral("3000000000016");  // 2,800 an eye
+
+// The demo customer 田中　一郎 chosen in the roster.
+void rosterCustomer(SlipEntryH1& h)
+{
+    h.puin_MeiboMode = 0;
+    h.pust_CustomMei = QStringLiteral("田中　一郎");
+    h.pust_KanaMei = QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ");
+    h.pust_Sex = QStringLiteral("1");
+    h.pust_HomeTel = QStringLiteral("03-3350-1234");
+    h.pust_Age = QStringLiteral("68");
+    h.pudb_UniqKey = 900001;
+}
+
+// The shop's roster, called up with key 04 from the customer's name: the
+// clerk picks the demo customer 田中　一郎.
+class RosterPick : public SlipCustCtl::SlipRosterCall {
+public:
+    void setBusinesCd(const QString&) override {}
+    qint32 Main_Meibo2() override
+    {
+        QTimer::singleShot(0, this, [this] { emit MainMeiboEnd(0); });
+        return 0;
+    }
+    QString CUSTOM_MEI() const override { return QStringLiteral("田中　一郎"); }
+    QString KANA_MEI() const override { return QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"); }
+    QString HOME_TEL() const override { return QStringLiteral("03-3350-1234"); }
+    QString CONNECT_TEL() const override { return QStringLiteral("090-3350-1001"); }
+    QString SEX() const override { return QStringLiteral("1"); }
+    qint16 AGE() const override { return 68; }
+    double UniqKey() const override { return 900001; }
+    QString CUSTOMER_NO() const override { return QStringLiteral("000000900001"); }
+};
+
+struct Counter : Program {
+    using Program::Program;
+    void backHere()
+    {
+        QApplication::setActiveWindow(form.get());
+        d->settle();
+    }
+    // A pair of contact lenses on the goods line that has the focus.
+    void contacts()
+    {
+        field(kContacts);
+        backHere();
+    }
+    // Enter through the payment lines and the free items into the
+    // checkout, past the deposit.
+    void toCheckout()
+    {
+        for (int i = 0; i < 12 && at() != QLatin1String("txt_Money"); ++i)
+            field({});
+        QCOMPARE(at(), QStringLiteral("txt_Money"));
+        field({});
+    }
+    // Goods confirmed, paid in cash, on to the checkout and registered.
+    void payCashAndSave(const QString& amount)
+    {
+        QVERIFY2(keyOn(5), qPrintable(at()));
+        d->fkey(5);
+        if (!amount.isEmpty()) {
+            QVERIFY2(chooseMoney(QStringLiteral("現金")), qPrintable(at()));
+            field(amount);
+        }
+        toCheckout();
+        QVERIFY2(keyOn(1), qPrintable(at()));
+        d->fkey(1);
+    }
+};
+
+} // namespace
+
+class tst_SlipCustomer : public QObject {
+    Q_OBJECT
+private slots:
+    void rosterCustomerKeptOverPages_data();
+    void rosterCustomerKeptOverPages();
+    void correctionKeepsTheCustomer_data() { ShopTest::addEngineRows(); }
+    void correctionKeepsTheCustomer();
+    void saleByReceptionNumber_data() { ShopTest::addEngineRows(); }
+    void saleByReceptionNumber();
+    void staffTypedShort_data() { ShopTest::addEngineRows(); }
+    void staffTypedShort();
+};
+
+void tst_SlipCustomer::rosterCustomerKeptOverPages_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("rosterAgain");
+    QTest::addColumn<QString>("secondKey");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":same customer")) << e << true << "900001";
+        QTest::newRow(qPrintable(e + ":walk-in")) << e << false << "";
+    }
+}
+
+// Page 1 for a customer picked in the roster from the slip, page 2 for the
+// same customer or a walk-in, back to page 1 and registered there: each
+// page is saved with its own customer's key.
+void tst_SlipCustomer::rosterCustomerKeptOverPages()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, rosterAgain);
+    QFETCH(QString, secondKey);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Counter p(QStringLiteral("01"), QStringLiteral("0"));
+    p.form->findChild<SlipCustCtl::SlipCustU1*>()->setRosterMaker([] { return std::make_unique<RosterPick>(); });
+    QStringList numbers;
+    for (int page = 1; page <= 2; ++page) {
+        QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
+        p.field({});
+        numbers << p.d->text(QStringLiteral("txtInqNo"));
+        QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+        if (page == 1 || rosterAgain) {
+            QVERIFY(p.keyOn(4));
+            p.d->fkey(4);
+            p.d->settle();
+            QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("田中　一郎"));
+        } else {
+            p.field({});  // a walk-in: the default name
+        }
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+        for (const char* t : {"1", "", ""})
+            p.field(QString::fromLatin1(t));
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+        p.contacts();
+        QVERIFY(p.keyOn(5));
+        p.d->fkey(5);
+        QVERIFY(p.chooseMoney(QStringLiteral("現金")));
+        p.field(QStringLiteral("6160"));
+        p.toCheckout();
+        QVERIFY2(p.keyOn(page == 1 ? 11 : 10), qPrintable(p.at()));
+        p.d->fkey(page == 1 ? 11 : 10);
+        QCOMPARE(p.form->pageNo(), page == 1 ? 2L : 1L);
+    }
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), numbers[0]);
+    // Back on page 1 with the customer's name: the clerk clicks into the
+    // checkout's deposit (Enter through the name would make the customer
+    // a typed one) and registers.
+    QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+    QTest::mouseClick(p.d->child(QStringLiteral("txt_Money")), Qt::LeftButton);
+    p.d->settle();
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT IQ_INQ_NO, IQ_CUBS_UNIQE_KEY FROM RINQ ORDER BY IQ_INQ_NO")),
+             (QStringList{numbers[0] + "|900001", numbers[1] + "|" + secondKey}));
+}
+
+// A sale to the roster customer, then its correction with the goods opened
+// and the payment taken again: the corrected slip (saved, its voucher
+// printed) keeps the customer.
+void tst_SlipCustomer::correctionKeepsTheCustomer()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    QString no;
+    {
+        Counter p(QStringLiteral("01"), QStringLiteral("0"), rosterCustomer);
+        QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
+        p.field({});
+        no = p.d->text(QStringLiteral("txtInqNo"));
+        for (const char* t : {"1", "", ""})
+            p.field(QString::fromLatin1(t));
+        p.contacts();
+        p.payCashAndSave(QStringLiteral("6160"));
+    }
+    QCOMPARE(msgs.Count(), 0);
+    const QString key = QStringLiteral("SELECT IQ_CUBS_UNIQE_KEY FROM RINQ WHERE IQ_INQ_NO = ") + Ado::Sql::Text(no);
+    QCOMPARE(shop.rows(key), QStringList{"900001"});
+    {
+        ShopTest::PrintCapture printed;
+        Counter fix(QStringLiteral("01"), QStringLiteral("1"));
+        QCOMPARE(fix.at(), QStringLiteral("txtInqNo"));
+        fix.field(no);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(fix.at(), QStringLiteral("cmbSyubetu"));
+        // "05 商品編集" opens the loaded goods; "05 確定" closes them again.
+        fix.d->fkey(5);
+        fix.payCashAndSave(QStringLiteral("6160"));
+        QCOMPARE(printed.jobs.size(), 1);
+    }
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
+             QStringList{"1"});
+    QCOMPARE(shop.rows(key), QStringList{"900001"});
+}
+
+// With receptions on (SV_RECEPT_KBN 1) the reception number brings the
+// visitor and the reception's staff into the slip; the save copies the
+// slip's customer back into the reception. A number no reception holds is
+// refused.
+void tst_SlipCustomer::saleByReceptionNumber()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    shop.cn().Execute(QStringLiteral(
+        "INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, "
+        "RC_BIRTHDAY, RC_TEL, RC_TEL_4, RC_CONNECT_TEL, RC_RECEPT_CLARK, RC_TRANSE_FLG) VALUES ('1000000000007', '012', "
+        "2, 1, 'ﾐﾅﾐ ﾊﾙｺ', '南　春子', 2, '1980/05/05', '03-1111-2222', '2222', '090-1111-2222', '0000004', 0)"));
+    const auto receptions = [] (SlipEntryH1& h) { h.pust_Recept = QStringLiteral("1"); };
+    Platform::ScriptedMessageService msgs;
+    Counter p(QStringLiteral("01"), QStringLiteral("0"), receptions);
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field(QStringLiteral("1000000000099"));
+    QCOMPARE(msgs.Codes(), QStringList{"50004"});
+    QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
+    p.d->key(Qt::Key_A, Qt::ControlModifier);
+    p.field(QStringLiteral("1000000000007"));
+    QCOMPARE(msgs.Codes(), QStringList{"50004"});
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanaNm")), QStringLiteral("ﾐﾅﾐ ﾊﾙｺ"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("南　春子"));
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000004"));
+    QCOMPARE(p.d->text(QStringLiteral("lblTantoNm")), QStringLiteral("佐藤 花子"));
+    for (int i = 0; i < 3; ++i)
+        p.field({});
+    p.contacts();
+    p.payCashAndSave(QStringLiteral("6160"));
+    QCOMPARE(msgs.Codes(), QStringList{"50004"});
+    const QString age = QString::number(Common::Age(QDate(1980, 5, 5)));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TANTOU_CD FROM RTRANH WHERE TH_INQ_NO = '1000000000007'")),
+             QStringList{"0000004"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT IQ_KANA_NAME, IQ_HOME_TELNO FROM RINQ WHERE IQ_INQ_NO = '1000000000007'")),
+             QStringList{"ﾐﾅﾐ ﾊﾙｺ|03-1111-2222"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT RC_KNAME, RC_AGE, RC_TEL, RC_CONNECT_TEL, RC_CM_UNIQUE FROM URECEPT")),
+             QStringList{"ﾐﾅﾐ ﾊﾙｺ|" + age + "|03-1111-2222|090-1111-2222|"});
+}
+
+// A staff code typed short is filled to the seven digits the staff master
+// keeps; the field shows it, the slip saves it and the voucher names the
+// person shown. An unknown code refuses the save, and the clerk goes back
+// to the staff field by keys.
+void tst_SlipCustomer::staffTypedShort()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    Counter p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    for (const char* t : {"山田 花子", "ヤマダ ハナコ", "0312345678", "", "", "42"})
+        p.field(QString::fromUtf8(t));
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    p.field(QStringLiteral("0006"));
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000006"));
+    QCOMPARE(p.d->text(QStringLiteral("lblTantoNm")), QString());
+    p.field({});
+    p.field({});
+    p.contacts();
+    p.payCashAndSave(QStringLiteral("6160"));
+    // The unknown staff: refused, the focus where it was.
+    QCOMPARE(msgs.Codes(), QStringList{"10002"});
+    QCOMPARE(p.at(), QStringLiteral("txt_Kaknin"));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    // Back to the staff field with Shift+Tab, through the checkout, the
+    // free items, the payment lines and the goods.
+    for (int i = 0; i < 16 && p.at() != QLatin1String("txtTanto"); ++i)
+        p.d->backTab();
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    p.d->key(Qt::Key_A, Qt::ControlModifier);
+    p.field(QStringLiteral("0003"));
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000003"));
+    QCOMPARE(p.d->text(QStringLiteral("lblTantoNm")), QStringLiteral("山田 太郎"));
+    for (int i = 0; i < 12 && !p.keyOn(1); ++i)
+        p.field({});
+    QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{"10002"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TANTOU_CD FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
+             QStringList{"0000003"});
+    const QString paper = ShopTest::PrintCapture::Squeeze(printed.text());
+    QVERIFY2(paper.contains(QStringLiteral("山田太郎")), qPrintable(paper));
+    QVERIFY2(!paper.contains(QStringLiteral("田中美咲")), qPrintable(paper));
+}
+
+QTEST_MAIN(tst_SlipCustomer)
+#include "tst_slipcustomer.moc"
