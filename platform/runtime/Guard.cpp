@@ -1,5 +1,6 @@
 #include "Guard.h"
 
+#include "FocusFrame.h"
 #include "MasterLib.h"
 #include "QtMessageService.h"
 #include "QtPickList.h"
@@ -18,6 +19,7 @@ ShopApplication::ShopApplication(int& argc, char** argv)
 {
     UseQtDialogs();
     Platform::InstallWindowFit(this);
+    Platform::InstallFocusFrame(this);
 }
 
 bool ShopApplication::notify(QObject* receiver, QEvent* event)
