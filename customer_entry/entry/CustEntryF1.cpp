@@ -204,6 +204,10 @@ void CustEntryF1::buildControls()
                         14820, 2580);
         u->setItemNo(29 + i);
         connect(u, &CustEntryU1::LeaveForward, this, [this] { nextControl(); });
+        // The form sees the keys of the item's boxes first, as of its own
+        // fields: Page Up and Page Down lead back to the tabs from there too.
+        for (QCheckBox* b : u->findChildren<QCheckBox*>())
+            b->installEventFilter(this);
         ocx_Free17to19[std::size_t(i)] = u;
     }
     txt_Syokan = place(new QPlainTextEdit, fra_Syokan, QStringLiteral("txt_Syokan"), 120, 120, 14820, frameHeight - 240);
@@ -1273,6 +1277,9 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
         });
         return true;
     }
+    // The other keys of a choice item's boxes are the item's own.
+    if (w && qobject_cast<CustEntryU1*>(w->parentWidget()))
+        return Platform::Screen::eventFilter(watched, event);
     if (w == tab_Control) {
         if (ke->key() == Qt::Key_Left || ke->key() == Qt::Key_Right) {
             const int step = ke->key() == Qt::Key_Right ? 1 : -1;

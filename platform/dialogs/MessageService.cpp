@@ -41,6 +41,11 @@ int MessageService::ErrorBox(const QString& text, int buttons, const QString& ti
     return MsgBox(text, buttons, title, code);
 }
 
+int MessageService::SourceBox(const QString& text, int buttons, const QString& title,
+                              const QString& code, const QString& /*source*/) {
+    return MsgBox(text, buttons, title, code);
+}
+
 MessageService& MessageService::Current() {
     if (MessageService* s = g_installed.load()) return *s;
     if (MessageService* s = g_program.load()) return *s;

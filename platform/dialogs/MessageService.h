@@ -40,7 +40,7 @@ struct MessageRequest {
     QString title;
     QString text;      // the whole text shown
     int buttons = 0;   // style
-    QString source;    // failing procedure of a database error
+    QString source;    // procedure that showed the box (a database error, a message)
 };
 
 class MessageService {
@@ -55,6 +55,11 @@ public:
     // A database error: like MsgBox, with the failing procedure named.
     virtual int ErrorBox(const QString& text, int buttons, const QString& title,
                          const QString& code, const QString& source);
+    // A message whose caller named its procedure (source) where a title
+    // would stand: like MsgBox, the procedure shown on a small line under
+    // the text. An empty title stands for the program's title.
+    virtual int SourceBox(const QString& text, int buttons, const QString& title,
+                          const QString& code, const QString& source);
     // Asks for one line of text. Cancel returns the empty text and sets
     // *cancelled (when given); OK sets it false.
     virtual QString InputBox(const QString& prompt, const QString& title = {},

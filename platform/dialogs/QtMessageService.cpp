@@ -49,6 +49,8 @@ QMessageBox::Icon iconOf(int style) {
 
 QString titleOr(const QString& title) {
     if (!title.isEmpty()) return title;
+    if (const QWidget* front = QApplication::activeWindow(); front && !front->windowTitle().isEmpty())
+        return front->windowTitle();
     QString app = QGuiApplication::applicationDisplayName();
     return app.isEmpty() ? QCoreApplication::applicationName() : app;
 }
@@ -56,7 +58,22 @@ QString titleOr(const QString& title) {
 } // namespace
 
 int QtMessageService::MsgBox(const QString& text, int buttons, const QString& title, const QString& /*code*/) {
+    return show(text, buttons, title, QString());
+}
+
+int QtMessageService::SourceBox(const QString& text, int buttons, const QString& title, const QString& /*code*/,
+                                const QString& source) {
+    return show(text, buttons, title, source);
+}
+
+int QtMessageService::show(const QString& text, int buttons, const QString& title, const QString& source) {
     QMessageBox box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    // The procedure that shows the box, for support staff: small, under the text.
+    if (!source.isEmpty()) {
+        box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(QStringLiteral("<span style=\"font-size:small; color:#505050\">発生場所：%1</span>")
+                                   .arg(source.toHtmlEscaped()));
+    }
     const int defaultAnswer = DefaultAnswer(buttons);
     const int escapeAnswer = EscapeAnswer(buttons);
     QVector<QPair<QAbstractButton*, int>> made;

@@ -1,6 +1,7 @@
 #pragma once
 // The message service at the counter: modal Qt dialogs with Japanese
-// button texts.
+// button texts. A box without a title bears the program's title: that of
+// the window in front.
 
 #include "MessageService.h"
 
@@ -10,6 +11,8 @@ class QtMessageService : public MessageService {
 public:
     int MsgBox(const QString& text, int buttons = vbOKOnly, const QString& title = {},
                const QString& code = {}) override;
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override;
     QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                      bool* cancelled = nullptr) override;
     void Beep() override;
@@ -18,6 +21,9 @@ public:
     // SetProgramService). Every program with a screen calls this at its
     // start; Runtime::ShopApplication does.
     static void UseInProgram();
+
+private:
+    int show(const QString& text, int buttons, const QString& title, const QString& source);
 };
 
 } // namespace Platform

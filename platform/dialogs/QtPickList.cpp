@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-int QtPickList(const QString& title, const QStringList& rows) {
+int QtPickList(const QString& title, const QStringList& rows, int current) {
     if (rows.isEmpty()) return -1;
     QInputDialog dlg(QApplication::activeWindow());
     dlg.setWindowTitle(title);
@@ -16,7 +16,7 @@ int QtPickList(const QString& title, const QStringList& rows) {
     dlg.setOption(QInputDialog::UseListViewForComboBoxItems);
     dlg.setComboBoxItems(rows);
     dlg.setComboBoxEditable(false);
-    dlg.setTextValue(rows.first());
+    dlg.setTextValue(rows.value(current, rows.first()));
     int wide = 0;
     for (const QString& row : rows)
         wide = std::max(wide, dlg.fontMetrics().horizontalAdvance(row));

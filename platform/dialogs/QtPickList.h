@@ -9,7 +9,7 @@
 namespace Platform {
 
 // The index of the row chosen, or -1 when the list was closed without a
-// choice (or had no rows).
-int QtPickList(const QString& title, const QStringList& rows);
+// choice (or had no rows). The list opens on row current.
+int QtPickList(const QString& title, const QStringList& rows, int current = 0);
 
 } // namespace Platform

@@ -31,6 +31,11 @@ int ScriptedMessageService::ErrorBox(const QString& text, int buttons, const QSt
     return record({QStringLiteral("dberror"), code, title, text, buttons, source});
 }
 
+int ScriptedMessageService::SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                                      const QString& source) {
+    return record({QStringLiteral("msgbox"), code, title, text, buttons, source});
+}
+
 QString ScriptedMessageService::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                          bool* cancelled) {
     QMutexLocker lock(&m_mutex);

@@ -30,6 +30,8 @@ public:
                const QString& code = {}) override;
     int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
                  const QString& source) override;
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override;
     QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {},
                      bool* cancelled = nullptr) override;
     void Beep() override;

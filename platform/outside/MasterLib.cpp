@@ -1,5 +1,6 @@
 #include "MasterLib.h"
 
+#include "Settings.h"
 #include "ShopDatabase.h"
 #include "SqlValue.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 QMutex g_pickMutex;
 PickListFn g_pick;
-PickListFn g_programPick;
+PickListAtFn g_pickAt;
+PickListAtFn g_programPick;
 
 } // namespace
 
@@ -24,19 +26,32 @@ PickListFn SetPickList(PickListFn fn) {
     return previous;
 }
 
-void SetProgramPickList(PickListFn fn) {
+PickListAtFn SetPickListAt(PickListAtFn fn) {
+    QMutexLocker lock(&g_pickMutex);
+    PickListAtFn previous = g_pickAt;
+    g_pickAt = std::move(fn);
+    return previous;
+}
+
+void SetProgramPickList(PickListAtFn fn) {
     QMutexLocker lock(&g_pickMutex);
     g_programPick = std::move(fn);
 }
 
-int PickFromList(const QString& title, const QStringList& rows) {
-    PickListFn fn;
+int PickFromList(const QString& title, const QStringList& rows, int current) {
+    PickListAtFn fn;
     {
         QMutexLocker lock(&g_pickMutex);
-        fn = g_pick ? g_pick : g_programPick;
+        if (g_pickAt)
+            fn = g_pickAt;
+        else if (g_pick)
+            fn = [pick = g_pick](const QString& t, const QStringList& r, int) { return pick(t, r); };
+        else
+            fn = g_programPick;
     }
+    if (current < 0 || current >= rows.size()) current = 0;
     // Without a screen there is no one to choose: the list closes unchosen.
-    return fn ? fn(title, rows) : -1;
+    return fn ? fn(title, rows, current) : -1;
 }
 
 MasterReader::MasterReader() : m_cn(std::make_unique<LazyConnection>(LazyConnection::ShopOfSettings{})) {}
@@ -102,13 +117,17 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool*
 }
 
 int MasterReader::pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn,
-                           const QString& title, QString* code) {
+                           const QString& title, QString* code, const QString& current) {
     bool ok = false;
     const auto rows = readRows(sql, &ok);
     if (!ok) return -1;
     QStringList shown;
-    for (const auto& r : rows) shown << r.value(codeColumn).toString() + QLatin1Char(' ') + r.value(nameColumn).toString();
-    const int i = PickFromList(title, shown);
+    int at = 0;
+    for (const auto& r : rows) {
+        if (!current.isEmpty() && r.value(codeColumn).toString().trimmed() == current) at = int(shown.size());
+        shown << r.value(codeColumn).toString() + QLatin1Char(' ') + r.value(nameColumn).toString();
+    }
+    const int i = PickFromList(title, shown, at);
     if (i < 0 || i >= rows.size()) return 1;
     *code = rows[i].value(codeColumn).toString();
     return 0;
@@ -141,8 +160,10 @@ int MasterLibC2::GetMSTORE(QString& storeCode) {
 
 int MasterLibC2::GetMSTORE_List() {
     QString code;
+    // The list opens on the terminal's own store.
     const int r = pickCode(QStringLiteral("SELECT STORE_CD, STORE_NM FROM MSTORE ORDER BY STORE_CD"),
-                           QStringLiteral("STORE_CD"), QStringLiteral("STORE_NM"), QStringLiteral("店舗選択"), &code);
+                           QStringLiteral("STORE_CD"), QStringLiteral("STORE_NM"), QStringLiteral("店舗選択"), &code,
+                           padded(Platform::Settings::Common(QStringLiteral("termcd")), 3));
     if (r != 0) return r;
     return GetMSTORE(code) == 0 ? 0 : -1;
 }

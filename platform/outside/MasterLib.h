@@ -27,13 +27,19 @@ class LazyConnection;
 // A choice of one row of a master list; answers the row index, or -1 when
 // the user closed the list without a choice.
 using PickListFn = std::function<int(const QString& title, const QStringList& rows)>;
+// A choice that also learns the row the list opens on (current).
+using PickListAtFn = std::function<int(const QString& title, const QStringList& rows, int current)>;
 // Replaces the pick list (nullptr = the program's). Returns the previous one.
 PickListFn SetPickList(PickListFn fn);
+// Replaces the pick list with one told the row the list opens on; it goes
+// before one set by SetPickList. Returns the previous one.
+PickListAtFn SetPickListAt(PickListAtFn fn);
 // The program's pick list, used when none is set: the Qt list dialog, set at
 // the start of every program with a screen (Runtime::UseQtDialogs). Without
 // one a list closes without a choice.
-void SetProgramPickList(PickListFn fn);
-int PickFromList(const QString& title, const QStringList& rows);
+void SetProgramPickList(PickListAtFn fn);
+// The list opens on row current (the first when it is out of range).
+int PickFromList(const QString& title, const QStringList& rows, int current = 0);
 
 class MasterReader {
 public:
@@ -64,8 +70,9 @@ protected:
     QList<QHash<QString, QVariant>> readRows(const QString& sql, bool* ok);
     // Shows the rows of a query (code and name columns) for a choice: 0
     // chosen (*code set), 1 closed without a choice, -1 failure.
+    // The list opens on the row of the code `current` when it holds one.
     int pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn, const QString& title,
-                 QString* code);
+                 QString* code, const QString& current = {});
     // A code typed as a number written with the given width ("1" -> "001").
     static QString padded(const QString& code, int width);
 

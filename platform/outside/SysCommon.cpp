@@ -7,6 +7,7 @@
 #include "SqlValue.h"
 
 #include <QDebug>
+#include <QRegularExpression>
 #include <QSysInfo>
 
 namespace SysCommon {
@@ -28,10 +29,21 @@ int buttonsOf(const QVariant& buttons, const MessageEntry& e) {
     return ok ? b : e.buttons;
 }
 
+// A procedure's name ("Object.procedure") passed where a title stands.
+bool isProcedureName(const QString& title) {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$"));
+    return name.match(title).hasMatch();
+}
+
 } // namespace
 
+// A caller that names its procedure instead of the screen gets the
+// program's title over the box and the procedure on its source line.
 int SysCommonC1::MSGDSP(const QVariant& code, const QVariant& buttons, const QString& title) {
     const MessageEntry e = entryOf(code, "MSGDSP");
+    if (isProcedureName(title))
+        return Platform::MessageService::Current().SourceBox(e.text, buttonsOf(buttons, e), QString(), e.code,
+                                                             title);
     return Platform::MessageService::Current().MsgBox(e.text, buttonsOf(buttons, e), title, e.code);
 }
 
@@ -48,7 +60,8 @@ int SysCommonC1::DBERRDSP(const QVariant& code, const Ado::Errors& errors, const
     if (!details.isEmpty()) text += QStringLiteral("\n\n") + details.join(QLatin1Char('\n'));
     // Support staff read database errors from the log as well.
     qWarning().noquote() << "DBERRDSP" << e.code << source << details.join(QStringLiteral(" / "));
-    const int answer = Platform::MessageService::Current().ErrorBox(text, buttonsOf(buttons, e), source, e.code,
+    // Titled with the program's title; the failing procedure is on its line.
+    const int answer = Platform::MessageService::Current().ErrorBox(text, buttonsOf(buttons, e), QString(), e.code,
                                                                     source);
     m_errNumber = 0;
     m_errDescription.clear();

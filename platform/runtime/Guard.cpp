@@ -1,5 +1,6 @@
 #include "Guard.h"
 
+#include "FocusFrame.h"
 #include "MasterLib.h"
 #include "QtMessageService.h"
 #include "QtJapanese.h"
@@ -20,6 +21,7 @@ ShopApplication::ShopApplication(int& argc, char** argv)
     UseQtDialogs();
     Platform::InstallQtJapanese(this);
     Platform::InstallWindowFit(this);
+    Platform::InstallFocusFrame(this);
 }
 
 bool ShopApplication::notify(QObject* receiver, QEvent* event)

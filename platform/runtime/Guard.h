@@ -8,7 +8,8 @@
 // ShopApplication puts the same guard around every event the program
 // delivers, so that an error in an event handler that was not guarded by
 // name still ends in the box instead of ending the program. It also makes
-// the Qt dialogs the program's message boxes and pick lists.
+// the Qt dialogs the program's message boxes and pick lists, and gives it
+// the focus frame style (FocusFrame.h).
 
 #include "ErrorReport.h"
 

@@ -98,7 +98,12 @@ void Screen::focusOn(QWidget* control)
 
 void Screen::nextControl()
 {
+    // Just after a dialog over the screen closes, the screen is not active
+    // again yet: the move starts from the field the dialog took the focus
+    // from.
     QWidget* from = activeControl();
+    if (!from && m_away)
+        from = m_away;
     const int n = int(m_order.size());
     const int at = from ? int(m_order.indexOf(from)) : -1;
     for (int step = 1; step <= n; ++step) {

@@ -65,8 +65,10 @@ ListPrintF3::ListPrintF3(QWidget* parent) : QDialog(parent)
         });
     cmd_OK = put(new QPushButton(QStringLiteral("OK")), this, QStringLiteral("cmd_OK"), 3120, 1485, 1620, 390);
     cmd_Cancel = put(new QPushButton(QStringLiteral("ｷｬﾝｾﾙ")), this, QStringLiteral("cmd_Cancel"), 3120, 1995, 1620, 390);
-    cmd_OK->setAutoDefault(false);
-    cmd_Cancel->setAutoDefault(false);
+    // Enter presses the button that has the focus (an option button moves
+    // on instead, below); no button is pressed from elsewhere.
+    cmd_OK->setAutoDefault(true);
+    cmd_Cancel->setAutoDefault(true);
     auto* note = put(new QLabel(QStringLiteral("ESCキーで戻ります。")), this, QStringLiteral("Label1"), 30, 2670, 4995, 315);
     QFont nf(QStringLiteral("IPAGothic"));
     nf.setPointSizeF(11.25);

@@ -111,10 +111,21 @@ void SlipTotalU1::buildControls()
     txt_Money->setProperty("Tag", kMoneyTag);
     txt_Money->setContextMenuPolicy(Qt::CustomContextMenu);
     grid->addWidget(txt_Money, 1, 7);
+    // The confirmation stop: captioned, wide enough to be seen, and marked
+    // while it holds the focus, so that the clerk knows the slip waits for
+    // the register key.
+    lblKaknin = new QLabel(QStringLiteral("確認"), this);
+    lblKaknin->setObjectName(QStringLiteral("lblKaknin"));
+    lblKaknin->setFrameShape(QFrame::Panel);
+    lblKaknin->setFrameShadow(QFrame::Raised);
+    lblKaknin->setAlignment(Qt::AlignCenter);
+    grid->addWidget(lblKaknin, 0, 8);
     txt_Kaknin = new QLineEdit(QStringLiteral("x"), this);
     txt_Kaknin->setObjectName(QStringLiteral("txt_Kaknin"));
     txt_Kaknin->setMaxLength(1);
-    txt_Kaknin->setFixedWidth(14);
+    txt_Kaknin->setFixedWidth(48);
+    txt_Kaknin->setStyleSheet(
+        QStringLiteral("QLineEdit:focus { background: #FFBA75; border: 2px solid #C04000; }"));
     txt_Kaknin->setFocusPolicy(Qt::ClickFocus);
     txt_Kaknin->setProperty("Tag", kConfirmTag);
     txt_Kaknin->setContextMenuPolicy(Qt::CustomContextMenu);

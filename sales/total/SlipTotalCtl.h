@@ -110,6 +110,7 @@ private:
     std::array<QLabel*, 7> lblMeisai{};
     QLabel* lblazukari = nullptr;
     QLineEdit* txt_Money = nullptr;
+    QLabel* lblKaknin = nullptr;
     QLineEdit* txt_Kaknin = nullptr;
     QMenu* MenuPOP = nullptr;
     QPointer<Platform::FuncKeyBar> Prev_ToolBar;

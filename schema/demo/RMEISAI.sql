@@ -1,4 +1,4 @@
--- Demo line kinds: lenses and other goods by eye side, processing, frames,
+-- Demo line kinds: lenses and contact lenses by eye side, processing, frames,
 -- the discounts, the tax line; then the money kinds of payment lines, whose
 -- pattern columns mark with "10" or "01" the business groups that offer
 -- them (1 sale and order, 2 return, 3 payment on a receivable, 4 delivery,
@@ -10,9 +10,9 @@ INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PT
 INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('03', 'レンズ左', '1', '1', '', 3);
 INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('04', '加工', '4', '4', '', 4);
 INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('05', 'フレーム', '5', '5', '', 5);
-INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('06', 'その他両', '6', '6', '', 6);
-INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('07', 'その他右', '6', '6', '', 7);
-INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('08', 'その他左', '6', '6', '', 8);
+INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('06', 'コンタクト両眼', '6', '6', '', 6);
+INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('07', 'コンタクト右', '6', '6', '', 7);
+INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('08', 'コンタクト左', '6', '6', '', 8);
 INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('09', 'その他', '9', '9', '', 9);
 INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('51', '値引率', '', '', '5', 51);
 INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_PTN_NO2, MS_PTN_NO5, MS_SEQ_NO) VALUES ('52', '値引額', '', '', '5', 52);

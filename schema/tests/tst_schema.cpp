@@ -527,6 +527,18 @@ void tst_Schema::demoShopShowsEveryScreenWithData() {
     QVERIFY(scalar("SELECT COUNT(*) FROM CBASE WHERE CUBS_FAMILY_KBN = 2 AND CUBS_FAMILY_CD > 0").toInt() >= 2);
     QVERIFY(scalar("SELECT COUNT(*) FROM CBASE C JOIN CBASE R ON R.CUBS_UNIQUE_KEY = C.CUBS_YOBI3").toInt() >= 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM MITEMDTL WHERE D_ITEM_NO = 8"), QStringLiteral("5"));
+    // The last-visit condition reads the newest visit, not the first one.
+    QCOMPARE(scalar("SELECT FIELD_NM FROM CCNDITEM WHERE ITEM_NM = '最終来店日'"), QStringLiteral("CUBS_NEWBST_COMING"));
+    // The contact lenses' line kinds (06 both eyes, 07 right, 08 left) are
+    // named for them, in the class of the lens lines by eye side.
+    const QList<std::pair<const char*, const char*>> contactKinds = {
+        {"06", "コンタクト両眼"}, {"07", "コンタクト右"}, {"08", "コンタクト左"}};
+    for (const auto& [code, name] : contactKinds)
+        QCOMPARE(scalar(QStringLiteral("SELECT MS_MEISAI_NAME FROM RMEISAI WHERE MS_MEISAI_CD = ") +
+                        Ado::Sql::Text(QLatin1String(code))),
+                 QString::fromUtf8(name));
+    QCOMPARE(scalar("SELECT MS_MEISAI_NAME FROM RMEISAI JOIN MITEMCD ON MS_MEISAI_CD = Bc_kbn WHERE ITEM_CD = '003'"),
+             QStringLiteral("コンタクト両眼"));
     // Totals by kind: 1 spectacles, 2 contact lenses, 3 other goods, 4 hearing aids.
     const char* const totals[4] = {"CUBS_GL_AMT_SUM", "CUBS_CL_AMT_SUM", "CUBS_OTH_AMT_SUM", "CUBS_HO_AMT_SUM"};
     for (int kind = 1; kind <= 4; ++kind)

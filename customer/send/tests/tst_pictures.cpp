@@ -291,7 +291,7 @@ void tst_CustSendPictures::aShareThatIsNotThereIsAFailure()
     t.settings.set(QStringLiteral("DBPARMS"), QString());
     QCOMPARE(t.exchange()->HonbuFolder(), QString());
     QCOMPARE(t.msgs.Codes(), QStringList{QStringLiteral("11035")});
-    QCOMPARE(t.msgs.Last().title, QStringLiteral("CustSendC3.Class_Initialize"));
+    QCOMPARE(t.msgs.Last().source, QStringLiteral("CustSendC3.Class_Initialize"));
 }
 
 QTEST_GUILESS_MAIN(tst_CustSendPictures)

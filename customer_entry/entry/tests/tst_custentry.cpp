@@ -221,6 +221,8 @@ private slots:
     void familyAndReferralList();
     void choiceItemsOfTheSecondPage_data() { ShopTest::addEngineRows(); }
     void choiceItemsOfTheSecondPage();
+    void pageKeysLeaveTheChoiceItemsForTheTabs_data();
+    void pageKeysLeaveTheChoiceItemsForTheTabs();
     void previousVisitDateKeptInAFreeItem();
     void customerNumberFromBirthdayAndSex_data() { ShopTest::addEngineRows(); }
     void customerNumberFromBirthdayAndSex();
@@ -1393,6 +1395,52 @@ void tst_CustEntry::choiceItemsOfTheSecondPage()
     QVERIFY(box(17, 3)->isChecked());
     r.fkey(12);
     QCOMPARE(t.ends.size(), 2);
+}
+
+void tst_CustEntry::pageKeysLeaveTheChoiceItemsForTheTabs_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("page up") << int(Qt::Key_PageUp);
+    QTest::newRow("page down") << int(Qt::Key_PageDown);
+}
+
+// The second free page holds only the choice items: Page Up and Page Down
+// on one of their boxes go to the tabs, as they do from every page.
+void tst_CustEntry::pageKeysLeaveTheChoiceItemsForTheTabs()
+{
+    QFETCH(int, key);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES (29, '趣味', 1, 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (29, 2, '釣り')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* box = d.child(QStringLiteral("ocx_Free17"))->findChild<QCheckBox*>(QStringLiteral("chk_Free_2"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QCOMPARE(t.form()->currentTab(), 2);
+    QCOMPARE(QApplication::focusWidget(), box);
+
+    d.key(Qt::Key(key));
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    QCOMPARE(t.form()->currentTab(), 2);
+    QVERIFY(!box->isChecked());
+    // From the tabs the arrows lead on as ever.
+    d.key(Qt::Key_Left);
+    QCOMPARE(t.form()->currentTab(), 1);
+    // Key 12 leads back to the base page, and from there ends.
+    d.fkey(12);
+    QCOMPARE(t.form()->currentTab(), 0);
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
 }
 
 // A changed newest visit date leaves the one it replaces (or the new one,

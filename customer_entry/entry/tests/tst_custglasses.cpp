@@ -15,6 +15,7 @@
 #include "Factory.h"
 #include "MalachiteC1.h"
 #include "MasterLib.h"
+#include "QtPickList.h"
 #include "HistoryFormBase.h"
 #include "OlivineC1.h"
 
@@ -30,6 +31,8 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QListView>
 #include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -110,6 +113,7 @@ private slots:
     void historyListOfTheSlipNumber();
     void ownStoreQuestion();
     void namesBesideTheCodes();
+    void lookUpListMovesOnToTheNextField();
     void byteLimitsOfTheTexts();
     void orderImportIntoTheFirstLine_data() { ShopTest::addEngineRows(); }
     void orderImportIntoTheFirstLine();
@@ -612,6 +616,69 @@ void tst_CustGlasses::namesBesideTheCodes()
         QCOMPARE(g.text(field), QString::fromUtf8(c.code));
         QCOMPARE(g.text(field + QStringLiteral("_NM")), QString::fromUtf8(c.name));
     }
+    QCOMPARE(messages.Count(), 0);
+    f->close();
+    entry.Form()->close();
+}
+
+// Key 4 on a code field opens its list; a row chosen in the counter's list
+// by keys fills the code and its name and moves on to the next field.
+void tst_CustGlasses::lookUpListMovesOnToTheNextField()
+{
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('012', '本店')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (35, 1, '遠近両用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (35, 2, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (36, 12, '知人')"));
+    cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000007', '山田　検査')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_ATUKAI_NO) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '012')"));
+    Platform::ScriptedMessageService messages;
+    // The counter's list, answered by keys: Down then Enter takes the
+    // second row, Enter alone the first.
+    QList<Qt::Key> keys;
+    const Outside::PickListAtFn previous =
+        Outside::SetPickListAt([&keys](const QString& title, const QStringList& rows, int current) {
+            QTimer::singleShot(0, [&keys] {
+                auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                QWidget* list = dialog->findChild<QListView*>();
+                for (Qt::Key k : std::as_const(keys)) QTest::keyClick(list ? list : dialog, k);
+                if (dialog->isVisible()) dialog->reject();
+            });
+            return Platform::QtPickList(title, rows, current);
+        });
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    struct Case { const char* field; QList<Qt::Key> keys; const char* code; const char* name; const char* next; };
+    const QList<Case> cases = {
+        {"txt_UsePurpose", {Qt::Key_Down, Qt::Key_Return}, "0002", "遠用", "txt_IntroducerCD"},
+        {"txt_IntroducerCD", {Qt::Key_Return}, "0012", "知人", "txt_ChargeCD_0"},
+        {"txt_ChargeCD_0", {Qt::Key_Return}, "0000007", "山田　検査", "txt_ChargeCD_1"},
+        {"txt_ToriTenpoCD", {Qt::Key_Return}, "012", "本店", "txt_PurDistance"},
+    };
+    for (const Case& c : cases) {
+        const QString field = QLatin1String(c.field);
+        g.focus(field);
+        g.settle();
+        keys = c.keys;
+        g.fkey(4);
+        g.settle();
+        QApplication::setActiveWindow(f);
+        g.settle();
+        QCOMPARE(g.text(field), QString::fromUtf8(c.code));
+        const QString name = field.startsWith(u"txt_ChargeCD") ? QStringLiteral("lbl_ChargeNM_0") : field + QStringLiteral("_NM");
+        QCOMPARE(g.text(name), QString::fromUtf8(c.name));
+        QVERIFY2(g.hasFocus(QLatin1String(c.next)), c.field);
+    }
+    Outside::SetPickListAt(previous);
     QCOMPARE(messages.Count(), 0);
     f->close();
     entry.Form()->close();

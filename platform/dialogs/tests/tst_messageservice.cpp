@@ -31,6 +31,7 @@ private slots:
     void withoutProgramServiceBoxesAnswerAsClosed();
     void qtBoxHasJapaneseButtonsAndAnswersClicked();
     void qtBoxEscapeGivesNoOnYesNo();
+    void qtSourceBoxBearsTheProgramTitle();
     void qtInputBoxReturnsTypedTextOrCancel();
 };
 
@@ -187,6 +188,33 @@ void TstMessageService::qtBoxEscapeGivesNoOnYesNo() {
         QTest::keyClick(box, Qt::Key_Escape);
     });
     QCOMPARE(qt.MsgBox("中断しますか？", 260, "中断の問合せ"), int(vbNo));
+}
+
+// A message named by its procedure: the window in front gives the title,
+// the procedure stands on the small line; Enter closes the box.
+void TstMessageService::qtSourceBoxBearsTheProgramTitle() {
+    QWidget program;
+    program.setWindowTitle(QStringLiteral("名寄せ処理"));
+    program.show();
+    QApplication::setActiveWindow(&program);
+    QVERIFY(QTest::qWaitForWindowActive(&program));
+    QtMessageService qt;
+    QString title, text, informative;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        title = box->windowTitle();
+        text = box->text();
+        informative = box->informativeText();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QCOMPARE(qt.SourceBox(QStringLiteral("該当するデータがありません。"), vbExclamation, QString(),
+                          QStringLiteral("11003"), QStringLiteral("NameMerge.funcGetDList")),
+             int(vbOK));
+    QCOMPARE(title, QStringLiteral("名寄せ処理"));
+    QCOMPARE(text, QStringLiteral("該当するデータがありません。"));
+    QVERIFY(informative.contains(QStringLiteral("NameMerge.funcGetDList")));
+    QVERIFY(informative.contains(QStringLiteral("font-size:small")));
 }
 
 void TstMessageService::qtInputBoxReturnsTypedTextOrCancel() {

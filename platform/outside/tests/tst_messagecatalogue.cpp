@@ -22,6 +22,8 @@ private slots:
     void msgdspShowsTextTitleAndButtons_data();
     void msgdspShowsTextTitleAndButtons();
     void msgdspAnswersTheUsersChoice();
+    void msgdspNamedByAProcedure_data();
+    void msgdspNamedByAProcedure();
     void unknownCodeRaises();
     void dberrdspShowsSourceErrorAndProviderErrors();
     void factoryCreatesByNameAndTakesDoubles();
@@ -115,6 +117,33 @@ void TstMessageCatalogue::msgdspAnswersTheUsersChoice() {
     QCOMPARE(sys.MSGDSP("22004", 1, "顧客名簿呼出し"), int(vbOK));
 }
 
+void TstMessageCatalogue::msgdspNamedByAProcedure_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("screen title") << "顧客登録" << "顧客登録" << "";
+    QTest::newRow("object and procedure") << "NameMerge.funcGetDList" << "" << "NameMerge.funcGetDList";
+    QTest::newRow("three parts") << "SaleKind.SaleKindB1.PRFGetList" << "" << "SaleKind.SaleKindB1.PRFGetList";
+    QTest::newRow("error box title") << "SlipRosterC2.Show Method" << "SlipRosterC2.Show Method" << "";
+    QTest::newRow("no title") << "" << "" << "";
+}
+
+// A procedure's name passed for a title goes to the source line; the box
+// bears the program's title (an empty title).
+void TstMessageCatalogue::msgdspNamedByAProcedure() {
+    QFETCH(QString, given);
+    QFETCH(QString, title);
+    QFETCH(QString, source);
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    QCOMPARE(sys.MSGDSP("11003", 0, given), int(vbOK));
+    QCOMPARE(msgs.Last().kind, QStringLiteral("msgbox"));
+    QCOMPARE(msgs.Last().code, QStringLiteral("11003"));
+    QCOMPARE(msgs.Last().title, title);
+    QCOMPARE(msgs.Last().source, source);
+    QCOMPARE(msgs.Last().text, MessageCatalogue::Instance().Find("11003")->text);
+}
+
 void TstMessageCatalogue::unknownCodeRaises() {
     Platform::ScriptedMessageService msgs;
     SysCommonC1 sys;
@@ -144,6 +173,7 @@ void TstMessageCatalogue::dberrdspShowsSourceErrorAndProviderErrors() {
     QCOMPARE(shown.kind, QStringLiteral("dberror"));
     QCOMPARE(shown.code, QStringLiteral("11001"));
     QCOMPARE(shown.source, QStringLiteral("CustLookupC1.GetBaseData"));
+    QCOMPARE(shown.title, QString());  // the program's title
     QVERIFY(shown.text.startsWith(MessageCatalogue::Instance().Find("11001")->text));
     QVERIFY(shown.text.contains(QStringLiteral("CustLookupC1.GetBaseData")));
     QVERIFY(shown.text.contains(QStringLiteral("読み込みエラー")));

@@ -203,6 +203,7 @@ private slots:
     void fieldChecks();
     void familyList();
     void optionsDialog();
+    void enterInTheOptionsDialog();
     void cards_data() { ShopTest::addEngineRows(); }
     void cards();
     void cardOffsets();
@@ -731,6 +732,40 @@ void tst_ListPrint::optionsDialog()
     f.findChild<QRadioButton*>(QStringLiteral("opt_Mode1"))->setChecked(true);
     QCOMPARE(f.PrintMode(), 1L);
     shot(&f, QStringLiteral("options-dialog"));
+}
+
+// Enter presses the focused button; on an option button, the last one
+// included, it only moves on.
+void tst_ListPrint::enterInTheOptionsDialog()
+{
+    struct Case { bool dosu; const char* start; const char* after; long formReturn; };
+    const QList<Case> cases = {
+        {true, "opt_DosuPrint1", "cmd_OK", 2},
+        {false, "opt_DetePrint1", "cmd_OK", 2},
+        {true, "opt_Mode0", "opt_Mode1", 0},
+        {true, "cmd_OK", nullptr, 2},
+        {true, "cmd_Cancel", nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        ListPrintF3 f;
+        f.setDosuEnable(c.dosu);
+        QString after;
+        bool openAfterOne = false;
+        QTimer::singleShot(0, &f, [&] {
+            QApplication::setActiveWindow(&f);
+            f.findChild<QWidget*>(QLatin1String(c.start))->setFocus();
+            QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+            openAfterOne = f.isVisible();
+            if (!openAfterOne) return;
+            after = f.focusWidget()->objectName();
+            if (c.formReturn == 2) QTest::keyClick(f.focusWidget(), Qt::Key_Return);
+            if (f.isVisible()) f.done(0);
+        });
+        f.exec();
+        QCOMPARE(openAfterOne, c.after != nullptr);
+        if (c.after) QCOMPARE(after, QLatin1String(c.after));
+        QCOMPARE(f.FormReturn(), c.formReturn == 0 ? 1L : c.formReturn);
+    }
 }
 
 void tst_ListPrint::cards()

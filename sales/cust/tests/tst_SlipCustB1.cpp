@@ -364,7 +364,7 @@ void tst_SlipCustRead::jzanClosedOrder()
     QCOMPARE(s.PufGetJzan(gyoumu, kTerm, kNo), result);
     if (result == -1) {
         QCOMPARE(msgs.Codes(), QStringList{"50007"});
-        QCOMPARE(msgs.Last().title, QStringLiteral("SlipCust.PufGetJzan"));
+        QCOMPARE(msgs.Last().source, QStringLiteral("SlipCust.PufGetJzan"));
         QCOMPARE(s.puob_TranH->Count(), 0);
     } else {
         QCOMPARE(msgs.Count(), 0);

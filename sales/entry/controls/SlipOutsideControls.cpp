@@ -1,6 +1,7 @@
 #include "SlipOutsideControls.h"
 
 #include "MasterLib.h"
+#include "SysCommon.h"
 
 #include <QApplication>
 #include <QDate>
@@ -8,6 +9,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace SlipOutsideCtl {
 namespace {
@@ -45,13 +48,18 @@ XenotimeU1::XenotimeU1(QWidget* parent) : QWidget(parent)
     m_tantoNm->setObjectName(QStringLiteral("lblTantoNm"));
     m_tantoNm->setMinimumWidth(130);
     row->addWidget(m_tantoNm);
-    row->addWidget(new QLabel(QStringLiteral("販売員"), this));
+    auto* sales1Caption = new QLabel(QStringLiteral("販売員1"), this);
+    sales1Caption->setObjectName(QStringLiteral("lblSalesman1"));
+    row->addWidget(sales1Caption);
     m_sales1 = field(this, "txtSalesman1", 70, this);
     m_sales1->setMaxLength(7);
     row->addWidget(m_sales1);
     m_sales1Nm = new QLabel(this);
     m_sales1Nm->setMinimumWidth(100);
     row->addWidget(m_sales1Nm);
+    auto* sales2Caption = new QLabel(QStringLiteral("販売員2"), this);
+    sales2Caption->setObjectName(QStringLiteral("lblSalesman2"));
+    row->addWidget(sales2Caption);
     m_sales2 = field(this, "txtSalesman2", 70, this);
     m_sales2->setMaxLength(7);
     row->addWidget(m_sales2);
@@ -184,6 +192,10 @@ bool XenotimeU1::eventFilter(QObject* watched, QEvent* event)
     }
     if (codeField(watched)) {
         if (event->type() == QEvent::FocusIn) {
+            // The guide line asks for what this field takes.
+            if (m_bar)
+                m_bar->setGuideText(watched == m_tanto ? QStringLiteral("担当者コードを入力してください。")
+                                                       : QStringLiteral("販売員コードを入力してください。"));
             setReferenceKey(true);
             // The form switches keys off for the control the focus left
             // once the move is done; the key is set again after that.
@@ -224,15 +236,39 @@ void YuksporiteU1::setDateKind(int kind)
     m_caption->setText(kind == 2 ? QStringLiteral("入金予定日") : QStringLiteral("お渡し予定日"));
 }
 
+// The date a typed text stands for: "yyyy/mm/dd" (month and day may have
+// one digit) or the eight digits yyyymmdd; invalid for anything else.
+QDate YuksporiteU1::typedDate(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.size() == 8 && std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QDate::fromString(t, QStringLiteral("yyyyMMdd"));
+    return QDate::fromString(t, QStringLiteral("yyyy/M/d"));
+}
+
+QString YuksporiteU1::PlanDate() const
+{
+    const QString t = m_date->text().trimmed();
+    const QDate d = typedDate(t);
+    return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : t;
+}
+
 bool YuksporiteU1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_date && isEnter(event)) {
-        const QString t = PlanDate();
-        const QDate d = QDate::fromString(t, QStringLiteral("yyyy/MM/dd"));
+        const QString t = m_date->text().trimmed();
+        const QDate d = typedDate(t);
         const QDate work = QDate::fromString(m_workDate, QStringLiteral("yyyy/MM/dd"));
-        if (!t.isEmpty() && !d.isValid())
+        if (!t.isEmpty() && !d.isValid()) {
+            // A date that cannot be read stays for correction, with the reason.
+            SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11009"), 0, QString());
+            m_date->selectAll();
             return true;
-        m_days->setText(d.isValid() && work.isValid() ? QString::number(work.daysTo(d)) : QString());
+        }
+        if (d.isValid())
+            m_date->setText(d.toString(QStringLiteral("yyyy/MM/dd")));
+        m_days->setText(d.isValid() && work.isValid() ? QString::number(work.daysTo(d)) + QStringLiteral("日")
+                                                      : QString());
         emit NextControl();
         return true;
     }

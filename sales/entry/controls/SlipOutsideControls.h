@@ -9,6 +9,7 @@
 
 #include "Currency.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -101,8 +102,8 @@ public:
 
     int DateKind() const { return m_kind; }
     void setDateKind(int kind);
-    // "yyyy/mm/dd" or empty.
-    QString PlanDate() const { return m_date->text().trimmed(); }
+    // "yyyy/mm/dd" or empty (a date typed as yyyymmdd reads as yyyy/mm/dd).
+    QString PlanDate() const;
     void setPlanDate(const QString& v) { m_date->setText(v); }
     void setPlanDateOrg(const QString& v) { m_org = v; }
     QString PlanDateOrg() const { return m_org; }
@@ -120,6 +121,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QDate typedDate(const QString& text);
+
     QLabel* m_caption;
     QLineEdit* m_date;
     QLabel* m_days;

@@ -3,8 +3,11 @@
 // the code and the name and moves on, Esc leaves the field as it was, the
 // key is on only in those fields), and a delivery of an order whose slip
 // number another page of the same slip already holds, which is refused.
+// The planned date as a clerk types it: with or without its slashes, a
+// date that cannot be read refused with the reason.
 
 #include "SlipProgramDriver.h"
+#include "SlipOutsideControls.h"
 
 #include "Ado.h"
 #include "FormDriver.h"
@@ -20,7 +23,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -72,6 +77,8 @@ private slots:
     void staffListByKeys();
     void deliveryOfANumberOnAnotherPage_data() { ShopTest::addEngineRows(); }
     void deliveryOfANumberOnAnotherPage();
+    void plannedDateAsTyped_data();
+    void plannedDateAsTyped();
 };
 
 void tst_SlipStaff::staffListByKeys()
@@ -93,6 +100,7 @@ void tst_SlipStaff::staffListByKeys()
 
     // Staff: the list of the shop's staff, the second chosen.
     QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    QCOMPARE(p.form->keyBar()->GuideText(), QStringLiteral("担当者コードを入力してください。"));
     QVERIFY(p.keyOn(4));
     picks.keys = {Qt::Key_Down, Qt::Key_Return};
     p.d->fkey(4);
@@ -106,6 +114,7 @@ void tst_SlipStaff::staffListByKeys()
     QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000002"));
     QCOMPARE(p.d->text(QStringLiteral("lblTantoNm")), QStringLiteral("伊藤 健"));
     QCOMPARE(p.at(), QStringLiteral("txtSalesman1"));
+    QCOMPARE(p.form->keyBar()->GuideText(), QStringLiteral("販売員コードを入力してください。"));
     QVERIFY(p.keyOn(4));
 
     // Salesman 1: the list closed with Esc leaves the field as it was.
@@ -138,7 +147,7 @@ void tst_SlipStaff::staffListByKeys()
     for (const QLabel* l : names)
         if (!l->text().isEmpty())
             shown << l->text();
-    QCOMPARE(shown, (QStringList{"担当", "伊藤 健", "販売員", "伊藤 健", "田中 美咲"}));
+    QCOMPARE(shown, (QStringList{"担当", "伊藤 健", "販売員1", "伊藤 健", "販売員2", "田中 美咲"}));
     QCOMPARE(msgs.Count(), 0);
 
     // Back in the staff field from the goods lines, the key is on again.
@@ -205,4 +214,46 @@ void tst_SlipStaff::deliveryOfANumberOnAnotherPage()
 }
 
 QTEST_MAIN(tst_SlipStaff)
+void tst_SlipStaff::plannedDateAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("planDate");  // empty: refused
+    QTest::addColumn<QString>("days");
+    QTest::newRow("eight digits") << "20261222" << "2026/12/22" << "7日";
+    QTest::newRow("slashes") << "2026/12/22" << "2026/12/22" << "7日";
+    QTest::newRow("short month and day") << "2027/1/5" << "2027/01/05" << "21日";
+    QTest::newRow("no such day") << "20260230" << "" << "";
+    QTest::newRow("letters") << "12/22" << "" << "";
+}
+
+void tst_SlipStaff::plannedDateAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, planDate);
+    QFETCH(QString, days);
+    Platform::ScriptedMessageService msgs;
+    SlipOutsideCtl::YuksporiteU1 date;
+    date.setDateKind(1);
+    date.setWorkDate(QStringLiteral("2026/12/15"));
+    date.setInputEnabled(true);
+    QSignalSpy moved(&date, &SlipOutsideCtl::YuksporiteU1::NextControl);
+    FormDriver d(&date);
+    d.focus(QStringLiteral("txtPlanDate"));
+    d.type(typed);
+    d.enter();
+    if (planDate.isEmpty()) {
+        QCOMPARE(msgs.Codes(), QStringList{"11009"});
+        QCOMPARE(moved.count(), 0);
+        auto* box = d.child<QLineEdit>(QStringLiteral("txtPlanDate"));
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(box->selectedText(), typed);
+        return;
+    }
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(date.PlanDate(), planDate);
+    QCOMPARE(d.text(QStringLiteral("txtPlanDate")), planDate);
+    QCOMPARE(date.DaysText(), days);
+}
+
 #include "tst_slipstaff.moc"

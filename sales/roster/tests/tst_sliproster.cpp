@@ -128,6 +128,7 @@ private slots:
     void otherStoresOverTheLine();
     void otherStoresOnHeadOfficeDatabase();
     void storeChoiceMode();
+    void storeListOpensOnTheOwnStore();
     void captionedLabel();
     void screenshot();
 };
@@ -153,7 +154,7 @@ void tst_SlipRoster::unreachableDatabaseShowsNothing()
     Ends ends(roster);
     QCOMPARE(roster.Main_Meibo2(), 0);
     QCOMPARE(msgs.Codes(), QStringList{"11004"});
-    QCOMPARE(msgs.Last().title, QStringLiteral("SlipRosterH1.PufDBconnect"));
+    QCOMPARE(msgs.Last().source, QStringLiteral("SlipRosterH1.PufDBconnect"));
     QVERIFY(!roster.searchScreen() || !roster.searchScreen()->isVisible());
     QVERIFY(ends.values.isEmpty());
 }
@@ -586,6 +587,36 @@ void tst_SlipRoster::storeChoiceMode()
     QVERIFY(back.hasFocus(QStringLiteral("txt_CSkname")));
     QVERIFY(msgs.Codes().isEmpty());
     back.fkey(12);
+}
+
+// The store list, at the first focus as under key 04, opens on the
+// terminal's own store, not on the first store of the register.
+void tst_SlipRoster::storeListOpensOnTheOwnStore()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"),
+                                    QStringLiteral("000001"), QStringLiteral("002"));
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    addStore(cn, QStringLiteral("000"), QStringLiteral("本部"));
+    shopRegister(cn);
+    setParameter(cn, 1110, QStringLiteral("002"));
+    QStringList opened;
+    const Outside::PickListAtFn previous =
+        Outside::SetPickListAt([&opened](const QString&, const QStringList& rows, int current) {
+            opened << rows.value(current);
+            return -1;
+        });
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    QCOMPARE(f->tenpoMode(), 2);
+    d.fkey(4);
+    Outside::SetPickListAt(previous);
+    QCOMPARE(opened, QStringList({QStringLiteral("002 駅前店"), QStringLiteral("002 駅前店")}));
+    QCOMPARE(f->kensakuTenpo(), QStringLiteral("002"));
+    d.fkey(12);
 }
 
 void tst_SlipRoster::captionedLabel()

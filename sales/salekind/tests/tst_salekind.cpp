@@ -180,7 +180,7 @@ private slots:
         host.ctl->setHanbai_kbn(0);
         host.ctl->Clear();
         QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("50035")});
-        QCOMPARE(m_msgs->Last().title, QStringLiteral("SaleKind.SaleKindB1.PRFGetList"));
+        QCOMPARE(m_msgs->Last().source, QStringLiteral("SaleKind.SaleKindB1.PRFGetList"));
         QCOMPARE(host.ctl->ListCount(), 0);
         FormDriver d(&host.form);
         d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));

@@ -467,6 +467,29 @@ private slots:
         QCOMPARE(host.events, QStringList{"DenpyoUpdate"});
     }
 
+    // After the deposit the focus rests on the confirmation stop: a clerk
+    // sees it by its caption above it, its width and its colour while it
+    // waits for the register key.
+    void confirmationStopIsVisible()
+    {
+        Host host;
+        showCash(host, 3000);
+        FormDriver d(&host.form);
+        auto* stop = d.child<QLineEdit>(QStringLiteral("txt_Kaknin"));
+        auto* caption = d.child<QLabel>(QStringLiteral("lblKaknin"));
+        QCOMPARE(caption->text(), QStringLiteral("確認"));
+        QVERIFY(caption->isVisible());
+        QVERIFY(stop->width() >= 40);
+        const QRect over = caption->geometry(), box = stop->geometry();
+        QVERIFY(over.bottom() <= box.top() && over.left() < box.right() && box.left() < over.right());
+        const QColor idle = stop->grab().toImage().pixelColor(stop->width() / 2, stop->height() / 2);
+        d.focus(QStringLiteral("txt_Money"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Kaknin")));
+        const QColor waiting = stop->grab().toImage().pixelColor(stop->width() / 2, stop->height() / 2);
+        QVERIFY(waiting != idle);
+    }
+
     void paymentSlipLeavesThePageKeys()
     {
         Host host(4);

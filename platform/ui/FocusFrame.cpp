@@ -1,0 +1,49 @@
+#include "FocusFrame.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleOption>
+
+namespace Platform {
+namespace {
+
+void drawFrame(const QStyleOption* option, QPainter* painter)
+{
+    if (!(option->state & QStyle::State_HasFocus) || !(option->state & QStyle::State_Enabled))
+        return;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(FocusFrameColor(), 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+    painter->restore();
+}
+
+} // namespace
+
+QColor FocusFrameColor() { return QColor(0x00, 0x50, 0xD0); }
+
+FocusFrameStyle::FocusFrameStyle(const QString& baseStyle) : QProxyStyle(baseStyle) {}
+
+void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_RadioButton || element == CE_CheckBox)
+        drawFrame(option, painter);
+}
+
+void FocusFrameStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                         QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ComboBox)
+        drawFrame(option, painter);
+}
+
+void InstallFocusFrame(QApplication* app)
+{
+    app->setStyle(new FocusFrameStyle(app->style() ? app->style()->name() : QString()));
+}
+
+} // namespace Platform
