@@ -125,14 +125,18 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
                  QStringLiteral("残金があります。 （売掛金が発生します。）\r\n\r\n登録しても宜しいですか。"));
         QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
     }
-    // The purchase slip with its warranty texts went to the printer, its
-    // barcode the slip number.
-    QCOMPARE(printed.jobs.size(), 1);
-    const QString paper = ShopTest::PrintCapture::Squeeze(printed.text());
-    for (const char* t : {"お買上票／保証書", "山田花子様", "渋谷店", "フレームチタンフレーム", "お買上額55,660円", "残高35,660円",
-                          "保証期間はお買い上げ日より一年間です。"})
-        QVERIFY2(paper.contains(QString::fromUtf8(t)), t);
-    QCOMPARE(printed.barcode(), no);
+    // The receipt of the cash taken, then the purchase slip with what was
+    // paid, what is left and its warranty texts, its barcode the slip
+    // number.
+    QCOMPARE(printed.jobs.size(), 2);
+    const QString receipt = ShopTest::PrintCapture::Squeeze(printed.text(0));
+    for (const char* t : {"領収書", "\\20,000", "渋谷店"})
+        QVERIFY2(receipt.contains(QString::fromUtf8(t)), qPrintable(receipt));
+    const QString paper = ShopTest::PrintCapture::Squeeze(printed.text(1));
+    for (const char* t : {"お買上票／保証書", "山田花子様", "渋谷店", "フレームチタンフレーム", "お買上額55,660円", "未入金35,660円",
+                          "現金入金20,000円", "保証期間はお買い上げ日より一年間です。"})
+        QVERIFY2(paper.contains(QString::fromUtf8(t)), qPrintable(t + (QStringLiteral("\n") + paper)));
+    QCOMPARE(printed.barcode(1), no);
     const QString inq = Ado::Sql::Text(no);
     // Net 30,000 - 1,000 + 24,000 - 2,400 = 50,600, tax 10 % 5,060.
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GYOUMU_CD, TH_HANBAI_KBN, TH_TOTAL_MNY, TH_TAX_MNY, TH_INTOTAL_MNY, "
