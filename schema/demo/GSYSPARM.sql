@@ -2,7 +2,7 @@
 -- and the family and referrer keys (2240) are on. The shop prints a receipt
 -- for the cash a slip takes (3240 and 3290), which also puts its vouchers on
 -- the purchase-slip layouts; their payment summary (3070) shows what was
--- paid and what is left.
+-- paid and what is left, with the stamp-duty statement from 50,000 yen (3090).
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1060, 'ＸＭＬ出力', '0');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1070, '発注データ取込', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1090, 'アドインＤＢ使用', '0');
@@ -23,3 +23,4 @@ INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2240, '紹介者一�
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3070, '入金欄印字', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3240, '伝票様式', '1');
 INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3290, '領収書発行', '1');
+INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (3090, '印紙税対象金額', '50000');
