@@ -174,6 +174,8 @@ private slots:
     void glassesOrderedWithADeposit();
     void glassesDeliveredWithTheBalance();
     void secondTerminalSellsThirdIsRefused();
+    void walkInSoldByReceptionNumber();
+    void customerSoldOverTwoPages();
     void pettyCashPayment();
     void conditionAndListPrint();
     void exchangeThroughHeadOffice();
@@ -210,6 +212,7 @@ private:
     bool m_examined = false;  // the customer's examination saved
     qint64 m_customer = 0;    // the registered customer's key
     QStringList m_sales;      // slip numbers saved today
+    QStringList m_contactSales; // those of them that sold a pair of contact lenses
 };
 
 void tst_CounterDay::initTestCase()
@@ -630,6 +633,7 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
                                             Ado::Sql::Text(no) + QStringLiteral(" ORDER BY TM_MEISAI_CD")),
              (QStringList{"06|3000000000016|2|5600", "61||0|560", "71||0|6160"}));
     m_sales << no;
+    m_contactSales << no;
 
     // The second terminal takes the slip up again for a correction.
     SlipTerminal twoFix(QStringLiteral("01"), QStringLiteral("1"));
@@ -661,6 +665,107 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
     twoFix.form->close();
     QCOMPARE(probe.Holder(QStringLiteral("DENPYO"), no), QString());
     QCOMPARE(m_shop->count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), 1L);
+}
+
+// 5b. The walk-in of the morning buys contact lenses: the slip takes the
+// reception number, brings the visitor from the reception and keeps the
+// number as the slip's own; the save copies the slip's customer back into
+// the reception.
+void tst_CounterDay::walkInSoldByReceptionNumber()
+{
+    if (m_inqNo.isEmpty())
+        QSKIP("nobody was received (step 1)");
+    SlipTerminal p(QStringLiteral("01"), QStringLiteral("0"), [](SlipEntryApp::SlipEntryH1& h) { h.pust_Recept = QStringLiteral("1"); });
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field(m_inqNo);
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanaNm")), QStringLiteral("ﾐﾅﾐ ﾊﾙｺ"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("南　春子"));
+    p.d->key(Qt::Key_A, Qt::ControlModifier);
+    p.field(QStringLiteral("1"));
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000001"));
+    p.field({});
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+    p.field(kContacts);
+    p.backHere();
+    QVERIFY(p.keyOn(5));
+    p.d->fkey(5);
+    QVERIFY2(p.chooseMoney(QStringLiteral("現金")), qPrintable(p.at()));
+    p.field(QStringLiteral("6160"));
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(p.keyOn(1));
+    p.d->fkey(1);
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    const QString inq = Ado::Sql::Text(m_inqNo);
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_GYOUMU_CD, TH_TOTAL_MNY, TH_TAX_MNY, TH_INCASH_MNY, TH_TANTOU_CD "
+                                                       "FROM RTRANH WHERE TH_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("01|5600|560|6160|0000001")});
+    QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT RC_KNAME, RC_TEL FROM URECEPT WHERE RC_INQ_NO = ") + inq),
+             QStringList{QStringLiteral("ﾐﾅﾐ ﾊﾙｺ|03-5555-1234")});
+    m_sales << m_inqNo;
+    m_contactSales << m_inqNo;
+}
+
+// 5c. The registered customer, handed over by the roster, buys contact
+// lenses on two slip pages; the clerk goes back to the first page and
+// registers: both pages keep the customer.
+void tst_CounterDay::customerSoldOverTwoPages()
+{
+    if (!m_customer)
+        QSKIP("no customer was registered (step 2)");
+    const qint64 key = m_customer;
+    SlipTerminal p(QStringLiteral("01"), QStringLiteral("0"), [key](SlipEntryApp::SlipEntryH1& h) {
+        h.puin_MeiboMode = 0;
+        h.pust_CustomMei = QStringLiteral("南　春子");
+        h.pust_KanaMei = QStringLiteral("ﾐﾅﾐ ﾊﾙｺ");
+        h.pust_Sex = QStringLiteral("2");
+        h.pust_HomeTel = QStringLiteral("03-5555-1234");
+        h.pust_Age = QStringLiteral("46");
+        h.pudb_UniqKey = double(key);
+    });
+    QStringList numbers;
+    for (int page = 1; page <= 2; ++page) {
+        QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
+        p.field({});
+        numbers << p.d->text(QStringLiteral("txtInqNo"));
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+        for (const char* t : {"1", "", ""})
+            p.field(QString::fromLatin1(t));
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+        p.field(kContacts);
+        p.backHere();
+        QVERIFY(p.keyOn(5));
+        p.d->fkey(5);
+        QVERIFY2(p.chooseMoney(QStringLiteral("現金")), qPrintable(p.at()));
+        p.field(QStringLiteral("6160"));
+        for (int i = 0; i < 12 && p.at() != QLatin1String("txt_Money"); ++i)
+            p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        p.field({});
+        QVERIFY2(p.keyOn(page == 1 ? 11 : 10), qPrintable(p.at()));
+        p.d->fkey(page == 1 ? 11 : 10);
+        QCOMPARE(p.form->pageNo(), page == 1 ? 2L : 1L);
+    }
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), numbers[0]);
+    p.d->focus(QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+    p.d->fkey(1);
+    QCOMPARE(m_msgs->Codes().join(u' '), QString());
+    for (const QString& no : numbers) {
+        QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT IQ_CUBS_UNIQE_KEY FROM RINQ WHERE IQ_INQ_NO = ") + Ado::Sql::Text(no)),
+                 QStringList{QString::number(key)});
+        QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT TH_TOTAL_MNY, TH_TAX_MNY, TH_INCASH_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+                                                Ado::Sql::Text(no)),
+                 QStringList{QStringLiteral("5600|560|6160")});
+        m_sales << no;
+        m_contactSales << no;
+    }
 }
 
 // 6. A petty cash payment.
@@ -863,8 +968,9 @@ void tst_CounterDay::totalsOfTheDayAgree()
         scalar(cn, QStringLiteral("SELECT SUM(TH_TOTAL_MNY + TH_TAX_MNY) FROM RTRANH WHERE TH_GYOUMU_CD IN ('01', '02')")).toDouble();
     const qint64 cash = scalar(cn, QStringLiteral("SELECT SUM(TH_INCASH_MNY) FROM RTRANH")).toDouble();
     const qint64 open = scalar(cn, QStringLiteral("SELECT SUM(UH_TOTAL_MNY1 + UH_TAX_MNY - UH_INTOTAL_MNY) FROM RUKAKEH")).toDouble();
-    QCOMPARE(sold, 55660LL + 6160LL);
-    QCOMPARE(cash, 20000LL + 35660LL + 6160LL);
+    const qint64 contacts = 6160LL * m_contactSales.size();
+    QCOMPARE(sold, 55660LL + contacts);
+    QCOMPARE(cash, 20000LL + 35660LL + contacts);
     QCOMPARE(cash, sold);
     QCOMPARE(open, 0LL);
     QCOMPARE(m_shop->count(QStringLiteral("RJZANH"), QStringLiteral("JH_WATASHI_FLG = '0'")), 0L);
@@ -886,8 +992,11 @@ void tst_CounterDay::totalsOfTheDayAgree()
                                                             "WHERE TM_GOODS_CD <> '' AND TM_GYOUMU_CD IN ('01', '03') "
                                                             "ORDER BY TM_INQ_NO, TM_GOODS_CD")));
     QCOMPARE(journal, goods);
-    QCOMPARE(journal, (QStringList{m_order + "|1000000000011|11|1|29000", m_order + "|2000000000017|11|2|21600",
-                                   m_sales.last() + "|3000000000016|11|2|5600"}));
+    QStringList expected{m_order + "|1000000000011|11|1|29000", m_order + "|2000000000017|11|2|21600"};
+    for (const QString& no : m_contactSales)
+        expected << no + "|3000000000016|11|2|5600";
+    expected.sort();
+    QCOMPARE(journal, expected);
 }
 
 // 9. The glasses come back: the return of the delivered order refunds what
