@@ -1427,7 +1427,7 @@ void tst_Reception::prtbtnRefusedClosesConnection()
     connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
     QVERIFY(!show(c, 2, 0));
     QCOMPARE(msgs.Count(), 1);
-    QCOMPARE(msgs.Last().source, QStringLiteral("ReceptionH1.PufDBconnect"));
+    QCOMPARE(msgs.Last().title, QStringLiteral("ReceptionH1.PufDBconnect"));
     QVERIFY(!c.module().cn);
     QCOMPARE(ended, 0);
 }

@@ -389,7 +389,7 @@ private slots:
         // Deleting from an empty grid is reported; the last row's delete
         // tells the host there is nothing left.
         QCOMPARE(ctl.DeleteLine(), -1);
-        QCOMPARE(m_msgs->Last().source, "CustSalesU1.prs_DeleteLine");
+        QCOMPARE(m_msgs->Last().title, "CustSalesU1.prs_DeleteLine");
         // Edit on an empty grid fails to the host; the line typed after it
         // is still added, not lost.
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, ctl.Edit());
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(ctl.GetData(), 0);   // nothing bound: nothing done
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, [&] { ctl.setCurrentPage(1); ctl.Remove(); }());
         QCOMPARE(ctl.PutData(), -1);
-        QCOMPARE(m_msgs->Last().source, "CustSalesU1.PutData");
+        QCOMPARE(m_msgs->Last().title, "CustSalesU1.PutData");
 
         const auto sales = Purchases();
         auto again = sales->Add("001", "9001", 1, 3, "2026/03/01");

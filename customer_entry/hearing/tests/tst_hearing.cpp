@@ -601,7 +601,7 @@ private slots:
         FixedCheck no(false);
         TakeOverContext cx{c.get(), kStore, &slip, &no};
         QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emFailed));
-        QCOMPARE(msgs.Last().source, QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
+        QCOMPARE(msgs.Last().title, QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
         QCOMPARE(c->HOCHO()->Count(), 1);
         QCOMPARE(c->URIAGE_HOCHO()->Count(), 1);
         QCOMPARE(c->URIAGE_HOCHO()->Item(1)->URIAGE()->Count(), 0);

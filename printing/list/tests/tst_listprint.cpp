@@ -742,7 +742,7 @@ void tst_ListPrint::enterInTheOptionsDialog()
     const QList<Case> cases = {
         {true, "opt_DosuPrint1", "cmd_OK", 2},
         {false, "opt_DetePrint1", "cmd_OK", 2},
-        {true, "opt_Mode0", "opt_Mode1", 0},
+        {true, "opt_Mode0", "opt_DetePrint0", 0},
         {true, "cmd_OK", nullptr, 2},
         {true, "cmd_Cancel", nullptr, 3},
     };

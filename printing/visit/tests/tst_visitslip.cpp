@@ -967,7 +967,7 @@ void tst_VisitSlip::unreachableDatabaseFailsThePrint()
     Setup(s, 1, 1, 1);
     QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
     QVERIFY(shop.msgs.Count() >= 1);
-    QCOMPARE(shop.msgs.Shown().first().source, QStringLiteral("VisitSlipR1.prf_init_dbopen"));
+    QCOMPARE(shop.msgs.Shown().first().title, QStringLiteral("VisitSlipR1.prf_init_dbopen"));
     QCOMPARE(shop.printed.size(), 1);  // one cleared slip with its barcode
     QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_INQ_NO")), kReception);
     QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QString());
