@@ -4,7 +4,8 @@
 // code's name) and two free texts (items 65 and 66). Which items are shown,
 // their captions, default codes and code names come from the free-item
 // definitions; Enter and Tab walk the shown fields and after the last one
-// the control raises NextControl. Requery checks the codes before a save
+// the control raises NextControl; Shift+Tab goes back along the tab order
+// without a check. Requery checks the codes before a save
 // (Ret 1 on a rejected code, which then has the focus).
 
 #include "SlipFreeU1.h"  // the interface, sales/controls_api
