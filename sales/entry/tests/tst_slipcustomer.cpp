@@ -215,7 +215,8 @@ void tst_SlipCustomer::correctionKeepsTheCustomer()
         // "05 商品編集" opens the loaded goods; "05 確定" closes them again.
         fix.d->fkey(5);
         fix.payCashAndSave(QStringLiteral("6160"));
-        QCOMPARE(printed.jobs.size(), 1);
+        // The receipt of the cash taken, then the purchase slip.
+        QCOMPARE(printed.jobs.size(), 2);
     }
     QCOMPARE(msgs.Count(), 0);
     QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
@@ -312,7 +313,9 @@ void tst_SlipCustomer::staffTypedShort()
     QCOMPARE(msgs.Codes(), QStringList{"10002"});
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TANTOU_CD FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
              QStringList{"0000003"});
-    const QString paper = ShopTest::PrintCapture::Squeeze(printed.text());
+    // The receipt of the cash taken, then the purchase slip naming the staff.
+    QCOMPARE(printed.jobs.size(), 2);
+    const QString paper = ShopTest::PrintCapture::Squeeze(printed.text(1));
     QVERIFY2(paper.contains(QStringLiteral("山田太郎")), qPrintable(paper));
     QVERIFY2(!paper.contains(QStringLiteral("田中美咲")), qPrintable(paper));
 }
