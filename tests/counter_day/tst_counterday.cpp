@@ -157,6 +157,22 @@ struct SlipTerminal : SlipProgramTest::Program {
         QApplication::setActiveWindow(form.get());
         d->settle();
     }
+    // A pair of contact lenses on the goods line that has the focus, paid in
+    // cash, Enter on through the payment lines and the free items to the
+    // deposit and past it: the register key is on.
+    void contactsPaidInCash()
+    {
+        field(kContacts);
+        backHere();
+        QVERIFY(keyOn(5));
+        d->fkey(5);
+        QVERIFY2(chooseMoney(QStringLiteral("現金")), qPrintable(at()));
+        field(QStringLiteral("6160"));
+        for (int i = 0; i < 12 && at() != QLatin1String("txt_Money"); ++i)
+            field({});
+        QCOMPARE(at(), QStringLiteral("txt_Money"));
+        field({});
+    }
 };
 
 } // namespace
@@ -612,16 +628,7 @@ void tst_CounterDay::secondTerminalSellsThirdIsRefused()
                                   QStringLiteral("30"));
     QCOMPARE(no.size(), 13);
     QCOMPARE(two.at(), QStringLiteral("cmbSyubetu"));
-    two.field(kContacts);
-    two.backHere();
-    QVERIFY(two.keyOn(5));
-    two.d->fkey(5);
-    QVERIFY2(two.chooseMoney(QStringLiteral("現金")), qPrintable(two.at()));
-    two.field(QStringLiteral("6160"));
-    for (int i = 0; i < 8 && two.at() != QLatin1String("txt_Money"); ++i)
-        two.field({});
-    QCOMPARE(two.at(), QStringLiteral("txt_Money"));
-    two.field({});
+    two.contactsPaidInCash();
     QVERIFY(two.keyOn(1));
     two.d->fkey(1);
     QCOMPARE(m_msgs->Count(), 0);
@@ -688,16 +695,7 @@ void tst_CounterDay::walkInSoldByReceptionNumber()
     p.field({});
     p.field({});
     QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
-    p.field(kContacts);
-    p.backHere();
-    QVERIFY(p.keyOn(5));
-    p.d->fkey(5);
-    QVERIFY2(p.chooseMoney(QStringLiteral("現金")), qPrintable(p.at()));
-    p.field(QStringLiteral("6160"));
-    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
-        p.field({});
-    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
-    p.field({});
+    p.contactsPaidInCash();
     QVERIFY(p.keyOn(1));
     p.d->fkey(1);
     QCOMPARE(m_msgs->Codes().join(u' '), QString());
@@ -737,16 +735,7 @@ void tst_CounterDay::customerSoldOverTwoPages()
         for (const char* t : {"1", "", ""})
             p.field(QString::fromLatin1(t));
         QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
-        p.field(kContacts);
-        p.backHere();
-        QVERIFY(p.keyOn(5));
-        p.d->fkey(5);
-        QVERIFY2(p.chooseMoney(QStringLiteral("現金")), qPrintable(p.at()));
-        p.field(QStringLiteral("6160"));
-        for (int i = 0; i < 12 && p.at() != QLatin1String("txt_Money"); ++i)
-            p.field({});
-        QCOMPARE(p.at(), QStringLiteral("txt_Money"));
-        p.field({});
+        p.contactsPaidInCash();
         QVERIFY2(p.keyOn(page == 1 ? 11 : 10), qPrintable(p.at()));
         p.d->fkey(page == 1 ? 11 : 10);
         QCOMPARE(p.form->pageNo(), page == 1 ? 2L : 1L);
