@@ -165,15 +165,10 @@ bool feed(QLineEdit* field, const QString& text, Feed how, TypeOne typeOne)
 
 bool TextGate::offer(const QString& text, PasteRule rule)
 {
-    switch (rule) {
-    case PasteRule::nothing:
+    if (rule == PasteRule::nothing)
         return false;
-    case PasteRule::whole:
-        return feed(m_field, text, Feed::whole, [this](const QString& ch) { return typeOne(ch); });
-    case PasteRule::asTyped:
-        break;
-    }
-    return feed(m_field, text, Feed::upToRefusal, [this](const QString& ch) { return typeOne(ch); });
+    return feed(m_field, text, rule == PasteRule::whole ? Feed::whole : Feed::upToRefusal,
+                [this](const QString& ch) { return typeOne(ch); });
 }
 
 void TextGate::paste(const QString& text)

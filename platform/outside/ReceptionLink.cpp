@@ -1,5 +1,6 @@
 #include "ReceptionLink.h"
 
+#include "Conversions.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Sjis.h"
@@ -24,11 +25,10 @@ public:
     }
 };
 
+// A whole number column read as text; 0 when it holds none.
 qint32 number(const QString& text)
 {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok ? qint32(v) : 0;
+    return qint32(Common::Fix(Common::NumericValue(text).value_or(0)));
 }
 
 // A telephone number as the reception keeps it, and its last four digits.
