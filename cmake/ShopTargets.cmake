@@ -83,6 +83,8 @@ function(shop_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   shop_use_pch(${name})
+  # NAMING.md names every library (cmake/CheckNaming.cmake).
+  set_property(GLOBAL APPEND PROPERTY SHOP_LIBRARIES ${name})
 endfunction()
 
 # shop_test(<name> SOURCES ... LIBS ... LABELS unit|sqlite|pg|gui [TIMEOUT s])
