@@ -4,6 +4,7 @@
 #include "Report.h"
 
 #include "ComError.h"
+#include "ReportRows.h"
 
 #include <QTextStream>
 #include <QWidget>
@@ -334,14 +335,6 @@ namespace {
 
 QString KeyOf(const QVariant& v) { return v.isValid() ? v.toString() : QStringLiteral("\x01null"); }
 
-void LoadFields(Report& r, const Ado::Recordset& rs)
-{
-    for (int i = 0; i < rs.FieldCount(); ++i) {
-        const Ado::Field f = rs.Fields(i);
-        r.Fields.insert(f.Name().toUpper(), f.Value());
-    }
-}
-
 void FillBoundFields(Report& r)
 {
     for (Section* s : r.Sections())
@@ -357,9 +350,9 @@ void FillBoundFields(Report& r)
 // The body of a run, shared by a page run and an inline (subreport) run.
 static void RunBody(Report& r, Layout& layout, QList<Section*> groupHeaders, QList<Section*> groupFooters)
 {
-    Ado::Recordset rs;
+    ReportRows rs;
     const bool bound = r.DataConnection() && !r.DataSource().isEmpty();
-    if (bound) rs = r.DataConnection()->Query(r.DataSource());
+    if (bound) rs = ReportRows::Open(*r.DataConnection(), r.DataSource());
     bool first = true;
     auto fetch = [&]() -> bool {
         bool eof = false;
@@ -367,7 +360,7 @@ static void RunBody(Report& r, Layout& layout, QList<Section*> groupHeaders, QLi
             if (!first && !rs.Eof()) rs.MoveNext();
             if (first && rs.Eof()) return false;  // an empty query: no data at all
             eof = rs.Eof();
-            if (!eof) LoadFields(r, rs);
+            if (!eof) rs.LoadInto(r.Fields);
         }
         first = false;
         r.FetchData(eof);
