@@ -27,7 +27,7 @@ set(SHOP_SCREEN_STATEMENT_PENDING
   GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
   PettyCashLib ReceptionLib ReferrersLib SaleKindCtl
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
-  TailorTicketLib VisitSlipLib)
+  TailorTicketLib)
 
 # Every target declared in <dir> and the folders below it.
 function(_shop_targets_below dir out)

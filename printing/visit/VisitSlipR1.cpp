@@ -8,7 +8,6 @@
 #include "Format.h"
 #include "MasterLib.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "Trim.h"
 #include "CustLookupC1.h"
 
@@ -306,7 +305,7 @@ qint16 VisitSlipR1::prf_GetSysParm(qint16 number)
 {
     qint16 result = -1;
     try {
-        Ado::Recordset& rs = Work(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO=") + Ado::Sql::Integer(number));
+        VisitSlipRead::Rows& rs = Work(VisitSlipRead::SystemParameter(number));
         if (!rs.Eof()) result = puf_Int(rs.Value(QStringLiteral("PARM_NAIYO")));
     } catch (...) {
     }
@@ -316,21 +315,14 @@ qint16 VisitSlipR1::prf_GetSysParm(qint16 number)
 void VisitSlipR1::SetHistory()
 {
     // Any error ends the fill silently where it stands.
-    const QString lensItems = CodeList(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1") +
-                                       QStringLiteral(" and ITEM_CD <> (select PARM_NAIYO from GSYSPARM where PARM_NO=1180)"));
+    const QString lensItems = CodeList(VisitSlipRead::GlassLensItems());
     const qint16 special = prf_GetSysParm(1180);
     const qint16 frame = prf_GetSysParm(1120);
-    const QString store = Ado::Sql::Text(m_p.StoreCodeL);
-    const QString key = Ado::Sql::Key(CustomerKey());
-    const qint32 history = LatestHistory(QStringLiteral("SELECT TOP 1 GLS_HISTORY_NO FROM CGLASBS ") + QStringLiteral("WHERE GLS_STORE_NO = ") +
-                                         store + QStringLiteral(" AND GLS_UNIQUE_KEY = ") + key + QStringLiteral(" ORDER BY GLS_EXAM_DT DESC"));
-    const QString cond = QStringLiteral("WHERE CSALE_STORE_NO = ") + store + QStringLiteral(" AND CSALE_KIND = 1 ") +
-                         QStringLiteral("AND CSALE_UNIQUE_KEY = ") + key + QStringLiteral(" AND CSALE_HISTORY_NO = ") +
-                         Ado::Sql::Integer(history) + QStringLiteral(" ");
-    const QString head = QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE ");
+    const QString& store = m_p.StoreCodeL;
+    const Common::CustomerKey key = CustomerKey();
+    const qint32 history = LatestHistory(VisitSlipRead::LatestGlassHistory(store, key));
     // Special-order goods by eye.
-    Ado::Recordset* rs = &Work(QStringLiteral("SELECT CSALE_GOODS_NM ,CSALE_RL_KBN  FROM CSALE ") + cond + QStringLiteral("AND CSALE_GOODS_KBN = ") +
-                               Ado::Sql::Integer(special) + QStringLiteral(" ORDER BY CSALE_LINE_NO"));
+    VisitSlipRead::Rows* rs = &Work(VisitSlipRead::SpecialOrderGoods(store, key, history, special));
     QString right, left;
     while (!rs->Eof()) {
         const QString name = puf_Str(rs->Value(QStringLiteral("CSALE_GOODS_NM")));
@@ -345,19 +337,14 @@ void VisitSlipR1::SetHistory()
     SetText(QStringLiteral("Fld_SPEC_1"), right);
     SetText(QStringLiteral("Fld_SPEC_2"), left);
     // Frame.
-    rs = &Work(head + cond + QStringLiteral("AND CSALE_GOODS_KBN = ") + Ado::Sql::Integer(frame));
+    rs = &Work(VisitSlipRead::FrameGoods(store, key, history, frame));
     if (!rs->Eof()) SetText(QStringLiteral("fld_FRAME_NM"), puf_Str(rs->ValueAt(0)));
     // Lenses. Without goods kinds sold per eye the lens statements cannot
     // be built, and the block ends after the frame.
     if (lensItems.isEmpty()) return;
-    SetLensNames(head + cond + QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems);
+    SetLensNames(VisitSlipRead::GlassLensSale(store, key, history, lensItems));
     // Examination values.
-    rs = &Work(QStringLiteral("SELECT GLS_EXAM_DT,GLS_USE_PUR,GLS_INT_CD,") +
-               QStringLiteral("GLS_NAKED_SIGHT_1,GLS_NAKED_SIGHT_2,GLS_NAKED_SIGHT_3,GLS_REMARKS, ") +
-               QStringLiteral("GLS_LENS_COLR1,GLS_LENS_NODO1,GLS_LENS_NODO_UD1,") +
-               QStringLiteral("GLS_LENS_COLR2,GLS_LENS_NODO2,GLS_LENS_NODO_UD2 ") + QStringLiteral("FROM CGLASBS WHERE GLS_STORE_NO = ") +
-               store + QStringLiteral(" ") + QStringLiteral("AND GLS_UNIQUE_KEY = ") + key + QStringLiteral(" AND GLS_HISTORY_NO = ") +
-               Ado::Sql::Integer(history));
+    rs = &Work(VisitSlipRead::GlassExamination(store, key, history));
     if (!rs->Eof()) {
         auto val = [&](const char* c) { return rs->Value(QString::fromLatin1(c)); };
         SetText(QStringLiteral("Fld_CNT_REMARKS"), puf_Str(val("GLS_REMARKS")));
@@ -376,9 +363,7 @@ void VisitSlipR1::SetHistory()
         SetText(QStringLiteral("Fld_NODO_UD"), QString::number(u1 != 0 ? u1 : u2));
     }
     // Prescription lines by kind row.
-    rs = &Work(QStringLiteral("SELECT * FROM CGLASDTL ") + QStringLiteral("WHERE GLS_STORE_NO = ") + store + QStringLiteral(" ") +
-               QStringLiteral("AND GLS_UNIQUE_KEY = ") + key + QStringLiteral(" AND GLS_HISTORY_NO = ") + Ado::Sql::Integer(history) +
-               QStringLiteral(" ") + QStringLiteral("ORDER BY GLS_KIND1 "));
+    rs = &Work(VisitSlipRead::GlassPrescriptions(store, key, history));
     while (!rs->Eof()) {
         auto val = [&](const QString& c) { return rs->Value(c); };
         const qint16 kind = puf_Int(val(QStringLiteral("GLS_KIND1")));

@@ -10,7 +10,6 @@
 #include "Format.h"
 #include "MasterLib.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "Trim.h"
 
 #include <cmath>
@@ -260,24 +259,16 @@ void VisitSlipR2::BuildLayout()
 
 void VisitSlipR2::SetHistory()
 {
-    const QString lensItems = CodeList(QStringLiteral("SELECT ITEM_CD FROM MITEMCD WHERE RYOUGAN_KBN = 1"));
-    const QString store = Ado::Sql::Text(m_p.StoreCodeL);
-    const QString key = Ado::Sql::Key(CustomerKey());
-    const qint32 history = LatestHistory(QStringLiteral("SELECT TOP 1 CNT_HISTORY_NO FROM CCNTBS ") + QStringLiteral("WHERE CNT_STORE_NO = ") +
-                                         store + QStringLiteral(" AND CNT_UNIQUE_KEY = ") + key + QStringLiteral(" ORDER BY CNT_EXAM_DT DESC"));
+    const QString lensItems = CodeList(VisitSlipRead::LensItems());
+    const QString& store = m_p.StoreCodeL;
+    const Common::CustomerKey key = CustomerKey();
+    const qint32 history = LatestHistory(VisitSlipRead::LatestContactHistory(store, key));
     // Lens names. Without goods kinds sold per eye there is no lens to
     // look for; the rest of the block is filled all the same.
     if (!lensItems.isEmpty()) {
-        SetLensNames(QStringLiteral("SELECT CSALE_GOODS_NM FROM CSALE ") + QStringLiteral("WHERE CSALE_STORE_NO = ") + store +
-                     QStringLiteral(" AND CSALE_KIND = 2 ") + QStringLiteral("AND CSALE_UNIQUE_KEY = ") + key +
-                     QStringLiteral(" AND CSALE_HISTORY_NO = ") + Ado::Sql::Integer(history) + QStringLiteral(" ") +
-                     QStringLiteral("AND CSALE_GOODS_KBN IN (") + lensItems);
+        SetLensNames(VisitSlipRead::ContactLensSale(store, key, history, lensItems));
     }
-    Ado::Recordset* rs = &Work(QStringLiteral("SELECT CNT_EXAM_DT,CNT_INT_CD,CNT_DOCTOR_CD,") +
-               QStringLiteral("CNT_NAKED_SIGHT_1,CNT_NAKED_SIGHT_2,CNT_NAKED_SIGHT_3,") +
-               QStringLiteral("CNT_VK_1,CNT_HK_1,CNT_VK_2,CNT_HK_2,CNT_REMARKS ") + QStringLiteral("FROM CCNTBS WHERE CNT_STORE_NO = ") +
-               store + QStringLiteral(" ") + QStringLiteral("AND CNT_UNIQUE_KEY = ") + key + QStringLiteral(" AND CNT_HISTORY_NO = ") +
-               Ado::Sql::Integer(history));
+    VisitSlipRead::Rows* rs = &Work(VisitSlipRead::ContactExamination(store, key, history));
     if (!rs->Eof()) {
         auto val = [&](const QString& c) { return rs->Value(c); };
         SetText(QStringLiteral("Fld_CNT_REMARKS"), puf_Str(val(QStringLiteral("CNT_REMARKS"))));
@@ -300,9 +291,7 @@ void VisitSlipR2::SetHistory()
             SetText(QStringLiteral("Fld_AVG_%1").arg(e), NumberText(avg));
         }
     }
-    rs = &Work(QStringLiteral("SELECT * FROM CCNTDTL ") + QStringLiteral("WHERE CNT_STORE_NO = ") + store + QStringLiteral(" ") +
-               QStringLiteral("AND CNT_UNIQUE_KEY = ") + key + QStringLiteral(" AND CNT_HISTORY_NO = ") + Ado::Sql::Integer(history) +
-               QStringLiteral(" ") + QStringLiteral("ORDER BY CNT_KIND1 "));
+    rs = &Work(VisitSlipRead::ContactPrescriptions(store, key, history));
     while (!rs->Eof()) {
         auto val = [&](const QString& c) { return rs->Value(c); };
         const qint16 kind = puf_Int(val(QStringLiteral("CNT_KIND1")));

@@ -10,7 +10,7 @@
 #include "MessageService.h"
 #include "Settings.h"
 #include "ShopDatabase.h"
-#include "SqlValue.h"
+#include "VisitSlipRead.h"
 #include "SysCommon.h"
 #include "Keys.h"
 
@@ -307,8 +307,7 @@ long VisitSlipR3::prf_init_dbopen()
 long VisitSlipR3::ReadParm(int number, const QString& source)
 {
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ") +
-                                        Ado::Sql::Integer(number) + QStringLiteral(";"));
+        VisitSlipRead::Rows rs = VisitSlipRead::Open(*m_cn, VisitSlipRead::BandSystemParameter(number));
         if (rs.Eof()) return 0;
         return puf_Lng(rs.Value(QStringLiteral("PARM_NAIYO")));
     } catch (const Platform::ComError& e) {
@@ -393,11 +392,10 @@ void VisitSlipR3::FormatValue(int item, const QString& field, double v)
 
 long VisitSlipR3::prfrecordset()
 {
-    Ado::Recordset rs;
+    VisitSlipRead::Rows rs;
     try {
         const Common::CustomerKey key = Common::CustomerKey::fromDouble(m_key);
-        rs = m_cn->Query(QStringLiteral("SELECT * FROM CBASE ") + QStringLiteral("WHERE CUBS_UNIQUE_KEY = ") +
-                         (key ? Ado::Sql::Key(key) : QStringLiteral("0")) + QStringLiteral("; "));
+        rs = VisitSlipRead::Open(*m_cn, VisitSlipRead::CustomerBase(key));
         if (!rs.Eof()) {
             for (int n = 1; n <= 16; ++n) {
                 const double v = puf_Dbl(rs.Value(QStringLiteral("CUBS_FREE_%1").arg(n)));

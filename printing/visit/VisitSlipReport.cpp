@@ -13,7 +13,6 @@
 #include "MessageService.h"
 #include "Settings.h"
 #include "ShopDatabase.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "Trim.h"
 
@@ -72,12 +71,12 @@ void VisitSlipReport::Message(const QString& code, const QString& source, bool b
     Sys()->MSGDSP(code, buttons0 ? QVariant(0) : QVariant(), source);
 }
 
-Ado::Recordset& VisitSlipReport::Work(const QString& sql)
+VisitSlipRead::Rows& VisitSlipReport::Work(const QString& statement)
 {
     prs_RecClose();
     if (!m_own) throw Platform::ComError(3704, QStringLiteral("接続が開いていません。"), m_objectName);
-    m_statements << sql;
-    m_work = m_own->Query(sql);
+    m_statements << statement;
+    m_work = VisitSlipRead::Open(*m_own, statement);
     m_workOpen = true;
     return m_work;
 }
@@ -91,7 +90,7 @@ QString VisitSlipReport::CodeName(int list, int code)
 QString VisitSlipReport::CodeList(const QString& sql)
 {
     try {
-        Ado::Recordset& rs = Work(sql);
+        VisitSlipRead::Rows& rs = Work(sql);
         QStringList codes;
         while (!rs.Eof()) {
             codes << puf_Str(rs.ValueAt(0));
@@ -105,7 +104,7 @@ QString VisitSlipReport::CodeList(const QString& sql)
 
 qint32 VisitSlipReport::LatestHistory(const QString& sql)
 {
-    Ado::Recordset& rs = Work(sql);
+    VisitSlipRead::Rows& rs = Work(sql);
     if (rs.Eof()) return 0;
     const std::optional<double> n = Common::NumericValue(puf_Str(rs.ValueAt(0)));
     if (!n) throw Platform::ComError(13, QStringLiteral("型が一致しません。"));
@@ -114,14 +113,14 @@ qint32 VisitSlipReport::LatestHistory(const QString& sql)
 
 void VisitSlipReport::SetLensNames(const QString& lensSale)
 {
-    Ado::Recordset* rs = &Work(lensSale + QStringLiteral(") AND CSALE_RL_KBN is Null "));
+    VisitSlipRead::Rows* rs = &Work(VisitSlipRead::LensSaleOfEye(lensSale, VisitSlipRead::LensEye::Both));
     if (!rs->Eof()) {
         SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
         SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
     }
-    rs = &Work(lensSale + QStringLiteral(") AND (CSALE_RL_KBN = 1 or CSALE_RL_KBN = 3) "));
+    rs = &Work(VisitSlipRead::LensSaleOfEye(lensSale, VisitSlipRead::LensEye::Right));
     if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS1_NM"), puf_Str(rs->ValueAt(0)));
-    rs = &Work(lensSale + QStringLiteral(") AND (CSALE_RL_KBN = 2 or CSALE_RL_KBN = 3) "));
+    rs = &Work(VisitSlipRead::LensSaleOfEye(lensSale, VisitSlipRead::LensEye::Left));
     if (!rs->Eof()) SetText(QStringLiteral("Fld_LENS2_NM"), puf_Str(rs->ValueAt(0)));
 }
 
@@ -138,7 +137,7 @@ void VisitSlipReport::prs_RecClose()
         if (m_workOpen) m_work.Close();
     } catch (...) {
     }
-    m_work = Ado::Recordset();
+    m_work = VisitSlipRead::Rows();
     m_workOpen = false;
 }
 
@@ -209,11 +208,10 @@ long VisitSlipReport::prf_init_dborec()
         return -1;
     }
     try {
-        const QString sql = QStringLiteral("SELECT * FROM URECEPT ") + QStringLiteral("WHERE RC_INQ_NO = ") +
-                            Ado::Sql::Text(m_p.QNumberL) + QStringLiteral("; ");
+        const QString sql = VisitSlipRead::Reception(m_p.QNumberL);
         Ado::Connection* cn = m_in.connection ? m_in.connection : m_own.get();
         m_statements << sql;
-        m_reception = cn->Query(sql);
+        m_reception = VisitSlipRead::Open(*cn, sql);
         m_receptionOpen = true;
         if (m_reception.Eof()) {
             m_receptionMissing = true;
@@ -587,7 +585,7 @@ void VisitSlipReport::ReportEnd()
         m_receptionOpen = false;
     }
     prs_RecClose();
-    m_reception = Ado::Recordset();
+    m_reception = VisitSlipRead::Rows();
     m_reader.reset();
     m_master.reset();
     if (m_own) {

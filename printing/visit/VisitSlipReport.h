@@ -10,6 +10,7 @@
 #include "Ado.h"
 #include "Keys.h"
 #include "Report.h"
+#include "VisitSlipRead.h"
 
 #include <QString>
 
@@ -116,8 +117,9 @@ protected:
     // Helpers for the slips.
     void SetText(const QString& name, const QString& text);
     void SetVisible(const QString& name, bool visible);
-    // Opens a statement on the slip's own connection (the work recordset).
-    Ado::Recordset& Work(const QString& sql);
+    // Opens a statement of VisitSlipRead on the slip's own connection (the
+    // work rows).
+    VisitSlipRead::Rows& Work(const QString& statement);
     void prs_RecClose();
     Ado::Connection* OwnConnection() const { return m_own.get(); }
     Outside::MasterLibC6* Master() const { return m_master.get(); }
@@ -168,9 +170,9 @@ private:
     void SetVisitDate(const QDate& date);
 
     std::unique_ptr<Ado::Connection> m_own;
-    Ado::Recordset m_reception;
+    VisitSlipRead::Rows m_reception;
     bool m_receptionOpen = false;
-    Ado::Recordset m_work;
+    VisitSlipRead::Rows m_work;
     bool m_workOpen = false;
     std::shared_ptr<CustLookupLib::CustLookupC1> m_reader;
     std::shared_ptr<Outside::MasterLibC6> m_master;
