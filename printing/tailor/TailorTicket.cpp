@@ -16,7 +16,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
-#include "TableCatalogue.h"
+#include "VoucherRead.h"
 
 #include <QHash>
 
@@ -98,7 +98,7 @@ TailorTicketC1::~TailorTicketC1() = default;
 
 QString TailorTicketC1::WorkSource() const
 {
-    return QStringLiteral("SELECT * FROM T_TailorTicket_1 WHERE W_TERMINAL = ") + Ado::Sql::Text(m_terminal);
+    return VoucherRead::WorkSource(m_terminal);
 }
 
 QString TailorTicketC1::prf_AnsiMidB(const QString& text, int start, int count)
@@ -344,11 +344,8 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
             if (prints && r6 && taxMarkIncluded && taxMarkOther)
                 prints = h->INCASH_MNY >= m_stampThreshold.Times(1 + rate());
             if (prints) {
-                Ado::Recordset rs = m_cn->Query(
-                    QStringLiteral(" SELECT D_DETAIL_NM  FROM MITEMDTL WHERE  D_ITEM_NO = 84 AND    D_STORE_CD = ")
-                    + Ado::Sql::Text(termcd));
-                if (!rs.Eof()) {
-                    const QString office = prf_AnsiMidB(Txt(rs, QStringLiteral("D_DETAIL_NM")), 1, 10);
+                if (const std::optional<QString> name = VoucherRead::StampOfficeName(*m_cn, termcd)) {
+                    const QString office = prf_AnsiMidB(*name, 1, 10);
                     const QString s = QStringLiteral("につき") + office + QStringLiteral("税務署承認済");
                     r[QStringLiteral("lblInshi1")].Text = QStringLiteral("印紙税申告納付");
                     r[QStringLiteral("lblInshi2")].Text = prf_AnsiMidB(s, 1, 14);
@@ -396,45 +393,32 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         QStringList texts;
         {
             const QString kind = group == Group::Sale ? QStringLiteral("2") : QStringLiteral("1");
-            Ado::Recordset rs = m_cn->Query(QStringLiteral(" SELECT * FROM RHOSYOTEXT WHERE HT_REPORT = ")
-                                            + Ado::Sql::Text(kind) + QStringLiteral(" AND HT_GOODS = ")
-                                            + Ado::Sql::Text(goodsKind));
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("RHOSYOTEXT ") + kind + goodsKind, kDataSource);
-            for (int i = 1; i <= 3; ++i) texts << Txt(rs, QStringLiteral("HT_MID_%1").arg(i, 2, 10, QLatin1Char('0')));
-            for (int i = 1; i <= 10; ++i) texts << Txt(rs, QStringLiteral("HT_BTM_%1").arg(i, 2, 10, QLatin1Char('0')));
+            std::optional<QStringList> found = VoucherRead::WarrantyTexts(*m_cn, kind, goodsKind);
+            if (!found) throw Platform::ComError(3021, QStringLiteral("RHOSYOTEXT ") + kind + goodsKind, kDataSource);
+            texts = *found;
         }
 
         // This terminal's work row, replaced in one step.
-        QHash<QString, QString> v;
-        v.insert(QStringLiteral("W_TERMINAL"), Ado::Sql::Text(m_terminal));
-        v.insert(QStringLiteral("W_P_KANJI_NAME"), Ado::Sql::Text(Kanji_name));
+        VoucherRead::WorkRow row;
+        row.terminal = m_terminal;
+        row.kanjiName = Kanji_name;
         const bool planned = PlanDate.isValid() && !SaleTranLib::IsZeroDateTime(PlanDate);
-        v.insert(QStringLiteral("W_TH_DATE"),
-                 Ado::Sql::Text(planned ? PlanDate.date().toString(QStringLiteral("yyyy年M月d日")) : QString()));
-        v.insert(QStringLiteral("W_TH_INQ_NO"), Ado::Sql::Text(InqNo));
-        v.insert(QStringLiteral("W_CHARGE_NM"), Ado::Sql::Text(staffName));
-        v.insert(QStringLiteral("W_STORE_NM"), Ado::Sql::Text(storeName));
-        v.insert(QStringLiteral("W_TEL_NO"), Ado::Sql::Text(telNo));
-        for (int i = 1; i <= 5; ++i) v.insert(QStringLiteral("W_TM_GOODS_NAME%1").arg(i), Ado::Sql::Text(goods[i]));
-        auto money = [](Currency c) { return Ado::Sql::Number(c.ToString()); };
-        v.insert(QStringLiteral("W_TAX"), money(h->TAX_MNY));
-        v.insert(QStringLiteral("W_OKAIGE"), money(h->TOTAL_MNY + h->TAX_MNY));
-        v.insert(QStringLiteral("W_GENKIN"), money(h->INCASH_MNY));
-        v.insert(QStringLiteral("W_OTHMNY"), money(h->IN_MNY - h->INCASH_MNY));
-        v.insert(QStringLiteral("W_RUIKEI"), money(h->INTOTAL_MNY));
-        v.insert(QStringLiteral("W_ZANDAKA"), money(h->TOTAL_MNY + h->TAX_MNY - h->INTOTAL_MNY));
-        for (int i = 1; i <= 3; ++i)
-            v.insert(QStringLiteral("W_HT_MID_%1").arg(i, 2, 10, QLatin1Char('0')), Ado::Sql::Text(texts[i - 1]));
-        for (int i = 1; i <= 10; ++i)
-            v.insert(QStringLiteral("W_HT_BTM_%1").arg(i, 2, 10, QLatin1Char('0')), Ado::Sql::Text(texts[2 + i]));
-        const QStringList& columns = ShopSchema::Columns(QStringLiteral("T_TailorTicket_1"));
-        QStringList values;
-        for (const QString& c : columns) values << v.value(c, Ado::Sql::Null());
+        row.plannedDate = planned ? PlanDate.date().toString(QStringLiteral("yyyy年M月d日")) : QString();
+        row.inqNo = InqNo;
+        row.staffName = staffName;
+        row.storeName = storeName;
+        row.telNo = telNo;
+        for (int i = 1; i <= 5; ++i) row.goods[i - 1] = goods[i];
+        row.tax = h->TAX_MNY;
+        row.purchase = h->TOTAL_MNY + h->TAX_MNY;
+        row.cash = h->INCASH_MNY;
+        row.otherMoney = h->IN_MNY - h->INCASH_MNY;
+        row.received = h->INTOTAL_MNY;
+        row.balance = h->TOTAL_MNY + h->TAX_MNY - h->INTOTAL_MNY;
+        row.texts = texts;
         m_cn->BeginTrans();
         try {
-            m_cn->Execute(QStringLiteral("DELETE FROM T_TailorTicket_1 WHERE W_TERMINAL = ") + Ado::Sql::Text(m_terminal));
-            m_cn->Execute(QStringLiteral("INSERT INTO T_TailorTicket_1 (") + columns.join(QLatin1Char(','))
-                          + QStringLiteral(") VALUES (") + values.join(QLatin1Char(',')) + QLatin1Char(')'));
+            VoucherRead::ReplaceWorkRow(*m_cn, row);
             m_cn->CommitTrans();
         } catch (...) {
             if (m_cn->InTransaction()) m_cn->RollbackTrans();
@@ -515,18 +499,10 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
             r[QStringLiteral("lbl_ADRS")].Text = address;
         }
         const bool sale = GroupOf(Common::CLng(Gyoumu)) == Group::Sale;
-        QString sql = QStringLiteral("select * FROM RTRANH where TH_SHOP_CD=") + Ado::Sql::Text(termcd)
-                      + QStringLiteral(" and TH_INQ_NO=") + Ado::Sql::Text(InqNo)
-                      + (sale ? QStringLiteral(" and TH_GYOUMU_CD IN ('01','03','04','24')")
-                              : QStringLiteral(" and TH_GYOUMU_CD IN ('02','07')"));
-        if (!key.isEmpty()) sql += QStringLiteral(" and TH_UNIQ_KEY = ") + Ado::Sql::Key(key);
-        sql += QStringLiteral(" and (TH_INCASH_MNY IS NOT NULL and TH_INCASH_MNY > 0 ) order by TH_GYOUMU_CD DESC,TH_UNIQ_KEY DESC");
-        Ado::Recordset rs = m_cn->Query(sql);
-        if (rs.Eof()) return 1;
+        const std::optional<QString> cash = VoucherRead::DepositCash(*m_cn, termcd, InqNo, sale, key);
+        if (!cash) return 1;
         r[QStringLiteral("lbl_SLIP_DATE")].Text = Common::Clock::Now().toString(QStringLiteral("yyyy年MM月dd日"));
-        r[QStringLiteral("lbl_NYUKIN")].Text =
-            QStringLiteral("\\ ") + Money(Currency::CCur(rs.Fields(QStringLiteral("TH_INCASH_MNY")).Text()));
-        rs.Close();
+        r[QStringLiteral("lbl_NYUKIN")].Text = QStringLiteral("\\ ") + Money(Currency::CCur(*cash));
 
         SysCommon::SysCommonC2 parm;
         parm.setConnection(m_cn.get());
