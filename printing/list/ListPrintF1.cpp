@@ -3,6 +3,7 @@
 #include "ListPrintF2.h"
 
 #include "Ado.h"
+#include "ListPrintRead.h"
 #include "ComError.h"
 #include "Era.h"
 #include "Format.h"
@@ -182,18 +183,17 @@ void ListPrintF1::prs_ItemLayout()
                                                {QStringLiteral("TEL_KEY"), txt_CStelCD},
                                                {QStringLiteral("CUSTOM_NO"), txt_CSno}};
     try {
-        Ado::Recordset rs = m.cn->Query(QStringLiteral("SELECT DISPLAY_NO, LABEL_NAME, LABEL_CAPTION, DEFAULT_FOCUS "
-                                                       "FROM   T_TREMS_NO  ORDER BY DISPLAY_NO"));
+        ListPrintRead::Rows rs = ListPrintRead::ConditionItems(*m.cn);
         int r = 0, t = 0;
         for (; !rs.Eof() && r < 8; rs.MoveNext()) {
-            const QString name = rs.Fields(QStringLiteral("LABEL_NAME")).Text().trimmed();
+            const QString name = rs.Text(QStringLiteral("LABEL_NAME")).trimmed();
             const int top = Platform::TwipsToPixels(kRowTop + kRowStep * r);
             if (QWidget* w = controls.value(name)) {
                 if (w == txt_CSbDate) {
                     cmb_Gengou->move(cmb_Gengou->x(), top);
                     setTab(cmb_Gengou, t++);
                 }
-                lblItem[r]->setText(rs.Fields(QStringLiteral("LABEL_CAPTION")).Text());
+                lblItem[r]->setText(rs.Text(QStringLiteral("LABEL_CAPTION")));
                 w->move(w->x(), top);
                 setTab(w, t);
             }
@@ -356,9 +356,7 @@ void ListPrintF1::prs_StoreList()
 QString ListPrintF1::prf_GetHonbuCD(const QString& store)
 {
     try {
-        Ado::Recordset rs = m.cn->Query(QStringLiteral("SELECT MANAGE_HONBU_CD FROM   CMANAGE WHERE  MANAGE_STORE_NO = ") +
-                                        Sql::Text(store));
-        return rs.Eof() ? QString() : rs.Fields(0).Text();
+        return ListPrintRead::HeadOfficeCode(*m.cn, store);
     } catch (const Platform::ComError& e) {
         m.message->setErrObject(e);
         m.message->DBERRDSP(QStringLiteral("21604"), m.cn->errors());
@@ -421,18 +419,16 @@ void ListPrintF1::prs_SetCustomer()
     // The registration gives its customer's key as a Double.
     Common::CustomerKey key = m_newKey;
     if (m_entry && m_entry->UNIQUE_KEY() != 0) key = Common::CustomerKey::fromDouble(m_entry->UNIQUE_KEY());
-    Ado::Recordset rs = m.cn->Query(QStringLiteral("select CUBS_BIRTH_DT, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_TELKEY,"
-                                                   " CUBS_CUSTOMER_NO, CUBS_SEX from CBASE where CUBS_UNIQUE_KEY = ") +
-                                    Sql::Key(key));
+    ListPrintRead::Rows rs = ListPrintRead::CustomerFields(*m.cn, key);
     if (rs.Eof()) return;
     auto put = [&](const char* column, InputFieldCtl::InputFieldU1* f) {
-        if (!rs.Fields(QLatin1String(column)).IsNull()) f->setText(rs.Fields(QLatin1String(column)).Text());
+        if (!rs.IsNull(QLatin1String(column))) f->setText(rs.Text(QLatin1String(column)));
     };
     put("CUBS_KANA_MEI", txt_CSkname);
     put("CUBS_CUSTOM_MEI", txt_CSname);
     put("CUBS_TELKEY", txt_CStelCD);
     put("CUBS_CUSTOMER_NO", txt_CSno);
-    const QString sex = rs.Fields(QStringLiteral("CUBS_SEX")).Text();
+    const QString sex = rs.Text(QStringLiteral("CUBS_SEX"));
     if (Common::IsNumeric(sex)) cmb_Sex->setCurrentIndex(sex.toInt() - 1);
 }
 

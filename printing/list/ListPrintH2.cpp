@@ -1,6 +1,7 @@
 #include "ListPrintH2.h"
 
 #include "Ado.h"
+#include "ListPrintRead.h"
 #include "ComError.h"
 #include "Era.h"
 #include "Format.h"
@@ -96,16 +97,12 @@ bool ListPrintH2::funcGetSysStatus()
 
 QString ListPrintH2::funcGetLensItemCD()
 {
-    Ado::Recordset rs = cn->Query(QStringLiteral("select ITEM_CD from MITEMCD where GDS_KBN = '1' and RYOUGAN_KBN = '1'"
-                                                 " and ITEM_CD <> ") +
-                                  Sql::Text(ExceptItemCD) + QStringLiteral(" order by ITEM_CD"));
-    return rs.Eof() ? QString() : rs.Fields(0).Text();
+    return ListPrintRead::LensItemCode(*cn, ExceptItemCD);
 }
 
 QString ListPrintH2::funcGetStoreName(const QString& storeCode)
 {
-    Ado::Recordset rs = cn->Query(QStringLiteral("SELECT STORE_NM FROM MSTORE WHERE STORE_CD = ") + Sql::Text(storeCode));
-    return rs.Eof() ? QString() : rs.Fields(0).Text();
+    return ListPrintRead::StoreName(*cn, storeCode);
 }
 
 long ListPrintH2::prf_MakeSearchSQL()

@@ -3,6 +3,7 @@
 #include "ListPrintH2.h"
 
 #include "Ado.h"
+#include "ListPrintRead.h"
 #include "Clock.h"
 #include "ComError.h"
 #include "Format.h"
@@ -10,12 +11,10 @@
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
-#include "SqlValue.h"
 
 namespace ListPrintApp {
 
 using namespace Platform::Reports;
-namespace Sql = Ado::Sql;
 
 namespace {
 
@@ -56,11 +55,10 @@ void checkIndex(int index)
 }
 
 // A value of the recordset as a number, when it is one.
-std::optional<double> number(const Ado::Recordset& rs, const QString& name)
+std::optional<double> number(const ListPrintRead::Rows& rs, const QString& name)
 {
-    const Ado::Field f = rs.Fields(name);
-    if (f.IsNull()) return std::nullopt;
-    const QString t = f.Text();
+    if (rs.IsNull(name)) return std::nullopt;
+    const QString t = rs.Text(name);
     if (!Common::IsNumeric(t)) return std::nullopt;
     return t.toDouble();
 }
@@ -235,25 +233,17 @@ void ListPrintR1::prs_SetCustomer()
 
 void ListPrintR1::prs_SetGlassesHistory()
 {
-    const QString key = Sql::Key(m_uniqueKey);
     int historyNo = 0;
     {
-        Ado::Recordset rs = m_cn->Query(
-            QStringLiteral("select top 1 GLS_HISTORY_NO, CHARGE_NM,GLS_EXAM_DT,GLS_LENS_COLR1, GLS_LENS_COLR2"
-                           ",GLS_LENS_NODO1, GLS_LENS_NODO_UD1, GLS_LENS_NODO2, GLS_LENS_NODO_UD2"
-                           " from CGLASBS LEFT JOIN MCHARGE on GLS_CYL_CTRL1 = CHARGE_CD where GLS_UNIQUE_KEY = ") +
-            key + QStringLiteral(" order by GLS_HISTORY_NO DESC"));
+        ListPrintRead::Rows rs = ListPrintRead::LatestGlassExamination(*m_cn, m_uniqueKey);
         if (rs.Eof()) return;
         if (const auto h = number(rs, QStringLiteral("GLS_HISTORY_NO"))) historyNo = int(*h);
-        if (!rs.Fields(QStringLiteral("CHARGE_NM")).IsNull())
-            set(QStringLiteral("lbl_TantoNM"), rs.Fields(QStringLiteral("CHARGE_NM")).Text());
+        if (!rs.IsNull(QStringLiteral("CHARGE_NM"))) set(QStringLiteral("lbl_TantoNM"), rs.Text(QStringLiteral("CHARGE_NM")));
         const QVariant exam = rs.Value(QStringLiteral("GLS_EXAM_DT"));
         if (const auto d = Common::ParseDateText(Ado::Field::TextOf(exam).left(10)))
             m_buyDate = d->toString(QStringLiteral("yyyy/MM/dd"));
-        if (!rs.Fields(QStringLiteral("GLS_LENS_COLR1")).IsNull())
-            m_colr1 = rs.Fields(QStringLiteral("GLS_LENS_COLR1")).Text().trimmed();
-        if (!rs.Fields(QStringLiteral("GLS_LENS_COLR2")).IsNull())
-            m_colr2 = rs.Fields(QStringLiteral("GLS_LENS_COLR2")).Text().trimmed();
+        if (!rs.IsNull(QStringLiteral("GLS_LENS_COLR1"))) m_colr1 = rs.Text(QStringLiteral("GLS_LENS_COLR1")).trimmed();
+        if (!rs.IsNull(QStringLiteral("GLS_LENS_COLR2"))) m_colr2 = rs.Text(QStringLiteral("GLS_LENS_COLR2")).trimmed();
         auto density = [&](const QString& a, const QString& b) {
             QString s;
             if (const auto v = number(rs, a)) s = Common::Format(*v, QStringLiteral("#"));
@@ -269,12 +259,7 @@ void ListPrintR1::prs_SetGlassesHistory()
     }
     prs_SetGoodsName(m_uniqueKey, historyNo);
 
-    Ado::Recordset rs = m_cn->Query(
-        QStringLiteral("select top 1 GLS_KIND1,GLS_S_1, GLS_S_2, GLS_C_1, GLS_C_2, GLS_AX_1, GLS_AX_2"
-                       ",GLS_P1_1, GLS_P1_2, GLS_B1_1, GLS_B1_2, GLS_SIGHT_1, GLS_SIGHT_2"
-                       ",GLS_ADD_1, GLS_ADD_2, GLS_PD_1, GLS_PD_2 from CGLASDTL where GLS_UNIQUE_KEY = ") +
-        key + QStringLiteral(" and GLS_HISTORY_NO =") + Sql::Integer(historyNo) +
-        QStringLiteral(" order by GLS_KIND1"));
+    ListPrintRead::Rows rs = ListPrintRead::GlassPrescription(*m_cn, m_uniqueKey, historyNo);
     if (rs.Eof()) return;
     const auto kind = number(rs, QStringLiteral("GLS_KIND1"));
     if (!kind || *kind != 1) return;
@@ -290,7 +275,7 @@ void ListPrintR1::prs_SetGlassesHistory()
             const auto v = number(rs, column);
             if (!v || (!it.zero && *v == 0)) continue;
             set(QStringLiteral("fld_%1_%2").arg(QLatin1String(it.field)).arg(eye),
-                *it.format ? Common::Format(*v, QLatin1String(it.format)) : rs.Fields(column).Text());
+                *it.format ? Common::Format(*v, QLatin1String(it.format)) : rs.Text(column));
         }
     double pd = 0;
     if (const auto v = number(rs, QStringLiteral("GLS_PD_1"))) pd = *v;
@@ -300,19 +285,15 @@ void ListPrintR1::prs_SetGlassesHistory()
 
 void ListPrintR1::prs_SetGoodsName(Common::CustomerKey key, int historyNo)
 {
-    const QString head = QStringLiteral(" CSALE_GOODS_KBN, CSALE_GOODS_NM,CSALE_RL_KBN from CSALE where CSALE_UNIQUE_KEY = ") +
-                         Sql::Key(key) + QStringLiteral(" and   CSALE_KIND = 1 and   CSALE_HISTORY_NO = ") +
-                         Sql::Integer(historyNo) + QStringLiteral(" and   CSALE_GOODS_KBN = ");
     // A goods kind that is not set up finds no line.
     auto usable = [](const QString& kind) { return !kind.trimmed().isEmpty() && Common::IsNumeric(kind); };
     QString s, right, left, other;
     int n = 0;
     if (usable(m.LensItemCD)) {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("select top 2") + head + Sql::Text(m.LensItemCD.trimmed()) +
-                                        QStringLiteral(" order by CSALE_LINE_NO"));
+        ListPrintRead::Rows rs = ListPrintRead::GlassGoods(*m_cn, key, historyNo, m.LensItemCD.trimmed(), 2);
         for (; !rs.Eof(); rs.MoveNext()) {
             ++n;
-            const QString name = rs.Fields(QStringLiteral("CSALE_GOODS_NM")).Text().trimmed();
+            const QString name = rs.Text(QStringLiteral("CSALE_GOODS_NM")).trimmed();
             const auto rl = number(rs, QStringLiteral("CSALE_RL_KBN"));
             QString* held = rl && *rl == 1 ? &right : rl && *rl == 2 ? &left : &other;
             if (!held->isEmpty()) continue;
@@ -330,9 +311,8 @@ void ListPrintR1::prs_SetGoodsName(Common::CustomerKey key, int historyNo)
     set(QStringLiteral("fld_LenzNM"), Common::LeftB(s, 38));
     QString frame;
     if (usable(m.FrameKBN)) {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("select top 1") + head + Sql::Text(m.FrameKBN.trimmed()) +
-                                        QStringLiteral(" order by CSALE_LINE_NO"));
-        if (!rs.Eof()) frame = rs.Fields(QStringLiteral("CSALE_GOODS_NM")).Text().trimmed();
+        ListPrintRead::Rows rs = ListPrintRead::GlassGoods(*m_cn, key, historyNo, m.FrameKBN.trimmed(), 1);
+        if (!rs.Eof()) frame = rs.Text(QStringLiteral("CSALE_GOODS_NM")).trimmed();
     }
     set(QStringLiteral("fld_FrameNM"), Common::LeftB(frame, 44));
 }

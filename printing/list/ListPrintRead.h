@@ -1,0 +1,55 @@
+#pragma once
+// The list program's reads, without widgets: each statement is built and
+// run here, on the connection the caller hands in (the program's shared
+// one, or the warranty card's own). Where a screen or card walks rows, they
+// are handed over one at a time.
+
+#include "Ado.h"
+#include "Keys.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace ListPrintRead {
+
+// The rows of one statement, handed over one at a time.
+class Rows {
+public:
+    Rows() = default;
+    bool Eof() const { return m_rs.Eof(); }
+    void MoveNext() { m_rs.MoveNext(); }
+    bool IsNull(const QString& column) const { return m_rs.Fields(column).IsNull(); }
+    // The reader's text of a column (Null reads as empty text).
+    QString Text(const QString& column) const { return m_rs.Fields(column).Text(); }
+    QVariant Value(const QString& column) const { return m_rs.Value(column); }
+
+private:
+    friend Rows Open(Ado::Connection& cn, const QString& statement);
+    explicit Rows(Ado::Recordset rs) : m_rs(std::move(rs)) {}
+    Ado::Recordset m_rs;
+};
+
+// The search screen's condition items in display order (DISPLAY_NO,
+// LABEL_NAME, LABEL_CAPTION, DEFAULT_FOCUS).
+Rows ConditionItems(Ado::Connection& cn);
+// The head office of a store (MANAGE_HONBU_CD); empty when there is none.
+QString HeadOfficeCode(Ado::Connection& cn, const QString& store);
+// The search screen's customer fields of a registered customer
+// (CUBS_BIRTH_DT, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_TELKEY,
+// CUBS_CUSTOMER_NO, CUBS_SEX).
+Rows CustomerFields(Ado::Connection& cn, Common::CustomerKey key);
+
+// The first lens goods kind sold per eye other than exceptItemCD; empty
+// when there is none.
+QString LensItemCode(Ado::Connection& cn, const QString& exceptItemCD);
+// The name of a store; empty when there is none.
+QString StoreName(Ado::Connection& cn, const QString& storeCode);
+
+// The warranty card: the latest glasses examination of a customer with
+// the name of its staff member, its first prescription line, and the
+// goods of one goods kind sold with it (at most top lines, in line order).
+Rows LatestGlassExamination(Ado::Connection& cn, Common::CustomerKey key);
+Rows GlassPrescription(Ado::Connection& cn, Common::CustomerKey key, int historyNo);
+Rows GlassGoods(Ado::Connection& cn, Common::CustomerKey key, int historyNo, const QString& goodsKind, int top);
+
+} // namespace ListPrintRead
