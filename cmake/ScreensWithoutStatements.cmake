@@ -23,7 +23,7 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
-  CondPickLib CustCallLib CustEntryLib CustLookupPick CustSalesCtl
+  CustCallLib CustEntryLib CustLookupPick CustSalesCtl
   GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
   PettyCashLib ReceptionLib ReferrersLib SaleKindCtl
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl

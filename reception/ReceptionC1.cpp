@@ -3,6 +3,7 @@
 #include "MasterCtlU4.h"
 #include "ReceptionC2.h"
 #include "ReceptionF1.h"
+#include "ReceptionRecords.h"
 #include "ReceptionRows.h"
 
 #include "Ado.h"
@@ -11,7 +12,6 @@
 #include "InputFieldU3.h"
 #include "MousePointer.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "Trim.h"
 
@@ -255,54 +255,49 @@ void ReceptionC1::PrsSetCustomer(const QString& shop)
 void ReceptionC1::PrsSetReception()
 {
     ReceptionF1& f = *m_form;
-    Ado::Recordset rs = m_module.cn->Query(QStringLiteral("SELECT * FROM URECEPT WHERE RC_INQ_NO = ") +
-                                           Ado::Sql::Text(m_module.stInqno));
-    if (rs.Eof())
+    const std::optional<ReceptionRecord> row = ReceptionRecords::ReadReception(*m_module.cn, m_module.stInqno);
+    if (!row)
         return;
-    auto text = [&](const char* column) {
-        const Ado::Field fl = rs.Fields(QString::fromLatin1(column));
-        return fl.IsNull() ? QString() : fl.Text();
-    };
-    const QString unique = text("RC_CM_UNIQUE");
-    f.lblCustom->setText(unique.isEmpty() || unique == QStringLiteral("0") ? QString() : text("RC_CM_NO"));
-    f.txtKana->setText(text("RC_KNAME"));
-    f.txtName->setText(text("RC_NAME"));
-    f.txtTel->setText(text("RC_TEL"));
-    f.txtKeitai->setText(text("RC_CARRY_TEL"));
-    f.txtCntTel->setText(text("RC_CONNECT_TEL"));
-    const int cls = text("RC_CONNECT_CLS").toInt();
+    const ReceptionRecord& r = *row;
+    f.lblCustom->setText(r.CmUnique.isEmpty() || r.CmUnique == QStringLiteral("0") ? QString() : r.CmNo);
+    f.txtKana->setText(r.Kname);
+    f.txtName->setText(r.Name);
+    f.txtTel->setText(r.Tel);
+    f.txtKeitai->setText(r.CarryTel);
+    f.txtCntTel->setText(r.ConnectTel);
+    const int cls = r.ConnectCls.toInt();
     const int at = f.cmbCntCls->findData(cls);
     if (at >= 0)
         f.cmbCntCls->setCurrentIndex(at);
-    f.txtCntRmks->setText(text("RC_CONNECT_RMKS"));
-    const int sex = text("RC_SEX").toInt();
+    f.txtCntRmks->setText(r.ConnectRmks);
+    const int sex = r.Sex.toInt();
     if (sex == 1 || sex == 2)
         f.cmbSex->setCurrentIndex(sex - 1);
-    const QString birth = dateText(rs.Fields(QStringLiteral("RC_BIRTHDAY")).Value());
+    const QString birth = dateText(r.Birthday);
     const auto bd = Common::ParseDateText(birth);
     showBirth(birth.isEmpty() || !bd ? QDate() : *bd);
 
-    const QString rsvDt = dateText(rs.Fields(QStringLiteral("RC_RSV_DT")).Value());
+    const QString rsvDt = dateText(r.RsvDt);
     if (m_module.inMenu == menuReserve) {
         f.txtYoteiDT->setText(rsvDt.isEmpty() ? todayText() : rsvDt);
-        f.txtYoteiTM->setText(rsvDt.isEmpty() ? nowText() : text("RC_RSV_TIME"));
-        f.txtYTanto->setCD_Text(text("RC_RSV_CLARK"));
+        f.txtYoteiTM->setText(rsvDt.isEmpty() ? nowText() : r.RsvTime);
+        f.txtYTanto->setCD_Text(r.RsvClark);
     } else {
         f.txtYoteiDT->setText(rsvDt);
-        f.txtYoteiTM->setText(rsvDt.isEmpty() ? QString() : text("RC_RSV_TIME"));
-        f.txtYTanto->setCD_Text(text("RC_RSV_CLARK"));
-        const QString come = dateText(rs.Fields(QStringLiteral("RC_COME_DATE")).Value());
+        f.txtYoteiTM->setText(rsvDt.isEmpty() ? QString() : r.RsvTime);
+        f.txtYTanto->setCD_Text(r.RsvClark);
+        const QString come = dateText(r.ComeDate);
         if (!come.isEmpty()) {
             f.txtRaitenDT->setText(come);
-            f.txtRaitenTM->setText(text("RC_COME_TIME"));
-            f.txtTanto->setCD_Text(text("RC_RECEPT_CLARK"));
+            f.txtRaitenTM->setText(r.ComeTime);
+            f.txtTanto->setCD_Text(r.ReceptClark);
             f.txtTanto->CodeRefresh();
         } else {
             f.txtRaitenDT->setText(todayText());
             f.txtRaitenTM->setText(nowText());
         }
     }
-    f.txtRemarks->setText(text("RC_REMARKS"));
+    f.txtRemarks->setText(r.Remarks);
     if (!f.txtYTanto->CD_Text().isEmpty())
         f.txtYTanto->CodeRefresh();
 }

@@ -1,6 +1,7 @@
 #include "ReceptionF1.h"
 
 #include "MasterCtlU4.h"
+#include "ReceptionRecords.h"
 
 #include "Ado.h"
 #include "ComError.h"
@@ -765,10 +766,10 @@ bool ReceptionF1::printSlip(int syoriKbn, const QString& no, int denpKbn, int pr
     return true;
 }
 
-long ReceptionF1::runWriter(const QString& sql)
+long ReceptionF1::runWriter(const std::function<void(Ado::Connection& cn)>& write)
 {
     try {
-        m.cn->Execute(sql);
+        write(*m.cn);
         return 0;
     } catch (const Platform::ComError& e) {
         m_sys.setErrObject(e);
@@ -777,10 +778,20 @@ long ReceptionF1::runWriter(const QString& sql)
     }
 }
 
-long ReceptionF1::prf_InsertReception2(const QString& no) { return runWriter(InsertText(no, values(), true)); }
+long ReceptionF1::prf_InsertReception2(const QString& no)
+{
+    return runWriter([&](Ado::Connection& cn) { ReceptionRecords::InsertReception(cn, no, values(), true); });
+}
 
-long ReceptionF1::prf_UpdateReception(const QString& no) { return runWriter(UpdateText(no, values())); }
-long ReceptionF1::prf_DeleteReception(const QString& no) { return runWriter(DeleteText(no)); }
+long ReceptionF1::prf_UpdateReception(const QString& no)
+{
+    return runWriter([&](Ado::Connection& cn) { ReceptionRecords::UpdateReception(cn, no, values()); });
+}
+
+long ReceptionF1::prf_DeleteReception(const QString& no)
+{
+    return runWriter([&](Ado::Connection& cn) { ReceptionRecords::DeleteReception(cn, no); });
+}
 
 int ReceptionF1::slipKind(CustInfoReader& reader)
 {
@@ -869,7 +880,9 @@ int ReceptionF1::PrfExec(int key)
         QString written;
         if (m.inMode == modeVisitor || m.inMode == modeCustomer) {
             written = NumberAndInsert(m, *master, m_sys,
-                                      [this](const QString& no) { return InsertText(no, values(), false); },
+                                      [this](const QString& no) {
+                                          ReceptionRecords::InsertReception(*m.cn, no, values(), false);
+                                      },
                                       [this] { waitOneTick(); });
             if (written.isEmpty())
                 return rollback();

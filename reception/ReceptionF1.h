@@ -19,6 +19,7 @@
 #include <QSet>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -118,7 +119,7 @@ private:
     long prf_InsertReception2(const QString& no);
     long prf_UpdateReception(const QString& no);
     long prf_DeleteReception(const QString& no);
-    long runWriter(const QString& sql);
+    long runWriter(const std::function<void(Ado::Connection& cn)>& write);
     long prf_PostReception(const QString& inqNo);
     long prf_ExportReceptionXML(const QString& inqNo);
     int slipKind(CustInfoReader& reader);

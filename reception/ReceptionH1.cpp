@@ -4,6 +4,7 @@
 #include "ReceptionParts.h"
 #include "MessageService.h"
 #include "OwnConnection.h"
+#include "ReceptionRecords.h"
 #include "Settings.h"
 #include "SysCommon.h"
 #include "Trim.h"
@@ -66,13 +67,7 @@ void ReceptionH1::prs_DBclose()
 QString ReceptionH1::pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys)
 {
     try {
-        Ado::Recordset rs = cn->Query(QStringLiteral(
-            "SELECT CONVERT(VARCHAR(13),ISNULL(MAX(CONVERT(NUMERIC(13),RC_INQ_NO)),0) + 1) FROM URECEPT WHERE RC_RSV_FLG = 1"));
-        QString no;
-        if (!rs.Eof())
-            no = rs.Fields(0).Text().trimmed();
-        rs.Close();
-        return no;
+        return ReceptionRecords::NextReservationNo(*cn);
     } catch (const Platform::ComError& e) {
         sys.setErrObject(e);
         sys.DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ReceptionC2.pufGetMaxP1InqNo"));
@@ -81,7 +76,7 @@ QString ReceptionH1::pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys)
 }
 
 QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysCommonC1& sys,
-                        const std::function<QString(const QString& no)>& insertText,
+                        const std::function<void(const QString& no)>& insert,
                         const std::function<void()>& wait)
 {
     Ado::Connection& cn = *m.cn;
@@ -98,7 +93,7 @@ QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysComm
         std::optional<Platform::ComError> error;
         if (!no.isEmpty()) {
             try {
-                cn.Execute(insertText(no));
+                insert(no);
                 return no;
             } catch (const Platform::ComError& e) {
                 error = e;

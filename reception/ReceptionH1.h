@@ -52,7 +52,8 @@ struct ReceptionH1 {
 
 class ReceptMaster;
 
-// Numbers and inserts a new reception inside the open transaction of m.cn:
+// Numbers and inserts a new reception inside the open transaction of m.cn
+// (insert writes the row of a number and raises when it cannot):
 // a reservation (menu 1) takes the highest reservation number plus one, a
 // visit the next number of master. A failed insert (a number another
 // terminal took meanwhile) rolls back, begins again, waits (wait) and tries
@@ -61,7 +62,7 @@ class ReceptMaster;
 // back): also at once when the reservation number cannot be read (11001
 // shown), since waiting would not bring one.
 QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysCommonC1& sys,
-                        const std::function<QString(const QString& no)>& insertText,
+                        const std::function<void(const QString& no)>& insert,
                         const std::function<void()>& wait);
 
 // The box of an unexpected error: "<number>:<source>\n<description>",

@@ -4,7 +4,7 @@
 #include "Diopside.h"
 #include "Factory.h"
 #include "MasterLib.h"
-#include "SqlValue.h"
+#include "ReceptionRecords.h"
 #include "SysCommon.h"
 #include "VisitSlipC1.h"
 
@@ -15,12 +15,6 @@ namespace ReceptionLib {
 namespace {
 
 constexpr qint64 kVisitBase = 1000000000000LL;
-
-QString counterWhere(const QString& shop)
-{
-    return QStringLiteral(" WHERE SAIBAN_KBN = ") + Ado::Sql::Text(QStringLiteral("RECEPT")) +
-           QStringLiteral(" AND SAIBAN_KEY = ") + Ado::Sql::Text(shop);
-}
 
 // VisitSlipLib's print service behind the reception's interface. Without a
 // service (its name could not be created) every print fails.
@@ -62,11 +56,10 @@ public:
     int ReadByInqNo(const QString& inqNo) override
     {
         try {
-            Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT RC_PROC_KBN FROM URECEPT WHERE RC_INQ_NO = ") +
-                                            Ado::Sql::Text(inqNo));
-            if (rs.Eof())
+            const std::optional<int> kind = ReceptionRecords::ReadProcKbn(*m_cn, inqNo);
+            if (!kind)
                 return 1;
-            m_kind = rs.Fields(0).Value().toInt() == 2 ? 2 : 1;
+            m_kind = *kind == 2 ? 2 : 1;
             return 0;
         } catch (const Platform::ComError&) {
             return -1;
@@ -102,18 +95,11 @@ int CounterReceptMaster::Numbering(int kind)
         // existed, or by hand) is passed over: a failed insert rolls the
         // counter back with it, so it would be taken again and again.
         for (int guard = 0; guard < 1000; ++guard) {
-            if (m_cn->Execute(QStringLiteral("UPDATE GSAIBAN SET SAIBAN_NO = SAIBAN_NO + 1") + counterWhere(m_shop)) == 0)
-                m_cn->Execute(QStringLiteral("INSERT INTO GSAIBAN (SAIBAN_KBN, SAIBAN_KEY, SAIBAN_NO) VALUES (") +
-                              Ado::Sql::Text(QStringLiteral("RECEPT")) + QStringLiteral(", ") + Ado::Sql::Text(m_shop) +
-                              QStringLiteral(", 1)"));
-            Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT SAIBAN_NO FROM GSAIBAN") + counterWhere(m_shop));
-            if (rs.Eof())
+            const std::optional<qint64> counter = ReceptionRecords::RaiseReceptionCounter(*m_cn, m_shop);
+            if (!counter)
                 return -1;
-            const QString no = QString::number(kVisitBase + rs.Fields(0).Value().toLongLong());
-            rs.Close();
-            Ado::Recordset used = m_cn->Query(QStringLiteral("SELECT COUNT(*) FROM URECEPT WHERE RC_INQ_NO = ") +
-                                              Ado::Sql::Text(no));
-            if (used.Fields(0).Value().toLongLong() == 0) {
+            const QString no = QString::number(kVisitBase + *counter);
+            if (!ReceptionRecords::ReceptionNumberUsed(*m_cn, no)) {
                 m_inqNo = no;
                 return 0;
             }
@@ -127,9 +113,7 @@ int CounterReceptMaster::Numbering(int kind)
 QString CounterReceptMaster::Peek()
 {
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT SAIBAN_NO FROM GSAIBAN") + counterWhere(m_shop));
-        const qint64 n = rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
-        return QString::number(kVisitBase + n + 1);
+        return QString::number(kVisitBase + ReceptionRecords::ReadReceptionCounter(*m_cn, m_shop) + 1);
     } catch (const Platform::ComError&) {
         return {};
     }

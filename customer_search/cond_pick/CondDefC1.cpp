@@ -1,14 +1,11 @@
 #include "CondDefC1.h"
 
+#include "CondRecords.h"
+
 #include "Conversions.h"
 #include "Format.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "Transaction.h"
-
-#include <QStringList>
-
-namespace Sql = Ado::Sql;
 
 namespace CondPickApp {
 
@@ -148,80 +145,43 @@ void CondDefC1::Restore(const Backup& b)
 
 std::unique_ptr<CondDefC1> CondDefC1::Load(Ado::Connection& cn)
 {
-    Ado::Recordset rs = cn.Query(QStringLiteral("Select * From CDEFINE Order by COND_ITEM_NO"));
+    CondViewLib::CondDefineRows rows = CondViewLib::CondDefineRows::All(cn);
     auto t = std::make_unique<CondDefC1>();
     // Read every row first, then size the table to them.
-    struct Raw {
-        qint16 no;
-        QString set;
-        std::array<QString, 17> flg, val, str;
-    };
-    std::vector<Raw> all;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        Raw r;
-        r.no = Common::CInt(Common::Val(rs.Fields(QStringLiteral("COND_ITEM_NO")).Text()));
-        r.set = rs.Fields(QStringLiteral("COND_SET_FLG")).Text();
-        for (int s = 1; s <= 16; ++s) {
-            r.flg[size_t(s)] = rs.Fields(QStringLiteral("COND_FLG_") + QString::number(s)).Text();
-            r.val[size_t(s)] = rs.Fields(QStringLiteral("COND_COND_") + QString::number(s)).Text();
-            r.str[size_t(s)] = rs.Fields(QStringLiteral("COND_COND_STR") + QString::number(s)).Text();
-        }
-        all.push_back(r);
-    }
-    rs.Close();
+    std::vector<CondViewLib::CondDefineRow> all;
+    while (rows.next())
+        all.push_back(rows.row());
+    rows.close();
     if (all.empty()) return nullptr;
     t->prs_Redim(int(all.size()));
     for (size_t i = 0; i < all.size(); ++i) {
-        const Raw& r = all[i];
-        t->pufn_Set_No(int(i) + 1, r.no);
-        t->pufn_Set_SetFlg(r.no, r.set);
+        const CondViewLib::CondDefineRow& r = all[i];
+        t->pufn_Set_No(int(i) + 1, r.No);
+        t->pufn_Set_SetFlg(r.No, r.SetFlg);
         for (int s = 1; s <= 16; ++s) {
-            t->pufn_Set_CondFlg(r.no, s, r.flg[size_t(s)]);
-            t->pufn_Set_CondCond(r.no, s, r.val[size_t(s)]);
-            t->pufn_Set_CondCondStr(r.no, s, r.str[size_t(s)]);
+            t->pufn_Set_CondFlg(r.No, s, r.CondFlg[size_t(s)]);
+            t->pufn_Set_CondCond(r.No, s, r.CondCond[size_t(s)]);
+            t->pufn_Set_CondCondStr(r.No, s, r.CondCondStr[size_t(s)]);
         }
     }
     t->m_update = false;
     return t;
 }
 
-namespace {
-
-QString smallOrNull(const QString& text)
-{
-    return !text.isEmpty() && Common::IsNumeric(text) ? Sql::Integer(Common::CInt(Common::CDbl(text))) : Sql::Null();
-}
-
-QString longOrNull(const QString& text)
-{
-    return !text.isEmpty() && Common::IsNumeric(text) ? Sql::Integer(Common::CLng(Common::CDbl(text))) : Sql::Null();
-}
-
-} // namespace
-
 bool CondDefC1::Write(Ado::Connection& cn)
 {
     try {
         return Runtime::WriteInTransaction(cn, [&] {
-            cn.Execute(QStringLiteral("DELETE FROM CDEFINE"));
+            CondViewLib::DeleteCondDefines(cn);
             if (m_probe) m_probe();
             for (const CondRecord& r : m_rec) {
-                QStringList cols{QStringLiteral("COND_ITEM_NO"), QStringLiteral("COND_SET_FLG")};
-                QStringList vals{Sql::Integer(r.No), smallOrNull(r.SetFlg)};
-                for (int s = 1; s <= 16; ++s) {
-                    cols << QStringLiteral("COND_COND_%1").arg(s);
-                    vals << longOrNull(r.CondCond[size_t(s)]);
-                }
-                for (int s = 1; s <= 16; ++s) {
-                    cols << QStringLiteral("COND_FLG_%1").arg(s);
-                    vals << smallOrNull(r.CondFlg[size_t(s)]);
-                }
-                for (int s = 1; s <= 16; ++s) {
-                    cols << QStringLiteral("COND_COND_STR%1").arg(s);
-                    vals << Sql::TextOrNull(r.CondCondStr[size_t(s)]);
-                }
-                cn.Execute(QStringLiteral("INSERT INTO CDEFINE (") + cols.join(u',') + QStringLiteral(") VALUES (")
-                           + vals.join(u',') + u')');
+                CondViewLib::CondDefineRow row;
+                row.No = r.No;
+                row.SetFlg = r.SetFlg;
+                row.CondFlg = r.CondFlg;
+                row.CondCond = r.CondCond;
+                row.CondCondStr = r.CondCondStr;
+                CondViewLib::InsertCondDefine(cn, row);
             }
             return true;
         });

@@ -60,8 +60,8 @@ public:
     Backup Copy(int no) const;
     void Restore(const Backup& b);
 
-    // "Select * From CDEFINE Order by COND_ITEM_NO": null when the table has
-    // no rows. Raises on a database error.
+    // Every stored condition item in item order: null when the table has no
+    // rows. Raises on a database error.
     static std::unique_ptr<CondDefC1> Load(Ado::Connection& cn);
     // The whole table rewritten in one transaction; false (nothing written)
     // on any failure, the transaction's start and the delete included.

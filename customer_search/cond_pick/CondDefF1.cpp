@@ -1,10 +1,10 @@
 #include "CondDefF1.h"
 
+#include "CondRecords.h"
 #include "Conversions.h"
 #include "FixedPitch.h"
 #include "MousePointer.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 
 #include <QEvent>
@@ -120,11 +120,10 @@ bool CondDefF1::prf_LoadCondItem()
         qint16 kind;
     };
     QHash<int, Row> catalogue;
-    for (Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT * FROM CCNDITEM ORDER BY ITEM_NO")); !rs.Eof(); rs.MoveNext()) {
-        const int no = Common::CInt(Common::Val(rs.Fields(QStringLiteral("NO")).Text()));
+    for (const CondViewLib::CondItemRow& item : CondViewLib::ReadCondItems(*m_cn)) {
+        const int no = Common::CInt(Common::Val(item.No));
         if (catalogue.contains(no)) continue;
-        catalogue.insert(no, Row{rs.Fields(QStringLiteral("ITEM_NO")).Text(), rs.Fields(QStringLiteral("ITEM_NM")).Text(),
-                                 Common::CInt(Common::Val(rs.Fields(QStringLiteral("ZOKUSEI")).Text()))});
+        catalogue.insert(no, Row{item.ItemNo, item.ItemNm, Common::CInt(Common::Val(item.Zokusei))});
     }
     for (int pos = 1; pos <= m_table->inCount(); ++pos) {
         const int n = m_table->pufn_Get_No(pos);

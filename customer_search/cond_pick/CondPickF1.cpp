@@ -1,5 +1,6 @@
 #include "CondPickF1.h"
 
+#include "CondRecords.h"
 #include "Conversions.h"
 #include "FixedPitch.h"
 #include "FlexGrid.h"
@@ -14,9 +15,9 @@ const QString kSourceLoad = QStringLiteral("CondPick.prf_TempCondDefine_Set");
 
 QFont gothic12() { return Platform::FixedPitchFont(12); }
 
-qint32 number(const Ado::Recordset& rs, const QString& column)
+qint32 number(const QString& text)
 {
-    const double v = Common::Val(rs.Fields(column).Text());
+    const double v = Common::Val(text);
     return v > 2147483647.0 || v < -2147483648.0 ? 0 : qint32(v);
 }
 } // namespace
@@ -67,26 +68,23 @@ bool CondPickF1::prf_TempCondDefine_Set()
     m_rows.clear();
     try {
         CondText text(*m_masters);
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT * FROM CDEFINE WHERE COND_SET_FLG = 1")
-                                        + QStringLiteral(" ORDER BY COND_ITEM_NO; "));
-        for (; !rs.Eof(); rs.MoveNext()) {
+        CondViewLib::CondDefineRows rows = CondViewLib::CondDefineRows::Chosen(*m_cn);
+        while (rows.next()) {
             if (m_rows.size() >= 101) throw std::runtime_error("more than 101 chosen items");
+            const CondViewLib::CondDefineRow& stored = rows.row();
             CondItemView item;
-            item.no = Common::CInt(Common::Val(rs.Fields(QStringLiteral("COND_ITEM_NO")).Text()));
+            item.no = stored.No;
             QString catalogName;
-            {
-                Ado::Recordset c = m_cn->Query(QStringLiteral("SELECT * FROM CCNDITEM WHERE NO = ") + QString::number(item.no));
-                if (!c.Eof()) {
-                    item.masterNo = Common::CInt(Common::Val(c.Fields(QStringLiteral("ITEM_NO")).Text()));
-                    item.kind = Common::CInt(Common::Val(c.Fields(QStringLiteral("ZOKUSEI")).Text()));
-                    item.hyokbn = Common::CInt(Common::Val(c.Fields(QStringLiteral("HYOKBN")).Text()));
-                    catalogName = c.Fields(QStringLiteral("ITEM_NM")).Text();
-                }
+            if (const std::optional<CondViewLib::CondItemRow> c = CondViewLib::ReadCondItem(*m_cn, item.no)) {
+                item.masterNo = Common::CInt(Common::Val(c->ItemNo));
+                item.kind = Common::CInt(Common::Val(c->Zokusei));
+                item.hyokbn = Common::CInt(Common::Val(c->Hyokbn));
+                catalogName = c->ItemNm;
             }
             for (int s = 1; s <= 16; ++s) {
-                item.val[size_t(s)] = number(rs, QStringLiteral("COND_COND_%1").arg(s));
-                item.flg[size_t(s)] = qint16(number(rs, QStringLiteral("COND_FLG_%1").arg(s)));
-                item.str[size_t(s)] = rs.Fields(QStringLiteral("COND_COND_STR%1").arg(s)).Text();
+                item.val[size_t(s)] = number(stored.CondCond[size_t(s)]);
+                item.flg[size_t(s)] = qint16(number(stored.CondFlg[size_t(s)]));
+                item.str[size_t(s)] = stored.CondCondStr[size_t(s)];
             }
             if (!text.ReadMaster(item)) sys.MSGDSP(QStringLiteral("10007"), {}, kSourceLoad);
             ItemRow row;

@@ -12,6 +12,7 @@
 #include "ReceptionC2.h"
 #include "ReceptionF1.h"
 #include "ReceptionH1.h"
+#include "ReceptionRecords.h"
 #include "ReceptionRows.h"
 
 #include "Ado.h"
@@ -1471,7 +1472,7 @@ void tst_Reception::counterPassesOverHeldNumbers()
                 v.kana = QStringLiteral("ｺｳｷｬｸ");
                 v.name = QStringLiteral("後客　様");
                 v.today = QDate::currentDate();
-                return InsertText(n, v, false);
+                ReceptionRecords::InsertReception(*m.cn, n, v, false);
             },
             [&] { waits++; });
         if (m.cn->InTransaction())
@@ -1512,7 +1513,7 @@ void tst_Reception::twoTerminalsNumberApart()
                         v.kana = QStringLiteral("ﾀｰﾐﾅﾙ %1").arg(id);
                         v.name = QStringLiteral("端末%1").arg(id);
                         v.today = QDate::currentDate();
-                        return InsertText(n, v, false);
+                        ReceptionRecords::InsertReception(*m.cn, n, v, false);
                     },
                     [] { std::this_thread::sleep_for(std::chrono::milliseconds(20)); });
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the slip prints meanwhile
