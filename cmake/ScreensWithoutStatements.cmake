@@ -24,8 +24,8 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
   CondPickLib CustCallLib CustEntryLib CustLookupPick CustSalesCtl
-  GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
-  PettyCashLib PlatformReport ReceptionLib ReferrersLib SaleKindCtl
+  GoodsPickLib HitListLib ListPrintLib NameMergeLib
+  PettyCashLib PlatformReport ReceptionLib SaleKindCtl
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
   TailorTicketLib VisitSlipLib)
 
