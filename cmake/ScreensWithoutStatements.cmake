@@ -23,9 +23,8 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
-  CustCallLib CustEntryLib CustLookupPick CustSalesCtl
-  GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
-  PettyCashLib ReceptionLib ReferrersLib SaleKindCtl
+  CustCallLib CustEntryLib CustLookupPick CustSalesCtl GoodsPickLib
+  HitListLib ListPrintLib NameMergeLib PettyCashLib ReceptionLib SaleKindCtl
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
   TailorTicketLib)
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace Ado { class Connection; }
 namespace CustLookupLib { class CustLookupC1; class KeyedRow; }
@@ -263,6 +264,11 @@ private:
     void QueueStatements();
     void MirrorFamily();
     CustUpdateLib::BaseRow BaseRowOfCustomer() const;
+    // The base row's columns with their properties (CustStoreBase.cpp).
+    struct BaseColumn;
+    struct BaseField;
+    static const std::vector<BaseColumn>& BaseColumns();
+    static const std::vector<BaseField>& BaseFields();
     QString ExchangeDirection() const;
 
     Ado::Connection* m_dbCon = nullptr;

@@ -8,7 +8,6 @@
 #include "Settings.h"
 #include "StoreValues.h"
 #include "SysCommon.h"
-#include "TableCatalogue.h"
 
 #include <set>
 
@@ -58,80 +57,6 @@ public:
 };
 
 } // namespace
-
-// The base row as the customer holds it, column by column of the table
-// catalogue; the writer derives the telephone key, the birth month and day,
-// the family kind's effect, the Lyra link and the stamps itself.
-BaseRow CustStoreC1::BaseRowOfCustomer() const
-{
-    BaseRow row;
-    const auto set = [&](const char* column, const QString& value) { row.Set(QLatin1String(column), value); };
-    // A numbered family: the value of each number from 1.
-    const auto family = [&](const char* pattern, const auto& valueOf) {
-        const QStringList columns = ShopSchema::Numbered(QStringLiteral("CBASE"), QLatin1String(pattern));
-        for (qsizetype i = 0; i < columns.size(); ++i)
-            row.Set(columns.at(i), valueOf(qint32(i + 1)));
-    };
-    const auto one = [](bool b) { return b ? QStringLiteral("1") : QString(); };
-
-    set("CUBS_STORE_NO", m_workStore);
-    row.Set(QStringLiteral("CUBS_UNIQUE_KEY"), m_uniqueKey);
-    set("CUBS_INQ_NO", DENPYO_NO());
-    set("CUBS_CUSTOMER_NO", CUSTOMER_NO());
-    set("CUBS_KANA_MEI", KANA_NM());
-    set("CUBS_CUSTOM_MEI", KANJI_NM());
-    row.Set(QStringLiteral("CUBS_FAMILY_KEY"), m_familyKey);
-    set("CUBS_FAMILY_KBN", FAMILY_KBN());
-    set("CUBS_FAMILY_CD", FAMILY_CD());
-    set("CUBS_FAMILY_CNT", QString::number(FAMILY_CNT()));
-    set("CUBS_KARUTE_NO", KARUTE_NO());
-    set("CUBS_SEX", QString::number(SEX()));
-    set("CUBS_BIRTH_DT", BIRTHDAY());
-    set("CUBS_VISIT_DT", FIRST_VISIT_DT());
-    set("CUBS_HOME_TEL", HOME_TEL());
-    set("CUBS_CARRY_TEL", PORTABLE_TEL());
-    set("CUBS_CONNECT_TEL", CONTACT_TEL());
-    set("CUBS_CONNECT_KBN", QString::number(CONTACT_KBN()));
-    set("CUBS_CONNECT_CMT", CONTACT_REMARKS());
-    set("CUBS_E_MAIL", E_MAIL());
-    set("CUBS_MAILNO", ZIP_CD());
-    set("CUBS_ADDRESS1", ADDRESS(1));
-    set("CUBS_ADDRESS2", ADDRESS(2));
-    set("CUBS_KATAGAKI", ADDRESS(3));
-    family("CUBS_BUY#_FLG", [&](qint32 k) { return one(BUY_FLG(k)); });
-    family("CUBS_FREE_#", [&](qint32 k) { return FREE(k); });
-    family("CUBS_FREE_17_#", [&](qint32 k) { return one(FREE17(k)); });
-    family("CUBS_FREE_18_#", [&](qint32 k) { return one(FREE18(k)); });
-    family("CUBS_FREE_19_#", [&](qint32 k) { return one(FREE19(k)); });
-    set("CUBS_LICENCE_UPD", LICENSE_YEAR());
-    set("CUBS_NEWBST_COMING", NEWEST_VISIT_DT());
-    set("CUBS_BUY_TIMES", QString::number(BUY_TIMES()));
-    // The totals are derived from the histories and purchases as they are now.
-    set("CUBS_F_DEGREE_SUM", Total_S());
-    set("CUBS_N_DEGREE_SUM", Total_ADD());
-    set("CUBS_CYL_SUM", Total_C());
-    set("CUBS_GL_AMT_SUM", URIAGE_GLASS()->SumAMT().ToString());
-    set("CUBS_CL_AMT_SUM", URIAGE_CONTACT()->SumAMT().ToString());
-    set("CUBS_OTH_AMT_SUM", URIAGE_OTHER()->SumAMT().ToString());
-    set("CUBS_HO_AMT_SUM", URIAGE_HOCHO()->SumAMT().ToString());
-    set("CUBS_DM_FLG", QString::number(DM_SEND_FLG()));
-    set("CUBS_REMARKS", REMARKS());
-    family("CUBS_EVENT_FLG_#", [&](qint32 k) { return Numeric(EVENT_FLG(k)); });
-    set("CUBS_LYRA_KEY", LYRA_KEY());
-    set("CUBS_JPG_PATH", JPEG_PATH());
-    set("CUBS_AREA_CD", AREA_CD());
-    // The customer's own store travels in the spare column; YOBI1 itself
-    // is not sent.
-    set("CUBS_YOBI1", STORE_CD());
-    set("CUBS_YOBI2", QString::number(YOBI2()));
-    set("CUBS_YOBI3", General(YOBI3()));
-    set("CUBS_YOBI4", General(YOBI4()));
-    set("CUBS_YOBI5", YOBI5());
-    set("CUBS_YOBI6", YOBI6());
-    set("CUBS_ADRES_VAR_CD", BARCD());
-    set("CUBS_TRANSE_FLG", QStringLiteral("0"));
-    return row;
-}
 
 QString CustStoreC1::ExchangeDirection() const
 {

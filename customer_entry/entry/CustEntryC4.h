@@ -21,8 +21,6 @@ public:
     // empty slip number is no hearing-aid slip and reads nothing. A failing
     // query raises.
     bool ExistHochoRetail(const QString& sInqKey) const;
-    // The statement of the question.
-    static QString Statement(const QString& sInqKey, const QString& hochoBunrui);
 
 private:
     Ado::Connection* m_cn;

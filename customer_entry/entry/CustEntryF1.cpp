@@ -2,13 +2,13 @@
 
 #include "CustEntryC3.h"
 #include "CustEntryH3.h"
+#include "CustEntryRecords.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
 #include "CustEntryF9.h"
 #include "CustEntryU1.h"
 #include "HistoryScreens.h"
 #include "CustUniqueKey.h"
-#include "KeyLiteral.h"
 #include "OlivineC1.h"
 
 #include "Ado.h"
@@ -30,7 +30,6 @@
 #include "RecordLock.h"
 #include "Report.h"
 #include "Sjis.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 
 #include <QCheckBox>
@@ -1352,17 +1351,11 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     }
     QStringList keys, rows;
     try {
-        const Common::CustomerKey own = c.UniqueKey() ? c.UniqueKey() : Common::CustomerKey(0);
-        Ado::Recordset rs = m_cn->Query(
-            QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_HOME_TEL FROM CBASE "
-                           "WHERE CUBS_DATA_FLG <> 2 AND CUBS_FAMILY_KBN = 1 AND CUBS_KANA_MEI LIKE ") +
-            Ado::Sql::Text(surname + QStringLiteral(" %")) + QStringLiteral(" AND CUBS_TELKEY = ") +
-            Ado::Sql::Text(txt_Tel[0]->text().trimmed().right(4)) + QStringLiteral(" AND CUBS_UNIQUE_KEY <> ") +
-            Ado::Sql::Key(own) + QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            keys << rs.Fields(0).Text();
-            rows << rs.Fields(1).Text() + QStringLiteral("  ") + rs.Fields(2).Text() + QStringLiteral("  ") +
-                        rs.Fields(3).Text();
+        const auto found = CustEntryRecords::FamilyRepresentatives(*m_cn, surname,
+                                                                   txt_Tel[0]->text().trimmed().right(4), c.UniqueKey());
+        for (const auto& r : found) {
+            keys << r.uniqueKey;
+            rows << r.kanjiName + QStringLiteral("  ") + r.kanaName + QStringLiteral("  ") + r.homeTel;
         }
     } catch (const Platform::ComError& e) {
         // The representatives could not be read: the customer stays as he
@@ -1423,18 +1416,17 @@ bool CustEntryF1::familyMemberCheck()
     const QString tel4 = txt_Tel[0]->text().trimmed().right(4);
     const QString kanaSei = kanaSurname();
     const QString kanjiSei = txt_KanjiNM->text().trimmed().section(QStringLiteral("　"), 0, 0);
-    Ado::Recordset rs = m_cn->Query(QStringLiteral("select * from CBASE WHERE CUBS_UNIQUE_KEY = ") +
-                                    Ado::Sql::Key(key ? key : Common::CustomerKey(0)));
-    if (rs.Eof()) {
+    const auto rep = CustEntryRecords::Representative(*m_cn, key);
+    if (!rep) {
         box({QStringLiteral("代表者が存在しません。再度代表者を確認の上、入力をお願いします。"),
              QStringLiteral("顧客カナ苗字＝") + kanaSei, QStringLiteral("顧客地区コード　＝") + area,
              QStringLiteral("顧客電話番号下４桁　＝") + tel4});
         return false;
     }
-    const QString repKanji = rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text().trimmed().section(QStringLiteral("　"), 0, 0);
-    const QString repKana = rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text().trimmed().section(QLatin1Char(' '), 0, 0);
-    const qint64 repArea = rs.Fields(QStringLiteral("CUBS_AREA_CD")).Text().toLongLong();
-    const QString repTel = rs.Fields(QStringLiteral("CUBS_TELKEY")).Text();
+    const QString repKanji = rep->kanjiName.trimmed().section(QStringLiteral("　"), 0, 0);
+    const QString repKana = rep->kanaName.trimmed().section(QLatin1Char(' '), 0, 0);
+    const qint64 repArea = rep->areaCd.toLongLong();
+    const QString repTel = rep->telKey;
     const qint64 ownArea = area.toLongLong();
     if (repKanji != kanjiSei || repArea != ownArea || repTel != tel4 || repKana != kanaSei) {
         box({QStringLiteral("代表者とキーが一致しません。再度代表者を確認の上、入力をお願いします。"),
@@ -1896,10 +1888,7 @@ qint32 CustEntryF1::prf_SansyoAddress()
 qint32 CustEntryF1::prf_ReferredCheck()
 {
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_YOBI3 = ") +
-                                        CustUpdateLib::KeyLiteral(m.puob_CustStore->UniqueKey()) +
-                                        QStringLiteral(" AND CUBS_DATA_FLG <> 2"));
-        return rs.Eof() ? 0 : 1;
+        return CustEntryRecords::IsReferrer(*m_cn, m.puob_CustStore->UniqueKey()) ? 1 : 0;
     } catch (const Platform::ComError&) {
         m_cn->errors().Clear();
         return -1;

@@ -119,15 +119,6 @@ public:
     // was written and before the commit: a failure it raises rolls back.
     void setSaveProbe(std::function<void()> probe) { m_saveProbe = std::move(probe); }
 
-    // The rows of the family and referral list: one per sale of each other
-    // member of the family, and one per sale of each customer who names
-    // this one as referrer (the occupation column only with the add-in).
-    static QString FamilyListQuery(Common::CustomerKey familyKey, Common::CustomerKey uniqueKey, bool addIn);
-    static QString ReferralListQuery(Common::CustomerKey uniqueKey, bool addIn);
-    // The same by keys as decimal text: text that is not a whole number raises.
-    static QString FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn);
-    static QString ReferralListQuery(const QString& uniqueKey, bool addIn);
-
 signals:
     void Unload();
     // The form switched to another customer (the key and kind of the

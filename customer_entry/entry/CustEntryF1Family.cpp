@@ -5,9 +5,8 @@
 
 #include "CustEntryF1.h"
 
-#include "KeyLiteral.h"
-
 #include "CustEntryC3.h"
+#include "CustEntryRecords.h"
 
 #include "Ado.h"
 #include "CustomerLists.h"
@@ -16,7 +15,6 @@
 #include "HearingLogC1.h"
 #include "MousePointer.h"
 #include "ReferrersC1.h"
-#include "SqlValue.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,21 +22,6 @@
 namespace CustEntryLib {
 
 namespace {
-
-// The sales of each customer with the goods class's item name: the class is
-// padded with zeros to the three digits of the item code.
-const QString kListSalesJoins = QStringLiteral(
-    " FROM CBASE LEFT JOIN CSALE ON (CBASE.CUBS_UNIQUE_KEY = CSALE.CSALE_UNIQUE_KEY)"
-    " LEFT JOIN MITEMCD MITEMCD ON (Left('000',3 - len(LTRIM(convert(varchar(3),CSALE.CSALE_GOODS_KBN))))"
-    "+LTRIM(convert(varchar(3),CSALE.CSALE_GOODS_KBN)) = MITEMCD.ITEM_CD)");
-
-// The occupation kept by the add-in database.
-const QString kListJobJoins = QStringLiteral(
-    " LEFT JOIN "
-    " (MizarADD.Pelion.ACSTM LEFT JOIN MizarADD.Pelion.AITEMDTL ON (MizarADD.Pelion.ACSTM.OCCUPT_KBN = "
-    "MizarADD.Pelion.AITEMDTL.D_DETAIL_NO AND MizarADD.Pelion.AITEMDTL.D_ITEM_NO = 5))"
-    " ON (CBASE.CUBS_UNIQUE_KEY = MizarADD.Pelion.ACSTM.UNIQUE_KEY)");
-const QString kListJobColumn = QStringLiteral(" MizarADD.Pelion.AITEMDTL.D_DETAIL_NM AS JOB,");
 
 // True when some sale of the kind has a line.
 bool anySaleLine(const std::shared_ptr<CustStoreLib::CustStoreC10>& sales)
@@ -53,70 +36,6 @@ bool anySaleLine(const std::shared_ptr<CustStoreLib::CustStoreC10>& sales)
 
 } // namespace
 
-QString CustEntryF1::FamilyListQuery(const QString& familyKey, const QString& uniqueKey, bool addIn)
-{
-    return FamilyListQuery(Common::CustomerKey::fromText(familyKey), Common::CustomerKey::fromText(uniqueKey), addIn);
-}
-
-QString CustEntryF1::ReferralListQuery(const QString& uniqueKey, bool addIn)
-{
-    return ReferralListQuery(Common::CustomerKey::fromText(uniqueKey), addIn);
-}
-
-QString CustEntryF1::FamilyListQuery(Common::CustomerKey familyKey, Common::CustomerKey uniqueKey, bool addIn)
-{
-    QString sql = QStringLiteral("SELECT CBASE.CUBS_CUSTOMER_NO AS CUSNO,"
-                                 " CBASE.CUBS_SEX AS CUSSEX,"
-                                 " CBASE.CUBS_CUSTOM_MEI SHIMEI,"
-                                 " ISNULL(CBASE.CUBS_BIRTH_DT,'12/31/9999') AS CUBSBD,"
-                                 " CBASE.CUBS_FAMILY_KBN AS FAMKBN,"
-                                 " CBASE2.CUBS_CUSTOM_MEI AS SYOKAISYA,"
-                                 " CSALE_SALE_DT,"
-                                 " CSALE_GOODS_NM,"
-                                 " CBASE.CUBS_BUY_TIMES RAITENSU,"
-                                 " ITEM_NM,"
-                                 " CSALE_S_TTL,"
-                                 " CBASE.CUBS_GL_AMT_SUM AS GLSUM,"
-                                 " CBASE.CUBS_CL_AMT_SUM AS CLSUM,"
-                                 " CBASE.CUBS_OTH_AMT_SUM AS OTHSUM,"
-                                 " CBASE.CUBS_HO_AMT_SUM as HOSUM, "
-                                 " MITEMDTL.D_DETAIL_NM AS ZOKUGARA,");
-    if (addIn)
-        sql += kListJobColumn;
-    sql += QStringLiteral(" CBASE.CUBS_UNIQUE_KEY AS UNIQUEKEY") + kListSalesJoins +
-           QStringLiteral(" LEFT JOIN MITEMDTL ON (CBASE.CUBS_FAMILY_CD = MITEMDTL.D_DETAIL_NO AND MITEMDTL.D_ITEM_NO = 8)"
-                          " LEFT JOIN CBASE CBASE2 ON (CBASE.CUBS_YOBI3 = CBASE2.CUBS_UNIQUE_KEY)");
-    if (addIn)
-        sql += kListJobJoins;
-    return sql + QStringLiteral(" WHERE CBASE.CUBS_FAMILY_KEY = ") + CustUpdateLib::KeyLiteral(familyKey) +
-           QStringLiteral("   and CBASE.CUBS_UNIQUE_KEY <> ") + CustUpdateLib::KeyLiteral(uniqueKey) +
-           QStringLiteral(" ORDER BY CUBSBD,CBASE.CUBS_UNIQUE_KEY,CSALE.CSALE_SALE_DT DESC,MITEMCD.ITEM_CD ");
-}
-
-QString CustEntryF1::ReferralListQuery(Common::CustomerKey uniqueKey, bool addIn)
-{
-    QString sql = QStringLiteral("SELECT CUBS_CUSTOMER_NO,"
-                                 " CUBS_SEX,"
-                                 " CUBS_CUSTOM_MEI,"
-                                 " CUBS_BIRTH_DT,"
-                                 " CSALE_SALE_DT,"
-                                 " CSALE_GOODS_NM,"
-                                 " CUBS_BUY_TIMES,"
-                                 " ITEM_NM,"
-                                 " CSALE_S_TTL,"
-                                 " CUBS_GL_AMT_SUM,"
-                                 " CUBS_CL_AMT_SUM,"
-                                 " CUBS_OTH_AMT_SUM,"
-                                 " CUBS_HO_AMT_SUM,");
-    if (addIn)
-        sql += kListJobColumn;
-    sql += QStringLiteral(" CUBS_UNIQUE_KEY") + kListSalesJoins;
-    if (addIn)
-        sql += kListJobJoins;
-    return sql + QStringLiteral(" WHERE CBASE.CUBS_YOBI3 = ") + CustUpdateLib::KeyLiteral(uniqueKey) +
-           QStringLiteral(" ORDER BY CSALE_UNIQUE_KEY, CSALE.CSALE_SALE_DT DESC,MITEMCD.ITEM_CD ");
-}
-
 // Hands the list its family and referral rows: 0 something to show, 1
 // nothing (no family member, nobody referred, no sale and no referrer),
 // -1 the rows could not be read (the clerk is told why).
@@ -130,17 +49,11 @@ qint32 CustEntryF1::prf_FamilyList()
     auto& c = *m.puob_CustStore;
     const bool addIn = m.puob_SysParm->AddIn();
     try {
-        puob_ReferrersC1->setFamily_Rs(m_cn->Query(FamilyListQuery(c.FamilyKey(), c.UniqueKey(), addIn)));
-        Ado::Recordset referred = m_cn->Query(ReferralListQuery(c.UniqueKey(), addIn));
+        puob_ReferrersC1->setFamily_Rs(CustEntryRecords::FamilyList(*m_cn, c.FamilyKey(), c.UniqueKey(), addIn));
+        const CustEntryRecords::RowCursor referred = CustEntryRecords::ReferralList(*m_cn, c.UniqueKey(), addIn);
         const bool someReferred = !referred.Eof();
         puob_ReferrersC1->setSyokaisya_Rs(referred);
-        Ado::Recordset members = m_cn->Query(QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM CBASE WHERE "
-                                                            "CBASE.CUBS_FAMILY_KEY = ") +
-                                             CustUpdateLib::KeyLiteral(c.FamilyKey()) +
-                                             QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY <> ") +
-                                             CustUpdateLib::KeyLiteral(c.UniqueKey()));
-        const bool someMember = !members.Eof();
-        members.Close();
+        const bool someMember = CustEntryRecords::HasOtherFamilyMembers(*m_cn, c.FamilyKey(), c.UniqueKey());
         const bool someSale = someMember || anySaleLine(c.URIAGE_GLASS()) || anySaleLine(c.URIAGE_CONTACT()) ||
                               anySaleLine(c.URIAGE_OTHER());
         return !someReferred && !someMember && !someSale && c.YOBI3() == 0 ? 1 : 0;

@@ -1,8 +1,8 @@
 #include "CustUniqueKey.h"
 
 #include "Ado.h"
+#include "CustEntryRecords.h"
 #include "Format.h"
-#include "SqlValue.h"
 
 namespace CustEntryLib {
 
@@ -22,29 +22,21 @@ bool isShopCode(const QString& store)
 
 qint32 CustUniqueKey::SetStore(const QString& store) { return isShopCode(store) ? 0 : -1; }
 
-qint64 CustUniqueKey::draw(const QString& store, const QString& column)
+qint64 CustUniqueKey::draw(const QString& store, CustEntryRecords::Counter counter)
 {
     if (!m_cn || !isShopCode(store))
         return 0;
-    const QString where = QStringLiteral(" WHERE MANAGE_STORE_NO = ") + Ado::Sql::Text(store);
     const bool own = !m_cn->InTransaction();
     try {
         if (own)
             m_cn->BeginTrans();
-        if (m_cn->Execute(QStringLiteral("UPDATE CMANAGE SET ") + column + QStringLiteral(" = ") + column +
-                          QStringLiteral(" + 1") + where) == 0) {
+        if (CustEntryRecords::AdvanceCounter(*m_cn, store, counter) == 0) {
             const qint64 seed = store.toLongLong() * 100000000LL + 1;
-            m_cn->Execute(QStringLiteral("INSERT INTO CMANAGE (MANAGE_STORE_NO, MANAGE_NEW_UNIQUE_KEY, "
-                                         "MANAGE_NEW_CUSTOMER_NO, MANAGE_TRANSE_FLG) VALUES (") +
-                          Ado::Sql::Text(store) + QStringLiteral(", ") + Ado::Sql::Integer(seed) +
-                          QStringLiteral(", ") + Ado::Sql::Integer(seed) + QStringLiteral(", 0)"));
-            m_cn->Execute(QStringLiteral("UPDATE CMANAGE SET ") + column + QStringLiteral(" = ") + column +
-                          QStringLiteral(" + 1") + where);
+            CustEntryRecords::AddCounterRow(*m_cn, store, seed);
+            CustEntryRecords::AdvanceCounter(*m_cn, store, counter);
         }
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM CMANAGE") + where);
         // The row holds the next number: the one drawn is the one before it.
-        const qint64 next = rs.Eof() ? 0 : rs.Fields(0).Value().toLongLong();
-        rs.Close();
+        const qint64 next = CustEntryRecords::CounterValue(*m_cn, store, counter);
         if (own)
             m_cn->CommitTrans();
         return next > 1 ? next - 1 : 0;
@@ -61,7 +53,7 @@ qint64 CustUniqueKey::draw(const QString& store, const QString& column)
 
 qint32 CustUniqueKey::IssueUniqueKey(const QString& store)
 {
-    const qint64 key = draw(store, QStringLiteral("MANAGE_NEW_UNIQUE_KEY"));
+    const qint64 key = draw(store, CustEntryRecords::Counter::UniqueKey);
     if (key <= 0)
         return -1;
     m_uniqueKey = Common::CustomerKey(key);
@@ -70,7 +62,7 @@ qint32 CustUniqueKey::IssueUniqueKey(const QString& store)
 
 qint32 CustUniqueKey::IssueCustomerNo(const QString& store)
 {
-    const qint64 no = draw(store, QStringLiteral("MANAGE_NEW_CUSTOMER_NO"));
+    const qint64 no = draw(store, CustEntryRecords::Counter::CustomerNo);
     if (no <= 0)
         return -1;
     m_customerNo = Common::Format(no, QStringLiteral("000000000000"));
@@ -83,18 +75,12 @@ qint32 CustUniqueKey::MakeCustNo(const QString& store, qint32 mode, const QDate&
         (mode != 1 && mode != 2))
         return -1;
     const QString prefix = birthday.toString(QStringLiteral("yyyyMMdd")) + QString::number(sex);
-    const QString where = QStringLiteral(" FROM CBASE WHERE CUBS_STORE_NO = ") + Ado::Sql::Text(store) +
-                          QStringLiteral(" AND CUBS_CUSTOMER_NO");
     try {
         if (mode == 2 && m_customerNo.size() == 12 && m_customerNo.startsWith(prefix)) {
-            Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY") + where + QStringLiteral(" = ") +
-                                            Ado::Sql::Text(m_customerNo));
-            if (rs.Eof())
+            if (!CustEntryRecords::CustomerNoTaken(*m_cn, store, m_customerNo))
                 return 0;
         }
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MAX(CUBS_CUSTOMER_NO)") + where +
-                                        QStringLiteral(" LIKE ") + Ado::Sql::Text(prefix + QStringLiteral("___")));
-        const QString highest = rs.Eof() ? QString() : rs.Fields(0).Text().trimmed();
+        const QString highest = CustEntryRecords::HighestCustomerNo(*m_cn, store, prefix);
         bool numeric = false;
         const int serial = highest.size() == 12 ? highest.mid(9).toInt(&numeric) : 0;
         if (serial >= 999)

@@ -8,6 +8,7 @@
 // a management row gets one, its counters starting at the shop code times
 // 100,000,000 plus 1.
 
+#include "CustEntryRecords.h"
 #include "Keys.h"
 
 #include <QDate>
@@ -47,7 +48,7 @@ public:
     qint32 MakeCustNo(const QString& store, qint32 mode, const QDate& birthday, qint32 sex);
 
 private:
-    qint64 draw(const QString& store, const QString& column);
+    qint64 draw(const QString& store, CustEntryRecords::Counter counter);
 
     Ado::Connection* m_cn = nullptr;
     Common::CustomerKey m_uniqueKey;

@@ -325,31 +325,17 @@ void HistoryViewer::paintRow(int row, const QColor& band)
     }
 }
 
-QString HistoryViewer::filterText() const
+CustEntryRecords::ExamView HistoryViewer::examView() const
 {
-    QStringList conditions;
-    for (const QString& c : d.filterColumns)
-        conditions << c + (d.directionColumns.contains(c) ? QStringLiteral(" <> 0") : QStringLiteral(" is not null"));
-    return QStringLiteral(" AND (") + conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
-// The viewers name the customer's key as quoted text, as their statements
-// always have; no key is the empty text.
-QString HistoryViewer::quotedKey() const
-{
-    return Ado::Sql::Text(m_uniqueKey.text());
+    return {d.detailTable, d.examTable, d.prefix, d.filterColumns, d.directionColumns};
 }
 
 QString HistoryViewer::examDate(const QVariant& historyNo)
 {
-    Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT ") + d.prefix + QStringLiteral("_EXAM_DT FROM ") +
-                                    d.examTable + QStringLiteral(" WHERE ") + d.prefix +
-                                    QStringLiteral("_UNIQUE_KEY=") + quotedKey() +
-                                    QStringLiteral(" AND ") + d.prefix + QStringLiteral("_HISTORY_NO=") +
-                                    Ado::Sql::Value(historyNo));
-    if (rs.Eof())
+    const auto date = CustEntryRecords::ExamDate(*m_cn, examView(), m_uniqueKey, historyNo);
+    if (!date)
         return {};
-    return dateText(rs.Value(d.prefix + QStringLiteral("_EXAM_DT")));
+    return dateText(*date);
 }
 
 void HistoryViewer::prsb_Rereki()
@@ -359,31 +345,12 @@ void HistoryViewer::prsb_Rereki()
     if (!m_cn && prsb_DBConnect() == -1)
         return;
     const QString p = d.prefix;
-    const QString key = quotedKey();
-    const QString kind = QString::number(m_kind + 1);
-    const QString filter = filterText();
-
-    qint32 count = 0;
-    {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT COUNT(*) AS RCNT FROM ") + d.detailTable +
-                                        QStringLiteral(" WHERE ") + p + QStringLiteral("_UNIQUE_KEY=") + key +
-                                        QStringLiteral(" AND ") + p + QStringLiteral("_KIND1=") + kind + filter);
-        if (!rs.Eof() && Common::IsNumeric(rs.Fields(QStringLiteral("RCNT")).Text()))
-            count = rs.Fields(QStringLiteral("RCNT")).Text().toInt();
-    }
+    const CustEntryRecords::ExamView view = examView();
+    const qint32 count = CustEntryRecords::ExamLineCount(*m_cn, view, m_uniqueKey, m_kind + 1);
     if (!prepareGrid(count, true))
         return;
 
-    const QString dt = d.detailTable, bs = d.examTable;
-    Ado::Recordset rs = m_cn->Query(
-        QStringLiteral("SELECT ") + dt + QStringLiteral(".* FROM ") + dt + QStringLiteral(" inner join ") + bs +
-        QStringLiteral(" on") + QLatin1Char(' ') + dt + QLatin1Char('.') + p + QStringLiteral("_UNIQUE_KEY = ") + bs +
-        QLatin1Char('.') + p + QStringLiteral("_UNIQUE_KEY and") + QLatin1Char(' ') + dt + QLatin1Char('.') + p +
-        QStringLiteral("_HISTORY_NO = ") + bs + QLatin1Char('.') + p + QStringLiteral("_HISTORY_NO") +
-        QStringLiteral(" WHERE ") + dt + QLatin1Char('.') + p + QStringLiteral("_UNIQUE_KEY=") + key +
-        QStringLiteral(" AND ") + dt + QLatin1Char('.') + p + QStringLiteral("_KIND1=") + kind + filter +
-        QStringLiteral(" order by ") + bs + QLatin1Char('.') + p + QStringLiteral("_EXAM_DT, ") + dt +
-        QLatin1Char('.') + p + QStringLiteral("_HISTORY_NO"));
+    CustEntryRecords::RowCursor rs = CustEntryRecords::ExamLines(*m_cn, view, m_uniqueKey, m_kind + 1);
 
     Platform::FlexGrid* g = MSFlexGrid1;
     QString date;
@@ -430,23 +397,8 @@ void HistoryViewer::prsb_UriageRereki()
     if (!m_cn && prsb_DBConnect() == -1)
         return;
     prsb_TitleSet();
-    const QString where = QStringLiteral(" WHERE CSALE_UNIQUE_KEY=") + quotedKey() +
-                          QStringLiteral(" AND CSALE_KIND= ") + QString::number(salesKind());
-    qint32 count = 0;
-    {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT COUNT(*) AS S_CNT FROM CSALE") + where);
-        if (!rs.Eof())
-            count = rs.Fields(QStringLiteral("S_CNT")).Text().toInt();
-    }
-    Ado::Recordset rs = m_cn->Query(
-        QStringLiteral("SELECT   CSALE_STORE_NO,  CSALE_UNIQUE_KEY,   CSALE_KIND,     CSALE_HISTORY_NO,"
-                       " CSALE_LINE_NO,  CSALE_INQ_NO,       CSALE_SALE_DT,  CSALE_INT_CD,"
-                       " CSALE_ATUKAI_NO,CSALE_CLERK_CD,     CSALE_GOODS_KBN,CSALE_GOODS_NM,"
-                       " CSALE_GOODS_CD, CSALE_MAKER,        CSALE_CLASS,"
-                       " CSALE_GOODS_QTY,CSALE_TANKA,        CSALE_AMT,      CSALE_SALE_DCNT,"
-                       " CSALE_S_TTL,    CSALE_TAX,          CSALE_RECP_DCNT,CSALE_TOTAL,"
-                       " CSALE_RL_KBN,   CSALE_DUMMY         FROM CSALE") +
-        where + QStringLiteral(" ORDER BY CSALE_KIND,CSALE_HISTORY_NO,CSALE_LINE_NO"));
+    const qint32 count = CustEntryRecords::SalesLineCount(*m_cn, m_uniqueKey, salesKind());
+    CustEntryRecords::RowCursor rs = CustEntryRecords::SalesLines(*m_cn, m_uniqueKey, salesKind());
     if (!prepareGrid(count, false))
         return;
 

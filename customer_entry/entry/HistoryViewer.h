@@ -14,6 +14,7 @@
 #include "Keys.h"
 #include "CustEntryH1.h"
 #include "Screen.h"
+#include "ViewerRecords.h"
 
 #include <QColor>
 #include <QStringList>
@@ -25,7 +26,7 @@ class QEventLoop;
 class QFrame;
 class QLabel;
 
-namespace Ado { class Connection; class Field; class Recordset; }
+namespace Ado { class Connection; class Field; }
 namespace Platform { class FlexGrid; }
 
 namespace CustEntryLib {
@@ -158,8 +159,7 @@ private:
     void finishGrid();
     void paintRow(int row, const QColor& band);
     int examWidth(int col) const;
-    QString filterText() const;
-    QString quotedKey() const;
+    CustEntryRecords::ExamView examView() const;
     QString examDate(const QVariant& historyNo);
 
     std::unique_ptr<Ado::Connection> m_cn;

@@ -1,11 +1,13 @@
 #include "MalachiteC1.h"
 
 #include "CustStoreC1.h"
+#include "CustEntryRecords.h"
 #include "Factory.h"
 #include "Format.h"
 #include "MasterLib.h"
-#include "SqlValue.h"
+#include "ShopDatabase.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 
 #include <mutex>
@@ -36,7 +38,7 @@ int pageOf(const CustStoreLib::CustStoreC1& c, int kind, qint64 historyNo)
     return 0;
 }
 
-class SavedHistoryList : public MalachiteC1, private MasterReader {
+class SavedHistoryList : public MalachiteC1 {
 public:
     void Show_List() override
     {
@@ -47,43 +49,31 @@ public:
         const Common::CustomerKey key = CustObject->UniqueKey();
         if (!digits.match(key.text()).hasMatch())
             return;
-        QString sql;
-        switch (HistoryKind) {
-        case 1:
-            sql = QStringLiteral("SELECT GLS_HISTORY_NO AS HISTORY_NO, GLS_INQ_NO AS SLIP_NO, GLS_EXAM_DT AS HISTORY_DT "
-                                 "FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") +
-                  Ado::Sql::Key(key) + QStringLiteral(" ORDER BY GLS_HISTORY_NO");
-            break;
-        case 2:
-            sql = QStringLiteral("SELECT CNT_HISTORY_NO AS HISTORY_NO, CNT_INQ_NO AS SLIP_NO, CNT_EXAM_DT AS HISTORY_DT "
-                                 "FROM CCNTBS WHERE CNT_UNIQUE_KEY = ") +
-                  Ado::Sql::Key(key) + QStringLiteral(" ORDER BY CNT_HISTORY_NO");
-            break;
-        case 3:
-            sql = QStringLiteral("SELECT CSALE_HISTORY_NO AS HISTORY_NO, MAX(CSALE_INQ_NO) AS SLIP_NO, "
-                                 "MAX(CSALE_SALE_DT) AS HISTORY_DT FROM CSALE WHERE CSALE_UNIQUE_KEY = ") +
-                  Ado::Sql::Key(key) + QStringLiteral(" AND CSALE_KIND = ") + Ado::Sql::Integer(3) +
-                  QStringLiteral(" GROUP BY CSALE_HISTORY_NO ORDER BY CSALE_HISTORY_NO");
-            break;
-        default:
+        // The list reads the shop database of the settings on a connection
+        // of its own; one that cannot be opened or read lists nothing.
+        Ado::Connection* cn = m_cn.TryGet("MalachiteC1");
+        if (!cn)
+            return;
+        QList<CustEntryRecords::SavedHistory> rows;
+        try {
+            rows = CustEntryRecords::SavedHistories(*cn, HistoryKind, key);
+        } catch (const Platform::ComError& e) {
+            qWarning().noquote() << "MalachiteC1:" << e.Description();
+            cn->errors().Clear();
             return;
         }
-        bool ok = false;
-        const auto rows = readRows(sql, &ok);
-        if (!ok)
-            return;
         QStringList shown;
         QList<int> pages;
         for (const auto& r : rows) {
-            const int page = pageOf(*CustObject, HistoryKind, r.value(QStringLiteral("HISTORY_NO")).toLongLong());
+            const int page = pageOf(*CustObject, HistoryKind, r.historyNo);
             if (page == 0)
                 continue;
-            const QString slip = r.value(QStringLiteral("SLIP_NO")).toString().trimmed();
-            const QVariant when = r.value(QStringLiteral("HISTORY_DT"));
+            const QString& slip = r.slipNo;
+            const QVariant& when = r.date;
             const QString date = when.isNull() ? QString() : Common::FormatValue(when, QStringLiteral("yyyy/mm/dd"));
             shown << QStringLiteral("%1  %2  %3").arg(slip.isEmpty() ? QString(13, QLatin1Char(' ')) : slip, -13)
                                                 .arg(date, -10)
-                                                .arg(r.value(QStringLiteral("HISTORY_NO")).toLongLong());
+                                                .arg(r.historyNo);
             pages << page;
         }
         if (shown.isEmpty())
@@ -92,6 +82,9 @@ public:
         if (chosen >= 0 && chosen < pages.size())
             SelectPage = pages[chosen];
     }
+
+private:
+    LazyConnection m_cn{LazyConnection::ShopOfSettings{}};
 };
 
 } // namespace

@@ -3,13 +3,13 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "CustEntryRecords.h"
 #include "CustStoreC1.h"
 #include "ErrorText.h"
 #include "MessageService.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
 #include "Settings.h"
-#include "SqlValue.h"
 #include "SubLinkC1.h"
 #include "SysCommon.h"
 #include "Trim.h"
@@ -106,13 +106,7 @@ bool HearingLogC2::ExistHochoRetail(const QString& sInqKey)
 {
     if (sInqKey.isEmpty() || Common::Trim(m_class).isEmpty())
         return false;
-    const QString sql = QStringLiteral("SELECT TM_BUNRUI_CD ") + QStringLiteral(" FROM RTRANM ") +
-                        QStringLiteral(" WHERE ") + QStringLiteral(" TM_INQ_NO=") + Ado::Sql::Text(sInqKey) +
-                        QStringLiteral("  AND TM_BUNRUI_CD=") + Ado::Sql::Text(m_class) + QStringLiteral(" ");
-    Ado::Recordset rs = m_cn->Query(sql);
-    const bool found = !rs.Eof();
-    rs.Close();
-    return found;
+    return CustEntryRecords::HearingLogHasHochoLine(*m_cn, sInqKey, m_class);
 }
 
 // ---- slip summary through the inventory link ------------------------------

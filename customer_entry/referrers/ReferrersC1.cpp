@@ -1,7 +1,5 @@
 #include "ReferrersC1.h"
 
-#include "KeyLiteral.h"
-
 #include "ReferrersF1.h"
 #include "ReferrersH1.h"
 #include "ReferrersR.h"
@@ -9,6 +7,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "CustEntryRecords.h"
 #include "CustStoreC1.h"
 #include "CustStoreSale.h"
 #include "ErrorText.h"
@@ -20,7 +19,6 @@
 #include "MessageService.h"
 #include "MousePointer.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "Trim.h"
 
 #include <QApplication>
@@ -82,7 +80,7 @@ QColor WindowColour()
     return QApplication::palette().color(QPalette::Base);
 }
 
-QString Text(const Ado::Recordset& rs, const QString& column)
+QString Text(const CustEntryRecords::RowCursor& rs, const QString& column)
 {
     return rs.Fields(column).Text();
 }
@@ -206,7 +204,7 @@ void PickColour(const QString& sex, QColor& colour)
 // total to the sum and answers the rows added, or -1 after a failure.
 using OwnRows = std::function<qint32(qint64& sum)>;
 
-bool FillGrid(Platform::FlexGrid& g, Ado::Recordset& rs, const Layout& lay, QColor& colour, qint64& sumOut,
+bool FillGrid(Platform::FlexGrid& g, CustEntryRecords::RowCursor& rs, const Layout& lay, QColor& colour, qint64& sumOut,
               const OwnRows& ownRows = {})
 {
     FillState st;
@@ -343,13 +341,13 @@ void ReferrersC1::setCustBase(std::shared_ptr<CustStoreLib::CustStoreC1> custome
 void ReferrersC1::setKanji_Mei(const QString& name) { ReferrersH1::pust_KanjiMei = name; }
 void ReferrersC1::setObjConnect(Ado::Connection* connection) { ReferrersH1::puob_DBCon = connection; }
 
-void ReferrersC1::setFamily_Rs(const Ado::Recordset& rs)
+void ReferrersC1::setFamily_Rs(const CustEntryRecords::RowCursor& rs)
 {
     m_familyRs = rs;
     m_hasFamilyRs = true;
 }
 
-void ReferrersC1::setSyokaisya_Rs(const Ado::Recordset& rs)
+void ReferrersC1::setSyokaisya_Rs(const CustEntryRecords::RowCursor& rs)
 {
     m_syokaiRs = rs;
     m_hasSyokaiRs = true;
@@ -445,13 +443,8 @@ bool ReferrersC1::prf_SetList()
 
         m_form->lbl_Kanji_Mei->setText(ReferrersH1::pust_KanjiMei + QStringLiteral("　様"));
         if (ReferrersH1::puob_DBCon) {
-            Ado::Recordset rs;
-            rs.Open(ReferrerNameQuery(ReferrersH1::pukey_IntUniqueKey), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset,
-                    Ado::adLockOptimistic);
-            if (!rs.Eof())
-                m_form->lbl_Ins_Kana_Mei->setText(Common::Trim(rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text()) +
-                                                  QStringLiteral("　様"));
-            rs.Close();
+            if (const auto name = CustEntryRecords::ReferrerName(*ReferrersH1::puob_DBCon, ReferrersH1::pukey_IntUniqueKey))
+                m_form->lbl_Ins_Kana_Mei->setText(*name + QStringLiteral("　様"));
         }
         m_form->lblFGokei->setText(FormatAmount(familySum, kAmountPattern));
         m_form->lblSGokei->setText(FormatAmount(referralSum, kAmountPattern));
@@ -607,22 +600,12 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
         if (ReferrersH1::puob_DBCon) {
             // The customer object gives the referrer's key as a Double.
             const auto referrerKey = Common::CustomerKey::fromDouble(customer->YOBI3());
-            Ado::Recordset rs;
-            rs.Open(ReferrerNameQuery(referrerKey), *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
-            if (!rs.Eof()) referrer = Common::Trim(rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text());
-            rs.Close();
+            if (const auto name = CustEntryRecords::ReferrerName(*ReferrersH1::puob_DBCon, referrerKey)) referrer = *name;
         }
         QString job;
         if (ReferrersH1::AddinOn() && ReferrersH1::puob_DBCon) {
-            Ado::Recordset rs;
-            rs.Open(QStringLiteral("SELECT") + QStringLiteral(" MizarADD.Pelion.AITEMDTL.D_DETAIL_NM") +
-                        QStringLiteral(" FROM MizarADD.Pelion.ACSTM LEFT JOIN MizarADD.Pelion.AITEMDTL ON "
-                                       "MizarADD.Pelion.ACSTM.OCCUPT_KBN = MizarADD.Pelion.AITEMDTL.D_DETAIL_NO") +
-                        QStringLiteral(" WHERE MizarADD.Pelion.ACSTM.UNIQUE_KEY = ") + CustUpdateLib::KeyLiteral(customer->UniqueKey()) +
-                        QStringLiteral(" AND MizarADD.Pelion.AITEMDTL.D_ITEM_NO = 5"),
-                    *ReferrersH1::puob_DBCon, Ado::adOpenKeyset, Ado::adLockOptimistic);
-            if (!rs.Eof()) job = Common::Trim(rs.Fields(QStringLiteral("D_DETAIL_NM")).Text());
-            rs.Close();
+            if (const auto occupation = CustEntryRecords::Occupation(*ReferrersH1::puob_DBCon, customer->UniqueKey()))
+                job = *occupation;
         }
         QString totalText;
         if (total != 0) {
@@ -666,12 +649,6 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
         Platform::ErrorMsgBox(0, QString::fromUtf8(e.what()), QStringLiteral("ReferrersC1:prfn_SetHonnin Event"));
         result = -1;
     }
-}
-
-QString ReferrersC1::ReferrerNameQuery(Common::CustomerKey uniqueKey)
-{
-    return QStringLiteral("SELECT ") + QStringLiteral(" CUBS_CUSTOM_MEI") + QStringLiteral(" FROM CBASE") +
-           QStringLiteral(" WHERE CBASE.CUBS_UNIQUE_KEY = ") + Ado::Sql::Key(uniqueKey);
 }
 
 void ReferrersC1::prs_Print(int mode)

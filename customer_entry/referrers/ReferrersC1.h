@@ -1,12 +1,13 @@
 #pragma once
 // The family and referral list of the customer open in registration: the
-// host hands its connection, the family and referral recordsets it opened,
+// host hands its connection, the family and referral rows it opened,
 // the keys, the customer's name and the in-memory customer, then calls
 // Show. The window stays open beside the host (modeless) and ShowEnd
 // reports its closing. Keys: 02 print, 03 preview, 12 close.
 
 #include "Keys.h"
 #include "Ado.h"
+#include "RowCursor.h"
 
 #include <QObject>
 #include <QString>
@@ -38,15 +39,12 @@ public:
     void setCustBase(std::shared_ptr<CustStoreLib::CustStoreC1> customer);
     void Show();
     void setKanji_Mei(const QString& name);
-    void setFamily_Rs(const Ado::Recordset& rs);
-    void setSyokaisya_Rs(const Ado::Recordset& rs);
+    void setFamily_Rs(const CustEntryRecords::RowCursor& rs);
+    void setSyokaisya_Rs(const CustEntryRecords::RowCursor& rs);
     void setObjConnect(Ado::Connection* connection);
 
     // The window (tests and the host's placement).
     ReferrersF1* Window() const { return m_form.get(); }
-
-    // Statements of the printed lists and of the referrer's name.
-    static QString ReferrerNameQuery(Common::CustomerKey uniqueKey);
 
     // Values of the grids: age in full years ("" for none or a future
     // birth), trimmed text ("" for Null), whole number (0 for Null, empty
@@ -69,7 +67,7 @@ private:
     void prfn_SetHonnin(qint64& familySum, qint32& result);
 
     std::unique_ptr<ReferrersF1> m_form;
-    Ado::Recordset m_familyRs, m_syokaiRs;
+    CustEntryRecords::RowCursor m_familyRs, m_syokaiRs;
     bool m_hasFamilyRs = false, m_hasSyokaiRs = false;
     qint32 m_showRetValue = 0;
 };

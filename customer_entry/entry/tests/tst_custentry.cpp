@@ -11,6 +11,7 @@
 #include "CustEntryF1.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
+#include "CustEntryRecords.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
 #include "OlivineC1.h"
@@ -1157,7 +1158,7 @@ void tst_CustEntry::hearingAidSlipNumberIsQuoted()
     QVERIFY(!check.ExistHochoRetail(QString()));
     // A quote in the slip number is part of the number, not of the statement.
     QVERIFY(!check.ExistHochoRetail(QStringLiteral("x' OR TM_BUNRUI_CD='HA")));
-    QVERIFY(CustEntryC4::Statement(QStringLiteral("a'b"), QStringLiteral("HA")).contains(QLatin1String("'a''b'")));
+    QVERIFY(CustEntryRecords::HochoLineStatement(QStringLiteral("a'b"), QStringLiteral("HA")).contains(QLatin1String("'a''b'")));
 }
 
 namespace {
@@ -1246,20 +1247,21 @@ void tst_CustEntry::familyAndReferralList()
     addSale(cn, 104, 1, QStringLiteral("2026/03/03"), 1, QStringLiteral("FR-3"), 20000);
     addSale(cn, 101, 1, QStringLiteral("2026/02/02"), 1, QStringLiteral("FR-OWN"), 10000);
 
-    QCOMPARE(rows(cn, CustEntryF1::FamilyListQuery(QStringLiteral("101"), QStringLiteral("101"), false),
+    QCOMPARE(rows(cn, CustEntryRecords::FamilyListStatement(Common::CustomerKey(101), Common::CustomerKey(101), false),
                   {"UNIQUEKEY", "SHIMEI", "FAMKBN", "ZOKUGARA", "SYOKAISYA", "CSALE_SALE_DT", "ITEM_NM", "CSALE_S_TTL"}),
              QStringList({"102|山田　花子|2|妻|鈴木　紹介者|2026/06/10|サングラス|8000",
                           "102|山田　花子|2|妻|鈴木　紹介者|2026/01/10|フレーム|30000",
                           "103|山田　一郎|2|||||"}));
-    QCOMPARE(rows(cn, CustEntryF1::ReferralListQuery(QStringLiteral("101"), false),
+    QCOMPARE(rows(cn, CustEntryRecords::ReferralListStatement(Common::CustomerKey(101), false),
                   {"CUBS_UNIQUE_KEY", "CUBS_CUSTOM_MEI", "CSALE_GOODS_NM", "ITEM_NM"}),
              QStringList{QStringLiteral("104|佐藤　紹介先|FR-3|フレーム")});
     // A member looks at the same family from his side.
-    QCOMPARE(rows(cn, CustEntryF1::FamilyListQuery(QStringLiteral("101"), QStringLiteral("103"), false),
+    QCOMPARE(rows(cn, CustEntryRecords::FamilyListStatement(Common::CustomerKey(101), Common::CustomerKey(103), false),
                   {"UNIQUEKEY"}),
              QStringList({"101", "102", "102"}));
-    QVERIFY_THROWS_EXCEPTION(Platform::ComError, CustEntryF1::FamilyListQuery(QStringLiteral("1 OR 1=1"),
-                                                                              QStringLiteral("101"), false));
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError,
+                             CustEntryRecords::FamilyListStatement(Common::CustomerKey::fromText(u"1 OR 1=1"),
+                                                                   Common::CustomerKey(101), false));
 
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);

@@ -4,6 +4,7 @@
 // lists read back from PDF. A test host stands in for customer
 // registration: it opens the two recordsets with its own statements.
 
+#include "CustEntryRecords.h"
 #include "ReferrersC1.h"
 #include "ReferrersF1.h"
 #include "ReferrersH1.h"
@@ -122,8 +123,8 @@ struct Host {
             v = 5;  // has no effect
         });
         list->setObjConnect(&db.connection());
-        list->setFamily_Rs(db.connection().Query(familySql));
-        list->setSyokaisya_Rs(db.connection().Query(referralSql));
+        list->setFamily_Rs(CustEntryRecords::RowCursor(db.connection().Query(familySql)));
+        list->setSyokaisya_Rs(CustEntryRecords::RowCursor(db.connection().Query(referralSql)));
         list->setKanji_Mei(QStringLiteral("山田 一郎"));
         list->setInt_Unique_Key(2001);
         list->setUnique_Key(kCustomer);
@@ -496,8 +497,8 @@ void tst_Referrers::theCustomersOwnBlockComesFromTheInMemoryCustomer()
     ReferrersC1 list;
     list.setObjConnect(&db->connection());
     list.setCustBase(InMemoryCustomer());
-    list.setFamily_Rs(db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", "")));
-    list.setSyokaisya_Rs(db->connection().Query(ReferralSql()));
+    list.setFamily_Rs(CustEntryRecords::RowCursor(db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", ""))));
+    list.setSyokaisya_Rs(CustEntryRecords::RowCursor(db->connection().Query(ReferralSql())));
     list.setKanji_Mei(QStringLiteral("山田 一郎"));
     list.setInt_Unique_Key(2001);
     list.setUnique_Key(kCustomer);
@@ -541,7 +542,7 @@ void tst_Referrers::aFailedOwnBlockShowsItsErrorAndClosesTheWindow()
     QObject::connect(&list, &ReferrersC1::ShowEnd, [&](qint16& v) { ends.append(v); });
     list.setObjConnect(&db->connection());
     list.setCustBase(InMemoryCustomer());
-    list.setFamily_Rs(db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", "")));
+    list.setFamily_Rs(CustEntryRecords::RowCursor(db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", ""))));
     list.setUnique_Key(kCustomer);
     list.Show();
     QCOMPARE(list.ShowRetValue(), 1);
@@ -576,7 +577,7 @@ void tst_Referrers::agesAndValueConversions()
     QCOMPARE(ReferrersC1::prf_NullToLng(QVariant()), 0);
     QCOMPARE(ReferrersC1::prf_NullToLng(QStringLiteral("x")), 0);
     QCOMPARE(ReferrersC1::prf_NullToStr(QStringLiteral(" a ")), QStringLiteral("a"));
-    QCOMPARE(ReferrersC1::ReferrerNameQuery(Common::CustomerKey(12345)), QStringLiteral("SELECT  CUBS_CUSTOM_MEI FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY = 12345"));
+    QCOMPARE(CustEntryRecords::ReferrerNameStatement(Common::CustomerKey(12345)), QStringLiteral("SELECT  CUBS_CUSTOM_MEI FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY = 12345"));
 }
 
 // With SHOP_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb
