@@ -265,6 +265,9 @@ constexpr AddedIndex kAddedIndexes[] = {
     // key of its row already).
     {8, "CBASE", "IX_CBASE_KANA", true},
     {8, "CBASE", "IX_CBASE_CUSTOM_MEI", true},
+    // The customer list's first page of a birth month and day read in its
+    // order from the index.
+    {9, "CBASE", "IX_CBASE_BIRTH_MD"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.
@@ -307,8 +310,9 @@ void addIndexes(Ado::Connection& cn, Report& report) {
 // and has no such index.
 QStringList searchIndexStatements(Ado::Connection& cn, const ScriptFile& table, const QString& index,
                                   const QString& expression) {
-    const QString probe = cn.Translate(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE '%q%'").arg(table.object, expression));
-    static const QRegularExpression keyed(QStringLiteral(R"(\bWHERE\s+(.+)\s+LIKE\s+'%Q%')"));
+    // A probe of three characters: a shorter one is no LIKE on the key.
+    const QString probe = cn.Translate(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 LIKE '%qqq%'").arg(table.object, expression));
+    static const QRegularExpression keyed(QStringLiteral(R"(\bWHERE\s+(.+)\s+LIKE\s+'%QQQ%')"));
     const auto m = keyed.match(probe);
     if (!m.hasMatch()) badScript(QStringLiteral("%1: no key to index in %2").arg(table.fileName, probe));
     return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(index),

@@ -28,8 +28,9 @@ namespace ShopSchema {
 // list program's frame-number index; 5: the sex in the name indexes; 6: the
 // indexes of the texts the search finds by a part; 7: PostgreSQL's key
 // columns of indexes in their plain order; 8: the customer key in
-// PostgreSQL's name indexes).
-constexpr int CurrentVersion = 8;
+// PostgreSQL's name indexes; 9: the list's order in the birth month-day
+// index).
+constexpr int CurrentVersion = 9;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";

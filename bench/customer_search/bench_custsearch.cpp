@@ -11,10 +11,12 @@
 // tables and indexes, the shop collation). A criterion that can only be
 // answered by reading the whole table (a part of a number, a part of a
 // goods name, the sex alone) is set beside the same two steps done raw on
-// the same engine, on a connection of its own: a native count of the rows
-// meeting the same condition, written with the engine's own functions, then
-// the keys of the first page in the list's order (all of them when the
-// list reads them all).
+// the same engine, on a connection of its own through the engine's own C
+// interface (sqlite3_*, libpq), prepared with the value bound: a native
+// count of the rows the list shows (the live customers meeting the same
+// condition, written with the engine's own functions; one row per customer
+// and goods name), then the keys of the first page in the list's order
+// (all of them when the list reads them all).
 //
 // The generated customers are kept (SQLite: the file BENCH_CUSTSEARCH_DB,
 // by default bench-custsearch-<rows>.db in the current folder; PostgreSQL:
@@ -202,10 +204,13 @@ struct Criterion {
     const char* name;
     Setter set;
     // The raw scan's condition on CBASE (or on the table named by rawTable)
-    // in each engine's own words, %1 the value; empty: the criterion has an
-    // index to answer it.
+    // in each engine's own words, ?1 the value bound to it (rawValue; a
+    // whole number when rawWhole); empty: the criterion has an index to
+    // answer it. A joined table's rows are those the list shows: one per
+    // customer and goods name when rawGrouped.
     QString rawSqlite = {}, rawPg = {}, rawTable = {}, rawKey = {};
     std::function<QString(const Customer&)> rawValue = {};
+    bool rawWhole = false, rawGrouped = false;
     std::function<bool(const Customer&)> eligible = [](const Customer&) { return true; };
 };
 
@@ -223,16 +228,21 @@ QList<Criterion> criteria()
     out << Criterion{"kanji, family name", [](S& s, const C& c) { s.KanjMei = c.kanji.section(QStringLiteral("　"), 0, 0); }};
     out << Criterion{"kanji, full name", [](S& s, const C& c) { s.KanjMei = c.kanji; }};
     out << Criterion{"phone key", [](S& s, const C& c) { s.TelKey = c.telkey; }};
+    const auto within = [](const QString& v) { return u'%' + v + u'%'; };
     Criterion mobile{"mobile number, last 4", [=](S& s, const C& c) { s.Telselect = QStringLiteral("2"); s.TelKey = tail4(c.carryTel); },
-                     QStringLiteral("substr(CUBS_CARRY_TEL, -4) LIKE '%%1%'"),
-                     QStringLiteral("right(cubs_carry_tel, 4) LIKE '%%1%'"), {}, {},
-                     [=](const C& c) { return tail4(c.carryTel); }};
+                     QStringLiteral("substr(CUBS_CARRY_TEL, -4) LIKE ?1"),
+                     QStringLiteral("right(cubs_carry_tel, 4) LIKE ?1"), {}, {},
+                     [=](const C& c) { return within(tail4(c.carryTel)); }};
     out << mobile;
+    // Two digits of the tail: too short for any index of parts of a text.
+    Criterion mobile2{"mobile number, 2 digits", [=](S& s, const C& c) { s.Telselect = QStringLiteral("2"); s.TelKey = c.carryTel.right(2); },
+                      mobile.rawSqlite, mobile.rawPg, {}, {}, [=](const C& c) { return within(c.carryTel.right(2)); }};
+    out << mobile2;
     Criterion contact{"contact number, last 4",
                       [=](S& s, const C& c) { s.Telselect = QStringLiteral("3"); s.TelKey = tail4(c.connectTel); },
-                      QStringLiteral("substr(CUBS_CONNECT_TEL, -4) LIKE '%%1%'"),
-                      QStringLiteral("right(cubs_connect_tel, 4) LIKE '%%1%'"), {}, {},
-                      [=](const C& c) { return tail4(c.connectTel); }};
+                      QStringLiteral("substr(CUBS_CONNECT_TEL, -4) LIKE ?1"),
+                      QStringLiteral("right(cubs_connect_tel, 4) LIKE ?1"), {}, {},
+                      [=](const C& c) { return within(tail4(c.connectTel)); }};
     contact.eligible = [](const C& c) { return !c.connectTel.isEmpty(); };
     out << contact;
     out << Criterion{"customer number", [](S& s, const C& c) { s.CstmNo = QString::number(c.key); }};
@@ -242,18 +252,27 @@ QList<Criterion> criteria()
     out << Criterion{"birth date", [](S& s, const C& c) { s.BirthDT = c.birth.toString(QStringLiteral("yyyy/MM/dd")); }};
     out << Criterion{"birth month and day",
                      [](S& s, const C& c) { s.BirthMD = c.birth.toString(QStringLiteral("MMdd")); }};
-    out << Criterion{"sex", [](S& s, const C& c) { s.Sex = c.sex; }, QStringLiteral("CUBS_SEX = %1"),
-                     QStringLiteral("cubs_sex = %1"), {}, {}, [](const C& c) { return QString::number(c.sex); }};
+    Criterion sex{"sex", [](S& s, const C& c) { s.Sex = c.sex; }, QStringLiteral("CUBS_SEX = ?1"),
+                  QStringLiteral("cubs_sex = ?1"), {}, {}, [](const C& c) { return QString::number(c.sex); }};
+    sex.rawWhole = true;
+    out << sex;
     out << Criterion{"store", [](S& s, const C& c) { s.Tenpo = c.store; }};
     Criterion goods{"goods name, a part", [](S& s, const C& c) { s.GdsNm = c.goods.right(4); },
-                    QStringLiteral("CSALE_GOODS_NM LIKE '%%1%'"), QStringLiteral("csale_goods_nm LIKE '%%1%'"),
-                    QStringLiteral("CSALE"), QStringLiteral("CSALE_UNIQUE_KEY"), [](const C& c) { return c.goods.right(4); }};
+                    QStringLiteral("CSALE_GOODS_NM LIKE ?1"), QStringLiteral("csale_goods_nm LIKE ?1"),
+                    QStringLiteral("CSALE"), QStringLiteral("CSALE_UNIQUE_KEY"), [=](const C& c) { return within(c.goods.right(4)); }};
     goods.eligible = [](const C& c) { return !c.goods.isEmpty(); };
+    goods.rawGrouped = true;
     out << goods;
+    // A word that many goods names hold ("レンズ": three names in ten).
+    Criterion word = goods;
+    word.name = "goods name, a common word";
+    word.set = [](S& s, const C& c) { s.GdsNm = c.goods.section(u' ', 0, 0).right(3); };
+    word.rawValue = [=](const C& c) { return within(c.goods.section(u' ', 0, 0).right(3)); };
+    out << word;
     Criterion hocho{"hearing-aid serial, a part", [](S& s, const C& c) { s.HochoNo = c.serialR.right(5); },
-                    QStringLiteral("(HOC_SERIAL_NO_R LIKE '%%1%' OR HOC_SERIAL_NO_L LIKE '%%1%')"),
-                    QStringLiteral("(hoc_serial_no_r LIKE '%%1%' OR hoc_serial_no_l LIKE '%%1%')"), QStringLiteral("CHOCHOBS"),
-                    QStringLiteral("HOC_UNIQUE_KEY"), [](const C& c) { return c.serialR.right(5); }};
+                    QStringLiteral("(HOC_SERIAL_NO_R LIKE ?1 OR HOC_SERIAL_NO_L LIKE ?1)"),
+                    QStringLiteral("(hoc_serial_no_r LIKE ?1 OR hoc_serial_no_l LIKE ?1)"), QStringLiteral("CHOCHOBS"),
+                    QStringLiteral("HOC_UNIQUE_KEY"), [=](const C& c) { return within(c.serialR.right(5)); }};
     hocho.eligible = [](const C& c) { return !c.serialR.isEmpty(); };
     out << hocho;
     Criterion inq{"inquiry number", [](S& s, const C& c) { s.InqNo = c.inqNo; }};
@@ -325,28 +344,36 @@ struct RawScan {
     PGconn* pg = nullptr;
     qint64 layerPid = 0;   // the server process of the layer's connection
 
-    // Runs a read and takes each row's first value: the number of rows, or
-    // with `firstValue` the first row's first value as a whole number (a
-    // count).
-    long read(const QString& sql, bool firstValue)
+    // Runs a read with the value bound to its one parameter (?1 on SQLite,
+    // $1 on PostgreSQL; as a whole number when `whole`) and takes each
+    // row's first value: the number of rows, or with `firstValue` the first
+    // row's first value as a whole number (a count).
+    long read(const QString& sql, const QString& value, bool whole, bool firstValue)
     {
-        const QByteArray text = sql.toUtf8();
+        const QByteArray v = value.toUtf8();
         long n = 0;
         if (lite) {
+            const QByteArray text = sql.toUtf8();
             sqlite3_stmt* st = nullptr;
             if (sqlite3_prepare_v2(lite, text.constData(), -1, &st, nullptr) != SQLITE_OK) {
                 std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(lite));
                 std::exit(1);
             }
+            if (whole) sqlite3_bind_int64(st, 1, value.toLongLong());
+            else sqlite3_bind_text(st, 1, v.constData(), int(v.size()), SQLITE_STATIC);
             while (sqlite3_step(st) == SQLITE_ROW) {
-                const long v = long(sqlite3_column_int64(st, 0));
-                n = firstValue ? v : n + 1;
+                const long x = long(sqlite3_column_int64(st, 0));
+                n = firstValue ? x : n + 1;
                 if (firstValue) break;
             }
             sqlite3_finalize(st);
             return n;
         }
-        PGresult* r = PQexec(pg, text.constData());
+        // A text parameter of unknown type: the server takes it as the type
+        // its place asks (the sex's smallint, a LIKE pattern's text).
+        const QByteArray text = QString(sql).replace(QLatin1String("?1"), QLatin1String("$1")).toUtf8();
+        const char* values[] = {v.constData()};
+        PGresult* r = PQexecParams(pg, text.constData(), 1, nullptr, values, nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             std::fprintf(stderr, "postgres: %s\n", PQresultErrorMessage(r));
             std::exit(1);
@@ -355,8 +382,8 @@ struct RawScan {
         PQclear(r);
         return n;
     }
-    long count(const QString& sql) { return read(sql, true); }
-    long rows(const QString& sql) { return read(sql, false); }
+    long count(const QString& sql, const QString& v, bool whole) { return read(sql, v, whole, true); }
+    long rows(const QString& sql, const QString& v, bool whole) { return read(sql, v, whole, false); }
 };
 
 // The engine's text and plan of each criterion's statements (for diagnosis:
@@ -397,6 +424,7 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
 struct Figure {
     double slowest = 0, rawSlowest = 0, cpuSlowest = 0, rawCpuSlowest = 0;
     long minCount = -1, maxCount = 0;
+    bool rawDiffers = false;   // a raw count other than the list's
 };
 
 void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Customer>& list, int rounds)
@@ -426,18 +454,23 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                 f.minCount = f.minCount < 0 ? o.count : std::min(f.minCount, o.count);
                 f.maxCount = std::max(f.maxCount, o.count);
                 if (k.rawValue) {
-                    const QString table = k.rawTable.isEmpty() ? QStringLiteral("CBASE") : k.rawTable;
-                    QString where = (lite ? k.rawSqlite : k.rawPg).arg(k.rawValue(*c));
-                    if (k.rawTable.isEmpty()) where = (lite ? QStringLiteral("CUBS_DATA_FLG <> 2 AND ") : QStringLiteral("cubs_data_flg <> 2 AND ")) + where;
-                    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(lite ? table : table.toLower(), where);
+                    const QString v = k.rawValue(*c);
+                    const QString where = lite ? k.rawSqlite : k.rawPg;
+                    // The live customers meeting the condition, as the list
+                    // shows them: a joined table's matching rows, one per
+                    // customer and goods name where the list groups them.
+                    QString from = QStringLiteral("CBASE%1").arg(lite ? QStringLiteral(" NOT INDEXED") : QString());
+                    if (!k.rawTable.isEmpty())
+                        from = QStringLiteral("%1 JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = %1.%2").arg(k.rawTable, k.rawKey);
+                    const QString matches = QStringLiteral(" FROM %1 WHERE CBASE.CUBS_DATA_FLG <> 2 AND %2").arg(from, where);
+                    const QString grouped = k.rawGrouped ? QStringLiteral(" GROUP BY CBASE.CUBS_UNIQUE_KEY, CSALE_GOODS_NM") : QString();
+                    const QString sql = k.rawGrouped ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + matches + grouped + QStringLiteral(") AS T")
+                                                     : QStringLiteral("SELECT COUNT(*)") + matches;
                     // The raw first page as the list takes it: the keys in
                     // the list's order, the whole list or its first rows.
                     // A scan of the table (SQLite would otherwise walk an
                     // unrelated index and read each row at random).
-                    QString page = k.rawTable.isEmpty()
-                        ? QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM CBASE%1 WHERE %2").arg(lite ? QStringLiteral(" NOT INDEXED") : QString(), where)
-                        : QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY FROM %1 JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = %1.%2 "
-                                         "WHERE CBASE.CUBS_DATA_FLG <> 2 AND %3").arg(table, k.rawKey, where);
+                    QString page = QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY") + matches + grouped;
                     // Binary order on SQLite: the raw connection knows no shop collation.
                     page += lite ? QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO COLLATE BINARY, CBASE.CUBS_KANA_MEI COLLATE BINARY, "
                                                   "CBASE.CUBS_UNIQUE_KEY")
@@ -446,10 +479,12 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                         page += QStringLiteral(" LIMIT %1").arg(kFirstRows);
                     const qint64 rawPid = raw.pg ? PQbackendPID(raw.pg) : 0;
                     const double rawCpu0 = cpuMs(rawPid);
+                    long n = 0;
                     f.rawSlowest = std::max(f.rawSlowest, timed([&] {
-                        const long n = raw.count(sql);
-                        if (n > 0 && o.count > 0 && o.count < kLimit) raw.rows(page);
+                        n = raw.count(sql, v, k.rawWhole);
+                        if (n > 0 && o.count > 0 && o.count < kLimit) raw.rows(page, v, k.rawWhole);
                     }));
+                    if (n != o.count) f.rawDiffers = true;
                     f.rawCpuSlowest = std::max(f.rawCpuSlowest, cpuMs(rawPid) - rawCpu0);
                 }
             }
@@ -458,9 +493,9 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                                                           : QStringLiteral("%1-%2").arg(f.minCount).arg(f.maxCount);
         const QString cpu = QString::number(f.cpuSlowest, 'f', 1);
         if (k.rawValue)
-            std::printf("  %-30s %13s %9.1f %9s %9.1f %9.1f %6.2f %6.2f\n", k.name, qPrintable(matches), f.slowest,
+            std::printf("  %-30s %13s %9.1f %9s %9.1f %9.1f %6.2f %6.2f%s\n", k.name, qPrintable(matches), f.slowest,
                         qPrintable(cpu), f.rawSlowest, f.rawCpuSlowest, f.slowest / f.rawSlowest,
-                        f.cpuSlowest / std::max(f.rawCpuSlowest, 0.001));
+                        f.cpuSlowest / std::max(f.rawCpuSlowest, 0.001), f.rawDiffers ? "  (raw count differs)" : "");
         else
             std::printf("  %-30s %13s %9.1f %9s\n", k.name, qPrintable(matches), f.slowest, qPrintable(cpu));
         std::fflush(stdout);

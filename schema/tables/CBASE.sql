@@ -169,7 +169,12 @@ CREATE INDEX IX_CBASE_TELKEY ON CBASE (CUBS_TELKEY);
 CREATE INDEX IX_CBASE_CUSTOMER_NO ON CBASE (CUBS_CUSTOMER_NO);
 CREATE INDEX IX_CBASE_INQ_NO ON CBASE (CUBS_INQ_NO);
 CREATE INDEX IX_CBASE_FAMILY_KEY ON CBASE (CUBS_FAMILY_KEY);
-CREATE INDEX IX_CBASE_BIRTH_MD ON CBASE (CUBS_BIRTH_MD);
+-- A birth month and day holds a few thousand customers: their first page is
+-- read in the list's order (store, kana name, key) from the index, with the
+-- deleted mark and the sex, the criterion most often set beside it, so that
+-- no search walks the store index through the customers to find a page of
+-- them (version 9).
+CREATE INDEX IX_CBASE_BIRTH_MD ON CBASE (CUBS_BIRTH_MD, CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQUE_KEY) INCLUDE (CUBS_DATA_FLG, CUBS_SEX);
 -- In the customer list's order (store, kana name, key), so that its first
 -- page is read without sorting every match (version 3).
 CREATE INDEX IX_CBASE_STORE_NO ON CBASE (CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQUE_KEY) INCLUDE (CUBS_DATA_FLG);

@@ -188,6 +188,8 @@ private slots:
     void theListsOrderIsReadFromTheStoreIndex();
     void aFirstPagesKeysAreReadFromTheNameIndexes_data() { ShopTest::addEngineRows(); }
     void aFirstPagesKeysAreReadFromTheNameIndexes();
+    void aBirthdaysFirstPageIsReadInTheListsOrder_data() { ShopTest::addEngineRows(); }
+    void aBirthdaysFirstPageIsReadInTheListsOrder();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
@@ -394,7 +396,10 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
                       "CBASE.IX_CBASE_KARUTE_NO", "CSALE.IX_CSALE_GOODS_NM"};
     if (pg)
         added << "CEVENTNO.IX_CEVENTNO_CUSTOM_STORE" << "CMENTE_T.IX_CMENTE_T_UNIQUE_KEY" << "ROTHERH.IX_ROTHERH_DAY"
-              << "RTRANH.IX_RTRANH_INQ" << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
+              << "RTRANH.IX_RTRANH_INQ";
+    added << "CBASE.IX_CBASE_BIRTH_MD";
+    if (pg)
+        added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
               << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
     QCOMPARE(r.indexesAdded, added);
     QCOMPARE(indexes(), created);
@@ -439,6 +444,26 @@ void tst_Schema::searchesByAPartAreServedByTheirIndexes() {
             plan += rs.Fields(0).Text() + u'\n';
         for (const QString& index : QString::fromLatin1(c.indexes).split(u' '))
             QVERIFY2(plan.contains(QStringLiteral("Bitmap Index Scan on ") + index), qPrintable(count + u'\n' + plan));
+        Ado::Recordset rs = cn.Query(count);
+        QCOMPARE(rs.Fields(0).Value().toInt(), c.count);
+    }
+    // One or two characters are too short for a trigram: the index would
+    // hand over every entry it holds, so the key is searched in the rows
+    // read, never through a trigram index (even with sequential scans off),
+    // finding what the LIKE finds, a full-width number's digits among them.
+    const Case shortCases[] = {
+        {"FROM CBASE WHERE CBASE.CUBS_DATA_FLG <> 2 AND right(CBASE.CUBS_CARRY_TEL, 4) LIKE '%12%'", "", 2},
+        {"FROM CBASE WHERE CBASE.CUBS_DATA_FLG <> 2 AND right(CBASE.CUBS_CARRY_TEL, 4) LIKE '%4%'", "", 1},
+        {"FROM CBASE WHERE CBASE.CUBS_DATA_FLG <> 2 AND right(CBASE.CUBS_CONNECT_TEL, 4) LIKE '%[_]1%'", "", 1},
+        {"FROM CSALE WHERE CSALE.CSALE_GOODS_NM LIKE '%2w%'", "", 1},
+        {"FROM CSALE WHERE CSALE.CSALE_GOODS_NM NOT LIKE '%WE%'", "", 0},
+    };
+    for (const Case& c : shortCases) {
+        const QString count = QStringLiteral("SELECT COUNT(*) ") + QLatin1String(c.where);
+        QString plan;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + count); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Text() + u'\n';
+        QVERIFY2(!plan.contains(QStringLiteral(" on tx_")), qPrintable(count + u'\n' + plan));
         Ado::Recordset rs = cn.Query(count);
         QCOMPARE(rs.Fields(0).Value().toInt(), c.count);
     }
@@ -491,6 +516,36 @@ void tst_Schema::aFirstPagesKeysAreReadFromTheNameIndexes() {
         for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + keys); !rs.Eof(); rs.MoveNext())
             plan += rs.Fields(0).Text() + u'\n';
         QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ") + QLatin1String(c.index)), qPrintable(plan));
+    }
+}
+
+// The first page of a birth month and day, alone and with the sex, is read
+// from the birth index in the list's order (shop, kana name, key): no sort
+// of every match, and no walk of the store index through the customers
+// (sorting and the table's scan off, a plan that needs either shows it).
+void tst_Schema::aBirthdaysFirstPageIsReadInTheListsOrder() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
+    cn.BeginTrans();
+    for (int i = 0; i < 400; ++i)
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_BIRTH_MD, CUBS_SEX, "
+                                  "CUBS_DATA_FLG) VALUES ('%1', %2, 'ﾔﾏﾀﾞ %3', %4, %5, 0)")
+                       .arg(i % 7, 3, 10, QLatin1Char('0')).arg(i + 1).arg(i).arg(101 + i % 40).arg(1 + i % 2));
+    cn.CommitTrans();
+    const QStringList sets = pg ? QStringList{"VACUUM ANALYZE CBASE", "SET enable_seqscan = off", "SET enable_sort = off",
+                                              "SET enable_incremental_sort = off"}
+                                : QStringList{"ANALYZE"};
+    for (const QString& set : sets) cn.ExecuteNative(set);
+    for (const char* criteria : {"CUBS_BIRTH_MD = 105", "CUBS_BIRTH_MD = 105 AND CUBS_SEX = 1"}) {
+        const QString page = QStringLiteral("SELECT TOP 20 CUBS_UNIQUE_KEY FROM CBASE WHERE CUBS_DATA_FLG <> 2 AND %1 "
+                                            "ORDER BY CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQUE_KEY").arg(QLatin1String(criteria));
+        QString plan;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + page); !rs.Eof(); rs.MoveNext())
+            for (int f = 0; f < rs.FieldCount(); ++f) plan += rs.Fields(f).Text() + u' ';
+        const bool ordered = pg ? plan.contains(QStringLiteral("ix_cbase_birth_md")) && !plan.contains(QStringLiteral("Sort"))
+                                : plan.contains(QStringLiteral("IX_CBASE_BIRTH_MD")) && !plan.contains(QStringLiteral("TEMP B-TREE"));
+        QVERIFY2(ordered, qPrintable(page + u'\n' + plan));
     }
 }
 

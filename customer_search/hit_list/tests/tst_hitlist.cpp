@@ -104,6 +104,8 @@ private slots:
     void listLoadsInTwoStagesAndHandsOverWithEnter();
     void firstPageAndRestFollowTheWholeListsOrder_data() { ShopTest::addEngineRows(); }
     void firstPageAndRestFollowTheWholeListsOrder();
+    void aBirthdaysFirstPageIsTheListsFirstRows_data() { ShopTest::addEngineRows(); }
+    void aBirthdaysFirstPageIsTheListsFirstRows();
     void singleMatchAndRefusedRegistration();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
@@ -371,6 +373,67 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     QCOMPARE(g->TextMatrix(kMatches, 7), QStringLiteral("002"));
     QVERIFY(msgs.Codes().isEmpty());
     list.listWindow()->close();
+}
+
+// A birth month and day, alone and with the sex: the first page, read by
+// its rows or by their keys, and the whole list are the live customers of
+// that day of any year in the list's order, store, then kana name under the
+// shop collation (a half-width name among full-width ones by its reading),
+// then key.
+void tst_HitList::aBirthdaysFirstPageIsTheListsFirstRows()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const struct {
+        qint64 key;
+        const char* store;
+        const char* kana;
+        int sex;
+        const char* birth;
+        int dataFlg;
+    } rows[] = {
+        {11, "002", "ｱｵｷ ﾀﾛｳ", 1, "1970/03/05", 0},  {12, "001", "ヤマダ タロウ", 2, "1970/03/05", 0},
+        {13, "001", "ﾔﾏﾀﾞ ｼﾞﾛｳ", 1, "1970/03/05", 0}, {14, "001", "ｱｵｷ ﾊﾅｺ", 2, "1970/03/05", 0},
+        {15, "001", "ｱｵｷ ﾊﾅｺ", 1, "1970/03/05", 0},  {16, "001", "ｲﾄｳ", 1, "1970/03/05", 2},
+        {10, "003", "ｱ", 1, "1970/03/05", 0},        {17, "001", "ｲﾄｳ", 1, "1980/03/06", 0},
+        {9, "001", "ｱｱ", 1, "1975/03/05", 0},
+    };
+    cn.BeginTrans();
+    for (const auto& r : rows) {
+        addCustomer(cn, {r.key, QString::fromUtf8(r.store), QString::fromUtf8(r.kana), QStringLiteral("山田"), r.sex, "", "", "",
+                         QString::fromUtf8(r.birth), r.dataFlg});
+        const QDate d = QDate::fromString(QString::fromUtf8(r.birth), QStringLiteral("yyyy/MM/dd"));
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_BIRTH_MD = %1 WHERE CUBS_UNIQUE_KEY = %2")
+                       .arg(Sql::Integer(d.month() * 100 + d.day()), Sql::Integer(r.key)));
+    }
+    cn.CommitTrans();
+    const struct {
+        int sex;
+        QStringList keys;
+    } cases[] = {{0, {"9", "14", "15", "13", "12", "11", "10"}}, {1, {"9", "15", "13", "11", "10"}}};
+    for (const auto& c : cases) {
+        SearchState s;
+        s.AreaKind = 1;
+        s.OwnStoreCd = s.Tenpo = QStringLiteral("000");
+        s.StoreNameMode = QStringLiteral("0");
+        s.BirthMD = QStringLiteral("0305");
+        s.Sex = c.sex;
+        const Statements st = SearchStatements(s, QString());
+        QCOMPARE(countOf(cn, st.count), long(c.keys.size()));
+        QCOMPARE(keysOf(cn, st.list), c.keys);
+        // The page of many matches read at once, and of a few thousand by
+        // its keys first.
+        for (const long count : {2500L, 1000L}) {
+            QStringList page;
+            for (Ado::Recordset rs = FirstPageRows(cn, st.list, count, 3); !rs.Eof() && page.size() < 3; rs.MoveNext())
+                page << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+            QCOMPARE(page, c.keys.mid(0, 3));
+        }
+        QStringList whole;
+        for (Ado::Recordset rs = WholeList(cn, st.list); !rs.Eof(); rs.MoveNext())
+            whole << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+        QCOMPARE(whole, c.keys);
+    }
 }
 
 // A single match opens registration without a list; when registration

@@ -9,6 +9,27 @@ namespace Ado::Dialect::Internal {
 
 namespace {
 
+// The text a pattern key '%x%' or '%xy%' asks for anywhere (a one-character
+// class such as [_] standing for its character), or empty when the pattern
+// asks for anything else.
+QString shortTextAnywhere(const QString& key)
+{
+    if (key.size() < 3 || !key.startsWith(u'%') || !key.endsWith(u'%')) return {};
+    QString text;
+    for (qsizetype i = 1; i < key.size() - 1; ++i) {
+        const QChar c = key.at(i);
+        if (c == u'[' && i + 2 < key.size() - 1 && key.at(i + 2) == u']') {
+            text += key.at(i + 1);
+            i += 2;
+        } else if (c == u'%' || c == u'_' || c == u'[') {
+            return {};
+        } else {
+            text += c;
+        }
+    }
+    return text.size() <= 2 ? text : QString();
+}
+
 class PostgresSyntax final : public EngineSyntax {
 public:
     QString explain() const override { return QStringLiteral("EXPLAIN "); }
@@ -125,9 +146,20 @@ public:
     }
 
     // LIKE on the keys; a pattern with a [...] class becomes SIMILAR TO,
-    // which knows classes.
+    // which knows classes. A pattern that asks only for one or two
+    // characters anywhere ('%37%') is the search for them in the key: no
+    // index of a text's parts serves so short a text (a trigram index
+    // would hand over every entry it holds, each then checked again), and
+    // strpos is what the LIKE itself does, so the planner reads the table
+    // once.
     QString likeMatch(const Expr& a, const Expr& b, const Expr* esc, const QString& no, const Diagnostics& d) const override
     {
+        if (b.lit == Expr::Str && !esc) {
+            const QString text = shortTextAnywhere(TextKey(b.value()));
+            if (!text.isEmpty())
+                return QStringLiteral("strpos(") + keyed(a) + QStringLiteral(", ") + quote(text)
+                    + (no.isEmpty() ? QStringLiteral(") > 0") : QStringLiteral(") = 0"));
+        }
         if (b.lit == Expr::Str && b.value().contains(u'[')) {
             if (esc) d.fail(QStringLiteral("LIKE with both [...] and ESCAPE is not supported"));
             return keyed(a) + u' ' + no + QStringLiteral("SIMILAR TO ") + quote(LikeToSimilar(TextKey(b.value())));
