@@ -25,7 +25,7 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 set(SHOP_SCREEN_STATEMENT_PENDING
   CondPickLib CustCallLib CustEntryLib CustLookupPick CustSalesCtl
   GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
-  PettyCashLib PlatformReport ReceptionLib ReferrersLib SaleKindCtl
+  PettyCashLib PlatformReport ReceptionLib ReferrersLib
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
   TailorTicketLib VisitSlipLib)
 
