@@ -26,7 +26,7 @@ set(SHOP_SCREEN_STATEMENT_PENDING
   CondPickLib CustCallLib CustEntryLib CustLookupPick CustSalesCtl
   GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
   PettyCashLib PlatformReport ReceptionLib ReferrersLib
-  SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipRosterLib SlipTotalCtl
+  SlipFreeCtl SlipGoodsCtl SlipRosterLib SlipTotalCtl
   TailorTicketLib VisitSlipLib)
 
 # Every target declared in <dir> and the folders below it.
