@@ -1,5 +1,6 @@
 #include "BusinessKind.h"
 
+#include "Format.h"
 #include "Keys.h"
 
 namespace Common {
@@ -17,10 +18,16 @@ BusinessKind BusinessKind::fromText(const QString& code)
 BusinessKind BusinessKind::fromNumber(qint64 number)
 {
     BusinessKind k;
-    k.m_text = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+    k.m_text = FormatInteger(number, QStringLiteral("00"));
     k.m_number = number;
     k.m_isNumber = true;
     return k;
+}
+
+BusinessKind BusinessKind::fromDecimalText(const QString& text)
+{
+    const BusinessKind given = fromText(text);
+    return given.isNumber() ? fromNumber(given.number()) : given;
 }
 
 bool BusinessKind::isOneOf(std::initializer_list<const char*> codes) const

@@ -11,6 +11,7 @@
 //   BusinessKind::fromNumber(24).text()     -> "24"
 //   BusinessKind::fromText("7").text()      -> "7" (not "07": codes compare as texts), number 7
 //   BusinessKind::fromText("ab").number()   -> 0, isNumber() false
+//   BusinessKind::fromDecimalText("7").text() -> "07"
 //
 // Members whose type the callers fix (a Long property, a text column, a
 // decimal text without leading zeros) convert at that edge only.
@@ -30,6 +31,9 @@ public:
     static BusinessKind fromText(const QString& code);
     // The code of a number: two digits at least ("04", "24").
     static BusinessKind fromNumber(qint64 number);
+    // The code of a number given as decimal text, as the controls hold it
+    // ("7" -> "07", "24" -> "24"); a text that is no number is kept as given.
+    static BusinessKind fromDecimalText(const QString& text);
 
     // The code as held.
     const QString& text() const { return m_text; }

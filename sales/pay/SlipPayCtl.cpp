@@ -1,5 +1,6 @@
 #include "SlipPayCtl.h"
 
+#include "BusinessKind.h"
 #include "Conversions.h"
 #include "Format.h"
 #include "FlexGrid.h"
@@ -472,7 +473,7 @@ QString SlipPayU1::tradeCode(const QString& meisai)
     if (!puob_SysValues)
         puob_SysValues = std::make_unique<Outside::SysValues>();
     if (puob_SysValues)
-        puob_SysValues->CodeName(Common::Format(pust_Gyoumu, QStringLiteral("00")), meisai, name);
+        puob_SysValues->CodeName(Common::BusinessKind::fromDecimalText(pust_Gyoumu).text(), meisai, name);
     return name;
 }
 

@@ -11,6 +11,8 @@ private slots:
     void fromText();
     void fromNumber_data();
     void fromNumber();
+    void fromDecimalText_data();
+    void fromDecimalText();
     void comparesCodesAsTexts();
 };
 
@@ -64,6 +66,29 @@ void BusinessKindTest::fromNumber()
     // Back and forth through the text gives the same kind.
     QCOMPARE(BusinessKind::fromText(k.text()), k);
     QCOMPARE(BusinessKind::fromText(k.text()).number(), number);
+}
+
+void BusinessKindTest::fromDecimalText_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("number");
+    QTest::newRow("one digit") << "7" << "07" << qint64(7);
+    QTest::newRow("two digits") << "24" << "24" << qint64(24);
+    QTest::newRow("leading zero") << "04" << "04" << qint64(4);
+    QTest::newRow("blanks around") << " 5 " << "05" << qint64(5);
+    QTest::newRow("no number kept") << "ab" << "ab" << qint64(0);
+    QTest::newRow("empty") << "" << "" << qint64(0);
+}
+
+void BusinessKindTest::fromDecimalText()
+{
+    QFETCH(QString, decimal);
+    QFETCH(QString, text);
+    QFETCH(qint64, number);
+    const BusinessKind k = BusinessKind::fromDecimalText(decimal);
+    QCOMPARE(k.text(), text);
+    QCOMPARE(k.number(), number);
 }
 
 void BusinessKindTest::comparesCodesAsTexts()
