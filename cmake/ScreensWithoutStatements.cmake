@@ -24,9 +24,8 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
   CustCallLib CustEntryLib CustLookupPick CustSalesCtl GoodsPickLib
-  HitListLib ListPrintLib NameMergeLib PettyCashLib ReceptionLib SaleKindCtl
-  SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
-  TailorTicketLib)
+  HitListLib ListPrintLib NameMergeLib PettyCashLib ReceptionLib SlipFreeCtl
+  SlipGoodsCtl SlipRosterLib SlipTotalCtl TailorTicketLib)
 
 # Every target declared in <dir> and the folders below it.
 function(_shop_targets_below dir out)

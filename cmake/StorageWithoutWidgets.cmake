@@ -7,12 +7,11 @@
 # naming the path that does.
 
 set(SHOP_STORAGE_TARGETS
-  CustLookupLib CustUpdateLib CustStoreLib CustSendLib CondViewLib
-  SubLinkLib SlipSaveLib SaleTranLib GoodsPickRead SlipCustRead SlipRosterSearch
-  VisitSlipRead VoucherRead ListPrintRead PlatformReportRows
-  ReceptionRecords
+  CustLookupLib CustUpdateLib CustStoreLib CustSendLib CondViewLib SubLinkLib
+  SlipSaveLib SaleTranLib GoodsPickRead SlipCustRead SlipRosterSearch
+  VisitSlipRead VoucherRead ListPrintRead PlatformReportRows ReceptionRecords
   CommonRuntime OutsideComponents PlatformMessages PlatformDb PlatformCore
-  CommonValues ShopSchema CustEntryRecords)
+  CommonValues ShopSchema CustEntryRecords SlipRecords)
 set(SHOP_STORAGE_FORBIDDEN Qt6::Widgets Qt6::PrintSupport)
 
 # The targets named in one link item: a plain name, or one inside a

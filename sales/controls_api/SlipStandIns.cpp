@@ -1,5 +1,6 @@
 #include "SlipStandIns.h"
 
+#include "BusinessKind.h"
 #include "FuncKeyBar.h"
 #include "RecordLock.h"
 #include "SysValues.h"
@@ -279,7 +280,7 @@ int StandInTotal::DenpyoCalk()
     h.INTOTAL_MNY = paid;
     h.IN_MNY = in;
     h.INCASH_MNY = cash;
-    h.GYOUMU_CD = QStringLiteral("%1").arg(m_gyoumu, 2, 10, QLatin1Char('0'));
+    h.GYOUMU_CD = Common::BusinessKind::fromNumber(m_gyoumu).text();
     if (m_slipDate.isValid())
         h.SLIP_DATE = m_slipDate;
     if (m_planDate.isValid())
@@ -451,7 +452,7 @@ QString StandInCustHeader::Kanji_name() const { return m_kanji->text(); }
 void StandInCustHeader::setKanji_name(const QString& v) { m_kanji->setText(v); }
 QString StandInCustHeader::Tel_no() const { return m_tel->text(); }
 void StandInCustHeader::setTel_no(const QString& v) { m_tel->setText(v); }
-QString StandInCustHeader::Gyoumu_cd() const { return QStringLiteral("%1").arg(m_gyoumu, 2, 10, QLatin1Char('0')); }
+QString StandInCustHeader::Gyoumu_cd() const { return Common::BusinessKind::fromNumber(m_gyoumu).text(); }
 
 void StandInCustHeader::reset()
 {

@@ -203,7 +203,7 @@ qint32 SlipCustB1::PufGetJzan(const QString& Gyoumu, const QString& ShopCd, cons
         }
         rs.Close();
 
-        const int kind = KindOf(Gyoumu);
+        const qint64 kind = Common::BusinessKind::fromText(Gyoumu).number();
         if ((kind == 3 || kind == 23 || kind == 4 || kind == 24 || kind == 6) && closedFlag) {
             Notice(QStringLiteral("50007"), "PufGetJzan");
             return -1;
@@ -301,7 +301,7 @@ bool SlipCustB1::PufGetUkake(const QString& Gyoumu, const QString& /*ShopCd*/, c
 {
     try {
         QString sql = QStringLiteral(" SELECT * FROM RUKAKEH ") + QStringLiteral(" WHERE    UH_INQ_NO = ") + Text(InqNo);
-        if (KindOf(Gyoumu) == 3)
+        if (Common::BusinessKind::fromText(Gyoumu).number() == 3)
             sql += QStringLiteral(" AND  UH_SLIP_DATE = ") + Ado::Sql::Date(pust_Kihyobi);
         sql += QStringLiteral(" ORDER BY UH_SHOP_CD, UH_SHOPSUB_CD, UH_UNIQ_KEY");
         Ado::Recordset rs = Conn(puob_Conn).Query(sql);

@@ -5,6 +5,7 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "BusinessKind.h"
 #include "Currency.h"
 #include "ErrorReport.h"
 #include "Factory.h"
@@ -108,15 +109,6 @@ inline Ado::Connection& Conn(const std::shared_ptr<Ado::Connection>& cn)
         throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("Object required: puob_Conn"),
                                  QStringLiteral("SlipCust"));
     return *cn;
-}
-
-// A business kind passed as decimal text, read as a number (0 when it is
-// none).
-inline int KindOf(const QString& gyoumu)
-{
-    bool ok = false;
-    const int n = Common::Trim(gyoumu).toInt(&ok);
-    return ok ? n : 0;
 }
 
 } // namespace SlipCustCtl::detail

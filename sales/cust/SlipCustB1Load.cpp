@@ -104,8 +104,6 @@ void copyLineRow(const Row& r, SaleTranC4& l)
     l.SAKUSEI_DATE = r.date("TM_SAKUSEI_DATE");
 }
 
-QString twoDigits(qint16 gyoumu) { return QStringLiteral("%1").arg(gyoumu, 2, 10, QLatin1Char('0')); }
-
 } // namespace
 
 qint16 SlipCustB1::PrfGetTranH(qint16 Gyoumu, qint16 Syori_kbn, const QString& InqNo, QString& MsgNo)
@@ -299,7 +297,7 @@ qint16 SlipCustB1::PrfGetTranM(qint16 Gyoumu, qint16 Syori_kbn, qint32& LockCoun
             for (qint32 i = 1; i <= puob_TranM->Count(); ++i) {
                 auto line = puob_TranM->Item(i);
                 QString converted;
-                values->ConvMeisaiCd(twoDigits(Gyoumu), line->MEISAI_CD, 0, 0, converted);
+                values->ConvMeisaiCd(Common::BusinessKind::fromNumber(Gyoumu).text(), line->MEISAI_CD, 0, 0, converted);
                 line->MEISAI_CD = converted;
             }
         }

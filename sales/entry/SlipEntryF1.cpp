@@ -74,7 +74,7 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
 {
     // Initialize: the customer-extension mode of the company.
     pub_CstmEx = Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") &&
-                 gyoumuIs({"01", "02"});
+                 kind().isOneOf({"01", "02"});
     buildControls();
     wireControls();
 }
@@ -135,7 +135,7 @@ void SlipEntryF1::wireControls()
         ocxKaikei->setTaxFlg(puin_Tax);
         ocxKaikei->setGaitouNashi(ocxCustom->GaitouNashi());
         kaikeiCalk();
-        if (gyoumuIs({"01", "02", "03"}))
+        if (kind().isOneOf({"01", "02", "03"}))
             prf_ShowTotals();
     });
     on(ocxGoods, &SlipGoodsU1::NextControl, QStringLiteral("ocxGoods_NextControl"), [this] {
@@ -159,13 +159,7 @@ void SlipEntryF1::wireControls()
 
 // ---------------------------------------------------------------- helpers
 
-bool SlipEntryF1::gyoumuIs(std::initializer_list<const char*> codes) const
-{
-    for (const char* c : codes)
-        if (m_h.pust_Gyoumu == QLatin1String(c))
-            return true;
-    return false;
-}
+Common::BusinessKind SlipEntryF1::kind() const { return Common::BusinessKind::fromText(m_h.pust_Gyoumu); }
 
 bool SlipEntryF1::syoriIs(const char* code) const { return m_h.pust_SyoriKbn == QLatin1String(code); }
 
@@ -173,8 +167,6 @@ bool SlipEntryF1::syoriIs(const char* code) const { return m_h.pust_SyoriKbn == 
 // choose: the field stays out of the entry (the focus never enters it) and
 // the slip goes on with category 0.
 void SlipEntryF1::enableHanKbn(bool on) { ocxHanKbn->setEnabled(on && ocxHanKbn->ListCount() != 0); }
-
-long SlipEntryF1::gyoumuNo() const { return m_h.pust_Gyoumu.toLong(); }
 
 SaleTranLib::SaleTranC2& SlipEntryF1::header() const { return *TranH->Item(1); }
 
@@ -190,22 +182,22 @@ Currency SlipEntryF1::remaining() const
 // (at every payment line and at registration) takes it off once.
 int SlipEntryF1::kaikeiCalk()
 {
-    if (prcy_KakeTax && gyoumuIs({"04", "24"}))
+    if (prcy_KakeTax && kind().isOneOf({"04", "24"}))
         header().TAX_MNY = *prcy_KakeTax;
     return ocxKaikei->DenpyoCalk();
 }
 
 void SlipEntryF1::taxFromSlip()
 {
-    if (TranM->Count() > 0 && gyoumuNo() > 2)
+    if (TranM->Count() > 0 && kind().number() > 2)
         puin_Tax = TranM->Item(1)->TORI_CD2 == QLatin1String("01") ? 2 : 1;
 }
 
 long SlipEntryF1::depositRule() const
 {
-    if (m_h.pust_AzukariKbn != QLatin1String("1") || gyoumuIs({"06"}))
+    if (m_h.pust_AzukariKbn != QLatin1String("1") || kind().isOneOf({"06"}))
         return 0;
-    if (gyoumuIs({"05"}) && syoriIs("0") && !ocxCustom->GaitouNashi())
+    if (kind().isOneOf({"05"}) && syoriIs("0") && !ocxCustom->GaitouNashi())
         return 0;
     return 1;
 }
@@ -231,7 +223,7 @@ void SlipEntryF1::Load()
 void SlipEntryF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
-    if ((gyoumuIs({"01", "02"}) && (syoriIs("0") || syoriIs("1"))) || (gyoumuIs({"05"}) && syoriIs("1")))
+    if ((kind().isOneOf({"01", "02"}) && (syoriIs("0") || syoriIs("1"))) || (kind().isOneOf({"05"}) && syoriIs("1")))
         focusOn(ocxCustom);
     ocxCustom->setBusinesCd(m_h.pust_Gyoumu);
 }
@@ -269,9 +261,9 @@ void SlipEntryF1::prs_GamenInit()
         TranH = std::make_shared<SaleTranLib::SaleTranC1>();
     if (TranH->Count() == 0)
         TranH->Add();
-    if (gyoumuIs({"07", "24"}))
+    if (kind().isOneOf({"07", "24"}))
         m_h.pust_Gyoumu = QStringLiteral("04");
-    else if (gyoumuIs({"23"}))
+    else if (kind().isOneOf({"23"}))
         m_h.pust_Gyoumu = QStringLiteral("03");
     prs_GetTaxFlg();
     prs_InitHanKbn();
@@ -303,9 +295,9 @@ void SlipEntryF1::prs_InitHanKbn()
     ocxHanKbn->setHanbai_kbn(0);
     ocxHanKbn->Clear();
     bool on = false;
-    if (gyoumuIs({"01", "02"}))
+    if (kind().isOneOf({"01", "02"}))
         on = syoriIs("0") || syoriIs("1");
-    else if (gyoumuIs({"05"}))
+    else if (kind().isOneOf({"05"}))
         on = syoriIs("1");
     enableHanKbn(on);
     if (on && ocxHanKbn->isEnabled())
@@ -314,7 +306,7 @@ void SlipEntryF1::prs_InitHanKbn()
 
 void SlipEntryF1::prs_InitCustom()
 {
-    ocxCustom->setGyoumu(gyoumuNo());
+    ocxCustom->setGyoumu(kind().number());
     ocxCustom->setSyori_kbn(m_h.pust_SyoriKbn.toLong());
     ocxCustom->setRecept(m_h.pust_Recept.toLong());
     ocxCustom->setTranH(TranH);
@@ -340,7 +332,7 @@ void SlipEntryF1::prs_InitTanto()
     ocxTanto->setSansyoFncNo(4);
     ocxTanto->setButtonEnabled(keyBar());
     ocxTanto->setEntryEnabled(!syoriIs("2"));
-    ocxTanto->setSalesmanUse(!syoriIs("2") && !gyoumuIs({"04", "24", "07"}));
+    ocxTanto->setSalesmanUse(!syoriIs("2") && !kind().isOneOf({"04", "24", "07"}));
     ocxTanto->setTantouOption(m_h.pust_TantouKbn != QLatin1String("0"));
     ocxTanto->setTantou_Cd(QString());
     ocxTanto->setTantou_Nm(QString());
@@ -352,10 +344,10 @@ void SlipEntryF1::prs_InitTanto()
 
 void SlipEntryF1::prs_InitDate()
 {
-    if (gyoumuIs({"02", "07"})) {
+    if (kind().isOneOf({"02", "07"})) {
         ocxDate->setDateKind(1);
         ocxDate->show();
-    } else if (gyoumuIs({"04", "24"})) {
+    } else if (kind().isOneOf({"04", "24"})) {
         ocxDate->setDateKind(2);
         ocxDate->show();
     } else {
@@ -369,8 +361,8 @@ void SlipEntryF1::prs_InitDate()
 
 void SlipEntryF1::prs_InitGoods()
 {
-    ocxGoods->setGyoumu(gyoumuNo());
-    ocxGoods->setVisible(!gyoumuIs({"04", "24", "07"}));
+    ocxGoods->setGyoumu(kind().number());
+    ocxGoods->setVisible(!kind().isOneOf({"04", "24", "07"}));
     ocxGoods->setTranH(TranH);
     ocxGoods->setTranM(TranM);
     ocxGoods->setButtonEnabled(keyBar());
@@ -384,7 +376,7 @@ void SlipEntryF1::prs_InitGoods()
 
 void SlipEntryF1::prs_InitInMny()
 {
-    ocxInMny->setGyoumu(gyoumuIs({"24"}) ? 4 : gyoumuNo());
+    ocxInMny->setGyoumu(kind().isOneOf({"24"}) ? 4 : kind().number());
     ocxInMny->setTranH(TranH);
     ocxInMny->setTranM(TranM);
     ocxInMny->setNyukin_History(NyukinHist);
@@ -400,7 +392,7 @@ void SlipEntryF1::prs_InitInMny()
 
 void SlipEntryF1::prs_InitInMnyHist()
 {
-    ocxInMnyHist->setVisible(gyoumuIs({"04", "24", "07"}));
+    ocxInMnyHist->setVisible(kind().isOneOf({"04", "24", "07"}));
     ocxInMnyHist->setNyukinHist(NyukinHist);
     ocxInMnyHist->setTotalMny({});
 }
@@ -412,7 +404,7 @@ void SlipEntryF1::prs_InitFree()
     ocxFree->setFree_Str(1, QString());
     ocxFree->setFree_Str(2, QString());
     ocxFree->Set_Label();
-    if ((gyoumuIs({"01", "02"}) && !syoriIs("2")) || (gyoumuIs({"05"}) && syoriIs("1")))
+    if ((kind().isOneOf({"01", "02"}) && !syoriIs("2")) || (kind().isOneOf({"05"}) && syoriIs("1")))
         ocxFree->Set_Init_Val();
     ocxFree->setButtonEnabled(keyBar());
     ocxFree->setSansyoFncNo(4);
@@ -421,13 +413,13 @@ void SlipEntryF1::prs_InitFree()
 
 void SlipEntryF1::prs_InitKaikei()
 {
-    ocxKaikei->setGyoumu(gyoumuNo());
+    ocxKaikei->setGyoumu(kind().number());
     ocxKaikei->setRegi_Link(m_h.pust_AzukariKbn == QLatin1String("1") ? 1 : 0);
     ocxKaikei->setTranH(TranH);
     ocxKaikei->setTranM(TranM);
     ocxKaikei->setAzukarikin_Enable(1);
-    if (m_h.pust_AzukariKbn == QLatin1String("2") || syoriIs("2") || gyoumuIs({"06"}) ||
-        (gyoumuIs({"05"}) && syoriIs("0") && !ocxCustom->GaitouNashi()))
+    if (m_h.pust_AzukariKbn == QLatin1String("2") || syoriIs("2") || kind().isOneOf({"06"}) ||
+        (kind().isOneOf({"05"}) && syoriIs("0") && !ocxCustom->GaitouNashi()))
         ocxKaikei->setAzukarikin_Enable(0);
     ocxKaikei->setSyori(m_h.pust_SyoriKbn.toLong());
     ocxKaikei->setGaitouNashi(ocxCustom->GaitouNashi());
@@ -462,7 +454,7 @@ void SlipEntryF1::prs_SetCaption()
         bar->setButtonName(k, QString::fromUtf8(kCaptions[k - 1]));
     bar->setButtonName(8, QString());
     m_komono = false;
-    if (syoriIs("0") && gyoumuIs({"01"}) && m_h.puin_SmallGoods == 1) {
+    if (syoriIs("0") && kind().isOneOf({"01"}) && m_h.puin_SmallGoods == 1) {
         bar->setButtonName(8, QStringLiteral("08 小物"));
         prs_FuncEnabled(8, true);
     }
@@ -499,13 +491,13 @@ void SlipEntryF1::prs_Clear()
     prs_GamenInit();
     ocxTanto->Requery();
     ocxKaikei->Requery();
-    if (!gyoumuIs({"04", "24", "07"})) {
+    if (!kind().isOneOf({"04", "24", "07"})) {
         ocxGoods->setTaxFlg(puin_Tax);
         ocxGoods->Requery();
     }
     ocxInMny->setTaoreFlg(QString());
     ocxInMny->Requery();
-    if (gyoumuIs({"04", "24", "07"}))
+    if (kind().isOneOf({"04", "24", "07"}))
         ocxInMnyHist->Requery();
     ocxFree->Requery();
     prs_SetCaption();
@@ -532,12 +524,12 @@ void SlipEntryF1::gotFocus(QWidget* field)
     } else if (field == ocxGoods) {
         if (ocxGoods->Kakutei() == 0)
             reenableHeader();
-        if (gyoumuIs({"01", "02", "03"}))
+        if (kind().isOneOf({"01", "02", "03"}))
             ocxGoods->setProb_NextFlg(prlg_PageNo != 1);
     } else if (field == ocxInMny) {
         ocxInMny->setNyukinZan(remaining());
         ocxInMny->Requery();
-        if (gyoumuIs({"01", "02", "03"}))
+        if (kind().isOneOf({"01", "02", "03"}))
             ocxInMny->setProb_NextFlg(prlg_PageNo != 1);
     } else if (field == ocxFree) {
         keyBar()->setGuideText(QString());
@@ -547,13 +539,13 @@ void SlipEntryF1::gotFocus(QWidget* field)
         prs_FuncEnabled(11, false);
     } else if (field == ocxKaikei) {
         prs_FuncEnabled(5, false);
-        if (gyoumuIs({"03", "23"}))
+        if (kind().isOneOf({"03", "23"}))
             prs_FuncEnabled(7, true);
         if (syoriIs("2"))
             ocxFree->setInputState(1);
         else if (prbo_FreeUse)
             ocxFree->setInputState(0);
-        if (gyoumuIs({"01", "02", "03"}))
+        if (kind().isOneOf({"01", "02", "03"}))
             ocxKaikei->setProb_NextFlg(prlg_PageNo != 1);
     }
 }
@@ -598,9 +590,9 @@ void SlipEntryF1::ocxCustom_NextTantou()
     ocxTanto->setInputEnabled(false);
     ocxTanto->setInputEnabled(true);
     focusOn(ocxTanto);
-    if (gyoumuIs({"05"}) && syoriIs("1"))
+    if (kind().isOneOf({"05"}) && syoriIs("1"))
         ocxCustom->setEnabled(false);
-    if (gyoumuIs({"04", "24", "07"})) {
+    if (kind().isOneOf({"04", "24", "07"})) {
         ocxCustom->setEnabled(false);
         if (prbo_FreeUse)
             ocxFree->setInputState(0);
@@ -628,7 +620,7 @@ void SlipEntryF1::ocxCustom_NextUpdate()
     ocxKaikei->setAzukarikin_Enable(0);
     focusOn(ocxKaikei);
     ocxCustom->setEnabled(false);
-    if (gyoumuIs({"03", "23"}) && !syoriIs("2")) {
+    if (kind().isOneOf({"03", "23"}) && !syoriIs("2")) {
         prs_FuncEnabled(7, true);
         if (prf_FindFrameLine())
             prs_FuncEnabled(6, true);
@@ -641,7 +633,7 @@ void SlipEntryF1::ocxCustom_NextGoods()
     // A corrected sale or order keeps the customer its slip was saved with.
     if (m_h.pust_MeiboSel != QLatin1String("1"))
         prdb_CubsUniqKey = ocxCustom->CubsUniqKey();
-    if (gyoumuIs({"02"}))
+    if (kind().isOneOf({"02"}))
         ocxDate->setInputEnabled(true);
     ocxInMny->setInputState(0);
     ocxKaikei->setAzukarikin_Enable(m_h.pust_AzukariKbn == QLatin1String("1") ? 1 : 0);
@@ -678,15 +670,15 @@ void SlipEntryF1::ocxTanto_GotFocus()
         return;
     }
     prbo_CustEnabled = ocxCustom->isEnabled();
-    const bool goodsNext = gyoumuIs({"01"}) || (gyoumuIs({"05"}) && (ocxCustom->GaitouNashi() || syoriIs("1")));
+    const bool goodsNext = kind().isOneOf({"01"}) || (kind().isOneOf({"05"}) && (ocxCustom->GaitouNashi() || syoriIs("1")));
     if (goodsNext) {
         ocxGoods->setEnabled(true);
-    } else if (gyoumuIs({"02"})) {
+    } else if (kind().isOneOf({"02"})) {
         ocxDate->setInputEnabled(true);
-    } else if (gyoumuIs({"03", "23", "06", "05"})) {
+    } else if (kind().isOneOf({"03", "23", "06", "05"})) {
         ocxKaikei->setEnabled(true);
         ocxKaikei->setAzukarikin_Enable(0);
-    } else if (gyoumuIs({"04", "24", "07"})) {
+    } else if (kind().isOneOf({"04", "24", "07"})) {
         ocxInMny->setInputState(0);
     }
     if (m_h.puin_MeiboMode == 0) {
@@ -699,22 +691,22 @@ void SlipEntryF1::ocxTanto_GotFocus()
 
 void SlipEntryF1::ocxTanto_NextControl()
 {
-    const bool goodsNext = gyoumuIs({"01"}) || (gyoumuIs({"05"}) && (syoriIs("1") || ocxCustom->GaitouNashi()));
+    const bool goodsNext = kind().isOneOf({"01"}) || (kind().isOneOf({"05"}) && (syoriIs("1") || ocxCustom->GaitouNashi()));
     if (goodsNext) {
         focusOn(ocxGoods);
-    } else if (gyoumuIs({"02"})) {
+    } else if (kind().isOneOf({"02"})) {
         focusOn(ocxDate);
-    } else if (gyoumuIs({"03", "23", "06", "05"})) {
+    } else if (kind().isOneOf({"03", "23", "06", "05"})) {
         ocxKaikei->setAzukarikin_Enable(0);
         focusOn(ocxKaikei);
-    } else if (gyoumuIs({"04", "24", "07"})) {
+    } else if (kind().isOneOf({"04", "24", "07"})) {
         focusOn(ocxInMny);
     }
 }
 
 void SlipEntryF1::ocxInMny_DenpyoCalk()
 {
-    if (gyoumuIs({"04", "24"})) {
+    if (kind().isOneOf({"04", "24"})) {
         Currency s;
         for (const auto& row : *NyukinHist)
             s += row->SELL_MNY;
@@ -730,7 +722,7 @@ void SlipEntryF1::ocxInMny_DenpyoCalk()
         }
     }
     kaikeiCalk();
-    if (gyoumuIs({"01", "02", "03"}))
+    if (kind().isOneOf({"01", "02", "03"}))
         prf_ShowTotals();
     ocxInMny->setNyukinZan(remaining());
 }
@@ -738,11 +730,11 @@ void SlipEntryF1::ocxInMny_DenpyoCalk()
 void SlipEntryF1::ocxInMny_NextControl()
 {
     const bool g = ocxCustom->GaitouNashi();
-    if (gyoumuIs({"01", "02"}) || (gyoumuIs({"05"}) && (g || syoriIs("1")))) {
+    if (kind().isOneOf({"01", "02"}) || (kind().isOneOf({"05"}) && (g || syoriIs("1")))) {
         enableHanKbn(true);
         ocxCustom->setEnabled(prbo_CustEnabled);
         ocxTanto->setInputEnabled(true);
-        if (gyoumuIs({"02"}))
+        if (kind().isOneOf({"02"}))
             ocxDate->setInputEnabled(true);
         ocxGoods->setEnabled(true);
         if (prbo_FreeUse) {
@@ -792,7 +784,7 @@ void SlipEntryF1::ocxCustom_Requery()
     if (!SaleTranLib::IsZeroDateTime(h.PLAN_DATE)) {
         ocxDate->setPlanDate(dateText(h.PLAN_DATE));
         ocxDate->setPlanDateOrg(dateText(h.PLAN_DATE));
-        if (gyoumuIs({"02"}) && syoriIs("1"))
+        if (kind().isOneOf({"02"}) && syoriIs("1"))
             ocxDate->setDaysText(QString::number(h.SLIP_DATE.date().daysTo(h.PLAN_DATE.date())));
     } else {
         ocxDate->setPlanDate(QString());
@@ -821,7 +813,7 @@ void SlipEntryF1::ocxCustom_Requery()
         ocxKaikei->setFree_Cd(n, codes[n - 1]);
     ocxKaikei->setFree1_Str(h.FREE1_STR);
     ocxKaikei->setFree2_Str(h.FREE2_STR);
-    if (gyoumuIs({"04", "24"})) {
+    if (kind().isOneOf({"04", "24"})) {
         Currency s;
         for (const auto& row : *NyukinHist)
             s += row->SELL_MNY;
@@ -837,7 +829,7 @@ void SlipEntryF1::ocxCustom_Requery()
     }
     ocxKaikei->Requery();
     if (ocxGoods->isVisibleTo(this)) {
-        if (!(gyoumuIs({"05"}) && syoriIs("1"))) {
+        if (!(kind().isOneOf({"05"}) && syoriIs("1"))) {
             ocxGoods->setKakutei(1);
             taxFromSlip();
             ocxGoods->setTaxFlg(puin_Tax);
@@ -850,7 +842,7 @@ void SlipEntryF1::ocxCustom_Requery()
     ocxInMny->Requery();
     if (ocxInMnyHist->isVisibleTo(this))
         ocxInMnyHist->Requery();
-    if (gyoumuIs({"03"})) {
+    if (kind().isOneOf({"03"})) {
         ocxGoods->setProb_TaxMny(ocxKaikei->Mny(2));
         ocxGoods->setProb_TotalMny((h.TAX_MNY + h.TOTAL_MNY).ToLong());
     }
@@ -878,9 +870,9 @@ bool SlipEntryF1::copyHeaderToCheckout()
     ocxKaikei->setTantou_Cd(ocxTanto->Tantou_Cd());
     ocxKaikei->setSalesman_1(ocxTanto->Salesman_1());
     ocxKaikei->setSalesman_2(ocxTanto->Salesman_2());
-    if (gyoumuIs({"01"})) {
+    if (kind().isOneOf({"01"})) {
         ocxKaikei->setPlan_Date(work);
-    } else if (gyoumuIs({"02"})) {
+    } else if (kind().isOneOf({"02"})) {
         const QDate plan = QDate::fromString(ocxDate->PlanDate(), QStringLiteral("yyyy/MM/dd"));
         ocxKaikei->setPlan_Date(ocxDate->PlanDate().isEmpty() || !plan.isValid() ? work : dayOf(plan));
     }
@@ -908,7 +900,7 @@ bool SlipEntryF1::chartNumberValid()
 bool SlipEntryF1::prf_TourokuCheck()
 {
     const bool notDelete = !syoriIs("2");
-    if (gyoumuIs({"01", "02"}) && notDelete && ocxCustom->Kana_name().trimmed().isEmpty()) {
+    if (kind().isOneOf({"01", "02"}) && notDelete && ocxCustom->Kana_name().trimmed().isEmpty()) {
         pus_MsgDsp(QStringLiteral("20033"));
         focusOn(ocxCustom);
         return false;
@@ -936,17 +928,17 @@ bool SlipEntryF1::prf_TourokuCheck()
             return false;
         }
     }
-    if (notDelete && gyoumuIs({"04", "24", "07"}) && TranM->Count() == 0) {
+    if (notDelete && kind().isOneOf({"04", "24", "07"}) && TranM->Count() == 0) {
         pus_MsgDsp(QStringLiteral("50020"));
         focusOn(ocxInMny);
         return false;
     }
-    if (gyoumuIs({"06", "05"}) || syoriIs("2")) {
+    if (kind().isOneOf({"06", "05"}) || syoriIs("2")) {
         SysCommon::SysCommonC1 common;
         if (common.MSGDSP(QStringLiteral("40086"), 4, windowTitle()) == SysCommon::vbNo)
             return false;
     }
-    if (sysParm(3250) == QLatin1String("1") && gyoumuIs({"01", "03"}) && notDelete && ocxKaikei->zandaka() != 0) {
+    if (sysParm(3250) == QLatin1String("1") && kind().isOneOf({"01", "03"}) && notDelete && ocxKaikei->zandaka() != 0) {
         const int answer = Platform::MessageService::Current().MsgBox(
             QStringLiteral("残金があります。 （売掛金が発生します。）\r\n\r\n登録しても宜しいですか。"),
             Platform::vbOKCancel + Platform::vbExclamation + Platform::vbDefaultButton2, kTitle);
@@ -956,7 +948,7 @@ bool SlipEntryF1::prf_TourokuCheck()
             return false;
         }
     }
-    if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") && gyoumuIs({"01", "02"}) &&
+    if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") && kind().isOneOf({"01", "02"}) &&
         (syoriIs("0") || syoriIs("1")) && !chartNumberValid()) {
         Platform::MessageService::Current().MsgBox(QStringLiteral("カルテＮＯの入力に誤りがあります。"));
         focusOn(ocxFree);
@@ -968,7 +960,7 @@ bool SlipEntryF1::prf_TourokuCheck()
 void SlipEntryF1::setTransactionCodes()
 {
     Outside::SysValues values;
-    const QString gyoumu = QStringLiteral("%1").arg(gyoumuNo(), 2, 10, QLatin1Char('0'));
+    const QString gyoumu = Common::BusinessKind::fromNumber(kind().number()).text();
     for (const auto& line : *TranM) {
         QString name;
         values.CodeName(gyoumu, line->MEISAI_CD, name);
@@ -982,7 +974,7 @@ void SlipEntryF1::keepShownPage()
 {
     auto rec = std::make_shared<SlipEntryC1>(m_h);
     const bool kept = prlg_PageNo >= 1 && prlg_PageNo <= prcl_Page.size();
-    if (!kept && gyoumuIs({"01", "02"}) && ocxCustom->InqNoAutoSaiban() == 1) {
+    if (!kept && kind().isOneOf({"01", "02"}) && ocxCustom->InqNoAutoSaiban() == 1) {
         const QString main = ocxCustom->Main_inqno();
         m_h.pust_MainInqno = main.isEmpty() ? QStringLiteral("0001")
                                             : QStringLiteral("%1").arg(main.toInt() + 1, 4, 10, QLatin1Char('0'));
@@ -1102,7 +1094,7 @@ void SlipEntryF1::prs_Touroku()
             const std::shared_ptr<SlipEntryC1> rec = prcl_Page[i - 1];
             if (rec->Saved)
                 continue;
-            if (gyoumuIs({"01", "02", "03"}))
+            if (kind().isOneOf({"01", "02", "03"}))
                 prf_ShowPage(true, 1);
             save.setGyoumu(rec->Gyoumu());
             save.setSyoriKBN(rec->SyoriKBN());
@@ -1154,13 +1146,13 @@ void SlipEntryF1::prs_Touroku()
                 return;
             }
             rec->Saved = true;
-            const bool prints = gyoumuIs({"01", "02", "03", "23", "04", "24", "07"}) && !syoriIs("2") &&
+            const bool prints = kind().isOneOf({"01", "02", "03", "23", "04", "24", "07"}) && !syoriIs("2") &&
                                 ocxInMny->TaoreFlg() != QLatin1String("1") && m_h.pust_PrintKbn == QLatin1String("1");
             if (prints) {
                 const QString p3210 = sysParm(3210);
                 const QString p3220 = sysParm(3220);
-                if ((gyoumuIs({"02", "07"}) && p3210 != QLatin1String("0")) ||
-                    (gyoumuIs({"01", "03", "04", "23", "24"}) && p3220 != QLatin1String("0")))
+                if ((kind().isOneOf({"02", "07"}) && p3210 != QLatin1String("0")) ||
+                    (kind().isOneOf({"01", "03", "04", "23", "24"}) && p3220 != QLatin1String("0")))
                     prs_PrintTicket();
             }
         }
@@ -1198,11 +1190,11 @@ void SlipEntryF1::prs_PrintTicket()
     ticket->Kanji_name = ocxCustom->Kanji_name();
     ticket->InsiZei_Mny = {};
     ticket->InqNo = ocxCustom->Inq_no();
-    if (gyoumuIs({"02"})) {
+    if (kind().isOneOf({"02"})) {
         const QDate plan = QDate::fromString(ocxDate->PlanDate(), QStringLiteral("yyyy/MM/dd"));
         if (plan.isValid())
             ticket->PlanDate = dayOf(plan);
-    } else if (gyoumuIs({"01", "03", "23"}) && keyBar()->WorkDate().isValid()) {
+    } else if (kind().isOneOf({"01", "03", "23"}) && keyBar()->WorkDate().isValid()) {
         ticket->PlanDate = dayOf(keyBar()->WorkDate());
     }
     ticket->PrintReport_Ryosyu(QString());
@@ -1251,7 +1243,7 @@ void SlipEntryF1::prf_ShowPage(bool kept, long direction)
         return;
     const std::shared_ptr<SlipEntryC1> r = prcl_Page.at(prlg_PageNo - 1);
     ocxCustom->setAge(r->Age == 0 ? QString() : QString::number(r->Age));
-    ocxCustom->setGyoumu(r->Gyoumu().toLong());
+    ocxCustom->setGyoumu(Common::BusinessKind::fromText(r->Gyoumu()).number());
     ocxCustom->setInq_no(r->InqNo);
     ocxCustom->setKana_name(r->KanaName);
     ocxCustom->setKanji_name(r->KanjiName);
@@ -1282,7 +1274,7 @@ void SlipEntryF1::prf_ShowPage(bool kept, long direction)
     ocxKaikei->setTranH(TranH);
     ocxKaikei->setTranM(TranM);
     ocxCustom_Requery();
-    if (gyoumuIs({"01", "02"})) {
+    if (kind().isOneOf({"01", "02"})) {
         ocxCustom->setEnabled(true);
         ocxCustom->prob_event();
         ocxTanto->setInputEnabled(true);
@@ -1290,9 +1282,9 @@ void SlipEntryF1::prf_ShowPage(bool kept, long direction)
         ocxInMny->setInputState(0);
         ocxFree->setInputState(0);
     }
-    if (gyoumuIs({"01", "02", "03"}))
+    if (kind().isOneOf({"01", "02", "03"}))
         ocxKaikei->setEnabled(true);
-    if (gyoumuIs({"03"}))
+    if (kind().isOneOf({"03"}))
         ocxCustom->setEnabled(false);
 }
 
@@ -1380,7 +1372,7 @@ void SlipEntryF1::keyClick(int key)
         key6();
         break;
     case 7:
-        if (activeControl() == ocxKaikei && gyoumuIs({"03", "23"})) {
+        if (activeControl() == ocxKaikei && kind().isOneOf({"03", "23"})) {
             ocxInMny->setInputState(0);
             ocxKaikei->setAzukarikin_Enable(1);
             focusOn(ocxInMny);
@@ -1423,7 +1415,7 @@ void SlipEntryF1::key9()
     QWidget* active = activeControl();
     if (active == ocxDate)
         focusOn(ocxTanto);
-    if (ocxCustom->GaitouNashi() && gyoumuIs({"05"}) && active == ocxHanKbn)
+    if (ocxCustom->GaitouNashi() && kind().isOneOf({"05"}) && active == ocxHanKbn)
         focusOn(ocxCustom);
     SysCommon::SysCommonC1 common;
     if (common.MSGDSP(QStringLiteral("51023"), 4, windowTitle()) != SysCommon::vbYes)
@@ -1438,7 +1430,7 @@ void SlipEntryF1::key12()
         SysCommon::SysCommonC1 common;
         common.MSGDSP(QStringLiteral("50047"), 0, QStringLiteral("ocxFunc_KeyClick"));
     }
-    if (!gyoumuIs({"01", "02", "03"})) {
+    if (!kind().isOneOf({"01", "02", "03"})) {
         close();
         return;
     }
@@ -1500,7 +1492,7 @@ namespace SlipEntryApp {
 
 void SlipEntryF1::key6()
 {
-    if (!gyoumuIs({"03", "23"}))
+    if (!kind().isOneOf({"03", "23"}))
         return;
     {
         SlipEntryF2 dialog(m_h, this);

@@ -22,6 +22,7 @@
 // that abandons a slip: keys 9 and 12, closing the window, a registration
 // whose page was refused.
 
+#include "BusinessKind.h"
 #include "SlipEntryC1.h"
 #include "SlipEntryH1.h"
 
@@ -106,9 +107,10 @@ protected:
 private:
     void buildControls();
     void wireControls();
-    bool gyoumuIs(std::initializer_list<const char*> codes) const;
+    // The business kind of the form: pust_Gyoumu, which the form replaces
+    // as the slip goes on.
+    Common::BusinessKind kind() const;
     bool syoriIs(const char* code) const;
-    long gyoumuNo() const;
     void enableHanKbn(bool on);
     SaleTranLib::SaleTranC2& header() const;
     Common::Currency remaining() const;

@@ -3,6 +3,7 @@
 #include "SlipRoster.h"
 
 #include "ComError.h"
+#include "BusinessKind.h"
 #include "Guard.h"
 #include "SysValues.h"
 
@@ -90,7 +91,7 @@ void SlipEntryF3::prs_MeiboCall()
     m_h.pust_StoreNo.clear();
     m_h.pust_InqNo.clear();
     prob_SlipRosterC1->setBusinesCd(m_h.pust_Gyoumu);
-    m_h.puin_MeiboMode = int(prob_SlipRosterC1->Main_Meibo(m_h.pust_Gyoumu.toLong(), m_h.pust_SyoriKbn.toLong()));
+    m_h.puin_MeiboMode = int(prob_SlipRosterC1->Main_Meibo(Common::BusinessKind::fromText(m_h.pust_Gyoumu).number(), m_h.pust_SyoriKbn.toLong()));
 }
 
 void SlipEntryF3::prob_SlipRosterC1_MainMeiboEnd(long& retValue)

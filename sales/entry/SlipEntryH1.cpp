@@ -112,13 +112,13 @@ QString PrevInstanceMessage(const QString& gyoumu, const QString& syori, const Q
 
 #include "SlipEntryC1.h"
 
+#include "BusinessKind.h"
+
 namespace SlipEntryApp {
 
 void SlipEntryC1::setGyoumu(const QString& v)
 {
-    bool ok = false;
-    const int n = v.trimmed().toInt(&ok);
-    m_gyoumu = ok ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : v;
+    m_gyoumu = Common::BusinessKind::fromDecimalText(v).text();
 }
 
 } // namespace SlipEntryApp

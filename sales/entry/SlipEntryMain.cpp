@@ -8,6 +8,7 @@
 #include "SlipEntryLinks.h"
 #include "SlipRoster.h"
 
+#include "BusinessKind.h"
 #include "Guard.h"
 #include "MessageService.h"
 #include "SingleInstance.h"
@@ -32,10 +33,9 @@ int main(int argc, char** argv)
         shared.pust_SyoriKbn = boxes.InputBox(QStringLiteral("処理区分を入力してください"),
                                               QStringLiteral("処理区分指定"), QStringLiteral("0"));
     // Kinds that are not numbers cannot be taken at all.
-    bool gyoumuOk = false, syoriOk = false;
-    shared.pust_Gyoumu.toInt(&gyoumuOk);
+    bool syoriOk = false;
     shared.pust_SyoriKbn.toInt(&syoriOk);
-    if (!gyoumuOk || !syoriOk) {
+    if (!Common::BusinessKind::fromText(shared.pust_Gyoumu).isNumber() || !syoriOk) {
         pus_MsgDsp(QStringLiteral("10002"));
         return 0;
     }

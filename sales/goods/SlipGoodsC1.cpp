@@ -3,7 +3,7 @@
 #include "ComError.h"
 #include "Format.h"
 #include "NumericText.h"
-#include "SqlValue.h"
+#include "SlipRecords.h"
 #include "SysCommon.h"
 
 namespace SlipGoodsCtl {
@@ -38,9 +38,7 @@ qint32 SlipGoodsC1::PrfGet(const QString& MeisaiCD)
     if (!m_cn)
         return 0;
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MS_MEISAI_NAME FROM   RMEISAI WHERE  MS_MEISAI_CD = ") +
-                                        Ado::Sql::Text(KindText(MeisaiCD)));
-        m_name = rs.Eof() ? QString() : rs.Fields(0).Text();
+        m_name = SlipRecords::ReadDetailName(*m_cn, KindText(MeisaiCD));
         return 0;
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
@@ -56,10 +54,7 @@ qint32 SlipGoodsC1::PrfGetPatternNo(const QString& MeisaiCD, qint16 PatternNm)
         return 0;
     m_code = KindNumber(MeisaiCD);
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MS_PTN_NO") + QString::number(PatternNm) +
-                                        QStringLiteral("  FROM RMEISAI WHERE  MS_MEISAI_CD = ") +
-                                        Ado::Sql::Text(KindText(MeisaiCD)));
-        m_pattern = rs.Eof() ? QString() : rs.Fields(0).Text();
+        m_pattern = SlipRecords::ReadDetailPattern(*m_cn, KindText(MeisaiCD), PatternNm);
         return 0;
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
@@ -77,13 +72,9 @@ qint32 SlipGoodsC1::PrfGetAll(const QString& PatternValue, qint16 PatternNm)
     if (!m_cn)
         return 0;
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MS_MEISAI_CD, MS_MEISAI_NAME FROM   RMEISAI WHERE  MS_PTN_NO") +
-                                        QString::number(PatternNm) + QStringLiteral(" = ") +
-                                        Ado::Sql::Text(PatternValue) + QStringLiteral(" ORDER  BY MS_MEISAI_CD "));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            m_codes << rs.Fields(0).Text();
-            m_names << rs.Fields(1).Text();
-        }
+        SlipRecords::DetailKinds kinds = SlipRecords::ReadDetailKinds(*m_cn, PatternValue, PatternNm);
+        m_codes = std::move(kinds.codes);
+        m_names = std::move(kinds.names);
         return 0;
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;

@@ -16,6 +16,7 @@
 #include "SlipGoodsSeams.h"
 #include "SlipGoodsU1.h"   // the interface the slip form drives
 
+#include "BusinessKind.h"
 #include "FlexGrid.h"
 #include "FuncKeyBar.h"
 
@@ -227,6 +228,7 @@ private:
     std::unique_ptr<Outside::SysValues> prob_SysValues;
     SlipGoodsC1 prob_Meisai;
     QString prst_Gyoumu;
+    Common::BusinessKind kind() const;
     SlipControlsApi::TranHPtr prob_TranH;
     SlipControlsApi::TranMPtr prob_TranM;
     QString prst_Kakutei = QStringLiteral("0");

@@ -6,6 +6,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "BusinessKind.h"
 #include "Conversions.h"
 #include "Format.h"
 #include "MessageService.h"
@@ -398,7 +399,7 @@ void SlipGoodsU1::prs_SyubetuListSet()
         for (int i = 0; i <= rows - 2; ++i)
             if (cell(i, COL_MEISAI_CD) == u"6" || cell(i, COL_MEISAI_CD) == u"1")
                 return;
-    const QString b = Common::Format(num(prst_Gyoumu), QStringLiteral("00"));
+    const QString b = kind().text();
     const QString k = cell(grdDetail->Row(), COL_MEISAI_CD);
     if (b == u"01" || b == u"02") {
         if (k == u"1" || k == u"6")
@@ -595,7 +596,7 @@ void SlipGoodsU1::rowToLine(int Row, SaleTranLib::SaleTranC4& l, SlipControlsApi
     if (!prob_SysValues)
         prob_SysValues = std::make_unique<Outside::SysValues>();
     QString tori;
-    prob_SysValues->CodeName(Common::Format(num(prst_Gyoumu), QStringLiteral("00")),
+    prob_SysValues->CodeName(this->kind().text(),
                              kind == u"53" ? QStringLiteral("52") : kind, tori);
     l.TORI_CD1 = tori;
     inf.MeisaiCode = kind == u"53" ? QStringLiteral("53") : l.MEISAI_CD;
@@ -757,10 +758,12 @@ void SlipGoodsU1::prf_GetItemInfo(const QString& ItemCd, int& InvFlg, int& Ryoug
     RyouganKbn = int(num(rs.Fields(QStringLiteral("RYOUGAN_KBN")).Text()));
 }
 
+// The business kind of the number prst_Gyoumu holds as decimal text.
+Common::BusinessKind SlipGoodsU1::kind() const { return Common::BusinessKind::fromNumber(qint64(num(prst_Gyoumu))); }
+
 bool SlipGoodsU1::prf_ZaikoChk(const QString& GoodsCd, const QString& ItemCd, const QString& RlKbn)
 {
-    const QString b = Common::Format(num(prst_Gyoumu), QStringLiteral("00"));
-    if (prlg_ZaikoChk == 0 || (b != u"01" && b != u"03"))
+    if (prlg_ZaikoChk == 0 || !kind().isOneOf({"01", "03"}))
         return false;
     int inv = 0, ryougan = 0;
     prf_GetItemInfo(ItemCd, inv, ryougan);
@@ -1072,8 +1075,7 @@ void SlipGoodsU1::prs_KakuteiKirikae()
         listClear();
         grdDetail->setEnabled(false);
         keyEnable(prin_SansyoFncNo, false);
-        const QString b = Common::Format(num(prst_Gyoumu), QStringLiteral("00"));
-        if (b == u"01" || b == u"02" || b == u"03") {
+        if (kind().isOneOf({"01", "02", "03"})) {
             keyEnable(10, prbl_NextFlg);
             keyEnable(11, true);
         }

@@ -4,6 +4,7 @@
 #include "GoodsPickC1.h"
 #include "GoodsPickF2.h"
 #include "GoodsPickF3.h"
+#include "GoodsPickRows.h"
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
 #include "NumericText.h"
@@ -25,33 +26,6 @@ namespace {
 
 const QString kBoth = QStringLiteral("両眼(&A)");
 const QString kPlain = QStringLiteral("選択(&A)");
-
-// A typed name taken literally by LIKE: its wildcards and classes become
-// one-character classes.
-QString LikeLiteral(const QString& s)
-{
-    QString out;
-    for (const QChar c : s) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            out += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
-}
-
-// The grid's name: each part that is neither Null nor empty, the later
-// ones after a blank.
-QString GridName(const Ado::Recordset& rs)
-{
-    QString s = rs.Fields(QStringLiteral("GOODS_NM")).Text();
-    for (const char* c : {"SIYO_NM", "SYOUSAI_NM"}) {
-        const QString part = rs.Fields(QLatin1String(c)).Text();
-        if (!part.isEmpty())
-            s += QLatin1Char(' ') + part;
-    }
-    return s;
-}
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
@@ -228,13 +202,9 @@ void GoodsPickF1::prsb_SearchGoods_Set()
         return;
     }
     try {
-        Ado::Recordset rs = m_cn->Query(
-            QStringLiteral("SELECT D_ITEM_NO,D_DETAIL_NO,D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO=") +
-            Ado::Sql::Integer(51) + QStringLiteral(" and D_BUNRUI_CD=") +
-            Ado::Sql::Text(QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'))) +
-            QStringLiteral(" ORDER BY D_DETAIL_NO"));
-        for (; !rs.Eof(); rs.MoveNext())
-            cmb_Search_Goods_name->addItem(rs.Fields(2).Text(), rs.Fields(1).Value().toInt());
+        const QString itemCd = QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'));
+        for (const SearchGroup& g : ReadSearchGroups(*m_cn, itemCd))
+            cmb_Search_Goods_name->addItem(g.name, g.number);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);
@@ -244,20 +214,6 @@ void GoodsPickF1::prsb_SearchGoods_Set()
     cmb_Search_Goods_name->setEnabled(cmb_Search_Goods_name->count() > 0);
     if (cmb_Search_Goods_name->count() > 0)
         cmb_Search_Goods_name->setCurrentIndex(0);
-}
-
-QString GoodsPickF1::SearchStatement(int allGroups) const
-{
-    QString sql = QStringLiteral("SELECT GOODS_CD,GOODS_NM,SIYO_NM,SYOUSAI_NM FROM MGOODS WHERE DAI_BUNRUI_CD=") +
-                  Ado::Sql::Text(QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'))) +
-                  QStringLiteral(" and STATUS_CD <> '1'");
-    const QString name = OCX_GOODS_NM->Text().trimmed();
-    if (!name.isEmpty() && m_nameSearch)
-        sql += QStringLiteral(" AND GOODS_NM LIKE ") + Ado::Sql::Text(QLatin1Char('%') + LikeLiteral(name) + QLatin1Char('%')) +
-               QLatin1Char(' ');
-    if (allGroups == 0)
-        sql += QStringLiteral(" AND KENSAKU_GRP=") + Ado::Sql::Integer(cmb_Search_Goods_name->currentData().toInt());
-    return sql + QStringLiteral(" ORDER BY GOODS_NM");
 }
 
 void GoodsPickF1::searchByField()
@@ -273,12 +229,13 @@ void GoodsPickF1::prsb_Grid_Make(int allGroups)
     MSFlexGrid1->setCols(3);
     MSFlexGrid1->setColWidth(0, 1000);
     MSFlexGrid1->setColWidth(1, 4150);
-    QList<QStringList> rows;
+    QList<FoundGoods> rows;
     try {
-        Ado::Recordset rs;
-        rs.Open(SearchStatement(allGroups), *m_cn, Ado::adOpenStatic);
-        for (; !rs.Eof(); rs.MoveNext())
-            rows.append({GridName(rs), rs.Fields(QStringLiteral("GOODS_CD")).Text()});
+        const QString itemCd = QStringLiteral("%1").arg(cmb_Item_code->currentData().toInt(), 3, 10, QLatin1Char('0'));
+        const QString name = OCX_GOODS_NM->Text().trimmed();
+        rows = FindGoods(*m_cn, itemCd, m_nameSearch ? name : QString(),
+                         allGroups == 0 ? std::optional<int>(cmb_Search_Goods_name->currentData().toInt())
+                                        : std::nullopt);
     } catch (const Platform::ComError& e) {
         // The list stays as it was; the dialog goes on.
         SysCommon::SysCommonC1 msg;
@@ -296,8 +253,8 @@ void GoodsPickF1::prsb_Grid_Make(int allGroups)
     }
     for (int r = 0; r < m_found; ++r) {
         MSFlexGrid1->setTextMatrix(r, 0, QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0')));
-        MSFlexGrid1->setTextMatrix(r, 1, rows[r][0]);
-        MSFlexGrid1->setTextMatrix(r, 2, rows[r][1]);
+        MSFlexGrid1->setTextMatrix(r, 1, rows[r].name);
+        MSFlexGrid1->setTextMatrix(r, 2, rows[r].goodsCd);
     }
     MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftCenter);
     fitGridWidth(m_found, 5495);
@@ -376,66 +333,12 @@ void GoodsPickF1::prsb_SetGoodsType(int eye)
         const QString goodsCd = MSFlexGrid1->Text();
         if (goodsCd.isEmpty())
             return;
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT * FROM MGOODS WHERE GOODS_CD=") + Ado::Sql::Text(goodsCd) +
-                                        QStringLiteral(" AND STATUS_CD <> '1'"));
-        if (rs.Eof()) {
+        if (!ReadPickedGoods(*m_cn, goodsCd, r)) {
             SysCommon::SysCommonC1().MSGDSP(QStringLiteral("51002"), 0, QStringLiteral("GoodsPickF1.prsb_SetGoodsType"));
             r.SELECT_RESULT = emFailed;
             finish();
             return;
         }
-        const auto text = [&](const char* c) { return rs.Fields(QLatin1String(c)).Text(); };
-        const auto money = [&](const char* c) {
-            const QString s = text(c);
-            return Common::IsNumeric(s) ? Currency::CCur(s) : Currency();
-        };
-        const auto int16 = [&](const char* c) {
-            const QString s = text(c);
-            return Common::IsNumeric(s) ? Common::CInt(s) : qint16(0);
-        };
-        const auto int32 = [&](const char* c) {
-            const QString s = text(c);
-            return Common::IsNumeric(s) ? Common::CLng(s) : 0;
-        };
-        r.ITEM_CODE = text("DAI_BUNRUI_CD");
-        r.SIIRE_CD = text("SIIRE_CD");
-        r.GOODS_NM = DisplayName(QVariant(text("GOODS_NM")), rs.Fields(QStringLiteral("SIYO_NM")).Value(),
-                                 rs.Fields(QStringLiteral("SYOUSAI_NM")).Value());
-        r.SIYO_NM = text("SIYO_NM");
-        r.MAKER_GOODS_NM = text("MAKER_GOODS_NM");
-        r.GOODS_CD = text("GOODS_CD");
-        r.SIIRE_PRC = money("SIIRE_PRC");
-        r.S_ADD1_PRC = money("S_ADD1_PRC");
-        r.S_ADD2_PRC = money("S_ADD2_PRC");
-        r.HYOJYUN_PRC = money("HYOJYUN_PRC");
-        r.H_ADD1_PRC = money("H_ADD1_PRC");
-        r.H_ADD2_PRC = money("H_ADD2_PRC");
-        r.KOURI_PRC = money("KOURI_PRC");
-        r.K_ADD1_PRC = money("K_ADD1_PRC");
-        r.K_ADD2_PRC = money("K_ADD2_PRC");
-        r.OROSI_PRC = money("OROSI_PRC");
-        r.O_ADD1_PRC = money("O_ADD1_PRC");
-        r.O_ADD2_PRC = money("O_ADD2_PRC");
-        r.FUKA1_FLG = text("FUKA1_FLG");
-        r.FUKA2_FLG = text("FUKA2_FLG");
-        r.TOKUCHU_FLG = text("TOKUCHU_FLG");
-        r.MATERIAL_CD = int16("MATERIAL_CD");
-        r.FOCUS_CD = int16("FOCUS_CD");
-        r.SUM1_CD = int16("CHU_BUNRUI_CD");
-        r.SUM2_CD = int16("SYO_BUNRUI_CD");
-        r.KENSAKU_GRP = int16("KENSAKU_GRP");
-        r.YOBI_NUM = {money("YOBI_NUM1"), money("YOBI_NUM2"), money("YOBI_NUM3"), money("YOBI_NUM4"), money("YOBI_NUM5")};
-        r.YOBI_STR = {text("YOBI_STR1"), text("YOBI_STR2"), text("YOBI_STR3"), text("YOBI_STR4"), text("YOBI_STR5")};
-        const QVariant updated = rs.Fields(QStringLiteral("UPDATE_DT")).Value();
-        r.UPDATE_DT = updated.typeId() == QMetaType::QDateTime ? QDateTime(updated.toDateTime().date(), QTime(0, 0))
-                                                               : QDateTime();
-        // The rest of the goods' values come from the chosen row too, so
-        // that nothing of an earlier goods stays in the record.
-        r.SYOUSAI_NM = text("SYOUSAI_NM");
-        r.BRAND_CD = int32("BRAND_CD");
-        r.MAKER_CD = int32("MAKER_CD");
-        r.STATUS_CD = text("STATUS_CD").trimmed().isEmpty() ? QStringLiteral("0") : text("STATUS_CD");
-        rs.Close();
 
         r.RL_KBN = cmd_Double->text() == kPlain ? qint16(0) : qint16(eye);
         Ado::Recordset item = m_cn->Query(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(itemCd));

@@ -21,10 +21,6 @@ class GoodsPickF1 : public PickDialog {
 public:
     explicit GoodsPickF1(QWidget* parent = nullptr);
 
-    // The search statement for the selected item, group and typed name
-    // (allGroups 1: every group of the item).
-    QString SearchStatement(int allGroups) const;
-
 protected:
     void showEvent(QShowEvent* event) override;
     bool previewKey(QWidget* target, QKeyEvent* event) override;

@@ -3,6 +3,7 @@
 #include "ComError.h"
 #include "GoodsPickC1.h"
 #include "GoodsPickF3.h"
+#include "GoodsPickRows.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "Twips.h"
@@ -116,10 +117,7 @@ void GoodsPickF2::prsb_Grid_Make(const QString& step)
         return;
     QStringList names;
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO=") +
-                                        Ado::Sql::Integer(list) + QStringLiteral(" ORDER BY D_DETAIL_NO"));
-        for (; !rs.Eof(); rs.MoveNext())
-            names << rs.Fields(0).Text();
+        names = ReadDetailNames(*m_cn, list);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

@@ -4,7 +4,7 @@
 #include "Conversions.h"
 #include "GoodsPickC1.h"
 #include "NumericText.h"
-#include "SqlValue.h"
+#include "GoodsPickRows.h"
 #include "SysCommon.h"
 #include "Twips.h"
 
@@ -96,23 +96,8 @@ void GoodsPickF3::prsb_Grid_Make(const QString& step)
         return;
     QList<QStringList> rows;
     try {
-        Ado::Recordset p = m_cn->Query(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO=") +
-                                       Ado::Sql::Integer(1180));
-        qint64 cls = 0;
-        if (!p.Eof()) {
-            const QString v = p.Fields(0).Text();
-            // A value that is not a whole number lists the goods of class 0.
-            cls = Common::IsNumeric(v) ? Common::CLng(v) : 0;
-        }
-        p.Close();
-        Ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT GOODS_NM,SIIRE_PRC,KOURI_PRC,GOODS_CD FROM MGOODS WHERE DAI_BUNRUI_CD=") +
-                    Ado::Sql::Text(QString::number(cls)) + QStringLiteral(" and STATUS_CD <> '1'") +
-                    QStringLiteral(" ORDER BY GOODS_CD"),
-                *m_cn, Ado::adOpenStatic);
-        for (; !rs.Eof(); rs.MoveNext())
-            rows.append({rs.Fields(0).Text(), NumberText(rs.Fields(1).Value()), NumberText(rs.Fields(2).Value()),
-                         rs.Fields(3).Text()});
+        for (const ProcessingGoods& g : ReadProcessingGoods(*m_cn))
+            rows.append({g.name, NumberText(g.siirePrc), NumberText(g.kouriPrc), g.goodsCd});
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

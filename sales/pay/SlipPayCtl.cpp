@@ -1,5 +1,6 @@
 #include "SlipPayCtl.h"
 
+#include "BusinessKind.h"
 #include "Conversions.h"
 #include "Format.h"
 #include "FlexGrid.h"
@@ -11,7 +12,7 @@
 #include "OwnConnection.h"
 #include "PropertyBag.h"
 #include "Sjis.h"
-#include "SqlValue.h"
+#include "SlipRecords.h"
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "TextGate.h"
@@ -416,15 +417,12 @@ int SlipPayU1::prf_KinsyuSet()
     try {
         if (!puob_Connection)
             throw Platform::ComError(-1, QStringLiteral("no connection"), kSource);
-        Ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT MS_MEISAI_CD, MS_MEISAI_NAME, ") + column + QStringLiteral(" AS PATAN ") +
-                    QStringLiteral("FROM   RMEISAI ") + QStringLiteral("ORDER BY MS_SEQ_NO ,MS_MEISAI_CD"),
-                *puob_Connection);
+        SlipRecords::RowReader rows = SlipRecords::OpenMoneyKinds(*puob_Connection, column);
         pulg_KinsyuCnt = 0;
-        while (!rs.Eof()) {
-            const QString code = Common::Trim(rs.Fields(0).Text());
-            const QString name = Common::Trim(rs.Fields(1).Text());
-            const QString ptn = Common::Trim(rs.Fields(2).Text());
+        while (rows.next()) {
+            const QString code = Common::Trim(rows.text(0));
+            const QString name = Common::Trim(rows.text(1));
+            const QString ptn = Common::Trim(rows.text(2));
             if (ptn == value)
                 cmb_Kinsyu->addItem(name, Common::CLng(code));
             if (code.startsWith(QLatin1Char('8')) || ptn == value) {
@@ -436,10 +434,9 @@ int SlipPayU1::prf_KinsyuSet()
                     pulg_KinsyuCnt = 50;
                 }
             }
-            rs.MoveNext();
         }
         cmb_Kinsyu->setCurrentIndex(-1);
-        rs.Close();
+        rows.close();
         return 0;
     } catch (const std::exception&) {
         SysCommon::SysCommonC1 sys;
@@ -461,17 +458,10 @@ int SlipPayU1::prf_ToriinKbn(const QString& code)
 {
     if (!puob_Connection)
         throw Platform::ComError(-1, QStringLiteral("no connection"), kSource);
-    Ado::Recordset rs;
-    rs.Open(QStringLiteral("SELECT * FROM RMEISAI WHERE MS_MEISAI_CD=") +
-                Ado::Sql::Text(Common::Format(code, QStringLiteral("00"))),
-            *puob_Connection);
-    int out = 1;
-    if (!rs.Eof()) {
-        const QString v = rs.Fields(QStringLiteral("MS_TORIIN_KBN")).Text();
-        out = Common::IsNumeric(v) ? Common::CInt(v) : 1;
-    }
-    rs.Close();
-    return out;
+    const std::optional<QString> v = SlipRecords::ReadPartnerKind(*puob_Connection, code);
+    if (!v)
+        return 1;
+    return Common::IsNumeric(*v) ? Common::CInt(*v) : 1;
 }
 
 // ---- the store -------------------------------------------------------------
@@ -483,7 +473,7 @@ QString SlipPayU1::tradeCode(const QString& meisai)
     if (!puob_SysValues)
         puob_SysValues = std::make_unique<Outside::SysValues>();
     if (puob_SysValues)
-        puob_SysValues->CodeName(Common::Format(pust_Gyoumu, QStringLiteral("00")), meisai, name);
+        puob_SysValues->CodeName(Common::BusinessKind::fromDecimalText(pust_Gyoumu).text(), meisai, name);
     return name;
 }
 

@@ -3,6 +3,7 @@
 // small-goods cash proposal and the bad-debt write-off.
 #include "SlipPayCtl.h"
 
+#include "BusinessKind.h"
 #include "Conversions.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -157,8 +158,7 @@ void SlipPayU1::cmb_Kinsyu_GotFocus()
             }
     }
     setKey(puin_UpdateFncNo, true);
-    const QString g = Common::Format(pust_Gyoumu, QStringLiteral("00"));
-    if (g == QLatin1String("01") || g == QLatin1String("02") || g == QLatin1String("03")) {
+    if (Common::BusinessKind::fromDecimalText(pust_Gyoumu).isOneOf({"01", "02", "03"})) {
         setKey(10, pubo_ProbNextFlg);
         setKey(11, true);
     }

@@ -7,6 +7,7 @@
 #include "OleColor.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
+#include "SlipRecords.h"
 #include "SysCommon.h"
 #include "Trim.h"
 #include "Twips.h"
@@ -113,22 +114,19 @@ QVariant SaleKindU1::PRFGetList()
     try {
         if (!own)
             throw Platform::ComError(-1, own.status, kGetList);
-        Ado::Recordset rs;
-        rs.Open(QStringLiteral("SELECT HK_KBN_CD, HK_KBN_NAME, HK_GDS_KBN FROM  RHKBN "), *own.connection,
-                Ado::adOpenDynamic, Ado::adLockOptimistic);
+        SlipRecords::RowReader rows = SlipRecords::OpenSaleKinds(*own.connection);
         int n = 0;
-        while (!rs.Eof()) {
-            const QString name = rs.Fields(1).IsNull() ? QString() : Common::Trim(rs.Fields(1).Text());
-            const QString code = rs.Fields(0).Text();
+        while (rows.next()) {
+            const QString name = rows.isNull(1) ? QString() : Common::Trim(rows.text(1));
+            const QString code = rows.text(0);
             const qint16 value = Common::CInt(code);  // Null, text or out of range: the read fails
             Cmb_Hanbai_Kbn->addItem(name);
             m_newIndex = Cmb_Hanbai_Kbn->count() - 1;
             // The code goes with the entry just added, wherever the list stood.
             Cmb_Hanbai_Kbn->setItemData(m_newIndex, int(value));
             ++n;
-            rs.MoveNext();
         }
-        rs.Close();
+        rows.close();
         Cmb_Hanbai_Kbn->setCurrentIndex(-1);
         if (n == 0)
             sys.MSGDSP(QStringLiteral("50035"), {}, kGetList);
@@ -138,7 +136,6 @@ QVariant SaleKindU1::PRFGetList()
             sys.setErrObject(*ce);
         else
             sys.setErrObject(-1, QString::fromUtf8(e.what()), kGetList);
-        static const Ado::Errors none;
         sys.DBERRDSP(QStringLiteral("11001"), own.connection ? own.connection->errors() : own.errors, {}, kGetList);
         return QVariant::fromValue(qint16(-1));
     }

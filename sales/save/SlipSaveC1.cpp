@@ -3,6 +3,7 @@
 #include "SlipSaveH1.h"
 #include "SlipSaveLinks.h"
 
+#include "BusinessKind.h"
 #include "Factory.h"
 #include "Settings.h"
 #include "SqlValue.h"
@@ -50,9 +51,9 @@ SlipSaveC1::~SlipSaveC1() = default;
 
 void SlipSaveC1::setGyoumu(const QString& gyoumu)
 {
-    bool ok = false;
-    const int n = gyoumu.trimmed().toInt(&ok);
-    m_request.gyoumu = ok && n >= 0 ? QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')) : gyoumu;
+    // Stored as the code of its number ("1" -> "01"); other text as given.
+    const Common::BusinessKind kind = Common::BusinessKind::fromText(gyoumu);
+    m_request.gyoumu = kind.isNumber() && kind.number() >= 0 ? Common::BusinessKind::fromNumber(kind.number()).text() : gyoumu;
 }
 void SlipSaveC1::setSyoriKBN(qint16 syori) { m_request.syoriKbn = syori; }
 void SlipSaveC1::setRecept(const QString& recept) { m_request.recept = recept; }

@@ -45,13 +45,13 @@ double Number(const QString& text)
 bool KeepMode(const SlipCalcSettings& s)
 {
     bool keep = false;
-    if (s.gyoumu == 5 && (s.syori == QLatin1String("0") || s.syori == QLatin1String("2")))
+    if (s.gyoumu.number() == 5 && (s.syori == QLatin1String("0") || s.syori == QLatin1String("2")))
         keep = true;
-    if (s.gyoumu == 5 && !(s.syori == QLatin1String("1") && !s.gaitouNashi))
+    if (s.gyoumu.number() == 5 && !(s.syori == QLatin1String("1") && !s.gaitouNashi))
         keep = true;
-    if (s.gyoumu == 6)
+    if (s.gyoumu.number() == 6)
         keep = true;
-    if (s.gyoumu == 5 && s.gaitouNashi)
+    if (s.gyoumu.number() == 5 && s.gaitouNashi)
         keep = false;
     return keep;
 }
@@ -129,7 +129,7 @@ int SlipTotalCalc::Run()
         return -1;
     if (m_s.taxFlg != 1)
         insideTaxStep();
-    if (m_s.gyoumu != 4)
+    if (m_s.gyoumu.number() != 4)
         taxLineStep();
     if (!paymentLines())
         return -1;
@@ -361,7 +361,7 @@ void SlipTotalCalc::taxLineStep()
     m_tax = m_s.taxFlg == 1 ? Lng(Int(double(m_taxable) * m_s.taxRate)) : m_insideTax;
     const auto l = m_lines.Add();
     l->LINE_NO = qint16(m_lines.Count());
-    l->TORI_CD1 = m_services.CodeName(Common::FormatInteger(m_s.gyoumu, QStringLiteral("00")), QStringLiteral("61"));
+    l->TORI_CD1 = m_services.CodeName(m_s.gyoumu.text(), QStringLiteral("61"));
     l->MEISAI_CD = QStringLiteral("61");
     l->HYOJI_MNY = Cur(m_tax);
     l->SELL_MNY = Cur(m_tax);
@@ -397,7 +397,7 @@ bool SlipTotalCalc::discountAtPayment(qint32 position)
     for (const auto& l : m_lines)
         l->ADD_MNY = Currency();
     Line& pl = at(position);
-    if (m_s.gyoumu == 4) {
+    if (m_s.gyoumu.number() == 4) {
         pl.SELL_MNY = pl.HYOJI_MNY;
         return true;
     }

@@ -10,6 +10,7 @@
 // each new total rounded half to even); rates, shares and the tax inside a
 // price are computed in double precision and floored ("Int").
 
+#include "BusinessKind.h"
 #include "SaleTran.h"
 
 #include <QDateTime>
@@ -32,7 +33,7 @@ public:
 
 // The control's state that the computation reads.
 struct SlipCalcSettings {
-    int gyoumu = 0;              // business kind 1..6
+    Common::BusinessKind gyoumu = Common::BusinessKind::fromNumber(0);  // business kind 1..6
     QString syori = QStringLiteral("0");  // "0" new, "1" correction, "2" deletion
     bool gaitouNashi = false;    // the customer side found no matching customer
     int taxFlg = 0;              // 1: net prices plus one tax line; else tax inside
@@ -99,7 +100,7 @@ private:
 
 // The values the header summary copies or uses besides the lines.
 struct SlipSummaryInput {
-    QString gyoumu;              // "1".."6"
+    Common::BusinessKind gyoumu = Common::BusinessKind::fromNumber(0);  // business kind 1..6
     QString hanbaiKbn, tantouCd, salesman1, salesman2;
     QDateTime planDate;
     int freeCd[4] = {0, 0, 0, 0};

@@ -227,7 +227,7 @@ int SlipTotalU1::DenpyoCalk()
         throw Platform::ComError(91, QStringLiteral("The slip objects are not set."),
                                  QStringLiteral("SlipTotal.DenpyoCalk"));
     SlipCalcSettings s;
-    s.gyoumu = int(Common::Val(m_gyoumu));
+    s.gyoumu = kind();
     s.syori = m_syori;
     s.gaitouNashi = m_gaitouNashi;
     s.taxFlg = m_taxFlg;
@@ -238,7 +238,7 @@ int SlipTotalU1::DenpyoCalk()
         return -1;
 
     SlipSummaryInput in;
-    in.gyoumu = m_gyoumu;
+    in.gyoumu = kind();
     in.hanbaiKbn = m_hanbaiKbn;
     in.tantouCd = m_tantouCd;
     in.salesman1 = m_salesman1;
@@ -370,12 +370,16 @@ void SlipTotalU1::depositEnter()
     txt_Kaknin->setFocus(Qt::OtherFocusReason);
 }
 
+Common::BusinessKind SlipTotalU1::kind() const
+{
+    return Common::BusinessKind::fromNumber(qint64(Common::Val(m_gyoumu)));
+}
+
 void SlipTotalU1::businessKeys()
 {
     if (!Prev_ToolBar)
         return;
-    const QString g = Common::FormatInteger(qint64(Common::Val(m_gyoumu)), QStringLiteral("00"));
-    if (g == QLatin1String("01") || g == QLatin1String("02") || g == QLatin1String("03")) {
+    if (kind().isOneOf({"01", "02", "03"})) {
         Prev_ToolBar->setButtonEnabled(10, m_probNextFlg);
         Prev_ToolBar->setButtonEnabled(11, true);
     }

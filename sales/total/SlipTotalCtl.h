@@ -102,6 +102,8 @@ private:
     void message(const char* code);
     void selectAll(QLineEdit* box);
     void businessKeys();
+    // The business kind of the decimal text pust_Gyoumu holds.
+    Common::BusinessKind kind() const;
     Common::Currency cashPayment() const;
     void prf_DBconnect();
     void prs_DBclose();

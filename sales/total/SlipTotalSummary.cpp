@@ -132,11 +132,11 @@ bool TranHSyukei(const SlipSummaryInput& in, const SaleTranLib::SaleTranC1& tran
         h.IDSCT_MNY = s.line91;
         h.TAX_MNY = s.tax;
     };
-    const QString& g = in.gyoumu;
-    if (Is(g, "1") || Is(g, "2") || Is(g, "5")) {
+    const qint64 g = in.gyoumu.number();
+    if (g == 1 || g == 2 || g == 5) {
         h.JYUTYU_DATE = SaleTranLib::ZeroDateTime();
         h.JYUTYU_UNIQ_NO = Common::SlipKey{0};
-        h.PLAN_DATE = Is(g, "5") ? SaleTranLib::ZeroDateTime() : in.planDate;
+        h.PLAN_DATE = g == 5 ? SaleTranLib::ZeroDateTime() : in.planDate;
         h.HANBAI_KBN = in.hanbaiKbn;
         h.MTORI_FLG = s.ownFrame ? QStringLiteral("1") : QStringLiteral("0");
 
@@ -188,10 +188,10 @@ bool TranHSyukei(const SlipSummaryInput& in, const SaleTranLib::SaleTranC1& tran
         h.CSET_MNY = Currency();
         h.DUMMY_MNY = Currency();
         SetAmounts(h);
-    } else if (Is(g, "3") || Is(g, "6")) {
+    } else if (g == 3 || g == 6) {
         amounts();
         SetAmounts(h);
-    } else if (Is(g, "4")) {
+    } else if (g == 4) {
         const Currency taore = in.taoreTax + in.taoreNotTax;
         h.INTOTAL_MNY = in.intotalMny + h.INTOTAL_MNY - taore;
         h.IN_MNY = h.IN_MNY - taore;

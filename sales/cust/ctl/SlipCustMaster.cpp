@@ -4,7 +4,7 @@
 #include "Factory.h"
 #include "MasterLib.h"
 #include "OwnConnection.h"
-#include "SqlValue.h"
+#include "SlipRecords.h"
 
 #include <QDate>
 #include <QStringList>
@@ -57,50 +57,35 @@ public:
         auto own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
         if (!own)
             return;
-        QStringList in;
-        for (const QString& c : codes)
-            in << Ado::Sql::Text(c);
-        QString sql = QStringLiteral("SELECT DISTINCT TH_INQ_NO, TH_SHOP_CD, TH_GYOUMU_CD, IQ_KANA_NAME, IQ_KANJI_NAME"
-                                     " FROM RTRANH INNER JOIN RINQ ON IQ_INQ_NO = TH_INQ_NO AND IQ_SHOP_CD = TH_SHOP_CD"
-                                     " WHERE IQ_KANA_NAME LIKE ") +
-                      Ado::Sql::Text(Prefix(name)) + QStringLiteral(" AND TH_GYOUMU_CD IN (") +
-                      in.join(QStringLiteral(", ")) + QLatin1Char(')');
         // A new delivery or payment may follow an order or a sale of any
         // shop; everything else stays in the header's shop, and a
         // correction or deletion is of the business date.
         const bool anyShop = syori == 0 && (gyoumu == 3 || gyoumu == 4 || gyoumu == 23 || gyoumu == 24);
-        if (!anyShop)
-            sql += QStringLiteral(" AND TH_SHOP_CD = ") + Ado::Sql::Text(shopCd);
+        std::optional<QDate> day;
         if (syori != 0) {
-            const QDate day = QDate::fromString(kihyobi, QStringLiteral("yyyy/MM/dd"));
-            if (day.isValid())
-                sql += QStringLiteral(" AND TH_SLIP_DATE = ") + Ado::Sql::Date(day);
+            const QDate d = QDate::fromString(kihyobi, QStringLiteral("yyyy/MM/dd"));
+            if (d.isValid())
+                day = d;
         }
-        sql += QStringLiteral(" ORDER BY TH_INQ_NO DESC, TH_SHOP_CD");
-        QList<QPair<QString, QString>> found;
-        QStringList rows;
+        QList<SlipRecords::KanaSlip> found;
         try {
-            Ado::Recordset rs = own.connection->Query(sql);
-            while (!rs.Eof()) {
-                found.append({rs.Fields(0).Text().trimmed(), rs.Fields(1).Text().trimmed()});
-                rows << QStringLiteral("%1  %2  %3  %4  %5")
-                            .arg(rs.Fields(0).Text().trimmed(), rs.Fields(1).Text().trimmed(),
-                                 rs.Fields(2).Text().trimmed(), rs.Fields(3).Text().trimmed(),
-                                 rs.Fields(4).Text().trimmed());
-                rs.MoveNext();
-            }
+            found = SlipRecords::FindSlipsByKana(*own.connection, codes, Prefix(name),
+                                                 anyShop ? std::nullopt : std::optional<QString>(shopCd), day);
         } catch (const Platform::ComError& e) {
             Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("SlipCustMaster.SearchByKana"),
                                    own.connection->errors(), e);
             return;
         }
+        QStringList rows;
+        for (const SlipRecords::KanaSlip& f : found)
+            rows << QStringLiteral("%1  %2  %3  %4  %5").arg(f.inqNo, f.shopCd, f.gyoumuCd, f.kanaName, f.kanjiName);
         if (rows.isEmpty())
             return;
         const int picked = Outside::PickFromList(QStringLiteral("伝票検索"), rows);
         if (picked < 0 || picked >= found.size())
             return;
-        m_inqNo = found[picked].first;
-        m_shopCd = found[picked].second;
+        m_inqNo = found[picked].inqNo;
+        m_shopCd = found[picked].shopCd;
     }
 };
 

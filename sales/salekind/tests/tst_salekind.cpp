@@ -235,6 +235,23 @@ private slots:
         QCOMPARE(host.ctl->ListCount(), 0);
     }
 
+    // The rows reach the list as they are read: a code that is no 16-bit
+    // number fails the load there, the entries before it staying listed.
+    void aRowThatCannotBeTakenStopsTheLoadAfterTheRowsBeforeIt()
+    {
+        category(1, QStringLiteral("一般"));
+        category(2, QStringLiteral("社員販売"));
+        category(40000, QStringLiteral("範囲外"));
+        Host host;
+        host.ctl->setHanbai_kbn(2);
+        host.ctl->Clear();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
+        QCOMPARE(host.ctl->ListCount(), 2);
+        QCOMPARE(host.ctl->List(1), QStringLiteral("社員販売"));
+        QCOMPARE(host.ctl->Hanbai_kbn(), 2);
+        QCOMPARE(host.ctl->ShowCode(), qint16(0));
+    }
+
     void designDataRoundTrip()
     {
         categories();

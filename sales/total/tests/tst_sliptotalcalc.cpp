@@ -243,7 +243,7 @@ private slots:
         Fill(m, c.in);
         Services services;
         SlipCalcSettings s;
-        s.gyoumu = c.gyoumu;
+        s.gyoumu = Common::BusinessKind::fromNumber(c.gyoumu);
         s.syori = QString::fromLatin1(c.syori);
         s.gaitouNashi = c.gaitouNashi;
         s.taxFlg = c.taxFlg;
@@ -276,7 +276,7 @@ private slots:
         SaleTranC3 m;
         Fill(m, {{"05", "1", "0", 1, 9000}});
         Services services;
-        SlipTotalCalc calc({1, QStringLiteral("0"), false, 1, kRate}, m, services);
+        SlipTotalCalc calc({Common::BusinessKind::fromNumber(1), QStringLiteral("0"), false, 1, kRate}, m, services);
         QCOMPARE(calc.Run(), 0);
         const SaleTranC4& t = *m.Item(2);
         QCOMPARE(t.SYORI_KBN, QStringLiteral("2"));
@@ -304,7 +304,7 @@ private slots:
         QFETCH(QString, syori);
         QFETCH(bool, gaitou);
         QFETCH(bool, keep);
-        QCOMPARE(KeepMode({gyoumu, syori, gaitou, 1, kRate}), keep);
+        QCOMPARE(KeepMode({Common::BusinessKind::fromNumber(gyoumu), syori, gaitou, 1, kRate}), keep);
     }
 
     void taxSplit()
@@ -327,7 +327,7 @@ private slots:
         SaleTranC3 m;
         m.Add(Goods("01", "L", 1000));
         SlipSummaryInput in;
-        in.gyoumu = QStringLiteral("1");
+        in.gyoumu = Common::BusinessKind::fromNumber(1);
         QCOMPARE(TranHSyukei(in, h, m, [](const QString&) { return QString(); }), false);
         QCOMPARE(h.Count(), 0);
     }
@@ -382,7 +382,7 @@ private slots:
             return QStringLiteral("7");
         };
         SlipSummaryInput in;
-        in.gyoumu = QStringLiteral("1");
+        in.gyoumu = Common::BusinessKind::fromNumber(1);
         QCOMPARE(TranHSyukei(in, h, m, lookup), false);
         const auto& hd = *h.Item(1);
         QCOMPARE(hd.GOODS_KBN, gdsKbn);
@@ -405,7 +405,7 @@ private slots:
         m.Add(Goods("01", "L", 10000));
         AddAmounts(m, {{"52", 500}, {"61", 760}, {"71", 3000}, {"75", 2000}, {"81", 1000}, {"91", 100}, {"53", 9}});
         SlipSummaryInput in;
-        in.gyoumu = QStringLiteral("2");
+        in.gyoumu = Common::BusinessKind::fromNumber(2);
         in.tantouCd = QStringLiteral("0000007");
         in.planDate = QDateTime(QDate(2026, 12, 20), QTime(0, 0));
         in.freeCd[2] = 3;
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(hd.FREE3_CD, qint16(3));
         QCOMPARE(hd.FREE2_STR, QStringLiteral("メモ"));
         // A return clears the planned date.
-        in.gyoumu = QStringLiteral("5");
+        in.gyoumu = Common::BusinessKind::fromNumber(5);
         TranHSyukei(in, h, m, {});
         QCOMPARE(hd.PLAN_DATE, SaleTranLib::ZeroDateTime());
     }
@@ -439,7 +439,7 @@ private slots:
         SaleTranC3 m;
         AddAmounts(m, {{"71", 3000}, {"85", 2000}});
         SlipSummaryInput in;
-        in.gyoumu = QStringLiteral("4");
+        in.gyoumu = Common::BusinessKind::fromNumber(4);
         in.intotalMny = Yen(10000);
         in.taoreTax = Yen(1000);
         in.taoreNotTax = Yen(200);
