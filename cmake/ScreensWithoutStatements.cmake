@@ -25,7 +25,7 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 set(SHOP_SCREEN_STATEMENT_PENDING
   CondPickLib CustCallLib CustEntryLib CustLookupPick
   GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
-  PettyCashLib PlatformReport ReceptionLib ReferrersLib SaleKindCtl
+  PlatformReport ReceptionLib ReferrersLib SaleKindCtl
   SlipCustCtl SlipGoodsCtl SlipPayCtl SlipRosterLib
   TailorTicketLib VisitSlipLib)
 

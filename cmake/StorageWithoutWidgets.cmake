@@ -9,7 +9,7 @@
 set(SHOP_STORAGE_TARGETS
   CustLookupLib CustUpdateLib CustStoreLib CustSendLib CondViewLib
   SubLinkLib SlipSaveLib SaleTranLib GoodsPickRead SlipCustRead SlipRosterSearch
-  CommonRuntime MasterRecords OutsideComponents PlatformMessages PlatformDb PlatformCore
+  CommonRuntime MasterRecords PettyCashRecords OutsideComponents PlatformMessages PlatformDb PlatformCore
   CommonValues ShopSchema)
 set(SHOP_STORAGE_FORBIDDEN Qt6::Widgets Qt6::PrintSupport)
 

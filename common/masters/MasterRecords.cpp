@@ -95,6 +95,40 @@ Rows VoucherHeadOffice(Ado::Connection& cn)
     return Open(cn, QStringLiteral(" SELECT STORE_CD,STORE_NM, ADRES1, ADRES2, ADRES3  FROM MSTORE WHERE STORE_CD='000'"));
 }
 
+Rows StoreName(Ado::Connection& cn, const QString& storeCode)
+{
+    return Open(cn, QStringLiteral("SELECT STORE_NM FROM MSTORE WHERE STORE_CD = ") + Ado::Sql::Text(storeCode));
+}
+
+Rows StoreAddressAndTel(Ado::Connection& cn, const QString& storeCode)
+{
+    return Open(cn, QStringLiteral("select ADRES3, TEL_NO from MSTORE where STORE_CD = ") + Ado::Sql::Text(storeCode));
+}
+
+Rows GoodsItem(Ado::Connection& cn, const QString& itemCode)
+{
+    return Open(cn, QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(itemCode));
+}
+
+Rows GoodsPickItems(Ado::Connection& cn)
+{
+    return Open(cn, QStringLiteral(
+                        "SELECT ITEM_CD,ITEM_NM,RYOUGAN_KBN FROM MITEMCD where STATUS_KBN = '0' and INV_MANAGE <> '0'  ORDER BY ITEM_CD"));
+}
+
+Rows HistoryItem(Ado::Connection& cn, const QString& itemCode)
+{
+    return Open(cn, QStringLiteral("SELECT  ITEM_CD,  ITEM_NM FROM MITEMCD") + QStringLiteral(" WHERE ITEM_CD=") +
+                        Ado::Sql::Text(itemCode));
+}
+
+Rows LensItemCode(Ado::Connection& cn, const QString& exceptItemCode)
+{
+    return Open(cn, QStringLiteral("select ITEM_CD from MITEMCD where GDS_KBN = '1' and RYOUGAN_KBN = '1'"
+                                   " and ITEM_CD <> ") +
+                        Ado::Sql::Text(exceptItemCode) + QStringLiteral(" order by ITEM_CD"));
+}
+
 Rows ItemCode(Ado::Connection& cn, const QString& itemCode)
 {
     return Open(cn, QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD = ") + Ado::Sql::Text(Padded(itemCode, 3)));
@@ -136,6 +170,11 @@ Rows ItemDefinition(Ado::Connection& cn, int itemNo)
 {
     return Open(cn, QStringLiteral("SELECT H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI FROM MITEMDFN WHERE H_ITEM_NO = ") +
                         Ado::Sql::Integer(itemNo));
+}
+
+Rows ItemTitle(Ado::Connection& cn, int itemNo)
+{
+    return Open(cn, QStringLiteral("SELECT H_ITEM_NO,H_ITEM_NM FROM MITEMDFN WHERE H_ITEM_NO=") + Ado::Sql::Integer(itemNo));
 }
 
 } // namespace MasterRecords

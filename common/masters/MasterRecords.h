@@ -77,6 +77,12 @@ Rows StoreList(Ado::Connection& cn);
 Rows VoucherStore(Ado::Connection& cn, const QString& storeCode);
 // The head office ("000") as the vouchers print it (code, name, address lines).
 Rows VoucherHeadOffice(Ado::Connection& cn);
+// A shop's name (STORE_NM), the code as given: the hit list's and the list
+// print's store column.
+Rows StoreName(Ado::Connection& cn, const QString& storeCode);
+// The last address line and the telephone number of a shop (ADRES3, TEL_NO),
+// as the list print heads its pages.
+Rows StoreAddressAndTel(Ado::Connection& cn, const QString& storeCode);
 
 // ---- item codes (MITEMCD) --------------------------------------------------
 
@@ -87,6 +93,18 @@ Rows ItemCodeList(Ado::Connection& cn);
 // One item code as the slip's totals read its goods kind, on the totals'
 // own connection: every column, the code as given.
 Rows SlipTotalItem(Ado::Connection& cn, const QString& itemCode);
+// One item code as the goods lines and the goods pick read it: every
+// column, the code as given.
+Rows GoodsItem(Ado::Connection& cn, const QString& itemCode);
+// The item codes the goods pick offers: in use and stock-managed, in code
+// order (ITEM_CD, ITEM_NM, RYOUGAN_KBN).
+Rows GoodsPickItems(Ado::Connection& cn);
+// The code and name of an item code as the purchase history shows it
+// (ITEM_CD, ITEM_NM).
+Rows HistoryItem(Ado::Connection& cn, const QString& itemCode);
+// The first eyeglass lens item sold by eye other than the one given
+// (ITEM_CD), as the list print finds the lens item.
+Rows LensItemCode(Ado::Connection& cn, const QString& exceptItemCode);
 // The item codes of the purchase-history editors: those sold by eye
 // (right/left), those of eyeglasses and those of contact lenses (ITEM_CD).
 Rows ItemCodesByEye(Ado::Connection& cn);
@@ -101,5 +119,7 @@ Rows FreeItemDefinition(Ado::Connection& cn, qint16 itemNo);
 // A master-defined item's definition (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE,
 // H_ZOKUSEI).
 Rows ItemDefinition(Ado::Connection& cn, int itemNo);
+// The title of a code list as the goods pick heads it (H_ITEM_NO, H_ITEM_NM).
+Rows ItemTitle(Ado::Connection& cn, int itemNo);
 
 } // namespace MasterRecords

@@ -9,6 +9,7 @@
 #include "NumericText.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "MasterRecords.h"
 
 namespace ListPrintApp {
 
@@ -96,16 +97,14 @@ bool ListPrintH2::funcGetSysStatus()
 
 QString ListPrintH2::funcGetLensItemCD()
 {
-    Ado::Recordset rs = cn->Query(QStringLiteral("select ITEM_CD from MITEMCD where GDS_KBN = '1' and RYOUGAN_KBN = '1'"
-                                                 " and ITEM_CD <> ") +
-                                  Sql::Text(ExceptItemCD) + QStringLiteral(" order by ITEM_CD"));
-    return rs.Eof() ? QString() : rs.Fields(0).Text();
+    MasterRecords::Rows rs = MasterRecords::LensItemCode(*cn, ExceptItemCD);
+    return rs.AtEnd() ? QString() : rs.Text(0);
 }
 
 QString ListPrintH2::funcGetStoreName(const QString& storeCode)
 {
-    Ado::Recordset rs = cn->Query(QStringLiteral("SELECT STORE_NM FROM MSTORE WHERE STORE_CD = ") + Sql::Text(storeCode));
-    return rs.Eof() ? QString() : rs.Fields(0).Text();
+    MasterRecords::Rows rs = MasterRecords::StoreName(*cn, storeCode);
+    return rs.AtEnd() ? QString() : rs.Text(0);
 }
 
 long ListPrintH2::prf_MakeSearchSQL()
