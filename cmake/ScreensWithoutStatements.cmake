@@ -23,9 +23,9 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
-  CustCallLib CustEntryLib CustLookupPick CustSalesCtl GoodsPickLib
-  HitListLib ListPrintLib NameMergeLib PettyCashLib ReceptionLib SlipFreeCtl
-  SlipGoodsCtl SlipRosterLib SlipTotalCtl TailorTicketLib)
+  CustCallLib CustEntryLib CustLookupPick GoodsPickLib HitListLib
+  ListPrintLib NameMergeLib ReceptionLib SlipGoodsCtl SlipRosterLib
+  TailorTicketLib)
 
 # Every target declared in <dir> and the folders below it.
 function(_shop_targets_below dir out)

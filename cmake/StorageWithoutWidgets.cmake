@@ -11,7 +11,8 @@ set(SHOP_STORAGE_TARGETS
   SlipSaveLib SaleTranLib GoodsPickRead SlipCustRead SlipRosterSearch
   VisitSlipRead VoucherRead ListPrintRead PlatformReportRows ReceptionRecords
   CommonRuntime OutsideComponents PlatformMessages PlatformDb PlatformCore
-  CommonValues ShopSchema CustEntryRecords SlipRecords)
+  CommonValues ShopSchema CustEntryRecords SlipRecords MasterRecords
+  PettyCashRecords)
 set(SHOP_STORAGE_FORBIDDEN Qt6::Widgets Qt6::PrintSupport)
 
 # The targets named in one link item: a plain name, or one inside a

@@ -5,6 +5,7 @@
 #include "PettyCashU1.h"
 
 #include "Ado.h"
+#include "ComError.h"
 #include "FlexGrid.h"
 #include "Format.h"
 #include "InputFieldU1.h"
@@ -107,6 +108,10 @@ void PettyCashF1::buildControls()
     caption(this, picKbn, QStringLiteral("PettyCashU12"), QStringLiteral("担当者"), 3900, 180, 1300, 540);
     txtTanto = place(new MasterCtlU4, picKbn, QStringLiteral("txtTanto"), 5260, 180, 4800, 540);
     txtTanto->setConnection(m_cn);
+    // The screen checks the staff code and moves the focus itself.
+    txtTanto->emptychk = false;
+    txtTanto->entersendtabkey = 0;
+    txtTanto->errmsgdsp = false;
 
     // Detail panel: captions over the fields, the grid under them with its
     // columns below the same fields, the total under the amounts.
@@ -332,7 +337,7 @@ void PettyCashF1::keyClick(int key)
     case 4: {
         QWidget* active = activeControl();
         if (active == txtTanto) {
-            if (txtTanto->LookUp() == 0 && prs_MeisaiRead())
+            if (staffList() == 0 && prs_MeisaiRead())
                 prs_MeisaiMode();
         } else if (active == txtKamoku) {
             if (m_uses.LookUp(masterKind(), this) == 0) {
@@ -360,8 +365,8 @@ void PettyCashF1::prs_GamenInit()
 {
     picKbn->setEnabled(true);
     cmbKbn->setCurrentIndex(0);
-    txtTanto->setCode(QString());
-    txtTanto->setNameText(QString());
+    txtTanto->setCD_Text(QString());
+    txtTanto->setNM_Text(QString());
     picDetail->setEnabled(false);
     txtKamoku->setText(QString());
     txtTekiyo->setText(QString());
@@ -387,14 +392,30 @@ void PettyCashF1::prs_TourokuEnable()
     enableKey(1, (fieldsEmpty && grdDetail->Rows() > 0) || !prty_DelLine.isEmpty());
 }
 
+int PettyCashF1::staffCodeCheck()
+{
+    const int r = txtTanto->CheckCode();
+    if (r < 0 && txtTanto->LastError())
+        throw *txtTanto->LastError();
+    return r;
+}
+
+int PettyCashF1::staffList()
+{
+    const int r = txtTanto->SansyoList();
+    if (r < 0 && txtTanto->LastError())
+        throw *txtTanto->LastError();
+    return r;
+}
+
 void PettyCashF1::staffCheck()
 {
-    if (txtTanto->Code().isEmpty()) {
+    if (txtTanto->CD_Text().isEmpty()) {
         msg(QStringLiteral("11019"));
         focusOn(txtTanto);
         return;
     }
-    if (txtTanto->CodeCheck() != 0) {
+    if (staffCodeCheck() != 0) {
         msg(QStringLiteral("11021"));
         txtTanto->ReSelect();
         return;
@@ -435,7 +456,7 @@ bool PettyCashF1::prs_MeisaiRead()
     rec.OH_SHOP_CD = m_termcd;
     rec.OH_SLIP_DATE = m_date;
     rec.OH_GYOUMU_CD = kindCode();
-    rec.OH_TANTOU_CD = txtTanto->Code();
+    rec.OH_TANTOU_CD = txtTanto->CD_Text();
     if (rec.OtherSelect() != 0) {
         // The day could not be read: the screen stays in header mode, so
         // that no one takes an unread day for an empty one.
@@ -664,7 +685,7 @@ void PettyCashF1::prs_Touroku()
                 rec.OH_UNIQ_KEY = key;
                 rec.OH_SLIP_DATE = m_date;
                 rec.OH_GYOUMU_CD = kindCode();
-                rec.OH_TANTOU_CD = txtTanto->Code();
+                rec.OH_TANTOU_CD = txtTanto->CD_Text();
                 rec.OH_WK_SHOP_CD = m_termcd;
                 rec.OH_MENTE_FLG = QStringLiteral("0");
                 rec.setLineSu(fresh);

@@ -64,6 +64,10 @@ private:
     void prs_MeisaiMode();
     void prs_TourokuEnable();
     void staffCheck();
+    // The staff control's check and list; a master that cannot be read
+    // raises its error to the handler of the event.
+    int staffCodeCheck();
+    int staffList();
     void prs_GridInit();
     bool prs_MeisaiRead();
     int prf_KamokuCheck();

@@ -27,10 +27,11 @@ class QLabel;
 class QLineEdit;
 
 namespace InputFieldCtl { class InputFieldU3; }
+namespace Outside { class MasterCtlU4; }
 
 namespace ReceptionLib {
 
-class MasterCtlU4;
+using MasterCtlU4 = Outside::MasterCtlU4;
 
 class ReceptionF1 : public Platform::Screen {
     Q_OBJECT

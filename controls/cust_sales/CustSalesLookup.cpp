@@ -8,6 +8,7 @@
 #include "Format.h"
 #include "InputFieldU2.h"
 #include "MasterLib.h"
+#include "MasterRecords.h"
 #include "NumericText.h"
 #include "OleColor.h"
 #include "OwnConnection.h"
@@ -37,20 +38,19 @@ void CustSalesU1::prs_GetITEM()
     try {
         cn->CommandTimeout = 0;
         cn->Open(cs);
-        auto codes = [&cn](const QString& sql, QStringList& list) {
-            auto rs = cn->Query(sql);
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const QString code = rs.Fields(0).Text();
+        auto codes = [](MasterRecords::Rows rs, QStringList& list) {
+            for (; !rs.AtEnd(); rs.Next()) {
+                const QString code = rs.Text(0);
                 if (Common::IsNumeric(code))
                     list << Common::Trim(code);
             }
         };
-        codes(QStringLiteral("Select ITEM_CD From MITEMCD Where RYOUGAN_KBN = '1'"), prcl_RLItem);
+        codes(MasterRecords::ItemCodesByEye(*cn), prcl_RLItem);
         const bool hochoItem = prblHocho && Common::IsNumeric(prstHochoItem);
         if (hochoItem)
             prcl_RLItem << Common::Trim(prstHochoItem);
-        codes(QStringLiteral("Select ITEM_CD From MITEMCD Where GDS_KBN = 1 Order By ITEM_CD"), prcl_GlassItem);
-        codes(QStringLiteral("Select ITEM_CD From MITEMCD Where GDS_KBN = 2 Order By ITEM_CD"), prcl_ContactItem);
+        codes(MasterRecords::GlassesItemCodes(*cn), prcl_GlassItem);
+        codes(MasterRecords::ContactItemCodes(*cn), prcl_ContactItem);
         if (hochoItem)
             prcl_HochoItem << Common::Trim(prstHochoItem);
 

@@ -18,7 +18,7 @@
 #include "NumericText.h"
 #include "Report.h"
 #include "Sjis.h"
-#include "SqlValue.h"
+#include "MasterRecords.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -65,11 +65,11 @@ class ChargeReader : public Outside::MasterReader {
 public:
     int Get(const QString& code)
     {
-        return readRow(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE WHERE CHARGE_CD = ") + Ado::Sql::Text(code));
+        return readRow([&code](Ado::Connection& cn) { return MasterRecords::Staff(cn, code); });
     }
     int List(QString* code)
     {
-        return pickCode(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE ORDER BY CHARGE_CD"),
+        return pickCode(&MasterRecords::StaffList,
                         QStringLiteral("CHARGE_CD"), QStringLiteral("CHARGE_NM"), QStringLiteral("担当者"), code);
     }
 };

@@ -16,10 +16,11 @@ class QLineEdit;
 
 namespace CustSalesCtl { class CustSalesU1; }
 namespace InputFieldCtl { class InputFieldU3; }
+namespace Outside { class MasterCtlU4; }
 
 namespace CustEntryLib {
 
-class MasterCtlU4;
+using MasterCtlU4 = Outside::MasterCtlU4;
 
 class CustEntryF8 : public HistoryFormBase {
     Q_OBJECT

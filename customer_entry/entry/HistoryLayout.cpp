@@ -106,8 +106,12 @@ QWidget* make(const Placement& row, QObject* keyFilter)
     }
     case Sales:
         return new CustSalesCtl::CustSalesU1;
-    case Staff:
-        return new MasterCtlU4;
+    case Staff: {
+        // A history keeps its staff code in seven digits.
+        auto* staff = new Outside::MasterCtlU4;
+        staff->box()->setMaxLength(7);
+        return staff;
+    }
     }
     return nullptr;
 }

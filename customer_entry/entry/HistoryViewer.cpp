@@ -11,6 +11,7 @@
 #include "Sjis.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "MasterRecords.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -422,9 +423,8 @@ void HistoryViewer::prsb_UriageRereki()
         const QString itemCode = kbn.isEmpty() ? QString() : Common::Format(kbn, QStringLiteral("000"));
         g->setTextMatrix(row, 1, itemCode);
         {
-            Ado::Recordset names = m_cn->Query(QStringLiteral("SELECT  ITEM_CD,  ITEM_NM FROM MITEMCD") +
-                                               QStringLiteral(" WHERE ITEM_CD=") + Ado::Sql::Text(itemCode));
-            g->setTextMatrix(row, 2, names.Eof() ? QString() : names.Fields(QStringLiteral("ITEM_NM")).Text());
+            MasterRecords::Rows names = MasterRecords::HistoryItem(*m_cn, itemCode);
+            g->setTextMatrix(row, 2, names.AtEnd() ? QString() : names.Text(QStringLiteral("ITEM_NM")));
         }
         const QString goods = numberOf(rs.Fields(QStringLiteral("CSALE_GOODS_CD")));
         g->setTextMatrix(row, 3, goods.isEmpty() ? QString() : Common::Format(goods, QStringLiteral("0000000000000")));

@@ -6,6 +6,7 @@
 #include "Settings.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "MasterRecords.h"
 
 #include <algorithm>
 #include <functional>
@@ -391,9 +392,8 @@ QString PusGetStoreNm(const QString& storeCode)
     SearchState& s = State();
     if (!s.LocalConnection) return {};
     try {
-        Ado::Recordset rs = s.LocalConnection->Query(QStringLiteral("SELECT STORE_NM FROM MSTORE WHERE STORE_CD = ")
-                                                     + Sql::Text(storeCode));
-        return rs.Eof() ? QString() : rs.Fields(0).Text();
+        MasterRecords::Rows rs = MasterRecords::StoreName(*s.LocalConnection, storeCode);
+        return rs.AtEnd() ? QString() : rs.Text(0);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

@@ -258,7 +258,7 @@ void tst_PettyCash::clerkCorrectsAndSavesADay()
     QVERIFY(msgs.Codes().isEmpty());
     QVERIFY(!form.detailMode());
     QCOMPARE(d.text(QStringLiteral("cmbKbn")), QStringLiteral("小口入金"));
-    QCOMPARE(d.child<MasterCtlU4>(QStringLiteral("txtTanto"))->Code(), QString());
+    QCOMPARE(d.child<MasterCtlU4>(QStringLiteral("txtTanto"))->CD_Text(), QString());
     QCOMPARE(d.child<Platform::FlexGrid>(QStringLiteral("grdDetail"))->Rows(), 0);
 
     const QString stamp = QStringLiteral("2026/12/13 10:30:00");

@@ -79,15 +79,19 @@ void MasterReader::keepFailure(Ado::Connection& cn, const Platform::ComError& e)
 }
 
 int MasterReader::readRow(const QString& sql) {
+    return readRow([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Of(cn, sql); });
+}
+
+int MasterReader::readRow(const Read& read) {
     m_row.clear();
     m_lastError.reset();
     m_lastErrors.Clear();
     Ado::Connection* cn = m_cn->TryGet("MasterLib");
     if (!cn) return -1;
     try {
-        Ado::Recordset rs = cn->Query(sql);
-        if (rs.Eof()) return 1;
-        for (int i = 0; i < rs.FieldCount(); ++i) m_row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Text());
+        MasterRecords::Rows rs = read(*cn);
+        if (rs.AtEnd()) return 1;
+        for (int i = 0; i < rs.ColumnCount(); ++i) m_row.insert(rs.ColumnName(i).toUpper(), rs.Text(i));
         return 0;
     } catch (const Platform::ComError& e) {
         keepFailure(*cn, e);
@@ -96,6 +100,10 @@ int MasterReader::readRow(const QString& sql) {
 }
 
 QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool* ok) {
+    return readRows([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Of(cn, sql); }, ok);
+}
+
+QList<QHash<QString, QVariant>> MasterReader::readRows(const Read& read, bool* ok) {
     QList<QHash<QString, QVariant>> rows;
     *ok = false;
     m_lastError.reset();
@@ -103,10 +111,9 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool*
     Ado::Connection* cn = m_cn->TryGet("MasterLib");
     if (!cn) return rows;
     try {
-        Ado::Recordset rs = cn->Query(sql);
-        for (; !rs.Eof(); rs.MoveNext()) {
+        for (MasterRecords::Rows rs = read(*cn); !rs.AtEnd(); rs.Next()) {
             QHash<QString, QVariant> row;
-            for (int i = 0; i < rs.FieldCount(); ++i) row.insert(rs.Fields(i).Name().toUpper(), rs.Fields(i).Value());
+            for (int i = 0; i < rs.ColumnCount(); ++i) row.insert(rs.ColumnName(i).toUpper(), rs.Value(i));
             rows.append(row);
         }
         *ok = true;
@@ -118,8 +125,14 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool*
 
 int MasterReader::pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn,
                            const QString& title, QString* code, const QString& current) {
+    return pickCode([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Of(cn, sql); }, codeColumn, nameColumn,
+                    title, code, current);
+}
+
+int MasterReader::pickCode(const Read& read, const QString& codeColumn, const QString& nameColumn,
+                           const QString& title, QString* code, const QString& current) {
     bool ok = false;
-    const auto rows = readRows(sql, &ok);
+    const auto rows = readRows(read, &ok);
     if (!ok) return -1;
     QStringList shown;
     int at = 0;
@@ -131,14 +144,6 @@ int MasterReader::pickCode(const QString& sql, const QString& codeColumn, const 
     if (i < 0 || i >= rows.size()) return 1;
     *code = rows[i].value(codeColumn).toString();
     return 0;
-}
-
-QString MasterReader::padded(const QString& code, int width) {
-    const QString t = code.trimmed();
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok || n < 0 || t.size() > width) return t;
-    return QStringLiteral("%1").arg(n, width, 10, QLatin1Char('0'));
 }
 
 int MasterLibC1::GetMGOODS(QString& goodsCode) {
@@ -155,13 +160,13 @@ int MasterLibC1::GetMGOODS_List(QString& itemCode) {
 }
 
 int MasterLibC2::GetMSTORE(QString& storeCode) {
-    return readRow(QStringLiteral("SELECT * FROM MSTORE WHERE STORE_CD = ") + Ado::Sql::Text(padded(storeCode, 3)));
+    return readRow([&storeCode](Ado::Connection& cn) { return MasterRecords::Store(cn, storeCode); });
 }
 
 int MasterLibC2::GetMSTORE_List() {
     QString code;
     // The list opens on the terminal's own store.
-    const int r = pickCode(QStringLiteral("SELECT STORE_CD, STORE_NM FROM MSTORE ORDER BY STORE_CD"),
+    const int r = pickCode(&MasterRecords::StoreList,
                            QStringLiteral("STORE_CD"), QStringLiteral("STORE_NM"), QStringLiteral("店舗選択"), &code,
                            padded(Platform::Settings::Common(QStringLiteral("termcd")), 3));
     if (r != 0) return r;
@@ -169,12 +174,12 @@ int MasterLibC2::GetMSTORE_List() {
 }
 
 int MasterLibC5::GetMITEMCD(const QString& itemCode) {
-    return readRow(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD = ") + Ado::Sql::Text(padded(itemCode, 3)));
+    return readRow([&itemCode](Ado::Connection& cn) { return MasterRecords::ItemCode(cn, itemCode); });
 }
 
 int MasterLibC5::GetMITEMCD_List() {
     QString code;
-    const int r = pickCode(QStringLiteral("SELECT ITEM_CD, ITEM_NM FROM MITEMCD WHERE STATUS_KBN = '0' ORDER BY ITEM_CD"),
+    const int r = pickCode(&MasterRecords::ItemCodeList,
                            QStringLiteral("ITEM_CD"), QStringLiteral("ITEM_NM"), QStringLiteral("分類選択"), &code);
     return r == 0 ? GetMITEMCD(code) : r;
 }
@@ -185,12 +190,12 @@ int MasterLibC4::GetMCHARGE(const QString& chargeCode) {
         m_row.clear();
         return 1;
     }
-    return readRow(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE WHERE CHARGE_CD = ") + Ado::Sql::Text(code));
+    return readRow([&code](Ado::Connection& cn) { return MasterRecords::Staff(cn, code); });
 }
 
 int MasterLibC4::GetMCHARGE_List() {
     QString code;
-    const int r = pickCode(QStringLiteral("SELECT CHARGE_CD, CHARGE_NM FROM MCHARGE ORDER BY CHARGE_CD"),
+    const int r = pickCode(&MasterRecords::StaffList,
                            QStringLiteral("CHARGE_CD"), QStringLiteral("CHARGE_NM"), QStringLiteral("担当者選択"), &code);
     if (r != 0) return r;
     return GetMCHARGE(code) == 0 ? 0 : -1;
@@ -241,10 +246,7 @@ int MasterLibC6::GetDEFINE(int itemNo) {
     m_zokusei = 0;
     m_itemNm.clear();
     bool ok = false;
-    const auto rows = readRows(
-        QStringLiteral("SELECT H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI FROM MITEMDFN WHERE H_ITEM_NO = ") +
-            Ado::Sql::Integer(itemNo),
-        &ok);
+    const auto rows = readRows([itemNo](Ado::Connection& cn) { return MasterRecords::ItemDefinition(cn, itemNo); }, &ok);
     if (!ok || rows.isEmpty()) return -1;
     m_itemUse = rows[0].value(QStringLiteral("H_ITEM_USE")).toInt();
     m_zokusei = rows[0].value(QStringLiteral("H_ZOKUSEI")).toInt();

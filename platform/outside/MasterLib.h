@@ -9,6 +9,7 @@
 // a choice through PickFromList, which tests replace.
 
 #include "Ado.h"
+#include "MasterRecords.h"
 
 #include <QHash>
 #include <QList>
@@ -63,18 +64,24 @@ public:
     const Ado::Errors& LastErrors() const { return m_lastErrors; }
 
 protected:
+    // A read of the masters library on the reader's connection.
+    using Read = std::function<MasterRecords::Rows(Ado::Connection&)>;
     // Reads the first row of a query into the current row: 0 found, 1
     // none (the current row is cleared), -1 failure.
     int readRow(const QString& sql);
+    int readRow(const Read& read);
     // All rows of a query; ok false on failure.
     QList<QHash<QString, QVariant>> readRows(const QString& sql, bool* ok);
+    QList<QHash<QString, QVariant>> readRows(const Read& read, bool* ok);
     // Shows the rows of a query (code and name columns) for a choice: 0
     // chosen (*code set), 1 closed without a choice, -1 failure.
     // The list opens on the row of the code `current` when it holds one.
     int pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn, const QString& title,
                  QString* code, const QString& current = {});
+    int pickCode(const Read& read, const QString& codeColumn, const QString& nameColumn, const QString& title,
+                 QString* code, const QString& current = {});
     // A code typed as a number written with the given width ("1" -> "001").
-    static QString padded(const QString& code, int width);
+    static QString padded(const QString& code, int width) { return MasterRecords::Padded(code, width); }
 
     QHash<QString, QString> m_row;  // upper-case column -> text
 
@@ -162,7 +169,7 @@ public:
     // A staff code as every record keeps it: a number typed short is
     // filled with zeros to seven digits ("12" -> "0000012"); any other text
     // stays as typed, trimmed.
-    static QString StaffCode(const QString& typed) { return padded(typed, 7); }
+    static QString StaffCode(const QString& typed) { return MasterRecords::StaffCode(typed); }
     // The code is taken as StaffCode gives it.
     virtual int GetMCHARGE(const QString& chargeCode);
     // 0 chosen, 1 closed without a choice, -1 failure.

@@ -15,6 +15,7 @@
 #include "Sjis.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "MasterRecords.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -138,11 +139,10 @@ void ListPrintF1::setTab(QWidget* w, int index)
 void ListPrintF1::prs_GetOwnStore()
 {
     try {
-        Ado::Recordset rs = m.cn->Query(QStringLiteral("select ADRES3, TEL_NO from MSTORE where STORE_CD = ") +
-                                        Sql::Text(m.TermCD));
-        if (rs.Eof()) return;
-        if (!rs.Fields(QStringLiteral("ADRES3")).IsNull()) m.StoreAdres3 = rs.Fields(QStringLiteral("ADRES3")).Text();
-        if (!rs.Fields(QStringLiteral("TEL_NO")).IsNull()) m.StoreTel = rs.Fields(QStringLiteral("TEL_NO")).Text();
+        MasterRecords::Rows rs = MasterRecords::StoreAddressAndTel(*m.cn, m.TermCD);
+        if (rs.AtEnd()) return;
+        if (!rs.IsNull(QStringLiteral("ADRES3"))) m.StoreAdres3 = rs.Text(QStringLiteral("ADRES3"));
+        if (!rs.IsNull(QStringLiteral("TEL_NO"))) m.StoreTel = rs.Text(QStringLiteral("TEL_NO"));
     } catch (const Platform::ComError&) {
     }
 }

@@ -10,6 +10,7 @@
 #include "NumericText.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "MasterRecords.h"
 
 namespace ListPrintApp {
 
@@ -97,12 +98,14 @@ bool ListPrintH2::funcGetSysStatus()
 
 QString ListPrintH2::funcGetLensItemCD()
 {
-    return ListPrintRead::LensItemCode(*cn, ExceptItemCD);
+    MasterRecords::Rows rs = MasterRecords::LensItemCode(*cn, ExceptItemCD);
+    return rs.AtEnd() ? QString() : rs.Text(0);
 }
 
 QString ListPrintH2::funcGetStoreName(const QString& storeCode)
 {
-    return ListPrintRead::StoreName(*cn, storeCode);
+    MasterRecords::Rows rs = MasterRecords::StoreName(*cn, storeCode);
+    return rs.AtEnd() ? QString() : rs.Text(0);
 }
 
 long ListPrintH2::prf_MakeSearchSQL()

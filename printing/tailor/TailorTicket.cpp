@@ -8,6 +8,7 @@
 #include "Factory.h"
 #include "Format.h"
 #include "MasterLib.h"
+#include "MasterRecords.h"
 #include "MousePointer.h"
 #include "OwnConnection.h"
 #include "Settings.h"
@@ -62,6 +63,11 @@ QString Txt(const Ado::Recordset& rs, const QString& name)
 {
     const Ado::Field f = rs.Fields(name);
     return f.IsNull() ? QString() : f.Text().trimmed();
+}
+
+QString Txt(const MasterRecords::Rows& rs, const QString& name)
+{
+    return rs.IsNull(name) ? QString() : rs.Text(name).trimmed();
 }
 
 // A slip object the caller did not hand over: error 91, as an unset
@@ -203,16 +209,14 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         // Shop of this terminal.
         QString storeName, telNo;
         {
-            Ado::Recordset rs = m_cn->Query(
-                QStringLiteral(" SELECT STORE_CD,STORE_NM, TEL_NO, ADRES1, ADRES2, ADRES3 FROM MSTORE WHERE STORE_CD=")
-                + Ado::Sql::Text(termcd));
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
+            MasterRecords::Rows rs = MasterRecords::VoucherStore(*m_cn, termcd);
+            if (rs.AtEnd()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
             storeName = Txt(rs, QStringLiteral("STORE_NM")).left(r6 ? 12 : 10);
             telNo = QStringLiteral("TEL：") + Txt(rs, QStringLiteral("TEL_NO"));
             if (r6) {
                 QString address;
-                if (!rs.Fields(QStringLiteral("ADRES1")).IsNull()) address += Txt(rs, QStringLiteral("ADRES1"));
-                if (!rs.Fields(QStringLiteral("ADRES2")).IsNull())
+                if (!rs.IsNull(QStringLiteral("ADRES1"))) address += Txt(rs, QStringLiteral("ADRES1"));
+                if (!rs.IsNull(QStringLiteral("ADRES2")))
                     address += QStringLiteral("\r\n") + Txt(rs, QStringLiteral("ADRES2"));
                 r[QStringLiteral("lbl_ADRS")].Text = address;
             }
@@ -221,9 +225,8 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         // looked it up (a number kept short names its seven-digit code).
         QString staffName;
         {
-            Ado::Recordset rs = m_cn->Query(QStringLiteral(" SELECT CHARGE_CD,CHARGE_NM FROM MCHARGE WHERE CHARGE_CD=")
-                                            + Ado::Sql::Text(Outside::MasterLibC4::StaffCode(h->TANTOU_CD)));
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MCHARGE ") + h->TANTOU_CD, kDataSource);
+            MasterRecords::Rows rs = MasterRecords::VoucherStaff(*m_cn, h->TANTOU_CD);
+            if (rs.AtEnd()) throw Platform::ComError(3021, QStringLiteral("MCHARGE ") + h->TANTOU_CD, kDataSource);
             staffName = Txt(rs, QStringLiteral("CHARGE_NM")).left(7);
         }
 
@@ -448,9 +451,8 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
     std::unique_ptr<TailorTicketR> report;
     if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011")) {
         report = std::make_unique<TailorTicketR>(QStringLiteral("TailorTicketR5_1"));
-        Ado::Recordset rs = m_cn->Query(
-            QStringLiteral(" SELECT STORE_CD,STORE_NM, ADRES1, ADRES2, ADRES3  FROM MSTORE WHERE STORE_CD='000'"));
-        if (rs.Eof()) {
+        MasterRecords::Rows rs = MasterRecords::VoucherHeadOffice(*m_cn);
+        if (rs.AtEnd()) {
             Messages()->MSGDSP(QStringLiteral("21035"), 0, kReceiptSource);
             (*report)[QStringLiteral("lbl_CompanyAddress")].Text.clear();
             return prf_Close();
@@ -487,15 +489,13 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
     try {
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
         {
-            Ado::Recordset rs = m_cn->Query(
-                QStringLiteral(" SELECT STORE_CD,STORE_NM, TEL_NO, ADRES1, ADRES2, ADRES3 FROM MSTORE WHERE STORE_CD=")
-                + Ado::Sql::Text(termcd));
-            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
+            MasterRecords::Rows rs = MasterRecords::VoucherStore(*m_cn, termcd);
+            if (rs.AtEnd()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
             r[QStringLiteral("lbl_STORE_NM")].Text = Txt(rs, QStringLiteral("STORE_NM"));
             r[QStringLiteral("lbl_TEL_NO")].Text = QStringLiteral("TEL：") + Txt(rs, QStringLiteral("TEL_NO"));
             QString address;
             for (const char* c : {"ADRES1", "ADRES2", "ADRES3"})
-                if (!rs.Fields(QString::fromUtf8(c)).IsNull()) address += Txt(rs, QString::fromUtf8(c));
+                if (!rs.IsNull(QString::fromUtf8(c))) address += Txt(rs, QString::fromUtf8(c));
             r[QStringLiteral("lbl_ADRS")].Text = address;
         }
         const bool sale = GroupOf(Common::CLng(Gyoumu)) == Group::Sale;

@@ -1,14 +1,12 @@
 #include "MasterLibFreeDef.h"
 
-#include "SqlValue.h"
+#include "MasterRecords.h"
 
 namespace SlipFreeCtl {
 
 qint32 MasterLibFreeDef::GetFreeItem(qint16 itemNo)
 {
-    return readRow(QStringLiteral("SELECT H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD FROM MITEMDFN "
-                                  "WHERE H_ITEM_NO = ") +
-                   Ado::Sql::Integer(itemNo));
+    return readRow([itemNo](Ado::Connection& cn) { return MasterRecords::FreeItemDefinition(cn, itemNo); });
 }
 
 qint32 MasterLibFreeDef::GetFreeCode(qint16 itemNo, qint32 code)

@@ -15,6 +15,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
+#include "MasterRecords.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -750,12 +751,12 @@ void SlipGoodsU1::prf_GetItemInfo(const QString& ItemCd, int& InvFlg, int& Ryoug
 {
     if (!prob_Con)
         return;
-    Ado::Recordset rs = prob_Con->Query(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(ItemCd));
-    if (rs.Eof())
+    MasterRecords::Rows rs = MasterRecords::GoodsItem(*prob_Con, ItemCd);
+    if (rs.AtEnd())
         return;
     // The item's stock management flag: '1' stock-managed.
-    InvFlg = int(num(rs.Fields(QStringLiteral("INV_MANAGE")).Text()));
-    RyouganKbn = int(num(rs.Fields(QStringLiteral("RYOUGAN_KBN")).Text()));
+    InvFlg = int(num(rs.Text(QStringLiteral("INV_MANAGE"))));
+    RyouganKbn = int(num(rs.Text(QStringLiteral("RYOUGAN_KBN"))));
 }
 
 // The business kind of the number prst_Gyoumu holds as decimal text.

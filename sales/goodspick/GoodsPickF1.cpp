@@ -12,6 +12,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "Twips.h"
+#include "MasterRecords.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -167,16 +168,14 @@ void GoodsPickF1::prsb_Item_Set()
     cmb_Item_code->clear();
     lstBUNRUI.clear();
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral(
-            "SELECT ITEM_CD,ITEM_NM,RYOUGAN_KBN FROM MITEMCD where STATUS_KBN = '0' and INV_MANAGE <> '0'  ORDER BY ITEM_CD"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QString code = rs.Fields(0).Text();
+        for (MasterRecords::Rows rs = MasterRecords::GoodsPickItems(*m_cn); !rs.AtEnd(); rs.Next()) {
+            const QString code = rs.Text(0);
             bool ok = false;
             const int number = code.trimmed().toInt(&ok);
             if (!ok)
                 throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。"), code);
-            cmb_Item_code->addItem(rs.Fields(1).Text(), number);
-            lstBUNRUI << rs.Fields(2).Text();
+            cmb_Item_code->addItem(rs.Text(1), number);
+            lstBUNRUI << rs.Text(2);
         }
         if (cmb_Item_code->count() == 0)
             throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("分類がありません。"));
@@ -341,14 +340,12 @@ void GoodsPickF1::prsb_SetGoodsType(int eye)
         }
 
         r.RL_KBN = cmd_Double->text() == kPlain ? qint16(0) : qint16(eye);
-        Ado::Recordset item = m_cn->Query(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(itemCd));
-        if (!item.Eof()) {
-            const Ado::Field tax = item.Fields(QStringLiteral("TAX_FREE_FLG"));
-            const Ado::Field bc = item.Fields(QStringLiteral("Bc_kbn"));
-            if (tax.IsNull() || bc.IsNull())
+        MasterRecords::Rows item = MasterRecords::GoodsItem(*m_cn, itemCd);
+        if (!item.AtEnd()) {
+            if (item.IsNull(QStringLiteral("TAX_FREE_FLG")) || item.IsNull(QStringLiteral("Bc_kbn")))
                 throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"));
-            r.TAX_FREE = tax.Text();
-            r.Bc_kbn = bc.Text();
+            r.TAX_FREE = item.Text(QStringLiteral("TAX_FREE_FLG"));
+            r.Bc_kbn = item.Text(QStringLiteral("Bc_kbn"));
         }
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;

@@ -7,6 +7,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "Twips.h"
+#include "MasterRecords.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -96,9 +97,8 @@ void GoodsPickF2::Form_Load()
 QString GoodsPickF2::prfn_GetTitle(int listNo)
 {
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT H_ITEM_NO,H_ITEM_NM FROM MITEMDFN WHERE H_ITEM_NO=") +
-                                        Ado::Sql::Integer(listNo));
-        return rs.Eof() ? QString() : rs.Fields(1).Text();
+        MasterRecords::Rows rs = MasterRecords::ItemTitle(*m_cn, listNo);
+        return rs.AtEnd() ? QString() : rs.Text(1);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

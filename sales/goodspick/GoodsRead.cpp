@@ -10,6 +10,7 @@
 #include "SqlValue.h"
 #include "Stock.h"
 #include "SysCommon.h"
+#include "MasterRecords.h"
 
 namespace GoodsPickLib {
 namespace {
@@ -45,15 +46,13 @@ void GetItemIf(const QString& itemCd, QString& taxFree, QString& bcKbn)
     std::unique_ptr<Ado::Connection> cn;
     try {
         cn = Outside::OpenConnection(Outside::ShopConnectionString());
-        Ado::Recordset rs = cn->Query(QStringLiteral("SELECT * FROM MITEMCD WHERE ITEM_CD=") + Ado::Sql::Text(itemCd));
-        if (rs.Eof())
+        MasterRecords::Rows rs = MasterRecords::GoodsItem(*cn, itemCd);
+        if (rs.AtEnd())
             return;
-        const Ado::Field tax = rs.Fields(QStringLiteral("TAX_FREE_FLG"));
-        const Ado::Field bc = rs.Fields(QStringLiteral("Bc_kbn"));
-        if (tax.IsNull() || bc.IsNull())
+        if (rs.IsNull(QStringLiteral("TAX_FREE_FLG")) || rs.IsNull(QStringLiteral("Bc_kbn")))
             throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"), QStringLiteral("GoodsPickC1.GetItemIf"));
-        taxFree = tax.Text();
-        bcKbn = bc.Text();
+        taxFree = rs.Text(QStringLiteral("TAX_FREE_FLG"));
+        bcKbn = rs.Text(QStringLiteral("Bc_kbn"));
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

@@ -8,7 +8,7 @@
 #include "InputFieldU2.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
-#include "SqlValue.h"
+#include "MasterRecords.h"
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "TextGate.h"
@@ -497,10 +497,9 @@ QString SlipTotalU1::prf_GdsKbnGet(const QString& code) const
     if (!m_conn || m_conn->State() != Ado::adStateOpen)
         throw Platform::ComError(3704, QStringLiteral("The connection is not open."),
                                  QStringLiteral("SlipTotal.prf_GdsKbnGet"));
-    Ado::Recordset rs =
-        m_conn->Query(QStringLiteral("select * from MITEMCD where ITEM_CD=") + Ado::Sql::Text(code));
+    MasterRecords::Rows rs = MasterRecords::SlipTotalItem(*m_conn, code);
     // A goods kind left empty (Null) reads as an empty kind.
-    const QString kind = rs.Eof() ? QString() : rs.Fields(QStringLiteral("GDS_KBN")).Text();
+    const QString kind = rs.AtEnd() ? QString() : rs.Text(QStringLiteral("GDS_KBN"));
     rs.Close();
     return kind;
 }

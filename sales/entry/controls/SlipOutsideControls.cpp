@@ -1,6 +1,7 @@
 #include "SlipOutsideControls.h"
 
 #include "MasterLib.h"
+#include "MasterRecords.h"
 #include "SysCommon.h"
 
 #include <QApplication>
@@ -88,7 +89,7 @@ void XenotimeU1::setSalesmanUse(bool on)
 
 QString XenotimeU1::staffCode(const QLineEdit* field)
 {
-    return Outside::MasterLibC4::StaffCode(field->text());
+    return MasterRecords::StaffCode(field->text());
 }
 
 void XenotimeU1::showStaffCode(QLineEdit* field)

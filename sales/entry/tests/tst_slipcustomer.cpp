@@ -303,7 +303,7 @@ void tst_SlipCustomer::staffTypedShort()
         p.d->backTab();
     QCOMPARE(p.at(), QStringLiteral("txtTanto"));
     p.d->key(Qt::Key_A, Qt::ControlModifier);
-    p.field(QStringLiteral("0003"));
+    p.field(QStringLiteral("3"));
     QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000003"));
     QCOMPARE(p.d->text(QStringLiteral("lblTantoNm")), QStringLiteral("山田 太郎"));
     for (int i = 0; i < 12 && !p.keyOn(1); ++i)
