@@ -15,7 +15,7 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
   "[.>]Query\\("
   "callDatabaseFunction"
   "Sql::[A-Z][A-Za-z]*\\("
-  "#include [<\"]db/(SqlValue|Backend|Engine|Dialect|StatementShape|TranslationCache)\\.h"
+  "#include [<\"](db/)?(SqlValue|Backend|Engine|Dialect|StatementShape|TranslationCache)\\.h"
   "\"[ (]*(SELECT|INSERT INTO|UPDATE|DELETE FROM|select|insert into|update|delete from) ")
 
 # The screen libraries that still run statements of their own, while they
