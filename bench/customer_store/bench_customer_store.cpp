@@ -2,8 +2,8 @@
 // one complete customer (the base row, two eyeglass examinations of two
 // lines each, one contact-lens examination with one line, one hearing-aid
 // record with one audiogram line, five purchase lines and a comment)
-// through CustStoreC1, against the very statement texts it sends, run
-// straight through the database layer on the same engine.
+// through CustStoreC1, against the very statements it sends, run raw with
+// the engine's own C API (prepared, the values bound) on the same engine.
 //
 //   bench_customer_store [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_STATEMENTS=1              prints the statements of a load and a save
@@ -12,8 +12,9 @@
 //   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
 //
 // Load: GetCustomer on a customer object whose reader has read before,
-// against the reader's selects run on a connection of their own, every
-// field of every row read, and against the reader's reads alone. Save:
+// against the reader's selects run raw on a connection of their own, every
+// field of every row read in its own type, and against the reader's reads
+// alone. Save:
 // Update of the loaded customer as a revisit inside the caller's
 // transaction, against the writer's statements in one transaction (its
 // existence tests and its read of a system parameter on a second
@@ -33,6 +34,7 @@
 #include "ScriptedMessageService.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "RawEngine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -273,28 +275,41 @@ void Bench(const QString& engine, int rounds)
         for (const QString& sql : loadSql + saveSql)
             std::printf("%s\n", qPrintable(sql));
 
-    const auto readerCn = db->open();
-    const auto ownCn = db->open();
-    auto rawLoad = [&] {
-        for (const QString& sql : loadSql)
-            for (auto rs = readerCn->Query(sql); !rs.Eof(); rs.MoveNext())
-                for (int i = 0, n = rs.FieldCount(); i < n; ++i)
-                    rs.Fields(i).Value();
+    // The raw sides: the engine's own C API on connections of their own,
+    // each statement as the engine receives it from the layer, prepared
+    // once with its literals lifted into placeholders, run with the values
+    // bound; every column of every row read taken in its own type.
+    struct Prepared {
+        BenchRaw::Engine* engine;
+        int statement;
+        BenchRaw::Values values;
     };
+    const auto readerRaw = BenchRaw::Engine::open(db->connectionString());
+    const auto ownRaw = BenchRaw::Engine::open(db->connectionString());
+    const auto writerRaw = BenchRaw::Engine::open(db->connectionString());
+    auto prepare = [&](BenchRaw::Engine& engine, const QString& sql) {
+        Prepared p{&engine, 0, {}};
+        p.statement = engine.prepare(BenchRaw::Lift(cn.Translate(sql), p.values));
+        return p;
+    };
+    QList<Prepared> rawLoads_, rawSaves_;
+    for (const QString& sql : std::as_const(loadSql))
+        rawLoads_.append(prepare(*readerRaw, sql));
     // Beside its trace, the writer reads system parameter 7050 (the shop
     // whose customers get no exchange-queue row) in every save, on its own
     // connection.
     saveSql.prepend(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 7050"));
+    for (const QString& sql : std::as_const(saveSql))
+        rawSaves_.append(prepare(ExistenceTest(sql) ? *ownRaw : *writerRaw, sql));
+    auto rawLoad = [&] {
+        for (const Prepared& p : std::as_const(rawLoads_))
+            p.engine->run(p.statement, p.values);
+    };
     auto rawSave = [&] {
-        cn.BeginTrans();
-        for (const QString& sql : saveSql) {
-            if (ExistenceTest(sql)) {
-                for (auto rs = ownCn->Query(sql); !rs.Eof(); rs.MoveNext())
-                    rs.Fields(0).Value();
-            } else
-                cn.Execute(sql);
-        }
-        cn.CommitTrans();
+        writerRaw->begin();
+        for (const Prepared& p : std::as_const(rawSaves_))
+            p.engine->run(p.statement, p.values);
+        writerRaw->commit();
     };
     CustLookupLib::CustLookupC1 reader;
     ReadAlone(reader);

@@ -27,6 +27,7 @@
 #include "SysCommon.h"
 #include "TableCatalogue.h"
 #include "TestDb.h"
+#include "RawEngine.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -124,55 +125,108 @@ double Micros(F&& f)
 // after every slip before it in the number's index.
 QString SlipNumber(int n) { return QStringLiteral("012%1").arg(n, 10, 10, QLatin1Char('0')); }
 
-// The rows of a sale, as literal statements, under a key drawn the way the
-// save draws it.
-void RawSave(Ado::Connection& cn, const Page& p, int n)
-{
-    using namespace Ado::Sql;
-    const QString inq = SlipNumber(n);
-    const QString now = Stamp(QDateTime::currentDateTime());
-    cn.BeginTrans();
-    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1 WHERE ST_TEIGI_CD = '1'"));
-    auto rs = cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ST_TEIGI_CD = '1'"));
-    const qint64 key = 12000000 + rs.Fields(0).Value().toLongLong() - 1;
-    rs.Close();
-    cn.Query(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH WHERE TH_SHOP_CD = '012' AND TH_SHOPSUB_CD = '00' AND TH_UNIQ_KEY = ") + Integer(key)).Close();
-    cn.Execute(QStringLiteral("INSERT INTO RINQ (") + Cols("RINQ") + QStringLiteral(") VALUES (") +
-               Text(inq) + QStringLiteral(", '012', '00', 'ｶﾅ', '漢字', '03', '090', '1', 44, '0', NULL, NULL)"));
-    const SaleTranC2& h = *p.h->Item(1);
-    cn.Execute(QStringLiteral("INSERT INTO RTRANH (") + Cols("RTRANH") + QStringLiteral(") VALUES ('012', '00', ") +
-               Integer(key) + QStringLiteral(", ") + Text(inq) + QStringLiteral(", '2026/12/01', '01', '', '00', '', '', NULL, NULL, NULL, '', ") + Text(h.TANTOU_CD) +
-               QStringLiteral(", '', '', '', '1', '', ") + Text(h.LNS_NAME) + QStringLiteral(", ") + Text(h.FRM_NAME) +
-               QStringLiteral(", '', 30000, 33000, 33000, 33000, 0, 0, 0, 3000, 0, 0, 0, 0, 0, 0, 0, '', '', '', '', '0', NULL, '0', NULL, '0', NULL, ") + now + QStringLiteral(")"));
-    int lineNo = 1;
-    for (const auto& l : *p.m)
-        cn.Execute(QStringLiteral("INSERT INTO RTRANM (") + Cols("RTRANM") + QStringLiteral(") VALUES ('012', '00', ") +
-                   Integer(key) + QStringLiteral(", ") + Integer(lineNo++) + QStringLiteral(", '01', ") + Text(inq) + QStringLiteral(", ") +
-                   Text(l->TORI_CD1) + QStringLiteral(", '00', ") + Text(l->MEISAI_CD) + QStringLiteral(", ") + Text(l->BC_KBN) +
-                   QStringLiteral(", ") + Text(l->GOODS_CD) + QStringLiteral(", ") + Text(l->GOODS_NAME) + QStringLiteral(", '', 1, ") +
-                   Number(l->SELL_MNY.ToString()) + QStringLiteral(", 0, 0, 0, 0, ") + Number(l->SELL_MNY.ToString()) + QStringLiteral(", ") +
-                   Number(l->SELL_MNY.ToString()) + QStringLiteral(", 0, '0', '0', 0, 0, 0, '', '0', NULL, ") + Text(l->BUNRUI_CD) +
-                   QStringLiteral(", ") + now + QStringLiteral(")"));
-    rs = cn.Query(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM WHERE ST_TEIGI_CD = '1'"));
-    const QString old = rs.Fields(0).Text();
-    rs.Close();
-    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ") + Text(QStringLiteral("%1").arg(old.toInt() + 1, 5, 10, QLatin1Char('0'))) +
-               QStringLiteral(" WHERE ST_TEIGI_CD = '1' AND ST_NEW_INQ_NO = ") + Text(old));
-    // The lens's stock movement: the terminal's next journal number, then the row.
-    rs = cn.Query(QStringLiteral("SELECT TOP 1 ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= '012000000000' AND ZTRN_NO <= '012999999999' "
-                                 "ORDER BY ZTRN_NO DESC"));
-    const QString last = rs.Eof() ? QString() : rs.Fields(0).Text();
-    rs.Close();
-    const QString number = QStringLiteral("012%1").arg((last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1, 9, 10, QLatin1Char('0'));
-    cn.Execute(QStringLiteral("INSERT INTO IZTRN (") + Cols("IZTRN") + QStringLiteral(") VALUES (") + Text(number) +
-               QStringLiteral(", '012', '00', '11', 'LENS-1', ") + Date(QDate::currentDate()) +
-               QStringLiteral(", NULL, '012', NULL, NULL, NULL, 'LENS-1', '', '', 1, 8000, 20000, 20000, 0, 20000, NULL, NULL, "
-                              "NULL, NULL, NULL, '1', ") + Text(inq) +
-               QStringLiteral(", '0', '0', NULL, '0', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
-                              "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, ") + now + QStringLiteral(", ") + now +
-               QStringLiteral(", '0')"));
-    cn.CommitTrans();
-}
+// The rows of a sale written with the engine's own C API: each statement
+// prepared once, as the engine receives the save's statements (the same
+// comparisons, so the same indexes), and run with its values bound; the
+// key drawn and the journal number found the way the save finds them.
+class RawSale {
+public:
+    explicit RawSale(const QString& connectionString) : m_db(BenchRaw::Engine::open(connectionString))
+    {
+        const bool pg = m_db->postgres();
+        // A text key compared as the layer compares it on each engine.
+        auto eq = [pg](const char* column) {
+            return pg ? QStringLiteral("shop_norm(%1) = ?").arg(QLatin1String(column))
+                      : QStringLiteral("%1 = ? COLLATE JACI").arg(QLatin1String(column));
+        };
+        auto order = [pg](const char* column) {
+            return pg ? QStringLiteral("shop_norm(%1) COLLATE \"C\"").arg(QLatin1String(column))
+                      : QStringLiteral("%1 COLLATE JACI").arg(QLatin1String(column));
+        };
+        auto values = [](const char* table) {
+            QStringList marks;
+            for (qsizetype i = 0, n = ShopSchema::Columns(QLatin1String(table)).size(); i < n; ++i)
+                marks << QStringLiteral("?");
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), Cols(table), marks.join(QStringLiteral(", ")));
+        };
+        m_nextKey = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + ? WHERE ") + eq("ST_TEIGI_CD"));
+        m_readKey = m_db->prepare(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ") + eq("ST_TEIGI_CD") +
+                                  QStringLiteral(" ORDER BY ") + order("RSYSTEM.ST_TEIGI_CD"));
+        m_checkKey = m_db->prepare(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH WHERE ") + eq("TH_SHOP_CD") + QStringLiteral(" AND ") +
+                                   eq("TH_SHOPSUB_CD") + QStringLiteral(" AND TH_UNIQ_KEY = ? ORDER BY ") + order("RTRANH.TH_SHOP_CD") +
+                                   QStringLiteral(", ") + order("RTRANH.TH_SHOPSUB_CD") + QStringLiteral(", RTRANH.TH_UNIQ_KEY"));
+        m_inq = m_db->prepare(values("RINQ"));
+        m_head = m_db->prepare(values("RTRANH"));
+        m_line = m_db->prepare(values("RTRANM"));
+        m_readInq = m_db->prepare(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM WHERE ") + eq("ST_TEIGI_CD") +
+                                  QStringLiteral(" ORDER BY ") + order("RSYSTEM.ST_TEIGI_CD"));
+        m_nextInq = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ? WHERE ") + eq("ST_TEIGI_CD") +
+                                  QStringLiteral(" AND ") + eq("ST_NEW_INQ_NO"));
+        m_lastJournal = m_db->prepare(
+            pg ? QStringLiteral("SELECT ZTRN_NO FROM IZTRN WHERE shop_norm(ZTRN_NO) >= ? COLLATE \"C\" AND shop_norm(ZTRN_NO) <= ? "
+                                "COLLATE \"C\" ORDER BY shop_norm(ZTRN_NO) COLLATE \"C\" DESC LIMIT 1")
+               : QStringLiteral("SELECT ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= ? COLLATE JACI AND ZTRN_NO <= ? COLLATE JACI "
+                                "ORDER BY ZTRN_NO COLLATE JACI DESC LIMIT 1"));
+        m_journal = m_db->prepare(values("IZTRN"));
+    }
+
+    void Save(const Page& p, int n)
+    {
+        using V = QVariant;
+        const V null;
+        const QString inq = SlipNumber(n);
+        const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const V one = QStringLiteral("1");
+        m_db->begin();
+        m_db->run(m_nextKey, {qlonglong(1), one});
+        V read;
+        m_db->run(m_readKey, {one}, &read);
+        const qlonglong key = 12000000 + read.toLongLong() - 1;
+        m_db->run(m_checkKey, {QStringLiteral("012"), QStringLiteral("00"), key});
+        m_db->run(m_inq, {inq, QStringLiteral("012"), QStringLiteral("00"), QStringLiteral("ｶﾅ"), QStringLiteral("漢字"),
+                          QStringLiteral("03"), QStringLiteral("090"), one, qlonglong(44), QStringLiteral("0"), null, null});
+        const SaleTranC2& h = *p.h->Item(1);
+        const V empty = QString(), zero = qlonglong(0), flag = QStringLiteral("0");
+        m_db->run(m_head, {QStringLiteral("012"), QStringLiteral("00"), key, inq, QStringLiteral("2026-12-01 00:00:00"),
+                           QStringLiteral("01"), empty, QStringLiteral("00"), empty, empty, null, null, null, empty, h.TANTOU_CD,
+                           empty, empty, empty, one, empty, h.LNS_NAME, h.FRM_NAME, empty, qlonglong(30000), qlonglong(33000),
+                           qlonglong(33000), qlonglong(33000), zero, zero, zero, qlonglong(3000), zero, zero, zero, zero, zero,
+                           zero, zero, empty, empty, empty, empty, flag, null, flag, null, flag, null, now});
+        qlonglong lineNo = 1;
+        for (const auto& l : *p.m) {
+            const V sell = qlonglong(l->SELL_MNY.ToString().toLongLong());
+            m_db->run(m_line, {QStringLiteral("012"), QStringLiteral("00"), key, lineNo++, QStringLiteral("01"), inq, l->TORI_CD1,
+                               QStringLiteral("00"), l->MEISAI_CD, l->BC_KBN, l->GOODS_CD, l->GOODS_NAME, empty, qlonglong(1),
+                               sell, zero, zero, zero, zero, sell, sell, zero, flag, flag, zero, zero, zero, empty, flag, null,
+                               l->BUNRUI_CD, now});
+        }
+        m_db->run(m_readInq, {one}, &read);
+        const QString old = read.toString();
+        m_db->run(m_nextInq, {QStringLiteral("%1").arg(old.toInt() + 1, 5, 10, QLatin1Char('0')), one, old});
+        // The lens's stock movement: the terminal's next journal number, then the row.
+        read = V();
+        m_db->run(m_lastJournal, {QStringLiteral("012000000000"), QStringLiteral("012999999999")}, &read);
+        const QString last = read.toString();
+        const QString number =
+            QStringLiteral("012%1").arg((last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1, 9, 10, QLatin1Char('0'));
+        V values[57];
+        const V row[] = {number, QStringLiteral("012"), QStringLiteral("00"), QStringLiteral("11"), QStringLiteral("LENS-1"),
+                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")), null, QStringLiteral("012"),
+                         null, null, null, QStringLiteral("LENS-1"), empty, empty, qlonglong(1), qlonglong(8000),
+                         qlonglong(20000), qlonglong(20000), zero, qlonglong(20000), null, null, null, null, null, one, inq,
+                         flag, flag, null, flag};
+        std::copy(std::begin(row), std::end(row), values);
+        values[54] = now;
+        values[55] = now;
+        values[56] = flag;
+        m_db->run(m_journal, BenchRaw::Values(std::begin(values), std::end(values)));
+        m_db->commit();
+    }
+
+private:
+    std::unique_ptr<BenchRaw::Engine> m_db;
+    int m_nextKey, m_readKey, m_checkKey, m_inq, m_head, m_line, m_readInq, m_nextInq, m_lastJournal, m_journal;
+};
 
 void Bench(const QString& engine, int rounds)
 {
@@ -195,6 +249,7 @@ void Bench(const QString& engine, int rounds)
     // The slip program holds the lock of every slip number it shows until
     // the save releases it.
     Outside::RecordLock slipLocks(db->connectionString());
+    RawSale rawSale(db->connectionString());
     auto save = [&](int round) {
         SlipSaveLib::SlipSaveC1 s;
         s.setTranH(page.h);
@@ -212,7 +267,7 @@ void Bench(const QString& engine, int rounds)
     for (int i = 0; i < 5; ++i) {  // warm: connections pooled, statements prepared
         slipLocks.LockRecord(QStringLiteral("DENPYO"), SlipNumber(next));
         save(next++);
-        RawSave(cn, page, next++);
+        rawSale.Save(page, next++);
     }
     // The slips the rounds save, locked as the slip program locks the slips
     // it shows, long before they are saved.
@@ -223,7 +278,7 @@ void Bench(const QString& engine, int rounds)
     for (int i = 0; i < rounds; ++i) {
         model.push_back(Micros([&] { save(next++); }));
         modelCpu.push_back(g_lastCpu);
-        raw.push_back(Micros([&] { RawSave(cn, page, next++); }));
+        raw.push_back(Micros([&] { rawSale.Save(page, next++); }));
         rawCpu.push_back(g_lastCpu);
         if (i % 4 == 0) {
             // As the save does them: the release on an open connection of

@@ -52,6 +52,9 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_module.pust_PictureRoot = Platform::Settings::Common(QStringLiteral("PictureRoot"));
         if (connectionString.isEmpty())
             return;
+        // This connection, the customer's reader's and its writer's are
+        // started together; each open still waits for its own.
+        Ado::ConnectAhead(connectionString, 3);
         m_cn = Runtime::NewConnection();
         m_cn->CommandTimeout = 0;
         m_cn->Open(connectionString);

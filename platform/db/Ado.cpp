@@ -485,6 +485,18 @@ Target parseConnectionString(const QString& cs)
 
 } // namespace
 
+void ConnectAhead(const QString& connectionString, int count, int connectionTimeoutSeconds)
+{
+    try {
+        const Target t = parseConnectionString(connectionString);
+        if (t.engine == Engine::PostgreSQL)
+            Internal::startPostgresConnections(t.target, count - Internal::idleCount(connectionString),
+                                               connectionTimeoutSeconds);
+    } catch (const Platform::ComError&) {
+        // A string that cannot be read fails at each open, as before.
+    }
+}
+
 void Connection::Open(const QString& connectionString)
 {
     Close();

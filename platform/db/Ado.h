@@ -157,6 +157,12 @@ struct PoolCounts {
     long schemaReads = 0;  // times the tables of a database were read
 };
 PoolCounts ConnectionPoolCounts();
+// Starts count engine connections for a connection string without waiting
+// (a PostgreSQL server only; nothing for SQLite), so that the opens of one
+// screen run side by side: each Open with the same string that finds no
+// idle connection takes a started one, and still waits for it and fails
+// at its own call. Never raises.
+void ConnectAhead(const QString& connectionString, int count, int connectionTimeoutSeconds = 30);
 // Closes the idle engine connections of one connection string, or all when
 // it is empty: before a database is copied, dropped or replaced from outside.
 void CloseIdleConnections(const QString& connectionString = {});

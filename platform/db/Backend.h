@@ -266,6 +266,11 @@ public:
 // (never the file), for stores whose rows are worth nothing after one.
 std::unique_ptr<Backend> makeSqliteBackend(bool durableCommits = true);
 std::unique_ptr<Backend> makePostgresBackend();
+// Starts connections to target without waiting (libpq's non-blocking
+// connect), as many as make count with those already started and not yet
+// taken. The opens of the same target that follow take them; each open
+// still waits for its own connection and fails where it would have failed.
+void startPostgresConnections(const QString& target, int count, int connectTimeoutSeconds);
 
 // The server a PostgreSQL conninfo (libpq keywords or a URI) names: its
 // first host, else its host address; empty when it names none or a socket

@@ -128,6 +128,17 @@ IdleConnection takeIdle(const QString& connectionString, const QString& sqliteFi
     }
 }
 
+int idleCount(const QString& connectionString)
+{
+    Pool& p = pool();
+    QMutexLocker lock(&p.mutex);
+    int n = 0;
+    for (const Idle& e : p.idle)
+        if (e.connectionString == connectionString)
+            ++n;
+    return n;
+}
+
 void giveIdle(const QString& connectionString, IdleConnection idle)
 {
     if (!idle.backend)

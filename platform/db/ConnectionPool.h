@@ -48,6 +48,8 @@ IdleConnection takeIdle(const QString& connectionString, const QString& sqliteFi
 // Resets the engine connection and keeps it, or closes it when it cannot be
 // kept. Never raises.
 void giveIdle(const QString& connectionString, IdleConnection idle);
+// How many idle engine connections the pool keeps for the connection string.
+int idleCount(const QString& connectionString);
 // Counts an engine connection opened anew.
 void countOpened();
 

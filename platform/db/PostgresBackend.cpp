@@ -26,7 +26,13 @@
 
 #include <libpq-fe.h>
 
+#include <QDeadlineTimer>
+#include <QList>
+
 #include <optional>
+#include <vector>
+
+#include <poll.h>
 
 namespace Ado::Internal {
 namespace {
@@ -124,6 +130,123 @@ QVariant convert(const char* v, int len, Oid type)
     }
 }
 
+// Connections started without waiting (libpq's non-blocking connect), by
+// their conninfo, until an open takes them. A connection moves only when
+// it is polled: whoever waits for one of them moves the others on in the
+// same wait, so that the server makes them side by side.
+struct Starting {
+    QString conninfo;
+    PGconn* conn = nullptr;
+    PostgresPollingStatusType want = PGRES_POLLING_WRITING;
+    bool done = false;   // connected or failed: nothing more to poll
+};
+
+QMutex g_startingMutex;
+std::vector<Starting>& starting()
+{
+    static struct List {
+        std::vector<Starting> items;
+        ~List()
+        {
+            for (Starting& s : items)
+                PQfinish(s.conn);
+        }
+    } list;
+    return list.items;
+}
+
+// One step of a started connection whose socket is ready, or of one that
+// waits for nothing.
+void step(Starting& s)
+{
+    if (s.done)
+        return;
+    s.want = PQconnectPoll(s.conn);
+    s.done = s.want == PGRES_POLLING_OK || s.want == PGRES_POLLING_FAILED;
+}
+
+// Waits until `own` has connected or failed, or the deadline passed,
+// moving the started connections on meanwhile. Caller holds
+// g_startingMutex; own is not in the list.
+void finishConnect(Starting& own, QDeadlineTimer deadline)
+{
+    std::vector<Starting>& others = starting();
+    while (!own.done) {
+        std::vector<pollfd> fds;
+        std::vector<Starting*> whose;
+        for (Starting* s : [&] {
+                 std::vector<Starting*> all{&own};
+                 for (Starting& o : others)
+                     all.push_back(&o);
+                 return all;
+             }()) {
+            if (s->done)
+                continue;
+            const int fd = PQsocket(s->conn);
+            if (fd < 0) {
+                s->want = PGRES_POLLING_FAILED;
+                s->done = true;
+                continue;
+            }
+            fds.push_back(pollfd{fd, short(s->want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+            whose.push_back(s);
+        }
+        if (own.done)
+            break;
+        const qint64 left = deadline.remainingTime();
+        if (left == 0) {
+            own.want = PGRES_POLLING_FAILED;
+            own.done = true;
+            break;
+        }
+        const int ready = ::poll(fds.data(), nfds_t(fds.size()), left < 0 ? -1 : int(qMin<qint64>(left, 1000)));
+        if (ready < 0 && errno != EINTR) {
+            own.want = PGRES_POLLING_FAILED;
+            own.done = true;
+            break;
+        }
+        for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
+            if (fds[i].revents)
+                step(*whose[i]);
+    }
+}
+
+// A connection to conninfo, started before or now, once it has connected
+// or failed; null only when libpq could not start one at all.
+PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
+{
+    QMutexLocker lock(&g_startingMutex);
+    std::vector<Starting>& list = starting();
+    Starting own;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->conninfo == conninfo) {
+            own = *it;
+            list.erase(it);
+            break;
+        }
+    }
+    if (!own.conn) {
+        own.conninfo = conninfo;
+        own.conn = PQconnectStart(conninfo.toUtf8().constData());
+        if (!own.conn)
+            return nullptr;
+        own.done = PQstatus(own.conn) == CONNECTION_BAD;
+    }
+    finishConnect(own, connectTimeoutSeconds > 0 ? QDeadlineTimer(qint64(connectTimeoutSeconds) * 1000)
+                                                 : QDeadlineTimer(QDeadlineTimer::Forever));
+    return own.conn;
+}
+
+// The conninfo an open of target uses.
+QString conninfoOf(const QString& target, int connectTimeoutSeconds)
+{
+    QString conninfo = target;
+    if (!conninfo.contains(QLatin1String("connect_timeout")) && connectTimeoutSeconds > 0)
+        conninfo += QStringLiteral(" connect_timeout=%1").arg(connectTimeoutSeconds);
+    conninfo += QStringLiteral(" client_encoding=UTF8");
+    return conninfo;
+}
+
 class PostgresBackend;
 
 // The rows of a read taken one at a time from the server (libpq's single
@@ -215,11 +338,9 @@ public:
     void open(const QString& target, int connectTimeoutSeconds) override
     {
         close();
-        QString conninfo = target;
-        if (!conninfo.contains(QLatin1String("connect_timeout")) && connectTimeoutSeconds > 0)
-            conninfo += QStringLiteral(" connect_timeout=%1").arg(connectTimeoutSeconds);
-        conninfo += QStringLiteral(" client_encoding=UTF8");
-        m_conn = PQconnectdb(conninfo.toUtf8().constData());
+        // A connection started ahead for the same server is taken; either
+        // way the open waits for its own connection and fails here.
+        m_conn = connect(conninfoOf(target, connectTimeoutSeconds), connectTimeoutSeconds);
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
             Error e;
             e.Number = Platform::errDatabase;
@@ -1383,6 +1504,23 @@ QString postgresServer(const QString& conninfo)
     if (server.startsWith(QLatin1Char('/')) || server.startsWith(QLatin1Char('@')))
         return {};
     return server;
+}
+
+void startPostgresConnections(const QString& target, int count, int connectTimeoutSeconds)
+{
+    const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
+    QMutexLocker lock(&g_startingMutex);
+    std::vector<Starting>& list = starting();
+    for (const Starting& s : list)
+        if (s.conninfo == conninfo)
+            --count;
+    for (; count > 0; --count) {
+        PGconn* c = PQconnectStart(conninfo.toUtf8().constData());
+        if (!c)
+            return;
+        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
+        list.push_back(s);
+    }
 }
 
 std::unique_ptr<Backend> makePostgresBackend()

@@ -54,4 +54,9 @@ OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds) {
     return out;
 }
 
+void ConnectAhead(AreaRule rule, int count, int connectionTimeoutSeconds) {
+    const QString cs = ConnectionString(rule);
+    if (!cs.isEmpty()) Ado::ConnectAhead(cs, count, connectionTimeoutSeconds);
+}
+
 } // namespace Runtime

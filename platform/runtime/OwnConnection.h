@@ -47,5 +47,10 @@ struct OwnConnection {
 // error's description), error and errors tell what failed, and the error is
 // not raised.
 OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30);
+// Starts, without waiting, the connections that count components about to
+// open with OpenOwnConnection(rule) will take (a server database only), so
+// that a screen's opens run side by side; each component still waits for
+// its own at its open and reports its own failure there. Never raises.
+void ConnectAhead(AreaRule rule, int count, int connectionTimeoutSeconds = 30);
 
 } // namespace Runtime

@@ -11,6 +11,7 @@
 #include "Kana.h"
 #include "MessageCatalogue.h"
 #include "MessageService.h"
+#include "OwnConnection.h"
 #include "RecordLock.h"
 #include "Settings.h"
 #include "SysCommon.h"
@@ -93,6 +94,10 @@ void SlipEntryF1::buildControls()
     // planned date beside it; goods lines (or, for payments, the payment
     // history in their place: the two are never shown together); payment
     // lines with the free items beside them; the checkout.
+    // The customer header, the goods lines, the payment lines and the
+    // checkout each open their own connection when they are created: the
+    // four are started together here, and each waits for its own.
+    Runtime::ConnectAhead(Runtime::AreaRule::ShopElseServer, 4);
     ocxHanKbn = place(m_parts.hanKbn(), this, QStringLiteral("ocxHanKbn"), 120, top, 3600, 450);
     ocxCustom = place(m_parts.custom(), this, QStringLiteral("ocxCustom"), 120, top + 480, 11400, 900);
     ocxTanto = place(new XenotimeU1, this, QStringLiteral("ocxTanto"), 120, top + 1440, 9600, 420);

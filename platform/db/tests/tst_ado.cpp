@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QSet>
 #include <QtTest>
 
 #include <chrono>
@@ -1036,6 +1037,72 @@ private slots:
         Recordset rs = early.Query(QStringLiteral("SELECT D FROM %1 WHERE D = '2015/4/1'").arg(t));
         QVERIFY(!rs.Eof());
         QCOMPARE(rs.Value(QStringLiteral("D")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+    }
+
+    // Connections started ahead: the opens that follow take them, the
+    // server having started each before its open was called.
+    void anOpenTakesAConnectionStartedAhead()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        // A string of its own, so that no idle connection of other cases
+        // is taken instead.
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead");
+        const PoolCounts before = ConnectionPoolCounts();
+        ConnectAhead(cs, 3);
+        Connection a;
+        a.Open(cs);
+        // The server's clock once the first open has returned.
+        const QDateTime firstOpened = a.Query(QStringLiteral("SELECT GETDATE() AS T")).Value(QStringLiteral("T")).toDateTime();
+        Connection b, c;
+        b.Open(cs);
+        c.Open(cs);
+        QCOMPARE(ConnectionPoolCounts().opened - before.opened, 3L);
+        QSet<qlonglong> pids;
+        for (Connection* cn : {&a, &b, &c}) {
+            pids.insert(backendPid(*cn).toLongLong());
+            QCOMPARE(cn->Query(QStringLiteral("SELECT 1 AS ONE")).Value(QStringLiteral("ONE")).toLongLong(), 1LL);
+        }
+        QCOMPARE(pids.size(), 3);
+        for (Connection* cn : {&b, &c}) {
+            Recordset rs = cn->Query(QStringLiteral("SELECT backend_start AS S FROM pg_stat_activity WHERE pid = ") +
+                                     QString::number(backendPid(*cn).toLongLong()));
+            QVERIFY2(rs.Value(QStringLiteral("S")).toDateTime() < firstOpened,
+                     "the connection was started only when its open was called");
+        }
+        // A fourth open finds nothing started and opens anew.
+        Connection d;
+        d.Open(cs);
+        QCOMPARE(ConnectionPoolCounts().opened - before.opened, 4L);
+    }
+
+    // A server that cannot be reached: every open of the started
+    // connections fails at its own call, with the failure of a plain open.
+    void eachOpenOfAnUnreachableServerFailsAtItsOwnCall()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString bad = QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=1 dbname=shop user=postgres");
+        QString plain;
+        try {
+            Connection cn;
+            cn.Open(bad);
+            QFAIL("the open of an unreachable server succeeded");
+        } catch (const Platform::ComError& e) {
+            plain = e.Description();
+        }
+        ConnectAhead(bad, 3);
+        for (int i = 0; i < 3; ++i) {
+            Connection cn;
+            try {
+                cn.Open(bad);
+                QFAIL("the open of an unreachable server succeeded");
+            } catch (const Platform::ComError& e) {
+                QCOMPARE(e.Description(), plain);
+                QVERIFY(cn.errors().Count() >= 1);
+                QCOMPARE(cn.State(), int(adStateClosed));
+            }
+        }
     }
 
     // Idle connections: a close hands the engine connection over, and the

@@ -201,6 +201,7 @@ private slots:
     void checkoutFailureStopsTheSave();
     void secondPageRefused_data() { ShopTest::addEngineRows(); }
     void secondPageRefused();
+    void unreachableServerEachControlReportsItsOwnOpen();
     void interruptedRegistrationSavesNoPageTwice_data() { ShopTest::addEngineRows(); }
     void interruptedRegistrationSavesNoPageTwice();
     void lockGivenUpIsTakenAgain_data();
@@ -755,3 +756,34 @@ void tst_SlipEntry::processingKindWithoutWriter()
 
 QTEST_MAIN(tst_SlipEntry)
 #include "tst_slipentry.moc"
+
+// The slip form on a server that cannot be reached: its controls' opens,
+// started together, still fail one by one, each control showing its own
+// failure at its own step, in the order the controls are created (the
+// customer header, then the goods lines and the payment lines), until the
+// first open that raises ends the form's creation, as when each control
+// opened alone.
+void tst_SlipEntry::unreachableServerEachControlReportsItsOwnOpen()
+{
+    const QString bad = QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=1 dbname=none connect_timeout=2");
+    ShopTest::TestSettings settings(bad, bad, QStringLiteral("1"), QStringLiteral("000001"), QStringLiteral("012"));
+    Platform::ScriptedMessageService msgs;
+    SlipEntryApp::SlipEntryH1 shared;
+    shared.pust_Gyoumu = QStringLiteral("01");
+    shared.pust_SyoriKbn = QStringLiteral("0");
+    shared.puin_MeiboMode = 3;
+    QString raised;
+    try {
+        SlipEntryApp::SlipEntryF1 form(shared, SlipEntryApp::ProgramParts());
+    } catch (const Platform::ComError& e) {
+        raised = e.Source() + QLatin1Char(' ') + QString::number(e.Number());
+    }
+    QStringList shown;
+    for (const Platform::MessageRequest& m : msgs.Shown()) {
+        shown << m.kind + QLatin1Char(' ') + m.code + QLatin1Char(' ') + m.source;
+        QVERIFY2(m.text.contains(QStringLiteral("データベースに接続できません")), qPrintable(m.text));
+    }
+    QCOMPARE(shown, QStringList({QStringLiteral("msgbox 11004 SlipCust.prs_DBconnect"), QStringLiteral("msgbox 11004 "),
+                                 QStringLiteral("msgbox 11004 ")}));
+    QCOMPARE(raised, QStringLiteral("Ado -2147467259"));
+}
