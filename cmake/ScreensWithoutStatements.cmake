@@ -23,8 +23,8 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
-  CondPickLib CustCallLib CustEntryLib CustLookupPick CustSalesCtl
-  GoodsPickLib HearingLogLib HitListLib ListPrintLib NameMergeLib
+  CondPickLib CustEntryLib CustLookupPick CustSalesCtl
+  GoodsPickLib HearingLogLib ListPrintLib NameMergeLib
   PettyCashLib PlatformReport ReceptionLib ReferrersLib SaleKindCtl
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
   TailorTicketLib VisitSlipLib)

@@ -14,17 +14,6 @@ namespace ListPrintApp {
 
 namespace Sql = Ado::Sql;
 
-QString LikeLiteral(const QString& typed)
-{
-    QString out;
-    out.reserve(typed.size());
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
-        else out += c;
-    }
-    return out;
-}
-
 SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& ownStore, const QString& frameKbn)
 {
     SearchStatements st;
@@ -44,9 +33,9 @@ SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& 
     if (!c.BirthMD.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_MD = ") + Sql::Number(c.BirthMD);
     if (!c.BirthDT.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_DT = ") + Sql::DateText(c.BirthDT);
     if (!c.KanaMei.isEmpty())
-        w += QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + Sql::Text(LikeLiteral(c.KanaMei) + u'%');
+        w += QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + CustSearchRecords::LikeValue(c.KanaMei, CustSearchRecords::LikeMatch::Prefix);
     if (!c.KanjMei.isEmpty())
-        w += QStringLiteral(" AND CBASE.CUBS_CUSTOM_MEI LIKE ") + Sql::Text(LikeLiteral(c.KanjMei) + u'%');
+        w += QStringLiteral(" AND CBASE.CUBS_CUSTOM_MEI LIKE ") + CustSearchRecords::LikeValue(c.KanjMei, CustSearchRecords::LikeMatch::Prefix);
     if (!c.TelKey.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_TELKEY = ") + Sql::Text(c.TelKey);
     const QString no = c.CstmNo.trimmed();
     if (!no.isEmpty()) {
@@ -62,7 +51,7 @@ SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& 
             w += QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY IN (SELECT DISTINCT CSALE_UNIQUE_KEY FROM CSALE"
                                 " WHERE CSALE_GOODS_KBN = ") +
                  Sql::Number(frameKbn) + QStringLiteral(" AND CSALE_GOODS_NM LIKE ") +
-                 Sql::Text(LikeLiteral(c.FrameNo) + u'%') + u')';
+                 CustSearchRecords::LikeValue(c.FrameNo, CustSearchRecords::LikeMatch::Prefix) + u')';
     }
     if (c.Sex == 1 || c.Sex == 2) w += QStringLiteral(" AND CBASE.CUBS_SEX = ") + Sql::Integer(c.Sex);
     st.search += w;

@@ -6,6 +6,8 @@
 // search screen and handed to the others), the search statements and the
 // small helpers.
 
+#include "CustSearchValue.h"
+
 #include <QDate>
 #include <QObject>
 #include <QVariant>
@@ -52,9 +54,9 @@ struct SearchStatements {
     bool ok = true;
 };
 
-// Typed text as the literal part of a LIKE pattern: %, _ and [ match
-// themselves.
-QString LikeLiteral(const QString& typed);
+// Typed text as the literal part of a LIKE pattern (the customer searches'
+// one rule).
+using CustSearchRecords::LikeLiteral;
 SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& ownStore, const QString& frameKbn);
 // The list's order, after the search statement.
 inline const QString kListOrder = QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");

@@ -12,6 +12,7 @@
 // own terminal's rows and the list reads only those.
 
 #include "Ado.h"
+#include "CustSearchValue.h"
 #include "Keys.h"
 
 #include <QDate>
@@ -41,9 +42,9 @@ QString ListTerminal();
 // The kana criterion as the register holds kana: half-width katakana.
 QString RegisterKana(const QString& typed);
 
-// Typed text made a literal part of a LIKE pattern: %, _ and [ are written
-// as one-character classes.
-QString LikeLiteral(const QString& typed);
+// Typed text made a literal part of a LIKE pattern (the customer searches'
+// one rule).
+using CustSearchRecords::LikeLiteral;
 
 namespace RosterSql {
 QString DeleteList(const QString& terminal);
