@@ -23,10 +23,10 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
-  CondPickLib CustEntryLib CustLookupPick CustSalesCtl
+  CondPickLib CustEntryLib CustSalesCtl
   GoodsPickLib HearingLogLib ListPrintLib NameMergeLib
   PettyCashLib PlatformReport ReceptionLib ReferrersLib SaleKindCtl
-  SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipRosterLib SlipTotalCtl
+  SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipTotalCtl
   TailorTicketLib VisitSlipLib)
 
 # Every target declared in <dir> and the folders below it.

@@ -139,6 +139,12 @@ QString HonbuCd(const QString& store)
 
 } // namespace RosterSql
 
+QString ReadHonbuCd(Ado::Connection& cn, const QString& store)
+{
+    Ado::Recordset rs = cn.Query(RosterSql::HonbuCd(store));
+    return rs.Eof() ? QString() : rs.Fields(QStringLiteral("MANAGE_HONBU_CD")).Text().trimmed();
+}
+
 bool AreaNames(const QString& honSitenKbn)
 {
     const QString t = honSitenKbn.trimmed();

@@ -68,6 +68,10 @@ QString List(const QString& terminal);
 QString HonbuCd(const QString& store);
 } // namespace RosterSql
 
+// The store that manages the customers of store (trimmed), read on cn;
+// empty when none is recorded.
+QString ReadHonbuCd(Ado::Connection& cn, const QString& store);
+
 // Whether parameter 1200 asks for area names; raises when it is not a
 // number (an empty parameter reads as 0).
 bool AreaNames(const QString& honSitenKbn);
