@@ -24,7 +24,7 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
   CondPickLib CustEntryLib CustSalesCtl
-  GoodsPickLib HearingLogLib ListPrintLib NameMergeLib
+  GoodsPickLib HearingLogLib ListPrintLib
   PettyCashLib PlatformReport ReceptionLib ReferrersLib SaleKindCtl
   SlipCustCtl SlipFreeCtl SlipGoodsCtl SlipPayCtl SlipTotalCtl
   TailorTicketLib VisitSlipLib)

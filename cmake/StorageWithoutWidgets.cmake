@@ -8,7 +8,7 @@
 
 set(SHOP_STORAGE_TARGETS
   CustLookupLib CustUpdateLib CustStoreLib CustSendLib CondViewLib
-  SubLinkLib SlipSaveLib SaleTranLib GoodsPickRead SlipCustRead SlipRosterSearch CustSearchRecords HitListSearch
+  SubLinkLib SlipSaveLib SaleTranLib GoodsPickRead SlipCustRead SlipRosterSearch CustSearchRecords HitListSearch NameMergeRecords
   CommonRuntime OutsideComponents PlatformMessages PlatformDb PlatformCore
   CommonValues ShopSchema)
 set(SHOP_STORAGE_FORBIDDEN Qt6::Widgets Qt6::PrintSupport)
