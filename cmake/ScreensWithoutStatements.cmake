@@ -23,8 +23,7 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
 # -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
 # shrinks; a target leaves it as soon as it runs none.
 set(SHOP_SCREEN_STATEMENT_PENDING
-  CustCallLib CustEntryLib CustLookupPick GoodsPickLib HitListLib
-  ListPrintLib NameMergeLib ReceptionLib SlipGoodsCtl SlipRosterLib
+  CustEntryLib GoodsPickLib ListPrintLib ReceptionLib SlipGoodsCtl
   TailorTicketLib)
 
 # Every target declared in <dir> and the folders below it.

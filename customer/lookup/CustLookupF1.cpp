@@ -4,7 +4,7 @@
 #include "CustLookupH01.h"
 #include "FixedPitch.h"
 #include "Settings.h"
-#include "SqlValue.h"
+#include "DuplicateNames.h"
 #include "ErrorReport.h"
 #include "Trim.h"
 
@@ -36,17 +36,6 @@ QString sexCaption(int sex)
                                  QStringLiteral("Invalid sex code %1").arg(sex),
                                  QStringLiteral("CustLookupF1.prs_SRCH"));
     }
-}
-
-qint64 wholeNumber(const QVariant& value, const char* column)
-{
-    bool ok = false;
-    const qint64 n = value.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw Platform::ComError(Platform::errTypeMismatch,
-                                 QStringLiteral("Type mismatch: %1 \"%2\"").arg(QLatin1String(column), value.toString()),
-                                 QStringLiteral("CustLookupF1.prs_SRCH"));
-    return n;
 }
 
 } // namespace
@@ -115,41 +104,12 @@ Ado::Connection* CustLookupF1::ADOConnect() const
 
 QString CustLookupF1::StrCompress_2(const QString& OrgStr, const QString& CompChar)
 {
-    if (OrgStr.isEmpty())
-        return QString();
-    QString result = OrgStr.left(1);
-    for (int i = 1; i < OrgStr.size(); ++i) {
-        const QString previous = OrgStr.mid(i - 1, 1);
-        const QString current = OrgStr.mid(i, 1);
-        if (previous == CompChar && current == CompChar)
-            result.chop(1);
-        result += current;
-    }
-    return result;
+    return CustLookupLib::StrCompress_2(OrgStr, CompChar);
 }
 
 QString CustLookupF1::SearchStatement(const QString& kanaMei, const QString& customMei, bool atShop)
 {
-    QString sql = QStringLiteral("SELECT")
-        + QStringLiteral("  ISNULL(CUBS_CUSTOMER_NO, '') AS CUBS_CUSTOMER_NO")
-        + QStringLiteral(", ISNULL(CUBS_KANA_MEI, '') AS CUBS_KANA_MEI")
-        + QStringLiteral(", ISNULL(CUBS_SEX, 0) AS CUBS_SEX")
-        + QStringLiteral(", ISNULL(CUBS_HOME_TEL, '') AS CUBS_HOME_TEL")
-        + QStringLiteral(", CUBS_STORE_NO, CUBS_UNIQUE_KEY");
-    if (atShop)
-        sql += QStringLiteral(", MITEMDTL.D_DETAIL_NM AS STORE_NM")
-            + QStringLiteral(" FROM CBASE")
-            + QStringLiteral(" LEFT JOIN MITEMDTL ON CBASE.CUBS_AREA_CD = MITEMDTL.D_DETAIL_NO AND MITEMDTL.D_ITEM_NO = '33'");
-    else
-        sql += QStringLiteral(", ISNULL(STORE_NM, '') AS STORE_NM")
-            + QStringLiteral(" FROM CBASE")
-            + QStringLiteral(" INNER JOIN MSTORE ON CUBS_STORE_NO = STORE_CD");
-    sql += QStringLiteral(" WHERE CUBS_KANA_MEI = ")
-        + Ado::Sql::Text(Common::Trim(StrCompress_2(kanaMei, QStringLiteral(" "))));
-    if (!customMei.isEmpty())
-        sql += QStringLiteral(" AND CUBS_CUSTOM_MEI = ") + Ado::Sql::Text(Common::Trim(customMei));
-    sql += QStringLiteral(" AND CUBS_DATA_FLG = 0");
-    return sql;
+    return DuplicateNameStatement(kanaMei, customMei, atShop);
 }
 
 QString CustLookupF1::ListLine(const QString& customerNo, const QString& kana, int sex, const QString& homeTel,
@@ -187,22 +147,16 @@ void CustLookupF1::prs_SRCH()
             throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("Object required"),
                                      QStringLiteral("CustLookupF1.prs_SRCH"));
         const bool atShop = Platform::Settings::Common(QStringLiteral("area")) == QLatin1String("1");
-        Ado::Recordset rs = m_connection->Query(SearchStatement(state.kanaMei, state.customMei, atShop));
-        while (!rs.Eof()) {
-            const QString line = ListLine(rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text(),
-                                          rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text(),
-                                          static_cast<int>(wholeNumber(rs.Value(QStringLiteral("CUBS_SEX")), "CUBS_SEX")),
-                                          rs.Fields(QStringLiteral("CUBS_HOME_TEL")).Text(),
-                                          rs.Fields(QStringLiteral("STORE_NM")).Text(),
-                                          rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text());
+        ReadDuplicateNames(*m_connection, state.kanaMei, state.customMei, atShop, [this](const DuplicateName& d) {
+            const QString line = ListLine(d.customerNo, d.kana, static_cast<int>(d.sex), d.homeTel, d.storeNm,
+                                          d.uniqueKey);
             auto* item = new QListWidgetItem(line);
             // The store number, and the whole unique key: a key too long for
             // its column of the line must not come back cut.
-            item->setData(Qt::UserRole, wholeNumber(rs.Value(QStringLiteral("CUBS_STORE_NO")), "CUBS_STORE_NO"));
-            item->setData(Qt::UserRole + 1, rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text());
+            item->setData(Qt::UserRole, d.storeNo);
+            item->setData(Qt::UserRole + 1, d.uniqueKey);
             lst_Daburi->addItem(item);
-            rs.MoveNext();
-        }
+        });
     } catch (const Platform::ComError& e) {
         static const Ado::Errors none;
         Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("CustLookupF1.prs_SRCH"),

@@ -7,6 +7,7 @@
 #include "CustomerLinks.h"
 
 #include "Ado.h"
+#include "CustCallRecords.h"
 #include "Era.h"
 #include "ErrorReport.h"
 #include "Factory.h"
@@ -15,7 +16,6 @@
 #include "MasterLib.h"
 #include "OleColor.h"
 #include "Settings.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 
 #include <QCloseEvent>
@@ -30,7 +30,6 @@
 
 namespace CustCallApp {
 
-namespace Sql = Ado::Sql;
 using namespace HitListLib;
 
 namespace {
@@ -58,11 +57,9 @@ QString stampText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd
 
 void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title)
 {
-    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT * FROM GBAKCHK ORDER BY BACKSEQ"));
-    if (rs.Eof()) return;
-    const QVariant seq = rs.Value(QStringLiteral("BACKSEQ"));
-    const QString stamp = rs.Fields(QStringLiteral("YOBI_STR1")).Text().trimmed();
-    rs.Close();
+    const CustSearchRecords::CleanupStamp st = CustSearchRecords::ReadCleanupStamp(cn);
+    if (!st.found) return;
+    const QString stamp = st.stamp;
     // A stamp that is no date is taken as a day on which the clean-up has
     // not run.
     const QDate last = QDate::fromString(stamp, QStringLiteral("yyyy/MM/dd"));
@@ -73,8 +70,7 @@ void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString&
         } catch (...) {
             // The stamp is written whatever the clean-up did.
         }
-        cn.Execute(QStringLiteral("UPDATE GBAKCHK SET YOBI_STR1=") + Sql::Text(stampText(businessDate))
-                   + QStringLiteral(" WHERE BACKSEQ=") + Sql::Value(seq));
+        CustSearchRecords::WriteCleanupStamp(cn, st.seq, stampText(businessDate));
     }
 }
 
@@ -242,9 +238,8 @@ void CustCallF1::readParameters()
 void CustCallF1::prs_SetItemLayout()
 {
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT DISPLAY_NO, LABEL_NAME, LABEL_CAPTION, DEFAULT_FOCUS "
-                                                       "FROM   T_TREMS_NO  ORDER BY DISPLAY_NO"));
-        if (rs.Eof()) return;
+        const QList<CustSearchRecords::CriterionPlace> places = CustSearchRecords::ReadCriteriaLayout(*m_cn, 12);
+        if (places.isEmpty()) return;
         const QMap<QString, QWidget*> items = {
             {QStringLiteral("TOI_NO"), txt_RCinqNO},     {QStringLiteral("SYORI_KBN"), cmb_Proc},
             {QStringLiteral("BIRTH_MMDD"), txt_CSbCode}, {QStringLiteral("BIRTH_YYMMDD"), txt_CSbDate},
@@ -252,19 +247,20 @@ void CustCallF1::prs_SetItemLayout()
             {QStringLiteral("TEL_KEY"), txt_CStelCD},    {QStringLiteral("CUSTOM_NO"), txt_CSno},
         };
         int counter = 0;
-        for (int row = 0; !rs.Eof() && row < 12; rs.MoveNext(), ++row, ++counter) {
-            QWidget* input = items.value(rs.Fields(QStringLiteral("LABEL_NAME")).Text().trimmed());
+        for (int row = 0; row < places.size(); ++row, ++counter) {
+            const CustSearchRecords::CriterionPlace& place = places[row];
+            QWidget* input = items.value(place.labelName);
             if (!input) continue;
             const int top = Platform::TwipsToPixels(2640 + 707 * row);
             if (input == txt_CSbDate) {
                 cmb_Gengou->move(cmb_Gengou->x(), top);
                 setTabIndex(cmb_Gengou, counter++);
             }
-            lblItem[row]->setCaption(rs.Fields(QStringLiteral("LABEL_CAPTION")).Text());
+            lblItem[row]->setCaption(place.caption);
             input->move(input->x(), top);
             setTabIndex(input, counter);
             if (input != cmb_Proc) lock(input, true);
-            if (rs.Fields(QStringLiteral("DEFAULT_FOCUS")).Text() == u"1" && prst_DefFocus.isEmpty())
+            if (place.defaultFocus == u"1" && prst_DefFocus.isEmpty())
                 prst_DefFocus = input->objectName();
         }
     } catch (const Platform::ComError&) {
@@ -575,9 +571,7 @@ bool CustCallF1::prf_SelTaTenpo(QString& otherStore)
 QString CustCallF1::prf_GetHonbuCD(const QString& store)
 {
     try {
-        Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT MANAGE_HONBU_CD ") + QStringLiteral("FROM   CMANAGE ")
-                                        + QStringLiteral("WHERE  MANAGE_STORE_NO = ") + Sql::Text(store));
-        return rs.Eof() ? QString() : rs.Fields(QStringLiteral("MANAGE_HONBU_CD")).Text();
+        return CustSearchRecords::ReadManagingStore(*m_cn, store);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 m;
         m.setErrObject(e);

@@ -215,8 +215,7 @@ void HitListC1::EndHeadOfficeLink()
     SearchState& s = State();
     if (m_headOffice) {
         m_form->clearRest();
-        Ado::Recordset& rs = m_form->listRecordset();
-        if (rs.State()) rs.Close();
+        m_form->listRows().close();
         try {
             m_headOffice->Close();
         } catch (const Platform::ComError&) {
@@ -244,14 +243,11 @@ void HitListC1::GetOneHit(Common::CustomerKey& key, QString& store, bool& found)
     found = false;
     // The single match is read in the list's order, so that a list of one
     // row that the database could return in any order is still one row.
-    Ado::Recordset rs = listConnection().Query(Ordered(s.ListSql));
-    if (rs.Eof()) return;
-    key = Common::CustomerKey::fromVariant(rs.Value(QStringLiteral("UNIQUE_KEY")));
-    if (!key) key = Common::CustomerKey(0);
-    const QString st = rs.Fields(QStringLiteral("STORE_NO")).Text();
-    store = numericText(st) ? st : QString();
+    const OneHit hit = ReadOneHit(listConnection(), s.ListSql);
+    if (!hit.found) return;
+    key = hit.key ? hit.key : Common::CustomerKey(0);
+    store = numericText(hit.storeNo) ? hit.storeNo : QString();
     found = true;
-    rs.Close();
 }
 
 bool HitListC1::openEntry(const QString& store, Common::CustomerKey key, int proc, int yobiMoto)
@@ -294,13 +290,13 @@ long HitListC1::SetGridData(long count)
         // Many matches: the first page alone now, the whole list once the
         // window shows (the second stage).
         const QString firstPage = FirstPage(s.ListSql, count, kPage);
-        Ado::Recordset& rs = m_form->listRecordset();
-        rs = firstPage.isEmpty() ? WholeList(cn, s.ListSql) : FirstPageRows(cn, s.ListSql, count, kPage);
+        HitRows& rows = m_form->listRows();
+        rows = ReadFirstPage(cn, s.ListSql, count, kPage);
         g->setRows(1);
-        for (int i = 0; i < kPage && !rs.Eof(); ++i) m_form->AddRecord(rs);
+        for (int i = 0; i < kPage && !rows.atEnd(); ++i) m_form->AddRecord(rows);
         if (firstPage.isEmpty()) {
             m_form->clearRest();
-            m_form->setHasMore(!rs.Eof());
+            m_form->setHasMore(!rows.atEnd());
         } else {
             m_form->setRest(&cn, Ordered(s.ListSql), kPage);
             m_form->setHasMore(true);

@@ -142,24 +142,23 @@ void HitListF1::GridInit(bool areaNames)
     m_restStarted = false;
 }
 
-void HitListF1::AddRecord(Ado::Recordset& rs)
+void HitListF1::AddRecord(HitRows& rows)
 {
-    const int sex = rs.Value(QStringLiteral("SEX")).toInt();
-    const QVariant birth = rs.Value(QStringLiteral("BIRTH_DT"));
-    const QDate bd = birth.toDate();
-    const auto key = Common::CustomerKey::fromVariant(rs.Value(QStringLiteral("UNIQUE_KEY")));
+    const HitRow r = rows.row();
+    const int sex = r.sex;
+    const QDate bd = r.birth;
     const QStringList cells = {
-        rs.Fields(QStringLiteral("CUSTOM_MEI")).Text(),
+        r.customMei,
         sex == 1 ? QStringLiteral("男性") : sex == 2 ? QStringLiteral("女性") : QString(),
-        rs.Fields(QStringLiteral("HOME_TEL")).Text(),
+        r.homeTel,
         bd.isValid() ? birthText(bd) : QString(),
         bd.isValid() ? ageText(bd) : QString(),
-        rs.Fields(QStringLiteral("CUSTOMER_NO")).Text(),
-        rs.Fields(QStringLiteral("STORE_NM")).Text(),
-        rs.Fields(QStringLiteral("STORE_NO")).Text(),
-        rs.Fields(QStringLiteral("INQ_NO")).Text(),
-        key ? key.text() : QStringLiteral("0"),
-        rs.Fields(QStringLiteral("KARUTE_NO")).Text(),
+        r.customerNo,
+        r.storeNm,
+        r.storeNo,
+        r.inqNo,
+        r.key ? r.key.text() : QStringLiteral("0"),
+        r.karuteNo,
     };
     grdGaitou->AddItem(cells.join(QLatin1Char('\t')));
     const int row = grdGaitou->Rows() - 1;
@@ -170,7 +169,7 @@ void HitListF1::AddRecord(Ado::Recordset& rs)
         grdGaitou->setCellBackColor(back);
         if (kColumns[c].align >= 0) grdGaitou->setCellAlignment(kColumns[c].align);
     }
-    rs.MoveNext();
+    rows.next();
 }
 
 void HitListF1::setWidth()
@@ -264,17 +263,14 @@ void HitListF1::loadRest()
         // failure of the window's procedures.
         Ado::Connection* cn = m_restConnection;
         m_restConnection = nullptr;
-        if (m_rs.State()) m_rs.Close();
-        guard(QStringLiteral("prfrm_HitListF2_Activate"), [&] {
-            m_rs = cn->Query(m_restSql);
-            for (int i = 0; i < m_restSkip && !m_rs.Eof(); ++i) m_rs.MoveNext();
-        });
+        m_rows.close();
+        guard(QStringLiteral("prfrm_HitListF2_Activate"), [&] { m_rows = ReadRest(*cn, m_restSql, m_restSkip); });
     }
-    while (m_rs.State() && !m_rs.Eof()) {
+    while (!m_rows.atEnd()) {
         QApplication::processEvents();
         if (s.LoadCancel || !dialog) break;
         dialog->Lbl_Kensu->setText(QLocale(QLocale::English).toString(grdGaitou->Rows()));
-        AddRecord(m_rs);
+        AddRecord(m_rows);
     }
     SelectAfterLoad(true);
     s.Loading = false;
@@ -298,7 +294,7 @@ void HitListF1::closeEvent(QCloseEvent* e)
 {
     Platform::Screen::closeEvent(e);
     guard(QStringLiteral("Form_Unload"), [this] { emit Unload(0); });
-    if (m_rs.State()) m_rs.Close();
+    m_rows.close();
     m_loaded = false;
     SearchState& s = State();
     s.OtherStoreExcluded = false;

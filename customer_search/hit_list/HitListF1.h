@@ -5,6 +5,7 @@
 // load in the progress dialog HitListF2, which can be stopped at any row.
 
 #include "Ado.h"
+#include "HitListRows.h"
 #include "Screen.h"
 
 #include <QDialog>
@@ -43,12 +44,12 @@ public:
     // Header row, captions, widths (areaNames: the name column holds area
     // names).
     void GridInit(bool areaNames);
-    // Adds the current record as a row and moves the recordset on.
-    void AddRecord(Ado::Recordset& rs);
+    // Adds the current row of rows to the grid and moves rows on.
+    void AddRecord(HitRows& rows);
     // After the first stage: the selection and width.
     void SelectAfterLoad(bool topIsSelected);
     // The list being shown; the window keeps it open for the second stage.
-    Ado::Recordset& listRecordset() { return m_rs; }
+    HitRows& listRows() { return m_rows; }
     void setHasMore(bool more) { m_hasMore = more; }
     // The first stage read only the first rows: the second stage opens the
     // whole list on the connection and goes on after the rows shown. The
@@ -82,7 +83,7 @@ private:
 
     Platform::FlexGrid* grdGaitou;
     QPointer<HitListF2> m_dialog;
-    Ado::Recordset m_rs;
+    HitRows m_rows;
     Ado::Connection* m_restConnection = nullptr;
     QString m_restSql;
     int m_restSkip = 0;

@@ -26,8 +26,8 @@ bool isNumeric(const QString& s)
     return ok;
 }
 
-QString prefixPattern(const QString& typed) { return Sql::Text(LikeLiteral(typed) + u'%'); }
-QString containsPattern(const QString& typed) { return Sql::Text(u'%' + LikeLiteral(typed) + u'%'); }
+QString prefixPattern(const QString& typed) { return CustSearchRecords::LikeValue(typed, CustSearchRecords::LikeMatch::Prefix); }
+QString containsPattern(const QString& typed) { return CustSearchRecords::LikeValue(typed, CustSearchRecords::LikeMatch::Contains); }
 
 // The customer number as the register writes it: twelve digits.
 QString customerNo(const QString& typed)
@@ -139,17 +139,6 @@ SearchState& State()
 {
     thread_local SearchState state;
     return state;
-}
-
-QString LikeLiteral(const QString& typed)
-{
-    QString out;
-    out.reserve(typed.size());
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
-        else out += c;
-    }
-    return out;
 }
 
 Statements SearchStatements(const SearchState& s, const QString& mode)

@@ -8,6 +8,7 @@
 // themselves), the pattern adding only the wildcards of the criterion.
 
 #include "Ado.h"
+#include "CustSearchValue.h"
 
 #include <QString>
 #include <memory>
@@ -50,9 +51,9 @@ struct SearchState {
 // The state of the calling thread.
 SearchState& State();
 
-// Typed text made a literal part of a LIKE pattern: %, _ and [ are written
-// as one-character classes.
-QString LikeLiteral(const QString& typed);
+// Typed text made a literal part of a LIKE pattern (the customer searches'
+// one rule).
+using CustSearchRecords::LikeLiteral;
 
 struct Statements {
     QString list;

@@ -16,18 +16,13 @@
 
 #include "Ado.h"
 #include "Keys.h"
+#include "NameMergeRecords.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
 
 namespace NameMergeApp {
-
-inline const QString kSource = QStringLiteral("NameMerge.funcTougou");
-
-// The duplicate list: live customers whose kana name (and, with tel, phone
-// key) another live customer shares, ordered by kana name.
-QString DuplicateQuery(bool tel);
 
 class CustomerMerge {
 public:
@@ -52,10 +47,6 @@ public:
 
 private:
     void step(const QString& name);
-    void renumberPair(int pair, Common::CustomerKey from, Common::CustomerKey to, QHash<QString, int>& numbers);
-    void renumberSales(Common::CustomerKey from, Common::CustomerKey to, const QHash<QString, int> numbers[3]);
-    void copyComment(Common::CustomerKey from, Common::CustomerKey to);
-    void summary(Common::CustomerKey from, Common::CustomerKey to);
 
     Ado::Connection& m_cn;
     QString m_area;

@@ -111,13 +111,10 @@ bool NameMergeF1::funcGetDList()
     QStringList lines, keys;
     try {
         int n = 0;
-        for (Ado::Recordset rs = m_cn->Query(DuplicateQuery(CHK_Tel->isChecked())); !rs.Eof(); rs.MoveNext()) {
-            lines << ListLine(++n, rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text(),
-                              rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text(),
-                              rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text(), rs.Fields(QStringLiteral("SEXNAME")).Text(),
-                              rs.Fields(QStringLiteral("BIRTH_DT")).Text(), rs.Fields(QStringLiteral("CUBS_HOME_TEL")).Text());
-            keys << rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text();
-        }
+        ReadDuplicates(*m_cn, CHK_Tel->isChecked(), [&](const DuplicateLine& d) {
+            lines << ListLine(++n, d.customerNo, d.kanaMei, d.customMei, d.sexName, d.birthDt, d.homeTel);
+            keys << d.uniqueKey;
+        });
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

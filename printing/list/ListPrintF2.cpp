@@ -152,13 +152,8 @@ void ListPrintF2::openRecords()
     m_rows.clear();
     m_keys.clear();
     m_open = true;
-    // The keys of the list in its order: the columns of the order and the
-    // key, which one index of the customers holds.
-    const qsizetype from = m.SearchSQL.indexOf(QStringLiteral(" FROM CBASE"));
-    const QString keys = QStringLiteral("SELECT CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY") + m.SearchSQL.mid(from) +
-                         QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
-    for (Ado::Recordset rs = m.cn->Query(keys); !rs.Eof(); rs.MoveNext())
-        m_keys.append(Common::CustomerKey::fromVariant(rs.ValueAt(0)));
+    // The keys of the list in its order.
+    m_keys = CustSearchRecords::ReadListKeys(*m.cn, m.SearchSQL);
 }
 
 void ListPrintF2::readRecords(long from, long to)
@@ -166,23 +161,20 @@ void ListPrintF2::readRecords(long from, long to)
     if (!m_open) return;
     to = std::min<long>(to, long(m_keys.size()));
     QHash<qint64, long> wanted;
-    QStringList list;
+    QList<Common::CustomerKey> list;
     for (long n = std::max(1L, from); n <= to; ++n) {
         if (m_rows.contains(n)) continue;
         wanted.insert(m_keys[n - 1].value(), n);
-        list << Ado::Sql::Key(m_keys[n - 1]);
+        list << m_keys[n - 1];
     }
     if (list.isEmpty()) return;
     // The keys were chosen by the conditions: the page reads them alone.
-    const qsizetype where = m.SearchSQL.indexOf(QStringLiteral(" WHERE CBASE.CUBS_DATA_FLG <> 2"));
-    Ado::Recordset rs = m.cn->Query(m.SearchSQL.left(where) + QStringLiteral(" WHERE CBASE.CUBS_UNIQUE_KEY IN (") +
-                                    list.join(u',') + u')');
-    for (; !rs.Eof(); rs.MoveNext()) {
+    CustSearchRecords::ReadListRows(*m.cn, m.SearchSQL, list, [&](const QVector<QVariant>& values) {
         Row r(kFields);
-        for (int i = 0; i < kFields; ++i) r[i] = rs.ValueAt(i);
+        for (int i = 0; i < kFields; ++i) r[i] = values.value(i);
         const auto it = wanted.constFind(r[fUNIQUE_KEY].toLongLong());
         if (it != wanted.constEnd()) m_rows.insert(it.value(), r);
-    }
+    });
 }
 
 const ListPrintF2::Row* ListPrintF2::record(long number)
@@ -204,9 +196,7 @@ long ListPrintF2::prf_GridFill()
     long count = m.LastCount;
     m.LastCount = -1;
     if (count < 0) try {
-            Ado::Recordset rs = m.cn->Query(m.CountSQL);
-            if (rs.Eof()) return 1;
-            count = long(rs.Fields(0).Value().toLongLong());
+            if (!CustSearchRecords::ReadListCount(*m.cn, m.CountSQL, count)) return 1;
         } catch (const Platform::ComError&) {
             return -1;
         }

@@ -16,62 +16,6 @@ namespace ListPrintApp {
 
 namespace Sql = Ado::Sql;
 
-QString LikeLiteral(const QString& typed)
-{
-    QString out;
-    out.reserve(typed.size());
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
-        else out += c;
-    }
-    return out;
-}
-
-SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& ownStore, const QString& frameKbn)
-{
-    SearchStatements st;
-    st.search = QStringLiteral(
-        "SELECT CBASE.CUBS_STORE_NO as STORE_NO,CBASE.CUBS_UNIQUE_KEY as UNIQUE_KEY,CBASE.CUBS_INQ_NO as INQ_NO"
-        ",CBASE.CUBS_CUSTOMER_NO as CUSTOMER_NO,CBASE.CUBS_CUSTOM_MEI as CUSTOM_MEI,CBASE.CUBS_SEX as SEX"
-        ",CBASE.CUBS_BIRTH_DT as BIRTH_DT,CBASE.CUBS_HOME_TEL as HOME_TEL,CBASE.CUBS_KANA_MEI as KANA_MEI"
-        ",CBASE.CUBS_AREA_CD as AREA_CD,CBASE.CUBS_MAILNO as MAIL_NO,CBASE.CUBS_ADDRESS1 as ADDRESS1"
-        ",CBASE.CUBS_ADDRESS2 as ADDRESS2,CBASE.CUBS_KATAGAKI as ADDRESS3,CBASE.CUBS_CONNECT_TEL as CONNECT_TEL"
-        ",MSTORE.ADRES3 as STORE_NM FROM CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD"
-        " WHERE CBASE.CUBS_DATA_FLG <> 2");
-    st.count = QStringLiteral("SELECT Count(*) FROM CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD"
-                              " WHERE  CBASE.CUBS_DATA_FLG <> 2");
-    QString w;
-    if (c.Tenpo != ownStore) w += QStringLiteral(" AND CBASE.CUBS_STORE_NO = ") + Sql::Text(c.Tenpo);
-    // The month and day compare as the number mmdd.
-    if (!c.BirthMD.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_MD = ") + Sql::Number(c.BirthMD);
-    if (!c.BirthDT.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_DT = ") + Sql::DateText(c.BirthDT);
-    if (!c.KanaMei.isEmpty())
-        w += QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + Sql::Text(LikeLiteral(c.KanaMei) + u'%');
-    if (!c.KanjMei.isEmpty())
-        w += QStringLiteral(" AND CBASE.CUBS_CUSTOM_MEI LIKE ") + Sql::Text(LikeLiteral(c.KanjMei) + u'%');
-    if (!c.TelKey.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_TELKEY = ") + Sql::Text(c.TelKey);
-    const QString no = c.CstmNo.trimmed();
-    if (!no.isEmpty()) {
-        // A number is compared with its twelve digits.
-        const QString twelve = Common::IsNumeric(no) ? Common::Format(no, QStringLiteral("000000000000")) : no;
-        w += QStringLiteral(" AND CBASE.CUBS_CUSTOMER_NO = ") + Sql::Text(twelve);
-    }
-    if (!c.FrameNo.isEmpty()) {
-        // Frames are the purchase lines of the goods kind the site set up;
-        // without it there is nothing to compare with.
-        if (frameKbn.trimmed().isEmpty() || !Common::IsNumeric(frameKbn)) st.ok = false;
-        else
-            w += QStringLiteral(" AND CBASE.CUBS_UNIQUE_KEY IN (SELECT DISTINCT CSALE_UNIQUE_KEY FROM CSALE"
-                                " WHERE CSALE_GOODS_KBN = ") +
-                 Sql::Number(frameKbn) + QStringLiteral(" AND CSALE_GOODS_NM LIKE ") +
-                 Sql::Text(LikeLiteral(c.FrameNo) + u'%') + u')';
-    }
-    if (c.Sex == 1 || c.Sex == 2) w += QStringLiteral(" AND CBASE.CUBS_SEX = ") + Sql::Integer(c.Sex);
-    st.search += w;
-    st.count += w;
-    return st;
-}
-
 int ListPrintH2::msg(const QString& code, const QVariant& buttons, const QString& title)
 {
     return message->MSGDSP(code, buttons, title);
@@ -119,8 +63,7 @@ long ListPrintH2::prf_MakeSearchSQL()
         if (!st.ok)
             throw Platform::ComError(-2147217900, QStringLiteral("フレームの商品区分（システムパラメータ 1120）がありません。"),
                                      kSource);
-        Ado::Recordset rs = cn->Query(CountSQL);
-        LastCount = rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
+        LastCount = CustSearchRecords::ReadListCount(*cn, CountSQL);
         return LastCount;
     } catch (const Platform::ComError& e) {
         message->setErrObject(e);

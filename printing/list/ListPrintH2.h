@@ -6,6 +6,9 @@
 // search screen and handed to the others), the search statements and the
 // small helpers.
 
+#include "CustSearchValue.h"
+#include "ListSearchRecords.h"
+
 #include <QDate>
 #include <QObject>
 #include <QVariant>
@@ -23,39 +26,11 @@ namespace ListPrintApp {
 inline const QString kTitle = QStringLiteral("各種資料打出し");
 inline const QString kSource = QStringLiteral("ListPrint.ListPrintH2");
 
-// The conditions of one search, as the search screen hands them to the
-// search class.
-struct SearchConditions {
-    int Menu = 0;
-    int Proc = 0;
-    QString InqNo;
-    QString BirthMD;   // "mmdd" or empty
-    QString BirthDT;   // "YYYY/MM/DD" or empty
-    QString KanaMei;
-    QString KanjMei;
-    QString CstmMei;
-    QString TelKey;
-    QString CstmNo;
-    QString Tenpo;
-    QString TaTenpo;
-    bool TaTenSrc = false;
-    QString FrameNo;   // trimmed
-    int Sex = 0;       // 0 any, 1 male, 2 female
-};
-
-// The search statement (without its order) and its count twin. ok is false
-// when a condition cannot be written: a frame article number while no goods
-// kind of frames is set up.
-struct SearchStatements {
-    QString search;
-    QString count;
-    bool ok = true;
-};
-
-// Typed text as the literal part of a LIKE pattern: %, _ and [ match
-// themselves.
-QString LikeLiteral(const QString& typed);
-SearchStatements MakeSearchStatements(const SearchConditions& c, const QString& ownStore, const QString& frameKbn);
+// The search of the list program and its statements.
+using CustSearchRecords::SearchConditions;
+using CustSearchRecords::SearchStatements;
+using CustSearchRecords::MakeSearchStatements;
+using CustSearchRecords::LikeLiteral;
 // The list's order, after the search statement.
 inline const QString kListOrder = QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
 

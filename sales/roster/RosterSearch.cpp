@@ -36,7 +36,7 @@ QString personCriteria(const RosterCriteria& c)
     if (!c.BirthDT.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_DT = ") + Sql::DateText(c.BirthDT);
     const QString kana = RegisterKana(c.KanaMei);
     const QString kanaCondition =
-        QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + Sql::Text(LikeLiteral(kana) + QLatin1Char('%'));
+        QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + CustSearchRecords::LikeValue(kana, CustSearchRecords::LikeMatch::Prefix);
     if (!kana.isEmpty()) w += kanaCondition;
     // A customer-name criterion repeats the kana prefix; it selects nothing
     // of its own.
@@ -70,17 +70,6 @@ QString ListTerminal() { return Outside::TerminalName(); }
 QString RegisterKana(const QString& typed)
 {
     return Common::StrConv(typed, Common::vbNarrow | Common::vbKatakana);
-}
-
-QString LikeLiteral(const QString& typed)
-{
-    QString out;
-    out.reserve(typed.size());
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
-        else out += c;
-    }
-    return out;
 }
 
 namespace RosterSql {
@@ -149,6 +138,12 @@ QString HonbuCd(const QString& store)
 }
 
 } // namespace RosterSql
+
+QString ReadHonbuCd(Ado::Connection& cn, const QString& store)
+{
+    Ado::Recordset rs = cn.Query(RosterSql::HonbuCd(store));
+    return rs.Eof() ? QString() : rs.Fields(QStringLiteral("MANAGE_HONBU_CD")).Text().trimmed();
+}
 
 bool AreaNames(const QString& honSitenKbn)
 {

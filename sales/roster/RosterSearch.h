@@ -12,6 +12,7 @@
 // own terminal's rows and the list reads only those.
 
 #include "Ado.h"
+#include "CustSearchValue.h"
 #include "Keys.h"
 
 #include <QDate>
@@ -41,9 +42,9 @@ QString ListTerminal();
 // The kana criterion as the register holds kana: half-width katakana.
 QString RegisterKana(const QString& typed);
 
-// Typed text made a literal part of a LIKE pattern: %, _ and [ are written
-// as one-character classes.
-QString LikeLiteral(const QString& typed);
+// Typed text made a literal part of a LIKE pattern (the customer searches'
+// one rule).
+using CustSearchRecords::LikeLiteral;
 
 namespace RosterSql {
 QString DeleteList(const QString& terminal);
@@ -66,6 +67,10 @@ QString List(const QString& terminal);
 // The head-office store that holds a store's customers.
 QString HonbuCd(const QString& store);
 } // namespace RosterSql
+
+// The store that manages the customers of store (trimmed), read on cn;
+// empty when none is recorded.
+QString ReadHonbuCd(Ado::Connection& cn, const QString& store);
 
 // Whether parameter 1200 asks for area names; raises when it is not a
 // number (an empty parameter reads as 0).

@@ -421,8 +421,7 @@ QString SlipRosterF1::prf_GetHonbuCd(const QString& store)
     RosterState& s = State();
     if (!s.puob_Connection) return {};
     try {
-        Ado::Recordset rs = s.puob_Connection->Query(RosterSql::HonbuCd(store));
-        return rs.Eof() ? QString() : rs.Fields(QStringLiteral("MANAGE_HONBU_CD")).Text().trimmed();
+        return ReadHonbuCd(*s.puob_Connection, store);
     } catch (const Platform::ComError& e) {
         Messages().setErrObject(e);
         Messages().DBERRDSP(QStringLiteral("21604"), s.puob_Connection->errors());
