@@ -18,14 +18,6 @@ set(SHOP_SCREEN_STATEMENT_PATTERNS
   "#include [<\"](db/)?(SqlValue|Backend|Engine|Dialect|StatementShape|TranslationCache)\\.h"
   "\"[ (]*(SELECT|INSERT INTO|UPDATE|DELETE FROM|select|insert into|update|delete from) ")
 
-# The screen libraries that still run statements of their own, while they
-# move them into their record libraries: reported with
-# -DSHOP_SCREEN_STATEMENT_REPORT=ON instead of failing. This list only
-# shrinks; a target leaves it as soon as it runs none.
-set(SHOP_SCREEN_STATEMENT_PENDING
-  CustEntryLib GoodsPickLib ListPrintLib ReceptionLib SlipGoodsCtl
-  TailorTicketLib)
-
 # Every target declared in <dir> and the folders below it.
 function(_shop_targets_below dir out)
   get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
@@ -40,7 +32,6 @@ endfunction()
 function(shop_check_screen_statements)
   _shop_targets_below("${CMAKE_SOURCE_DIR}" targets)
   set(failures "")
-  set(pending "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -92,17 +83,10 @@ function(shop_check_screen_statements)
           continue()
         endif()
         file(RELATIVE_PATH shown "${CMAKE_SOURCE_DIR}" "${file}")
-        if(target IN_LIST SHOP_SCREEN_STATEMENT_PENDING)
-          string(APPEND pending "\n  ${target}: ${shown}: ${hit}")
-        else()
-          string(APPEND failures "\n  ${target}: ${shown}: ${hit}")
-        endif()
+        string(APPEND failures "\n  ${target}: ${shown}: ${hit}")
       endforeach()
     endforeach()
   endforeach()
-  if(pending AND SHOP_SCREEN_STATEMENT_REPORT)
-    message(STATUS "Statements still run by screens of SHOP_SCREEN_STATEMENT_PENDING:${pending}")
-  endif()
   if(failures)
     message(FATAL_ERROR "Screens, controls and reports must not build or run statements; move these "
                       "into the record library of their kind and call it:${failures}")

@@ -9,7 +9,6 @@
 #include "OwnConnection.h"
 #include "Report.h"
 #include "Sjis.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "MasterRecords.h"
 

@@ -13,7 +13,6 @@
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "MasterRecords.h"
 
@@ -30,7 +29,6 @@
 
 namespace ListPrintApp {
 
-namespace Sql = Ado::Sql;
 
 namespace {
 

@@ -8,13 +8,11 @@
 #include "MasterLib.h"
 #include "MousePointer.h"
 #include "NumericText.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "MasterRecords.h"
 
 namespace ListPrintApp {
 
-namespace Sql = Ado::Sql;
 
 int ListPrintH2::msg(const QString& code, const QVariant& buttons, const QString& title)
 {

@@ -28,20 +28,6 @@ Rows CustomerFields(Ado::Connection& cn, Common::CustomerKey key)
                         Sql::Key(key));
 }
 
-QString LensItemCode(Ado::Connection& cn, const QString& exceptItemCD)
-{
-    Ado::Recordset rs = cn.Query(QStringLiteral("select ITEM_CD from MITEMCD where GDS_KBN = '1' and RYOUGAN_KBN = '1'"
-                                                " and ITEM_CD <> ") +
-                                 Sql::Text(exceptItemCD) + QStringLiteral(" order by ITEM_CD"));
-    return rs.Eof() ? QString() : rs.Fields(0).Text();
-}
-
-QString StoreName(Ado::Connection& cn, const QString& storeCode)
-{
-    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT STORE_NM FROM MSTORE WHERE STORE_CD = ") + Sql::Text(storeCode));
-    return rs.Eof() ? QString() : rs.Fields(0).Text();
-}
-
 Rows LatestGlassExamination(Ado::Connection& cn, Common::CustomerKey key)
 {
     return Open(cn, QStringLiteral("select top 1 GLS_HISTORY_NO, CHARGE_NM,GLS_EXAM_DT,GLS_LENS_COLR1, GLS_LENS_COLR2"

@@ -39,12 +39,6 @@ QString HeadOfficeCode(Ado::Connection& cn, const QString& store);
 // CUBS_CUSTOMER_NO, CUBS_SEX).
 Rows CustomerFields(Ado::Connection& cn, Common::CustomerKey key);
 
-// The first lens goods kind sold per eye other than exceptItemCD; empty
-// when there is none.
-QString LensItemCode(Ado::Connection& cn, const QString& exceptItemCD);
-// The name of a store; empty when there is none.
-QString StoreName(Ado::Connection& cn, const QString& storeCode);
-
 // The warranty card: the latest glasses examination of a customer with
 // the name of its staff member, its first prescription line, and the
 // goods of one goods kind sold with it (at most top lines, in line order).

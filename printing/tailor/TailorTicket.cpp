@@ -14,7 +14,6 @@
 #include "Settings.h"
 #include "ShopDatabase.h"
 #include "Sjis.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "VoucherRead.h"
@@ -59,12 +58,6 @@ bool NonZero(const std::optional<double>& v) { return v && *v != 0; }
 bool Zero(const std::optional<double>& v) { return v && *v == 0; }
 
 // A master text: Null reads as empty text, blanks trimmed.
-QString Txt(const Ado::Recordset& rs, const QString& name)
-{
-    const Ado::Field f = rs.Fields(name);
-    return f.IsNull() ? QString() : f.Text().trimmed();
-}
-
 QString Txt(const MasterRecords::Rows& rs, const QString& name)
 {
     return rs.IsNull(name) ? QString() : rs.Text(name).trimmed();

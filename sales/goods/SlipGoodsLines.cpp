@@ -12,7 +12,6 @@
 #include "MessageService.h"
 #include "NumericText.h"
 #include "Settings.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "SysValues.h"
 #include "MasterRecords.h"

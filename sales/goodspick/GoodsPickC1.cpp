@@ -9,7 +9,6 @@
 #include "NumericText.h"
 #include "Settings.h"
 #include "ShopDatabase.h"
-#include "SqlValue.h"
 #include "Stock.h"
 #include "SysCommon.h"
 

@@ -9,7 +9,6 @@
 #include "KeyCodes.h"
 #include "NumericText.h"
 #include "Settings.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "Twips.h"
 #include "MasterRecords.h"

@@ -4,7 +4,6 @@
 #include "GoodsPickC1.h"
 #include "GoodsPickF3.h"
 #include "GoodsPickRows.h"
-#include "SqlValue.h"
 #include "SysCommon.h"
 #include "Twips.h"
 #include "MasterRecords.h"
