@@ -17,45 +17,11 @@ QString Padded(const QString& code, int width)
 
 QString StaffCode(const QString& typed) { return Padded(typed, 7); }
 
-struct Rows::Cursor {
-    Ado::Recordset rs;
-};
-
-Rows::Rows() = default;
-Rows::~Rows() = default;
-Rows::Rows(Rows&&) noexcept = default;
-Rows& Rows::operator=(Rows&&) noexcept = default;
-
-bool Rows::AtEnd() const { return !d || d->rs.Eof(); }
-void Rows::Next() { d->rs.MoveNext(); }
-int Rows::ColumnCount() const { return d ? d->rs.FieldCount() : 0; }
-QString Rows::ColumnName(int index) const { return d->rs.Fields(index).Name(); }
-QVariant Rows::Value(const QString& column) const { return d->rs.Fields(column).Value(); }
-QVariant Rows::Value(int index) const { return d->rs.Fields(index).Value(); }
-QString Rows::Text(const QString& column) const { return d->rs.Fields(column).Text(); }
-QString Rows::Text(int index) const { return d->rs.Fields(index).Text(); }
-bool Rows::IsNull(const QString& column) const { return d->rs.Fields(column).IsNull(); }
-
 namespace {
 
-Rows Open(Ado::Connection& cn, const QString& sql) { return Rows::Of(cn, sql); }
+Rows Open(Ado::Connection& cn, const QString& sql) { return Rows::Open(cn, sql); }
 
 } // namespace
-
-void Rows::Close()
-{
-    if (d)
-        d->rs.Close();
-    d.reset();
-}
-
-Rows Rows::Of(Ado::Connection& cn, const QString& sql)
-{
-    Rows rows;
-    rows.d = std::make_unique<Rows::Cursor>();
-    rows.d->rs = cn.Query(sql);
-    return rows;
-}
 
 Rows Staff(Ado::Connection& cn, const QString& chargeCode)
 {

@@ -7,12 +7,10 @@
 // different texts each keep their own. A failed read raises the
 // database layer's error to the caller, whose handler reports it as before.
 
+#include "Rows.h"
+
 #include <QString>
 #include <QVariant>
-
-#include <memory>
-
-namespace Ado { class Connection; }
 
 namespace MasterRecords {
 
@@ -24,38 +22,10 @@ QString StaffCode(const QString& typed);
 // any other text, or a number longer than the width, stays as typed, trimmed.
 QString Padded(const QString& code, int width);
 
-// The rows of one read, handed over one at a time from the open cursor:
-// AtEnd() tells whether a row is current, Next() moves on.
-class Rows {
-public:
-    Rows();
-    ~Rows();
-    Rows(Rows&&) noexcept;
-    Rows& operator=(Rows&&) noexcept;
-
-    bool AtEnd() const;
-    void Next();
-    int ColumnCount() const;
-    QString ColumnName(int index) const;
-    // A column of the current row by name (case-insensitive) or position;
-    // an unknown name raises.
-    QVariant Value(const QString& column) const;
-    QVariant Value(int index) const;
-    // The reader's text of a value: Null -> "", whole numbers without
-    // decimals, dates "yyyy/mm/dd".
-    QString Text(const QString& column) const;
-    QString Text(int index) const;
-    bool IsNull(const QString& column) const;
-    void Close();
-
-    // Opens the rows of a statement built by a reader of another master
-    // (goods, code lists) that keeps its own text.
-    static Rows Of(Ado::Connection& cn, const QString& sql);
-
-private:
-    struct Cursor;
-    std::unique_ptr<Cursor> d;
-};
+// The rows of one read, handed over one at a time from the open cursor.
+// A reader of another master (goods, code lists) that keeps its own text
+// opens its rows with Rows::Open.
+using Rows = Records::Rows;
 
 // ---- staff (MCHARGE) -------------------------------------------------------
 

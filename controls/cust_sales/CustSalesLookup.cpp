@@ -39,7 +39,7 @@ void CustSalesU1::prs_GetITEM()
         cn->CommandTimeout = 0;
         cn->Open(cs);
         auto codes = [](MasterRecords::Rows rs, QStringList& list) {
-            for (; !rs.AtEnd(); rs.Next()) {
+            for (; !rs.Eof(); rs.MoveNext()) {
                 const QString code = rs.Text(0);
                 if (Common::IsNumeric(code))
                     list << Common::Trim(code);

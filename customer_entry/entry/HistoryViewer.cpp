@@ -423,7 +423,7 @@ void HistoryViewer::prsb_UriageRereki()
         g->setTextMatrix(row, 1, itemCode);
         {
             MasterRecords::Rows names = MasterRecords::HistoryItem(*m_cn, itemCode);
-            g->setTextMatrix(row, 2, names.AtEnd() ? QString() : names.Text(QStringLiteral("ITEM_NM")));
+            g->setTextMatrix(row, 2, names.Eof() ? QString() : names.Text(QStringLiteral("ITEM_NM")));
         }
         const QString goods = numberOf(rs.Fields(QStringLiteral("CSALE_GOODS_CD")));
         g->setTextMatrix(row, 3, goods.isEmpty() ? QString() : Common::Format(goods, QStringLiteral("0000000000000")));

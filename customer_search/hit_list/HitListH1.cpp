@@ -382,7 +382,7 @@ QString PusGetStoreNm(const QString& storeCode)
     if (!s.LocalConnection) return {};
     try {
         MasterRecords::Rows rs = MasterRecords::StoreName(*s.LocalConnection, storeCode);
-        return rs.AtEnd() ? QString() : rs.Text(0);
+        return rs.Eof() ? QString() : rs.Text(0);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

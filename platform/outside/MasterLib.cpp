@@ -79,7 +79,7 @@ void MasterReader::keepFailure(Ado::Connection& cn, const Platform::ComError& e)
 }
 
 int MasterReader::readRow(const QString& sql) {
-    return readRow([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Of(cn, sql); });
+    return readRow([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Open(cn, sql); });
 }
 
 int MasterReader::readRow(const Read& read) {
@@ -90,7 +90,7 @@ int MasterReader::readRow(const Read& read) {
     if (!cn) return -1;
     try {
         MasterRecords::Rows rs = read(*cn);
-        if (rs.AtEnd()) return 1;
+        if (rs.Eof()) return 1;
         for (int i = 0; i < rs.ColumnCount(); ++i) m_row.insert(rs.ColumnName(i).toUpper(), rs.Text(i));
         return 0;
     } catch (const Platform::ComError& e) {
@@ -100,7 +100,7 @@ int MasterReader::readRow(const Read& read) {
 }
 
 QList<QHash<QString, QVariant>> MasterReader::readRows(const QString& sql, bool* ok) {
-    return readRows([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Of(cn, sql); }, ok);
+    return readRows([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Open(cn, sql); }, ok);
 }
 
 QList<QHash<QString, QVariant>> MasterReader::readRows(const Read& read, bool* ok) {
@@ -111,9 +111,9 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const Read& read, bool* o
     Ado::Connection* cn = m_cn->TryGet("MasterLib");
     if (!cn) return rows;
     try {
-        for (MasterRecords::Rows rs = read(*cn); !rs.AtEnd(); rs.Next()) {
+        for (MasterRecords::Rows rs = read(*cn); !rs.Eof(); rs.MoveNext()) {
             QHash<QString, QVariant> row;
-            for (int i = 0; i < rs.ColumnCount(); ++i) row.insert(rs.ColumnName(i).toUpper(), rs.Value(i));
+            for (int i = 0; i < rs.ColumnCount(); ++i) row.insert(rs.ColumnName(i).toUpper(), rs.ValueAt(i));
             rows.append(row);
         }
         *ok = true;
@@ -125,7 +125,7 @@ QList<QHash<QString, QVariant>> MasterReader::readRows(const Read& read, bool* o
 
 int MasterReader::pickCode(const QString& sql, const QString& codeColumn, const QString& nameColumn,
                            const QString& title, QString* code, const QString& current) {
-    return pickCode([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Of(cn, sql); }, codeColumn, nameColumn,
+    return pickCode([&sql](Ado::Connection& cn) { return MasterRecords::Rows::Open(cn, sql); }, codeColumn, nameColumn,
                     title, code, current);
 }
 

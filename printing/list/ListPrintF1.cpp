@@ -138,7 +138,7 @@ void ListPrintF1::prs_GetOwnStore()
 {
     try {
         MasterRecords::Rows rs = MasterRecords::StoreAddressAndTel(*m.cn, m.TermCD);
-        if (rs.AtEnd()) return;
+        if (rs.Eof()) return;
         if (!rs.IsNull(QStringLiteral("ADRES3"))) m.StoreAdres3 = rs.Text(QStringLiteral("ADRES3"));
         if (!rs.IsNull(QStringLiteral("TEL_NO"))) m.StoreTel = rs.Text(QStringLiteral("TEL_NO"));
     } catch (const Platform::ComError&) {

@@ -41,13 +41,13 @@ bool ListPrintH2::funcGetSysStatus()
 QString ListPrintH2::funcGetLensItemCD()
 {
     MasterRecords::Rows rs = MasterRecords::LensItemCode(*cn, ExceptItemCD);
-    return rs.AtEnd() ? QString() : rs.Text(0);
+    return rs.Eof() ? QString() : rs.Text(0);
 }
 
 QString ListPrintH2::funcGetStoreName(const QString& storeCode)
 {
     MasterRecords::Rows rs = MasterRecords::StoreName(*cn, storeCode);
-    return rs.AtEnd() ? QString() : rs.Text(0);
+    return rs.Eof() ? QString() : rs.Text(0);
 }
 
 long ListPrintH2::prf_MakeSearchSQL()

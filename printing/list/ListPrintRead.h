@@ -5,6 +5,7 @@
 // are handed over one at a time.
 
 #include "Ado.h"
+#include "Rows.h"
 #include "Keys.h"
 
 #include <QString>
@@ -13,21 +14,7 @@
 namespace ListPrintRead {
 
 // The rows of one statement, handed over one at a time.
-class Rows {
-public:
-    Rows() = default;
-    bool Eof() const { return m_rs.Eof(); }
-    void MoveNext() { m_rs.MoveNext(); }
-    bool IsNull(const QString& column) const { return m_rs.Fields(column).IsNull(); }
-    // The reader's text of a column (Null reads as empty text).
-    QString Text(const QString& column) const { return m_rs.Fields(column).Text(); }
-    QVariant Value(const QString& column) const { return m_rs.Value(column); }
-
-private:
-    friend Rows Open(Ado::Connection& cn, const QString& statement);
-    explicit Rows(Ado::Recordset rs) : m_rs(std::move(rs)) {}
-    Ado::Recordset m_rs;
-};
+using Rows = Records::Rows;
 
 // The search screen's condition items in display order (DISPLAY_NO,
 // LABEL_NAME, LABEL_CAPTION, DEFAULT_FOCUS).

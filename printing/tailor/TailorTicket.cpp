@@ -203,7 +203,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         QString storeName, telNo;
         {
             MasterRecords::Rows rs = MasterRecords::VoucherStore(*m_cn, termcd);
-            if (rs.AtEnd()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
+            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
             storeName = Txt(rs, QStringLiteral("STORE_NM")).left(r6 ? 12 : 10);
             telNo = QStringLiteral("TEL：") + Txt(rs, QStringLiteral("TEL_NO"));
             if (r6) {
@@ -219,7 +219,7 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         QString staffName;
         {
             MasterRecords::Rows rs = MasterRecords::VoucherStaff(*m_cn, h->TANTOU_CD);
-            if (rs.AtEnd()) throw Platform::ComError(3021, QStringLiteral("MCHARGE ") + h->TANTOU_CD, kDataSource);
+            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MCHARGE ") + h->TANTOU_CD, kDataSource);
             staffName = Txt(rs, QStringLiteral("CHARGE_NM")).left(7);
         }
 
@@ -445,7 +445,7 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
     if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011")) {
         report = std::make_unique<TailorTicketR>(QStringLiteral("TailorTicketR5_1"));
         MasterRecords::Rows rs = MasterRecords::VoucherHeadOffice(*m_cn);
-        if (rs.AtEnd()) {
+        if (rs.Eof()) {
             Messages()->MSGDSP(QStringLiteral("21035"), 0, kReceiptSource);
             (*report)[QStringLiteral("lbl_CompanyAddress")].Text.clear();
             return prf_Close();
@@ -483,7 +483,7 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
         {
             MasterRecords::Rows rs = MasterRecords::VoucherStore(*m_cn, termcd);
-            if (rs.AtEnd()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
+            if (rs.Eof()) throw Platform::ComError(3021, QStringLiteral("MSTORE ") + termcd, kDataSource);
             r[QStringLiteral("lbl_STORE_NM")].Text = Txt(rs, QStringLiteral("STORE_NM"));
             r[QStringLiteral("lbl_TEL_NO")].Text = QStringLiteral("TEL：") + Txt(rs, QStringLiteral("TEL_NO"));
             QString address;

@@ -5,6 +5,7 @@
 // it runs for its support log, and reads the rows one at a time.
 
 #include "Ado.h"
+#include "Rows.h"
 #include "Keys.h"
 
 #include <QString>
@@ -13,20 +14,7 @@
 namespace VisitSlipRead {
 
 // The rows of one statement, handed over one at a time.
-class Rows {
-public:
-    Rows() = default;
-    bool Eof() const { return m_rs.Eof(); }
-    void MoveNext() { m_rs.MoveNext(); }
-    QVariant Value(const QString& column) const { return m_rs.Value(column); }
-    QVariant ValueAt(int index) const { return m_rs.ValueAt(index); }
-    void Close() { m_rs.Close(); }
-
-private:
-    friend Rows Open(Ado::Connection& cn, const QString& statement);
-    explicit Rows(Ado::Recordset rs) : m_rs(std::move(rs)) {}
-    Ado::Recordset m_rs;
-};
+using Rows = Records::Rows;
 
 // Runs one statement built below on the connection given.
 Rows Open(Ado::Connection& cn, const QString& statement);

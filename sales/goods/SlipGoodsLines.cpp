@@ -751,7 +751,7 @@ void SlipGoodsU1::prf_GetItemInfo(const QString& ItemCd, int& InvFlg, int& Ryoug
     if (!prob_Con)
         return;
     MasterRecords::Rows rs = MasterRecords::GoodsItem(*prob_Con, ItemCd);
-    if (rs.AtEnd())
+    if (rs.Eof())
         return;
     // The item's stock management flag: '1' stock-managed.
     InvFlg = int(num(rs.Text(QStringLiteral("INV_MANAGE"))));

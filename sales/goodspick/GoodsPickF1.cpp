@@ -167,7 +167,7 @@ void GoodsPickF1::prsb_Item_Set()
     cmb_Item_code->clear();
     lstBUNRUI.clear();
     try {
-        for (MasterRecords::Rows rs = MasterRecords::GoodsPickItems(*m_cn); !rs.AtEnd(); rs.Next()) {
+        for (MasterRecords::Rows rs = MasterRecords::GoodsPickItems(*m_cn); !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.Text(0);
             bool ok = false;
             const int number = code.trimmed().toInt(&ok);
@@ -340,7 +340,7 @@ void GoodsPickF1::prsb_SetGoodsType(int eye)
 
         r.RL_KBN = cmd_Double->text() == kPlain ? qint16(0) : qint16(eye);
         MasterRecords::Rows item = MasterRecords::GoodsItem(*m_cn, itemCd);
-        if (!item.AtEnd()) {
+        if (!item.Eof()) {
             if (item.IsNull(QStringLiteral("TAX_FREE_FLG")) || item.IsNull(QStringLiteral("Bc_kbn")))
                 throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"));
             r.TAX_FREE = item.Text(QStringLiteral("TAX_FREE_FLG"));

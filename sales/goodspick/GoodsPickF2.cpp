@@ -97,7 +97,7 @@ QString GoodsPickF2::prfn_GetTitle(int listNo)
 {
     try {
         MasterRecords::Rows rs = MasterRecords::ItemTitle(*m_cn, listNo);
-        return rs.AtEnd() ? QString() : rs.Text(1);
+        return rs.Eof() ? QString() : rs.Text(1);
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);

@@ -47,7 +47,7 @@ void GetItemIf(const QString& itemCd, QString& taxFree, QString& bcKbn)
     try {
         cn = Outside::OpenConnection(Outside::ShopConnectionString());
         MasterRecords::Rows rs = MasterRecords::GoodsItem(*cn, itemCd);
-        if (rs.AtEnd())
+        if (rs.Eof())
             return;
         if (rs.IsNull(QStringLiteral("TAX_FREE_FLG")) || rs.IsNull(QStringLiteral("Bc_kbn")))
             throw Platform::ComError(94, QStringLiteral("Null の使い方が不正です。"), QStringLiteral("GoodsPickC1.GetItemIf"));

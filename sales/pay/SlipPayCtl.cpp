@@ -417,12 +417,12 @@ int SlipPayU1::prf_KinsyuSet()
     try {
         if (!puob_Connection)
             throw Platform::ComError(-1, QStringLiteral("no connection"), kSource);
-        SlipRecords::RowReader rows = SlipRecords::OpenMoneyKinds(*puob_Connection, column);
+        Records::Rows rows = SlipRecords::OpenMoneyKinds(*puob_Connection, column);
         pulg_KinsyuCnt = 0;
-        while (rows.next()) {
-            const QString code = Common::Trim(rows.text(0));
-            const QString name = Common::Trim(rows.text(1));
-            const QString ptn = Common::Trim(rows.text(2));
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const QString code = Common::Trim(rows.Text(0));
+            const QString name = Common::Trim(rows.Text(1));
+            const QString ptn = Common::Trim(rows.Text(2));
             if (ptn == value)
                 cmb_Kinsyu->addItem(name, Common::CLng(code));
             if (code.startsWith(QLatin1Char('8')) || ptn == value) {
@@ -436,7 +436,7 @@ int SlipPayU1::prf_KinsyuSet()
             }
         }
         cmb_Kinsyu->setCurrentIndex(-1);
-        rows.close();
+        rows.Close();
         return 0;
     } catch (const std::exception&) {
         SysCommon::SysCommonC1 sys;

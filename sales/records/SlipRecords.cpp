@@ -5,12 +5,12 @@
 
 namespace SlipRecords {
 
-RowReader OpenSaleKinds(Ado::Connection& cn)
+Records::Rows OpenSaleKinds(Ado::Connection& cn)
 {
     Ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT HK_KBN_CD, HK_KBN_NAME, HK_GDS_KBN FROM  RHKBN "), cn, Ado::adOpenDynamic,
             Ado::adLockOptimistic);
-    return RowReader(std::move(rs));
+    return Records::Rows(std::move(rs));
 }
 
 QString ReadDetailName(Ado::Connection& cn, const QString& code)
@@ -40,13 +40,13 @@ DetailKinds ReadDetailKinds(Ado::Connection& cn, const QString& patternValue, qi
     return kinds;
 }
 
-RowReader OpenMoneyKinds(Ado::Connection& cn, const QString& patternColumn)
+Records::Rows OpenMoneyKinds(Ado::Connection& cn, const QString& patternColumn)
 {
     Ado::Recordset rs;
     rs.Open(QStringLiteral("SELECT MS_MEISAI_CD, MS_MEISAI_NAME, ") + patternColumn + QStringLiteral(" AS PATAN ") +
                 QStringLiteral("FROM   RMEISAI ") + QStringLiteral("ORDER BY MS_SEQ_NO ,MS_MEISAI_CD"),
             cn);
-    return RowReader(std::move(rs));
+    return Records::Rows(std::move(rs));
 }
 
 std::optional<QString> ReadPartnerKind(Ado::Connection& cn, const QString& code)

@@ -4,7 +4,7 @@
 // begins, commits or rolls back; errors of a read reach the caller as the
 // platform's error, the caller reporting them with its connection's errors.
 
-#include "RowReader.h"
+#include "Rows.h"
 
 #include <QDate>
 #include <QList>
@@ -21,7 +21,7 @@ namespace SlipRecords {
 
 // Every sales category, in the order the database gives them: code, name,
 // goods kind. Read on a dynamic cursor.
-RowReader OpenSaleKinds(Ado::Connection& cn);
+Records::Rows OpenSaleKinds(Ado::Connection& cn);
 
 // ---- detail codes (RMEISAI) -------------------------------------------------
 
@@ -43,7 +43,7 @@ DetailKinds ReadDetailKinds(Ado::Connection& cn, const QString& patternValue, qi
 // Every detail code in display order, with the value of the pattern
 // column (a column name of MS_PTN_NO1 to MS_PTN_NO6) as PATAN: code, name,
 // pattern value.
-RowReader OpenMoneyKinds(Ado::Connection& cn, const QString& patternColumn);
+Records::Rows OpenMoneyKinds(Ado::Connection& cn, const QString& patternColumn);
 // MS_TORIIN_KBN of the detail code (formatted to two digits first); none
 // when the code has no row.
 std::optional<QString> ReadPartnerKind(Ado::Connection& cn, const QString& code);

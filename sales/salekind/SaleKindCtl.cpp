@@ -114,11 +114,11 @@ QVariant SaleKindU1::PRFGetList()
     try {
         if (!own)
             throw Platform::ComError(-1, own.status, kGetList);
-        SlipRecords::RowReader rows = SlipRecords::OpenSaleKinds(*own.connection);
+        Records::Rows rows = SlipRecords::OpenSaleKinds(*own.connection);
         int n = 0;
-        while (rows.next()) {
-            const QString name = rows.isNull(1) ? QString() : Common::Trim(rows.text(1));
-            const QString code = rows.text(0);
+        for (; !rows.Eof(); rows.MoveNext()) {
+            const QString name = rows.IsNull(1) ? QString() : Common::Trim(rows.Text(1));
+            const QString code = rows.Text(0);
             const qint16 value = Common::CInt(code);  // Null, text or out of range: the read fails
             Cmb_Hanbai_Kbn->addItem(name);
             m_newIndex = Cmb_Hanbai_Kbn->count() - 1;
@@ -126,7 +126,7 @@ QVariant SaleKindU1::PRFGetList()
             Cmb_Hanbai_Kbn->setItemData(m_newIndex, int(value));
             ++n;
         }
-        rows.close();
+        rows.Close();
         Cmb_Hanbai_Kbn->setCurrentIndex(-1);
         if (n == 0)
             sys.MSGDSP(QStringLiteral("50035"), {}, kGetList);

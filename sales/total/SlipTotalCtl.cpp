@@ -499,7 +499,7 @@ QString SlipTotalU1::prf_GdsKbnGet(const QString& code) const
                                  QStringLiteral("SlipTotal.prf_GdsKbnGet"));
     MasterRecords::Rows rs = MasterRecords::SlipTotalItem(*m_conn, code);
     // A goods kind left empty (Null) reads as an empty kind.
-    const QString kind = rs.AtEnd() ? QString() : rs.Text(QStringLiteral("GDS_KBN"));
+    const QString kind = rs.Eof() ? QString() : rs.Text(QStringLiteral("GDS_KBN"));
     rs.Close();
     return kind;
 }

@@ -51,14 +51,14 @@ void tst_MasterRecords::readsInTheCallersTransaction()
     cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000042', '森 一夫')"));
     {
         MasterRecords::Rows own = MasterRecords::Staff(cn, QStringLiteral("42"));
-        QVERIFY(!own.AtEnd());
+        QVERIFY(!own.Eof());
         QCOMPARE(own.Text(QStringLiteral("CHARGE_CD")), QStringLiteral("0000042"));
         QCOMPARE(own.Text(QStringLiteral("CHARGE_NM")), QStringLiteral("森 一夫"));
         QCOMPARE(MasterRecords::VoucherStaff(cn, QStringLiteral("42")).Text(QStringLiteral("CHARGE_NM")),
                  QStringLiteral("森 一夫"));
     }
     cn.RollbackTrans();
-    QVERIFY(MasterRecords::Staff(cn, QStringLiteral("42")).AtEnd());
+    QVERIFY(MasterRecords::Staff(cn, QStringLiteral("42")).Eof());
 }
 
 // The rows of a list come from the cursor as it moves, in code order,
@@ -72,7 +72,7 @@ void tst_MasterRecords::rowsOneAtATime()
     MasterRecords::Rows rows = MasterRecords::StaffList(cn);
     QCOMPARE(rows.ColumnCount(), 2);
     QStringList seen;
-    for (; !rows.AtEnd(); rows.Next())
+    for (; !rows.Eof(); rows.MoveNext())
         seen << rows.Text(0) + u'|' + rows.Text(QStringLiteral("charge_nm"));
     QCOMPARE(seen, (QStringList{"0000001|田中 美咲", "0000002|伊藤 健", "0000003|山田 太郎"}));
 }
