@@ -3,6 +3,7 @@
 // and leaving the list, an empty or unreadable category table.
 #include "SaleKindCtl.h"
 
+#include "Ado.h"
 #include "FormDriver.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
@@ -105,6 +106,24 @@ private slots:
         QCOMPARE(host.ctl->Hanbai_kbn(), 9);
         QCOMPARE(host.ctl->Text(), QStringLiteral("社員販売"));
         QCOMPARE(host.ctl->ShowCode(), qint16(1));
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
+    // Each load of the list takes an idle connection of the process when
+    // one is there: the loads after the first open no new engine connection.
+    void laterLoadsTakeAnIdleConnection()
+    {
+        categories();
+        Host host;
+        host.ctl->Clear();
+        const Ado::PoolCounts first = Ado::ConnectionPoolCounts();
+        for (int i = 0; i < 3; ++i) {
+            host.ctl->Clear();
+            QCOMPARE(host.ctl->ListCount(), 3);
+        }
+        const Ado::PoolCounts after = Ado::ConnectionPoolCounts();
+        QCOMPARE(after.opened, first.opened);
+        QCOMPARE(after.reused, first.reused + 3);
         QVERIFY(m_msgs->Codes().isEmpty());
     }
 

@@ -372,6 +372,31 @@ private slots:
         QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 3L);
     }
 
+    // Each page's save takes an idle connection of the process when one is
+    // there: the pages after the first open no new engine connection.
+    void laterPagesTakeAnIdleConnection()
+    {
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        Ado::PoolCounts first;
+        for (int round = 1; round <= 3; ++round) {
+            Page p = MakePage(1000, 100, 1100, 1100);
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setInqNo(QStringLiteral("012000000088%1").arg(round));
+            QVERIFY2(!save.Update().isValid(), qPrintable(msgs.Codes().join(u',')));
+            if (round == 1)
+                first = Ado::ConnectionPoolCounts();
+        }
+        const Ado::PoolCounts after = Ado::ConnectionPoolCounts();
+        QCOMPARE(after.opened, first.opened);
+        QVERIFY(after.reused >= first.reused + 2);
+        QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 3L);
+    }
+
     // The key counter: a key already taken moves the counter past the
     // terminal's highest key; no counter row starts one.
     void keyCounter_data()
