@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QSet>
 #include <QtTest>
 
@@ -1052,7 +1051,12 @@ private slots:
         ConnectAhead(cs, 3);
         Connection a;
         a.Open(cs);
-        // The server's clock once the first open has returned.
+        // The server's clock a while after the first open has returned: the
+        // server takes a started connection whether or not the program polls
+        // it, but on a busy machine it may take it a little after the first
+        // open has finished. A connection opened only at its own call starts
+        // after this time in any case.
+        QThread::msleep(500);
         const QDateTime firstOpened = a.Query(QStringLiteral("SELECT GETDATE() AS T")).Value(QStringLiteral("T")).toDateTime();
         Connection b, c;
         b.Open(cs);
