@@ -5,12 +5,14 @@
 // one-character classes, so they match themselves; the pattern adds only
 // the wildcards of the condition; the typed renderer doubles the quotes.
 
+#include "SqlValue.h"
+
 #include <QString>
 
 namespace CustSearchRecords {
 
-// Typed text made a literal part of a LIKE pattern.
-QString LikeLiteral(const QString& typed);
+// Typed text made a literal part of a LIKE pattern (the renderer's rule).
+using Ado::Sql::LikeLiteral;
 
 // Where the typed text may stand in the column's value.
 enum class LikeMatch {

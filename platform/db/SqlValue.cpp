@@ -117,6 +117,17 @@ QString Stamp(const QDateTime& value)
     return QLatin1Char('\'') + Common::SlashStamp(value) + QLatin1Char('\'');
 }
 
+QString LikeLiteral(const QString& typed)
+{
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == u'[') out += u'[' + QString(c) + u']';
+        else out += c;
+    }
+    return out;
+}
+
 QString Value(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

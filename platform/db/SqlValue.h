@@ -53,5 +53,9 @@ QString DateText(const QString& value);
 QString Stamp(const QDateTime& value);
 // Any QVariant by its type (Null, numbers, text, dates).
 QString Value(const QVariant& value);
+// Typed text made a literal part of a LIKE pattern: its %, _ and [ are
+// written as one-character classes, so that they match themselves. The
+// caller adds the pattern's own wildcards and renders it with Text.
+QString LikeLiteral(const QString& typed);
 
 } // namespace Ado::Sql

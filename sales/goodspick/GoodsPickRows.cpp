@@ -12,20 +12,6 @@ namespace GoodsPickLib {
 
 namespace {
 
-// A typed name taken literally by LIKE: its wildcards and classes become
-// one-character classes.
-QString LikeLiteral(const QString& s)
-{
-    QString out;
-    for (const QChar c : s) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('['))
-            out += QLatin1Char('[') + c + QLatin1Char(']');
-        else
-            out += c;
-    }
-    return out;
-}
-
 // The grid's name: each part that is neither Null nor empty, the later
 // ones after a blank.
 QString GridName(const Ado::Recordset& rs)
@@ -59,7 +45,7 @@ QList<FoundGoods> FindGoods(Ado::Connection& cn, const QString& itemCd, const QS
                   Ado::Sql::Text(itemCd) + QStringLiteral(" and STATUS_CD <> '1'");
     if (!nameLike.isEmpty())
         sql += QStringLiteral(" AND GOODS_NM LIKE ") +
-               Ado::Sql::Text(QLatin1Char('%') + LikeLiteral(nameLike) + QLatin1Char('%')) + QLatin1Char(' ');
+               Ado::Sql::Text(QLatin1Char('%') + Ado::Sql::LikeLiteral(nameLike) + QLatin1Char('%')) + QLatin1Char(' ');
     if (group)
         sql += QStringLiteral(" AND KENSAKU_GRP=") + Ado::Sql::Integer(*group);
     sql += QStringLiteral(" ORDER BY GOODS_NM");

@@ -26,7 +26,7 @@ struct SearchGroup {
 // The search groups of the item (its code formatted "000"), in detail order.
 QList<SearchGroup> ReadSearchGroups(Ado::Connection& cn, const QString& itemCd);
 
-// A goods of the search: its display name (the name, then the spec name
+// A goods of the search: its display name (the name, then the model name
 // and the detail after a blank each when not empty) and code.
 struct FoundGoods {
     QString name;
