@@ -53,7 +53,6 @@ SearchState& State();
 
 // Typed text made a literal part of a LIKE pattern (the customer searches'
 // one rule).
-using CustSearchRecords::LikeLiteral;
 
 struct Statements {
     QString list;

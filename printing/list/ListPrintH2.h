@@ -30,7 +30,6 @@ inline const QString kSource = QStringLiteral("ListPrint.ListPrintH2");
 using CustSearchRecords::SearchConditions;
 using CustSearchRecords::SearchStatements;
 using CustSearchRecords::MakeSearchStatements;
-using CustSearchRecords::LikeLiteral;
 // The list's order, after the search statement.
 inline const QString kListOrder = QStringLiteral(" ORDER BY STORE_NO, KANA_MEI, UNIQUE_KEY");
 

@@ -44,7 +44,6 @@ QString RegisterKana(const QString& typed);
 
 // Typed text made a literal part of a LIKE pattern (the customer searches'
 // one rule).
-using CustSearchRecords::LikeLiteral;
 
 namespace RosterSql {
 QString DeleteList(const QString& terminal);
