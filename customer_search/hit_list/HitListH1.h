@@ -51,9 +51,6 @@ struct SearchState {
 // The state of the calling thread.
 SearchState& State();
 
-// Typed text made a literal part of a LIKE pattern (the customer searches'
-// one rule).
-
 struct Statements {
     QString list;
     QString count;

@@ -42,9 +42,6 @@ QString ListTerminal();
 // The kana criterion as the register holds kana: half-width katakana.
 QString RegisterKana(const QString& typed);
 
-// Typed text made a literal part of a LIKE pattern (the customer searches'
-// one rule).
-
 namespace RosterSql {
 QString DeleteList(const QString& terminal);
 QString CountList(const QString& terminal);
