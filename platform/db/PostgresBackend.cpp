@@ -1018,15 +1018,50 @@ private:
     // in particular, which it takes for a prepared statement after a few
     // runs, would serve a few matches as it serves many (the list's first
     // page found by walking the list's order through the customers). Reads
-    // by equality and the writes keep their prepared plans.
+    // by equality and the writes keep their prepared plans, and so does the
+    // read of the first row in the order of the one expression its ranges
+    // compare (the highest number in a range, to draw the next): whatever
+    // the values, it walks that order from one end and stops at the first
+    // row, and planning it anew would cost more than the read.
     static bool plannedPerValue(QByteArrayView text)
     {
         if (!text.startsWith("SELECT "))
             return false;
+        bool ranges = false;
         for (const char* op : {" >= $", " <= $", " > $", " < $", " LIKE $", " SIMILAR TO $"})
             if (text.contains(op))
-                return true;
-        return false;
+                ranges = true;
+        return ranges && !firstInRangeOrder(text);
+    }
+
+    static bool firstInRangeOrder(QByteArrayView text)
+    {
+        constexpr QByteArrayView limit(" LIMIT 1");
+        constexpr QByteArrayView orderBy(" ORDER BY ");
+        if (!text.endsWith(limit) || text.contains(" LIKE $") || text.contains(" SIMILAR TO $"))
+            return false;
+        const qsizetype at = text.lastIndexOf(orderBy);
+        if (at < 0)
+            return false;
+        QByteArrayView order = text.sliced(at + orderBy.size(), text.size() - limit.size() - at - orderBy.size());
+        for (QByteArrayView suffix : {QByteArrayView(" DESC"), QByteArrayView(" ASC"), QByteArrayView(" COLLATE \"C\"")})
+            if (order.endsWith(suffix))
+                order.chop(suffix.size());
+        if (order.isEmpty() || order.contains(',') || order.contains(" $"))
+            return false;
+        // Each range compares that expression with a value.
+        const QByteArrayView where = text.first(at);
+        for (QByteArrayView op : {QByteArrayView(" >= $"), QByteArrayView(" <= $"), QByteArrayView(" > $"), QByteArrayView(" < $")}) {
+            for (qsizetype from = where.indexOf(op); from >= 0; from = where.indexOf(op, from + 1)) {
+                const QByteArrayView left = where.first(from);
+                if (!left.endsWith(order) || left.size() == order.size())
+                    return false;
+                const char before = left.at(left.size() - order.size() - 1);
+                if (before != ' ' && before != '(')
+                    return false;
+            }
+        }
+        return true;
     }
 
     // The statement name of a shape: empty the first time the shape is

@@ -967,7 +967,8 @@ private slots:
 
     // On PostgreSQL a read by range or by pattern is planned for its values
     // every time (never kept prepared, so the server never serves it a plan
-    // made for no value in particular); a read by equality is kept prepared.
+    // made for no value in particular); a read by equality is kept prepared,
+    // and so is the read of the first row in the order its ranges compare.
     void readsByRangeOrPatternArePlannedForTheirValues()
     {
         if (!isPg())
@@ -984,6 +985,15 @@ private slots:
                          .Value(QStringLiteral("C")).toInt(), 1);
             QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = %2").arg(t).arg(round + 1))
                          .Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(round + 1));
+            // The highest key of a range, and the lowest.
+            QCOMPARE(cn.Query(QStringLiteral("SELECT TOP 1 K FROM %1 WHERE K >= %2 AND K <= %3 ORDER BY K DESC")
+                                  .arg(t).arg(round).arg(round + 1))
+                         .Value(QStringLiteral("K")).toInt(), round + 1);
+            QCOMPARE(cn.Query(QStringLiteral("SELECT TOP 1 N FROM %1 WHERE K > %2 ORDER BY K").arg(t).arg(round + 1))
+                         .Value(QStringLiteral("N")).toString(), QStringLiteral("n%1").arg(round + 2));
+            // Ordered by another column than its range: planned per value.
+            QCOMPARE(cn.Query(QStringLiteral("SELECT TOP 1 N FROM %1 WHERE K > %2 ORDER BY N DESC").arg(t).arg(round))
+                         .Value(QStringLiteral("N")).toString(), QStringLiteral("n9"));
         }
         // The session's prepared statements that read the table with op (the
         // layer's own reads of the catalogue may be prepared beside them).
@@ -992,9 +1002,10 @@ private slots:
                             + QStringLiteral("%") + QLatin1String(op) + QStringLiteral(" $%' ESCAPE '!'"))
                 .Value(QStringLiteral("C")).toInt();
         };
-        QCOMPARE(prepared(">="), 0);
+        QCOMPARE(prepared(">="), 1);   // the first row of a range by its order only
         QCOMPARE(prepared("LIKE"), 0);
-        QCOMPARE(prepared("="), 1);
+        QCOMPARE(prepared(">"), 1);    // the first after a key
+        QCOMPARE(prepared("="), 2);    // the read by key and the same first row
     }
 
     // A statement kept prepared reads the columns a table has now, after
