@@ -119,6 +119,10 @@ public:
     Internal::FileIdentity m_file;   // the SQLite file the backend has open
     Engine m_engine = Engine::SQLite;
     Errors m_errors;
+    // The statement sent whose failure ended the open transaction, and its
+    // failure (Connection::FailedSend).
+    int m_failedSend = 0;
+    Errors m_sendErrors;
     Dialect::SchemaInfo m_schema;
     // Statement texts that came again -> their engine text and shape. Keyed
     // by the hash so that a long text is hashed once per call; the shape is
@@ -181,6 +185,24 @@ public:
     {
         m_errors.Add(e);
         throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+    }
+
+    // Raises an engine's failure; one of a statement sent is kept as the
+    // end of the transaction.
+    [[noreturn]] void failFrom(const Internal::EngineFailure& f)
+    {
+        if (f.sent != 0 && m_failedSend == 0) {
+            m_failedSend = f.sent;
+            m_sendErrors.Clear();
+            m_sendErrors.Add(f.error);
+        }
+        fail(f.error);
+    }
+
+    void forgetSendFailure()
+    {
+        m_failedSend = 0;
+        m_sendErrors.Clear();
     }
 
     void refreshSchema()
@@ -345,7 +367,7 @@ public:
         try {
             return m_backend->execute(Internal::EngineStatement{text, {}, {}}, m_owner->CommandTimeout);
         } catch (const Internal::EngineFailure& f) {
-            fail(f.error);
+            failFrom(f);
         }
     }
 
@@ -361,7 +383,7 @@ public:
         try {
             r = m_backend->execute(statement, m_owner->CommandTimeout, stream);
         } catch (const Internal::EngineFailure& f) {
-            fail(f.error);
+            failFrom(f);
         }
         // The full look at the statement only where the cheap one cannot
         // rule a change of the tables out.
@@ -378,6 +400,20 @@ public:
             }
         }
         return r;
+    }
+
+    // Sends a plain write without waiting for its answer (Connection::Send).
+    int send(const QString& sql)
+    {
+        m_errors.Clear();
+        requireOpen();
+        refuseUnstorable(sql);
+        const Internal::EngineStatement statement = engineStatement(sql, nullptr, true);
+        try {
+            return m_backend->send(statement, m_owner->CommandTimeout);
+        } catch (const Internal::EngineFailure& f) {
+            failFrom(f);
+        }
     }
 };
 
@@ -540,6 +576,7 @@ void Connection::Open(const QString& connectionString)
 
 void Connection::Close()
 {
+    d->forgetSendFailure();
     if (!d->m_backend)
         return;
     auto texts = std::make_shared<ConnectionImpl::KeptTexts>();
@@ -600,6 +637,44 @@ long Connection::Execute(const QString& sql)
     return r.changes;
 }
 
+int Connection::Send(const QString& sql)
+{
+    // A statement that may change the tables is run at once: the layer
+    // reads the tables again after it.
+    if (Internal::mayChangeSchema(sql)) {
+        Execute(sql);
+        return 0;
+    }
+    return d->send(sql);
+}
+
+void Connection::Settle()
+{
+    d->m_errors.Clear();
+    if (!d->m_backend || !d->m_backend->pending())
+        return;
+    try {
+        d->m_backend->settle();
+    } catch (const Internal::EngineFailure& f) {
+        d->failFrom(f);
+    }
+}
+
+bool Connection::Pending() const
+{
+    return d->m_backend && d->m_backend->pending();
+}
+
+int Connection::FailedSend() const
+{
+    return d->m_failedSend;
+}
+
+const Errors& Connection::SendErrors() const
+{
+    return d->m_sendErrors;
+}
+
 void Connection::ExecuteNative(const QString& engineText)
 {
     d->runNative(engineText);
@@ -629,18 +704,20 @@ void ConnectionImpl::transactionStep(bool wantOpen, const QString& refusal,
     try {
         step(*m_backend);
     } catch (const Internal::EngineFailure& f) {
-        fail(f.error);
+        failFrom(f);
     }
 }
 
 void Connection::BeginTrans()
 {
+    d->forgetSendFailure();
     d->transactionStep(false, QStringLiteral("A transaction is already open on this connection."),
                        [this](Internal::Backend& b) { b.begin(CommandTimeout); });
 }
 
 void Connection::CommitTrans()
 {
+    d->forgetSendFailure();
     d->transactionStep(true, QStringLiteral("No transaction is active."),
                        [](Internal::Backend& b) { b.commit(); });
 }
@@ -649,6 +726,7 @@ void Connection::RollbackTrans()
 {
     d->transactionStep(true, QStringLiteral("No transaction is active."),
                        [](Internal::Backend& b) { b.rollback(); });
+    d->forgetSendFailure();
 }
 
 bool Connection::InTransaction() const

@@ -120,6 +120,32 @@ public:
     // Runs a query and returns a forward-only read-only recordset.
     Recordset Query(const QString& sql);
 
+    // Sends a statement that reads no rows, and whose count of changed rows
+    // nobody reads, without waiting for its answer: on PostgreSQL inside a
+    // transaction, once a statement of its shape has run on the connection
+    // (it is then prepared). Answers the number of the send (counted over
+    // the connection from 1). Elsewhere the statement runs at once, as
+    // Execute runs it, and the answer is 0.
+    //
+    // The answers are read by Settle, and before the connection runs
+    // anything else (with that statement, in one round trip, where the
+    // engine can). A statement sent that fails ends the transaction: nothing
+    // sent or run after it takes effect, the call that reads its answer
+    // raises its failure instead of running (FailedSend names it), and every
+    // later call raises until the transaction is rolled back.
+    int Send(const QString& sql);
+    // Reads the answers of the statements sent; raises the first failure.
+    void Settle();
+    // Statements sent whose answers are not yet read.
+    bool Pending() const;
+    // The number Send gave the statement whose failure ended the
+    // transaction, and that failure as the call that read it raised it: kept
+    // until the next BeginTrans, CommitTrans or RollbackTrans (a CommitTrans
+    // that reads the failure keeps it); 0 and no errors when no statement
+    // sent failed.
+    int FailedSend() const;
+    const Errors& SendErrors() const;
+
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();

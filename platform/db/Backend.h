@@ -100,6 +100,9 @@ struct Result {
 // Thrown by a backend when the engine refuses something.
 struct EngineFailure {
     Error error;
+    // The number send() gave the statement that failed; 0 when the failure
+    // is the call's own.
+    int sent = 0;
 };
 
 // The rows a read took in ahead of its caller (when its connection had to
@@ -236,6 +239,21 @@ public:
     // statement that reads rows hands them out as the caller takes them.
     virtual Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream = false) = 0;
     Result run(const QString& sql, int timeoutSeconds) { return execute(EngineStatement{sql, {}, {}}, timeoutSeconds); }
+    // Sends a statement that reads no rows without waiting for its answer,
+    // where the engine can (inside a transaction): answers the number of
+    // the send, counted over the connection's life from 1. An engine that
+    // cannot runs it at once, as execute does, and answers 0.
+    virtual int send(const EngineStatement& statement, int timeoutSeconds)
+    {
+        execute(statement, timeoutSeconds);
+        return 0;
+    }
+    // Reads the answers of the statements sent and not yet answered. The
+    // first that failed is raised with its send's number; the transaction
+    // is then lost (nothing after it took effect).
+    virtual void settle() {}
+    // Statements sent whose answers are still to be read.
+    virtual bool pending() const { return false; }
     // Begins a transaction. Where the engine makes the beginning wait for
     // another writer, it waits as long as timeoutSeconds allows (0 = no limit).
     virtual void begin(int timeoutSeconds) = 0;

@@ -378,6 +378,7 @@ public:
     void close() override
     {
         m_resetSent = false;   // the session ends with its reply unread
+        m_pendingSends.clear();
         settleStream();
         m_prepared.clear();
         m_variants.clear();
@@ -407,8 +408,10 @@ public:
             }
             return streamed(EngineStatement{lifted ? writtenText(statement, Engine::PostgreSQL) : statement.text, {}, {}});
         }
-        if (!lifted)
+        if (!lifted) {
+            settle();
             return runText(statement.text);
+        }
         if (!m_unliftable.contains(statement.text)) {
             try {
                 return runBound(statement, true);
@@ -420,13 +423,98 @@ public:
                 m_unliftable.insert(statement.text);
             }
         }
+        settle();
         return runText(writtenText(statement, Engine::PostgreSQL));
     }
+
+    int send(const EngineStatement& statement, int timeoutSeconds) override
+    {
+        // Only a statement whose shape the server has prepared goes without
+        // waiting: the server has typed its parameters, so it fails only
+        // for its values.
+        if (!m_inTrans || m_aborted || statement.values.isEmpty() || m_unliftable.contains(statement.text)) {
+            execute(statement, timeoutSeconds, false);
+            return 0;
+        }
+        settleStream();
+        setTimeout(timeoutSeconds);
+        Params params = paramsOf(statement);
+        const QByteArray name = preparedName(params.key);
+        if (name.isEmpty()) {
+            execute(statement, timeoutSeconds, false);
+            return 0;
+        }
+        if (m_pendingSends.isEmpty() && !PQenterPipelineMode(m_conn))
+            throw EngineFailure{connectionError()};
+        if (!PQsendQueryPrepared(m_conn, name.constData(), params.count, params.pointers.constData(), nullptr,
+                                 nullptr, 0)) {
+            const Error e = connectionError();
+            abandonPipeline();
+            markAborted(e);
+            throw EngineFailure{e};
+        }
+        // On its way now: the server works on it while the caller goes on.
+        PQflush(m_conn);
+        m_pendingSends.append(++m_sendCount);
+        return m_sendCount;
+    }
+
+    void settle() override
+    {
+        if (m_pendingSends.isEmpty())
+            return;
+        const QList<int> sends = std::exchange(m_pendingSends, {});
+        const bool sent = PQpipelineSync(m_conn);
+        std::optional<Error> failure;
+        int failedSend = 0;
+        qsizetype at = 0;   // the send whose results come next
+        bool synced = false;
+        while (sent && !synced) {
+            PGresult* raw = PQgetResult(m_conn);
+            if (!raw) {
+                if (++at > sends.size() + 1)
+                    break;  // the connection is gone
+                continue;
+            }
+            PgResult r(raw);
+            switch (PQresultStatus(raw)) {
+            case PGRES_PIPELINE_SYNC:
+                synced = true;
+                break;
+            case PGRES_PIPELINE_ABORTED:
+            case PGRES_COMMAND_OK:
+            case PGRES_TUPLES_OK:
+                break;
+            default:
+                if (!failure) {
+                    failure = errorOf(raw);
+                    failedSend = at < sends.size() ? sends.at(at) : 0;
+                }
+                break;
+            }
+        }
+        abandonPipeline();
+        if (!sent || !synced) {
+            const Error e = connectionError();
+            markAborted(e);
+            if (PQstatus(m_conn) != CONNECTION_OK)
+                resetSession();
+            throw EngineFailure{e};
+        }
+        if (failure) {
+            // No savepoint stood before a statement sent: the transaction is lost.
+            markAborted(*failure);
+            throw EngineFailure{*failure, failedSend};
+        }
+    }
+
+    bool pending() const override { return !m_pendingSends.isEmpty(); }
 
 
     Dialect::SchemaInfo loadSchema() override
     {
         settleReset();
+        settle();
         // Statements prepared against the old shape of the tables go.
         forgetPrepared();
         Dialect::SchemaInfo info;
@@ -463,6 +551,7 @@ public:
     void cleanForReuse() override
     {
         settleStream();
+        discardPending();
         m_inTrans = false;
         m_aborted = false;
         switch (PQtransactionStatus(m_conn)) {
@@ -654,6 +743,17 @@ private:
     {
         settleStream();
         dropUnused();
+        // Sent without waiting: its answer is read with the first
+        // statement's, in the same round trip.
+        if (PQenterPipelineMode(m_conn)) {
+            if (PQsendQueryParams(m_conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
+                m_pendingSends = {0};
+                m_inTrans = true;
+                m_aborted = false;
+                return;
+            }
+            abandonPipeline();
+        }
         checked("BEGIN");
         m_inTrans = true;
         m_aborted = false;
@@ -661,6 +761,18 @@ private:
     void commit() override
     {
         settleStream();
+        if (!m_pendingSends.isEmpty()) {
+            try {
+                settle();
+            } catch (const EngineFailure&) {
+                // Nothing of the transaction is kept.
+                m_inTrans = false;
+                m_aborted = false;
+                m_timeout = -1;
+                tryExec("ROLLBACK");
+                throw;
+            }
+        }
         const bool aborted = m_aborted;
         m_inTrans = false;
         m_aborted = false;
@@ -688,6 +800,7 @@ private:
     void rollback() override
     {
         settleStream();
+        discardPending();
         m_inTrans = false;
         m_aborted = false;
         m_timeout = -1; // SET inside the transaction is undone with it
@@ -773,9 +886,12 @@ private:
         if (!m_inTrans && !prepare)
             return runLone(statement, params, text, name);
 
-        enum Step { Savepoint, Prepare, Describe, Execute, Release };
-        QList<Step> steps;
-        if (!PQenterPipelineMode(m_conn))
+        // The statements sent before and still unanswered come first: their
+        // answers are read in the same round trip.
+        enum Step { Sent, Savepoint, Prepare, Describe, Execute, Release };
+        QList<Step> steps(m_pendingSends.size(), Sent);
+        const QList<int> sends = std::exchange(m_pendingSends, {});
+        if (sends.isEmpty() && !PQenterPipelineMode(m_conn))
             throw EngineFailure{connectionError()};
         bool sent = true;
         if (m_inTrans) {
@@ -808,6 +924,7 @@ private:
         QVector<Oid> described;
         std::optional<Error> failure;
         std::optional<Step> failedAt;
+        int failedSend = 0;
         qsizetype at = 0;   // the step whose results come next
         bool synced = false;
         while (sent && !synced) {
@@ -844,6 +961,8 @@ private:
                 if (!failure) {
                     failure = errorOf(raw);
                     failedAt = at < steps.size() ? steps.at(at) : Execute;
+                    if (failedAt == Sent)
+                        failedSend = sends.at(at);
                 }
                 break;
             }
@@ -868,6 +987,12 @@ private:
             if (prepare)
                 remember(params.key, name, described);
             return result;
+        }
+        // A statement sent before failed: it stood under no savepoint, so the
+        // transaction is lost, and nothing after it ran.
+        if (failedAt == Sent) {
+            markAborted(*failure);
+            throw EngineFailure{*failure, failedSend};
         }
         // Only the failing statement is undone, when its savepoint was
         // taken; otherwise the transaction is lost.
@@ -1064,31 +1189,16 @@ private:
         return true;
     }
 
-    // The statement name of a shape: empty the first time the shape is
-    // seen and for a read planned per value (it runs unnamed), else the
-    // name it is (or is to be) prepared under.
-    //
-    // A Null ('z') stands only where a parameter means what the literal
-    // would (a whole value of VALUES or SET), and there it may go to a
-    // parameter of any type. A statement prepared with a Null in a place
-    // has there a parameter the server types by its place (the column's
-    // type): a text or a whole number may go to it as text. So statements
-    // that differ only in which values are NULL share one prepared shape;
-    // key is set to the key of the shape taken.
-    QByteArray shapeName(QByteArray& key, bool* prepare)
+    // The name of the statement prepared for a shape that takes the values
+    // of key (key is set to that shape's key); empty when none is.
+    QByteArray preparedName(QByteArray& key)
     {
-        *prepare = false;
         if (auto it = m_prepared.find(key); it != m_prepared.end()) {
             it->lastUse = ++m_clock;
             return it->name;
         }
         const qsizetype split = key.indexOf('\0');
-        const QByteArrayView text = QByteArrayView(key).first(split);
-        // Keys whose values the server types by their columns.
-        bool nulls = false;
-        for (qsizetype j = split + 1; j < key.size() && !nulls; ++j)
-            nulls = key.at(j) == 'z' || key.at(j) == 'i' || key.at(j) == 'd';
-        if (auto v = m_variants.find(text.toByteArray()); v != m_variants.end()) {
+        if (auto v = m_variants.find(QByteArrayView(key).first(split).toByteArray()); v != m_variants.end()) {
             for (auto k = v->begin(); k != v->end();) {
                 const auto it = m_prepared.find(*k);
                 if (it == m_prepared.end()) {
@@ -1103,6 +1213,31 @@ private:
                 ++k;
             }
         }
+        return {};
+    }
+
+    // The statement name of a shape: empty the first time the shape is
+    // seen and for a read planned per value (it runs unnamed), else the
+    // name it is (or is to be) prepared under.
+    //
+    // A Null ('z') stands only where a parameter means what the literal
+    // would (a whole value of VALUES or SET), and there it may go to a
+    // parameter of any type. A statement prepared with a Null in a place
+    // has there a parameter the server types by its place (the column's
+    // type): a text or a whole number may go to it as text. So statements
+    // that differ only in which values are NULL share one prepared shape;
+    // key is set to the key of the shape taken.
+    QByteArray shapeName(QByteArray& key, bool* prepare)
+    {
+        *prepare = false;
+        if (QByteArray name = preparedName(key); !name.isEmpty())
+            return name;
+        const qsizetype split = key.indexOf('\0');
+        const QByteArrayView text = QByteArrayView(key).first(split);
+        // Keys whose values the server types by their columns.
+        bool nulls = false;
+        for (qsizetype j = split + 1; j < key.size() && !nulls; ++j)
+            nulls = key.at(j) == 'z' || key.at(j) == 'i' || key.at(j) == 'd';
         // Shapes with values typed by their columns count as seen by their text.
         if (plannedPerValue(text))
             return {};
@@ -1203,6 +1338,29 @@ private:
         return Result{};
     }
 
+    // Leaves pipeline mode, dropping what is left to read.
+    void abandonPipeline()
+    {
+        m_pendingSends.clear();
+        if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
+            return;
+        if (!PQexitPipelineMode(m_conn)) {
+            while (PGresult* rest = PQgetResult(m_conn))
+                PQclear(rest);
+            PQexitPipelineMode(m_conn);
+        }
+    }
+
+    // The answers of the statements sent, read and let go: the transaction
+    // ends anyway.
+    void discardPending()
+    {
+        try {
+            settle();
+        } catch (const EngineFailure&) {
+        }
+    }
+
     void settleStream()
     {
         settleReset();
@@ -1258,6 +1416,7 @@ private:
     {
         if (seconds == m_timeout)
             return;
+        settle();
         exec(QStringLiteral("SET statement_timeout = %1").arg(qint64(seconds) * 1000).toUtf8().constData());
         m_timeout = seconds;
     }
@@ -1413,6 +1572,10 @@ private:
     int m_nextName = 0;
     quint64 m_clock = 0;
     PgStream* m_stream = nullptr;                  // the read now sending rows
+    // The statements sent in the pipeline whose answers are still to come, in
+    // order, by the number of each send (0: the transaction's BEGIN).
+    QList<int> m_pendingSends;
+    int m_sendCount = 0;
     int m_timeout = -1;
     bool m_resetSent = false;    // the reset of cleanForReuse, its reply not yet read
     bool m_inTrans = false;

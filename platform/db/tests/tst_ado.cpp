@@ -588,6 +588,110 @@ private slots:
         QCOMPARE(count(cn, t), 3L);
     }
 
+    // Rows sent without waiting are written in order with what runs after
+    // them, and kept by the commit; on SQLite each runs at once.
+    void sentRowsAreWrittenInOrder()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        const auto row = [&](int k) { return QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k); };
+        QCOMPARE(cn.Send(row(1)), 0);   // outside a transaction: at once
+        QVERIFY(!cn.Pending());
+        cn.BeginTrans();
+        QList<int> numbers;
+        for (int k = 2; k <= 6; ++k)
+            numbers << cn.Send(row(k));
+        if (isPg()) {
+            // A shape goes unwaited once the server has prepared it (its
+            // second run prepares it).
+            QCOMPARE(numbers.at(0), 0);
+            QVERIFY(numbers.at(1) > 0);
+            for (int i = 2; i < numbers.size(); ++i)
+                QCOMPARE(numbers.at(i), numbers.at(i - 1) + 1);
+            QVERIFY(cn.Pending());
+        } else {
+            QCOMPARE(numbers, QList<int>({0, 0, 0, 0, 0}));
+            QVERIFY(!cn.Pending());
+        }
+        // The read that follows sees every row sent before it.
+        QCOMPARE(cn.Query(QStringLiteral("SELECT MAX(K) AS M FROM %1").arg(t)).Value(QStringLiteral("M")).toInt(), 6);
+        QVERIFY(!cn.Pending());
+        cn.Send(QStringLiteral("UPDATE %1 SET N = 'x' WHERE K = 6").arg(t));
+        cn.Send(row(7));
+        cn.Settle();
+        QVERIFY(!cn.Pending());
+        cn.Send(row(8));
+        cn.CommitTrans();
+        QVERIFY(!cn.Pending());
+        QCOMPARE(cn.FailedSend(), 0);
+        QCOMPARE(count(cn, t), 8L);
+        QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 6").arg(t)).Value(QStringLiteral("N")).toString(),
+                 QStringLiteral("x"));
+    }
+
+    // A row sent that fails ends the transaction: the call that reads its
+    // answer raises its failure and names it, nothing sent or run after it
+    // is written, every later call raises until the rollback, and the
+    // rollback leaves what was committed before. On SQLite the row fails
+    // at once, as Execute fails.
+    void aFailedSentRowEndsTheTransaction()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        const auto row = [&](int k) { return QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, 'n%2')").arg(t).arg(k); };
+        cn.Execute(row(1));
+        cn.Execute(row(2));
+        // Each way of reading the answers: a read, Settle, the commit.
+        for (int way = 0; way < 3; ++way) {
+            cn.BeginTrans();
+            cn.Send(row(10 + way));
+            int failing = 0;
+            try {
+                failing = cn.Send(row(1));   // the key is taken
+                QVERIFY(isPg());
+            } catch (const Platform::ComError&) {
+                QVERIFY(!isPg());
+                QVERIFY(cn.errors().HasDuplicateKey());
+                QCOMPARE(cn.FailedSend(), 0);
+                cn.RollbackTrans();
+                continue;
+            }
+            QVERIFY(failing > 0);
+            cn.Send(row(20 + way));   // after the failure: never written
+            try {
+                if (way == 0)
+                    cn.Query(QStringLiteral("SELECT COUNT(*) AS C FROM %1").arg(t));
+                else if (way == 1)
+                    cn.Settle();
+                else
+                    cn.CommitTrans();
+                QFAIL("the failure of the row sent must be raised");
+            } catch (const Platform::ComError& e) {
+                QCOMPARE(e.Number(), Platform::errDatabase);
+            }
+            QVERIFY(cn.errors().HasDuplicateKey());
+            QCOMPARE(cn.FailedSend(), failing);
+            QVERIFY(cn.SendErrors().HasDuplicateKey());
+            QVERIFY(!cn.Pending());
+            if (way < 2) {
+                QVERIFY(cn.InTransaction());
+                QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Execute(row(30)));
+                QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Send(row(31)));
+                cn.RollbackTrans();
+                QCOMPARE(cn.FailedSend(), 0);
+            }
+            QVERIFY(!cn.InTransaction());
+        }
+        QCOMPARE(count(cn, t), 2L);
+        // The connection goes on.
+        cn.BeginTrans();
+        cn.Send(row(3));
+        cn.CommitTrans();
+        QCOMPARE(count(cn, t), 3L);
+    }
+
     void duplicateKeyIsFlagged()
     {
         Connection cn;
