@@ -153,6 +153,8 @@ QVariant SlipSaveC1::Update()
     SaveContext& h = *m_save;
     h.deferNotices = true;
     h.notices.clear();
+    h.sentRows.clear();
+    h.sentFailureShown = false;
     h.uniqKey = {};
 
     // The transaction's start (on SQLite it waits for another writer up to
@@ -189,6 +191,8 @@ QVariant SlipSaveC1::Update()
         m_export->DBConnection = h.connection.get();
 
         if (runWriter() == 0) {
+            // The rows sent without waiting answer before anything else runs.
+            h.connection->Settle();
             // The export switch, read on the save connection (a read of its
             // own would take a connection and, on SQLite, the file's locks
             // once more).
@@ -332,6 +336,8 @@ qint32 SlipSaveC1::CHK_Uniq()
 
 qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
 {
+    if (!m_save->Settle(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携")))
+        return -1;
     const QString& inqNo = m_request.inqNo;
     if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1) {
         m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"),
@@ -343,6 +349,8 @@ qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
 
 qint32 SlipSaveC1::prf_UketukeKousin()
 {
+    if (!m_save->Settle(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.受付更新")))
+        return -1;
     const SlipSaveRequest& h = m_request;
     m_recept->InqNo = h.inqNo;
     m_recept->CubsUniqKey = h.cubsUniqKey;
@@ -367,6 +375,8 @@ qint32 SlipSaveC1::prf_UketukeKousin()
 
 qint32 SlipSaveC1::prf_SintyokuKousin()
 {
+    if (!m_save->Settle(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.進捗更新")))
+        return -1;
     const SlipSaveRequest& h = m_request;
     const SaleTranLib::SaleTranC2& t = Header(h);
     QString kind;

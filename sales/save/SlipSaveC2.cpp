@@ -11,7 +11,7 @@ using namespace detail;
 qint32 SlipSaveC2::InsRINQ()
 {
     try {
-        InsertRow(m_save, QStringLiteral("RINQ"), {
+        InsertRow(m_save, QStringLiteral("SlipSaveLib.SlipSaveC2 InsRINQ"), QStringLiteral("RINQ"), {
             {"IQ_INQ_NO", Lit(m_r.inqNo)},
             {"IQ_SHOP_CD", Lit(m_save.shopCd)},
             {"IQ_SHOPSUB_CD", Lit(QStringLiteral("00"))},

@@ -50,7 +50,7 @@ qint32 SlipSaveC3::PrfInsTranH()
     try {
         const bool delivery = isDelivery(m_r.gyoumu);
         const QString zero = QStringLiteral("0");
-        InsertRow(m_save, QStringLiteral("RTRANH"), {
+        InsertRow(m_save, QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranH"), QStringLiteral("RTRANH"), {
             {"TH_SHOP_CD", Lit(m_save.shopCd)},
             {"TH_SHOPSUB_CD", Lit(QStringLiteral("00"))},
             {"TH_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},
@@ -147,7 +147,7 @@ qint32 SlipSaveC3::PrfInsTranM()
                         m_save.Deliver(show);
                     }
                 }
-                InsertRow(m_save, QStringLiteral("RTRANM"), {
+                InsertRow(m_save, source, QStringLiteral("RTRANM"), {
                     {"TM_SHOP_CD", Lit(m_save.shopCd)},
                     {"TM_SHOPSUB_CD", Lit(QStringLiteral("00"))},
                     {"TM_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},

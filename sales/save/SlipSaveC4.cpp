@@ -21,7 +21,7 @@ qint32 SlipSaveC4::InsRJZANH()
     try {
         const SaleTranLib::SaleTranC2& t = Header(m_r);
         const QString zero = QStringLiteral("0");
-        InsertRow(m_save, QStringLiteral("RJZANH"), {
+        InsertRow(m_save, src("InsRJZANH"), QStringLiteral("RJZANH"), {
             {"JH_SHOP_CD", Lit(m_save.shopCd)},
             {"JH_SHOPSUB_CD", Lit(kShopSub)},
             {"JH_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},
@@ -120,7 +120,7 @@ qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
             return -1;
         }
         const SaleTranLib::SaleTranC2& t = Header(m_r);
-        InsertRow(m_save, QStringLiteral("RJZANM"), {
+        InsertRow(m_save, src("InsRJZANM"), QStringLiteral("RJZANM"), {
             {"JM_SHOP_CD", Lit(m_save.shopCd)},
             {"JM_SHOPSUB_CD", Lit(kShopSub)},
             {"JM_UNIQ_KEY", Ado::Sql::Key(key)},

@@ -56,7 +56,7 @@ qint32 SlipSaveC5::InsRUKAKEH()
 {
     try {
         const SaleTranLib::SaleTranC2& t = Header(m_r);
-        InsertRow(m_save, QStringLiteral("RUKAKEH"), {
+        InsertRow(m_save, sourceC5("InsRUKAKEH"), QStringLiteral("RUKAKEH"), {
             {"UH_SHOP_CD", Lit(m_save.shopCd)},
             {"UH_SHOPSUB_CD", Lit(kShopSub)},
             {"UH_UNIQ_KEY", Ado::Sql::Key(m_save.uniqKey)},
@@ -127,7 +127,7 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
             m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"), QStringLiteral("Business %1").arg(gyoumu));
             return -1;
         }
-        InsertRow(m_save, QStringLiteral("RUKAKEM"), {
+        InsertRow(m_save, sourceC5("InsRUKAKEM"), QStringLiteral("RUKAKEM"), {
             {"UM_SHOP_CD", Lit(rowShop)},
             {"UM_SHOPSUB_CD", Lit(kShopSub)},
             {"UM_UNIQ_KEY", Ado::Sql::Key(key)},

@@ -42,8 +42,50 @@ void reportDb(SaveContext& save, const QString& code, const QString& source, con
 
 } // namespace
 
+void SaveContext::Send(const QString& sql, const QString& code, const QString& source)
+{
+    const int number = Cn().Send(sql);
+    if (number != 0)
+        sentRows.insert(number, SentRow{code, source});
+}
+
+bool SaveContext::Settle(const QString& code, const QString& source)
+{
+    if (connection && connection->Pending()) {
+        try {
+            connection->Settle();
+        } catch (...) {
+            ReportCurrent(code, source);
+            return false;
+        }
+    }
+    return !connection || !sentRows.contains(connection->FailedSend());
+}
+
 void SaveContext::Deliver(std::function<void()> show)
 {
+    if (connection && !sentRows.isEmpty()) {
+        // A row sent before may have failed first: its answer is read now.
+        if (connection->Pending()) {
+            try {
+                connection->Settle();
+            } catch (...) {
+            }
+        }
+        const auto failed = sentRows.constFind(connection->FailedSend());
+        if (failed != sentRows.cend()) {
+            if (sentFailureShown)
+                return;
+            sentFailureShown = true;
+            const QString code = failed->code, source = failed->source;
+            const Ado::Errors errors = connection->SendErrors();
+            // As the write would have raised it, had it waited for its answer.
+            const Platform::ComError error(Platform::errDatabase,
+                                           errors.Count() > 0 ? errors.Item(0).Description : QString(),
+                                           QStringLiteral("Ado"));
+            show = [code, source, errors, error] { Runtime::ReportDbError(code, source, errors, error, 0); };
+        }
+    }
     if (deferNotices)
         notices.append(std::move(show));
     else
@@ -133,7 +175,7 @@ QString LitDate(const QDateTime& d, bool keepZero)
 
 QString LitNow() { return Ado::Sql::Stamp(Common::Clock::Now()); }
 
-void InsertRow(SaveContext& save, const QString& table, std::initializer_list<RowValue> values)
+void InsertRow(SaveContext& save, const QString& source, const QString& table, std::initializer_list<RowValue> values)
 {
     const ShopSchema::TableDef& def = ShopSchema::Table(table);
     const qsizetype columns = def.columns.size();
@@ -181,7 +223,7 @@ void InsertRow(SaveContext& save, const QString& table, std::initializer_list<Ro
     sql += QLatin1String(") VALUES (");
     list([&](qsizetype c) -> const QString& { return given[c]->literal; });
     sql += QLatin1Char(')');
-    save.Cn().Execute(sql);
+    save.Send(sql, QStringLiteral("11015"), source);
 }
 
 } // namespace SlipSaveLib::detail

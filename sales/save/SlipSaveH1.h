@@ -12,6 +12,7 @@
 #include "SlipSaveRequest.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -43,7 +44,28 @@ public:
     bool deferNotices = false;
     QList<std::function<void()>> notices;
 
-    // Shows now, or after the save transaction.
+    // The rows written without waiting for the engine's answer
+    // (Ado::Connection::Send), by the number of each send: the message code
+    // and source their writer reports a failure with.
+    struct SentRow {
+        QString code;
+        QString source;
+    };
+    QHash<int, SentRow> sentRows;
+    bool sentFailureShown = false;
+
+    // Writes a row whose answer no step reads before the next write, without
+    // waiting for it where the engine allows; a failure is reported later
+    // with code and source, as the writer would have reported it at once.
+    void Send(const QString& sql, const QString& code, const QString& source);
+    // Reads the answers of the rows sent before a step that waits for the
+    // engine, shows a message or calls another component. False when a row
+    // sent failed (its writer's message is then due) or the answers could
+    // not be read (the message of code and source): nothing more may run.
+    bool Settle(const QString& code, const QString& source);
+
+    // Shows now, or after the save transaction. Once a row sent has failed,
+    // its writer's message is the one message shown, in place of any other.
     void Deliver(std::function<void()> show);
     // Shows a message by code now, or after the save transaction.
     void Notice(const QString& code, const QString& source);
@@ -100,7 +122,9 @@ struct RowValue {
 
 // INSERT INTO table (...) VALUES (...) on the save's connection with the
 // columns named in values, in the table's column order (from the
-// catalogue). A name the table does not hold raises.
-void InsertRow(SaveContext& save, const QString& table, std::initializer_list<RowValue> values);
+// catalogue). A name the table does not hold raises. The row is sent
+// without waiting for its answer (SaveContext::Send); a failure is
+// reported with message 11015 and source.
+void InsertRow(SaveContext& save, const QString& source, const QString& table, std::initializer_list<RowValue> values);
 
 } // namespace SlipSaveLib::detail

@@ -260,6 +260,93 @@ private slots:
         QCOMPARE(again.UniqKey(), Common::SlipKey(12000345));
     }
 
+    // The rows of a writer go to the server without waiting for each answer
+    // (on PostgreSQL, once the save's statements have run before on the
+    // connection). A row that fails shows its own writer's message, and only
+    // that one, even when later rows and calls would fail as well; nothing
+    // after it runs (no counter, no reception, progress, stock or release of
+    // the slip lock) and nothing of the page is written.
+    void failedRowShowsItsOwnMessageOnly_data()
+    {
+        QTest::addColumn<QString>("at");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("header, then the receivable") << QStringLiteral("header") << QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranH");
+        QTest::newRow("second line, then the receivable")
+            << QStringLiteral("line") << QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranM");
+        QTest::newRow("inquiry row, then the header")
+            << QStringLiteral("inquiry row") << QStringLiteral("SlipSaveLib.SlipSaveC2 InsRINQ");
+        QTest::newRow("receivable header") << QStringLiteral("receivable header")
+                                           << QStringLiteral("SlipSaveLib.SlipSaveC5 InsRUKAKEH");
+    }
+    void failedRowShowsItsOwnMessageOnly()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, source);
+        Shop shop(kEngine);
+        if (!shop.db)
+            QSKIP("SHOP_TEST_PG is not set");
+        Platform::ScriptedMessageService msgs;
+        LinkDoubles doubles;
+        doubles.doubleStock();
+        doubles.links.cs = shop.db->connectionString();
+        Ado::Connection& cn = shop.db->connection();
+        bool longKana = false;
+        const auto sale = [&](const QString& inqNo, Page& p) {
+            SlipSaveLib::SlipSaveC1 save;
+            save.setTranH(p.h);
+            save.setTranM(p.m);
+            save.setInqNo(inqNo);
+            save.setSlipDate(QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+            save.setKanaName(longKana ? QString(61, QLatin1Char('k')) : QStringLiteral("ｶﾅ"));
+            save.setSex(QStringLiteral("2"));
+            return save.Update();
+        };
+        // Two sales before: the save's statements have run on its connection.
+        for (const char* inqNo : {"0120000000701", "0120000000702"}) {
+            Page p = MakePage(30000, 2400, 12400, 12400);
+            QVERIFY2(!sale(QLatin1String(inqNo), p).isValid(), qPrintable(msgs.Codes().join(u',')));
+        }
+        doubles.links.take();
+        // The key the next sale draws is taken in the receivable.
+        if (at != "inquiry row")
+            cn.Execute("INSERT INTO RUKAKEH (UH_SHOP_CD, UH_SHOPSUB_CD, UH_UNIQ_KEY) VALUES ('012', '00', 12000347)");
+        const QString countsBefore = Counts(*shop.db);
+        const QString countersBefore = Counters(cn);
+        // Later calls would fail too.
+        doubles.links.receptAnswer = 0;
+        doubles.links.stockAnswer = -1;
+
+        Page p = MakePage(30000, 2400, 12400, 12400);
+        longKana = at == "inquiry row";
+        if (at == "header" || at == "inquiry row")
+            p.head().LNS_NAME = QString(101, QLatin1Char('x'));
+        if (at == "line")
+            p.m->Item(4)->GOODS_NAME = QString(101, QLatin1Char('g'));   // the frame: the second row of lines
+        QCOMPARE(sale(kIssued, p), QVariant(qint16(-1)));
+        longKana = false;
+
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+        QCOMPARE(msgs.Last().source, source);
+        // The engine's failure as the row met it, not the end of the
+        // transaction that later calls met.
+        QVERIFY2(!msgs.Last().text.contains(QStringLiteral("先の失敗で")), qPrintable(msgs.Last().text));
+        if (at != "receivable header")
+            QVERIFY2(msgs.Last().text.contains(QStringLiteral("値が列の長さを超える")), qPrintable(msgs.Last().text));
+        QCOMPARE(doubles.links.take(), QStringList());
+        QCOMPARE(Counts(*shop.db), countsBefore);
+        QCOMPARE(Counters(cn), countersBefore);
+        QCOMPARE(doubles.links.committed(kIssued), 0L);
+
+        // The next save goes through on the same connection.
+        doubles.links.receptAnswer = 1;
+        doubles.links.stockAnswer = 0;
+        cn.Execute("DELETE FROM RUKAKEH WHERE UH_UNIQ_KEY = 12000347");
+        Page fresh = MakePage(30000, 2400, 12400, 12400);
+        msgs.Clear();
+        QVERIFY2(!sale(kIssued, fresh).isValid(), qPrintable(msgs.Codes().join(u',')));
+        QCOMPARE(doubles.links.committed(kIssued), 1L);
+    }
+
     // The slip lock is released once the page is committed, and a notice
     // raised while the rows are written waits for the commit. A lock that
     // cannot be released leaves the page saved, and says so.
