@@ -744,8 +744,9 @@ private:
         settleStream();
         dropUnused();
         // Sent without waiting: its answer is read with the first
-        // statement's, in the same round trip.
-        if (PQenterPipelineMode(m_conn)) {
+        // statement's, in the same round trip. A session known to be lost
+        // fails here, as a BEGIN that waited would.
+        if (PQstatus(m_conn) == CONNECTION_OK && PQenterPipelineMode(m_conn)) {
             if (PQsendQueryParams(m_conn, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0)) {
                 m_pendingSends = {0};
                 m_inTrans = true;
