@@ -438,6 +438,10 @@ public:
         }
         settleStream();
         setTimeout(timeoutSeconds);
+        // The server's answers wait in its buffers until they are read: a
+        // long run of statements is answered on the way.
+        if (m_pendingSends.size() >= kMaxPendingSends)
+            settle();
         Params params = paramsOf(statement);
         const QByteArray name = preparedName(params.key);
         if (name.isEmpty()) {
@@ -1576,6 +1580,7 @@ private:
     // The statements sent in the pipeline whose answers are still to come, in
     // order, by the number of each send (0: the transaction's BEGIN).
     QList<int> m_pendingSends;
+    static constexpr qsizetype kMaxPendingSends = 256;
     int m_sendCount = 0;
     int m_timeout = -1;
     bool m_resetSent = false;    // the reset of cleanForReuse, its reply not yet read

@@ -59,7 +59,11 @@ bool SaveContext::Settle(const QString& code, const QString& source)
             return false;
         }
     }
-    return !connection || !sentRows.contains(connection->FailedSend());
+    if (!connection || !sentRows.contains(connection->FailedSend()))
+        return true;
+    // A row's failure met and let go by a step before: its message is due.
+    Deliver([] {});
+    return false;
 }
 
 void SaveContext::Deliver(std::function<void()> show)

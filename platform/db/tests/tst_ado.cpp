@@ -628,6 +628,12 @@ private slots:
         QCOMPARE(count(cn, t), 8L);
         QCOMPARE(cn.Query(QStringLiteral("SELECT N FROM %1 WHERE K = 6").arg(t)).Value(QStringLiteral("N")).toString(),
                  QStringLiteral("x"));
+        // A long run of rows: answered on the way, none lost.
+        cn.BeginTrans();
+        for (int k = 100; k < 1100; ++k)
+            cn.Send(row(k));
+        cn.CommitTrans();
+        QCOMPARE(count(cn, t), 1008L);
     }
 
     // A row sent that fails ends the transaction: the call that reads its
