@@ -1347,12 +1347,14 @@ private:
     void abandonPipeline()
     {
         m_pendingSends.clear();
-        if (PQpipelineStatus(m_conn) == PQ_PIPELINE_OFF)
-            return;
-        if (!PQexitPipelineMode(m_conn)) {
-            while (PGresult* rest = PQgetResult(m_conn))
+        // Each statement's results end with a null; a lost session answers
+        // nothing more, so the reading is bounded.
+        for (int tries = 0; tries < 4096 && PQpipelineStatus(m_conn) != PQ_PIPELINE_OFF && !PQexitPipelineMode(m_conn);
+             ++tries) {
+            if (PGresult* rest = PQgetResult(m_conn))
                 PQclear(rest);
-            PQexitPipelineMode(m_conn);
+            else if (PQstatus(m_conn) != CONNECTION_OK)
+                break;
         }
     }
 
