@@ -19,6 +19,7 @@
 #include "Dialect.h"
 #include "SlotCache.h"
 
+#include <QCryptographicHash>
 #include <QMutex>
 #include <QSet>
 #include <QStringEncoder>
@@ -29,6 +30,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -58,6 +60,31 @@ QByteArray sessionReset()
 
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
+
+// The functions that translated texts call, and their version: a digest of
+// their definitions, kept as the comment of shop_norm.
+struct Support {
+    QList<QByteArray> statements;
+    QByteArray tag;
+};
+
+const Support& supportFunctions()
+{
+    static const Support support = [] {
+        Support s;
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        for (const QString& stmt : Dialect::PostgresSupport()) {
+            s.statements.append(stmt.toUtf8());
+            digest.addData(s.statements.last());
+            digest.addData(QByteArrayView("\n"));
+        }
+        s.tag = "shop support " + digest.result().toHex();
+        return s;
+    }();
+    return support;
+}
+
+const char* const kSupportVersionQuery = "SELECT obj_description(to_regprocedure('shop_norm(text)'), 'pg_proc')";
 
 class PgResult {
 public:
@@ -142,6 +169,7 @@ struct Starting {
 };
 
 QMutex g_startingMutex;
+std::atomic<int> g_startingCount{0};   // connections in starting(), read without the mutex
 std::vector<Starting>& starting()
 {
     static struct List {
@@ -163,6 +191,29 @@ void step(Starting& s)
         return;
     s.want = PQconnectPoll(s.conn);
     s.done = s.want == PGRES_POLLING_OK || s.want == PGRES_POLLING_FAILED;
+}
+
+// Moves on, without waiting, each started connection whose socket is
+// ready: a connection moves only when it is polled, and one that has sent
+// its start-up request is made by the server meanwhile. Caller holds
+// g_startingMutex.
+void advanceStarted()
+{
+    std::vector<Starting>& list = starting();
+    std::vector<pollfd> fds;
+    std::vector<Starting*> whose;
+    for (Starting& s : list) {
+        const int fd = s.done ? -1 : PQsocket(s.conn);
+        if (fd < 0)
+            continue;
+        fds.push_back(pollfd{fd, short(s.want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+        whose.push_back(&s);
+    }
+    if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
+        return;
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].revents)
+            step(*whose[i]);
 }
 
 // Waits until `own` has connected or failed, or the deadline passed,
@@ -209,6 +260,9 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
             if (fds[i].revents)
                 step(*whose[i]);
     }
+    // The others' replies that came meanwhile are answered before the
+    // caller goes on to work of its own.
+    advanceStarted();
 }
 
 // A connection to conninfo, started before or now, once it has connected
@@ -222,6 +276,7 @@ PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
         if (it->conninfo == conninfo) {
             own = *it;
             list.erase(it);
+            --g_startingCount;
             break;
         }
     }
@@ -350,29 +405,39 @@ public:
             throw EngineFailure{e};
         }
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-        exec(kSessionSettings);
         m_timeout = -1;
 
         const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
                                                              QString::fromUtf8(PQport(m_conn)),
                                                              QString::fromUtf8(PQdb(m_conn)));
         QMutexLocker lock(&g_supportMutex);
-        if (!g_supportDone.contains(dbKey)) {
+        if (g_supportDone.contains(dbKey)) {
+            lock.unlock();
+            exec(kSessionSettings);
+            return;
+        }
+        // The session's settings and the version of the support functions
+        // the database holds, in one round trip: a database that has this
+        // version's is left as it is, so that a start writes nothing.
+        const Support& support = supportFunctions();
+        if (settingsAndValue(QByteArray(kSessionSettings) + "; " + kSupportVersionQuery) != support.tag) {
             // Terminals starting at once would replace the same functions
             // side by side, which the server refuses ("tuple concurrently
-            // updated"): one at a time, under a lock of the database.
+            // updated"): one at a time, under a lock of the database. The
+            // version is written last, in the same transaction.
             exec("BEGIN");
             try {
                 exec("SELECT pg_advisory_xact_lock(7305011)");
-                for (const QString& stmt : Dialect::PostgresSupport())
-                    exec(stmt.toUtf8().constData());
+                for (const QByteArray& stmt : support.statements)
+                    exec(stmt);
+                exec("COMMENT ON FUNCTION shop_norm(text) IS '" + support.tag + "'");
                 exec("COMMIT");
             } catch (...) {
                 tryExec("ROLLBACK");
                 throw;
             }
-            g_supportDone.insert(dbKey);
         }
+        g_supportDone.insert(dbKey);
     }
 
     void close() override
@@ -392,6 +457,7 @@ public:
 
     Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream) override
     {
+        advanceStartedConnections();
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
         settleStream();
@@ -1286,6 +1352,19 @@ private:
     void exec(const char* sql) { checked(sql); }
     void exec(const QByteArray& sql) { checked(sql.constData()); }
 
+    // Runs a text of the layer's own whose last statement reads one value,
+    // and gives that value (empty when it is null); reports a failure.
+    QByteArray settingsAndValue(const QByteArray& sql)
+    {
+        PgResult r(PQexec(m_conn, sql.constData()));
+        const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_TUPLES_OK)
+            throw EngineFailure{r ? errorOf(r.get()) : connectionError()};
+        if (PQntuples(r.get()) < 1 || PQgetisnull(r.get(), 0, 0))
+            return {};
+        return QByteArray(PQgetvalue(r.get(), 0, 0));
+    }
+
     // A new session in place of a lost one, with the settings of open().
     void resetSession()
     {
@@ -1520,7 +1599,20 @@ void startPostgresConnections(const QString& target, int count, int connectTimeo
             return;
         Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
         list.push_back(s);
+        ++g_startingCount;
     }
+}
+
+void advanceStartedConnections()
+{
+    if (g_startingCount.load(std::memory_order_relaxed) == 0)
+        return;
+    // Whoever holds the list is moving the connections on already (or
+    // waits for one): nothing to do here then.
+    if (!g_startingMutex.tryLock())
+        return;
+    advanceStarted();
+    g_startingMutex.unlock();
 }
 
 std::unique_ptr<Backend> makePostgresBackend()
