@@ -405,6 +405,9 @@ public:
             throw EngineFailure{e};
         }
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
+        // The settings go with no statement time-out, which most owners
+        // keep: their first statement sends nothing for it.
+        const QByteArray settings = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
         m_timeout = -1;
 
         const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
@@ -413,14 +416,17 @@ public:
         QMutexLocker lock(&g_supportMutex);
         if (g_supportDone.contains(dbKey)) {
             lock.unlock();
-            exec(kSessionSettings);
+            exec(settings);
+            m_timeout = 0;
             return;
         }
         // The session's settings and the version of the support functions
         // the database holds, in one round trip: a database that has this
         // version's is left as it is, so that a start writes nothing.
         const Support& support = supportFunctions();
-        if (settingsAndValue(QByteArray(kSessionSettings) + "; " + kSupportVersionQuery) != support.tag) {
+        const QByteArray version = settingsAndValue(settings + "; " + kSupportVersionQuery);
+        m_timeout = 0;
+        if (version != support.tag) {
             // Terminals starting at once would replace the same functions
             // side by side, which the server refuses ("tuple concurrently
             // updated"): one at a time, under a lock of the database. The
@@ -1601,6 +1607,9 @@ void startPostgresConnections(const QString& target, int count, int connectTimeo
         list.push_back(s);
         ++g_startingCount;
     }
+    // A server near by has accepted them already: their first requests go
+    // out now.
+    advanceStarted();
 }
 
 void advanceStartedConnections()
