@@ -20,6 +20,7 @@
 #include "SlotCache.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QStringEncoder>
@@ -183,6 +184,13 @@ std::vector<Starting>& starting()
     return list.items;
 }
 
+// The conninfos this process has connected to; and the connections asked
+// to be started for a conninfo not yet connected to, which are started
+// once its first connection is made: the server makes the first one alone,
+// and the others while the program works on it. Guarded by g_startingMutex.
+QSet<QString> g_reached;
+QHash<QString, int> g_afterFirst;
+
 // One step of a started connection whose socket is ready, or of one that
 // waits for nothing.
 void step(Starting& s)
@@ -214,6 +222,27 @@ void advanceStarted()
     for (size_t i = 0; i < fds.size(); ++i)
         if (fds[i].revents)
             step(*whose[i]);
+}
+
+// Starts connections to conninfo, as many as make count with those
+// already started and not yet taken. Caller holds g_startingMutex.
+void startLocked(const QString& conninfo, int count)
+{
+    std::vector<Starting>& list = starting();
+    for (const Starting& s : list)
+        if (s.conninfo == conninfo)
+            --count;
+    for (; count > 0; --count) {
+        PGconn* c = PQconnectStart(conninfo.toUtf8().constData());
+        if (!c)
+            break;
+        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
+        list.push_back(s);
+        ++g_startingCount;
+    }
+    // A server near by has accepted them already: their first requests go
+    // out now.
+    advanceStarted();
 }
 
 // Waits until `own` has connected or failed, or the deadline passed,
@@ -289,6 +318,11 @@ PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
     }
     finishConnect(own, connectTimeoutSeconds > 0 ? QDeadlineTimer(qint64(connectTimeoutSeconds) * 1000)
                                                  : QDeadlineTimer(QDeadlineTimer::Forever));
+    if (PQstatus(own.conn) == CONNECTION_OK) {
+        g_reached.insert(conninfo);
+        if (const int more = g_afterFirst.take(conninfo); more > 0)
+            startLocked(conninfo, more);
+    }
     return own.conn;
 }
 
@@ -1595,21 +1629,13 @@ void startPostgresConnections(const QString& target, int count, int connectTimeo
 {
     const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
     QMutexLocker lock(&g_startingMutex);
-    std::vector<Starting>& list = starting();
-    for (const Starting& s : list)
-        if (s.conninfo == conninfo)
-            --count;
-    for (; count > 0; --count) {
-        PGconn* c = PQconnectStart(conninfo.toUtf8().constData());
-        if (!c)
-            return;
-        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
-        list.push_back(s);
-        ++g_startingCount;
+    if (!g_reached.contains(conninfo) && count > 1) {
+        // The first connection of the process goes alone; the others
+        // follow as soon as it is made.
+        g_afterFirst[conninfo] = qMax(g_afterFirst.value(conninfo), count - 1);
+        count = 1;
     }
-    // A server near by has accepted them already: their first requests go
-    // out now.
-    advanceStarted();
+    startLocked(conninfo, count);
 }
 
 void advanceStartedConnections()
