@@ -153,6 +153,14 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         return;
     }
     bool opened = false;
+    if (!m_shownOnce && m_cn) {
+        // The first customer's load opens the connections of its reader and
+        // writer, of the system parameters and of the shop master, one
+        // after another: they are started together now (with those the
+        // creation started), and each open still waits for its own.
+        m_shownOnce = true;
+        Ado::ConnectAhead(m_cn->ConnectionString(), 4);
+    }
     try {
         if (!m_module.puob_CustStore)
             m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();

@@ -79,6 +79,7 @@ private:
     QString pust_ServerName;
     qint32 m_ret = 0;
     bool m_locked = false;
+    bool m_shownOnce = false;   // a customer was loaded before: its components' connections are open
     QString m_lockedKey;
 };
 

@@ -535,6 +535,7 @@ void ConnectAhead(const QString& connectionString, int count, int connectionTime
 
 void Connection::Open(const QString& connectionString)
 {
+    Internal::advanceStartedConnections();
     Close();
     d->m_errors.Clear();
     const Target t = parseConnectionString(connectionString);

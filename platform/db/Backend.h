@@ -289,6 +289,10 @@ std::unique_ptr<Backend> makePostgresBackend();
 // taken. The opens of the same target that follow take them; each open
 // still waits for its own connection and fails where it would have failed.
 void startPostgresConnections(const QString& target, int count, int connectTimeoutSeconds);
+// Moves the started connections on as far as they can go without waiting:
+// called wherever the program talks to the database, so that the server
+// makes them while the program works. Cheap when none is waiting.
+void advanceStartedConnections();
 
 // The server a PostgreSQL conninfo (libpq keywords or a URI) names: its
 // first host, else its host address; empty when it names none or a socket

@@ -19,6 +19,8 @@
 #include "Dialect.h"
 #include "SlotCache.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QMutex>
 #include <QSet>
 #include <QStringEncoder>
@@ -29,6 +31,7 @@
 #include <QDeadlineTimer>
 #include <QList>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -58,6 +61,31 @@ QByteArray sessionReset()
 
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
+
+// The functions that translated texts call, and their version: a digest of
+// their definitions, kept as the comment of shop_norm.
+struct Support {
+    QList<QByteArray> statements;
+    QByteArray tag;
+};
+
+const Support& supportFunctions()
+{
+    static const Support support = [] {
+        Support s;
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        for (const QString& stmt : Dialect::PostgresSupport()) {
+            s.statements.append(stmt.toUtf8());
+            digest.addData(s.statements.last());
+            digest.addData(QByteArrayView("\n"));
+        }
+        s.tag = "shop support " + digest.result().toHex();
+        return s;
+    }();
+    return support;
+}
+
+const char* const kSupportVersionQuery = "SELECT obj_description(to_regprocedure('shop_norm(text)'), 'pg_proc')";
 
 class PgResult {
 public:
@@ -142,6 +170,7 @@ struct Starting {
 };
 
 QMutex g_startingMutex;
+std::atomic<int> g_startingCount{0};   // connections in starting(), read without the mutex
 std::vector<Starting>& starting()
 {
     static struct List {
@@ -155,6 +184,13 @@ std::vector<Starting>& starting()
     return list.items;
 }
 
+// The conninfos this process has connected to; and the connections asked
+// to be started for a conninfo not yet connected to, which are started
+// once its first connection is made: the server makes the first one alone,
+// and the others while the program works on it. Guarded by g_startingMutex.
+QSet<QString> g_reached;
+QHash<QString, int> g_afterFirst;
+
 // One step of a started connection whose socket is ready, or of one that
 // waits for nothing.
 void step(Starting& s)
@@ -163,6 +199,50 @@ void step(Starting& s)
         return;
     s.want = PQconnectPoll(s.conn);
     s.done = s.want == PGRES_POLLING_OK || s.want == PGRES_POLLING_FAILED;
+}
+
+// Moves on, without waiting, each started connection whose socket is
+// ready: a connection moves only when it is polled, and one that has sent
+// its start-up request is made by the server meanwhile. Caller holds
+// g_startingMutex.
+void advanceStarted()
+{
+    std::vector<Starting>& list = starting();
+    std::vector<pollfd> fds;
+    std::vector<Starting*> whose;
+    for (Starting& s : list) {
+        const int fd = s.done ? -1 : PQsocket(s.conn);
+        if (fd < 0)
+            continue;
+        fds.push_back(pollfd{fd, short(s.want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+        whose.push_back(&s);
+    }
+    if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
+        return;
+    for (size_t i = 0; i < fds.size(); ++i)
+        if (fds[i].revents)
+            step(*whose[i]);
+}
+
+// Starts connections to conninfo, as many as make count with those
+// already started and not yet taken. Caller holds g_startingMutex.
+void startLocked(const QString& conninfo, int count)
+{
+    std::vector<Starting>& list = starting();
+    for (const Starting& s : list)
+        if (s.conninfo == conninfo)
+            --count;
+    for (; count > 0; --count) {
+        PGconn* c = PQconnectStart(conninfo.toUtf8().constData());
+        if (!c)
+            break;
+        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
+        list.push_back(s);
+        ++g_startingCount;
+    }
+    // A server near by has accepted them already: their first requests go
+    // out now.
+    advanceStarted();
 }
 
 // Waits until `own` has connected or failed, or the deadline passed,
@@ -209,6 +289,9 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
             if (fds[i].revents)
                 step(*whose[i]);
     }
+    // The others' replies that came meanwhile are answered before the
+    // caller goes on to work of its own.
+    advanceStarted();
 }
 
 // A connection to conninfo, started before or now, once it has connected
@@ -222,6 +305,7 @@ PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
         if (it->conninfo == conninfo) {
             own = *it;
             list.erase(it);
+            --g_startingCount;
             break;
         }
     }
@@ -234,6 +318,11 @@ PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
     }
     finishConnect(own, connectTimeoutSeconds > 0 ? QDeadlineTimer(qint64(connectTimeoutSeconds) * 1000)
                                                  : QDeadlineTimer(QDeadlineTimer::Forever));
+    if (PQstatus(own.conn) == CONNECTION_OK) {
+        g_reached.insert(conninfo);
+        if (const int more = g_afterFirst.take(conninfo); more > 0)
+            startLocked(conninfo, more);
+    }
     return own.conn;
 }
 
@@ -350,29 +439,45 @@ public:
             throw EngineFailure{e};
         }
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-        exec(kSessionSettings);
+        // The settings go with no statement time-out, which most owners
+        // keep: their first statement sends nothing for it.
+        const QByteArray settings = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
         m_timeout = -1;
 
         const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
                                                              QString::fromUtf8(PQport(m_conn)),
                                                              QString::fromUtf8(PQdb(m_conn)));
         QMutexLocker lock(&g_supportMutex);
-        if (!g_supportDone.contains(dbKey)) {
+        if (g_supportDone.contains(dbKey)) {
+            lock.unlock();
+            exec(settings);
+            m_timeout = 0;
+            return;
+        }
+        // The session's settings and the version of the support functions
+        // the database holds, in one round trip: a database that has this
+        // version's is left as it is, so that a start writes nothing.
+        const Support& support = supportFunctions();
+        const QByteArray version = settingsAndValue(settings + "; " + kSupportVersionQuery);
+        m_timeout = 0;
+        if (version != support.tag) {
             // Terminals starting at once would replace the same functions
             // side by side, which the server refuses ("tuple concurrently
-            // updated"): one at a time, under a lock of the database.
+            // updated"): one at a time, under a lock of the database. The
+            // version is written last, in the same transaction.
             exec("BEGIN");
             try {
                 exec("SELECT pg_advisory_xact_lock(7305011)");
-                for (const QString& stmt : Dialect::PostgresSupport())
-                    exec(stmt.toUtf8().constData());
+                for (const QByteArray& stmt : support.statements)
+                    exec(stmt);
+                exec("COMMENT ON FUNCTION shop_norm(text) IS '" + support.tag + "'");
                 exec("COMMIT");
             } catch (...) {
                 tryExec("ROLLBACK");
                 throw;
             }
-            g_supportDone.insert(dbKey);
         }
+        g_supportDone.insert(dbKey);
     }
 
     void close() override
@@ -393,6 +498,7 @@ public:
 
     Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream) override
     {
+        advanceStartedConnections();
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
         settleStream();
@@ -1487,6 +1593,19 @@ private:
     void exec(const char* sql) { checked(sql); }
     void exec(const QByteArray& sql) { checked(sql.constData()); }
 
+    // Runs a text of the layer's own whose last statement reads one value,
+    // and gives that value (empty when it is null); reports a failure.
+    QByteArray settingsAndValue(const QByteArray& sql)
+    {
+        PgResult r(PQexec(m_conn, sql.constData()));
+        const auto st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_TUPLES_OK)
+            throw EngineFailure{r ? errorOf(r.get()) : connectionError()};
+        if (PQntuples(r.get()) < 1 || PQgetisnull(r.get(), 0, 0))
+            return {};
+        return QByteArray(PQgetvalue(r.get(), 0, 0));
+    }
+
     // A new session in place of a lost one, with the settings of open().
     void resetSession()
     {
@@ -1716,17 +1835,25 @@ void startPostgresConnections(const QString& target, int count, int connectTimeo
 {
     const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
     QMutexLocker lock(&g_startingMutex);
-    std::vector<Starting>& list = starting();
-    for (const Starting& s : list)
-        if (s.conninfo == conninfo)
-            --count;
-    for (; count > 0; --count) {
-        PGconn* c = PQconnectStart(conninfo.toUtf8().constData());
-        if (!c)
-            return;
-        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
-        list.push_back(s);
+    if (!g_reached.contains(conninfo) && count > 1) {
+        // The first connection of the process goes alone; the others
+        // follow as soon as it is made.
+        g_afterFirst[conninfo] = qMax(g_afterFirst.value(conninfo), count - 1);
+        count = 1;
     }
+    startLocked(conninfo, count);
+}
+
+void advanceStartedConnections()
+{
+    if (g_startingCount.load(std::memory_order_relaxed) == 0)
+        return;
+    // Whoever holds the list is moving the connections on already (or
+    // waits for one): nothing to do here then.
+    if (!g_startingMutex.tryLock())
+        return;
+    advanceStarted();
+    g_startingMutex.unlock();
 }
 
 std::unique_ptr<Backend> makePostgresBackend()

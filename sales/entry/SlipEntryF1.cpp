@@ -95,9 +95,11 @@ void SlipEntryF1::buildControls()
     // history in their place: the two are never shown together); payment
     // lines with the free items beside them; the checkout.
     // The customer header, the goods lines, the payment lines and the
-    // checkout each open their own connection when they are created: the
-    // four are started together here, and each waits for its own.
-    Runtime::ConnectAhead(Runtime::AreaRule::ShopElseServer, 4);
+    // checkout each open their own connection when they are created, and the
+    // services they and the form call open theirs at first use: all are
+    // started together here (unless the program's start did), and each
+    // waits for its own.
+    Runtime::ConnectAhead(Runtime::AreaRule::ShopElseServer, kStartConnections);
     ocxHanKbn = place(m_parts.hanKbn(), this, QStringLiteral("ocxHanKbn"), 120, top, 3600, 450);
     ocxCustom = place(m_parts.custom(), this, QStringLiteral("ocxCustom"), 120, top + 480, 11400, 900);
     ocxTanto = place(new XenotimeU1, this, QStringLiteral("ocxTanto"), 120, top + 1440, 9600, 420);

@@ -75,6 +75,13 @@ public:
                          QWidget* parent = nullptr);
     ~SlipEntryF1() override;
 
+    // The connections to a server database that the form opens as it is
+    // made and first shown: the customer header's, the goods lines', the
+    // payment lines', the checkout's and its system values', the one the
+    // sales categories' list loads through, the system parameters' and the
+    // masters'.
+    static constexpr int kStartConnections = 8;
+
     // The form's start: the set-up for the business kind, no pages kept.
     void Load();
 

@@ -5,6 +5,7 @@
 #include "ComError.h"
 #include "BusinessKind.h"
 #include "Guard.h"
+#include "OwnConnection.h"
 #include "SysValues.h"
 
 #include <QApplication>
@@ -49,6 +50,13 @@ SlipEntryF3::~SlipEntryF3()
 bool SlipEntryF3::Form_Load()
 {
     move(0, 0);
+    // The connections the start opens on a server database are started
+    // together now, so that the server makes them side by side while this
+    // program builds its screens: the slip form's; the system values' below
+    // is the first of them, and goes back to the process's idle ones for the
+    // form to take again. Each open still waits for its own at its step and
+    // reports its own failure there.
+    Runtime::ConnectAhead(Runtime::AreaRule::ShopElseServer, SlipEntryF1::kStartConnections);
     try {
         Outside::SysValues values;
         m_h.pus_GetSysValue(values);

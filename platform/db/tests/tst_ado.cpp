@@ -50,6 +50,21 @@ bool pgAdmin(const QByteArray& conninfo, const QByteArray& sql, QString* error =
     return ok;
 }
 
+// The first value a query gives on conninfo's database, empty when none.
+QByteArray pgValue(const QByteArray& conninfo, const QByteArray& sql)
+{
+    PGconn* c = PQconnectdb(conninfo.constData());
+    QByteArray value;
+    if (PQstatus(c) == CONNECTION_OK) {
+        PGresult* r = PQexec(c, sql.constData());
+        if (PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 && !PQgetisnull(r, 0, 0))
+            value = PQgetvalue(r, 0, 0);
+        PQclear(r);
+    }
+    PQfinish(c);
+    return value;
+}
+
 } // namespace
 
 class TestAdo : public QObject {
@@ -1199,6 +1214,68 @@ private slots:
         Connection d;
         d.Open(cs);
         QCOMPARE(ConnectionPoolCounts().opened - before.opened, 4L);
+    }
+
+    // Connections started while the program works on another one move on
+    // at its statements: the server has made them before their own opens,
+    // however long those come after.
+    void startedConnectionsMoveOnWhileAnotherWorks()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_moving");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 2);
+        const QString sessions = QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity "
+                                                "WHERE application_name = 'ahead_moving'");
+        QDeadlineTimer deadline(10000);
+        qlonglong made = a.Query(sessions).Value(QStringLiteral("N")).toLongLong();
+        while (made < 3 && !deadline.hasExpired()) {
+            QThread::msleep(20);
+            made = a.Query(sessions).Value(QStringLiteral("N")).toLongLong();
+        }
+        QCOMPARE(made, 3LL);
+        const PoolCounts before = ConnectionPoolCounts();
+        Connection b, c;
+        b.Open(cs);
+        c.Open(cs);
+        QCOMPARE(ConnectionPoolCounts().opened - before.opened, 2L);
+        QCOMPARE(a.Query(sessions).Value(QStringLiteral("N")).toLongLong(), 3LL);
+    }
+
+    // The functions the translated texts call are written into a database
+    // only when it lacks this version of them: an open writes nothing into a
+    // database that has them, and replaces another version.
+    void supportFunctionsAreWrittenOnlyWhenNotCurrent()
+    {
+        if (!isPg())
+            QSKIP("SQLite's functions live in the program");
+        {
+            Connection first;
+            open(first);
+        }
+        const QByteArray version = "SELECT obj_description(to_regprocedure('shop_norm(text)'), 'pg_proc')";
+        const QByteArray tag = pgValue(m_pgAdmin + " dbname=" + m_pgDb, version);
+        QVERIFY(tag.startsWith("shop support "));
+        for (const bool current : {true, false}) {
+            const QByteArray db = m_pgDb + (current ? "_current" : "_older");
+            const QByteArray conninfo = m_pgAdmin + " dbname=" + db;
+            QVERIFY(pgAdmin(m_pgAdmin, "CREATE DATABASE " + db));
+            QVERIFY(pgAdmin(conninfo, "CREATE FUNCTION shop_norm(text) RETURNS text LANGUAGE sql IMMUTABLE "
+                                      "AS $$ SELECT 'marker'::text $$"));
+            QVERIFY(pgAdmin(conninfo, "COMMENT ON FUNCTION shop_norm(text) IS '" +
+                                          (current ? tag : QByteArray("shop support 0")) + "'"));
+            const QString cs = QStringLiteral("Provider=PostgreSQL;") + QString::fromUtf8(conninfo);
+            {
+                Connection cn;
+                cn.Open(cs);
+            }
+            CloseIdleConnections(cs);
+            QCOMPARE(pgValue(conninfo, "SELECT shop_norm('ab')"), current ? QByteArray("marker") : QByteArray("AB"));
+            QCOMPARE(pgValue(conninfo, version), tag);
+            pgAdmin(m_pgAdmin, "DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+        }
     }
 
     // A server that cannot be reached: every open of the started
