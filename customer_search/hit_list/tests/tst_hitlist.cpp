@@ -473,6 +473,12 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
     s.StoreNameMode = QStringLiteral("0");
     s.GdsNm = QStringLiteral("ﾚﾝｽﾞ");
     const Statements working = SearchStatements(s, QString());
+    // The area names in the store column: one area row per customer.
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 1, '北区')"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_AREA_CD = 1 WHERE CUBS_UNIQUE_KEY IN (21, 22)"));
+    s.StoreNameMode = QStringLiteral("1");
+    const Statements areas = SearchStatements(s, QString());
+    s.StoreNameMode = QStringLiteral("0");
     s.Tenpo = QStringLiteral("002");
     const Statements headOffice = HonbuStatements(s);
     const struct {
@@ -480,6 +486,7 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
         Statements st;
         QStringList keys;
     } cases[] = {{"working database", working, {"26", "21", "22", "22", "23"}},
+                 {"area names", areas, {"26", "21", "22", "22", "23"}},
                  {"head office", headOffice, {"26", "21", "22", "22"}}};
     for (const auto& c : cases) {
         QCOMPARE(keysOf(cn, c.st.list), c.keys);
