@@ -323,8 +323,12 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const HitListLib::Statements sql =
         st.InqNo.trimmed().isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
     Outcome o;
-    const double counted = timed([&] { o.count = long(cn.Query(sql.count).Fields(0).Value().toLongLong()); });
-    if (o.count <= 0 || o.count >= kLimit) return o;
+    const double counted = timed([&] { o.count = long(cn.Query(HitListLib::CountStatement(sql)).Fields(0).Value().toLongLong()); });
+    const bool split = qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT");
+    if (o.count <= 0 || o.count >= kLimit) {
+        if (split) std::printf("    count %.1f ms (%ld matches, counted only)\n", counted, o.count);
+        return o;
+    }
     const double listed = timed([&] {
         const QString page = HitListLib::FirstPage(sql.list, o.count, kFirstRows);
         Ado::Recordset rs = page.isEmpty() ? HitListLib::WholeList(cn, sql.list)
@@ -332,7 +336,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
         for (; o.rows < kFirstRows && !rs.Eof(); ++o.rows, rs.MoveNext())
             for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
     });
-    if (qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT"))
+    if (split)
         std::printf("    count %.1f ms, first rows %.1f ms (%ld matches)\n", counted, listed, o.count);
     return o;
 }
@@ -410,7 +414,12 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
         if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
         QString few = HitListLib::FirstPage(sql.list, 100, kFirstRows);
         if (few.isEmpty()) few = HitListLib::Ordered(sql.list);
-        for (const QString& q : {sql.count, page, few}) {
+        QStringList shown{HitListLib::CountStatement(sql), page, few};
+        // The keys of a page read by its keys first (a few thousand matches,
+        // a goods name).
+        const QString keys = HitListLib::PageKeys(sql.list, 1000, kFirstRows);
+        if (!keys.isEmpty()) shown << keys;
+        for (const QString& q : shown) {
             std::printf("-- %s\n", qPrintable(cn.Translate(q)));
             for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + q); !rs.Eof(); rs.MoveNext()) {
                 QStringList f;
@@ -463,7 +472,11 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                     if (!k.rawTable.isEmpty())
                         from = QStringLiteral("%1 JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = %1.%2").arg(k.rawTable, k.rawKey);
                     const QString matches = QStringLiteral(" FROM %1 WHERE CBASE.CUBS_DATA_FLG <> 2 AND %2").arg(from, where);
-                    const QString grouped = k.rawGrouped ? QStringLiteral(" GROUP BY CBASE.CUBS_UNIQUE_KEY, CSALE_GOODS_NM") : QString();
+                    // Binary comparison of the names on SQLite: the raw
+                    // connection knows no shop collation.
+                    const QString grouped = !k.rawGrouped ? QString()
+                                            : lite        ? QStringLiteral(" GROUP BY CBASE.CUBS_UNIQUE_KEY, CSALE_GOODS_NM COLLATE BINARY")
+                                                          : QStringLiteral(" GROUP BY CBASE.CUBS_UNIQUE_KEY, CSALE_GOODS_NM");
                     const QString sql = k.rawGrouped ? QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + matches + grouped + QStringLiteral(") AS T")
                                                      : QStringLiteral("SELECT COUNT(*)") + matches;
                     // The raw first page as the list takes it: the keys in

@@ -263,6 +263,50 @@ QString byKeys(const QString& listSql, const QStringList& keys)
     return QStringLiteral("SELECT * FROM (") + listSql + QStringLiteral(") AS HITS WHERE UNIQUE_KEY IN (") +
            keys.join(u',') + u')';
 }
+
+// A goods-name list groups its rows by the customer's columns and the goods
+// name: one row per customer and name.
+const QString kGoodsGrouping = QStringLiteral("GROUP BY CBASE.CUBS_STORE_NO,CBASE.CUBS_UNIQUE_KEY,");
+
+bool groupedByGoods(const QString& listSql)
+{
+    return listSql.contains(kGoodsGrouping) && listSql.contains(QLatin1String("CSALE.CSALE_GOODS_NM")) &&
+           !listSql.contains(QLatin1String(" Union "), Qt::CaseInsensitive);
+}
+
+// The joins and conditions of a goods-name list, without its grouping.
+QString matchesOf(const QString& listSql)
+{
+    const qsizetype from = listSql.indexOf(QLatin1String(" FROM "));
+    return listSql.mid(from, listSql.lastIndexOf(kGoodsGrouping) - from);
+}
+
+// The keys of the first `rows` customers of a goods-name list in the list's
+// order. The list's first rows are rows of these customers (each matching
+// customer has at least one row, and a customer's rows follow its place in
+// the order), so the page is found among their rows; the customers are
+// walked in the list's order and looked up among the matching purchase
+// lines, without grouping every match first.
+QString firstCustomersOf(const QString& listSql, int rows)
+{
+    return QStringLiteral("SELECT TOP %1 CBASE.CUBS_UNIQUE_KEY AS UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY IN "
+                          "(SELECT CBASE.CUBS_UNIQUE_KEY")
+               .arg(rows) +
+           matchesOf(listSql) +
+           QStringLiteral(") ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
+}
+}
+
+QString CountStatement(const Statements& st)
+{
+    if (!groupedByGoods(st.list) || st.count != QStringLiteral("SELECT COUNT(*) FROM (") + st.list + QStringLiteral(") AS COUNTTBL"))
+        return st.count;
+    // Every grouped column but the goods name is the customer's own or that
+    // of the one store or area row its whole key joins, so the customer's
+    // key decides them all: the groups are the pairs of customer and goods
+    // name (the name compared as the list compares it).
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT CBASE.CUBS_UNIQUE_KEY AS UNIQUE_KEY") + matchesOf(st.list) +
+           QStringLiteral("GROUP BY CBASE.CUBS_UNIQUE_KEY,CSALE.CSALE_GOODS_NM) AS COUNTTBL");
 }
 
 QString FirstPage(const QString& listSql, long count, int rows)
@@ -278,11 +322,18 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
     return cn.Query(Ordered(byKeys(listSql, keys)));
 }
 
+QString PageKeys(const QString& listSql, long count, int rows)
+{
+    if (groupedByGoods(listSql)) return firstCustomersOf(listSql, rows);
+    return count > kPageByKeysUpTo ? QString() : FirstRows(keysOf(listSql), rows);
+}
+
 Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long count, int rows)
 {
     const QString page = FirstRows(listSql, rows);
-    if (count > kPageByKeysUpTo) return cn.Query(page);
-    const QStringList keys = readKeys(cn.Query(FirstRows(keysOf(listSql), rows)), rows);
+    const QString keysSql = PageKeys(listSql, count, rows);
+    if (keysSql.isEmpty()) return cn.Query(page);
+    const QStringList keys = readKeys(cn.Query(keysSql), rows);
     if (keys.isEmpty()) return cn.Query(page);
     // A customer listed twice (two goods found) may bring a row past the
     // page: the page is the first rows of what is read.
@@ -303,7 +354,7 @@ long build(Ado::Connection* cn, const Statements& st)
     s.ListSql = st.list;
     s.CountSql = st.count;
     if (!cn) return -1;
-    return runCount(*cn, s.CountSql);
+    return runCount(*cn, CountStatement(st));
 }
 
 long guarded(Ado::Connection* cn, const std::function<Statements()>& make)

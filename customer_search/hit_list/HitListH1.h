@@ -66,6 +66,11 @@ Statements InqNoStatements(const QString& inqNo);
 // change TaTenpo and OtherStoreExcluded of s.
 Statements HonbuStatements(SearchState& s);
 
+// The statement the count is read with: the count statement, or for a list
+// of customers and goods names one that counts the same rows without
+// grouping them by every listed column.
+QString CountStatement(const Statements& st);
+
 // The list statement in the list's order.
 QString Ordered(const QString& listSql);
 // The first rows of the list in the list's order, so that the database
@@ -92,6 +97,11 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql);
 // those rows: asked for the whole rows of the first page at once, the
 // database reads every match's row to order them, or walks the list's
 // order through the customers until a page of matches turned up.
+// The statement of the keys FirstPageRows reads first, empty when it reads
+// the page at once. A goods-name list's page is always found by its
+// customers' keys: asked for its first rows at once, the database groups
+// every match by every listed column before it orders them.
+QString PageKeys(const QString& listSql, long count, int rows);
 Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long count, int rows);
 
 // Build ListSql and CountSql into the state and count: the count, or -1

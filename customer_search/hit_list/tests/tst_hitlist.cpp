@@ -106,6 +106,8 @@ private slots:
     void firstPageAndRestFollowTheWholeListsOrder();
     void aBirthdaysFirstPageIsTheListsFirstRows_data() { ShopTest::addEngineRows(); }
     void aBirthdaysFirstPageIsTheListsFirstRows();
+    void aGoodsNamesCountAndFirstPageAreThoseOfItsList_data() { ShopTest::addEngineRows(); }
+    void aGoodsNamesCountAndFirstPageAreThoseOfItsList();
     void singleMatchAndRefusedRegistration();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
@@ -434,6 +436,80 @@ void tst_HitList::aBirthdaysFirstPageIsTheListsFirstRows()
             whole << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
         QCOMPARE(whole, c.keys);
     }
+}
+
+// A goods name lists one row per live customer and name, the name compared
+// as the list compares it (half-width and full-width kana alike): the count
+// read for it, the first page read by its customers' keys and the whole
+// list are the list statement's own rows in its order, on the working
+// database and on head office's (the working store left out).
+void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, {21, "001", "ｱｵｷ", "青木", 1, "", "", "", ""});
+    addCustomer(cn, {22, "001", "ｱｵｷ", "青木", 2, "", "", "", ""});
+    addCustomer(cn, {23, "002", "ｲﾄｳ", "伊藤", 1, "", "", "", ""});
+    addCustomer(cn, {24, "001", "ｱｱ", "上田", 1, "", "", "", "", 2});
+    addCustomer(cn, {25, "001", "ｱｱ", "石田", 1, "", "", "", ""});
+    addCustomer(cn, {26, "001", "ｱｲ", "相田", 2, "", "", "", ""});
+    const struct {
+        qint64 key;
+        int line;
+        const char* name;
+    } sales[] = {
+        {21, 1, "ﾚﾝｽﾞ A"}, {21, 2, "ﾚﾝｽﾞ A"}, {21, 3, "ﾌﾚｰﾑ"},      // the same name twice: one row
+        {22, 1, "ﾚﾝｽﾞ A"}, {22, 2, "ｶﾗｰﾚﾝｽﾞ"},                    // two names: two rows
+        {23, 1, "ﾚﾝｽﾞ B"}, {24, 1, "ﾚﾝｽﾞ A"},                     // 24 is deleted
+        {25, 1, "ﾌﾚｰﾑ"},   {26, 1, "ﾚﾝｽﾞ C"}, {26, 2, "レンズ C"},  // one name, two widths
+    };
+    for (const auto& l : sales)
+        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                  "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES ('001', %1, 1, 1, %2, %3)")
+                       .arg(Sql::Integer(l.key), Sql::Integer(l.line), Sql::Text(QString::fromUtf8(l.name))));
+    SearchState s;
+    s.AreaKind = 1;
+    s.OwnStoreCd = s.Tenpo = QStringLiteral("000");
+    s.StoreNameMode = QStringLiteral("0");
+    s.GdsNm = QStringLiteral("ﾚﾝｽﾞ");
+    const Statements working = SearchStatements(s, QString());
+    // The area names in the store column: one area row per customer.
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 1, '北区')"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_AREA_CD = 1 WHERE CUBS_UNIQUE_KEY IN (21, 22)"));
+    s.StoreNameMode = QStringLiteral("1");
+    const Statements areas = SearchStatements(s, QString());
+    s.StoreNameMode = QStringLiteral("0");
+    s.Tenpo = QStringLiteral("002");
+    const Statements headOffice = HonbuStatements(s);
+    const struct {
+        const char* tag;
+        Statements st;
+        QStringList keys;
+    } cases[] = {{"working database", working, {"26", "21", "22", "22", "23"}},
+                 {"area names", areas, {"26", "21", "22", "22", "23"}},
+                 {"head office", headOffice, {"26", "21", "22", "22"}}};
+    for (const auto& c : cases) {
+        QCOMPARE(keysOf(cn, c.st.list), c.keys);
+        QCOMPARE(countOf(cn, c.st.count), long(c.keys.size()));
+        QVERIFY2(CountStatement(c.st) != c.st.count, c.tag);
+        QCOMPARE(countOf(cn, CountStatement(c.st)), long(c.keys.size()));
+        // The page of any number of matches is found by its customers.
+        for (const int rows : {1, 2, 3, 4}) {
+            QVERIFY(!PageKeys(c.st.list, 30000, rows).isEmpty());
+            QStringList page;
+            for (Ado::Recordset rs = FirstPageRows(cn, c.st.list, 30000, rows); !rs.Eof() && page.size() < rows; rs.MoveNext())
+                page << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+            QCOMPARE(page, c.keys.mid(0, rows));
+        }
+        QStringList whole;
+        for (Ado::Recordset rs = WholeList(cn, c.st.list); !rs.Eof(); rs.MoveNext())
+            whole << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+        QCOMPARE(whole, c.keys);
+    }
+    // Without a goods name the count is the count statement itself.
+    s.GdsNm.clear();
+    const Statements plain = SearchStatements(s, QString());
+    QCOMPARE(CountStatement(plain), plain.count);
 }
 
 // A single match opens registration without a list; when registration
