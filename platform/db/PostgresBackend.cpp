@@ -295,14 +295,16 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
 }
 
 // A connection to conninfo, started before or now, once it has connected
-// or failed; null only when libpq could not start one at all.
-PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
+// or failed; null only when libpq could not start one at all. Without
+// tookStarted a new one is started whatever was started before.
+PGconn* connect(const QString& conninfo, int connectTimeoutSeconds, bool* tookStarted = nullptr)
 {
     QMutexLocker lock(&g_startingMutex);
     std::vector<Starting>& list = starting();
     Starting own;
-    for (auto it = list.begin(); it != list.end(); ++it) {
+    for (auto it = list.begin(); tookStarted && it != list.end(); ++it) {
         if (it->conninfo == conninfo) {
+            *tookStarted = true;
             own = *it;
             list.erase(it);
             --g_startingCount;
@@ -324,6 +326,13 @@ PGconn* connect(const QString& conninfo, int connectTimeoutSeconds)
             startLocked(conninfo, more);
     }
     return own.conn;
+}
+
+// Whether this process has connected to conninfo before.
+bool reachedBefore(const QString& conninfo)
+{
+    QMutexLocker lock(&g_startingMutex);
+    return g_reached.contains(conninfo);
 }
 
 // The conninfo an open of target uses.
@@ -429,7 +438,25 @@ public:
         close();
         // A connection started ahead for the same server is taken; either
         // way the open waits for its own connection and fails here.
-        m_conn = connect(conninfoOf(target, connectTimeoutSeconds), connectTimeoutSeconds);
+        const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
+        bool tookStarted = false;
+        m_conn = connect(conninfo, connectTimeoutSeconds, &tookStarted);
+        if (tookStarted && reachedBefore(conninfo)) {
+            // A connection started ahead may have been dropped while it
+            // waited (the server ends a sign-in left unanswered past its
+            // time-out; an administrator may end the session): the open
+            // then makes a new one and fails only if that fails too. A
+            // server this process never reached is not tried twice.
+            try {
+                if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
+                    startSession();
+                    return;
+                }
+            } catch (const EngineFailure&) {
+            }
+            close();
+            m_conn = connect(conninfo, connectTimeoutSeconds);
+        }
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
             Error e;
             e.Number = Platform::errDatabase;
@@ -438,6 +465,13 @@ public:
             close();
             throw EngineFailure{e};
         }
+        startSession();
+    }
+
+    // The session's settings on a connection just made, and the support
+    // functions the first time this process meets the database.
+    void startSession()
+    {
         PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
         // The settings go with no statement time-out, which most owners
         // keep: their first statement sends nothing for it.

@@ -1244,6 +1244,34 @@ private slots:
         QCOMPARE(a.Query(sessions).Value(QStringLiteral("N")).toLongLong(), 3LL);
     }
 
+    // A connection started ahead that the server dropped before its open
+    // took it (a sign-in left unanswered past the server's time-out, a
+    // session ended by an administrator) is replaced by a new one: the open
+    // succeeds while the server is there.
+    void anOpenReplacesAStartedConnectionTheServerDropped()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_dropped");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 1);
+        const QString others = QStringLiteral("FROM pg_stat_activity WHERE application_name = 'ahead_dropped' "
+                                              "AND pid <> pg_backend_pid()");
+        const QString count = QStringLiteral("SELECT COUNT(*) AS N ") + others;
+        QDeadlineTimer deadline(10000);
+        while (a.Query(count).Value(QStringLiteral("N")).toLongLong() < 1 && !deadline.hasExpired())
+            QThread::msleep(20);
+        a.Query(QStringLiteral("SELECT pg_terminate_backend(pid) AS T ") + others);
+        while (a.Query(count).Value(QStringLiteral("N")).toLongLong() > 0 && !deadline.hasExpired())
+            QThread::msleep(20);
+        QCOMPARE(a.Query(count).Value(QStringLiteral("N")).toLongLong(), 0LL);
+        Connection b;
+        b.Open(cs);
+        QCOMPARE(b.Query(QStringLiteral("SELECT 1 AS ONE")).Value(QStringLiteral("ONE")).toLongLong(), 1LL);
+        QCOMPARE(a.Query(count).Value(QStringLiteral("N")).toLongLong(), 1LL);
+    }
+
     // The functions the translated texts call are written into a database
     // only when it lacks this version of them: an open writes nothing into a
     // database that has them, and replaces another version.
