@@ -231,13 +231,18 @@ public:
     }
 
     // The engine text, with its literals lifted into parameters when lift
-    // is set.
-    Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
+    // is set. changes (when given) is set to whether the statement changes
+    // the tables where its shape is at hand anyway (a text or shape met
+    // before), and left as it is otherwise.
+    Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift,
+                                              std::optional<bool>* changes = nullptr)
     {
         checkSchema();
         const size_t h = qHash(sql);
         Translated* it = m_translated.find(h, sql);
         if (it && !(it->missed && schemaChanged())) {
+            if (changes)
+                *changes = it->shape.changesSchema;
             if (shapeOut)
                 *shapeOut = it->shape;
             if (lift)
@@ -253,6 +258,8 @@ public:
             Internal::EngineStatement cached;
             Internal::StatementShape shape;
             if (m_shapes.statement(sql, cached, shape)) {
+                if (changes)
+                    *changes = shape.changesSchema;
                 if (again) {
                     // The very text again: kept as it is, its values its own.
                     Internal::EngineStatement kept = cached;
@@ -268,8 +275,11 @@ public:
             }
         }
         Internal::StatementShape shape;
-        if (shapeOut || again)
+        if (shapeOut || again) {
             shape = Internal::analyseStatement(sql, &m_schema);
+            if (changes)
+                *changes = shape.changesSchema;
+        }
         if (shapeOut)
             *shapeOut = shape;
         QString text;
@@ -356,18 +366,21 @@ public:
         m_errors.Clear();
         requireOpen();
         refuseUnstorable(sql);
-        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true);
+        std::optional<bool> knownChange;
+        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true, &knownChange);
         Result r;
         try {
             r = m_backend->execute(statement, m_owner->CommandTimeout, stream);
         } catch (const Internal::EngineFailure& f) {
             fail(f.error);
         }
-        // The full look at the statement only where the cheap one cannot
-        // rule a change of the tables out.
-        const bool changesSchema = shapeOut ? shapeOut->changesSchema
-                                            : Internal::mayChangeSchema(sql)
-                                                  && Internal::analyseStatement(sql).changesSchema;
+        // The shape of a text or shape met before tells; otherwise the full
+        // look at the statement only where the cheap one cannot rule a
+        // change of the tables out.
+        const bool changesSchema = shapeOut        ? shapeOut->changesSchema
+                                   : knownChange ? *knownChange
+                                                 : Internal::mayChangeSchema(sql)
+                                                       && Internal::analyseStatement(sql).changesSchema;
         // A view that names a column no table has is accepted by SQLite at
         // creation and fails only when described: the statement's failure.
         if (changesSchema) {
