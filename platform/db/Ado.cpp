@@ -109,6 +109,25 @@ QString Errors::Text() const
 
 // ------------------------------------------------------------ Connection
 
+namespace {
+
+// Whether a statement text starts with the word INSERT (any case, after blanks).
+bool startsWithInsert(const QString& sql)
+{
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n && (p[i] == u' ' || p[i] == u'\t' || p[i] == u'\r' || p[i] == u'\n'))
+        ++i;
+    static constexpr char16_t kWord[] = u"INSERT";
+    for (qsizetype k = 0; k < 6; ++k, ++i)
+        if (i >= n || (p[i].unicode() & ~char16_t(0x20)) != kWord[k])
+            return false;
+    return i == n || !(p[i].isLetterOrNumber() || p[i] == u'_');
+}
+
+} // namespace
+
 class ConnectionImpl {
 public:
     explicit ConnectionImpl(Connection* owner) : m_owner(owner) {}
@@ -238,6 +257,21 @@ public:
                                               std::optional<bool>* changes = nullptr)
     {
         checkSchema();
+        // An insert carries its values: its very text seldom comes again,
+        // and its shape does. The shapes are asked first, so that the text
+        // is neither hashed nor kept as a text seen.
+        const bool shapeFirst = lift && startsWithInsert(sql);
+        if (shapeFirst) {
+            Internal::EngineStatement cached;
+            Internal::StatementShape shape;
+            if (m_shapes.statement(sql, cached, shape)) {
+                if (changes)
+                    *changes = shape.changesSchema;
+                if (shapeOut)
+                    *shapeOut = std::move(shape);
+                return cached;
+            }
+        }
         const size_t h = qHash(sql);
         Translated* it = m_translated.find(h, sql);
         if (it && !(it->missed && schemaChanged())) {
@@ -254,7 +288,7 @@ public:
             return Internal::EngineStatement{it->text, {}, {}};
         }
         const bool again = m_seen.find(h, h) != nullptr;
-        if (lift) {
+        if (lift && !shapeFirst) {
             Internal::EngineStatement cached;
             Internal::StatementShape shape;
             if (m_shapes.statement(sql, cached, shape)) {
