@@ -4,7 +4,10 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 namespace Ado::Internal {
@@ -236,6 +239,48 @@ qint64 translationCacheHits()
     return g_hits;
 }
 
+namespace {
+
+enum class Statement { Other, Insert, Update };
+
+// The scan's state where it stands between two tokens.
+struct ScanState {
+    Statement statement = Statement::Other;
+    bool firstWord = true;
+    int depth = 0;
+    bool inValues = false, inSet = false;
+    QChar before;
+};
+
+// The leading parts of texts scanned before, up to a punctuation mark
+// before their first value, with the scan's state there: texts of one
+// statement form share such a part (an insert's column list), which then is
+// compared rather than scanned again. Only a part made of blanks, names and
+// punctuation is kept, each of its tokens ended within it, so that the
+// state there depends on its characters alone.
+struct KnownHead {
+    QString text;
+    ScanState state;
+};
+constexpr qsizetype kHeadProbe = 24;     // characters that pick a head's slot
+constexpr qsizetype kHeadSlots = 32;
+
+size_t headSlot(const QChar* s)
+{
+    size_t h = 0;
+    for (qsizetype k = 0; k < kHeadProbe; ++k)
+        h = h * 31 + s[k].unicode();
+    return h % kHeadSlots;
+}
+
+std::array<KnownHead, kHeadSlots>& knownHeads()
+{
+    thread_local std::array<KnownHead, kHeadSlots> heads;
+    return heads;
+}
+
+} // namespace
+
 bool scanShape(const QString& sql, SourceShape& out)
 {
     out.literals.clear();
@@ -258,11 +303,37 @@ bool scanShape(const QString& sql, SourceShape& out)
     // Where the whole values of an INSERT's rows of VALUES and an UPDATE's
     // SET clause stand: the statement's first word, the parenthesis depth,
     // the clause at depth 0 and the token before the current one.
-    enum class Statement { Other, Insert, Update } statement = Statement::Other;
+    Statement statement = Statement::Other;
     bool firstWord = true;
     int depth = 0;
     bool inValues = false, inSet = false;
     QChar before;   // the punctuation before the current token; null after a word or literal
+    // The head of the text known from an earlier scan, when there is one:
+    // the scan goes on after it.
+    KnownHead* known = nullptr;
+    if (n > kHeadProbe) {
+        KnownHead& head = knownHeads()[headSlot(s)];
+        const qsizetype size = head.text.size();
+        if (size > 0 && size < n && std::memcmp(s, head.text.constData(), size_t(size) * sizeof(QChar)) == 0) {
+            known = &head;
+            i = size;
+            statement = head.state.statement;
+            firstWord = head.state.firstWord;
+            depth = head.state.depth;
+            inValues = head.state.inValues;
+            inSet = head.state.inSet;
+            before = head.state.before;
+        }
+    }
+    // Where a head could end: after a punctuation mark, while nothing but
+    // blanks, names and punctuation came before (recording).
+    bool recording = known == nullptr;
+    qsizetype headEnd = 0;
+    ScanState headState;
+    auto headHere = [&] {
+        headEnd = i;
+        headState = ScanState{statement, firstWord, depth, inValues, inSet, before};
+    };
     // w is an upper-case keyword: the word is it in any case of its ASCII letters.
     auto isWord = [&](qsizetype from, qsizetype to, QLatin1String w) {
         if (to - from != w.size()) return false;
@@ -305,6 +376,7 @@ bool scanShape(const QString& sql, SourceShape& out)
                 inSet = inValues = false;
         }
         if (statement != Statement::Other && isWord(token, i, QLatin1String("NULL")) && whole(i)) {
+            recording = false;
             flush(token);
             out.nulls.append(SourceNull{token, i, keyed});
             mark(kNullMark);
@@ -332,11 +404,16 @@ bool scanShape(const QString& sql, SourceShape& out)
                 else if (c == u')') --depth;
                 before = c;
                 ++i;
+                if (recording) headHere();
                 continue;
             default:
                 break;
             }
         }
+        // A name that starts with N or @ keeps a head possible; anything
+        // else here (a literal, a comment, a sign, a quoted name, another
+        // script) ends it.
+        if (c != u'N' && c != u'n' && c != u'@') recording = false;
         if (c.unicode() < 7) return false;
         if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
             while (i < n && s[i] != u'\n') ++i;
@@ -368,6 +445,7 @@ bool scanShape(const QString& sql, SourceShape& out)
         qsizetype token = i;
         if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
         if (s[i] == u'\'') {
+            recording = false;
             qsizetype k = i + 1;
             bool doubled = false;
             for (;;) {
@@ -459,6 +537,11 @@ bool scanShape(const QString& sql, SourceShape& out)
     }
     flush(n);
     out.key.truncate(keyed);
+    if (!known && headEnd > kHeadProbe && headEnd < n) {
+        KnownHead& head = knownHeads()[headSlot(s)];
+        head.text = sql.left(headEnd);
+        head.state = headState;
+    }
     return true;
 }
 

@@ -314,12 +314,24 @@ private slots:
         QTest::newRow("other scripts") << QStringLiteral("SELECT a FROM 日本\tWHERE ｶﾅ = 'x' /* 'y' */ AND b = 1234567890123456789")
                                        << QStringLiteral("SELECT a FROM 日本\tWHERE ｶﾅ = {t} /* 'y' */ AND b = 1234567890123456789 | 'x'");
         QTest::newRow("control character") << QStringLiteral("SELECT a FROM T WHERE b = 1\x03") << QStringLiteral("refused");
+        // Texts that begin alike, up to their values: the part scanned
+        // before is taken as it was, what follows is scanned on its own.
+        QTest::newRow("head, values") << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (1, N'x', NULL, 'y')")
+                                      << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES ({i}, {n}, {null}, {t}) | "
+                                                        "1* N'x'* 'y'* NULL@52");
+        QTest::newRow("head, signs") << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (- 2, 'x', 3, NULL)")
+                                     << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES ({i}, {t}, {i}, {null}) | "
+                                                       "- 2* 'x'* 3* NULL@56");
+        QTest::newRow("head, names") << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (N, -x, 3 + 4, C)")
+                                     << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (N, -x, {i} + {i}, C) | 3 4");
     }
 
     void shapesOfStatementTexts()
     {
         QFETCH(QString, sql);
         QFETCH(QString, shape);
+        QCOMPARE(shapeOf(sql), shape);
+        // Again, after a text of the same beginning was scanned.
         QCOMPARE(shapeOf(sql), shape);
     }
 
