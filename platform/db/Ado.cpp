@@ -148,6 +148,9 @@ public:
         Internal::StatementShape shape;
         Internal::EngineStatement lifted;   // the text with its values as parameters
         bool missed = false;   // named a table the schema did not hold
+        // The text was looked at for characters no engine can store, and
+        // held none: the very text run again needs no second look.
+        bool storable = false;
     };
     Platform::SlotCache<QString, Translated, 2048> m_translated;
     // Hashes of texts translated once.
@@ -253,14 +256,30 @@ public:
     // is set. changes (when given) is set to whether the statement changes
     // the tables where its shape is at hand anyway (a text or shape met
     // before), and left as it is otherwise.
+    // With refuse set, a text that holds a character no engine can store is
+    // refused (refuseUnstorable) before it is translated or sent.
     Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift,
-                                              std::optional<bool>* changes = nullptr)
+                                              std::optional<bool>* changes = nullptr, bool refuse = false)
     {
-        checkSchema();
         // An insert carries its values: its very text seldom comes again,
         // and its shape does. The shapes are asked first, so that the text
         // is neither hashed nor kept as a text seen.
         const bool shapeFirst = lift && startsWithInsert(sql);
+        // The text is looked at before anything else is done for it.
+        std::optional<size_t> hash;
+        bool lookedAt = false;
+        if (refuse) {
+            const Translated* known = nullptr;
+            if (!shapeFirst) {
+                hash = qHash(sql);
+                known = m_translated.find(*hash, sql);
+            }
+            if (!(known && known->storable)) {
+                refuseUnstorable(sql);
+                lookedAt = true;
+            }
+        }
+        checkSchema();
         if (shapeFirst) {
             Internal::EngineStatement cached;
             Internal::StatementShape shape;
@@ -272,8 +291,10 @@ public:
                 return cached;
             }
         }
-        const size_t h = qHash(sql);
+        const size_t h = hash ? *hash : qHash(sql);
         Translated* it = m_translated.find(h, sql);
+        if (it && lookedAt)
+            it->storable = true;
         if (it && !(it->missed && schemaChanged())) {
             if (changes)
                 *changes = it->shape.changesSchema;
@@ -299,7 +320,7 @@ public:
                     Internal::EngineStatement kept = cached;
                     for (Dialect::BoundValue& v : kept.values)
                         v.text = QString(v.text.constData(), v.text.size());
-                    m_translated.keep(h, sql, Translated{{}, false, shape, std::move(kept), false});
+                    m_translated.keep(h, sql, Translated{{}, false, shape, std::move(kept), false, lookedAt});
                 } else {
                     m_seen.keep(h, h, {});
                 }
@@ -344,7 +365,7 @@ public:
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {
-            m_translated.keep(h, sql, Translated{text, textKnown, std::move(shape), lifted, missed});
+            m_translated.keep(h, sql, Translated{text, textKnown, std::move(shape), lifted, missed, lookedAt});
         } else {
             m_seen.keep(h, h, {});
         }
@@ -399,9 +420,8 @@ public:
     {
         m_errors.Clear();
         requireOpen();
-        refuseUnstorable(sql);
         std::optional<bool> knownChange;
-        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true, &knownChange);
+        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true, &knownChange, true);
         Result r;
         try {
             r = m_backend->execute(statement, m_owner->CommandTimeout, stream);

@@ -1540,6 +1540,12 @@ private slots:
             refused(what, "Query", [&] {
                 cn.Query(QStringLiteral("SELECT K FROM %1 WHERE N = %2").arg(t, Sql::Text(text)));
             });
+            refused(what, "a text translated before", [&] {
+                const QString sql = QStringLiteral("SELECT K FROM %1 WHERE N = %2 AND K > 0").arg(t, Sql::Text(text));
+                cn.Translate(sql);
+                cn.Translate(sql);
+                cn.Query(sql);
+            });
             refused(what, "Recordset.Open", [&] {
                 Recordset rs;
                 rs.Open(QStringLiteral("SELECT K FROM %1 WHERE N = %2").arg(t, Sql::Text(text)), cn, adOpenStatic);
