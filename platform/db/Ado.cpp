@@ -19,6 +19,7 @@
 #include <QSysInfo>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -110,6 +111,31 @@ QString Errors::Text() const
 // ------------------------------------------------------------ Connection
 
 namespace {
+
+// The hash the connection keeps statement texts by: a few instructions for
+// each four characters, where the general string hash takes several for
+// each byte; a long text met again costs little more than its comparison.
+// Only this connection's caches (and the idle connections' they pass on)
+// hold it.
+size_t textHash(const QString& text)
+{
+    constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    quint64 h = 0x243F6A8885A308D3ull ^ quint64(n);
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * kMul;
+        h ^= h >> 32;
+    }
+    quint64 w = 0;
+    std::memcpy(&w, p + i, size_t(n - i) * sizeof(char16_t));
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+    return size_t(h);
+}
 
 // Whether a statement text starts with the word INSERT (any case, after blanks).
 bool startsWithInsert(const QString& sql)
@@ -271,7 +297,7 @@ public:
         if (refuse) {
             const Translated* known = nullptr;
             if (!shapeFirst) {
-                hash = qHash(sql);
+                hash = textHash(sql);
                 known = m_translated.find(*hash, sql);
             }
             if (!(known && known->storable)) {
@@ -291,7 +317,7 @@ public:
                 return cached;
             }
         }
-        const size_t h = hash ? *hash : qHash(sql);
+        const size_t h = hash ? *hash : textHash(sql);
         Translated* it = m_translated.find(h, sql);
         if (it && lookedAt)
             it->storable = true;
