@@ -19,6 +19,7 @@
 #include <QSysInfo>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -109,6 +110,50 @@ QString Errors::Text() const
 
 // ------------------------------------------------------------ Connection
 
+namespace {
+
+// The hash the connection keeps statement texts by: a few instructions for
+// each four characters, where the general string hash takes several for
+// each byte; a long text met again costs little more than its comparison.
+// Only this connection's caches (and the idle connections' they pass on)
+// hold it.
+size_t textHash(const QString& text)
+{
+    constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype n = text.size();
+    quint64 h = 0x243F6A8885A308D3ull ^ quint64(n);
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        h = (h ^ w) * kMul;
+        h ^= h >> 32;
+    }
+    quint64 w = 0;
+    std::memcpy(&w, p + i, size_t(n - i) * sizeof(char16_t));
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+    return size_t(h);
+}
+
+// Whether a statement text starts with the word INSERT (any case, after blanks).
+bool startsWithInsert(const QString& sql)
+{
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n && (p[i] == u' ' || p[i] == u'\t' || p[i] == u'\r' || p[i] == u'\n'))
+        ++i;
+    static constexpr char16_t kWord[] = u"INSERT";
+    for (qsizetype k = 0; k < 6; ++k, ++i)
+        if (i >= n || (p[i].unicode() & ~char16_t(0x20)) != kWord[k])
+            return false;
+    return i == n || !(p[i].isLetterOrNumber() || p[i] == u'_');
+}
+
+} // namespace
+
 class ConnectionImpl {
 public:
     explicit ConnectionImpl(Connection* owner) : m_owner(owner) {}
@@ -133,6 +178,9 @@ public:
         Internal::StatementShape shape;
         Internal::EngineStatement lifted;   // the text with its values as parameters
         bool missed = false;   // named a table the schema did not hold
+        // The text was looked at for characters no engine can store, and
+        // held none: the very text run again needs no second look.
+        bool storable = false;
     };
     Platform::SlotCache<QString, Translated, 2048> m_translated;
     // Hashes of texts translated once.
@@ -253,13 +301,51 @@ public:
     }
 
     // The engine text, with its literals lifted into parameters when lift
-    // is set.
-    Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift)
+    // is set. changes (when given) is set to whether the statement changes
+    // the tables where its shape is at hand anyway (a text or shape met
+    // before), and left as it is otherwise.
+    // With refuse set, a text that holds a character no engine can store is
+    // refused (refuseUnstorable) before it is translated or sent.
+    Internal::EngineStatement engineStatement(const QString& sql, Internal::StatementShape* shapeOut, bool lift,
+                                              std::optional<bool>* changes = nullptr, bool refuse = false)
     {
+        // An insert carries its values: its very text seldom comes again,
+        // and its shape does. The shapes are asked first, so that the text
+        // is neither hashed nor kept as a text seen.
+        const bool shapeFirst = lift && startsWithInsert(sql);
+        // The text is looked at before anything else is done for it.
+        std::optional<size_t> hash;
+        bool lookedAt = false;
+        if (refuse) {
+            const Translated* known = nullptr;
+            if (!shapeFirst) {
+                hash = textHash(sql);
+                known = m_translated.find(*hash, sql);
+            }
+            if (!(known && known->storable)) {
+                refuseUnstorable(sql);
+                lookedAt = true;
+            }
+        }
         checkSchema();
-        const size_t h = qHash(sql);
+        if (shapeFirst) {
+            Internal::EngineStatement cached;
+            Internal::StatementShape shape;
+            if (m_shapes.statement(sql, cached, shape)) {
+                if (changes)
+                    *changes = shape.changesSchema;
+                if (shapeOut)
+                    *shapeOut = std::move(shape);
+                return cached;
+            }
+        }
+        const size_t h = hash ? *hash : textHash(sql);
         Translated* it = m_translated.find(h, sql);
+        if (it && lookedAt)
+            it->storable = true;
         if (it && !(it->missed && schemaChanged())) {
+            if (changes)
+                *changes = it->shape.changesSchema;
             if (shapeOut)
                 *shapeOut = it->shape;
             if (lift)
@@ -271,16 +357,18 @@ public:
             return Internal::EngineStatement{it->text, {}, {}};
         }
         const bool again = m_seen.find(h, h) != nullptr;
-        if (lift) {
+        if (lift && !shapeFirst) {
             Internal::EngineStatement cached;
             Internal::StatementShape shape;
             if (m_shapes.statement(sql, cached, shape)) {
+                if (changes)
+                    *changes = shape.changesSchema;
                 if (again) {
                     // The very text again: kept as it is, its values its own.
                     Internal::EngineStatement kept = cached;
                     for (Dialect::BoundValue& v : kept.values)
                         v.text = QString(v.text.constData(), v.text.size());
-                    m_translated.keep(h, sql, Translated{{}, false, shape, std::move(kept), false});
+                    m_translated.keep(h, sql, Translated{{}, false, shape, std::move(kept), false, lookedAt});
                 } else {
                     m_seen.keep(h, h, {});
                 }
@@ -290,8 +378,11 @@ public:
             }
         }
         Internal::StatementShape shape;
-        if (shapeOut || again)
+        if (shapeOut || again) {
             shape = Internal::analyseStatement(sql, &m_schema);
+            if (changes)
+                *changes = shape.changesSchema;
+        }
         if (shapeOut)
             *shapeOut = shape;
         QString text;
@@ -322,7 +413,7 @@ public:
         // Keep the translation of texts that come again; one-off texts
         // (values written in) would only fill the cache.
         if (again) {
-            m_translated.keep(h, sql, Translated{text, textKnown, std::move(shape), lifted, missed});
+            m_translated.keep(h, sql, Translated{text, textKnown, std::move(shape), lifted, missed, lookedAt});
         } else {
             m_seen.keep(h, h, {});
         }
@@ -377,19 +468,21 @@ public:
     {
         m_errors.Clear();
         requireOpen();
-        refuseUnstorable(sql);
-        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true);
+        std::optional<bool> knownChange;
+        const Internal::EngineStatement statement = engineStatement(sql, shapeOut, true, &knownChange, true);
         Result r;
         try {
             r = m_backend->execute(statement, m_owner->CommandTimeout, stream);
         } catch (const Internal::EngineFailure& f) {
             failFrom(f);
         }
-        // The full look at the statement only where the cheap one cannot
-        // rule a change of the tables out.
-        const bool changesSchema = shapeOut ? shapeOut->changesSchema
-                                            : Internal::mayChangeSchema(sql)
-                                                  && Internal::analyseStatement(sql).changesSchema;
+        // The shape of a text or shape met before tells; otherwise the full
+        // look at the statement only where the cheap one cannot rule a
+        // change of the tables out.
+        const bool changesSchema = shapeOut        ? shapeOut->changesSchema
+                                   : knownChange ? *knownChange
+                                                 : Internal::mayChangeSchema(sql)
+                                                       && Internal::analyseStatement(sql).changesSchema;
         // A view that names a column no table has is accepted by SQLite at
         // creation and fails only when described: the statement's failure.
         if (changesSchema) {

@@ -151,8 +151,12 @@ QVariant columnValue(sqlite3_stmt* stmt, int i, Kind kind)
     }
     const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
     const int n = sqlite3_value_bytes(v);
-    if (QDateTime dt = dateOfText(p, n, kind); dt.isValid())
-        return QVariant(std::move(dt));
+    // Only a date column's text or an expression's in the stored stamp's
+    // length can be a date: a text column's is read as it is at once.
+    if (kind == Kind::Date || (kind == Kind::Unknown && n == 19)) {
+        if (QDateTime dt = dateOfText(p, n, kind); dt.isValid())
+            return QVariant(std::move(dt));
+    }
     thread_local TextArena texts;
     return texts.variant(p, n);
 }

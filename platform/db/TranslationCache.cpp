@@ -4,7 +4,10 @@
 
 #include <QDate>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <cstring>
 #include <limits>
 
 namespace Ado::Internal {
@@ -44,6 +47,51 @@ bool wordChar(QChar c)
 bool digit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+// What an ASCII character is to the shape's scan, so that the bulk of a
+// text (names, blanks, commas and parentheses) is passed over with one
+// look-up per character. Other characters take the general tests.
+enum AsciiClass : quint8 {
+    kOther,       // looked at by the general tests ('-', '/', quotes, '[', digits, '.', '@', 'N', controls)
+    kBlank,       // a blank as QChar::isSpace() tells
+    kWordStart,   // starts a word, as wordStart() tells (not 'N' or 'n')
+    kPunct,       // none of the above: a token of its own
+};
+
+struct AsciiClasses {
+    quint8 of[128] = {};
+    bool inWord[128] = {};   // wordChar()
+    constexpr AsciiClasses()
+    {
+        for (int c = 0; c < 128; ++c) {
+            const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+            const bool number = c >= '0' && c <= '9';
+            inWord[c] = letter || number || c == '_' || c == '#' || c == '$' || c == '@';
+            if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+                of[c] = kBlank;
+            else if (c < 7 || c == '-' || c == '/' || c == '\'' || c == '[' || c == '"' || number || c == '.' || c == '@'
+                     || c == 'N' || c == 'n')
+                of[c] = kOther;
+            else if (letter || c == '_' || c == '#')
+                of[c] = kWordStart;
+            else
+                of[c] = kPunct;
+        }
+    }
+};
+constexpr AsciiClasses kAscii;
+
+// The end of the word whose characters go on from `from`.
+qsizetype wordEnd(const QChar* s, qsizetype from, qsizetype n)
+{
+    qsizetype i = from;
+    for (; i < n; ++i) {
+        const char16_t u = s[i].unicode();
+        if (u < 128 ? !kAscii.inWord[u] : !wordChar(QChar(u)))
+            break;
+    }
+    return i;
 }
 
 // The characters of the statement text themselves, without a copy, when
@@ -113,7 +161,21 @@ bool derive(const QString& sql, const SourceLiteral& lit, LiteralUse use, BoundV
         while (digits.size() > 1 && digits.front() == u'0') digits = digits.mid(1);   // 0315 is 315
         bool ok = false;
         v.kind = BoundValue::Kind::Integer;
-        v.integer = digits.toLongLong(&ok);
+        if (digits.size() <= kWholeDigits) {
+            // Digits alone, few enough to fit: read without the locale's machinery.
+            qlonglong value = 0;
+            ok = !digits.isEmpty();
+            for (const QChar d : digits) {
+                if (!digit(d)) {
+                    ok = false;
+                    break;
+                }
+                value = value * 10 + (d.unicode() - u'0');
+            }
+            v.integer = ok ? value : digits.toLongLong(&ok);
+        } else {
+            v.integer = digits.toLongLong(&ok);
+        }
         if (lit.sign >= 0) {
             v.integer = -v.integer;
             v.text = u'-' + digits.toString();
@@ -177,28 +239,101 @@ qint64 translationCacheHits()
     return g_hits;
 }
 
+namespace {
+
+enum class Statement { Other, Insert, Update };
+
+// The scan's state where it stands between two tokens.
+struct ScanState {
+    Statement statement = Statement::Other;
+    bool firstWord = true;
+    int depth = 0;
+    bool inValues = false, inSet = false;
+    QChar before;
+};
+
+// The leading parts of texts scanned before, up to a punctuation mark
+// before their first value, with the scan's state there: texts of one
+// statement form share such a part (an insert's column list), which then is
+// compared rather than scanned again. Only a part made of blanks, names and
+// punctuation is kept, each of its tokens ended within it, so that the
+// state there depends on its characters alone.
+struct KnownHead {
+    QString text;
+    ScanState state;
+};
+constexpr qsizetype kHeadProbe = 24;     // characters that pick a head's slot
+constexpr qsizetype kHeadSlots = 32;
+
+size_t headSlot(const QChar* s)
+{
+    size_t h = 0;
+    for (qsizetype k = 0; k < kHeadProbe; ++k)
+        h = h * 31 + s[k].unicode();
+    return h % kHeadSlots;
+}
+
+std::array<KnownHead, kHeadSlots>& knownHeads()
+{
+    thread_local std::array<KnownHead, kHeadSlots> heads;
+    return heads;
+}
+
+} // namespace
+
 bool scanShape(const QString& sql, SourceShape& out)
 {
-    out.key.clear();
     out.literals.clear();
     out.nulls.clear();
     const qsizetype n = sql.size();
     const QChar* s = sql.constData();
-    out.key.reserve(n);
+    // The key is written into room for the whole text: each literal or
+    // NULL it holds as one marker takes at least one character of the text.
+    out.key.resize(n);
+    QChar* const key = out.key.data();
+    qsizetype keyed = 0;   // characters of the key written
     qsizetype i = 0;
     qsizetype copied = 0;   // sql[copied, i) still to go to the key
     auto flush = [&](qsizetype upto) {
-        out.key.append(s + copied, upto - copied);
+        std::copy(s + copied, s + upto, key + keyed);
+        keyed += upto - copied;
         copied = upto;
     };
+    auto mark = [&](char16_t m) { key[keyed++] = QChar(m); };
     // Where the whole values of an INSERT's rows of VALUES and an UPDATE's
     // SET clause stand: the statement's first word, the parenthesis depth,
     // the clause at depth 0 and the token before the current one.
-    enum class Statement { Other, Insert, Update } statement = Statement::Other;
+    Statement statement = Statement::Other;
     bool firstWord = true;
     int depth = 0;
     bool inValues = false, inSet = false;
     QChar before;   // the punctuation before the current token; null after a word or literal
+    // The head of the text known from an earlier scan, when there is one:
+    // the scan goes on after it.
+    KnownHead* known = nullptr;
+    if (n > kHeadProbe) {
+        KnownHead& head = knownHeads()[headSlot(s)];
+        const qsizetype size = head.text.size();
+        if (size > 0 && size < n && std::memcmp(s, head.text.constData(), size_t(size) * sizeof(QChar)) == 0) {
+            known = &head;
+            i = size;
+            statement = head.state.statement;
+            firstWord = head.state.firstWord;
+            depth = head.state.depth;
+            inValues = head.state.inValues;
+            inSet = head.state.inSet;
+            before = head.state.before;
+        }
+    }
+    // Where a head could end: after a punctuation mark, while nothing but
+    // blanks, names and punctuation came before (recording).
+    bool recording = known == nullptr;
+    qsizetype headEnd = 0;
+    ScanState headState;
+    auto headHere = [&] {
+        headEnd = i;
+        headState = ScanState{statement, firstWord, depth, inValues, inSet, before};
+    };
     // w is an upper-case keyword: the word is it in any case of its ASCII letters.
     auto isWord = [&](qsizetype from, qsizetype to, QLatin1String w) {
         if (to - from != w.size()) return false;
@@ -225,8 +360,60 @@ bool scanShape(const QString& sql, SourceShape& out)
         while (e < n && wordChar(s[e])) ++e;
         return isWord(k, e, QLatin1String("WHERE")) || isWord(k, e, QLatin1String("FROM"));
     };
+    // After a word: the keywords that mark where whole values stand, and a
+    // NULL standing as one.
+    auto afterWord = [&](qsizetype token) {
+        if (firstWord) {
+            firstWord = false;
+            statement = isWord(token, i, QLatin1String("INSERT")) ? Statement::Insert
+                : isWord(token, i, QLatin1String("UPDATE"))       ? Statement::Update
+                                                                      : Statement::Other;
+        } else if (statement != Statement::Other && depth == 0) {
+            if (statement == Statement::Insert && isWord(token, i, QLatin1String("VALUES"))) inValues = true;
+            else if (statement == Statement::Update && isWord(token, i, QLatin1String("SET"))) inSet = true;
+            else if (isWord(token, i, QLatin1String("WHERE")) || isWord(token, i, QLatin1String("FROM"))
+                     || isWord(token, i, QLatin1String("OUTPUT")) || isWord(token, i, QLatin1String("SELECT")))
+                inSet = inValues = false;
+        }
+        if (statement != Statement::Other && isWord(token, i, QLatin1String("NULL")) && whole(i)) {
+            recording = false;
+            flush(token);
+            out.nulls.append(SourceNull{token, i, keyed});
+            mark(kNullMark);
+            copied = i;
+        }
+        before = QChar();
+    };
     while (i < n) {
         QChar c = s[i];
+        // Blanks, words and plain punctuation in ASCII, the bulk of a text,
+        // at once; they go on to the key as they are.
+        if (c.unicode() < 128) {
+            switch (kAscii.of[c.unicode()]) {
+            case kBlank:
+                ++i;
+                continue;
+            case kWordStart: {
+                const qsizetype token = i;
+                i = wordEnd(s, i + 1, n);
+                afterWord(token);
+                continue;
+            }
+            case kPunct:
+                if (c == u'(') ++depth;
+                else if (c == u')') --depth;
+                before = c;
+                ++i;
+                if (recording) headHere();
+                continue;
+            default:
+                break;
+            }
+        }
+        // A name that starts with N or @ keeps a head possible; anything
+        // else here (a literal, a comment, a sign, a quoted name, another
+        // script) ends it.
+        if (c != u'N' && c != u'n' && c != u'@') recording = false;
         if (c.unicode() < 7) return false;
         if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
             while (i < n && s[i] != u'\n') ++i;
@@ -258,6 +445,7 @@ bool scanShape(const QString& sql, SourceShape& out)
         qsizetype token = i;
         if ((c == u'N' || c == u'n') && i + 1 < n && s[i + 1] == u'\'') ++i;
         if (s[i] == u'\'') {
+            recording = false;
             qsizetype k = i + 1;
             bool doubled = false;
             for (;;) {
@@ -274,8 +462,8 @@ bool scanShape(const QString& sql, SourceShape& out)
             flush(token);
             SourceLiteral lit{token, i, k, SourceLiteral::Text, doubled};
             lit.whole = whole(k);
-            lit.keyAt = out.key.size();
-            out.key += token != i ? kNationalMark : kTextMark;
+            lit.keyAt = keyed;
+            mark(token != i ? kNationalMark : kTextMark);
             out.literals.append(lit);
             i = copied = k;
             before = QChar();
@@ -328,8 +516,8 @@ bool scanShape(const QString& sql, SourceShape& out)
                 // Not the whole value: the sign stays in the text.
                 if (lit.whole) lit.sign = sign;
                 flush(lit.from());
-                lit.keyAt = out.key.size();
-                out.key += dec ? kDecimalMark : kIntegerMark;
+                lit.keyAt = keyed;
+                mark(dec ? kDecimalMark : kIntegerMark);
                 out.literals.append(lit);
                 copied = k;
             }
@@ -338,27 +526,8 @@ bool scanShape(const QString& sql, SourceShape& out)
             continue;
         }
         if (c == u'@' || wordStart(c)) {
-            ++i;
-            while (i < n && wordChar(s[i])) ++i;
-            if (firstWord) {
-                firstWord = false;
-                statement = isWord(token, i, QLatin1String("INSERT")) ? Statement::Insert
-                    : isWord(token, i, QLatin1String("UPDATE"))       ? Statement::Update
-                                                                          : Statement::Other;
-            } else if (statement != Statement::Other && depth == 0) {
-                if (statement == Statement::Insert && isWord(token, i, QLatin1String("VALUES"))) inValues = true;
-                else if (statement == Statement::Update && isWord(token, i, QLatin1String("SET"))) inSet = true;
-                else if (isWord(token, i, QLatin1String("WHERE")) || isWord(token, i, QLatin1String("FROM"))
-                         || isWord(token, i, QLatin1String("OUTPUT")) || isWord(token, i, QLatin1String("SELECT")))
-                    inSet = inValues = false;
-            }
-            if (statement != Statement::Other && isWord(token, i, QLatin1String("NULL")) && whole(i)) {
-                flush(token);
-                out.nulls.append(SourceNull{token, i, out.key.size()});
-                out.key += kNullMark;
-                copied = i;
-            }
-            before = QChar();
+            i = wordEnd(s, i + 1, n);
+            afterWord(token);
             continue;
         }
         if (c == u'(') ++depth;
@@ -367,6 +536,12 @@ bool scanShape(const QString& sql, SourceShape& out)
         ++i;
     }
     flush(n);
+    out.key.truncate(keyed);
+    if (!known && headEnd > kHeadProbe && headEnd < n) {
+        KnownHead& head = knownHeads()[headSlot(s)];
+        head.text = sql.left(headEnd);
+        head.state = headState;
+    }
     return true;
 }
 

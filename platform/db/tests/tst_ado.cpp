@@ -995,6 +995,37 @@ private slots:
         QCOMPARE(rs.Fields(QStringLiteral("X")).Text(), QStringLiteral("2016/03/01"));
     }
 
+    // A text that changes the tables changes them each time it comes again,
+    // kept translation or not: the next statements read the table it made.
+    void aRepeatedTableChangeIsFollowedEachTime()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = QStringLiteral("RPT%1").arg(QRandomGenerator::global()->bounded(1000000));
+        const QString asDate = QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, X datetime)").arg(t);
+        const QString asText = QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, X varchar(20))").arg(t);
+        const QString drop = QStringLiteral("DROP TABLE %1").arg(t);
+        const QString insert = QStringLiteral("INSERT INTO %1 (K, X) VALUES (1, '20160229')").arg(t);
+        const QString read = QStringLiteral("SELECT X FROM %1 WHERE K = 1").arg(t);
+        for (int round = 0; round < 4; ++round) {
+            for (const bool date : {true, false}) {
+                cn.Execute(date ? asDate : asText);
+                cn.Execute(insert);
+                Recordset rs = cn.Query(read);
+                const QVariant x = rs.Value(QStringLiteral("X"));
+                rs.Close();
+                if (date) {
+                    QCOMPARE(x.typeId(), QMetaType::QDateTime);
+                    QCOMPARE(x.toDateTime(), QDateTime(QDate(2016, 2, 29), QTime(0, 0)));
+                } else {
+                    QCOMPARE(x.typeId(), QMetaType::QString);
+                    QCOMPARE(x.toString(), QStringLiteral("20160229"));
+                }
+                cn.Execute(drop);
+            }
+        }
+    }
+
     void commandTimeOutStopsALongQuery()
     {
         Connection cn;
@@ -1734,6 +1765,12 @@ private slots:
             });
             refused(what, "Query", [&] {
                 cn.Query(QStringLiteral("SELECT K FROM %1 WHERE N = %2").arg(t, Sql::Text(text)));
+            });
+            refused(what, "a text translated before", [&] {
+                const QString sql = QStringLiteral("SELECT K FROM %1 WHERE N = %2 AND K > 0").arg(t, Sql::Text(text));
+                cn.Translate(sql);
+                cn.Translate(sql);
+                cn.Query(sql);
             });
             refused(what, "Recordset.Open", [&] {
                 Recordset rs;

@@ -3,6 +3,7 @@
 
 #include "Parameters.h"
 #include "StatementShape.h"
+#include "TranslationCache.h"
 
 #include <QtTest>
 
@@ -24,6 +25,33 @@ QString valuesOf(const EngineStatement& s)
         }
     }
     return out.join(QLatin1Char('|'));
+}
+
+// A shape as readable text: the key with its markers named, then each
+// literal as written ("*" after a whole value) and each NULL standing as
+// a whole value with where it starts.
+QString shapeOf(const QString& sql)
+{
+    SourceShape s;
+    if (!scanShape(sql, s))
+        return QStringLiteral("refused");
+    QString key;
+    for (const QChar c : std::as_const(s.key)) {
+        switch (c.unicode()) {
+        case 1: key += QStringLiteral("{t}"); break;
+        case 2: key += QStringLiteral("{i}"); break;
+        case 3: key += QStringLiteral("{d}"); break;
+        case 4: key += QStringLiteral("{null}"); break;
+        case 6: key += QStringLiteral("{n}"); break;
+        default: key += c;
+        }
+    }
+    QStringList parts;
+    for (const SourceLiteral& l : s.literals)
+        parts << sql.mid(l.from(), l.end - l.from()) + (l.whole ? QStringLiteral("*") : QString());
+    for (const SourceNull& n : s.nulls)
+        parts << QStringLiteral("NULL@%1").arg(n.start);
+    return key + QStringLiteral(" | ") + parts.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -264,6 +292,47 @@ private slots:
         row("SELECT * FROM CNOKEY WHERE K = 5", false);
         row("SELECT * FROM CMISSING WHERE K = 5", false);
         row("SELECT * FROM CKEYED", false);
+    }
+
+    // The shape a statement is kept by: its text with each value as a
+    // marker, names, blanks, comments, quoted names and numbers too long
+    // for a parameter left as they are.
+    void shapesOfStatementTexts_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("insert") << QStringLiteral("INSERT INTO T (A, B, C) VALUES ('x', NULL, -12)")
+                                << QStringLiteral("INSERT INTO T (A, B, C) VALUES ({t}, {null}, {i}) | 'x'* -12* NULL@37");
+        QTest::newRow("update") << QStringLiteral("UPDATE T SET N = N'ｶﾅ', M = - 1.5, Z = NULL WHERE K = 3 AND L = -4")
+                                << QStringLiteral("UPDATE T SET N = {n}, M = {d}, Z = {null} WHERE K = {i} AND L = -{i} | "
+                                                  "N'ｶﾅ'* - 1.5* 3 4 NULL@39");
+        QTest::newRow("N words, comment") << QStringLiteral("SELECT Nx, n FROM T WHERE C = 'it''s' -- 'not'\n AND D = .5 AND E = 1e3")
+                                          << QStringLiteral("SELECT Nx, n FROM T WHERE C = {t} -- 'not'\n AND D = {d} AND E = {d} | "
+                                                            "'it''s' .5 1e3");
+        QTest::newRow("quoted names") << QStringLiteral("SELECT [a 'b'], \"q 'c'\" FROM T WHERE X=@v AND Y$1=2 AND #t = 0x1F")
+                                      << QStringLiteral("SELECT [a 'b'], \"q 'c'\" FROM T WHERE X=@v AND Y$1={i} AND #t = 0x1F | 2");
+        QTest::newRow("other scripts") << QStringLiteral("SELECT a FROM 日本\tWHERE ｶﾅ = 'x' /* 'y' */ AND b = 1234567890123456789")
+                                       << QStringLiteral("SELECT a FROM 日本\tWHERE ｶﾅ = {t} /* 'y' */ AND b = 1234567890123456789 | 'x'");
+        QTest::newRow("control character") << QStringLiteral("SELECT a FROM T WHERE b = 1\x03") << QStringLiteral("refused");
+        // Texts that begin alike, up to their values: the part scanned
+        // before is taken as it was, what follows is scanned on its own.
+        QTest::newRow("head, values") << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (1, N'x', NULL, 'y')")
+                                      << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES ({i}, {n}, {null}, {t}) | "
+                                                        "1* N'x'* 'y'* NULL@52");
+        QTest::newRow("head, signs") << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (- 2, 'x', 3, NULL)")
+                                     << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES ({i}, {t}, {i}, {null}) | "
+                                                       "- 2* 'x'* 3* NULL@56");
+        QTest::newRow("head, names") << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (N, -x, 3 + 4, C)")
+                                     << QStringLiteral("INSERT INTO TABLE_ONE (A, B, N, C) VALUES (N, -x, {i} + {i}, C) | 3 4");
+    }
+
+    void shapesOfStatementTexts()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, shape);
+        QCOMPARE(shapeOf(sql), shape);
+        // Again, after a text of the same beginning was scanned.
+        QCOMPARE(shapeOf(sql), shape);
     }
 
     void readsOfOneKey()
