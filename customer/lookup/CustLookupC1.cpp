@@ -220,54 +220,66 @@ QString trimmed(QString&& text, bool keepLeadingBlanks)
     return text.mid(begin, end - begin);
 }
 
-// A value of the current row: Null, or its text (Ado::Field::TextOf)
-// trimmed (phone numbers keep their leading blanks).
-QVariant valueOf(QVariant&& v, bool keepLeadingBlanks)
+// A value of the current row made what the rows hold, in place: Null, or
+// its text (Ado::Field::TextOf) trimmed (phone numbers keep their leading
+// blanks).
+void makeValue(QVariant& v, bool keepLeadingBlanks)
 {
     const void* held = v.constData();
     switch (v.typeId()) {
     case QMetaType::UnknownType:
-        return QVariant();
+        return;
     case QMetaType::QString: {
-        // A text with nothing to trim is handed on as it came (the text
-        // itself lives in the row's shared block).
+        // A text with nothing to trim stays as it came (the text itself
+        // lives in the row's shared block).
         const QString& text = *static_cast<const QString*>(held);
-        if (text.isNull())
-            return QVariant();
+        if (text.isNull()) {
+            v = QVariant();
+            return;
+        }
         const auto [begin, end] = trimmedSpan(text, keepLeadingBlanks);
         if (begin == 0 && end == text.size())
-            return v;
-        return QVariant(text.mid(begin, end - begin));
+            return;
+        v = QVariant(text.mid(begin, end - begin));
+        return;
     }
     case QMetaType::LongLong: {
         thread_local TextsBy<qint64> texts;
-        return remembered(texts, *static_cast<const qlonglong*>(held), v);
+        v = remembered(texts, *static_cast<const qlonglong*>(held), v);
+        return;
     }
     case QMetaType::Int: {
         thread_local TextsBy<qint64> texts;
-        return remembered(texts, qint64(*static_cast<const int*>(held)), v);
+        v = remembered(texts, qint64(*static_cast<const int*>(held)), v);
+        return;
     }
     case QMetaType::Double: {
         // By the bits of the double: -0 and 0 stay apart.
         thread_local TextsBy<quint64> texts;
-        return remembered(texts, std::bit_cast<quint64>(*static_cast<const double*>(held)), v);
+        v = remembered(texts, std::bit_cast<quint64>(*static_cast<const double*>(held)), v);
+        return;
     }
     case QMetaType::QDateTime: {
         // By the date and time of day as held, with no look at the time zone.
         const QDateTime* dt = static_cast<const QDateTime*>(held);
-        if (dt->isNull())
-            return QVariant();
+        if (dt->isNull()) {
+            v = QVariant();
+            return;
+        }
         if (!dt->isValid())
             break;
         thread_local TextsBy<qint64> texts;
-        return remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v);
+        v = remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v);
+        return;
     }
     default:
-        if (v.isNull())
-            return QVariant();
+        if (v.isNull()) {
+            v = QVariant();
+            return;
+        }
         break;
     }
-    return QVariant(trimmed(Ado::Field::TextOf(v), keepLeadingBlanks));
+    v = QVariant(trimmed(Ado::Field::TextOf(v), keepLeadingBlanks));
 }
 
 } // namespace
@@ -292,11 +304,17 @@ using detail::ListNames;
 KeyedRow rowOf(const ListNames& list, const Ado::Recordset& rs, const QList<Ado::Field>& fields, bool phones)
 {
     const qsizetype n = list.keepsLeadingBlanks.size();
-    QList<QVariant> values;
-    values.reserve(n);
+    QList<QVariant> values(n);
+    QVariant* v = values.data();
+    if (fields.isEmpty()) {
+        rs.ValuesAt(int(n), v);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            v[i] = fields.at(i).Value();
+    }
+    const bool* keeps = list.keepsLeadingBlanks.constData();
     for (qsizetype i = 0; i < n; ++i)
-        values.append(valueOf(fields.isEmpty() ? rs.ValueAt(int(i)) : fields.at(i).Value(),
-                              phones && list.keepsLeadingBlanks.at(i)));
+        makeValue(v[i], phones && keeps[i]);
     return KeyedRow(list.names, std::move(values));
 }
 

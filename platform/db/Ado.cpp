@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <cmath>
@@ -183,6 +184,17 @@ public:
         bool storable = false;
     };
     Platform::SlotCache<QString, Translated, 2048> m_translated;
+    // The hashes of the long texts hashed last, each kept with the text: a
+    // text whose block this list shares cannot change (a change copies the
+    // block first), so a text in the very same block, at the same place and
+    // of the same length, is the same text. A program that runs one text
+    // again and again (a customer's reads by the same key) hashes it once.
+    struct HashedText {
+        QString text;
+        size_t hash = 0;
+    };
+    std::array<HashedText, 16> m_hashed;
+    unsigned m_hashedNext = 0;
     // Hashes of texts translated once.
     Platform::SlotCache<size_t, Platform::Nothing, 8192> m_seen;
     // Both, kept with an idle engine connection for its next use.
@@ -292,6 +304,21 @@ public:
         }
     }
 
+    size_t hashOf(const QString& sql)
+    {
+        // Short texts cost less to hash than to look for; a text without a
+        // block of its own (a literal, raw data) may change under it.
+        constexpr qsizetype kLong = 256;
+        if (sql.size() < kLong || !sql.data_ptr().isMutable())
+            return textHash(sql);
+        for (const HashedText& k : m_hashed)
+            if (k.text.isSharedWith(sql) && k.text.constData() == sql.constData() && k.text.size() == sql.size())
+                return k.hash;
+        const size_t h = textHash(sql);
+        m_hashed[m_hashedNext++ % m_hashed.size()] = HashedText{sql, h};
+        return h;
+    }
+
     // The engine text of a statement. The translation also puts key order
     // on plain selects, so that "the first row" is the same on both engines.
     // Cached, since programs repeat texts.
@@ -319,7 +346,7 @@ public:
         if (refuse) {
             const Translated* known = nullptr;
             if (!shapeFirst) {
-                hash = textHash(sql);
+                hash = hashOf(sql);
                 known = m_translated.find(*hash, sql);
             }
             if (!(known && known->storable)) {
@@ -339,7 +366,7 @@ public:
                 return cached;
             }
         }
-        const size_t h = hash ? *hash : textHash(sql);
+        const size_t h = hash ? *hash : hashOf(sql);
         Translated* it = m_translated.find(h, sql);
         if (it && lookedAt)
             it->storable = true;
@@ -977,6 +1004,18 @@ public:
             return buffer.at(i);
         requireCurrent();
         return rows.at(pos).at(i);
+    }
+
+    void values(int count, QVariant* out) const
+    {
+        if (stream) {
+            if (!open || streamAtEnd)
+                requireCurrent();
+            stream->values(count, out);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            out[i] = value(i);
     }
 
     bool isNull(int i) const
@@ -1674,6 +1713,13 @@ QVariant Recordset::ValueAt(int index) const
     if (index < 0 || index >= d->names.size())
         return Fields(index).Value();   // raises as Fields does
     return d->value(index);
+}
+
+void Recordset::ValuesAt(int count, QVariant* out) const
+{
+    if (count > 0 && count > d->names.size())
+        Fields(count - 1).Value();   // raises as Fields does
+    d->values(count, out);
 }
 
 bool Recordset::HasField(const QString& name) const

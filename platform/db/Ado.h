@@ -252,6 +252,9 @@ public:
     // The current row's value at a position of the select list:
     // Fields(index).Value() in one call.
     QVariant ValueAt(int index) const;
+    // The current row's values at positions 0 to count - 1, into out: ValueAt
+    // of each in one call (a count beyond the fields raises as ValueAt does).
+    void ValuesAt(int count, QVariant* out) const;
     QVariant Value(const QString& name) const { return Fields(name).Value(); }
     bool HasField(const QString& name) const;
 

@@ -84,6 +84,13 @@ public:
     virtual bool next() = 0;
     // A value of the row moved to.
     virtual QVariant value(int column) = 0;
+    // The values of the first count columns of the row moved to, into out
+    // (value of each, in one call).
+    virtual void values(int count, QVariant* out)
+    {
+        for (int i = 0; i < count; ++i)
+            out[i] = value(i);
+    }
     virtual bool isNull(int column) = 0;
 };
 

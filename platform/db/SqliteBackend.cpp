@@ -222,6 +222,18 @@ public:
             return m_held.at(column);
         return columnValue(m_prepared->stmt, column, Kind(m_prepared->columns->kinds.at(column)));
     }
+    void values(int count, QVariant* out) override
+    {
+        if (m_holding) {
+            for (int i = 0; i < count; ++i)
+                out[i] = m_held.at(i);
+            return;
+        }
+        sqlite3_stmt* stmt = m_prepared->stmt;
+        const int* kinds = m_prepared->columns->kinds.constData();
+        for (int i = 0; i < count; ++i)
+            out[i] = columnValue(stmt, i, Kind(kinds[i]));
+    }
     bool isNull(int column) override
     {
         if (m_holding)

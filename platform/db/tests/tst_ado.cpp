@@ -283,6 +283,76 @@ private slots:
         }
     }
 
+    // A row's values in one call are ValueAt's, value for value and type for
+    // type: on a read stepped from the engine, on one whose rows were taken
+    // in when the connection moved on, and on a keyset recordset.
+    void valuesAtAreValueAts()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        const QString insert = QStringLiteral("INSERT INTO %1 (K, N, D, M) VALUES (%2, %3, %4, %5)");
+        cn.Execute(insert.arg(t, QStringLiteral("1"), Sql::Text(QStringLiteral(" a ")),
+                              Sql::Stamp(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30))),
+                              Sql::Number(QStringLiteral("12.5"))));
+        cn.Execute(insert.arg(t, QStringLiteral("2"), Sql::Null(), Sql::Null(), Sql::Null()));
+        cn.Execute(insert.arg(t, QStringLiteral("3"), Sql::Text(QStringLiteral("日本語")), Sql::Date(QDate(2024, 3, 6)),
+                              Sql::Number(QStringLiteral("3"))));
+        const QString sql = QStringLiteral("SELECT K, N, D, M FROM %1 ORDER BY K").arg(t);
+        const auto same = [](const Recordset& rs) {
+            QVariant values[4];
+            rs.ValuesAt(4, values);
+            for (int i = 0; i < 4; ++i) {
+                const QVariant one = rs.ValueAt(i);
+                QCOMPARE(values[i].metaType(), one.metaType());
+                QCOMPARE(values[i], one);
+            }
+            // Fewer columns than the row has, none, and more than it has.
+            QVariant first[2];
+            rs.ValuesAt(2, first);
+            QCOMPARE(first[1], rs.ValueAt(1));
+            rs.ValuesAt(0, nullptr);
+            QVariant five[5];
+            QVERIFY_THROWS_EXCEPTION(Platform::ComError, rs.ValuesAt(5, five));
+        };
+        {
+            Recordset rs = cn.Query(sql);
+            int rows = 0;
+            for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+                same(rs);
+                if (rows == 0)
+                    cn.Execute(QStringLiteral("UPDATE %1 SET N = 'x' WHERE K = 3").arg(t));   // the rows are taken in
+            }
+            QCOMPARE(rows, 3);
+        }
+        Recordset keyset;
+        keyset.Open(sql, cn, adOpenKeyset, adLockReadOnly);
+        for (; !keyset.Eof(); keyset.MoveNext())
+            same(keyset);
+    }
+
+    // A long text changed in place after it ran is a text of its own, and
+    // the same text in another string is the same statement.
+    void longTextChangedInPlace()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (1, 'one')").arg(t));
+        cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (2, 'two')").arg(t));
+        // Long enough to be kept by its hash; the key is its last character.
+        QString sql = QStringLiteral("SELECT N FROM %1 WHERE N <> '%2' AND K = 1")
+                          .arg(t, QString(300, QLatin1Char('z')));
+        for (int round = 0; round < 2; ++round) {
+            sql[sql.size() - 1] = QLatin1Char('1');
+            QCOMPARE(cn.Query(sql).ValueAt(0).toString(), QStringLiteral("one"));
+            sql[sql.size() - 1] = QLatin1Char('2');
+            QCOMPARE(cn.Query(sql).ValueAt(0).toString(), QStringLiteral("two"));
+            const QString copy(sql.constData(), sql.size());
+            QCOMPARE(cn.Query(copy).ValueAt(0).toString(), QStringLiteral("two"));
+        }
+    }
+
     // A text seen again is not analysed again: what it does must not change.
     void repeatedTextsKeepTheirShape()
     {
