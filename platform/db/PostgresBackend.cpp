@@ -1112,11 +1112,7 @@ private:
                 break;
             }
         }
-        if (!PQexitPipelineMode(m_conn)) {
-            while (PGresult* rest = PQgetResult(m_conn))
-                PQclear(rest);
-            PQexitPipelineMode(m_conn);
-        }
+        abandonPipeline();
         if (!sent || !synced) {
             const Error e = connectionError();
             if (PQstatus(m_conn) != CONNECTION_OK) {
