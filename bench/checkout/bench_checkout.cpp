@@ -113,10 +113,10 @@ void measure(const QString& engine, int runs)
             NoServices services;
             QElapsedTimer t;
             t.start();
-            SlipTotalCtl::SlipTotalCalc c({1, QStringLiteral("0"), false, taxFlg, 0.08}, m, services);
+            SlipTotalCtl::SlipTotalCalc c({Common::BusinessKind::fromNumber(1), QStringLiteral("0"), false, taxFlg, 0.08}, m, services);
             const int status = c.Run();
             SlipTotalCtl::SlipSummaryInput in;
-            in.gyoumu = QStringLiteral("1");
+            in.gyoumu = Common::BusinessKind::fromNumber(1);
             SlipTotalCtl::TranHSyukei(in, h, m, [](const QString&) { return QStringLiteral("3"); });
             const double ms = t.nsecsElapsed() / 1e6;
             if (status != 0 || services.messages || m.Count() != 99) {
