@@ -44,14 +44,14 @@ QVariant stampOf(const char* p, int n)
 
 class Sqlite final : public Engine {
 public:
-    explicit Sqlite(const QString& path)
+    Sqlite(const QString& path, bool durableCommits)
     {
         if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
             != SQLITE_OK)
             fail("SQLite", "cannot open the file");
         sqlite3_busy_timeout(m_db, 30000);
         exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
+        exec(durableCommits ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         exec("PRAGMA mmap_size=1073741824");
         Ado::Dialect::PrepareSqlite(m_db);
     }
@@ -78,8 +78,10 @@ public:
         m_dates.append(dates);
         return int(m_statements.size() - 1);
     }
-    long run(int statement, const Values& values, QVariant* first) override
+    long run(int statement, const Values& values, QVariant* first, QList<Values>* rowsRead) override
     {
+        if (rowsRead)
+            rowsRead->clear();
         sqlite3_stmt* s = m_statements.at(statement);
         if (sqlite3_bind_parameter_count(s) != values.size())
             fail("SQLite", "the count of values differs from the statement's placeholders");
@@ -108,6 +110,7 @@ public:
         const QVector<bool>& dates = m_dates.at(statement);
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
             ++rows;
+            Values* row = rowsRead ? &rowsRead->emplace_back() : nullptr;
             for (int i = 0, n = sqlite3_column_count(s); i < n; ++i) {
                 QVariant v;
                 switch (sqlite3_column_type(s, i)) {
@@ -129,6 +132,8 @@ public:
                 g_sink = g_sink + v.isValid();
                 if (first && rows == 1 && i == 0)
                     *first = v;
+                if (row)
+                    row->append(v);
             }
         }
         if (rc != SQLITE_DONE)
@@ -187,8 +192,10 @@ public:
         PQclear(r);
         return m_count++;
     }
-    long run(int statement, const Values& values, QVariant* first) override
+    long run(int statement, const Values& values, QVariant* first, QList<Values>* rowsRead) override
     {
+        if (rowsRead)
+            rowsRead->clear();
         QVarLengthArray<QByteArray, 64> texts;
         QVarLengthArray<const char*, 64> pointers;
         for (const QVariant& v : values) {
@@ -210,7 +217,8 @@ public:
         switch (PQresultStatus(r)) {
         case PGRES_TUPLES_OK: {
             const int nt = PQntuples(r), nf = PQnfields(r);
-            for (int t = 0; t < nt; ++t)
+            for (int t = 0; t < nt; ++t) {
+                Values* row = rowsRead ? &rowsRead->emplace_back() : nullptr;
                 for (int f = 0; f < nf; ++f) {
                     QVariant v;
                     if (!PQgetisnull(r, t, f)) {
@@ -234,7 +242,10 @@ public:
                     g_sink = g_sink + v.isValid();
                     if (first && t == 0 && f == 0)
                         *first = v;
+                    if (row)
+                        row->append(v);
                 }
+            }
             rows = nt;
             break;
         }
@@ -272,7 +283,10 @@ std::unique_ptr<Engine> Engine::open(const QString& connectionString)
     const QString prefix = QStringLiteral("Data Source=");
     QString path = rest.mid(rest.indexOf(prefix, 0, Qt::CaseInsensitive) + prefix.size());
     path = path.left(path.indexOf(QLatin1Char(';')) < 0 ? path.size() : path.indexOf(QLatin1Char(';')));
-    return std::make_unique<Sqlite>(path);
+    // Commits that do not wait for the disk where the layer's string asks
+    // for them (the lock store).
+    const bool durable = !rest.contains(QLatin1String("Synchronous=Normal"), Qt::CaseInsensitive);
+    return std::make_unique<Sqlite>(path, durable);
 }
 
 QString Lift(const QString& text, Values& values)

@@ -23,8 +23,8 @@ using Values = QList<QVariant>;
 class Engine {
 public:
     // Opens the database a layer connection string names ("Provider=SQLite;
-    // Data Source=..." or "Provider=PostgreSQL;<conninfo>"), with the
-    // settings the layer's own connection takes.
+    // Data Source=...[;Synchronous=Normal]" or "Provider=PostgreSQL;<conninfo>"),
+    // with the settings the layer's own connection takes.
     static std::unique_ptr<Engine> open(const QString& connectionString);
     virtual ~Engine() = default;
 
@@ -32,9 +32,11 @@ public:
     // Prepares an engine text whose values are "?" placeholders; its handle.
     virtual int prepare(const QString& engineText) = 0;
     // Runs a prepared statement. Reads every column of every row in its
-    // own type; first (when given) gets the first row's first column.
-    // Returns the rows read or changed. Exits the program on a failure.
-    virtual long run(int statement, const Values& values = {}, QVariant* first = nullptr) = 0;
+    // own type; first (when given) gets the first row's first column, rows
+    // (when given) every row's values. Returns the rows read or changed.
+    // Exits the program on a failure.
+    virtual long run(int statement, const Values& values = {}, QVariant* first = nullptr,
+                     QList<Values>* rows = nullptr) = 0;
     // A text without values (BEGIN, COMMIT).
     virtual void exec(const char* text) = 0;
     void begin() { exec(postgres() ? "BEGIN" : "BEGIN IMMEDIATE"); }

@@ -9,13 +9,20 @@
 //
 // Through SlipSaveC1: its own connection and transaction, the key drawn
 // from RSYSTEM and checked, the inquiry row, the header and five lines, the
-// counters, the reception and progress steps (stand-ins, which write
-// nothing), the stock link (its reads of the slip and the masters, the
-// journal number and row), the export parameter read, the commit and the
-// release of the slip lock (the slip program took it when it showed the
-// slip; here before the timed rounds). Raw: the same counter statements and rows, the
-// journal row under a number drawn the same way, in one transaction on an
-// open connection. Rounds alternate between the sides; figures are medians.
+// counters, the reception of the slip number, the progress step (a
+// stand-in, which writes nothing), the stock link (its reads of the slip
+// and the masters, the journal number and row), the export parameter read,
+// the commit and the release of the slip lock (the slip program took it
+// when it showed the slip; here before the timed rounds). Raw: the same
+// statements in the same order, each prepared once and run with its values
+// bound, the values the save takes from its reads taken from the same
+// reads, in one transaction on an open connection, then the release of the
+// slip's lock (taken the same way) on the lock store. The raw side leaves
+// out what the layer adds on its own: on SQLite the schema check at the
+// start of a save's transaction; on PostgreSQL the savepoint around each
+// statement that is not an insert, and the session's reset when the save
+// gives its connection back. Rounds alternate between the sides; figures
+// are medians.
 
 #include "Ado.h"
 #include "TranslationCache.h"
@@ -24,6 +31,7 @@
 #include "ScriptedMessageService.h"
 #include "SlipSaveC1.h"
 #include "SqlValue.h"
+#include "ShopDatabase.h"
 #include "SysCommon.h"
 #include "TableCatalogue.h"
 #include "TestDb.h"
@@ -125,15 +133,29 @@ double Micros(F&& f)
 // after every slip before it in the number's index.
 QString SlipNumber(int n) { return QStringLiteral("012%1").arg(n, 10, 10, QLatin1Char('0')); }
 
-// The rows of a sale written with the engine's own C API: each statement
-// prepared once, as the engine receives the save's statements (the same
-// comparisons, so the same indexes), and run with its values bound; the
-// key drawn and the journal number found the way the save finds them.
+// A sale as the engine receives it from the save, with the engine's own C
+// API: each statement prepared once with the texts the save's reach the
+// engine as (the same comparisons, so the same indexes), run with its
+// values bound, every column read in its own type, the values the save
+// takes from its reads taken from the same reads here. The statements and
+// their order are those a new sale must send: the key drawn and checked,
+// the inquiry row, the header and lines, the slip number counter, the
+// reception of the slip number, the stock link (the slip's header and
+// lines, the stock flag of each line's item, the shop's goods of a
+// stock-managed line, the terminal's last journal number, the journal row),
+// the export parameter, the commit; then the release of the slip's lock:
+// on SQLite in the lock store's own file with its own commit (a connection
+// kept open, as the save keeps it), on PostgreSQL on the same connection.
 class RawSale {
 public:
-    explicit RawSale(const QString& connectionString) : m_db(BenchRaw::Engine::open(connectionString))
+    RawSale(const QString& connectionString, const Outside::RecordLock::Owner& owner)
+        : m_db(BenchRaw::Engine::open(connectionString))
     {
         const bool pg = m_db->postgres();
+        // On PostgreSQL a text key's value is bound in the normal form its
+        // column is compared in (the owner's terminal name is plain ASCII).
+        m_terminal = pg ? owner.terminal.toUpper() : owner.terminal;
+        m_pid = owner.pid;
         // A text key compared as the layer compares it on each engine.
         auto eq = [pg](const char* column) {
             return pg ? QStringLiteral("shop_norm(%1) = ?").arg(QLatin1String(column))
@@ -149,10 +171,11 @@ public:
                 marks << QStringLiteral("?");
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), Cols(table), marks.join(QStringLiteral(", ")));
         };
+        const QString and_ = QStringLiteral(" AND ");
         m_nextKey = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + ? WHERE ") + eq("ST_TEIGI_CD"));
         m_readKey = m_db->prepare(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ") + eq("ST_TEIGI_CD") +
                                   QStringLiteral(" ORDER BY ") + order("RSYSTEM.ST_TEIGI_CD"));
-        m_checkKey = m_db->prepare(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH WHERE ") + eq("TH_SHOP_CD") + QStringLiteral(" AND ") +
+        m_checkKey = m_db->prepare(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH WHERE ") + eq("TH_SHOP_CD") + and_ +
                                    eq("TH_SHOPSUB_CD") + QStringLiteral(" AND TH_UNIQ_KEY = ? ORDER BY ") + order("RTRANH.TH_SHOP_CD") +
                                    QStringLiteral(", ") + order("RTRANH.TH_SHOPSUB_CD") + QStringLiteral(", RTRANH.TH_UNIQ_KEY"));
         m_inq = m_db->prepare(values("RINQ"));
@@ -160,14 +183,42 @@ public:
         m_line = m_db->prepare(values("RTRANM"));
         m_readInq = m_db->prepare(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM WHERE ") + eq("ST_TEIGI_CD") +
                                   QStringLiteral(" ORDER BY ") + order("RSYSTEM.ST_TEIGI_CD"));
-        m_nextInq = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ? WHERE ") + eq("ST_TEIGI_CD") +
-                                  QStringLiteral(" AND ") + eq("ST_NEW_INQ_NO"));
+        m_nextInq = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ? WHERE ") + eq("ST_TEIGI_CD") + and_ +
+                                  eq("ST_NEW_INQ_NO"));
+        m_reception = m_db->prepare(QStringLiteral("UPDATE URECEPT SET RC_KNAME = ?, RC_NAME = ?, RC_SEX = ?, RC_AGE = ?, RC_TEL = ?, "
+                                                   "RC_TEL_4 = ?, RC_CONNECT_TEL = ? WHERE ") + eq("RC_INQ_NO"));
+        m_slipHead = m_db->prepare(QStringLiteral("SELECT TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO FROM RTRANH WHERE ") +
+                                   eq("TH_SHOP_CD") + and_ + eq("TH_SHOPSUB_CD") + and_ + eq("TH_INQ_NO") + and_ + eq("TH_GYOUMU_CD") +
+                                   QStringLiteral(" ORDER BY ") + order("RTRANH.TH_SHOP_CD") + QStringLiteral(", ") +
+                                   order("RTRANH.TH_SHOPSUB_CD") + QStringLiteral(", RTRANH.TH_UNIQ_KEY"));
+        m_slipLines = m_db->prepare(QStringLiteral("SELECT TM_LINE_NO, TM_GOODS_CD, TM_QTY, TM_SELL_MNY, TM_BUNRUI_CD FROM RTRANM WHERE ") +
+                                    eq("TM_SHOP_CD") + and_ + eq("TM_SHOPSUB_CD") + QStringLiteral(" AND TM_UNIQ_KEY = ? AND ") +
+                                    (pg ? QStringLiteral("shop_norm(TM_TORI_CD1)") : QStringLiteral("TM_TORI_CD1 COLLATE JACI")) +
+                                    QStringLiteral(" IN (?, ?) ORDER BY TM_LINE_NO, ") + order("RTRANM.TM_SHOP_CD") +
+                                    QStringLiteral(", ") + order("RTRANM.TM_SHOPSUB_CD") + QStringLiteral(", RTRANM.TM_UNIQ_KEY"));
+        m_stockFlag = m_db->prepare(QStringLiteral("SELECT INV_MANAGE FROM MITEMCD WHERE ") + eq("ITEM_CD") + QStringLiteral(" ORDER BY ") +
+                                    order("MITEMCD.ITEM_CD"));
+        m_shopGoods = m_db->prepare(QStringLiteral("SELECT * FROM IZAIKO WHERE ") + eq("STORE_CD") + and_ + eq("STORESUB_CD") + and_ +
+                                    eq("GOODS_CD") + QStringLiteral(" ORDER BY ") + order("IZAIKO.STORE_CD") + QStringLiteral(", ") +
+                                    order("IZAIKO.STORESUB_CD") + QStringLiteral(", ") + order("IZAIKO.GOODS_CD"));
         m_lastJournal = m_db->prepare(
             pg ? QStringLiteral("SELECT ZTRN_NO FROM IZTRN WHERE shop_norm(ZTRN_NO) >= ? COLLATE \"C\" AND shop_norm(ZTRN_NO) <= ? "
                                 "COLLATE \"C\" ORDER BY shop_norm(ZTRN_NO) COLLATE \"C\" DESC LIMIT 1")
                : QStringLiteral("SELECT ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= ? COLLATE JACI AND ZTRN_NO <= ? COLLATE JACI "
                                 "ORDER BY ZTRN_NO COLLATE JACI DESC LIMIT 1"));
         m_journal = m_db->prepare(values("IZTRN"));
+        m_parameter = m_db->prepare(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ? ORDER BY GSYSPARM.PARM_NO"));
+        // The lock store: the shop database itself on a server; on SQLite a
+        // file of its own whose commits do not wait for the disk.
+        if (!pg)
+            m_locks = BenchRaw::Engine::open(Outside::SharedStoreConnectionString(connectionString, Outside::StoreCommits::Light));
+        BenchRaw::Engine& locks = m_locks ? *m_locks : *m_db;
+        m_unlock = locks.prepare(QStringLiteral("DELETE FROM GRECLOCK WHERE ") + eq("LOCK_TABLE") + and_ + eq("LOCK_KEY") + and_ +
+                                 eq("LOCK_TERMINAL") + QStringLiteral(" AND LOCK_PID = ?"));
+        const QStringList goods = ShopSchema::Columns(QStringLiteral("IZAIKO"));
+        for (const char* column : {"DAI_BUNRUI_CD", "CHU_BUNRUI_CD", "SYO_BUNRUI_CD", "BUYER_CD", "GOODS_NM", "SPEC_NM", "SYOUSAI_NM",
+                                   "SIIRE_PRC", "HYOUJYUN_PRC", "KOURI_PRC", "OROSI_PRC", "BRAND_CD", "MAKER_CD", "JYUTAKU_FLG"})
+            m_goodsAt.push_back(int(goods.indexOf(QLatin1String(column))));
     }
 
     void Save(const Page& p, int n)
@@ -177,55 +228,83 @@ public:
         const QString inq = SlipNumber(n);
         const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         const V one = QStringLiteral("1");
+        const V shop = QStringLiteral("012"), sub = QStringLiteral("00"), sale = QStringLiteral("01");
+        const V empty = QString(), zero = qlonglong(0), flag = QStringLiteral("0");
         m_db->begin();
         m_db->run(m_nextKey, {qlonglong(1), one});
         V read;
         m_db->run(m_readKey, {one}, &read);
         const qlonglong key = 12000000 + read.toLongLong() - 1;
-        m_db->run(m_checkKey, {QStringLiteral("012"), QStringLiteral("00"), key});
-        m_db->run(m_inq, {inq, QStringLiteral("012"), QStringLiteral("00"), QStringLiteral("ｶﾅ"), QStringLiteral("漢字"),
-                          QStringLiteral("03"), QStringLiteral("090"), one, qlonglong(44), QStringLiteral("0"), null, null});
+        m_db->run(m_checkKey, {shop, sub, key});
+        m_db->run(m_inq, {inq, shop, sub, QStringLiteral("ｶﾅ"), QStringLiteral("漢字"), empty, empty, one, qlonglong(44), flag, null,
+                          null});
         const SaleTranC2& h = *p.h->Item(1);
-        const V empty = QString(), zero = qlonglong(0), flag = QStringLiteral("0");
-        m_db->run(m_head, {QStringLiteral("012"), QStringLiteral("00"), key, inq, QStringLiteral("2026-12-01 00:00:00"),
-                           QStringLiteral("01"), empty, QStringLiteral("00"), empty, empty, null, null, null, empty, h.TANTOU_CD,
-                           empty, empty, empty, one, empty, h.LNS_NAME, h.FRM_NAME, empty, qlonglong(30000), qlonglong(33000),
-                           qlonglong(33000), qlonglong(33000), zero, zero, zero, qlonglong(3000), zero, zero, zero, zero, zero,
-                           zero, zero, empty, empty, empty, empty, flag, null, flag, null, flag, null, now});
+        m_db->run(m_head, {shop, sub, key, inq, QStringLiteral("2026-12-01 00:00:00"), sale, empty, sub, empty, empty, null, null,
+                           null, empty, h.TANTOU_CD, empty, empty, empty, one, empty, h.LNS_NAME, h.FRM_NAME, empty,
+                           qlonglong(30000), qlonglong(33000), qlonglong(33000), qlonglong(33000), zero, zero, zero,
+                           qlonglong(3000), zero, zero, zero, zero, zero, zero, zero, empty, empty, empty, empty, flag, null, flag,
+                           null, flag, null, now});
         qlonglong lineNo = 1;
         for (const auto& l : *p.m) {
             const V sell = qlonglong(l->SELL_MNY.ToString().toLongLong());
-            m_db->run(m_line, {QStringLiteral("012"), QStringLiteral("00"), key, lineNo++, QStringLiteral("01"), inq, l->TORI_CD1,
-                               QStringLiteral("00"), l->MEISAI_CD, l->BC_KBN, l->GOODS_CD, l->GOODS_NAME, empty, qlonglong(1),
-                               sell, zero, zero, zero, zero, sell, sell, zero, flag, flag, zero, zero, zero, empty, flag, null,
-                               l->BUNRUI_CD, now});
+            m_db->run(m_line, {shop, sub, key, lineNo++, sale, inq, l->TORI_CD1, sub, l->MEISAI_CD, l->BC_KBN, l->GOODS_CD,
+                               l->GOODS_NAME, empty, qlonglong(1), sell, zero, zero, zero, zero, sell, sell, zero, flag, flag, zero,
+                               zero, zero, empty, flag, null, l->BUNRUI_CD, now});
         }
         m_db->run(m_readInq, {one}, &read);
         const QString old = read.toString();
         m_db->run(m_nextInq, {QStringLiteral("%1").arg(old.toInt() + 1, 5, 10, QLatin1Char('0')), one, old});
-        // The lens's stock movement: the terminal's next journal number, then the row.
-        read = V();
-        m_db->run(m_lastJournal, {QStringLiteral("012000000000"), QStringLiteral("012999999999")}, &read);
-        const QString last = read.toString();
-        const QString number =
-            QStringLiteral("012%1").arg((last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1, 9, 10, QLatin1Char('0'));
-        V values[57];
-        const V row[] = {number, QStringLiteral("012"), QStringLiteral("00"), QStringLiteral("11"), QStringLiteral("LENS-1"),
-                         QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")), null, QStringLiteral("012"),
-                         null, null, null, QStringLiteral("LENS-1"), empty, empty, qlonglong(1), qlonglong(8000),
-                         qlonglong(20000), qlonglong(20000), zero, qlonglong(20000), null, null, null, null, null, one, inq,
-                         flag, flag, null, flag};
-        std::copy(std::begin(row), std::end(row), values);
-        values[54] = now;
-        values[55] = now;
-        values[56] = flag;
-        m_db->run(m_journal, BenchRaw::Values(std::begin(values), std::end(values)));
+        // The reception of the slip number takes the slip's customer.
+        m_db->run(m_reception, {QStringLiteral("ｶﾅ"), QStringLiteral("漢字"), qlonglong(1), qlonglong(44), empty, empty, empty, inq});
+        // The stock link: the slip as written, each goods line's item, and
+        // for a stock-managed item the shop's goods, the terminal's next
+        // journal number and the journal row.
+        QList<BenchRaw::Values> rows;
+        m_db->run(m_slipHead, {shop, sub, inq, sale}, nullptr, &rows);
+        const BenchRaw::Values head = rows.value(0);
+        m_db->run(m_slipLines, {head.value(0), head.value(1), head.value(2), QStringLiteral("01"), QStringLiteral("06")}, nullptr,
+                  &rows);
+        const QList<BenchRaw::Values> lines = rows;
+        const QString businessDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        for (const BenchRaw::Values& line : lines) {
+            read = V();
+            m_db->run(m_stockFlag, {line.value(4)}, &read);
+            if (read.toString() == QLatin1String("0"))
+                continue;
+            m_db->run(m_shopGoods, {head.value(0), head.value(1), line.value(1)}, nullptr, &rows);
+            const BenchRaw::Values goods = rows.value(0);
+            auto item = [&](int i) { return goods.value(m_goodsAt[i]); };
+            // A name item is a text, empty where the goods have none.
+            auto name = [&](int i) { return V(item(i).toString()); };
+            read = V();
+            m_db->run(m_lastJournal, {QStringLiteral("012000000000"), QStringLiteral("012999999999")}, &read);
+            const QString last = read.toString();
+            const QString number =
+                QStringLiteral("012%1").arg((last.size() == 12 ? last.mid(3).toLongLong() : 0) + 1, 9, 10, QLatin1Char('0'));
+            V values[57];
+            const V row[] = {number, head.value(0), head.value(1), QStringLiteral("11"), line.value(1), businessDate, null,
+                             item(0), item(1), item(2), item(3), name(4), name(5), name(6), line.value(2), item(7), item(8),
+                             item(9), item(10), line.value(3), item(11), item(12), null, null, null, one, head.value(3),
+                             item(13), flag, null, flag};
+            std::copy(std::begin(row), std::end(row), values);
+            values[54] = now;
+            values[55] = now;
+            values[56] = flag;
+            m_db->run(m_journal, BenchRaw::Values(std::begin(values), std::end(values)));
+        }
+        m_db->run(m_parameter, {qlonglong(1060)}, &read);
         m_db->commit();
+        BenchRaw::Engine& locks = m_locks ? *m_locks : *m_db;
+        locks.run(m_unlock, {QStringLiteral("DENPYO"), inq, m_terminal, m_pid});
     }
 
 private:
-    std::unique_ptr<BenchRaw::Engine> m_db;
-    int m_nextKey, m_readKey, m_checkKey, m_inq, m_head, m_line, m_readInq, m_nextInq, m_lastJournal, m_journal;
+    std::unique_ptr<BenchRaw::Engine> m_db, m_locks;
+    QString m_terminal;
+    qlonglong m_pid = 0;
+    std::vector<int> m_goodsAt;  // the goods items' columns in a row of IZAIKO
+    int m_nextKey, m_readKey, m_checkKey, m_inq, m_head, m_line, m_readInq, m_nextInq, m_reception, m_slipHead, m_slipLines,
+        m_stockFlag, m_shopGoods, m_lastJournal, m_journal, m_parameter, m_unlock;
 };
 
 void Bench(const QString& engine, int rounds)
@@ -249,7 +328,8 @@ void Bench(const QString& engine, int rounds)
     // The slip program holds the lock of every slip number it shows until
     // the save releases it.
     Outside::RecordLock slipLocks(db->connectionString());
-    RawSale rawSale(db->connectionString());
+    slipLocks.Holder(QStringLiteral("DENPYO"), QString());  // the lock store ready (on SQLite its file made)
+    RawSale rawSale(db->connectionString(), Outside::RecordLock::CurrentOwner());
     auto save = [&](int round) {
         SlipSaveLib::SlipSaveC1 s;
         s.setTranH(page.h);
@@ -266,12 +346,13 @@ void Bench(const QString& engine, int rounds)
     int next = 0;
     for (int i = 0; i < 5; ++i) {  // warm: connections pooled, statements prepared
         slipLocks.LockRecord(QStringLiteral("DENPYO"), SlipNumber(next));
+        slipLocks.LockRecord(QStringLiteral("DENPYO"), SlipNumber(next + 1));
         save(next++);
         rawSale.Save(page, next++);
     }
     // The slips the rounds save, locked as the slip program locks the slips
     // it shows, long before they are saved.
-    for (int n = next; n < next + 2 * rounds; n += 2)
+    for (int n = next; n < next + 2 * rounds; ++n)
         if (slipLocks.LockRecord(QStringLiteral("DENPYO"), SlipNumber(n)) != Outside::RecordLock::Locked)
             throw Platform::ComError(1, QStringLiteral("the slip lock was not taken"));
     std::vector<double> model, raw, unlock, parameter, modelCpu, rawCpu;
@@ -296,6 +377,8 @@ void Bench(const QString& engine, int rounds)
     }
     if (!slipLocks.Holder(QStringLiteral("DENPYO"), SlipNumber(next - 2)).isEmpty())
         throw Platform::ComError(1, QStringLiteral("the save left its slip locked"));
+    if (!slipLocks.Holder(QStringLiteral("DENPYO"), SlipNumber(next - 1)).isEmpty())
+        throw Platform::ComError(1, QStringLiteral("the raw side left its slip locked"));
     const double m = Median(model), r = Median(raw);
     std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH and %ld journal rows in IZTRN at the end: raw %.1f us; "
                 "SlipSaveC1.Update %.1f us (%.2fx raw)\n",
@@ -303,7 +386,7 @@ void Bench(const QString& engine, int rounds)
     const double mc = Median(modelCpu), rc = Median(rawCpu);
     std::printf("%-10s   processor time of this thread: raw %.1f us; SlipSaveC1.Update %.1f us (%.2fx raw)\n", name, rc, mc,
                 rc > 0 ? mc / rc : 0);
-    std::printf("%-10s   of which outside the rows: the slip lock released after the commit %.1f us, the export parameter read %.1f us\n",
+    std::printf("%-10s   through the layer alone: a slip lock released after the commit %.1f us, the export parameter read %.1f us\n",
                 name, Median(unlock), Median(parameter));
 }
 
