@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ado::Sql {
@@ -27,20 +28,23 @@ QString Null()
 
 QString Text(const QString& value)
 {
+    // Written in place into a text of its final length (one allocation):
+    // the sale alone renders some 170 literals.
     const qsizetype quotes = value.count(QLatin1Char('\''));
-    QString out;
-    out.reserve(value.size() + quotes + 2);
-    out += QLatin1Char('\'');
+    QString out(value.size() + quotes + 2, Qt::Uninitialized);
+    QChar* o = out.data();
+    *o++ = QLatin1Char('\'');
     if (quotes == 0) {
-        out += value;
+        std::copy(value.cbegin(), value.cend(), o);
+        o += value.size();
     } else {
         for (QChar c : value) {
             if (c == QLatin1Char('\''))
-                out += QLatin1Char('\'');
-            out += c;
+                *o++ = QLatin1Char('\'');
+            *o++ = c;
         }
     }
-    out += QLatin1Char('\'');
+    *o = QLatin1Char('\'');
     return out;
 }
 

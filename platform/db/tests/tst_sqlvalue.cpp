@@ -24,6 +24,9 @@ private slots:
         QTest::newRow("text quotes doubled") << Sql::Text(QStringLiteral("O'Neil")) << QStringLiteral("'O''Neil'");
         QTest::newRow("text kept as typed") << Sql::Text(QStringLiteral("a;--/*b*/ ")) << QStringLiteral("'a;--/*b*/ '");
         QTest::newRow("empty text") << Sql::Text(QString()) << QStringLiteral("''");
+        QTest::newRow("text quotes at both ends") << Sql::Text(QStringLiteral("'a''")) << QStringLiteral("'''a'''''");
+        QTest::newRow("text a quote alone") << Sql::Text(QStringLiteral("'")) << QStringLiteral("''''");
+        QTest::newRow("text wide with a quote") << Sql::Text(QStringLiteral("ｶﾅ'漢字")) << QStringLiteral("'ｶﾅ''漢字'");
         QTest::newRow("text or null, empty") << Sql::TextOrNull(QString()) << QStringLiteral("Null");
         QTest::newRow("text or null") << Sql::TextOrNull(QStringLiteral("x")) << QStringLiteral("'x'");
         QTest::newRow("integer") << Sql::Integer(-12) << QStringLiteral("-12");
