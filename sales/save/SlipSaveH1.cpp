@@ -139,7 +139,14 @@ SaleTranLib::SaleTranC2& Header(const SlipSaveRequest& request)
 }
 
 QString Lit(const QString& text) { return Ado::Sql::Text(text); }
-QString Lit(const Currency& money) { return Ado::Sql::Number(money.ToString()); }
+QString Lit(const Currency& money)
+{
+    // A whole amount (most are) is its whole number's text, which is already
+    // the canonical form; a fraction is written by the renderer of numbers.
+    if (money.Raw() % Currency::Scale == 0)
+        return Ado::Sql::Integer(money.Raw() / Currency::Scale);
+    return Ado::Sql::Number(money.ToString());
+}
 QString LitInt(qint64 n) { return Ado::Sql::Integer(n); }
 
 SlipKey ReadKey(const QVariant& value)
@@ -189,7 +196,6 @@ void InsertRow(SaveContext& save, const QString& source, const QString& table, s
     QVarLengthArray<const RowValue*, 128> given(columns);
     std::fill(given.begin(), given.end(), nullptr);
     qsizetype next = 0;
-    qsizetype size = table.size() + 32;
     for (const RowValue& v : values) {
         qsizetype found = -1;
         for (qsizetype k = 0; k < columns && found < 0; ++k) {
@@ -206,27 +212,46 @@ void InsertRow(SaveContext& save, const QString& source, const QString& table, s
                                      QStringLiteral("SlipSaveLib"));
         given[found] = &v;   // a column named twice takes the last value
         next = found + 1;
-        size += def.columns.at(found).name.size() + v.literal.size() + 4;
     }
-    QString sql;
-    sql.reserve(size);
-    // The given columns in table order, each written by part.
+    // The given columns in table order, each written by part, into a text
+    // of its final length.
+    const QLatin1String head("INSERT INTO "), open(" ("), middle(") VALUES ("), comma(", ");
+    qsizetype size = head.size() + table.size() + open.size() + middle.size() + 1;
+    qsizetype count = 0;
+    for (qsizetype c = 0; c < columns; ++c) {
+        if (!given[c])
+            continue;
+        size += def.columns.at(c).name.size() + given[c]->literal.size();
+        ++count;
+    }
+    if (count > 1)
+        size += 2 * (count - 1) * comma.size();
+    QString sql(size, Qt::Uninitialized);
+    QChar* out = sql.data();
+    auto put = [&out](QStringView part) { out = std::copy(part.begin(), part.end(), out); };
+    auto putLatin1 = [&out](QLatin1String part) {
+        for (const char ch : part)
+            *out++ = QLatin1Char(ch);
+    };
     auto list = [&](auto part) {
         bool first = true;
         for (qsizetype c = 0; c < columns; ++c) {
             if (!given[c])
                 continue;
             if (!first)
-                sql += QLatin1String(", ");
+                putLatin1(comma);
             first = false;
-            sql += part(c);
+            put(part(c));
         }
     };
-    sql += QLatin1String("INSERT INTO ") + table + QLatin1String(" (");
-    list([&](qsizetype c) -> const QString& { return def.columns.at(c).name; });
-    sql += QLatin1String(") VALUES (");
-    list([&](qsizetype c) -> const QString& { return given[c]->literal; });
-    sql += QLatin1Char(')');
+    putLatin1(head);
+    put(table);
+    putLatin1(open);
+    list([&](qsizetype c) -> QStringView { return def.columns.at(c).name; });
+    putLatin1(middle);
+    list([&](qsizetype c) -> QStringView { return given[c]->literal; });
+    *out = QLatin1Char(')');
+    Q_ASSERT(out == sql.constData() + size - 1);
     save.Send(sql, QStringLiteral("11015"), source);
 }
 

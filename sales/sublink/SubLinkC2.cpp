@@ -206,13 +206,22 @@ QString SubLinkC2::newNumber()
 
 void SubLinkC2::insertRow(const QHash<QString, QString>& values)
 {
+    // The statement's head (its column list) is the same for every row.
+    static const QString head = QStringLiteral("INSERT INTO IZTRN (") +
+                                ShopSchema::Columns(QStringLiteral("IZTRN")).join(QLatin1Char(',')) +
+                                QStringLiteral(")VALUES(");
     const QStringList& columns = ShopSchema::Columns(QStringLiteral("IZTRN"));
-    QStringList literals;
-    literals.reserve(columns.size());
-    for (const QString& c : columns)
-        literals << values.value(c, Null());
-    m_cn->Execute(QStringLiteral("INSERT INTO IZTRN (") + columns.join(QLatin1Char(',')) + QStringLiteral(")VALUES(") +
-                  literals.join(QLatin1Char(',')) + QLatin1Char(')'));
+    const QString null = Null();
+    QString sql = head;
+    sql.reserve(head.size() + 16 * columns.size());
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (i > 0)
+            sql += QLatin1Char(',');
+        const auto v = values.constFind(columns.at(i));
+        sql += v == values.cend() ? null : *v;
+    }
+    sql += QLatin1Char(')');
+    m_cn->Execute(sql);
 }
 
 qint16 SubLinkC2::PrfSinkiTrnInsert(const QString& toriCd, Ado::Recordset& header, Ado::Recordset& line)

@@ -5,6 +5,7 @@
 
 #include "RecordLock.h"
 #include "ShopDatabase.h"
+#include "SlipSaveH1.h"
 #include "SqlValue.h"
 #include "SubLinkC1.h"
 
@@ -13,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -767,6 +769,23 @@ private slots:
         again.setSex(QStringLiteral("2"));
         QVERIFY(!again.Update().isValid());
         QCOMPARE(msgs.Count(), 0);
+    }
+
+    // An amount's literal is the plain decimal text the renderer of numbers
+    // gives the amount's text, whole or with a fraction, at the ends of the
+    // range too.
+    void amountLiterals()
+    {
+        const qint64 raws[] = {0, 1, -1, 5000, 10000, -10000, 200000000, -330000000, 15000, -2500, 123456789,
+                               std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(),
+                               std::numeric_limits<qint64>::max() / 10000 * 10000,
+                               std::numeric_limits<qint64>::min() / 10000 * 10000};
+        for (const qint64 raw : raws) {
+            const Common::Currency c = Common::Currency::FromRaw(raw);
+            QCOMPARE(SlipSaveLib::detail::Lit(c), Ado::Sql::Number(c.ToString()));
+        }
+        QCOMPARE(SlipSaveLib::detail::Lit(Common::Currency::FromInteger(-33000)), QStringLiteral("-33000"));
+        QCOMPARE(SlipSaveLib::detail::Lit(Common::Currency::FromRaw(15000)), QStringLiteral("1.5"));
     }
 
 private:
