@@ -343,7 +343,7 @@ qint32 CustStoreC2::SetDatas(const Rows::Table& base, const Rows::Table* detail)
                     const QVariant no = l.value("GLS_HISTORY_NO");
                     if (Rows::IsNull(no) || Dbl(no.toString()) != e->HISTORY_NO())
                         continue;
-                    auto t = [&](const char* column) { return l.orEmpty(column); };
+                    auto t = [&](const char* column) -> const QString& { return l.orEmpty(column); };
                     auto way = [&](const char* column) {
                         const QString x = l.numericOrEmpty(column);
                         return x.isEmpty() ? 0 : Lng(x);
