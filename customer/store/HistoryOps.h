@@ -39,6 +39,8 @@ public:
             Val::RaiseInvalidUseOfNull();
         return *t;
     }
+    // The text, or null for Null.
+    const QString* textOrNull(const char* column) const { return textOf(held(column)); }
     // The text, or the empty text for Null.
     const QString& orEmpty(const char* column) const
     {
@@ -92,7 +94,7 @@ private:
     // The loaders take every value through here and held(), so the common
     // case (a text, a column where the follow table expects it) is
     // compiled into each call; the rest is out of line.
-    Q_ALWAYS_INLINE const QString* textOf(const QVariant& v) const
+    const QString* textOf(const QVariant& v) const
     {
         const QMetaType type = v.metaType();
         if (type.id() == QMetaType::QString) {
@@ -109,7 +111,7 @@ private:
         return &m_converted.front();
     }
 
-    Q_ALWAYS_INLINE const QVariant& held(const char* column) const
+    const QVariant& held(const char* column) const
     {
         if (m_follows) {
             const Follow& follow = m_follows[m_next];
