@@ -384,12 +384,17 @@ struct CustLookupC1::Private {
                 return emRetSuccess;
             }
             // Rows reach the pending table only when the whole read succeeded.
+            // A customer's rows of one read are few: one block holds them.
             KeyedTable rows;
+            rows.reserve(8);
             while (!rs.Eof()) {
                 rows.append(rowOf(names, rs, fields, false));
                 rs.MoveNext();
             }
-            table->append(std::move(rows));
+            if (table->isEmpty())
+                *table = std::move(rows);
+            else
+                table->append(std::move(rows));
             return emRetSuccess;
         } catch (const Platform::ComError& e) {
             Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("CustLookupC1.") + QLatin1String(source),
