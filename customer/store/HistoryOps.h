@@ -91,9 +91,10 @@ private:
     // another kind is converted into a text of m_converted, kept as long
     // as the reader.
     //
-    // The loaders take every value through here and held(), so the common
-    // case (a text, a column where the follow table expects it) is
-    // compiled into each call; the rest is out of line.
+    // The loaders take every value through here and held(): each keeps
+    // only its common case (a text, a column where the follow table
+    // expects it), small enough to be compiled into its callers; the rest
+    // is out of line.
     const QString* textOf(const QVariant& v) const
     {
         const QMetaType type = v.metaType();
