@@ -220,6 +220,13 @@ QString trimmed(QString&& text, bool keepLeadingBlanks)
     return text.mid(begin, end - begin);
 }
 
+// Puts a value made anew in place of v (a move assignment would destroy
+// two values).
+inline void replace(QVariant& v, QVariant&& made)
+{
+    v.swap(made);
+}
+
 // A value of the current row made what the rows hold, in place: Null, or
 // its text (Ado::Field::TextOf) trimmed (phone numbers keep their leading
 // blanks).
@@ -234,52 +241,52 @@ void makeValue(QVariant& v, bool keepLeadingBlanks)
         // lives in the row's shared block).
         const QString& text = *static_cast<const QString*>(held);
         if (text.isNull()) {
-            v = QVariant();
+            replace(v, QVariant());
             return;
         }
         const auto [begin, end] = trimmedSpan(text, keepLeadingBlanks);
         if (begin == 0 && end == text.size())
             return;
-        v = QVariant(text.mid(begin, end - begin));
+        replace(v, QVariant(text.mid(begin, end - begin)));
         return;
     }
     case QMetaType::LongLong: {
         thread_local TextsBy<qint64> texts;
-        v = remembered(texts, *static_cast<const qlonglong*>(held), v);
+        replace(v, remembered(texts, *static_cast<const qlonglong*>(held), v));
         return;
     }
     case QMetaType::Int: {
         thread_local TextsBy<qint64> texts;
-        v = remembered(texts, qint64(*static_cast<const int*>(held)), v);
+        replace(v, remembered(texts, qint64(*static_cast<const int*>(held)), v));
         return;
     }
     case QMetaType::Double: {
         // By the bits of the double: -0 and 0 stay apart.
         thread_local TextsBy<quint64> texts;
-        v = remembered(texts, std::bit_cast<quint64>(*static_cast<const double*>(held)), v);
+        replace(v, remembered(texts, std::bit_cast<quint64>(*static_cast<const double*>(held)), v));
         return;
     }
     case QMetaType::QDateTime: {
         // By the date and time of day as held, with no look at the time zone.
         const QDateTime* dt = static_cast<const QDateTime*>(held);
         if (dt->isNull()) {
-            v = QVariant();
+            replace(v, QVariant());
             return;
         }
         if (!dt->isValid())
             break;
         thread_local TextsBy<qint64> texts;
-        v = remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v);
+        replace(v, remembered(texts, dt->date().toJulianDay() * 86400000 + dt->time().msecsSinceStartOfDay(), v));
         return;
     }
     default:
         if (v.isNull()) {
-            v = QVariant();
+            replace(v, QVariant());
             return;
         }
         break;
     }
-    v = QVariant(trimmed(Ado::Field::TextOf(v), keepLeadingBlanks));
+    replace(v, QVariant(trimmed(Ado::Field::TextOf(v), keepLeadingBlanks)));
 }
 
 } // namespace
@@ -377,12 +384,17 @@ struct CustLookupC1::Private {
                 return emRetSuccess;
             }
             // Rows reach the pending table only when the whole read succeeded.
+            // A customer's rows of one read are few: one block holds them.
             KeyedTable rows;
+            rows.reserve(8);
             while (!rs.Eof()) {
                 rows.append(rowOf(names, rs, fields, false));
                 rs.MoveNext();
             }
-            table->append(std::move(rows));
+            if (table->isEmpty())
+                *table = std::move(rows);
+            else
+                table->append(std::move(rows));
             return emRetSuccess;
         } catch (const Platform::ComError& e) {
             Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("CustLookupC1.") + QLatin1String(source),

@@ -52,8 +52,8 @@ bool Flag(const Reader& in, const char* column)
 // A spare text: Null reads "0".
 QString TextOrZero(const Reader& in, const char* column)
 {
-    const QVariant v = in.value(column);
-    return Rows::IsNull(v) ? QStringLiteral("0") : v.toString();
+    const QString* t = in.textOrNull(column);
+    return t ? *t : QStringLiteral("0");
 }
 float Single(const Reader& in, const char* column)
 {
@@ -125,28 +125,28 @@ const std::vector<CustStoreC1::BaseColumn>& CustStoreC1::BaseColumns()
         // The spares: Null reads 0, or "0" for the texts.
         {"CUBS_YOBI3",
          [](C& c, const Reader& in, const char* k, int) {
-             const QVariant v = in.value(k);
-             c.m_yobi3 = Rows::IsNull(v) ? 0 : Dbl(v.toString());
+             const QString* t = in.textOrNull(k);
+             c.m_yobi3 = t ? Dbl(*t) : 0;
          },
          [](const C& c, Row& r, const QString& k, int) { r.Set(k, General(c.YOBI3())); }},
         // The customer's own store travels in the first spare; the spare
         // read is not written back.
         {"CUBS_YOBI1",
          [](C& c, const Reader& in, const char* k, int) {
-             const QVariant v = in.value(k);
-             c.m_yobi1 = Rows::IsNull(v) ? 0 : Lng(v.toString());
+             const QString* t = in.textOrNull(k);
+             c.m_yobi1 = t ? Lng(*t) : 0;
          },
          [](const C& c, Row& r, const QString& k, int) { r.Set(k, c.STORE_CD()); }},
         {"CUBS_YOBI2",
          [](C& c, const Reader& in, const char* k, int) {
-             const QVariant v = in.value(k);
-             c.m_yobi2 = Rows::IsNull(v) ? 0 : Lng(v.toString());
+             const QString* t = in.textOrNull(k);
+             c.m_yobi2 = t ? Lng(*t) : 0;
          },
          [](const C& c, Row& r, const QString& k, int) { r.Set(k, QString::number(c.YOBI2())); }},
         {"CUBS_YOBI4",
          [](C& c, const Reader& in, const char* k, int) {
-             const QVariant v = in.value(k);
-             c.m_yobi4 = Rows::IsNull(v) ? 0 : Dbl(v.toString());
+             const QString* t = in.textOrNull(k);
+             c.m_yobi4 = t ? Dbl(*t) : 0;
          },
          [](const C& c, Row& r, const QString& k, int) { r.Set(k, General(c.YOBI4())); }},
         {"CUBS_YOBI5", [](C& c, const Reader& in, const char* k, int) { c.m_yobi5 = TextOrZero(in, k); },
@@ -217,9 +217,7 @@ const std::vector<CustStoreC1::BaseColumn>& CustStoreC1::BaseColumns()
         // An event flag that is Null or not numeric keeps its property.
         {"CUBS_EVENT_FLG_#",
          [](C& c, const Reader& in, const char* k, int i) {
-             const QVariant v = in.value(k);
-             if (!Rows::IsNull(v) && IsNum(v.toString()))
-                 c.m_eventFlg[i - 1] = v.toString();
+             in.ifNumeric(k, [&](const QString& t) { c.m_eventFlg[i - 1] = t; });
          },
          [](const C& c, Row& r, const QString& k, int i) { r.Set(k, Numeric(c.EVENT_FLG(i))); }},
         {"CUBS_LYRA_KEY",

@@ -246,8 +246,8 @@ qint32 CustStoreC6::SetDatas(const Rows::Table& base, const Rows::Table* detail)
                 const int lines = Rows::Count(*detail);
                 for (int d = 1; d <= lines; ++d) {
                     HistoryOps::RowReader l(Rows::At(*detail, d));
-                    const QVariant no = l.value("CNT_HISTORY_NO");
-                    if (Rows::IsNull(no) || no.toString() != e->HISTORY_NO())
+                    const QString* no = l.textOrNull("CNT_HISTORY_NO");
+                    if (!no || *no != e->HISTORY_NO())
                         continue;
                     e->KENGAN_DOSU()->Add(l.orEmpty("CNT_KIND1"), l.orEmpty("CNT_SIGHT_1"), l.orEmpty("CNT_SIGHT_2"),
                         l.orEmpty("CNT_SIGHT_3"), l.orEmpty("CNT_BC_1"), l.orEmpty("CNT_BC_2"),

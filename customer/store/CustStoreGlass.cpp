@@ -340,10 +340,10 @@ qint32 CustStoreC2::SetDatas(const Rows::Table& base, const Rows::Table* detail)
                 const int lines = Rows::Count(*detail);
                 for (int d = 1; d <= lines; ++d) {
                     HistoryOps::RowReader l(Rows::At(*detail, d));
-                    const QVariant no = l.value("GLS_HISTORY_NO");
-                    if (Rows::IsNull(no) || Dbl(no.toString()) != e->HISTORY_NO())
+                    const QString* no = l.textOrNull("GLS_HISTORY_NO");
+                    if (!no || Dbl(*no) != e->HISTORY_NO())
                         continue;
-                    auto t = [&](const char* column) { return l.orEmpty(column); };
+                    auto t = [&](const char* column) -> const QString& { return l.orEmpty(column); };
                     auto way = [&](const char* column) {
                         const QString x = l.numericOrEmpty(column);
                         return x.isEmpty() ? 0 : Lng(x);

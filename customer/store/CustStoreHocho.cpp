@@ -176,8 +176,8 @@ qint32 CustStoreC14::SetDatas(const Rows::Table& base, const Rows::Table* detail
                 const int lines = Rows::Count(*detail);
                 for (int d = 1; d <= lines; ++d) {
                     HistoryOps::RowReader l(Rows::At(*detail, d));
-                    const QVariant no = l.value("HOCD_HISTORY_NO");
-                    if (Rows::IsNull(no) || no.toString() != r->HISTORY_NO())
+                    const QString* no = l.textOrNull("HOCD_HISTORY_NO");
+                    if (!no || *no != r->HISTORY_NO())
                         continue;
                     static const auto names = [](const char* pattern) {
                         return Rows::Family("CHOCHODTL", pattern, CustStoreC17::Points);

@@ -158,8 +158,8 @@ qint32 CustStoreC10::SetDatas(const Rows::Table& rows)
             record->setURIAGE_KIND(Lng(first.text("CSALE_KIND")));
             record->setHISTORY_NO(historyNo);
             {
-                const QVariant d = first.value("CSALE_SALE_DT");
-                record->setSALE_DT(!Rows::IsNull(d) && IsDate(d.toString()) ? d.toString() : QString());
+                const QString* d = first.textOrNull("CSALE_SALE_DT");
+                record->setSALE_DT(d && IsDate(*d) ? *d : QString());
             }
             record->setDENPYO_NO(first.numericOrEmpty("CSALE_INQ_NO"));
             record->setINTRODUCER_CD(first.numericOrEmpty("CSALE_INT_CD"));

@@ -10,6 +10,7 @@
 #include "StoreValues.h"
 
 #include <array>
+#include <forward_list>
 #include <memory>
 #include <vector>
 
@@ -25,24 +26,31 @@ public:
     // A column the row lacks raises.
     QVariant value(const char* column) const { return held(column); }
     QVariant value(const QString& column) const { return find(column, nullptr); }
+    // The texts are handed out by reference, valid as long as the reader:
+    // the row's own text, a text converted from another kind of value (each
+    // kept apart), or the one empty text. A value passed on to a setter is
+    // then not copied on the way.
+    //
     // The text; Null raises.
-    QString text(const char* column) const
+    const QString& text(const char* column) const
     {
         const QString* t = textOf(held(column));
         if (!t)
             Val::RaiseInvalidUseOfNull();
         return *t;
     }
+    // The text, or null for Null.
+    const QString* textOrNull(const char* column) const { return textOf(held(column)); }
     // The text, or the empty text for Null.
-    QString orEmpty(const char* column) const
+    const QString& orEmpty(const char* column) const
     {
         const QString* t = textOf(held(column));
-        return t ? *t : QString();
+        return t ? *t : empty();
     }
-    QString orEmpty(const QString& column) const
+    const QString& orEmpty(const QString& column) const
     {
         const QString* t = textOf(held(column));
-        return t ? *t : QString();
+        return t ? *t : empty();
     }
 
     template <class Column, class F>
@@ -65,17 +73,28 @@ public:
     }
     // The text when numeric, else the empty text.
     template <class Column>
-    QString numericOrEmpty(const Column& column) const
+    const QString& numericOrEmpty(const Column& column) const
     {
         const QString* t = textOf(held(column));
-        return t && Val::IsNum(*t) ? *t : QString();
+        return t && Val::IsNum(*t) ? *t : empty();
     }
 
 private:
+    static const QString& empty()
+    {
+        static const QString none;
+        return none;
+    }
+
     // The text of a value, or null for Null (Rows::IsNull), with one look
     // at the value's type. The reader's values are texts, read in place;
-    // another kind is converted into m_converted (valid until the next
-    // conversion).
+    // another kind is converted into a text of m_converted, kept as long
+    // as the reader.
+    //
+    // The loaders take every value through here and held(): each keeps
+    // only its common case (a text, a column where the follow table
+    // expects it), small enough to be compiled into its callers; the rest
+    // is out of line.
     const QString* textOf(const QVariant& v) const
     {
         const QMetaType type = v.metaType();
@@ -83,22 +102,33 @@ private:
             const QString* t = static_cast<const QString*>(v.constData());
             return t->isNull() ? nullptr : t;
         }
+        return otherTextOf(v, type);
+    }
+    Q_NEVER_INLINE const QString* otherTextOf(const QVariant& v, QMetaType type) const
+    {
         if (!type.isValid() || v.isNull())
             return nullptr;
-        m_converted = v.toString();
-        return &m_converted;
+        m_converted.push_front(v.toString());
+        return &m_converted.front();
     }
 
     const QVariant& held(const char* column) const
+    {
+        if (m_follows) {
+            const Follow& follow = m_follows[m_next];
+            if (follow.literal == column) {
+                m_next = follow.position + 1;
+                return m_row.Values().at(follow.position);
+            }
+        }
+        return heldElsewhere(column);
+    }
+    Q_NEVER_INLINE const QVariant& heldElsewhere(const char* column) const
     {
         if (!m_follows)
             return find(QLatin1StringView(column), column);
         Follow& follow = m_follows[m_next];
         const QList<QVariant>& values = m_row.Values();
-        if (follow.literal == column) {
-            m_next = follow.position + 1;
-            return values.at(follow.position);
-        }
         const QVariant* v = &find(QLatin1StringView(column), column);
         if (v >= values.constData() && v < values.constData() + values.size())
             follow = Follow{column, v - values.constData()};
@@ -180,8 +210,8 @@ private:
             }
         }
         // Another spelling of the name, or a column the row lacks (raises).
-        m_other = Rows::Value(m_row, QString(column));
-        return m_other;
+        m_others.push_front(Rows::Value(m_row, QString(column)));
+        return m_others.front();
     }
 
     // Where a literal's column stands in one of the reader's lists: a table
@@ -224,9 +254,11 @@ private:
     // reader's own lists (null otherwise).
     Follow* const m_follows;
     mutable qsizetype m_next = 0;
-    // The value found under another spelling, until the next such look-up.
-    mutable QVariant m_other;
-    mutable QString m_converted;
+    // The values found under another spelling (a list, as m_converted).
+    mutable std::forward_list<QVariant> m_others;
+    // Texts converted from other kinds of value (a list, so that a text
+    // handed out stays where it is; empty for the reader's rows).
+    mutable std::forward_list<QString> m_converted;
 };
 
 inline double NumberOf(qint32 historyNo) { return historyNo; }

@@ -11,6 +11,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace CustStoreLib::Val {
 
@@ -104,6 +105,14 @@ inline void Mark(QString& held, const QString& value, bool& flag)
     if (held != value) {
         flag = true;
         held = value;
+    }
+}
+// The same for a value made for the set (a rule's answer): it is moved in.
+inline void Mark(QString& held, QString&& value, bool& flag)
+{
+    if (held != value) {
+        flag = true;
+        held = std::move(value);
     }
 }
 // Numeric text rewritten with a pattern, anything else empty. The rule

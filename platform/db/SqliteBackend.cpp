@@ -231,8 +231,12 @@ public:
         }
         sqlite3_stmt* stmt = m_prepared->stmt;
         const int* kinds = m_prepared->columns->kinds.constData();
-        for (int i = 0; i < count; ++i)
-            out[i] = columnValue(stmt, i, Kind(kinds[i]));
+        // Each value is made where it goes and traded for the one there
+        // (a move assignment would destroy two values).
+        for (int i = 0; i < count; ++i) {
+            QVariant v = columnValue(stmt, i, Kind(kinds[i]));
+            out[i].swap(v);
+        }
     }
     bool isNull(int column) override
     {

@@ -251,6 +251,34 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, in.orEmpty("GLS_NO_SUCH_COLUMN"));
     }
 
+    // A row made elsewhere may hold numbers: each reads as its own text,
+    // however many texts read from the row are held at once.
+    void otherKindsReadAsTheirOwnTexts()
+    {
+        CustLookupLib::KeyedRow r;
+        r.Add("GLS_HISTORY_NO", 3);
+        r.Add("GLS_S_1", 1.25);
+        r.Add("GLS_S_2", QVariant());
+        r.Add("GLS_KIND1", qlonglong(2));
+        r.Add("GLS_C_1", QStringLiteral("-0.50"));
+        const HistoryOps::RowReader in(r);
+        const QString& no = in.text("GLS_HISTORY_NO");
+        const QString& s1 = in.orEmpty("GLS_S_1");
+        const QString& s2 = in.orEmpty("GLS_S_2");
+        const QString& kind = in.numericOrEmpty("GLS_KIND1");
+        const QString& c1 = in.orEmpty("GLS_C_1");
+        QCOMPARE(no, QStringLiteral("3"));
+        QCOMPARE(s1, QStringLiteral("1.25"));
+        QCOMPARE(s2, QString());
+        QCOMPARE(kind, QStringLiteral("2"));
+        QCOMPARE(c1, QStringLiteral("-0.50"));
+        QCOMPARE(*in.textOrNull("GLS_HISTORY_NO"), QStringLiteral("3"));
+        QVERIFY(!in.textOrNull("GLS_S_2"));
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, in.text("GLS_S_2"));   // Null
+        QCOMPARE(no, QStringLiteral("3"));
+        QCOMPARE(s1, QStringLiteral("1.25"));
+    }
+
     void glassLoaderFailureKeepsEarlierRows()
     {
         KeyedTable base = GlassBase({{"1", "2020/01/02"}});
