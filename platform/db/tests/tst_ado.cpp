@@ -1345,6 +1345,36 @@ private slots:
         QCOMPARE(a.Query(sessions).Value(QStringLiteral("N")).toLongLong(), 3LL);
     }
 
+    // A started connection sends its session's settings as soon as it is
+    // made: the server runs them (a new server process's slowest statement)
+    // before the open that takes the connection, which then reads the answer
+    // and has its settings.
+    void aStartedConnectionSetsItsSessionUpBeforeItsOpen()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_settings");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 2);
+        const QString ran = QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE application_name = "
+                                           "'ahead_settings' AND pid <> pg_backend_pid() AND query LIKE 'SET DateStyle%'");
+        QDeadlineTimer deadline(10000);
+        while (a.Query(ran).Value(QStringLiteral("N")).toLongLong() < 2 && !deadline.hasExpired())
+            QThread::msleep(20);
+        QCOMPARE(a.Query(ran).Value(QStringLiteral("N")).toLongLong(), 2LL);
+        for (int i = 0; i < 2; ++i) {
+            Connection b;
+            b.Open(cs);
+            Recordset rs = b.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D, "
+                                                  "CAST('2015-04-01' AS DATE) AS V"));
+            QCOMPARE(rs.Value(QStringLiteral("D")).toString(), QStringLiteral("ISO, YMD"));
+            QCOMPARE(rs.Value(QStringLiteral("V")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+            b.Close();
+            CloseIdleConnections(cs);
+        }
+    }
+
     // A connection started ahead that the server dropped before its open
     // took it (a sign-in left unanswered past the server's time-out, a
     // session ended by an administrator) is replaced by a new one: the open
