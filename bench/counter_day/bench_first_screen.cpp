@@ -33,6 +33,7 @@
 #include "PettyCashF1.h"
 
 #include "Ado.h"
+#include "Guard.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -269,10 +270,14 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && qstrcmp(argv[1], "--once") == 0) {
+        // The application object the programs make.
+        Runtime::ShopApplication app(argc, argv);
+        qInstallMessageHandler(quiet);
+        return once(QString::fromUtf8(argv[2]), t);
+    }
     QApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    if (argc > 2 && qstrcmp(argv[1], "--once") == 0)
-        return once(QString::fromUtf8(argv[2]), t);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const QString self = QCoreApplication::applicationFilePath();
     measure(self, QStringLiteral("sqlite"), runs);
