@@ -352,6 +352,43 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
     advanceStarted();
 }
 
+// Waits until conn's reply can be read without waiting, moving the
+// started connections on meanwhile: they move only when they are polled,
+// and the server makes them while this connection waits for its own
+// reply. Returns at once when none is started, or when another thread
+// holds the list (it moves them).
+void awaitReply(PGconn* conn)
+{
+    if (g_startingCount.load(std::memory_order_relaxed) == 0 || !PQisBusy(conn))
+        return;
+    if (!g_startingMutex.tryLock())
+        return;
+    std::vector<Starting>& list = starting();
+    while (PQisBusy(conn)) {
+        std::vector<pollfd> fds{pollfd{PQsocket(conn), POLLIN, 0}};
+        std::vector<Starting*> whose{nullptr};
+        for (Starting& s : list) {
+            const int fd = s.done ? -1 : PQsocket(s.conn);
+            if (fd < 0)
+                continue;
+            fds.push_back(pollfd{fd, short(s.want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+            whose.push_back(&s);
+        }
+        // Nothing left to move, or no socket to wait on: the reply is
+        // waited for as libpq waits.
+        if (fds.size() == 1 || fds[0].fd < 0)
+            break;
+        if (::poll(fds.data(), nfds_t(fds.size()), 1000) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents && !PQconsumeInput(conn))
+            break;
+        for (size_t i = 1; i < fds.size(); ++i)
+            if (fds[i].revents)
+                step(*whose[i]);
+    }
+    g_startingMutex.unlock();
+}
+
 // A connection to conninfo, started before or now, once it has connected
 // or failed; null only when libpq could not start one at all. Without
 // tookStarted a new one is started whatever was started before. sent is
@@ -915,6 +952,7 @@ private:
         Result result;
         std::optional<Error> failure;
         bool savepointTaken = false;
+        awaitReply(m_conn);
         while (PGresult* raw = PQgetResult(m_conn)) {
             PgResult r(raw);
             if (m_inTrans && PQresultStatus(raw) == PGRES_COMMAND_OK) {
@@ -1135,6 +1173,8 @@ private:
         int failedSend = 0;
         qsizetype at = 0;   // the step whose results come next
         bool synced = false;
+        if (sent)
+            awaitReply(m_conn);
         while (sent && !synced) {
             PGresult* raw = PQgetResult(m_conn);
             if (!raw) {
@@ -1259,6 +1299,8 @@ private:
             : PQsendQueryPrepared(m_conn, name.constData(), n, params.pointers.constData(), nullptr, nullptr, 0);
         Result result;
         std::optional<Error> failure;
+        if (sent)
+            awaitReply(m_conn);
         while (PGresult* raw = sent ? PQgetResult(m_conn) : nullptr) {
             PgResult r(raw);
             takeResult(raw, result, failure, name.isEmpty() ? nullptr : &params.key);
@@ -1486,6 +1528,7 @@ private:
         const bool whole = statement.readsOneKey;
         if (!whole)
             PQsetSingleRowMode(m_conn);
+        awaitReply(m_conn);
         PGresult* first = PQgetResult(m_conn);
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         std::optional<Error> failure;
@@ -1714,6 +1757,7 @@ private:
         }
         // What the server answered last: a failure ends the text there.
         PgResult last;
+        awaitReply(m_conn);
         while (PGresult* r = PQgetResult(m_conn))
             last = PgResult(r);
         const auto st = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;

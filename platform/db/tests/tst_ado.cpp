@@ -1375,6 +1375,31 @@ private slots:
         }
     }
 
+    // While a connection waits for its reply, the connections started
+    // ahead move on: the server makes them and runs their sessions' settings
+    // during the wait, with no statement of the program in between.
+    void startedConnectionsMoveOnWhileAnotherWaits()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_waiting");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 2);
+        a.Execute(QStringLiteral("SELECT pg_sleep(1.5)"));
+        // Read by a client of its own, which moves nothing.
+        const QByteArray ran = pgValue(m_pgAdmin + " dbname=" + m_pgDb,
+                                       "SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = "
+                                       "'ahead_waiting' AND query LIKE 'SET DateStyle%'");
+        QCOMPARE(ran, QByteArray("2"));
+        for (int i = 0; i < 2; ++i) {
+            Connection b;
+            b.Open(cs);
+            QCOMPARE(b.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D")).Value(QStringLiteral("D")).toString(),
+                     QStringLiteral("ISO, YMD"));
+        }
+    }
+
     // A connection started ahead that the server dropped before its open
     // took it (a sign-in left unanswered past the server's time-out, a
     // session ended by an administrator) is replaced by a new one: the open
