@@ -33,6 +33,7 @@
 #include "PettyCashF1.h"
 
 #include "Ado.h"
+#include "Guard.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -142,6 +143,8 @@ QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
         return until([&] { return &screen; }, t);
     }});
     p.append({QStringLiteral("registration, new customer"), [cs](const QElapsedTimer& t) {
+        // As the registration program starts it.
+        Ado::ConnectAhead(cs, CustEntryLib::CustEntryC1::kStartConnections);
         CustEntryLib::CustEntryC1 entry(cs, std::make_unique<Outside::RecordLock>(cs));
         entry.ShowForm(kShop, QStringLiteral("0"), CustEntryLib::kbn_Sinki, CustEntryLib::emMeiboYobi, QString());
         const double ms = until([&] { return entry.Form(); }, t);
@@ -149,6 +152,8 @@ QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
         return ms;
     }});
     p.append({QStringLiteral("registration, customer with 50 histories"), [cs](const QElapsedTimer& t) {
+        // As the registration program starts it.
+        Ado::ConnectAhead(cs, CustEntryLib::CustEntryC1::kStartConnections);
         CustEntryLib::CustEntryC1 entry(cs, std::make_unique<Outside::RecordLock>(cs));
         entry.ShowForm(kShop, QString::number(kBusy), CustEntryLib::kbn_Sansyo, CustEntryLib::emMeiboYobi, QString());
         const double ms = entry.ret() == 0 ? until([&] { return entry.Form(); }, t) : -1;
@@ -200,8 +205,12 @@ int once(const QString& name, const QElapsedTimer& t)
 {
     Platform::ScriptedMessageService msgs;
     const QString cs = Platform::Settings::Common(QStringLiteral("DBPARMC"));
+    // The connection the programs below are given; the others open their own.
     Ado::Connection cn;
-    cn.Open(cs);
+    static const QStringList given{QStringLiteral("roster call-up"), QStringLiteral("petty cash"),
+                                   QStringLiteral("list program")};
+    if (given.contains(name))
+        cn.Open(cs);
     for (const auto& [n, start] : programs(cn, cs)) {
         if (n != name)
             continue;
@@ -269,10 +278,14 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc > 2 && qstrcmp(argv[1], "--once") == 0) {
+        // The application object the programs make.
+        Runtime::ShopApplication app(argc, argv);
+        qInstallMessageHandler(quiet);
+        return once(QString::fromUtf8(argv[2]), t);
+    }
     QApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    if (argc > 2 && qstrcmp(argv[1], "--once") == 0)
-        return once(QString::fromUtf8(argv[2]), t);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 11;
     const QString self = QCoreApplication::applicationFilePath();
     measure(self, QStringLiteral("sqlite"), runs);

@@ -9,6 +9,7 @@
 #include "CustEntryC1.h"
 
 #include "Guard.h"
+#include "OwnConnection.h"
 #include "ShopDatabase.h"
 
 int main(int argc, char** argv)
@@ -17,6 +18,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const qint32 kind = args.size() > 2 ? args.at(1).toInt() : CustEntryLib::kbn_Sinki;
     const QString key = args.size() > 2 ? args.at(2) : QStringLiteral("0");
+    // The form is shown at once: the connections of its creation and of its
+    // first customer's load are started together, and each open still
+    // waits for its own.
+    Runtime::ConnectAhead(Runtime::AreaRule::ShopElseServer, CustEntryLib::CustEntryC1::kStartConnections);
     CustEntryLib::CustEntryC1 entry;
     int result = -1;
     QObject::connect(&entry, &CustEntryLib::CustEntryC1::ShowFormEnd, &app, [&](qint16 value) {

@@ -32,6 +32,12 @@ class CustEntryF1;
 class CustEntryC1 : public QObject {
     Q_OBJECT
 public:
+    // The connections its creation opens (its own, the customer's reader's
+    // and writer's) with those its first customer's load opens (the reader's
+    // and writer's, the system parameters' and the shop master's): a caller
+    // that shows the form at once starts them all before the creation.
+    static constexpr int kStartConnections = 3 + 4;
+
     // The shop database of the settings, with the terminal's record lock.
     CustEntryC1();
     // A given database and record lock (tests, tools): connectionString

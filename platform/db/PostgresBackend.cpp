@@ -33,6 +33,7 @@
 
 #include <atomic>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
@@ -62,6 +63,12 @@ QByteArray sessionReset()
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
 
+bool supportNeverChecked()
+{
+    QMutexLocker lock(&g_supportMutex);
+    return g_supportDone.isEmpty();
+}
+
 // The functions that translated texts call, and their version: a digest of
 // their definitions, kept as the comment of shop_norm.
 struct Support {
@@ -87,6 +94,28 @@ const Support& supportFunctions()
 
 const char* const kSupportVersionQuery = "SELECT obj_description(to_regprocedure('shop_norm(text)'), 'pg_proc')";
 
+void quietNotices(void*, const char*) {}
+
+// The database a session is in: the support functions are checked once
+// per database and process.
+QString databaseKey(PGconn* conn)
+{
+    return QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(conn)), QString::fromUtf8(PQport(conn)),
+                                          QString::fromUtf8(PQdb(conn)));
+}
+
+// The first text a new session runs: its settings, with no statement
+// time-out (most owners keep none, so their first statement sends nothing
+// for it), and the version of the support functions where this process
+// has not yet met the database.
+QByteArray sessionStartText(bool withVersion)
+{
+    QByteArray text = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
+    if (withVersion)
+        text += QByteArray("; ") + kSupportVersionQuery;
+    return text;
+}
+
 class PgResult {
 public:
     explicit PgResult(PGresult* r = nullptr) : m_r(r) {}
@@ -94,6 +123,15 @@ public:
     PgResult(const PgResult&) = delete;
     PgResult& operator=(const PgResult&) = delete;
     PgResult(PgResult&& o) noexcept : m_r(o.m_r) { o.m_r = nullptr; }
+    PgResult& operator=(PgResult&& o) noexcept
+    {
+        if (this != &o) {
+            if (m_r)
+                PQclear(m_r);
+            m_r = std::exchange(o.m_r, nullptr);
+        }
+        return *this;
+    }
     PGresult* get() const { return m_r; }
     explicit operator bool() const { return m_r != nullptr; }
 
@@ -167,6 +205,7 @@ struct Starting {
     PGconn* conn = nullptr;
     PostgresPollingStatusType want = PGRES_POLLING_WRITING;
     bool done = false;   // connected or failed: nothing more to poll
+    QByteArray sent;     // the session's first text, sent when it connected
 };
 
 QMutex g_startingMutex;
@@ -191,6 +230,23 @@ std::vector<Starting>& starting()
 QSet<QString> g_reached;
 QHash<QString, int> g_afterFirst;
 
+// A session just made sends its first text at once, without waiting: the
+// server runs it (a new server process's first statement is its slowest)
+// while the program goes on, and the open that takes the connection reads
+// the answer.
+void sendSessionStart(Starting& s)
+{
+    PQsetNoticeProcessor(s.conn, quietNotices, nullptr);
+    bool withVersion = true;
+    if (g_supportMutex.tryLock()) {
+        withVersion = !g_supportDone.contains(databaseKey(s.conn));
+        g_supportMutex.unlock();
+    }
+    s.sent = sessionStartText(withVersion);
+    if (!PQsendQuery(s.conn, s.sent.constData()))
+        s.sent.clear();
+}
+
 // One step of a started connection whose socket is ready, or of one that
 // waits for nothing.
 void step(Starting& s)
@@ -199,6 +255,8 @@ void step(Starting& s)
         return;
     s.want = PQconnectPoll(s.conn);
     s.done = s.want == PGRES_POLLING_OK || s.want == PGRES_POLLING_FAILED;
+    if (s.want == PGRES_POLLING_OK)
+        sendSessionStart(s);
 }
 
 // Moves on, without waiting, each started connection whose socket is
@@ -236,7 +294,7 @@ void startLocked(const QString& conninfo, int count)
         PGconn* c = PQconnectStart(conninfo.toUtf8().constData());
         if (!c)
             break;
-        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD};
+        Starting s{conninfo, c, PGRES_POLLING_WRITING, PQstatus(c) == CONNECTION_BAD, {}};
         list.push_back(s);
         ++g_startingCount;
     }
@@ -294,10 +352,49 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
     advanceStarted();
 }
 
+// Waits until conn's reply can be read without waiting, moving the
+// started connections on meanwhile: they move only when they are polled,
+// and the server makes them while this connection waits for its own
+// reply. Returns at once when none is started, or when another thread
+// holds the list (it moves them).
+void awaitReply(PGconn* conn)
+{
+    if (g_startingCount.load(std::memory_order_relaxed) == 0 || !PQisBusy(conn))
+        return;
+    if (!g_startingMutex.tryLock())
+        return;
+    std::vector<Starting>& list = starting();
+    while (PQisBusy(conn)) {
+        std::vector<pollfd> fds{pollfd{PQsocket(conn), POLLIN, 0}};
+        std::vector<Starting*> whose{nullptr};
+        for (Starting& s : list) {
+            const int fd = s.done ? -1 : PQsocket(s.conn);
+            if (fd < 0)
+                continue;
+            fds.push_back(pollfd{fd, short(s.want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
+            whose.push_back(&s);
+        }
+        // Nothing left to move, or no socket to wait on: the reply is
+        // waited for as libpq waits.
+        if (fds.size() == 1 || fds[0].fd < 0)
+            break;
+        if (::poll(fds.data(), nfds_t(fds.size()), 1000) < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents && !PQconsumeInput(conn))
+            break;
+        for (size_t i = 1; i < fds.size(); ++i)
+            if (fds[i].revents)
+                step(*whose[i]);
+    }
+    g_startingMutex.unlock();
+}
+
 // A connection to conninfo, started before or now, once it has connected
 // or failed; null only when libpq could not start one at all. Without
-// tookStarted a new one is started whatever was started before.
-PGconn* connect(const QString& conninfo, int connectTimeoutSeconds, bool* tookStarted = nullptr)
+// tookStarted a new one is started whatever was started before. sent is
+// the session's first text, sent without waiting when it connected (its
+// answer not yet read), or empty.
+PGconn* connect(const QString& conninfo, int connectTimeoutSeconds, QByteArray& sent, bool* tookStarted = nullptr)
 {
     QMutexLocker lock(&g_startingMutex);
     std::vector<Starting>& list = starting();
@@ -320,6 +417,7 @@ PGconn* connect(const QString& conninfo, int connectTimeoutSeconds, bool* tookSt
     }
     finishConnect(own, connectTimeoutSeconds > 0 ? QDeadlineTimer(qint64(connectTimeoutSeconds) * 1000)
                                                  : QDeadlineTimer(QDeadlineTimer::Forever));
+    sent = own.sent;
     if (PQstatus(own.conn) == CONNECTION_OK) {
         g_reached.insert(conninfo);
         if (const int more = g_afterFirst.take(conninfo); more > 0)
@@ -440,7 +538,11 @@ public:
         // way the open waits for its own connection and fails here.
         const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
         bool tookStarted = false;
-        m_conn = connect(conninfo, connectTimeoutSeconds, &tookStarted);
+        // The first open of a process builds the support functions' texts
+        // while the server makes its connection.
+        if (supportNeverChecked())
+            supportFunctions();
+        m_conn = connect(conninfo, connectTimeoutSeconds, m_sessionSent, &tookStarted);
         if (tookStarted && reachedBefore(conninfo)) {
             // A connection started ahead may have been dropped while it
             // waited (the server ends a sign-in left unanswered past its
@@ -449,13 +551,15 @@ public:
             // server this process never reached is not tried twice.
             try {
                 if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
+                    const bool sentAhead = !m_sessionSent.isEmpty();
                     startSession();
-                    return;
+                    if (!sentAhead || stillConnected())
+                        return;
                 }
             } catch (const EngineFailure&) {
             }
             close();
-            m_conn = connect(conninfo, connectTimeoutSeconds);
+            m_conn = connect(conninfo, connectTimeoutSeconds, m_sessionSent);
         }
         if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
             Error e;
@@ -472,19 +576,14 @@ public:
     // functions the first time this process meets the database.
     void startSession()
     {
-        PQsetNoticeProcessor(m_conn, [](void*, const char*) {}, nullptr);
-        // The settings go with no statement time-out, which most owners
-        // keep: their first statement sends nothing for it.
-        const QByteArray settings = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
+        PQsetNoticeProcessor(m_conn, quietNotices, nullptr);
         m_timeout = -1;
 
-        const QString dbKey = QStringLiteral("%1:%2/%3").arg(QString::fromUtf8(PQhost(m_conn)),
-                                                             QString::fromUtf8(PQport(m_conn)),
-                                                             QString::fromUtf8(PQdb(m_conn)));
+        const QString dbKey = databaseKey(m_conn);
         QMutexLocker lock(&g_supportMutex);
         if (g_supportDone.contains(dbKey)) {
             lock.unlock();
-            exec(settings);
+            sessionStart(false);
             m_timeout = 0;
             return;
         }
@@ -492,7 +591,7 @@ public:
         // the database holds, in one round trip: a database that has this
         // version's is left as it is, so that a start writes nothing.
         const Support& support = supportFunctions();
-        const QByteArray version = settingsAndValue(settings + "; " + kSupportVersionQuery);
+        const QByteArray version = sessionStart(true);
         m_timeout = 0;
         if (version != support.tag) {
             // Terminals starting at once would replace the same functions
@@ -523,6 +622,7 @@ public:
         m_variants.clear();
         m_unliftable.clear();
         m_deallocate.clear();
+        m_sessionSent.clear();
         if (m_conn) {
             PQfinish(m_conn);
             m_conn = nullptr;
@@ -852,6 +952,7 @@ private:
         Result result;
         std::optional<Error> failure;
         bool savepointTaken = false;
+        awaitReply(m_conn);
         while (PGresult* raw = PQgetResult(m_conn)) {
             PgResult r(raw);
             if (m_inTrans && PQresultStatus(raw) == PGRES_COMMAND_OK) {
@@ -1072,6 +1173,8 @@ private:
         int failedSend = 0;
         qsizetype at = 0;   // the step whose results come next
         bool synced = false;
+        if (sent)
+            awaitReply(m_conn);
         while (sent && !synced) {
             PGresult* raw = PQgetResult(m_conn);
             if (!raw) {
@@ -1196,6 +1299,8 @@ private:
             : PQsendQueryPrepared(m_conn, name.constData(), n, params.pointers.constData(), nullptr, nullptr, 0);
         Result result;
         std::optional<Error> failure;
+        if (sent)
+            awaitReply(m_conn);
         while (PGresult* raw = sent ? PQgetResult(m_conn) : nullptr) {
             PgResult r(raw);
             takeResult(raw, result, failure, name.isEmpty() ? nullptr : &params.key);
@@ -1423,6 +1528,7 @@ private:
         const bool whole = statement.readsOneKey;
         if (!whole)
             PQsetSingleRowMode(m_conn);
+        awaitReply(m_conn);
         PGresult* first = PQgetResult(m_conn);
         const auto status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
         std::optional<Error> failure;
@@ -1636,6 +1742,44 @@ private:
         return QByteArray(PQgetvalue(r.get(), 0, 0));
     }
 
+    // Runs the session's first text (with the support functions' version
+    // when withVersion), or reads the answer of the one sent when the
+    // connection was made; the version, empty when it is null or was not
+    // asked. Reports a failure.
+    QByteArray sessionStart(bool withVersion)
+    {
+        const QByteArray sent = std::exchange(m_sessionSent, QByteArray());
+        if (sent.isEmpty() && withVersion)
+            return settingsAndValue(sessionStartText(true));
+        if (sent.isEmpty()) {
+            exec(sessionStartText(false));
+            return {};
+        }
+        // What the server answered last: a failure ends the text there.
+        PgResult last;
+        awaitReply(m_conn);
+        while (PGresult* r = PQgetResult(m_conn))
+            last = PgResult(r);
+        const auto st = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+            throw EngineFailure{last ? errorOf(last.get()) : connectionError()};
+        if (!withVersion)
+            return {};
+        if (sent != sessionStartText(true))
+            return settingsAndValue(kSupportVersionQuery);
+        if (st != PGRES_TUPLES_OK || PQntuples(last.get()) < 1 || PQgetisnull(last.get(), 0, 0))
+            return {};
+        return QByteArray(PQgetvalue(last.get(), 0, 0));
+    }
+
+    // Whether the server still holds the session, by a round trip of
+    // nothing: the session's start may have been answered long before.
+    bool stillConnected()
+    {
+        PgResult r(PQexec(m_conn, ""));
+        return r && PQresultStatus(r.get()) == PGRES_EMPTY_QUERY;
+    }
+
     // A new session in place of a lost one, with the settings of open().
     void resetSession()
     {
@@ -1734,6 +1878,7 @@ private:
     static constexpr qsizetype kMaxPendingSends = 256;
     int m_sendCount = 0;
     int m_timeout = -1;
+    QByteArray m_sessionSent;    // the session's first text, sent when it connected, its answer not yet read
     bool m_resetSent = false;    // the reset of cleanForReuse, its reply not yet read
     bool m_inTrans = false;
     bool m_aborted = false;      // the engine ended the open transaction

@@ -2,6 +2,7 @@
 
 #include "FocusFrame.h"
 #include "MasterLib.h"
+#include "OwnConnection.h"
 #include "QtMessageService.h"
 #include "QtJapanese.h"
 #include "QtPickList.h"
@@ -15,9 +16,18 @@ void UseQtDialogs()
     Outside::SetProgramPickList(&Platform::QtPickList);
 }
 
+Internal::FirstConnectionAhead::FirstConnectionAhead()
+{
+    // Made alone: the program's other connections are started once it is.
+    ConnectAhead(AreaRule::ShopElseServer, 1);
+}
+
 ShopApplication::ShopApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    // The connection moves on only when it is polled: its sign-in goes out
+    // now, after Qt's start.
+    ConnectAhead(AreaRule::ShopElseServer, 1);
     UseQtDialogs();
     Platform::InstallQtJapanese(this);
     Platform::InstallWindowFit(this);

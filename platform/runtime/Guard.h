@@ -9,7 +9,9 @@
 // delivers, so that an error in an event handler that was not guarded by
 // name still ends in the box instead of ending the program. It also makes
 // the Qt dialogs the program's message boxes and pick lists, and gives it
-// the focus frame style (FocusFrame.h).
+// the focus frame style (FocusFrame.h). Before Qt starts, it starts the
+// program's own database connection (OwnConnection.h) on a server
+// database.
 
 #include "ErrorReport.h"
 
@@ -42,8 +44,18 @@ bool Guard(const QString& object, const QString& procedure, F&& f, ProcKind kind
 // calls it itself.
 void UseQtDialogs();
 
+namespace Internal {
+// The program's own database connection, started before the application
+// object is made (a server database only): the server makes it while Qt
+// starts, and the program's open at its start step still waits for it and
+// fails there.
+struct FirstConnectionAhead {
+    FirstConnectionAhead();
+};
+} // namespace Internal
+
 // The application object of every program: the guard around each event.
-class ShopApplication : public QApplication {
+class ShopApplication : private Internal::FirstConnectionAhead, public QApplication {
 public:
     ShopApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;

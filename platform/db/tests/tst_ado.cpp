@@ -1345,6 +1345,61 @@ private slots:
         QCOMPARE(a.Query(sessions).Value(QStringLiteral("N")).toLongLong(), 3LL);
     }
 
+    // A started connection sends its session's settings as soon as it is
+    // made: the server runs them (a new server process's slowest statement)
+    // before the open that takes the connection, which then reads the answer
+    // and has its settings.
+    void aStartedConnectionSetsItsSessionUpBeforeItsOpen()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_settings");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 2);
+        const QString ran = QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE application_name = "
+                                           "'ahead_settings' AND pid <> pg_backend_pid() AND query LIKE 'SET DateStyle%'");
+        QDeadlineTimer deadline(10000);
+        while (a.Query(ran).Value(QStringLiteral("N")).toLongLong() < 2 && !deadline.hasExpired())
+            QThread::msleep(20);
+        QCOMPARE(a.Query(ran).Value(QStringLiteral("N")).toLongLong(), 2LL);
+        for (int i = 0; i < 2; ++i) {
+            Connection b;
+            b.Open(cs);
+            Recordset rs = b.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D, "
+                                                  "CAST('2015-04-01' AS DATE) AS V"));
+            QCOMPARE(rs.Value(QStringLiteral("D")).toString(), QStringLiteral("ISO, YMD"));
+            QCOMPARE(rs.Value(QStringLiteral("V")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+            b.Close();
+            CloseIdleConnections(cs);
+        }
+    }
+
+    // While a connection waits for its reply, the connections started
+    // ahead move on: the server makes them and runs their sessions' settings
+    // during the wait, with no statement of the program in between.
+    void startedConnectionsMoveOnWhileAnotherWaits()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_waiting");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 2);
+        a.Execute(QStringLiteral("SELECT pg_sleep(1.5)"));
+        // Read by a client of its own, which moves nothing.
+        const QByteArray ran = pgValue(m_pgAdmin + " dbname=" + m_pgDb,
+                                       "SELECT COUNT(*) FROM pg_stat_activity WHERE application_name = "
+                                       "'ahead_waiting' AND query LIKE 'SET DateStyle%'");
+        QCOMPARE(ran, QByteArray("2"));
+        for (int i = 0; i < 2; ++i) {
+            Connection b;
+            b.Open(cs);
+            QCOMPARE(b.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D")).Value(QStringLiteral("D")).toString(),
+                     QStringLiteral("ISO, YMD"));
+        }
+    }
+
     // A connection started ahead that the server dropped before its open
     // took it (a sign-in left unanswered past the server's time-out, a
     // session ended by an administrator) is replaced by a new one: the open

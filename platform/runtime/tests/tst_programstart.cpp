@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <QDeadlineTimer>
+
 using namespace Runtime;
 
 class tst_ProgramStart : public QObject {
@@ -19,6 +21,7 @@ private slots:
     void startsWithConnectionTerminalAndBusinessDate();
     void missingSettingsShowTheConnectionMessage_data();
     void missingSettingsShowTheConnectionMessage();
+    void theOwnConnectionIsStartedBeforeQt();
 };
 
 void tst_ProgramStart::startsWithConnectionTerminalAndBusinessDate()
@@ -73,6 +76,47 @@ void tst_ProgramStart::missingSettingsShowTheConnectionMessage()
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11002")});
     QVERIFY2(msgs.Last().text.contains(QStringLiteral("データベースの初期化（接続）に失敗しました。")),
              qPrintable(msgs.Last().text));
+}
+
+// On a server database the program's own connection is started before the
+// application object is made: the server makes it and runs its session's
+// settings before the program's open at its start step, which takes it.
+void tst_ProgramStart::theOwnConnectionIsStartedBeforeQt()
+{
+    auto db = ShopTest::TestDb::postgres();
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set");
+    const QString cs = db->connectionString() + QStringLiteral(" application_name=own_early");
+    ShopTest::TestSettings settings(cs, {}, QStringLiteral("1"), QStringLiteral("000001"), QStringLiteral("007"));
+    settings.set(QStringLiteral("DupAPI"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+
+    // Another connection's statements move the started one on.
+    Ado::Connection& other = db->connection();
+    const QString ready = QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE application_name = "
+                                         "'own_early' AND query LIKE 'SET DateStyle%'");
+    QCOMPARE(other.Query(ready).Value(QStringLiteral("N")).toLongLong(), 0LL);
+    const Ado::PoolCounts before = Ado::ConnectionPoolCounts();
+    Internal::FirstConnectionAhead ahead;
+    QDeadlineTimer deadline(10000);
+    while (other.Query(ready).Value(QStringLiteral("N")).toLongLong() < 1 && !deadline.hasExpired())
+        QThread::msleep(20);
+    QCOMPARE(other.Query(ready).Value(QStringLiteral("N")).toLongLong(), 1LL);
+    QCOMPARE(Ado::ConnectionPoolCounts().opened, before.opened);
+
+    ProgramSpec spec;
+    spec.name = QStringLiteral("EarlyStartTest%1").arg(QCoreApplication::applicationPid());
+    spec.source = QStringLiteral("StartTest");
+    ProgramContext started;
+    QCOMPARE(StartProgram(spec, started), StartResult::Started);
+    QCOMPARE(Ado::ConnectionPoolCounts().opened - before.opened, 1L);
+    const qlonglong pid =
+        started.connection->Query(QStringLiteral("SELECT pg_backend_pid() AS P")).Value(QStringLiteral("P")).toLongLong();
+    QCOMPARE(other.Query(QStringLiteral("SELECT COUNT(*) AS N FROM pg_stat_activity WHERE application_name = "
+                                        "'own_early' AND pid = %1").arg(pid))
+                 .Value(QStringLiteral("N")).toLongLong(),
+             1LL);
+    QCOMPARE(msgs.Count(), 0);
 }
 
 QTEST_MAIN(tst_ProgramStart)
