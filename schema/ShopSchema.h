@@ -30,7 +30,7 @@ namespace ShopSchema {
 // columns of indexes in their plain order; 8: the customer key in
 // PostgreSQL's name indexes; 9: the list's order in the birth month-day
 // index; 10: PostgreSQL's narrow indexes that count the customers of a
-// store or of a kanji-name prefix).
+// store or of a name prefix).
 constexpr int CurrentVersion = 10;
 
 // The table that records the version of the schema in a database.
