@@ -541,7 +541,7 @@ void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engin
             cn.ExecuteNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }
     });
-    std::printf("%s: vacuumed and analysed in %.1f s\n", engine, settled / 1000);
+    std::printf("%s: tables analysed (PostgreSQL: vacuumed) in %.1f s\n", engine, settled / 1000);
 }
 
 } // namespace
