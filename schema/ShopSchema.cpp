@@ -353,17 +353,18 @@ void addSearchIndexes(Ado::Connection& cn, Report& report) {
     }
 }
 
-// A count of the rows matching a few columns (a store's customers, a
-// kanji-name prefix's, each live or not) needs none of the wide indexes that
+// A count of the rows matching a few columns (a store's customers, a name
+// prefix's, each live or not) needs none of the wide indexes that
 // also serve the list's order. PostgreSQL reads a count from an index alone
 // only when the index holds the compared texts themselves, and a table's
 // file gives them as included columns, which keep the index from storing a
 // value once for all its rows. Here each text column is a key column twice,
 // by its collation key (as the translated statements compare it) and as it
 // is, so the server keeps each distinct value once with the list of its
-// rows: a count reads a tenth of the pages of the wide index, which matters
-// most on the first search after the server started, when every page is
-// read into its buffers. SQLite has no such index (its indexes are read in
+// rows: where many rows share a value (a store, a common name) a count
+// reads a small part of the pages of the wide index, and the entries are
+// narrower in any case, which matters most on the first search after the
+// server started, when every page is read into its buffers. SQLite has no such index (its indexes are read in
 // place and count quickly).
 QString countIndexStatement(const ScriptFile& table, const QString& index, const QStringList& columns) {
     QStringList terms;
