@@ -67,6 +67,20 @@ QList<QPair<QString, QString>> searchWithinOf(const QString& text) {
     return out;
 }
 
+QList<QPair<QString, QStringList>> countedByOf(const QString& text) {
+    static const QRegularExpression directive(QStringLiteral(R"(^--\s*@counted-by\s+([A-Za-z0-9_]+)\s+(\S.*?)\s*$)"),
+                                              QRegularExpression::MultilineOption);
+    QList<QPair<QString, QStringList>> out;
+    for (auto it = directive.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        QStringList columns;
+        for (const QString& c : m.captured(2).split(u','))
+            if (!c.trimmed().isEmpty()) columns << c.trimmed();
+        out.append({m.captured(1), columns});
+    }
+    return out;
+}
+
 ScriptFile readScript(const QString& path, QString* copySource) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) badScript(QStringLiteral("Cannot read %1").arg(path));
@@ -77,6 +91,7 @@ ScriptFile readScript(const QString& path, QString* copySource) {
     s.object = objectOf(s.statements, s.fileName);
     if (!s.statements.isEmpty()) s.columns = ParseColumns(s.statements.first());
     s.searchWithin = searchWithinOf(text);
+    s.countedBy = countedByOf(text);
     *copySource = copyOf(text);
     return s;
 }
@@ -338,6 +353,51 @@ void addSearchIndexes(Ado::Connection& cn, Report& report) {
     }
 }
 
+// A count of the rows matching a few columns (a store's customers, a name
+// prefix's, each live or not) needs none of the wide indexes that
+// also serve the list's order. PostgreSQL reads a count from an index alone
+// only when the index holds the compared texts themselves, and a table's
+// file gives them as included columns, which keep the index from storing a
+// value once for all its rows. Here each text column is a key column twice,
+// by its collation key (as the translated statements compare it) and as it
+// is, so the server keeps each distinct value once with the list of its
+// rows: where many rows share a value (a store, a common name) a count
+// reads a small part of the pages of the wide index, and the entries are
+// narrower in any case, which matters most on the first search after the
+// server started, when every page is read into its buffers. SQLite has no such index (its indexes are read in
+// place and count quickly).
+QString countIndexStatement(const ScriptFile& table, const QString& index, const QStringList& columns) {
+    QStringList terms;
+    for (const QString& c : columns) {
+        const auto col = std::find_if(table.columns.begin(), table.columns.end(),
+                                      [&](const ColumnDef& d) { return d.name.compare(c, Qt::CaseInsensitive) == 0; });
+        if (col == table.columns.end()) badScript(QStringLiteral("%1: no column %2 to count by").arg(table.fileName, c));
+        static const QRegularExpression textType(QStringLiteral(R"(^\s*\[?N?(VAR)?CHAR\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        if (textType.match(col->definition).hasMatch()) terms << QStringLiteral("shop_norm(%1) NULLS FIRST").arg(c);
+        terms << c;
+    }
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index, table.object, terms.join(QLatin1String(", ")));
+}
+
+// Made with the table, and for the tables of a database of an earlier
+// version (10 added them).
+void addCountIndexes(Ado::Connection& cn, Report& report) {
+    if (cn.engine() != Ado::Engine::PostgreSQL) return;
+    for (const ScriptFile& t : Tables()) {
+        const bool created = report.tablesCreated.contains(t.object, Qt::CaseInsensitive);
+        if (t.countedBy.isEmpty() || (!created && report.versionBefore >= 10)) continue;
+        inTransaction(cn, [&] {
+            for (const auto& [index, columns] : t.countedBy) {
+                cn.ExecuteNative(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
+                cn.ExecuteNative(countIndexStatement(t, index, columns));
+            }
+        });
+        if (!created)
+            for (const auto& [index, columns] : t.countedBy) report.indexesAdded.append(t.object + '.' + index);
+    }
+}
+
 // The planner chooses among the indexes by its figures of the tables:
 // without them SQLite takes any index of an equality (the store's, which
 // holds a tenth of the customers, before the phone key's), and PostgreSQL
@@ -498,6 +558,7 @@ Report Upgrade(Ado::Connection& cn) {
     widenColumns(cn, report);
     addIndexes(cn, report);
     addSearchIndexes(cn, report);
+    addCountIndexes(cn, report);
     refreshPlannerFigures(cn, report);
 
     recordVersion(cn);

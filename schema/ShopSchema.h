@@ -29,8 +29,9 @@ namespace ShopSchema {
 // indexes of the texts the search finds by a part; 7: PostgreSQL's key
 // columns of indexes in their plain order; 8: the customer key in
 // PostgreSQL's name indexes; 9: the list's order in the birth month-day
-// index).
-constexpr int CurrentVersion = 9;
+// index; 10: PostgreSQL's narrow indexes that count the customers of a
+// store or of a name prefix).
+constexpr int CurrentVersion = 10;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
@@ -51,6 +52,10 @@ struct ScriptFile {
     // "-- @search-within INDEX EXPRESSION" lines: the index's name and the
     // expression as the statements write it.
     QList<QPair<QString, QString>> searchWithin;
+    // Columns whose matching rows PostgreSQL counts from a narrow index of
+    // their own, named by "-- @counted-by INDEX COLUMN, COLUMN..." lines:
+    // the index's name and its columns.
+    QList<QPair<QString, QStringList>> countedBy;
 };
 
 // Every table definition compiled in, sorted by file name.

@@ -526,6 +526,22 @@ void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engin
     if (have == list.size()) return;
     const double t = timed([&] { load(cn, list); });
     std::printf("%s: %d customers loaded in %.1f s\n", engine, int(list.size()), t / 1000);
+    // The tables as a shop's database holds them some time after such a
+    // load: PostgreSQL's autovacuum has marked the pages all-visible (else a
+    // count read from an index alone visits each row's page) and analysed
+    // them; SQLite's connections have taken the planner's figures when they
+    // closed, and the load's pages have been written back from the log
+    // into the file.
+    const double settled = timed([&] {
+        if (cn.engine() == Ado::Engine::PostgreSQL) {
+            cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE cbase, csale, chochobs, mstore"));
+        } else {
+            cn.ExecuteNative(QStringLiteral("PRAGMA analysis_limit = 1000"));
+            cn.ExecuteNative(QStringLiteral("ANALYZE"));
+            cn.ExecuteNative(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+    });
+    std::printf("%s: tables analysed (PostgreSQL: vacuumed) in %.1f s\n", engine, settled / 1000);
 }
 
 } // namespace

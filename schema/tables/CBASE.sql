@@ -193,3 +193,9 @@ CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
 -- four digits (version 6).
 -- @search-within TX_CBASE_CARRY_TAIL right(CUBS_CARRY_TEL, 4)
 -- @search-within TX_CBASE_CONNECT_TAIL right(CUBS_CONNECT_TEL, 4)
+-- The customer search counts a store's customers, or those of a kana- or
+-- kanji-name prefix, without their order: PostgreSQL counts them from narrow
+-- indexes of their own (version 10).
+-- @counted-by IX_CBASE_STORE_LIVE CUBS_STORE_NO, CUBS_DATA_FLG
+-- @counted-by IX_CBASE_KANA_LIVE CUBS_KANA_MEI, CUBS_DATA_FLG
+-- @counted-by IX_CBASE_CUSTOM_MEI_LIVE CUBS_CUSTOM_MEI, CUBS_DATA_FLG

@@ -188,6 +188,8 @@ private slots:
     void theListsOrderIsReadFromTheStoreIndex();
     void aFirstPagesKeysAreReadFromTheNameIndexes_data() { ShopTest::addEngineRows(); }
     void aFirstPagesKeysAreReadFromTheNameIndexes();
+    void aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes_data() { ShopTest::addEngineRows(); }
+    void aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes();
     void aBirthdaysFirstPageIsReadInTheListsOrder_data() { ShopTest::addEngineRows(); }
     void aBirthdaysFirstPageIsReadInTheListsOrder();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
@@ -401,6 +403,7 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
     if (pg)
         added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
               << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
+    if (pg) added << "CBASE.IX_CBASE_STORE_LIVE" << "CBASE.IX_CBASE_KANA_LIVE" << "CBASE.IX_CBASE_CUSTOM_MEI_LIVE";
     QCOMPARE(r.indexesAdded, added);
     QCOMPARE(indexes(), created);
     QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
@@ -503,7 +506,10 @@ void tst_Schema::aFirstPagesKeysAreReadFromTheNameIndexes() {
                                   "VALUES ('%1', %2, '%3 %4', '%5　%4', 0)")
                        .arg(i % 7, 3, 10, QLatin1Char('0')).arg(i + 1).arg(kana[i % 10]).arg(i).arg(kanji[(i / 10) % 10]));
     cn.CommitTrans();
-    for (const char* set : {"VACUUM ANALYZE CBASE", "SET enable_seqscan = off", "SET enable_bitmapscan = off"})
+    // Without the narrow count index: in so small a table it and a visit of
+    // the few matches cost about as little as the name index alone.
+    for (const char* set : {"DROP INDEX ix_cbase_custom_mei_live", "DROP INDEX ix_cbase_kana_live", "VACUUM ANALYZE CBASE",
+                            "SET enable_seqscan = off", "SET enable_bitmapscan = off"})
         cn.ExecuteNative(QLatin1String(set));
     const struct {
         const char* where;
@@ -517,6 +523,65 @@ void tst_Schema::aFirstPagesKeysAreReadFromTheNameIndexes() {
             plan += rs.Fields(0).Text() + u'\n';
         QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ") + QLatin1String(c.index)), qPrintable(plan));
     }
+}
+
+// The search's count of a store's customers and of a name prefix's,
+// as the search writes them, are read on PostgreSQL from the narrow indexes
+// made for them alone (the table vacuumed, as the server keeps it), and
+// count what the conditions take: the live customers, the name compared by
+// the shop collation. A database of version 9 gets the indexes from the
+// upgrade, once.
+void tst_Schema::aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
+    const QStringList kanji{"山田", "山本", "田中", "佐藤", "ｻﾄｳ"};
+    const QStringList kana{"ｱｵｷ", "ﾔﾏﾀﾞ", "ﾏﾂﾀﾞ", "ﾀﾅｶ"};
+    cn.BeginTrans();
+    for (int i = 0; i < 600; ++i)
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_DATA_FLG) "
+                                  "VALUES ('%1', %2, '%5 %2', '%3　%2', %4)")
+                       .arg(i % 6, 3, 10, QLatin1Char('0')).arg(i + 1).arg(kanji[i % 5]).arg(i % 7 == 6 ? 2 : 0).arg(kana[i % 4]));
+    cn.CommitTrans();
+    const QString from = QStringLiteral("SELECT Count(*) FROM   CBASE LEFT JOIN MSTORE ON CBASE.CUBS_STORE_NO = MSTORE.STORE_CD "
+                                        " WHERE  CBASE.CUBS_DATA_FLG <> 2 ");
+    const struct {
+        const char* where;
+        const char* index;
+        long count;
+    } cases[] = {
+        {" AND CBASE.CUBS_STORE_NO = '003'", "ix_cbase_store_live", 86},
+        {" AND CBASE.CUBS_CUSTOM_MEI LIKE '山%'", "ix_cbase_custom_mei_live", 206},
+        {" AND CBASE.CUBS_CUSTOM_MEI LIKE '山田　1%'", "ix_cbase_custom_mei_live", 20},
+        // Half-width and full-width kana are one name to the collation.
+        {" AND CBASE.CUBS_CUSTOM_MEI LIKE 'サト%'", "ix_cbase_custom_mei_live", 103},
+        {" AND CBASE.CUBS_KANA_MEI LIKE 'ア%'", "ix_cbase_kana_live", 129},
+    };
+    if (pg)
+        for (const char* set : {"VACUUM ANALYZE CBASE", "SET enable_seqscan = off", "SET enable_bitmapscan = off"})
+            cn.ExecuteNative(QLatin1String(set));
+    for (const auto& c : cases) {
+        const QString count = from + QString::fromUtf8(c.where);
+        QCOMPARE(cn.Query(count).Fields(0).Value().toLongLong(), qlonglong(c.count));
+        if (!pg) continue;
+        QString plan;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + count); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Text() + u'\n';
+        QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ") + QLatin1String(c.index)), qPrintable(count + u'\n' + plan));
+    }
+    if (!pg) return;
+    for (const char* ix : {"ix_cbase_store_live", "ix_cbase_kana_live", "ix_cbase_custom_mei_live"})
+        cn.ExecuteNative(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 9"));
+    const ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.indexesAdded,
+             (QStringList{"CBASE.IX_CBASE_STORE_LIVE", "CBASE.IX_CBASE_KANA_LIVE", "CBASE.IX_CBASE_CUSTOM_MEI_LIVE"}));
+    QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
+    cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE CBASE"));
+    QString plan;
+    for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + from + QString::fromUtf8(cases[0].where)); !rs.Eof(); rs.MoveNext())
+        plan += rs.Fields(0).Text() + u'\n';
+    QVERIFY2(plan.contains(QStringLiteral("Index Only Scan using ix_cbase_store_live")), qPrintable(plan));
 }
 
 // The first page of a birth month and day, alone and with the sex, is read
