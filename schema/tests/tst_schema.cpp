@@ -517,7 +517,7 @@ void tst_Schema::aFirstPagesKeysAreReadFromTheNameIndexes() {
     } cases[] = {{"CUBS_CUSTOM_MEI LIKE '山田%'", "ix_cbase_custom_mei"}, {"CUBS_KANA_MEI LIKE 'ﾔﾏ%'", "ix_cbase_kana"}};
     for (const auto& c : cases) {
         const QString keys = QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_STORE_NO, CUBS_KANA_MEI FROM CBASE "
-                                            "WHERE CUBS_DATA_FLG <> 2 AND %1").arg(QLatin1String(c.where));
+                                            "WHERE CUBS_DATA_FLG <> 2 AND %1").arg(QString::fromUtf8(c.where));
         QString plan;
         for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + keys); !rs.Eof(); rs.MoveNext())
             plan += rs.Fields(0).Text() + u'\n';
