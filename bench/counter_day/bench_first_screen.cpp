@@ -45,6 +45,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -254,6 +255,11 @@ void measure(const QString& self, const QString& engine, int runs)
         // A process of its own each run, from its launch.
         Figure wall;
         for (int i = 0; i <= runs; ++i) {
+            // A clerk does not start a program within milliseconds of closing
+            // one: let the server close the last run's sessions first (started
+            // back to back, a start shared the machine with that and took 40 to
+            // 50 ms more from its launch on PostgreSQL).
+            QThread::msleep(250);
             QElapsedTimer t;
             t.start();
             QProcess p;

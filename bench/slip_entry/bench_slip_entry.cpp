@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QWidget>
 
 #include <algorithm>
@@ -68,6 +69,11 @@ void measure(const QString& self, const QString& engine, int runs)
                                     QStringLiteral("000001"), QStringLiteral("012"));
     QList<double> inside, wall;
     for (int i = 0; i <= runs; ++i) {  // run 0 warms the file cache
+        // A clerk does not start a program within milliseconds of closing
+        // one: let the server close the last run's sessions first (started
+        // back to back, a start shared the machine with that and took 40 to
+        // 50 ms more from its launch on PostgreSQL).
+        QThread::msleep(250);
         QElapsedTimer t;
         t.start();
         QProcess p;
