@@ -56,9 +56,9 @@ QString copyOf(const QString& text) {
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-QList<QPair<QString, QString>> searchWithinOf(const QString& text) {
-    static const QRegularExpression directive(QStringLiteral(R"(^--\s*@search-within\s+([A-Za-z0-9_]+)\s+(\S.*?)\s*$)"),
-                                              QRegularExpression::MultilineOption);
+// The lines "-- @DIRECTIVE NAME REST" that directive matches: each NAME
+// with its REST.
+QList<QPair<QString, QString>> directiveLines(const QString& text, const QRegularExpression& directive) {
     QList<QPair<QString, QString>> out;
     for (auto it = directive.globalMatch(text); it.hasNext();) {
         const auto m = it.next();
@@ -67,16 +67,21 @@ QList<QPair<QString, QString>> searchWithinOf(const QString& text) {
     return out;
 }
 
+QList<QPair<QString, QString>> searchWithinOf(const QString& text) {
+    static const QRegularExpression directive(QStringLiteral(R"(^--\s*@search-within\s+([A-Za-z0-9_]+)\s+(\S.*?)\s*$)"),
+                                              QRegularExpression::MultilineOption);
+    return directiveLines(text, directive);
+}
+
 QList<QPair<QString, QStringList>> countedByOf(const QString& text) {
     static const QRegularExpression directive(QStringLiteral(R"(^--\s*@counted-by\s+([A-Za-z0-9_]+)\s+(\S.*?)\s*$)"),
                                               QRegularExpression::MultilineOption);
     QList<QPair<QString, QStringList>> out;
-    for (auto it = directive.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
+    for (const auto& [index, rest] : directiveLines(text, directive)) {
         QStringList columns;
-        for (const QString& c : m.captured(2).split(u','))
+        for (const QString& c : rest.split(u','))
             if (!c.trimmed().isEmpty()) columns << c.trimmed();
-        out.append({m.captured(1), columns});
+        out.append({index, columns});
     }
     return out;
 }
@@ -364,8 +369,8 @@ void addSearchIndexes(Ado::Connection& cn, Report& report) {
 // rows: where many rows share a value (a store, a common name) a count
 // reads a small part of the pages of the wide index, and the entries are
 // narrower in any case, which matters most on the first search after the
-// server started, when every page is read into its buffers. SQLite has no such index (its indexes are read in
-// place and count quickly).
+// server started, when every page is read into its buffers. SQLite has no
+// such index (its indexes are read in place and count quickly).
 QString countIndexStatement(const ScriptFile& table, const QString& index, const QStringList& columns) {
     QStringList terms;
     for (const QString& c : columns) {

@@ -263,18 +263,24 @@ void step(Starting& s)
 // ready: a connection moves only when it is polled, and one that has sent
 // its start-up request is made by the server meanwhile. Caller holds
 // g_startingMutex.
-void advanceStarted()
+// Adds the socket of each started connection still to be moved on, with
+// what it waits for, to fds, and the connection to whose.
+void addStartedSockets(std::vector<pollfd>& fds, std::vector<Starting*>& whose)
 {
-    std::vector<Starting>& list = starting();
-    std::vector<pollfd> fds;
-    std::vector<Starting*> whose;
-    for (Starting& s : list) {
+    for (Starting& s : starting()) {
         const int fd = s.done ? -1 : PQsocket(s.conn);
         if (fd < 0)
             continue;
         fds.push_back(pollfd{fd, short(s.want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
         whose.push_back(&s);
     }
+}
+
+void advanceStarted()
+{
+    std::vector<pollfd> fds;
+    std::vector<Starting*> whose;
+    addStartedSockets(fds, whose);
     if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
         return;
     for (size_t i = 0; i < fds.size(); ++i)
@@ -363,17 +369,10 @@ void awaitReply(PGconn* conn)
         return;
     if (!g_startingMutex.tryLock())
         return;
-    std::vector<Starting>& list = starting();
     while (PQisBusy(conn)) {
         std::vector<pollfd> fds{pollfd{PQsocket(conn), POLLIN, 0}};
         std::vector<Starting*> whose{nullptr};
-        for (Starting& s : list) {
-            const int fd = s.done ? -1 : PQsocket(s.conn);
-            if (fd < 0)
-                continue;
-            fds.push_back(pollfd{fd, short(s.want == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0});
-            whose.push_back(&s);
-        }
+        addStartedSockets(fds, whose);
         // Nothing left to move, or no socket to wait on: the reply is
         // waited for as libpq waits.
         if (fds.size() == 1 || fds[0].fd < 0)
