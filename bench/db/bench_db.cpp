@@ -20,6 +20,11 @@
 // QString, whole numbers, decimals as double, dates as QDateTime); the
 // layer side runs the texts through Connection (translation, key order,
 // canonical values) and reads every field's Value().
+//
+// The sides take turns in blocks of rows (inBlocks), and the layer's
+// figure against the raw prepared side is the median of the ratios of
+// blocks run side by side: a side measured in one stretch would take a
+// change of the machine's load in that stretch as its own.
 
 #include "Ado.h"
 #include "TranslationCache.h"
@@ -108,6 +113,30 @@ QStringList createTable(const QString& name)
         sql.replace(kTable, name);   // the table, its key and its indexes
         out.append(sql);
     }
+    return out;
+}
+
+// The layer's table created statement by statement, and the engine texts
+// it sent for them (each translated as the layer translated it, with the
+// table it creates known from the statements before).
+QStringList createLayerTable(Ado::Connection& cn, const QString& name)
+{
+    QStringList texts;
+    for (const QString& sql : createTable(name)) {
+        texts.append(cn.Translate(sql));
+        cn.Execute(sql);
+    }
+    return texts;
+}
+
+// Those engine texts for a raw side's table of the same shape: the
+// collation keys of its indexes included, which a translation that does
+// not know the table's columns would leave out.
+QList<QByteArray> renamed(const QStringList& texts, const QString& from, const QString& to)
+{
+    QList<QByteArray> out;
+    for (const QString& t : texts)
+        out.append(QString(t).replace(from, to, Qt::CaseInsensitive).toUtf8());
     return out;
 }
 
@@ -278,15 +307,110 @@ double timed(const std::function<void()>& body)
     return wall;
 }
 
+// The three sides of a measure (raw text, raw prepared, layer) run in
+// turns over blocks of kBlock rows: each side's block follows the other
+// sides' blocks of the same rows, so that a change of the machine's load
+// weighs on all sides alike. A block's ratio compares the layer with the
+// raw prepared side run right beside it; the figure is the median of those
+// ratios over every block of every round.
+constexpr int kBlock = 100;
+
+// The server process serving each side (PostgreSQL), 0 for none: its
+// processor time is read around each block from /proc/PID/schedstat.
+std::array<qint64, 3> g_serverPid{};
+
+double serverCpuMs(qint64 pid)
+{
+    if (pid <= 0)
+        return 0;
+    QFile f(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return double(f.readAll().split(' ').value(0).toLongLong()) / 1e6;
+}
+
+struct Tally {
+    std::array<QList<double>, 3> wall, cpu;   // per side: each block's time in ms
+    std::array<double, 3> server{};           // per side: its server's processor time, all rounds
+    std::array<double, 3> roundWall{}, roundCpu{};
+    std::array<double, 3> bestWall{1e300, 1e300, 1e300};   // per side: its best round in sum
+    QList<double> roundRatios;                              // per round in sum: layer / prepared
+    int rounds = 0;
+
+    void add(int side, double w, double c)
+    {
+        wall[side].append(w);
+        cpu[side].append(c);
+        roundWall[side] += w;
+        roundCpu[side] += c;
+    }
+    void startRound() { roundWall = {}, roundCpu = {}; }
+    void endRound()
+    {
+        for (int k = 0; k < 3; ++k)
+            bestWall[k] = std::min(bestWall[k], roundWall[k]);
+        roundRatios.append(roundWall[2] / roundWall[1]);
+        ++rounds;
+    }
+    static double median(QList<double> v)
+    {
+        if (v.isEmpty())
+            return 0;
+        std::sort(v.begin(), v.end());
+        const qsizetype m = v.size() / 2;
+        return v.size() % 2 ? v.at(m) : (v.at(m - 1) + v.at(m)) / 2;
+    }
+    // The layer's block against the prepared block beside it, the median.
+    double blockRatio(bool processor) const
+    {
+        const std::array<QList<double>, 3>& t = processor ? cpu : wall;
+        QList<double> r;
+        for (qsizetype b = 0; b < t[2].size() && b < t[1].size(); ++b)
+            if (t[1].at(b) > 0)
+                r.append(t[2].at(b) / t[1].at(b));
+        return median(r);
+    }
+    // A round's processor time of a side, on average.
+    double sideCpu(int side) const
+    {
+        double sum = 0;
+        for (double v : cpu[side])
+            sum += v;
+        return rounds > 0 ? sum / rounds : 0;
+    }
+};
+
+// One pass of the sides over the rows [0, rows) in blocks, the first side
+// of each block turning from one end to the other from block to block and
+// from pass to pass.
+void inBlocks(int pass, int rows, const std::array<std::function<void(int, int)>, 3>& sides, Tally& tally)
+{
+    for (int from = 0, block = 0; from < rows; from += kBlock, ++block) {
+        const int to = std::min(rows, from + kBlock);
+        const bool forward = (pass + block) % 2 == 0;
+        for (int k = 0; k < 3; ++k) {
+            const int side = forward ? k : 2 - k;
+            const double server = serverCpuMs(g_serverPid[side]);
+            const double w = timed([&] { sides[side](from, to); });
+            tally.server[side] += serverCpuMs(g_serverPid[side]) - server;
+            tally.add(side, w, g_lastCpuMs);
+        }
+    }
+}
+
 // Statements the layer took from its translation cache during the last
-// layer-side insert run, of how many.
+// layer-side insert round, of how many.
 qint64 g_insertHits = -1;
 
-void report(const char* engine, const char* what, int rows, double raw, double prepared, double layer)
+void report(const char* engine, const char* what, int rows, const Tally& t)
 {
     std::printf("%-10s %-7s rows=%-6d columns=%d  raw text %9.1f ms  raw prepared %9.1f ms  layer %9.1f ms  "
                 "(%5.1f us each)  layer/prepared %.2f\n",
-                engine, what, rows, int(columns().size()), raw, prepared, layer, layer * 1000.0 / rows, layer / prepared);
+                engine, what, rows, int(columns().size()), t.bestWall[0], t.bestWall[1], t.bestWall[2],
+                t.bestWall[2] * 1000.0 / rows, t.blockRatio(false));
+    const auto [lo, hi] = std::minmax_element(t.roundRatios.cbegin(), t.roundRatios.cend());
+    std::printf("%-10s %-7s layer/prepared: median of %lld block pairs of %d rows %.2f; per round in sum %.2f to %.2f\n",
+                engine, what, qlonglong(t.wall[2].size()), kBlock, t.blockRatio(false), *lo, *hi);
     if (qstrcmp(what, "insert") == 0)
         std::printf("%-10s %-7s statements from the translation cache in the last round: %lld of %d\n", engine, what,
                     g_insertHits, rows);
@@ -415,40 +539,20 @@ long readAll(Ado::Connection& cn, const QString& sql)
 }
 
 constexpr int kRounds = 4;
-// Reads are short: each round reads its tables this many times, in turns.
+
+// Reads are short: each round reads its tables this many times.
 constexpr int kReadPasses = 3;
 
-struct Best {
-    double rawInsert = 1e300, layerInsert = 1e300, rawRead = 1e300, layerRead = 1e300;
-    double preparedInsert = 1e300, preparedRead = 1e300;
-    // Processor time of the same sides (SQLite).
-    double cpuPreparedInsert = 1e300, cpuLayerInsert = 1e300, cpuPreparedRead = 1e300, cpuLayerRead = 1e300;
-    void keep(double& slot, double v) { slot = std::min(slot, v); }
-    void keep(double& slot, double v, double& cpuSlot)
-    {
-        slot = std::min(slot, v);
-        cpuSlot = std::min(cpuSlot, g_lastCpuMs);
-    }
-};
-
-// One round's sides (raw, prepared, layer) in turns: the inserts once, the
-// reads kReadPasses times, each time from the other end.
-void inTurns(int round, const std::array<std::function<void()>, 3>& inserts,
-             const std::array<std::function<void()>, 3>& reads)
-{
-    const auto run = [](const std::array<std::function<void()>, 3>& sides, bool forward) {
-        for (int k = 0; k < 3; ++k)
-            sides[forward ? k : 2 - k]();
-    };
-    run(inserts, round % 2 == 0);
-    for (int pass = 0; pass < kReadPasses; ++pass)
-        run(reads, (round + pass) % 2 == 0);
-}
-
-void reportCpu(const char* engine, const char* what, int rows, double prepared, double layer)
+// The processor time of this thread in a round, on average, and the median
+// of the block ratios.
+void reportCpu(const char* engine, const char* what, int rows, const Tally& t)
 {
     std::printf("%-10s %-7s rows=%-6d processor time: raw prepared %9.1f ms  layer %9.1f ms  layer/prepared %.2f\n",
-                engine, what, rows, prepared, layer, layer / prepared);
+                engine, what, rows, t.sideCpu(1), t.sideCpu(2), t.blockRatio(true));
+    if (t.server[1] > 0 && t.rounds > 0)
+        std::printf("%-10s %-7s rows=%-6d the server's processor time: raw prepared %9.1f ms  layer %9.1f ms  "
+                    "layer/prepared %.2f\n",
+                    engine, what, rows, t.server[1] / t.rounds, t.server[2] / t.rounds, t.server[2] / t.server[1]);
     std::fflush(stdout);
 }
 
@@ -544,11 +648,10 @@ void benchSqlite(const QString& folder, int rows)
     for (const QString& s : reads)
         readsUtf8.append(s.toUtf8());
 
-    Best best;
+    Tally insertTally, readTally;
     long sink = 0;
-    // Each round works on fresh files; rounds alternate which side goes
-    // first, and the best of each side counts, so that the order and other
-    // load on the machine weigh least.
+    // Each round works on fresh files; within a round the sides take turns
+    // block by block (inBlocks).
     for (int round = 0; round < kRounds; ++round) {
         // Raw: the same texts, the same journal settings as the layer.
         // Every side's table as the layer defines it (its length checks
@@ -561,61 +664,56 @@ void benchSqlite(const QString& folder, int rows)
         sqliteExec(db, "PRAGMA journal_mode=WAL");
         sqliteExec(db, "PRAGMA synchronous=FULL");
         Ado::Dialect::PrepareSqlite(db);
-        for (const QString& sql : createTable(QStringLiteral("CBENCH"))) {
-            sqliteExec(db, cn.Translate(sql).toUtf8());
-            cn.Execute(sql);
-        }
+        const QStringList layerTexts = createLayerTable(cn, QStringLiteral("CBENCH"));
+        for (const QByteArray& sql : renamed(layerTexts, QStringLiteral("CBENCH"), QStringLiteral("CBENCH")))
+            sqliteExec(db, sql);
 
-        auto rawInsert = [&] {
-            best.keep(best.rawInsert, timed([&] {
-                for (const QByteArray& s : insertsUtf8)
-                    sqliteExec(db, s);
-            }));
+        auto rawInsert = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sqliteExec(db, insertsUtf8.at(i));
         };
-        auto layerInsert = [&] {
-            const qint64 hits = Ado::Internal::translationCacheHits();
-            best.keep(best.layerInsert, timed([&] {
-                for (const QString& s : inserts)
-                    cn.Execute(s);
-            }), best.cpuLayerInsert);
-            g_insertHits = Ado::Internal::translationCacheHits() - hits;
+        auto layerInsert = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                cn.Execute(inserts.at(i));
         };
-        auto rawRead = [&] {
-            best.keep(best.rawRead, timed([&] {
-                for (const QByteArray& s : readsUtf8)
-                    sink += sqliteReadRaw(db, s);
-            }));
+        auto rawRead = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sink += sqliteReadRaw(db, readsUtf8.at(i));
         };
-        // Raw prepared: on a table of its own in the same file.
-        for (const QString& sql : createTable(QStringLiteral("CBENCH_P")))
-            sqliteExec(db, cn.Translate(sql).toUtf8());
-        auto preparedInsert = [&] {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray sql = ("INSERT INTO CBENCH_P VALUES (" + placeholders(false) + ")").toUtf8();
-            best.keep(best.preparedInsert, timed([&] {
-                sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-                for (qsizetype i = 0; i < data.size(); ++i)
-                    sqliteInsertPrepared(stmt, data.at(i), bound.at(i));
-                sqlite3_finalize(stmt);
-            }), best.cpuPreparedInsert);
+        // Raw prepared: on a table of its own in the same file, each
+        // statement prepared once a round.
+        for (const QByteArray& sql : renamed(layerTexts, QStringLiteral("CBENCH"), QStringLiteral("CBENCH_P")))
+            sqliteExec(db, sql);
+        sqlite3_stmt* insertStmt = nullptr;
+        sqlite3_prepare_v3(db, ("INSERT INTO CBENCH_P VALUES (" + placeholders(false) + ")").toUtf8().constData(), -1,
+                           SQLITE_PREPARE_PERSISTENT, &insertStmt, nullptr);
+        auto preparedInsert = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sqliteInsertPrepared(insertStmt, data.at(i), bound.at(i));
         };
-        auto preparedRead = [&] {
-            sqlite3_stmt* stmt = nullptr;
-            best.keep(best.preparedRead, timed([&] {
-                const QByteArray sql = (QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = ?").arg(keyColumn())).toUtf8();
-                sqlite3_prepare_v3(db, sql.constData(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-                for (int k : keys)
-                    sink += sqliteReadPrepared(stmt, k);
-                sqlite3_finalize(stmt);
-            }), best.cpuPreparedRead);
+        sqlite3_stmt* readStmt = nullptr;
+        sqlite3_prepare_v3(db, QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = ?").arg(keyColumn()).toUtf8().constData(),
+                           -1, SQLITE_PREPARE_PERSISTENT, &readStmt, nullptr);
+        auto preparedRead = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sink += sqliteReadPrepared(readStmt, keys.at(i));
         };
-        auto layerRead = [&] {
-            best.keep(best.layerRead, timed([&] {
-                for (const QString& s : reads)
-                    sink += readAll(cn, s);
-            }), best.cpuLayerRead);
+        auto layerRead = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sink += readAll(cn, reads.at(i));
         };
-        inTurns(round, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead});
+        const qint64 hits = Ado::Internal::translationCacheHits();
+        insertTally.startRound();
+        inBlocks(round, rows, {rawInsert, preparedInsert, layerInsert}, insertTally);
+        insertTally.endRound();
+        g_insertHits = Ado::Internal::translationCacheHits() - hits;
+        for (int pass = 0; pass < kReadPasses; ++pass) {
+            readTally.startRound();
+            inBlocks(round + pass, rows, {rawRead, preparedRead, layerRead}, readTally);
+            readTally.endRound();
+        }
+        sqlite3_finalize(insertStmt);
+        sqlite3_finalize(readStmt);
         if (round == 0) {
             // Where the layer's time goes, once: the statement text work
             // alone, and the raw read with every column made a QString.
@@ -632,10 +730,10 @@ void benchSqlite(const QString& folder, int rows)
         }
         sqlite3_close(db);
     }
-    report("SQLite", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
-    report("SQLite", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
-    reportCpu("SQLite", "insert", rows, best.cpuPreparedInsert, best.cpuLayerInsert);
-    reportCpu("SQLite", "read", rows, best.cpuPreparedRead, best.cpuLayerRead);
+    report("SQLite", "insert", rows, insertTally);
+    report("SQLite", "read", rows, readTally);
+    reportCpu("SQLite", "insert", rows, insertTally);
+    reportCpu("SQLite", "read", rows, readTally);
     if (sink == 42)
         std::puts("");
 }
@@ -722,76 +820,77 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
     for (const QString& s : reads)
         rawReads.append(QString(s).replace(QLatin1String("FROM CBENCH "), QLatin1String("FROM CBENCH_RAW ")).toUtf8());
 
-    // Rounds on fresh tables, alternating which side goes first; the best
-    // of each side counts (the server is shared with other work).
-    Best best;
+    // Rounds on fresh tables; within a round the sides take turns block
+    // by block (inBlocks), as the server is shared with other work.
+    Tally insertTally, readTally;
     long sink = 0;
     PGconn* c = PQconnectdb(conninfo.constData());
     Ado::Connection cn;
     cn.Open(QStringLiteral("Provider=PostgreSQL;") + QString::fromUtf8(conninfo));
+    g_serverPid = {PQbackendPID(c), PQbackendPID(c), 0};
+    {
+        Ado::Recordset pid = cn.Query(QStringLiteral("SELECT pg_backend_pid()"));
+        g_serverPid[2] = pid.Fields(0).Value().toLongLong();
+    }
     for (int round = 0; round < kRounds; ++round) {
+        cn.Execute(QStringLiteral("if exists (select * from sysobjects where id=object_id('CBENCH')) DROP TABLE CBENCH"));
+        const QStringList layerTexts = createLayerTable(cn, QStringLiteral("CBENCH"));
         for (const char* table : {"CBENCH_RAW", "CBENCH_P"}) {
             pgExec(c, QByteArray("DROP TABLE IF EXISTS ") + table);
-            // The table as the layer defines it (length checks included).
-            for (const QString& sql : createTable(QString::fromLatin1(table)))
-                pgExec(c, cn.Translate(sql).toUtf8());
+            // The table as the layer defines it (length checks and
+            // collation keys included).
+            for (const QByteArray& sql : renamed(layerTexts, QStringLiteral("CBENCH"), QString::fromLatin1(table)))
+                pgExec(c, sql);
         }
-        cn.Execute(QStringLiteral("if exists (select * from sysobjects where id=object_id('CBENCH')) DROP TABLE CBENCH"));
-        for (const QString& sql : createTable(QStringLiteral("CBENCH")))
-            cn.Execute(sql);
+        // The raw prepared statements, prepared once a round.
         PQclear(PQexec(c, "DEALLOCATE ALL"));
-        auto rawInsert = [&] {
-            best.keep(best.rawInsert, timed([&] {
-                for (const QByteArray& s : rawInserts)
-                    pgExec(c, s);
-            }));
+        PQclear(PQprepare(c, "insert", ("INSERT INTO CBENCH_P VALUES (" + placeholders(true) + ")").toUtf8().constData(),
+                          0, nullptr));
+        PQclear(PQprepare(c, "read",
+                          QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = $1").arg(keyColumn()).toUtf8().constData(), 0,
+                          nullptr));
+        auto rawInsert = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                pgExec(c, rawInserts.at(i));
         };
-        auto rawRead = [&] {
-            best.keep(best.rawRead, timed([&] {
-                for (const QByteArray& s : rawReads)
-                    sink += pgReadRaw(c, s);
-            }));
+        auto rawRead = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sink += pgReadRaw(c, rawReads.at(i));
         };
-        auto preparedInsert = [&] {
-            best.keep(best.preparedInsert, timed([&] {
-                PQclear(PQprepare(c, "insert",
-                                  ("INSERT INTO CBENCH_P VALUES (" + placeholders(true) + ")").toUtf8().constData(), 0,
-                                  nullptr));
-                for (qsizetype i = 0; i < data.size(); ++i)
-                    pgInsertPrepared(c, data.at(i), bound.at(i));
-            }), best.cpuPreparedInsert);
+        auto preparedInsert = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                pgInsertPrepared(c, data.at(i), bound.at(i));
         };
-        auto preparedRead = [&] {
-            best.keep(best.preparedRead, timed([&] {
-                PQclear(PQprepare(c, "read",
-                                  QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = $1").arg(keyColumn()).toUtf8().constData(),
-                                  0, nullptr));
-                for (int k : keys)
-                    sink += pgReadPrepared(c, k);
-            }), best.cpuPreparedRead);
+        auto preparedRead = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sink += pgReadPrepared(c, keys.at(i));
         };
-        auto layerInsert = [&] {
-            const qint64 hits = Ado::Internal::translationCacheHits();
-            best.keep(best.layerInsert, timed([&] {
-                for (const QString& s : inserts)
-                    cn.Execute(s);
-            }), best.cpuLayerInsert);
-            g_insertHits = Ado::Internal::translationCacheHits() - hits;
+        auto layerInsert = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                cn.Execute(inserts.at(i));
         };
-        auto layerRead = [&] {
-            best.keep(best.layerRead, timed([&] {
-                for (const QString& s : reads)
-                    sink += readAll(cn, s);
-            }), best.cpuLayerRead);
+        auto layerRead = [&](int from, int to) {
+            for (int i = from; i < to; ++i)
+                sink += readAll(cn, reads.at(i));
         };
-        inTurns(round, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead});
+        const qint64 hits = Ado::Internal::translationCacheHits();
+        insertTally.startRound();
+        inBlocks(round, rows, {rawInsert, preparedInsert, layerInsert}, insertTally);
+        insertTally.endRound();
+        g_insertHits = Ado::Internal::translationCacheHits() - hits;
+        for (int pass = 0; pass < kReadPasses; ++pass) {
+            readTally.startRound();
+            inBlocks(round + pass, rows, {rawRead, preparedRead, layerRead}, readTally);
+            readTally.endRound();
+        }
     }
     PQfinish(c);
-    report("PostgreSQL", "insert", rows, best.rawInsert, best.preparedInsert, best.layerInsert);
-    report("PostgreSQL", "read", rows, best.rawRead, best.preparedRead, best.layerRead);
+    g_serverPid = {};
+    report("PostgreSQL", "insert", rows, insertTally);
+    report("PostgreSQL", "read", rows, readTally);
     // This process's share only: the server's work is the same on both sides.
-    reportCpu("PostgreSQL", "insert", rows, best.cpuPreparedInsert, best.cpuLayerInsert);
-    reportCpu("PostgreSQL", "read", rows, best.cpuPreparedRead, best.cpuLayerRead);
+    reportCpu("PostgreSQL", "insert", rows, insertTally);
+    reportCpu("PostgreSQL", "read", rows, readTally);
     {
         if (streamRows > 0) {
             cn.Execute(QStringLiteral("CREATE TABLE CSTREAM (K int NOT NULL PRIMARY KEY, N varchar(40), M numeric(13,4))"));
