@@ -32,6 +32,7 @@
 #include <QList>
 
 #include <atomic>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -1062,53 +1063,83 @@ private:
         int count = 0;
     };
 
+    // The UTF-8 of a value's UTF-16 text at out, ended by a zero; with
+    // doubledQuotes each quote written twice goes once. A lone surrogate
+    // goes as U+FFFD. Returns the end (past the zero). out has room for
+    // three bytes a UTF-16 unit and the zero.
+    static char* putUtf8(char* out, const QString& text, bool doubledQuotes)
+    {
+        const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
+        const char16_t* const end = s + text.size();
+        while (s < end) {
+            const char16_t c = *s++;
+            if (c < 0x80) {
+                *out++ = char(c);
+                if (c == u'\'' && doubledQuotes && s < end && *s == u'\'')
+                    ++s;
+            } else if (c < 0x800) {
+                *out++ = char(0xC0 | (c >> 6));
+                *out++ = char(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *s++);
+                *out++ = char(0xF0 | (u >> 18));
+                *out++ = char(0x80 | ((u >> 12) & 0x3F));
+                *out++ = char(0x80 | ((u >> 6) & 0x3F));
+                *out++ = char(0x80 | (u & 0x3F));
+            } else {
+                const char16_t w = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+                *out++ = char(0xE0 | (w >> 12));
+                *out++ = char(0x80 | ((w >> 6) & 0x3F));
+                *out++ = char(0x80 | (w & 0x3F));
+            }
+        }
+        *out++ = '\0';
+        return out;
+    }
+
     Params paramsOf(const EngineStatement& statement)
     {
         Params p;
         const int n = statement.values.size();
         p.count = n;
-        p.pointers.reserve(n);
-        p.types.reserve(n);
         // Statements of one shape share their text: its UTF-8 is made once.
         if (statement.text.constData() != m_lastText.constData() || statement.text.size() != m_lastText.size()) {
             m_lastText = statement.text;
             m_lastTextUtf8 = statement.text.toUtf8();
         }
         p.text = m_lastTextUtf8;
-        p.key.reserve(p.text.size() + 1 + n);
-        p.key.append(p.text);
-        p.key += '\0';
+        // The key: the text, a zero, and a mark per value.
+        p.key.resize(p.text.size() + 1 + n);
+        char* mark = p.key.data();
+        std::memcpy(mark, p.text.constData(), size_t(p.text.size()));
+        mark += p.text.size();
+        *mark++ = '\0';
         // The values' UTF-8 in one block: at most three bytes a UTF-16 unit.
         qsizetype room = 0;
         for (const BoundValue& v : statement.values)
             room += v.text.size() * 3 + 1;
         p.buffer = QByteArray(room, Qt::Uninitialized);
         char* const base = p.buffer.data();
-        qsizetype used = 0;
-        QVarLengthArray<qsizetype, 256> at;
-        QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        char* next = base;
+        p.pointers.resize(n);
+        p.types.resize(n);
+        const char** pointer = p.pointers.data();
+        Oid* types = p.types.data();
         for (const BoundValue& v : statement.values) {
-            if (v.kind == BoundValue::Kind::Null) {
-                at.append(-1);
-            } else {
-                at.append(used);
-                char* end = v.doubledQuotes
-                    ? utf8.appendToBuffer(base + used, QString(v.text).replace(QStringLiteral("''"), QStringLiteral("'")))
-                    : utf8.appendToBuffer(base + used, v.text);
-                *end = '\0';
-                used = end - base + 1;
-            }
             const Oid type = paramType(v);
-            p.types.append(type);
-            if (v.kind == BoundValue::Kind::Null)
-                p.key += 'z';
-            else if (v.whole && v.kind != BoundValue::Kind::Text)
-                p.key += v.kind == BoundValue::Kind::Integer ? 'i' : 'd';
+            *types++ = type;
+            if (v.kind == BoundValue::Kind::Null) {
+                *pointer++ = nullptr;
+                *mark++ = 'z';
+                continue;
+            }
+            *pointer++ = next;
+            next = putUtf8(next, v.text, v.doubledQuotes);
+            if (v.whole && v.kind != BoundValue::Kind::Text)
+                *mark++ = v.kind == BoundValue::Kind::Integer ? 'i' : 'd';
             else
-                p.key += type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
+                *mark++ = type == 0 ? 't' : type == oidInt4 ? '4' : type == oidInt8 ? '8' : 'n';
         }
-        for (qsizetype k = 0; k < n; ++k)
-            p.pointers.append(at[k] < 0 ? nullptr : base + at[k]);
         return p;
     }
 
@@ -1443,7 +1474,7 @@ private:
             return it->name;
         }
         const qsizetype split = key.indexOf('\0');
-        if (auto v = m_variants.find(QByteArrayView(key).first(split).toByteArray()); v != m_variants.end()) {
+        if (auto v = m_variants.find(QByteArray::fromRawData(key.constData(), split)); v != m_variants.end()) {
             for (auto k = v->begin(); k != v->end();) {
                 const auto it = m_prepared.find(*k);
                 if (it == m_prepared.end()) {

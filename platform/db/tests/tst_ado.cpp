@@ -797,6 +797,109 @@ private slots:
         QCOMPARE(rs.Value(QStringLiteral("N")).toString(), QStringLiteral("first"));
     }
 
+    // Rows of one insert shape with NULLs in other columns from row to row
+    // share one prepared statement: each row keeps its own texts (quotes,
+    // kana, kanji, characters beyond the basic plane, empty) and numbers,
+    // and each failure of the shape once prepared (a text too long for its
+    // column, a key taken, a NULL where none may stand) is the failure its
+    // first run on another connection gives.
+    void rowsOfOneShapeKeepTheirValuesAndFailures()
+    {
+        Connection cn;
+        open(cn);
+        const QString t = QStringLiteral("TS%1").arg(++m_tableNo);
+        cn.Execute(QStringLiteral("CREATE TABLE %1 (K int NOT NULL PRIMARY KEY, A varchar(40) NOT NULL, "
+                                  "B nvarchar(20), C varchar(4), M numeric(13,4))").arg(t));
+        const QStringList texts = {QStringLiteral("plain"), QStringLiteral("O'Neil 'a''b'"), QStringLiteral("ｶﾀｶﾅ ｶﾞ"),
+                                   QStringLiteral("日本語の名前"), QStringLiteral("😀𠮷x😀"), QString(),
+                                   QStringLiteral("''"), QStringLiteral("é ü")};
+        const QStringList shortTexts = {QStringLiteral("ab"), QStringLiteral("ｶﾅ"), QStringLiteral("日本"),
+                                        QStringLiteral("😀"), QString(), QStringLiteral("'x'"), QStringLiteral("é")};
+        struct Expected {
+            QString a;
+            QVariant b, c, m;
+        };
+        QList<Expected> rows;
+        const auto insert = [&](Connection& on, int k, const QString& a, const QVariant& b, const QVariant& c,
+                                const QVariant& m) {
+            const auto text = [](const QVariant& v) { return v.isNull() ? Sql::Null() : Sql::Text(v.toString()); };
+            return on.Execute(QStringLiteral("INSERT INTO %1 (K, A, B, C, M) VALUES (%2, %3, %4, %5, %6)")
+                                  .arg(t, QString::number(k), Sql::Text(a), text(b), text(c),
+                                       m.isNull() ? Sql::Null() : Sql::Number(m.toString())));
+        };
+        for (int k = 0; k < 16; ++k) {
+            Expected e;
+            e.a = texts.at(k % texts.size());
+            if (k % 3 != 0)
+                e.b = texts.at((k + 1) % texts.size());
+            if (k % 2 != 0)
+                e.c = shortTexts.at(k % shortTexts.size());
+            if (k % 4 != 0)
+                e.m = k % 5 == 0 ? QStringLiteral("-%1").arg(k) : QStringLiteral("%1.25").arg(k);
+            QCOMPARE(insert(cn, k, e.a, e.b, e.c, e.m), 1L);
+            rows.append(e);
+        }
+        Recordset rs = cn.Query(QStringLiteral("SELECT K, A, B, C, M FROM %1 ORDER BY K").arg(t));
+        for (int k = 0; k < rows.size(); ++k, rs.MoveNext()) {
+            QVERIFY(!rs.Eof());
+            QCOMPARE(rs.Value(QStringLiteral("K")).toInt(), k);
+            QCOMPARE(rs.Value(QStringLiteral("A")).toString(), rows.at(k).a);
+            QCOMPARE(rs.Fields(QStringLiteral("B")).IsNull(), rows.at(k).b.isNull());
+            QCOMPARE(rs.Value(QStringLiteral("B")).toString(), rows.at(k).b.toString());
+            QCOMPARE(rs.Fields(QStringLiteral("C")).IsNull(), rows.at(k).c.isNull());
+            QCOMPARE(rs.Value(QStringLiteral("C")).toString(), rows.at(k).c.toString());
+            QCOMPARE(rs.Fields(QStringLiteral("M")).IsNull(), rows.at(k).m.isNull());
+            if (!rows.at(k).m.isNull())
+                QCOMPARE(rs.Value(QStringLiteral("M")).toDouble(), rows.at(k).m.toString().toDouble());
+        }
+        QVERIFY(rs.Eof());
+        rs.Close();
+
+        struct Failure {
+            const char* what;
+            int k;
+            QString a;
+            QVariant b, c;
+        };
+        const QList<Failure> failures = {
+            {"a text too long for its column", 100, QStringLiteral("x"), {}, QStringLiteral("日本語")},
+            {"a key taken", 3, QStringLiteral("y"), QStringLiteral("b"), {}},
+            {"a NULL where none may stand", 101, QString(), QStringLiteral("b"), {}},
+        };
+        for (const Failure& f : failures) {
+            const auto fails = [&](Connection& on, bool nullA) {
+                try {
+                    if (nullA)
+                        on.Execute(QStringLiteral("INSERT INTO %1 (K, A, B, C, M) VALUES (%2, NULL, %3, NULL, 1)")
+                                       .arg(t, QString::number(f.k), Sql::Text(f.b.toString())));
+                    else
+                        insert(on, f.k, f.a, f.b, f.c, QStringLiteral("1"));
+                } catch (const Platform::ComError&) {
+                    return on.errors().Count() == 1 ? on.errors().Item(0) : Error{};
+                }
+                return Error{};
+            };
+            const bool nullA = f.a.isNull();
+            // The shape's first run, on a connection that never met it.
+            Connection first;
+            open(first);
+            const Error expected = fails(first, nullA);
+            QVERIFY2(!expected.SQLState.isEmpty(), f.what);
+            // Twice on the connection that prepared it.
+            for (int again = 0; again < 2; ++again) {
+                const Error got = fails(cn, nullA);
+                QVERIFY2(!got.SQLState.isEmpty(), f.what);
+                QCOMPARE(got.SQLState, expected.SQLState);
+                QCOMPARE(got.NativeError, expected.NativeError);
+                QCOMPARE(got.Description, expected.Description);
+                QCOMPARE(got.DuplicateKey, expected.DuplicateKey);
+            }
+        }
+        QCOMPARE(count(cn, t), long(rows.size()));
+        // The shape goes on.
+        QCOMPARE(insert(cn, 200, QStringLiteral("z"), {}, QStringLiteral("ok"), {}), 1L);
+    }
+
     void rollbackUndoesTheTransaction()
     {
         Connection cn;
