@@ -6,6 +6,7 @@
 //
 //   bench_db [rows] [streamed rows]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
+//   BENCH_DB_ENGINE=sqlite|postgresql  that engine alone
 //
 // The rows are shaped like real customers': each empty field is NULL and
 // falls in other columns from row to row (a quarter to a third of the
@@ -922,11 +923,17 @@ int main(int argc, char** argv)
     const long streamRows = argc > 2 ? std::atol(argv[2]) : 1000000;
     QTemporaryDir dir;
     try {
-        benchSqlite(dir.path(), rows);
-        if (streamRows > 0)
-            benchSqliteStream(dir.path(), streamRows);
-        const QByteArray pg = qgetenv("SHOP_TEST_PG");
-        if (pg.isEmpty())
+        // BENCH_DB_ENGINE=sqlite or postgresql: that engine alone (a profile of one).
+        const QByteArray only = qgetenv("BENCH_DB_ENGINE").toLower();
+        if (only.isEmpty() || only == "sqlite") {
+            benchSqlite(dir.path(), rows);
+            if (streamRows > 0)
+                benchSqliteStream(dir.path(), streamRows);
+        }
+        const QByteArray pg = only.isEmpty() || only == "postgresql" ? qgetenv("SHOP_TEST_PG") : QByteArray();
+        if (only == "sqlite")
+            ;
+        else if (pg.isEmpty())
             std::puts("PostgreSQL skipped: SHOP_TEST_PG is not set");
         else
             benchPostgres(pg, rows, streamRows);
