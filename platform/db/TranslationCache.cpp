@@ -294,7 +294,7 @@ bool scanShape(const QString& sql, SourceShape& out)
     qsizetype keyed = 0;   // characters of the key written
     qsizetype i = 0;
     qsizetype copied = 0;   // sql[copied, i) still to go to the key
-    auto flush = [&](qsizetype upto) {
+    auto flush = [&](qsizetype upto) __attribute__((always_inline)) {
         std::copy(s + copied, s + upto, key + keyed);
         keyed += upto - copied;
         copied = upto;
@@ -345,7 +345,7 @@ bool scanShape(const QString& sql, SourceShape& out)
         return true;
     };
     // Whether what ends at `end` is a whole value, given the token before it.
-    auto whole = [&](qsizetype end) {
+    auto whole = [&](qsizetype end) __attribute__((always_inline)) {
         const bool row = inValues && depth == 1 && (before == u'(' || before == u',');
         const bool set = inSet && depth == 0 && before == u'=';
         if (!row && !set) return false;
@@ -749,21 +749,22 @@ bool TranslationCache::looseStatement(const QString& sql, const SourceShape& s, 
     out.text = entry->text;
     out.readsOneKey = entry->shape.readsOneKey;
     out.written.clear();
+    // Every value made in place: the list takes its size once.
     out.values.clear();
-    out.values.reserve(entry->params.size());
+    out.values.resize(entry->params.size());
+    BoundValue* v = out.values.data();
     for (const Param& p : entry->params) {
         if (p.slot < 0) {
-            out.values.append(p.value);
+            *v = p.value;
         } else if (src.at(p.slot) < 0) {
             if (p.slot >= entry->nullable.size() || !entry->nullable.at(p.slot)) return false;
-            BoundValue& v = out.values.emplace_back();
-            v.kind = BoundValue::Kind::Null;
-            v.whole = true;
+            v->kind = BoundValue::Kind::Null;
+            v->whole = true;
         } else {
-            BoundValue& v = out.values.emplace_back();
-            if (!derive(sql, s.literals.at(src.at(p.slot)), p.use, v, true)) return false;
-            v.whole = p.whole;
+            if (!derive(sql, s.literals.at(src.at(p.slot)), p.use, *v, true)) return false;
+            v->whole = p.whole;
         }
+        ++v;
     }
     shapeOut = entry->shape;
     g_hits.fetch_add(1, std::memory_order_relaxed);
