@@ -21,8 +21,9 @@
 // connection, as the writer runs them), and against the writer alone
 // saving a customer of the same shape. The
 // object model's own work is the difference between the customer object
-// and the reader or writer alone. Rounds alternate between the sides;
-// figures are lower quartiles of the rounds. The cost of a new customer
+// and the reader or writer alone. The sides take turns, load by load and
+// then in blocks of ten loads (and saves) each; figures are lower quartiles
+// of the loads (and saves) of each way. The cost of a new customer
 // object (it opens its reader's and writer's connections) is shown apart.
 
 #include "Ado.h"
@@ -52,6 +53,9 @@ namespace {
 const QString kStore = QStringLiteral("001");
 const QString kKey = QStringLiteral("1001");
 const qint64 kSampleKey = 2001;
+// Loads (and saves) each side runs in a row when the sides take turns in
+// blocks.
+constexpr int kBlock = 10;
 
 // The customer, filled as the registration screens fill one.
 void Fill(CustStoreC1& c)
@@ -332,38 +336,51 @@ void Bench(const QString& engine, int rounds)
         }
     }
 
-    std::vector<double> rawLoads, readerLoads, modelLoads, rawSaves, writerSaves, modelSaves, creations, firstLoads,
-        parameterReads;
-    for (int i = 0; i < rounds; ++i) {
-        if (i % 10 == 0) {
-            std::unique_ptr<CustStoreC1> fresh;
-            creations.push_back(Micros([&] { fresh = std::make_unique<CustStoreC1>(); }));
-            firstLoads.push_back(Micros([&] { fresh->GetCustomer(kKey); }));
-            parameterReads.push_back(Micros([] {
-                SysCommon::SysCommonC2 parameters;
-                parameters.GetSysParm(7050);
-            }));
+    // Each side in turn runs a block of loads (then of saves), each load
+    // timed alone. In blocks of one the sides alternate load by load, and
+    // every load finds the processor's caches holding the other sides'
+    // code; in longer blocks a side's later loads run with its own code and
+    // data at hand, as a program's repeated work does. Both are shown.
+    std::vector<double> creations, firstLoads, parameterReads;
+    auto measure = [&](int block, const char* how) {
+        std::vector<double> rawLoads, readerLoads, modelLoads, rawSaves, writerSaves, modelSaves;
+        for (int i = 0, b = 0; i < rounds; i += block, ++b) {
+            if (block > 1 || i % 10 == 0) {
+                std::unique_ptr<CustStoreC1> fresh;
+                creations.push_back(Micros([&] { fresh = std::make_unique<CustStoreC1>(); }));
+                firstLoads.push_back(Micros([&] { fresh->GetCustomer(kKey); }));
+                parameterReads.push_back(Micros([] {
+                    SysCommon::SysCommonC2 parameters;
+                    parameters.GetSysParm(7050);
+                }));
+            }
+            // Each side goes first in a third of the blocks: the first of
+            // three runs of the same work finds the caches holding the
+            // other kind of work.
+            const std::function<void()> loads[] = {
+                [&] { modelLoads.push_back(Micros([&] { loading.GetCustomer(kKey); })); },
+                [&] { readerLoads.push_back(Micros([&] { ReadAlone(reader); })); },
+                [&] { rawLoads.push_back(Micros(rawLoad)); },
+            };
+            const std::function<void()> saves[] = {
+                [&] { modelSaves.push_back(Micros([&] { Save(saving, cn, 1); })); },
+                [&] { writerSaves.push_back(Micros([&] { WriteAlone(writer, sample, cn, 1); })); },
+                [&] { rawSaves.push_back(Micros(rawSave)); },
+            };
+            const int n = std::min(block, rounds - i);
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < n; ++j)
+                    loads[(b + k) % 3]();
+            for (int k = 0; k < 3; ++k)
+                for (int j = 0; j < n; ++j)
+                    saves[(b + k) % 3]();
         }
-        // Each side goes first in a third of the rounds: the first of
-        // three runs of the same work finds the caches holding the
-        // other kind of work.
-        const std::function<void()> loads[] = {
-            [&] { modelLoads.push_back(Micros([&] { loading.GetCustomer(kKey); })); },
-            [&] { readerLoads.push_back(Micros([&] { ReadAlone(reader); })); },
-            [&] { rawLoads.push_back(Micros(rawLoad)); },
-        };
-        const std::function<void()> saves[] = {
-            [&] { modelSaves.push_back(Micros([&] { Save(saving, cn, 1); })); },
-            [&] { writerSaves.push_back(Micros([&] { WriteAlone(writer, sample, cn, 1); })); },
-            [&] { rawSaves.push_back(Micros(rawSave)); },
-        };
-        for (int k = 0; k < 3; ++k)
-            loads[(i + k) % 3]();
-        for (int k = 0; k < 3; ++k)
-            saves[(i + k) % 3]();
-    }
-    Report(name, "load", loadSql.size(), rawLoads, "reader", readerLoads, modelLoads);
-    Report(name, "save", saveSql.size(), rawSaves, "writer", writerSaves, modelSaves);
+        std::printf("%-10s %s:\n", name, how);
+        Report(name, "load", loadSql.size(), rawLoads, "reader", readerLoads, modelLoads);
+        Report(name, "save", saveSql.size(), rawSaves, "writer", writerSaves, modelSaves);
+    };
+    measure(1, "the sides load by load");
+    measure(kBlock, "the sides in blocks of 10");
     std::printf("%-10s a system parameter read through the common services on a connection of their own (the "
                 "writer reads 7050 on its own connection, as the raw side does): %.1f us\n",
                 name, Quartile(parameterReads));
