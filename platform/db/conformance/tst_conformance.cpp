@@ -100,6 +100,23 @@ const char* const kFixture[] = {
     "INSERT INTO CF_NAME VALUES (5, 'ｽｽﾞｷ')",
     "INSERT INTO CF_NAME VALUES (6, 'サトウ')",
     "CREATE INDEX IX_CF_CUST_KANA ON CF_CUST (KANA_MEI)",
+    // Texts searched for digits: ASCII, full-width, circled and superscript
+    // digits, kana and kanji around them, blanks, lower case, a Null.
+    "CREATE TABLE CF_TAIL (K int NOT NULL PRIMARY KEY, TX nvarchar(20))",
+    "INSERT INTO CF_TAIL VALUES (1, '090-1234-5637')",
+    "INSERT INTO CF_TAIL VALUES (2, N'０９０－１２３４－５６３７')",
+    "INSERT INTO CF_TAIL VALUES (3, N'③7')",
+    "INSERT INTO CF_TAIL VALUES (4, '3 7')",
+    "INSERT INTO CF_TAIL VALUES (5, '37  ')",
+    "INSERT INTO CF_TAIL VALUES (6, N'ﾀﾅｶ37')",
+    "INSERT INTO CF_TAIL VALUES (7, N'鈴木３7')",
+    "INSERT INTO CF_TAIL VALUES (8, 'abc-x')",
+    "INSERT INTO CF_TAIL VALUES (9, NULL)",
+    "INSERT INTO CF_TAIL VALUES (10, N'x²³7')",
+    "INSERT INTO CF_TAIL VALUES (11, N'１２３４ー5')",
+    "INSERT INTO CF_TAIL VALUES (12, N'ｱ4-')",
+    "INSERT INTO CF_TAIL VALUES (13, N'3７ ')",
+    "INSERT INTO CF_TAIL VALUES (14, '')",
 };
 
 // The rows, or that the statement failed.
@@ -237,6 +254,21 @@ void tst_Conformance::statements_data()
     // The shop collation
     QTest::newRow("like: half-width kana prefix finds hiragana")
         << "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE 'ﾀﾅｶ%'" << "1\n2";
+    // One or two digits anywhere: found in the text's key whatever the
+    // width or form of the digits, in the text or in the pattern.
+    QTest::newRow("like: two digits anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX LIKE '%37%'" << "1\n2\n3\n5\n6\n7\n10\n13";
+    QTest::newRow("like: two full-width digits anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX LIKE '%３７%'" << "1\n2\n3\n5\n6\n7\n10\n13";
+    QTest::newRow("not like: two digits anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX NOT LIKE '%37%'" << "4\n8\n11\n12\n14";
+    QTest::newRow("like: a digit and a hyphen anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX LIKE '%4-%'" << "1\n2\n12";
+    QTest::newRow("like: one digit anywhere in a tail")
+        << "SELECT K FROM CF_TAIL WHERE RIGHT(TX, 2) LIKE '%3%'" << "1\n2\n3\n6\n7\n10";
+    QTest::newRow("like: two digits anywhere, as a value")
+        << "SELECT K, CASE WHEN TX LIKE '%37%' THEN 1 WHEN TX NOT LIKE '%37%' THEN 0 END FROM CF_TAIL WHERE K IN (1, 4, 9)"
+        << "1\t1\n4\t0\n9\t<null>";
     QTest::newRow("like: underscore and class") << "SELECT ITEM_CD FROM CF_ITEM WHERE ITEM_CD LIKE '0_2' OR ITEM_CD LIKE '[x]%'"
                                                 << "002\n012";
     QTest::newRow("equality ignores width, case and trailing blanks")
