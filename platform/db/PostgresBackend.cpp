@@ -49,8 +49,12 @@ enum : Oid {
     oidTimestampTz = 1184, oidNumeric = 1700,
 };
 
+// No statement is compiled to machine code: the collation key's cost, told
+// to the planner so that it takes keys stored in an index, puts a search
+// over the thresholds of compiling, which then takes longer (30 to 100 ms
+// and more) than it saves on the rows the search reads.
 const char* const kSessionSettings =
-    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1";
+    "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1; SET jit = off";
 
 // What DISCARD ALL drops, except the prepared statements (they stay valid
 // for the next owner, who sends the same statements), then the settings.

@@ -100,6 +100,45 @@ const char* const kFixture[] = {
     "INSERT INTO CF_NAME VALUES (5, 'ｽｽﾞｷ')",
     "INSERT INTO CF_NAME VALUES (6, 'サトウ')",
     "CREATE INDEX IX_CF_CUST_KANA ON CF_CUST (KANA_MEI)",
+    // Texts searched for digits: ASCII, full-width, circled and superscript
+    // digits, kana and kanji around them, blanks, lower case, a Null.
+    "CREATE TABLE CF_TAIL (K int NOT NULL PRIMARY KEY, TX nvarchar(20))",
+    "INSERT INTO CF_TAIL VALUES (1, '090-1234-5637')",
+    "INSERT INTO CF_TAIL VALUES (2, N'０９０－１２３４－５６３７')",
+    "INSERT INTO CF_TAIL VALUES (3, N'③7')",
+    "INSERT INTO CF_TAIL VALUES (4, '3 7')",
+    "INSERT INTO CF_TAIL VALUES (5, '37  ')",
+    "INSERT INTO CF_TAIL VALUES (6, N'ﾀﾅｶ37')",
+    "INSERT INTO CF_TAIL VALUES (7, N'鈴木３7')",
+    "INSERT INTO CF_TAIL VALUES (8, 'abc-x')",
+    "INSERT INTO CF_TAIL VALUES (9, NULL)",
+    "INSERT INTO CF_TAIL VALUES (10, N'x²³7')",
+    "INSERT INTO CF_TAIL VALUES (11, N'１２３４ー5')",
+    "INSERT INTO CF_TAIL VALUES (12, N'ｱ4-')",
+    "INSERT INTO CF_TAIL VALUES (13, N'3７ ')",
+    "INSERT INTO CF_TAIL VALUES (14, '')",
+    // One text in several forms: half-width and voiced half-width kana,
+    // hiragana, full-width letters and digits, lower case, ideographic and
+    // trailing blanks, compatibility characters.
+    "CREATE TABLE CF_FORM (K int NOT NULL PRIMARY KEY, TX nvarchar(20))",
+    "INSERT INTO CF_FORM VALUES (1, N'ｶﾞﾗｽ')",
+    "INSERT INTO CF_FORM VALUES (2, N'ガラス')",
+    "INSERT INTO CF_FORM VALUES (3, N'がらす')",
+    "INSERT INTO CF_FORM VALUES (4, N'ｶﾞﾗｽ ')",
+    "INSERT INTO CF_FORM VALUES (5, N'ＧＬＡＳＳ')",
+    "INSERT INTO CF_FORM VALUES (6, 'glass')",
+    "INSERT INTO CF_FORM VALUES (7, N'ｇｌａｓｓ')",
+    "INSERT INTO CF_FORM VALUES (8, N'硝子　ケース')",
+    "INSERT INTO CF_FORM VALUES (9, N'硝子 ケース')",
+    "INSERT INTO CF_FORM VALUES (10, N'ガラス１')",
+    "INSERT INTO CF_FORM VALUES (11, N'ガラス1')",
+    "INSERT INTO CF_FORM VALUES (12, N'ｶﾞﾗｽ1')",
+    "INSERT INTO CF_FORM VALUES (13, N'㍿')",
+    "INSERT INTO CF_FORM VALUES (14, N'株式会社')",
+    "INSERT INTO CF_FORM VALUES (15, N'ヴ')",
+    "INSERT INTO CF_FORM VALUES (16, N'ｳﾞ')",
+    "INSERT INTO CF_FORM VALUES (17, N'ゔ')",
+    "INSERT INTO CF_FORM VALUES (18, N'硝子ケース')",
 };
 
 // The rows, or that the statement failed.
@@ -237,6 +276,27 @@ void tst_Conformance::statements_data()
     // The shop collation
     QTest::newRow("like: half-width kana prefix finds hiragana")
         << "SELECT CUST_KEY FROM CF_CUST WHERE KANA_MEI LIKE 'ﾀﾅｶ%'" << "1\n2";
+    // One or two digits anywhere: found in the text's key whatever the
+    // width or form of the digits, in the text or in the pattern.
+    QTest::newRow("like: two digits anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX LIKE '%37%'" << "1\n2\n3\n5\n6\n7\n10\n13";
+    QTest::newRow("like: two full-width digits anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX LIKE '%３７%'" << "1\n2\n3\n5\n6\n7\n10\n13";
+    QTest::newRow("not like: two digits anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX NOT LIKE '%37%'" << "4\n8\n11\n12\n14";
+    QTest::newRow("like: a digit and a hyphen anywhere")
+        << "SELECT K FROM CF_TAIL WHERE TX LIKE '%4-%'" << "1\n2\n12";
+    QTest::newRow("like: one digit anywhere in a tail")
+        << "SELECT K FROM CF_TAIL WHERE RIGHT(TX, 2) LIKE '%3%'" << "1\n2\n3\n6\n7\n10";
+    QTest::newRow("like: two digits anywhere, as a value")
+        << "SELECT K, CASE WHEN TX LIKE '%37%' THEN 1 WHEN TX NOT LIKE '%37%' THEN 0 END FROM CF_TAIL WHERE K IN (1, 4, 9)"
+        << "1\t1\n4\t0\n9\t<null>";
+    QTest::newRow("equality: one text in each of its forms")
+        << "SELECT A.K, B.K FROM CF_FORM A JOIN CF_FORM B ON A.TX = B.TX AND A.K < B.K ORDER BY A.K, B.K"
+        << "1\t2\n1\t3\n1\t4\n2\t3\n2\t4\n3\t4\n5\t6\n5\t7\n6\t7\n8\t9\n10\t11\n10\t12\n11\t12\n13\t14\n"
+           "15\t16\n15\t17\n16\t17";
+    QTest::newRow("like: a part of a text in each of its forms")
+        << "SELECT K FROM CF_FORM WHERE TX LIKE N'%らｽ%' OR TX LIKE N'%子 ケ%'" << "1\n2\n3\n4\n8\n9\n10\n11\n12";
     QTest::newRow("like: underscore and class") << "SELECT ITEM_CD FROM CF_ITEM WHERE ITEM_CD LIKE '0_2' OR ITEM_CD LIKE '[x]%'"
                                                 << "002\n012";
     QTest::newRow("equality ignores width, case and trailing blanks")

@@ -25,6 +25,8 @@ QStringList PostgresSupport()
         // blanks go. Needs a UTF8 database.
         // An ASCII text (as many bytes as characters) is its own NFKC form:
         // its key is upper() under "C" alone (codes, numbers, phones).
+        // A text already in NFKC (most full-width kana and kanji texts) is
+        // not normalised again: asking is a third of the cost of doing.
         // translate() looks each character up along its whole list, the
         // most of the key's time; only a text that can hold hiragana after
         // NFKC (one holding a character of the hiragana block, or U+1F200,
@@ -53,8 +55,9 @@ QStringList PostgresSupport()
                        "$f$ SELECT rtrim(CASE WHEN octet_length($1) < 0 THEN shop_key_cost($1) "
                        "WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
                        "WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
-                       "THEN translate(normalize($1, NFKC), '%1', '%2') "
-                       "ELSE upper(normalize($1, NFKC) COLLATE \"C\") END, ' ' || left($1, 0)) $f$")
+                       "THEN translate(CASE WHEN $1 IS NFKC NORMALIZED THEN $1 ELSE normalize($1, NFKC) END, '%1', '%2') "
+                       "ELSE upper(CASE WHEN $1 IS NFKC NORMALIZED THEN $1 ELSE normalize($1, NFKC) END COLLATE \"C\") END, "
+                       "' ' || left($1, 0)) $f$")
             .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1)),
         // Text as SQL Server converts it to a number: blanks around allowed,
         // empty text is 0, anything else fails.

@@ -30,6 +30,19 @@ QString shortTextAnywhere(const QString& key)
     return text.size() <= 2 ? text : QString();
 }
 
+// Digits and the hyphen: characters that are their own collation key, that
+// no other ASCII character has for its key, and that NFKC neither joins with
+// a neighbour nor leaves where it finds them in a text holding other
+// characters. An ASCII text's key is that text in upper case without its
+// trailing blanks, so it holds such characters exactly where the text
+// itself does.
+bool ownKeyCharacters(const QString& text)
+{
+    for (QChar c : text)
+        if (!(c >= u'0' && c <= u'9') && c != u'-') return false;
+    return true;
+}
+
 class PostgresSyntax final : public EngineSyntax {
 public:
     QString explain() const override { return QStringLiteral("EXPLAIN "); }
@@ -156,6 +169,18 @@ public:
     {
         if (b.lit == Expr::Str && !esc) {
             const QString text = shortTextAnywhere(TextKey(b.value()));
+            // Digits in an ASCII text (a phone number's tail) are found in
+            // the text itself, by the byte matching of LIKE: the key, whose
+            // body works on the text several times over, is made only for a
+            // text holding other characters. The same rows as the search in
+            // the key, and the same Null for a Null.
+            if (!text.isEmpty() && a.lit == Expr::None && ownKeyCharacters(text)) {
+                const QString v = a.atomic ? asText(a) : u'(' + asText(a) + u')';
+                const QString found = QStringLiteral("(%1 LIKE '%%2%' ESCAPE '' OR (octet_length(%1) <> char_length(%1) AND "
+                                                     "strpos(shop_norm(%1), '%2') > 0))")
+                                          .arg(v, text);
+                return no.isEmpty() ? found : QStringLiteral("NOT ") + found;
+            }
             if (!text.isEmpty())
                 return QStringLiteral("strpos(") + keyed(a) + QStringLiteral(", ") + quote(text)
                     + (no.isEmpty() ? QStringLiteral(") > 0") : QStringLiteral(") = 0"));

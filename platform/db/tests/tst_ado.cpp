@@ -1721,6 +1721,27 @@ private slots:
         }
     }
 
+    // A session compiles no statement to machine code, a new one and one
+    // taken again from the pool after its owner changed the setting.
+    void statementsAreNotCompiledToMachineCode()
+    {
+        if (!isPg())
+            QSKIP("SQLite compiles nothing");
+        CloseIdleConnections(m_connStr);
+        const QString jit = QStringLiteral("SELECT current_setting('jit') AS J");
+        {
+            Connection a;
+            open(a);
+            QCOMPARE(a.Query(jit).Value(QStringLiteral("J")).toString(), QStringLiteral("off"));
+            a.Execute(QStringLiteral("SET jit = on"));
+        }
+        const PoolCounts before = ConnectionPoolCounts();
+        Connection b;
+        open(b);
+        QCOMPARE(ConnectionPoolCounts().reused - before.reused, 1L);
+        QCOMPARE(b.Query(jit).Value(QStringLiteral("J")).toString(), QStringLiteral("off"));
+    }
+
     // The next owner of a pooled connection runs under its own command
     // time-out, whatever the last owner's was.
     void aConnectionFromThePoolKeepsTheOwnersTimeOut()
