@@ -96,6 +96,15 @@ const char* const kSupportVersionQuery = "SELECT obj_description(to_regprocedure
 
 void quietNotices(void*, const char*) {}
 
+// Notices are not shown; a server's message that it ends the session,
+// which comes when no statement runs, is marked in *ended.
+void watchEnding(void* ended, const PGresult* notice)
+{
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        *static_cast<bool*>(ended) = true;
+}
+
 // The database a session is in: the support functions are checked once
 // per database and process.
 QString databaseKey(PGconn* conn)
@@ -104,16 +113,60 @@ QString databaseKey(PGconn* conn)
                                           QString::fromUtf8(PQdb(conn)));
 }
 
+// The tables of the session's schema: each column with its declared type,
+// in order; and the columns of each primary key, by number.
+const char* const kSchemaColumnsQuery =
+    "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnum "
+    "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+    "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r','v','m','p') "
+    "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum";
+const char* const kSchemaKeysQuery =
+    "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+    "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace";
+
 // The first text a new session runs: its settings, with no statement
 // time-out (most owners keep none, so their first statement sends nothing
 // for it), and the version of the support functions where this process
-// has not yet met the database.
-QByteArray sessionStartText(bool withVersion)
+// has not yet met the database. The first session a process makes to a
+// server also reads the list of tables and keys, which the open that takes
+// it reads next: the server runs it with the settings, while the program
+// starts, instead of in two round trips of its own after them.
+QByteArray sessionStartText(bool withVersion, bool withSchema = false)
 {
     QByteArray text = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
     if (withVersion)
         text += QByteArray("; ") + kSupportVersionQuery;
+    if (withSchema)
+        text += QByteArray("; ") + kSchemaColumnsQuery + "; " + kSchemaKeysQuery;
     return text;
+}
+
+// The tables and keys from the rows of the two queries above, each value
+// read by cell(row, column) as text.
+template <class Cells>
+Dialect::SchemaInfo schemaFrom(int columnRows, const Cells& columnCell, int keyRows, const Cells& keyCell)
+{
+    Dialect::SchemaInfo info;
+    QHash<QString, QHash<qlonglong, QString>> byNumber;
+    for (int i = 0; i < columnRows; ++i) {
+        const QString table = columnCell(i, 0);
+        Dialect::Table& t = info.tables[table.toLower()];
+        t.name = table;
+        Dialect::Column col;
+        col.name = columnCell(i, 1);
+        col.type = columnTypeFromDeclared(columnCell(i, 2));
+        t.columns.append(col);
+        byNumber[table][columnCell(i, 3).toLongLong()] = col.name;
+    }
+    for (int i = 0; i < keyRows; ++i) {
+        const QString table = keyCell(i, 0);
+        auto it = info.tables.find(table.toLower());
+        if (it == info.tables.end())
+            continue;
+        for (const QString& n : keyCell(i, 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            it->key.append(byNumber[table].value(n.toLongLong()));
+    }
+    return info;
 }
 
 class PgResult {
@@ -229,6 +282,8 @@ std::vector<Starting>& starting()
 // and the others while the program works on it. Guarded by g_startingMutex.
 QSet<QString> g_reached;
 QHash<QString, int> g_afterFirst;
+// The conninfos whose list of tables a session's first text has read.
+QSet<QString> g_schemaAsked;
 
 // A session just made sends its first text at once, without waiting: the
 // server runs it (a new server process's first statement is its slowest)
@@ -242,7 +297,14 @@ void sendSessionStart(Starting& s)
         withVersion = !g_supportDone.contains(databaseKey(s.conn));
         g_supportMutex.unlock();
     }
-    s.sent = sessionStartText(withVersion);
+    // The first session made to a server reads the list of tables with its
+    // settings: the open that takes it loads the tables next.
+    bool withSchema = false;
+    if (!g_schemaAsked.contains(s.conninfo)) {
+        g_schemaAsked.insert(s.conninfo);
+        withSchema = true;
+    }
+    s.sent = sessionStartText(withVersion, withSchema);
     if (!PQsendQuery(s.conn, s.sent.constData()))
         s.sent.clear();
 }
@@ -278,14 +340,20 @@ void addStartedSockets(std::vector<pollfd>& fds, std::vector<Starting*>& whose)
 
 void advanceStarted()
 {
-    std::vector<pollfd> fds;
-    std::vector<Starting*> whose;
-    addStartedSockets(fds, whose);
-    if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
-        return;
-    for (size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].revents)
-            step(*whose[i]);
+    // A step that leaves a socket ready at once (the connection made, the
+    // request that follows can go) is followed by the next, until each
+    // waits for the server: a connection started before a long piece of
+    // work has its first requests out before it.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<pollfd> fds;
+        std::vector<Starting*> whose;
+        addStartedSockets(fds, whose);
+        if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
+            return;
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents)
+                step(*whose[i]);
+    }
 }
 
 // Starts connections to conninfo, as many as make count with those
@@ -552,7 +620,7 @@ public:
                 if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
                     const bool sentAhead = !m_sessionSent.isEmpty();
                     startSession();
-                    if (!sentAhead || stillConnected())
+                    if (!sentAhead || quietSinceStarted() || stillConnected())
                         return;
                 }
             } catch (const EngineFailure&) {
@@ -576,6 +644,8 @@ public:
     void startSession()
     {
         PQsetNoticeProcessor(m_conn, quietNotices, nullptr);
+        m_serverEnded = false;
+        PQsetNoticeReceiver(m_conn, watchEnding, &m_serverEnded);
         m_timeout = -1;
 
         const QString dbKey = databaseKey(m_conn);
@@ -614,6 +684,7 @@ public:
 
     void close() override
     {
+        dropSchemaAhead();
         m_resetSent = false;   // the session ends with its reply unread
         m_pendingSends.clear();
         settleStream();
@@ -631,6 +702,7 @@ public:
 
     Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream) override
     {
+        dropSchemaAhead();
         advanceStartedConnections();
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
@@ -668,6 +740,7 @@ public:
 
     int send(const EngineStatement& statement, int timeoutSeconds) override
     {
+        dropSchemaAhead();
         // Only a statement whose shape the server has prepared goes without
         // waiting: the server has typed its parameters, so it fails only
         // for its values.
@@ -760,39 +833,28 @@ public:
         settle();
         // Statements prepared against the old shape of the tables go.
         forgetPrepared();
-        Dialect::SchemaInfo info;
-        const Result cols = run(QStringLiteral(
-            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnum "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r','v','m','p') "
-            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum"), 0);
-        QHash<QString, QHash<qlonglong, QString>> byNumber;
-        for (const Row& r : cols.rows) {
-            const QString table = r.value(0).toString();
-            Dialect::Table& t = info.tables[table.toLower()];
-            t.name = table;
-            Dialect::Column col;
-            col.name = r.value(1).toString();
-            col.type = columnTypeFromDeclared(r.value(2).toString());
-            t.columns.append(col);
-            byNumber[table][r.value(3).toLongLong()] = col.name;
+        if (m_schemaAhead[0] && m_schemaAhead[1]) {
+            // Read with the session's start, and nothing has run since.
+            const PgResult cols = std::move(m_schemaAhead[0]);
+            const PgResult keys = std::move(m_schemaAhead[1]);
+            const auto cell = [](const PgResult& r) {
+                return [res = r.get()](int row, int column) {
+                    return QString::fromUtf8(PQgetvalue(res, row, column), PQgetlength(res, row, column));
+                };
+            };
+            return schemaFrom(PQntuples(cols.get()), cell(cols), PQntuples(keys.get()), cell(keys));
         }
-        const Result keys = run(QStringLiteral(
-            "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
-            "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace"), 0);
-        for (const Row& r : keys.rows) {
-            const QString table = r.value(0).toString();
-            auto it = info.tables.find(table.toLower());
-            if (it == info.tables.end())
-                continue;
-            for (const QString& n : r.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                it->key.append(byNumber[table].value(n.toLongLong()));
-        }
-        return info;
+        const Result cols = run(QString::fromLatin1(kSchemaColumnsQuery), 0);
+        const Result keys = run(QString::fromLatin1(kSchemaKeysQuery), 0);
+        const auto cell = [](const Result& r) {
+            return [&r](int row, int column) { return r.rows.at(row).value(column).toString(); };
+        };
+        return schemaFrom(int(cols.rows.size()), cell(cols), int(keys.rows.size()), cell(keys));
     }
 
     void cleanForReuse() override
     {
+        dropSchemaAhead();
         settleStream();
         discardPending();
         m_inTrans = false;
@@ -985,6 +1047,7 @@ private:
 
     void begin(int) override
     {
+        dropSchemaAhead();
         settleStream();
         dropUnused();
         // Sent without waiting: its answer is read with the first
@@ -1754,21 +1817,53 @@ private:
             exec(sessionStartText(false));
             return {};
         }
-        // What the server answered last: a failure ends the text there.
-        PgResult last;
+        // The server's answers in order: a failure ends the text there.
+        std::vector<PgResult> answers;
         awaitReply(m_conn);
         while (PGresult* r = PQgetResult(m_conn))
-            last = PgResult(r);
-        const auto st = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
+            answers.emplace_back(r);
+        const PgResult* last = answers.empty() ? nullptr : &answers.back();
+        const auto st = last ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            throw EngineFailure{last ? errorOf(last.get()) : connectionError()};
+            throw EngineFailure{last ? errorOf(last->get()) : connectionError()};
+        // The list of tables comes last, when it was asked; the version
+        // just before it.
+        const bool sentVersion = sent == sessionStartText(true) || sent == sessionStartText(true, true);
+        const bool sentSchema = sent == sessionStartText(false, true) || sent == sessionStartText(true, true);
+        size_t end = answers.size();
+        if (sentSchema && end >= 2) {
+            m_schemaAhead[0] = std::move(answers[end - 2]);
+            m_schemaAhead[1] = std::move(answers[end - 1]);
+            end -= 2;
+        }
         if (!withVersion)
             return {};
-        if (sent != sessionStartText(true))
+        if (!sentVersion || end == 0)
             return settingsAndValue(kSupportVersionQuery);
-        if (st != PGRES_TUPLES_OK || PQntuples(last.get()) < 1 || PQgetisnull(last.get(), 0, 0))
+        const PGresult* version = answers[end - 1].get();
+        if (PQresultStatus(version) != PGRES_TUPLES_OK || PQntuples(version) < 1 || PQgetisnull(version, 0, 0))
             return {};
-        return QByteArray(PQgetvalue(last.get(), 0, 0));
+        return QByteArray(PQgetvalue(version, 0, 0));
+    }
+
+    // The tables read with the session's start are good for the loading
+    // that follows its open only: a statement may change them.
+    void dropSchemaAhead()
+    {
+        m_schemaAhead[0] = PgResult();
+        m_schemaAhead[1] = PgResult();
+    }
+
+    // Whether the server has sent nothing since the session's start was
+    // answered: a session it ended (an administrator's termination, its
+    // shutdown) sends its reason, which the client may have read with the
+    // answer, and closes the socket, which then reads at once.
+    bool quietSinceStarted() const
+    {
+        if (m_serverEnded)
+            return false;
+        pollfd fd{PQsocket(m_conn), POLLIN, 0};
+        return fd.fd >= 0 && ::poll(&fd, 1, 0) == 0;
     }
 
     // Whether the server still holds the session, by a round trip of
@@ -1878,6 +1973,11 @@ private:
     int m_sendCount = 0;
     int m_timeout = -1;
     QByteArray m_sessionSent;    // the session's first text, sent when it connected, its answer not yet read
+    // The list of tables and of keys read with the session's first text, for
+    // the loading of the tables that follows the open; dropped as soon as
+    // anything else runs on the session.
+    PgResult m_schemaAhead[2];
+    bool m_serverEnded = false;  // the server said it ends the session (read as a notice)
     bool m_resetSent = false;    // the reset of cleanForReuse, its reply not yet read
     bool m_inTrans = false;
     bool m_aborted = false;      // the engine ended the open transaction
