@@ -63,11 +63,6 @@ QByteArray sessionReset()
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
 
-bool supportNeverChecked()
-{
-    QMutexLocker lock(&g_supportMutex);
-    return g_supportDone.isEmpty();
-}
 
 // The functions that translated texts call, and their version: a digest of
 // their definitions, kept as the comment of shop_norm.
@@ -605,10 +600,6 @@ public:
         // way the open waits for its own connection and fails here.
         const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
         bool tookStarted = false;
-        // The first open of a process builds the support functions' texts
-        // while the server makes its connection.
-        if (supportNeverChecked())
-            supportFunctions();
         m_conn = connect(conninfo, connectTimeoutSeconds, m_sessionSent, &tookStarted);
         if (tookStarted && reachedBefore(conninfo)) {
             // A connection started ahead may have been dropped while it
@@ -658,7 +649,9 @@ public:
         }
         // The session's settings and the version of the support functions
         // the database holds, in one round trip: a database that has this
-        // version's is left as it is, so that a start writes nothing.
+        // version's is left as it is, so that a start writes nothing. The
+        // first open of a process builds the support functions' texts here,
+        // after its session's first text went out: while the server runs it.
         const Support& support = supportFunctions();
         const QByteArray version = sessionStart(true);
         m_timeout = 0;
