@@ -119,6 +119,12 @@ const char* const kSchemaKeysQuery =
     "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
     "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace";
 
+// Makes a new server process look up the collation key's function and the
+// functions it calls, which the first statement that compares texts
+// otherwise does at its own time: sent with the settings of a session
+// started ahead, it runs while the program has other work.
+const char* const kWarmUpQuery = "SELECT shop_norm(NULL::text)";
+
 // The first text a new session runs: its settings, with no statement
 // time-out (most owners keep none, so their first statement sends nothing
 // for it), and the version of the support functions where this process
@@ -126,13 +132,17 @@ const char* const kSchemaKeysQuery =
 // server also reads the list of tables and keys, which the open that takes
 // it reads next: the server runs it with the settings, while the program
 // starts, instead of in two round trips of its own after them.
-QByteArray sessionStartText(bool withVersion, bool withSchema = false)
+// A session of a database whose support functions this process has checked
+// looks them up (kWarmUpQuery).
+QByteArray sessionStartText(bool withVersion, bool withSchema = false, bool withWarmUp = false)
 {
     QByteArray text = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
     if (withVersion)
         text += QByteArray("; ") + kSupportVersionQuery;
     if (withSchema)
         text += QByteArray("; ") + kSchemaColumnsQuery + "; " + kSchemaKeysQuery;
+    if (withWarmUp)
+        text += QByteArray("; ") + kWarmUpQuery;
     return text;
 }
 
@@ -299,7 +309,7 @@ void sendSessionStart(Starting& s)
         g_schemaAsked.insert(s.conninfo);
         withSchema = true;
     }
-    s.sent = sessionStartText(withVersion, withSchema);
+    s.sent = sessionStartText(withVersion, withSchema, !withVersion && !withSchema);
     if (!PQsendQuery(s.conn, s.sent.constData()))
         s.sent.clear();
 }
@@ -1817,8 +1827,17 @@ private:
             answers.emplace_back(r);
         const PgResult* last = answers.empty() ? nullptr : &answers.back();
         const auto st = last ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            // The look-up failed (the functions gone meanwhile): the
+            // settings, undone with it, are made on their own.
+            if (sent == sessionStartText(false, false, true) && PQstatus(m_conn) == CONNECTION_OK) {
+                if (withVersion)
+                    return settingsAndValue(sessionStartText(true));
+                exec(sessionStartText(false));
+                return {};
+            }
             throw EngineFailure{last ? errorOf(last->get()) : connectionError()};
+        }
         // The list of tables comes last, when it was asked; the version
         // just before it.
         const bool sentVersion = sent == sessionStartText(true) || sent == sessionStartText(true, true);

@@ -1478,6 +1478,47 @@ private slots:
                  1LL);
     }
 
+    // A session started ahead of a database whose support functions the
+    // process has checked looks them up with its settings, before its open:
+    // its first statement that compares texts need not. Where they are gone
+    // meanwhile, the open still makes the session's settings.
+    void aStartedSessionLooksTheCollationKeyUpWithItsSettings()
+    {
+        if (!isPg())
+            QSKIP("SQLite's functions live in the program");
+        const QByteArray db = m_pgDb + "_lookup";
+        const QByteArray conninfo = m_pgAdmin + " dbname=" + db;
+        QVERIFY(pgAdmin(m_pgAdmin, "CREATE DATABASE " + db));
+        const QString cs = QStringLiteral("Provider=PostgreSQL;") + QString::fromUtf8(conninfo) +
+                           QStringLiteral(" application_name=ahead_lookup");
+        {
+            Connection first;
+            first.Open(cs);
+        }
+        CloseIdleConnections(cs);
+        const QByteArray lastText = "SELECT string_agg(query, '|') FROM pg_stat_activity WHERE application_name = "
+                                    "'ahead_lookup'";
+        for (const bool gone : {false, true}) {
+            if (gone)
+                QVERIFY(pgAdmin(conninfo, "DROP FUNCTION shop_norm(text)"));
+            ConnectAhead(cs, 1);
+            Connection cn;
+            cn.Open(cs);
+            if (!gone) {
+                const QByteArray text = pgValue(conninfo, lastText);
+                QVERIFY2(text.startsWith("SET DateStyle") && text.contains("shop_norm(NULL::text)"), text.constData());
+            }
+            Recordset rs = cn.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D, "
+                                                   "CAST('2015-04-01' AS DATE) AS V"));
+            QCOMPARE(rs.Value(QStringLiteral("D")).toString(), QStringLiteral("ISO, YMD"));
+            QCOMPARE(rs.Value(QStringLiteral("V")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+            rs.Close();
+            cn.Close();
+            CloseIdleConnections(cs);
+        }
+        pgAdmin(m_pgAdmin, "DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
+    }
+
     // A connection started ahead that the server dropped before its open
     // took it (a sign-in left unanswered past the server's time-out, a
     // session ended by an administrator) is replaced by a new one: the open
