@@ -122,7 +122,8 @@ const char* const kSchemaKeysQuery =
 // Makes a new server process look up the collation key's function and the
 // functions it calls, which the first statement that compares texts
 // otherwise does at its own time: sent with the settings of a session
-// started ahead, it runs while the program has other work.
+// started ahead that no open waits for yet, it runs while the program has
+// other work.
 const char* const kWarmUpQuery = "SELECT shop_norm(NULL::text)";
 
 // The first text a new session runs: its settings, with no statement
@@ -294,7 +295,9 @@ QSet<QString> g_schemaAsked;
 // server runs it (a new server process's first statement is its slowest)
 // while the program goes on, and the open that takes the connection reads
 // the answer.
-void sendSessionStart(Starting& s)
+// An open that already waits for the session (waited) has it look nothing
+// up ahead: that would only delay the open.
+void sendSessionStart(Starting& s, bool waited)
 {
     PQsetNoticeProcessor(s.conn, quietNotices, nullptr);
     bool withVersion = true;
@@ -309,21 +312,21 @@ void sendSessionStart(Starting& s)
         g_schemaAsked.insert(s.conninfo);
         withSchema = true;
     }
-    s.sent = sessionStartText(withVersion, withSchema, !withVersion && !withSchema);
+    s.sent = sessionStartText(withVersion, withSchema, !withVersion && !withSchema && !waited);
     if (!PQsendQuery(s.conn, s.sent.constData()))
         s.sent.clear();
 }
 
 // One step of a started connection whose socket is ready, or of one that
-// waits for nothing.
-void step(Starting& s)
+// waits for nothing; waited: an open waits for this one.
+void step(Starting& s, bool waited = false)
 {
     if (s.done)
         return;
     s.want = PQconnectPoll(s.conn);
     s.done = s.want == PGRES_POLLING_OK || s.want == PGRES_POLLING_FAILED;
     if (s.want == PGRES_POLLING_OK)
-        sendSessionStart(s);
+        sendSessionStart(s, waited);
 }
 
 // Moves on, without waiting, each started connection whose socket is
@@ -424,7 +427,7 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
         }
         for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
             if (fds[i].revents)
-                step(*whose[i]);
+                step(*whose[i], whose[i] == &own);
     }
     // The others' replies that came meanwhile are answered before the
     // caller goes on to work of its own.

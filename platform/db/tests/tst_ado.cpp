@@ -1479,9 +1479,11 @@ private slots:
     }
 
     // A session started ahead of a database whose support functions the
-    // process has checked looks them up with its settings, before its open:
-    // its first statement that compares texts need not. Where they are gone
-    // meanwhile, the open still makes the session's settings.
+    // process has checked looks them up with its settings, before its open
+    // (while the program works on another connection): its first statement
+    // that compares texts need not. A session its open already waits for
+    // looks nothing up. Where the functions are gone meanwhile, the open
+    // still makes the session's settings.
     void aStartedSessionLooksTheCollationKeyUpWithItsSettings()
     {
         if (!isPg())
@@ -1498,15 +1500,24 @@ private slots:
         CloseIdleConnections(cs);
         const QByteArray lastText = "SELECT string_agg(query, '|') FROM pg_stat_activity WHERE application_name = "
                                     "'ahead_lookup'";
-        for (const bool gone : {false, true}) {
-            if (gone)
+        Connection other;
+        open(other);
+        for (const QString round : {QStringLiteral("ahead"), QStringLiteral("waited"), QStringLiteral("gone")}) {
+            if (round == QLatin1String("gone"))
                 QVERIFY(pgAdmin(conninfo, "DROP FUNCTION shop_norm(text)"));
             ConnectAhead(cs, 1);
+            if (round != QLatin1String("waited")) {
+                // The other connection's statements move the started one on.
+                QDeadlineTimer deadline(10000);
+                while (!pgValue(conninfo, lastText).startsWith("SET DateStyle") && !deadline.hasExpired())
+                    other.Query(QStringLiteral("SELECT 1 AS ONE"));
+            }
             Connection cn;
             cn.Open(cs);
-            if (!gone) {
+            if (round != QLatin1String("gone")) {
                 const QByteArray text = pgValue(conninfo, lastText);
-                QVERIFY2(text.startsWith("SET DateStyle") && text.contains("shop_norm(NULL::text)"), text.constData());
+                QVERIFY2(text.startsWith("SET DateStyle"), text.constData());
+                QCOMPARE(text.contains("shop_norm(NULL::text)"), round == QLatin1String("ahead"));
             }
             Recordset rs = cn.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D, "
                                                    "CAST('2015-04-01' AS DATE) AS V"));
