@@ -68,11 +68,6 @@ QByteArray sessionReset()
 QMutex g_supportMutex;
 QSet<QString> g_supportDone; // databases that have the support functions
 
-bool supportNeverChecked()
-{
-    QMutexLocker lock(&g_supportMutex);
-    return g_supportDone.isEmpty();
-}
 
 // The functions that translated texts call, and their version: a digest of
 // their definitions, kept as the comment of shop_norm.
@@ -101,6 +96,15 @@ const char* const kSupportVersionQuery = "SELECT obj_description(to_regprocedure
 
 void quietNotices(void*, const char*) {}
 
+// Notices are not shown; a server's message that it ends the session,
+// which comes when no statement runs, is marked in *ended.
+void watchEnding(void* ended, const PGresult* notice)
+{
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0))
+        *static_cast<bool*>(ended) = true;
+}
+
 // The database a session is in: the support functions are checked once
 // per database and process.
 QString databaseKey(PGconn* conn)
@@ -109,16 +113,71 @@ QString databaseKey(PGconn* conn)
                                           QString::fromUtf8(PQdb(conn)));
 }
 
+// The tables of the session's schema: each column with its declared type,
+// in order; and the columns of each primary key, by number.
+const char* const kSchemaColumnsQuery =
+    "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnum "
+    "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
+    "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r','v','m','p') "
+    "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum";
+const char* const kSchemaKeysQuery =
+    "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
+    "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace";
+
+// Makes a new server process look up the collation key's function and the
+// functions it calls, which the first statement that compares texts
+// otherwise does at its own time: sent with the settings of a session
+// started ahead that no open waits for yet, it runs while the program has
+// other work.
+const char* const kWarmUpQuery = "SELECT shop_norm(NULL::text)";
+
 // The first text a new session runs: its settings, with no statement
 // time-out (most owners keep none, so their first statement sends nothing
 // for it), and the version of the support functions where this process
-// has not yet met the database.
-QByteArray sessionStartText(bool withVersion)
+// has not yet met the database. The first session a process makes to a
+// server also reads the list of tables and keys, which the open that takes
+// it reads next: the server runs it with the settings, while the program
+// starts, instead of in two round trips of its own after them.
+// A session of a database whose support functions this process has checked
+// looks them up (kWarmUpQuery).
+QByteArray sessionStartText(bool withVersion, bool withSchema = false, bool withWarmUp = false)
 {
     QByteArray text = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
     if (withVersion)
         text += QByteArray("; ") + kSupportVersionQuery;
+    if (withSchema)
+        text += QByteArray("; ") + kSchemaColumnsQuery + "; " + kSchemaKeysQuery;
+    if (withWarmUp)
+        text += QByteArray("; ") + kWarmUpQuery;
     return text;
+}
+
+// The tables and keys from the rows of the two queries above, each value
+// read by cell(row, column) as text.
+template <class Cells>
+Dialect::SchemaInfo schemaFrom(int columnRows, const Cells& columnCell, int keyRows, const Cells& keyCell)
+{
+    Dialect::SchemaInfo info;
+    QHash<QString, QHash<qlonglong, QString>> byNumber;
+    for (int i = 0; i < columnRows; ++i) {
+        const QString table = columnCell(i, 0);
+        Dialect::Table& t = info.tables[table.toLower()];
+        t.name = table;
+        Dialect::Column col;
+        col.name = columnCell(i, 1);
+        col.type = columnTypeFromDeclared(columnCell(i, 2));
+        t.columns.append(col);
+        byNumber[table][columnCell(i, 3).toLongLong()] = col.name;
+    }
+    for (int i = 0; i < keyRows; ++i) {
+        const QString table = keyCell(i, 0);
+        auto it = info.tables.find(table.toLower());
+        if (it == info.tables.end())
+            continue;
+        for (const QString& n : keyCell(i, 1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            it->key.append(byNumber[table].value(n.toLongLong()));
+    }
+    return info;
 }
 
 class PgResult {
@@ -234,12 +293,16 @@ std::vector<Starting>& starting()
 // and the others while the program works on it. Guarded by g_startingMutex.
 QSet<QString> g_reached;
 QHash<QString, int> g_afterFirst;
+// The conninfos whose list of tables a session's first text has read.
+QSet<QString> g_schemaAsked;
 
 // A session just made sends its first text at once, without waiting: the
 // server runs it (a new server process's first statement is its slowest)
 // while the program goes on, and the open that takes the connection reads
 // the answer.
-void sendSessionStart(Starting& s)
+// An open that already waits for the session (waited) has it look nothing
+// up ahead: that would only delay the open.
+void sendSessionStart(Starting& s, bool waited)
 {
     PQsetNoticeProcessor(s.conn, quietNotices, nullptr);
     bool withVersion = true;
@@ -247,21 +310,28 @@ void sendSessionStart(Starting& s)
         withVersion = !g_supportDone.contains(databaseKey(s.conn));
         g_supportMutex.unlock();
     }
-    s.sent = sessionStartText(withVersion);
+    // The first session made to a server reads the list of tables with its
+    // settings: the open that takes it loads the tables next.
+    bool withSchema = false;
+    if (!g_schemaAsked.contains(s.conninfo)) {
+        g_schemaAsked.insert(s.conninfo);
+        withSchema = true;
+    }
+    s.sent = sessionStartText(withVersion, withSchema, !withVersion && !withSchema && !waited);
     if (!PQsendQuery(s.conn, s.sent.constData()))
         s.sent.clear();
 }
 
 // One step of a started connection whose socket is ready, or of one that
-// waits for nothing.
-void step(Starting& s)
+// waits for nothing; waited: an open waits for this one.
+void step(Starting& s, bool waited = false)
 {
     if (s.done)
         return;
     s.want = PQconnectPoll(s.conn);
     s.done = s.want == PGRES_POLLING_OK || s.want == PGRES_POLLING_FAILED;
     if (s.want == PGRES_POLLING_OK)
-        sendSessionStart(s);
+        sendSessionStart(s, waited);
 }
 
 // Moves on, without waiting, each started connection whose socket is
@@ -283,14 +353,20 @@ void addStartedSockets(std::vector<pollfd>& fds, std::vector<Starting*>& whose)
 
 void advanceStarted()
 {
-    std::vector<pollfd> fds;
-    std::vector<Starting*> whose;
-    addStartedSockets(fds, whose);
-    if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
-        return;
-    for (size_t i = 0; i < fds.size(); ++i)
-        if (fds[i].revents)
-            step(*whose[i]);
+    // A step that leaves a socket ready at once (the connection made, the
+    // request that follows can go) is followed by the next, until each
+    // waits for the server: a connection started before a long piece of
+    // work has its first requests out before it.
+    for (int round = 0; round < 8; ++round) {
+        std::vector<pollfd> fds;
+        std::vector<Starting*> whose;
+        addStartedSockets(fds, whose);
+        if (fds.empty() || ::poll(fds.data(), nfds_t(fds.size()), 0) <= 0)
+            return;
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (fds[i].revents)
+                step(*whose[i]);
+    }
 }
 
 // Starts connections to conninfo, as many as make count with those
@@ -356,7 +432,7 @@ void finishConnect(Starting& own, QDeadlineTimer deadline)
         }
         for (size_t i = 0; ready > 0 && i < fds.size(); ++i)
             if (fds[i].revents)
-                step(*whose[i]);
+                step(*whose[i], whose[i] == &own);
     }
     // The others' replies that came meanwhile are answered before the
     // caller goes on to work of its own.
@@ -542,10 +618,6 @@ public:
         // way the open waits for its own connection and fails here.
         const QString conninfo = conninfoOf(target, connectTimeoutSeconds);
         bool tookStarted = false;
-        // The first open of a process builds the support functions' texts
-        // while the server makes its connection.
-        if (supportNeverChecked())
-            supportFunctions();
         m_conn = connect(conninfo, connectTimeoutSeconds, m_sessionSent, &tookStarted);
         if (tookStarted && reachedBefore(conninfo)) {
             // A connection started ahead may have been dropped while it
@@ -557,7 +629,7 @@ public:
                 if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
                     const bool sentAhead = !m_sessionSent.isEmpty();
                     startSession();
-                    if (!sentAhead || stillConnected())
+                    if (!sentAhead || quietSinceStarted() || stillConnected())
                         return;
                 }
             } catch (const EngineFailure&) {
@@ -581,6 +653,8 @@ public:
     void startSession()
     {
         PQsetNoticeProcessor(m_conn, quietNotices, nullptr);
+        m_serverEnded = false;
+        PQsetNoticeReceiver(m_conn, watchEnding, &m_serverEnded);
         m_timeout = -1;
 
         const QString dbKey = databaseKey(m_conn);
@@ -593,7 +667,9 @@ public:
         }
         // The session's settings and the version of the support functions
         // the database holds, in one round trip: a database that has this
-        // version's is left as it is, so that a start writes nothing.
+        // version's is left as it is, so that a start writes nothing. The
+        // first open of a process builds the support functions' texts here,
+        // after its session's first text went out: while the server runs it.
         const Support& support = supportFunctions();
         const QByteArray version = sessionStart(true);
         m_timeout = 0;
@@ -619,6 +695,7 @@ public:
 
     void close() override
     {
+        dropSchemaAhead();
         m_resetSent = false;   // the session ends with its reply unread
         m_pendingSends.clear();
         settleStream();
@@ -636,6 +713,7 @@ public:
 
     Result execute(const EngineStatement& statement, int timeoutSeconds, bool stream) override
     {
+        dropSchemaAhead();
         advanceStartedConnections();
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
@@ -673,6 +751,7 @@ public:
 
     int send(const EngineStatement& statement, int timeoutSeconds) override
     {
+        dropSchemaAhead();
         // Only a statement whose shape the server has prepared goes without
         // waiting: the server has typed its parameters, so it fails only
         // for its values.
@@ -765,39 +844,28 @@ public:
         settle();
         // Statements prepared against the old shape of the tables go.
         forgetPrepared();
-        Dialect::SchemaInfo info;
-        const Result cols = run(QStringLiteral(
-            "SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnum "
-            "FROM pg_class c JOIN pg_attribute a ON a.attrelid = c.oid "
-            "WHERE c.relnamespace = current_schema()::regnamespace AND c.relkind IN ('r','v','m','p') "
-            "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY c.relname, a.attnum"), 0);
-        QHash<QString, QHash<qlonglong, QString>> byNumber;
-        for (const Row& r : cols.rows) {
-            const QString table = r.value(0).toString();
-            Dialect::Table& t = info.tables[table.toLower()];
-            t.name = table;
-            Dialect::Column col;
-            col.name = r.value(1).toString();
-            col.type = columnTypeFromDeclared(r.value(2).toString());
-            t.columns.append(col);
-            byNumber[table][r.value(3).toLongLong()] = col.name;
+        if (m_schemaAhead[0] && m_schemaAhead[1]) {
+            // Read with the session's start, and nothing has run since.
+            const PgResult cols = std::move(m_schemaAhead[0]);
+            const PgResult keys = std::move(m_schemaAhead[1]);
+            const auto cell = [](const PgResult& r) {
+                return [res = r.get()](int row, int column) {
+                    return QString::fromUtf8(PQgetvalue(res, row, column), PQgetlength(res, row, column));
+                };
+            };
+            return schemaFrom(PQntuples(cols.get()), cell(cols), PQntuples(keys.get()), cell(keys));
         }
-        const Result keys = run(QStringLiteral(
-            "SELECT c.relname, i.indkey::text FROM pg_index i JOIN pg_class c ON c.oid = i.indrelid "
-            "WHERE i.indisprimary AND c.relnamespace = current_schema()::regnamespace"), 0);
-        for (const Row& r : keys.rows) {
-            const QString table = r.value(0).toString();
-            auto it = info.tables.find(table.toLower());
-            if (it == info.tables.end())
-                continue;
-            for (const QString& n : r.value(1).toString().split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                it->key.append(byNumber[table].value(n.toLongLong()));
-        }
-        return info;
+        const Result cols = run(QString::fromLatin1(kSchemaColumnsQuery), 0);
+        const Result keys = run(QString::fromLatin1(kSchemaKeysQuery), 0);
+        const auto cell = [](const Result& r) {
+            return [&r](int row, int column) { return r.rows.at(row).value(column).toString(); };
+        };
+        return schemaFrom(int(cols.rows.size()), cell(cols), int(keys.rows.size()), cell(keys));
     }
 
     void cleanForReuse() override
     {
+        dropSchemaAhead();
         settleStream();
         discardPending();
         m_inTrans = false;
@@ -990,6 +1058,7 @@ private:
 
     void begin(int) override
     {
+        dropSchemaAhead();
         settleStream();
         dropUnused();
         // Sent without waiting: its answer is read with the first
@@ -1789,21 +1858,62 @@ private:
             exec(sessionStartText(false));
             return {};
         }
-        // What the server answered last: a failure ends the text there.
-        PgResult last;
+        // The server's answers in order: a failure ends the text there.
+        std::vector<PgResult> answers;
         awaitReply(m_conn);
         while (PGresult* r = PQgetResult(m_conn))
-            last = PgResult(r);
-        const auto st = last ? PQresultStatus(last.get()) : PGRES_FATAL_ERROR;
-        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
-            throw EngineFailure{last ? errorOf(last.get()) : connectionError()};
+            answers.emplace_back(r);
+        const PgResult* last = answers.empty() ? nullptr : &answers.back();
+        const auto st = last ? PQresultStatus(last->get()) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            // The look-up failed (the functions gone meanwhile): the
+            // settings, undone with it, are made on their own.
+            if (sent == sessionStartText(false, false, true) && PQstatus(m_conn) == CONNECTION_OK) {
+                if (withVersion)
+                    return settingsAndValue(sessionStartText(true));
+                exec(sessionStartText(false));
+                return {};
+            }
+            throw EngineFailure{last ? errorOf(last->get()) : connectionError()};
+        }
+        // The list of tables comes last, when it was asked; the version
+        // just before it.
+        const bool sentVersion = sent == sessionStartText(true) || sent == sessionStartText(true, true);
+        const bool sentSchema = sent == sessionStartText(false, true) || sent == sessionStartText(true, true);
+        size_t end = answers.size();
+        if (sentSchema && end >= 2) {
+            m_schemaAhead[0] = std::move(answers[end - 2]);
+            m_schemaAhead[1] = std::move(answers[end - 1]);
+            end -= 2;
+        }
         if (!withVersion)
             return {};
-        if (sent != sessionStartText(true))
+        if (!sentVersion || end == 0)
             return settingsAndValue(kSupportVersionQuery);
-        if (st != PGRES_TUPLES_OK || PQntuples(last.get()) < 1 || PQgetisnull(last.get(), 0, 0))
+        const PGresult* version = answers[end - 1].get();
+        if (PQresultStatus(version) != PGRES_TUPLES_OK || PQntuples(version) < 1 || PQgetisnull(version, 0, 0))
             return {};
-        return QByteArray(PQgetvalue(last.get(), 0, 0));
+        return QByteArray(PQgetvalue(version, 0, 0));
+    }
+
+    // The tables read with the session's start are good for the loading
+    // that follows its open only: a statement may change them.
+    void dropSchemaAhead()
+    {
+        m_schemaAhead[0] = PgResult();
+        m_schemaAhead[1] = PgResult();
+    }
+
+    // Whether the server has sent nothing since the session's start was
+    // answered: a session it ended (an administrator's termination, its
+    // shutdown) sends its reason, which the client may have read with the
+    // answer, and closes the socket, which then reads at once.
+    bool quietSinceStarted() const
+    {
+        if (m_serverEnded)
+            return false;
+        pollfd fd{PQsocket(m_conn), POLLIN, 0};
+        return fd.fd >= 0 && ::poll(&fd, 1, 0) == 0;
     }
 
     // Whether the server still holds the session, by a round trip of
@@ -1913,6 +2023,11 @@ private:
     int m_sendCount = 0;
     int m_timeout = -1;
     QByteArray m_sessionSent;    // the session's first text, sent when it connected, its answer not yet read
+    // The list of tables and of keys read with the session's first text, for
+    // the loading of the tables that follows the open; dropped as soon as
+    // anything else runs on the session.
+    PgResult m_schemaAhead[2];
+    bool m_serverEnded = false;  // the server said it ends the session (read as a notice)
     bool m_resetSent = false;    // the reset of cleanForReuse, its reply not yet read
     bool m_inTrans = false;
     bool m_aborted = false;      // the engine ended the open transaction

@@ -19,6 +19,12 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace Ado;
 
 namespace {
@@ -1501,6 +1507,130 @@ private slots:
             QCOMPARE(b.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D")).Value(QStringLiteral("D")).toString(),
                      QStringLiteral("ISO, YMD"));
         }
+    }
+
+    // A connection started ahead sends its first request as soon as the
+    // server has accepted it, before the program goes on to other work: the
+    // server answers meanwhile. (A listening socket of the test's own stands
+    // for the server and records what arrives.)
+    void aStartedConnectionSendsItsFirstRequestAtOnce()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        QVERIFY(listener >= 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        QVERIFY(::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) == 0);
+        QVERIFY(::listen(listener, 4) == 0);
+        QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) == 0);
+        const QString cs = QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=%1 dbname=shop user=postgres "
+                                          "connect_timeout=2")
+                               .arg(ntohs(addr.sin_port));
+        ConnectAhead(cs, 1);
+        // Nothing of the layer runs from here on.
+        const int peer = ::accept(listener, nullptr, nullptr);
+        QVERIFY(peer >= 0);
+        pollfd fd{peer, POLLIN, 0};
+        const int ready = ::poll(&fd, 1, 2000);
+        char request[8] = {};
+        const ssize_t got = ready > 0 ? ::recv(peer, request, sizeof request, 0) : 0;
+        ::close(peer);
+        ::close(listener);
+        QVERIFY2(got > 0, "nothing arrived before the program's next call of the layer");
+        // The open that takes it fails at its own call.
+        Connection cn;
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, cn.Open(cs));
+    }
+
+    // The first session a process makes to a server reads the list of tables
+    // with its settings, in the same round trip: its open sends nothing of
+    // its own before the program's first statement, and knows the tables
+    // (a text column compares as SQL Server compares it). Later sessions
+    // of the same server do not read the list again.
+    void theFirstSessionReadsTheTablesWithItsSettings()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        Connection setup;
+        open(setup);
+        const QString t = newTable(setup);
+        setup.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (1, 'ABC')").arg(t));
+        // A string of its own: this process has made no session to it yet.
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_tables");
+        const QByteArray admin = m_pgAdmin + " dbname=" + m_pgDb;
+        const QByteArray lastText = "SELECT string_agg(query, '|') FROM pg_stat_activity WHERE application_name = "
+                                    "'ahead_tables'";
+        ConnectAhead(cs, 1);
+        Connection a;
+        a.Open(cs);
+        const QByteArray first = pgValue(admin, lastText);
+        QVERIFY2(first.startsWith("SET DateStyle") && first.contains("pg_attribute") && first.contains("indisprimary"),
+                 first.constData());
+        QCOMPARE(a.Query(QStringLiteral("SELECT K FROM %1 WHERE N = 'abc '").arg(t)).Value(QStringLiteral("K")).toLongLong(),
+                 1LL);
+
+        ConnectAhead(cs, 1);
+        Connection b;
+        b.Open(cs);
+        const QByteArray texts = pgValue(admin, lastText);
+        QVERIFY2(!texts.contains("pg_attribute") && texts.contains("SET DateStyle"), texts.constData());
+        QCOMPARE(b.Query(QStringLiteral("SELECT K FROM %1 WHERE N = 'abc '").arg(t)).Value(QStringLiteral("K")).toLongLong(),
+                 1LL);
+    }
+
+    // A session started ahead of a database whose support functions the
+    // process has checked looks them up with its settings, before its open
+    // (while the program works on another connection): its first statement
+    // that compares texts need not. A session its open already waits for
+    // looks nothing up. Where the functions are gone meanwhile, the open
+    // still makes the session's settings.
+    void aStartedSessionLooksTheCollationKeyUpWithItsSettings()
+    {
+        if (!isPg())
+            QSKIP("SQLite's functions live in the program");
+        const QByteArray db = m_pgDb + "_lookup";
+        const QByteArray conninfo = m_pgAdmin + " dbname=" + db;
+        QVERIFY(pgAdmin(m_pgAdmin, "CREATE DATABASE " + db));
+        const QString cs = QStringLiteral("Provider=PostgreSQL;") + QString::fromUtf8(conninfo) +
+                           QStringLiteral(" application_name=ahead_lookup");
+        {
+            Connection first;
+            first.Open(cs);
+        }
+        CloseIdleConnections(cs);
+        const QByteArray lastText = "SELECT string_agg(query, '|') FROM pg_stat_activity WHERE application_name = "
+                                    "'ahead_lookup'";
+        Connection other;
+        open(other);
+        for (const QString round : {QStringLiteral("ahead"), QStringLiteral("waited"), QStringLiteral("gone")}) {
+            if (round == QLatin1String("gone"))
+                QVERIFY(pgAdmin(conninfo, "DROP FUNCTION shop_norm(text)"));
+            ConnectAhead(cs, 1);
+            if (round != QLatin1String("waited")) {
+                // The other connection's statements move the started one on.
+                QDeadlineTimer deadline(10000);
+                while (!pgValue(conninfo, lastText).startsWith("SET DateStyle") && !deadline.hasExpired())
+                    other.Query(QStringLiteral("SELECT 1 AS ONE"));
+            }
+            Connection cn;
+            cn.Open(cs);
+            if (round != QLatin1String("gone")) {
+                const QByteArray text = pgValue(conninfo, lastText);
+                QVERIFY2(text.startsWith("SET DateStyle"), text.constData());
+                QCOMPARE(text.contains("shop_norm(NULL::text)"), round == QLatin1String("ahead"));
+            }
+            Recordset rs = cn.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D, "
+                                                   "CAST('2015-04-01' AS DATE) AS V"));
+            QCOMPARE(rs.Value(QStringLiteral("D")).toString(), QStringLiteral("ISO, YMD"));
+            QCOMPARE(rs.Value(QStringLiteral("V")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
+            rs.Close();
+            cn.Close();
+            CloseIdleConnections(cs);
+        }
+        pgAdmin(m_pgAdmin, "DROP DATABASE IF EXISTS " + db + " WITH (FORCE)");
     }
 
     // A connection started ahead that the server dropped before its open
