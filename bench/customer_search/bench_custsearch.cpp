@@ -36,6 +36,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QRandomGenerator>
 
 #include <libpq-fe.h>
@@ -523,18 +524,35 @@ void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engin
     long have = -1;
     if (rep.tablesCreated.isEmpty()) have = long(cn.Query(QStringLiteral("SELECT COUNT(*) FROM CBASE")).Fields(0).Value().toLongLong());
     std::printf("%s: schema upgrade %.1f s (version %d to %d)\n", engine, upgrade / 1000, rep.versionBefore, rep.versionAfter);
-    if (have == list.size()) return;
-    const double t = timed([&] { load(cn, list); });
-    std::printf("%s: %d customers loaded in %.1f s\n", engine, int(list.size()), t / 1000);
+    if (have != list.size()) {
+        const double t = timed([&] { load(cn, list); });
+        std::printf("%s: %d customers loaded in %.1f s\n", engine, int(list.size()), t / 1000);
+    } else if (cn.engine() != Ado::Engine::PostgreSQL) {
+        return;
+    }
     // The tables as a shop's database holds them some time after such a
     // load: PostgreSQL's autovacuum has marked the pages all-visible (else a
     // count read from an index alone visits each row's page) and analysed
     // them; SQLite's connections have taken the planner's figures when they
     // closed, and the load's pages have been written back from the log
-    // into the file.
+    // into the file. A vacuum that runs beside the server's own analysis of
+    // the loaded tables cannot mark the pages whose rows that analysis may
+    // still see, so PostgreSQL's tables are vacuumed until every page is
+    // marked (checked on every run, as a run may follow such a vacuum).
     const double settled = timed([&] {
         if (cn.engine() == Ado::Engine::PostgreSQL) {
-            cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE cbase, csale, chochobs, mstore"));
+            const QString unmarked = QStringLiteral(
+                "SELECT COALESCE(SUM(relpages - relallvisible), 0) FROM pg_class "
+                "WHERE relname IN ('cbase', 'csale', 'chochobs', 'mstore') AND relkind = 'r'");
+            for (int pass = 0; pass < 20; ++pass) {
+                if (pass > 0 || have != list.size())
+                    cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE cbase, csale, chochobs, mstore"));
+                const long left = long(cn.Query(unmarked).Fields(0).Value().toLongLong());
+                if (left == 0)
+                    break;
+                std::printf("%s: %ld pages not yet marked all-visible\n", engine, left);
+                QThread::msleep(500);
+            }
         } else {
             cn.ExecuteNative(QStringLiteral("PRAGMA analysis_limit = 1000"));
             cn.ExecuteNative(QStringLiteral("ANALYZE"));
