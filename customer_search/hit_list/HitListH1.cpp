@@ -304,12 +304,16 @@ namespace {
 // read in the list's order at once.
 constexpr int kPageShopsUpTo = 16;
 
-// The list keeps to one shop (a store named on the screen): a condition,
-// not the join of the shop's name.
-bool keepsToOneShop(const QString& listSql)
+// The list finds a kana name in every shop: a kana prefix, no kanji
+// prefix (the store index holds the kana name, not the kanji name, whose
+// matches in a shop would each be read to test it) and no one shop of its
+// own (a store named on the screen: a condition, not the join of the shop's
+// name), whose first rows are one range of the store index already.
+bool byKanaInEveryShop(const QString& listSql)
 {
     static const QRegularExpression oneShop(QStringLiteral(R"(\bAND\s+CBASE\.CUBS_STORE_NO\s*=)"));
-    return oneShop.match(listSql).hasMatch();
+    return listSql.contains(QLatin1String("CBASE.CUBS_KANA_MEI LIKE ")) &&
+           !listSql.contains(QLatin1String("CBASE.CUBS_CUSTOM_MEI LIKE ")) && !oneShop.match(listSql).hasMatch();
 }
 
 // The keys of a list's first `rows` rows found shop by shop in the list's
@@ -318,12 +322,13 @@ bool keepsToOneShop(const QString& listSql)
 // store index holds as one range (the shop, then the name). Asked for the
 // first rows over every shop at once, the database walks the first shop's
 // customers in the list's order until the name comes up, entry by entry.
-// Empty when the page is better read at once: a list of one shop, a union,
-// a goods-name list, or matches so scattered that many shops were stepped
-// through without filling the page.
+// Empty when the page is better read at once: a list by other criteria
+// than a kana name in every shop, a union, a goods-name list, or matches
+// so scattered that many shops were stepped through without filling the
+// page.
 QStringList keysShopByShop(Ado::Connection& cn, const QString& listSql, int rows)
 {
-    if (keepsToOneShop(listSql) || FirstRows(listSql, rows).isEmpty() || groupedByGoods(listSql)) return {};
+    if (!byKanaInEveryShop(listSql) || FirstRows(listSql, rows).isEmpty() || groupedByGoods(listSql)) return {};
     QStringList keys;
     QString shop;
     for (int step = 0; step < kPageShopsUpTo; ++step) {

@@ -520,8 +520,8 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
 // do not match is passed over, a page takes the rows of several shops, a
 // shop code in full-width digits is the shop of the half-width code, and
 // with fewer matches than the page holds it is all of them; so is the page
-// of head office's other shops, of one shop, and of matches scattered over
-// more shops than are stepped through.
+// of head office's other shops, of one shop, of a kana and a kanji prefix,
+// and of matches scattered over more shops than are stepped through.
 void tst_HitList::aFirstPageOfManyIsFoundShopByShop()
 {
     SHOP_TEST_DB(db);
@@ -550,6 +550,10 @@ void tst_HitList::aFirstPageOfManyIsFoundShopByShop()
     const Statements every = SearchStatements(s, QString());
     s.Tenpo = QStringLiteral("003");
     const Statements oneShop = SearchStatements(s, QString());
+    s.Tenpo = QStringLiteral("000");
+    s.KanjMei = QStringLiteral("山");
+    const Statements withKanji = SearchStatements(s, QString());
+    s.KanjMei.clear();
     s.Tenpo = QStringLiteral("001");
     const Statements others = HonbuStatements(s);
     const auto page = [&](const QString& list, int rows) {
@@ -565,6 +569,7 @@ void tst_HitList::aFirstPageOfManyIsFoundShopByShop()
         QCOMPARE(page(every.list, rows), all.mid(0, rows));
         QCOMPARE(page(oneShop.list, rows), keysOf(cn, oneShop.list).mid(0, rows));
         QCOMPARE(page(others.list, rows), keysOf(cn, others.list).mid(0, rows));
+        QCOMPARE(page(withKanji.list, rows), all.mid(0, rows));
     }
     // More shops without a match than are stepped through before the page
     // is full: the page is read at once, the same rows.
