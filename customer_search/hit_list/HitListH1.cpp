@@ -321,13 +321,16 @@ bool byKanaInEveryShop(const QString& listSql)
 // index), then the first keys of the list in that shop alone, which the
 // store index holds as one range (the shop, then the name). Asked for the
 // first rows over every shop at once, the database walks the first shop's
-// customers in the list's order until the name comes up, entry by entry.
-// Empty when the page is better read at once: a list by other criteria
-// than a kana name in every shop, a union, a goods-name list, or matches
-// so scattered that many shops were stepped through without filling the
-// page.
+// customers in the list's order until the name comes up, entry by entry
+// (PostgreSQL tests each entry at a cost). Empty when the page is better
+// read at once: on SQLite, a list by other criteria than a kana name in
+// every shop, a union, a goods-name list, or matches so scattered that many
+// shops were stepped through without filling the page.
 QStringList keysShopByShop(Ado::Connection& cn, const QString& listSql, int rows)
 {
+    // SQLite compares an index's entries in place as it walks them, so its
+    // walk through the first shop costs about as little as these steps.
+    if (cn.engine() != Ado::Engine::PostgreSQL) return {};
     if (!byKanaInEveryShop(listSql) || FirstRows(listSql, rows).isEmpty() || groupedByGoods(listSql)) return {};
     QStringList keys;
     QString shop;
