@@ -403,6 +403,88 @@ void addCountIndexes(Ado::Connection& cn, Report& report) {
     }
 }
 
+// PostgreSQL estimates how many customers a name condition takes from its
+// figures of the name's collation key, which it keeps for each index that
+// holds the key and reads from the first such index. From its usual sample
+// a kanji full name or a two-character kana prefix (about a thousand of a
+// million customers) comes out as a single customer, and the list's page,
+// read by the keys of its rows, is then read through the name index with
+// every match instead of by its twenty keys. Finer figures (a tenfold
+// sample, as many distinct values and ranges) estimate such a name as it
+// is. A key column's target is lost when its index is made anew, so it is
+// set whenever the table or one of its indexes was made, and for the
+// databases of earlier versions (11 added it); the planner's figures are
+// then taken anew.
+struct NameKeyFigures {
+    const char* table;
+    const char* keys[2];   // the index terms, as the server writes them
+};
+constexpr NameKeyFigures kNameKeyFigures[] = {
+    {"CBASE", {"shop_norm((cubs_kana_mei)::text)", "shop_norm((cubs_custom_mei)::text)"}},
+};
+constexpr int kNameKeyTarget = 1000;
+
+// The key terms of an index as the server writes its definition
+// ("CREATE INDEX ... USING btree (a, f((b)::text) NULLS FIRST) INCLUDE (c)"),
+// without their order.
+QStringList indexKeyTerms(const QString& definition) {
+    const qsizetype open = definition.indexOf(QLatin1String(" USING "));
+    qsizetype i = open < 0 ? -1 : definition.indexOf(u'(', open);
+    QStringList terms;
+    if (i < 0) return terms;
+    QString term;
+    int depth = 0;
+    for (++i; i < definition.size(); ++i) {
+        const QChar c = definition.at(i);
+        if (c == u'(') ++depth;
+        if (c == u')' && depth-- == 0) break;
+        if (c == u',' && depth == 0) {
+            terms << term.trimmed();
+            term.clear();
+            continue;
+        }
+        term += c;
+    }
+    terms << term.trimmed();
+    for (QString& t : terms) {
+        for (const char* order : {" NULLS FIRST", " NULLS LAST", " DESC", " ASC"})
+            if (t.endsWith(QLatin1String(order))) t.chop(qsizetype(qstrlen(order)));
+    }
+    return terms;
+}
+
+void refineNameKeyFigures(Ado::Connection& cn, const Report& report) {
+    if (cn.engine() != Ado::Engine::PostgreSQL) return;
+    for (const NameKeyFigures& f : kNameKeyFigures) {
+        const QString table = QString::fromLatin1(f.table);
+        const bool created = report.tablesCreated.contains(table, Qt::CaseInsensitive);
+        const bool indexed = std::any_of(report.indexesAdded.cbegin(), report.indexesAdded.cend(), [&](const QString& i) {
+            return i.section('.', 0, 0).compare(table, Qt::CaseInsensitive) == 0;
+        });
+        if (!created && !indexed && report.versionBefore >= 11) continue;
+        QStringList alters;
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = %1")
+                                         .arg(Ado::Sql::Text(table.toLower())));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QStringList terms = indexKeyTerms(rs.Fields(1).Text());
+            for (qsizetype n = 0; n < terms.size(); ++n)
+                for (const char* key : f.keys)
+                    if (terms.at(n) == QLatin1String(key))
+                        alters << QStringLiteral("ALTER INDEX %1 ALTER COLUMN %2 SET STATISTICS %3")
+                                      .arg(rs.Fields(0).Text())
+                                      .arg(n + 1)
+                                      .arg(kNameKeyTarget);
+        }
+        rs.Close();
+        inTransaction(cn, [&] {
+            for (const QString& a : alters) cn.ExecuteNative(a);
+        });
+        // The planner's figures of a table that got an index are taken anew
+        // after this; an empty new table has none to take.
+        if (!created && !indexed) cn.ExecuteNative(QStringLiteral("ANALYZE ") + table.toLower());
+    }
+}
+
 // The planner chooses among the indexes by its figures of the tables:
 // without them SQLite takes any index of an equality (the store's, which
 // holds a tenth of the customers, before the phone key's), and PostgreSQL
@@ -564,6 +646,7 @@ Report Upgrade(Ado::Connection& cn) {
     addIndexes(cn, report);
     addSearchIndexes(cn, report);
     addCountIndexes(cn, report);
+    refineNameKeyFigures(cn, report);
     refreshPlannerFigures(cn, report);
 
     recordVersion(cn);

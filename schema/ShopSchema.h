@@ -30,8 +30,9 @@ namespace ShopSchema {
 // columns of indexes in their plain order; 8: the customer key in
 // PostgreSQL's name indexes; 9: the list's order in the birth month-day
 // index; 10: PostgreSQL's narrow indexes that count the customers of a
-// store or of a name prefix).
-constexpr int CurrentVersion = 10;
+// store or of a name prefix; 11: PostgreSQL's finer figures of the names'
+// collation keys).
+constexpr int CurrentVersion = 11;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";

@@ -8,6 +8,8 @@
 #include "SysCommon.h"
 #include "MasterRecords.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <functional>
 
@@ -297,6 +299,60 @@ QString firstCustomersOf(const QString& listSql, int rows)
 }
 }
 
+namespace {
+// Up to so many shops are stepped through for a first page before it is
+// read in the list's order at once.
+constexpr int kPageShopsUpTo = 16;
+
+// The list finds a kana name in every shop: a kana prefix, no kanji
+// prefix (the store index holds the kana name, not the kanji name, whose
+// matches in a shop would each be read to test it) and no one shop of its
+// own (a store named on the screen: a condition, not the join of the shop's
+// name), whose first rows are one range of the store index already.
+bool byKanaInEveryShop(const QString& listSql)
+{
+    static const QRegularExpression oneShop(QStringLiteral(R"(\bAND\s+CBASE\.CUBS_STORE_NO\s*=)"));
+    return listSql.contains(QLatin1String("CBASE.CUBS_KANA_MEI LIKE ")) &&
+           !listSql.contains(QLatin1String("CBASE.CUBS_CUSTOM_MEI LIKE ")) && !oneShop.match(listSql).hasMatch();
+}
+
+// The keys of a list's first `rows` rows found shop by shop in the list's
+// order: the next shop among all customers (one step along the store
+// index), then the first keys of the list in that shop alone, which the
+// store index holds as one range (the shop, then the name). Asked for the
+// first rows over every shop at once, the database walks the first shop's
+// customers in the list's order until the name comes up, entry by entry
+// (PostgreSQL tests each entry at a cost). Empty when the page is better
+// read at once: on SQLite, a list by other criteria than a kana name in
+// every shop, a union, a goods-name list, or matches so scattered that many
+// shops were stepped through without filling the page.
+QStringList keysShopByShop(Ado::Connection& cn, const QString& listSql, int rows)
+{
+    // SQLite compares an index's entries in place as it walks them, so its
+    // walk through the first shop costs about as little as these steps.
+    if (cn.engine() != Ado::Engine::PostgreSQL) return {};
+    if (!byKanaInEveryShop(listSql) || FirstRows(listSql, rows).isEmpty() || groupedByGoods(listSql)) return {};
+    QStringList keys;
+    QString shop;
+    for (int step = 0; step < kPageShopsUpTo; ++step) {
+        // In the store index's whole order, which the database reads from
+        // its first entry on; by the shop alone it may sort a shop's
+        // customers by key to find the first.
+        const QString after = step == 0 ? QString() : QStringLiteral(" WHERE CUBS_STORE_NO > ") + Sql::Text(shop);
+        Ado::Recordset next = cn.Query(QStringLiteral("SELECT TOP 1 CUBS_STORE_NO FROM CBASE") + after +
+                                       QStringLiteral(" ORDER BY CUBS_STORE_NO, CUBS_KANA_MEI, CUBS_UNIQUE_KEY"));
+        // Every shop stepped through: the keys are all the matches.
+        if (next.Eof()) return keys;
+        shop = next.Fields(0).Text();
+        const QString inShop = listSql + QStringLiteral(" AND CBASE.CUBS_STORE_NO = ") + Sql::Text(shop);
+        const int wanted = rows - int(keys.size());
+        keys += readKeys(cn.Query(FirstRows(keysOf(inShop), wanted)), wanted);
+        if (keys.size() >= rows) return keys.mid(0, rows);
+    }
+    return {};
+}
+}
+
 QString CountStatement(const Statements& st)
 {
     if (!groupedByGoods(st.list) || st.count != QStringLiteral("SELECT COUNT(*) FROM (") + st.list + QStringLiteral(") AS COUNTTBL"))
@@ -332,8 +388,7 @@ Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long c
 {
     const QString page = FirstRows(listSql, rows);
     const QString keysSql = PageKeys(listSql, count, rows);
-    if (keysSql.isEmpty()) return cn.Query(page);
-    const QStringList keys = readKeys(cn.Query(keysSql), rows);
+    const QStringList keys = keysSql.isEmpty() ? keysShopByShop(cn, listSql, rows) : readKeys(cn.Query(keysSql), rows);
     if (keys.isEmpty()) return cn.Query(page);
     // A customer listed twice (two goods found) may bring a row past the
     // page: the page is the first rows of what is read.

@@ -192,6 +192,8 @@ private slots:
     void aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes();
     void aBirthdaysFirstPageIsReadInTheListsOrder_data() { ShopTest::addEngineRows(); }
     void aBirthdaysFirstPageIsReadInTheListsOrder();
+    void theNamesKeysHaveFinerFigures_data() { ShopTest::addEngineRows(); }
+    void theNamesKeysHaveFinerFigures();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
     void demoLoadsOnceAndKeepsChangedRows();
     void demoShopShowsEveryScreenWithData_data() { ShopTest::addEngineRows(); }
@@ -612,6 +614,48 @@ void tst_Schema::aBirthdaysFirstPageIsReadInTheListsOrder() {
                                 : plan.contains(QStringLiteral("IX_CBASE_BIRTH_MD")) && !plan.contains(QStringLiteral("TEMP B-TREE"));
         QVERIFY2(ordered, qPrintable(page + u'\n' + plan));
     }
+}
+
+// PostgreSQL keeps finer figures of the kana and kanji names' collation
+// keys in every customer index that holds them (the planner reads them from
+// whichever such index it finds first): on a new database, on one of
+// version 10 that had the usual figures, and on an index made anew by an
+// upgrade, which starts with the usual figures again.
+void tst_Schema::theNamesKeysHaveFinerFigures() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    if (cn.engine() != Ado::Engine::PostgreSQL) QSKIP("SQLite samples every index in full");
+    const auto targets = [&] {
+        QStringList out;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral(
+                 "SELECT c.relname, a.attnum, a.attstattarget FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                 "JOIN pg_class t ON t.oid = i.indrelid JOIN pg_attribute a ON a.attrelid = i.indexrelid "
+                 "WHERE t.relname = 'cbase' AND a.attstattarget > 0"));
+             !rs.Eof(); rs.MoveNext())
+            out << QStringLiteral("%1 %2 %3").arg(rs.Fields(0).Text(), rs.Fields(1).Text(), rs.Fields(2).Text());
+        out.sort();
+        return out;
+    };
+    const QStringList finer{"ix_cbase_birth_md 3 1000",   "ix_cbase_custom_mei 1 1000", "ix_cbase_custom_mei 3 1000",
+                            "ix_cbase_custom_mei_live 1 1000", "ix_cbase_kana 1 1000", "ix_cbase_kana_live 1 1000",
+                            "ix_cbase_store_no 2 1000"};
+    QCOMPARE(targets(), finer);
+
+    for (const QString& t : finer)
+        cn.ExecuteNative(QStringLiteral("ALTER INDEX %1 ALTER COLUMN %2 SET STATISTICS -1").arg(t.section(u' ', 0, 0), t.section(u' ', 1, 1)));
+    QCOMPARE(targets(), QStringList());
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 10"));
+    ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.versionBefore, 10);
+    QCOMPARE(targets(), finer);
+
+    // Version 8 made the kana index anew.
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 7"));
+    r = ShopSchema::Upgrade(cn);
+    QVERIFY(r.indexesAdded.contains(QStringLiteral("CBASE.IX_CBASE_KANA")));
+    QCOMPARE(targets(), finer);
+    QCOMPARE(ShopSchema::Upgrade(cn).versionBefore, ShopSchema::CurrentVersion);
+    QCOMPARE(targets(), finer);
 }
 
 // The demo shop opens every screen that is built with something in it: the

@@ -108,6 +108,8 @@ private slots:
     void aBirthdaysFirstPageIsTheListsFirstRows();
     void aGoodsNamesCountAndFirstPageAreThoseOfItsList_data() { ShopTest::addEngineRows(); }
     void aGoodsNamesCountAndFirstPageAreThoseOfItsList();
+    void aFirstPageOfManyIsFoundShopByShop_data() { ShopTest::addEngineRows(); }
+    void aFirstPageOfManyIsFoundShopByShop();
     void singleMatchAndRefusedRegistration();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
@@ -510,6 +512,76 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
     s.GdsNm.clear();
     const Statements plain = SearchStatements(s, QString());
     QCOMPARE(CountStatement(plain), plain.count);
+}
+
+// A name prefix's many matches over several shops: the first page, found
+// shop by shop, is the list's own first rows in its order (shop, kana name,
+// key), however many rows are asked: a shop whose customers are deleted or
+// do not match is passed over, a page takes the rows of several shops, a
+// shop code in full-width digits is the shop of the half-width code, and
+// with fewer matches than the page holds it is all of them; so is the page
+// of head office's other shops, of one shop, of a kana and a kanji prefix,
+// and of matches scattered over more shops than are stepped through.
+void tst_HitList::aFirstPageOfManyIsFoundShopByShop()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const struct {
+        qint64 key;
+        const char* store;
+        const char* kana;
+        int dataFlg;
+    } rows[] = {
+        {31, "001", "ﾔﾏﾀﾞ ﾀﾛｳ", 0}, {32, "001", "ヤマダ イチロウ", 0}, {33, "001", "ﾔﾏﾀﾞ ｼﾞﾛｳ", 2},
+        {34, "002", "ｱｵｷ", 0},      {35, "002", "ﾔﾏﾓﾄ", 2},            {36, "００３", "ﾔﾏｸﾞﾁ", 0},
+        {37, "003", "ﾔﾏｶﾜ", 0},     {38, "003", "ﾔﾏﾀﾞ", 0},            {39, "000", "ﾔﾏﾀﾞ ｲﾁﾛｳ", 2},
+        {40, "010", "ﾔﾏﾉ", 0},      {30, "003", "ﾔﾏｶﾜ", 0},
+    };
+    cn.BeginTrans();
+    for (const auto& r : rows)
+        addCustomer(cn, {r.key, QString::fromUtf8(r.store), QString::fromUtf8(r.kana), QStringLiteral("山田"), 1, "", "", "", "",
+                         r.dataFlg});
+    cn.CommitTrans();
+    SearchState s;
+    s.AreaKind = 1;
+    s.OwnStoreCd = s.Tenpo = QStringLiteral("000");
+    s.StoreNameMode = QStringLiteral("0");
+    s.KanaMei = QStringLiteral("ﾔﾏ");
+    const Statements every = SearchStatements(s, QString());
+    s.Tenpo = QStringLiteral("003");
+    const Statements oneShop = SearchStatements(s, QString());
+    s.Tenpo = QStringLiteral("000");
+    s.KanjMei = QStringLiteral("山");
+    const Statements withKanji = SearchStatements(s, QString());
+    s.KanjMei.clear();
+    s.Tenpo = QStringLiteral("001");
+    const Statements others = HonbuStatements(s);
+    const auto page = [&](const QString& list, int rows) {
+        QStringList keys;
+        for (Ado::Recordset rs = FirstPageRows(cn, list, 30000, rows); !rs.Eof() && keys.size() < rows; rs.MoveNext())
+            keys << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+        return keys;
+    };
+    const QStringList all = keysOf(cn, every.list);
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.first(), QStringLiteral("32"));   // the full-width kana by its reading: イ before ﾀ
+    for (const int rows : {1, 2, 3, 4, 5, 6, 7, 20}) {
+        QCOMPARE(page(every.list, rows), all.mid(0, rows));
+        QCOMPARE(page(oneShop.list, rows), keysOf(cn, oneShop.list).mid(0, rows));
+        QCOMPARE(page(others.list, rows), keysOf(cn, others.list).mid(0, rows));
+        QCOMPARE(page(withKanji.list, rows), all.mid(0, rows));
+    }
+    // More shops without a match than are stepped through before the page
+    // is full: the page is read at once, the same rows.
+    cn.BeginTrans();
+    for (int i = 0; i < 20; ++i)
+        addCustomer(cn, {100 + i, QStringLiteral("%1").arg(200 + i), QStringLiteral("ｱｵｷ"), QStringLiteral("青木"), 1, "", "",
+                         "", ""});
+    addCustomer(cn, {99, "300", "ﾔﾏﾀﾞ", "山田", 1, "", "", "", ""});
+    cn.CommitTrans();
+    const QStringList more = keysOf(cn, every.list);
+    QCOMPARE(more.size(), 8);
+    for (const int rows : {7, 8, 20}) QCOMPARE(page(every.list, rows), more.mid(0, rows));
 }
 
 // A single match opens registration without a list; when registration
