@@ -140,14 +140,20 @@ const char* const kWarmUpQuery = "SELECT shop_norm(NULL::text)";
 // starts, instead of in two round trips of its own after them.
 // A session of a database whose support functions this process has checked
 // looks them up (kWarmUpQuery).
-QByteArray sessionStartText(bool withVersion, bool withSchema = false, bool withWarmUp = false)
+struct SessionAsk {
+    bool version = false;   // the support functions' version
+    bool schema = false;    // the list of tables and keys, answered last
+    bool warmUp = false;    // kWarmUpQuery
+};
+
+QByteArray sessionStartText(SessionAsk ask)
 {
     QByteArray text = QByteArray(kSessionSettings) + "; SET statement_timeout = 0";
-    if (withVersion)
+    if (ask.version)
         text += QByteArray("; ") + kSupportVersionQuery;
-    if (withSchema)
+    if (ask.schema)
         text += QByteArray("; ") + kSchemaColumnsQuery + "; " + kSchemaKeysQuery;
-    if (withWarmUp)
+    if (ask.warmUp)
         text += QByteArray("; ") + kWarmUpQuery;
     return text;
 }
@@ -269,7 +275,7 @@ struct Starting {
     PGconn* conn = nullptr;
     PostgresPollingStatusType want = PGRES_POLLING_WRITING;
     bool done = false;   // connected or failed: nothing more to poll
-    QByteArray sent;     // the session's first text, sent when it connected
+    std::optional<SessionAsk> sent;   // what the session's first text, sent when it connected, asks
 };
 
 QMutex g_startingMutex;
@@ -317,9 +323,9 @@ void sendSessionStart(Starting& s, bool waited)
         g_schemaAsked.insert(s.conninfo);
         withSchema = true;
     }
-    s.sent = sessionStartText(withVersion, withSchema, !withVersion && !withSchema && !waited);
-    if (!PQsendQuery(s.conn, s.sent.constData()))
-        s.sent.clear();
+    const SessionAsk ask{withVersion, withSchema, !withVersion && !withSchema && !waited};
+    if (PQsendQuery(s.conn, sessionStartText(ask).constData()))
+        s.sent = ask;
 }
 
 // One step of a started connection whose socket is ready, or of one that
@@ -472,9 +478,10 @@ void awaitReply(PGconn* conn)
 // A connection to conninfo, started before or now, once it has connected
 // or failed; null only when libpq could not start one at all. Without
 // tookStarted a new one is started whatever was started before. sent is
-// the session's first text, sent without waiting when it connected (its
-// answer not yet read), or empty.
-PGconn* connect(const QString& conninfo, int connectTimeoutSeconds, QByteArray& sent, bool* tookStarted = nullptr)
+// what the session's first text asks, sent without waiting when it
+// connected (its answer not yet read), or none.
+PGconn* connect(const QString& conninfo, int connectTimeoutSeconds, std::optional<SessionAsk>& sent,
+                bool* tookStarted = nullptr)
 {
     QMutexLocker lock(&g_startingMutex);
     std::vector<Starting>& list = starting();
@@ -627,7 +634,7 @@ public:
             // server this process never reached is not tried twice.
             try {
                 if (m_conn && PQstatus(m_conn) == CONNECTION_OK) {
-                    const bool sentAhead = !m_sessionSent.isEmpty();
+                    const bool sentAhead = m_sessionSent.has_value();
                     startSession();
                     if (!sentAhead || quietSinceStarted() || stillConnected())
                         return;
@@ -703,7 +710,7 @@ public:
         m_variants.clear();
         m_unliftable.clear();
         m_deallocate.clear();
-        m_sessionSent.clear();
+        m_sessionSent.reset();
         if (m_conn) {
             PQfinish(m_conn);
             m_conn = nullptr;
@@ -1851,13 +1858,16 @@ private:
     // asked. Reports a failure.
     QByteArray sessionStart(bool withVersion)
     {
-        const QByteArray sent = std::exchange(m_sessionSent, QByteArray());
-        if (sent.isEmpty() && withVersion)
-            return settingsAndValue(sessionStartText(true));
-        if (sent.isEmpty()) {
-            exec(sessionStartText(false));
+        const std::optional<SessionAsk> sent = std::exchange(m_sessionSent, std::nullopt);
+        // The session's first text run here, in one round trip.
+        const auto startHere = [&]() -> QByteArray {
+            if (withVersion)
+                return settingsAndValue(sessionStartText({.version = true}));
+            exec(sessionStartText({}));
             return {};
-        }
+        };
+        if (!sent)
+            return startHere();
         // The server's answers in order: a failure ends the text there.
         std::vector<PgResult> answers;
         awaitReply(m_conn);
@@ -1868,27 +1878,21 @@ private:
         if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
             // The look-up failed (the functions gone meanwhile): the
             // settings, undone with it, are made on their own.
-            if (sent == sessionStartText(false, false, true) && PQstatus(m_conn) == CONNECTION_OK) {
-                if (withVersion)
-                    return settingsAndValue(sessionStartText(true));
-                exec(sessionStartText(false));
-                return {};
-            }
+            if (sent->warmUp && PQstatus(m_conn) == CONNECTION_OK)
+                return startHere();
             throw EngineFailure{last ? errorOf(last->get()) : connectionError()};
         }
         // The list of tables comes last, when it was asked; the version
         // just before it.
-        const bool sentVersion = sent == sessionStartText(true) || sent == sessionStartText(true, true);
-        const bool sentSchema = sent == sessionStartText(false, true) || sent == sessionStartText(true, true);
         size_t end = answers.size();
-        if (sentSchema && end >= 2) {
+        if (sent->schema && end >= 2) {
             m_schemaAhead[0] = std::move(answers[end - 2]);
             m_schemaAhead[1] = std::move(answers[end - 1]);
             end -= 2;
         }
         if (!withVersion)
             return {};
-        if (!sentVersion || end == 0)
+        if (!sent->version || end == 0)
             return settingsAndValue(kSupportVersionQuery);
         const PGresult* version = answers[end - 1].get();
         if (PQresultStatus(version) != PGRES_TUPLES_OK || PQntuples(version) < 1 || PQgetisnull(version, 0, 0))
@@ -2022,7 +2026,7 @@ private:
     static constexpr qsizetype kMaxPendingSends = 256;
     int m_sendCount = 0;
     int m_timeout = -1;
-    QByteArray m_sessionSent;    // the session's first text, sent when it connected, its answer not yet read
+    std::optional<SessionAsk> m_sessionSent;   // what the session's first text, sent when it connected, asks; its answer not yet read
     // The list of tables and of keys read with the session's first text, for
     // the loading of the tables that follows the open; dropped as soon as
     // anything else runs on the session.
