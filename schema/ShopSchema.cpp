@@ -424,35 +424,6 @@ constexpr NameKeyFigures kNameKeyFigures[] = {
 };
 constexpr int kNameKeyTarget = 1000;
 
-// The key terms of an index as the server writes its definition
-// ("CREATE INDEX ... USING btree (a, f((b)::text) NULLS FIRST) INCLUDE (c)"),
-// without their order.
-QStringList indexKeyTerms(const QString& definition) {
-    const qsizetype open = definition.indexOf(QLatin1String(" USING "));
-    qsizetype i = open < 0 ? -1 : definition.indexOf(u'(', open);
-    QStringList terms;
-    if (i < 0) return terms;
-    QString term;
-    int depth = 0;
-    for (++i; i < definition.size(); ++i) {
-        const QChar c = definition.at(i);
-        if (c == u'(') ++depth;
-        if (c == u')' && depth-- == 0) break;
-        if (c == u',' && depth == 0) {
-            terms << term.trimmed();
-            term.clear();
-            continue;
-        }
-        term += c;
-    }
-    terms << term.trimmed();
-    for (QString& t : terms) {
-        for (const char* order : {" NULLS FIRST", " NULLS LAST", " DESC", " ASC"})
-            if (t.endsWith(QLatin1String(order))) t.chop(qsizetype(qstrlen(order)));
-    }
-    return terms;
-}
-
 void refineNameKeyFigures(Ado::Connection& cn, const Report& report) {
     if (cn.engine() != Ado::Engine::PostgreSQL) return;
     for (const NameKeyFigures& f : kNameKeyFigures) {
@@ -463,18 +434,18 @@ void refineNameKeyFigures(Ado::Connection& cn, const Report& report) {
         });
         if (!created && !indexed && report.versionBefore >= 11) continue;
         QStringList alters;
-        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT indexname, indexdef FROM pg_indexes WHERE tablename = %1")
-                                         .arg(Ado::Sql::Text(table.toLower())));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            const QStringList terms = indexKeyTerms(rs.Fields(1).Text());
-            for (qsizetype n = 0; n < terms.size(); ++n)
-                for (const char* key : f.keys)
-                    if (terms.at(n) == QLatin1String(key))
-                        alters << QStringLiteral("ALTER INDEX %1 ALTER COLUMN %2 SET STATISTICS %3")
-                                      .arg(rs.Fields(0).Text())
-                                      .arg(n + 1)
-                                      .arg(kNameKeyTarget);
-        }
+        // Each key column of the table's indexes, as the server writes it.
+        Ado::Recordset rs = cn.Query(
+            QStringLiteral("SELECT c.relname, a.attnum, pg_get_indexdef(c.oid, a.attnum, false) FROM pg_index i "
+                           "JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_attribute a ON a.attrelid = c.oid "
+                           "WHERE i.indrelid = to_regclass(%1) AND a.attnum <= i.indnkeyatts")
+                .arg(Ado::Sql::Text(table.toLower())));
+        for (; !rs.Eof(); rs.MoveNext())
+            for (const char* key : f.keys)
+                if (rs.Fields(2).Text() == QLatin1String(key))
+                    alters << QStringLiteral("ALTER INDEX %1 ALTER COLUMN %2 SET STATISTICS %3")
+                                  .arg(rs.Fields(0).Text(), rs.Fields(1).Text())
+                                  .arg(kNameKeyTarget);
         rs.Close();
         inTransaction(cn, [&] {
             for (const QString& a : alters) cn.ExecuteNative(a);
