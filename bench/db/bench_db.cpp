@@ -418,26 +418,17 @@ void report(const char* engine, const char* what, int rows, const Tally& t)
     std::fflush(stdout);
 }
 
-// Peak resident memory of the process in KiB, and its reset (Linux).
-long peakKiB()
+// A figure in KiB of the process's status (Linux): "VmHWM:" its peak
+// resident memory, "VmRSS:" the current, "RssFile:" the part of it that is
+// files mapped into memory.
+long statusKiB(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-long currentKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLong();
     return -1;
 }
 
@@ -455,7 +446,8 @@ void streamedRead(const char* engine, Ado::Connection& cn, const QString& table,
     // Memory freed by earlier work goes back first, so that what the read
     // takes shows as growth.
     malloc_trim(0);
-    const long before = currentKiB();
+    const long before = statusKiB("VmRSS:");
+    const long fileBefore = statusKiB("RssFile:");
     resetPeak();
     long seen = 0;
     double sum = 0;
@@ -468,10 +460,16 @@ void streamedRead(const char* engine, Ado::Connection& cn, const QString& table,
             (void)rs.Fields(1).Value();
         }
     });
-    const long peak = peakKiB();
-    std::printf("%-10s %-12s rows=%-8ld %s  %9.1f ms  peak memory above the start %8.1f MiB\n", engine,
-                cursor == adOpenForwardOnly ? "forward-only" : "static", seen,
-                seen == rows ? "all rows" : "ROWS MISSING", ms, double(peak - before) / 1024.0);
+    const long peak = statusKiB("VmHWM:");
+    // SQLite reads its file through a mapping: the pages read stay counted
+    // as the process's own until the mapping drops them, though they are
+    // the system's file cache, not memory the read holds.
+    const long mapped = statusKiB("RssFile:") - fileBefore;
+    std::printf("%-10s %-12s rows=%-8ld %s  %9.1f ms  peak memory above the start %8.1f MiB"
+                " (files mapped %.1f MiB, the rest %.1f MiB)\n",
+                engine, cursor == adOpenForwardOnly ? "forward-only" : "static", seen,
+                seen == rows ? "all rows" : "ROWS MISSING", ms, double(peak - before) / 1024.0,
+                double(mapped) / 1024.0, double(peak - before - mapped) / 1024.0);
     std::fflush(stdout);
     if (sum == 42)
         std::puts("");
