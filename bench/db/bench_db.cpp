@@ -381,10 +381,14 @@ struct Tally {
     }
 };
 
+// The three sides of a measure (raw text, raw prepared, layer), each run
+// over the rows [from, to).
+using Sides = std::array<std::function<void(int, int)>, 3>;
+
 // One pass of the sides over the rows [0, rows) in blocks, the first side
 // of each block turning from one end to the other from block to block and
 // from pass to pass.
-void inBlocks(int pass, int rows, const std::array<std::function<void(int, int)>, 3>& sides, Tally& tally)
+void inBlocks(int pass, int rows, const Sides& sides, Tally& tally)
 {
     for (int from = 0, block = 0; from < rows; from += kBlock, ++block) {
         const int to = std::min(rows, from + kBlock);
@@ -541,6 +545,23 @@ constexpr int kRounds = 4;
 
 // Reads are short: each round reads its tables this many times.
 constexpr int kReadPasses = 3;
+
+// One round of an engine: the inserts once, then the reads kReadPasses
+// times, each pass in blocks; the layer's translation-cache hits of the
+// inserts go to g_insertHits.
+void runRound(int round, int rows, const Sides& inserts, const Sides& reads, Tally& insertTally, Tally& readTally)
+{
+    const qint64 hits = Ado::Internal::translationCacheHits();
+    insertTally.startRound();
+    inBlocks(round, rows, inserts, insertTally);
+    insertTally.endRound();
+    g_insertHits = Ado::Internal::translationCacheHits() - hits;
+    for (int pass = 0; pass < kReadPasses; ++pass) {
+        readTally.startRound();
+        inBlocks(round + pass, rows, reads, readTally);
+        readTally.endRound();
+    }
+}
 
 // The processor time of this thread in a round, on average, and the median
 // of the block ratios.
@@ -701,16 +722,8 @@ void benchSqlite(const QString& folder, int rows)
             for (int i = from; i < to; ++i)
                 sink += readAll(cn, reads.at(i));
         };
-        const qint64 hits = Ado::Internal::translationCacheHits();
-        insertTally.startRound();
-        inBlocks(round, rows, {rawInsert, preparedInsert, layerInsert}, insertTally);
-        insertTally.endRound();
-        g_insertHits = Ado::Internal::translationCacheHits() - hits;
-        for (int pass = 0; pass < kReadPasses; ++pass) {
-            readTally.startRound();
-            inBlocks(round + pass, rows, {rawRead, preparedRead, layerRead}, readTally);
-            readTally.endRound();
-        }
+        runRound(round, rows, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead},
+                 insertTally, readTally);
         sqlite3_finalize(insertStmt);
         sqlite3_finalize(readStmt);
         if (round == 0) {
@@ -872,16 +885,8 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
             for (int i = from; i < to; ++i)
                 sink += readAll(cn, reads.at(i));
         };
-        const qint64 hits = Ado::Internal::translationCacheHits();
-        insertTally.startRound();
-        inBlocks(round, rows, {rawInsert, preparedInsert, layerInsert}, insertTally);
-        insertTally.endRound();
-        g_insertHits = Ado::Internal::translationCacheHits() - hits;
-        for (int pass = 0; pass < kReadPasses; ++pass) {
-            readTally.startRound();
-            inBlocks(round + pass, rows, {rawRead, preparedRead, layerRead}, readTally);
-            readTally.endRound();
-        }
+        runRound(round, rows, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead},
+                 insertTally, readTally);
     }
     PQfinish(c);
     g_serverPid = {};
