@@ -19,6 +19,8 @@ QStringList PostgresSupport()
         if (Common::SjisWidth(QChar(c)) == 1) oneByte += QChar(c);
     for (char32_t c = 0xE000; c <= 0xFFFF; ++c)
         if (Common::SjisWidth(QChar(char16_t(c))) == 1) oneByte += QChar(char16_t(c));
+    // The text in NFKC, normalised only when it is not already.
+    const QString nfkc = QStringLiteral("CASE WHEN $1 IS NFKC NORMALIZED THEN $1 ELSE normalize($1, NFKC) END");
     return {
         // The collation key (see TextKey): NFKC folds widths and composes
         // half-width voiced kana; then a-z and hiragana are mapped; trailing
@@ -55,10 +57,9 @@ QStringList PostgresSupport()
                        "$f$ SELECT rtrim(CASE WHEN octet_length($1) < 0 THEN shop_key_cost($1) "
                        "WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
                        "WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
-                       "THEN translate(CASE WHEN $1 IS NFKC NORMALIZED THEN $1 ELSE normalize($1, NFKC) END, '%1', '%2') "
-                       "ELSE upper(CASE WHEN $1 IS NFKC NORMALIZED THEN $1 ELSE normalize($1, NFKC) END COLLATE \"C\") END, "
+                       "THEN translate(%6, '%1', '%2') ELSE upper(%6 COLLATE \"C\") END, "
                        "' ' || left($1, 0)) $f$")
-            .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1)),
+            .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1), nfkc),
         // Text as SQL Server converts it to a number: blanks around allowed,
         // empty text is 0, anything else fails.
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_num(text) RETURNS numeric "
