@@ -385,6 +385,16 @@ struct Tally {
 // over the rows [from, to).
 using Sides = std::array<std::function<void(int, int)>, 3>;
 
+// A side that does `row(i)` for each row i of [from, to).
+template <class Row>
+std::function<void(int, int)> eachRow(Row row)
+{
+    return [row](int from, int to) {
+        for (int i = from; i < to; ++i)
+            row(i);
+    };
+}
+
 // One pass of the sides over the rows [0, rows) in blocks, the first side
 // of each block turning from one end to the other from block to block and
 // from pass to pass.
@@ -688,18 +698,9 @@ void benchSqlite(const QString& folder, int rows)
         for (const QByteArray& sql : renamed(layerTexts, QStringLiteral("CBENCH"), QStringLiteral("CBENCH")))
             sqliteExec(db, sql);
 
-        auto rawInsert = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sqliteExec(db, insertsUtf8.at(i));
-        };
-        auto layerInsert = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                cn.Execute(inserts.at(i));
-        };
-        auto rawRead = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sink += sqliteReadRaw(db, readsUtf8.at(i));
-        };
+        const auto rawInsert = eachRow([&](int i) { sqliteExec(db, insertsUtf8.at(i)); });
+        const auto layerInsert = eachRow([&](int i) { cn.Execute(inserts.at(i)); });
+        const auto rawRead = eachRow([&](int i) { sink += sqliteReadRaw(db, readsUtf8.at(i)); });
         // Raw prepared: on a table of its own in the same file, each
         // statement prepared once a round.
         for (const QByteArray& sql : renamed(layerTexts, QStringLiteral("CBENCH"), QStringLiteral("CBENCH_P")))
@@ -707,21 +708,12 @@ void benchSqlite(const QString& folder, int rows)
         sqlite3_stmt* insertStmt = nullptr;
         sqlite3_prepare_v3(db, ("INSERT INTO CBENCH_P VALUES (" + placeholders(false) + ")").toUtf8().constData(), -1,
                            SQLITE_PREPARE_PERSISTENT, &insertStmt, nullptr);
-        auto preparedInsert = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sqliteInsertPrepared(insertStmt, data.at(i), bound.at(i));
-        };
+        const auto preparedInsert = eachRow([&](int i) { sqliteInsertPrepared(insertStmt, data.at(i), bound.at(i)); });
         sqlite3_stmt* readStmt = nullptr;
         sqlite3_prepare_v3(db, QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = ?").arg(keyColumn()).toUtf8().constData(),
                            -1, SQLITE_PREPARE_PERSISTENT, &readStmt, nullptr);
-        auto preparedRead = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sink += sqliteReadPrepared(readStmt, keys.at(i));
-        };
-        auto layerRead = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sink += readAll(cn, reads.at(i));
-        };
+        const auto preparedRead = eachRow([&](int i) { sink += sqliteReadPrepared(readStmt, keys.at(i)); });
+        const auto layerRead = eachRow([&](int i) { sink += readAll(cn, reads.at(i)); });
         runRound(round, rows, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead},
                  insertTally, readTally);
         sqlite3_finalize(insertStmt);
@@ -861,30 +853,12 @@ void benchPostgres(const QByteArray& admin, int rows, long streamRows)
         PQclear(PQprepare(c, "read",
                           QStringLiteral("SELECT * FROM CBENCH_P WHERE %1 = $1").arg(keyColumn()).toUtf8().constData(), 0,
                           nullptr));
-        auto rawInsert = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                pgExec(c, rawInserts.at(i));
-        };
-        auto rawRead = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sink += pgReadRaw(c, rawReads.at(i));
-        };
-        auto preparedInsert = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                pgInsertPrepared(c, data.at(i), bound.at(i));
-        };
-        auto preparedRead = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sink += pgReadPrepared(c, keys.at(i));
-        };
-        auto layerInsert = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                cn.Execute(inserts.at(i));
-        };
-        auto layerRead = [&](int from, int to) {
-            for (int i = from; i < to; ++i)
-                sink += readAll(cn, reads.at(i));
-        };
+        const auto rawInsert = eachRow([&](int i) { pgExec(c, rawInserts.at(i)); });
+        const auto rawRead = eachRow([&](int i) { sink += pgReadRaw(c, rawReads.at(i)); });
+        const auto preparedInsert = eachRow([&](int i) { pgInsertPrepared(c, data.at(i), bound.at(i)); });
+        const auto preparedRead = eachRow([&](int i) { sink += pgReadPrepared(c, keys.at(i)); });
+        const auto layerInsert = eachRow([&](int i) { cn.Execute(inserts.at(i)); });
+        const auto layerRead = eachRow([&](int i) { sink += readAll(cn, reads.at(i)); });
         runRound(round, rows, {rawInsert, preparedInsert, layerInsert}, {rawRead, preparedRead, layerRead},
                  insertTally, readTally);
     }
