@@ -4,6 +4,7 @@
 # SHOP_SANITIZE=1 builds with address and undefined-behaviour sanitizers.
 # SHOP_BUILD_TARGETS (blank separated) builds only those targets and what
 # they need; without it everything is built, tests and benchmarks included.
+# SHOP_JOBS limits the parallel compile jobs (default: every core).
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$top/build}"
@@ -29,4 +30,4 @@ cmake -S "$top" -B "$build" -G Ninja \
   -DSHOP_SANITIZE="$sanitize" "${launcher[@]}" "$@" >/dev/null
 targets=()
 for t in ${SHOP_BUILD_TARGETS:-}; do targets+=(--target "$t"); done
-cmake --build "$build" -j "$(nproc)" "${targets[@]}"
+cmake --build "$build" -j "${SHOP_JOBS:-$(nproc)}" "${targets[@]}"
