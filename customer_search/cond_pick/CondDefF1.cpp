@@ -77,7 +77,7 @@ void CondDefF1::Load()
     // the one message 11004, after which the screen closes.
     try {
         ok = [&] {
-            if (m_program.open) m_cn = m_program.open();
+            if (m_program.open) m_cn = m_program.open().connection;
             if (!m_cn) return false;
             m_table = CondDefC1::Load(*m_cn);
             if (!m_table) return false;

@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "FixedPitch.h"
 #include "FlexGrid.h"
+#include "ComError.h"
 #include "SysCommon.h"
 
 #include <QLabel>
@@ -12,6 +13,7 @@ namespace CondPickApp {
 
 namespace {
 const QString kSourceLoad = QStringLiteral("CondPick.prf_TempCondDefine_Set");
+const long kErrSubscript = 9;   // subscript out of range
 
 QFont gothic12() { return Platform::FixedPitchFont(12); }
 
@@ -52,14 +54,28 @@ void CondPickF1::pufsansyojikou()
     grd_msgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_msgrid->setHighLight(Platform::FlexGrid::flexHighlightNever);
     enableKeys({4, 12});
-    m_cn = m_program.open ? m_program.open() : nullptr;
-    if (!m_cn) {
-        SysCommon::SysCommonC1 sys;
-        sys.MSGDSP(QStringLiteral("11004"), {}, QStringLiteral("CondPick.prf_init_dbopen"));
-        return;
-    }
+    if (prf_init_dbopen() != 0) return;
     m_masters = MakeMasters(m_cn.get());
     if (prf_TempCondDefine_Set()) prf_GridSet();
+}
+
+// The screen's own connection. A failure is reported with the provider's
+// errors; the screen stays, its grid empty, keys 4 and 12 working.
+int CondPickF1::prf_init_dbopen()
+{
+    const QString source = QStringLiteral("CondPick.prf_init_dbopen");
+    Runtime::OwnConnection own;
+    try {
+        if (m_program.open) own = m_program.open();
+    } catch (const Platform::ComError& e) {
+        own.error = e;
+    }
+    m_cn = std::move(own.connection);
+    if (m_cn) return 0;
+    SysCommon::SysCommonC1 sys;
+    sys.setErrObject(own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, source));
+    sys.DBERRDSP(QStringLiteral("11004"), own.errors, {}, source);
+    return -1;
 }
 
 bool CondPickF1::prf_TempCondDefine_Set()
@@ -70,7 +86,9 @@ bool CondPickF1::prf_TempCondDefine_Set()
         CondText text(*m_masters);
         CondViewLib::CondDefineRows rows = CondViewLib::CondDefineRows::Chosen(*m_cn);
         while (rows.next()) {
-            if (m_rows.size() >= 101) throw std::runtime_error("more than 101 chosen items");
+            // The item rows hold 101 items; a 102nd has no place.
+            if (m_rows.size() >= 101)
+                throw Platform::ComError(kErrSubscript, QStringLiteral("インデックスが有効範囲にありません。"), kSourceLoad);
             const CondViewLib::CondDefineRow& stored = rows.row();
             CondItemView item;
             item.no = stored.No;
@@ -97,12 +115,15 @@ bool CondPickF1::prf_TempCondDefine_Set()
             m_rows.push_back(row);
         }
         return true;
-    } catch (...) {
-        Ado::Errors none;
-        sys.DBERRDSP(QStringLiteral("11001"), none, {}, kSourceLoad);
-        m_rows.clear();
-        return false;
+    } catch (const Platform::ComError& e) {
+        sys.setErrObject(e);
+        sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
+    } catch (const std::exception& e) {
+        sys.setErrObject(Platform::errDatabase, QString::fromUtf8(e.what()), kSourceLoad);
+        sys.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSourceLoad);
     }
+    m_rows.clear();
+    return false;
 }
 
 void CondPickF1::prf_GridSet()
@@ -123,7 +144,10 @@ void CondPickF1::prf_GridSet()
         for (int c = 0; c < 3; ++c) {
             grd_msgrid->setRow(row);
             grd_msgrid->setCol(c);
-            grd_msgrid->setCellAlignment(c == 0 ? int(Platform::FlexGrid::flexAlignCenterCenter) : int(Platform::FlexGrid::flexAlignLeftCenter));
+            // The name centred, the conditions left, all from the top of
+            // the cell, where the first of the four lines stands.
+            grd_msgrid->setCellAlignment(c == 0 ? int(Platform::FlexGrid::flexAlignCenterTop)
+                                                : int(Platform::FlexGrid::flexAlignLeftTop));
             grd_msgrid->setCellBackColor(c == 0 ? QColor(191, 208, 193) : palette().color(QPalette::Base));
         }
     }

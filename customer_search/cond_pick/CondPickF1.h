@@ -38,6 +38,8 @@ protected:
     void keyClick(int key) override;
 
 private:
+    // 0 opened; -1 failed (reported).
+    int prf_init_dbopen();
     bool prf_TempCondDefine_Set();
     void prf_GridSet();
 

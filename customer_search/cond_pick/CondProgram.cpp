@@ -12,7 +12,7 @@ CondProgram SettingsProgram()
     CondProgram p;
     p.siteKind = Platform::Settings::Common(QStringLiteral("area")) == QLatin1String("1") ? 1 : 2;
     p.termcd = Platform::Settings::Common(QStringLiteral("termcd"));
-    p.open = [] { return Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer).connection; };
+    p.open = [] { return Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer); };
     p.rebuildViews = [](int site) {
         CondViewLib::CondViewC1 views;
         QString all = QStringLiteral("*");

@@ -5,6 +5,7 @@
 // the other.
 
 #include "Ado.h"
+#include "OwnConnection.h"
 
 #include <QString>
 
@@ -16,9 +17,9 @@ namespace CondPickApp {
 enum class CondScreen { Reference = 0, Definition = 1 };
 
 struct CondProgram {
-    // A new open connection of the site kind's database; null when it
-    // cannot be opened.
-    std::function<std::unique_ptr<Ado::Connection>()> open;
+    // A new open connection of the site kind's database; when it cannot be
+    // opened, no connection, with what failed and the provider's errors.
+    std::function<Runtime::OwnConnection()> open;
     int siteKind = 2;          // 1 shop terminal (DBPARMC), 2 head office (DBPARMS)
     QString termcd;
     // Rebuilds the search views on the view builder's own connection.

@@ -142,18 +142,18 @@ void FlexGrid::paintFixed()
 
 void FlexGrid::applyAlignment(QTableWidgetItem* item, int alignment) const
 {
-    Qt::Alignment a = Qt::AlignVCenter;
-    switch (alignment) {
-    case flexAlignCenterCenter: a |= Qt::AlignHCenter; break;
-    case flexAlignRightCenter: a |= Qt::AlignRight; break;
-    case flexAlignLeftCenter: a |= Qt::AlignLeft; break;
-    default: {
+    Qt::Alignment a;
+    if (alignment >= flexAlignLeftTop && alignment <= flexAlignRightBottom) {
+        // Three columns of three: the horizontal place, then the vertical.
+        static const Qt::Alignment across[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        static const Qt::Alignment down[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        a = across[alignment / 3] | down[alignment % 3];
+    } else {
         // General: numbers right, text left.
         bool number = false;
         item->text().trimmed().remove(QLatin1Char(',')).toDouble(&number);
-        a |= number ? Qt::AlignRight : Qt::AlignLeft;
-        break;
-    }
+        a = Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft);
+        alignment = flexAlignGeneral;
     }
     item->setTextAlignment(a);
     item->setData(Qt::UserRole, alignment);

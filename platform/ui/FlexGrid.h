@@ -14,9 +14,13 @@ namespace Platform {
 class FlexGrid : public QTableWidget {
     Q_OBJECT
 public:
-    // Cell alignments (the vertically centred ones).
-    enum Alignment { flexAlignLeftCenter = 1, flexAlignCenterCenter = 4,
-                     flexAlignRightCenter = 7, flexAlignGeneral = 9 };
+    // Cell alignments: horizontal left, centre or right, each at the top,
+    // centre or bottom of the cell; general puts numbers right and text
+    // left, vertically centred.
+    enum Alignment { flexAlignLeftTop = 0, flexAlignLeftCenter = 1, flexAlignLeftBottom = 2,
+                     flexAlignCenterTop = 3, flexAlignCenterCenter = 4, flexAlignCenterBottom = 5,
+                     flexAlignRightTop = 6, flexAlignRightCenter = 7, flexAlignRightBottom = 8,
+                     flexAlignGeneral = 9 };
     enum HighLight { flexHighlightNever = 0, flexHighlightAlways = 1,
                      flexHighlightWithFocus = 2 };
     enum SelMode { flexSelectionFree = 0, flexSelectionByRow = 1,

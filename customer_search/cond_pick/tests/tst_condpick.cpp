@@ -151,7 +151,11 @@ QWidget* named(QWidget* form, const char* name) { return form->findChild<QWidget
 struct Session {
     explicit Session(ShopTest::TestDb* db) : db(db)
     {
-        program.open = [db] { return db->open(); };
+        program.open = [db] {
+            Runtime::OwnConnection own;
+            own.connection = db->open();
+            return own;
+        };
         program.siteKind = 1;
         program.termcd = QStringLiteral("001");
         program.rebuildViews = [this, db](int site) {
@@ -254,6 +258,8 @@ private slots:
     void reference_texts();
     void reference_grid_data() { ShopTest::addEngineRows(); }
     void reference_grid();
+    void reference_failures_keep_the_screen_data();
+    void reference_failures_keep_the_screen();
     void screenshots_data() { ShopTest::addEngineRows(); }
     void screenshots();
 };
@@ -1379,6 +1385,67 @@ void tst_CondPick::reference_grid()
                      qPrintable(line));
     QVERIFY(qAbs(g->RowHeight(0) - 1175) < 15);   // whole pixels
     QVERIFY(qAbs(g->ColWidth(1) - 5950) < 15);
+    // The name centred and the conditions left, from the top of the cell.
+    QCOMPARE(g->item(0, 0)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignTop));
+    QCOMPARE(g->item(0, 1)->textAlignment(), int(Qt::AlignLeft | Qt::AlignTop));
+    QCOMPARE(g->item(0, 2)->textAlignment(), int(Qt::AlignLeft | Qt::AlignTop));
+    d.fkey(4);
+    QCOMPARE(s.switched, QList<int>{1});
+}
+
+// A database that cannot be opened or read: the database-error box with
+// its code, source and error, an empty grid, and keys 4 and 12 still work.
+void tst_CondPick::reference_failures_keep_the_screen_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("error");   // in the box's text
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* failure, const char* code, const char* source, const char* error) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(failure)))
+                << e << QString::fromLatin1(failure) << QString::fromLatin1(code) << QString::fromLatin1(source)
+                << QString::fromUtf8(error);
+        };
+        row("unreachable DBPARMC", "11004", "CondPick.prf_init_dbopen", "エラー：");
+        row("catalogue unreadable", "11001", "CondPick.prf_TempCondDefine_Set", "エラー：-2147467259");
+        row("102 chosen items", "11001", "CondPick.prf_TempCondDefine_Set", "エラー：9 : ");
+    }
+}
+
+void tst_CondPick::reference_failures_keep_the_screen()
+{
+    QFETCH(QString, failure);
+    QFETCH(QString, code);
+    QFETCH(QString, source);
+    QFETCH(QString, error);
+    SHOP_TEST_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO = 10"));
+    Session s(db.get());
+    std::unique_ptr<ShopTest::TestSettings> settings;
+    if (failure == u"unreachable DBPARMC") {
+        settings = std::make_unique<ShopTest::TestSettings>(
+            QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db"));
+        s.program = SettingsProgram();
+        s.program.show = [&s](CondScreen sc) { s.switched << int(sc); };
+    } else if (failure == u"catalogue unreadable") {
+        cn.Execute(QStringLiteral("DROP TABLE CCNDITEM"));
+    } else {
+        for (int no = 1000; no < 1101; ++no)
+            cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (%1, 1)").arg(no));
+    }
+    Platform::ScriptedMessageService msg;
+    CondPickF1 f(s.program);
+    FormDriver d(&f);
+    QCOMPARE(msg.Codes(), QStringList{code});
+    QCOMPARE(msg.Last().kind, QStringLiteral("dberror"));
+    QCOMPARE(msg.Last().source, source);
+    QVERIFY2(msg.Last().text.contains(error), qPrintable(msg.Last().text));
+    QCOMPARE(f.Grid()->Rows(), 0);
+    QVERIFY(f.keyBar()->ButtonEnabled(4) && f.keyBar()->ButtonEnabled(12));
     d.fkey(4);
     QCOMPARE(s.switched, QList<int>{1});
 }

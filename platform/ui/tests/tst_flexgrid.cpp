@@ -128,6 +128,19 @@ void FlexGridTest::alignmentAndColours()
     g.setCellAlignment(FlexGrid::flexAlignCenterCenter);
     QCOMPARE(g.CellBackColor(), QColor(Qt::yellow));
     QCOMPARE(g.CellAlignment(), int(FlexGrid::flexAlignCenterCenter));
+    // Every cell alignment: left, centre, right, each at the top, centre and
+    // bottom; general puts a number right.
+    const Qt::Alignment expected[] = {
+        Qt::AlignLeft | Qt::AlignTop,     Qt::AlignLeft | Qt::AlignVCenter,     Qt::AlignLeft | Qt::AlignBottom,
+        Qt::AlignHCenter | Qt::AlignTop,  Qt::AlignHCenter | Qt::AlignVCenter,  Qt::AlignHCenter | Qt::AlignBottom,
+        Qt::AlignRight | Qt::AlignTop,    Qt::AlignRight | Qt::AlignVCenter,    Qt::AlignRight | Qt::AlignBottom,
+        Qt::AlignRight | Qt::AlignVCenter};
+    g.setTextMatrix(2, 1, QStringLiteral("12"));
+    for (int a = 0; a <= 9; ++a) {
+        g.setCellAlignment(a);
+        QCOMPARE(g.CellAlignment(), a);
+        QCOMPARE(g.item(2, 1)->textAlignment(), int(expected[a]));
+    }
 }
 
 void FlexGridTest::keysReachTheHostByReference()
