@@ -82,9 +82,15 @@ void HitListC1::Show()
 {
     m_showRetValue = 0;
     SearchState& s = State();
+    // The pointer comes back however Show ends.
+    struct EndWait {
+        std::optional<Platform::Hourglass>& wait;
+        ~EndWait() { wait.reset(); }
+    } endWait{m_wait};
     try {
         s.ListSql.clear();
         s.CountSql.clear();
+        m_wait.emplace();
         QApplication::processEvents();
         bool ok = false;
         const int area = Platform::Settings::Common(QStringLiteral("area"), QStringLiteral("1")).toInt(&ok);
@@ -121,10 +127,12 @@ QString HitListC1::SearchCount()
         long n = 0;
         const bool inquiry = !s.TaTenSrc && !s.InqNo.trimmed().isEmpty();
         if (!s.TaTenSrc) {
+            Platform::Hourglass counting;
             n = inquiry ? PufMakeSQLInqNo(s.InqNo) : PufMakeSQL(QString());
         } else if (s.AreaKind == 1) {
             return HeadOfficeCount();
         } else {
+            Platform::Hourglass counting;
             n = PufMakeSQL(QStringLiteral("Honbu"));
         }
         if (n < 0) {
@@ -145,6 +153,9 @@ QString HitListC1::SearchCount()
                 return {};
             }
             const QString st = s.TaTenSrc ? s.Tenpo : store;
+            // Head office's own search of the other stores hands over with
+            // the normal pointer.
+            if (s.TaTenSrc) m_wait.reset();
             if (!openEntry(st, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
             return {};
         }
@@ -175,7 +186,11 @@ QString HitListC1::HeadOfficeCount()
     m_headOffice = Runtime::NewConnection();
     m_headOffice->CommandTimeout = 0;
     m_headOffice->Open(Platform::Settings::Common(QStringLiteral("DBPARMS")));
-    const long n = PufMakeSQLHonbu(*m_headOffice);
+    long n = 0;
+    {
+        Platform::Hourglass counting;
+        n = PufMakeSQLHonbu(*m_headOffice);
+    }
     if (n < 0) {
         EndHeadOfficeLink();
         m_showRetValue = -1;
@@ -282,6 +297,8 @@ long HitListC1::SetGridData(long count)
     try {
         g->setRedraw(false);
         m_form->GridInit(s.StoreNameMode.trimmed().toDouble() == 1);
+        // The loading of the first rows, under its own hourglass.
+        Platform::Hourglass wait;
         Ado::Connection& cn = listConnection();
         if (!CheckLimit(count + 1)) {
             g->setRedraw(true);

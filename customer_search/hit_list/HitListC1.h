@@ -17,9 +17,11 @@
 
 #include "Keys.h"
 #include "CustEntryLink.h"
+#include "MousePointer.h"
 
 #include <QObject>
 #include <memory>
+#include <optional>
 
 namespace Ado { class Connection; }
 
@@ -82,6 +84,9 @@ private:
     bool openEntry(const QString& store, Common::CustomerKey key, int proc, int yobiMoto);
 
     long m_showRetValue = 0;
+    // The hourglass of Show, from the count to the end; head office's single
+    // match takes it down before registration opens.
+    std::optional<Platform::Hourglass> m_wait;
     std::unique_ptr<HitListF1> m_form;
     std::shared_ptr<CustEntryLink> m_entry;
     std::unique_ptr<Ado::Connection> m_headOffice;

@@ -59,15 +59,35 @@ long countOf(Ado::Connection& cn, const QString& count)
     return long(cn.Query(count).Fields(0).Value().toLongLong());
 }
 
+bool hourglass()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+// A message service that notes whether the hourglass showed with each box.
+class WaitNotingMessages : public Platform::ScriptedMessageService {
+public:
+    QList<bool> waiting;
+    int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
+                 const QString& source) override
+    {
+        waiting << hourglass();
+        return ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
+    }
+};
+
 // A registration double: records the calls, opens when told to.
 class EntryDouble : public CustEntryLink {
 public:
     bool opens = true;
     bool start = true;
     QStringList calls;
+    QList<bool> waiting;   // the hourglass showed as each call came
     bool ShowForm(const QString& store, const QString& key, int kind, int from, const QString& denpyo) override
     {
         calls << QStringLiteral("%1|%2|%3|%4|%5").arg(store, key).arg(kind).arg(from).arg(denpyo);
+        waiting << hourglass();
         return opens;
     }
     long ret() const override { return 0; }
@@ -111,6 +131,7 @@ private slots:
     void aFirstPageOfManyIsFoundShopByShop_data() { ShopTest::addEngineRows(); }
     void aFirstPageOfManyIsFoundShopByShop();
     void singleMatchAndRefusedRegistration();
+    void headOfficeSingleMatchHandsOverWithoutTheHourglass();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
 
@@ -207,7 +228,11 @@ void tst_HitList::criteriaFindTheirCustomers_data()
         // In the collation's order: a half-width ｱ sorts as ア, before イ.
         row("sex", "sex", QStringLiteral("2"), {"7", "9", "8", "2"});
         row("store", "store", QStringLiteral("002"), {"5"});
-        row("goods name part", "goods", QStringLiteral("ﾚﾝｽﾞ"), {"1", "1", "5"});  // a row per goods name
+        row("goods name part", "goods", QStringLiteral("ﾚﾝｽﾞ"), {"1", "1", "5", "5"});  // a row per goods name
+        row("goods blank literal", "goods", QStringLiteral("ｽﾞ A"), {"5"});
+        row("goods underscore literal", "goods", QStringLiteral("ｽﾞ_A"), {});
+        row("goods percent literal", "goods", QStringLiteral("ｽﾞ%A"), {});
+        row("goods bracket literal", "goods", QStringLiteral("[ﾚ]ﾝｽﾞ"), {});
     }
 }
 
@@ -228,6 +253,7 @@ void tst_HitList::criteriaFindTheirCustomers()
     addCustomer(cn, {8, "001", "イシダ", "石田", 2, "", "000000000048", "", ""});
     addCustomer(cn, {9, "001", "ｱｵｷ", "青木", 2, "", "000000000049", "", ""});
     for (const char* sale : {"'001', 1, 1, 1, 1, 'ｶﾗｰﾚﾝｽﾞ'", "'001', 1, 1, 1, 2, 'ﾚﾝｽﾞ ｹｰｽ'", "'002', 5, 1, 1, 1, '遠近ﾚﾝｽﾞ'",
+                             "'002', 5, 1, 1, 2, 'ﾚﾝｽﾞ A'",
                              "'001', 4, 1, 1, 1, 'ﾌﾚｰﾑ'"})
         cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
                                   "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES (%1)").arg(QString::fromUtf8(sale)));
@@ -309,6 +335,11 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
     QCOMPARE(g->TextMatrix(1, 1), QStringLiteral("女性"));
     QCOMPARE(g->TextMatrix(2, 1), QStringLiteral("男性"));
     QCOMPARE(g->TextMatrix(23, 9), QStringLiteral("123"));
+    // Header captions stand at the bottom of their cells: the name and the
+    // store left, the columns between them centred.
+    QCOMPARE(g->item(0, 0)->textAlignment(), int(Qt::AlignLeft | Qt::AlignBottom));
+    for (int c = 1; c <= 5; ++c) QCOMPARE(g->item(0, c)->textAlignment(), int(Qt::AlignHCenter | Qt::AlignBottom));
+    QCOMPARE(g->item(0, 6)->textAlignment(), int(Qt::AlignLeft | Qt::AlignBottom));
 
     Platform::Testing::FormDriver d(f);
     g->setRow(3);
@@ -590,7 +621,7 @@ void tst_HitList::singleMatchAndRefusedRegistration()
 {
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString());
-    Platform::ScriptedMessageService msgs;
+    WaitNotingMessages msgs;
     addCustomer(db->connection(), {9, "002", "ﾕﾆｰｸ", "唯一", 1, "", "", "", ""});
     auto entry = std::make_shared<EntryDouble>();
     HitListC1 list;
@@ -601,6 +632,8 @@ void tst_HitList::singleMatchAndRefusedRegistration()
     list.Show();
     QCOMPARE(list.ShowRetValue(), 0L);
     QCOMPARE(entry->calls, QStringList{"002|9|2|1|"});
+    QCOMPARE(entry->waiting, QList<bool>{true});   // the hourglass until registration shows
+    QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!list.listWindow()->isVisible());
 
     entry->opens = false;
@@ -617,6 +650,38 @@ void tst_HitList::singleMatchAndRefusedRegistration()
     list.Show();
     QCOMPARE(list.ShowRetValue(), -1L);
     QCOMPARE(msgs.Codes().last(), QStringLiteral("21062"));
+
+    // A count that fails is reported under the hourglass, which goes after.
+    list.setInqNo(QString());
+    list.setKanaMei(QStringLiteral("ﾕﾆ"));
+    db->connection().Execute(QStringLiteral("DROP TABLE CBASE"));
+    list.Show();
+    QCOMPARE(msgs.Codes().last(), QStringLiteral("21064"));
+    QCOMPARE(msgs.waiting, QList<bool>{true});
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// Head office searching the other stores in its own database hands its
+// single match over with the normal pointer.
+void tst_HitList::headOfficeSingleMatchHandsOverWithoutTheHourglass()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(QString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    addCustomer(db->connection(), {9, "002", "ﾕﾆｰｸ", "唯一", 1, "", "", "", ""});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sansyo);
+    list.setTenpo(QStringLiteral("001"));
+    list.setTaTenSrc(true);
+    list.setKanaMei(QStringLiteral("ﾕﾆ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    QCOMPARE(entry->calls, QStringList{"001|9|2|1|"});
+    QCOMPARE(entry->waiting, QList<bool>{false});
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 // At head office a customer of a store that only keeps its customers for
