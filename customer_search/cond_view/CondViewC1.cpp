@@ -5,6 +5,7 @@
 #include "Conversions.h"
 #include "Dates.h"
 #include "Format.h"
+#include "Kana.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
@@ -15,6 +16,8 @@
 #include "TableCatalogue.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -156,15 +159,6 @@ int prf_CnvZokusei(int attribute)
     case 5: return 1;
     default: return 0;
     }
-}
-
-QString pufDt2Dt(const QString& date)
-{
-    if (date.isEmpty()) return {};
-    const QString slashed = Common::Format(date, QStringLiteral("@@@@/@@/@@"));
-    if (!Common::IsDate(slashed)) return {};
-    const auto d = Common::ParseDateText(slashed);
-    return d ? Common::SlashDate(*d) : QString();
 }
 
 QString prf_GetFieldList()
@@ -627,6 +621,127 @@ void CondViewC1::prs_CreateSQLparamFG_Event(const Ado::Recordset& rs, const QStr
     if (part.isEmpty()) return;
     acc += (has ? QStringLiteral(" AND (") : QStringLiteral("(")) + part + u')';
     has = true;
+}
+
+// ---------------------------------------------------------------- utilities
+
+namespace {
+
+bool isNull(const QVariant& v) { return !v.isValid() || v.isNull(); }
+
+// The number a value holds: a number as it is, a text when it is numeric,
+// True as -1; nothing for Null and anything else.
+std::optional<double> numberOf(const QVariant& v, bool trim)
+{
+    if (isNull(v)) return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? -1.0 : 0.0;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float: return v.toDouble();
+    case QMetaType::QString: {
+        const QString text = trim ? v.toString().trimmed() : v.toString();
+        return Common::NumericValue(text);
+    }
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+QVariant CondViewC1::puf_AnsiStrConv(const QVariant& StrArg, const QVariant& conversion)
+{
+    if (isNull(StrArg)) return {};
+    const long code = long(numberOf(conversion, true).value_or(0));
+    if (code == 128) return Common::ToSjis(StrArg.toString());
+    if (code == 64) {
+        const QByteArray bytes =
+            StrArg.typeId() == QMetaType::QByteArray ? StrArg.toByteArray() : StrArg.toString().toLatin1();
+        return Common::FromSjis(bytes);
+    }
+    return Common::StrConv(StrArg.toString(), int(code));
+}
+
+long CondViewC1::puf_AnsiLenB(const QString& StrArg) { return Common::LenB(StrArg); }
+
+QString CondViewC1::puf_AnsiMidB(const QString& StrArg, long start, std::optional<long> bytes)
+{
+    if (start < 1) return {};
+    return Common::MidB(StrArg, int(start), bytes ? int(std::max(0L, *bytes)) : -1);
+}
+
+QString CondViewC1::puf_AnsiLeftB(const QString& StrArg, long bytes)
+{
+    return Common::LeftB(StrArg, int(std::max(0L, bytes)));
+}
+
+QString CondViewC1::puf_AnsiRightB(const QString& StrArg, long bytes)
+{
+    return Common::RightB(StrArg, int(std::max(0L, bytes)));
+}
+
+int CondViewC1::puf_AnsiInStrB(const QVariant& a, const QVariant& b, const QVariant& c)
+{
+    const std::optional<double> start = numberOf(a, true);
+    if (!start) return Common::InStrB(puf_Str(a), puf_Str(b), 1);
+    // The start as the byte it names.
+    if (*start < 1) return 0;
+    return Common::InStrB(puf_Str(b), puf_Str(c), int(*start));
+}
+
+qint16 CondViewC1::puf_Int(const QVariant& hvNum)
+{
+    const std::optional<double> v = numberOf(hvNum, false);
+    if (!v) return 0;
+    try {
+        return Common::CInt(*v);
+    } catch (const Common::ValueError&) {
+        return 0;
+    }
+}
+
+qint32 CondViewC1::puf_Lng(const QVariant& hvNum)
+{
+    const std::optional<double> v = numberOf(hvNum, false);
+    if (!v) return 0;
+    try {
+        return Common::CLng(*v);
+    } catch (const Common::ValueError&) {
+        return 0;
+    }
+}
+
+double CondViewC1::puf_Dbl(const QVariant& hvDbl) { return numberOf(hvDbl, true).value_or(0); }
+
+QString CondViewC1::puf_Str(const QVariant& hvStr)
+{
+    if (isNull(hvStr)) return {};
+    if (hvStr.typeId() == QMetaType::Double) return Common::Format(hvStr.toDouble(), QString());
+    return hvStr.canConvert<QString>() ? hvStr.toString() : QString();
+}
+
+QString CondViewC1::pufAge2BD(long hlgAge)
+{
+    if (hlgAge <= 0 || hlgAge > 9999) return {};
+    // A date before the year 100 is none the calendar holds.
+    const QDate d = Common::Clock::Today().addYears(-int(hlgAge));
+    return d.year() < 100 ? QString() : Common::SlashDate(d);
+}
+
+QString CondViewC1::pufDt2Dt(const QString& hstDate)
+{
+    if (hstDate.isEmpty()) return {};
+    const QString slashed = Common::Format(hstDate, QStringLiteral("@@@@/@@/@@"));
+    if (!Common::IsDate(slashed)) return {};
+    const auto d = Common::ParseDateText(slashed);
+    return d ? Common::SlashDate(*d) : QString();
 }
 
 } // namespace CondViewLib

@@ -20,6 +20,9 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
+
+#include <optional>
 
 namespace CondViewLib {
 
@@ -31,6 +34,33 @@ public:
     int puf_CM_TEIGI_SQL(QString& asFieldData, int& asHT_kbn);
     // The same on an open connection.
     int Rebuild(Ado::Connection& cn, const QString& fieldData);
+
+    // Text in Shift-JIS bytes, as the clause builders measure and cut it.
+    // StrConv: 128 gives the text's bytes (a QByteArray), 64 turns such
+    // bytes back into text; other codes convert as the common StrConv does.
+    static QVariant puf_AnsiStrConv(const QVariant& StrArg, const QVariant& conversion);
+    static long puf_AnsiLenB(const QString& StrArg);
+    // start counts from 1; without a count, to the end.
+    static QString puf_AnsiMidB(const QString& StrArg, long start, std::optional<long> bytes = std::nullopt);
+    static QString puf_AnsiLeftB(const QString& StrArg, long bytes);
+    static QString puf_AnsiRightB(const QString& StrArg, long bytes);
+    // (text, sought), or (start byte, text, sought) when the first is a
+    // number: the byte position from 1 of sought in text, 0 when absent.
+    static int puf_AnsiInStrB(const QVariant& a, const QVariant& b, const QVariant& c = {});
+    // A value as a number of the kind when it is numeric (numeric text
+    // included, blanks around it allowed); 0 when it is not, or is Null, or
+    // does not fit.
+    static qint16 puf_Int(const QVariant& hvNum);
+    static qint32 puf_Lng(const QVariant& hvNum);
+    static double puf_Dbl(const QVariant& hvDbl);
+    // A value as text; "" for Null and what has no text.
+    static QString puf_Str(const QVariant& hvStr);
+    // The date that many years before now, "yyyy/mm/dd"; "" for an age of
+    // 0 or less.
+    static QString pufAge2BD(long hlgAge);
+    // An eight-digit yyyymmdd text as "yyyy/mm/dd"; a shorter text is put
+    // into that pattern from the right; "" when it is no date.
+    static QString pufDt2Dt(const QString& hstDate);
 
     // The view statements of the last pass (without "CREATE VIEW ... AS ").
     const QString& ViewSql1() const { return m_view1; }
@@ -76,7 +106,5 @@ bool KnownField(const QString& field);
 // The kind of a master-defined item from its definition's attribute
 // (1, 2 whole numbers, 3 codes, 4 hundredths, 5 dates); 0 = no condition.
 int prf_CnvZokusei(int attribute);
-// An eight-digit yyyymmdd text as "yyyy/mm/dd"; empty when it is no date.
-QString pufDt2Dt(const QString& date);
 
 } // namespace CondViewLib

@@ -216,6 +216,8 @@ private slots:
     void refused_rebuilds_leave_the_views_in_place_data() { ShopTest::addEngineRows(); }
     void refused_rebuilds_leave_the_views_in_place();
     void column_list_comes_from_the_schema();
+    void utility_members_data();
+    void utility_members();
     void each_kind_writes_its_clause_and_the_views_follow_data() { ShopTest::addEngineRows(); }
     void each_kind_writes_its_clause_and_the_views_follow();
     void a_bracket_in_a_stored_pattern_is_a_literal_character_data() { ShopTest::addEngineRows(); }
@@ -335,6 +337,66 @@ void tst_CondView::column_list_comes_from_the_schema()
         QVERIFY2(CondViewLib::KnownField(QString::fromLatin1(f)), f);
     for (const char* f : {"", "CUBS_SEX ", "MSTORE.NOPE", "SUM(CUBS_SEX)", "STORE_NM", "1=1"})
         QVERIFY2(!CondViewLib::KnownField(QString::fromLatin1(f)), f);
+}
+
+// The byte and value helpers of the class, each by its name: one call per
+// row, its result as text.
+void tst_CondView::utility_members_data()
+{
+    using C = CondViewLib::CondViewC1;
+    QTest::addColumn<QString>("got");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* tag, const QString& got, const char* expected) {
+        QTest::newRow(tag) << got << QString::fromUtf8(expected);
+    };
+    const QVariant null;
+    row("LenB full and half width", QString::number(C::puf_AnsiLenB(QStringLiteral("あa"))), "3");
+    row("LenB half-width kana", QString::number(C::puf_AnsiLenB(QStringLiteral("ｱｲ"))), "2");
+    row("StrConv to bytes", QString::number(C::puf_AnsiStrConv(QStringLiteral("あa"), 128).toByteArray().size()), "3");
+    row("StrConv there and back",
+        C::puf_AnsiStrConv(C::puf_AnsiStrConv(QStringLiteral("田中ﾀﾅｶ"), 128), 64).toString(), "田中ﾀﾅｶ");
+    row("MidB to the end", C::puf_AnsiMidB(QStringLiteral("aあいb"), 2), "あいb");
+    row("MidB with a count", C::puf_AnsiMidB(QStringLiteral("aあいb"), 2, 2), "あ");
+    row("MidB cutting a character", C::puf_AnsiMidB(QStringLiteral("aあいb"), 3, 3), "い");
+    row("LeftB", C::puf_AnsiLeftB(QStringLiteral("あいう"), 4), "あい");
+    row("RightB", C::puf_AnsiRightB(QStringLiteral("あいu"), 3), "いu");
+    row("InStrB text and sought", QString::number(C::puf_AnsiInStrB(QStringLiteral("あいう"), QStringLiteral("う"))), "5");
+    row("InStrB absent", QString::number(C::puf_AnsiInStrB(QStringLiteral("あいう"), QStringLiteral("え"))), "0");
+    row("InStrB from a start byte",
+        QString::number(C::puf_AnsiInStrB(4, QStringLiteral("aあaあ"), QStringLiteral("a"))), "4");
+    row("InStrB start past the match",
+        QString::number(C::puf_AnsiInStrB(5, QStringLiteral("aあaあ"), QStringLiteral("a"))), "0");
+    row("Int of numeric text", QString::number(C::puf_Int(QStringLiteral(" 12 "))), "12");
+    row("Int rounds half to even", QString::number(C::puf_Int(2.5)), "2");
+    row("Int of a letter", QString::number(C::puf_Int(QStringLiteral("x"))), "0");
+    row("Int of Null", QString::number(C::puf_Int(null)), "0");
+    row("Int too large", QString::number(C::puf_Int(40000)), "0");
+    row("Lng", QString::number(C::puf_Lng(QStringLiteral("40000"))), "40000");
+    row("Lng too large", QString::number(C::puf_Lng(3e9)), "0");
+    row("Dbl of trimmed text", QString::number(C::puf_Dbl(QStringLiteral(" 1.25 "))), "1.25");
+    row("Dbl of a letter", QString::number(C::puf_Dbl(QStringLiteral("1a"))), "0");
+    row("Str of Null", C::puf_Str(null), "");
+    row("Str of a number", C::puf_Str(12), "12");
+    {
+        const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        row("Age2BD 30", C::pufAge2BD(30), "1996/12/14");
+    }
+    {
+        const Common::ClockOverride clock(QDateTime(QDate(2028, 2, 29), QTime(10, 0)));
+        row("Age2BD from 29 February", C::pufAge2BD(1), "2027/02/28");
+    }
+    row("Age2BD 0", C::pufAge2BD(0), "");
+    row("Age2BD negative", C::pufAge2BD(-1), "");
+    row("Dt2Dt eight digits", C::pufDt2Dt(QStringLiteral("20260401")), "2026/04/01");
+    row("Dt2Dt no date", C::pufDt2Dt(QStringLiteral("20261301")), "");
+    row("Dt2Dt empty", C::pufDt2Dt(QString()), "");
+}
+
+void tst_CondView::utility_members()
+{
+    QFETCH(QString, got);
+    QFETCH(QString, expected);
+    QCOMPARE(got, expected);
 }
 
 void tst_CondView::each_kind_writes_its_clause_and_the_views_follow()
