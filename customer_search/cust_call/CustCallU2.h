@@ -1,31 +1,18 @@
 #pragma once
 // CustCallU2: the caption panel of a roster item, a raised face with a
-// sunken frame and the caption inside.
+// sunken frame and the caption inside (the label 100 twips inside its
+// frame). Its properties (Caption, UcBackColor, BackColor, Font, Alignment)
+// come from the design data, defaulting to the container's colour and
+// font, left and "Label"; each change is reported by PropertyChanged.
 
-#include <QFrame>
-
-class QLabel;
+#include "CaptionCell.h"
 
 namespace CustCallApp {
 
-class CustCallU2 : public QFrame {
+class CustCallU2 : public Platform::CaptionCell {
     Q_OBJECT
 public:
-    explicit CustCallU2(QWidget* parent = nullptr);
-    QString Caption() const;
-    void setCaption(const QString& text);
-    // 0 left, 1 right, 2 centre.
-    void setAlignment(int alignment);
-    void setUcBackColor(const QColor& c);
-    void setBackColor(const QColor& c);
-
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-
-private:
-    QFrame* m_face;
-    QFrame* m_frame;
-    QLabel* m_label;
+    explicit CustCallU2(QWidget* parent = nullptr) : CaptionCell(100, parent) {}
 };
 
 } // namespace CustCallApp

@@ -41,19 +41,32 @@ void CaptionCell::paintBack(QWidget* w, const QColor& c)
 }
 
 QString CaptionCell::Caption() const { return m_lbl->text(); }
-void CaptionCell::setCaption(const QString& caption) { m_lbl->setText(caption); }
+void CaptionCell::setCaption(const QString& caption)
+{
+    m_lbl->setText(caption);
+    emit PropertyChanged(QStringLiteral("Caption"));
+}
 QColor CaptionCell::UcBackColor() const { return palette().color(QPalette::Window); }
-void CaptionCell::setUcBackColor(const QColor& color) { paintBack(this, color); }
+void CaptionCell::setUcBackColor(const QColor& color)
+{
+    paintBack(this, color);
+    emit PropertyChanged(QStringLiteral("UcBackColor"));
+}
 QColor CaptionCell::BackColor() const { return m_fra->palette().color(QPalette::Window); }
 
 void CaptionCell::setBackColor(const QColor& color)
 {
     paintBack(m_fra, color);
     paintBack(m_cmd, color);
+    emit PropertyChanged(QStringLiteral("BackColor"));
 }
 
 QFont CaptionCell::Font() const { return m_lbl->font(); }
-void CaptionCell::setFont(const QFont& font) { m_lbl->setFont(font); }
+void CaptionCell::setFont(const QFont& font)
+{
+    m_lbl->setFont(font);
+    emit PropertyChanged(QStringLiteral("Font"));
+}
 
 int CaptionCell::Alignment() const
 {
@@ -69,6 +82,7 @@ void CaptionCell::setAlignment(int alignment)
 {
     const Qt::Alignment h = alignment == 1 ? Qt::AlignRight : alignment == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
     m_lbl->setAlignment(h | Qt::AlignVCenter);
+    emit PropertyChanged(QStringLiteral("Alignment"));
 }
 
 QColor CaptionCell::ambientBack() const

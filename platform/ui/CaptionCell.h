@@ -43,6 +43,11 @@ public:
     void ReadProperties(const PropertyBag& bag);
     void WriteProperties(PropertyBag& bag) const;
 
+signals:
+    // A property was set (its name as in the design data), for the
+    // container to save.
+    void PropertyChanged(const QString& name);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
