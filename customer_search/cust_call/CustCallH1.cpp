@@ -1,8 +1,9 @@
 // CustCallApp: the roster call-up, the way into the customer register.
 // The menu starts it with its start token as the whole command line; any
-// other start is refused.
+// other start is refused, and so is a start beside the Epidote program.
 
 #include "CustCallF1.h"
+#include "CustCallStart.h"
 #include "RegistrationLink.h"
 
 #include "Factory.h"
@@ -18,11 +19,7 @@ int main(int argc, char** argv)
         SysCommon::SysCommonC1().MSGDSP(9001, {}, QStringLiteral("顧客登録"));
         return 0;
     }
-    Runtime::ProgramSpec spec;
-    spec.name = QStringLiteral("CustCallApp");
-    spec.source = CustCallApp::kSource;
-    spec.connectFailCode = QStringLiteral("11004");
-    return Runtime::RunProgram(spec, [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
+    return Runtime::RunProgram(CustCallApp::Program(), [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
         Outside::Factory::Register<HitListLib::CustEntryLink>(
             HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
         return std::make_unique<CustCallApp::CustCallF1>(cx.connection.get(), cx.termcd, cx.businessDate);

@@ -17,6 +17,8 @@ StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
         if (!context.instance)
             return StartResult::SecondInstance;
     }
+    if (spec.refuseStart && spec.refuseStart())
+        return StartResult::Refused;
 
     OwnConnection own = OpenOwnConnection(spec.area);
     if (!own.connection) {
@@ -46,6 +48,7 @@ int RunProgram(const ProgramSpec& spec,
     ProgramContext context;
     switch (StartProgram(spec, context)) {
     case StartResult::SecondInstance:
+    case StartResult::Refused:
         return 0;
     case StartResult::NoConnection:
         return 1;

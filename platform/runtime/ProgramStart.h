@@ -37,6 +37,10 @@ struct ProgramSpec {
     AreaRule area = AreaRule::ShopElseServer;
     QString connectFailCode = QStringLiteral("11002");
     bool singleInstance = true;
+    // A program's own reason not to run, asked after the single-instance
+    // check and before the connection: true ends the program (it has told
+    // the clerk why).
+    std::function<bool()> refuseStart;
 };
 
 struct ProgramContext {
@@ -47,10 +51,10 @@ struct ProgramContext {
     QDate businessDate;                        // common services' business date
 };
 
-enum class StartResult { Started, SecondInstance, NoConnection };
+enum class StartResult { Started, SecondInstance, Refused, NoConnection };
 
-// Steps 1 to 3. On SecondInstance and NoConnection the program should end
-// (the message has been shown).
+// Steps 1 to 3. On SecondInstance, Refused and NoConnection the program
+// should end (the message has been shown).
 StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context);
 
 // All four steps; returns the exit code of the program.

@@ -1,0 +1,66 @@
+#include "CustCallStart.h"
+
+#include "CustCallF1.h"
+
+#include "SysCommon.h"
+
+namespace CustCallApp {
+
+namespace {
+
+class NoWindows : public WindowList {
+public:
+    QList<TopWindow> TopWindows() override { return {}; }
+    void BringToFront(quintptr) override {}
+};
+
+std::shared_ptr<WindowList>& windowList()
+{
+    static std::shared_ptr<WindowList> list = std::make_shared<NoWindows>();
+    return list;
+}
+
+} // namespace
+
+void SetWindowList(std::shared_ptr<WindowList> list)
+{
+    windowList() = list ? std::move(list) : std::make_shared<NoWindows>();
+}
+
+bool puf_EnumWindowsProc(const TopWindow& w)
+{
+    // Title and class are read into buffers of 128 characters.
+    const QString title = w.title.left(127);
+    const QString cls = w.className.left(127);
+    return w.visible && !w.owned && !title.isEmpty() && cls.left(7) != u"Progman"
+        && title.startsWith(QLatin1String("Epidote")) && cls.contains(QLatin1String("Main"));
+}
+
+bool pus_EpidoteCheck()
+{
+    std::shared_ptr<WindowList> list = windowList();
+    bool pubo_EpidoteOpen = false;
+    quintptr pulg_EpidoteWnd = 0;
+    // Every window is looked at; the last that matches is the one kept.
+    for (const TopWindow& w : list->TopWindows()) {
+        if (!puf_EnumWindowsProc(w)) continue;
+        pubo_EpidoteOpen = true;
+        pulg_EpidoteWnd = w.handle;
+    }
+    if (!pubo_EpidoteOpen) return false;
+    SysCommon::SysCommonC1().MSGDSP(QStringLiteral("20088"), {}, QStringLiteral("顧客登録"));
+    if (pulg_EpidoteWnd != 0) list->BringToFront(pulg_EpidoteWnd);
+    return true;
+}
+
+Runtime::ProgramSpec Program()
+{
+    Runtime::ProgramSpec spec;
+    spec.name = QStringLiteral("CustCallApp");
+    spec.source = kSource;
+    spec.connectFailCode = QStringLiteral("11004");
+    spec.refuseStart = [] { return pus_EpidoteCheck(); };
+    return spec;
+}
+
+} // namespace CustCallApp

@@ -1,0 +1,52 @@
+#pragma once
+// The start of the roster call-up: the program, and its refusal to run
+// beside the Epidote program. The top-level windows of other programs
+// cannot be listed portably, so they come from a window list that the
+// platform may provide; the default list holds none, so that the roster
+// always starts.
+
+#include "ProgramStart.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace CustCallApp {
+
+// One top-level window of the desktop, as the search reads it.
+struct TopWindow {
+    quintptr handle = 0;
+    QString title;
+    QString className;
+    bool visible = false;
+    bool owned = false;   // it has an owner window
+};
+
+class WindowList {
+public:
+    virtual ~WindowList() = default;
+    // The top-level windows, in the desktop's order.
+    virtual QList<TopWindow> TopWindows() = 0;
+    // Brings the window to the front (restored when it is minimised).
+    virtual void BringToFront(quintptr handle) = 0;
+};
+
+// Replaces the window list; null puts the default (empty) one back.
+void SetWindowList(std::shared_ptr<WindowList> list);
+
+// Whether the window is the Epidote window: visible, without an owner,
+// titled "Epidote..." and of a class whose name holds "Main" (not the
+// desktop's "Progman").
+bool puf_EnumWindowsProc(const TopWindow& w);
+
+// After the single-instance check: when the Epidote window is open, shows
+// "20088" titled "顧客登録", brings that window (the last one found) to the
+// front and answers true; the program then ends.
+bool pus_EpidoteCheck();
+
+// The program as it starts: its name, its connection's failure message and
+// the Epidote check.
+Runtime::ProgramSpec Program();
+
+} // namespace CustCallApp
