@@ -648,6 +648,7 @@ void CustCallF1::prs_Search()
     if (kind == 0) {
         if (prin_Mode == 2 && (prst_StoreCD == prst_SiteStoreCD || !numeric(prst_StoreCD))) {
             msg(QStringLiteral("21030"));
+            if (txt_RCinqNO->isEnabled() && txt_RCinqNO->isVisible()) focusOn(txt_RCinqNO);
             return;
         }
         if (puob_CustEntryC1->ShowForm(prst_StoreCD, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString())) hide();

@@ -264,25 +264,21 @@ private:
     QString m_prefix;  // the table of the order loaded; empty when none
 };
 
-// A number has one row per shop; the first shop's row is taken.
-class ReceptionRecords : public BorniteC1, private MasterReader {
+// The reception of a number (URECEPT, one row per number).
+class ReceptionRecords : public BorniteC1 {
 public:
     qint32 GetRcIF(const QString& inqNo) override
     {
         Cm_Unique = 0;
         STORE_CD.clear();
         Kname.clear();
-        const QString number = inqNo.trimmed();
-        if (number.isEmpty()) return 1;
-        const int r = readRow(QStringLiteral("SELECT IQ_SHOP_CD, IQ_KANA_NAME, IQ_CUBS_UNIQE_KEY FROM RINQ "
-                                             "WHERE IQ_INQ_NO = ") + Ado::Sql::Text(number)
-                              + QStringLiteral(" ORDER BY IQ_SHOP_CD, IQ_SHOPSUB_CD"));
+        ReceptionVisitor visitor;
+        const qint32 r = ReadReception(inqNo, visitor);
         if (r != 0) return r;
-        STORE_CD = Value(QStringLiteral("IQ_SHOP_CD")).trimmed();
-        Kname = Value(QStringLiteral("IQ_KANA_NAME"));
-        bool ok = false;
-        const double key = Value(QStringLiteral("IQ_CUBS_UNIQE_KEY")).trimmed().toDouble(&ok);
-        Cm_Unique = ok ? qint64(key) : 0;
+        // A reception of no registered customer (Null, 0 or no number) has 0.
+        Cm_Unique = visitor.UniqueKey ? visitor.UniqueKey.value() : 0;
+        STORE_CD = visitor.StoreCd;
+        Kname = visitor.KanaName;
         return 0;
     }
 };
@@ -294,10 +290,10 @@ public:
     {
         Inq_No.clear();
         QString number;
-        ShowRetValue = pickCode(QStringLiteral("SELECT DISTINCT IQ_INQ_NO, IQ_KANA_NAME FROM RINQ "
-                                               "WHERE IQ_CUBS_UNIQE_KEY IS NULL OR IQ_CUBS_UNIQE_KEY = 0 "
-                                               "ORDER BY IQ_INQ_NO, IQ_KANA_NAME"),
-                                QStringLiteral("IQ_INQ_NO"), QStringLiteral("IQ_KANA_NAME"),
+        ShowRetValue = pickCode(QStringLiteral("SELECT RC_INQ_NO, RC_KNAME FROM URECEPT "
+                                               "WHERE RC_CM_UNIQUE IS NULL OR RC_CM_UNIQUE = 0 "
+                                               "ORDER BY RC_INQ_NO"),
+                                QStringLiteral("RC_INQ_NO"), QStringLiteral("RC_KNAME"),
                                 QStringLiteral("取込参照"), &number);
         if (ShowRetValue == 0) Inq_No = number.trimmed();
     }

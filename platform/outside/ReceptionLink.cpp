@@ -63,6 +63,7 @@ qint32 ReadReception(const QString& inqNo, ReceptionVisitor& out, Ado::Connectio
     out.Staff = row.Value(QStringLiteral("RC_RECEPT_CLARK")).trimmed();
     if (out.Staff.isEmpty())
         out.Staff = row.Value(QStringLiteral("RC_RSV_CLARK")).trimmed();
+    out.StoreCd = row.Value(QStringLiteral("RC_STORE_CD")).trimmed();
     out.UniqueKey = Common::CustomerKey::fromText(row.Value(QStringLiteral("RC_CM_UNIQUE")));
     if (!hasCustomer(out.UniqueKey))
         out.UniqueKey = {};

@@ -28,6 +28,7 @@ struct ReceptionVisitor {
     QString Remarks;
     QString Staff;           // the reception's staff, else the reservation's
     Common::CustomerKey UniqueKey;  // the registered customer, none for a visitor
+    QString StoreCd;         // the shop that took the reception, trimmed
 };
 
 // The reception of a number: 0 read, 1 none, -1 failure. Reads on cn when

@@ -9,6 +9,7 @@
 // office's database and takes the customer chosen into the shop.
 
 #include "CustCallF1.h"
+#include "CustCallStart.h"
 #include "CustCallU2.h"
 #include "CustLookupF1.h"
 #include "CustSendLink.h"
@@ -22,6 +23,8 @@
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "MasterLib.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 #include "Pyrite.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -29,12 +32,16 @@
 #include "TestDb.h"
 #include "Twips.h"
 
+#include <QLabel>
 #include <QListWidget>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace CustCallApp;
 using namespace HitListLib;
 using Platform::Testing::FormDriver;
+
+Q_DECLARE_METATYPE(CustCallApp::TopWindow)
 
 namespace {
 
@@ -166,6 +173,8 @@ private slots:
     void headOfficeFollowsAReceptionToItsStore();
     void otherStoresOnHeadOfficeFromAShop_data() { ShopTest::addEngineRows(); }
     void otherStoresOnHeadOfficeFromAShop();
+    void startBesideEpidote_data();
+    void startBesideEpidote();
 };
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
@@ -315,6 +324,38 @@ void tst_CustCall::layoutFromTableAndCustomerNumberCompletion()
     QCOMPARE(u0->Caption(), QStringLiteral("区分"));
     QCOMPARE(u1->Caption(), QStringLiteral("番号"));
     QCOMPARE(u3->Caption(), QStringLiteral("カナ"));
+    QCOMPARE(u0->UcBackColor(), Platform::OleColor(0xC0FFC0));
+    QCOMPARE(u0->BackColor(), Platform::OleColor(0xE0E0E0));
+    // A panel read from empty design data takes the container's colour and
+    // font, left alignment and "Label"; every setting is reported, and the
+    // label stays 100 twips inside its frame on a resize.
+    QWidget host;
+    QPalette pal = host.palette();
+    pal.setColor(QPalette::Window, QColor(10, 20, 30));
+    host.setPalette(pal);
+    CustCallU2 panel(&host);
+    panel.setCaption(QStringLiteral("x"));
+    panel.setAlignment(2);
+    panel.ReadProperties(Platform::PropertyBag());
+    QCOMPARE(panel.Caption(), QStringLiteral("Label"));
+    QCOMPARE(panel.Alignment(), 0);
+    QCOMPARE(panel.UcBackColor(), QColor(10, 20, 30));
+    QCOMPARE(panel.BackColor(), QColor(10, 20, 30));
+    QSignalSpy changed(&panel, &CustCallU2::PropertyChanged);
+    panel.setCaption(QStringLiteral("区分"));
+    panel.setAlignment(1);
+    panel.setUcBackColor(Qt::white);
+    panel.setBackColor(Qt::gray);
+    panel.setFont(host.font());
+    QStringList names;
+    for (const QList<QVariant>& c : changed) names << c.at(0).toString();
+    QCOMPARE(names, (QStringList{"Caption", "Alignment", "UcBackColor", "BackColor", "Font"}));
+    host.show();
+    panel.resize(Platform::TwipsToPixels(2000), Platform::TwipsToPixels(560));
+    auto* frame = panel.findChild<QWidget*>(QStringLiteral("Fra"));
+    auto* label = panel.findChild<QLabel*>(QStringLiteral("Lbl"));
+    QCOMPARE(label->width(), Platform::TwipsToPixels(2000 - 60 - 70 - 100));
+    QVERIFY(qAbs(frame->width() - label->width() - Platform::TwipsToPixels(100)) <= 1);
     QCOMPARE(d.child(QStringLiteral("txt_CSkname"))->y(), Platform::TwipsToPixels(2640 + 707 * 3));
     QCOMPARE(d.child(QStringLiteral("txt_CSno"))->y(), Platform::TwipsToPixels(2640 + 707));
     QVERIFY(d.hasFocus(QStringLiteral("txt_CSno")));
@@ -398,9 +439,13 @@ void tst_CustCall::headOfficeChoosesTheWorkingStore()
     // Without a store no new customer is registered; with one, registration
     // opens for that store.
     msgs.Clear();
+    d.focus(QStringLiteral("txt_CSkname"));
     d.fkey(1);
     QCOMPARE(msgs.Codes(), QStringList{"21030"});
     QVERIFY(entry->calls.isEmpty());
+    // Key 01 searches with the items locked, the inquiry number among them,
+    // and a new customer's screen then gives the focus to the kind.
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Proc")));
     // (F4 in the kind list would also open the list.)
     d.focus(QStringLiteral("txt_RCinqNO"));
     picks.codes = QStringList{QStringLiteral("001")};
@@ -496,14 +541,14 @@ void tst_CustCall::newCustomerFromAnInquiryNumber()
     Ado::Connection& cn = db->connection();
     // This store registers its own customers: the roster opens on 新規.
     cn.Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '1' WHERE STORE_CD = '001'"));
+    // Receptions only: no slip carries these numbers yet.
     auto reception = [&](const QString& number, const QString& shop, const QString& kana, const QVariant& key) {
-        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, "
-                                  "IQ_CUBS_UNIQE_KEY) VALUES (")
-                   + Ado::Sql::Text(number) + u',' + Ado::Sql::Text(shop) + QStringLiteral(", '01', ")
-                   + Ado::Sql::Text(kana) + u',' + Ado::Sql::Value(key) + u')');
+        cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_KNAME, RC_CM_UNIQUE) VALUES (")
+                   + Ado::Sql::Text(number) + u',' + Ado::Sql::Text(shop) + u',' + Ado::Sql::Text(kana) + u','
+                   + Ado::Sql::Value(key) + u')');
     };
     reception(QStringLiteral("1000000000001"), QStringLiteral("001"), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), 900002);
-    reception(QStringLiteral("1000000000002"), QStringLiteral("002"), QStringLiteral("ﾑﾒｲ ﾀﾞﾚｿﾚ"), QVariant());
+    reception(QStringLiteral("1000000000002"), QStringLiteral("002 "), QStringLiteral("ﾑﾒｲ ﾀﾞﾚｿﾚ"), QVariant());
     reception(QStringLiteral("1000000000003"), QStringLiteral("003"), QStringLiteral("ﾑﾒｲ ｼﾞﾛｳ"), 0);
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
@@ -560,7 +605,7 @@ void tst_CustCall::newCustomerFromAnInquiryNumber()
     };
     const QList<Refused> refused{
         {"42", nullptr, QStringLiteral("21062")},
-        {"1000000000001", "DROP TABLE RINQ", QStringLiteral("21038")},
+        {"1000000000001", "DROP TABLE URECEPT", QStringLiteral("21038")},
     };
     for (const Refused& r : refused) {
         if (r.breakIt) cn.Execute(QString::fromLatin1(r.breakIt));
@@ -647,10 +692,9 @@ void tst_CustCall::headOfficeFollowsAReceptionToItsStore()
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
     auto reception = [&](const QString& number, const QString& shop, const QString& kana, const QVariant& key) {
-        cn.Execute(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, "
-                                  "IQ_CUBS_UNIQE_KEY) VALUES (")
-                   + Ado::Sql::Text(number) + u',' + Ado::Sql::Text(shop) + QStringLiteral(", '01', ")
-                   + Ado::Sql::Text(kana) + u',' + Ado::Sql::Value(key) + u')');
+        cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_KNAME, RC_CM_UNIQUE) VALUES (")
+                   + Ado::Sql::Text(number) + u',' + Ado::Sql::Text(shop) + u',' + Ado::Sql::Text(kana) + u','
+                   + Ado::Sql::Value(key) + u')');
     };
     reception(QStringLiteral("2000000000001"), QStringLiteral("002"), QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ"), 900001);
     reception(QStringLiteral("2000000000002"), QStringLiteral("002"), QStringLiteral("ﾀﾅｶ ﾊﾅｺ"), QVariant());
@@ -867,6 +911,80 @@ void tst_CustCall::otherStoresOnHeadOfficeFromAShop()
         QVERIFY2(!screen.isHidden() && !list->isVisible(), b.name);
     }
     QVERIFY(!QFileInfo::exists(gone));
+}
+
+namespace {
+
+// The desktop's windows as a test lays them out; records what came to the
+// front.
+class Desktop : public WindowList {
+public:
+    QList<TopWindow> windows;
+    QList<quintptr> raised;
+    QList<TopWindow> TopWindows() override { return windows; }
+    void BringToFront(quintptr handle) override { raised << handle; }
+};
+
+TopWindow epidote(quintptr handle)
+{
+    return {handle, QStringLiteral("Epidote 受付"), QStringLiteral("ThunderRT6MainForm"), true, false};
+}
+
+} // namespace
+
+// The roster refuses to start beside the Epidote program: "20088" titled
+// 顧客登録, the Epidote window (the last found) to the front, no connection
+// and no screen. An earlier roster answers before that check; windows that
+// only look like Epidote's are passed by.
+void tst_CustCall::startBesideEpidote_data()
+{
+    QTest::addColumn<QList<TopWindow>>("windows");
+    QTest::addColumn<bool>("earlier");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QList<quintptr>>("raised");
+    const int refused = int(Runtime::StartResult::Refused), started = int(Runtime::StartResult::Started),
+              second = int(Runtime::StartResult::SecondInstance);
+    QTest::newRow("Epidote open") << QList<TopWindow>{epidote(7)} << false << refused << QStringList{"20088"}
+                                  << QList<quintptr>{7};
+    QTest::newRow("two Epidote windows") << QList<TopWindow>{epidote(7), epidote(9)} << false << refused
+                                         << QStringList{"20088"} << QList<quintptr>{9};
+    QTest::newRow("an earlier roster first") << QList<TopWindow>{epidote(7)} << true << second << QStringList{}
+                                             << QList<quintptr>{};
+    TopWindow hidden = epidote(1), owned = epidote(2), desk = epidote(3), other = epidote(4), noMain = epidote(5);
+    hidden.visible = false;
+    owned.owned = true;
+    desk.className = QStringLiteral("ProgmanMain");
+    other.title = QStringLiteral("An Epidote note");
+    noMain.className = QStringLiteral("ThunderRT6Form");
+    QTest::newRow("look-alikes") << QList<TopWindow>{hidden, owned, desk, other, noMain} << false << started
+                                 << QStringList{} << QList<quintptr>{};
+}
+
+void tst_CustCall::startBesideEpidote()
+{
+    QFETCH(QList<TopWindow>, windows);
+    QFETCH(bool, earlier);
+    QFETCH(int, result);
+    QFETCH(QStringList, codes);
+    QFETCH(QList<quintptr>, raised);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto desktop = std::make_shared<Desktop>();
+    SetWindowList(desktop);
+    Runtime::ProgramSpec spec = Program();
+    spec.name = QStringLiteral("CustCallTest%1").arg(QCoreApplication::applicationPid());
+    Runtime::ProgramContext first;
+    if (earlier) QCOMPARE(Runtime::StartProgram(spec, first), Runtime::StartResult::Started);
+    desktop->windows = windows;
+    Runtime::ProgramContext cx;
+    QCOMPARE(int(Runtime::StartProgram(spec, cx)), result);
+    SetWindowList(nullptr);
+    QCOMPARE(msgs.Codes(), codes);
+    if (!codes.isEmpty()) QCOMPARE(msgs.Last().title, QStringLiteral("顧客登録"));
+    QCOMPARE(desktop->raised, raised);
+    QCOMPARE(bool(cx.connection), result == int(Runtime::StartResult::Started));
 }
 
 QTEST_MAIN(tst_CustCall)
