@@ -17,6 +17,8 @@ void CustomerMerge::step(const QString& name)
 
 bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QString* why)
 {
+    m_failureCode = QStringLiteral("20021");
+    m_failureSource = kSource;
     auto refuse = [&](const QString& reason) {
         if (why) *why = reason;
         return false;
@@ -62,10 +64,19 @@ bool CustomerMerge::Merge(Common::CustomerKey from, Common::CustomerKey to, QStr
             return true;
         });
     } catch (const Platform::ComError& e) {
+        queueFailure(records);
         return refuse(e.Description());
     } catch (const std::exception& e) {
+        queueFailure(records);
         return refuse(QString::fromUtf8(e.what()));
     }
+}
+
+void CustomerMerge::queueFailure(const MergeRecords& records)
+{
+    if (!records.QueueFailed()) return;
+    m_failureCode = QStringLiteral("21043");
+    m_failureSource = kQueueSource;
 }
 
 void CustomerMerge::QueueRow(Common::CustomerKey key, int kind)

@@ -29,8 +29,8 @@ public:
     // area: the setting "area" ("1" a shop terminal).
     CustomerMerge(Ado::Connection& cn, const QString& area);
 
-    // Merges from into to. False when nothing was merged; failure then
-    // holds the message code shown (or to show) and *why a reason.
+    // Merges from into to. False when nothing was merged; FailureCode and
+    // FailureSource then tell the message to show, and *why a reason.
     bool Merge(Common::CustomerKey from, Common::CustomerKey to, QString* why = nullptr);
     bool Merge(qint64 from, qint64 to, QString* why = nullptr)
     {
@@ -41,16 +41,23 @@ public:
     // inside the caller's transaction.
     void QueueRow(Common::CustomerKey key, int kind);
 
+    // The message of the last failed merge: "21043" from the exchange
+    // queue row, "20021" from any other step.
+    const QString& FailureCode() const { return m_failureCode; }
+    const QString& FailureSource() const { return m_failureSource; }
+
     // Tests: called with the name of each step as it ends; raising there
     // fails the merge at that point.
     std::function<void(const QString& step)> afterStep;
 
 private:
     void step(const QString& name);
+    void queueFailure(const MergeRecords& records);
 
     Ado::Connection& m_cn;
     QString m_area;
     QDateTime m_now;
+    QString m_failureCode, m_failureSource;
 };
 
 } // namespace NameMergeApp

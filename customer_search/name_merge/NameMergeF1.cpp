@@ -4,6 +4,7 @@
 
 #include "Ado.h"
 #include "FixedPitch.h"
+#include "MessageService.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
@@ -82,6 +83,8 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     l2->setFrameShape(QFrame::Panel);
     TXT_ToNo = place(new QLineEdit, this, QStringLiteral("TXT_ToNo"), 4140, 9900, 1200, 420);
     for (QLineEdit* e : {TXT_FromNo, TXT_ToNo}) {
+        // Typed keys pass the key filter; the length and the digits hold
+        // what is pasted.
         e->setMaxLength(6);
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
         e->installEventFilter(this);
@@ -156,6 +159,32 @@ void NameMergeF1::leaveNumber(QLineEdit* field)
     prs_KeyEnabled();
 }
 
+int KeyAsciiOf(const QKeyEvent& k)
+{
+    switch (k.key()) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    default: break;
+    }
+    // Shortcuts (the paste among them) are no typed characters.
+    if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString t = k.text();
+    return t.size() == 1 && t.at(0).unicode() >= 0x20 ? t.at(0).unicode() : 0;
+}
+
+bool puf_KeyPressNumeric(const QLineEdit* control, int& KeyAscii, int limit)
+{
+    // With the whole number selected a digit replaces it.
+    const int effective = control->selectedText().size() == limit ? limit + 1 : limit;
+    const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
+    if ((digit && Common::LenB(control->text()) <= effective - 1) || KeyAscii == 8 || KeyAscii == 13) return true;
+    KeyAscii = 0;
+    Platform::Beep();
+    return false;
+}
+
 bool NameMergeF1::eventFilter(QObject* watched, QEvent* e)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
@@ -163,6 +192,8 @@ bool NameMergeF1::eventFilter(QObject* watched, QEvent* e)
         QLineEdit* other = field == TXT_FromNo ? TXT_ToNo : TXT_FromNo;
         if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
+            int keyAscii = KeyAsciiOf(*k);
+            if (keyAscii != 0 && !puf_KeyPressNumeric(field, keyAscii, 6)) return true;
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 guard(field->objectName() + QStringLiteral("_KeyPress"), [&] {
                     if (numberCheck(field, other, true)) focusOn(other);
@@ -189,8 +220,8 @@ void NameMergeF1::prs_Tougou()
     const Common::CustomerKey to(m_keys.value(int(lineNumber(TXT_ToNo)) - 1).toLongLong());
     QString why;
     if (!m_merge->Merge(from, to, &why)) {
-        msg.setErrObject(Platform::errDatabase, why, kSource);
-        msg.DBERRDSP(QStringLiteral("20021"), m_cn->errors(), {}, kSource);
+        msg.setErrObject(Platform::errDatabase, why, m_merge->FailureSource());
+        msg.DBERRDSP(m_merge->FailureCode(), m_cn->errors(), {}, m_merge->FailureSource());
         return;
     }
     TXT_FromNo->clear();

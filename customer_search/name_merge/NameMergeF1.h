@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -19,6 +20,15 @@ namespace Ado { class Connection; }
 namespace NameMergeApp {
 
 class CustomerMerge;
+
+// The character code a key press types (8 Backspace, 13 Enter, 27 Escape);
+// 0 for a key that types none.
+int KeyAsciiOf(const QKeyEvent& k);
+// The key filter of the line-number fields: a digit passes while the text
+// has fewer bytes than limit (any number while all limit characters are
+// selected), Backspace and Enter pass; anything else is refused with a
+// beep and KeyAscii becomes 0.
+bool puf_KeyPressNumeric(const QLineEdit* control, int& KeyAscii, int limit);
 
 // One line of the list: line number, customer number, kana, kanji, sex,
 // birth date, phone, cut and filled by Shift-JIS bytes.

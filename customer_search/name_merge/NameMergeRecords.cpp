@@ -261,6 +261,16 @@ void MergeRecords::Summary(Common::CustomerKey from, Common::CustomerKey to)
 
 void MergeRecords::QueueRow(Common::CustomerKey key, int kind)
 {
+    try {
+        writeQueueRow(key, kind);
+    } catch (...) {
+        m_queueFailed = true;
+        throw;
+    }
+}
+
+void MergeRecords::writeQueueRow(Common::CustomerKey key, int kind)
+{
     Ado::Recordset c = m_cn.Query(QStringLiteral("SELECT CUBS_STORE_NO,CUBS_KANA_MEI,CUBS_CUSTOM_MEI,CUBS_SEX,CUBS_BIRTH_DT,"
                                                  "CUBS_HOME_TEL,CUBS_NEWBST_COMING FROM CBASE WHERE CUBS_UNIQUE_KEY = ")
                                   + Sql::Key(key));

@@ -15,6 +15,8 @@
 namespace NameMergeApp {
 
 inline const QString kSource = QStringLiteral("NameMerge.funcTougou");
+// Where a failed queue row of a merge is reported.
+inline const QString kQueueSource = QStringLiteral("NameMerge.funcCreateCMENTE_T");
 
 // The duplicate list: live customers whose kana name (and, with tel, phone
 // key) another live customer shares, ordered by kana name.
@@ -55,14 +57,20 @@ public:
     void MarkDeleted(Common::CustomerKey from);
     // The summary columns of to worked out again.
     void Summary(Common::CustomerKey from, Common::CustomerKey to);
-    // The exchange queue row of one customer, kind 1 save or 2 deletion.
+    // The exchange queue row of one customer, kind 1 save or 2 deletion. A
+    // failure of its read or write is raised on, and remembered.
     void QueueRow(Common::CustomerKey key, int kind);
+    // A queue row failed since this object was made.
+    bool QueueFailed() const { return m_queueFailed; }
 
 private:
+    void writeQueueRow(Common::CustomerKey key, int kind);
+
     Ado::Connection& m_cn;
     QString m_area;
     QDateTime m_now;
     std::function<void(const QString&)> m_step;
+    bool m_queueFailed = false;
 };
 
 } // namespace NameMergeApp

@@ -19,6 +19,7 @@
 #include "TestDb.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
 #include "Sjis.h"
@@ -128,6 +129,9 @@ private slots:
     void failureAtAnyStepLeavesBothAsTheyWere();
     void refusedMerges();
     void listLayoutAndScreen();
+    void aFailedQueueRowIsReportedAsItsOwnStep_data() { ShopTest::addEngineRows(); }
+    void aFailedQueueRowIsReportedAsItsOwnStep();
+    void lineNumbersTakeSixDigitsTyped();
     void opensOnTheLineNumberWithHeadingsOverTheirColumns();
 };
 
@@ -257,6 +261,83 @@ void tst_NameMerge::listLayoutAndScreen()
              (QStringList{"900002|2", "900005|0"}));
     QCOMPARE(rows(cn, "SELECT GLS_HISTORY_NO, GLS_EXAM_DT FROM CGLASBS WHERE GLS_UNIQUE_KEY = 900005 ORDER BY 1"),
              (QStringList{"1|2015/04/01", "2|2024/05/05"}));
+}
+
+// The exchange queue refuses its row: the merge is reported as that step's
+// failure, with no further message, and neither customer changes.
+void tst_NameMerge::aFailedQueueRowIsReportedAsItsOwnStep()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    if (db->engine() == Ado::Engine::SQLite) {
+        for (const char* on : {"INSERT", "UPDATE"})
+            cn.ExecuteNative(QStringLiteral("CREATE TRIGGER refuse_queue_%1 BEFORE %1 ON CMENTE_T "
+                                            "BEGIN SELECT RAISE(ABORT, 'queue refused'); END")
+                                 .arg(QLatin1String(on)));
+    } else {
+        cn.ExecuteNative(QStringLiteral("CREATE FUNCTION refuse_queue() RETURNS trigger LANGUAGE plpgsql AS "
+                                        "$$ BEGIN RAISE EXCEPTION 'queue refused'; END $$"));
+        cn.ExecuteNative(QStringLiteral("CREATE TRIGGER refuse_queue BEFORE INSERT OR UPDATE ON cmente_t "
+                                        "FOR EACH ROW EXECUTE FUNCTION refuse_queue()"));
+    }
+    const QStringList before = everything(cn);
+    const long queued = db->count(QStringLiteral("CMENTE_T"));
+    NameMergeF1 screen(&cn);
+    FormDriver d(&screen);
+    d.fkey(3);
+    d.focus(QStringLiteral("TXT_FromNo"));
+    d.type(QStringLiteral("1"));
+    d.enter();
+    d.type(QStringLiteral("2"));
+    d.enter();
+    msgs.QueueAnswer(SysCommon::vbOK);
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), (QStringList{"20020", "21043"}));
+    QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+    QCOMPARE(msgs.Last().source, QStringLiteral("NameMerge.funcCreateCMENTE_T"));
+    QCOMPARE(everything(cn), before);
+    QCOMPARE(db->count(QStringLiteral("CMENTE_T")), queued);
+    QCOMPARE(rows(cn, "SELECT CUBS_UNIQUE_KEY, CUBS_DATA_FLG FROM CBASE WHERE CUBS_UNIQUE_KEY IN (900002, 900005) ORDER BY 1"),
+             (QStringList{"900002|0", "900005|0"}));
+}
+
+// The line-number fields take digits typed up to six, a seventh only over
+// the whole number selected; any other key is refused with a beep.
+void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    NameMergeF1 screen(&db->connection());
+    FormDriver d(&screen);
+    d.focus(QStringLiteral("TXT_FromNo"));
+    auto* from = d.child<QLineEdit>(QStringLiteral("TXT_FromNo"));
+    struct Step {
+        const char* typed;     // characters typed; empty: Backspace
+        bool selectAll;
+        const char* text;      // the field's text after
+        int beeps;             // beeps so far
+    };
+    const Step steps[] = {
+        {"x", false, "", 1},
+        {"123456", false, "123456", 1},
+        {"7", false, "123456", 2},
+        {"-", false, "123456", 3},
+        {"", false, "12345", 3},
+        {"67", false, "123456", 4},
+        {"9", true, "9", 4},
+    };
+    for (const Step& st : steps) {
+        if (st.selectAll) from->selectAll();
+        if (*st.typed) d.type(QString::fromLatin1(st.typed));
+        else d.key(Qt::Key_Backspace);
+        QVERIFY2(from->text() == QLatin1String(st.text), st.typed);
+        QVERIFY2(msgs.Beeps() == st.beeps, st.typed);
+    }
 }
 
 // The screen opens with the focus on the first line number, and a listing
