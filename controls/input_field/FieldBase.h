@@ -22,6 +22,10 @@ namespace InputFieldCtl {
 class FieldBase : public QWidget, public InputField, protected InnerEditOwner {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
+    // The settings the property page reads and writes by name.
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
+    Q_PROPERTY(int EnterSendTabKey READ EnterSendTabKey WRITE setEnterSendTabKey)
+    Q_PROPERTY(int PusbKeyDelFlg READ PusbKeyDelFlg WRITE setPusbKeyDelFlg)
 public:
     // PusbKeyDelFlg: 0 no check, 1 Ctrl+V/F/H, 2 Shift, 3 Alt.
     // Alignment: 0 left, 1 right, 2 centre. Appearance: 0 flat, 1 3D.

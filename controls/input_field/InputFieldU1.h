@@ -9,6 +9,7 @@ namespace InputFieldCtl {
 
 class InputFieldU1 : public FieldBase {
     Q_OBJECT
+    Q_PROPERTY(int iImeEisuu READ iImeEisuu WRITE setIImeEisuu)
 public:
     // iImeEisuu: 0 none, 1 half-width alphanumeric, 2 digits only.
     enum ImeEisuu_style_u1 { ImeEisuuNone = 0, ImeEisuuAlnum = 1, ImeEisuuDigits = 2 };

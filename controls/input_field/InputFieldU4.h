@@ -50,6 +50,9 @@ private:
 class InputFieldU4 : public QWidget, public InputField, protected InnerEditOwner {
     Q_OBJECT
     Q_PROPERTY(QString Text READ DateText WRITE setDateText)
+    // The settings the property page reads and writes by name.
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE setReadOnly)
+    Q_PROPERTY(int EnterSendTabKey READ EnterSendTabKey WRITE setEnterSendTabKey)
 public:
     explicit InputFieldU4(QWidget* parent = nullptr);
 

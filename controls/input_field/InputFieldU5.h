@@ -18,6 +18,8 @@ namespace InputFieldCtl {
 class InputFieldU5 : public QWidget, public InputField, protected InnerEditOwner {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE setText)
+    // The setting the property page reads and writes by name.
+    Q_PROPERTY(bool EnterSendTabKey READ EnterSendTabKey WRITE setEnterSendTabKey)
 public:
     explicit InputFieldU5(QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "CustSendC0.h"
 #include "CustSendC3.h"
 #include "Exchange.h"
+#include "Factory.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "SqlValue.h"
@@ -12,6 +13,8 @@
 
 #include <QHash>
 #include <QScopeGuard>
+
+#include <mutex>
 
 namespace CustSendLib {
 
@@ -96,15 +99,36 @@ struct CustSendC2::Private {
     long prfUpdateMenteTRN(Common::CustomerKey key, const QString& taking);
     long prfLogicalDel(Common::CustomerKey key);
     long prfPhysicalDel(Common::CustomerKey key);
+    long prfAdLogicalDel(Common::CustomerKey key);
+    long prfAdPhysicalDel(Common::CustomerKey key);
     long prfGetMoveCnt();
     long prfMoveCmDel();
     long prfRecvCEvent();
     void prfDownMenteTRN(const QString& storeCd, Common::CustomerKey key);
 };
 
+namespace {
+
+// The add-in tables of a customer, in the order the physical deletion
+// removes them; each is keyed by UNIQUE_KEY.
+const char* const kAddinTables[] = {"ACSTM",    "AGLASBS",  "ACNTBS",   "AOTSALE",  "ASALE",
+                                    "APURHSTH", "ARANKHIS", "AREALIZE", "AAFTFCHK", "ADMMNG"};
+
+void registerAddinReceive()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!Outside::Factory::IsRegistered(kCalciteC5))
+            Outside::Factory::Register<CalciteC5>(kCalciteC5, [] { return std::make_shared<CalciteC5>(); });
+    });
+}
+
+} // namespace
+
 CustSendC2::CustSendC2() : d(std::make_unique<Private>())
 {
     ShopSchema::RegisterExchangeProcedures();
+    registerAddinReceive();
     try {
         d->parms = std::make_unique<SysCommon::SysCommonC2>(Platform::Settings::Common(QStringLiteral("DBPARMC")));
         d->settings = std::make_unique<CustSendC0>(*d->parms);
@@ -263,20 +287,33 @@ long CustSendC2::Private::prfRecvAll()
         }
         store.CommitTrans();
         honbuW.CommitTrans();
-        // The add-in receive component is not part of this installation.
+        // One add-in receive serves every row of the run.
+        std::shared_ptr<CalciteC5> addinRecv;
         if (addin)
-            return -1;
+            addinRecv = Outside::Factory::Create<CalciteC5>(kCalciteC5);
 
         for (const Queued& q : queue) {
             store.BeginTrans();
             step("customer begun");
             long rc = 0;
-            if (q.kind == 1)
+            if (q.kind == 1) {
                 rc = recvCustomer(q.key, QString());
-            else if (q.kind == 2)
+                if (rc == 0 && addinRecv) {
+                    addinRecv->UniqueKey = q.key.text();
+                    addinRecv->StoreCD = settings->StoreCD();
+                    addinRecv->One2OneFlg = false;
+                    addinRecv->LocalDb = &store;
+                    rc = addinRecv->RecvData() == 0 ? 0 : -1;
+                }
+            } else if (q.kind == 2) {
                 rc = prfLogicalDel(q.key);
-            else if (q.kind == 3)
+                if (rc == 0 && addin)
+                    rc = prfAdLogicalDel(q.key);
+            } else if (q.kind == 3) {
                 rc = prfPhysicalDel(q.key);
+                if (rc == 0 && addin)
+                    rc = prfAdPhysicalDel(q.key);
+            }
             step("customer written");
             if (rc == 0)
                 rc = prfRecvMenteTRN(q.key);
@@ -444,6 +481,32 @@ long CustSendC2::Private::prfPhysicalDel(Common::CustomerKey key)
     }
 }
 
+long CustSendC2::Private::prfAdLogicalDel(Common::CustomerKey key)
+{
+    try {
+        store.Execute(QStringLiteral("Update MizarADD.Pelion.ACSTM Set DATA_FLG = 2 Where UNIQUE_KEY = ") +
+                      KeyLiteral(key));
+        return 0;
+    } catch (const Platform::ComError& e) {
+        report(QStringLiteral("11035"), QStringLiteral("CustSendC2.PrfAdLogicalDel"), &e);
+        return -1;
+    }
+}
+
+long CustSendC2::Private::prfAdPhysicalDel(Common::CustomerKey key)
+{
+    try {
+        const QString k = KeyLiteral(key);
+        for (const char* table : kAddinTables)
+            store.Execute(QStringLiteral("Delete From MizarADD.Pelion.") + QLatin1String(table) +
+                          QStringLiteral(" Where UNIQUE_KEY = ") + k);
+        return 0;
+    } catch (const Platform::ComError& e) {
+        report(QStringLiteral("11035"), QStringLiteral("CustSendC2.PrfAdPhysicalDel"), &e);
+        return -1;
+    }
+}
+
 long CustSendC2::Private::prfMoveCmDel()
 {
     try {
@@ -603,9 +666,16 @@ long CustSendC2::CmDownload(const QString& StoreCD, Common::CustomerKey UniqueKe
             return -1;
         }
         d->prfDownMenteTRN(StoreCD, UniqueKey);
-        if (d->addin) {   // the add-in receive component is not part of this installation
-            Private::rollback(d->store);
-            return -1;
+        if (d->addin) {
+            auto addinRecv = Outside::Factory::Create<CalciteC5>(kCalciteC5);
+            addinRecv->UniqueKey = UniqueKey.text();
+            addinRecv->One2OneFlg = false;
+            addinRecv->StoreCD = d->settings->StoreCD();
+            addinRecv->LocalDb = &d->store;
+            if (addinRecv->RecvData() != 0) {
+                Private::rollback(d->store);
+                return -1;
+            }
         }
         d->step("download written");
         d->store.CommitTrans();

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace Ado { class Connection; }
+
 namespace CustSendLib {
 
 // A progress label handed in by the caller: the exchange sets its caption
@@ -21,5 +23,22 @@ public:
 // a run at a chosen step, as a power cut would, by raising something other
 // than Platform::ComError from it. The exchange never catches such a raise.
 using StepProbe = std::function<void(const char* step)>;
+
+// The add-in's own receive, created by name ("Calcite.CalciteC5") for a
+// receive run or a download when the add-in switch is on: it copies the
+// add-in data of one customer into the shop, on the shop's connection and
+// inside its transaction. The stand-in registered by the exchange knows no
+// add-in data and answers 0.
+inline const QString kCalciteC5 = QStringLiteral("Calcite.CalciteC5");
+class CalciteC5 {
+public:
+    virtual ~CalciteC5() = default;
+    QString UniqueKey;
+    QString StoreCD;
+    bool One2OneFlg = false;
+    Ado::Connection* LocalDb = nullptr;
+    // 0 received; anything else fails the customer.
+    virtual qint32 RecvData() { return 0; }
+};
 
 } // namespace CustSendLib

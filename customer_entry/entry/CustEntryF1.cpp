@@ -2348,10 +2348,36 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             }
         }
     };
+    const bool pictureLinks = m.puob_SysParm->Genbutsu() || m.puob_SysParm->RenkeiLyra();
+    // The goods-picture component brings the examinations' picture names
+    // in line with the key about to be saved; a face picture still named by
+    // a slip number (13 digits) then takes the newest examination's picture.
+    auto pictureNames = [this, &c] {
+        if (!m.puob_JasperC1) {
+            Outside::RegisterCustomerLinks();
+            m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+            m.puob_JasperC1->CustBase = m.puob_CustStore;
+        }
+        m.puob_JasperC1->ModifyJPGName();
+        const QString path = c.JPEG_PATH();
+        if (path.size() != 13 || !Common::IsNumeric(path))
+            return;
+        auto glass = c.GLASS();
+        for (int i = glass->Count(); i >= 1; --i) {
+            const QString picture = glass->Item(i)->YOBI3();
+            if (!picture.isEmpty()) {
+                c.setJPEG_PATH(picture);
+                return;
+            }
+        }
+    };
     for (int attempt = 0;; ++attempt) {
         try {
             m_cn->BeginTrans();
-            moved = transferPictures();
+            if (attempt == 0)
+                moved = transferPictures();
+            if (pictureLinks)
+                pictureNames();
             // The face-picture system learns the customer under its own
             // key before the customer is written, so that the key it now
             // knows is the one saved.
@@ -2417,6 +2443,9 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                     throw Platform::ComError(5, QStringLiteral("ﾚﾝｽﾞ発注ﾌｧｲﾙを削除できません。"),
                                              QStringLiteral("SodaliteC1.puf_DelFile"));
             }
+            if (pictureLinks && m.puob_JasperC1 && m.puob_JasperC1->CopyJpgFile() != 0)
+                throw Platform::ComError(5, QStringLiteral("画像ファイルを保存できません。"),
+                                         QStringLiteral("JasperC1.CopyJpgFile"));
             if (m_saveProbe)
                 m_saveProbe();
             m_cn->CommitTrans();
@@ -2435,6 +2464,8 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                 return false;
             }
             if (!clash || attempt >= 10) {
+                if (pictureLinks)
+                    m.puob_JasperC1.reset();
                 Runtime::ReportError(objectName(), QStringLiteral("prs_Update"), Runtime::ProcKind::Function, e);
                 return false;
             }
@@ -2470,9 +2501,11 @@ QStringList CustEntryF1::workPictures() const
     return files;
 }
 
-// Copies the customer's work pictures of an examination with a slip into
-// the picture folder; answers the work files copied, which go only once
-// the save is committed.
+// Has the face-picture system write the picture of each of the customer's
+// work pictures whose examination has a slip into the picture folder;
+// answers the work files handled, which go only once the save is
+// committed. A picture the system fails to write is reported and the others
+// go on.
 QStringList CustEntryF1::transferPictures()
 {
     QStringList moved;
@@ -2481,21 +2514,30 @@ QStringList CustEntryF1::transferPictures()
         return moved;
     const QString target = pictureFolder(QStringLiteral("Dat/JPG"));
     QDir().mkpath(target);
+    if (!prob_LyraIF) {
+        Outside::RegisterCustomerLinks();
+        prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+    }
     auto glass = m.puob_CustStore->GLASS();
     for (const QString& file : files) {
         const QString history = QFileInfo(file).completeBaseName().section(QLatin1Char('_'), 1, 1).left(3);
-        bool found = false;
-        for (int i = glass->Count(); i >= 1 && !found; --i) {
-            auto e = glass->Item(i);
-            found = QString::number(e->HISTORY_NO()) == QString::number(history.toInt()) && !e->DENPYO_NO().isEmpty();
-        }
-        if (!found || !isDigits(history))
+        if (!isDigits(history))
             continue;
-        const QString to = QDir(target).filePath(m.puob_CustStore->UNIQUE_KEY() +
-                                                 Common::Format(history.toInt(), QStringLiteral("_000")) +
-                                                 QStringLiteral(".JPG"));
-        QFile::remove(to);
-        if (!QFile::copy(file, to)) {
+        QString slip;
+        for (int i = glass->Count(); i >= 1; --i) {
+            auto e = glass->Item(i);
+            if (e->HISTORY_NO() == history.toInt()) {
+                slip = e->DENPYO_NO();
+                break;
+            }
+        }
+        if (slip.isEmpty())
+            continue;
+        QString to = QDir(target).filePath(m.puob_CustStore->UNIQUE_KEY() +
+                                           Common::Format(history.toInt(), QStringLiteral("_000")) +
+                                           QStringLiteral(".JPG"));
+        const qint32 answer = prob_LyraIF->FaceFileOut(slip, 30, to);
+        if (answer != 1 && answer != 0) {
             msg(QStringLiteral("20038"));
             continue;
         }

@@ -112,6 +112,9 @@ public:
     qint32 prf_UpdateLyraInfo(const QString& lyraKey);
     // The picture shown ("yyyymm\<key>_<history>"), empty for none.
     QString pictureTag() const { return m_pictureTag; }
+    // The eyeglass history let go of the picture shown (its examination
+    // was deleted).
+    void clearPictureTag() { m_pictureTag.clear(); }
     // The add-in of the customer loaded (null without the add-in).
     Outside::AgateC1* puob_Addin() const { return puob_AgateC1.get(); }
 

@@ -1,6 +1,7 @@
 #include "CustEntryF6.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryF1.h"
 #include "CustEntryH3.h"
 #include "Clock.h"
 #include "ComError.h"
@@ -17,6 +18,7 @@
 #include "MasterLib.h"
 #include "MessageService.h"
 #include "NumericText.h"
+#include "Report.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "SubLinkC1.h"
@@ -292,7 +294,7 @@ void CustEntryF6::formLoad()
         auto& c = *m.puob_CustStore;
         if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m_memory.opened && c.GLASS()->Count() >= 1 &&
             c.GLASS()->SearchDenpyoNo(m.pust_DenpyoNO) > 0)
-            guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); });
+            guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); }, ProcKind::Sub);
         keyBar()->setButtonCaption(9, kKey9Picture);
         keyBar()->setButtonCaption(10, kKey10Pictures);
         enableKey(9, m_genbutsu);
@@ -392,7 +394,7 @@ void CustEntryF6::keyClick(int key)
         // display does not run inside the key's delivery.
         const qint16 kind = qint16(key == 9 ? 6 : key - 3);
         QTimer::singleShot(0, this, [this, kind] {
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(kind); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(kind); }, ProcKind::Function);
         });
         return;
     }
@@ -401,7 +403,9 @@ void CustEntryF6::keyClick(int key)
         updateKey(ocx_Uriage, [this] { updateAndClose(); });
         break;
     case 2:
-        if (caption == QStringLiteral("02 行編集")) {
+        if (caption == QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ")) {
+            Platform::Reports::HardCopy(this);
+        } else if (caption == QStringLiteral("02 行編集")) {
             ocx_Uriage->Edit();
         } else if (caption == QStringLiteral("02 以下略")) {
             if (activeControl() == ocx_Uriage)
@@ -412,23 +416,23 @@ void CustEntryF6::keyClick(int key)
         break;
     case 3:
         if (caption == QStringLiteral("03 行削除"))
-            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); }, ProcKind::Function);
         else
-            guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
+            guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); }, ProcKind::Function);
         break;
     case 4:
         if (caption == kKey4LookUp || caption == QStringLiteral("04 履歴参照"))
-            guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); });
+            guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); }, ProcKind::Function);
         else
-            guard(QStringLiteral("prf_SaiTehai"), [&] { prf_SaiTehai(); });
+            guard(QStringLiteral("prf_SaiTehai"), [&] { prf_SaiTehai(); }, ProcKind::Function);
         break;
     case 5:
         if (caption == QStringLiteral("05 取込み") && m_webOrder)
-            guard(QStringLiteral("prs_WebOrderTorikomi"), [&] { prs_WebOrderTorikomi(); });
+            guard(keyHandlerName(), [&] { prs_WebOrderTorikomi(); });
         else if (caption == QStringLiteral("05 取込み") && m_orderTorikomi)
-            guard(QStringLiteral("prs_OrderDosuTorikomi"), [&] { prs_OrderDosuTorikomi(); });
+            guard(keyHandlerName(), [&] { prs_OrderDosuTorikomi(); });
         else if (caption == QStringLiteral("05 行内略"))
-            guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
+            guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); }, ProcKind::Function);
         break;
     case 6:
         addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
@@ -439,15 +443,15 @@ void CustEntryF6::keyClick(int key)
         break;
     case 9:
         if (caption == kKey9Picture)
-            guard(QStringLiteral("prs_PicSlt"), [&] { prs_PicSlt(); });
+            guard(QStringLiteral("prs_PicSlt"), [&] { prs_PicSlt(); }, ProcKind::Sub);
         else if (caption == kKey9)
-            guard(QStringLiteral("prs_ItemSame"), [&] { prs_ItemSame(); });
+            guard(QStringLiteral("prs_ItemSame"), [&] { prs_ItemSame(); }, ProcKind::Function);
         break;
     case 10:
         if (caption == kKey10Pictures)
-            guard(QStringLiteral("prs_PicHis"), [&] { prs_PicHis(); });
+            guard(QStringLiteral("prs_PicHis"), [&] { prs_PicHis(); }, ProcKind::Sub);
         else if (m.pulg_SyoriKBN != kbn_Sansyo && caption == kKey10)
-            guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); });
+            guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); }, ProcKind::Function);
         break;
     case 12:
         exitKey();
@@ -459,7 +463,11 @@ void CustEntryF6::keyClick(int key)
 
 bool CustEntryF6::prf_Exit()
 {
-    if (!leaveAsked([this] { m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY()); }))
+    // Leaving drops the examinations' changes and the order taken on them.
+    if (!leaveAsked([this] {
+            m.puob_CustStore->GetGlass(m.puob_CustStore->UNIQUE_KEY());
+            m.puob_HistoryOrder[0].reset();
+        }))
         return false;
     if (m_genbutsu)
         goodsPictures().ClearHistory();
@@ -565,8 +573,13 @@ void CustEntryF6::prs_Delete()
         c.setDENPYO_NO(QString());
         c.setLYRA_KEY(QString());
     }
-    if (!exam->YOBI3().isEmpty() && exam->YOBI3() == c.JPEG_PATH())
+    // The customer's face picture was this examination's: the customer
+    // form no longer shows it as the customer's.
+    if (!exam->YOBI3().isEmpty() && exam->YOBI3() == c.JPEG_PATH()) {
         c.setJPEG_PATH(QString());
+        if (auto* owner = qobject_cast<CustEntryF1*>(parentForm()))
+            owner->clearPictureTag();
+    }
     // The sale of the examination goes with it.
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO());
     c.GLASS()->Remove(p);
@@ -575,7 +588,7 @@ void CustEntryF6::prs_Delete()
     const int n = c.GLASS()->Count();
     c.setGlassCurrentPage(pageAfterDelete(p, n));
     if (n == 0)
-        m_facePicReset = true;
+        m_memory.facePicReset = true;
     prs_SetDisplay();
 }
 
@@ -680,7 +693,7 @@ void CustEntryF6::prs_SetDisplay()
         grd_Dosu->setTextMatrix(row, cSightRL, l->SIGHT(3));
     }
     if (picturesOn())
-        guard(QStringLiteral("prs_PicSet"), [&] { prs_PicSet(); });
+        guard(QStringLiteral("prs_PicSet"), [&] { prs_PicSet(); }, ProcKind::Sub);
     prs_FuncKeyEnabled();
 }
 
@@ -693,6 +706,22 @@ void CustEntryF6::prs_GetDisplay()
             return;
         c.setGlassCurrentPage(c.GLASS()->Count());
         startExam(*exam);
+        // The first examination takes the customer's face picture, unless
+        // the examination that held it was just deleted.
+        if (m.puob_SysParm && m.puob_SysParm->RenkeiLyra()) {
+            if (m_memory.facePicReset) {
+                m_memory.facePicReset = false;
+            } else if (auto* owner = qobject_cast<CustEntryF1*>(parentForm())) {
+                exam->setYOBI3(owner->pictureTag());
+                exam->setChangeDataFLG(true);
+            }
+        }
+        if (picturesOn()) {
+            if (!m.puob_JasperC1)
+                goodsPictures();
+            else
+                m.puob_JasperC1->AddHistory(1);
+        }
     }
     const auto exam = shownExam();
     if (!exam)
@@ -1084,7 +1113,7 @@ void CustEntryF6::prs_PicSlt()
     imgFacePic->setPixmap(picture);
     imgFacePic->setProperty("file", file);
     chosen->setChangeDataFLG(true);
-    m_facePicReset = false;
+    m_memory.facePicReset = false;
     auto& c = *m.puob_CustStore;
     if (!c.LYRA_KEY().isEmpty())
         m_memory.savedLyraKey = c.LYRA_KEY();
@@ -1252,10 +1281,19 @@ void CustEntryF6::prs_DosuFuncKeySet(QWidget* editor)
     const bool acuity = col == cSight || col == cSightRL;
     keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
     enableKey(5, !acuity);
-    if (isLeftRow(editor->property("editRow").toInt())) {
+    const bool left = isLeftRow(editor->property("editRow").toInt());
+    // With goods pictures, keys 9 and 10 copy from the right eye on a
+    // left-eye row and are the picture keys elsewhere.
+    if (m_genbutsu) {
+        keyBar()->setButtonCaption(9, left ? m_key9Caption : kKey9Picture);
+        keyBar()->setButtonCaption(10, left ? m_key10Caption : kKey10Pictures);
+    }
+    if (left) {
         enableKey(9, true);
         if (!acuity)
             enableKey(10, true);
+        else if (m_genbutsu)
+            enableKey(10, false);
     }
 }
 
@@ -1275,6 +1313,11 @@ void CustEntryF6::gotFocus(QWidget* field)
     if (field == txt_DenpyoNO) {
         slipFieldFocus(txt_DenpyoNO, true);
         return;
+    }
+    // In the quality guarantee ID, keys 9 and 10 are the copy keys again.
+    if (field == txt_LensColor[2] && m_genbutsu) {
+        keyBar()->setButtonCaption(9, m_key9Caption);
+        keyBar()->setButtonCaption(10, m_key10Caption);
     }
     if (isCodeField(field)) {
         // The look-up key for the code fields.
@@ -1307,6 +1350,16 @@ void CustEntryF6::lostFocus(QWidget* field)
     }
     if (field == ocx_Uriage) {
         goodsFocus(false);
+        return;
+    }
+    if (field == txt_LensColor[2]) {
+        if (m_genbutsu) {
+            keyBar()->setButtonCaption(9, kKey9Picture);
+            keyBar()->setButtonCaption(10, kKey10Pictures);
+        } else {
+            enableKey(9, false);
+            enableKey(10, false);
+        }
         return;
     }
     if (field == txt_Noudo[1] || field == txt_NoudoUd[1]) {

@@ -126,7 +126,6 @@ private:
     bool m_busy = false;
     // The last examination was deleted (its face picture goes with it);
     // choosing a picture clears it.
-    bool m_facePicReset = false;
     // The face-picture system, held until it hands over no picture.
     std::shared_ptr<Outside::CLYRA_IF> m_lyra;
     // The re-order and picture history components, made at their first use.

@@ -372,31 +372,31 @@ void CustEntryF7::keyClick(int key)
         break;
     case 3:
         if (reference)
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(0); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(0); }, ProcKind::Function);
         else if (caption == kDeleteLine)
-            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); }, ProcKind::Function);
         else
-            guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); });
+            guard(QStringLiteral("prs_Delete"), [&] { prs_Delete(); }, ProcKind::Function);
         break;
     case 4:
         if (reference)
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(1); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(1); }, ProcKind::Function);
         else if (caption == kPicker || caption == kLookUp)
-            guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); });
+            guard(QStringLiteral("prs_Sansyo"), [&] { prs_Sansyo(); }, ProcKind::Function);
         else
-            guard(QStringLiteral("prf_SaiTehai"), [&] { prf_SaiTehai(); });
+            guard(QStringLiteral("prf_SaiTehai"), [&] { prf_SaiTehai(); }, ProcKind::Function);
         break;
     case 5:
         if (reference)
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(2); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(2); }, ProcKind::Function);
         else if (caption == kImport)
-            guard(QStringLiteral("prs_GetOrder"), [&] { prs_GetOrder(); });
+            guard(keyHandlerName(), [&] { prs_GetOrder(); });
         else
-            guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); });
+            guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); }, ProcKind::Function);
         break;
     case 6:
         if (reference)
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(3); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(3); }, ProcKind::Function);
         else
             addKey(caption, ocx_Uriage, [this] { prs_AddHistory(); });
         break;
@@ -406,12 +406,12 @@ void CustEntryF7::keyClick(int key)
         break;
     case 9:
         if (reference)
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(6); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(6); }, ProcKind::Function);
         else
-            guard(QStringLiteral("prs_ItemSame"), [&] { prs_ItemSame(); });
+            guard(QStringLiteral("prs_ItemSame"), [&] { prs_ItemSame(); }, ProcKind::Function);
         break;
     case 10:
-        guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); });
+        guard(QStringLiteral("prs_LineSame"), [&] { prs_LineSame(); }, ProcKind::Function);
         break;
     case 12:
         exitKey();
@@ -442,7 +442,7 @@ void CustEntryF7::prs_KenganSansyo(int kind)
             viewer.setUniqueKey_C(m.puob_CustStore->UniqueKey());
             viewer.setKind_C(qint16(kind));
             viewer.ShowModal();
-        });
+        }, ProcKind::Function);
     });
 }
 
@@ -954,10 +954,14 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
 // ---- checks ---------------------------------------------------------------------
 
 // Every value the screen holds passes its field's check before the record
-// takes it: a value out of range, not a number or off its step stops here
-// with the field's own message, so none is stored empty behind the clerk.
+// takes it: a value out of range or not a number stops here with the
+// field's own message, so none is stored empty behind the clerk. A value
+// off its step (a power of 1.30) shows its message and is kept.
 qint32 CustEntryF7::prf_InputCheck()
 {
+    const auto refused = [](qint32 answer) {
+        return answer == InputFieldCtl::ERR_LIMIT || answer == InputFieldCtl::ERR_NUMERIC;
+    };
     if (examDateRefused(txt_KenganDate))
         return -1;
     const QString store = txt_ToriTenpoCD.code->text().trimmed();
@@ -970,17 +974,17 @@ qint32 CustEntryF7::prf_InputCheck()
         return -1;
     for (int i = 1; i <= 2; ++i)
         for (Field* f : {txt_HK[i], txt_VK[i], txt_LensAX[i]})
-            if (f->InputCheck() < 0) {
+            if (refused(f->InputCheck())) {
                 focusOn(f);
                 return -1;
             }
     for (int i = 1; i <= 3; ++i)
-        if (txt_NomalSight[i]->InputCheck() < 0) {
+        if (refused(txt_NomalSight[i]->InputCheck())) {
             focusOn(txt_NomalSight[i]);
             return -1;
         }
     if (Field* e = activeEditor()) {
-        if (e->InputCheck() < 0) {
+        if (refused(e->InputCheck())) {
             e->TextHanten();
             return -1;
         }
@@ -989,7 +993,7 @@ qint32 CustEntryF7::prf_InputCheck()
     }
     if (!gridValuesPass({std::begin(kValueCols), std::end(kValueCols)}, [this](int col) { return m_editor[col]; },
                         [](const QString& cell) { return !cell.trimmed().isEmpty(); },
-                        [](Field* e, int) { return e->InputCheck(); }, prbl_Processing))
+                        [&refused](Field* e, int) { return refused(e->InputCheck()) ? -1 : 0; }, prbl_Processing))
         return -1;
     const QString remarks = txt_Remarks->text().trimmed();
     txt_Remarks->setText(Common::LenB(remarks) > 100 ? Common::LeftB(remarks, 100) : remarks);

@@ -184,16 +184,16 @@ void CustEntryF8::keyClick(int key)
         break;
     case 3:
         if (caption == QStringLiteral("03 行削除"))
-            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); });
+            guard(QStringLiteral("prs_DeleteLine"), [&] { deleteGoodsLine(ocx_Uriage); }, ProcKind::Function);
         else
-            guard(QStringLiteral("prs_DeleteHistory"), [&] { prs_DeleteHistory(); });
+            guard(QStringLiteral("prs_DeleteHistory"), [&] { prs_DeleteHistory(); }, ProcKind::Function);
         break;
     case 4: {
         // The history list of the slip number field shows the chosen page
         // once the page shown has been taken back, as a page move does.
         QWidget* a = activeControl();
         if (a == txt_DenpyoNO) {
-            guard(QStringLiteral("prs_Sansyo"), [&] {
+            guard(keyHandlerName(), [&] {
                 pickHistoryPage(3, m.puob_CustStore->URIAGE_OTHER()->Count(),
                                 [this](int page) { prs_MoveHistoryTo(page); });
             });
@@ -214,7 +214,7 @@ void CustEntryF8::keyClick(int key)
         break;
     case 9:
         if (reference())
-            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(6); });
+            guard(QStringLiteral("prs_KenganSansyo"), [&] { prs_KenganSansyo(6); }, ProcKind::Function);
         break;
     case 12:
         exitKey();
@@ -254,7 +254,7 @@ void CustEntryF8::prs_KenganSansyo(qint32 kind)
     QTimer::singleShot(0, this, [this, kind] {
         guard(QStringLiteral("prs_KenganSansyo"), [&] {
             showEyeglassViewer(qint16(kind), 1);
-        });
+        }, ProcKind::Function);
     });
 }
 

@@ -16,6 +16,10 @@ struct GlassHistoryMemory {
     // chosen for an examination; it comes back when the last imported
     // picture of the history goes. Cleared with the flag above.
     QString savedLyraKey;
+    // The last examination was deleted: a first examination made again
+    // does not take the customer form's picture. Cleared when a picture is
+    // chosen for an examination.
+    bool facePicReset = false;
 };
 
 } // namespace CustEntryLib

@@ -47,6 +47,7 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
 {
     setWindowTitle(kHistoryTitle);
     keyBar()->setGyoumu(kHistoryTitle);
+    setKeyHandlerName(QStringLiteral("ocx_Toolbar_KeyClick"));
     QFont f(QStringLiteral("IPAGothic"));
     f.setPointSize(10);
     setFont(f);
@@ -123,7 +124,7 @@ Outside::AgateC1* HistoryFormBase::addIn() const
 void HistoryFormBase::exitKey()
 {
     bool leave = false;
-    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
+    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); }, ProcKind::Function);
     if (!leave)
         return;
     if (Outside::AgateC1* a = addIn())
@@ -260,6 +261,8 @@ void HistoryFormBase::followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::fun
 
 void HistoryFormBase::ShowOver(QWidget* parentForm)
 {
+    if (parentForm)
+        m_parentForm = parentForm;
     if (!m_loaded) {
         m_loaded = true;
         m_closing = false;
@@ -428,7 +431,7 @@ void HistoryFormBase::closeEvent(QCloseEvent* event)
     if (m_closing)
         return;
     bool leave = false;
-    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); });
+    guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); }, ProcKind::Function);
     if (leave)
         unloadWith(m_return);
 }
@@ -601,7 +604,7 @@ void HistoryFormBase::updateKey(CustSalesCtl::CustSalesU1* sales, const std::fun
     enableKey(1, false);
     sales->Kakutei();
     setReturn(10);
-    guard(QStringLiteral("prs_Update"), update);
+    guard(QStringLiteral("prs_Update"), update, ProcKind::Function);
 }
 
 void HistoryFormBase::addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales,
@@ -610,12 +613,12 @@ void HistoryFormBase::addKey(const QString& caption, CustSalesCtl::CustSalesU1* 
     if (caption == QStringLiteral("06 行追加"))
         sales->AddLine();
     else
-        guard(QStringLiteral("prs_AddHistory"), addHistory);
+        guard(QStringLiteral("prs_AddHistory"), addHistory, ProcKind::Function);
 }
 
 void HistoryFormBase::moveKey(int key, const std::function<void(int direction)>& move)
 {
-    guard(QStringLiteral("prs_MoveHistory"), [&] { move(key == 7 ? 0 : 1); });
+    guard(QStringLiteral("prs_MoveHistory"), [&] { move(key == 7 ? 0 : 1); }, ProcKind::Function);
 }
 
 int HistoryFormBase::customerStoreNo() const

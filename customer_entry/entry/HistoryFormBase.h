@@ -12,6 +12,7 @@
 #include "CustEntryH1.h"
 #include "Screen.h"
 
+#include <QPointer>
 #include <QRect>
 
 #include <array>
@@ -47,6 +48,8 @@ public:
     // Loads the form the first time, then shows and activates it over the
     // customer form.
     void ShowOver(QWidget* parentForm);
+    // The customer form this one was last shown over (null before).
+    QWidget* parentForm() const { return m_parentForm; }
     // Length of the input lock after an activation (1000 ms); a test that
     // ends the lock itself sets a length it cannot reach.
     static void setInputLockInterval(int ms);
@@ -341,6 +344,7 @@ protected:
     const qint16 m_addInKind;
 
 private:
+    QPointer<QWidget> m_parentForm;
     void tabClicked(int index);
     void lockEnds();
 

@@ -170,6 +170,13 @@ public:
     virtual void ClearHistory() = 0;
     // 0 a picture was chosen (set into the examination shown).
     virtual qint32 Show_List() = 0;
+    // At the customer save, inside its transaction: brings the picture
+    // names of the customer's examinations (YOBI3) in line with the key
+    // saved.
+    virtual void ModifyJPGName() {}
+    // At the customer save, before the commit: stores the pictures of the
+    // examinations; anything but 0 undoes the save.
+    virtual qint32 CopyJpgFile() { return 0; }
 };
 
 // The face-picture system.

@@ -19,7 +19,7 @@ Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* pa
     m_keys->setObjectName(QStringLiteral("Func"));
     m_keys->setGeometry(0, 0, width(), m_keys->sizeHint().height());
     connect(m_keys, &FuncKeyBar::KeyClick, this,
-            [this](int key) { guard(QStringLiteral("Func_KeyClick"), [&] { keyClick(key); }); });
+            [this](int key) { guard(m_keyHandler, [&] { keyClick(key); }); });
     connect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
 }
 

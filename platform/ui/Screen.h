@@ -86,12 +86,21 @@ public:
     // Gives a control the focus (no-op when it cannot take it).
     static void focusOn(QWidget* control);
 
-    // Runs f under the screen's guard; the procedure names it in the box.
+    // The kind of procedure an error box names after the procedure:
+    // "CustEntryF7:prs_Update Function", "CustEntryF7:tab_Control_Click Event".
+    using ProcKind = Runtime::ProcKind;
+
+    // Runs f under the screen's guard; the procedure and its kind name it
+    // in the box (an event handler unless told otherwise).
     template <class F>
-    bool guard(const QString& procedure, F&& f)
+    bool guard(const QString& procedure, F&& f, ProcKind kind = ProcKind::Event)
     {
-        return Runtime::Guard(objectName(), procedure, std::forward<F>(f));
+        return Runtime::Guard(objectName(), procedure, std::forward<F>(f), kind);
     }
+    // The name of the function-key handler in the error box
+    // ("Func_KeyClick" unless the screen names its own).
+    void setKeyHandlerName(const QString& name) { m_keyHandler = name; }
+    QString keyHandlerName() const { return m_keyHandler; }
     // Connects a signal to a guarded handler of the screen.
     template <class Sender, class Signal, class F>
     void on(Sender* sender, Signal signal, const QString& procedure, F f)
@@ -115,6 +124,7 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
 
     FuncKeyBar* m_keys;
+    QString m_keyHandler = QStringLiteral("Func_KeyClick");
     QList<QPointer<QWidget>> m_order;
     QPointer<QWidget> m_last;
     // The field that had the focus when a window over the screen took it.

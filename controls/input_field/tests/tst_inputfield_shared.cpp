@@ -10,6 +10,11 @@
 #include "InputFieldU3.h"
 #include "InputFieldU4.h"
 #include "InputFieldU5.h"
+#include "InputFieldP1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 
 #include <QtTest>
 
@@ -22,6 +27,9 @@ class tst_InputFieldShared : public QObject {
 private slots:
     void disabledThroughQWidget_data();
     void disabledThroughQWidget();
+    void propertyPageWritesTheFirstFieldOnly();
+    void propertyPageReadsByName_data();
+    void propertyPageReadsByName();
 };
 
 namespace {
@@ -90,6 +98,75 @@ void tst_InputFieldShared::disabledThroughQWidget()
     case 4: runDisabledThroughQWidget<InputFieldU4>(); break;
     case 5: runDisabledThroughQWidget<InputFieldU5>(); break;
     }
+}
+
+// Two text fields selected: the page shows the first, and what the user
+// changes there reaches the first field only.
+void tst_InputFieldShared::propertyPageWritesTheFirstFieldOnly()
+{
+    InputFieldU1 first, second;
+    first.setPusbKeyDelFlg(2);
+    InputFieldP1 page;
+    QCOMPARE(page.windowTitle(), QStringLiteral("InputFieldP1"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.SelectionChanged({&first, &second});
+    QCOMPARE(page.cmb_PusbKeyDelFlg->currentText(), QStringLiteral("SHIFTキー"));
+    QVERIFY(page.Opt_iImeEisuu0->isChecked());
+    QVERIFY(!page.Changed());
+
+    page.chkReadOnly->setFocus();
+    QTest::keyClick(page.chkReadOnly, Qt::Key_Space);
+    QVERIFY(page.Changed());
+    page.chk_EnterSendTabKey->setFocus();
+    QTest::keyClick(page.chk_EnterSendTabKey, Qt::Key_Space);
+    page.cmb_PusbKeyDelFlg->setFocus();
+    QTest::keyClick(page.cmb_PusbKeyDelFlg, Qt::Key_Down);
+    page.Opt_iImeEisuu2->setFocus();
+    QTest::keyClick(page.Opt_iImeEisuu2, Qt::Key_Space);
+    QVERIFY(page.Opt_iImeEisuu2->isChecked());
+    page.ApplyChanges();
+    QVERIFY(!page.Changed());
+
+    QVERIFY(first.ReadOnly());
+    QCOMPARE(first.EnterSendTabKey(), -1);
+    QCOMPARE(first.PusbKeyDelFlg(), 3);
+    QCOMPARE(first.iImeEisuu(), 2);
+    QVERIFY(!second.ReadOnly());
+    QCOMPARE(second.EnterSendTabKey(), 0);
+    QCOMPARE(second.PusbKeyDelFlg(), 0);
+    QCOMPARE(second.iImeEisuu(), 0);
+}
+
+void tst_InputFieldShared::propertyPageReadsByName_data()
+{
+    QTest::addColumn<QVariant>("ime");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("1") << QVariant(1) << "Opt_iImeEisuu1";
+    QTest::newRow("2") << QVariant(2) << "Opt_iImeEisuu2";
+    QTest::newRow("5") << QVariant(5) << "Opt_iImeEisuu0";
+    QTest::newRow("none") << QVariant() << "Opt_iImeEisuu0";
+}
+
+// Whatever the control, its values are taken by property name; a value
+// outside the choices selects the first.
+void tst_InputFieldShared::propertyPageReadsByName()
+{
+    QFETCH(QVariant, ime);
+    QFETCH(QString, option);
+    QObject control;
+    control.setProperty("ReadOnly", true);
+    control.setProperty("PusbKeyDelFlg", 7);
+    if (ime.isValid())
+        control.setProperty("iImeEisuu", ime);
+    InputFieldP1 page;
+    page.Opt_iImeEisuu2->setChecked(true);
+    page.cmb_PusbKeyDelFlg->setCurrentIndex(2);
+    page.SelectionChanged({&control});
+    QVERIFY(page.findChild<QRadioButton*>(option)->isChecked());
+    QVERIFY(page.chkReadOnly->isChecked());
+    QVERIFY(!page.chk_EnterSendTabKey->isChecked());
+    QCOMPARE(page.cmb_PusbKeyDelFlg->currentIndex(), 0);
 }
 
 QTEST_MAIN(tst_InputFieldShared)

@@ -33,6 +33,8 @@ private slots:
     void aMergeOfSentCustomersGoesOutWithTheNextSend();
     void aPictureOfAnyNameNeverStopsTheExchange_data() { ShopTest::addEngineRows(); }
     void aPictureOfAnyNameNeverStopsTheExchange();
+    void addinDataGoesWithTheDeletedCustomer_data() { ShopTest::addEngineRows(); }
+    void addinDataGoesWithTheDeletedCustomer();
 };
 
 void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
@@ -375,6 +377,40 @@ void tst_CustSend::aPictureOfAnyNameNeverStopsTheExchange()
     QVERIFY(QFileInfo::exists(chain.pictureFile(QStringLiteral("002"), QStringLiteral("001\\1001_001"))));
     QCOMPARE(QDir(chain.folder(QStringLiteral("shop002/Dat/JPG"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("001")});
+}
+
+// With the add-in switch on at the receiving shop, a customer head office
+// deleted is marked deleted in the add-in's customer table too, and one
+// removed for good loses every add-in row; other customers keep theirs.
+void tst_CustSend::addinDataGoesWithTheDeletedCustomer()
+{
+    CHAIN(chain);
+    Ado::Connection& b = chain.b->connection();
+    b.Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (1090, '1')"));
+    for (qint64 key : {1001, 1002, 1003})
+        chain.save(QStringLiteral("001"), key, int(key - 1000));
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE")), 3L);
+    for (qint64 key : {1001, 1002, 1003}) {
+        b.Execute(QStringLiteral("Insert Into MizarADD.Pelion.ACSTM (UNIQUE_KEY, DATA_FLG) Values (%1, 0)").arg(key));
+        for (const char* t : {"AGLASBS", "ACNTBS", "AOTSALE", "ASALE", "APURHSTH", "ARANKHIS", "AREALIZE", "AAFTFCHK", "ADMMNG"})
+            b.Execute(QStringLiteral("Insert Into MizarADD.Pelion.%1 (UNIQUE_KEY) Values (%2)").arg(QLatin1String(t)).arg(key));
+    }
+
+    chain.remove(QStringLiteral("001"), 1001);
+    chain.purge(QStringLiteral("001"), 1002);
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(chain.receive(QStringLiteral("002")), qint16(0));
+    QCOMPARE(scalar(b, QStringLiteral("Select CUBS_DATA_FLG From CBASE Where CUBS_UNIQUE_KEY = 1001")), QStringLiteral("2"));
+    QCOMPARE(scalar(b, QStringLiteral("Select DATA_FLG From ACSTM Where UNIQUE_KEY = 1001")), QStringLiteral("2"));
+    QCOMPARE(scalar(b, QStringLiteral("Select DATA_FLG From ACSTM Where UNIQUE_KEY = 1003")), QStringLiteral("0"));
+    for (const char* t : {"ACSTM", "AGLASBS", "ACNTBS", "AOTSALE", "ASALE", "APURHSTH", "ARANKHIS", "AREALIZE", "AAFTFCHK", "ADMMNG"}) {
+        QCOMPARE(chain.rows(*chain.b, QLatin1String(t), QStringLiteral("UNIQUE_KEY = 1002")), 0L);
+        QCOMPARE(chain.rows(*chain.b, QLatin1String(t), QStringLiteral("UNIQUE_KEY In (1001, 1003)")), 2L);
+    }
+    QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1002")), 0L);
+    QCOMPARE(chain.msgs.Count(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_CustSend)

@@ -123,6 +123,8 @@ private slots:
     void prescriptionPagesAndSave();
     void refusedValuesStopTheSave_data();
     void refusedValuesStopTheSave();
+    void powerOffTheStepIsShownAndKept_data() { ShopTest::addEngineRows(); }
+    void powerOffTheStepIsShownAndKept();
     void linesStandUnderTheirKind();
     void slipNumberTakesTheSale();
     void orderImportAndReOrder();
@@ -296,15 +298,13 @@ void tst_CustContacts::refusedValuesStopTheSave_data()
     QTest::addColumn<QString>("field");      // where the clerk types
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stopsIn");    // the field that has the focus after the refusal
-    QTest::newRow("stored power off the quarter step") << "sqlite" << "1.30" << QString() << QString()
-                                                       << "txt_P";
     QTest::newRow("keratometry not a number") << "sqlite" << "NULL" << "txt_HK_1" << "7..8" << "txt_HK_1";
     QTest::newRow("grid cell not a number") << "sqlite" << "NULL" << "grd_Dosu" << "1..2"
                                             << "txt_ContactSight";
 }
 
-// A value its field refuses (off the step, not a number) stops the save
-// with the field's message, as an out-of-range one does; nothing is saved.
+// A value its field refuses (not a number) stops the save with the field's
+// message, as an out-of-range one does; nothing is saved.
 void tst_CustContacts::refusedValuesStopTheSave()
 {
     SHOP_TEST_DB(db);
@@ -335,6 +335,37 @@ void tst_CustContacts::refusedValuesStopTheSave()
     QVERIFY(o.keys->ButtonEnabled(1));
     QVERIFY2(g.hasFocus(stopsIn), qPrintable(g.focusName()));
     QCOMPARE(db->count(QStringLiteral("CCNTDTL"), QStringLiteral("CNT_P_1 IS NOT NULL")), stored == "NULL" ? 0L : 1L);
+}
+
+// A power off the quarter step shows its field's message on the update
+// key, and the save goes on with the value as it stands.
+void tst_CustContacts::powerOffTheStepIsShownAndKept()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("NULL")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    auto* form = qobject_cast<HistoryFormBase*>(o.f7);
+    QVERIFY(form);
+    qint16 returned = -1;
+    QObject::connect(form, &HistoryFormBase::closed, form, [&] { returned = form->FormReturnValue(); });
+    o.grid->setRow(0);
+    o.grid->setCol(7);
+    g.focus(QStringLiteral("grd_Dosu"));
+    g.settle();
+    // The power editor open over row 0, column 7.
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_P")), qPrintable(g.focusName()));
+    g.type(QStringLiteral("1.30"));
+    messages.Clear();
+    g.fkey(1);
+    o.d->settle();
+    QVERIFY(messages.Count() >= 1);
+    QCOMPARE(returned, qint16(10));
+    QCOMPARE(o.ends->size(), 1);
+    QCOMPARE(db->count(QStringLiteral("CCNTDTL"), QStringLiteral("CNT_P_1 = 1.3")), 1L);
 }
 
 // Lines stand under the kind they carry, not by their place: a stored

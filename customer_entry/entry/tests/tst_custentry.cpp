@@ -174,6 +174,58 @@ private:
     const qint32& m_answer;
 };
 
+// The face-picture system: notes each picture asked for and answers from
+// a queue (1 when empty); a picture answered 1 is written where asked.
+class FacePictures : public Outside::CLYRA_IF {
+public:
+    explicit FacePictures(QStringList& calls, QList<qint32>& answers) : m_calls(calls), m_answers(answers) {}
+    qint32 FaceFileOut(const QString& slip, qint32 kind, QString& path) override
+    {
+        m_calls << QStringLiteral("%1 %2 %3").arg(slip).arg(kind).arg(QFileInfo(path).fileName());
+        const qint32 answer = m_answers.isEmpty() ? 1 : m_answers.takeFirst();
+        QFile f(path);
+        if (answer == 1 && f.open(QIODevice::WriteOnly))
+            f.write("JPG");
+        return answer;
+    }
+    qint32 FaceShow(qint32, double) override { return 1; }
+    QString JournalCustID() override { return {}; }
+    qint32 CustInfoUpdate(double) override { return 1; }
+    qint32 ChangeCustID(double, double) override { return 1; }
+
+private:
+    QStringList& m_calls;
+    QList<qint32>& m_answers;
+};
+
+// The goods-picture component at the save: notes each call and answers
+// the picture copy as the test tells it.
+class SavePictures : public Outside::JasperC1 {
+public:
+    SavePictures(QStringList& calls, const qint32& copyAnswer) : m_calls(calls), m_copyAnswer(copyAnswer) {}
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override { return {}; }
+    void AddHistory(qint32) override {}
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override { return 1; }
+    void ModifyJPGName() override
+    {
+        const bool inSave = CustBase && CustBase->DBCon() && CustBase->DBCon()->InTransaction();
+        m_calls << (inSave ? QStringLiteral("modify in") : QStringLiteral("modify out"));
+    }
+    qint32 CopyJpgFile() override
+    {
+        m_calls << QStringLiteral("copy");
+        return m_copyAnswer;
+    }
+
+private:
+    QStringList& m_calls;
+    const qint32& m_copyAnswer;
+};
+
 struct Terminal {
     Terminal(const ShopTest::TestDb& db, const QString& postal, const QString& name = QStringLiteral("T1"))
         : entry(db.connectionString(), std::make_unique<Outside::RecordLock>(
@@ -237,6 +289,8 @@ private slots:
     void kanaCheckedOnLeaving();
     void remarksRefuseBytesPastTheLimit();
     void lenByteCountsShiftJisBytes();
+    void picturesOfTheSaveThroughTheirSystems_data() { ShopTest::addEngineRows(); }
+    void picturesOfTheSaveThroughTheirSystems();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -903,6 +957,10 @@ void tst_CustEntry::picturesGoWithTheSave()
     m_settings->set(QStringLiteral("PictureRoot"), root.path());
     Ado::Connection& cn = db->connection();
     Platform::ScriptedMessageService messages;
+    QStringList faces;
+    QList<qint32> faceAnswers;
+    Outside::ScopedRegistration<Outside::CLYRA_IF> face(
+        Outside::kCLYRA_IF, [&] { return std::make_shared<FacePictures>(faces, faceAnswers); });
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     typeNewCustomer(t, QStringLiteral("ｶﾄｳ ﾒｸﾞﾐ"), QStringLiteral("加藤　恵"));
@@ -1593,6 +1651,77 @@ void tst_CustEntry::hardCopyPrintsTheScreen()
     QVERIFY(pdf.readAll().startsWith("%PDF"));
     d.fkey(12);
     QCOMPARE(t.ends.size(), 1);
+}
+
+// With goods pictures on, the save has the face-picture system write each
+// work picture of an examination with a slip (a refusal is reported and the
+// next goes on), lets the goods-picture component rename and copy inside
+// the transaction (a failed copy undoes the save), and a face picture still
+// named by a slip number takes the newest examination's picture.
+void tst_CustEntry::picturesOfTheSaveThroughTheirSystems()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1280, 'genbutsu', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_KANA_MEI, "
+                              "CUBS_CUSTOM_MEI, CUBS_SEX, CUBS_JPG_PATH) VALUES ('012', 1200000001, 0, 'ｶﾄｳ ﾒｸﾞﾐ', "
+                              "'加藤　恵', 2, '0120000000001')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_INQ_NO, GLS_YOBI3) VALUES ('012', 1200000001, 1, '2026/12/01', '0120000000009', "
+                              "'202612\\1200000001_001')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_INQ_NO) VALUES ('012', 1200000001, 2, '2026/12/13', '0120000000010')"));
+    const QDir work(root.filePath(QStringLiteral("WorkJPG/202612")));
+    QVERIFY(work.mkpath(QStringLiteral(".")));
+    for (const char* name : {"1200000001_001.JPG", "1200000001_002.JPG"}) {
+        QFile f(work.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QStringList faces, pictures;
+    QList<qint32> faceAnswers{2};
+    qint32 copyAnswer = 1;
+    Outside::ScopedRegistration<Outside::CLYRA_IF> face(
+        Outside::kCLYRA_IF, [&] { return std::make_shared<FacePictures>(faces, faceAnswers); });
+    Outside::ScopedRegistration<Outside::JasperC1> goods(
+        Outside::kJasperC1, [&] { return std::make_shared<SavePictures>(pictures, copyAnswer); });
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const auto jpgPath = [&cn] {
+        return row(cn, QStringLiteral("SELECT CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = 1200000001"));
+    };
+
+    // The first picture is refused and the second still written; the copy
+    // fails: the error box, nothing saved, the form open.
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(faces, (QStringList{"0120000000009 30 1200000001_001.JPG", "0120000000010 30 1200000001_002.JPG"}));
+    QCOMPARE(messages.Codes(), QStringList{"20038"});
+    QCOMPARE(messages.Count(), 2);
+    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(pictures, (QStringList{"modify in", "copy"}));
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(jpgPath(), QStringLiteral("0120000000001"));
+    QVERIFY(work.exists(QStringLiteral("1200000001_001.JPG")));
+
+    // Saved: one rename and one copy again; the slip-number picture name
+    // takes the picture of the newest examination that has one.
+    copyAnswer = 0;
+    pictures.clear();
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(pictures, (QStringList{"modify in", "copy"}));
+    QCOMPARE(jpgPath(), QStringLiteral("202612\\1200000001_001"));
+    QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000001_001.JPG"))));
+    QVERIFY(!work.exists(QStringLiteral("1200000001_001.JPG")));
 }
 
 QTEST_MAIN(tst_CustEntry)

@@ -11,6 +11,7 @@
 #include "CustEntryC1.h"
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
+#include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "Factory.h"
 #include "MalachiteC1.h"
@@ -92,6 +93,29 @@ QWidget* openHistory(CustEntryC1& entry, int tab, const QString& form)
     return f;
 }
 
+// The order data: one order for every history, and what the customer save
+// hands it noted.
+class RecordedOrder : public Outside::HistoryOrderObj {
+public:
+    explicit RecordedOrder(QStringList& saved) : m_saved(saved) {}
+    bool Blocked() override { return false; }
+    qint16 Fetch(qint16 kind) override { return kind == 1 ? 0 : 2; }
+    QString Cylinder(int) const override { return {}; }
+    QString Axis(int) const override { return {}; }
+    QString Addition(int) const override { return {}; }
+    QString BaseCurve(int) const override { return {}; }
+    QString Power(int) const override { return {}; }
+    QString Size(int) const override { return {}; }
+    QString Sphere(int eye) const override { return eye == 1 ? QStringLiteral("-2.25") : QStringLiteral("-2.50"); }
+    qint32 SaveOrder() override
+    {
+        m_saved << QString::number(HistoryNo);
+        return 0;
+    }
+
+private:
+    QStringList& m_saved;
+};
 
 } // namespace
 
@@ -117,6 +141,11 @@ private slots:
     void byteLimitsOfTheTexts();
     void orderImportIntoTheFirstLine_data() { ShopTest::addEngineRows(); }
     void orderImportIntoTheFirstLine();
+    void hardCopyOfTheHistory();
+    void leavingDropsTheOrderTaken_data() { ShopTest::addEngineRows(); }
+    void leavingDropsTheOrderTaken();
+    void keysNineAndTenFollowTheField_data();
+    void keysNineAndTenFollowTheField();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -794,6 +823,141 @@ void tst_CustGlasses::orderImportIntoTheFirstLine()
     const double want[] = {-1.75, -0.5, 180, 1, 2, 7, 32, 30, -1.5};
     for (int i = 0; i < 9; ++i)
         QVERIFY2(rs.Fields(i).Value().toDouble() == want[i], qPrintable(rs.Fields(i).Text()));
+}
+
+// Key 2 prints the history form as the customer form prints itself.
+void tst_CustGlasses::hardCopyOfTheHistory()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    QTemporaryDir out;
+    qputenv("SHOP_PRINT_TO_PDF", out.path().toLocal8Bit());
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    QCOMPARE(f6->findChild<Platform::FuncKeyBar*>()->ButtonCaption(2), QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    g.fkey(2);
+    g.settle();
+    qunsetenv("SHOP_PRINT_TO_PDF");
+    QCOMPARE(QDir(out.path()).entryList({QStringLiteral("*.pdf")}).size(), 1);
+    QCOMPARE(messages.Count(), 0);
+}
+
+// An order taken on the history and then abandoned with the exit key is
+// not saved with the customer.
+void tst_CustGlasses::leavingDropsTheOrderTaken()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
+    addCustomer(cn);
+    QStringList saved;
+    Outside::ScopedRegistration<Outside::HistoryOrderObj> orders(
+        Outside::kHistoryOrderObj, [&saved] { return std::make_shared<RecordedOrder>(saved); });
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(entry.Form());
+    QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("-2.25"));
+    QVERIFY(entry.Module().puob_HistoryOrder[0]);
+    messages.QueueAnswer(6);  // Yes
+    g.fkey(12);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+    QVERIFY(!topLevel(QStringLiteral("CustEntryF6")));
+    QVERIFY(!entry.Module().puob_HistoryOrder[0]);
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(saved, QStringList());
+    QCOMPARE(db->count(QStringLiteral("CGLASBS")), 0L);
+}
+
+void tst_CustGlasses::keysNineAndTenFollowTheField_data()
+{
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("key9");
+    QTest::addColumn<QString>("key10");
+    QTest::addColumn<bool>("key10On");
+    QTest::newRow("pictures, left sphere") << true << 1 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << true;
+    QTest::newRow("pictures, left acuity") << true << 1 << 2 << "txt_Sight" << "09 R項同" << "10 R行同" << false;
+    QTest::newRow("pictures, right sphere") << true << 0 << 6 << "txt_SPH" << "09 画像取込" << "10 画像履歴" << true;
+    QTest::newRow("no pictures, left sphere") << false << 1 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << true;
+}
+
+// With goods pictures on, keys 9 and 10 copy from the right eye on a
+// left-eye row and in the quality guarantee ID, and are the picture keys
+// elsewhere; without them, leaving the ID disables both for good.
+void tst_CustGlasses::keysNineAndTenFollowTheField()
+{
+    QFETCH(bool, pictures);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, editor);
+    QFETCH(QString, key9);
+    QFETCH(QString, key10);
+    QFETCH(bool, key10On);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    if (pictures)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    grid->setRow(row);
+    grid->setCol(col);
+    g.focus(QStringLiteral("grd_Dosu"));
+    g.settle();
+    QVERIFY2(g.hasFocus(editor), qPrintable(g.focusName()));
+    QCOMPARE(grid->Row(), row);
+    QCOMPARE(keys->ButtonCaption(9), key9);
+    QCOMPARE(keys->ButtonCaption(10), key10);
+    QCOMPARE(keys->ButtonEnabled(10), key10On);
+
+    g.focus(QStringLiteral("txt_LensColor_2"));
+    g.settle();
+    QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 R項同"));
+    QCOMPARE(keys->ButtonCaption(10), QStringLiteral("10 R行同"));
+    g.focus(QStringLiteral("txt_Remarks"));
+    g.settle();
+    QCOMPARE(keys->ButtonCaption(9), pictures ? QStringLiteral("09 画像取込") : QStringLiteral("09 R項同"));
+    QCOMPARE(keys->ButtonCaption(10), pictures ? QStringLiteral("10 画像履歴") : QStringLiteral("10 R行同"));
+    QCOMPARE(keys->ButtonEnabled(9), pictures);
+    QCOMPARE(keys->ButtonEnabled(10), pictures);
+    g.focus(QStringLiteral("txt_LensColor_2"));
+    g.settle();
+    QCOMPARE(keys->ButtonEnabled(9), pictures);
+    QCOMPARE(keys->ButtonEnabled(10), pictures);
 }
 
 QTEST_MAIN(tst_CustGlasses)

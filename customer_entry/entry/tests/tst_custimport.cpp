@@ -1316,15 +1316,70 @@ private slots:
         f.fkey(9);
         f.settle();
         QCOMPARE(d.o.calls, QStringList{"show 555"});
-        // The key let go of the face-picture system; the save works
-        // without it and keeps the key the system gave.
+        // The key let go of the face-picture system; the save takes it
+        // again to write the picture into the picture folder, and the
+        // system then learns the customer under its own key.
+        d.o.calls.clear();
         f.fkey(1);
         f.settle();
         QCOMPARE(ends.size(), 1);
+        QVERIFY(d.o.calls.contains(QStringLiteral("face 0120000000001 30 1200000042_001.JPG")));
         QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_001.JPG"))));
         QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY, CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = " +
                                    Ado::Sql::Integer(kKey)),
-                 QStringList{"555|202612\\1200000042_001"});
+                 QStringList{"1200000042|202612\\1200000042_001"});
+    }
+
+    // The first examination made on the eyeglass history takes the face
+    // picture the customer form shows.
+    void firstExaminationTakesTheFacePicture_data() { ShopTest::addEngineRows(); }
+    void firstExaminationTakesTheFacePicture()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        CustEntryF1* form = entry.Form();
+        const QString tag = QStringLiteral("202612\\1200000042_001");
+        QCOMPARE(form->pictureTag(), tag);
+        auto& c = *entry.Module().puob_CustStore;
+        FormDriver f(form);
+        const auto openGlasses = [&]() -> QWidget* {
+            f.key(Qt::Key_PageDown);
+            for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+                f.key(Qt::Key_Right);
+                f.settle();
+            }
+            QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+            if (f6) {
+                QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+                FormDriver(f6).settle();
+            }
+            return f6;
+        };
+        // Leaving the history drops the examination of the slip taken.
+        QWidget* f6 = openGlasses();
+        QVERIFY(f6);
+        msgs.QueueAnswer(6);  // Yes
+        FormDriver(f6).fkey(12);
+        f.settle();
+        QCOMPARE(c.GLASS()->Count(), 0);
+        f6 = openGlasses();
+        QVERIFY(f6);
+        FormDriver(f6).fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT GLS_YOBI3 FROM CGLASBS WHERE GLS_UNIQUE_KEY = " + Ado::Sql::Integer(kKey)),
+                 QStringList{tag});
     }
 
     // After a save with the face-picture system still held, the system

@@ -185,6 +185,15 @@ void tst_Screen::errorInHandlerShowsTheBoxAndTheScreenGoesOn()
     QCOMPARE(msgs.Count(), 2);
     QCOMPARE(msgs.Last().title, QStringLiteral("SampleF1:Func_KeyClick Event"));
     QVERIFY(msgs.Last().text.contains(QStringLiteral("line gone")));
+    // A screen names its own key handler; a procedure guarded as a
+    // function says so.
+    f.setKeyHandlerName(QStringLiteral("ocx_Toolbar_KeyClick"));
+    d.fkey(3);
+    QCOMPARE(msgs.Last().title, QStringLiteral("SampleF1:ocx_Toolbar_KeyClick Event"));
+    QVERIFY(!f.guard(QStringLiteral("prs_Update"), [] { throw Platform::ComError(5, QStringLiteral("x")); },
+                     Platform::Screen::ProcKind::Function));
+    QCOMPARE(msgs.Count(), 4);
+    QCOMPARE(msgs.Last().title, QStringLiteral("SampleF1:prs_Update Function"));
 
     // The screen goes on.
     d.key(Qt::Key_Backspace);

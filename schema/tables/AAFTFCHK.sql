@@ -1,0 +1,8 @@
+-- A table of the add-in database (MizarADD.Pelion.AAFTFCHK), filled by the
+-- add-in components. This system only removes a customer's rows when head
+-- office deletes the customer, so only the customer's key stands here, one
+-- row per customer.
+CREATE TABLE AAFTFCHK (
+    UNIQUE_KEY bigint NOT NULL,
+    CONSTRAINT PK_AAFTFCHK PRIMARY KEY (UNIQUE_KEY)
+);
