@@ -12,6 +12,7 @@
 #include "KeyCodes.h"
 #include "NumericText.h"
 #include "Sjis.h"
+#include "TextGate.h"
 #include "SysCommon.h"
 #include "Transaction.h"
 #include "ErrorReport.h"
@@ -42,12 +43,30 @@ enum GridCol { colName = 0, colText, colMoney, colCode, colKey, colLine, colFlag
 QString moneyText(Currency c) { return Common::Format(c, QStringLiteral("#,##0")); }
 
 // An amount as typed or shown ("1,234", "-500"); empty when it is none.
+// Only a whole number is one: a sign at the start, digits and the
+// separators the screen shows. Text the keys cannot give ("12.5", "1e3")
+// is no amount, rather than an amount rounded or scaled.
 std::optional<Currency> amountOf(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || !Common::IsNumeric(t))
         return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QChar c = t.at(i);
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char(',') &&
+            !(i == 0 && c == QLatin1Char('-')))
+            return std::nullopt;
+    }
     return Currency::Parse(t);
+}
+
+// A text of single-byte digits only.
+bool isDigits(const QString& t)
+{
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return !t.isEmpty();
 }
 
 PettyCashU1* caption(Platform::Screen* s, QWidget* parent, const QString& name, const QString& text, int left,
@@ -160,9 +179,11 @@ void PettyCashF1::buildControls()
 
     setEntryOrder({cmbKbn, txtTanto, txtKamoku, txtTekiyo, txtKingaku});
 
-    // Keys of the fields.
+    // Keys of the fields. A paste, a drop or a commit reaches the amount
+    // through its key filter, and only when all of it passes and fits.
     cmbKbn->installEventFilter(this);
     txtKingaku->installEventFilter(this);
+    InputFieldCtl::TextGate::Put(txtKingaku, InputFieldCtl::PasteRule::whole);
     picKbn->installEventFilter(this);
     picDetail->installEventFilter(this);
     on(txtTanto, &MasterCtlU4::KeyDown, QStringLiteral("txtTanto_KeyDown"), [this](int& keyCode, int) {
@@ -341,8 +362,7 @@ void PettyCashF1::keyClick(int key)
                 prs_MeisaiMode();
         } else if (active == txtKamoku) {
             if (m_uses.LookUp(masterKind(), this) == 0) {
-                txtKamoku->setText(m_uses.Name());
-                lblKamokuCD->setText(m_uses.Code());
+                showUse(m_uses.Name(), m_uses.Code());
                 focusOn(txtTekiyo);
             }
         }
@@ -509,10 +529,21 @@ int PettyCashF1::prf_KamokuCheck()
             msg(QStringLiteral("51011"));
             return -1;
         }
-        txtKamoku->setText(m_uses.Name());
-        lblKamokuCD->setText(m_uses.Code());
+        showUse(m_uses.Name(), m_uses.Code());
+    } else if (isDigits(text) && text != m_kamokuShown) {
+        // More digits than a use code has, and not the name of the use shown:
+        // no use at all (the keys stop at two digits).
+        msg(QStringLiteral("51011"));
+        return -1;
     }
     return 0;
+}
+
+void PettyCashF1::showUse(const QString& name, const QString& code)
+{
+    txtKamoku->setText(name);
+    lblKamokuCD->setText(code);
+    m_kamokuShown = name.trimmed();
 }
 
 int PettyCashF1::prf_KingakuCheck()
@@ -555,10 +586,9 @@ void PettyCashF1::prs_GridEdit()
     const int r = grdDetail->Row();
     if (r < 0 || r >= grdDetail->Rows())
         return;
-    txtKamoku->setText(grdDetail->TextMatrix(r, colName));
+    showUse(grdDetail->TextMatrix(r, colName), grdDetail->TextMatrix(r, colCode));
     txtTekiyo->setText(grdDetail->TextMatrix(r, colText));
     setKingaku(grdDetail->TextMatrix(r, colMoney));
-    lblKamokuCD->setText(grdDetail->TextMatrix(r, colCode));
     prlg_EditRow = r;
     prbl_EditMode = true;
     focusOn(txtKamoku);

@@ -71,6 +71,7 @@ private:
     void prs_GridInit();
     bool prs_MeisaiRead();
     int prf_KamokuCheck();
+    void showUse(const QString& name, const QString& code);
     int prf_KingakuCheck();
     void prs_GridSet(bool editMode, int editRow);
     void prs_GridEdit();
@@ -104,6 +105,7 @@ private:
     int prlg_EditRow = 0;
     QList<Removed> prty_DelLine;
     QString m_kingakuShown;   // the amount text as last put in or accepted from the clerk
+    QString m_kamokuShown;    // the use's name the screen last put into txtKamoku
 };
 
 } // namespace PettyCashApp

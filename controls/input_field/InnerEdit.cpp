@@ -97,7 +97,8 @@ void InnerEdit::applyChar(int ch)
             backspace();
         return;
     case 22:                        // Ctrl+V
-        pasteClipboard();
+        if (!m_owner->innerPaste())
+            pasteClipboard();
         m_owner->innerAfterPaste();
         return;
     case 3:                         // Ctrl+C

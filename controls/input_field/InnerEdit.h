@@ -22,6 +22,9 @@ public:
     virtual void innerKeyUp(int& keyCode, int shift) = 0;
     // Text an input method commits; the owner may shorten or empty it.
     virtual void innerImeCommit(QString& text) = 0;
+    // The clipboard's text for Ctrl+V: true when the owner put it into the
+    // box itself; otherwise the box inserts it whole.
+    virtual bool innerPaste() { return false; }
     // After a paste went into the box.
     virtual void innerAfterPaste() {}
     virtual void innerGotFocus() {}

@@ -4,9 +4,13 @@
 #include "KeyCodes.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "TextGate.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
+
+#include <utility>
 
 namespace InputFieldCtl {
 
@@ -91,17 +95,18 @@ void InputFieldU1::innerKeyPress(int& keyAscii)
             raiseKeyPress(keyAscii);
     } else if (!acceptsChar(m_box->text(), m_box->selLength(), QChar(char16_t(keyAscii)))) {
         keyAscii = 0;
-        Beep();
+        if (!m_typing)
+            Beep();  // a paste or a commit that stops here beeps once or not at all
     } else {
         raiseKeyPress(keyAscii);
     }
     prblChangeStop = false;
 }
 
-void InputFieldU1::innerImeCommit(QString& text)
+// The head of a commit the field takes: held to the same limits as typed
+// keys, never beyond MaxLength bytes, and ending before a control character.
+QString InputFieldU1::admittedCommit(const QString& text) const
 {
-    // Committed text is held to the same limits as typed keys, and never
-    // beyond MaxLength bytes: the longest head that fits goes in.
     QString before = m_box->text();
     const int s = m_box->selStart();
     before.remove(s, m_box->selLength());
@@ -111,7 +116,9 @@ void InputFieldU1::innerImeCommit(QString& text)
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
         const QString one = text.mid(i, n);
         const QChar ch = one.at(0);
-        if (m_iImeEisuu == 1 && (ch.unicode() < 32 || ch.unicode() > 126))
+        if (ch.unicode() < 32 || ch.unicode() == 127)
+            break;
+        if (m_iImeEisuu == 1 && ch.unicode() > 126)
             break;
         if (!acceptsChar(before + accepted, 0, ch))
             break;
@@ -120,9 +127,41 @@ void InputFieldU1::innerImeCommit(QString& text)
         accepted += one;
         i += n;
     }
+    return accepted;
+}
+
+// Text that arrives other than by a typed key goes into the box as typed
+// keys, one character at a time, through the field's filter and the host's
+// key events; it stops where typing would.
+void InputFieldU1::typeIn(const QString& text)
+{
+    const bool wasTyping = std::exchange(m_typing, true);
+    TextGate::Type(m_box, m_box, text, PasteRule::asTyped);
+    m_typing = wasTyping;
+}
+
+void InputFieldU1::innerImeCommit(QString& text)
+{
+    const QString accepted = admittedCommit(text);
     if (accepted.size() < text.size())
         Beep();
-    text = accepted;
+    if (m_typing) {
+        // A character typed as one key (outside the basic plane).
+        text = accepted;
+        return;
+    }
+    // The pre-edit text goes; the committed characters come as keys.
+    QInputMethodEvent clear;
+    QApplication::sendEvent(m_box, &clear);
+    typeIn(accepted);
+    text.clear();
+}
+
+bool InputFieldU1::innerPaste()
+{
+    // The paste check has passed: the clipboard's text goes in as typed.
+    typeIn(QApplication::clipboard()->text());
+    return true;
 }
 
 bool InputFieldU1::prf_PasteCheck() const

@@ -40,6 +40,7 @@ protected:
     void innerKeyDown(int& keyCode, int shift) override;
     void innerKeyPress(int& keyAscii) override;
     void innerImeCommit(QString& text) override;
+    bool innerPaste() override;
     void innerAfterPaste() override;
     void innerGotFocus() override;
     void innerLostFocus() override;
@@ -49,10 +50,13 @@ private:
     bool acceptsChar(const QString& before, int selLength, QChar ch) const;
     void prs_EnterKeyProc() override;
     void cutToMaxLength();
+    QString admittedCommit(const QString& text) const;
+    void typeIn(const QString& text);
 
     int m_iImeEisuu = 0;
     int prinImeMode = -1;
     QString m_passwordChar;
+    bool m_typing = false;  // text going in as typed keys
 };
 
 } // namespace InputFieldCtl

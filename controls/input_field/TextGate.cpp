@@ -1,5 +1,7 @@
 #include "TextGate.h"
 
+#include "Selection.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -117,21 +119,21 @@ bool TextGate::IsReading(const QString& text)
     return !text.isEmpty();
 }
 
-// One character (one or two UTF-16 units) sent to the field as a typed key;
-// true when the field took it.
-bool TextGate::typeOne(const QString& ch)
+namespace {
+
+// One character (one or two UTF-16 units) sent as a typed key to keys,
+// where the field's typed keys arrive; true when the field took it.
+bool typeOne(QLineEdit* field, QWidget* keys, const QString& ch)
 {
-    const QString before = m_field->text();
-    const bool hadSelection = m_field->hasSelectedText();
+    const QString before = field->text();
+    const bool hadSelection = field->hasSelectedText();
     const int key = ch.size() == 1 ? keyOf(ch.at(0)) : int(Qt::Key_unknown);
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
-    QApplication::sendEvent(m_keys, &press);
+    QApplication::sendEvent(keys, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
-    QApplication::sendEvent(m_keys, &release);
-    return m_field->text() != before || (hadSelection && !m_field->hasSelectedText());
+    QApplication::sendEvent(keys, &release);
+    return field->text() != before || (hadSelection && !field->hasSelectedText());
 }
-
-namespace {
 
 // Feeds the units of text one character at a time; a control character is
 // refused without reaching the field.
@@ -165,10 +167,15 @@ bool feed(QLineEdit* field, const QString& text, Feed how, TypeOne typeOne)
 
 bool TextGate::offer(const QString& text, PasteRule rule)
 {
+    return Type(m_field, m_keys, text, rule);
+}
+
+bool TextGate::Type(QLineEdit* field, QWidget* keys, const QString& text, PasteRule rule)
+{
     if (rule == PasteRule::nothing)
         return false;
-    return feed(m_field, text, rule == PasteRule::whole ? Feed::whole : Feed::upToRefusal,
-                [this](const QString& ch) { return typeOne(ch); });
+    return feed(field, text, rule == PasteRule::whole ? Feed::whole : Feed::upToRefusal,
+                [field, keys](const QString& ch) { return typeOne(field, keys, ch); });
 }
 
 void TextGate::paste(const QString& text)
@@ -235,8 +242,8 @@ bool TextGate::eventFilter(QObject* watched, QEvent* event)
         if (m->button() != Qt::MiddleButton)
             return false;
         // The selection paste of X11 follows the paste rule as well.
-        if (QApplication::clipboard()->supportsSelection())
-            paste(QApplication::clipboard()->text(QClipboard::Selection));
+        if (const auto selection = Platform::SelectionText())
+            paste(*selection);
         return true;
     }
     case QEvent::InputMethod: {
@@ -260,7 +267,8 @@ bool TextGate::eventFilter(QObject* watched, QEvent* event)
         QInputMethodEvent clear;
         QApplication::sendEvent(m_field, &clear);
         const Feed how = m_rule == PasteRule::asTyped ? Feed::upToRefusal : Feed::each;
-        const bool taken = feed(m_field, commit, how, [this](const QString& ch) { return typeOne(ch); });
+        const bool taken =
+            feed(m_field, commit, how, [this](const QString& ch) { return typeOne(m_field, m_keys, ch); });
         if (!e->preeditString().isEmpty()) {
             QInputMethodEvent next(e->preeditString(), e->attributes());
             QApplication::sendEvent(m_field, &next);

@@ -53,6 +53,10 @@ public:
     // paste rule. True when anything was taken.
     bool offer(const QString& text, PasteRule rule);
     bool offer(const QString& text) { return offer(text, m_rule); }
+    // The same for a field without a gate of its own: the text goes to keys
+    // (where the field's typed keys arrive, the field itself or its owner's
+    // box) one character at a time as typed keys, under the rule.
+    static bool Type(QLineEdit* field, QWidget* keys, const QString& text, PasteRule rule);
 
     // The reading of a text: true when it is kana (hiragana, katakana,
     // half-width katakana, the long vowel mark) and blanks only, not empty.
@@ -69,7 +73,6 @@ protected:
 
 private:
     TextGate(QLineEdit* field, QWidget* keys, PasteRule rule);
-    bool typeOne(const QString& ch);
     void paste(const QString& text);
     void openMenu(const QPoint& globalPos);
 

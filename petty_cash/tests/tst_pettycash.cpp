@@ -2,7 +2,8 @@
 // corrected and removed with keys, saved with "01 更新", and every row of
 // ROTHERH and ROTHERM and the counter checked on both engines; a save that
 // fails part-way writes nothing and keeps the lines; two terminals saving
-// at once take distinct keys.
+// at once take distinct keys; text that arrives other than by typed keys
+// meets each field's keys.
 
 #include "PettyCashC1.h"
 #include "PettyCashC2.h"
@@ -13,6 +14,7 @@
 #include "Clock.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
+#include "InputFieldU1.h"
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -159,6 +161,8 @@ private slots:
     void fieldChecksAndHeaderRules_data() { ShopTest::addEngineRows(); }
     void fieldChecksAndHeaderRules();
     void amountsOfEightTypedCharactersStayWhole_data() { ShopTest::addEngineRows(); }
+    void textArrivingOtherwiseMeetsTheKeys_data() { ShopTest::addEngineRows(); }
+    void textArrivingOtherwiseMeetsTheKeys();
     void amountsOfEightTypedCharactersStayWhole();
     void largeDayTotalsAndFailedLoad_data() { ShopTest::addEngineRows(); }
     void largeDayTotalsAndFailedLoad();
@@ -536,6 +540,86 @@ void tst_PettyCash::amountsOfEightTypedCharactersStayWhole()
                                      " ORDER BY OM_UNIQ_KEY, OM_LINE_NO")),
              (QStringList{QStringLiteral("1000005|1|12345678"), QStringLiteral("1000041|1|1234567"),
                           QStringLiteral("1000041|2|-9999999"), QStringLiteral("1000041|3|99999999")}));
+}
+
+// Text that is not typed -- a paste by keys, the edit menu or the middle
+// button, a drop, an input-method commit -- meets each field's keys: the
+// use code stops at two digits, the summary at its bytes and before a
+// control character, the amount takes a paste only when all of it could be
+// typed. The line made of pasted text is stored as typed text would be.
+void tst_PettyCash::textArrivingOtherwiseMeetsTheKeys()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = 41 WHERE ST_TEIGI_CD = '1'"));
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+
+    struct Case {
+        const char* field;
+        QString text;
+        QStringList shown;  // Ctrl+V, Shift+Insert, edit menu, drop, input method, middle button
+    };
+    const QString thirty = QString(30, QChar(0x3042));
+    const Case cases[] = {
+        {"txtKamoku", QStringLiteral("99999"), {"99", "", "", "", "99", ""}},
+        {"txtKamoku", QStringLiteral("1\n2"), {"", "", "", "", "1", ""}},
+        {"txtTekiyo", QStringLiteral("切手\t代"), {"切手", "", "", "", "切手", ""}},
+        {"txtTekiyo", thirty + QChar(0x3042), {thirty, "", "", "", thirty, ""}},
+        {"txtKingaku", QStringLiteral("1e3"), {"", "", "", "", "13", ""}},
+        {"txtKingaku", QStringLiteral("12.5"), {"", "", "", "", "125", ""}},
+        {"txtKingaku", QStringLiteral("123456789"), {"", "", "", "", "12345678", ""}},
+        {"txtKingaku", QStringLiteral("1\r2"), {"", "", "", "", "12", ""}},
+        {"txtKingaku", QStringLiteral("-500"), {"-500", "-500", "-500", "", "-500", "-500"}},
+    };
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        for (int i = 0; i < 6; ++i) {
+            const FormDriver::By by = i < 5 ? FormDriver::AllWays[i] : FormDriver::By::middle;
+            d.focus(field);
+            if (auto* box = d.child<QLineEdit>(field))
+                box->clear();
+            else
+                d.child<InputFieldCtl::InputFieldU1>(field)->setText(QString());
+            d.arrive(c.text, by);
+            QVERIFY2(d.text(field) == c.shown.at(i),
+                     qPrintable(QStringLiteral("%1 by %2: \"%3\"").arg(field, FormDriver::NameOf(by), d.text(field))));
+        }
+        d.child<QLineEdit>(QStringLiteral("txtKingaku"))->clear();
+        d.child<InputFieldCtl::InputFieldU1>(QStringLiteral("txtTekiyo"))->setText(QString());
+        d.child<InputFieldCtl::InputFieldU1>(QStringLiteral("txtKamoku"))->setText(QString());
+    }
+    QVERIFY(msgs.Codes().isEmpty());
+
+    // A pasted code of five digits is no use's name: it stops at two, which
+    // no use has.
+    d.focus(QStringLiteral("txtKamoku"));
+    d.arrive(QStringLiteral("99999"), FormDriver::By::ctrlV);
+    d.enter();
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("51011")});
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    msgs.Clear();
+    // A line of pasted text.
+    d.child<InputFieldCtl::InputFieldU1>(QStringLiteral("txtKamoku"))->setText(QString());
+    d.arrive(QStringLiteral("3"), FormDriver::By::ctrlV);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTekiyo")));
+    d.arrive(QStringLiteral("切手\n代"), FormDriver::By::ctrlV);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKingaku")));
+    d.arrive(QStringLiteral("1e3"), FormDriver::By::ctrlV);
+    d.arrive(QStringLiteral("-500"), FormDriver::By::middle);
+    d.enter();
+    QCOMPARE(gridRows(d), QStringList{QStringLiteral("通信費|切手|-500|03|||0")});
+    d.fkey(1);
+    QVERIFY(msgs.Codes().isEmpty());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_LINE_NO, OM_YOUTO_CD, OM_IO_MNY, OM_TEKIYOU FROM ROTHERM")),
+             QStringList{QStringLiteral("1|03|-500|切手")});
 }
 
 void tst_PettyCash::largeDayTotalsAndFailedLoad()

@@ -1,10 +1,12 @@
 #include "ReceptionLink.h"
 
 #include "Conversions.h"
+#include "Kana.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Sjis.h"
 #include "SqlValue.h"
+#include "TableCatalogue.h"
 #include "Trim.h"
 
 #include <QDate>
@@ -36,6 +38,26 @@ QString tel(const QString& t) { return Ado::Sql::Text(Common::LeftB(Common::Trim
 QString tel4(const QString& t) { return Ado::Sql::Text(Common::RightB(Common::Trim(t), 4)); }
 
 bool hasCustomer(const Common::CustomerKey& key) { return key && key.value() != 0; }
+
+// A kana name as the reception's kana column holds it. A name that fits
+// goes as it is; a longer one (the slip's kana takes 60 bytes, the column
+// fewer characters) is cut on its half-width form, as the reception screen
+// counts its own kana, and never between a kana and its voicing mark.
+QString kanaColumn(const QString& kana)
+{
+    static const int n = ShopSchema::Table(QStringLiteral("URECEPT")).Find(QStringLiteral("RC_KNAME"))->length;
+    const QString t = Common::Trim(kana);
+    if (t.size() <= n)
+        return t;
+    const QString narrow = Common::ToNarrow(Common::ToKatakana(t));
+    if (narrow.size() <= n)
+        return narrow;
+    qsizetype cut = n;
+    const auto isMark = [](QChar c) { return c.unicode() == 0xFF9E || c.unicode() == 0xFF9F; };
+    while (cut > 0 && isMark(narrow.at(cut)))
+        --cut;  // the mark of the last kana kept falls beyond: that kana goes too
+    return narrow.left(cut);
+}
 
 } // namespace
 
@@ -72,7 +94,7 @@ qint32 ReadReception(const QString& inqNo, ReceptionVisitor& out, Ado::Connectio
 
 QString SlipReceptionUpdateText(const SlipCustomer& c)
 {
-    QString s = QStringLiteral("UPDATE URECEPT SET RC_KNAME = ") + Ado::Sql::Text(Common::Trim(c.KanaName));
+    QString s = QStringLiteral("UPDATE URECEPT SET RC_KNAME = ") + Ado::Sql::Text(kanaColumn(c.KanaName));
     s += QStringLiteral(", RC_NAME = ") + Ado::Sql::Text(Common::Trim(c.KanjiName));
     s += QStringLiteral(", RC_SEX = ") + Ado::Sql::Integer(c.Sex);
     s += QStringLiteral(", RC_AGE = ") + (c.Age > 0 ? Ado::Sql::Integer(c.Age) : Ado::Sql::Null());
@@ -93,7 +115,7 @@ QString RegisteredReceptionUpdateText(const RegisteredCustomer& c)
     s += QStringLiteral(", RC_PROC_KBN = 2");
     s += QStringLiteral(", RC_CM_NO = ") +
          (Common::IsNumeric(c.CustomerNo) ? Ado::Sql::Text(c.CustomerNo.trimmed().left(20)) : Ado::Sql::Null());
-    s += QStringLiteral(", RC_KNAME = ") + Ado::Sql::Text(Common::Trim(c.KanaName));
+    s += QStringLiteral(", RC_KNAME = ") + Ado::Sql::Text(kanaColumn(c.KanaName));
     s += QStringLiteral(", RC_NAME = ") + Ado::Sql::Text(Common::Trim(c.KanjiName));
     s += QStringLiteral(", RC_SEX = ") + Ado::Sql::Integer(c.Sex);
     s += QStringLiteral(", RC_BIRTHDAY = ") + Ado::Sql::Date(birth);

@@ -1,5 +1,7 @@
 #include "FormDriver.h"
 
+#include "Selection.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
@@ -112,6 +114,7 @@ QString FormDriver::NameOf(By by)
     case By::menu: return QStringLiteral("edit menu");
     case By::drop: return QStringLiteral("drop");
     case By::commit: return QStringLiteral("input method");
+    case By::middle: return QStringLiteral("middle button");
     }
     return {};
 }
@@ -123,10 +126,22 @@ void FormDriver::arrive(const QString& text, By by)
         settle();
         return;
     }
-    QApplication::clipboard()->setText(text);
     QWidget* w = focused();
+    if (by == By::middle) {
+        // The click the field receives, with the text as the selection; at
+        // the right end, so that the caret stays after the text.
+        StandInSelection(text);
+        const QPoint at(w->width() - 2, w->height() / 2);
+        QTest::mousePress(w, Qt::MiddleButton, Qt::NoModifier, at);
+        QTest::mouseRelease(w, Qt::MiddleButton, Qt::NoModifier, at);
+        StandInSelection(std::nullopt);
+        settle();
+        return;
+    }
+    QApplication::clipboard()->setText(text);
     switch (by) {
     case By::commit:
+    case By::middle:
         break;
     case By::ctrlV: {
         // As the keyboard sends it: the key V with Ctrl, the character 22.

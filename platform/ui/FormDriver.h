@@ -36,8 +36,10 @@ public:
     // clipboard takes it and the paste goes in by keys (Ctrl+V,
     // Shift+Insert) or by the edit menu's paste entry (none when the widget
     // shows no such menu); or it is dropped on the widget; or an input
-    // method commits it.
-    enum class By { ctrlV, shiftInsert, menu, drop, commit };
+    // method commits it. The middle button pastes the selection (a stand-in
+    // where the system keeps none) by a click on the widget; it is not one of
+    // AllWays, whose five ways the tables of results are written for.
+    enum class By { ctrlV, shiftInsert, menu, drop, commit, middle };
     static constexpr By AllWays[] = {By::ctrlV, By::shiftInsert, By::menu, By::drop, By::commit};
     static QString NameOf(By by);
     void arrive(const QString& text, By by);

@@ -1005,7 +1005,9 @@ void SlipEntryF1::keepShownPage()
     rec->HomeTelNo = ocxCustom->Tel_no();
     rec->RenrakuTelNo = ocxCustom->Renraku_tel_no();
     rec->Sex = QString::number(ocxCustom->sex());
-    rec->Age = ocxCustom->Age().trimmed().isEmpty() ? 0 : qint16(ocxCustom->Age().trimmed().toInt());
+    // The age as a 16-bit number: a text past that range is an overflow, not
+    // an age wrapped round.
+    rec->Age = ocxCustom->Age().trimmed().isEmpty() ? 0 : Common::CInt(ocxCustom->Age().trimmed());
     rec->GaitoNasi = ocxCustom->GaitouNashi() ? QStringLiteral("1") : QStringLiteral(" ");
     const QString taore = ocxInMny->TaoreFlg();
     if (taore == QLatin1String("1") || taore == QLatin1String("9")) {

@@ -9,6 +9,7 @@
 #include "PropertyBag.h"
 #include "Settings.h"
 #include "Sjis.h"
+#include "TextGate.h"
 #include "SysCommon.h"
 #include "Trim.h"
 #include "Twips.h"
@@ -98,6 +99,9 @@ SlipFreeU1::SlipFreeU1(QWidget* parent) : SlipControlsApi::SlipFreeU1(parent)
         t->setMaxLength(20);
         t->setContextMenuPolicy(Qt::NoContextMenu);
         t->installEventFilter(this);
+        // A paste, a drop or a commit goes through the key filter as typed
+        // characters, cut where typing stops.
+        InputFieldCtl::TextGate::Put(t, InputFieldCtl::PasteRule::asTyped);
         txt_InStr[i] = t;
     }
     // One company keeps a short number in the first free text.

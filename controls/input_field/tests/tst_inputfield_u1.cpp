@@ -24,6 +24,8 @@ private slots:
     void pasteChecks();
     void pasteOverTheLimitIsCut();
     void inputMethodCommitKeepsTheLimit();
+    void textArrivingOtherwise_data();
+    void textArrivingOtherwise();
     void leavingCutsOverlongText();
     void backspaceOverSelectionRemovesOnlyTheSelection_data();
     void backspaceOverSelectionRemovesOnlyTheSelection();
@@ -246,6 +248,49 @@ void TextFieldTest::inputMethodCommitKeepsTheLimit()
     d.type(QStringLiteral("𠮷𠮷"));
     QCOMPARE(h.field->Text(), QStringLiteral("ab𠮷𠮷"));
     QVERIFY(!h.field->Text().isEmpty() && !h.field->Text().back().isHighSurrogate());
+}
+
+// Text that is not typed meets what a typed key meets: the field's filter,
+// its byte limit and the host's KeyPress (here one that refuses "x"). Only
+// Ctrl+V pastes, after the paste check; a commit goes in as typed; no
+// control character gets in.
+void TextFieldTest::textArrivingOtherwise_data()
+{
+    QTest::addColumn<int>("eisuu");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("shown");  // Ctrl+V, Shift+Insert, edit menu, drop, input method, middle button
+    QTest::newRow("line feed") << 0 << 0 << "ab\ncd" << QStringList{"ab", "", "", "", "ab", ""};
+    QTest::newRow("escape") << 0 << 0 << "a\x1b" << QStringList{"a", "", "", "", "a", ""};
+    QTest::newRow("host refuses") << 0 << 0 << "abxcd" << QStringList{"ab", "", "", "", "ab", ""};
+    QTest::newRow("byte limit") << 0 << 6 << "山田太郎" << QStringList{"山田太", "", "", "", "山田太", ""};
+    QTest::newRow("digits over the limit") << 2 << 4 << "12345678" << QStringList{"1234", "", "", "", "1234", ""};
+    QTest::newRow("digits and a letter") << 2 << 0 << "12a3" << QStringList{"", "", "", "", "12", ""};
+    QTest::newRow("alphanumeric, control") << 1 << 0 << "ab\x01c" << QStringList{"", "", "", "", "ab", ""};
+}
+
+void TextFieldTest::textArrivingOtherwise()
+{
+    QFETCH(int, eisuu);
+    QFETCH(int, maxLength);
+    QFETCH(QString, text);
+    QFETCH(QStringList, shown);
+    FieldHost<InputFieldU1> h;
+    h.field->setIImeEisuu(eisuu);
+    h.field->setMaxLength(maxLength);
+    connect(h.field, &InputFieldU1::KeyPress, [](int& k) {
+        if (k == 'x')
+            k = 0;
+    });
+    auto d = h.show();
+    for (int i = 0; i < 6; ++i) {
+        const auto by = i < 5 ? Platform::Testing::FormDriver::AllWays[i] : Platform::Testing::FormDriver::By::middle;
+        h.field->setText(QString());
+        d.arrive(text, by);
+        QVERIFY2(h.field->Text() == shown.at(i),
+                 qPrintable(QStringLiteral("%1: \"%2\"")
+                                .arg(Platform::Testing::FormDriver::NameOf(by), h.field->Text())));
+    }
 }
 
 void TextFieldTest::leavingCutsOverlongText()

@@ -1,6 +1,7 @@
 // The gate of a plain text box: every way text arrives (Ctrl+V,
-// Shift+Insert, the edit menu, a drop, an input-method commit) meets the
-// field's key filter, and a paste follows the field's paste rule.
+// Shift+Insert, the edit menu, the middle button, a drop, an input-method
+// commit) meets the field's key filter, and a paste follows the field's
+// paste rule.
 
 #include "FormDriver.h"
 #include "Sjis.h"
@@ -111,16 +112,18 @@ void tst_TextGate::channels()
     QFETCH(QString, before);
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
-    for (int c = 0; c < 5; ++c) {
+    // The middle button pastes as Ctrl+V does.
+    for (int c = 0; c < 6; ++c) {
+        const By by = c < 5 ? FormDriver::AllWays[c] : By::middle;
         Host host{PasteRule(rule)};
         FormDriver d(&host);
         d.focus(field);
         auto* e = d.child<QLineEdit>(field);
         e->setText(before);
         e->end(false);
-        d.arrive(text, FormDriver::AllWays[c]);
-        QVERIFY2(e->text() == expected.at(c),
-                 qPrintable(QStringLiteral("%1: got \"%2\"").arg(FormDriver::NameOf(FormDriver::AllWays[c]), e->text())));
+        d.arrive(text, by);
+        QVERIFY2(e->text() == expected.at(c < 5 ? c : 0),
+                 qPrintable(QStringLiteral("%1: got \"%2\"").arg(FormDriver::NameOf(by), e->text())));
     }
 }
 
@@ -158,11 +161,21 @@ void tst_TextGate::readingOfCommit()
     d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
     QCOMPARE(host.bytes->text(), QStringLiteral("山田　"));
     QCOMPARE(spy.size(), 2);
+    // The long vowel mark is kana: it belongs to the reading, typed in the
+    // pre-edit or committed as it is.
+    host.bytes->clear();
+    d.compose(QStringLiteral("らーめん"), QStringLiteral("拉麺"));
+    QCOMPARE(spy.size(), 3);
+    QCOMPARE(spy.at(2).at(1).toString(), QStringLiteral("らーめん"));
+    host.bytes->clear();
+    d.commit(QStringLiteral("ルーシー"));
+    QCOMPARE(spy.size(), 4);
+    QCOMPARE(spy.at(3).at(1).toString(), QStringLiteral("ルーシー"));
     // Letters typed through the input method have no reading.
     host.bytes->clear();
     d.commit(QStringLiteral("ab"));
-    QCOMPARE(spy.size(), 3);
-    QCOMPARE(spy.at(2).at(1).toString(), QString());
+    QCOMPARE(spy.size(), 5);
+    QCOMPARE(spy.at(4).at(1).toString(), QString());
 }
 
 QTEST_MAIN(tst_TextGate)

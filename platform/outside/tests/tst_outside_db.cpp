@@ -457,6 +457,31 @@ void TstOutsideDb::receptionRecord() {
         QVERIFY2(row() == QString::fromUtf8(c.after), c.name);
     }
 
+    // A kana longer than the reception's column (a slip's kana takes 60
+    // bytes) is cut to it on its half-width form, never between a kana and
+    // its voicing mark; one that fits goes as it is.
+    const QString a = QStringLiteral("ｱ");
+    const struct {
+        QString kana, stored;
+    } kanas[] = {
+        {a.repeated(39) + QStringLiteral("ｶﾞ") + QStringLiteral("ｷ").repeated(19), a.repeated(39)},
+        {a.repeated(38) + QStringLiteral("ガギグ"), a.repeated(38) + QStringLiteral("ｶﾞ")},
+        {QStringLiteral("アイウエオ").repeated(6), QStringLiteral("アイウエオ").repeated(6)},
+    };
+    for (const auto& k : kanas) {
+        SlipCustomer slip;
+        slip.InqNo = QStringLiteral("1000000000001");
+        slip.KanaName = k.kana;
+        QCOMPARE(cn.Execute(SlipReceptionUpdateText(slip)), 1L);
+        QCOMPARE(cn.Query("SELECT RC_KNAME FROM URECEPT").Fields(0).Text(), k.stored);
+        RegisteredCustomer reg;
+        reg.SlipNo = slip.InqNo;
+        reg.UniqueKey = Common::CustomerKey(900001);
+        reg.KanaName = k.kana + QStringLiteral(" ");
+        QCOMPARE(cn.Execute(RegisteredReceptionUpdateText(reg)), 1L);
+        QCOMPARE(cn.Query("SELECT RC_KNAME FROM URECEPT").Fields(0).Text(), k.stored);
+    }
+
     RegisteredCustomer reg;
     reg.SlipNo = QStringLiteral("1000000000001");
     reg.UniqueKey = Common::CustomerKey(900002);

@@ -29,6 +29,17 @@ constexpr int kKanaBytes = 60;
 
 bool IsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 
+// An age as the age field's keys let it be typed: one to three digits.
+bool isAgeText(const QString& t)
+{
+    if (t.isEmpty() || t.size() > 3)
+        return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
 } // namespace
 
 bool SlipCustU1::copyCompany() const
@@ -273,8 +284,11 @@ void SlipCustU1::txtAge_Enter()
     if (txtAge->text().trimmed().isEmpty() && copyCompany())
         if (const auto page = prevPage(); page && page->Age > 0)
             txtAge->setText(QString::number(page->Age));
-    const QString age = txtAge->text();
-    if (!age.trimmed().isEmpty() && !Common::IsNumeric(age)) {
+    // An age is what its key filter lets through: one to three digits. Any
+    // other text (a sign, a decimal point, an exponent, more digits) was not
+    // typed and is cleared as a text that is no number is.
+    const QString age = txtAge->text().trimmed();
+    if (!age.isEmpty() && !isAgeText(age)) {
         txtAge->clear();
         txtAge->setFocus();
         return;

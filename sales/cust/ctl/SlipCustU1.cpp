@@ -164,12 +164,11 @@ void SlipCustU1::buildControls()
                                                       txtAge})
         w->installEventFilter(this);
     // Text that arrives other than by a typed key meets the same key filter:
-    // the slip number and the telephones take a paste only when all of it
-    // passes and fits; the names take it as far as typing would. The age
-    // takes a paste as it comes (its Enter clears what is not a number).
+    // the slip number, the telephones and the age take a paste only when all
+    // of it passes and fits; the names take it as far as typing would.
     using InputFieldCtl::PasteRule;
     using InputFieldCtl::TextGate;
-    for (QLineEdit* t : {txtInqNo, txtTel, txtCntTel})
+    for (QLineEdit* t : {txtInqNo, txtTel, txtCntTel, txtAge})
         TextGate::Put(t, PasteRule::whole);
     for (QLineEdit* t : {txtKanjiNm, txtKanaNm})
         TextGate::Put(t, PasteRule::asTyped);

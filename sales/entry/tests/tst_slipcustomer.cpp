@@ -110,6 +110,8 @@ private slots:
     void saleByReceptionNumber();
     void staffTypedShort_data() { ShopTest::addEngineRows(); }
     void staffTypedShort();
+    void pastedTextIsSavedAsTyped_data() { ShopTest::addEngineRows(); }
+    void pastedTextIsSavedAsTyped();
 };
 
 void tst_SlipCustomer::rosterCustomerKeptOverPages_data()
@@ -318,6 +320,64 @@ void tst_SlipCustomer::staffTypedShort()
     const QString paper = ShopTest::PrintCapture::Squeeze(printed.text(1));
     QVERIFY2(paper.contains(QStringLiteral("山田太郎")), qPrintable(paper));
     QVERIFY2(!paper.contains(QStringLiteral("田中美咲")), qPrintable(paper));
+}
+
+// A sale whose customer fields and free text take pasted text: the kana
+// as far as its 60 bytes go, the telephone whole, the age only what its
+// keys could give, the free text up to a line feed; the slip is saved with
+// them as typed text would be.
+void tst_SlipCustomer::pastedTextIsSavedAsTyped()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Counter p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    p.field(QStringLiteral("山田 花子"));
+    QCOMPARE(p.at(), QStringLiteral("txtKanaNm"));
+
+    using By = Platform::Testing::FormDriver::By;
+    const QString kana = QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ") + QStringLiteral("ｶﾞ").repeated(27);  // 63 bytes
+    p.d->arrive(kana, By::middle);
+    QCOMPARE(p.d->text(QStringLiteral("txtKanaNm")), kana.left(60));
+    p.d->enter();
+    p.d->arrive(QStringLiteral("03-1234-5678"), By::ctrlV);
+    p.d->enter();
+    p.field({});
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txtAge"));
+    for (const char* refused : {"99999", "-5", "1e3", "4\n5"})
+        p.d->arrive(QString::fromLatin1(refused), By::shiftInsert);
+    QCOMPARE(p.d->text(QStringLiteral("txtAge")), QString());
+    p.d->arrive(QStringLiteral("45"), By::middle);
+    p.d->enter();
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    p.field(QStringLiteral("3"));
+    p.field({});
+    p.field({});
+    p.contacts();
+    QVERIFY2(p.keyOn(5), qPrintable(p.at()));
+    p.d->fkey(5);
+    p.money(QStringLiteral("現金"));
+    p.field(QStringLiteral("6160"));
+    for (int i = 0; i < 12 && p.at() != QLatin1String("txt_InStr1"); ++i)
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_InStr1"));
+    p.d->arrive(QStringLiteral("至急\n配送"), By::ctrlV);
+    QCOMPARE(p.d->text(QStringLiteral("txt_InStr1")), QStringLiteral("至急"));
+    p.toCheckout();
+    QVERIFY2(p.keyOn(1), qPrintable(p.at()));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(shop.rows(QStringLiteral("SELECT IQ_KANA_NAME, IQ_HOME_TELNO, IQ_AGE FROM RINQ WHERE IQ_INQ_NO = ") +
+                       Ado::Sql::Text(no)),
+             QStringList{kana.left(60) + "|03-1234-5678|45"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_FREE1_STR FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
+             QStringList{"至急"});
 }
 
 QTEST_MAIN(tst_SlipCustomer)

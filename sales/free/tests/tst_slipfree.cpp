@@ -2,7 +2,7 @@
 // default codes from the free-item definitions, the codes typed and
 // checked with Enter, the walk over the shown fields to NextControl and
 // back with Shift+Tab, the reference key, the check before a save, and the
-// byte limit of the texts.
+// byte limit of the texts for every way text reaches them.
 #include "SlipFreeCtl.h"
 
 #include "FormDriver.h"
@@ -343,6 +343,45 @@ private slots:
         QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789あ"));
         d.key(Qt::Key_Backspace);
         QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789"));
+    }
+
+    // Text that is not typed -- a paste by keys, the edit menu or the middle
+    // button, a drop, an input-method commit -- meets the texts' key filter:
+    // it goes in as far as typing would (no control character, 20 bytes).
+    void textArrivingOtherwise_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");  // Ctrl+V, Shift+Insert, edit menu, drop, input method, middle button
+        const QString ten = QStringLiteral("あいうえおかきくけこ");
+        QTest::newRow("line feed") << 1 << "" << "ab\ncd" << QStringList{"ab", "ab", "", "", "ab", "ab"};
+        QTest::newRow("tab") << 2 << "" << "ab\tcd" << QStringList{"ab", "ab", "", "", "ab", "ab"};
+        QTest::newRow("twenty bytes") << 1 << "" << ten + "さ" << QStringList{ten, ten, "", "", ten, ten};
+        QTest::newRow("nineteen and one more") << 2 << "1234567890123456789" << "あい"
+            << QStringList{"1234567890123456789あ", "1234567890123456789あ", "1234567890123456789",
+                           "1234567890123456789", "1234567890123456789あ", "1234567890123456789あ"};
+    }
+    void textArrivingOtherwise()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, before);
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        const QString name = QStringLiteral("txt_InStr%1").arg(field);
+        for (int i = 0; i < 6; ++i) {
+            const FormDriver::By by = i < 5 ? FormDriver::AllWays[i] : FormDriver::By::middle;
+            host.ctl->setFree_Str(field, before);
+            d.focus(name);
+            host.str(field)->end(false);
+            d.arrive(text, by);
+            QVERIFY2(host.ctl->Free_Str(field) == shown.at(i),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), host.ctl->Free_Str(field))));
+        }
     }
 
     void oneCompanyKeepsTwelveCharactersInTheFirstText()

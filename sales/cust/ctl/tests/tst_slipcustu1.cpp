@@ -619,9 +619,10 @@ private slots:
         }
     }
 
-    // Text that is not typed -- a paste by keys or by the edit menu, a drop,
-    // an input-method commit -- meets the same key filters: the number and
-    // the telephones take a paste only when all of it passes and fits, the
+    // Text that is not typed -- a paste by keys, by the edit menu or by the
+    // middle button, a drop, an input-method commit -- meets the same key
+    // filters: the number, the telephones and the age take a paste only when
+    // all of it passes and fits, the
     // name as far as typing would; a drop takes nothing; a commit goes
     // through the filter character by character.
     void textArrivingOtherwise_data()
@@ -641,6 +642,12 @@ private slots:
                                    << QStringList{"03-1234-5678", "03-1234-5678", "03-1234-5678", "", "03-1234-5678"};
         const QString cut = QStringLiteral("一二三四五六七八九十壱弐");
         QTest::newRow("name: 24 bytes") << "txtKanjiNm" << cut + "参" << QStringList{cut, cut, cut, "", cut};
+        // The age: digits that fit, whole; its right button shows the empty menu.
+        QTest::newRow("age: 5 digits") << "txtAge" << "99999" << QStringList{"", "", "", "", "999"};
+        QTest::newRow("age: sign") << "txtAge" << "-5" << QStringList{"", "", "", "", "5"};
+        QTest::newRow("age: exponent") << "txtAge" << "1e3" << QStringList{"", "", "", "", "13"};
+        QTest::newRow("age: line feed") << "txtAge" << "4\n5" << QStringList{"", "", "", "", "45"};
+        QTest::newRow("age: digits") << "txtAge" << "45" << QStringList{"45", "45", "", "", "45"};
     }
     void textArrivingOtherwise()
     {
@@ -653,13 +660,15 @@ private slots:
         if (field == QLatin1String("txtInqNo"))
             host.ctl->Screen_Init(true);
         auto* e = d.child<QLineEdit>(field);
-        for (int i = 0; i < 5; ++i) {
+        // The middle button pastes as Ctrl+V does.
+        for (int i = 0; i < 6; ++i) {
+            const FormDriver::By by = i < 5 ? FormDriver::AllWays[i] : FormDriver::By::middle;
             e->clear();
             d.focus(field);
             d.settle();
-            d.arrive(text, FormDriver::AllWays[i]);
-            QVERIFY2(e->text() == shown.at(i),
-                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(FormDriver::AllWays[i]), e->text())));
+            d.arrive(text, by);
+            QVERIFY2(e->text() == shown.at(i < 5 ? i : 0),
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), e->text())));
         }
         QCOMPARE(m_msgs->Count(), 0);
     }
@@ -679,6 +688,12 @@ private slots:
         d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
         QCOMPARE(d.text(QStringLiteral("txtKanjiNm")), QStringLiteral("山田　太郎"));
         QCOMPARE(d.text(QStringLiteral("txtKanaNm")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        // The long vowel mark is part of the reading.
+        host.ctl->setKanji_name(QString());
+        host.ctl->setKana_name(QString());
+        d.compose(QStringLiteral("ルーシー"), QStringLiteral("ルーシー"));
+        QCOMPARE(d.text(QStringLiteral("txtKanjiNm")), QStringLiteral("ルーシー"));
+        QCOMPARE(d.text(QStringLiteral("txtKanaNm")), QStringLiteral("ﾙｰｼｰ"));
     }
 
     void guideTexts_data()
@@ -714,13 +729,16 @@ private slots:
         d.enter();
         QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("20033")});
         QVERIFY(d.hasFocus(QStringLiteral("txtKanaNm")));
-        // An age that is not a number (pasted) is cleared; "0" ends the entry.
-        host.ctl->setAge(QStringLiteral("12a"));
-        d.focus(QStringLiteral("txtAge"));
-        d.enter();
-        QCOMPARE(d.text(QStringLiteral("txtAge")), QString());
-        QVERIFY(d.hasFocus(QStringLiteral("txtAge")));
-        QVERIFY(host.events.size() == 1);
+        // An age its keys could not give is cleared: not a number, a sign,
+        // a fraction, an exponent, more than three digits. "0" ends the entry.
+        for (const char* age : {"12a", "-5", "1.5", "1e3", "99999", "00000000000042"}) {
+            host.ctl->setAge(QString::fromLatin1(age));
+            d.focus(QStringLiteral("txtAge"));
+            d.enter();
+            QVERIFY2(d.text(QStringLiteral("txtAge")).isEmpty(), age);
+            QVERIFY(d.hasFocus(QStringLiteral("txtAge")));
+            QVERIFY(host.events.size() == 1);
+        }
         d.type(QStringLiteral("0"));
         d.enter();
         QCOMPARE(host.events.last(), QStringLiteral("NextTantou"));
