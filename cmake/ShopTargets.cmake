@@ -87,21 +87,34 @@ function(shop_library name)
   set_property(GLOBAL APPEND PROPERTY SHOP_LIBRARIES ${name})
 endfunction()
 
-# shop_test(<name> SOURCES ... LIBS ... LABELS unit|sqlite|pg|gui [TIMEOUT s])
+# shop_test(<name> SOURCES ... LIBS ... LABELS unit|sqlite|pg|gui [TIMEOUT s]
+#           [ENGINES sqlite pg])
 # A Qt Test executable registered with CTest. GUI tests run offscreen.
+# With ENGINES the executable is built once and registered once per engine,
+# as <name>_<engine>, labelled with the engine and told it by the variable
+# SHOP_TEST_ENGINE (ShopTest::engineOfRun()): one compile and one link
+# serve both engines.
 function(shop_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENGINES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
   shop_use_pch(${name})
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    LABELS "${ARG_LABELS}"
-    TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SHOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  set(env "QT_QPA_PLATFORM=offscreen;SHOP_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(NOT ARG_ENGINES)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+    return()
+  endif()
+  foreach(engine IN LISTS ARG_ENGINES)
+    add_test(NAME ${name}_${engine} COMMAND ${name})
+    set_tests_properties(${name}_${engine} PROPERTIES
+      LABELS "${ARG_LABELS};${engine}"
+      TIMEOUT ${ARG_TIMEOUT}
+      ENVIRONMENT "${env};SHOP_TEST_ENGINE=${engine}")
+  endforeach()
 endfunction()
 
 # shop_program(<target>): an executable a clerk or an administrator starts

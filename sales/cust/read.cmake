@@ -7,15 +7,12 @@ shop_library(SlipCustRead
   PRIVATE_LIBS OutsideComponents CommonRuntime PlatformMessages)
 
 # The reads against a database, per engine, with fixtures of plain rows.
-foreach(engine sqlite pg)
-  shop_test(tst_slipcustread_${engine}
-    SOURCES tests/tst_SlipCustB1.cpp
-    LIBS SlipCustRead SlipSaveLib ShopSchema PlatformDialogs ShopTestSupport OutsideComponents
-    LABELS ${engine})
-  target_compile_definitions(tst_slipcustread_${engine} PRIVATE SLIP_TEST_ENGINE="${engine}")
-  # The slip save tests' doubles and pages, for slips written by the save.
-  target_include_directories(tst_slipcustread_${engine} PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../save/tests)
-endforeach()
+shop_test(tst_slipcustread
+  SOURCES tests/tst_SlipCustB1.cpp
+  LIBS SlipCustRead SlipSaveLib ShopSchema PlatformDialogs ShopTestSupport OutsideComponents
+  ENGINES sqlite pg)
+# The slip save tests' doubles and pages, for slips written by the save.
+target_include_directories(tst_slipcustread PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../save/tests)
 shop_test(tst_slipcustclass
   SOURCES tests/tst_SlipCustB1Class.cpp
   LIBS SlipCustRead

@@ -243,6 +243,11 @@ QStringList engines() {
     return {QStringLiteral("sqlite"), QStringLiteral("pg")};
 }
 
+QString engineOfRun() {
+    const QString engine = qEnvironmentVariable("SHOP_TEST_ENGINE");
+    return engine.isEmpty() ? QStringLiteral("sqlite") : engine;
+}
+
 void addEngineRows() {
     QTest::addColumn<QString>("engine");
     for (const QString& e : engines()) QTest::newRow(qPrintable(e)) << e;

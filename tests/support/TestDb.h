@@ -79,6 +79,9 @@ private:
 
 // "sqlite" and "pg", the engine names of the data rows.
 QStringList engines();
+// The engine of this run of a test registered once per engine (shop_test
+// ENGINES): SHOP_TEST_ENGINE, "sqlite" when it is not set.
+QString engineOfRun();
 // Adds the column "engine" and one row per engine, tagged by its name.
 void addEngineRows();
 

@@ -30,7 +30,7 @@ class tst_CustSalesSave : public QObject {
 private slots:
     void priceEditReachesTheDatabase()
     {
-        Shop shop(QStringLiteral(CUSTSALES_TEST_ENGINE));
+        Shop shop(ShopTest::engineOfRun());
         if (!shop.db)
             QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
         Platform::ScriptedMessageService msgs;

@@ -376,7 +376,7 @@ class tst_StoreSave : public QObject {
 private slots:
     void init()
     {
-        m_db = ShopTest::TestDb::forEngine(QStringLiteral(STORE_TEST_ENGINE));
+        m_db = ShopTest::TestDb::forEngine(ShopTest::engineOfRun());
         if (!m_db)
             QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
         m_settings = std::make_unique<ShopTest::TestSettings>(m_db->connectionString(), m_db->connectionString(),

@@ -141,7 +141,7 @@ class tst_Hearing : public QObject {
 private slots:
     void init()
     {
-        m_db = ShopTest::TestDb::shared(QStringLiteral(HEARING_TEST_ENGINE), true);
+        m_db = ShopTest::TestDb::shared(ShopTest::engineOfRun(), true);
         if (!m_db)
             QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
         m_settings = std::make_unique<ShopTest::TestSettings>(m_db->connectionString(), m_db->connectionString(),

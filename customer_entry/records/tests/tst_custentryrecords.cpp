@@ -15,7 +15,7 @@ class tst_CustEntryRecords : public QObject {
 private slots:
     void init()
     {
-        m_db = ShopTest::TestDb::forEngine(QStringLiteral(RECORDS_TEST_ENGINE));
+        m_db = ShopTest::TestDb::forEngine(ShopTest::engineOfRun());
         if (!m_db)
             QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
     }

@@ -204,7 +204,7 @@ private:
 
 void tst_Conformance::initTestCase()
 {
-    m_db = ShopTest::TestDb::forEngine(QStringLiteral(CONFORMANCE_ENGINE));
+    m_db = ShopTest::TestDb::forEngine(ShopTest::engineOfRun());
     if (!m_db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
     Connection& cn = m_db->connection();
     for (const char* sql : kFixture) {

@@ -1,5 +1,5 @@
-// The database layer on one engine: built twice, once for SQLite and once
-// for PostgreSQL (ADO_TEST_PG), with the same cases.
+// The database layer on one engine: run twice, once for SQLite and once
+// for PostgreSQL (SHOP_TEST_ENGINE "pg"), with the same cases.
 
 #include "Ado.h"
 #include "FileSyncs.h"
@@ -83,7 +83,7 @@ class TestAdo : public QObject {
     QByteArray m_pgDb;
     int m_tableNo = 0;
 
-    bool isPg() const { return ADO_TEST_PG != 0; }
+    bool isPg() const { return qEnvironmentVariable("SHOP_TEST_ENGINE") == QLatin1String("pg"); }
 
     void open(Connection& cn) { cn.Open(m_connStr); }
 

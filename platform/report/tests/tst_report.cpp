@@ -745,7 +745,8 @@ void tst_Report::printedFilesAreNeverOverwritten()
 }
 
 // The preview's print tool, printing to a folder, asks in Japanese with the
-// file the job will be and nothing else; cancelled, it leaves no file.
+// file the job will be and nothing else; cancelled, it leaves no file. A job
+// of two copies leaves two files: the second copy never overwrites the first.
 void tst_Report::previewPrintToAFolderNamesTheFile()
 {
     QTemporaryDir dir;
@@ -755,6 +756,7 @@ void tst_Report::previewPrintToAFolderNamesTheFile()
         Sample r;
         Fill(r, 1);
         r.FileTitle = QStringLiteral("来店伝票 0000000000042");
+        r.Printer.Copies = 2;
         QString shown, kind;
         QTimer::singleShot(0, [&] {
             QWidget* box = QApplication::activeModalWidget();
@@ -770,7 +772,8 @@ void tst_Report::previewPrintToAFolderNamesTheFile()
         QCOMPARE(shown, QStringLiteral("印刷|PDF ファイルに印刷します。\n\n保存先: %1\nファイル名: "
                                        "来店伝票_0000000000042_20261213-093005.pdf|印刷|キャンセル")
                             .arg(QDir::toNativeSeparators(dir.path())));
-        QCOMPARE(FilesIn(dir.path()), accept ? QStringList{QStringLiteral("来店伝票_0000000000042_20261213-093005.pdf")}
+        QCOMPARE(FilesIn(dir.path()), accept ? QStringList{QStringLiteral("来店伝票_0000000000042_20261213-093005.pdf"),
+                                                           QStringLiteral("来店伝票_0000000000042_20261213-093005_2.pdf")}
                                              : QStringList{});
     }
     qunsetenv("SHOP_PRINT_TO_PDF");

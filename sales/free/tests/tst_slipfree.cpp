@@ -25,7 +25,7 @@ using SlipCodeField::MasterCtlU5;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 
 struct Host {
     QWidget form;

@@ -31,7 +31,7 @@ using Platform::Testing::FormDriver;
 
 namespace SlipGoodsTest {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 const QString kTerm = QStringLiteral("012");
 const QString kLensCd = QStringLiteral("0000000001234");   // a lens sold as a pair
 const QString kFrameCd = QStringLiteral("4900000000017");

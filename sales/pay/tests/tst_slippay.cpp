@@ -33,7 +33,7 @@ using Platform::Testing::FormDriver;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 
 Currency yen(qint64 v) { return Currency::FromInteger(v); }
 

@@ -13,7 +13,7 @@ using Ado::Sql::Text;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 
 } // namespace
 

@@ -25,7 +25,7 @@ using Platform::Testing::FormDriver;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 
 struct Host {
     QWidget form;

@@ -22,7 +22,7 @@ using namespace SlipTest;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 const QString kIssued = QStringLiteral("0120000000777");  // a number the slip showed before the save
 
 struct Step {

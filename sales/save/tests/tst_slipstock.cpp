@@ -13,7 +13,7 @@ using namespace SlipTest;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 
 // Goods lines: lens qty lensQty, frame (consignment) qty 2, the "09" line.
 Page StockPage(qint64 lensQty)

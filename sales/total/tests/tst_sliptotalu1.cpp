@@ -29,7 +29,7 @@ using Platform::Testing::FormDriver;
 
 namespace {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 const QString kTerm = QStringLiteral("012");
 
 Currency Yen(qint64 v) { return Currency::FromInteger(v); }

@@ -37,7 +37,7 @@ using Platform::Testing::FormDriver;
 
 namespace SlipCustTest {
 
-const QString kEngine = QStringLiteral(SLIP_TEST_ENGINE);
+const QString kEngine = ShopTest::engineOfRun();
 const QString kTerm = QStringLiteral("012");
 const QString kNo = QStringLiteral("0120000000101");
 const QDate kToday(2026, 12, 14);
