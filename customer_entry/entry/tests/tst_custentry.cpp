@@ -850,7 +850,14 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.ends.clear();
     QCOMPARE(other.UnlockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
 
-    // Free: the form shows that customer as a revisit and holds its row.
+    // Free: the form shows that customer as a revisit and holds its row;
+    // his choice items come with him and are saved as they were.
+    auto choice = [&] {
+        return row(db->connection(),
+                   QStringLiteral("SELECT CUBS_FREE_17_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 1200000001"));
+    };
+    db->connection().Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_17_1 = '1' WHERE CUBS_UNIQUE_KEY = 1200000001"));
+    QCOMPARE(choice(), QStringLiteral("1"));
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
     QTimer poll;
@@ -863,10 +870,12 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("001200000001"));
     QCOMPARE(t.entry.UNIQUE_KEY(), double(kFirstKey));
     QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(-2));
+    QCOMPARE(d.child<CustEntryU1>(QStringLiteral("ocx_Free17"))->Value(1), qint16(1));
     d.fkey(1);
     d.settle();
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    QCOMPARE(choice(), QStringLiteral("1"));
     QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(0));
 }
 
@@ -1341,6 +1350,7 @@ void tst_CustEntry::familyAndReferralList()
     QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
     QVERIFY(t.form()->isVisible());
     QVERIFY(!shownWindow<ReferrersLib::ReferrersF1>());
+    messages.QueueAnswer(Platform::vbYes);
     FormDriver(t.form()).fkey(12);
     QCOMPARE(t.ends.size(), 2);
 }
