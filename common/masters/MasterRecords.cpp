@@ -134,7 +134,8 @@ Rows FreeItemDefinition(Ado::Connection& cn, qint16 itemNo)
 
 Rows ItemDefinition(Ado::Connection& cn, int itemNo)
 {
-    return Open(cn, QStringLiteral("SELECT H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI FROM MITEMDFN WHERE H_ITEM_NO = ") +
+    return Open(cn, QStringLiteral("SELECT H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD FROM MITEMDFN "
+                                   "WHERE H_ITEM_NO = ") +
                         Ado::Sql::Integer(itemNo));
 }
 

@@ -1,5 +1,6 @@
 #include "CustEntryF1.h"
 
+#include "CustEntryC2.h"
 #include "CustEntryC3.h"
 #include "CustEntryH3.h"
 #include "CustEntryRecords.h"
@@ -29,8 +30,10 @@
 #include "NumericText.h"
 #include "RecordLock.h"
 #include "Report.h"
+#include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TextGate.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,13 +47,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTextCursor>
 #include <QTabBar>
+#include <QTimer>
 
 namespace CustEntryLib {
 
 namespace {
 
 const QString kTitle = QStringLiteral("顧客登録");
+// The notice of impressions; "所感" is the title of the impressions tab.
+const QString kSyokanNotice = QStringLiteral("所感が入力されています。");
 
 // Design of the form, in twips.
 constexpr int kWidth = 15360, kHeight = 11520;
@@ -202,6 +210,7 @@ void CustEntryF1::buildControls()
         auto* u = place(new CustEntryU1, fra_Free2, QStringLiteral("ocx_Free%1").arg(17 + i), 120, 120 + i * 2700,
                         14820, 2580);
         u->setItemNo(29 + i);
+        u->setBackColor(QColor(0xE0, 0xE0, 0xE0));
         connect(u, &CustEntryU1::LeaveForward, this, [this] { nextControl(); });
         // The form sees the keys of the item's boxes first, as of its own
         // fields: Page Up and Page Down lead back to the tabs from there too.
@@ -210,7 +219,6 @@ void CustEntryF1::buildControls()
         ocx_Free17to19[std::size_t(i)] = u;
     }
     txt_Syokan = place(new QPlainTextEdit, fra_Syokan, QStringLiteral("txt_Syokan"), 120, 120, 14820, frameHeight - 240);
-    txt_Syokan->installEventFilter(this);
 
     QList<QWidget*> order{txt_CustomNO, txt_KaruteNo, txt_KanaNM, txt_KanjiNM, cmb_Sex, txt_Birthday};
     for (auto* t : txt_Tel)
@@ -230,6 +238,32 @@ void CustEntryF1::buildControls()
     order << txt_Syokan;
     setEntryOrder(order);
 
+    // Text that arrives other than by a typed key (a paste, a drop, an
+    // input-method commit) meets the same key filter as typing: the fields
+    // of digits take a paste whole or not at all, the texts as far as
+    // typing would go.
+    using InputFieldCtl::PasteRule;
+    using InputFieldCtl::TextGate;
+    for (QLineEdit* e : {txt_CustomNO, ocx_TikuCD, ocx_FamilyCD})
+        TextGate::Put(e, PasteRule::whole);
+    for (QLineEdit* e : txt_Tel)
+        TextGate::Put(e, PasteRule::whole);
+    for (QLineEdit* e : txt_Free)
+        TextGate::Put(e, PasteRule::whole);
+    for (QLineEdit* e : {txt_KaruteNo, txt_KanaNM, txt_KanjiNM, txt_Email, txt_ContactRemarks, txt_Remarks})
+        TextGate::Put(e, PasteRule::asTyped);
+    for (QLineEdit* e : txt_Address)
+        TextGate::Put(e, PasteRule::asTyped);
+    // The kanji name typed through the input method gives its reading to
+    // the kana name.
+    puob_CustEntryC2 = new CustEntryC2(this);
+    puob_CustEntryC2->setTarget(txt_KanjiNM);
+    connect(puob_CustEntryC2, &CustEntryC2::Converted, this, [this] {
+        guard(QStringLiteral("txt_KanjiNM_KeyDown"), [&] { kanjiConverted(); });
+    });
+    txt_Syokan->installEventFilter(this);
+    connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
+
     on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
     tab_Control->installEventFilter(this);
     showTab(0);
@@ -242,10 +276,15 @@ void CustEntryF1::buildBase(QFrame* f)
     txt_CustomNO = edit(fra_CustomNO, QStringLiteral("txt_CustomNO"), 0, 0, 2400, 12);
     caption(f, QStringLiteral("lbl_Base_2"), QStringLiteral("カルテNo"), kCapR, row(0), kCapWidth);
     txt_KaruteNo = edit(f, QStringLiteral("txt_KaruteNo"), kFieldR, row(0), 2400, 20);
-    lbl_InputSyokan = place(new QLabel(QStringLiteral("所感があります")), f, QStringLiteral("lbl_InputSyokan"), 12000,
+    lbl_InputSyokan = place(new QLabel(kSyokanNotice), f, QStringLiteral("lbl_InputSyokan"), 12000,
                             row(0), 2900, kRowHeight);
     lbl_InputSyokan->setStyleSheet(QStringLiteral("color: #c00000;"));
     lbl_InputSyokan->setVisible(false);
+    m_noticeFont = lbl_InputSyokan->font();
+    tmr_MsgBlink = new QTimer(this);
+    tmr_MsgBlink->setObjectName(QStringLiteral("tmr_MsgBlink"));
+    tmr_MsgBlink->setInterval(720);
+    connect(tmr_MsgBlink, &QTimer::timeout, this, [this] { lbl_InputSyokan->setVisible(lbl_InputSyokan->isHidden()); });
     img_Picture = place(new QLabel, f, QStringLiteral("img_Picture"), 13900, row(1), 1000, 3 * kPitch);
     img_Picture->setScaledContents(true);
 
@@ -381,6 +420,7 @@ void CustEntryF1::buildBase(QFrame* f)
         chk_Buy[i] = place(new QCheckBox, f, QStringLiteral("chk_Buy_%1").arg(i + 1), left, top, 300, kRowHeight);
         chk_Buy[i]->installEventFilter(this);
         lbl_Buy[i] = place(new QLabel, f, QStringLiteral("lbl_Buy_%1").arg(i + 1), left + 300, top, 1360, kRowHeight);
+        lbl_Buy[i]->installEventFilter(this);
     }
     caption(f, QStringLiteral("lbl_Base_18"), QStringLiteral("備考"), kCapL, row(15), kCapWidth);
     txt_Remarks = edit(f, QStringLiteral("txt_Remarks"), kFieldL, row(15), 13380, 100);
@@ -396,6 +436,14 @@ void CustEntryF1::buildBase(QFrame* f)
                birthdayEnter();
            }
        });
+    // One company keeps the birthday in free item 3 as well.
+    on(txt_Birthday, &InputFieldCtl::InputFieldU4::DateLostFocus, QStringLiteral("txt_Birthday_DateLostFocus"), [this] {
+        if (Platform::Settings::Common(QStringLiteral("KIGYO")) != QLatin1String("000001"))
+            return;
+        const QString date = birthdayText();
+        if (!date.isEmpty())
+            txt_Free[2]->setText(date);
+    });
 }
 
 void CustEntryF1::buildFree(QFrame* f)
@@ -405,6 +453,7 @@ void CustEntryF1::buildFree(QFrame* f)
         lbl_Free[i] = place(new QLabel, f, QStringLiteral("lbl_Free_%1").arg(i + 1), left, top, 2400, kRowHeight);
         lbl_Free[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         txt_Free[i] = edit(f, QStringLiteral("txt_Free_%1").arg(i + 1), left + 2460, top, 2000, 13);
+        m_freeWidth = txt_Free[i]->width();
         txt_Free[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
         lbl_FreeNM[i] = place(new QLabel, f, QStringLiteral("lbl_FreeNM_%1").arg(i + 1), left + 4520, top, 2400,
                               kRowHeight);
@@ -498,6 +547,11 @@ bool CustEntryF1::Load()
         // customer is shown.
         if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && !m.pust_DenpyoNO.trimmed().isEmpty())
             linkSlip();
+        // A new customer whose birthday is known (from the slip's reception)
+        // gets a number made from it at once.
+        if (m.pulg_SyoriKBN == kbn_Sinki && m.puob_SysParm->ManageCustNo() == 3 &&
+            Common::IsDate(c.BIRTHDAY()))
+            c.setCUSTOMER_NO(puf_GetCustomNo(c.BIRTHDAY(), c.SEX()));
         if (m.pulg_SyoriKBN >= 0 && m.pulg_SyoriKBN <= 3)
             m.pust_FormTitle = kTitle + kModeCaptions[std::size_t(m.pulg_SyoriKBN)];
         prs_StartPicture();
@@ -515,13 +569,16 @@ bool CustEntryF1::Load()
         prs_SetDisplayFree1();
         prs_SetDisplayFree2();
         prs_SetDisplaySyokan();
-        lbl_InputSyokan->setVisible(!txt_Syokan->toPlainText().isEmpty());
         tab_Control->setCurrentIndex(0);
         showTab(0);
+        QFont notice = m_noticeFont;
+        if (!m.puob_SysParm->SyokanBlink())
+            notice.setPointSizeF(notice.pointSizeF() - 1);
+        lbl_InputSyokan->setFont(notice);
+        prs_SyokanNotice();
         prs_ToolbarChange();
         prs_HearingLogLoad();
         prs_AddinLoad();
-        m_shown = snapshot();
     });
     if (!ok || pulg_ReturnValue == -1) {
         pulg_ReturnValue = -1;
@@ -543,10 +600,10 @@ void CustEntryF1::prs_SetTabFocus()
 {
     switch (currentTab()) {
     case 0:
-        if (fra_CustomNO->isEnabled() && txt_CustomNO->text().isEmpty())
+        if (fra_CustomNO->isEnabled() && fra_CustomNO->isVisibleTo(this))
             focusOn(txt_CustomNO);
-        else if (fra_Base->isEnabled())
-            focusOn(txt_KanaNM);
+        else if (txt_KaruteNo->isEnabled() && txt_KaruteNo->isVisibleTo(this))
+            focusOn(txt_KaruteNo);
         break;
     case 1:
         for (auto* f : txt_Free)
@@ -578,17 +635,24 @@ void CustEntryF1::prs_SetTabTitle()
             tab_Control->setTabVisible(t, false);
     }
     if (!pust_TabTitle[6].isEmpty())
-        lbl_InputSyokan->setText(QStringLiteral("所感があります").replace(QStringLiteral("所感"), pust_TabTitle[6]));
+        lbl_InputSyokan->setText(QString(kSyokanNotice).replace(QStringLiteral("所感"), pust_TabTitle[6].trimmed()));
 }
 
 void CustEntryF1::prf_SetContactKBN()
 {
+    int defaultCd = 0;
+    if (m_define->GetDEFINE(5) == 0)
+        defaultCd = m_define->H_DEFAULT_CD();
     if (m_define->GetDETAIL_All(5) != 0)
         return;
     cmb_ContactKBN->clear();
-    for (int i = 1; i <= m_define->DetailCount(); ++i)
-        cmb_ContactKBN->addItem(m_define->DetailName(i).toString(), m_define->DetailNumber(i).toInt());
     cmb_ContactKBN->setCurrentIndex(-1);
+    for (int i = 1; i <= m_define->DetailCount(); ++i) {
+        const int code = m_define->DetailNumber(i).toInt();
+        cmb_ContactKBN->addItem(m_define->DetailName(i).toString(), code);
+        if (code == defaultCd)
+            cmb_ContactKBN->setCurrentIndex(cmb_ContactKBN->count() - 1);
+    }
 }
 
 void CustEntryF1::prf_SetBuyTitle()
@@ -634,6 +698,32 @@ void CustEntryF1::prf_SetFreeTitle()
         lbl_Free[i]->setVisible(shown);
         txt_Free[i]->setVisible(shown);
         lbl_FreeNM[i]->setVisible(shown && (kind == QLatin1String("2") || kind == QLatin1String("3")));
+        // Each kind's field as wide and as long as what it shows: numbers
+        // to the right, a whole number of 13 digits with its separators, a
+        // signed one of 11 digits, two decimals and its sign, a code of four
+        // digits, a date as the visit dates show one.
+        QLineEdit* f = txt_Free[i];
+        QRect box = f->geometry();
+        box.setWidth(m_freeWidth);
+        int length = 13;
+        Qt::Alignment align = Qt::AlignLeft;
+        if (kind == QLatin1String("1")) {
+            align = Qt::AlignRight;
+            length = 17;
+        } else if (kind == QLatin1String("2")) {
+            align = Qt::AlignRight;
+        } else if (kind == QLatin1String("3")) {
+            length = 4;
+            box.setWidth(f->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + Platform::TwipsToPixels(100));
+        } else if (kind == QLatin1String("4")) {
+            align = Qt::AlignRight;
+            length = 16;
+        } else if (kind == QLatin1String("5")) {
+            box.setWidth(ocx_VisitDate[0]->width());
+        }
+        f->setGeometry(box);
+        f->setAlignment(align | Qt::AlignVCenter);
+        f->setMaxLength(length);
     }
 }
 
@@ -704,12 +794,12 @@ void CustEntryF1::prs_SetDisplayFree1()
         const QString v = c.FREE(i + 1).trimmed();
         QString text, name;
         if (kind == QLatin1String("1")) {
-            text = v.isEmpty() ? QString() : grouped(v);
+            text = Common::IsNumeric(v) ? grouped(v) : QStringLiteral("0");
         } else if (kind == QLatin1String("2")) {
             text = QStringLiteral("0");
             name = grouped(v.isEmpty() ? QStringLiteral("0") : v);
         } else if (kind == QLatin1String("3")) {
-            if (Common::IsNumeric(v) && v.toDouble() != 0) {
+            if (Common::IsNumeric(v)) {
                 text = Common::Format(v, QStringLiteral("0000"));
                 if (m_define->GetDETAIL(i + 13, v) == 0)
                     name = m_define->D_DETAIL_NM();
@@ -737,6 +827,24 @@ void CustEntryF1::prs_SetDisplayFree2()
 }
 
 void CustEntryF1::prs_SetDisplaySyokan() { txt_Syokan->setPlainText(m.puob_CustStore->SYOKAN()); }
+
+// The notice on the base page that the customer has impressions: shown, or
+// blinking when the settings say so, while the base page is open.
+void CustEntryF1::prs_SyokanNotice()
+{
+    if (currentTab() != 0 || txt_Syokan->toPlainText().isEmpty()) {
+        tmr_MsgBlink->stop();
+        lbl_InputSyokan->setVisible(false);
+        return;
+    }
+    if (m.puob_SysParm->SyokanBlink()) {
+        if (!tmr_MsgBlink->isActive())
+            tmr_MsgBlink->start();
+    } else {
+        tmr_MsgBlink->stop();
+        lbl_InputSyokan->setVisible(true);
+    }
+}
 
 void CustEntryF1::prs_ContactVisible(bool visible)
 {
@@ -925,6 +1033,44 @@ void CustEntryF1::lostFocus(QWidget* field)
     }
 }
 
+// A conversion taken in the kanji name: its reading goes to the end of the
+// kana name in half-width katakana, as far as the kana name takes it.
+void CustEntryF1::kanjiConverted()
+{
+    const QString reading = puob_CustEntryC2->ResultRead();
+    if (reading.isEmpty() || !txt_KanaNM->isEnabled())
+        return;
+    txt_KanaNM->end(false);
+    if (auto* gate = InputFieldCtl::TextGate::Of(txt_KanaNM))
+        gate->offer(Common::ToNarrow(Common::ToKatakana(reading)), InputFieldCtl::PasteRule::asTyped);
+}
+
+// The impressions hold at most 8000 bytes: a typed key past them is refused
+// with a beep (syokanKey); what arrives otherwise (a paste, a drop, an
+// input-method commit) is cut there.
+bool CustEntryF1::syokanKey(const QString& text)
+{
+    if (text.isEmpty() || (text.at(0).unicode() < 32 && text.at(0) != QLatin1Char('\r')))
+        return true;
+    QTextCursor cursor = txt_Syokan->textCursor();
+    const QString typed = text.at(0) == QLatin1Char('\r') ? QStringLiteral("\n") : text;
+    const int bytes = Common::LenB(txt_Syokan->toPlainText()) - Common::LenB(cursor.selectedText()) + Common::LenB(typed);
+    if (bytes <= kSyokanBytes)
+        return true;
+    Platform::Beep();
+    return false;
+}
+
+void CustEntryF1::syokanChanged()
+{
+    const QString text = txt_Syokan->toPlainText();
+    if (Common::LenB(text) <= kSyokanBytes)
+        return;
+    const QSignalBlocker quiet(txt_Syokan);
+    txt_Syokan->setPlainText(Common::LeftB(text, kSyokanBytes));
+    txt_Syokan->moveCursor(QTextCursor::End);
+}
+
 void CustEntryF1::cleanBlanks()
 {
     for (int round = 0; round < 31; ++round) {
@@ -1001,7 +1147,8 @@ void CustEntryF1::birthdayEnter()
 // clerk told) when none can be made.
 QString CustEntryF1::puf_GetCustomNo(const QString& birthday, qint32 sex)
 {
-    if (m_unique->MakeCustNo(m.pust_StoreCD, 1, QDate::fromString(birthday, QStringLiteral("yyyy/MM/dd")), sex) != 0) {
+    const auto date = Common::ParseDateText(birthday);
+    if (m_unique->MakeCustNo(m.pust_StoreCD, 1, date ? *date : QDate(), sex) != 0) {
         msg(QStringLiteral("20030"));
         return {};
     }
@@ -1180,6 +1327,16 @@ bool CustEntryF1::freeTake(int index, bool entered)
     return true;
 }
 
+// The text a line edit would hold with `text` typed at its cursor (over
+// its selection).
+static QString afterTyping(const QLineEdit* e, const QString& text)
+{
+    QString t = e->text();
+    if (e->hasSelectedText())
+        return t.replace(e->selectionStart(), e->selectionLength(), text);
+    return t.insert(e->cursorPosition(), text);
+}
+
 // Characters a field takes: false refuses the key.
 bool CustEntryF1::filterChar(QWidget* w, const QString& text)
 {
@@ -1189,6 +1346,8 @@ bool CustEntryF1::filterChar(QWidget* w, const QString& text)
     const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
     if (w == txt_CustomNO)
         return digit;
+    if (w == txt_Syokan)
+        return syokanKey(text);
     if (std::find(txt_Tel.begin(), txt_Tel.end(), w) != txt_Tel.end())
         return digit || ch == QLatin1Char('-');
     if (w == ocx_TikuCD || w == ocx_FamilyCD)
@@ -1197,22 +1356,74 @@ bool CustEntryF1::filterChar(QWidget* w, const QString& text)
         if (w != txt_Free[std::size_t(i)])
             continue;
         const QString kind = lbl_Free[std::size_t(i)]->property("Tag").toString();
-        if (kind == QLatin1String("1") || kind == QLatin1String("3"))
+        const QString after = afterTyping(txt_Free[std::size_t(i)], text);
+        if (kind == QLatin1String("1"))
+            return digit && freeFits(kind, after);
+        if (kind == QLatin1String("3"))
             return digit;
         if (kind == QLatin1String("2"))
             return digit || ch == QLatin1Char('-');
         if (kind == QLatin1String("4"))
-            return digit || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+            return (digit || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('.')) &&
+                   freeFits(kind, after);
         if (kind == QLatin1String("5"))
             return digit || ch == QLatin1Char('/');
         return false;
     }
     if (w == txt_Address[2] || w == txt_ContactRemarks || w == txt_Remarks) {
         auto* e = static_cast<QLineEdit*>(w);
-        const QString after = e->text().left(e->cursorPosition()) + text + e->text().mid(e->cursorPosition());
-        return Common::LenB(after) <= e->maxLength() * (w == txt_Address[2] ? 2 : 1);
+        return Common::LenB(afterTyping(e, text)) <= e->maxLength() * (w == txt_Address[2] ? 2 : 1);
     }
     return true;
+}
+
+// Whether a whole-number (kind 1) or signed (kind 4, stored times 100)
+// free item's text fits the item's column, numeric(13,0), as it will be
+// stored. A text that is no number yet (a sign alone) fits.
+bool CustEntryF1::freeFits(const QString& kind, const QString& text)
+{
+    const QString t = ungrouped(text);
+    if (!Common::IsNumeric(t))
+        return true;
+    constexpr double kLargest = 9999999999999.0;  // 13 digits
+    if (kind == QLatin1String("1")) {
+        for (QChar c : t)
+            if (!c.isDigit())
+                return false;
+        return digitsOf(t).size() <= 13;
+    }
+    if (kind == QLatin1String("4"))
+        return std::abs(std::round(t.toDouble() * 100)) <= kLargest;
+    return true;
+}
+
+// Before a save: a free item holding what its kind cannot store stops the
+// save at that item with its message, so that no stored value is lost.
+bool CustEntryF1::freeItemRefused()
+{
+    for (int i = 0; i < 16; ++i) {
+        QLineEdit* f = txt_Free[std::size_t(i)];
+        const QString kind = lbl_Free[std::size_t(i)]->property("Tag").toString();
+        const QString t = f->text().trimmed();
+        QString code;
+        if (kind == QLatin1String("5") && !t.isEmpty() && freeDate(t).isEmpty())
+            code = QStringLiteral("21001");
+        else if ((kind == QLatin1String("1") || kind == QLatin1String("4")) && !freeFits(kind, t))
+            code = QStringLiteral("10002");
+        if (code.isEmpty())
+            continue;
+        if (currentTab() != 1) {
+            tab_Control->setCurrentIndex(1);
+            showTab(1);
+            prs_ToolbarChange();
+            prs_SyokanNotice();
+        }
+        msg(code);
+        focusOn(f);
+        f->selectAll();
+        return true;
+    }
+    return false;
 }
 
 // Enter in a field: true when the key is used up here.
@@ -1244,7 +1455,19 @@ bool CustEntryF1::onEnter(QWidget* w)
         e->setText(Common::ToWide(e->text()));
         nextControl();
     } else if (w == txt_Syokan) {
-        return false;  // a new line
+        // Trimmed and cut to its bytes; the Enter then makes a new line.
+        const QString text = txt_Syokan->toPlainText();
+        const QString kept = Common::LeftB(text.trimmed(), kSyokanBytes);
+        if (kept != text) {
+            const qsizetype lead = text.size() - QString(text).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
+            const int at = int(std::clamp<qsizetype>(txt_Syokan->textCursor().position() - lead, 0, kept.size()));
+            const QSignalBlocker quiet(txt_Syokan);
+            txt_Syokan->setPlainText(kept);
+            QTextCursor cursor = txt_Syokan->textCursor();
+            cursor.setPosition(at);
+            txt_Syokan->setTextCursor(cursor);
+        }
+        return !syokanKey(QStringLiteral("\r"));
     } else {
         for (int i = 0; i < 16; ++i)
             if (w == txt_Free[std::size_t(i)]) {
@@ -1259,6 +1482,13 @@ bool CustEntryF1::onEnter(QWidget* w)
 
 bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto label = std::find(lbl_Buy.begin(), lbl_Buy.end(), watched);
+        if (label != lbl_Buy.end()) {
+            guard(QStringLiteral("lbl_Buy_Click"), [&] { prs_BuyLabelClick(int(label - lbl_Buy.begin())); });
+            return true;
+        }
+    }
     if (event->type() != QEvent::KeyPress)
         return Platform::Screen::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
@@ -1343,6 +1573,14 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
         back();
         return;
     }
+    // The kanji surname is what the name holds before its full-width blank.
+    if (c.FAMILY_KBN() != QLatin1String("2") && !txt_KanjiNM->text().isEmpty() &&
+        !txt_KanjiNM->text().contains(QChar(0x3000))) {
+        Platform::MessageService::Current().MsgBox(
+            QStringLiteral("漢字の性と名の間に空白がありません。空白1文字は必須です。"), Platform::vbOKOnly, kTitle);
+        back();
+        return;
+    }
     const QString surname = kanaSurname();
     if (surname.isEmpty() || !txt_KanaNM->text().contains(QLatin1Char(' '))) {
         msg(QStringLiteral("21016"));
@@ -1381,6 +1619,20 @@ void CustEntryF1::prs_FamilyKbnClick(int index)
     nextControl();
 }
 
+// A click on a purchase title marks or clears its box (a grayed box stays
+// grayed) and gives it the focus; a disabled box is left as it is.
+void CustEntryF1::prs_BuyLabelClick(int index)
+{
+    QCheckBox* box = chk_Buy[std::size_t(index)];
+    if (!box->isEnabled())
+        return;
+    if (box->checkState() == Qt::Unchecked)
+        box->setCheckState(Qt::Checked);
+    else if (box->checkState() == Qt::Checked)
+        box->setCheckState(Qt::Unchecked);
+    focusOn(box);
+}
+
 // The relation code: its name from the code list; a code list that cannot
 // be read is reported and the code shown before comes back.
 void CustEntryF1::familyCdLostFocus()
@@ -1396,7 +1648,14 @@ void CustEntryF1::familyCdLostFocus()
         ocx_FamilyCD->setText(m_familyCdShown);
         return;
     }
-    lbl_FamilyCD->setText(found == 0 ? m_define->D_DETAIL_NM() : QString());
+    if (found == 0) {
+        lbl_FamilyCD->setText(m_define->D_DETAIL_NM());
+        return;
+    }
+    // A number the list does not hold is kept as a code of four digits.
+    if (Common::IsNumeric(code))
+        ocx_FamilyCD->setText(Common::Format(code, QStringLiteral("0000")));
+    lbl_FamilyCD->clear();
 }
 
 // The checks of a family member against its representative before a save:
@@ -1558,29 +1817,12 @@ void CustEntryF1::prs_SetDataFree2()
 
 void CustEntryF1::prs_SetDataSyokan() { m.puob_CustStore->setSYOKAN(txt_Syokan->toPlainText()); }
 
-QStringList CustEntryF1::snapshot() const
-{
-    QStringList s;
-    for (QWidget* w : fra_Base->findChildren<QWidget*>()) {
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            s << e->text();
-        else if (auto* cb = qobject_cast<QComboBox*>(w))
-            s << QString::number(cb->currentIndex());
-        else if (auto* ch = qobject_cast<QCheckBox*>(w))
-            s << QString::number(ch->checkState());
-    }
-    for (auto* f : txt_Free)
-        s << f->text();
-    for (auto* u : ocx_Free17to19)
-        for (int i = 1; i <= 16; ++i)
-            s << QString::number(u->Value(i));
-    s << txt_Syokan->toPlainText();
-    return s;
-}
-
+// Leaving a new or revisited customer always asks first: a change may lie
+// in a history, a campaign flag or a linked slip as well as on the pages
+// shown here. Reference and deletion change nothing.
 bool CustEntryF1::prf_ChangeCheck() const
 {
-    return (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && snapshot() != m_shown;
+    return m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai;
 }
 
 // ---- tabs and the history screens -------------------------------------------------
@@ -1612,7 +1854,7 @@ void CustEntryF1::tabClicked(int tab)
     if (tab == 0)
         prs_RefreshPicture();
     prs_ToolbarChange();
-    lbl_InputSyokan->setVisible(tab == 0 && !txt_Syokan->toPlainText().isEmpty());
+    prs_SyokanNotice();
     prs_SetTabFocus();
 }
 
@@ -1659,6 +1901,7 @@ void CustEntryF1::historyClosed()
     if (tab == 0)
         prs_RefreshPicture();
     prs_ToolbarChange();
+    prs_SyokanNotice();
     prs_SetTabFocus();
 }
 
@@ -1689,6 +1932,10 @@ void CustEntryF1::keyClick(int key)
         for (int round = 0; round < 31 && txt_KanaNM->text().contains(QLatin1String("  ")); ++round) {
             txt_KanaNM->setText(txt_KanaNM->text().replace(QStringLiteral("  "), QStringLiteral(" ")));
             txt_KanjiNM->setText(txt_KanjiNM->text().replace(QStringLiteral("　　"), QStringLiteral("　")));
+        }
+        if (freeItemRefused()) {
+            enableKey(1, true);
+            return;
         }
         pubo_StartFlg = true;
         prs_Update();
@@ -1839,11 +2086,28 @@ bool CustEntryF1::duplicateNameLookUp()
     }
     m.pust_FormTitle = kTitle + kModeCaptions[kbn_Sairai];
     keyBar()->setGyoumu(m.pust_FormTitle);
+    // The add-in follows the customer now shown, as at the start.
+    if (m.puob_SysParm->AddIn())
+        prs_AddinLoad();
     prs_SetDisplayBase();
     prs_SetDisplayFree1();
+    prs_SetDisplayFree2();
     prs_SetDisplaySyokan();
+    // The slip the screens were opened with goes to the customer picked, as
+    // it went to the new one at the start.
+    if (pubo_SlipLinked) {
+        if (prf_ExecRenkei() == 0) {
+            m.puob_CustStore->setDENPYO_NO(m.pust_DenpyoNO);
+            prs_SetDisplayBase();
+            prs_SetDisplayFree1();
+            prs_SetDisplayFree2();
+            prs_SetDisplaySyokan();
+        } else {
+            // Not linked to this customer: the save must not link it.
+            pubo_SlipLinked = false;
+        }
+    }
     m.puob_CustStore->setWorkStore(m.pust_StoreCD);
-    m_shown = snapshot();
     return true;
 }
 
@@ -2689,7 +2953,7 @@ bool CustEntryF1::prf_Exit()
     tab_Control->setCurrentIndex(0);
     showTab(0);
     prs_ToolbarChange();
-    m_shown = snapshot();
+    prs_SyokanNotice();
     prs_SetTabFocus();
     return false;
 }
@@ -2721,6 +2985,7 @@ void CustEntryF1::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    tmr_MsgBlink->stop();
     if (m_history) {
         m_history->disconnect(this);
         m_history.reset();

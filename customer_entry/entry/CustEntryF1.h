@@ -12,6 +12,7 @@
 #include "CustEntryH1.h"
 #include "Screen.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -26,6 +27,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabBar;
+class QTimer;
 
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU4; }
@@ -37,6 +39,7 @@ namespace HearingLogLib { class HearingLogC1; }
 
 namespace CustEntryLib {
 
+class CustEntryC2;
 class CustEntryU1;
 class CustUniqueKey;
 class OlivineC1;
@@ -153,6 +156,7 @@ private:
     void prs_SetDisplayFree1();
     void prs_SetDisplaySyokan();
     void prs_ContactVisible(bool visible);
+    void prs_SyokanNotice();
     void prs_ToolbarChange();
     void prs_SetTabFocus();
     void prs_CustNoOffer();
@@ -163,6 +167,10 @@ private:
     void kanaLostFocus();
     bool kanaHasDoubleByte() const;
     void cleanBlanks();
+    void kanjiConverted();
+    bool syokanKey(const QString& text);
+    void syokanChanged();
+    static constexpr int kSyokanBytes = 8000;
     void birthdayEnter();
     void telEnter(int index);
     void zipEnter();
@@ -172,6 +180,8 @@ private:
     void freeAddToTotal(int index);
     static QString freeDate(const QString& typed);
     static QString freeSigned(const QString& typed);
+    static bool freeFits(const QString& kind, const QString& text);
+    bool freeItemRefused();
     QString birthdayText() const;
     static bool telKeyCheck(const QString& tel);
 
@@ -194,6 +204,7 @@ private:
     QString kanaSurname() const;
     void prs_FamilyKbnClick(int index);
     void familyCdLostFocus();
+    void prs_BuyLabelClick(int index);
     bool familyMemberCheck();
     qint32 prf_FamilyList();
     void prs_FamilyReferrals();
@@ -247,6 +258,7 @@ private:
     std::unique_ptr<OlivineC1> m_postal;
     std::unique_ptr<Outside::MasterLibC6> m_define;
     std::unique_ptr<CustLookupLib::CustLookupC2> puob_CustLookupC2;
+    CustEntryC2* puob_CustEntryC2 = nullptr;
     HistoryScreenMaker m_historyMaker;
     std::unique_ptr<HistoryScreen> m_history;
     std::function<void()> m_saveProbe;
@@ -300,10 +312,6 @@ private:
     QString prst_Key9Caption;
     bool prbo_Key9Enabled = false;
     std::array<QString, 7> pust_TabTitle;
-    // The base screen as shown after the load (the exit asks before a
-    // change is dropped).
-    QStringList m_shown;
-    QStringList snapshot() const;
 
     QTabBar* tab_Control = nullptr;
     QFrame* fra_Base = nullptr;
@@ -313,6 +321,8 @@ private:
     QLabel* lbl_KanaNM = nullptr;
     QLabel* lbl_KanjiNM = nullptr;
     QLabel* lbl_InputSyokan = nullptr;
+    QTimer* tmr_MsgBlink = nullptr;
+    QFont m_noticeFont;
     QFrame* fra_CustomNO = nullptr;
     QLineEdit* txt_CustomNO = nullptr;
     QLineEdit* txt_KaruteNo = nullptr;
@@ -339,6 +349,7 @@ private:
     std::array<QLabel*, 16> lbl_Buy{};
     QLineEdit* txt_Remarks = nullptr;
     std::array<QLineEdit*, 16> txt_Free{};
+    int m_freeWidth = 0;  // a free item's field as designed, in pixels
     std::array<QLabel*, 16> lbl_Free{};
     std::array<QLabel*, 16> lbl_FreeNM{};
     std::array<CustEntryU1*, 3> ocx_Free17to19{};

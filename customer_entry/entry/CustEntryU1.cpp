@@ -1,8 +1,11 @@
 #include "CustEntryU1.h"
 
 #include "MasterLib.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -16,6 +19,8 @@ namespace {
 constexpr int kChoiceRow = 420, kChoicePitch = 480;
 const QString kChoiceFocus = QStringLiteral("background: #FFBA75;");
 const QString kChoiceIdle = QStringLiteral("background: #E0E0E0;");
+constexpr quint32 kBackColor = 0xEED9A2u;
+constexpr quint32 kForeColor = Platform::vbButtonText;
 
 QRect choiceRect(int left, int top, int width, int height)
 {
@@ -27,9 +32,9 @@ QRect choiceRect(int left, int top, int width, int height)
 
 CustEntryU1::CustEntryU1(QWidget* parent) : QFrame(parent)
 {
-    setFrameShape(QFrame::Box);
-    setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("CustEntryLib--CustEntryU1 { background: #E0E0E0; }"));
+    m_backColor = Platform::OleColor(kBackColor);
+    m_foreColor = Platform::OleColor(kForeColor);
+    applyLook();
     setFocusPolicy(Qt::TabFocus);
     lbl_Free[0] = new QLabel(this);
     lbl_Free[0]->setObjectName(QStringLiteral("lbl_Free_0"));
@@ -49,6 +54,91 @@ CustEntryU1::CustEntryU1(QWidget* parent) : QFrame(parent)
         l->setStyleSheet(kChoiceIdle);
         lbl_Free[std::size_t(i)] = l;
     }
+}
+
+void CustEntryU1::applyLook()
+{
+    setFrameShape(m_borderStyle == 0 ? QFrame::NoFrame : QFrame::Box);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, m_backColor);
+    p.setColor(QPalette::WindowText, m_foreColor);
+    setPalette(p);
+    setAutoFillBackground(m_backStyle != 0);
+}
+
+QFont CustEntryU1::ambientFont() const { return parentWidget() ? parentWidget()->font() : QApplication::font(); }
+
+void CustEntryU1::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    applyLook();
+    emit PropertyChanged(QStringLiteral("BackColor"));
+}
+
+void CustEntryU1::setForeColor(const QColor& color)
+{
+    m_foreColor = color;
+    applyLook();
+    emit PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void CustEntryU1::setEnabled(bool enabled)
+{
+    QFrame::setEnabled(enabled);
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+void CustEntryU1::setFont(const QFont& font)
+{
+    QFrame::setFont(font);
+    emit PropertyChanged(QStringLiteral("Font"));
+}
+
+void CustEntryU1::setBackStyle(qint16 style)
+{
+    m_backStyle = style;
+    applyLook();
+    emit PropertyChanged(QStringLiteral("BackStyle"));
+}
+
+void CustEntryU1::setBorderStyle(qint16 style)
+{
+    m_borderStyle = style;
+    applyLook();
+    emit PropertyChanged(QStringLiteral("BorderStyle"));
+}
+
+void CustEntryU1::setItemNo(qint32 itemNo)
+{
+    m_itemNo = itemNo;
+    emit PropertyChanged(QStringLiteral("ItemNo"));
+}
+
+void CustEntryU1::ReadProperties(const Platform::PropertyBag& bag)
+{
+    const auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QString::fromLatin1(key), def); };
+    m_backColor = read("BackColor", Platform::OleColor(kBackColor)).value<QColor>();
+    m_foreColor = read("ForeColor", Platform::OleColor(kForeColor)).value<QColor>();
+    QFrame::setEnabled(read("Enabled", true).toBool());
+    QFrame::setFont(read("Font", ambientFont()).value<QFont>());
+    m_backStyle = qint16(read("BackStyle", 1).toInt());
+    m_borderStyle = qint16(read("BorderStyle", 1).toInt());
+    m_itemNo = read("ItemNo", 0).toInt();
+    applyLook();
+}
+
+void CustEntryU1::WriteProperties(Platform::PropertyBag& bag) const
+{
+    const auto write = [&bag](const char* key, const QVariant& v, const QVariant& def) {
+        bag.WriteProperty(QString::fromLatin1(key), v, def);
+    };
+    write("BackColor", m_backColor, Platform::OleColor(kBackColor));
+    write("ForeColor", m_foreColor, Platform::OleColor(kForeColor));
+    write("Enabled", isEnabled(), true);
+    write("Font", font(), ambientFont());
+    write("BackStyle", m_backStyle, 1);
+    write("BorderStyle", m_borderStyle, 1);
+    write("ItemNo", m_itemNo, 0);
 }
 
 qint16 CustEntryU1::Value(int index) const
@@ -88,7 +178,7 @@ void CustEntryU1::SetItemName(Outside::MasterLibC6* define)
                 choice(b)->setVisible(false);
                 box(b)->setVisible(false);
             }
-            setEnabled(false);
+            QFrame::setEnabled(false);
         }
     }
     bool any = false;
@@ -99,7 +189,7 @@ void CustEntryU1::SetItemName(Outside::MasterLibC6* define)
         any = any || named;
     }
     if (!any)
-        setEnabled(false);
+        QFrame::setEnabled(false);
 }
 
 // Coming into the item rests on its last box that takes input.

@@ -6,7 +6,14 @@
 // item when none is left. Enter on a box moves to the next enabled box, and
 // from the last one on to the next field of the form (LeaveForward); a click
 // on a choice's name ticks or clears its box.
+//
+// Its look is stored with the host form's design data (ReadProperties,
+// WriteProperties): "BackColor", "ForeColor", "Enabled", "Font",
+// "BackStyle", "BorderStyle" and "ItemNo"; assigning any of them reports
+// the change under its key (PropertyChanged).
 
+#include <QColor>
+#include <QFont>
 #include <QFrame>
 
 #include <array>
@@ -15,6 +22,7 @@ class QCheckBox;
 class QLabel;
 
 namespace Outside { class MasterLibC6; }
+namespace Platform { class PropertyBag; }
 
 namespace CustEntryLib {
 
@@ -23,6 +31,22 @@ class CustEntryU1 : public QFrame {
 public:
     explicit CustEntryU1(QWidget* parent = nullptr);
 
+    QColor BackColor() const { return m_backColor; }
+    void setBackColor(const QColor& color);
+    QColor ForeColor() const { return m_foreColor; }
+    void setForeColor(const QColor& color);
+    bool Enabled() const { return isEnabled(); }
+    void setEnabled(bool enabled);
+    QFont Font() const { return font(); }
+    void setFont(const QFont& font);
+    // 0 transparent, 1 opaque.
+    qint16 BackStyle() const { return m_backStyle; }
+    void setBackStyle(qint16 style);
+    // 0 no frame, 1 a single line.
+    qint16 BorderStyle() const { return m_borderStyle; }
+    void setBorderStyle(qint16 style);
+    void Refresh() { update(); }
+
     // Index 1 to 16: 0 unchecked, 1 checked (other indexes read 0 and are
     // ignored when set).
     qint16 Value(int index) const;
@@ -30,13 +54,20 @@ public:
     QString Caption() const;
     void setCaption(const QString& caption);
     qint32 ItemNo() const { return m_itemNo; }
-    void setItemNo(qint32 itemNo) { m_itemNo = itemNo; }
+    void setItemNo(qint32 itemNo);
     // Title and choices from the definitions; nothing changes when they
     // cannot be read.
     void SetItemName(Outside::MasterLibC6* define);
 
+    // The stored look: each key read against its default (the font of the
+    // host as the default font); a value equal to its default is not
+    // written.
+    void ReadProperties(const Platform::PropertyBag& bag);
+    void WriteProperties(Platform::PropertyBag& bag) const;
+
 signals:
     void LeaveForward();
+    void PropertyChanged(const QString& name);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -46,7 +77,14 @@ private:
     QCheckBox* box(int index) const { return chk_Free[std::size_t(index - 1)]; }
     QLabel* choice(int index) const { return lbl_Free[std::size_t(index)]; }
 
+    QFont ambientFont() const;
+    void applyLook();
+
     qint32 m_itemNo = 0;
+    QColor m_backColor;
+    QColor m_foreColor;
+    qint16 m_backStyle = 1;
+    qint16 m_borderStyle = 1;
     std::array<QCheckBox*, 16> chk_Free{};
     // 0 the title, 1 to 16 the names of the choices.
     std::array<QLabel*, 17> lbl_Free{};

@@ -244,6 +244,7 @@ QVariant MasterLibC6::DetailName(int index) const {
 int MasterLibC6::GetDEFINE(int itemNo) {
     m_itemUse = 0;
     m_zokusei = 0;
+    m_defaultCd = 0;
     m_itemNm.clear();
     bool ok = false;
     const auto rows = readRows([itemNo](Ado::Connection& cn) { return MasterRecords::ItemDefinition(cn, itemNo); }, &ok);
@@ -251,6 +252,7 @@ int MasterLibC6::GetDEFINE(int itemNo) {
     m_itemUse = rows[0].value(QStringLiteral("H_ITEM_USE")).toInt();
     m_zokusei = rows[0].value(QStringLiteral("H_ZOKUSEI")).toInt();
     m_itemNm = rows[0].value(QStringLiteral("H_ITEM_NM")).toString();
+    m_defaultCd = rows[0].value(QStringLiteral("H_DEFAULT_CD")).toInt();
     return 0;
 }
 

@@ -215,11 +215,14 @@ public:
     int H_ITEM_USE() const { return m_itemUse; }
     int H_ZOKUSEI() const { return m_zokusei; }
     QString H_ITEM_NM() const { return m_itemNm; }
+    // The code an entry of the item's list starts with (0: none).
+    int H_DEFAULT_CD() const { return m_defaultCd; }
 
 private:
     QList<QPair<QVariant, QVariant>> m_list;
     int m_itemUse = 0;
     int m_zokusei = 0;
+    int m_defaultCd = 0;
     QString m_itemNm;
 };
 

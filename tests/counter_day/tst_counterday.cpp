@@ -365,6 +365,9 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
     entry.ShowForm(kShop, QStringLiteral("0"), CustEntryLib::kbn_Sinki, CustEntryLib::emMeiboYobi, QString());
     QCOMPARE(entry.ret(), 0);
     FormDriver d(entry.Form());
+    // The chart number first; Enter leads on to the kana name.
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KaruteNo")));
+    d.enter();
     QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
     d.type(QStringLiteral("ﾐﾅﾐ ﾊﾙｺ"));
     d.enter();

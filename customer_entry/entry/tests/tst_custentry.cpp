@@ -6,12 +6,14 @@
 // mode.
 
 #include "CustEntryC1.h"
+#include "CustEntryC2.h"
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
 #include "CustEntryF1.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
 #include "CustEntryRecords.h"
+#include "CustEntryU1.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
 #include "OlivineC1.h"
@@ -25,6 +27,8 @@
 #include "FuncKeyBar.h"
 #include "MasterLib.h"
 #include "FlexGrid.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
@@ -33,12 +37,17 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QLabel>
 #include <QFile>
 #include <QListWidget>
 #include <QTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -291,6 +300,25 @@ private slots:
     void lenByteCountsShiftJisBytes();
     void picturesOfTheSaveThroughTheirSystems_data() { ShopTest::addEngineRows(); }
     void picturesOfTheSaveThroughTheirSystems();
+    void exitAsksWhileTheCustomerCanChange_data();
+    void exitAsksWhileTheCustomerCanChange();
+    void birthdayKeptInFreeItemThree_data() { ShopTest::addEngineRows(); }
+    void birthdayKeptInFreeItemThree();
+    void contactKindStartsAtItsDefault();
+    void impressionsHoldAtMost8000Bytes();
+    void impressionsNoticeBlinksOrStays();
+    void familyNeedsABlankInTheKanjiName();
+    void purchaseTitleClickMarksItsBox_data();
+    void purchaseTitleClickMarksItsBox();
+    void unknownRelationCodeKeptAsFourDigits();
+    void freeItemsShownByKind_data();
+    void freeItemsShownByKind();
+    void freeItemsKeepWhatTheirColumnsHold_data() { ShopTest::addEngineRows(); }
+    void freeItemsKeepWhatTheirColumnsHold();
+    void textArrivingOtherwiseMeetsTheFields_data() { ShopTest::addEngineRows(); }
+    void textArrivingOtherwiseMeetsTheFields();
+    void kanjiConversionGivesTheKana();
+    void choiceItemKeepsItsLook();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -327,6 +355,9 @@ void tst_CustEntry::prepare(ShopTest::TestDb& db)
 void tst_CustEntry::typeNewCustomer(Terminal& t, const QString& kana, const QString& kanji)
 {
     FormDriver d(t.form());
+    // The chart number comes first; Enter leads on to the kana name.
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KaruteNo")));
+    d.enter();
     QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
     d.type(kana);
     d.enter();
@@ -500,12 +531,14 @@ void tst_CustEntry::lockExcludesASecondTerminal()
     QCOMPARE(second.ends.size(), 1);
 
     // Once the first terminal leaves, the second one may change it.
+    messages.QueueAnswer(Platform::vbYes);
     FormDriver(first.form()).fkey(12);
     QCOMPARE(first.ends.size(), 1);
     QCOMPARE(first.ends.takeFirst().at(0).toInt(), 2);
     second.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
     QCOMPARE(second.entry.ret(), 0);
     // Closing the window is the exit key.
+    messages.QueueAnswer(Platform::vbYes);
     second.form()->close();
     QCOMPARE(second.ends.size(), 2);
     QCOMPARE(second.ends.last().at(0).toInt(), 2);
@@ -705,6 +738,7 @@ void tst_CustEntry::familyMemberSavedWithTheCustomer()
     // from the live customers of the same surname and phone key.
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
     d.enter();
     d.commit(QStringLiteral("山田　花子"));
@@ -788,6 +822,7 @@ void tst_CustEntry::lookUpKeyFillsCodes()
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ｷﾑﾗ ｼﾞｭﾝ"));
     d.focus(QStringLiteral("txt_Tel_1"));
     d.type(QStringLiteral("0312345678"));
@@ -856,6 +891,7 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
         FormDriver d(t.form());
         QTimer poll;
         pickFirst(poll);
+        d.focus(QStringLiteral("txt_KanaNM"));
         d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
         d.enter();
         QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21090")});
@@ -868,11 +904,19 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     t.ends.clear();
     QCOMPARE(other.UnlockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), 0);
 
-    // Free: the form shows that customer as a revisit and holds its row.
+    // Free: the form shows that customer as a revisit and holds its row;
+    // his choice items come with him and are saved as they were.
+    auto choice = [&] {
+        return row(db->connection(),
+                   QStringLiteral("SELECT CUBS_FREE_17_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 1200000001"));
+    };
+    db->connection().Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_17_1 = '1' WHERE CUBS_UNIQUE_KEY = 1200000001"));
+    QCOMPARE(choice(), QStringLiteral("1"));
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
     QTimer poll;
     pickFirst(poll);
+    d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     d.enter();
     QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（再来）"));
@@ -880,10 +924,12 @@ void tst_CustEntry::sameNamePickSwitchesToThatCustomer()
     QCOMPARE(d.text(QStringLiteral("txt_CustomNO")), QStringLiteral("001200000001"));
     QCOMPARE(t.entry.UNIQUE_KEY(), double(kFirstKey));
     QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(-2));
+    QCOMPARE(d.child<CustEntryU1>(QStringLiteral("ocx_Free17"))->Value(1), qint16(1));
     d.fkey(1);
     d.settle();
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+    QCOMPARE(choice(), QStringLiteral("1"));
     QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("1200000001")), qint16(0));
 }
 
@@ -993,6 +1039,7 @@ void tst_CustEntry::picturesGoWithTheSave()
     d.key(Qt::Key_PageDown);
     d.key(Qt::Key_Right);
     QCOMPARE(t.form()->currentTab(), 1);
+    messages.QueueAnswer(Platform::vbYes);
     d.fkey(12);
     QCOMPARE(t.form()->currentTab(), 0);
     QCOMPARE(present(), names);
@@ -1015,6 +1062,7 @@ void tst_CustEntry::picturesGoWithTheSave()
     // Leaving drops this customer's remaining work pictures, not those of
     // another customer.
     t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
+    messages.QueueAnswer(Platform::vbYes);
     FormDriver(t.form()).fkey(12);
     QCOMPARE(t.ends.size(), 2);
     QCOMPARE(present(), QStringList{names[2]});
@@ -1341,6 +1389,7 @@ void tst_CustEntry::familyAndReferralList()
     d.settle();
     QVERIFY(t.form()->isVisible());
     QVERIFY(!shownWindow<ReferrersLib::ReferrersF1>());
+    messages.QueueAnswer(Platform::vbYes);
     d.fkey(12);
     QCOMPARE(t.ends.size(), 1);
 
@@ -1359,6 +1408,7 @@ void tst_CustEntry::familyAndReferralList()
     QCOMPARE(messages.Codes().last(), QStringLiteral("11001"));
     QVERIFY(t.form()->isVisible());
     QVERIFY(!shownWindow<ReferrersLib::ReferrersF1>());
+    messages.QueueAnswer(Platform::vbYes);
     FormDriver(t.form()).fkey(12);
     QCOMPARE(t.ends.size(), 2);
 }
@@ -1569,6 +1619,7 @@ void tst_CustEntry::customerNumberFromBirthdayAndSex()
     // The number shown is taken meanwhile: the save stores the next one.
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
     d.enter();
     d.commit(QStringLiteral("山田　花子"));
@@ -1649,6 +1700,7 @@ void tst_CustEntry::hardCopyPrintsTheScreen()
     QFile pdf(out.filePath(pdfs.first()));
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     QVERIFY(pdf.readAll().startsWith("%PDF"));
+    messages.QueueAnswer(Platform::vbYes);
     d.fkey(12);
     QCOMPARE(t.ends.size(), 1);
 }
@@ -2027,7 +2079,7 @@ void tst_CustEntry::kanaCheckedOnLeaving()
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     FormDriver d(t.form());
-    QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+    d.focus(QStringLiteral("txt_KanaNM"));
     d.type(QStringLiteral("やまだ ﾀﾛｳ"));
     d.focus(QStringLiteral("txt_Tel_1"));
     QCOMPARE(messages.Codes(), QStringList{QStringLiteral("31009")});
@@ -2088,4 +2140,640 @@ void tst_CustEntry::lenByteCountsShiftJisBytes()
         t.form()->LenByte(c.text, bytes);
         QCOMPARE(bytes, c.bytes);
     }
+}
+
+namespace {
+
+// The customer form of a revisit of customer 101 with free items 1 to 5 of
+// the kinds given (item 13 + i - 1).
+void defineFreeItems(Ado::Connection& cn, const QList<int>& kinds)
+{
+    int item = 13;
+    for (int kind : kinds)
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES (") +
+                   Ado::Sql::Integer(item++) + QStringLiteral(", '項目', 1, ") + Ado::Sql::Integer(kind) +
+                   QStringLiteral(")"));
+}
+
+void sysParm(Ado::Connection& cn, int no, const QString& value)
+{
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (") + Ado::Sql::Integer(no) +
+               QStringLiteral(", 'p', ") + Ado::Sql::Text(value) + QStringLiteral(")"));
+}
+
+} // namespace
+
+// Leaving a new or revisited customer always asks first (a change may lie
+// in a history or a campaign flag, which the pages do not show); reference
+// and deletion leave at once. The first field of the base page is the
+// customer number where it is typed, else the chart number.
+void tst_CustEntry::exitAsksWhileTheCustomerCanChange_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("manage");
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("new") << int(kbn_Sinki) << "1" << true << "txt_KaruteNo";
+    QTest::newRow("revisit") << int(kbn_Sairai) << "1" << true << "txt_KaruteNo";
+    QTest::newRow("revisit, number typed") << int(kbn_Sairai) << "2" << true << "txt_CustomNO";
+    QTest::newRow("reference") << int(kbn_Sansyo) << "1" << false << "";
+    QTest::newRow("deletion") << int(kbn_Delete) << "1" << false << "";
+}
+
+void tst_CustEntry::exitAsksWhileTheCustomerCanChange()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, manage);
+    QFETCH(bool, asks);
+    QFETCH(QString, first);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    sysParm(cn, 2080, manage);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), kind, emMeiboYobi,
+                     QString());
+    FormDriver d(t.form());
+    d.settle();
+    if (!first.isEmpty())
+        QVERIFY2(d.hasFocus(first), qPrintable(d.focusName()));
+    // Nothing typed: the question all the same; No keeps the form.
+    d.fkey(12);
+    d.settle();
+    if (asks) {
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+        QCOMPARE(messages.Last().title, QStringLiteral("中断の問合せ"));
+        QCOMPARE(messages.Last().buttons, 260);
+        QCOMPARE(t.ends.size(), 0);
+        QVERIFY(t.form()->isVisible());
+        // On the free items, Yes goes back to the base page; the next key
+        // 12 asks again and leaves.
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+        QCOMPARE(t.form()->currentTab(), 1);
+        messages.Clear();
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+        QCOMPARE(t.form()->currentTab(), 0);
+        QCOMPARE(t.ends.size(), 0);
+        // The close box takes the same way.
+        messages.Clear();
+        messages.SetDefaultAnswer(Platform::vbNo);
+        t.form()->close();
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+        QCOMPARE(t.ends.size(), 0);
+        messages.SetDefaultAnswer(Platform::vbYes);
+        d.fkey(12);
+        d.settle();
+    } else {
+        QCOMPARE(messages.Codes(), QStringList());
+    }
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.takeFirst().at(0).toInt(), 2);
+}
+
+// With company "000001" the birthday left as a date goes to free item 3 as
+// well, and is saved there.
+void tst_CustEntry::birthdayKeptInFreeItemThree()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1, 1, 5});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QString());
+    m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000001"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    for (const char* kigyo : {"000002", "000001"}) {
+        m_settings->set(QStringLiteral("KIGYO"), QString::fromLatin1(kigyo));
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("txt_Birthday"));
+        d.enter();                           // 昭和, on to the date
+        d.type(QStringLiteral("550506"));    // 昭和55年5月6日
+        d.focus(QStringLiteral("txt_Remarks"));
+        const bool copied = QByteArray(kigyo) == "000001";
+        QCOMPARE(d.text(QStringLiteral("txt_Free_3")), copied ? QStringLiteral("1980/05/06") : QString());
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(messages.Codes(), QStringList());
+        QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_BIRTH_DT, CUBS_FREE_3 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+                 copied ? QStringLiteral("1980/05/06|19800506") : QStringLiteral("1980/05/06|"));
+    }
+    QCOMPARE(t.ends.size(), 2);
+}
+
+// The contact kind of a new customer starts at the default code of its
+// definition.
+void tst_CustEntry::contactKindStartsAtItsDefault()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
+                              "(5, '連絡区分', 1, 0, 2)"));
+    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(r));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(d.text(QStringLiteral("cmb_ContactKBN")), QStringLiteral("勤務先"));
+    QCOMPARE(d.child<QComboBox>(QStringLiteral("cmb_ContactKBN"))->currentData().toInt(), 2);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+// The impressions take 8000 bytes: a typed character past them is refused
+// with a beep, a paste is cut there, Enter trims the text and makes a new
+// line.
+void tst_CustEntry::impressionsHoldAtMost8000Bytes()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+    QVERIFY(syokan);
+    // Straight to the impressions page.
+    emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
+    QCOMPARE(t.form()->currentTab(), 6);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+    d.commit(QString(3999, QChar(0x3042)));
+    d.type(QStringLiteral("ああ"));
+    QCOMPARE(syokan->toPlainText().size(), 4000);
+    QCOMPARE(messages.Beeps(), 1);
+    d.enter();  // no room for the new line either
+    QCOMPARE(syokan->toPlainText().size(), 4000);
+    syokan->setPlainText(QStringLiteral("  所見  "));
+    syokan->moveCursor(QTextCursor::End);
+    d.enter();
+    QCOMPARE(syokan->toPlainText(), QStringLiteral("所見\n"));
+    d.arrive(QString(5000, QChar(0x3044)), FormDriver::By::ctrlV);
+    QCOMPARE(syokan->toPlainText(), QStringLiteral("所見\n") + QString(3997, QChar(0x3044)));
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+    d.fkey(12);
+}
+
+// The notice of impressions names the impressions tab; it blinks, or with
+// blinking off stays shown one point smaller; without impressions it is
+// hidden.
+void tst_CustEntry::impressionsNoticeBlinksOrStays()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (59, 7, ' コメント ')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 102, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1) VALUES ('012', 101, "
+                              "'遠近が合わない')"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    {
+        Terminal t(*db, m_postal);
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        auto* notice = d.child<QLabel>(QStringLiteral("lbl_InputSyokan"));
+        QCOMPARE(notice->text(), QStringLiteral("コメントが入力されています。"));
+        const int size = notice->font().pointSize();
+        int changes = 0;
+        bool shown = !notice->isHidden();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            QTest::qWait(20);
+            if (shown != !notice->isHidden()) {
+                shown = !shown;
+                ++changes;
+            }
+        }
+        QVERIFY2(changes >= 2, qPrintable(QString::number(changes)));
+        // Leaving the base page stops it.
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+        QVERIFY(notice->isHidden());
+        QTest::qWait(800);
+        QVERIFY(notice->isHidden());
+        d.fkey(12);
+        d.fkey(12);
+        // Without impressions: hidden.
+        t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+        QTest::qWait(800);
+        QVERIFY(notice->isHidden());
+        d.fkey(12);
+
+        // Blinking off (its own terminal: the switches are read at the start).
+        sysParm(cn, 2130, QStringLiteral("0"));
+        Terminal still(*db, m_postal);
+        still.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver s(still.form());
+        auto* stillNotice = s.child<QLabel>(QStringLiteral("lbl_InputSyokan"));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!stillNotice->isHidden());
+            QTest::qWait(400);
+        }
+        QCOMPARE(stillNotice->font().pointSize(), size - 1);
+        s.fkey(12);
+    }
+}
+
+// Choosing "家　族" needs the kanji name's family and given names apart: a
+// name without the full-width blank is refused before anything is looked up.
+void tst_CustEntry::familyNeedsABlankInTheKanjiName()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("cmb_FamilyKBN"));
+    d.key(Qt::Key_Down);
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().text, QStringLiteral("漢字の性と名の間に空白がありません。空白1文字は必須です。"));
+    QCOMPARE(messages.Last().buttons, int(Platform::vbOKOnly));
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(d.child(QStringLiteral("ocx_FamilyCD"))->isHidden());
+    QVERIFY(d.child(QStringLiteral("lbl_FamilyCD"))->isHidden());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+// A click on a purchase title marks or clears its box and focuses it; a
+// grayed box stays grayed; a disabled box is left alone.
+void tst_CustEntry::purchaseTitleClickMarksItsBox_data()
+{
+    QTest::addColumn<int>("box");  // 1: titled, 2: not titled (disabled)
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("empty") << 1 << int(Qt::Unchecked) << int(Qt::Checked) << true;
+    QTest::newRow("ticked") << 1 << int(Qt::Checked) << int(Qt::Unchecked) << true;
+    QTest::newRow("grayed") << 1 << int(Qt::PartiallyChecked) << int(Qt::PartiallyChecked) << true;
+    QTest::newRow("disabled") << 2 << int(Qt::Unchecked) << int(Qt::Unchecked) << false;
+}
+
+void tst_CustEntry::purchaseTitleClickMarksItsBox()
+{
+    QFETCH(int, box);
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QFETCH(bool, focused);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* check = d.child<QCheckBox>(QStringLiteral("chk_Buy_%1").arg(box));
+    check->setTristate(true);
+    check->setCheckState(Qt::CheckState(before));
+    d.focus(QStringLiteral("txt_Remarks"));
+    QTest::mouseClick(d.child(QStringLiteral("lbl_Buy_%1").arg(box)), Qt::LeftButton);
+    d.settle();
+    QCOMPARE(int(check->checkState()), after);
+    QCOMPARE(d.hasFocus(QStringLiteral("chk_Buy_%1").arg(box)), focused);
+    QCOMPARE(d.hasFocus(QStringLiteral("txt_Remarks")), !focused);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+// A relation code that the list does not hold is kept as four digits,
+// without a name.
+void tst_CustEntry::unknownRelationCodeKeptAsFourDigits()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '妻')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 2, 0, QStringLiteral("1962/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+    d.focus(QStringLiteral("ocx_FamilyCD"));
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("5"));
+    d.focus(QStringLiteral("txt_Remarks"));
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), QStringLiteral("0005"));
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QString());
+    QCOMPARE(messages.Codes(), QStringList());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+// What each kind of free item shows for a stored value, and how its field
+// is laid out.
+void tst_CustEntry::freeItemsShownByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("stored");  // empty: NULL
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("right");
+    QTest::newRow("whole, empty") << 1 << "" << "0" << 17 << true;
+    QTest::newRow("whole, 13 digits") << 1 << "1234567890123" << "1,234,567,890,123" << 17 << true;
+    QTest::newRow("code 0") << 3 << "0" << "0000" << 4 << false;
+    QTest::newRow("code, empty") << 3 << "" << "" << 4 << false;
+    QTest::newRow("signed") << 4 << "-9999999999999" << "-99999999999.99" << 16 << true;
+    QTest::newRow("date") << 5 << "20261201" << "2026/12/01" << 13 << false;
+}
+
+void tst_CustEntry::freeItemsShownByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(int, maxLength);
+    QFETCH(bool, right);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {kind});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = ") +
+               (stored.isEmpty() ? QStringLiteral("NULL") : stored) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* field = d.child<QLineEdit>(QStringLiteral("txt_Free_1"));
+    QCOMPARE(field->text(), shown);
+    QCOMPARE(field->maxLength(), maxLength);
+    QCOMPARE(bool(field->alignment() & Qt::AlignRight), right);
+    if (kind == 3) {
+        // A code field is as wide as four digits and takes no more.
+        QVERIFY(field->width() < d.child(QStringLiteral("txt_Free_2"))->width() || !d.child(QStringLiteral("txt_Free_2"))->isVisibleTo(t.form()));
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.type(QStringLiteral("12345"));
+        QCOMPARE(field->text(), QStringLiteral("1234"));
+    }
+    if (kind == 5)
+        QCOMPARE(field->width(), d.child(QStringLiteral("ocx_VisitDate_1"))->width());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+    d.fkey(12);
+}
+
+// A free date that is no date stops the save at its field, and the stored
+// date stays; whole and signed numbers take no more than their column
+// holds, counted on the stored value.
+void tst_CustEntry::freeItemsKeepWhatTheirColumnsHold()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1, 4, 5});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_3 = 20261201 WHERE CUBS_UNIQUE_KEY = 101"));
+    const QString stored = QStringLiteral("SELECT CUBS_FREE_1, CUBS_FREE_2, CUBS_FREE_3 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101");
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    auto retype = [&](const QString& name, const QString& text) {
+        d.focus(name);
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.key(Qt::Key_Backspace);
+        d.type(text);
+    };
+    // Fourteen digits typed: the fourteenth is refused; the thirteen are
+    // shown grouped and stored whole.
+    retype(QStringLiteral("txt_Free_1"), QStringLiteral("12345678901234"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("1,234,567,890,123"));
+    // Times 100, thirteen digits at most: 11 whole digits and 2 decimals.
+    retype(QStringLiteral("txt_Free_2"), QStringLiteral("-999999999999"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_2")), QStringLiteral("-99999999999"));
+    d.type(QStringLiteral(".995"));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_2")), QStringLiteral("-99999999999.99"));
+    d.enter();
+    QCOMPARE(d.text(QStringLiteral("txt_Free_2")), QStringLiteral("-99999999999.99"));
+    // A date that is no date, with key 01 pressed in it.
+    retype(QStringLiteral("txt_Free_3"), QStringLiteral("2026/02/30"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21001")});
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_3")));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_3")), QStringLiteral("2026/02/30"));
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    QCOMPARE(row(cn, stored), QStringLiteral("||20261201"));
+    // From the base page the save comes back to that field.
+    d.key(Qt::Key_PageUp);
+    d.key(Qt::Key_Left);
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21001")});
+    QCOMPARE(t.form()->currentTab(), 1);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_3")));
+    QCOMPARE(row(cn, stored), QStringLiteral("||20261201"));
+    messages.Clear();
+    retype(QStringLiteral("txt_Free_3"), QStringLiteral("20270304"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, stored), QStringLiteral("1234567890123|-9999999999999|20270304"));
+}
+
+// Text that arrives other than by typed keys (a paste by Ctrl+V, Shift+Insert
+// or the edit menu, the middle button, a drop, an input-method commit) meets
+// each field's key rule: phones and free numbers take it whole or not at
+// all, texts as far as typing goes, no control character; what is saved is
+// what the fields hold.
+void tst_CustEntry::textArrivingOtherwiseMeetsTheFields()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1, 4});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = 77, CUBS_FREE_2 = 150 WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const QString x100 = QString(100, QLatin1Char('x'));
+    struct Case {
+        const char* field;
+        QString text;
+        QString pasted;     // Ctrl+V, Shift+Insert, edit menu
+        QString committed;  // input method
+    };
+    const QList<Case> cases = {
+        {"txt_Tel_1", QStringLiteral("03-1234-5678"), QStringLiteral("03-1234-5678"), QStringLiteral("03-1234-5678")},
+        {"txt_Tel_1", QStringLiteral("03-'12'\n34"), QString(), QStringLiteral("03-1234")},
+        {"txt_Tel_2", QStringLiteral("090abcd"), QString(), QStringLiteral("090")},
+        {"txt_Email", QStringLiteral("a@b.jp\r\nc"), QStringLiteral("a@b.jp"), QStringLiteral("a@b.jp")},
+        {"txt_Remarks", x100 + x100, x100, x100},
+        {"txt_Remarks", QStringLiteral("遠近\t希望"), QStringLiteral("遠近"), QStringLiteral("遠近")},
+        {"txt_Remarks", QString(60, QChar(0x3042)), QString(50, QChar(0x3042)), QString(50, QChar(0x3042))},
+        {"txt_Free_1", QStringLiteral("-5"), QString(), QStringLiteral("5")},
+        {"txt_Free_1", QStringLiteral("1e3"), QString(), QStringLiteral("13")},
+        {"txt_Free_1", QStringLiteral("abc"), QString(), QString()},
+        {"txt_Free_1", QStringLiteral("123"), QStringLiteral("123"), QStringLiteral("123")},
+        {"txt_Free_2", QStringLiteral("1e3"), QString(), QStringLiteral("13")},
+        {"txt_Free_2", QStringLiteral("-1.5"), QStringLiteral("-1.5"), QStringLiteral("-1.5")},
+    };
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);  // the free items shown, their fields reachable
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Left);
+    for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
+        auto* e = d.child<QLineEdit>(field);
+        QVERIFY2(e, c.field);
+        const bool free = field.startsWith(QLatin1String("txt_Free"));
+        if (free && t.form()->currentTab() != 1) {
+            d.key(Qt::Key_PageDown);
+            d.key(Qt::Key_Right);
+        }
+        for (FormDriver::By by : FormDriver::AllWays) {
+            e->clear();
+            d.focus(field);
+            d.settle();
+            d.arrive(c.text, by);
+            const QString expected =
+                by == FormDriver::By::drop ? QString() : by == FormDriver::By::commit ? c.committed : c.pasted;
+            QVERIFY2(e->text() == expected,
+                     qPrintable(QStringLiteral("%1 by %2: \"%3\"").arg(field, FormDriver::NameOf(by), e->text())));
+        }
+        // The middle button: a selection paste under the same rule; without
+        // a selection clipboard here, nothing arrives, and nothing raw.
+        e->clear();
+        QTest::mouseClick(e, Qt::MiddleButton);
+        QCOMPARE(e->text(), QString());
+    }
+    // What is left in the fields is saved as they hold it.
+    auto put = [&](const char* field, const QString& text, FormDriver::By by) {
+        d.child<QLineEdit>(QString::fromLatin1(field))->clear();
+        d.focus(QString::fromLatin1(field));
+        d.arrive(text, by);
+    };
+    put("txt_Free_1", QStringLiteral("1e3"), FormDriver::By::ctrlV);        // refused: 77 stays
+    d.child<QLineEdit>(QStringLiteral("txt_Free_1"))->setText(QStringLiteral("77"));
+    put("txt_Free_2", QStringLiteral("-1.5"), FormDriver::By::shiftInsert);
+    d.enter();
+    d.key(Qt::Key_PageUp);
+    d.key(Qt::Key_Left);
+    QCOMPARE(t.form()->currentTab(), 0);
+    put("txt_Tel_1", QStringLiteral("03-1234-5678\n"), FormDriver::By::commit);
+    put("txt_Tel_2", QStringLiteral("'090'"), FormDriver::By::menu);
+    put("txt_Email", QStringLiteral("a@b.jp\r\n"), FormDriver::By::ctrlV);
+    put("txt_Remarks", x100 + x100, FormDriver::By::shiftInsert);
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_HOME_TEL, CUBS_CARRY_TEL, CUBS_E_MAIL, CUBS_REMARKS, CUBS_FREE_1, "
+                                    "CUBS_FREE_2 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("03-1234-5678||a@b.jp|") + x100 + QStringLiteral("|77|-150"));
+}
+
+// A conversion taken in the kanji name gives its reading to the end of the
+// kana name, in half-width katakana.
+void tst_CustEntry::kanjiConversionGivesTheKana()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* reading = t.form()->findChild<CustEntryC2*>();
+    QVERIFY(reading);
+    QCOMPARE(reading->Target(), d.child<QLineEdit>(QStringLiteral("txt_KanjiNM")));
+    QCOMPARE(reading->ResultRead(), QString());
+    d.focus(QStringLiteral("txt_KanjiNM"));
+    d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+    QCOMPARE(reading->ResultRead(), QStringLiteral("やまだ"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QStringLiteral("山田"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ"));
+    d.commit(QStringLiteral("　"));
+    d.compose(QStringLiteral("たろう"), QStringLiteral("太郎"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    // Typed without the input method: nothing is added.
+    d.type(QStringLiteral("A"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    QCOMPARE(messages.Codes(), QStringList());
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+}
+
+// The look of a choice item is stored with the form: an empty bag gives
+// the defaults, a fresh item stores nothing, each change is reported under
+// its key.
+void tst_CustEntry::choiceItemKeepsItsLook()
+{
+    QWidget host;
+    QFont hostFont(QStringLiteral("IPAGothic"));
+    hostFont.setPointSize(13);
+    host.setFont(hostFont);
+    CustEntryU1 fresh(&host);
+    Platform::PropertyBag written;
+    fresh.WriteProperties(written);
+    QCOMPARE(written.Names(), QStringList());
+
+    CustEntryU1 item(&host);
+    item.ReadProperties(Platform::PropertyBag());
+    QCOMPARE(item.BackColor(), Platform::OleColor(0xEED9A2));
+    QCOMPARE(item.ForeColor(), Platform::OleColor(Platform::vbButtonText));
+    QVERIFY(item.Enabled());
+    QCOMPARE(item.Font(), hostFont);
+    QCOMPARE(item.BackStyle(), qint16(1));
+    QCOMPARE(item.BorderStyle(), qint16(1));
+    QCOMPARE(item.ItemNo(), 0);
+    QCOMPARE(item.frameShape(), QFrame::Box);
+
+    QSignalSpy changed(&item, &CustEntryU1::PropertyChanged);
+    item.setBorderStyle(0);
+    QCOMPARE(item.frameShape(), QFrame::NoFrame);
+    item.setBackColor(QColor(0xE0, 0xE0, 0xE0));
+    item.setForeColor(Qt::darkBlue);
+    item.setEnabled(false);
+    item.setFont(QFont(QStringLiteral("IPAMincho"), 10));
+    item.setBackStyle(0);
+    item.setItemNo(29);
+    item.Refresh();
+    QStringList keys;
+    for (const auto& args : changed)
+        keys << args.at(0).toString();
+    QCOMPARE(keys, (QStringList{"BorderStyle", "BackColor", "ForeColor", "Enabled", "Font", "BackStyle", "ItemNo"}));
+    Platform::PropertyBag bag;
+    item.WriteProperties(bag);
+    QCOMPARE(bag.Names(), (QStringList{"BackColor", "ForeColor", "Enabled", "Font", "BackStyle", "BorderStyle", "ItemNo"}));
+    CustEntryU1 back(&host);
+    back.ReadProperties(bag);
+    QCOMPARE(back.BackColor(), QColor(0xE0, 0xE0, 0xE0));
+    QVERIFY(!back.Enabled());
+    QCOMPARE(back.BorderStyle(), qint16(0));
+    QCOMPARE(back.frameShape(), QFrame::NoFrame);
+    QCOMPARE(back.ItemNo(), 29);
 }

@@ -13,6 +13,7 @@
 #include "Ado.h"
 #include "Clock.h"
 #include "CustStoreC1.h"
+#include "CustLookupF1.h"
 #include "CustomerLists.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -23,8 +24,11 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QLabel>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -179,6 +183,7 @@ private slots:
     void familyListOfKey3();
     void referrerListAndAddinOfKey10();
     void pictureShownAtStart();
+    void addinFollowsThePickedCustomer();
     void familyBySameNameOfKey3_data() { ShopTest::addEngineRows(); }
     void familyBySameNameOfKey3();
     void referrerListShowsReferrals_data() { ShopTest::addEngineRows(); }
@@ -257,6 +262,7 @@ void tst_CustEntryKeys::referrerListAndAddinOfKey10()
         QVERIFY(!t.form()->isVisible());
         emit list->ShowEnd();
         QVERIFY(t.form()->isVisible());
+        messages.QueueAnswer(Platform::vbYes);
         d.fkey(12);
         QCOMPARE(t.ends.size(), 1);
     }
@@ -572,3 +578,48 @@ void tst_CustEntryKeys::pictureFollowsTheHistoryScreens()
 
 QTEST_MAIN(tst_CustEntryKeys)
 #include "tst_custentrykeys.moc"
+
+// A new registration switched to a customer of the same name hands that
+// customer to the add-in, which key 10 then opens on him and the save keeps.
+void tst_CustEntryKeys::addinFollowsThePickedCustomer()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    setParm(cn, 1090, QStringLiteral("1"));
+    addPerson(cn, {101, QStringLiteral("山田　太郎"), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"), QStringLiteral("03-1234-5678"), 101, 1, 0});
+    Platform::ScriptedMessageService messages;
+    auto addin = std::make_shared<AddinDouble>();
+    Outside::ScopedRegistration<Outside::AgateC1> reg(Outside::kAgateC1, [addin] { return addin; });
+    Terminal t(*db);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    QCOMPARE(addin->initialized, 1);
+    FormDriver d(t.form());
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        poll.stop();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        QTest::keyClick(w->list(), Qt::Key_Return);
+    });
+    poll.start(5);
+    d.focus(QStringLiteral("txt_KanaNM"));
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.enter();
+    d.settle();
+    QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（再来）"));
+    QCOMPARE(addin->initialized, 2);
+    QVERIFY(addin->handed && addin->handed->UNIQUE_KEY() == QStringLiteral("101"));
+    d.fkey(10);
+    QCOMPARE(addin->openedAs, 1);
+    QCOMPARE(addin->handed->KANJI_NM(), QStringLiteral("山田　太郎"));
+    emit addin->AddinFormHide();
+    QVERIFY(t.form()->isVisible());
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+}

@@ -16,6 +16,7 @@
 #include "Clock.h"
 #include "CustStoreC1.h"
 #include "CustomerLinks.h"
+#include "CustLookupF1.h"
 #include "CustomerSave.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -34,6 +35,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -793,6 +795,9 @@ private slots:
         ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
         Ado::Connection& cn = db->connection();
         Fixture(cn);
+        // The birthday's month and day are stored month first.
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_BIRTH_DT = '1980/09/30' WHERE CUBS_UNIQUE_KEY = ") +
+                   Ado::Sql::Integer(kKey));
         cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, "
                                   "RC_SEX, RC_TEL, RC_TEL_4, RC_RECEPT_CLARK, RC_TRANSE_FLG) VALUES (") +
                    Ado::Sql::Text(kGlasses) +
@@ -812,6 +817,84 @@ private slots:
         QCOMPARE(ends.size(), 1);
         QCOMPARE(TableRows(cn, "SELECT RC_CM_UNIQUE, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, RC_TEL FROM URECEPT"),
                  QStringList{QString::number(kKey) + "|2|ﾔﾏﾀﾞ ﾀﾛｳ|山田　花子|2|03-1234-5678"});
+        QCOMPARE(TableRows(cn, "SELECT RC_BIRTHDAY, RC_BIRTH_MD FROM URECEPT"), QStringList{"1980/09/30|930"});
+    }
+
+    // A new registration from a slip whose reception names a customer
+    // already registered: the clerk picks him from the same-name list, and
+    // the slip goes to his histories and his reception link as it would
+    // have gone to the new customer.
+    void pickedCustomerTakesTheSlip_data() { ShopTest::addEngineRows(); }
+    void pickedCustomerTakesTheSlip()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, "
+                                  "RC_SEX, RC_TEL, RC_TEL_4, RC_RECEPT_CLARK, RC_TRANSE_FLG) VALUES (") +
+                   Ado::Sql::Text(kGlasses) +
+                   QStringLiteral(", '012', 2, 1, 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, '03-1234-5678', '5678', '0000003', 0)"));
+        Platform::ScriptedMessageService msgs;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QStringLiteral("0"), kbn_Sinki, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        QVERIFY(entry.Form()->SlipLinked());
+        QCOMPARE(f.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&poll] {
+            auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+            if (!w)
+                return;
+            poll.stop();
+            QTest::keyClick(w->list(), Qt::Key_Down);
+            QTest::keyClick(w->list(), Qt::Key_Return);
+        });
+        poll.start(5);
+        f.focus(QStringLiteral("txt_KanaNM"));
+        f.enter();
+        f.settle();
+        QCOMPARE(entry.Form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（再来）"));
+        QCOMPARE(entry.UNIQUE_KEY(), double(kKey));
+        QVERIFY(entry.Form()->SlipLinked());
+        QCOMPARE(entry.Module().puob_CustStore->DENPYO_NO(), kGlasses);
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(msgs.Codes(), QStringList());
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(TableRows(cn, "SELECT GLS_UNIQUE_KEY, GLS_INQ_NO FROM CGLASBS"),
+                 QStringList{QString::number(kKey) + "|" + kGlasses});
+        QCOMPARE(TableRows(cn, "SELECT RC_CM_UNIQUE, RC_PROC_KBN FROM URECEPT"), QStringList{QString::number(kKey) + "|2"});
+        QCOMPARE(TableRows(cn, "SELECT COUNT(*) FROM CBASE"), QStringList{"1"});
+    }
+
+    // Customers numbered from birthday and sex: a new customer whose
+    // reception gives both starts with his number.
+    void numberFromTheReceptionBirthday_data() { ShopTest::addEngineRows(); }
+    void numberFromTheReceptionBirthday()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (2080, '3')");
+        cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, "
+                                  "RC_SEX, RC_BIRTHDAY, RC_TEL, RC_TEL_4, RC_RECEPT_CLARK, RC_TRANSE_FLG) VALUES (") +
+                   Ado::Sql::Text(kGlasses) +
+                   QStringLiteral(", '012', 2, 1, 'ｽｽﾞｷ ｲﾁﾛｳ', '鈴木　一郎', 1, '1980/05/06', '03-1234-5678', '5678', "
+                                  "'0000003', 0)"));
+        Platform::ScriptedMessageService msgs;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        entry.ShowForm(QStringLiteral("012"), QStringLiteral("0"), kbn_Sinki, emMeiboYobi, kGlasses);
+        FormDriver f(entry.Form());
+        QCOMPARE(msgs.Codes(), QStringList());
+        QVERIFY2(f.text(QStringLiteral("txt_CustomNO")).startsWith(QLatin1String("198005061")),
+                 qPrintable(f.text(QStringLiteral("txt_CustomNO"))));
+        msgs.SetDefaultAnswer(Platform::vbYes);
+        f.fkey(12);
     }
 
     // A failing link record rolls the whole save back: the form stays open
