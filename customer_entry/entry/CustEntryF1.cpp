@@ -1194,7 +1194,7 @@ void CustEntryF1::zipEnter()
     const QString digits = digitsOf(txt_ZipCD->text());
     if ((digits.size() == 7 || digits.size() == 3) && txt_Address[0]->text().isEmpty() &&
         txt_Address[1]->text().isEmpty())
-        guard(QStringLiteral("prs_SerachAddress"), [&] { prs_SerachAddress(digits); });
+        guard(QStringLiteral("prs_SerachAddress"), [&] { prs_SerachAddress(digits); }, ProcKind::Function);
     nextControl();
 }
 
@@ -2834,7 +2834,7 @@ void CustEntryF1::prs_Update()
         if (prf_UniqueKeyUpdate() != 0)
             return;
         saved = writeCustomer(moved);
-    });
+    }, ProcKind::Function);
     if (!saved) {
         enableKey(1, true);
         return;
