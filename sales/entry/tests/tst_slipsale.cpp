@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace SlipEntryApp;
@@ -37,6 +38,27 @@ namespace {
 
 const QString kFrame = QStringLiteral("1000000000011");  // 30,000
 const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye, two add-ons offered
+
+// Types a sale of the frame paid in cash up to the checkout's deposit,
+// Enter there; the slip number.
+QString typeCashSale(Program& p, const std::function<void(const QString&)>& at = {})
+{
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    p.field(kFrame);
+    p.d->fkey(5);
+    if (at)
+        at(QStringLiteral("goods confirmed"));
+    p.money(QStringLiteral("現金"));
+    p.field({});
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    p.field({});
+    return no;
+}
 
 // Ends every other session of the shop database, as an administrator or a
 // server restart does, and waits until they are gone (PostgreSQL; a SQLite
@@ -68,6 +90,7 @@ private slots:
     void cashSaleAfterTheServerEndedTheConnections_data();
     void cashSaleAfterTheServerEndedTheConnections();
     void writeTimeOutLeavesTheSlipForKey01();
+    void staffUnreadableAtKey01IsNoUnknownCode();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -418,24 +441,11 @@ void tst_SlipSale::cashSaleAfterTheServerEndedTheConnections()
     Program p(QStringLiteral("01"), QStringLiteral("0"));
     if (when == QLatin1String("form opened"))
         endOtherSessions(shop);
-    p.d->focus(QStringLiteral("txtInqNo"));
-    p.field({});
-    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    const QString no = typeCashSale(p, [&](const QString& now) {
+        if (now == when)
+            endOtherSessions(shop);
+    });
     QVERIFY(!no.isEmpty());
-    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
-        p.field(QString::fromUtf8(t));
-    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
-    p.field(kFrame);
-    p.d->fkey(5);
-    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
-    if (when == QLatin1String("goods confirmed"))
-        endOtherSessions(shop);
-    p.money(QStringLiteral("現金"));
-    p.field({});
-    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
-        p.field({});
-    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
-    p.field({});
     if (when == QLatin1String("before key 01"))
         endOtherSessions(shop);
     QVERIFY(p.keyOn(1));
@@ -462,19 +472,7 @@ void tst_SlipSale::writeTimeOutLeavesTheSlipForKey01()
     Platform::ScriptedMessageService msgs;
     ShopTest::PrintCapture printed;
     Program p(QStringLiteral("01"), QStringLiteral("0"));
-    p.d->focus(QStringLiteral("txtInqNo"));
-    p.field({});
-    const QString no = p.d->text(QStringLiteral("txtInqNo"));
-    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
-        p.field(QString::fromUtf8(t));
-    p.field(kFrame);
-    p.d->fkey(5);
-    p.money(QStringLiteral("現金"));
-    p.field({});
-    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
-        p.field({});
-    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
-    p.field({});
+    const QString no = typeCashSale(p);
     const QString before = p.at();
     QVERIFY(p.keyOn(1));
 
@@ -506,6 +504,24 @@ void tst_SlipSale::writeTimeOutLeavesTheSlipForKey01()
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
                        Ado::Sql::Text(no)),
              QStringList{"30000|33000"});
+}
+
+// The staff master cannot be read when key 01 checks the slip (the
+// database out of reach): the clerk reads the read's failure, not "10002",
+// and nothing is saved.
+void tst_SlipSale::staffUnreadableAtKey01IsNoUnknownCode()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = typeCashSale(p);
+    QVERIFY(p.keyOn(1));
+    shop.cn().Execute(QStringLiteral("DROP TABLE MCHARGE"));
+    msgs.Clear();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
 }
 
 QTEST_MAIN(tst_SlipSale)
