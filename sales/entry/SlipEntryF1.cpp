@@ -1139,6 +1139,11 @@ void SlipEntryF1::prs_Touroku()
             save.setCubsUniqKey(rec->CubsUniqKey);
 
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            // The hourglass reaches the screen before the save may wait for
+            // another program's write: what the window system is sent goes
+            // out only when events are processed (the clerk's keys and
+            // clicks stay queued).
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const QVariant result = save.Update();
             QApplication::restoreOverrideCursor();
 
