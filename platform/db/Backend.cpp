@@ -229,16 +229,26 @@ QString lockTimeoutText()
                           "（タイムアウト）。");
 }
 
+QString duplicateKeyText()
+{
+    return QStringLiteral("同じキーの行がすでにあるため、書き込めませんでした。");
+}
+
 QString lostConnectionText()
 {
     return QStringLiteral("データベース サーバーとの接続が切れました。");
 }
 
-QString openFailedText(const QString& target)
+QString openFailedText(const QString& file)
 {
-    if (target.isEmpty())
+    return QStringLiteral("データベース「%1」を開けませんでした。").arg(file);
+}
+
+QString serverUnreachableText(const QString& server)
+{
+    if (server.isEmpty())
         return QStringLiteral("データベース サーバーに接続できませんでした。");
-    return QStringLiteral("データベース「%1」を開けませんでした。").arg(target);
+    return QStringLiteral("データベース サーバー「%1」に接続できませんでした。").arg(server);
 }
 
 QString abortedText(const QString& reason)

@@ -227,9 +227,13 @@ QString timeoutText();
 QString lockTimeoutText();
 // The server dropped the session.
 QString lostConnectionText();
-// The database file target could not be opened; without a target, the
-// server could not be reached.
-QString openFailedText(const QString& target = {});
+// A row whose unique or primary key another row already holds.
+QString duplicateKeyText();
+// The database file could not be opened.
+QString openFailedText(const QString& file);
+// The server could not be reached; it is named when the connection string
+// names one.
+QString serverUnreachableText(const QString& server);
 // A transaction the engine ended by an earlier failure; reason may be empty.
 QString abortedText(const QString& reason);
 

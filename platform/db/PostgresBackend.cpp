@@ -10,6 +10,12 @@
 // lost connection), every later statement and the commit raise: nothing of
 // the transaction was written.
 //
+// A session the server ended while the connection stood idle outside a
+// transaction (an administrator, a restart) is opened anew before the next
+// statement or BEGIN, which then runs on the new session: nothing of it had
+// gone out. While the server cannot be reached such a call fails as the
+// connection's loss, having sent nothing, and the next call tries again.
+//
 // Statements with their values lifted into parameters go through the
 // extended protocol in one round trip: alone outside a transaction, else in
 // one pipeline (savepoint, prepare, execute, release). A shape seen once runs unnamed; one that comes again is
@@ -648,7 +654,7 @@ public:
             Error e;
             e.Number = Platform::errDatabase;
             e.SQLState = QStringLiteral("08001");
-            e.Description = openFailedText();
+            e.Description = serverUnreachableText(postgresServer(target));
             close();
             throw EngineFailure{e};
         }
@@ -725,6 +731,7 @@ public:
         if (m_inTrans && m_aborted)
             throw EngineFailure{abortedError()};
         settleStream();
+        reopenIfLost();
         setTimeout(timeoutSeconds);
         const bool lifted = !statement.values.isEmpty();
         if (stream && !m_inTrans && isRead(statement.text)) {
@@ -1067,6 +1074,7 @@ private:
     {
         dropSchemaAhead();
         settleStream();
+        reopenIfLost();
         dropUnused();
         // Sent without waiting: its answer is read with the first
         // statement's, in the same round trip. A session known to be lost
@@ -1793,6 +1801,8 @@ private:
         if (detail)
             e.Description += QStringLiteral(" (") + QString::fromUtf8(detail).trimmed() + QLatin1Char(')');
         e.DuplicateKey = e.SQLState == QLatin1String("23505");
+        if (e.DuplicateKey)
+            e.Description = duplicateKeyText();
         const char* constraint = PQresultErrorField(r, PG_DIAG_CONSTRAINT_NAME);
         if (e.SQLState == QLatin1String("22001")
             || (e.SQLState == QLatin1String("23514") && constraint && isLengthCheck(constraint)))
@@ -1928,10 +1938,55 @@ private:
         return r && PQresultStatus(r.get()) == PGRES_EMPTY_QUERY;
     }
 
+    // Before a step outside a transaction, while nothing of it has gone
+    // out: a session the server ended while the connection was idle (an
+    // administrator's termination, the server stopped or restarted) is
+    // opened anew, once, and the step then runs on the new session. When
+    // the server cannot be reached the step fails as the connection's loss,
+    // having sent nothing; the next step tries again. Inside a transaction
+    // nothing is opened anew: what the transaction wrote is lost with its
+    // session, and its statements and commit report that.
+    void reopenIfLost()
+    {
+        if (m_inTrans || !m_conn || !m_pendingSends.isEmpty() || m_stream)
+            return;
+        if (PQstatus(m_conn) == CONNECTION_OK && !endedWhileIdle())
+            return;
+        resetSession();
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw EngineFailure{connectionError()};
+    }
+
+    // Whether the server ended the session while nothing was asked of it:
+    // an idle session's socket has nothing to read unless the server sent
+    // its reason for ending it, or closed it. Anything else it sent (a
+    // notice) is read and the session goes on.
+    bool endedWhileIdle()
+    {
+        if (m_serverEnded)
+            return true;
+        if (PQisBusy(m_conn))
+            return false;
+        pollfd fd{PQsocket(m_conn), POLLIN, 0};
+        if (fd.fd < 0)
+            return true;
+        if (::poll(&fd, 1, 0) <= 0)
+            return false;
+        if (!PQconsumeInput(m_conn))
+            return true;
+        PQisBusy(m_conn);   // reads what came: a notice of the ending sets m_serverEnded
+        return m_serverEnded || PQstatus(m_conn) != CONNECTION_OK;
+    }
+
     // A new session in place of a lost one, with the settings of open().
+    // The statements prepared on the old session went with it.
     void resetSession()
     {
         PQreset(m_conn);
+        m_serverEnded = false;
+        m_prepared.clear();
+        m_variants.clear();
+        m_deallocate.clear();
         m_timeout = -1;
         if (PQstatus(m_conn) == CONNECTION_OK)
             tryExec(kSessionSettings);

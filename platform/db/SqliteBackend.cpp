@@ -865,6 +865,8 @@ private:
             }
             e.SQLState = QStringLiteral("23000");
             e.DuplicateKey = ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE;
+            if (e.DuplicateKey)
+                e.Description = duplicateKeyText();
             break;
         case SQLITE_BUSY:
         case SQLITE_LOCKED:

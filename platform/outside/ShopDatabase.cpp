@@ -51,11 +51,17 @@ QString createStatement(const QString& file) {
     return sql;
 }
 
+// Whether the table is there: only a read the engine refuses for its
+// text (class 42: the table is unknown) says it is not. Any other failure
+// (the connection lost, a time-out) is raised as it came: creating the
+// table then would only report a table that already exists.
 bool tableExists(Ado::Connection& cn, const QString& table) {
     try {
         cn.Query(QStringLiteral("SELECT COUNT(*) AS CNT FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
         return true;
     } catch (const Platform::ComError&) {
+        const Ado::Errors& errors = cn.errors();
+        if (errors.Count() == 0 || !errors.Item(0).SQLState.startsWith(QLatin1String("42"))) throw;
         cn.errors().Clear();
         return false;
     }

@@ -40,16 +40,27 @@ qint16 MasterGoodsExt::DBConnect()
         return 0;
     if (!m_own)
         m_own = std::make_unique<LazyConnection>(ShopConnectionString());
-    return m_own->TryGet("MasterGoodsExt") ? 0 : -1;
+    m_lastError.reset();
+    m_lastErrors.Clear();
+    try {
+        m_own->Get();
+        return 0;
+    } catch (const Platform::ComError& e) {
+        qWarning().noquote() << "MasterGoodsExt has no database:" << e.Description();
+        m_lastError = e;
+        return -1;
+    }
 }
 
 qint16 MasterGoodsExt::GetGoods(const QString& shop, const QString& shopSub, const QString& goodsCd)
 {
     m_row.clear();
     m_updateDt = {};
+    m_lastError.reset();
+    m_lastErrors.Clear();
     Ado::Connection* cn = m_given;
     if (!cn && DBConnect() == 0)
-        cn = m_own->TryGet("MasterGoodsExt");
+        cn = &m_own->Get();
     if (!cn)
         return -1;
     try {
@@ -64,6 +75,9 @@ qint16 MasterGoodsExt::GetGoods(const QString& shop, const QString& shopSub, con
         return 0;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "MasterGoodsExt:" << e.Description();
+        m_lastError = e;
+        m_lastErrors = cn->errors();
+        cn->errors().Clear();
         return -1;
     }
 }

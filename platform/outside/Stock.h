@@ -42,6 +42,10 @@ public:
     // The goods of a shop: 0 found (the members below then give it), 1 not
     // held by the shop, -1 failure.
     virtual qint16 GetGoods(const QString& shop, const QString& shopSub, const QString& goodsCd);
+    // The failure of the last DBConnect or GetGoods that answered -1, with
+    // the errors its connection listed.
+    const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
+    const Ado::Errors& LastErrors() const { return m_lastErrors; }
 
     QString Value(const QString& column) const { return m_row.value(column); }
 #define OUTSIDE_GOODS_EXT_FIELD(name) \
@@ -71,6 +75,8 @@ protected:
 private:
     Ado::Connection* m_given = nullptr;
     std::unique_ptr<LazyConnection> m_own;
+    std::optional<Platform::ComError> m_lastError;
+    Ado::Errors m_lastErrors;
 };
 
 class MasterLibStockDef : public MasterReader {

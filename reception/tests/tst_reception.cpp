@@ -337,6 +337,8 @@ private slots:
     void customerFromHeadOffice();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
+    void reservationSavedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
+    void reservationSavedAfterTheServerEndedTheConnections();
     void customerVisitPrintedDirectly_data() { ShopTest::addEngineRows(); }
     void customerVisitPrintedDirectly();
     void slipOutcomes_data();
@@ -991,6 +993,46 @@ void tst_Reception::reservationTypedAndSaved()
                                                    "WHERE RC_INQ_NO = '13'")),
              QStringList{today() + QStringLiteral("| 9:05|NULL|NULL")});
     QVERIFY(!c.module().cn);  // closed with the screen
+}
+
+// The server ends the screen's sessions while it stands open (an
+// administrator, a restart): the connection the reception holds, and every
+// other, is opened anew at its next statement, and the reservation is
+// typed and saved as ever, without a box.
+void tst_Reception::reservationSavedAfterTheServerEndedTheConnections()
+{
+    SHOP_TEST_DB(db);
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 1, 0);
+    QVERIFY2(f, qPrintable(msgs.Codes().join(u',')));
+    FormDriver d(f);
+    d.settle();
+    QVERIFY(c.module().cn);
+    if (db->connection().engine() == Ado::Engine::PostgreSQL) {
+        const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND pid <> pg_backend_pid()");
+        rows(db->connection(), QStringLiteral("SELECT pg_terminate_backend(pid) ") + others);
+        for (int i = 0; i < 250 && rows(db->connection(), QStringLiteral("SELECT COUNT(*) ") + others) != QStringList{"0"}; ++i)
+            QTest::qWait(20);
+        QCOMPARE(rows(db->connection(), QStringLiteral("SELECT COUNT(*) ") + others), QStringList{"0"});
+    }
+    QVERIFY(d.hasFocus(QStringLiteral("txtName")));
+    d.type(QStringLiteral("ABC DEF"));
+    d.enter();
+    d.type(QStringLiteral("あいう　えお"));
+    d.enter();
+    typeInto(d, QStringLiteral("txtTel"), QStringLiteral("03-1234-5678"));
+    d.enter();
+    msgs.Clear();
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_KNAME, RC_TEL FROM URECEPT")),
+             QStringList{QStringLiteral("ｱｲｳ ｴｵ|03-1234-5678")});
 }
 
 void tst_Reception::customerVisitPrintedDirectly()

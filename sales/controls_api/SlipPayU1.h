@@ -47,6 +47,10 @@ public:
     virtual void Requery() = 0;
     virtual void MeisaiClr() = 0;
     virtual void FieldClear() = 0;
+    // Whether the money kinds are loaded; a list whose load failed is loaded
+    // again first (a failure shown by the control). A slip is not saved on a
+    // list that failed: its cash could not be entered.
+    virtual bool KinsyuReady() { return true; }
 
 signals:
     void DenpyoCalk();

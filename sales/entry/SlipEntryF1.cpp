@@ -19,6 +19,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDate>
 
@@ -926,7 +927,9 @@ bool SlipEntryF1::prf_TourokuCheck()
     if (notDelete) {
         ocxTanto->Requery();
         if (ocxTanto->Ret() != 0) {
-            pus_MsgDsp(QStringLiteral("10002"));
+            // A failed look-up has shown its cause already.
+            if (ocxTanto->Ret() > 0)
+                pus_MsgDsp(QStringLiteral("10002"));
             return false;
         }
         ocxFree->Requery();
@@ -934,6 +937,12 @@ bool SlipEntryF1::prf_TourokuCheck()
             pus_MsgDsp(QStringLiteral("10002"));
             return false;
         }
+    }
+    // Money kinds that could not be read leave the cash unentered: the slip
+    // would be saved as unpaid. The control shows why.
+    if (notDelete && !ocxInMny->KinsyuReady()) {
+        focusOn(ocxInMny);
+        return false;
     }
     if (notDelete && kind().isOneOf({"04", "24", "07"}) && TranM->Count() == 0) {
         pus_MsgDsp(QStringLiteral("50020"));
@@ -1082,6 +1091,7 @@ void SlipEntryF1::dropPages()
 void SlipEntryF1::prs_Touroku()
 {
     const QString caption = windowTitle();
+    const QPointer<QWidget> focusBefore = QApplication::focusWidget();
     try {
         QCoreApplication::processEvents();
         ocxKaikei->backup_kaikei();
@@ -1131,9 +1141,24 @@ void SlipEntryF1::prs_Touroku()
             save.setCubsUniqKey(rec->CubsUniqKey);
 
             QApplication::setOverrideCursor(Qt::WaitCursor);
+            // The hourglass reaches the screen before the save may wait for
+            // another program's write: what the window system is sent goes
+            // out only when events are processed (the clerk's keys and
+            // clicks stay queued).
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             const QVariant result = save.Update();
             QApplication::restoreOverrideCursor();
 
+            if (result.isValid() && save.NotBegun()) {
+                // Nothing of the page was sent (the database was held by
+                // another program's write past the time-out): the save has
+                // shown why, and the slip stays as it was before key 01, to
+                // be registered again.
+                ocxKaikei->restore_kaikei();
+                if (focusBefore)
+                    focusBefore->setFocus(Qt::OtherFocusReason);
+                return;
+            }
             if (result.isValid()) {
                 // The page was refused: the pages before it stay saved, the
                 // slip is given up (its locks with it) and the clerk is told

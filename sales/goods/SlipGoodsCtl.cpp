@@ -707,8 +707,9 @@ bool SlipGoodsU1::cmbKeyDown(int key, Qt::KeyboardModifiers mods)
                         prs_GoodsSet();
                     }
                 }
-            } else if (r == 1) {
-                msg(QStringLiteral("50008"));
+            } else if (r == 1 || r == kReadFailed) {
+                if (r == 1)
+                    msg(QStringLiteral("50008"));
                 cmbSyubetu->setFocus();
                 cmbSyubetu->lineEdit()->setSelection(0, int(cmbSyubetu->currentText().size()));
                 return true;

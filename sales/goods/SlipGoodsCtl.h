@@ -187,6 +187,9 @@ private:
     void rowToLine(int Row, SaleTranLib::SaleTranC4& line, SlipControlsApi::SlipGoodsC2& inf);
 
     // ---- goods choice, purchase price, stock
+    // 0 chosen, 1 unknown code, -1 declined, kReadFailed the read failed
+    // (its cause shown).
+    static constexpr qint32 kReadFailed = -2;
     qint32 prf_GoodsSelect(const QString& GoodsCd);
     bool prf_SiireInput(Currency& Price);
     bool prf_ZaikoChk(const QString& GoodsCd, const QString& ItemCd, const QString& RlKbn);

@@ -673,6 +673,9 @@ qint32 SlipGoodsU1::prf_GoodsSelect(const QString& GoodsCd)
     prty_Goods = GoodsData{};
     GoodsData picked;
     qint32 r = m_outside.goods->GOODS_SELECT(GoodsCd, picked);
+    // The read failed, its cause shown: no goods, and no unknown code.
+    if (r == -1)
+        return kReadFailed;
     if (r == 0) {
         if (KindNumber(picked.BC_KBN) == u"1")
             prst_BcItemCd = picked.ITEM_CODE;

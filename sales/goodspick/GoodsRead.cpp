@@ -65,14 +65,26 @@ void GetItemIf(const QString& itemCd, QString& taxFree, QString& bcKbn)
 GoodsSource ReadGoods(const QString& goodsCd, std::shared_ptr<Outside::MasterLibC1>& masterReader)
 {
     GoodsRecord& r = Record();
-    auto ext = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
-    if (ext->DBConnect() != 0) {
-        r.SELECT_RESULT = emNotFound;
+    // A read that failed (the database out of reach) is no unknown code:
+    // the clerk reads its cause, and the goods stay to be read again.
+    const auto failed = [&r](const std::optional<Platform::ComError>& cause, const Ado::Errors& errors,
+                             const QString& code) {
+        SysCommon::SysCommonC1 sys;
+        if (cause)
+            sys.setErrObject(*cause);
+        sys.DBERRDSP(code, errors, 16, QStringLiteral("GoodsPick.GoodsPickC1 prfn_GOODS_CD"));
+        r.SELECT_RESULT = emFailed;
         return GoodsSource::None;
-    }
+    };
+    auto ext = Outside::Factory::Create<Outside::MasterGoodsExt>(Outside::kMasterGoodsExt);
+    if (ext->DBConnect() != 0)
+        return failed(ext->LastError(), ext->LastErrors(), QStringLiteral("11004"));
     GoodsSource source = GoodsSource::Shop;
     const QString term = Platform::Settings::Get(QStringLiteral("Mizar\\COMMON"), QStringLiteral("TERMCD"));
-    if (ext->GetGoods(term, QStringLiteral("00"), goodsCd) == 0) {
+    const qint16 held = ext->GetGoods(term, QStringLiteral("00"), goodsCd);
+    if (held == -1)
+        return failed(ext->LastError(), ext->LastErrors(), QStringLiteral("11001"));
+    if (held == 0) {
         r.ITEM_CODE = ext->DAI_BUNRUI_CD();
         r.SIIRE_CD = ext->BUYER_CD();
         r.GOODS_NM = JoinedName(ext->GOODS_NM(), ext->SPEC_NM(), ext->SYOUSAI_NM());
@@ -100,7 +112,12 @@ GoodsSource ReadGoods(const QString& goodsCd, std::shared_ptr<Outside::MasterLib
         auto master = Outside::Factory::Create<Outside::MasterLibC1>(Outside::kMasterLibC1);
         masterReader = master;
         QString code = goodsCd;
-        if (master->GetMGOODS(code) != 0) {
+        const int found = master->GetMGOODS(code);
+        if (found == -1) {
+            masterReader.reset();
+            return failed(master->LastError(), master->LastErrors(), QStringLiteral("11001"));
+        }
+        if (found != 0) {
             r.SELECT_RESULT = emNotFound;
             masterReader.reset();
             return GoodsSource::None;

@@ -280,8 +280,10 @@ void SlipPayU1::setGyoumu(long gyoumu)
 {
     pust_Gyoumu = QString::number(gyoumu);
     puin_TaoreMode = 0;
-    if (prf_KinsyuSet() != 0)
-        endOfLife();
+    // A list that failed to load is loaded again when the money kind is next
+    // entered and before a save: the control keeps its connection (a session
+    // the server dropped is opened anew at its next use).
+    prf_KinsyuSet();
 }
 
 void SlipPayU1::setInputState(long state)
@@ -387,6 +389,7 @@ void SlipPayU1::prs_DBclose()
 int SlipPayU1::prf_KinsyuSet()
 {
     cmb_Kinsyu->clear();
+    pubo_KinsyuFailed = false;
     QString column, value;
     const QString& g = pust_Gyoumu;
     if (g == QLatin1String("1") || g == QLatin1String("2"))
@@ -414,9 +417,12 @@ int SlipPayU1::prf_KinsyuSet()
             return 0;
         }
     }
+    // A start whose open failed opens the connection here, once a call;
+    // its failure is shown by the open.
+    pubo_KinsyuFailed = true;
+    if (!puob_Connection && prf_DBconnect() != 0)
+        return -1;
     try {
-        if (!puob_Connection)
-            throw Platform::ComError(-1, QStringLiteral("no connection"), kSource);
         Records::Rows rows = SlipRecords::OpenMoneyKinds(*puob_Connection, column);
         pulg_KinsyuCnt = 0;
         for (; !rows.Eof(); rows.MoveNext()) {
@@ -437,6 +443,7 @@ int SlipPayU1::prf_KinsyuSet()
         }
         cmb_Kinsyu->setCurrentIndex(-1);
         rows.Close();
+        pubo_KinsyuFailed = false;
         return 0;
     } catch (const std::exception&) {
         SysCommon::SysCommonC1 sys;
@@ -449,15 +456,21 @@ int SlipPayU1::prf_KinsyuSet()
         }
         static const Ado::Errors none;
         sys.DBERRDSP(QStringLiteral("11001"), puob_Connection ? puob_Connection->errors() : none, 16, QString());
-        prs_DBclose();
+        // The connection is kept: closing it here would leave the control
+        // without money kinds for the rest of its life.
         return -1;
     }
 }
 
+bool SlipPayU1::KinsyuReady()
+{
+    return !pubo_KinsyuFailed || prf_KinsyuSet() == 0;
+}
+
 int SlipPayU1::prf_ToriinKbn(const QString& code)
 {
-    if (!puob_Connection)
-        throw Platform::ComError(-1, QStringLiteral("no connection"), kSource);
+    if (!puob_Connection && prf_DBconnect() != 0)
+        return 1;
     const std::optional<QString> v = SlipRecords::ReadPartnerKind(*puob_Connection, code);
     if (!v)
         return 1;

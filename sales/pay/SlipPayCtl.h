@@ -77,6 +77,7 @@ public:
     void Requery() override;
     void MeisaiClr() override;
     void FieldClear() override;
+    bool KinsyuReady() override;
 
     // Values the host and the tests read back.
     QString InputState() const { return pust_Enabled; }
@@ -174,6 +175,8 @@ public:
     Common::Currency pucy_TaoreKzei, pucy_TaoreHontai, pucy_TaoreTaxMny;
     std::array<QString, 50> pust_KinsyuCd, pust_KinsyuName;
     int pulg_KinsyuCnt = 0;
+    // The last load of the money kinds failed: the list is not the master's.
+    bool pubo_KinsyuFailed = false;
     int puin_DelKeyFlg = 0;
 
 private:

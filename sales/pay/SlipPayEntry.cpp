@@ -145,6 +145,8 @@ bool SlipPayU1::komonoMode() const
 
 void SlipPayU1::cmb_Kinsyu_GotFocus()
 {
+    if (pubo_KinsyuFailed)
+        prf_KinsyuSet();
     if (Prev_ToolBar)
         Prev_ToolBar->setGuideText(cmb_Kinsyu->property("Tag").toString());
     if (puin_DelKeyFlg == 1) {

@@ -156,12 +156,24 @@ QVariant SlipSaveC1::Update()
     h.sentRows.clear();
     h.sentFailureShown = false;
     h.uniqKey = {};
+    m_notBegun = false;
 
-    // The transaction's start (on SQLite it waits for another writer up to
-    // the connection's command time-out) and the table writers: a failure
-    // here goes to the caller as an error, with nothing begun.
+    // The transaction's start may wait (on SQLite for another program's
+    // write, up to the command time-out) and fail: nothing is begun, and
+    // the clerk reads the save's own message with its cause; the page is
+    // left as it was, to be registered again.
     try {
         h.connection->BeginTrans();
+    } catch (const Platform::ComError&) {
+        m_notBegun = true;
+        h.ReportCurrent(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"));
+        release();
+        h.ShowNotices();
+        return QVariant(qint16(-1));
+    }
+
+    // The table writers: a failure here goes to the caller as an error.
+    try {
         m_c2 = std::make_unique<SlipSaveC2>(m_request, h);
         m_c3 = std::make_unique<SlipSaveC3>(m_request, h);
         m_c4 = std::make_unique<SlipSaveC4>(m_request, h);
@@ -232,7 +244,7 @@ qint32 SlipSaveC1::runWriter()
     const SlipSaveRequest& h = m_request;
     if (h.syoriKbn < 0 || h.syoriKbn > 2) {
         m_save->ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
-                              QStringLiteral("Processing kind %1").arg(QString::number(h.syoriKbn)));
+                              QStringLiteral("処理区分 %1 は扱えません。").arg(QString::number(h.syoriKbn)));
         return -1;
     }
     qint32 answer = -2;
@@ -253,7 +265,7 @@ qint32 SlipSaveC1::runWriter()
     if (answer == -2) {
         // A business or processing kind with no rows to write is not a save.
         m_save->ReportFailure(QStringLiteral("50046"), QStringLiteral("SlipSaveLib.更新処理"),
-                              QStringLiteral("Business %1, processing %2").arg(h.gyoumu, QString::number(h.syoriKbn)));
+                              QStringLiteral("業務 %1、処理区分 %2 は扱えません。").arg(h.gyoumu, QString::number(h.syoriKbn)));
         return -1;
     }
     return answer;
@@ -339,11 +351,10 @@ qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
     if (!m_save->Settle(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携")))
         return -1;
     const QString& inqNo = m_request.inqNo;
-    if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1) {
-        m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"),
-                              QStringLiteral("The stock link refused slip %1").arg(inqNo));
+    // The stock link shows its own failure, with its code and cause: a
+    // second box would only repeat it.
+    if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1)
         return -1;
-    }
     return 0;
 }
 
@@ -360,7 +371,7 @@ qint32 SlipSaveC1::prf_UketukeKousin()
     // An unset sex is no sex ("0"); a text that is not a number stops the save.
     const int sex = h.sex.trimmed().isEmpty() ? 0 : h.sex.trimmed().toInt(&ok);
     if (!ok || sex < -32768 || sex > 32767)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("Sex \"%1\"").arg(h.sex),
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("性別「%1」が数値ではありません。").arg(h.sex),
                                  QStringLiteral("SlipSaveLib.受付更新"));
     m_recept->Sex = static_cast<qint16>(sex);
     m_recept->Age = h.age;
@@ -369,7 +380,7 @@ qint32 SlipSaveC1::prf_UketukeKousin()
     if (m_recept->Execute() == 1)
         return 0;
     m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.受付更新"),
-                          QStringLiteral("The reception update refused slip %1").arg(h.inqNo));
+                          QStringLiteral("受付の更新が伝票 %1 を受け付けませんでした。").arg(h.inqNo));
     return -1;
 }
 
@@ -424,7 +435,7 @@ qint32 SlipSaveC1::prf_SintyokuKousin()
         m_save->Notice(QStringLiteral("51209"), QStringLiteral("SlipSaveLib.進捗更新"));
     else
         m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.進捗更新"),
-                              QStringLiteral("The progress record refused slip %1").arg(h.inqNo));
+                              QStringLiteral("進捗の記録が伝票 %1 を受け付けませんでした。").arg(h.inqNo));
     return -1;
 }
 

@@ -84,8 +84,13 @@ public:
     // (no key when the save drew or loaded none).
     QString InqNo() const;
     Common::SlipKey UniqKey() const;
+    // The last Update could not begin its transaction (another program's
+    // write held the database past the time-out, the connection was lost):
+    // nothing of the page was sent and it may be registered again as it stands.
+    bool NotBegun() const { return m_notBegun; }
 
 private:
+    bool m_notBegun = false;
     qint32 runWriter();
     qint32 newKey(bool drawsInqNo);
     void loadedSlip();

@@ -41,7 +41,7 @@ qint32 SlipSaveC2::DelRINQ()
             QStringLiteral(" AND     IQ_SHOP_CD = ") + Lit(m_save.shopCd) + QStringLiteral(" AND     IQ_SHOPSUB_CD = '00'"));
         if (removed == 0) {
             m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC2 DelRINQ"),
-                                 QStringLiteral("No inquiry row of slip number %1").arg(m_r.inqNo));
+                                 QStringLiteral("伝票番号 %1 の問合せ行がありません。").arg(m_r.inqNo));
             return -1;
         }
         return 0;

@@ -113,7 +113,7 @@ qint32 SlipSaveC3::PrfInsTranM()
     const QString source = QStringLiteral("SlipSaveLib.SlipSaveC3 PrfInsTranM");
     try {
         if (!IsKey(m_save.uniqKey) || m_save.shopCd.isEmpty()) {
-            m_save.ReportFailure(QStringLiteral("11015"), source, QStringLiteral("No slip key or no shop code"));
+            m_save.ReportFailure(QStringLiteral("11015"), source, QStringLiteral("伝票キーまたは店舗コードがありません。"));
             return -1;
         }
         qint32 lineNo = 1;
@@ -127,12 +127,12 @@ qint32 SlipSaveC3::PrfInsTranM()
                 const int lineKind = line->SYORI_KBN.trimmed().toInt(&ok);
                 if (!ok)
                     throw Platform::ComError(Platform::errTypeMismatch,
-                                             QStringLiteral("Line class \"%1\" is not a number").arg(line->SYORI_KBN),
+                                             QStringLiteral("明細の処理区分「%1」が数値ではありません。").arg(line->SYORI_KBN),
                                              source);
                 if (lineKind != kind)
                     continue;
                 if (lineNo > 32767)
-                    throw Platform::ComError(6, QStringLiteral("Too many lines"), source);
+                    throw Platform::ComError(6, QStringLiteral("明細が多すぎます。"), source);
                 // A processing line takes the item code of the goods line
                 // before it.
                 if (line->BC_KBN == QLatin1String("01"))
@@ -197,7 +197,7 @@ qint32 SlipSaveC3::DelRTRAN()
         if (m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANH ") +
                                 whereKey(QStringLiteral("TH"), m_save.shopCd, m_save.uniqKey)) == 0) {
             m_save.ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC3 DelRTRAN"),
-                                 QStringLiteral("No slip of key %1").arg(m_save.uniqKey.text()));
+                                 QStringLiteral("キー %1 の伝票がありません。").arg(m_save.uniqKey.text()));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("DELETE   FROM RTRANM ") +

@@ -111,12 +111,12 @@ qint32 SlipSaveC4::InsRJZANM(const QString& gyoumu)
         } else if (gyoumu == QLatin1String("07")) {
             if (prf_MaxRirekiNo(key, rireki) != 0 || rireki == 32767) {
                 m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"),
-                                     QStringLiteral("No payment history of order %1").arg(m_r.inqNo));
+                                     QStringLiteral("受注 %1 の入金履歴がありません。").arg(m_r.inqNo));
                 return -1;
             }
             ++rireki;
         } else {
-            m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"), QStringLiteral("Business %1").arg(gyoumu));
+            m_save.ReportFailure(QStringLiteral("11015"), src("InsRJZANM"), QStringLiteral("業務 %1 は扱えません。").arg(gyoumu));
             return -1;
         }
         const SaleTranLib::SaleTranC2& t = Header(m_r);
@@ -163,13 +163,13 @@ qint32 SlipSaveC4::UpdRJZANH(const QString& gyoumu, qint16 syoriKbn)
         }
         if (set.isEmpty()) {
             m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                                 QStringLiteral("Business %1, processing %2").arg(gyoumu, QString::number(syoriKbn)));
+                                 QStringLiteral("業務 %1、処理区分 %2 は扱えません。").arg(gyoumu, QString::number(syoriKbn)));
             return -1;
         }
         const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
             m_save.ReportFailure(QStringLiteral("11015"), src("UpdRJZANH"),
-                                 QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
+                                 QStringLiteral("店舗 %2 に受注 %1 がありません。").arg(m_r.inqNo, shop));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("UPDATE RJZANH SET ") + set + QStringLiteral(", JH_UPDATE_DATE = ") + LitNow() +
@@ -188,7 +188,7 @@ qint32 SlipSaveC4::DelRJZAN()
         const auto key = FirstKeyOfSlip(m_save, m_r.inqNo, QStringLiteral("RJZANH"), QStringLiteral("JH"), shop);
         if (!key) {
             m_save.ReportFailure(QStringLiteral("11015"), src("DelRJZAN"),
-                                 QStringLiteral("No order %1 at shop %2").arg(m_r.inqNo, shop));
+                                 QStringLiteral("店舗 %2 に受注 %1 がありません。").arg(m_r.inqNo, shop));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("DELETE   FROM RJZANH ") + WhereShopKey(QStringLiteral("JH"), shop, *key));

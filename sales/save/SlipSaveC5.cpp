@@ -117,14 +117,14 @@ qint32 SlipSaveC5::InsRUKAKEM(const QString& gyoumu)
             }
             if (!found) {
                 m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"),
-                                     QStringLiteral("No payment history of receivable %1").arg(m_r.inqNo));
+                                     QStringLiteral("売掛 %1 の入金履歴がありません。").arg(m_r.inqNo));
                 return -1;
             }
             taore = m_r.taoreTax + m_r.taoreNotTax;
             taoreFlg = m_r.taoreFlg;
             sell = t.IN_MNY;
         } else if (gyoumu != QLatin1String("01") && gyoumu != QLatin1String("03")) {
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"), QStringLiteral("Business %1").arg(gyoumu));
+            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("InsRUKAKEM"), QStringLiteral("業務 %1 は扱えません。").arg(gyoumu));
             return -1;
         }
         InsertRow(m_save, sourceC5("InsRUKAKEM"), QStringLiteral("RUKAKEM"), {
@@ -156,7 +156,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
         const bool payment = gyoumu == QLatin1String("04") || gyoumu == QLatin1String("24");
         const bool ret = gyoumu == QLatin1String("05");
         if (!payment && !ret) {
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("Business %1").arg(gyoumu));
+            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("業務 %1 は扱えません。").arg(gyoumu));
             return -1;
         }
         // A payment finds the receivable under the shop that holds it.
@@ -166,7 +166,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
             if (ret)
                 return 0;  // a returned sale that left no receivable
             m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"),
-                                 QStringLiteral("No receivable %1 at shop %2").arg(m_r.inqNo, shop));
+                                 QStringLiteral("店舗 %2 に売掛 %1 がありません。").arg(m_r.inqNo, shop));
             return -1;
         }
         QString set;
@@ -179,7 +179,7 @@ qint32 SlipSaveC5::UpdRUKAKEH(const QString& gyoumu, qint16 syoriKbn)
         } else if (syoriKbn == 2) {
             set = QStringLiteral("UH_TOTAL_MNY = ") + Lit(saleTotals(m_r, m_save)) + QStringLiteral(", UH_MENTE_FLG = '0'");
         } else {
-            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("Processing %1").arg(QString::number(syoriKbn)));
+            m_save.ReportFailure(QStringLiteral("11015"), sourceC5("UpdRUKAKEH"), QStringLiteral("処理区分 %1 は扱えません。").arg(QString::number(syoriKbn)));
             return -1;
         }
         m_save.Cn().Execute(QStringLiteral("UPDATE RUKAKEH SET ") + set + QStringLiteral(", UH_UPDATE_DATE = ") + LitNow() +

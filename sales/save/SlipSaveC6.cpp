@@ -35,7 +35,7 @@ qint64 drawKeyCounter(Ado::Connection& cn, bool& started)
     }
     Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM ") + kWhere);
     if (rs.Eof() || rs.Fields(0).IsNull())
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("The slip key counter is empty"),
+        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("伝票キーの採番値が空です。"),
                                  QStringLiteral("RSYSTEM"));
     return rs.Fields(0).Value().toLongLong() - 1;
 }
@@ -56,13 +56,13 @@ SlipKey SlipSaveC6::GetUniqKey()
         const qint64 counter = drawKeyCounter(m_save.Cn(), m_started);
         m_drawn = true;
         if (counter < 0 || counter > kKeyCounterLimit)
-            throw Platform::ComError(6, QStringLiteral("The slip key counter %1 is outside six digits").arg(counter),
+            throw Platform::ComError(6, QStringLiteral("伝票キーの採番値 %1 が６桁を超えています。").arg(counter),
                                      QStringLiteral("RSYSTEM"));
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
         const SlipKey key = keyOfCounter(termcd, counter);
         if (!key)
             throw Platform::ComError(Platform::errTypeMismatch,
-                                     QStringLiteral("Terminal code \"%1\" is not a number").arg(termcd),
+                                     QStringLiteral("端末コード「%1」が数値ではありません。").arg(termcd),
                                      QStringLiteral("termcd"));
         return key;
     } catch (...) {
@@ -115,7 +115,7 @@ qint32 SlipSaveC6::UpdInqNo()
                 return 0;
             }
             if (rs.Fields(0).IsNull())
-                throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("The slip number counter is empty"),
+                throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("伝票番号の採番値が空です。"),
                                          QStringLiteral("RSYSTEM"));
             const QString old = rs.Fields(0).Text();
             rs.Close();
@@ -123,14 +123,14 @@ qint32 SlipSaveC6::UpdInqNo()
             const qint64 n = old.trimmed().toLongLong(&ok);
             if (!ok || n < 0 || n >= 2147483647)
                 throw Platform::ComError(Platform::errTypeMismatch,
-                                         QStringLiteral("The slip number counter \"%1\" is not a number").arg(old),
+                                         QStringLiteral("伝票番号の採番値「%1」が数値ではありません。").arg(old),
                                          QStringLiteral("RSYSTEM"));
             const QString next = QStringLiteral("%1").arg(n + 1, 5, 10, QLatin1Char('0'));
             if (cn.Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ") + Ado::Sql::Text(next) + kWhere +
                            QStringLiteral(" AND ST_NEW_INQ_NO = ") + Ado::Sql::Text(old)) == 1)
                 return 0;
         }
-        throw Platform::ComError(Platform::errDatabase, QStringLiteral("The slip number counter keeps moving"),
+        throw Platform::ComError(Platform::errDatabase, QStringLiteral("伝票番号の採番値が変わり続けるため、採番できませんでした。"),
                                  QStringLiteral("RSYSTEM"));
     } catch (...) {
         m_save.ReportCurrent(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.SlipSaveC6 UpdInqNo"));

@@ -125,7 +125,7 @@ void SaveContext::ShowNotices()
 Ado::Connection& SaveContext::Cn()
 {
     if (!connection)
-        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("No save connection"),
+        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("更新用の接続がありません。"),
                                  QStringLiteral("SlipSaveLib"));
     return *connection;
 }
@@ -133,7 +133,7 @@ Ado::Connection& SaveContext::Cn()
 SaleTranLib::SaleTranC2& Header(const SlipSaveRequest& request)
 {
     if (!request.tranH)
-        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("No slip header"),
+        throw Platform::ComError(Platform::errObjectRequired, QStringLiteral("伝票の見出しがありません。"),
                                  QStringLiteral("SlipSaveLib"));
     return *request.tranH->Item(1);
 }

@@ -296,6 +296,8 @@ private slots:
     void longImpressionsSaved_data() { ShopTest::addEngineRows(); }
     void longImpressionsSaved();
     void kanaCheckedOnLeaving();
+    void savedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
+    void savedAfterTheServerEndedTheConnections();
     void remarksRefuseBytesPastTheLimit();
     void lenByteCountsShiftJisBytes();
     void picturesOfTheSaveThroughTheirSystems_data() { ShopTest::addEngineRows(); }
@@ -2099,6 +2101,38 @@ void tst_CustEntry::kanaCheckedOnLeaving()
 }
 
 // The remarks take no character past their byte limit while typing.
+// The server ends the screen's sessions while registration stands open
+// (an administrator, a restart): the connection registration holds for its
+// life, and every other, is opened anew at its next statement; the change
+// is saved as ever, without a box.
+void tst_CustEntry::savedAfterTheServerEndedTheConnections()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (cn.engine() == Ado::Engine::PostgreSQL) {
+        const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = current_database() "
+                                              "AND pid <> pg_backend_pid()");
+        cn.Query(QStringLiteral("SELECT pg_terminate_backend(pid) AS T ") + others);
+        for (int i = 0; i < 250 && row(cn, QStringLiteral("SELECT COUNT(*) ") + others) != QLatin1String("0"); ++i)
+            QTest::qWait(20);
+        QCOMPARE(row(cn, QStringLiteral("SELECT COUNT(*) ") + others), QStringLiteral("0"));
+    }
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QStringLiteral("再来店"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("再来店"));
+}
+
 void tst_CustEntry::remarksRefuseBytesPastTheLimit()
 {
     auto db = ShopTest::TestDb::sqlite();

@@ -1661,6 +1661,121 @@ private slots:
         QCOMPARE(a.Query(count).Value(QStringLiteral("N")).toLongLong(), 1LL);
     }
 
+    // The same for a started connection that had connected and whose
+    // session's start the server had answered before it was ended: the
+    // open itself finds the loss and holds a new session when it returns,
+    // before its first statement.
+    void anOpenChecksAStartedSessionBeforeTakingIt()
+    {
+        if (!isPg())
+            QSKIP("SQLite opens a file: nothing to start ahead");
+        const QString cs = m_connStr + QStringLiteral(" application_name=ahead_answered");
+        Connection a;
+        a.Open(cs);
+        ConnectAhead(cs, 1);
+        const QString others = QStringLiteral("FROM pg_stat_activity WHERE application_name = 'ahead_answered' "
+                                              "AND pid <> pg_backend_pid()");
+        const QString answered = QStringLiteral("SELECT COUNT(*) AS N ") + others +
+                                 QStringLiteral(" AND state = 'idle' AND query LIKE 'SET DateStyle%'");
+        const QString count = QStringLiteral("SELECT COUNT(*) AS N ") + others;
+        QDeadlineTimer deadline(10000);
+        while (a.Query(answered).Value(QStringLiteral("N")).toLongLong() < 1 && !deadline.hasExpired())
+            QThread::msleep(20);
+        QCOMPARE(a.Query(answered).Value(QStringLiteral("N")).toLongLong(), 1LL);
+        a.Query(QStringLiteral("SELECT pg_terminate_backend(pid) AS T ") + others);
+        while (a.Query(count).Value(QStringLiteral("N")).toLongLong() > 0 && !deadline.hasExpired())
+            QThread::msleep(20);
+        QCOMPARE(a.Query(count).Value(QStringLiteral("N")).toLongLong(), 0LL);
+        Connection b;
+        b.Open(cs);
+        QCOMPARE(a.Query(count).Value(QStringLiteral("N")).toLongLong(), 1LL);
+        QCOMPARE(b.Query(QStringLiteral("SELECT 1 AS ONE")).Value(QStringLiteral("ONE")).toLongLong(), 1LL);
+    }
+
+    // A session the server ended while the connection stood idle (an
+    // administrator, a restart) is opened anew before the next step, which
+    // then runs as if nothing had happened: nothing of it had gone out. A
+    // transaction already open when the session ended is another matter
+    // (see failureThatEndsTheTransactionIsNeverReportedAsSuccess).
+    void aSessionEndedWhileIdleIsOpenedAnewForTheNextStep_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("read") << QStringLiteral("read");
+        QTest::newRow("write") << QStringLiteral("write");
+        QTest::newRow("transaction") << QStringLiteral("transaction");
+        QTest::newRow("two in a row") << QStringLiteral("twice");
+    }
+    void aSessionEndedWhileIdleIsOpenedAnewForTheNextStep()
+    {
+        if (!isPg())
+            QSKIP("SQLite has no server to end a session");
+        QFETCH(QString, step);
+        Connection cn;
+        open(cn);
+        const QString t = newTable(cn);
+        // A prepared shape of the old session must not be taken for one of
+        // the new.
+        for (int k = 1; k <= 3; ++k)
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (%2, %3)").arg(t).arg(k).arg(Sql::Text(QStringLiteral("n"))));
+        // The session's number, once the server has ended it.
+        const auto kill = [&]() -> QVariant {
+            const QVariant pid = backendPid(cn);
+            pgAdmin(m_pgAdmin, "SELECT pg_terminate_backend(" + pid.toString().toLatin1() + ")");
+            for (int i = 0; i < 100 && backendAlive(pid); ++i)
+                QThread::msleep(20);
+            return backendAlive(pid) ? QVariant() : pid;
+        };
+        const QVariant old = kill();
+        QVERIFY(old.isValid());
+        if (step == QLatin1String("read")) {
+            QCOMPARE(count(cn, t), 3L);
+        } else if (step == QLatin1String("write")) {
+            QCOMPARE(cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (4, %2)").arg(t, Sql::Text(QStringLiteral("n")))), 1L);
+            QCOMPARE(count(cn, t), 4L);
+        } else if (step == QLatin1String("transaction")) {
+            cn.BeginTrans();
+            cn.Execute(QStringLiteral("INSERT INTO %1 (K, N) VALUES (4, %2)").arg(t, Sql::Text(QStringLiteral("n"))));
+            cn.CommitTrans();
+            QCOMPARE(count(cn, t), 4L);
+        } else {
+            QCOMPARE(count(cn, t), 3L);
+            QVERIFY(kill().isValid());
+            QCOMPARE(count(cn, t), 3L);
+        }
+        QCOMPARE(cn.errors().Count(), 0);
+        QVERIFY(backendPid(cn) != old);
+    }
+
+    // An open that fails names what it could not reach: the file of a
+    // SQLite string, the server a PostgreSQL string names (and no server
+    // when it names none).
+    void anOpenFailureNamesWhatItCouldNotReach_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<QString>("text");
+        const QString missing = m_dir.filePath(QStringLiteral("no-such-folder/shop.db"));
+        QTest::newRow("file") << (QStringLiteral("Provider=SQLite;Data Source=") + missing)
+                              << QStringLiteral("データベース「%1」を開けませんでした。").arg(missing);
+        QTest::newRow("server") << QStringLiteral("Provider=PostgreSQL;host=127.0.0.1 port=1 dbname=shop user=postgres")
+                                << QStringLiteral("データベース サーバー「127.0.0.1」に接続できませんでした。");
+        QTest::newRow("host address")
+            << QStringLiteral("Provider=PostgreSQL;hostaddr=127.0.0.1 port=1 dbname=shop user=postgres")
+            << QStringLiteral("データベース サーバー「127.0.0.1」に接続できませんでした。");
+    }
+    void anOpenFailureNamesWhatItCouldNotReach()
+    {
+        QFETCH(QString, connection);
+        QFETCH(QString, text);
+        Connection cn;
+        try {
+            cn.Open(connection);
+            QFAIL("the open succeeded");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Description(), text);
+        }
+        QCOMPARE(cn.State(), int(adStateClosed));
+    }
+
     // The functions the translated texts call are written into a database
     // only when it lacks this version of them: an open writes nothing into a
     // database that has them, and replaces another version.

@@ -65,6 +65,8 @@ private slots:
     void receptionRecord();
     void masterReaders();
     void settingsNameTheShopDatabase();
+    void sharedTablesReportTheRealFailure_data() { ShopTest::addEngineRows(); }
+    void sharedTablesReportTheRealFailure();
 };
 
 void TstOutsideDb::lockExcludesSecondTerminal() {
@@ -500,3 +502,32 @@ void TstOutsideDb::receptionRecord() {
 
 QTEST_MAIN(TstOutsideDb)
 #include "tst_outside_db.moc"
+
+// The shared tables are made where they are missing and kept where they
+// stand; a read of them that fails for another cause (here a time-out
+// behind another terminal's lock) is reported as that cause, never taken
+// for a missing table.
+void TstOutsideDb::sharedTablesReportTheRealFailure() {
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, /*demo*/ false);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    const QString cs = db->connectionString();
+    auto cn = OpenConnection(cs);
+    EnsureSharedTables(*cn);
+    cn->Execute(QStringLiteral("INSERT INTO GSAIBAN (SAIBAN_KBN, SAIBAN_KEY, SAIBAN_NO) VALUES ('K', 'K', 7)"));
+    EnsureSharedTables(*cn);
+    QCOMPARE(cn->Query(QStringLiteral("SELECT SAIBAN_NO FROM GSAIBAN")).Fields(0).Text(), QStringLiteral("7"));
+    if (engine != QLatin1String("pg")) return;  // a SQLite reader is never held up by a writer
+    auto other = OpenConnection(cs);
+    other->BeginTrans();
+    other->ExecuteNative(QStringLiteral("LOCK TABLE greclock IN ACCESS EXCLUSIVE MODE"));
+    cn->CommandTimeout = 1;
+    try {
+        EnsureSharedTables(*cn);
+        QFAIL("a read held up past its time-out passed for a missing table");
+    } catch (const Platform::ComError&) {
+        QVERIFY(cn->errors().Count() > 0);
+        QCOMPARE(cn->errors().Item(0).SQLState, QStringLiteral("HYT00"));
+    }
+    other->RollbackTrans();
+}

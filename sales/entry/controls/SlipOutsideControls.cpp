@@ -99,14 +99,24 @@ void XenotimeU1::showStaffCode(QLineEdit* field)
         field->setText(code);
 }
 
-QString XenotimeU1::nameOf(const QString& code, bool* found) const
+QString XenotimeU1::nameOf(const QString& code, bool* found, bool* failed) const
 {
     *found = true;
     if (code.isEmpty())
         return {};
     Outside::MasterLibC4 staff;
-    if (staff.GetMCHARGE(code) != 0) {
+    const int r = staff.GetMCHARGE(code);
+    if (r != 0) {
         *found = false;
+        // A read that failed (the database out of reach) is no unknown
+        // code: its cause is shown once, by the first that meets it.
+        if (r == -1 && failed && !*failed) {
+            *failed = true;
+            SysCommon::SysCommonC1 sys;
+            if (staff.LastError())
+                sys.setErrObject(*staff.LastError());
+            sys.DBERRDSP(QStringLiteral("11001"), staff.LastErrors(), 16, QStringLiteral("Xenotime.XenotimeU1 Requery"));
+        }
         return {};
     }
     return staff.CHARGE_NM();
@@ -114,13 +124,15 @@ QString XenotimeU1::nameOf(const QString& code, bool* found) const
 
 void XenotimeU1::Requery()
 {
-    bool a = true, b = true, c = true;
+    bool a = true, b = true, c = true, failed = false;
     for (QLineEdit* f : {m_tanto, m_sales1, m_sales2})
         showStaffCode(f);
-    m_tantoNm->setText(nameOf(Tantou_Cd(), &a));
-    m_sales1Nm->setText(nameOf(Salesman_1(), &b));
-    m_sales2Nm->setText(nameOf(Salesman_2(), &c));
-    m_ret = a && b && c ? 0 : 1;
+    m_tantoNm->setText(nameOf(Tantou_Cd(), &a, &failed));
+    if (!failed)
+        m_sales1Nm->setText(nameOf(Salesman_1(), &b, &failed));
+    if (!failed)
+        m_sales2Nm->setText(nameOf(Salesman_2(), &c, &failed));
+    m_ret = failed ? -1 : a && b && c ? 0 : 1;
 }
 
 void XenotimeU1::setButtonEnabled(Platform::FuncKeyBar* bar)
@@ -150,8 +162,8 @@ void XenotimeU1::moveOn(QObject* from)
 {
     if (QLineEdit* f = codeField(from)) {
         showStaffCode(f);
-        bool found = true;
-        nameField(f)->setText(nameOf(f->text().trimmed(), &found));
+        bool found = true, failed = false;
+        nameField(f)->setText(nameOf(f->text().trimmed(), &found, &failed));
     }
     if (from == m_tanto && m_salesman && m_sales1->isEnabled()) {
         m_sales1->setFocus();

@@ -43,7 +43,8 @@ public:
     QString Tantou_Nm() const { return m_tantoNm->text(); }
 
     // Looks the codes held up and shows their names; Ret 0 when every code
-    // held is known.
+    // held is known, 1 when one is not, -1 when the look-up failed (its
+    // cause shown).
     void Requery();
     long Ret() const { return m_ret; }
 
@@ -68,7 +69,7 @@ private:
     static QString staffCode(const QLineEdit* field);
     // The field shows the code as it is saved.
     static void showStaffCode(QLineEdit* field);
-    QString nameOf(const QString& code, bool* found) const;
+    QString nameOf(const QString& code, bool* found, bool* failed = nullptr) const;
     // The code field with the focus, or null.
     QLineEdit* codeField(QObject* o) const;
     QLabel* nameField(QLineEdit* code) const;

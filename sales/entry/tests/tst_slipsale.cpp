@@ -26,6 +26,10 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 using namespace SlipEntryApp;
 using namespace SlipProgramTest;
 using Platform::Testing::FormDriver;
@@ -34,6 +38,42 @@ namespace {
 
 const QString kFrame = QStringLiteral("1000000000011");  // 30,000
 const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye, two add-ons offered
+
+// Types a sale of the frame paid in cash up to the checkout's deposit,
+// Enter there; the slip number.
+QString typeCashSale(Program& p, const std::function<void(const QString&)>& at = {})
+{
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    const QString no = p.d->text(QStringLiteral("txtInqNo"));
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    p.field(kFrame);
+    p.d->fkey(5);
+    if (at)
+        at(QStringLiteral("goods confirmed"));
+    p.money(QStringLiteral("現金"));
+    p.field({});
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    p.field({});
+    return no;
+}
+
+// Ends every other session of the shop database, as an administrator or a
+// server restart does, and waits until they are gone (PostgreSQL; a SQLite
+// file has no sessions to end).
+void endOtherSessions(Shop& shop)
+{
+    if (shop.cn().engine() != Ado::Engine::PostgreSQL)
+        return;
+    const QString others = QStringLiteral("FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND pid <> pg_backend_pid()");
+    shop.rows(QStringLiteral("SELECT pg_terminate_backend(pid) ") + others);
+    for (int i = 0; i < 250 && shop.rows(QStringLiteral("SELECT COUNT(*) ") + others) != QStringList{"0"}; ++i)
+        QTest::qWait(20);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) ") + others), QStringList{"0"});
+}
 
 } // namespace
 
@@ -47,6 +87,10 @@ private slots:
     void emptySalesCategoryListIsLeftOut();
     void totalBeyondLongOverflows_data() { ShopTest::addEngineRows(); }
     void totalBeyondLongOverflows();
+    void cashSaleAfterTheServerEndedTheConnections_data();
+    void cashSaleAfterTheServerEndedTheConnections();
+    void writeTimeOutLeavesTheSlipForKey01();
+    void staffUnreadableAtKey01IsNoUnknownCode();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -369,6 +413,115 @@ void tst_SlipSale::totalBeyondLongOverflows()
     QCOMPARE(shop.rows(QStringLiteral("SELECT TM_MEISAI_CD, COUNT(*), SUM(TM_SELL_MNY) FROM RTRANM WHERE TM_INQ_NO = ") +
                        inq + QStringLiteral(" GROUP BY TM_MEISAI_CD ORDER BY TM_MEISAI_CD")),
              (QStringList{"09|21|2099999979", "71|1|20000"}));
+}
+
+// The server ends the slip program's sessions while the form stands open
+// (an administrator, a restart): each component's connection is opened
+// anew at its next statement, so the sale is typed and saved as ever: the
+// cash is taken, the slip stored paid in cash with no receivable, and no
+// box shows.
+void tst_SlipSale::cashSaleAfterTheServerEndedTheConnections_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("when");
+    for (const QString& engine : {QStringLiteral("sqlite"), QStringLiteral("pg")})
+        for (const char* when : {"form opened", "goods confirmed", "before key 01"})
+            QTest::newRow(qPrintable(engine + QLatin1Char(' ') + QLatin1String(when))) << engine << QString::fromLatin1(when);
+}
+
+void tst_SlipSale::cashSaleAfterTheServerEndedTheConnections()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, when);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    if (when == QLatin1String("form opened"))
+        endOtherSessions(shop);
+    const QString no = typeCashSale(p, [&](const QString& now) {
+        if (now == when)
+            endOtherSessions(shop);
+    });
+    QVERIFY(!no.isEmpty());
+    if (when == QLatin1String("before key 01"))
+        endOtherSessions(shop);
+    QVERIFY(p.keyOn(1));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    const QString inq = Ado::Sql::Text(no);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TOTAL_MNY, TH_INTOTAL_MNY, TH_INCASH_MNY FROM RTRANH WHERE "
+                                      "TH_INQ_NO = ") + inq),
+             QStringList{"30000|33000|33000"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                       QStringLiteral(" AND TM_MEISAI_CD = '71'")),
+             QStringList{"71|33000"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RUKAKEH WHERE UH_INQ_NO = ") + inq), QStringList{"0"});
+}
+
+// Another program holds the SQLite database with its write past the
+// save's time-out: the clerk reads the save's own message with its code and
+// cause, the slip stays as it was before key 01 with key 01 ready, and
+// once the other write is done key 01 saves it.
+void tst_SlipSale::writeTimeOutLeavesTheSlipForKey01()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = typeCashSale(p);
+    const QString before = p.at();
+    QVERIFY(p.keyOn(1));
+
+    std::unique_ptr<Ado::Connection> holder = shop.db->open();
+    holder->BeginTrans();
+    holder->Execute(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY"));
+    std::atomic<bool> answered{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 450 && !answered; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        holder->RollbackTrans();
+    });
+    msgs.Clear();
+    p.d->fkey(1);
+    answered = true;
+    writer.join();
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("50046")});
+    QVERIFY2(msgs.Last().text.contains(QStringLiteral("（タイムアウト）")), qPrintable(msgs.Last().text));
+    QVERIFY2(!msgs.Last().text.contains(QStringLiteral("Error #")), qPrintable(msgs.Last().text));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    QCOMPARE(p.at(), before);
+    QVERIFY(p.keyOn(1));
+
+    msgs.Clear();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+                       Ado::Sql::Text(no)),
+             QStringList{"30000|33000"});
+}
+
+// The staff master cannot be read when key 01 checks the slip (the
+// database out of reach): the clerk reads the read's failure, not "10002",
+// and nothing is saved.
+void tst_SlipSale::staffUnreadableAtKey01IsNoUnknownCode()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = typeCashSale(p);
+    QVERIFY(p.keyOn(1));
+    shop.cn().Execute(QStringLiteral("DROP TABLE MCHARGE"));
+    msgs.Clear();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
 }
 
 QTEST_MAIN(tst_SlipSale)

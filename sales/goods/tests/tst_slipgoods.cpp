@@ -277,6 +277,30 @@ private slots:
         QCOMPARE(m_msgs->Codes().size(), 2);
     }
 
+    // A goods code whose read fails (the database out of reach) is no
+    // unknown code: the clerk reads the failure with its cause, the code
+    // stays in the field, and nothing is added.
+    void unreadableGoodsAreNoUnknownCode_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("shop's goods") << QStringLiteral("IZAIKO");
+        QTest::newRow("goods master") << QStringLiteral("MGOODS");
+    }
+    void unreadableGoodsAreNoUnknownCode()
+    {
+        QFETCH(QString, table);
+        Host host;
+        cn().Execute(QStringLiteral("DROP TABLE ") + table);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        d.type(kNoPriceCd);
+        d.enter();
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
+        QVERIFY(d.hasFocus(QStringLiteral("cmbSyubetu")));
+        QCOMPARE(host.kind()->currentText(), kNoPriceCd);
+        QCOMPARE(host.m->Count(), 0);
+    }
+
     // Other goods by side without a retail price wait for the typed unit
     // price: 1,200 for the pair makes 2,400.
     void goodsWithoutPriceTakeTheTypedPrice()

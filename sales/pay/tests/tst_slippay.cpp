@@ -865,13 +865,35 @@ private slots:
         QVERIFY(host.ctl->isEnabled());
     }
 
+    // Money kinds that cannot be read report 11001 and leave the list
+    // empty; the control keeps its connection, and a list that failed is
+    // read again before a save (which it holds up while the read fails)
+    // and when the money kind is entered, so that it serves once the
+    // database answers again.
     void unreadableKindsReport11001()
     {
         Host host(1);
-        m_db->connection().Execute(QStringLiteral("DROP TABLE RMEISAI"));
+        Ado::Connection& cn = m_db->connection();
+        cn.Execute(QStringLiteral("DROP TABLE RMEISAI"));
         host.ctl->setGyoumu(1);
         QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
         QCOMPARE(host.ctl->KinsyuNames(), QStringList{});
+        QVERIFY(!host.ctl->KinsyuReady());
+        QCOMPARE(m_msgs->Codes(), (QStringList{QStringLiteral("11001"), QStringLiteral("11001")}));
+
+        cn.Execute(QStringLiteral("CREATE TABLE RMEISAI (MS_MEISAI_CD varchar(2) NOT NULL PRIMARY KEY, "
+                                  "MS_MEISAI_NAME nvarchar(40), MS_PTN_NO1 varchar(2), MS_PTN_NO2 varchar(2), "
+                                  "MS_PTN_NO3 varchar(2), MS_PTN_NO4 varchar(2), MS_PTN_NO5 varchar(2), "
+                                  "MS_PTN_NO6 varchar(2), MS_SEQ_NO int, MS_TORIIN_KBN int)"));
+        cn.Execute(QStringLiteral("INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_SEQ_NO, "
+                                  "MS_TORIIN_KBN) VALUES ('71', '現金', '10', 1, 0)"));
+        m_msgs->Clear();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        d.settle();
+        QCOMPARE(host.ctl->KinsyuNames(), QStringList{QStringLiteral("現金")});
+        QVERIFY(host.ctl->KinsyuReady());
+        QCOMPARE(m_msgs->Codes(), QStringList());
     }
 
     void screenshot()

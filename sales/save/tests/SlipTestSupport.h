@@ -10,6 +10,7 @@
 #include "SlipSaveC1.h"
 #include "SlipSaveLinks.h"
 #include "SqlValue.h"
+#include "SysCommon.h"
 #include "TableCatalogue.h"
 #include "TestDb.h"
 
@@ -130,6 +131,10 @@ public:
                               QStringLiteral(" AND TM_GYOUMU_CD = ") + Ado::Sql::Text(gyoumu) +
                               QStringLiteral(" AND TM_TORI_CD1 IN ('01', '06')"));
         m_l.log(QStringLiteral("stock %1 %2 lines=%3").arg(gyoumu).arg(torikesi).arg(rs.Fields(0).Text()));
+        // The link shows its own failures, as the real one does.
+        if (m_l.stockAnswer == -1)
+            SysCommon::SysCommonC1().DBERRDSP(QStringLiteral("51018"), Ado::Errors(), 0,
+                                              QStringLiteral("SubLinkC2.ZaikoTrnMake"));
         return m_l.stockAnswer;
     }
 

@@ -188,6 +188,7 @@ private slots:
             const QString a = QLatin1String(at);
             const QString code = a == "progress refused" ? "51209"
                                  : a == "export" ? ""
+                                 : a == "stock" ? "51018"
                                  : a.startsWith("unknown") || a == "payment corrected" ? "50046"
                                                                                         : "11015";
             QTest::newRow(at) << a << code;
@@ -713,8 +714,9 @@ private slots:
 
     // On SQLite the save's transaction waits for another program's write
     // lock as long as the provider's default command time-out lets it (the
-    // save sets none), and then the error goes to the caller with nothing
-    // begun or stored; once the writer is gone the page saves.
+    // save sets none), and then the save shows its own message with the
+    // cause, with nothing begun or stored, and answers that the page was not
+    // begun; once the writer is gone the page saves.
     void writerHoldingTheDatabaseStopsTheSaveStart()
     {
         if (kEngine != QLatin1String("sqlite"))
@@ -738,26 +740,27 @@ private slots:
             holder->RollbackTrans();
         });
         Page p = MakePage(30000, 2400, 12400, 12400);
-        std::optional<Platform::ComError> raised;
+        QVariant answer;
+        bool notBegun = false;
         {
             SlipSaveLib::SlipSaveC1 save;
             save.setTranH(p.h);
             save.setTranM(p.m);
             save.setInqNo(kIssued);
             save.setSex(QStringLiteral("2"));
-            try {
-                save.Update();
-            } catch (const Platform::ComError& e) {
-                raised = e;
-            }
+            answer = save.Update();
+            notBegun = save.NotBegun();
         }
         answered = true;
         writer.join();
-        QVERIFY(raised);
-        QCOMPARE(raised->Description(),
-                 QStringLiteral("ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを始められませんでした"
-                                "（タイムアウト）。"));
-        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(answer, QVariant(qint16(-1)));
+        QVERIFY(notBegun);
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("50046")});
+        QCOMPARE(msgs.Last().source, QStringLiteral("SlipSaveLib.更新処理"));
+        QVERIFY2(msgs.Last().text.contains(QStringLiteral("ほかの処理がデータベースを更新中のため、待ち時間内に書き込みを"
+                                                          "始められませんでした（タイムアウト）。")),
+                 qPrintable(msgs.Last().text));
+        msgs.Clear();
         QCOMPARE(Counts(*shop.db), countsBefore);
         QStringList calls = doubles.links.take();
         QVERIFY2(calls.isEmpty(), qPrintable(calls.join(u',')));
