@@ -183,8 +183,10 @@ void tst_SlipCustomer::rosterCustomerKeptOverPages()
         p.d->type(QStringLiteral("郎"));
     }
     if (back != QLatin1String("click")) {
-        p.field({});
-        QCOMPARE(p.at(), QStringLiteral("txtKanaNm"));
+        // Enter through the customer fields on to the staff.
+        for (int i = 0; i < 8 && p.at() != QLatin1String("txtTanto"); ++i)
+            p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
     }
     QTest::mouseClick(p.d->child(QStringLiteral("txt_Money")), Qt::LeftButton);
     p.d->settle();
