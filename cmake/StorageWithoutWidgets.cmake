@@ -12,7 +12,7 @@ set(SHOP_STORAGE_TARGETS
   VisitSlipRead VoucherRead ListPrintRead PlatformReportRows ReceptionRecords
   CommonRuntime OutsideComponents PlatformMessages PlatformDb PlatformCore
   CommonValues ShopSchema CustEntryRecords SlipRecords MasterRecords
-  PettyCashRecords CustSearchRecords HitListSearch NameMergeRecords)
+  PettyCashRecords CustSearchRecords HitListSearch NameMergeRecords FreeItemDefs)
 set(SHOP_STORAGE_FORBIDDEN Qt6::Widgets Qt6::PrintSupport)
 
 # The targets named in one link item: a plain name, or one inside a

@@ -154,11 +154,16 @@ void ReceptionC1::PrfSetCntCls()
         return;
     QComboBox* list = m_form->cmbCntCls;
     list->clear();
+    // The entry of the default code is selected, else none: the list would
+    // otherwise show its first entry, and a reception saved without a look
+    // at it would store that class instead of none (0).
+    int selected = -1;
     for (const ContactClass& c : entries) {
         list->addItem(c.name, c.code);
         if (c.code == defaultCode)
-            list->setCurrentIndex(list->count() - 1);
+            selected = list->count() - 1;
     }
+    list->setCurrentIndex(selected);
 }
 
 void ReceptionC1::PrsFormEdit(const QString& shop)

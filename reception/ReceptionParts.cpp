@@ -1,5 +1,7 @@
 #include "ReceptionParts.h"
 
+#include "MasterLibFreeDef.h"
+
 #include "Ado.h"
 #include "Diopside.h"
 #include "Factory.h"
@@ -147,15 +149,19 @@ ReceptionParts DefaultParts()
     p.receptMaster = [](const QString& shop) { return std::make_unique<CounterReceptMaster>(shop); };
     p.custInfoReader = [] { return std::make_unique<RowCustInfoReader>(); };
     p.lastVisitInfo = [] { return std::make_unique<NoVisitPosting>(); };
+    // The contact classes are free item 5: its code list, and the code its
+    // definition names as the default (none when the item is not defined).
     p.contactClasses = [](Ado::Connection* cn, QList<ContactClass>& entries, int& defaultCode) {
-        Outside::MasterLibC6 codes;
-        codes.setConnection(cn);
-        defaultCode = 0;
-        if (codes.GetDETAIL_All(5) != 0)
+        SlipFreeCtl::MasterLibFreeDef defs;
+        defs.setConnection(cn);
+        if (defs.ReadyState() == -1)
+            return false;
+        defaultCode = defs.GetFreeItem(5) == 0 ? defs.DefaultCode() : 0;
+        if (defs.GetFreeCodeAll(5) != 0)
             return false;
         entries.clear();
-        for (int i = 1; i <= codes.DetailCount(); ++i)
-            entries.append({codes.DetailNumber(i).toInt(), codes.DetailName(i).toString()});
+        for (qint32 i = 1; i <= defs.FreeCodeAllCount(); ++i)
+            entries.append({defs.FreeCodeAllCode(i), defs.FreeCodeAllName(i)});
         return true;
     };
     p.exportXml = [](const QString&, const QString&) -> long { return 0; };

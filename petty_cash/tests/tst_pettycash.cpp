@@ -8,6 +8,7 @@
 #include "PettyCashC1.h"
 #include "PettyCashC2.h"
 #include "PettyCashF1.h"
+#include "PettyCashProgram.h"
 #include "PettyCashU1.h"
 
 #include "Ado.h"
@@ -168,6 +169,8 @@ private slots:
     void largeDayTotalsAndFailedLoad();
     void twoTerminalsSavingAtOnceTakeDistinctKeys_data() { ShopTest::addEngineRows(); }
     void twoTerminalsSavingAtOnceTakeDistinctKeys();
+    void startReadsTheAreaAsANumber_data();
+    void startReadsTheAreaAsANumber();
 };
 
 void tst_PettyCash::keysOfTerminalAndCounter_data()
@@ -691,6 +694,40 @@ void tst_PettyCash::twoTerminalsSavingAtOnceTakeDistinctKeys()
     QCOMPARE(a.UniqKeyTake(), 0);
     first->RollbackTrans();
     QCOMPARE(counter(*first), 9LL);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_PettyCash::startReadsTheAreaAsANumber_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<bool>("shop");  // started on the shop's database
+    QTest::newRow("01") << QStringLiteral("01") << true;
+    QTest::newRow("no number") << QStringLiteral("abc") << false;
+}
+
+// The program starts on the shop's database for any area that reads as 1
+// and refuses to start ("11002") on one that is no number; its connection
+// keeps the provider's command time-out.
+void tst_PettyCash::startReadsTheAreaAsANumber()
+{
+    QFETCH(QString, area);
+    QFETCH(bool, shop);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/s.db"),
+                                    area);
+    Platform::ScriptedMessageService msgs;
+    Runtime::ProgramSpec spec = Program();
+    spec.singleInstance = false;
+    Runtime::ProgramContext cx;
+    const Runtime::StartResult result = Runtime::StartProgram(spec, cx);
+    if (!shop) {
+        QCOMPARE(result, Runtime::StartResult::NoConnection);
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11002")});
+        return;
+    }
+    QCOMPARE(result, Runtime::StartResult::Started);
+    QCOMPARE(cx.connection->ConnectionString(), db->connectionString());
+    QCOMPARE(cx.connection->CommandTimeout, 30);
     QVERIFY(msgs.Codes().isEmpty());
 }
 

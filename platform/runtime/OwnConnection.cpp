@@ -1,5 +1,6 @@
 #include "OwnConnection.h"
 
+#include "Conversions.h"
 #include "Settings.h"
 
 namespace Runtime {
@@ -8,7 +9,14 @@ QString ConnectionString(AreaRule rule, QString* status) {
     if (status) status->clear();
     const QString area = Platform::Settings::Common(QStringLiteral("area"));
     QString key;
-    if (area == QLatin1String("1"))
+    if (rule == AreaRule::Numeric) {
+        const std::optional<double> n = Common::NumericValue(area);
+        if (!n) {
+            if (status) *status = kStatusNoArea;
+            return {};
+        }
+        key = *n == 1 ? QStringLiteral("DBPARMC") : QStringLiteral("DBPARMS");
+    } else if (area == QLatin1String("1"))
         key = QStringLiteral("DBPARMC");
     else if (area == QLatin1String("2") || rule == AreaRule::ShopElseServer)
         key = QStringLiteral("DBPARMS");
@@ -21,10 +29,10 @@ QString ConnectionString(AreaRule rule, QString* status) {
     return cs;
 }
 
-std::unique_ptr<Ado::Connection> NewConnection(int connectionTimeoutSeconds) {
+std::unique_ptr<Ado::Connection> NewConnection(int connectionTimeoutSeconds, int commandTimeoutSeconds) {
     auto cn = std::make_unique<Ado::Connection>();
     cn->ConnectionTimeout = connectionTimeoutSeconds;
-    cn->CommandTimeout = 0;
+    cn->CommandTimeout = commandTimeoutSeconds;
     return cn;
 }
 
@@ -34,14 +42,14 @@ QString ErrorsText(const Ado::Errors& errors) {
     return lines.join(QLatin1Char('\n'));
 }
 
-OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds) {
+OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds, int commandTimeoutSeconds) {
     OwnConnection out;
     const QString cs = ConnectionString(rule, &out.status);
     if (cs.isEmpty()) {
         out.settingsMissing = true;
         return out;
     }
-    auto cn = NewConnection(connectionTimeoutSeconds);
+    auto cn = NewConnection(connectionTimeoutSeconds, commandTimeoutSeconds);
     try {
         cn->Open(cs);
         out.connection = std::move(cn);

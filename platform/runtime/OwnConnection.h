@@ -4,8 +4,12 @@
 // component chooses how it reads "area":
 //   AreaRule::ShopElseServer  "1" DBPARMC (shop terminal), anything else DBPARMS
 //   AreaRule::Strict          "1" DBPARMC, "2" DBPARMS, anything else refused
-// Connections open with command time-out 0 and no user or password in the
-// call (passwords come from the engine's own sources).
+//   AreaRule::Numeric         read as a number: 1 ("1", "01", " 1") DBPARMC,
+//                             any other number DBPARMS, missing, empty or
+//                             not a number refused
+// Connections open with command time-out 0 unless the component asks for
+// another, and no user or password in the call (passwords come from the
+// engine's own sources).
 
 #include "Ado.h"
 #include "ComError.h"
@@ -17,7 +21,11 @@
 
 namespace Runtime {
 
-enum class AreaRule { ShopElseServer, Strict };
+enum class AreaRule { ShopElseServer, Strict, Numeric };
+
+// The provider's own command time-out, for the components that leave it as
+// the provider sets it.
+inline constexpr int kProviderCommandTimeout = 30;
 
 // The status texts of a component that could not open its connection.
 inline const QString kStatusNoArea = QStringLiteral("エリアをレジストリに設定してください");
@@ -28,7 +36,7 @@ inline const QString kStatusNoConnectionString = QStringLiteral("ＤＢ接続文
 QString ConnectionString(AreaRule rule, QString* status = nullptr);
 
 // A new, unopened connection with the components' time-outs.
-std::unique_ptr<Ado::Connection> NewConnection(int connectionTimeoutSeconds = 30);
+std::unique_ptr<Ado::Connection> NewConnection(int connectionTimeoutSeconds = 30, int commandTimeoutSeconds = 0);
 
 // The connection's provider errors, one line each: "<number> : <description>".
 QString ErrorsText(const Ado::Errors& errors);
@@ -46,7 +54,7 @@ struct OwnConnection {
 // Opening failed: status is ErrorsText of the failed connection (or the
 // error's description), error and errors tell what failed, and the error is
 // not raised.
-OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30);
+OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30, int commandTimeoutSeconds = 0);
 // Starts, without waiting, the connections that count components about to
 // open with OpenOwnConnection(rule) will take (a server database only), so
 // that a screen's opens run side by side; each component still waits for

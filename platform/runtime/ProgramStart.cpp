@@ -20,7 +20,7 @@ StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
     if (spec.refuseStart && spec.refuseStart())
         return StartResult::Refused;
 
-    OwnConnection own = OpenOwnConnection(spec.area);
+    OwnConnection own = OpenOwnConnection(spec.area, 30, spec.commandTimeout);
     if (!own.connection) {
         // Settings without an area or a connection string fail the same way
         // as a database that refuses the connection: one message, by code.

@@ -35,6 +35,7 @@ struct ProgramSpec {
     QString name;                           // program name: single instance, logs
     QString source;                         // source text of its database errors
     AreaRule area = AreaRule::ShopElseServer;
+    int commandTimeout = 0;                 // seconds of its connection, 0 = no limit
     QString connectFailCode = QStringLiteral("11002");
     bool singleInstance = true;
     // A program's own reason not to run, asked after the single-instance

@@ -461,7 +461,9 @@ void VisitSlipReport::prs_SetCustomer(const CustLookupLib::KeyedRow& row)
         else
             SetText(QStringLiteral("Fld_ADDRESS2"), v("CUBS_ADDRESS2"));
         if (!IsCompanyVariant()) SetText(QStringLiteral("Fld_CONNECT_CMT"), v("CUBS_CONNECT_CMT"));
-        SetText(QStringLiteral("Fld_KATAGAKI"), v("CUBS_KATAGAKI"));
+        // The company's contact-lens slip leaves it empty: its white text
+        // over the end of address line 2 would cut the printed address.
+        if (!(IsCompanyVariant() && KindList() == 45)) SetText(QStringLiteral("Fld_KATAGAKI"), v("CUBS_KATAGAKI"));
         if (!IsCompanyVariant()) SetText(QStringLiteral("Fld_EMAIL"), v("CUBS_E_MAIL"));
         if (puf_AnsiLenB(Common::Trim(m_p.OutDate)) < 1) {
             SetVisitDate(Common::Clock::Today());

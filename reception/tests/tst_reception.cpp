@@ -339,6 +339,8 @@ private slots:
     void reservationTypedAndSaved();
     void reservationSavedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
     void reservationSavedAfterTheServerEndedTheConnections();
+    void contactClassOfTheItemDefault_data();
+    void contactClassOfTheItemDefault();
     void customerVisitPrintedDirectly_data() { ShopTest::addEngineRows(); }
     void customerVisitPrintedDirectly();
     void slipOutcomes_data();
@@ -800,16 +802,25 @@ void tst_Reception::keySixShowsTheFamilyTotals_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("family");
     QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("zeroKey");  // the customer's family key 0, and a stranger's too
     const QString own = QStringLiteral("000000900001  田中　一郎  眼鏡 60,000  ＣＬ 0  その他 0  補聴器 150,000  計 210,000");
     for (const QString& e : ShopTest::engines()) {
         QTest::newRow(qPrintable(e + QStringLiteral(":family, the member merged away left out")))
             << e << true
             << QStringList{own,
                            QStringLiteral("000000900002  田中　花子  眼鏡 15,000  ＣＬ 3,000  その他 1,200  補聴器 0  計 19,200"),
-                           QStringLiteral("家族合計  眼鏡 75,000  ＣＬ 3,000  その他 1,200  補聴器 150,000  計 229,200")};
+                           QStringLiteral("家族合計  眼鏡 75,000  ＣＬ 3,000  その他 1,200  補聴器 150,000  計 229,200")}
+            << false;
         QTest::newRow(qPrintable(e + QStringLiteral(":no family key: the customer alone")))
             << e << false
-            << QStringList{own, QStringLiteral("家族合計  眼鏡 60,000  ＣＬ 0  その他 0  補聴器 150,000  計 210,000")};
+            << QStringList{own, QStringLiteral("家族合計  眼鏡 60,000  ＣＬ 0  その他 0  補聴器 150,000  計 210,000")}
+            << false;
+        // Family key 0 is no family either: another customer holding 0 is
+        // no member.
+        QTest::newRow(qPrintable(e + QStringLiteral(":family key 0: the customer alone")))
+            << e << false
+            << QStringList{own, QStringLiteral("家族合計  眼鏡 60,000  ＣＬ 0  その他 0  補聴器 150,000  計 210,000")}
+            << true;
     }
 }
 
@@ -837,7 +848,11 @@ void tst_Reception::keySixShowsTheFamilyTotals()
                    Sql::Integer(unique));
     };
     cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_KEY = NULL WHERE CUBS_FAMILY_KEY = 900001"));
-    member(900001, family ? QVariant(900001) : QVariant(), 0, QStringLiteral("田中　一郎"), "60000", "0", "", "150000");
+    QFETCH(bool, zeroKey);
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_KEY = ") + (zeroKey ? QStringLiteral("0") : QStringLiteral("900004")) +
+               QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 900004"));
+    member(900001, family ? QVariant(900001) : (zeroKey ? QVariant(0) : QVariant()), 0, QStringLiteral("田中　一郎"), "60000",
+           "0", "", "150000");
     member(900002, 900001, 0, QStringLiteral("田中　花子"), "15000", "3000", "1200", "0");
     member(900003, 900001, 2, QStringLiteral("田中　健二"), "99999", "0", "0", "0");
     ShopTest::TestSettings settings(db->connectionString());
@@ -858,6 +873,7 @@ void tst_Reception::keySixShowsTheFamilyTotals()
     });
     d.fkey(6);
     Outside::SetPickList(previous);
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_KEY = 900004 WHERE CUBS_UNIQUE_KEY = 900004"));
     QCOMPARE(title, QStringLiteral("家族購入金額"));
     QCOMPARE(shown, lines);
     QCOMPARE(msgs.Count(), 0);
@@ -1033,6 +1049,60 @@ void tst_Reception::reservationSavedAfterTheServerEndedTheConnections()
     QCOMPARE(msgs.Codes(), QStringList());
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_KNAME, RC_TEL FROM URECEPT")),
              QStringList{QStringLiteral("ｱｲｳ ｴｵ|03-1234-5678")});
+}
+
+void tst_Reception::contactClassOfTheItemDefault_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("defaultCode");  // 0: the item names none
+    QTest::addColumn<int>("index");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":default 2")) << e << 2 << 1;
+        QTest::newRow(qPrintable(e + ":no default")) << e << 0 << -1;
+    }
+}
+
+// The contact classes come from free item 5 with the program's own parts:
+// its default code is selected, else no entry; a reservation with a
+// contact phone saved without a look at the list stores that code, or 0.
+void tst_Reception::contactClassOfTheItemDefault()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, defaultCode);
+    QFETCH(int, index);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 5"));
+    cn.Execute(QStringLiteral("DELETE FROM MITEMDFN WHERE H_ITEM_NO = 5"));
+    if (defaultCode != 0)
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_DEFAULT_CD) VALUES "
+                                  "(5, '連絡先区分', 1, ") +
+                   Ado::Sql::Integer(defaultCode) + QStringLiteral(")"));
+    for (const auto& [code, name] : {std::pair{1, "自宅"}, std::pair{2, "勤務先"}, std::pair{3, "携帯"}})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (5, ") +
+                   Ado::Sql::Integer(code) + QStringLiteral(", ") + Ado::Sql::Text(QString::fromUtf8(name)) +
+                   QStringLiteral(")"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    parts.contactClasses = DefaultParts().contactClasses;
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, 1, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->cmbCntCls->count(), 3);
+    QCOMPARE(f->cmbCntCls->currentIndex(), index);
+    f->txtName->setText(QStringLiteral("山田　花子"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    typeInto(d, QStringLiteral("txtCntTel"), QStringLiteral("03-5555-6666"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmbCntCls")));
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT RC_CONNECT_TEL, RC_CONNECT_CLS FROM URECEPT")),
+             QStringList{QStringLiteral("03-5555-6666|%1").arg(defaultCode)});
 }
 
 void tst_Reception::customerVisitPrintedDirectly()

@@ -14,7 +14,9 @@ public:
     virtual void setHanbai_kbn(int code) = 0;
     // Empties the list and reloads it from the sales-category table.
     virtual void Clear() = 0;
-    virtual void Requery() = 0;
+    // Shows the entry of the current code: 0 when an entry carries it, 1
+    // when none does.
+    virtual qint16 Requery() = 0;
     // The number of categories the list offers after Clear: 0 when the
     // sales-category table has none (the form then takes the field out of
     // the entry, since no code can be chosen). A field that keeps no list

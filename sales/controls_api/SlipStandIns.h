@@ -202,7 +202,7 @@ public:
     int Hanbai_kbn() const override;
     void setHanbai_kbn(int code) override;
     void Clear() override;
-    void Requery() override {}
+    qint16 Requery() override { return 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

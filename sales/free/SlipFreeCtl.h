@@ -22,6 +22,13 @@ namespace SlipCodeField { class MasterCtlU5; }
 
 namespace SlipFreeCtl {
 
+// The input switch: InputState is the control's Enabled, 0 taking input and
+// 1 taking none; it stays a long, any other value changes nothing else.
+// (The meta-object compiler does not read identifiers of Japanese letters.)
+#ifndef Q_MOC_RUN
+enum enum_Enabled_SlipFreeU1 { 入力 = 0, 入力不可 = 1 };
+#endif
+
 inline const QString kSource = QStringLiteral("SlipFree");
 
 class SlipFreeU1 : public SlipControlsApi::SlipFreeU1 {

@@ -37,6 +37,15 @@ namespace SlipGoodsCtl {
 
 using Common::Currency;
 
+// Business kinds and goods confirmation as the control takes them. Gyoumu
+// stays a long: the slip form passes its business code as a number, so 7,
+// 23 and 24 occur besides these values. (The meta-object compiler does not
+// read identifiers of Japanese letters.)
+#ifndef Q_MOC_RUN
+enum EnGyoumu { お買上 = 1, 承り = 2, お渡し = 3, 入金 = 4, お戻し = 5, 承り取消 = 6 };
+enum EnKakutei { 未確定 = 0, 確定済 = 1 };
+#endif
+
 // Grid columns; 5 to 15 are hidden working columns.
 enum GridCol {
     COL_SYUBETU = 0, COL_GOODS_NM, COL_SURYO, COL_TANKA, COL_KINGAKU, COL_GOODS_CD, COL_BC_KBN,

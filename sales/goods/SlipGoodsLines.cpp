@@ -818,7 +818,9 @@ bool SlipGoodsU1::prf_KumiawaseChk(const QString& Kind)
                     break;
                 }
             }
-            if (!refused && k8 && prf_HinmokuChk(prty_Goods.ITEM_CODE))
+            // The item-family rule speaks first, whatever the rows found:
+            // its own box has been shown, and no code message follows.
+            if (k8 && prf_HinmokuChk(prty_Goods.ITEM_CODE))
                 return true;
         }
     }

@@ -190,9 +190,11 @@ void SlipPayU1::buildScreen()
     });
     for (auto* f : {ocx_Torihiki, ocx_NyukinKaisu}) {
         const int tab = f == ocx_Torihiki ? 1 : 2;
-        connect(f, &SlipCodeField::MasterCtlU5::KeyDown, this, [this, f, tab](int& code, int) {
+        connect(f, &SlipCodeField::MasterCtlU5::KeyDown, this, [this, f, tab](int& code, int shift) {
             if (code == Platform::vkReturn)
                 code_Enter(f, tab);
+            else if (code == Platform::vkTab && (shift & Platform::shiftShift))
+                prs_PrevFocus();
             else if (code == Platform::vkTab)
                 prs_NextFocus();
         });

@@ -134,6 +134,7 @@ private:
     bool prf_InputCheck(int fromTab, int toTab);
     int prf_ListFind(const QString& text) const;
     void prs_NextFocus();
+    void prs_PrevFocus();
     void prs_Sansyo();
     void prs_KomonoNyukin();
     void prs_TaoreKeisan();

@@ -39,6 +39,11 @@ Currency amountText(const QString& text)
     return t.isEmpty() ? Currency() : Currency::CCur(t);
 }
 
+bool backward(const QKeyEvent* k)
+{
+    return k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+}
+
 bool isDigit(const QString& ch) { return ch.size() == 1 && ch[0] >= QLatin1Char('0') && ch[0] <= QLatin1Char('9'); }
 
 } // namespace
@@ -78,6 +83,20 @@ void SlipPayU1::prs_NextFocus()
         QWidget* f = fieldAt(t);
         if (f->isEnabled() && f->isVisible()) {
             f->setFocus();
+            return;
+        }
+    }
+}
+
+// Shift+Tab: back through the same order to the nearest field that takes
+// part, so that a clerk can step back to the money kind.
+void SlipPayU1::prs_PrevFocus()
+{
+    const int from = tabOf(QApplication::focusWidget());
+    for (int t = from - 1; t >= 0; --t) {
+        QWidget* f = fieldAt(t);
+        if (f->isEnabled() && f->isVisible()) {
+            f->setFocus(Qt::BacktabFocusReason);
             return;
         }
     }
@@ -476,6 +495,10 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
         if (type == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             const int code = Platform::VirtualKeyOf(k);
+            if (code == Platform::vkTab && backward(k)) {
+                prs_PrevFocus();
+                return true;
+            }
             if (code == Platform::vkReturn || code == Platform::vkTab) {
                 prs_NextFocus();
                 return true;
@@ -501,7 +524,10 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             if (code == Platform::vkTab) {
-                prs_NextFocus();
+                if (backward(k))
+                    prs_PrevFocus();
+                else
+                    prs_NextFocus();
                 return true;
             }
             if (code == Platform::vkBack || k->text().isEmpty())
@@ -523,8 +549,17 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
             grdDetail_LostFocus();
         return false;
     }
-    if (ocx_StrMonth->isAncestorOf(qobject_cast<QWidget*>(watched)) && type == QEvent::FocusIn && Prev_ToolBar)
-        Prev_ToolBar->setGuideText(ocx_StrMonth->property("Tag").toString());
+    if (ocx_StrMonth->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+        if (type == QEvent::FocusIn && Prev_ToolBar)
+            Prev_ToolBar->setGuideText(ocx_StrMonth->property("Tag").toString());
+        if (type == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            if (Platform::VirtualKeyOf(k) == Platform::vkTab && backward(k)) {
+                prs_PrevFocus();
+                return true;
+            }
+        }
+    }
     return SlipControlsApi::SlipPayU1::eventFilter(watched, event);
 }
 

@@ -26,7 +26,9 @@ qint32 PufDBconnect()
 {
     RosterState& s = State();
     s.puob_Connection.reset();
-    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
+    // No command time-out of its own: the provider's default stays.
+    Runtime::OwnConnection own =
+        Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer, 30, Runtime::kProviderCommandTimeout);
     if (!own) {
         Messages().MSGDSP(QStringLiteral("11004"), {}, QStringLiteral("SlipRosterH1.PufDBconnect"));
         return -1;

@@ -18,6 +18,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
 #include <QTimer>
@@ -69,6 +70,7 @@ SaleKindU1::SaleKindU1(QWidget* parent) : SlipControlsApi::SaleKindU1(parent)
     setFocusProxy(Cmb_Hanbai_Kbn);
     Cmb_Hanbai_Kbn->setAttribute(Qt::WA_InputMethodEnabled, false);  // IMEMode 3
     resize(TwipsToPixels(3600), TwipsToPixels(450));
+    setMouseTracking(true);
     // The clerk's choice takes the code at once, without a change mark.
     connect(Cmb_Hanbai_Kbn, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
@@ -105,12 +107,21 @@ qint16 SaleKindU1::ShowCode()
     return 1;
 }
 
+Runtime::OwnConnection SaleKindU1::Connect()
+{
+    // No command time-out of its own: the provider's default stays.
+    auto own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer, 30, Runtime::kProviderCommandTimeout);
+    if (!own) {
+        SysCommon::SysCommonC1 sys;
+        sys.MSGDSP(QStringLiteral("11004"), {}, QStringLiteral("SaleKind.SaleKindU1.Connect"));
+    }
+    return own;
+}
+
 QVariant SaleKindU1::PRFGetList()
 {
     SysCommon::SysCommonC1 sys;
-    auto own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
-    if (!own)
-        sys.MSGDSP(QStringLiteral("11004"), {}, QStringLiteral("SaleKind.SaleKindU1.Connect"));
+    auto own = Connect();
     try {
         if (!own)
             throw Platform::ComError(-1, own.status, kGetList);
@@ -150,6 +161,7 @@ void SaleKindU1::setList(int index, const QString& text)
     if (index >= Cmb_Hanbai_Kbn->count())
         throw Platform::ComError(381, QStringLiteral("インデックスが有効範囲にありません。"), QStringLiteral("SaleKind"));
     Cmb_Hanbai_Kbn->setItemText(index, text);
+    emit PropertyChanged(QStringLiteral("List"));
 }
 
 void SaleKindU1::AddItem(const QString& text, const QVariant& index)
@@ -175,6 +187,7 @@ void SaleKindU1::setItemData(int index, qint32 value)
     if (index < 0 || index >= Cmb_Hanbai_Kbn->count())
         throw Platform::ComError(381, QStringLiteral("インデックスが有効範囲にありません。"), QStringLiteral("SaleKind"));
     Cmb_Hanbai_Kbn->setItemData(index, value);
+    emit PropertyChanged(QStringLiteral("ItemData"));
 }
 
 int SaleKindU1::ListIndex() const { return Cmb_Hanbai_Kbn->currentIndex(); }
@@ -183,10 +196,68 @@ void SaleKindU1::setListIndex(int index)
 {
     if (index >= -1 && index < Cmb_Hanbai_Kbn->count())
         Cmb_Hanbai_Kbn->setCurrentIndex(index);
+    emit PropertyChanged(QStringLiteral("ListIndex"));
 }
 
 QString SaleKindU1::Text() const { return Cmb_Hanbai_Kbn->currentText(); }
-void SaleKindU1::setText(const QString& text) { Cmb_Hanbai_Kbn->setCurrentText(text); }
+
+void SaleKindU1::setText(const QString& text)
+{
+    Cmb_Hanbai_Kbn->setCurrentText(text);
+    emit PropertyChanged(QStringLiteral("Text"));
+}
+
+void SaleKindU1::setEnabled(bool enabled)
+{
+    m_settingEnabled = true;
+    QWidget::setEnabled(enabled);
+    m_settingEnabled = false;
+    m_ownEnabled = Enabled();
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+void SaleKindU1::changeEvent(QEvent* event)
+{
+    SlipControlsApi::SaleKindU1::changeEvent(event);
+    // Set through the QWidget interface: marked when the control's own
+    // state changed, not when a parent was enabled or disabled.
+    if (event->type() == QEvent::EnabledChange && !m_settingEnabled && Enabled() != m_ownEnabled) {
+        m_ownEnabled = Enabled();
+        emit PropertyChanged(QStringLiteral("Enabled"));
+    }
+}
+
+void SaleKindU1::resizeEvent(QResizeEvent* event)
+{
+    SlipControlsApi::SaleKindU1::resizeEvent(event);
+    emit Resize();
+}
+
+void SaleKindU1::mouseMoveEvent(QMouseEvent* event)
+{
+    SlipControlsApi::SaleKindU1::mouseMoveEvent(event);
+    // A move over a part (the list, the caption) reaches the surface only
+    // because the part does not track the mouse: it is the part's, not the
+    // surface's.
+    if (childAt(event->position().toPoint()))
+        return;
+    int button = 0;
+    if (event->buttons() & Qt::LeftButton) button |= 1;
+    if (event->buttons() & Qt::RightButton) button |= 2;
+    if (event->buttons() & Qt::MiddleButton) button |= 4;
+    int shift = Platform::ShiftStateOf(event->modifiers());
+    double x = double(Platform::PixelsToTwips(qRound(event->position().x())));
+    double y = double(Platform::PixelsToTwips(qRound(event->position().y())));
+    emit MouseMove(button, shift, x, y);
+}
+
+void SaleKindU1::InitProperties()
+{
+    resize(TwipsToPixels(2050), TwipsToPixels(450));
+    Cmb_Hanbai_Kbn->resize(TwipsToPixels(2000), Cmb_Hanbai_Kbn->height());
+    if (Cmb_Hanbai_Kbn->count() > 0)
+        Cmb_Hanbai_Kbn->setCurrentIndex(0);
+}
 
 bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
 {

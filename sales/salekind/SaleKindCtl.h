@@ -9,6 +9,8 @@
 
 #include "SaleKindU1.h"  // the interface, sales/controls_api
 
+#include "OwnConnection.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
@@ -32,7 +34,7 @@ public:
     void setHanbai_kbn(int code) override;
     // Empties the list and loads it again; the code stays as it was.
     void Clear() override;
-    void Requery() override { ShowCode(); }
+    qint16 Requery() override { return ShowCode(); }
     int ListCount() const override;
 
     // Shows the entry of the current code: 0 an entry carries it, 1 none.
@@ -40,6 +42,9 @@ public:
     // Appends the categories of the table: an empty result, or -1 after a
     // database error.
     QVariant PRFGetList();
+    // The connection of one load, opened by the settings; a failure is
+    // told ("11004") and the load goes on to fail at its read.
+    static Runtime::OwnConnection Connect();
 
     // ---- the list as the design interface offers it ----
     QString List(int index) const;
@@ -54,6 +59,15 @@ public:
     void setText(const QString& text);
     int Style() const { return 2; }
 
+    // Whether the control, inner box included, takes input; the setter
+    // marks the member as changed (so does QWidget::setEnabled through the
+    // slip form's interface, when the control's own state changes).
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    void setEnabled(bool enabled);
+
+    // First placement in a designer: the surface 2050 by 450 twips, the
+    // inner box 2000 wide, and the first entry selected when there is one.
+    void InitProperties();
     // Design data of the host form.
     void ReadProperties(const Platform::PropertyBag& bag);
     void WriteProperties(Platform::PropertyBag& bag) const;
@@ -101,15 +115,30 @@ public:
 
 signals:
     void Change();
+    // Declared for the host's interface; the control never raises Click,
+    // KeyDown, MouseDown or MouseUp.
+    void Click();
     void DblClick();
     void DropDown();
+    void KeyDown(int& keyCode, int& shift);
     void KeyUp(int& keyCode, int& shift);
+    // Mouse events: the button and shift bits (1 left, 2 right, 4 middle;
+    // 1 Shift, 2 Ctrl, 4 Alt) and the place in twips. MouseMove is raised
+    // over the surface itself, not over the inner box.
+    void MouseDown(int& button, int& shift, double& x, double& y);
+    void MouseMove(int& button, int& shift, double& x, double& y);
+    void MouseUp(int& button, int& shift, double& x, double& y);
+    // The control was resized; its parts keep their places.
+    void Resize();
     // A member's setter ran: the host keeps the control's settings.
     void PropertyChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QColor ambientBackColor() const;
@@ -117,6 +146,8 @@ private:
     QFont ambientFont() const;
     void applySurfacePointer();
 
+    bool m_ownEnabled = true;  // the control's own Enabled, apart from its parents'
+    bool m_settingEnabled = false;
     int m_code = 0;
     int m_newIndex = -1;
     int m_backStyle = 1;

@@ -29,6 +29,16 @@ namespace Platform { class PropertyBag; }
 
 namespace SlipTotalCtl {
 
+// Business kind, processing kind and the register-link switch as the
+// control takes them; the members stay long, since the slip form passes
+// its business code as a number (7, 23 and 24 occur besides these values).
+// (The meta-object compiler does not read identifiers of Japanese letters.)
+#ifndef Q_MOC_RUN
+enum enum_Gyoumu_SlipTotalU1 { お買上 = 1, お承り = 2, お渡し = 3, 入金 = 4, お戻し = 5, 承り取消 = 6 };
+enum enum_Syori_SlipTotalU1 { 通常 = 0, 修正 = 1, 削除 = 2 };
+enum enum_Enabled_SlipTotalU1 { 無し = 0, 有り = 1 };
+#endif
+
 class SlipTotalU1 : public SlipControlsApi::SlipTotalU1 {
     Q_OBJECT
 public:

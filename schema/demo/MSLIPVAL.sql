@@ -1,2 +1,4 @@
--- Demo slip values: every shop uses the '000' row.
+-- Demo slip values: every shop uses the '000' row, except that shop 001
+-- takes its visitors by reception number (the reception link on).
 INSERT INTO MSLIPVAL (SV_STORE_CD, SV_TAX_RATE, SV_RECEPT_KBN, SV_AZUKARI_KBN, SV_HANBAI_KBN_DEF, SV_TANTOU_KBN, SV_PRINT_KBN, SV_MAKER_TORI_FRM_CD, SV_SMALL_GOODS_MODE) VALUES ('000', 0.10, 0, 1, 1, 1, 1, '9999999999999', 1);
+INSERT INTO MSLIPVAL (SV_STORE_CD, SV_TAX_RATE, SV_RECEPT_KBN, SV_AZUKARI_KBN, SV_HANBAI_KBN_DEF, SV_TANTOU_KBN, SV_PRINT_KBN, SV_MAKER_TORI_FRM_CD, SV_SMALL_GOODS_MODE) VALUES ('001', 0.10, 1, 1, 1, 1, 1, '9999999999999', 1);

@@ -691,6 +691,15 @@ void tst_Schema::demoShopShowsEveryScreenWithData() {
     QVERIFY(scalar("SELECT COUNT(*) FROM CBASE WHERE CUBS_FAMILY_KBN = 2 AND CUBS_FAMILY_CD > 0").toInt() >= 2);
     QVERIFY(scalar("SELECT COUNT(*) FROM CBASE C JOIN CBASE R ON R.CUBS_UNIQUE_KEY = C.CUBS_YOBI3").toInt() >= 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM MITEMDTL WHERE D_ITEM_NO = 8"), QStringLiteral("5"));
+    // Postal codes are kept as seven digits (the prints add the hyphen);
+    // frames are the goods kind 001 of the purchase lines; the terminal's
+    // shop takes its visitors by reception number.
+    QCOMPARE(scalar("SELECT COUNT(*) FROM CBASE WHERE CUBS_MAILNO LIKE '%-%'"), QStringLiteral("0"));
+    QCOMPARE(scalar("SELECT CUBS_MAILNO FROM CBASE WHERE CUBS_UNIQUE_KEY = 900007"), QStringLiteral("1600004"));
+    QCOMPARE(scalar("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = 1120"), QStringLiteral("001"));
+    QCOMPARE(scalar("SELECT COUNT(*) FROM CSALE WHERE CSALE_GOODS_KBN = 1 AND CSALE_GOODS_NM LIKE '%フレーム%'"),
+             QStringLiteral("1"));
+    QCOMPARE(scalar("SELECT SV_RECEPT_KBN FROM MSLIPVAL WHERE SV_STORE_CD = '001'"), QStringLiteral("1"));
     // The last-visit condition reads the newest visit, not the first one.
     QCOMPARE(scalar("SELECT FIELD_NM FROM CCNDITEM WHERE ITEM_NM = '最終来店日'"), QStringLiteral("CUBS_NEWBST_COMING"));
     // The contact lenses' line kinds (06 both eyes, 07 right, 08 left) are

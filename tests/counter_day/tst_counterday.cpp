@@ -734,6 +734,13 @@ void tst_CounterDay::customerSoldOverTwoPages()
         QCOMPARE(p.at(), QStringLiteral("txtInqNo"));
         p.field({});
         numbers << p.d->text(QStringLiteral("txtInqNo"));
+        // The shop takes reception numbers: the handed-over customer's
+        // fields open, and Enter walks through them (the name as handed
+        // over keeps the customer).
+        QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+        QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("南　春子"));
+        for (int i = 0; i < 8 && p.at() != QLatin1String("txtTanto"); ++i)
+            p.field({});
         QCOMPARE(p.at(), QStringLiteral("txtTanto"));
         for (const char* t : {"1", "", ""})
             p.field(QString::fromLatin1(t));

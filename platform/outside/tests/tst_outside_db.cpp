@@ -285,6 +285,16 @@ void TstOutsideDb::slipValuesAndCodes() {
         own.CodeName(c.gyoumu, out, name);
         QCOMPARE(name, QString::fromLatin1(c.tori));
     }
+    // Every carried code of a delivery's range, the last included, becomes
+    // its 8x code, and a return turns each back.
+    for (const char* gyoumu : {"03", "23"})
+        for (int code = 71; code <= 79; ++code) {
+            QString out, back;
+            own.ConvMeisaiCd(QLatin1String(gyoumu), QString::number(code), 0, 0, out);
+            QVERIFY2(out == QString::number(code + 10), qPrintable(QStringLiteral("%1 %2 -> %3").arg(QLatin1String(gyoumu)).arg(code).arg(out)));
+            own.ConvMeisaiCd(QStringLiteral("05"), out, 0, 0, back);
+            QCOMPARE(back, QString::number(code));
+        }
 }
 
 void TstOutsideDb::systemParameters() {

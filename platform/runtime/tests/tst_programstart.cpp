@@ -22,6 +22,8 @@ private slots:
     void missingSettingsShowTheConnectionMessage_data();
     void missingSettingsShowTheConnectionMessage();
     void theOwnConnectionIsStartedBeforeQt();
+    void numericAreaChoosesTheDatabaseOrRefuses_data();
+    void numericAreaChoosesTheDatabaseOrRefuses();
 };
 
 void tst_ProgramStart::startsWithConnectionTerminalAndBusinessDate()
@@ -121,3 +123,52 @@ void tst_ProgramStart::theOwnConnectionIsStartedBeforeQt()
 
 QTEST_MAIN(tst_ProgramStart)
 #include "tst_programstart.moc"
+
+void tst_ProgramStart::numericAreaChoosesTheDatabaseOrRefuses_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<QString>("expected");  // "11002", "DBPARMC" or "DBPARMS"
+    QTest::newRow("missing") << QStringLiteral("<none>") << QStringLiteral("11002");
+    QTest::newRow("empty") << QString() << QStringLiteral("11002");
+    QTest::newRow("no number") << QStringLiteral("abc") << QStringLiteral("11002");
+    QTest::newRow("1") << QStringLiteral("1") << QStringLiteral("DBPARMC");
+    QTest::newRow("01") << QStringLiteral("01") << QStringLiteral("DBPARMC");
+    QTest::newRow("blank 1") << QStringLiteral(" 1") << QStringLiteral("DBPARMC");
+    QTest::newRow("2") << QStringLiteral("2") << QStringLiteral("DBPARMS");
+    QTest::newRow("3") << QStringLiteral("3") << QStringLiteral("DBPARMS");
+}
+
+// A program whose area is read as a number: 1 the shop's database, any
+// other number the server's, and no number refuses the start with its
+// connection message instead of running on the server's database. The
+// connection takes the command time-out the program asks for.
+void tst_ProgramStart::numericAreaChoosesTheDatabaseOrRefuses()
+{
+    QFETCH(QString, area);
+    QFETCH(QString, expected);
+    auto shop = ShopTest::TestDb::sqlite();
+    auto server = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(shop->connectionString(), server->connectionString(), area);
+    if (area == QLatin1String("<none>"))
+        settings.remove(QStringLiteral("area"));
+    Platform::ScriptedMessageService msgs;
+    ProgramSpec spec;
+    spec.name = QStringLiteral("NumericAreaTest%1").arg(QCoreApplication::applicationPid());
+    spec.source = QStringLiteral("NumericAreaTest");
+    spec.singleInstance = false;
+    spec.area = AreaRule::Numeric;
+    spec.commandTimeout = kProviderCommandTimeout;
+    ProgramContext cx;
+    const StartResult result = StartProgram(spec, cx);
+    if (expected == QLatin1String("11002")) {
+        QCOMPARE(result, StartResult::NoConnection);
+        QVERIFY(!cx.connection);
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11002")});
+        return;
+    }
+    QCOMPARE(result, StartResult::Started);
+    QCOMPARE(msgs.Count(), 0);
+    const QString cs = expected == QLatin1String("DBPARMC") ? shop->connectionString() : server->connectionString();
+    QCOMPARE(cx.connection->ConnectionString(), cs);
+    QCOMPARE(cx.connection->CommandTimeout, 30);
+}

@@ -651,6 +651,9 @@ void tst_VisitSlip::companySlips()
             QCOMPARE(t.value(QStringLiteral("Fld_CONNECT_TEL")), QStringLiteral("090-3333-4444"));  // the mobile phone
         } else {
             QCOMPARE(t.value(QStringLiteral("Fld_ADDRESS2")), QStringLiteral("ハイツ201　様方"));
+            // The glasses slip still writes the care-of line (printed white);
+            // the contact-lens slip leaves it empty.
+            QCOMPARE(slip->Text(QStringLiteral("Fld_KATAGAKI")), c.denp == 1 ? QStringLiteral("様方") : QString());
             // No phone handed over: the boxes are left to write by hand.
             QCOMPARE(t.value(QStringLiteral("Fld_HOME_TEL")), QStringLiteral("      -      -"));
             QCOMPARE(t.value(QStringLiteral("Fld_CONNECT_TEL")), QStringLiteral("      -      -"));

@@ -185,8 +185,11 @@ void SlipCustU1::cmbSex_KeyPress()
 
 void SlipCustU1::txtKanjiNm_Enter()
 {
-    // A typed or changed name is no register customer.
-    m_cubsUniqKey = 0;
+    // A typed or changed name is no register customer. A name left as the
+    // customer was taken (or the page was shown) keeps the link the clerk
+    // made: walking back through the field with Enter must not lose it.
+    if (txtKanjiNm->isModified())
+        m_cubsUniqKey = 0;
     if (!txtKanjiNm->text().trimmed().isEmpty()) {
         if (fraKanaNm->isEnabled())
             txtKanaNm->setFocus();

@@ -119,20 +119,29 @@ void tst_SlipCustomer::rosterCustomerKeptOverPages_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<bool>("rosterAgain");
     QTest::addColumn<QString>("secondKey");
+    // How the clerk leaves page 1's name on coming back: a click into the
+    // checkout, Enter through the name as it stands, or an edited name.
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QString>("firstKey");
     for (const QString& e : ShopTest::engines()) {
-        QTest::newRow(qPrintable(e + ":same customer")) << e << true << "900001";
-        QTest::newRow(qPrintable(e + ":walk-in")) << e << false << "";
+        QTest::newRow(qPrintable(e + ":same customer")) << e << true << "900001" << "click" << "900001";
+        QTest::newRow(qPrintable(e + ":walk-in")) << e << false << "" << "click" << "900001";
+        QTest::newRow(qPrintable(e + ":enter through the name")) << e << true << "900001" << "enter" << "900001";
+        QTest::newRow(qPrintable(e + ":name edited")) << e << true << "900001" << "edit" << "";
     }
 }
 
 // Page 1 for a customer picked in the roster from the slip, page 2 for the
 // same customer or a walk-in, back to page 1 and registered there: each
-// page is saved with its own customer's key.
+// page is saved with its own customer's key, unless the clerk changed the
+// name on coming back.
 void tst_SlipCustomer::rosterCustomerKeptOverPages()
 {
     QFETCH(QString, engine);
     QFETCH(bool, rosterAgain);
     QFETCH(QString, secondKey);
+    QFETCH(QString, back);
+    QFETCH(QString, firstKey);
     Shop shop(engine);
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
@@ -168,10 +177,19 @@ void tst_SlipCustomer::rosterCustomerKeptOverPages()
         QCOMPARE(p.form->pageNo(), page == 1 ? 2L : 1L);
     }
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), numbers[0]);
-    // Back on page 1 with the customer's name: the clerk clicks into the
-    // checkout's deposit (Enter through the name would make the customer
-    // a typed one) and registers.
+    // Back on page 1 with the customer's name: the clerk leaves it as the
+    // row says, clicks into the checkout's deposit and registers.
     QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+    if (back == QLatin1String("edit")) {
+        p.d->key(Qt::Key_End);
+        p.d->type(QStringLiteral("郎"));
+    }
+    if (back != QLatin1String("click")) {
+        // Enter through the customer fields on to the staff.
+        for (int i = 0; i < 8 && p.at() != QLatin1String("txtTanto"); ++i)
+            p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    }
     QTest::mouseClick(p.d->child(QStringLiteral("txt_Money")), Qt::LeftButton);
     p.d->settle();
     QCOMPARE(p.at(), QStringLiteral("txt_Money"));
@@ -180,7 +198,7 @@ void tst_SlipCustomer::rosterCustomerKeptOverPages()
     p.d->fkey(1);
     QCOMPARE(msgs.Count(), 0);
     QCOMPARE(shop.rows(QStringLiteral("SELECT IQ_INQ_NO, IQ_CUBS_UNIQE_KEY FROM RINQ ORDER BY IQ_INQ_NO")),
-             (QStringList{numbers[0] + "|900001", numbers[1] + "|" + secondKey}));
+             (QStringList{numbers[0] + "|" + firstKey, numbers[1] + "|" + secondKey}));
 }
 
 // A sale to the roster customer, then its correction with the goods opened

@@ -20,6 +20,12 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+// The control's enumeration keeps the values its callers pass.
+#ifndef Q_MOC_RUN
+static_assert(SlipFreeCtl::入力 == 0 && SlipFreeCtl::入力不可 == 1);
+static_assert(std::is_same_v<decltype(SlipFreeCtl::入力不可), SlipFreeCtl::enum_Enabled_SlipFreeU1>);
+#endif
+
 using Platform::Testing::FormDriver;
 using SlipCodeField::MasterCtlU5;
 

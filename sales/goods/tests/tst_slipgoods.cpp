@@ -25,6 +25,15 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+// The control's enumerations keep the values its callers pass.
+#ifndef Q_MOC_RUN
+static_assert(SlipGoodsCtl::お買上 == 1 && SlipGoodsCtl::承り == 2 && SlipGoodsCtl::お渡し == 3 &&
+              SlipGoodsCtl::入金 == 4 && SlipGoodsCtl::お戻し == 5 && SlipGoodsCtl::承り取消 == 6);
+static_assert(SlipGoodsCtl::未確定 == 0 && SlipGoodsCtl::確定済 == 1);
+static_assert(std::is_same_v<decltype(SlipGoodsCtl::お買上), SlipGoodsCtl::EnGyoumu> &&
+              std::is_same_v<decltype(SlipGoodsCtl::確定済), SlipGoodsCtl::EnKakutei>);
+#endif
+
 using namespace SlipGoodsCtl;
 using namespace SaleTranLib;
 using Platform::Testing::FormDriver;
@@ -842,22 +851,28 @@ private slots:
         QTest::addColumn<QStringList>("items");
         QTest::addColumn<int>("taken");
         QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("bc");  // the goods' BC kind: other goods, or a lens for both eyes
         const QString family = QStringLiteral("その組み合わせは無効です。異なる品目を入力する場合は「次ページ」で、新たな伝票にて入力して下さい。");
-        QTest::newRow("010, 020 taken, 030 refused") << QStringList{"010", "020", "030"} << 2 << QStringList{family};
-        QTest::newRow("100 takes 100 and 950 only") << QStringList{"100", "100", "950", "010"} << 3 << QStringList{family};
-        QTest::newRow("950 cannot come first") << QStringList{"950"} << 0 << QStringList{"50012"};
+        QTest::newRow("010, 020 taken, 030 refused") << QStringList{"010", "020", "030"} << 2 << QStringList{family} << "09";
+        QTest::newRow("100 takes 100 and 950 only") << QStringList{"100", "100", "950", "010"} << 3 << QStringList{family}
+                                                    << "09";
+        QTest::newRow("950 cannot come first") << QStringList{"950"} << 0 << QStringList{"50012"} << "09";
+        // A second pair of lenses breaks the row rules too: the family box
+        // alone is shown.
+        QTest::newRow("lenses of 100, then of 200") << QStringList{"100", "200"} << 1 << QStringList{family} << "01";
     }
     void itemFamiliesOfACompany()
     {
         QFETCH(QStringList, items);
         QFETCH(int, taken);
         QFETCH(QStringList, shown);
+        QFETCH(QString, bc);
         m_settings->set(QStringLiteral("KIGYO"), QStringLiteral("000008"));
         Host host;
         FormDriver d(&host.form);
         d.focus(QStringLiteral("cmbSyubetu"));
         for (const QString& item : items) {
-            host.choice->queue << Goods(QStringLiteral("G") + item, QStringLiteral("09"), 0, 1000, item);
+            host.choice->queue << Goods(QStringLiteral("G") + item, bc, bc == u"01" ? 1 : 0, 1000, item);
             d.fkey(4);
         }
         QCOMPARE(host.m->Count(), taken);

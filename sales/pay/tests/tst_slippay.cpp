@@ -439,6 +439,34 @@ private slots:
         QCOMPARE(d4.text(QStringLiteral("txt_SellMny")), QStringLiteral("-5"));
     }
 
+    // Shift+Tab walks the entry row backwards over the fields that take
+    // part, so a clerk who picked the wrong money kind can step back to it.
+    void shiftTabStepsBackToTheMoneyKind_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("path");
+        QTest::newRow("card") << QStringLiteral("クレジット")
+                              << QStringList{"txt_NyukinMemo", "ocx_StrMonth", "ocx_NyukinKaisu", "ocx_Torihiki",
+                                             "cmb_Kinsyu"};
+        QTest::newRow("cash") << QStringLiteral("現金") << QStringList{"txt_NyukinMemo", "cmb_Kinsyu"};
+    }
+    void shiftTabStepsBackToTheMoneyKind()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QStringList, path);
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        choose(d, host, kind);
+        d.enter();
+        d.focus(QStringLiteral("txt_SellMny"));
+        for (const QString& name : path) {
+            d.backTab();
+            QVERIFY2(d.hasFocus(name), qPrintable(name + QStringLiteral(" expected, at ") + d.focusName()));
+        }
+        QCOMPARE(host.combo()->currentText(), kind);
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
     void memoTakesTwentyBytes()
     {
         Host host(1, yen(1000));

@@ -114,6 +114,7 @@ private slots:
     }
     void startUpAnswersThree();
     void unreachableDatabaseShowsNothing();
+    void theConnectionKeepsTheProviderTimeout();
     void searchByKanaAndPickWithEnter_data() { ShopTest::addEngineRows(); }
     void searchByKanaAndPickWithEnter();
     void keysEndTheCallUp_data();
@@ -157,6 +158,20 @@ void tst_SlipRoster::unreachableDatabaseShowsNothing()
     QCOMPARE(msgs.Last().source, QStringLiteral("SlipRosterH1.PufDBconnect"));
     QVERIFY(!roster.searchScreen() || !roster.searchScreen()->isVisible());
     QVERIFY(ends.values.isEmpty());
+}
+
+// The call-up's connection sets no command time-out of its own: the
+// provider's 30 seconds stay.
+void tst_SlipRoster::theConnectionKeepsTheProviderTimeout()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    QCOMPARE(PufDBconnect(), 0);
+    QVERIFY(State().puob_Connection);
+    QCOMPARE(State().puob_Connection->CommandTimeout, 30);
+    PusDBclose();
+    QCOMPARE(msgs.Count(), 0);
 }
 
 // Kana typed full width becomes the register's half width on Enter; 03

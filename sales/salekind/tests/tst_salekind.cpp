@@ -333,7 +333,14 @@ private slots:
              [&] { return c->Cmb_BackColor() == blue && box->palette().color(QPalette::Button) == blue; }},
             {"Cmb_ForeColor", [&] { c->setCmb_ForeColor(red); },
              [&] { return c->Cmb_ForeColor() == red && box->palette().color(QPalette::ButtonText) == red; }},
+            {"List", [&] { c->setList(1, QStringLiteral("社員")); }, [&] { return c->List(1) == QStringLiteral("社員"); }},
+            {"Text", [&] { c->setText(QStringLiteral("一般")); }, [&] { return c->ListIndex() == 0; }},
+            {"ListIndex", [&] { c->setListIndex(1); }, [&] { return c->Text() == QStringLiteral("社員"); }},
+            {"ItemData", [&] { c->setItemData(0, 5); }, [&] { return box->itemData(0).toInt() == 5; }},
+            {"Enabled", [&] { c->setEnabled(false); }, [&] { return !c->Enabled() && !box->isEnabled(); }},
         };
+        c->AddItem(QStringLiteral("一般"));
+        c->AddItem(QStringLiteral("社販"));
         QVERIFY(!box->testAttribute(Qt::WA_InputMethodEnabled));  // IMEMode 3 as designed
         for (const Case& k : cases) {
             marks.clear();
@@ -341,6 +348,70 @@ private slots:
             QVERIFY2(k.shown(), k.member);
             QCOMPARE(marks, QStringList{QString::fromLatin1(k.member)});
         }
+    }
+
+    // What the surface tells its host: a resize, the answer of Requery, the
+    // first placement in a designer, the mouse over the surface and not over
+    // the list; the clerk's choice and a parent's state mark nothing, the
+    // form's Enabled through its interface does.
+    void surfaceEventsAndFirstPlacement()
+    {
+        Host host;
+        SaleKindCtl::SaleKindU1* c = host.ctl;
+        host.form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host.form));
+        int resized = 0, moved = 0;
+        QStringList marks;
+        connect(c, &SaleKindCtl::SaleKindU1::Resize, c, [&] { ++resized; });
+        connect(c, &SaleKindCtl::SaleKindU1::MouseMove, c, [&](int&, int&, double& x, double&) {
+            ++moved;
+            QCOMPARE(x, double(Platform::PixelsToTwips(1)));
+        });
+        connect(c, &SaleKindCtl::SaleKindU1::PropertyChanged, c, [&](const QString& n) { marks << n; });
+        c->setMinimumSize(0, 0);
+        c->resize(c->width() + 10, c->height());
+        QCOMPARE(resized, 1);
+
+        c->AddItem(QStringLiteral("一般"));
+        c->AddItem(QStringLiteral("社販"));
+        c->setItemData(0, 1);
+        c->setItemData(1, 2);
+        marks.clear();
+        c->setHanbai_kbn(8);
+        QCOMPARE(c->Requery(), qint16(1));
+        c->setHanbai_kbn(2);
+        QCOMPARE(c->Requery(), qint16(0));
+        QCOMPARE(c->ListIndex(), 1);
+
+        c->InitProperties();
+        QCOMPARE(c->width(), Platform::TwipsToPixels(2050));
+        QCOMPARE(c->height(), Platform::TwipsToPixels(450));
+        QCOMPARE(host.box()->width(), Platform::TwipsToPixels(2000));
+        QCOMPARE(c->ListIndex(), 0);
+
+        QTest::mouseMove(c, QPoint(1, 1));  // left of and above the caption
+        QTest::mouseMove(host.box(), QPoint(5, 5));
+        QCOMPARE(moved, 1);
+
+        // The clerk's choice, then a parent disabled and enabled again.
+        marks.clear();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));
+        d.key(Qt::Key_Down);
+        QCOMPARE(c->ListIndex(), 1);
+        host.form.setEnabled(false);
+        host.form.setEnabled(true);
+        QCOMPARE(marks, QStringList());
+        static_cast<QWidget*>(c)->setEnabled(false);
+        QCOMPARE(marks, QStringList{QStringLiteral("Enabled")});
+    }
+
+    // The connection of a load keeps the provider's command time-out.
+    void theLoadConnectionKeepsTheProviderTimeout()
+    {
+        const Runtime::OwnConnection own = SaleKindCtl::SaleKindU1::Connect();
+        QVERIFY(own.connection);
+        QCOMPARE(own.connection->CommandTimeout, 30);
     }
 
     // The appearance written to the host's design data comes back on

@@ -23,6 +23,17 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+// The control's enumerations keep the values its callers pass.
+#ifndef Q_MOC_RUN
+static_assert(SlipTotalCtl::お買上 == 1 && SlipTotalCtl::お承り == 2 && SlipTotalCtl::お渡し == 3 &&
+              SlipTotalCtl::入金 == 4 && SlipTotalCtl::お戻し == 5 && SlipTotalCtl::承り取消 == 6);
+static_assert(SlipTotalCtl::通常 == 0 && SlipTotalCtl::修正 == 1 && SlipTotalCtl::削除 == 2);
+static_assert(SlipTotalCtl::無し == 0 && SlipTotalCtl::有り == 1);
+static_assert(std::is_same_v<decltype(SlipTotalCtl::お承り), SlipTotalCtl::enum_Gyoumu_SlipTotalU1> &&
+              std::is_same_v<decltype(SlipTotalCtl::削除), SlipTotalCtl::enum_Syori_SlipTotalU1> &&
+              std::is_same_v<decltype(SlipTotalCtl::有り), SlipTotalCtl::enum_Enabled_SlipTotalU1>);
+#endif
+
 using namespace SaleTranLib;
 using Common::Currency;
 using Platform::Testing::FormDriver;

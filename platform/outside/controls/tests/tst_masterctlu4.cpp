@@ -63,6 +63,15 @@ void tst_MasterCtlU4::enterAsTab()
     QVERIFY(d.hasFocus(QStringLiteral("txtNext")));
     QCOMPARE(staff->CD_Text(), QStringLiteral("0000003"));
     QCOMPARE(staff->NM_Text(), QStringLiteral("山田 太郎"));
+    // The host writing the code: the same code (as typed short or in full)
+    // keeps the name shown, another code clears it.
+    struct Write { const char* code; const char* name; };
+    for (const Write w : {Write{"0000003", "山田 太郎"}, Write{"3", "山田 太郎"}, Write{"0000004", ""}}) {
+        staff->setNM_Text(QStringLiteral("山田 太郎"));
+        staff->setCD_Text(QLatin1String(w.code));
+        QVERIFY2(staff->NM_Text() == QString::fromUtf8(w.name), w.code);
+        staff->setCD_Text(QStringLiteral("0000003"));
+    }
     cn.RollbackTrans();
 }
 

@@ -864,9 +864,15 @@ private slots:
         QCOMPARE(d.text(QStringLiteral("cmbSex")), QStringLiteral("女性"));
         QCOMPARE(host.ctl->CubsUniqKey(), 1200034.0);
         QCOMPARE(host.ctl->CstmNo(), QStringLiteral("778"));
-        // Enter in the kanji name, even unchanged, makes it no register
-        // customer.
+        // Enter through the name as it was taken keeps the customer; an
+        // edited name makes it no register customer.
         d.focus(QStringLiteral("txtKanjiNm"));
+        d.enter();
+        QCOMPARE(host.ctl->CubsUniqKey(), 1200034.0);
+        QVERIFY(d.hasFocus(QStringLiteral("txtKanaNm")));
+        d.focus(QStringLiteral("txtKanjiNm"));
+        d.key(Qt::Key_End);
+        d.type(QStringLiteral("子"));
         d.enter();
         QCOMPARE(host.ctl->CubsUniqKey(), 0.0);
         QVERIFY(d.hasFocus(QStringLiteral("txtKanaNm")));
