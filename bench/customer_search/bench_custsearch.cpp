@@ -611,6 +611,10 @@ void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engin
 
 int main(int argc, char** argv)
 {
+    // The searches run with the programs' own session settings: none given
+    // to the server from the environment (PGOPTIONS would change the
+    // plans, a parallel scan's workers among them).
+    qunsetenv("PGOPTIONS");
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;
