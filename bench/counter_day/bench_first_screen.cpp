@@ -284,6 +284,8 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The programs' own session settings: none from the environment.
+    qunsetenv("PGOPTIONS");
     if (argc > 2 && qstrcmp(argv[1], "--once") == 0) {
         // The application object the programs make.
         Runtime::ShopApplication app(argc, argv);

@@ -57,15 +57,37 @@ constexpr int kFirstRows = 20;
 constexpr int kValues = 5;       // values searched of each criterion
 constexpr long kLimit = 35000;   // the list refuses this many
 
-const char16_t* const kHalf[] = {u"ｱ", u"ｲ", u"ｳ", u"ｶ", u"ｷ", u"ｸ", u"ｻ", u"ｼ", u"ｽ", u"ﾀ",
-                                 u"ﾁ", u"ﾅ", u"ﾆ", u"ﾊ", u"ﾋ", u"ﾏ", u"ﾐ", u"ﾔ", u"ﾗ", u"ﾘ",
-                                 u"ﾜ", u"ｺ", u"ｿ", u"ﾄ", u"ﾉ", u"ﾎ", u"ﾓ", u"ﾖ", u"ﾛ", u"ｹ"};
-const char16_t* const kFamily[] = {u"佐藤", u"鈴木", u"高橋", u"田中", u"伊藤", u"渡辺", u"山本", u"中村", u"小林", u"加藤",
-                                   u"吉田", u"山田", u"佐々木", u"山口", u"松本", u"井上", u"木村", u"林", u"斎藤", u"清水",
-                                   u"山崎", u"森", u"池田", u"橋本", u"阿部", u"石川", u"山下", u"中島", u"石井", u"小川",
-                                   u"前田", u"岡田", u"長谷川", u"藤田", u"後藤", u"近藤", u"村上", u"遠藤", u"青木", u"坂本"};
-const char16_t* const kGiven[] = {u"太郎", u"花子", u"一郎", u"美咲", u"健", u"陽子", u"大輔", u"直美", u"翔", u"恵",
-                                  u"誠", u"由美", u"隆", u"真理", u"浩", u"智子", u"悟", u"裕子", u"修", u"明美"};
+// A name and its reading in half-width kana, as the counter types it.
+struct Name {
+    const char16_t* kanji;
+    const char16_t* kana;
+};
+// The common family names, the first the most frequent: the n-th is taken
+// about 1/n as often as the first (a shop's register: a few names are
+// everywhere, most are rare).
+const Name kFamily[] = {{u"佐藤", u"ｻﾄｳ"}, {u"鈴木", u"ｽｽﾞｷ"}, {u"高橋", u"ﾀｶﾊｼ"}, {u"田中", u"ﾀﾅｶ"},
+                        {u"伊藤", u"ｲﾄｳ"}, {u"渡辺", u"ﾜﾀﾅﾍﾞ"}, {u"山本", u"ﾔﾏﾓﾄ"}, {u"中村", u"ﾅｶﾑﾗ"},
+                        {u"小林", u"ｺﾊﾞﾔｼ"}, {u"加藤", u"ｶﾄｳ"}, {u"吉田", u"ﾖｼﾀﾞ"}, {u"山田", u"ﾔﾏﾀﾞ"},
+                        {u"佐々木", u"ｻｻｷ"}, {u"山口", u"ﾔﾏｸﾞﾁ"}, {u"松本", u"ﾏﾂﾓﾄ"}, {u"井上", u"ｲﾉｳｴ"},
+                        {u"木村", u"ｷﾑﾗ"}, {u"林", u"ﾊﾔｼ"}, {u"斎藤", u"ｻｲﾄｳ"}, {u"清水", u"ｼﾐｽﾞ"},
+                        {u"山崎", u"ﾔﾏｻﾞｷ"}, {u"森", u"ﾓﾘ"}, {u"池田", u"ｲｹﾀﾞ"}, {u"橋本", u"ﾊｼﾓﾄ"},
+                        {u"阿部", u"ｱﾍﾞ"}, {u"石川", u"ｲｼｶﾜ"}, {u"山下", u"ﾔﾏｼﾀ"}, {u"中島", u"ﾅｶｼﾞﾏ"},
+                        {u"石井", u"ｲｼｲ"}, {u"小川", u"ｵｶﾞﾜ"}, {u"前田", u"ﾏｴﾀﾞ"}, {u"岡田", u"ｵｶﾀﾞ"},
+                        {u"長谷川", u"ﾊｾｶﾞﾜ"}, {u"藤田", u"ﾌｼﾞﾀ"}, {u"後藤", u"ｺﾞﾄｳ"}, {u"近藤", u"ｺﾝﾄﾞｳ"},
+                        {u"村上", u"ﾑﾗｶﾐ"}, {u"遠藤", u"ｴﾝﾄﾞｳ"}, {u"青木", u"ｱｵｷ"}, {u"坂本", u"ｻｶﾓﾄ"}};
+// The parts of the rarer family names (two of them: 900 names of a few
+// hundred customers each).
+const Name kPart[] = {{u"上", u"ｶﾐ"}, {u"野", u"ﾉ"},   {u"原", u"ﾊﾗ"},   {u"川", u"ｶﾜ"}, {u"田", u"ﾀ"},
+                      {u"沢", u"ｻﾜ"}, {u"島", u"ｼﾏ"},  {u"宮", u"ﾐﾔ"},   {u"内", u"ｳﾁ"}, {u"西", u"ﾆｼ"},
+                      {u"東", u"ﾋｶﾞｼ"}, {u"北", u"ｷﾀ"}, {u"南", u"ﾐﾅﾐ"}, {u"大", u"ｵｵ"}, {u"小", u"ｺ"},
+                      {u"松", u"ﾏﾂ"}, {u"竹", u"ﾀｹ"},  {u"梅", u"ｳﾒ"},   {u"杉", u"ｽｷﾞ"}, {u"菅", u"ｽｶﾞ"},
+                      {u"浅", u"ｱｻ"}, {u"深", u"ﾌｶ"},  {u"岩", u"ｲﾜ"},   {u"谷", u"ﾀﾆ"}, {u"平", u"ﾋﾗ"},
+                      {u"福", u"ﾌｸ"}, {u"金", u"ｶﾈ"},  {u"堀", u"ﾎﾘ"},   {u"今", u"ｲﾏ"}, {u"和", u"ﾜ"}};
+// Given names, the first ten a man's.
+const Name kGiven[] = {{u"太郎", u"ﾀﾛｳ"}, {u"一郎", u"ｲﾁﾛｳ"}, {u"健", u"ｹﾝ"},   {u"大輔", u"ﾀﾞｲｽｹ"}, {u"翔", u"ｼｮｳ"},
+                       {u"誠", u"ﾏｺﾄ"},   {u"隆", u"ﾀｶｼ"},   {u"浩", u"ﾋﾛｼ"}, {u"悟", u"ｻﾄﾙ"},     {u"修", u"ｵｻﾑ"},
+                       {u"花子", u"ﾊﾅｺ"}, {u"美咲", u"ﾐｻｷ"}, {u"陽子", u"ﾖｳｺ"}, {u"直美", u"ﾅｵﾐ"}, {u"恵", u"ﾒｸﾞﾐ"},
+                       {u"由美", u"ﾕﾐ"},   {u"真理", u"ﾏﾘ"}, {u"智子", u"ﾄﾓｺ"}, {u"裕子", u"ﾕｳｺ"}, {u"明美", u"ｱｹﾐ"}};
 const char16_t* const kGoods[] = {u"フレーム", u"レンズ 非球面", u"遠近両用レンズ", u"サングラス", u"コンタクト 2WEEK",
                                   u"コンタクト 1DAY", u"ケア用品", u"補聴器 耳かけ", u"メガネケース", u"調光レンズ"};
 
@@ -92,17 +114,32 @@ QList<Customer> customers(int rows)
     QList<Customer> out;
     out.reserve(rows);
     const QDate first(1930, 1, 1);
-    constexpr int nHalf = int(std::size(kHalf)), nFamily = int(std::size(kFamily)), nGiven = int(std::size(kGiven));
+    constexpr int nFamily = int(std::size(kFamily)), nPart = int(std::size(kPart)), nGiven = int(std::size(kGiven));
+    // The common names' weights 1/n, summed: seven customers in ten bear one.
+    double harmonic = 0;
+    for (int n = 1; n <= nFamily; ++n) harmonic += 1.0 / n;
     for (int k = 1; k <= rows; ++k) {
         Customer c;
         c.key = k;
         c.store = QStringLiteral("%1").arg(1 + r.bounded(10), 3, 10, QLatin1Char('0'));
-        for (int i = 0, n = 2 + int(r.bounded(3)); i < n; ++i) c.kana += pick(r, kHalf, nHalf);
-        c.kana += u' ';
-        for (int i = 0, n = 2 + int(r.bounded(3)); i < n; ++i) c.kana += pick(r, kHalf, nHalf);
+        QString family, reading;
+        if (r.bounded(10) < 7) {
+            double x = r.generateDouble() * harmonic;
+            int n = 0;
+            while (n < nFamily - 1 && (x -= 1.0 / (n + 1)) > 0) ++n;
+            family = QString::fromUtf16(kFamily[n].kanji);
+            reading = QString::fromUtf16(kFamily[n].kana);
+        } else {
+            const Name& a = kPart[r.bounded(nPart)];
+            const Name& b = kPart[r.bounded(nPart)];
+            family = QString::fromUtf16(a.kanji) + QString::fromUtf16(b.kanji);
+            reading = QString::fromUtf16(a.kana) + QString::fromUtf16(b.kana);
+        }
+        const int given = int(r.bounded(nGiven));
+        c.kanji = family + QStringLiteral("　") + QString::fromUtf16(kGiven[given].kanji);
+        c.kana = reading + u' ' + QString::fromUtf16(kGiven[given].kana);
         // One in ten typed in full-width kana: the same name to the search.
         if (r.bounded(10) == 0) c.kana = c.kana.normalized(QString::NormalizationForm_KC);
-        c.kanji = pick(r, kFamily, nFamily) + QStringLiteral("　") + pick(r, kGiven, nGiven);
         c.telkey = digits(r, 4);
         c.homeTel = QStringLiteral("03-%1-%2").arg(digits(r, 4), c.telkey);
         c.carryTel = QStringLiteral("090-%1-%2").arg(digits(r, 4), digits(r, 4));
@@ -111,7 +148,7 @@ QList<Customer> customers(int rows)
         if (r.bounded(2) == 0) c.karute = QStringLiteral("K%1").arg(digits(r, 8));
         if (r.bounded(4) == 0) c.inqNo = digits(r, 13);
         c.birth = first.addDays(r.bounded(29000));
-        c.sex = 1 + int(r.bounded(2));
+        c.sex = given < nGiven / 2 ? 1 : 2;
         c.dataFlg = r.bounded(50) == 0 ? 2 : 0;
         if (r.bounded(3) == 0) c.goods = pick(r, kGoods, int(std::size(kGoods))) + u' ' + digits(r, 5);
         if (r.bounded(25) == 0) {
@@ -226,6 +263,7 @@ QList<Criterion> criteria()
     out << Criterion{"kana, 2 characters", [](S& s, const C& c) { s.KanaMei = c.kana.left(2); }};
     out << Criterion{"kana, family name", [](S& s, const C& c) { s.KanaMei = c.kana.section(u' ', 0, 0); }};
     out << Criterion{"kanji, 1 character", [](S& s, const C& c) { s.KanjMei = c.kanji.left(1); }};
+    out << Criterion{"kanji, 2 characters", [](S& s, const C& c) { s.KanjMei = c.kanji.left(2); }};
     out << Criterion{"kanji, family name", [](S& s, const C& c) { s.KanjMei = c.kanji.section(QStringLiteral("　"), 0, 0); }};
     out << Criterion{"kanji, full name", [](S& s, const C& c) { s.KanjMei = c.kanji; }};
     out << Criterion{"phone key", [](S& s, const C& c) { s.TelKey = c.telkey; }};
@@ -292,6 +330,13 @@ QList<Criterion> criteria()
                      }};
     out << Criterion{"kana 2 + phone key", [](S& s, const C& c) { s.KanaMei = c.kana.left(2); s.TelKey = c.telkey; }};
     out << Criterion{"kana 1 + kanji 1", [](S& s, const C& c) { s.KanaMei = c.kana.left(1); s.KanjMei = c.kanji.left(1); }};
+    Criterion kanaWord{"kana 1 + goods word", [](S& s, const C& c) {
+                           s.KanaMei = c.kana.left(1);
+                           s.GdsNm = c.goods.section(u' ', 0, 0).right(3);
+                       }};
+    kanaWord.eligible = [](const C& c) { return !c.goods.isEmpty(); };
+    out << kanaWord;
+    out << Criterion{"kanji 2 + sex", [](S& s, const C& c) { s.KanjMei = c.kanji.left(2); s.Sex = c.sex; }};
     out << Criterion{"kanji family + sex", [](S& s, const C& c) {
                          s.KanjMei = c.kanji.section(QStringLiteral("　"), 0, 0);
                          s.Sex = c.sex;
@@ -566,6 +611,10 @@ void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engin
 
 int main(int argc, char** argv)
 {
+    // The searches run with the programs' own session settings: none given
+    // to the server from the environment (PGOPTIONS would change the
+    // plans, a parallel scan's workers among them).
+    qunsetenv("PGOPTIONS");
     QCoreApplication app(argc, argv);
     const int rows = argc > 1 ? QByteArray(argv[1]).toInt() : 1000000;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 3;

@@ -105,6 +105,8 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     t.start();
     qInstallMessageHandler(quiet);
+    // The program's own session settings: none from the environment.
+    qunsetenv("PGOPTIONS");
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 1 && qstrcmp(argv[1], "--once") == 0)

@@ -283,19 +283,51 @@ QString matchesOf(const QString& listSql)
     return listSql.mid(from, listSql.lastIndexOf(kGoodsGrouping) - from);
 }
 
+// The keys of the first `rows` customers among `matches` (a FROM clause
+// with its conditions, the customer's columns named by CBASE), in the
+// list's order. Asked for the first rows in the list's order, the database
+// may walk the store index in that order and test each customer it passes
+// until a page has turned up. It takes that walk for short when it expects
+// the matches to lie evenly along the order, and a name is nothing of the
+// kind: a kanji name and its reading go together, so the customers of one
+// family name are found at one place of each shop's kana order (those of
+// "渡辺" at its end, after every other customer of the first shop). Here
+// the store is ordered by a value equal to it that no index holds, so the
+// matches are found by the index of their criterion (a name index brings
+// the kana name's order along) and the first of them taken; the list shows
+// fewer than 35000 matches, so that costs one pass over a bounded set.
+QString firstOfMatches(const QString& matches, int rows)
+{
+    return QStringLiteral("SELECT TOP %1 CBASE.CUBS_UNIQUE_KEY AS UNIQUE_KEY").arg(rows) + matches +
+           QStringLiteral(" ORDER BY CBASE.CUBS_STORE_NO + '', CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
+}
+
 // The keys of the first `rows` customers of a goods-name list in the list's
 // order. The list's first rows are rows of these customers (each matching
 // customer has at least one row, and a customer's rows follow its place in
-// the order), so the page is found among their rows; the customers are
-// walked in the list's order and looked up among the matching purchase
-// lines, without grouping every match first.
+// the order), so the page is found among their rows; they are found among
+// the matching purchase lines, each customer once, without grouping every
+// match by every listed column first.
 QString firstCustomersOf(const QString& listSql, int rows)
 {
-    return QStringLiteral("SELECT TOP %1 CBASE.CUBS_UNIQUE_KEY AS UNIQUE_KEY FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY IN "
-                          "(SELECT CBASE.CUBS_UNIQUE_KEY")
-               .arg(rows) +
-           matchesOf(listSql) +
-           QStringLiteral(") ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
+    return QStringLiteral("SELECT TOP %1 CBASE.CUBS_UNIQUE_KEY AS UNIQUE_KEY").arg(rows) + matchesOf(listSql) +
+           QStringLiteral("GROUP BY CBASE.CUBS_UNIQUE_KEY ORDER BY MIN(CBASE.CUBS_STORE_NO), MIN(CBASE.CUBS_KANA_MEI), "
+                          "CBASE.CUBS_UNIQUE_KEY");
+}
+
+// A criterion that an index of the register finds by itself: a name
+// prefix, the phone key, a birth date or day, a customer or chart number.
+bool narrowedByIndex(const QString& listSql)
+{
+    static const QRegularExpression indexed(QStringLiteral(
+        R"(\bAND\s+CBASE\.(CUBS_KANA_MEI\s+LIKE|CUBS_CUSTOM_MEI\s+LIKE|CUBS_TELKEY\s*=|CUBS_BIRTH_DT\s*=|CUBS_BIRTH_MD\s*=|CUBS_CUSTOMER_NO\s*=|CUBS_KARUTE_NO\s*=))"));
+    return indexed.match(listSql).hasMatch();
+}
+
+// The joins and conditions of a list that is no union and no grouping.
+QString plainMatchesOf(const QString& listSql)
+{
+    return listSql.mid(listSql.indexOf(QLatin1String(" FROM ")));
 }
 }
 
@@ -309,12 +341,17 @@ constexpr int kPageShopsUpTo = 16;
 // matches in a shop would each be read to test it) and no one shop of its
 // own (a store named on the screen: a condition, not the join of the shop's
 // name), whose first rows are one range of the store index already.
-bool byKanaInEveryShop(const QString& listSql)
+bool byKanaOnly(const QString& listSql)
+{
+    return listSql.contains(QLatin1String("CBASE.CUBS_KANA_MEI LIKE ")) &&
+           !listSql.contains(QLatin1String("CBASE.CUBS_CUSTOM_MEI LIKE "));
+}
+bool inOneShop(const QString& listSql)
 {
     static const QRegularExpression oneShop(QStringLiteral(R"(\bAND\s+CBASE\.CUBS_STORE_NO\s*=)"));
-    return listSql.contains(QLatin1String("CBASE.CUBS_KANA_MEI LIKE ")) &&
-           !listSql.contains(QLatin1String("CBASE.CUBS_CUSTOM_MEI LIKE ")) && !oneShop.match(listSql).hasMatch();
+    return oneShop.match(listSql).hasMatch();
 }
+bool byKanaInEveryShop(const QString& listSql) { return byKanaOnly(listSql) && !inOneShop(listSql); }
 
 // The keys of a list's first `rows` rows found shop by shop in the list's
 // order: the next shop among all customers (one step along the store
@@ -381,6 +418,12 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
 QString PageKeys(const QString& listSql, long count, int rows)
 {
     if (groupedByGoods(listSql)) return firstCustomersOf(listSql, rows);
+    if (FirstRows(listSql, rows).isEmpty()) return {};
+    // A kana name in one shop is one range of the store index in the list's
+    // order, and in every shop has its own way past a few thousand matches.
+    const bool byKana = byKanaOnly(listSql);
+    if (narrowedByIndex(listSql) && !(byKana && inOneShop(listSql)) && (count <= kPageByKeysUpTo || !byKana))
+        return firstOfMatches(plainMatchesOf(listSql), rows);
     return count > kPageByKeysUpTo ? QString() : FirstRows(keysOf(listSql), rows);
 }
 

@@ -100,7 +100,12 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql);
 // The statement of the keys FirstPageRows reads first, empty when it reads
 // the page at once. A goods-name list's page is always found by its
 // customers' keys: asked for its first rows at once, the database groups
-// every match by every listed column before it orders them.
+// every match by every listed column before it orders them. So is the page
+// of a criterion that an index finds by itself (a name prefix, the phone
+// key, a birth date or day, a number), whatever the number of matches: its
+// matches are found through that index and ordered, rather than found by
+// walking the list's order, along which they need not lie evenly (a kanji
+// name's customers lie together where its reading falls in each shop).
 QString PageKeys(const QString& listSql, long count, int rows);
 Ado::Recordset FirstPageRows(Ado::Connection& cn, const QString& listSql, long count, int rows);
 

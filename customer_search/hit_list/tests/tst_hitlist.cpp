@@ -130,6 +130,8 @@ private slots:
     void aGoodsNamesCountAndFirstPageAreThoseOfItsList();
     void aFirstPageOfManyIsFoundShopByShop_data() { ShopTest::addEngineRows(); }
     void aFirstPageOfManyIsFoundShopByShop();
+    void aNamesFirstPageIsTheListsFirstRowsWhereverItsMatchesLie_data() { ShopTest::addEngineRows(); }
+    void aNamesFirstPageIsTheListsFirstRowsWhereverItsMatchesLie();
     void singleMatchAndRefusedRegistration();
     void headOfficeSingleMatchHandsOverWithoutTheHourglass();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
@@ -613,6 +615,81 @@ void tst_HitList::aFirstPageOfManyIsFoundShopByShop()
     const QStringList more = keysOf(cn, every.list);
     QCOMPARE(more.size(), 8);
     for (const int rows : {7, 8, 20}) QCOMPARE(page(every.list, rows), more.mid(0, rows));
+}
+
+// A family name's customers lie together at its reading's place of each
+// shop's kana order (渡辺 at the end, after every other customer): the
+// first page of a kanji prefix, alone, with the sex, in one shop or in
+// head office's other shops, of a phone key and of a kana prefix in one
+// shop or in every shop, read by the keys of its rows, is the list's own
+// first rows in its order (shop, kana name under the shop collation, key),
+// for a few hundred matches and for thousands; deleted customers and
+// other names are passed over (a voiced kana is no prefix of its unvoiced
+// one).
+void tst_HitList::aNamesFirstPageIsTheListsFirstRowsWhereverItsMatchesLie()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const struct {
+        qint64 key;
+        const char* store;
+        const char* kana;
+        const char* kanji;
+        int sex;
+        const char* telkey;
+        int dataFlg;
+    } rows[] = {
+        {51, "001", "ｱｵｷ ﾀﾛｳ", "青木　太郎", 1, "1111", 0},      {52, "001", "ｲﾄｳ ﾊﾅｺ", "伊藤　花子", 2, "2222", 0},
+        {53, "001", "ﾜﾀﾅﾍﾞ ﾊﾅｺ", "渡辺　花子", 2, "1111", 0},   {54, "001", "ワタナベ タロウ", "渡辺　太郎", 1, "1111", 0},
+        {55, "001", "ﾜﾀﾅﾍﾞ ｹﾝ", "渡辺　健", 1, "2222", 2},      {56, "002", "ﾜﾀﾞ ﾏﾘ", "和田　真理", 2, "1111", 0},
+        {57, "００２", "ﾜﾀﾅﾍﾞ ｱｹﾐ", "渡辺　明美", 2, "1111", 0}, {58, "002", "ﾜﾀﾅﾍﾞ ｱｹﾐ", "渡辺　明美", 2, "2222", 0},
+        {50, "003", "ﾜﾀﾅﾍﾞ ｻﾄﾙ", "渡部　悟", 1, "1111", 0},     {59, "003", "ｱｵｷ ｵｻﾑ", "青木　修", 1, "1111", 0},
+        {49, "003", "", "渡辺", 1, "1111", 0},
+    };
+    cn.BeginTrans();
+    for (const auto& r : rows)
+        addCustomer(cn, {r.key, QString::fromUtf8(r.store), QString::fromUtf8(r.kana), QString::fromUtf8(r.kanji), r.sex,
+                         QString::fromUtf8(r.telkey), "", "", "", r.dataFlg});
+    cn.CommitTrans();
+    const auto search = [](auto set, bool headOffice = false) {
+        SearchState s;
+        s.AreaKind = 1;
+        s.OwnStoreCd = s.Tenpo = QStringLiteral("000");
+        s.StoreNameMode = QStringLiteral("0");
+        s.Telselect = QStringLiteral("1");
+        set(s);
+        return headOffice ? HonbuStatements(s).list : SearchStatements(s, QString()).list;
+    };
+    const struct {
+        const char* tag;
+        QString list;
+        QList<int> keys;
+    } cases[] = {
+        {"kanji prefix", search([](SearchState& s) { s.KanjMei = QStringLiteral("渡"); }), {54, 53, 57, 58, 49, 50}},
+        {"kanji prefix and sex", search([](SearchState& s) { s.KanjMei = QStringLiteral("渡辺"); s.Sex = 2; }), {53, 57, 58}},
+        {"kanji prefix in one shop", search([](SearchState& s) { s.KanjMei = QStringLiteral("渡辺"); s.Tenpo = QStringLiteral("002"); }),
+         {57, 58}},
+        {"kanji prefix in the other shops",
+         search([](SearchState& s) { s.KanjMei = QStringLiteral("渡"); s.Tenpo = QStringLiteral("001"); }, true), {57, 58, 49, 50}},
+        {"phone key", search([](SearchState& s) { s.TelKey = QStringLiteral("1111"); }), {51, 54, 53, 57, 56, 49, 59, 50}},
+        {"kana prefix in every shop", search([](SearchState& s) { s.KanaMei = QStringLiteral("ﾜﾀ"); }), {54, 53, 57, 58, 50}},
+        {"kana prefix in one shop", search([](SearchState& s) { s.KanaMei = QStringLiteral("ﾜﾀ"); s.Tenpo = QStringLiteral("002"); }),
+         {57, 58}},
+    };
+    for (const auto& c : cases) {
+        QStringList expected;
+        for (const int k : c.keys) expected << QString::number(k);
+        QCOMPARE(keysOf(cn, c.list), expected);
+        for (const long count : {600L, 3000L})
+            for (const int rows : {1, 3, 20}) {
+                QStringList page;
+                for (Ado::Recordset rs = FirstPageRows(cn, c.list, count, rows); !rs.Eof() && page.size() < rows; rs.MoveNext())
+                    page << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+                QVERIFY2(page == expected.mid(0, rows), qPrintable(QStringLiteral("%1, %2 matches, %3 rows: %4")
+                                                                       .arg(QLatin1String(c.tag)).arg(count).arg(rows)
+                                                                       .arg(page.join(u' '))));
+            }
+    }
 }
 
 // A single match opens registration without a list; when registration
