@@ -325,6 +325,10 @@ constexpr AddedIndex kAddedIndexes[] = {
     // The customer list's first page of a birth month and day read in its
     // order from the index.
     {9, "CBASE", "IX_CBASE_BIRTH_MD"},
+    // The save's look-up of the last line of a slip number's balance and
+    // receivable.
+    {12, "RJZANM", "IX_RJZANM_INQ"},
+    {12, "RUKAKEM", "IX_RUKAKEM_INQ"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.

@@ -32,7 +32,7 @@ namespace ShopSchema {
 // index; 10: PostgreSQL's narrow indexes that count the customers of a
 // store or of a name prefix; 11: PostgreSQL's finer figures of the names'
 // collation keys; 12: PostgreSQL's indexes of the primary keys' collation
-// keys).
+// keys, the slip number's index of the balance and receivable lines).
 constexpr int CurrentVersion = 12;
 
 // The table that records the version of the schema in a database.

@@ -26,12 +26,14 @@ QStringList upper(const QStringList& l) {
     return out;
 }
 
-// The indexes an upgrade added, but for the primary keys' indexes that
-// every database before version 12 gets (tested on their own).
-QStringList withoutKeyIndexes(const QStringList& added) {
+// The indexes an upgrade added, but for those that every database before
+// version 12 gets (tested on their own).
+QStringList withoutVersion12(const QStringList& added) {
     QStringList out;
     for (const QString& i : added)
-        if (!i.contains(QLatin1String(".KX_"))) out << i;
+        if (!i.contains(QLatin1String(".KX_")) && !i.endsWith(QLatin1String("M.IX_RJZANM_INQ")) &&
+            !i.endsWith(QLatin1String("M.IX_RUKAKEM_INQ")))
+            out << i;
     return out;
 }
 
@@ -419,7 +421,7 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
         added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
               << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
     if (pg) added << "CBASE.IX_CBASE_STORE_LIVE" << "CBASE.IX_CBASE_KANA_LIVE" << "CBASE.IX_CBASE_CUSTOM_MEI_LIVE";
-    QCOMPARE(withoutKeyIndexes(r.indexesAdded), added);
+    QCOMPARE(withoutVersion12(r.indexesAdded), added);
     QCOMPARE(indexes(), created);
     QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
@@ -589,7 +591,7 @@ void tst_Schema::aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes() {
         cn.ExecuteNative(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
     cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 9"));
     const ShopSchema::Report r = ShopSchema::Upgrade(cn);
-    QCOMPARE(withoutKeyIndexes(r.indexesAdded),
+    QCOMPARE(withoutVersion12(r.indexesAdded),
              (QStringList{"CBASE.IX_CBASE_STORE_LIVE", "CBASE.IX_CBASE_KANA_LIVE", "CBASE.IX_CBASE_CUSTOM_MEI_LIVE"}));
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
     cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE CBASE"));
@@ -685,14 +687,15 @@ void tst_Schema::keyReadsAreServedByTheKeysIndexes() {
 }
 
 // A database of version 11 has its primary keys' indexes on the plain
-// texts only: the upgrade adds the key indexes once, for the tables whose
-// key begins with a text, and keeps the rows.
+// texts only and no slip number index of the balance and receivable lines:
+// the upgrade adds the key indexes once, for the tables whose key begins
+// with a text, and the two, and keeps the rows.
 void tst_Schema::upgradeGivesAnOlderDatabaseTheKeysIndexes() {
     SHOP_TEST_DB(db);
     Ado::Connection& cn = db->connection();
     const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
     cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 5)"));
-    QStringList expected;
+    QStringList expected{"RJZANM.IX_RJZANM_INQ", "RUKAKEM.IX_RUKAKEM_INQ"};
     for (const ShopSchema::TableDef& t : ShopSchema::Catalogue()) {
         const bool textKey = !t.key.isEmpty() && t.Find(t.key.first())->type.endsWith(QLatin1String("char"));
         const QString table = ShopSchema::FindTable(t.name)->object;
@@ -700,6 +703,8 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheKeysIndexes() {
         if (pg && textKey) cn.ExecuteNative(QStringLiteral("DROP INDEX KX_%1").arg(table));
     }
     if (pg) QVERIFY(expected.contains(QStringLiteral("RTRANH.KX_RTRANH")) && !expected.contains(QStringLiteral("CBASE.KX_CBASE")));
+    for (const char* ix : {"RJZANM.IX_RJZANM_INQ", "RUKAKEM.IX_RUKAKEM_INQ"})
+        cn.Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
     cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 11"));
     const ShopSchema::Report r = ShopSchema::Upgrade(cn);
     QCOMPARE(r.versionBefore, 11);
