@@ -155,10 +155,47 @@ void runInTransaction(Ado::Connection& cn, const QStringList& statements) {
     });
 }
 
+// PostgreSQL compares a text by its collation key, an expression of the
+// column, and finds rows by it only in an index of that expression. The
+// indexes of a table's file are made on the keys already (see
+// Ado::Dialect), but its primary key is a constraint on the plain columns,
+// which no comparison of a text key column uses: a read by the key would
+// read the whole index or table. So a primary key that begins with a text
+// column gets a second index of the same columns, written as an index of
+// the file is (each text column by its collation key, in the order the
+// translated statements ask). It does not refuse anything the key does not
+// already refuse. A key that begins with a number finds its rows by that
+// number in its own index, the rest of the key then checked on those few
+// rows, and gets none (every save of its table would write one more
+// index). Named KX_ and the table's name.
+QString keyIndexStatement(const ScriptFile& table) {
+    static const QRegularExpression primary(QStringLiteral(R"(\bPRIMARY\s+KEY\s*(?:NONCLUSTERED\s*|CLUSTERED\s*)?\(([^)]*)\))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression textType(QStringLiteral(R"(^\s*\[?N?(VAR)?CHAR\b)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = primary.match(table.statements.value(0));
+    if (!m.hasMatch()) return {};
+    QStringList key;
+    for (QString c : m.captured(1).split(u',')) {
+        c = c.trimmed().remove(u'[').remove(u']').section(u' ', 0, 0);
+        if (!c.isEmpty()) key << c;
+    }
+    if (key.isEmpty()) return {};
+    const auto first = std::find_if(table.columns.begin(), table.columns.end(),
+                                    [&](const ColumnDef& d) { return d.name.compare(key.first(), Qt::CaseInsensitive) == 0; });
+    if (first == table.columns.end()) badScript(QStringLiteral("%1: the key names no column %2").arg(table.fileName, key.first()));
+    if (!textType.match(first->definition).hasMatch()) return {};
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(KeyIndexName(table.object), table.object, key.join(QLatin1String(", ")));
+}
+
 void ensureTable(Ado::Connection& cn, const ScriptFile& table, Report& report) {
     QStringList present = TableColumns(cn, table.object);
     if (present.isEmpty()) {
-        runInTransaction(cn, table.statements);
+        QStringList statements = table.statements;
+        if (cn.engine() == Ado::Engine::PostgreSQL) {
+            const QString keyIndex = keyIndexStatement(table);
+            if (!keyIndex.isEmpty()) statements << keyIndex;
+        }
+        runInTransaction(cn, statements);
         report.tablesCreated.append(table.object);
         return;
     }
@@ -288,6 +325,10 @@ constexpr AddedIndex kAddedIndexes[] = {
     // The customer list's first page of a birth month and day read in its
     // order from the index.
     {9, "CBASE", "IX_CBASE_BIRTH_MD"},
+    // The save's look-up of the last line of a slip number's balance and
+    // receivable.
+    {12, "RJZANM", "IX_RJZANM_INQ"},
+    {12, "RUKAKEM", "IX_RUKAKEM_INQ"},
 };
 
 // The CREATE INDEX statement of a table's file that makes the named index.
@@ -316,6 +357,20 @@ void addIndexes(Ado::Connection& cn, Report& report) {
         runInTransaction(cn, {QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(table->object, index),
                               indexStatement(*table, index)});
         report.indexesAdded.append(table->object + '.' + index);
+    }
+}
+
+// The indexes of the primary keys' collation keys, for the tables of a
+// database of an earlier version (12 added them); a table created by this
+// version got its index with the table.
+void addKeyIndexes(Ado::Connection& cn, Report& report) {
+    if (cn.engine() != Ado::Engine::PostgreSQL || report.versionBefore >= 12) return;
+    for (const ScriptFile& t : Tables()) {
+        if (report.tablesCreated.contains(t.object, Qt::CaseInsensitive)) continue;
+        const QString create = keyIndexStatement(t);
+        if (create.isEmpty()) continue;
+        runInTransaction(cn, {QStringLiteral("DROP INDEX IF EXISTS %1").arg(KeyIndexName(t.object)), create});
+        report.indexesAdded.append(t.object + '.' + KeyIndexName(t.object));
     }
 }
 
@@ -553,6 +608,8 @@ QList<ColumnDef> ParseColumns(const QString& createTable) {
     return out;
 }
 
+QString KeyIndexName(const QString& table) { return QStringLiteral("KX_") + table; }
+
 const QList<ScriptFile>& Tables() {
     static const QList<ScriptFile> tables = readFolder(QStringLiteral(":/schema/tables"));
     return tables;
@@ -615,6 +672,7 @@ Report Upgrade(Ado::Connection& cn) {
     for (const ScriptFile& t : Tables()) ensureTable(cn, t, report);
     widenColumns(cn, report);
     addIndexes(cn, report);
+    addKeyIndexes(cn, report);
     addSearchIndexes(cn, report);
     addCountIndexes(cn, report);
     refineNameKeyFigures(cn, report);

@@ -31,8 +31,9 @@ namespace ShopSchema {
 // PostgreSQL's name indexes; 9: the list's order in the birth month-day
 // index; 10: PostgreSQL's narrow indexes that count the customers of a
 // store or of a name prefix; 11: PostgreSQL's finer figures of the names'
-// collation keys).
-constexpr int CurrentVersion = 11;
+// collation keys; 12: PostgreSQL's indexes of the primary keys' collation
+// keys, the slip number's index of the balance and receivable lines).
+constexpr int CurrentVersion = 12;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";
@@ -58,6 +59,11 @@ struct ScriptFile {
     // the index's name and its columns.
     QList<QPair<QString, QStringList>> countedBy;
 };
+
+// The name of the index that PostgreSQL reads a table's primary key from
+// when the key begins with a text column: the key's columns, each text by
+// its collation key (the constraint's own index holds the plain texts).
+QString KeyIndexName(const QString& table);
 
 // Every table definition compiled in, sorted by file name.
 const QList<ScriptFile>& Tables();

@@ -4,8 +4,17 @@
 // already shows. The lens is stock-managed goods the shop holds: the sale
 // books its stock movement (one journal row).
 //
-//   bench_slip_save [rounds]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
+//   bench_slip_save [rounds] [slips...]   SQLite always; PostgreSQL when SHOP_TEST_PG is set
 //   BENCH_PLAIN_TRANSLATION=1       every new statement text translated in full (no cache by shape)
+//   BENCH_ENGINE=sqlite or pg        that engine alone
+//
+// Each count of slips (by default 10,000 and 1,000,000) is a database of its
+// own, filled before the rounds by set-based statements: twenty shops
+// taking turns, each slip a header, five lines, its inquiry row and the
+// journal row of its lens, a reception for every tenth slip, a record lock
+// for every thousandth, the shops' goods. The bench shop's slips, keys and
+// journal numbers come before the ones the rounds write, as a shop's next
+// sale comes after its earlier ones.
 //
 // Through SlipSaveC1: its own connection and transaction, the key drawn
 // from RSYSTEM and checked, the inquiry row, the header and five lines, the
@@ -14,10 +23,11 @@
 // and the masters, the journal number and row), the export parameter read,
 // the commit and the release of the slip lock (the slip program took it
 // when it showed the slip; here before the timed rounds). Raw: the same
-// statements in the same order, each prepared once and run with its values
-// bound, the values the save takes from its reads taken from the same
-// reads, in one transaction on an open connection, then the release of the
-// slip's lock (taken the same way) on the lock store. The raw side leaves
+// statements in the same order, written as a programmer of the engine's C
+// API writes them (plain key comparisons, each prepared once and run with
+// its values bound), the values the save takes from its reads taken from
+// the same reads, in one transaction on an open connection, then the
+// release of the slip's lock (taken the same way) on the lock store. The raw side leaves
 // out what the layer adds on its own: on SQLite the schema check at the
 // start of a save's transaction; on PostgreSQL the savepoint around each
 // statement that is not an insert, and the session's reset when the save
@@ -130,14 +140,108 @@ double Micros(F&& f)
 
 // The slip number of the n-th sale of the run. The two sides take turns
 // with one sequence, so each side's slip, like a shop's next slip, comes
-// after every slip before it in the number's index.
-QString SlipNumber(int n) { return QStringLiteral("012%1").arg(n, 10, 10, QLatin1Char('0')); }
+// after every slip before it in the number's index (the filled slips of
+// the shop are numbered "0120" and nine digits).
+QString SlipNumber(int n) { return QStringLiteral("0121%1").arg(n, 9, 10, QLatin1Char('0')); }
 
-// A sale as the engine receives it from the save, with the engine's own C
-// API: each statement prepared once with the texts the save's reach the
-// engine as (the same comparisons, so the same indexes), run with its
-// values bound, every column read in its own type, the values the save
-// takes from its reads taken from the same reads here. The statements and
+constexpr int kShops = 20;        // shops "001" to "020"; the bench's is "012"
+constexpr int kShopGoods = 500;   // goods each shop holds
+
+// Fills the database with slips slips of kShops shops, taking turns, by
+// set-based statements in the engine's own words: the i-th slip of shop s
+// has the key s * 1,000,000 + i (the terminal code and its counter), the
+// slip number s, "0" and i in nine digits, the journal number s and i in
+// nine digits. The counters of the bench's shop (RSYSTEM) start after its
+// filled slips. Returns the slips of the bench's shop.
+int Fill(Ado::Connection& cn, Ado::Connection& locks, bool pg, int slips)
+{
+    const int perShop = std::max(1, slips / kShops);
+    auto pad = [pg](const QString& e, int width) {
+        const QString w = QString::number(width);
+        return pg ? QStringLiteral("lpad((") + e + QStringLiteral(")::text, ") + w + QStringLiteral(", '0')")
+                  : QStringLiteral("printf('%0") + w + QStringLiteral("d', ") + e + u')';
+    };
+    // The numbers 0 to n - 1 as the column n of a recursive query, which
+    // both engines know.
+    auto numbers = [](const char* name, int n) {
+        return QStringLiteral("%1(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM %1 WHERE n < %2)").arg(QLatin1String(name)).arg(n - 1);
+    };
+    const QString shop = pad(QStringLiteral("s.n + 1"), 3);
+    const QString date = QStringLiteral("'2026-11-01 00:00:00'");
+    const QString now = pg ? QStringLiteral("LOCALTIMESTAMP(0)") : QStringLiteral("datetime('now', 'localtime')");
+    cn.BeginTrans();
+    cn.ExecuteNative(QStringLiteral("WITH RECURSIVE %1, %2 INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO, "
+                                    "TH_SLIP_DATE, TH_GYOUMU_CD, TH_TANTOU_CD, TH_GOODS_KBN, TH_LNS_NAME, TH_FRM_NAME, TH_TOTAL_MNY, "
+                                    "TH_INTOTAL_MNY, TH_INCASH_MNY, TH_IN_MNY, TH_TAX_MNY, TH_TN_DAILY_FLG, TH_MENTE_FLG, "
+                                    "TH_HN_DAILY_FLG, TH_SAKUSEI_DATE) "
+                                    "SELECT %3, '00', (s.n + 1) * 1000000 + i.n, %3 || '0' || %4, %5, '01', '0000007', '1', "
+                                    "'Lens', 'Frame', 30000, 33000, 33000, 33000, 3000, '0', '0', '0', %6 FROM i, s ORDER BY i.n, s.n")
+                         .arg(numbers("i", perShop), numbers("s", kShops), shop, pad(QStringLiteral("i.n"), 9), date, now));
+    // Five lines a slip: the lens and the frame (goods of the shop), the
+    // processing, the tax and the cash payment.
+    cn.ExecuteNative(QStringLiteral("WITH l(n, tori, bc, goods, sell, bunrui) AS (VALUES (1, '01', '01', 'LENS-', 20000, '012'), "
+                                    "(2, '02', '02', 'FRAME-', 10000, '034'), (3, '09', '', '', 0, '920'), (4, '61', '', '', 3000, ''), "
+                                    "(5, '71', '', '', 33000, '')) "
+                                    "INSERT INTO RTRANM (TM_SHOP_CD, TM_SHOPSUB_CD, TM_UNIQ_KEY, TM_LINE_NO, TM_GYOUMU_CD, TM_INQ_NO, "
+                                    "TM_TORI_CD1, TM_TORI_CD2, TM_MEISAI_CD, TM_BC_KBN, TM_GOODS_CD, TM_GOODS_NAME, TM_QTY, "
+                                    "TM_SELL_MNY, TM_HYOJI_MNY, TM_TAX_KBN, TM_DAILY_FLG, TM_MENTE_FLG, TM_BUNRUI_CD, TM_SAKUSEI_DATE) "
+                                    "SELECT h.TH_SHOP_CD, h.TH_SHOPSUB_CD, h.TH_UNIQ_KEY, l.n, '01', h.TH_INQ_NO, l.tori, '00', l.tori, "
+                                    "l.bc, CASE WHEN l.goods = '' THEN '' ELSE l.goods || %1 END, "
+                                    "CASE WHEN l.goods = '' THEN '' ELSE l.goods || %1 END, 1, l.sell, l.sell, '0', '0', '0', l.bunrui, "
+                                    "h.TH_SAKUSEI_DATE FROM RTRANH h, l ORDER BY h.TH_UNIQ_KEY %% 1000000, h.TH_SHOP_CD, l.n")
+                         .arg(pg ? QStringLiteral("((h.TH_UNIQ_KEY %% %1)::text)").arg(kShopGoods)
+                                 : QStringLiteral("CAST(h.TH_UNIQ_KEY %% %1 AS TEXT)").arg(kShopGoods))
+                         .replace(QLatin1String("%%"), QLatin1String("%")));
+    cn.ExecuteNative(QStringLiteral("INSERT INTO RINQ (IQ_INQ_NO, IQ_SHOP_CD, IQ_SHOPSUB_CD, IQ_KANA_NAME, IQ_KANJI_NAME, IQ_SEX, "
+                                    "IQ_AGE, IQ_MENTE_FLG) SELECT TH_INQ_NO, TH_SHOP_CD, TH_SHOPSUB_CD, 'ｶﾅ', '漢字', '1', 44, '0' "
+                                    "FROM RTRANH"));
+    cn.ExecuteNative(QStringLiteral("INSERT INTO IZTRN (ZTRN_NO, STORE_CD, STORESUB_CD, TORI_CD, GOODS_CD, DENPYO_DT, INQ_NO, "
+                                    "JYOTAI_KBN) SELECT TM_SHOP_CD || %1, TM_SHOP_CD, TM_SHOPSUB_CD, '11', TM_GOODS_CD, %2, TM_INQ_NO, "
+                                    "'0' FROM RTRANM WHERE TM_LINE_NO = 1")
+                         .arg(pad(QStringLiteral("TM_UNIQ_KEY % 1000000"), 9), date));
+    // A reception for every tenth slip, numbered apart from the slips.
+    cn.ExecuteNative(QStringLiteral("WITH RECURSIVE %1 INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_KNAME, RC_NAME, RC_SEX) "
+                                    "SELECT %2, '012', 0, 'ｶﾅ', '漢字', 1 FROM r")
+                         .arg(numbers("r", std::max(1, slips / 10)), pad(QStringLiteral("r.n"), 13)));
+    cn.ExecuteNative(QStringLiteral("WITH RECURSIVE %1, %2 INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, "
+                                    "DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, HYOUJYUN_PRC, OROSI_PRC, KOURI_PRC, JYUTAKU_FLG) "
+                                    "SELECT %3, '00', k.kind || %4, 1000000, 0, CASE WHEN k.kind = 'LENS-' THEN '012' ELSE '034' END, "
+                                    "k.kind || %4, 8000, 20000, 0, 20000, '0' FROM g, s, (SELECT 'LENS-' AS kind UNION ALL SELECT "
+                                    "'FRAME-') k")
+                         .arg(numbers("g", kShopGoods), numbers("s", kShops), shop,
+                              pg ? QStringLiteral("g.n::text") : QStringLiteral("CAST(g.n AS TEXT)")));
+    cn.ExecuteNative(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE) VALUES ('012', 'Lens', '1'), ('034', 'Frame', '0'), "
+                                    "('920', 'Processing', '0')"));
+    cn.ExecuteNative(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', %1, '00000')")
+                         .arg(perShop));
+    cn.CommitTrans();
+    // Slips other terminals hold.
+    locks.ExecuteNative(QStringLiteral("WITH RECURSIVE %1 INSERT INTO GRECLOCK (LOCK_TABLE, LOCK_KEY, LOCK_TERMINAL, LOCK_HOST, LOCK_PID, "
+                                       "LOCK_DATE) SELECT 'DENPYO', '012' || '0' || %2, 'TERM' || %3, 'HOST', 100 + k.n, %4 FROM k")
+                            .arg(numbers("k", std::max(1, slips / 1000)), pad(QStringLiteral("k.n * 997"), 9),
+                                 pad(QStringLiteral("k.n % 40"), 2), date));
+    // A program written for PostgreSQL compares the slip number plainly and
+    // has the number's index on the plain text (the schema's index holds
+    // the collation key, which that comparison does not use). Both sides
+    // write it. SQLite's index holds the text as both compare it.
+    if (pg)
+        cn.ExecuteNative(QStringLiteral("CREATE INDEX RAW_RTRANH_INQ ON RTRANH (TH_INQ_NO, TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY)"));
+    // The figures the engines' planners keep of tables that have grown.
+    if (pg) {
+        cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE"));
+    } else {
+        cn.ExecuteNative(QStringLiteral("ANALYZE"));
+        locks.ExecuteNative(QStringLiteral("ANALYZE"));
+    }
+    return perShop;
+}
+
+// A sale as the engine receives it from a program written for it, with the
+// engine's own C API: each statement prepared once, its text as such a
+// program writes it (plain comparisons of the keys, bound to the values as
+// they are stored), run with its values bound, every column read in its own
+// type, the values the save takes from its reads taken from the same reads
+// here. The statements and
 // their order are those a new sale must send: the key drawn and checked,
 // the inquiry row, the header and lines, the slip number counter, the
 // reception of the slip number, the stock link (the slip's header and
@@ -152,69 +256,42 @@ public:
         : m_db(BenchRaw::Engine::open(connectionString))
     {
         const bool pg = m_db->postgres();
-        // On PostgreSQL a text key's value is bound in the normal form its
-        // column is compared in (the owner's terminal name is plain ASCII).
-        m_terminal = pg ? owner.terminal.toUpper() : owner.terminal;
+        m_terminal = owner.terminal;
         m_pid = owner.pid;
-        // A text key compared as the layer compares it on each engine.
-        auto eq = [pg](const char* column) {
-            return pg ? QStringLiteral("shop_norm(%1) = ?").arg(QLatin1String(column))
-                      : QStringLiteral("%1 = ? COLLATE JACI").arg(QLatin1String(column));
-        };
-        auto order = [pg](const char* column) {
-            return pg ? QStringLiteral("shop_norm(%1) COLLATE \"C\"").arg(QLatin1String(column))
-                      : QStringLiteral("%1 COLLATE JACI").arg(QLatin1String(column));
-        };
         auto values = [](const char* table) {
             QStringList marks;
             for (qsizetype i = 0, n = ShopSchema::Columns(QLatin1String(table)).size(); i < n; ++i)
                 marks << QStringLiteral("?");
             return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QLatin1String(table), Cols(table), marks.join(QStringLiteral(", ")));
         };
-        const QString and_ = QStringLiteral(" AND ");
-        m_nextKey = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + ? WHERE ") + eq("ST_TEIGI_CD"));
-        m_readKey = m_db->prepare(QStringLiteral("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ") + eq("ST_TEIGI_CD") +
-                                  QStringLiteral(" ORDER BY ") + order("RSYSTEM.ST_TEIGI_CD"));
-        m_checkKey = m_db->prepare(QStringLiteral("SELECT TH_UNIQ_KEY FROM RTRANH WHERE ") + eq("TH_SHOP_CD") + and_ +
-                                   eq("TH_SHOPSUB_CD") + QStringLiteral(" AND TH_UNIQ_KEY = ? ORDER BY ") + order("RTRANH.TH_SHOP_CD") +
-                                   QStringLiteral(", ") + order("RTRANH.TH_SHOPSUB_CD") + QStringLiteral(", RTRANH.TH_UNIQ_KEY"));
+        auto prepare = [this](const char* text) { return m_db->prepare(QString::fromUtf8(text)); };
+        m_nextKey = prepare("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + ? WHERE ST_TEIGI_CD = ?");
+        m_readKey = prepare("SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ST_TEIGI_CD = ?");
+        m_checkKey = prepare("SELECT TH_UNIQ_KEY FROM RTRANH WHERE TH_SHOP_CD = ? AND TH_SHOPSUB_CD = ? AND TH_UNIQ_KEY = ?");
         m_inq = m_db->prepare(values("RINQ"));
         m_head = m_db->prepare(values("RTRANH"));
         m_line = m_db->prepare(values("RTRANM"));
-        m_readInq = m_db->prepare(QStringLiteral("SELECT ST_NEW_INQ_NO FROM RSYSTEM WHERE ") + eq("ST_TEIGI_CD") +
-                                  QStringLiteral(" ORDER BY ") + order("RSYSTEM.ST_TEIGI_CD"));
-        m_nextInq = m_db->prepare(QStringLiteral("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ? WHERE ") + eq("ST_TEIGI_CD") + and_ +
-                                  eq("ST_NEW_INQ_NO"));
-        m_reception = m_db->prepare(QStringLiteral("UPDATE URECEPT SET RC_KNAME = ?, RC_NAME = ?, RC_SEX = ?, RC_AGE = ?, RC_TEL = ?, "
-                                                   "RC_TEL_4 = ?, RC_CONNECT_TEL = ? WHERE ") + eq("RC_INQ_NO"));
-        m_slipHead = m_db->prepare(QStringLiteral("SELECT TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO FROM RTRANH WHERE ") +
-                                   eq("TH_SHOP_CD") + and_ + eq("TH_SHOPSUB_CD") + and_ + eq("TH_INQ_NO") + and_ + eq("TH_GYOUMU_CD") +
-                                   QStringLiteral(" ORDER BY ") + order("RTRANH.TH_SHOP_CD") + QStringLiteral(", ") +
-                                   order("RTRANH.TH_SHOPSUB_CD") + QStringLiteral(", RTRANH.TH_UNIQ_KEY"));
-        m_slipLines = m_db->prepare(QStringLiteral("SELECT TM_LINE_NO, TM_GOODS_CD, TM_QTY, TM_SELL_MNY, TM_BUNRUI_CD FROM RTRANM WHERE ") +
-                                    eq("TM_SHOP_CD") + and_ + eq("TM_SHOPSUB_CD") + QStringLiteral(" AND TM_UNIQ_KEY = ? AND ") +
-                                    (pg ? QStringLiteral("shop_norm(TM_TORI_CD1)") : QStringLiteral("TM_TORI_CD1 COLLATE JACI")) +
-                                    QStringLiteral(" IN (?, ?) ORDER BY TM_LINE_NO, ") + order("RTRANM.TM_SHOP_CD") +
-                                    QStringLiteral(", ") + order("RTRANM.TM_SHOPSUB_CD") + QStringLiteral(", RTRANM.TM_UNIQ_KEY"));
-        m_stockFlag = m_db->prepare(QStringLiteral("SELECT INV_MANAGE FROM MITEMCD WHERE ") + eq("ITEM_CD") + QStringLiteral(" ORDER BY ") +
-                                    order("MITEMCD.ITEM_CD"));
-        m_shopGoods = m_db->prepare(QStringLiteral("SELECT * FROM IZAIKO WHERE ") + eq("STORE_CD") + and_ + eq("STORESUB_CD") + and_ +
-                                    eq("GOODS_CD") + QStringLiteral(" ORDER BY ") + order("IZAIKO.STORE_CD") + QStringLiteral(", ") +
-                                    order("IZAIKO.STORESUB_CD") + QStringLiteral(", ") + order("IZAIKO.GOODS_CD"));
-        m_lastJournal = m_db->prepare(
-            pg ? QStringLiteral("SELECT ZTRN_NO FROM IZTRN WHERE shop_norm(ZTRN_NO) >= ? COLLATE \"C\" AND shop_norm(ZTRN_NO) <= ? "
-                                "COLLATE \"C\" ORDER BY shop_norm(ZTRN_NO) COLLATE \"C\" DESC LIMIT 1")
-               : QStringLiteral("SELECT ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= ? COLLATE JACI AND ZTRN_NO <= ? COLLATE JACI "
-                                "ORDER BY ZTRN_NO COLLATE JACI DESC LIMIT 1"));
+        m_readInq = prepare("SELECT ST_NEW_INQ_NO FROM RSYSTEM WHERE ST_TEIGI_CD = ?");
+        m_nextInq = prepare("UPDATE RSYSTEM SET ST_NEW_INQ_NO = ? WHERE ST_TEIGI_CD = ? AND ST_NEW_INQ_NO = ?");
+        m_reception = prepare("UPDATE URECEPT SET RC_KNAME = ?, RC_NAME = ?, RC_SEX = ?, RC_AGE = ?, RC_TEL = ?, RC_TEL_4 = ?, "
+                              "RC_CONNECT_TEL = ? WHERE RC_INQ_NO = ?");
+        m_slipHead = prepare("SELECT TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY, TH_INQ_NO FROM RTRANH WHERE TH_SHOP_CD = ? AND "
+                             "TH_SHOPSUB_CD = ? AND TH_INQ_NO = ? AND TH_GYOUMU_CD = ? ORDER BY TH_UNIQ_KEY");
+        m_slipLines = prepare("SELECT TM_LINE_NO, TM_GOODS_CD, TM_QTY, TM_SELL_MNY, TM_BUNRUI_CD FROM RTRANM WHERE TM_SHOP_CD = ? AND "
+                              "TM_SHOPSUB_CD = ? AND TM_UNIQ_KEY = ? AND TM_TORI_CD1 IN (?, ?) ORDER BY TM_LINE_NO");
+        m_stockFlag = prepare("SELECT INV_MANAGE FROM MITEMCD WHERE ITEM_CD = ?");
+        m_shopGoods = prepare("SELECT * FROM IZAIKO WHERE STORE_CD = ? AND STORESUB_CD = ? AND GOODS_CD = ?");
+        m_lastJournal = prepare("SELECT ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= ? AND ZTRN_NO <= ? ORDER BY ZTRN_NO DESC LIMIT 1");
+        (void)pg;
         m_journal = m_db->prepare(values("IZTRN"));
-        m_parameter = m_db->prepare(QStringLiteral("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ? ORDER BY GSYSPARM.PARM_NO"));
+        m_parameter = prepare("SELECT PARM_NAIYO FROM GSYSPARM WHERE PARM_NO = ?");
         // The lock store: the shop database itself on a server; on SQLite a
         // file of its own whose commits do not wait for the disk.
         if (!pg)
             m_locks = BenchRaw::Engine::open(Outside::SharedStoreConnectionString(connectionString, Outside::StoreCommits::Light));
         BenchRaw::Engine& locks = m_locks ? *m_locks : *m_db;
-        m_unlock = locks.prepare(QStringLiteral("DELETE FROM GRECLOCK WHERE ") + eq("LOCK_TABLE") + and_ + eq("LOCK_KEY") + and_ +
-                                 eq("LOCK_TERMINAL") + QStringLiteral(" AND LOCK_PID = ?"));
+        m_unlock = locks.prepare(
+            QStringLiteral("DELETE FROM GRECLOCK WHERE LOCK_TABLE = ? AND LOCK_KEY = ? AND LOCK_TERMINAL = ? AND LOCK_PID = ?"));
         const QStringList goods = ShopSchema::Columns(QStringLiteral("IZAIKO"));
         for (const char* column : {"DAI_BUNRUI_CD", "CHU_BUNRUI_CD", "SYO_BUNRUI_CD", "BUYER_CD", "GOODS_NM", "SPEC_NM", "SYOUSAI_NM",
                                    "SIIRE_PRC", "HYOUJYUN_PRC", "KOURI_PRC", "OROSI_PRC", "BRAND_CD", "MAKER_CD", "JYUTAKU_FLG"})
@@ -307,28 +384,35 @@ private:
         m_stockFlag, m_shopGoods, m_lastJournal, m_journal, m_parameter, m_unlock;
 };
 
-void Bench(const QString& engine, int rounds)
+void Bench(const QString& engine, int rounds, int slips)
 {
     const auto db = ShopTest::TestDb::forEngine(engine);
     if (!db) {
         std::puts("PostgreSQL skipped: SHOP_TEST_PG is not set");
         return;
     }
+    const bool pg = engine == QLatin1String("pg");
     const ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("1"),
                                           QStringLiteral("000001"), QStringLiteral("012"));
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO RSYSTEM (ST_TEIGI_CD, ST_NEW_UNIQ_KEY, ST_NEW_INQ_NO) VALUES ('1', 0, '00000')"));
-    // The lens's item is stock-managed and the shop holds the lens.
-    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE) VALUES ('012', 'Lens', '1')"));
-    cn.Execute(QStringLiteral("INSERT INTO IZAIKO (STORE_CD, STORESUB_CD, GOODS_CD, ZAIKO_QTY, JYUTAKU_QTY, DAI_BUNRUI_CD, GOODS_NM, "
-                              "SIIRE_PRC, HYOUJYUN_PRC, OROSI_PRC, KOURI_PRC, JYUTAKU_FLG) "
-                              "VALUES ('012', '00', 'LENS-1', 1000000, 0, '012', 'LENS-1', 8000, 20000, 0, 20000, '0')"));
-    const char* name = engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite";
-    const Page page = Sale();
     // The slip program holds the lock of every slip number it shows until
     // the save releases it.
     Outside::RecordLock slipLocks(db->connectionString());
     slipLocks.Holder(QStringLiteral("DENPYO"), QString());  // the lock store ready (on SQLite its file made)
+    {
+        Ado::Connection store;
+        if (!pg)
+            store.Open(Outside::SharedStoreConnectionString(db->connectionString(), Outside::StoreCommits::Light));
+        QElapsedTimer t;
+        t.start();
+        Fill(cn, pg ? cn : store, pg, slips);
+        std::printf("%-10s filled %ld slips, %ld lines, %ld journal rows, %ld receptions in %.1f s\n", pg ? "PostgreSQL" : "SQLite",
+                    db->count(QStringLiteral("RTRANH")), db->count(QStringLiteral("RTRANM")), db->count(QStringLiteral("IZTRN")),
+                    db->count(QStringLiteral("URECEPT")), t.elapsed() / 1000.0);
+        std::fflush(stdout);
+    }
+    const char* name = pg ? "PostgreSQL" : "SQLite";
+    const Page page = Sale();
     RawSale rawSale(db->connectionString(), Outside::RecordLock::CurrentOwner());
     auto save = [&](int round) {
         SlipSaveLib::SlipSaveC1 s;
@@ -380,9 +464,9 @@ void Bench(const QString& engine, int rounds)
     if (!slipLocks.Holder(QStringLiteral("DENPYO"), SlipNumber(next - 1)).isEmpty())
         throw Platform::ComError(1, QStringLiteral("the raw side left its slip locked"));
     const double m = Median(model), r = Median(raw);
-    std::printf("%-10s five-line sale, %d rounds, %ld slips in RTRANH and %ld journal rows in IZTRN at the end: raw %.1f us; "
+    std::printf("%-10s five-line sale at %d slips, %d rounds, %ld slips in RTRANH and %ld journal rows in IZTRN at the end: raw %.1f us; "
                 "SlipSaveC1.Update %.1f us (%.2fx raw)\n",
-                name, rounds, db->count(QStringLiteral("RTRANH")), db->count(QStringLiteral("IZTRN")), r, m, r > 0 ? m / r : 0);
+                name, slips, rounds, db->count(QStringLiteral("RTRANH")), db->count(QStringLiteral("IZTRN")), r, m, r > 0 ? m / r : 0);
     const double mc = Median(modelCpu), rc = Median(rawCpu);
     std::printf("%-10s   processor time of this thread: raw %.1f us; SlipSaveC1.Update %.1f us (%.2fx raw)\n", name, rc, mc,
                 rc > 0 ? mc / rc : 0);
@@ -398,10 +482,16 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("BENCH_PLAIN_TRANSLATION"))
         Ado::Internal::useTranslationCache(false);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    std::vector<int> sizes;
+    for (int i = 2; i < argc; ++i) sizes.push_back(std::max(kShops, std::atoi(argv[i])));
+    if (sizes.empty()) sizes = {10000, 1000000};
     Platform::ScriptedMessageService messages;
     try {
-        Bench(QStringLiteral("sqlite"), rounds);
-        Bench(QStringLiteral("pg"), rounds);
+        const QString only = qEnvironmentVariable("BENCH_ENGINE");
+        for (int slips : sizes)
+            for (const QString engine : {QStringLiteral("sqlite"), QStringLiteral("pg")})
+                if (only.isEmpty() || only == engine)
+                    Bench(engine, rounds, slips);
     } catch (const Platform::ComError& e) {
         std::fprintf(stderr, "error %ld: %s %s\n", e.Number(), qPrintable(e.Description()), qPrintable(messages.Codes().join(u' ')));
         return 1;

@@ -14,3 +14,5 @@ CREATE TABLE RJZANM (
     JM_SAKUSEI_DATE datetime,
     CONSTRAINT PK_RJZANM PRIMARY KEY (JM_SHOP_CD, JM_SHOPSUB_CD, JM_UNIQ_KEY, JM_RIREKI_NO)
 );
+-- The save finds the lines of a slip number (the last line of its key).
+CREATE INDEX IX_RJZANM_INQ ON RJZANM (JM_INQ_NO);

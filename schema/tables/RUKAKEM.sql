@@ -18,3 +18,5 @@ CREATE TABLE RUKAKEM (
     UM_SAKUSEI_DATE datetime,
     CONSTRAINT PK_RUKAKEM PRIMARY KEY (UM_SHOP_CD, UM_SHOPSUB_CD, UM_UNIQ_KEY, UM_RIREKI_NO)
 );
+-- The save finds the lines of a slip number (the last line of its key).
+CREATE INDEX IX_RUKAKEM_INQ ON RUKAKEM (UM_INQ_NO);

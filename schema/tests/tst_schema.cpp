@@ -26,6 +26,17 @@ QStringList upper(const QStringList& l) {
     return out;
 }
 
+// The indexes an upgrade added, but for those that every database before
+// version 12 gets (tested on their own).
+QStringList withoutVersion12(const QStringList& added) {
+    QStringList out;
+    for (const QString& i : added)
+        if (!i.contains(QLatin1String(".KX_")) && !i.endsWith(QLatin1String("M.IX_RJZANM_INQ")) &&
+            !i.endsWith(QLatin1String("M.IX_RUKAKEM_INQ")))
+            out << i;
+    return out;
+}
+
 // The columns as the writers insert them, in their order.
 QStringList cbaseColumns() {
     QStringList c = {"CUBS_STORE_NO", "CUBS_UNIQUE_KEY", "CUBS_INQ_NO", "CUBS_CUSTOMER_NO", "CUBS_KANA_MEI",
@@ -192,6 +203,10 @@ private slots:
     void aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes();
     void aBirthdaysFirstPageIsReadInTheListsOrder_data() { ShopTest::addEngineRows(); }
     void aBirthdaysFirstPageIsReadInTheListsOrder();
+    void keyReadsAreServedByTheKeysIndexes_data() { ShopTest::addEngineRows(); }
+    void keyReadsAreServedByTheKeysIndexes();
+    void upgradeGivesAnOlderDatabaseTheKeysIndexes_data() { ShopTest::addEngineRows(); }
+    void upgradeGivesAnOlderDatabaseTheKeysIndexes();
     void theNamesKeysHaveFinerFigures_data() { ShopTest::addEngineRows(); }
     void theNamesKeysHaveFinerFigures();
     void demoLoadsOnceAndKeepsChangedRows_data() { ShopTest::addEngineRows(); }
@@ -406,7 +421,7 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
         added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
               << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
     if (pg) added << "CBASE.IX_CBASE_STORE_LIVE" << "CBASE.IX_CBASE_KANA_LIVE" << "CBASE.IX_CBASE_CUSTOM_MEI_LIVE";
-    QCOMPARE(r.indexesAdded, added);
+    QCOMPARE(withoutVersion12(r.indexesAdded), added);
     QCOMPARE(indexes(), created);
     QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
@@ -576,7 +591,7 @@ void tst_Schema::aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes() {
         cn.ExecuteNative(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
     cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 9"));
     const ShopSchema::Report r = ShopSchema::Upgrade(cn);
-    QCOMPARE(r.indexesAdded,
+    QCOMPARE(withoutVersion12(r.indexesAdded),
              (QStringList{"CBASE.IX_CBASE_STORE_LIVE", "CBASE.IX_CBASE_KANA_LIVE", "CBASE.IX_CBASE_CUSTOM_MEI_LIVE"}));
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
     cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE CBASE"));
@@ -621,6 +636,83 @@ void tst_Schema::aBirthdaysFirstPageIsReadInTheListsOrder() {
 // whichever such index it finds first): on a new database, on one of
 // version 10 that had the usual figures, and on an index made anew by an
 // upgrade, which starts with the usual figures again.
+// The reads by a key that a sale, its slip lock and the reception send
+// (an update or a delete finds its rows as the select of its condition)
+// find their rows in an index by the key's values on PostgreSQL, whatever
+// the number of rows: with sequential scans off, a text key compared by
+// its collation key that no index holds would read the whole primary key's
+// index instead (no Index Cond), and the journal's highest number would be
+// sorted.
+void tst_Schema::keyReadsAreServedByTheKeysIndexes() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    if (cn.engine() != Ado::Engine::PostgreSQL) QSKIP("SQLite's keys hold the texts as the statements compare them");
+    for (const char* set : {"SET enable_seqscan = off", "SET enable_sort = off", "SET enable_incremental_sort = off"})
+        cn.ExecuteNative(QLatin1String(set));
+    const struct {
+        const char* index;
+        const char* statement;
+    } cases[] = {
+        {"kx_rtranh", "SELECT TH_UNIQ_KEY FROM RTRANH WHERE TH_SHOP_CD = '012' AND TH_SHOPSUB_CD = '00' AND TH_UNIQ_KEY = 5 "
+                      "ORDER BY TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY"},
+        {"kx_rtranm", "SELECT TM_LINE_NO, TM_GOODS_CD FROM RTRANM WHERE TM_SHOP_CD = 'abc' AND TM_SHOPSUB_CD = '00' "
+                      "AND TM_UNIQ_KEY = 5 AND TM_TORI_CD1 IN ('01', '06') ORDER BY TM_LINE_NO"},
+        {"kx_iztrn", "SELECT TOP 1 ZTRN_NO FROM IZTRN WHERE ZTRN_NO >= '012000000000' AND ZTRN_NO <= '012999999999' "
+                     "ORDER BY ZTRN_NO DESC"},
+        {"kx_izaiko", "SELECT * FROM IZAIKO WHERE STORE_CD = '012' AND STORESUB_CD = '00' AND GOODS_CD = 'lens-1'"},
+        {"kx_rinq", "SELECT IQ_INQ_NO FROM RINQ WHERE IQ_INQ_NO = '0120000000001' AND IQ_SHOP_CD = '012'"},
+        {"kx_greclock", "SELECT LOCK_TERMINAL, LOCK_PID FROM GRECLOCK WHERE LOCK_TABLE = 'DENPYO' AND LOCK_KEY = '1' "
+                        "AND LOCK_TERMINAL = 'T1' AND LOCK_PID = 7"},
+        {"kx_urecept", "SELECT RC_NAME FROM URECEPT WHERE RC_INQ_NO = '00001'"},
+        {"kx_rsystem", "SELECT ST_NEW_UNIQ_KEY FROM RSYSTEM WHERE ST_TEIGI_CD = '1'"},
+    };
+    for (const auto& c : cases) {
+        QString plan;
+        for (Ado::Recordset rs = cn.Query(QStringLiteral("EXPLAIN ") + QString::fromUtf8(c.statement)); !rs.Eof(); rs.MoveNext())
+            plan += rs.Fields(0).Text() + u'\n';
+        QVERIFY2(plan.contains(QLatin1String(c.index)) && plan.contains(QLatin1String("Index Cond")) &&
+                     !plan.contains(QLatin1String("Seq Scan")) && !plan.contains(QLatin1String("Sort")),
+                 qPrintable(QString::fromUtf8(c.statement) + u'\n' + plan));
+    }
+    // The index finds the rows the comparison takes: codes equal under the
+    // collation (case, trailing blanks), and no other.
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE) VALUES ('ab', 'x', '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE) VALUES ('x1', 'y', '1')"));
+    for (const char* key : {"'AB'", "'ab '", "'Ab'"}) {
+        Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ITEM_NM FROM MITEMCD WHERE ITEM_CD = %1").arg(QLatin1String(key)));
+        QVERIFY2(!rs.Eof() && rs.Fields(0).Text() == QLatin1String("x"), key);
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+    }
+}
+
+// A database of version 11 has its primary keys' indexes on the plain
+// texts only and no slip number index of the balance and receivable lines:
+// the upgrade adds the key indexes once, for the tables whose key begins
+// with a text, and the two, and keeps the rows.
+void tst_Schema::upgradeGivesAnOlderDatabaseTheKeysIndexes() {
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    const bool pg = cn.engine() == Ado::Engine::PostgreSQL;
+    cn.Execute(QStringLiteral("INSERT INTO RTRANH (TH_SHOP_CD, TH_SHOPSUB_CD, TH_UNIQ_KEY) VALUES ('012', '00', 5)"));
+    QStringList expected{"RJZANM.IX_RJZANM_INQ", "RUKAKEM.IX_RUKAKEM_INQ"};
+    for (const ShopSchema::TableDef& t : ShopSchema::Catalogue()) {
+        const bool textKey = !t.key.isEmpty() && t.Find(t.key.first())->type.endsWith(QLatin1String("char"));
+        const QString table = ShopSchema::FindTable(t.name)->object;
+        if (pg && textKey) expected << table + QStringLiteral(".KX_") + table;
+        if (pg && textKey) cn.ExecuteNative(QStringLiteral("DROP INDEX KX_%1").arg(table));
+    }
+    if (pg) QVERIFY(expected.contains(QStringLiteral("RTRANH.KX_RTRANH")) && !expected.contains(QStringLiteral("CBASE.KX_CBASE")));
+    for (const char* ix : {"RJZANM.IX_RJZANM_INQ", "RUKAKEM.IX_RUKAKEM_INQ"})
+        cn.Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
+    cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 11"));
+    const ShopSchema::Report r = ShopSchema::Upgrade(cn);
+    QCOMPARE(r.versionBefore, 11);
+    QCOMPARE(r.indexesAdded, expected);
+    QCOMPARE(db->count(QStringLiteral("RTRANH"), QStringLiteral("TH_SHOP_CD = '012' AND TH_UNIQ_KEY = 5")), 1L);
+    QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
+}
+
 void tst_Schema::theNamesKeysHaveFinerFigures() {
     SHOP_TEST_DB(db);
     Ado::Connection& cn = db->connection();
