@@ -478,7 +478,7 @@ bool CustEntryF1::Load()
     pulg_ReturnValue = 0;
     pubo_SlipLinked = false;
     m_kanaCheck = false;
-    pubo_LyraFace = false;
+    m.publ_FacePicLinked = false;
     m_pictureTag.clear();
     img_Picture->clear();
     m_history.reset();
@@ -878,7 +878,7 @@ void CustEntryF1::prs_ToolbarChange()
         bar->setButtonCaption(5, QStringLiteral("05 累計"));
         bar->setButtonCaption(6, QStringLiteral("06 企画"));
         bar->setButtonCaption(8, QStringLiteral("08 一覧"));
-        if (pust_Area == QLatin1String("1") && Common::IsNumeric(m.puob_CustStore->LYRA_KEY()) && pubo_LyraFace)
+        if (pust_Area == QLatin1String("1") && Common::IsNumeric(m.puob_CustStore->LYRA_KEY()) && m.publ_FacePicLinked)
             set(9, QStringLiteral("09 素顔"), true);
         else
             set(9, QString(), false);
@@ -2396,7 +2396,7 @@ void CustEntryF1::prs_StartPicture()
         return;
     }
     img_Picture->setPixmap(QPixmap(own));
-    pubo_LyraFace = true;
+    m.publ_FacePicLinked = true;
 }
 
 QString CustEntryF1::examPicture(const QString& name, bool workFirst) const
@@ -2507,7 +2507,7 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
                             Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
             }
             c.setLYRA_KEY(prob_LyraIF->JournalCustID());
-            pubo_LyraFace = true;
+            m.publ_FacePicLinked = true;
         } else if (answer == 0) {
             // No picture: only the folders made for it go; pictures that
             // lie there already (other customers' too) stay.
@@ -2533,7 +2533,7 @@ void CustEntryF1::prs_Fase()
                 Outside::RegisterCustomerLinks();
                 prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
             } catch (const Platform::ComError&) {
-                pubo_LyraFace = false;
+                m.publ_FacePicLinked = false;
                 msg(QStringLiteral("21076"));
                 return;
             }
@@ -2645,7 +2645,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             // The face-picture system learns the customer under its own
             // key before the customer is written, so that the key it now
             // knows is the one saved.
-            if (pubo_LyraFace && pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
+            if (m.publ_FacePicLinked && pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
                 c.setLYRA_KEY(c.UNIQUE_KEY());
             if (c.Update() != 0) {
                 rollback();  // the customer object has reported it

@@ -263,7 +263,6 @@ private:
     std::unique_ptr<HistoryScreen> m_history;
     std::function<void()> m_saveProbe;
     std::shared_ptr<Outside::CLYRA_IF> prob_LyraIF;
-    bool pubo_LyraFace = false;
     QString m_pictureTag;
     bool linkSlip();
     void showPicture(const QString& file, const QString& tag);

@@ -574,11 +574,13 @@ void CustEntryF6::prs_Delete()
         c.setLYRA_KEY(QString());
     }
     // The customer's face picture was this examination's: the customer
-    // form no longer shows it as the customer's.
+    // form no longer shows it as the customer's, key 9 no longer offers
+    // it and the save leaves the face-picture system's data alone.
     if (!exam->YOBI3().isEmpty() && exam->YOBI3() == c.JPEG_PATH()) {
         c.setJPEG_PATH(QString());
         if (auto* owner = qobject_cast<CustEntryF1*>(parentForm()))
             owner->clearPictureTag();
+        m.publ_FacePicLinked = false;
     }
     // The sale of the examination goes with it.
     ocx_Uriage->setHistoryNo(exam->HISTORY_NO());

@@ -69,6 +69,14 @@ struct CustEntryH1 {
     QString pust_FormTitle, pust_StoreName;
     // The product root of the picture folders ("Dat/JPG", "WorkJPG").
     QString pust_PictureRoot;
+    // The face picture the customer form shows is the customer's own and
+    // the face-picture system is usable for him. Set as the form starts
+    // (his stored picture found, or the picture of the slip fetched);
+    // cleared when the face-picture system cannot be reached and when the
+    // eyeglass history deletes the examination whose picture it was. While
+    // set, key 9 offers the face picture and the save updates the face-
+    // picture system's customer data.
+    bool publ_FacePicLinked = false;
 
     // The imports of the screens (CustEntryH3) and what they leave behind.
     // The slip summary of the slip read last.

@@ -125,6 +125,8 @@ private slots:
     void refusedValuesStopTheSave();
     void powerOffTheStepIsShownAndKept_data() { ShopTest::addEngineRows(); }
     void powerOffTheStepIsShownAndKept();
+    void failedUpdateIsReported_data();
+    void failedUpdateIsReported();
     void linesStandUnderTheirKind();
     void slipNumberTakesTheSale();
     void orderImportAndReOrder();
@@ -366,6 +368,83 @@ void tst_CustContacts::powerOffTheStepIsShownAndKept()
     QCOMPARE(returned, qint16(10));
     QCOMPARE(o.ends->size(), 1);
     QCOMPARE(db->count(QStringLiteral("CCNTDTL"), QStringLiteral("CNT_P_1 = 1.3")), 1L);
+}
+
+void tst_CustContacts::failedUpdateIsReported_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("inRecord");    // the record refuses, else the database
+    QTest::addColumn<QString>("title");    // of the last box shown
+    QTest::addColumn<bool>("historyOpen"); // the contact-lens history still shown
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":record refuses the screen's copy"))
+            << e << true << "CustEntryF7:prs_Update Function" << true;
+        QTest::newRow(qPrintable(e + ":database refuses the history"))
+            << e << false << "CustEntryF1:prs_Update Function" << false;
+    }
+}
+
+// Key 01 whose update fails stores nothing. A record that refuses the
+// screen's copy is the history's own failure: its error box, and the
+// history stays open. A database that refuses the history fails the
+// customer's save after the history has handed over: the customer form
+// reports it and stays open with key 01 on again.
+void tst_CustContacts::failedUpdateIsReported()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(bool, inRecord);
+    QFETCH(QString, title);
+    QFETCH(bool, historyOpen);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("-1.00")}});
+    const auto stored = [&cn] {
+        return QStringList{
+            cn.Query(QStringLiteral("SELECT CNT_REMARKS FROM CCNTBS WHERE CNT_UNIQUE_KEY = ") + key()).Fields(0).Text(),
+            cn.Query(QStringLiteral("SELECT CNT_P_1 FROM CCNTDTL WHERE CNT_UNIQUE_KEY = ") + key()).Fields(0).Text()};
+    };
+    const QStringList before = stored();
+    if (!inRecord) {
+        if (db->engine() == Ado::Engine::SQLite) {
+            for (const char* on : {"INSERT", "UPDATE"})
+                cn.ExecuteNative(QStringLiteral("CREATE TRIGGER refuse_history_%1 BEFORE %1 ON CCNTBS "
+                                                "BEGIN SELECT RAISE(ABORT, 'history refused'); END")
+                                     .arg(QLatin1String(on)));
+        } else {
+            cn.ExecuteNative(QStringLiteral("CREATE FUNCTION refuse_history() RETURNS trigger LANGUAGE plpgsql AS "
+                                            "$$ BEGIN RAISE EXCEPTION 'history refused'; END $$"));
+            cn.ExecuteNative(QStringLiteral("CREATE TRIGGER refuse_history BEFORE INSERT OR UPDATE ON ccntbs "
+                                            "FOR EACH ROW EXECUTE FUNCTION refuse_history()"));
+        }
+    }
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    if (inRecord) {
+        // A purchase record filed under the number of the examination shown
+        // but naming another examination: the screen's copy cannot file the
+        // examination's own purchase record beside it.
+        auto& c = *o.entry->Module().puob_CustStore;
+        QCOMPARE(c.URIAGE_CONTACT()->Count(), 0);
+        c.URIAGE_CONTACT()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 2, 1)->setHISTORY_NO(2);
+    }
+    g.focus(QStringLiteral("txt_Remarks"));
+    g.type(QStringLiteral("保存されない"));
+    messages.Clear();
+    g.fkey(1);
+    o.d->settle();
+    QVERIFY(messages.Count() >= 1);
+    QCOMPARE(messages.Last().title, title);
+    if (inRecord)
+        QVERIFY2(messages.Last().text.startsWith(QLatin1String("457 : ")), qPrintable(messages.Last().text));
+    QCOMPARE(topLevel(QStringLiteral("CustEntryF7")) != nullptr, historyOpen);
+    QCOMPARE(o.ends->size(), 0);
+    if (!historyOpen) {
+        QVERIFY(o.entry->Form()->isVisible());
+        QVERIFY(o.entry->Form()->keyBar()->ButtonEnabled(1));
+    }
+    QCOMPARE(stored(), before);
 }
 
 // Lines stand under the kind they carry, not by their place: a stored

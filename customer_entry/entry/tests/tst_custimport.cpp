@@ -1465,6 +1465,89 @@ private slots:
                  QStringList{tag});
     }
 
+    // Deleting the examination whose picture is the customer's face
+    // picture takes it from the customer: the form holds no picture name,
+    // key 9 no longer offers the face picture, and the save stores no
+    // picture and leaves the face-picture system's customer data alone.
+    void deletingTheFacePictureExamination_data() { ShopTest::addEngineRows(); }
+    void deletingTheFacePictureExamination()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        QTemporaryDir root;
+        settings.set(QStringLiteral("PictureRoot"), root.path());
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        Platform::ScriptedMessageService msgs;
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        CustEntryF1* form = entry.Form();
+        auto* keys = form->findChild<Platform::FuncKeyBar*>();
+        const QString tag = QStringLiteral("202612\\1200000042_001");
+        auto& c = *entry.Module().puob_CustStore;
+        QCOMPARE(form->pictureTag(), tag);
+        QCOMPARE(c.JPEG_PATH(), tag);
+        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
+        FormDriver f(form);
+        const auto openGlasses = [&]() -> QWidget* {
+            f.key(Qt::Key_PageDown);
+            for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+                f.key(Qt::Key_Right);
+                f.settle();
+            }
+            QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+            if (f6) {
+                QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+                FormDriver(f6).settle();
+            }
+            return f6;
+        };
+        // The slip's examination dropped; the first examination made again
+        // (as the history hands over to another tab) takes the face
+        // picture, which is the customer's.
+        QWidget* f6 = openGlasses();
+        QVERIFY(f6);
+        msgs.QueueAnswer(6);  // Yes: leave
+        FormDriver(f6).fkey(12);
+        f.settle();
+        f6 = openGlasses();
+        QVERIFY(f6);
+        FormDriver(f6).key(Qt::Key_PageDown);
+        FormDriver(f6).key(Qt::Key_Left);
+        f.settle();
+        QCOMPARE(c.GLASS()->Count(), 1);
+        f6 = openGlasses();
+        QVERIFY(f6);
+        FormDriver g(f6);
+        QCOMPARE(c.GLASS()->Item(1)->YOBI3(), tag);
+        msgs.QueueAnswer(6);  // Yes: delete
+        g.fkey(3);
+        g.settle();
+        QCOMPARE(msgs.Codes().last(), QStringLiteral("20065"));
+        QCOMPARE(c.GLASS()->Count(), 0);
+        QCOMPARE(c.JPEG_PATH(), QString());
+        msgs.QueueAnswer(6);  // Yes: leave
+        g.fkey(12);
+        f.settle();
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->pictureTag(), QString());
+        QCOMPARE(keys->ButtonCaption(9), QString());
+        QVERIFY(!keys->ButtonEnabled(9));
+
+        d.o.calls.clear();
+        f.fkey(1);
+        f.settle();
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(d.o.calls.filter(QRegularExpression(QStringLiteral("^(face|update|change) "))), QStringList());
+        QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY, CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = " +
+                                   Ado::Sql::Integer(kKey)),
+                 QStringList{"555|-"});
+    }
+
     // After a save with the face-picture system still held, the system
     // learns the names and the customer's own key, and the key saved is
     // that one.
