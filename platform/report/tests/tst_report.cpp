@@ -772,9 +772,9 @@ void tst_Report::previewPrintToAFolderNamesTheFile()
         QCOMPARE(shown, QStringLiteral("印刷|PDF ファイルに印刷します。\n\n保存先: %1\nファイル名: "
                                        "来店伝票_0000000000042_20261213-093005.pdf|印刷|キャンセル")
                             .arg(QDir::toNativeSeparators(dir.path())));
-        QCOMPARE(FilesIn(dir.path()), accept ? QStringList{QStringLiteral("来店伝票_0000000000042_20261213-093005.pdf"),
-                                                           QStringLiteral("来店伝票_0000000000042_20261213-093005_2.pdf")}
-                                             : QStringList{});
+        const QStringList twoCopies = {QStringLiteral("来店伝票_0000000000042_20261213-093005.pdf"),
+                                       QStringLiteral("来店伝票_0000000000042_20261213-093005_2.pdf")};
+        QCOMPARE(FilesIn(dir.path()), accept ? twoCopies : QStringList{});
     }
     qunsetenv("SHOP_PRINT_TO_PDF");
 }
