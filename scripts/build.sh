@@ -20,9 +20,16 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 sanitize=OFF
 if [ "${SHOP_SANITIZE:-0}" = "1" ]; then sanitize=ON; fi
 
+# A CI run on a machine whose cache is empty would only miss: ccache would
+# add its own preprocessor pass and store to every compile of a cold build.
+# There it is left out; a developer's build fills the cache that later CI
+# runs on the same machine use.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  cached=$(ccache --print-stats 2>/dev/null | awk -F'\t' '$1 == "files_in_cache" { print $2 }')
+  if [ "${CI:-}" != "true" ] || [ "${cached:-0}" -gt 0 ]; then
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
 fi
 
 cmake -S "$top" -B "$build" -G Ninja \
