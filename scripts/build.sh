@@ -26,7 +26,7 @@ if [ "${SHOP_SANITIZE:-0}" = "1" ]; then sanitize=ON; fi
 # runs on the same machine use.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
-  cached=$(ccache --print-stats 2>/dev/null | awk -F'\t' '$1 == "files_in_cache" { print $2 }')
+  cached=$( (ccache --print-stats 2>/dev/null || true) | awk -F'\t' '$1 == "files_in_cache" { print $2 }')
   if [ "${CI:-}" != "true" ] || [ "${cached:-0}" -gt 0 ]; then
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
