@@ -149,7 +149,16 @@ QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
         CustEntryLib::CustEntryC1 entry(cs, std::make_unique<Outside::RecordLock>(cs));
         entry.ShowForm(kShop, QStringLiteral("0"), CustEntryLib::kbn_Sinki, CustEntryLib::emMeiboYobi, QString());
         const double ms = until([&] { return entry.Form(); }, t);
+        // Closed, a new customer's form asks whether to drop it (20064), as
+        // it always does: answered Yes, the question is no failure of the
+        // start.
+        auto* boxes = dynamic_cast<Platform::ScriptedMessageService*>(&Platform::MessageService::Current());
+        const int before = boxes ? boxes->Count() : -1;
+        if (boxes)
+            boxes->QueueAnswer(Platform::vbYes);
         entry.Form()->close();
+        if (boxes && before == 0 && boxes->Codes() == QStringList{QStringLiteral("20064")})
+            boxes->Clear();
         return ms;
     }});
     p.append({QStringLiteral("registration, customer with 50 histories"), [cs](const QElapsedTimer& t) {
