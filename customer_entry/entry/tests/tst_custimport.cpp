@@ -396,6 +396,23 @@ QWidget* topLevel(const QString& name)
     return nullptr;
 }
 
+// From the customer form's base page through the tabs to the eyeglass
+// history, its start timer run: the history's window, or null.
+QWidget* openGlassesHistory(FormDriver& f)
+{
+    f.key(Qt::Key_PageDown);
+    for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
+        f.key(Qt::Key_Right);
+        f.settle();
+    }
+    QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
+    if (f6) {
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        FormDriver(f6).settle();
+    }
+    return f6;
+}
+
 } // namespace
 
 class tst_CustImport : public QObject {
@@ -1436,19 +1453,7 @@ private slots:
         QCOMPARE(form->pictureTag(), tag);
         auto& c = *entry.Module().puob_CustStore;
         FormDriver f(form);
-        const auto openGlasses = [&]() -> QWidget* {
-            f.key(Qt::Key_PageDown);
-            for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
-                f.key(Qt::Key_Right);
-                f.settle();
-            }
-            QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
-            if (f6) {
-                QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
-                FormDriver(f6).settle();
-            }
-            return f6;
-        };
+        const auto openGlasses = [&] { return openGlassesHistory(f); };
         // Leaving the history drops the examination of the slip taken.
         QWidget* f6 = openGlasses();
         QVERIFY(f6);
@@ -1493,19 +1498,7 @@ private slots:
         QCOMPARE(c.JPEG_PATH(), tag);
         QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
         FormDriver f(form);
-        const auto openGlasses = [&]() -> QWidget* {
-            f.key(Qt::Key_PageDown);
-            for (int tab = 0; tab < 4 && !topLevel(QStringLiteral("CustEntryF6")); ++tab) {
-                f.key(Qt::Key_Right);
-                f.settle();
-            }
-            QWidget* f6 = topLevel(QStringLiteral("CustEntryF6"));
-            if (f6) {
-                QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
-                FormDriver(f6).settle();
-            }
-            return f6;
-        };
+        const auto openGlasses = [&] { return openGlassesHistory(f); };
         // The slip's examination dropped; the first examination made again
         // (as the history hands over to another tab) takes the face
         // picture, which is the customer's.
