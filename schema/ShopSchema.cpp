@@ -440,21 +440,30 @@ QString countIndexStatement(const ScriptFile& table, const QString& index, const
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index, table.object, terms.join(QLatin1String(", ")));
 }
 
-// Made with the table, and for the tables of a database of an earlier
-// version (10 added them).
+// The version that added a count index: 10, unless listed here.
+int countIndexVersion(const QString& index) {
+    static const QHash<QString, int> later{{QStringLiteral("IX_CBASE_LIVE_KEY"), 13}};
+    return later.value(index.toUpper(), 10);
+}
+
+// Made with the table, and for the tables of a database of a version
+// before the one that added them.
 void addCountIndexes(Ado::Connection& cn, Report& report) {
     if (cn.engine() != Ado::Engine::PostgreSQL) return;
     for (const ScriptFile& t : Tables()) {
         const bool created = report.tablesCreated.contains(t.object, Qt::CaseInsensitive);
-        if (t.countedBy.isEmpty() || (!created && report.versionBefore >= 10)) continue;
+        QList<QPair<QString, QStringList>> wanted;
+        for (const auto& c : t.countedBy)
+            if (created || report.versionBefore < countIndexVersion(c.first)) wanted << c;
+        if (wanted.isEmpty()) continue;
         inTransaction(cn, [&] {
-            for (const auto& [index, columns] : t.countedBy) {
+            for (const auto& [index, columns] : wanted) {
                 cn.ExecuteNative(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
                 cn.ExecuteNative(countIndexStatement(t, index, columns));
             }
         });
         if (!created)
-            for (const auto& [index, columns] : t.countedBy) report.indexesAdded.append(t.object + '.' + index);
+            for (const auto& [index, columns] : wanted) report.indexesAdded.append(t.object + '.' + index);
     }
 }
 

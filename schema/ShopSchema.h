@@ -32,8 +32,9 @@ namespace ShopSchema {
 // index; 10: PostgreSQL's narrow indexes that count the customers of a
 // store or of a name prefix; 11: PostgreSQL's finer figures of the names'
 // collation keys; 12: PostgreSQL's indexes of the primary keys' collation
-// keys, the slip number's index of the balance and receivable lines).
-constexpr int CurrentVersion = 12;
+// keys, the slip number's index of the balance and receivable lines; 13:
+// PostgreSQL's index of the customer key with the deleted mark).
+constexpr int CurrentVersion = 13;
 
 // The table that records the version of the schema in a database.
 inline constexpr const char* VersionTable = "SHOP_SCHEMA";

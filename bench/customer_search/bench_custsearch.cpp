@@ -369,7 +369,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const HitListLib::Statements sql =
         st.InqNo.trimmed().isEmpty() ? HitListLib::SearchStatements(st, QString()) : HitListLib::InqNoStatements(st.InqNo);
     Outcome o;
-    const double counted = timed([&] { o.count = long(cn.Query(HitListLib::CountStatement(sql)).Fields(0).Value().toLongLong()); });
+    const double counted = timed([&] { o.count = long(cn.Query(HitListLib::CountStatement(sql, cn.engine())).Fields(0).Value().toLongLong()); });
     const bool split = qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT");
     if (o.count <= 0 || o.count >= kLimit) {
         if (split) std::printf("    count %.1f ms (%ld matches, counted only)\n", counted, o.count);
@@ -460,7 +460,7 @@ void explain(Ado::Connection& cn, const QList<Customer>& list)
         if (page.isEmpty()) page = HitListLib::Ordered(sql.list);
         QString few = HitListLib::FirstPage(sql.list, 100, kFirstRows);
         if (few.isEmpty()) few = HitListLib::Ordered(sql.list);
-        QStringList shown{HitListLib::CountStatement(sql), page, few};
+        QStringList shown{HitListLib::CountStatement(sql, cn.engine()), page, few};
         // The keys of a page read by its keys first (a few thousand matches,
         // a goods name).
         const QString keys = HitListLib::PageKeys(sql.list, 1000, kFirstRows);
@@ -490,9 +490,12 @@ void run(const char* engine, Ado::Connection& cn, RawScan& raw, const QList<Cust
                 engine, int(list.size()), kValues, rounds, kFirstRows);
     std::printf("  %-30s %13s %9s %9s %9s %9s %6s %6s\n", "criterion", "matches", "ms", "cpu ms", "raw ms", "raw cpu",
                 "ratio", "cpu");
-    const QString only = qEnvironmentVariable("BENCH_CUSTSEARCH_ONLY");   // criteria whose name starts so
+    // Criteria whose name starts with one of these, separated by '|'.
+    const QStringList only = qEnvironmentVariable("BENCH_CUSTSEARCH_ONLY").split(u'|', Qt::SkipEmptyParts);
     for (const Criterion& k : criteria()) {
-        if (!only.isEmpty() && !QString::fromUtf8(k.name).startsWith(only)) continue;
+        const QString name = QString::fromUtf8(k.name);
+        if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& o) { return name.startsWith(o); }))
+            continue;
         QRandomGenerator r(7);
         QList<const Customer*> values;
         while (values.size() < kValues) {
@@ -589,12 +592,17 @@ void prepare(Ado::Connection& cn, const QList<Customer>& list, const char* engin
             const QString unmarked = QStringLiteral(
                 "SELECT COALESCE(SUM(relpages - relallvisible), 0) FROM pg_class "
                 "WHERE relname IN ('cbase', 'csale', 'chochobs', 'mstore') AND relkind = 'r'");
+            // Until every page is marked, or a vacuum marked no more than
+            // the one before it (a page whose rows the server's own
+            // analysis holds may stay unmarked for a long while).
+            long before = -1;
             for (int pass = 0; pass < 20; ++pass) {
                 if (pass > 0 || have != list.size())
                     cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE cbase, csale, chochobs, mstore"));
                 const long left = long(cn.Query(unmarked).Fields(0).Value().toLongLong());
-                if (left == 0)
+                if (left == 0 || (pass > 1 && left == before))
                     break;
+                before = left;
                 std::printf("%s: %ld pages not yet marked all-visible\n", engine, left);
                 QThread::msleep(500);
             }

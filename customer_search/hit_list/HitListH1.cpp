@@ -390,10 +390,76 @@ QStringList keysShopByShop(Ado::Connection& cn, const QString& listSql, int rows
 }
 }
 
-QString CountStatement(const Statements& st)
+namespace {
+// The goods-name criterion of a list, its leading AND in the whole match
+// and the condition alone in the first capture.
+const QRegularExpression& goodsCondition()
+{
+    static const QRegularExpression re(QStringLiteral(R"(\s+AND\s+(CSALE\.CSALE_GOODS_NM\s+LIKE\s+'(?:[^']|'')*'))"));
+    return re;
+}
+
+// The conditions of a goods-name list on its customers (from its WHERE on,
+// the goods name left out) and the goods-name condition alone; false where
+// the list joins a hearing aid's rows (a customer with two would bring a
+// pair twice) or its text is not of that shape.
+bool splitGoods(const QString& listSql, QString& customers, QString& goodsName)
+{
+    if (listSql.contains(QLatin1String("CHOCHOBS"))) return false;
+    const QString matches = matchesOf(listSql);
+    const qsizetype where = matches.indexOf(QLatin1String(" WHERE "));
+    const QRegularExpressionMatch goods = goodsCondition().match(matches);
+    if (where < 0 || !goods.hasMatch() || goods.capturedStart(0) < where) return false;
+    customers = matches.mid(where);
+    customers.remove(goods.capturedStart(0) - where, goods.capturedLength(0));
+    goodsName = goods.captured(1);
+    return true;
+}
+
+// PostgreSQL's count of a goods-name list whose customers no index
+// narrows: the pairs of customer and goods name are taken from the
+// purchase lines that hold the name (each pair once), then their
+// customers by key, those meeting the list's other conditions, from the
+// index of the key and the deleted mark. Joined to every customer first,
+// the matching lines are grouped with the customers' columns after the
+// whole register was read. Empty where an index narrows the customers
+// (they are then few beside the lines). SQLite counts the list's own
+// matches faster: it reads the lines once, in place.
+QString countByGoodsFirst(const QString& listSql)
+{
+    QString customers, goodsName;
+    if (narrowedByIndex(listSql) || !splitGoods(listSql, customers, goodsName)) return {};
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT CSALE.CSALE_UNIQUE_KEY AS UNIQUE_KEY FROM CSALE WHERE ") +
+           goodsName +
+           QStringLiteral(" GROUP BY CSALE.CSALE_UNIQUE_KEY, CSALE.CSALE_GOODS_NM) AS GOODS "
+                          "JOIN CBASE ON CBASE.CUBS_UNIQUE_KEY = GOODS.UNIQUE_KEY") +
+           customers;
+}
+
+// The keys of the first `rows` customers of a goods-name list of many
+// matches, in the list's order: the customers are taken in that order and
+// each is asked whether one of its purchase lines holds the name, until
+// the page is full. A name that many customers bought turns up every few
+// dozen customers along the order, and the customers' rows are read once,
+// not the rows of every match.
+QString firstCustomersByWalk(const QString& listSql, int rows)
+{
+    QString customers, goodsName;
+    if (!splitGoods(listSql, customers, goodsName)) return {};
+    return QStringLiteral("SELECT TOP %1 CBASE.CUBS_UNIQUE_KEY AS UNIQUE_KEY FROM CBASE").arg(rows) + customers +
+           QStringLiteral(" AND EXISTS (SELECT CSALE.CSALE_UNIQUE_KEY FROM CSALE WHERE CSALE.CSALE_UNIQUE_KEY = "
+                          "CBASE.CUBS_UNIQUE_KEY AND ") +
+           goodsName +
+           QStringLiteral(") ORDER BY CBASE.CUBS_STORE_NO, CBASE.CUBS_KANA_MEI, CBASE.CUBS_UNIQUE_KEY");
+}
+} // namespace
+
+QString CountStatement(const Statements& st, Ado::Engine engine)
 {
     if (!groupedByGoods(st.list) || st.count != QStringLiteral("SELECT COUNT(*) FROM (") + st.list + QStringLiteral(") AS COUNTTBL"))
         return st.count;
+    const QString goodsFirst = engine == Ado::Engine::PostgreSQL ? countByGoodsFirst(st.list) : QString();
+    if (!goodsFirst.isEmpty()) return goodsFirst;
     // Every grouped column but the goods name is the customer's own or that
     // of the one store or area row its whole key joins, so the customer's
     // key decides them all: the groups are the pairs of customer and goods
@@ -417,7 +483,10 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
 
 QString PageKeys(const QString& listSql, long count, int rows)
 {
-    if (groupedByGoods(listSql)) return firstCustomersOf(listSql, rows);
+    if (groupedByGoods(listSql)) {
+        const QString walk = count > kPageByKeysUpTo ? firstCustomersByWalk(listSql, rows) : QString();
+        return walk.isEmpty() ? firstCustomersOf(listSql, rows) : walk;
+    }
     if (FirstRows(listSql, rows).isEmpty()) return {};
     // A kana name in one shop is one range of the store index in the list's
     // order, and in every shop has its own way past a few thousand matches.
@@ -452,7 +521,7 @@ long build(Ado::Connection* cn, const Statements& st)
     s.ListSql = st.list;
     s.CountSql = st.count;
     if (!cn) return -1;
-    return runCount(*cn, CountStatement(st));
+    return runCount(*cn, CountStatement(st, cn->engine()));
 }
 
 long guarded(Ado::Connection* cn, const std::function<Statements()>& make)

@@ -66,10 +66,10 @@ Statements InqNoStatements(const QString& inqNo);
 // change TaTenpo and OtherStoreExcluded of s.
 Statements HonbuStatements(SearchState& s);
 
-// The statement the count is read with: the count statement, or for a list
-// of customers and goods names one that counts the same rows without
-// grouping them by every listed column.
-QString CountStatement(const Statements& st);
+// The statement the count is read with on the engine: the count statement,
+// or for a list of customers and goods names one that counts the same rows
+// without grouping them by every listed column.
+QString CountStatement(const Statements& st, Ado::Engine engine);
 
 // The list statement in the list's order.
 QString Ordered(const QString& listSql);
@@ -100,7 +100,9 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql);
 // The statement of the keys FirstPageRows reads first, empty when it reads
 // the page at once. A goods-name list's page is always found by its
 // customers' keys: asked for its first rows at once, the database groups
-// every match by every listed column before it orders them. So is the page
+// every match by every listed column before it orders them. Past a few
+// thousand matches the customers are taken in the list's order, each
+// asked for a purchase line of the name, until the page is full. So is the page
 // of a criterion that an index finds by itself (a name prefix, the phone
 // key, a birth date or day, a number), whatever the number of matches: its
 // matches are found through that index and ordered, rather than found by

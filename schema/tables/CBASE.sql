@@ -199,3 +199,7 @@ CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
 -- @counted-by IX_CBASE_STORE_LIVE CUBS_STORE_NO, CUBS_DATA_FLG
 -- @counted-by IX_CBASE_KANA_LIVE CUBS_KANA_MEI, CUBS_DATA_FLG
 -- @counted-by IX_CBASE_CUSTOM_MEI_LIVE CUBS_CUSTOM_MEI, CUBS_DATA_FLG
+-- The customer search counts the customers of a goods name's purchase lines,
+-- found by their keys, that are not deleted: PostgreSQL reads the deleted
+-- mark beside the key from an index of their own (version 13).
+-- @counted-by IX_CBASE_LIVE_KEY CUBS_UNIQUE_KEY, CUBS_DATA_FLG

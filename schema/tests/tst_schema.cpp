@@ -420,7 +420,9 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheSearchIndexes() {
     if (pg)
         added << "CBASE.TX_CBASE_CARRY_TAIL" << "CBASE.TX_CBASE_CONNECT_TAIL" << "CHOCHOBS.TX_CHOCHOBS_SERIAL_R"
               << "CHOCHOBS.TX_CHOCHOBS_SERIAL_L" << "CSALE.TX_CSALE_GOODS_NM";
-    if (pg) added << "CBASE.IX_CBASE_STORE_LIVE" << "CBASE.IX_CBASE_KANA_LIVE" << "CBASE.IX_CBASE_CUSTOM_MEI_LIVE";
+    if (pg)
+        added << "CBASE.IX_CBASE_STORE_LIVE" << "CBASE.IX_CBASE_KANA_LIVE" << "CBASE.IX_CBASE_CUSTOM_MEI_LIVE"
+              << "CBASE.IX_CBASE_LIVE_KEY";
     QCOMPARE(withoutVersion12(r.indexesAdded), added);
     QCOMPARE(indexes(), created);
     QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_CUSTOM_MEI LIKE '山田%' AND CUBS_KARUTE_NO = 'K1'")), 1L);
@@ -592,7 +594,8 @@ void tst_Schema::aStoresAndANamePrefixsCountsAreReadFromNarrowIndexes() {
     cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 9"));
     const ShopSchema::Report r = ShopSchema::Upgrade(cn);
     QCOMPARE(withoutVersion12(r.indexesAdded),
-             (QStringList{"CBASE.IX_CBASE_STORE_LIVE", "CBASE.IX_CBASE_KANA_LIVE", "CBASE.IX_CBASE_CUSTOM_MEI_LIVE"}));
+             (QStringList{"CBASE.IX_CBASE_STORE_LIVE", "CBASE.IX_CBASE_KANA_LIVE", "CBASE.IX_CBASE_CUSTOM_MEI_LIVE",
+                          "CBASE.IX_CBASE_LIVE_KEY"}));
     QCOMPARE(ShopSchema::Upgrade(cn).indexesAdded, QStringList());
     cn.ExecuteNative(QStringLiteral("VACUUM ANALYZE CBASE"));
     QString plan;
@@ -703,6 +706,8 @@ void tst_Schema::upgradeGivesAnOlderDatabaseTheKeysIndexes() {
         if (pg && textKey) cn.ExecuteNative(QStringLiteral("DROP INDEX KX_%1").arg(table));
     }
     if (pg) QVERIFY(expected.contains(QStringLiteral("RTRANH.KX_RTRANH")) && !expected.contains(QStringLiteral("CBASE.KX_CBASE")));
+    // Version 13's index of the customer key with the deleted mark.
+    if (pg) expected << QStringLiteral("CBASE.IX_CBASE_LIVE_KEY");
     for (const char* ix : {"RJZANM.IX_RJZANM_INQ", "RUKAKEM.IX_RUKAKEM_INQ"})
         cn.Execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
     cn.Execute(QStringLiteral("UPDATE SHOP_SCHEMA SET SCH_VERSION = 11"));

@@ -514,6 +514,14 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
     s.StoreNameMode = QStringLiteral("1");
     const Statements areas = SearchStatements(s, QString());
     s.StoreNameMode = QStringLiteral("0");
+    // With a criterion that no index serves.
+    s.Sex = 2;
+    const Statements women = SearchStatements(s, QString());
+    s.Sex = 0;
+    // With a name prefix: its matches found by its index.
+    s.KanaMei = QStringLiteral("ｱｵ");
+    const Statements byKana = SearchStatements(s, QString());
+    s.KanaMei.clear();
     s.Tenpo = QStringLiteral("002");
     const Statements headOffice = HonbuStatements(s);
     const struct {
@@ -522,20 +530,24 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
         QStringList keys;
     } cases[] = {{"working database", working, {"26", "21", "22", "22", "23"}},
                  {"area names", areas, {"26", "21", "22", "22", "23"}},
+                 {"with the sex", women, {"26", "22", "22"}},
+                 {"with a kana prefix", byKana, {"21", "22", "22"}},
                  {"head office", headOffice, {"26", "21", "22", "22"}}};
     for (const auto& c : cases) {
         QCOMPARE(keysOf(cn, c.st.list), c.keys);
         QCOMPARE(countOf(cn, c.st.count), long(c.keys.size()));
-        QVERIFY2(CountStatement(c.st) != c.st.count, c.tag);
-        QCOMPARE(countOf(cn, CountStatement(c.st)), long(c.keys.size()));
-        // The page of any number of matches is found by its customers.
-        for (const int rows : {1, 2, 3, 4}) {
-            QVERIFY(!PageKeys(c.st.list, 30000, rows).isEmpty());
-            QStringList page;
-            for (Ado::Recordset rs = FirstPageRows(cn, c.st.list, 30000, rows); !rs.Eof() && page.size() < rows; rs.MoveNext())
-                page << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
-            QCOMPARE(page, c.keys.mid(0, rows));
-        }
+        QVERIFY2(CountStatement(c.st, cn.engine()) != c.st.count, c.tag);
+        QCOMPARE(countOf(cn, CountStatement(c.st, cn.engine())), long(c.keys.size()));
+        // The page of any number of matches is found by its customers: among
+        // a few thousand, from the matches; past them, along the order.
+        for (const long matches : {1000L, 30000L})
+            for (const int rows : {1, 2, 3, 4}) {
+                QVERIFY(!PageKeys(c.st.list, matches, rows).isEmpty());
+                QStringList page;
+                for (Ado::Recordset rs = FirstPageRows(cn, c.st.list, matches, rows); !rs.Eof() && page.size() < rows; rs.MoveNext())
+                    page << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
+                QCOMPARE(page, c.keys.mid(0, rows));
+            }
         QStringList whole;
         for (Ado::Recordset rs = WholeList(cn, c.st.list); !rs.Eof(); rs.MoveNext())
             whole << rs.Fields(QStringLiteral("UNIQUE_KEY")).Text();
@@ -544,7 +556,7 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
     // Without a goods name the count is the count statement itself.
     s.GdsNm.clear();
     const Statements plain = SearchStatements(s, QString());
-    QCOMPARE(CountStatement(plain), plain.count);
+    QCOMPARE(CountStatement(plain, cn.engine()), plain.count);
 }
 
 // A name prefix's many matches over several shops: the first page, found
