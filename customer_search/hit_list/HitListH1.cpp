@@ -484,7 +484,7 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql)
 QString PageKeys(const QString& listSql, long count, int rows)
 {
     if (groupedByGoods(listSql)) {
-        const QString walk = count > kPageByKeysUpTo ? firstCustomersByWalk(listSql, rows) : QString();
+        const QString walk = count > kWholeListUpTo ? firstCustomersByWalk(listSql, rows) : QString();
         return walk.isEmpty() ? firstCustomersOf(listSql, rows) : walk;
     }
     if (FirstRows(listSql, rows).isEmpty()) return {};

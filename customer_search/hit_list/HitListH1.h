@@ -101,8 +101,8 @@ Ado::Recordset WholeList(Ado::Connection& cn, const QString& listSql);
 // the page at once. A goods-name list's page is always found by its
 // customers' keys: asked for its first rows at once, the database groups
 // every match by every listed column before it orders them. Past a few
-// thousand matches the customers are taken in the list's order, each
-// asked for a purchase line of the name, until the page is full. So is the page
+// hundred matches the customers are taken in the list's order, each asked
+// for a purchase line of the name, until the page is full. So is the page
 // of a criterion that an index finds by itself (a name prefix, the phone
 // key, a birth date or day, a number), whatever the number of matches: its
 // matches are found through that index and ordered, rather than found by

@@ -539,8 +539,8 @@ void tst_HitList::aGoodsNamesCountAndFirstPageAreThoseOfItsList()
         QVERIFY2(CountStatement(c.st, cn.engine()) != c.st.count, c.tag);
         QCOMPARE(countOf(cn, CountStatement(c.st, cn.engine())), long(c.keys.size()));
         // The page of any number of matches is found by its customers: among
-        // a few thousand, from the matches; past them, along the order.
-        for (const long matches : {1000L, 30000L})
+        // a few hundred, from the matches; past them, along the order.
+        for (const long matches : {400L, 30000L})
             for (const int rows : {1, 2, 3, 4}) {
                 QVERIFY(!PageKeys(c.st.list, matches, rows).isEmpty());
                 QStringList page;
