@@ -2,6 +2,7 @@
 # Starts or stops a throw-away PostgreSQL server for the tests.
 #   eval "$(scripts/pg.sh start DIR)"   prints the SHOP_TEST_PG connection string to export
 #   scripts/pg.sh stop DIR
+# SHOP_PG_OPTIONS adds server settings (the benches: "-c shared_buffers=1GB").
 # PostgreSQL refuses to run as root, so the server runs as the postgres user.
 set -euo pipefail
 cmd="$1"; dir="$2"
@@ -28,7 +29,7 @@ case "$cmd" in
       port=$(( 20000 + RANDOM % 40000 ))
       if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then continue; fi
       if as_pg "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w \
-           -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
+           -o "-p $port -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200 ${SHOP_PG_OPTIONS:-}" \
            start >/dev/null; then
         started=1
         break

@@ -60,16 +60,17 @@ enum : Oid {
 // over the thresholds of compiling, which then takes longer (30 to 100 ms
 // and more) than it saves on the rows the search reads.
 //
-// No statement is shared out to the server's parallel workers. Each worker
-// is a new process that first loads what the collation key needs and maps
-// the shared pages it reads, which costs a search of a few thousand rows
-// more than the work it takes over; and the workers read ahead of a first
-// page's TOP, far past the rows the page needs. A counter's statements
-// read by key or a bounded range; only a count over the whole register
-// (the sex alone, two digits of a phone number) goes slower alone.
+// Only a statement that reads most of a large table is shared out to the
+// server's parallel workers (a count over the whole register: the sex
+// alone, two digits of a phone number). Each worker is a new process that
+// first loads what the collation key needs and maps the shared pages it
+// reads, which costs a search of a few thousand rows more than the work it
+// takes over, and the workers read ahead of a first page's TOP, far past
+// the rows the page needs; the server's own threshold shares out the
+// searches of a name prefix.
 const char* const kSessionSettings =
     "SET DateStyle = 'ISO, YMD'; SET standard_conforming_strings = on; SET extra_float_digits = 1; SET jit = off; "
-    "SET max_parallel_workers_per_gather = 0";
+    "SET parallel_setup_cost = 20000";
 
 // What DISCARD ALL drops, except the prepared statements (they stay valid
 // for the next owner, who sends the same statements), then the settings.

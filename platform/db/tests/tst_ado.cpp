@@ -1476,11 +1476,11 @@ private slots:
             Connection b;
             b.Open(cs);
             Recordset rs = b.Query(QStringLiteral("SELECT current_setting('DateStyle') AS D, "
-                                                  "current_setting('max_parallel_workers_per_gather') AS W, "
+                                                  "current_setting('parallel_setup_cost') AS W, "
                                                   "CAST('2015-04-01' AS DATE) AS V"));
             QCOMPARE(rs.Value(QStringLiteral("D")).toString(), QStringLiteral("ISO, YMD"));
-            // A counter's statements run in the session's own process.
-            QCOMPARE(rs.Value(QStringLiteral("W")).toString(), QStringLiteral("0"));
+            // Only a read of most of a large table goes to parallel workers.
+            QCOMPARE(rs.Value(QStringLiteral("W")).toString(), QStringLiteral("20000"));
             QCOMPARE(rs.Value(QStringLiteral("V")).toDateTime(), QDateTime(QDate(2015, 4, 1), QTime(0, 0)));
             b.Close();
             CloseIdleConnections(cs);
