@@ -139,6 +139,10 @@ const char* const kFixture[] = {
     "INSERT INTO CF_FORM VALUES (16, N'ｳﾞ')",
     "INSERT INTO CF_FORM VALUES (17, N'ゔ')",
     "INSERT INTO CF_FORM VALUES (18, N'硝子ケース')",
+    // Hiragana with lower-case letters, and their katakana with full-width
+    // capitals.
+    "INSERT INTO CF_FORM VALUES (19, N'がらすcase')",
+    "INSERT INTO CF_FORM VALUES (20, N'ガラスＣＡＳＥ')",
 };
 
 // The rows, or that the statement failed.
@@ -294,9 +298,9 @@ void tst_Conformance::statements_data()
     QTest::newRow("equality: one text in each of its forms")
         << "SELECT A.K, B.K FROM CF_FORM A JOIN CF_FORM B ON A.TX = B.TX AND A.K < B.K ORDER BY A.K, B.K"
         << "1\t2\n1\t3\n1\t4\n2\t3\n2\t4\n3\t4\n5\t6\n5\t7\n6\t7\n8\t9\n10\t11\n10\t12\n11\t12\n13\t14\n"
-           "15\t16\n15\t17\n16\t17";
+           "15\t16\n15\t17\n16\t17\n19\t20";
     QTest::newRow("like: a part of a text in each of its forms")
-        << "SELECT K FROM CF_FORM WHERE TX LIKE N'%らｽ%' OR TX LIKE N'%子 ケ%'" << "1\n2\n3\n4\n8\n9\n10\n11\n12";
+        << "SELECT K FROM CF_FORM WHERE TX LIKE N'%らｽ%' OR TX LIKE N'%子 ケ%'" << "1\n2\n3\n4\n8\n9\n10\n11\n12\n19\n20";
     QTest::newRow("like: underscore and class") << "SELECT ITEM_CD FROM CF_ITEM WHERE ITEM_CD LIKE '0_2' OR ITEM_CD LIKE '[x]%'"
                                                 << "002\n012";
     QTest::newRow("equality ignores width, case and trailing blanks")

@@ -78,8 +78,8 @@ QString FitText(const QString& text, int length, bool bytes, bool pad);
 // has a [...] class, which LIKE there does not know).
 QString LikeToSimilar(const QString& keyPattern);
 
-// Characters that TextKey maps one to one after NFKC (for the translate()
-// of shop_norm): from and to, same length.
+// The hiragana that TextKey maps one to one to katakana after NFKC (for the
+// translate() of shop_norm; a-z go by upper()): from and to, same length.
 void KeyCharMaps(QString* from, QString* to);
 
 // What the translation of a statement made of one of its literals.

@@ -32,10 +32,12 @@ QStringList PostgresSupport()
         // translate() looks each character up along its whole list, the
         // most of the key's time; only a text that can hold hiragana after
         // NFKC (one holding a character of the hiragana block, or U+1F200,
-        // the one other character NFKC spells in hiragana) takes it, every
-        // other text gets its a-z from upper() under "C", which maps a-z
-        // and nothing else: the same key either way, so that the indexes
-        // made with the former definition stay right. Not STRICT, so that
+        // the one other character NFKC spells in hiragana) takes it, and
+        // its list holds the hiragana alone: every text gets its a-z from
+        // upper() under "C", which maps a-z and nothing else (a list that
+        // held a-z too made a name with hiragana cost a fifth more). The
+        // same key either way, so that the indexes made with the former
+        // definitions stay right. Not STRICT, so that
         // the server can write the body into the statement (a Null gives
         // Null all the same); the blank that rtrim() takes off is written
         // with an empty piece of the text, so that the planner still sees
@@ -57,7 +59,7 @@ QStringList PostgresSupport()
                        "$f$ SELECT rtrim(CASE WHEN octet_length($1) < 0 THEN shop_key_cost($1) "
                        "WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
                        "WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
-                       "THEN translate(%6, '%1', '%2') ELSE upper(%6 COLLATE \"C\") END, "
+                       "THEN translate(upper(%6 COLLATE \"C\"), '%1', '%2') ELSE upper(%6 COLLATE \"C\") END, "
                        "' ' || left($1, 0)) $f$")
             .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1), nfkc),
         // Text as SQL Server converts it to a number: blanks around allowed,

@@ -388,7 +388,6 @@ void KeyCharMaps(QString* from, QString* to)
 {
     from->clear();
     to->clear();
-    for (char16_t c = u'a'; c <= u'z'; ++c) { *from += QChar(c); *to += QChar(char16_t(c - 32)); }
     for (char16_t c = 0x3041; c <= 0x3096; ++c) { *from += QChar(c); *to += QChar(char16_t(c + 0x60)); }
     for (char16_t c = 0x309D; c <= 0x309E; ++c) { *from += QChar(c); *to += QChar(char16_t(c + 0x60)); }
 }
