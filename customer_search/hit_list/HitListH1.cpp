@@ -401,8 +401,9 @@ const QRegularExpression& goodsCondition()
 
 // The conditions of a goods-name list on its customers (from its WHERE on,
 // the goods name left out) and the goods-name condition alone; false where
-// the list joins a hearing aid's rows (a customer with two would bring a
-// pair twice) or its text is not of that shape.
+// the list joins a hearing aid's rows (its conditions need that join, which
+// would bring a customer with two hearing aids' pairs twice) or its text is
+// not of that shape.
 bool splitGoods(const QString& listSql, QString& customers, QString& goodsName)
 {
     if (listSql.contains(QLatin1String("CHOCHOBS"))) return false;
