@@ -143,6 +143,13 @@ const char* const kFixture[] = {
     // capitals.
     "INSERT INTO CF_FORM VALUES (19, N'がらすcase')",
     "INSERT INTO CF_FORM VALUES (20, N'ガラスＣＡＳＥ')",
+    // Hiragana between kanji and ASCII, in NFKC and not; a mark joining the
+    // last hiragana.
+    "INSERT INTO CF_FORM VALUES (21, N'補聴器 耳かけ 12345')",
+    "INSERT INTO CF_FORM VALUES (22, N'補聴器 耳カケ 12345')",
+    "INSERT INTO CF_FORM VALUES (23, N'補聴器　耳ｶｹ　１２３４５')",
+    "INSERT INTO CF_FORM VALUES (24, N'か\u309Az')",
+    "INSERT INTO CF_FORM VALUES (25, N'カ\u309AＺ')",
 };
 
 // The rows, or that the statement failed.
@@ -298,9 +305,10 @@ void tst_Conformance::statements_data()
     QTest::newRow("equality: one text in each of its forms")
         << "SELECT A.K, B.K FROM CF_FORM A JOIN CF_FORM B ON A.TX = B.TX AND A.K < B.K ORDER BY A.K, B.K"
         << "1\t2\n1\t3\n1\t4\n2\t3\n2\t4\n3\t4\n5\t6\n5\t7\n6\t7\n8\t9\n10\t11\n10\t12\n11\t12\n13\t14\n"
-           "15\t16\n15\t17\n16\t17\n19\t20";
+           "15\t16\n15\t17\n16\t17\n19\t20\n21\t22\n21\t23\n22\t23\n24\t25";
     QTest::newRow("like: a part of a text in each of its forms")
-        << "SELECT K FROM CF_FORM WHERE TX LIKE N'%らｽ%' OR TX LIKE N'%子 ケ%'" << "1\n2\n3\n4\n8\n9\n10\n11\n12\n19\n20";
+        << "SELECT K FROM CF_FORM WHERE TX LIKE N'%らｽ%' OR TX LIKE N'%子 ケ%' OR TX LIKE N'%ケ 1%'"
+        << "1\n2\n3\n4\n8\n9\n10\n11\n12\n19\n20\n21\n22\n23";
     QTest::newRow("like: underscore and class") << "SELECT ITEM_CD FROM CF_ITEM WHERE ITEM_CD LIKE '0_2' OR ITEM_CD LIKE '[x]%'"
                                                 << "002\n012";
     QTest::newRow("equality ignores width, case and trailing blanks")

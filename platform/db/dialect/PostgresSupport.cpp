@@ -19,6 +19,13 @@ QStringList PostgresSupport()
         if (Common::SjisWidth(QChar(c)) == 1) oneByte += QChar(c);
     for (char32_t c = 0xE000; c <= 0xFFFF; ++c)
         if (Common::SjisWidth(QChar(char16_t(c))) == 1) oneByte += QChar(char16_t(c));
+    // The characters that are, or that NFKC spells as, hiragana: the
+    // letters and iteration marks, the digraph yori and the square hoka
+    // (U+1F200). Not the voiced sound marks (U+3099 to U+309C), which join
+    // the character before them and stay what they are.
+    const QString kana = QStringLiteral("%1-%2%3-%4").arg(QChar(0x3041), QChar(0x3096), QChar(0x309D), QChar(0x309F)) +
+                         QString::fromUcs4(U"\U0001F200", 1);
+    for (const QChar c : from) Q_ASSERT((c >= QChar(0x3041) && c <= QChar(0x3096)) || (c >= QChar(0x309D) && c <= QChar(0x309F)));
     // The text in NFKC, normalised only when it is not already.
     const QString nfkc = QStringLiteral("CASE WHEN $1 IS NFKC NORMALIZED THEN $1 ELSE normalize($1, NFKC) END");
     return {
@@ -31,12 +38,18 @@ QStringList PostgresSupport()
         // not normalised again: asking is a third of the cost of doing.
         // translate() looks each character up along its whole list, the
         // most of the key's time; only a text that can hold hiragana after
-        // NFKC (one holding a character of the hiragana block, or U+1F200,
-        // the one other character NFKC spells in hiragana) takes it, and
-        // its list holds the hiragana alone: every text gets its a-z from
-        // upper() under "C", which maps a-z and nothing else (a list that
-        // held a-z too made a name with hiragana cost a fifth more). The
-        // same key either way, so that the indexes made with the former
+        // NFKC (one holding a character of `kana`) takes it, and its list
+        // holds the hiragana alone: every text gets its a-z from upper()
+        // under "C", which maps a-z and nothing else (a list that held a-z
+        // too made a name with hiragana cost a fifth more). A text in NFKC
+        // gives translate() only its piece from the first hiragana to the
+        // last character beyond ASCII: the kanji before it and the ASCII
+        // after it (a goods name's number) would each be looked up along
+        // the whole list for nothing, and were two thirds of the key of
+        // "補聴器 耳かけ 12345". Such a text splits there in pieces that are
+        // each in NFKC (no character joins a hiragana before it, and the
+        // marks that join the one before are left in the middle piece).
+        // The same key either way, so that the indexes made with the former
         // definitions stay right. Not STRICT, so that
         // the server can write the body into the statement (a Null gives
         // Null all the same); the blank that rtrim() takes off is written
@@ -58,10 +71,14 @@ QStringList PostgresSupport()
                        "LANGUAGE sql IMMUTABLE PARALLEL SAFE AS "
                        "$f$ SELECT rtrim(CASE WHEN octet_length($1) < 0 THEN shop_key_cost($1) "
                        "WHEN octet_length($1) = char_length($1) THEN upper($1 COLLATE \"C\") "
-                       "WHEN ($1 COLLATE \"C\") ~ '[%3-%4%5]' "
-                       "THEN translate(upper(%6 COLLATE \"C\"), '%1', '%2') ELSE upper(%6 COLLATE \"C\") END, "
+                       "WHEN ($1 COLLATE \"C\") ~ '[%3]' THEN CASE WHEN $1 IS NFKC NORMALIZED "
+                       "THEN upper(substring($1 COLLATE \"C\" from '^[^%3]*')) "
+                       "|| translate(upper(substring($1 COLLATE \"C\" from '[%3](?:.*[^ -~])?')), '%1', '%2') "
+                       "|| upper(substring($1 COLLATE \"C\" from '[ -~]*$')) "
+                       "ELSE translate(upper(normalize($1, NFKC) COLLATE \"C\"), '%1', '%2') END "
+                       "ELSE upper(%4 COLLATE \"C\") END, "
                        "' ' || left($1, 0)) $f$")
-            .arg(from, to, QString(QChar(0x3041)), QString(QChar(0x309F)), QString::fromUcs4(U"\U0001F200", 1), nfkc),
+            .arg(from, to, kana, nfkc),
         // Text as SQL Server converts it to a number: blanks around allowed,
         // empty text is 0, anything else fails.
         QStringLiteral("CREATE OR REPLACE FUNCTION shop_num(text) RETURNS numeric "
