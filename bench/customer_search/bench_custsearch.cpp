@@ -356,6 +356,15 @@ struct Outcome {
     int rows = 0;
 };
 
+// The values a search was given, for the split figures.
+QString shown(const HitListLib::SearchState& st)
+{
+    QStringList v;
+    for (const QString& x : {st.KanaMei, st.KanjMei, st.GdsNm, st.TelKey, st.HochoNo})
+        if (!x.isEmpty()) v << x;
+    return v.join(u'/');
+}
+
 // What the search does on the screen: the count, then the first rows.
 Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
 {
@@ -372,7 +381,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const double counted = timed([&] { o.count = long(cn.Query(HitListLib::CountStatement(sql, cn.engine())).Fields(0).Value().toLongLong()); });
     const bool split = qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT");
     if (o.count <= 0 || o.count >= kLimit) {
-        if (split) std::printf("    count %.1f ms (%ld matches, counted only)\n", counted, o.count);
+        if (split) std::printf("    count %.1f ms (%ld matches, counted only) %s\n", counted, o.count, qPrintable(shown(st)));
         return o;
     }
     const double listed = timed([&] {
@@ -383,7 +392,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
             for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
     });
     if (split)
-        std::printf("    count %.1f ms, first rows %.1f ms (%ld matches)\n", counted, listed, o.count);
+        std::printf("    count %.1f ms, first rows %.1f ms (%ld matches) %s\n", counted, listed, o.count, qPrintable(shown(st)));
     return o;
 }
 
