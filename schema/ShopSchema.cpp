@@ -73,15 +73,20 @@ QList<QPair<QString, QString>> searchWithinOf(const QString& text) {
     return directiveLines(text, directive);
 }
 
-QList<QPair<QString, QStringList>> countedByOf(const QString& text) {
+QList<ScriptFile::CountIndex> countedByOf(const QString& text) {
     static const QRegularExpression directive(QStringLiteral(R"(^--\s*@counted-by\s+([A-Za-z0-9_]+)\s+(\S.*?)\s*$)"),
                                               QRegularExpression::MultilineOption);
-    QList<QPair<QString, QStringList>> out;
-    for (const auto& [index, rest] : directiveLines(text, directive)) {
-        QStringList columns;
-        for (const QString& c : rest.split(u','))
-            if (!c.trimmed().isEmpty()) columns << c.trimmed();
-        out.append({index, columns});
+    static const QRegularExpression version(QStringLiteral(R"(\s*\(version\s+(\d+)\)$)"));
+    QList<ScriptFile::CountIndex> out;
+    for (auto [index, rest] : directiveLines(text, directive)) {
+        ScriptFile::CountIndex c{index, {}};
+        if (const auto v = version.match(rest); v.hasMatch()) {
+            c.version = v.captured(1).toInt();
+            rest.truncate(v.capturedStart(0));
+        }
+        for (const QString& column : rest.split(u','))
+            if (!column.trimmed().isEmpty()) c.columns << column.trimmed();
+        out.append(c);
     }
     return out;
 }
@@ -440,30 +445,24 @@ QString countIndexStatement(const ScriptFile& table, const QString& index, const
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(index, table.object, terms.join(QLatin1String(", ")));
 }
 
-// The version that added a count index: 10, unless listed here.
-int countIndexVersion(const QString& index) {
-    static const QHash<QString, int> later{{QStringLiteral("IX_CBASE_LIVE_KEY"), 13}};
-    return later.value(index.toUpper(), 10);
-}
-
 // Made with the table, and for the tables of a database of a version
 // before the one that added them.
 void addCountIndexes(Ado::Connection& cn, Report& report) {
     if (cn.engine() != Ado::Engine::PostgreSQL) return;
     for (const ScriptFile& t : Tables()) {
         const bool created = report.tablesCreated.contains(t.object, Qt::CaseInsensitive);
-        QList<QPair<QString, QStringList>> wanted;
+        QList<ScriptFile::CountIndex> wanted;
         for (const auto& c : t.countedBy)
-            if (created || report.versionBefore < countIndexVersion(c.first)) wanted << c;
+            if (created || report.versionBefore < c.version) wanted << c;
         if (wanted.isEmpty()) continue;
         inTransaction(cn, [&] {
-            for (const auto& [index, columns] : wanted) {
-                cn.ExecuteNative(QStringLiteral("DROP INDEX IF EXISTS %1").arg(index));
-                cn.ExecuteNative(countIndexStatement(t, index, columns));
+            for (const auto& c : wanted) {
+                cn.ExecuteNative(QStringLiteral("DROP INDEX IF EXISTS %1").arg(c.index));
+                cn.ExecuteNative(countIndexStatement(t, c.index, c.columns));
             }
         });
         if (!created)
-            for (const auto& [index, columns] : wanted) report.indexesAdded.append(t.object + '.' + index);
+            for (const auto& c : wanted) report.indexesAdded.append(t.object + '.' + c.index);
     }
 }
 

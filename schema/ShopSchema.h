@@ -56,9 +56,15 @@ struct ScriptFile {
     // expression as the statements write it.
     QList<QPair<QString, QString>> searchWithin;
     // Columns whose matching rows PostgreSQL counts from a narrow index of
-    // their own, named by "-- @counted-by INDEX COLUMN, COLUMN..." lines:
-    // the index's name and its columns.
-    QList<QPair<QString, QStringList>> countedBy;
+    // their own, named by "-- @counted-by INDEX COLUMN, COLUMN... [(version
+    // N)]" lines: the index's name, its columns and the schema version that
+    // added it (10 unless the line gives one).
+    struct CountIndex {
+        QString index;
+        QStringList columns;
+        int version = 10;
+    };
+    QList<CountIndex> countedBy;
 };
 
 // The name of the index that PostgreSQL reads a table's primary key from

@@ -201,5 +201,5 @@ CREATE INDEX IX_CBASE_KARUTE_NO ON CBASE (CUBS_KARUTE_NO);
 -- @counted-by IX_CBASE_CUSTOM_MEI_LIVE CUBS_CUSTOM_MEI, CUBS_DATA_FLG
 -- The customer search counts the customers of a goods name's purchase lines,
 -- found by their keys, that are not deleted: PostgreSQL reads the deleted
--- mark beside the key from an index of their own (version 13).
--- @counted-by IX_CBASE_LIVE_KEY CUBS_UNIQUE_KEY, CUBS_DATA_FLG
+-- mark beside the key from an index of their own.
+-- @counted-by IX_CBASE_LIVE_KEY CUBS_UNIQUE_KEY, CUBS_DATA_FLG (version 13)
