@@ -357,7 +357,7 @@ struct Outcome {
 };
 
 // The values a search was given, for the split figures.
-QString shown(const HitListLib::SearchState& st)
+QString valuesOf(const HitListLib::SearchState& st)
 {
     QStringList v;
     for (const QString& x : {st.KanaMei, st.KanjMei, st.GdsNm, st.TelKey, st.HochoNo})
@@ -381,7 +381,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
     const double counted = timed([&] { o.count = long(cn.Query(HitListLib::CountStatement(sql, cn.engine())).Fields(0).Value().toLongLong()); });
     const bool split = qEnvironmentVariableIsSet("BENCH_CUSTSEARCH_SPLIT");
     if (o.count <= 0 || o.count >= kLimit) {
-        if (split) std::printf("    count %.1f ms (%ld matches, counted only) %s\n", counted, o.count, qPrintable(shown(st)));
+        if (split) std::printf("    count %.1f ms (%ld matches, counted only) %s\n", counted, o.count, qPrintable(valuesOf(st)));
         return o;
     }
     const double listed = timed([&] {
@@ -392,7 +392,7 @@ Outcome layerSearch(Ado::Connection& cn, const Criterion& k, const Customer& c)
             for (int f = 0; f < rs.FieldCount(); ++f) rs.ValueAt(f);
     });
     if (split)
-        std::printf("    count %.1f ms, first rows %.1f ms (%ld matches) %s\n", counted, listed, o.count, qPrintable(shown(st)));
+        std::printf("    count %.1f ms, first rows %.1f ms (%ld matches) %s\n", counted, listed, o.count, qPrintable(valuesOf(st)));
     return o;
 }
 

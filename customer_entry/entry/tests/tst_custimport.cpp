@@ -1453,15 +1453,14 @@ private slots:
         QCOMPARE(form->pictureTag(), tag);
         auto& c = *entry.Module().puob_CustStore;
         FormDriver f(form);
-        const auto openGlasses = [&] { return openGlassesHistory(f); };
         // Leaving the history drops the examination of the slip taken.
-        QWidget* f6 = openGlasses();
+        QWidget* f6 = openGlassesHistory(f);
         QVERIFY(f6);
         msgs.QueueAnswer(6);  // Yes
         FormDriver(f6).fkey(12);
         f.settle();
         QCOMPARE(c.GLASS()->Count(), 0);
-        f6 = openGlasses();
+        f6 = openGlassesHistory(f);
         QVERIFY(f6);
         FormDriver(f6).fkey(1);
         f.settle();
@@ -1498,22 +1497,21 @@ private slots:
         QCOMPARE(c.JPEG_PATH(), tag);
         QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
         FormDriver f(form);
-        const auto openGlasses = [&] { return openGlassesHistory(f); };
         // The slip's examination dropped; the first examination made again
         // (as the history hands over to another tab) takes the face
         // picture, which is the customer's.
-        QWidget* f6 = openGlasses();
+        QWidget* f6 = openGlassesHistory(f);
         QVERIFY(f6);
         msgs.QueueAnswer(6);  // Yes: leave
         FormDriver(f6).fkey(12);
         f.settle();
-        f6 = openGlasses();
+        f6 = openGlassesHistory(f);
         QVERIFY(f6);
         FormDriver(f6).key(Qt::Key_PageDown);
         FormDriver(f6).key(Qt::Key_Left);
         f.settle();
         QCOMPARE(c.GLASS()->Count(), 1);
-        f6 = openGlasses();
+        f6 = openGlassesHistory(f);
         QVERIFY(f6);
         FormDriver g(f6);
         QCOMPARE(c.GLASS()->Item(1)->YOBI3(), tag);
