@@ -247,8 +247,10 @@ void ReceptionC1::PrsSetCustomer(const QString& shop)
     f.txtKeitai->setText(reader.CARRY_TEL());
     if (Common::Trim(reader.CONNECT_TEL()).size() > 3) {
         f.cmbCntCls->setVisible(true);
+        // Class 0 (none stored) selects no entry, so the item's default
+        // gives way and the reception keeps the customer's "none".
         const int kbn = reader.CONNECT_KBN().toInt();
-        if (kbn >= 1 && kbn <= f.cmbCntCls->count())
+        if (kbn >= 0 && kbn <= f.cmbCntCls->count())
             f.cmbCntCls->setCurrentIndex(kbn - 1);
         f.txtCntRmks->setText(reader.CONNECT_CMT());
     }

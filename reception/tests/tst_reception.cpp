@@ -1055,21 +1055,32 @@ void tst_Reception::contactClassOfTheItemDefault_data()
 {
     QTest::addColumn<QString>("engine");
     QTest::addColumn<int>("defaultCode");  // 0: the item names none
+    QTest::addColumn<int>("customerKbn");  // -1: a visitor, not a registered customer
     QTest::addColumn<int>("index");
+    QTest::addColumn<int>("stored");
     for (const QString& e : ShopTest::engines()) {
-        QTest::newRow(qPrintable(e + ":default 2")) << e << 2 << 1;
-        QTest::newRow(qPrintable(e + ":no default")) << e << 0 << -1;
+        QTest::newRow(qPrintable(e + ":default 2")) << e << 2 << -1 << 1 << 2;
+        QTest::newRow(qPrintable(e + ":no default")) << e << 0 << -1 << -1 << 0;
+        QTest::newRow(qPrintable(e + ":customer kbn 0, default 2")) << e << 2 << 0 << -1 << 0;
+        QTest::newRow(qPrintable(e + ":customer kbn 3, default 2")) << e << 2 << 3 << 2 << 3;
+        QTest::newRow(qPrintable(e + ":customer kbn 4, default 2")) << e << 2 << 4 << 1 << 2;
     }
 }
 
 // The contact classes come from free item 5 with the program's own parts:
 // its default code is selected, else no entry; a reservation with a
 // contact phone saved without a look at the list stores that code, or 0.
+// A registered customer's own class takes its place, its "none" (0)
+// included; a class past the list leaves the default.
 void tst_Reception::contactClassOfTheItemDefault()
 {
     SHOP_TEST_DB(db);
     QFETCH(int, defaultCode);
+    QFETCH(int, customerKbn);
     QFETCH(int, index);
+    QFETCH(int, stored);
+    if (customerKbn >= 0)
+        db->reset(true);
     ShopTest::TestSettings settings(db->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
     Ado::Connection& cn = db->connection();
@@ -1087,22 +1098,27 @@ void tst_Reception::contactClassOfTheItemDefault()
     Fixture fx;
     ReceptionParts parts = fx.parts();
     parts.contactClasses = DefaultParts().contactClasses;
+    if (customerKbn >= 0)
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CONNECT_TEL = '03-5555-6666', CUBS_CONNECT_KBN = ") +
+                   Ado::Sql::Integer(customerKbn) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 900001"));
     ReceptionC1 c(parts);
-    ReceptionF1* f = show(c, 1, 0);
+    ReceptionF1* f = customerKbn >= 0 ? show(c, 1, 1, 900001) : show(c, 1, 0);
     QVERIFY(f);
     FormDriver d(f);
     d.settle();
     QCOMPARE(f->cmbCntCls->count(), 3);
     QCOMPARE(f->cmbCntCls->currentIndex(), index);
-    f->txtName->setText(QStringLiteral("山田　花子"));
-    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
-    typeInto(d, QStringLiteral("txtCntTel"), QStringLiteral("03-5555-6666"));
-    d.enter();
-    QVERIFY(d.hasFocus(QStringLiteral("cmbCntCls")));
+    if (customerKbn < 0) {
+        f->txtName->setText(QStringLiteral("山田　花子"));
+        f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        typeInto(d, QStringLiteral("txtCntTel"), QStringLiteral("03-5555-6666"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("cmbCntCls")));
+    }
     d.fkey(1);
     QCOMPARE(msgs.Codes(), QStringList());
     QCOMPARE(rows(cn, QStringLiteral("SELECT RC_CONNECT_TEL, RC_CONNECT_CLS FROM URECEPT")),
-             QStringList{QStringLiteral("03-5555-6666|%1").arg(defaultCode)});
+             QStringList{QStringLiteral("03-5555-6666|%1").arg(stored)});
 }
 
 void tst_Reception::customerVisitPrintedDirectly()
