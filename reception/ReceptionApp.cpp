@@ -2,7 +2,8 @@
 // program opens it.
 //   ReceptionApp MENU              a new visitor
 //   ReceptionApp MENU KEY          the registered customer with unique key KEY
-//   ReceptionApp 4 NUMBER          the reservation NUMBER becomes a visit
+//   ReceptionApp 4 NUMBER          the reservation NUMBER becomes a visit,
+//                                  its customer's (if it has one)
 // MENU: 1 reservation, 2 visit, 4 reservation becoming a visit, 5 visit.
 // The program ends when the screen closes (exit status 0), or at once when
 // the arguments are wrong (2) or the screen cannot open (1).
@@ -42,6 +43,9 @@ int main(int argc, char** argv)
         if (menu == 4) {
             mode = ReceptionLib::modeToVisit;
             inqNo = given;
+            // The visit is the reservation's customer's, as a calling
+            // program that knows the reservation hands it over.
+            unique = ReceptionLib::CustomerOfReception(inqNo);
         } else {
             mode = ReceptionLib::modeCustomer;
             unique = given.toDouble(&ok);

@@ -12,6 +12,8 @@
 #include "InputFieldU3.h"
 #include "MousePointer.h"
 #include "NumericText.h"
+#include "OwnConnection.h"
+#include "Settings.h"
 #include "SysCommon.h"
 #include "Trim.h"
 
@@ -39,6 +41,17 @@ QString dateText(const QVariant& v)
 }
 
 } // namespace
+
+double CustomerOfReception(const QString& stInqno)
+{
+    try {
+        std::unique_ptr<Ado::Connection> cn = Runtime::NewConnection();
+        cn->Open(Platform::Settings::Common(QStringLiteral("DBPARMC")));
+        return ReceptionRecords::ReadCustomerOf(*cn, stInqno).toDouble();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 ReceptionC1::ReceptionC1(ReceptionParts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts)) {}
 

@@ -50,4 +50,10 @@ private:
     std::unique_ptr<ReceptionF1> m_form;
 };
 
+// The customer of the reception stInqno, as a calling program passes it
+// as doUnique when that reservation becomes a visit: 0 when no row holds
+// the number or the row names no customer, and when the shop database
+// cannot be read (Show then reports the connection).
+double CustomerOfReception(const QString& stInqno);
+
 } // namespace ReceptionLib

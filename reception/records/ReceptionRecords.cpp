@@ -70,6 +70,16 @@ std::optional<ReceptionRecord> ReadReception(Ado::Connection& cn, const QString&
     return r;
 }
 
+Common::CustomerKey ReadCustomerOf(Ado::Connection& cn, const QString& inqNo)
+{
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT RC_CM_UNIQUE FROM URECEPT WHERE RC_INQ_NO = ") +
+                                 Ado::Sql::Text(inqNo));
+    if (rs.Eof())
+        return {};
+    const Common::CustomerKey key = Common::CustomerKey::fromVariant(rs.Fields(0).Value());
+    return key.value() == 0 ? Common::CustomerKey() : key;
+}
+
 std::optional<int> ReadProcKbn(Ado::Connection& cn, const QString& inqNo)
 {
     Ado::Recordset rs = cn.Query(QStringLiteral("SELECT RC_PROC_KBN FROM URECEPT WHERE RC_INQ_NO = ") +

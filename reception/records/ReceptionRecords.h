@@ -6,6 +6,8 @@
 
 #include "ReceptionRows.h"
 
+#include "Keys.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -43,6 +45,9 @@ QString NextReservationNo(Ado::Connection& cn);
 
 // The reception of a number; none when no row holds it.
 std::optional<ReceptionRecord> ReadReception(Ado::Connection& cn, const QString& inqNo);
+// The customer a reception was made for (RC_CM_UNIQUE); no key when no row
+// holds the number or the row names no customer.
+Common::CustomerKey ReadCustomerOf(Ado::Connection& cn, const QString& inqNo);
 // The processing kind (RC_PROC_KBN) of a reception; none when no row holds it.
 std::optional<int> ReadProcKbn(Ado::Connection& cn, const QString& inqNo);
 

@@ -349,6 +349,8 @@ private slots:
     void changePreviewShowsSavedRow();
     void reservationBecomesVisit_data();
     void reservationBecomesVisit();
+    void customersReservationBecomesTheirVisit_data();
+    void customersReservationBecomesTheirVisit();
     void keyNineWritesTwoVisits_data() { ShopTest::addEngineRows(); }
     void keyNineWritesTwoVisits();
     void keyNineOnReservationBecomingVisit_data() { ShopTest::addEngineRows(); }
@@ -1329,6 +1331,69 @@ void tst_Reception::reservationBecomesVisit()
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG, RC_PROC_KBN, RC_RSV_DT, RC_COME_DATE, "
                                                    "RC_RECEPT_CLARK FROM URECEPT")),
              QStringList{QStringLiteral("1000000000002|2|1|2026/12/20|") + today() + QStringLiteral("|0000001")});
+}
+
+void tst_Reception::customersReservationBecomesTheirVisit_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" 01 saved"))) << e << 1;
+        QTest::newRow(qPrintable(e + QStringLiteral(" 07 printed"))) << e << 7;
+    }
+}
+
+// A customer's reservation opened as the program opens it from its number
+// ("ReceptionApp 4 NUMBER"): the visit is that customer's, saved and
+// printed with the customer's key.
+void tst_Reception::customersReservationBecomesTheirVisit()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, key);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    PdfPrinting printing;
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    parts.visitSlip = DefaultParts().visitSlip;  // the real service, which refuses a customer slip without a key
+    QString reserved;
+    {
+        ReceptionC1 c(parts);
+        ReceptionF1* f = show(c, 1, 1, 900008);
+        QVERIFY(f);
+        FormDriver d(f);
+        d.settle();
+        d.fkey(1);
+        QCOMPARE(msgs.Codes(), QStringList());
+        const QStringList saved = rows(db->connection(), QStringLiteral("SELECT RC_INQ_NO, RC_CM_UNIQUE, RC_RSV_FLG "
+                                                                        "FROM URECEPT"));
+        QCOMPARE(saved.size(), 1);
+        reserved = saved[0].section(QLatin1Char('|'), 0, 0);
+        QCOMPARE(saved[0], reserved + QStringLiteral("|900008|1"));
+    }
+    QCOMPARE(CustomerOfReception(reserved), 900008.0);
+    QCOMPARE(CustomerOfReception(QStringLiteral("999")), 0.0);  // no such reception
+
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, 4, 4, CustomerOfReception(reserved), reserved);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QCOMPARE(f->txtName->text(), QStringLiteral("高橋　美樹"));
+    f->txtTanto->setFocus();
+    d.type(QStringLiteral("0001"));
+    d.enter();
+    msgs.SetDefaultAnswer(Platform::vbOK);
+    d.fkey(key);
+    // Key 1 asks before it saves a visit; the print keys do not.
+    QCOMPARE(msgs.Codes(), key == 1 ? QStringList{QStringLiteral("31206")} : QStringList());
+    QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG FROM URECEPT")),
+             QStringList{QStringLiteral("900008|000000900008|2")});
+    QCOMPARE(printing.files().size(), key == 7 ? 1 : 0);
 }
 
 void tst_Reception::keyNineWritesTwoVisits()
