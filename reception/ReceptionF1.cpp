@@ -911,7 +911,8 @@ int ReceptionF1::PrfExec(int key)
             }
         } else if (m.inMode == modeToVisit) {
             if (master->Numbering(1) != 0 || master->InqNo().isEmpty()) {
-                msg(QStringLiteral("11015"));
+                // As a failed write: the database's cause with the code.
+                m_sys.DBERRDSP(QStringLiteral("11015"), cn.errors(), {}, QString::fromLatin1(kSource));
                 return rollback();
             }
             const QString newNo = master->InqNo();

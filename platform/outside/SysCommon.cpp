@@ -53,10 +53,14 @@ int SysCommonC1::DBERRDSP(const QVariant& code, const Ado::Errors& errors, const
     QString text = e.text;
     QStringList details;
     if (!source.isEmpty()) details << QStringLiteral("発生場所：") + source;
-    if (m_errNumber != 0 || !m_errDescription.isEmpty())
+    const bool errObject = m_errNumber != 0 || !m_errDescription.isEmpty();
+    if (errObject)
         details << QStringLiteral("エラー：%1 : %2").arg(m_errNumber).arg(m_errDescription);
-    for (const Ado::Error& err : errors)
+    for (const Ado::Error& err : errors) {
+        // The error object is mostly the collection's own failure: its cause is said once.
+        if (errObject && err.Number == m_errNumber && err.Description == m_errDescription) continue;
         details << QStringLiteral("%1 : %2").arg(err.Number).arg(err.Description);
+    }
     if (!details.isEmpty()) text += QStringLiteral("\n\n") + details.join(QLatin1Char('\n'));
     // Support staff read database errors from the log as well.
     qWarning().noquote() << "DBERRDSP" << e.code << source << details.join(QStringLiteral(" / "));

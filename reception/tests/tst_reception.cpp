@@ -351,6 +351,8 @@ private slots:
     void reservationBecomesVisit();
     void customersReservationBecomesTheirVisit_data();
     void customersReservationBecomesTheirVisit();
+    void lostSessionSaysItsCauseOnce_data();
+    void lostSessionSaysItsCauseOnce();
     void keyNineWritesTwoVisits_data() { ShopTest::addEngineRows(); }
     void keyNineWritesTwoVisits();
     void keyNineOnReservationBecomingVisit_data() { ShopTest::addEngineRows(); }
@@ -1394,6 +1396,124 @@ void tst_Reception::customersReservationBecomesTheirVisit()
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG FROM URECEPT")),
              QStringList{QStringLiteral("900008|000000900008|2")});
     QCOMPARE(printing.files().size(), key == 7 ? 1 : 0);
+}
+
+// The server ends the session in the middle of a save (PostgreSQL; a
+// SQLite file has no session to lose): one box, which says the cause once,
+// with the save's message code where the step has one; nothing is kept and
+// the screen stays.
+void tst_Reception::lostSessionSaysItsCauseOnce_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("where");  // the step during which the session ends
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");  // the box's title, or the source of a coded box
+    QTest::newRow("visit: its number") << 2 << 0 << 7 << "numbering" << "11015" << "Reception";
+    QTest::newRow("reservation becoming a visit: its number") << 4 << 4 << 7 << "numbering" << "11015" << "Reception";
+    QTest::newRow("change: its update") << 2 << 2 << 7 << "reader" << "11015" << "Reception";
+    QTest::newRow("reservation: its number") << 1 << 0 << 1 << "reader" << "11001" << "ReceptionC2.pufGetMaxP1InqNo";
+    QTest::newRow("visit: its commit") << 2 << 0 << 7 << "print" << "" << "ReceptionF1.PrfExec";
+}
+
+namespace {
+
+// Ends the server session of a connection, as a server restarted in the
+// middle of a save does, and waits until it is gone.
+void endSession(Ado::Connection& cn, Ado::Connection& admin)
+{
+    const QString pid = rows(cn, QStringLiteral("SELECT pg_backend_pid()")).value(0);
+    rows(admin, QStringLiteral("SELECT pg_terminate_backend(") + pid + QStringLiteral(")"));
+    const QString left = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ") + pid;
+    for (int i = 0; i < 250 && rows(admin, left) != QStringList{QStringLiteral("0")}; ++i)
+        QTest::qWait(20);
+}
+
+// The reception counter whose session ends when a number is asked of it.
+class SessionEndingMaster : public CounterReceptMaster {
+public:
+    SessionEndingMaster(const QString& shop, Ado::Connection& admin) : CounterReceptMaster(shop), m_admin(admin) {}
+    void setDBConnection(Ado::Connection* cn) override
+    {
+        m_cn = cn;
+        CounterReceptMaster::setDBConnection(cn);
+    }
+    int Numbering(int kind) override
+    {
+        if (kind == 1)
+            endSession(*m_cn, m_admin);
+        return CounterReceptMaster::Numbering(kind);
+    }
+
+private:
+    Ado::Connection& m_admin;
+    Ado::Connection* m_cn = nullptr;
+};
+
+// A reader of the slip's kind whose session ends as the save hands it the
+// connection, the transaction just begun.
+class SessionEndingReader : public CustInfoReader {
+public:
+    explicit SessionEndingReader(Ado::Connection& admin) : m_admin(admin) {}
+    void setDBConnection(Ado::Connection* cn) override
+    {
+        if (cn)
+            endSession(*cn, m_admin);
+    }
+    int ReadByInqNo(const QString&) override { return 0; }
+    int SyoriKbn() const override { return 1; }
+
+private:
+    Ado::Connection& m_admin;
+};
+
+} // namespace
+
+void tst_Reception::lostSessionSaysItsCauseOnce()
+{
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(QString, where);
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("pg"), true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    Ado::Connection& admin = db->connection();
+    if (where == QLatin1String("reader"))
+        parts.custInfoReader = [&admin] { return std::make_unique<SessionEndingReader>(admin); };
+    else if (where == QLatin1String("numbering"))
+        parts.receptMaster = [&admin](const QString& shop) { return std::make_unique<SessionEndingMaster>(shop, admin); };
+    storeRow(admin, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, menu, mode, 0, mode >= 2 ? QStringLiteral("25") : QString());
+    QVERIFY(f);
+    f->setRetryWait(1);
+    FormDriver d(f);
+    d.settle();
+    if (where == QLatin1String("print"))
+        fx.slip->during = [&] { endSession(*c.module().cn, admin); };
+    if (mode == 0) {
+        d.type(QStringLiteral("山田　花子"));
+        d.enter();
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        d.enter();
+    }
+    d.fkey(key);
+    QCOMPARE(msgs.Count(), 1);
+    const Platform::MessageRequest& box = msgs.Last();
+    QCOMPARE(box.code, code);
+    QCOMPARE(code.isEmpty() ? box.title : box.source, title);
+    QCOMPARE(box.text.count(QStringLiteral("接続が切れました")), 1);
+    QCOMPARE(rows(admin, QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG FROM URECEPT")), QStringList{QStringLiteral("25|1")});
+    QVERIFY(c.form() && c.form()->isVisible());
 }
 
 void tst_Reception::keyNineWritesTwoVisits()
