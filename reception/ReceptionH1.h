@@ -6,6 +6,7 @@
 // the entry class and handed to the screen.
 
 #include "Ado.h"
+#include "ComError.h"
 
 #include <QString>
 
@@ -64,6 +65,20 @@ class ReceptMaster;
 QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysCommonC1& sys,
                         const std::function<void(const QString& no)>& insert,
                         const std::function<void()>& wait);
+
+// Creates an outside component by its programmatic name. A failure is
+// raised again with its number, the source "CreateObject Function" and the
+// name before the description, for the caller's own box.
+template <class Create>
+auto CreateObject(const QString& progId, Create create) -> decltype(create())
+{
+    try {
+        return create();
+    } catch (const Platform::ComError& e) {
+        throw Platform::ComError(e.Number(), progId + QLatin1Char('\n') + e.Description(),
+                                 QStringLiteral("CreateObject Function"));
+    }
+}
 
 // The box of an unexpected error: "<number>:<source>\n<description>",
 // OK only, titled "<object>.<procedure>".

@@ -1,4 +1,5 @@
 #include "ReceptionParts.h"
+#include "ReceptionH1.h"
 
 #include "MasterLibFreeDef.h"
 
@@ -174,7 +175,9 @@ ReceptionParts DefaultParts()
     };
     p.familyTotals = [](Ado::Connection* cn, double unique) {
         Outside::RegisterDiopside();
-        const auto family = Outside::Factory::Create<Outside::DiopsideC1>(Outside::kDiopsideC1);
+        const auto family = CreateObject(Outside::kDiopsideC1, [] {
+            return Outside::Factory::Create<Outside::DiopsideC1>(Outside::kDiopsideC1);
+        });
         family->DBCon = cn;
         family->UniqueKey = Common::CustomerKey::fromDouble(unique);
         family->GetFamilyAMT();  // the reception does not use the answer

@@ -16,6 +16,7 @@
 #include "ReceptionRows.h"
 
 #include "Ado.h"
+#include "Diopside.h"
 #include "Factory.h"
 #include "FormDriver.h"
 #include "InputFieldU3.h"
@@ -351,6 +352,8 @@ private slots:
     void reservationBecomesVisit();
     void customersReservationBecomesTheirVisit_data();
     void customersReservationBecomesTheirVisit();
+    void boxesOfTheFailingSteps_data();
+    void boxesOfTheFailingSteps();
     void lostSessionSaysItsCauseOnce_data();
     void lostSessionSaysItsCauseOnce();
     void keyNineWritesTwoVisits_data() { ShopTest::addEngineRows(); }
@@ -1396,6 +1399,125 @@ void tst_Reception::customersReservationBecomesTheirVisit()
     QCOMPARE(rows(db->connection(), QStringLiteral("SELECT RC_CM_UNIQUE, RC_CM_NO, RC_RSV_FLG FROM URECEPT")),
              QStringList{QStringLiteral("900008|000000900008|2")});
     QCOMPARE(printing.files().size(), key == 7 ? 1 : 0);
+}
+
+void tst_Reception::boxesOfTheFailingSteps_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");   // the box's title, or the source of a coded box
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* step, const char* code, const char* title) {
+            QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(step)))
+                << e << QString::fromLatin1(step) << QString::fromLatin1(code) << QString::fromLatin1(title);
+        };
+        row("connection", "", "ReceptionH1.PufDBconnect");
+        row("screen", "", "ReceptionC1.Show");
+        row("filling", "10005", "ReceptionC1.PrsFormEdit");
+        row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo");
+        row("insert", "11015", "Reception");
+        row("update", "11015", "Reception");
+        row("save", "", "ReceptionF1.PrfExec");
+        row("key", "", "ReceptionF1.FuncKeyBar_KeyClick");
+    }
+}
+
+namespace {
+
+// Numbers that cannot be looked at ahead.
+class UnreadableMaster : public CounterReceptMaster {
+public:
+    using CounterReceptMaster::CounterReceptMaster;
+    QString Peek() override { throw std::runtime_error("the counter cannot be read"); }
+};
+
+} // namespace
+
+// Every box the reception's failing steps show, one step failing at a time:
+// its message code, and the title of its box or the source of its coded
+// message.
+void tst_Reception::boxesOfTheFailingSteps()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, step);
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    std::optional<Outside::ScopedRegistration<Outside::DiopsideC1>> noFamily;
+    int menu = 2, mode = 0;
+    double unique = 0;
+    QString inq;
+    if (step == QLatin1String("connection")) {
+        settings.remove(QStringLiteral("prtbtn"));
+    } else if (step == QLatin1String("screen")) {
+        parts.visitSlip = []() -> std::unique_ptr<VisitSlip> {
+            throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("VisitSlip"));
+        };
+    } else if (step == QLatin1String("filling")) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        parts.receptMaster = [](const QString& shop) { return std::make_unique<UnreadableMaster>(shop); };
+        menu = mode = 4;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("reservation number")) {
+        storeRow(cn, QStringLiteral("A1"), QStringLiteral("予約　太郎"), 1);
+        menu = 1;
+    } else if (step == QLatin1String("insert")) {
+        storeRow(cn, QStringLiteral("1000000000001"), QStringLiteral("先客　様"), 2);
+        parts.receptMaster = [](const QString&) {
+            return std::make_unique<SequenceMaster>(QStringList(25, QStringLiteral("1000000000001")));
+        };
+    } else if (step == QLatin1String("update")) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 2);
+        mode = 2;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("save")) {
+        fx.slip->during = [] { throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出しが不正です。"), QStringLiteral("VisitSlip")); };
+    } else if (step == QLatin1String("key")) {
+        noFamily.emplace(Outside::kDiopsideC1, []() -> std::shared_ptr<Outside::DiopsideC1> {
+            throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("Factory"));
+        });
+        mode = 1;
+        unique = 900001;
+    }
+    ReceptionC1 c(parts);
+    ReceptionF1* f = show(c, menu, mode, unique, inq);
+    if (f) {
+        f->setRetryWait(1);
+        FormDriver d(f);
+        d.settle();
+        if (mode == 0) {
+            d.type(QStringLiteral("山田　花子"));
+            d.enter();
+            d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+            d.enter();
+        }
+        if (step == QLatin1String("update"))
+            cn.Execute(QStringLiteral("DROP TABLE URECEPT"));
+        // Keys that save without asking first (key 1 asks, but not in the
+        // reservation menu).
+        if (step == QLatin1String("key"))
+            d.fkey(6);
+        else if (step == QLatin1String("reservation number"))
+            d.fkey(1);
+        else if (step != QLatin1String("filling"))
+            d.fkey(7);
+    }
+    QCOMPARE(msgs.Count(), 1);
+    const Platform::MessageRequest& box = msgs.Last();
+    QCOMPARE(box.code, code);
+    QCOMPARE(code.isEmpty() ? box.title : box.source, title);
+    if (step == QLatin1String("key")) {
+        QVERIFY2(box.text.startsWith(QStringLiteral("429:CreateObject Function\nDiopside.DiopsideC1\n")), qPrintable(box.text));
+    }
 }
 
 // The server ends the session in the middle of a save (PostgreSQL; a
