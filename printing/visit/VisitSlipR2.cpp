@@ -211,7 +211,9 @@ void VisitSlipR2::BuildLayout()
         {"Field213", "検眼日", 6975, 2100, 645, 180, AlignLeft},
         {"Field272", " 　　　  年　　月　　日", 7845, 2100, 2025, 180, AlignLeft},
         {"Field214", "紹介者", 6975, 2385, 645, 180, AlignLeft},
+        {"Field273", " 　　　", 7845, 2385, 2025, 180, AlignLeft},
         {"Field215", "担当医", 6975, 2655, 750, 180, AlignLeft},
+        {"Field777", " 　　", 7845, 2655, 2025, 180, AlignLeft},
         {"Field216", "裸眼視力", 6975, 2925, 705, 180, AlignLeft},
         {"Field276", "R       L       両", 7845, 2925, 2025, 180, AlignLeft},
         {"Field231", "商品名", 9990, 2100, 645, 180, AlignLeft},
@@ -338,11 +340,28 @@ void VisitSlipR2::FormatDetail()
     auto noZero = [](const QString& p) { return [p](const QString& t) { return FormatNoZero(t, p); }; };
     Column("BC", 2, noZero(QStringLiteral("0.00")));
     Column("SIGHT", 3, noZero(QStringLiteral("0.00")));
-    Column("P", 2, [](const QString& t) { return FormatSigned(t, QStringLiteral("#0.00")); });
+    prsPhen();
     Column("SIZ", 2, noZero(QStringLiteral("0.00")));
-    Column("C", 2, noZero(QStringLiteral("0.00")));
-    Column("AX", 2, noZero(QStringLiteral("###")));
-    Column("ADD", 2, noZero(QStringLiteral("0.00")));
+    prsChen();
+    prsAXhen();
+    prsADDhen();
+}
+
+void VisitSlipR2::prsPhen()
+{
+    Column("P", 2, [](const QString& t) { return FormatSigned(t, QStringLiteral("#0.00")); });
+}
+void VisitSlipR2::prsChen()
+{
+    Column("C", 2, [](const QString& t) { return FormatNoZero(t, QStringLiteral("0.00")); });
+}
+void VisitSlipR2::prsAXhen()
+{
+    Column("AX", 2, [](const QString& t) { return FormatNoZero(t, QStringLiteral("###")); });
+}
+void VisitSlipR2::prsADDhen()
+{
+    Column("ADD", 2, [](const QString& t) { return FormatNoZero(t, QStringLiteral("0.00")); });
 }
 
 // ---------------------------------------------------------------- company variant

@@ -12,6 +12,13 @@ class VisitSlipR2 : public VisitSlipReport {
 public:
     VisitSlipR2();
 
+    // The display passes of the power, cylinder, axis and addition cells
+    // (run by the detail formatting; public for tests).
+    void prsPhen();
+    void prsChen();
+    void prsAXhen();
+    void prsADDhen();
+
 protected:
     struct Variant {};
     explicit VisitSlipR2(Variant);

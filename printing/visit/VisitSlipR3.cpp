@@ -252,10 +252,10 @@ void VisitSlipR3::prs_UMEISAI_Clear()
 
 void VisitSlipR3::prs_Ruikei_Set()
 {
-    const std::pair<const char*, double> amounts[3] = {
+    const std::pair<const char*, Common::Currency> amounts[3] = {
         {"Fld_CUBS_GL_AMT_SUM", m_gl}, {"Fld_CUBS_CL_AMT_SUM", m_cl}, {"Fld_CUBS_OTH_AMT_SUM", m_oth}};
     for (const auto& [name, v] : amounts)
-        if (v > 0) (*this)[QString::fromLatin1(name)].Text = QStringLiteral("\\") + Common::Format(v, QStringLiteral("###,###,##0"));
+        if (v > Common::Currency()) (*this)[QString::fromLatin1(name)].Text = QStringLiteral("\\") + Common::Format(v, QStringLiteral("###,###,##0"));
 }
 
 void VisitSlipR3::prs_UMEISAI_Set()

@@ -5,6 +5,7 @@
 // column written by hand.
 
 #include "Ado.h"
+#include "Currency.h"
 #include "Report.h"
 
 #include <QString>
@@ -53,9 +54,9 @@ public:
     qint16 PrintRTNG() const { return m_printRTNG; }
     void KidouKbnL(qint16 v) { m_kidou = v; }
     void DenpKbnL(qint16 v) { m_denp = v; }
-    void GrasRuikeiKingakuL(double v) { m_gl = v; }
-    void ContRuikeiKingakuL(double v) { m_cl = v; }
-    void OtherRuikeiKingakuL(double v) { m_oth = v; }
+    void GrasRuikeiKingakuL(Common::Currency v) { m_gl = v; }
+    void ContRuikeiKingakuL(Common::Currency v) { m_cl = v; }
+    void OtherRuikeiKingakuL(Common::Currency v) { m_oth = v; }
     void UserUQKeyL(double v) { m_key = v; }
 
     // Width and height of the band, twips.
@@ -88,7 +89,7 @@ private:
 
     qint16 m_kidou = 0;
     qint16 m_denp = 0;
-    double m_gl = 0, m_cl = 0, m_oth = 0;
+    Common::Currency m_gl, m_cl, m_oth;
     double m_key = 0;
     bool m_internalErr = false;
     bool m_delivered = false;

@@ -481,7 +481,7 @@ void VisitSlipReport::prs_SetCustomer(const CustLookupLib::KeyedRow& row)
 
 void VisitSlipReport::prs_SetRuikei(const CustLookupLib::KeyedRow& row)
 {
-    auto amount = [&](const char* name) { return puf_Dbl(row.Item(QString::fromLatin1(name))); };
+    auto amount = [&](const char* name) { return Common::Currency::FromDouble(puf_Dbl(row.Item(QString::fromLatin1(name)))); };
     SetAmounts(row);
     if (!m_sub) return;
     m_sub->GrasRuikeiKingakuL(amount("CUBS_GL_AMT_SUM"));

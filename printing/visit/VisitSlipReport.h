@@ -60,6 +60,8 @@ public:
 
     void SetParameters(const SlipParameters& p) { m_p = p; }
     const SlipParameters& Parameters() const { return m_p; }
+    // The reception number the slip was given.
+    QString QNumberG() const { return m_p.QNumberL; }
     void SetHandOver(const SlipHandOver& h) { m_in = h; }
 
     // -1 when the last run failed (its start, its connection, its reception
@@ -77,6 +79,10 @@ public:
     // included).
     qint16 KindCode(int row) const { return m_kind[row - 1]; }
     QString Text(const QString& name) const;
+
+    // Creates the customer reader of a customer's slip: 0, or -1 when it
+    // cannot be created.
+    long prfkokyakset();
 
 protected:
     explicit VisitSlipReport(const QString& objectName);
@@ -152,7 +158,6 @@ private:
     long prf_init_dbopen();
     long prf_DataSelect();
     long prf_init_dborec();
-    long prfkokyakset();
     long prf_init_SET();
     void prs_SubReportSet();
     void prs_SetReception();

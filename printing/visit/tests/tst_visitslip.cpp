@@ -6,6 +6,7 @@
 
 #include "VisitSlipC1.h"
 #include "VisitSlipH1.h"
+#include "VisitSlipR2.h"
 #include "VisitSlipR3.h"
 
 #include "Clock.h"
@@ -280,7 +281,47 @@ private slots:
     void unreachableDatabaseFailsThePrint();
     void failedPrinterFailsThePrint_data() { ShopTest::addEngineRows(); }
     void failedPrinterFailsThePrint();
+    void contactLensPassesRewriteTheirColumns();
 };
+
+namespace {
+
+// A contact-lens slip whose cells a test fills as the fill steps would.
+template <class Slip>
+struct FilledSlip : Slip {
+    using Slip::SetText;
+};
+
+} // namespace
+
+// The public passes of the contact-lens slips rewrite their own column only,
+// every row and eye of it; the slip answers the reception number it was
+// given.
+void tst_VisitSlip::contactLensPassesRewriteTheirColumns()
+{
+    auto check = [](auto& slip) {
+        SlipParameters p;
+        p.QNumberL = kReception;
+        slip.SetParameters(p);
+        QCOMPARE(slip.QNumberG(), kReception);
+        const struct { const char* cell; const char* text; const char* printed; } cells[] = {
+            {"Fld_P_11", "0", "+ 0.00"}, {"Fld_P_42", "1.5", "+1.50"}, {"Fld_P_22", "", ""},
+            {"Fld_C_21", "0", ""},       {"Fld_C_32", "-0.75", "-0.75"}, {"Fld_C_41", "0.5", "0.50"},
+            {"Fld_AX_11", "180", "180"}, {"Fld_AX_22", "0", ""},       {"Fld_AX_42", "90.4", "90"},
+            {"Fld_ADD_12", "2", "2.00"}, {"Fld_ADD_41", "0.00", ""},   {"Fld_SIZ_11", "14", "14"},
+        };
+        for (const auto& c : cells) slip.SetText(QString::fromLatin1(c.cell), QString::fromUtf8(c.text));
+        slip.prsPhen();
+        slip.prsChen();
+        slip.prsAXhen();
+        slip.prsADDhen();
+        for (const auto& c : cells) QCOMPARE(slip.Text(QString::fromLatin1(c.cell)), QString::fromUtf8(c.printed));
+    };
+    FilledSlip<VisitSlipR2> standard;
+    check(standard);
+    FilledSlip<VisitSlipR5> company;
+    check(company);
+}
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
 {
