@@ -1,4 +1,6 @@
 -- Demo definitions of master-defined items.
+-- The contact kinds of a customer and of a reception, 自宅 chosen for a new one.
+INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES (5, '連絡区分', 1, 3, 1);
 INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES (11, '来店動機', 1, 3);
 INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES (13, '累計ポイント', 1, 1);
 INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES (14, '最終点検日', 1, 5);

@@ -1,6 +1,10 @@
--- Demo code lists: family relations (8), areas (33), purposes of use (35), introducers (36),
+-- Demo code lists: contact kinds (5), family relations (8), areas (33), purposes of use (35), introducers (36),
 -- doctors (37), examination kinds (43, 45), search groups (51), add-ons
 -- (52, 53) and the tax office of each shop (84).
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (5, 1, '自宅');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (5, 2, '勤務先');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (5, 3, '携帯');
+INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (5, 4, '実家');
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 1, '新宿地区');
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 2, '武蔵野地区');
 INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 3, '横浜地区');

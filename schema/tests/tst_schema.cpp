@@ -788,6 +788,11 @@ void tst_Schema::demoShopShowsEveryScreenWithData() {
     QVERIFY(scalar("SELECT COUNT(*) FROM CBASE WHERE CUBS_FAMILY_KBN = 2 AND CUBS_FAMILY_CD > 0").toInt() >= 2);
     QVERIFY(scalar("SELECT COUNT(*) FROM CBASE C JOIN CBASE R ON R.CUBS_UNIQUE_KEY = C.CUBS_YOBI3").toInt() >= 2);
     QCOMPARE(scalar("SELECT COUNT(*) FROM MITEMDTL WHERE D_ITEM_NO = 8"), QStringLiteral("5"));
+    // The contact kinds have entries and a default among them.
+    QVERIFY(scalar("SELECT COUNT(*) FROM MITEMDTL WHERE D_ITEM_NO = 5").toInt() >= 2);
+    QCOMPARE(scalar("SELECT COUNT(*) FROM MITEMDFN H JOIN MITEMDTL D ON D.D_ITEM_NO = H.H_ITEM_NO AND "
+                    "D.D_DETAIL_NO = H.H_DEFAULT_CD WHERE H.H_ITEM_NO = 5 AND H.H_ITEM_USE = 1"),
+             QStringLiteral("1"));
     // Postal codes are kept as seven digits (the prints add the hyphen);
     // frames are the goods kind 001 of the purchase lines; the terminal's
     // shop takes its visitors by reception number.
