@@ -141,10 +141,22 @@ int SlipFreeU1::Free_Num(int n) const
 void SlipFreeU1::setFree_Num(int n, int v)
 {
     ocx_InNum.at(n - 1)->setCodeText(v == 0 ? QString() : code4(v));
+    emit PropertyChanged(QStringLiteral("FreeNum%1").arg(n));
 }
 
 QString SlipFreeU1::Free_Str(int n) const { return txt_InStr.at(n - 1)->text(); }
-void SlipFreeU1::setFree_Str(int n, const QString& v) { txt_InStr.at(n - 1)->setText(v); }
+
+void SlipFreeU1::setFree_Str(int n, const QString& v)
+{
+    txt_InStr.at(n - 1)->setText(v);
+    emit PropertyChanged(QStringLiteral("FreeStr%1").arg(n));
+}
+
+void SlipFreeU1::setSansyoFncNo(int key)
+{
+    m_sansyoFncNo = key;
+    emit PropertyChanged(QStringLiteral("SansyoFncNo"));
+}
 
 void SlipFreeU1::setInputState(long state)
 {

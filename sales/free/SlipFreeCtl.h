@@ -50,7 +50,7 @@ public:
     // 0 input, 1 no input, any other value only kept.
     void setInputState(long state) override;
     long InputState() const override { return isEnabled() ? 0 : 1; }
-    void setSansyoFncNo(int key) override { m_sansyoFncNo = key; }
+    void setSansyoFncNo(int key) override;
     void setButtonEnabled(Platform::FuncKeyBar* bar) override;
 
     QString EnabledText() const { return m_enabledText; }
@@ -59,6 +59,11 @@ public:
     // Design data of the host form.
     void ReadProperties(const Platform::PropertyBag& bag);
     void WriteProperties(Platform::PropertyBag& bag) const;
+
+signals:
+    // A member's let ran ("FreeNum1" to "FreeNum4", "FreeStr1", "FreeStr2",
+    // "SansyoFncNo"): the host keeps the control's settings.
+    void PropertyChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -191,8 +191,9 @@ qint16 SlipGoodsU1::prf_DBconnect()
 
 int SlipGoodsU1::msg(const QString& code)
 {
-    SysCommon::SysCommonC1 sys;
-    return sys.MSGDSP(code, 0, QStringLiteral("SlipGoods"));
+    if (!prob_SysCommon)
+        prob_SysCommon = std::make_unique<SysCommon::SysCommonC1>();
+    return prob_SysCommon->MSGDSP(code, 0, QStringLiteral("SlipGoods"));
 }
 
 QString SlipGoodsU1::kigyo() const { return Platform::Settings::Common(QStringLiteral("KIGYO")); }
@@ -232,7 +233,7 @@ void SlipGoodsU1::ReadProperties(const Platform::PropertyBag& bag)
 
 void SlipGoodsU1::WriteProperties(Platform::PropertyBag& bag) const
 {
-    bag.WriteProperty(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.WriteProperty(QStringLiteral("Enabled"), Enabled(), true);
     bag.WriteProperty(QStringLiteral("Kakutei"), prst_Kakutei, QStringLiteral("0"));
     bag.WriteProperty(QStringLiteral("LineDelFncNo"), prin_LineDelFncNo, 3);
     bag.WriteProperty(QStringLiteral("SansyoFncNo"), prin_SansyoFncNo, 4);
@@ -240,6 +241,50 @@ void SlipGoodsU1::WriteProperties(Platform::PropertyBag& bag) const
 }
 
 // ---- the host's members
+
+void SlipGoodsU1::setEnabled(bool enabled)
+{
+    m_settingEnabled = true;
+    QWidget::setEnabled(enabled);
+    m_settingEnabled = false;
+    m_ownEnabled = Enabled();
+    emit PropertyChanged(QStringLiteral("Enabled"));
+}
+
+void SlipGoodsU1::changeEvent(QEvent* event)
+{
+    SlipControlsApi::SlipGoodsU1::changeEvent(event);
+    // Set through the QWidget interface: marked when the control's own
+    // state changed, not when a parent was enabled or disabled.
+    if (event->type() == QEvent::EnabledChange && !m_settingEnabled && Enabled() != m_ownEnabled) {
+        m_ownEnabled = Enabled();
+        emit PropertyChanged(QStringLiteral("Enabled"));
+    }
+}
+
+void SlipGoodsU1::setKakutei(int kakutei)
+{
+    prst_Kakutei = QString::number(kakutei);
+    emit PropertyChanged(QStringLiteral("Kakutei"));
+}
+
+void SlipGoodsU1::setLineDelFncNo(int key)
+{
+    prin_LineDelFncNo = key;
+    emit PropertyChanged(QStringLiteral("LineDelFncNo"));
+}
+
+void SlipGoodsU1::setSansyoFncNo(int key)
+{
+    prin_SansyoFncNo = key;
+    emit PropertyChanged(QStringLiteral("SansyoFncNo"));
+}
+
+void SlipGoodsU1::setKakuteiFncNo(int key)
+{
+    prin_KakuteiFncNo = key;
+    emit PropertyChanged(QStringLiteral("KakuteiFncNo"));
+}
 
 void SlipGoodsU1::setGyoumu(long gyoumu) { prst_Gyoumu = QString::number(gyoumu); }
 
@@ -375,10 +420,9 @@ void SlipGoodsU1::prs_GridInit()
     const int widths[kGridCols] = {1895, 2960, 700, 1330, 1570, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     for (int c = 0; c < kGridCols; ++c)
         grdDetail->setColWidth(c, widths[c]);
-    grdDetail->setColAlignment(COL_GOODS_NM, Platform::FlexGrid::flexAlignLeftCenter);
-    grdDetail->setColAlignment(COL_SURYO, Platform::FlexGrid::flexAlignRightCenter);
-    grdDetail->setColAlignment(COL_TANKA, Platform::FlexGrid::flexAlignRightCenter);
-    grdDetail->setColAlignment(COL_KINGAKU, Platform::FlexGrid::flexAlignRightCenter);
+    // The name at the left and top; the figures take the general rule
+    // (numbers right).
+    grdDetail->setColAlignment(COL_GOODS_NM, Platform::FlexGrid::flexAlignLeftTop);
     grdDetail->setEnabled(false);
     grdDetail->setHighLight(Platform::FlexGrid::flexHighlightNever);
 }

@@ -32,6 +32,7 @@ class QLineEdit;
 namespace Ado { class Connection; }
 namespace Platform { class PropertyBag; }
 namespace Outside { class SysValues; }
+namespace SysCommon { class SysCommonC1; }
 
 namespace SlipGoodsCtl {
 
@@ -82,13 +83,13 @@ public:
     void setGyoumu(long gyoumu) override;
     void setTaxFlg(int taxFlg) override { prin_TaxFlg = taxFlg; }
     int Kakutei() const override { return prst_Kakutei.toInt(); }
-    void setKakutei(int kakutei) override { prst_Kakutei = QString::number(kakutei); }
+    void setKakutei(int kakutei) override;
     void setTranH(SlipControlsApi::TranHPtr tranH) override { prob_TranH = std::move(tranH); }
     void setTranM(SlipControlsApi::TranMPtr tranM) override { prob_TranM = std::move(tranM); }
     void setButtonEnabled(Platform::FuncKeyBar* bar) override;
-    void setLineDelFncNo(int key) override { prin_LineDelFncNo = key; }
-    void setSansyoFncNo(int key) override { prin_SansyoFncNo = key; }
-    void setKakuteiFncNo(int key) override { prin_KakuteiFncNo = key; }
+    void setLineDelFncNo(int key) override;
+    void setSansyoFncNo(int key) override;
+    void setKakuteiFncNo(int key) override;
     void setMakerToriFrmCd(const QString& code) override { prst_MakerToriFrmCd = code; }
     void setOtherInf(SlipControlsApi::GoodsInf inf) override;
     void setProb_NextFlg(bool on) override { prbl_NextFlg = on; }
@@ -102,14 +103,25 @@ public:
     // Design data: a new instance on a form, and the saved properties
     // ("Enabled", "Kakutei", "LineDelFncNo", "SansyoFncNo", "KakuteiFncNo").
     void InitProperties();
+    // The control's own Enabled, apart from its parents'; the setter marks
+    // the member as changed (so does QWidget::setEnabled through the slip
+    // form's interface, when the control's own state changes).
+    bool Enabled() const { return !testAttribute(Qt::WA_ForceDisabled); }
+    void setEnabled(bool enabled);
     void ReadProperties(const Platform::PropertyBag& bag);
     void WriteProperties(Platform::PropertyBag& bag) const;
 
     // The grid's width in twips (8500, or 8765 from seven rows on).
     int GridWidthTwips() const { return m_gridTwips; }
 
+signals:
+    // A member's let ran ("Enabled", "Kakutei", "LineDelFncNo",
+    // "SansyoFncNo", "KakuteiFncNo"): the host keeps the control's settings.
+    void PropertyChanged(const QString& name);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // ---- set-up, keys, focus
@@ -237,6 +249,7 @@ private:
 
     SlipGoodsOutside m_outside;
     std::unique_ptr<Ado::Connection> prob_Con;
+    std::unique_ptr<SysCommon::SysCommonC1> prob_SysCommon;   // created on first use
     std::unique_ptr<Outside::SysValues> prob_SysValues;
     SlipGoodsC1 prob_Meisai;
     QString prst_Gyoumu;
@@ -270,6 +283,8 @@ private:
     QPointer<Platform::FuncKeyBar> ToolBar;
     QMetaObject::Connection m_keyClick;
     int m_gridTwips = 8500;
+    bool m_ownEnabled = true;
+    bool m_settingEnabled = false;
     bool m_inside = false;
 };
 

@@ -8,6 +8,7 @@
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
 #include "NumericText.h"
+#include "OwnConnection.h"
 #include "Settings.h"
 #include "SysCommon.h"
 #include "Twips.h"
@@ -141,7 +142,8 @@ void GoodsPickF1::Form_Load()
     m_found = 0;
     MSFlexGrid1->setRows(0);
     txt_Count->clear();
-    if (connect(QStringLiteral("GoodsPickF1.prfDBconnect")) != 0) {
+    // The provider's own command time-out: this dialog sets none.
+    if (connect(QStringLiteral("GoodsPickF1.prfDBconnect"), Runtime::kProviderCommandTimeout) != 0) {
         Record().SELECT_RESULT = emFailed;
         cmb_Item_code->clear();
         cmb_Search_Goods_name->clear();
@@ -254,7 +256,7 @@ void GoodsPickF1::prsb_Grid_Make(int allGroups)
         MSFlexGrid1->setTextMatrix(r, 1, rows[r].name);
         MSFlexGrid1->setTextMatrix(r, 2, rows[r].goodsCd);
     }
-    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftCenter);
+    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftTop);
     fitGridWidth(m_found, 5495);
     m_currentRow = 0;
     cmd_Double->setVisible(true);

@@ -128,7 +128,7 @@ void GoodsPickF2::prsb_Grid_Make(const QString& step)
         MSFlexGrid1->setTextMatrix(r, 0, QStringLiteral("%1").arg(r + 1, 4, 10, QLatin1Char('0')));
         MSFlexGrid1->setTextMatrix(r, 1, names[r]);
     }
-    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftCenter);
+    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftTop);
     if (m_rows == 0) {
         txt_Count->clear();
         return;

@@ -114,7 +114,7 @@ void GoodsPickF3::prsb_Grid_Make(const QString& step)
         MSFlexGrid1->setTextMatrix(r, 4, rows[r][2]);
         MSFlexGrid1->setTextMatrix(r, 5, rows[r][3]);
     }
-    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftCenter);
+    MSFlexGrid1->setColAlignment(1, Platform::FlexGrid::flexAlignLeftTop);
     fitGridWidth(m_rows, 5895);
     if (m_rows > 0)
         selectWholeRow(0);

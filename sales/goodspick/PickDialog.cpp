@@ -36,11 +36,12 @@ PickDialog::PickDialog(const QString& name, QWidget* parent) : QDialog(parent)
 
 PickDialog::~PickDialog() = default;
 
-int PickDialog::connect(const QString& source)
+int PickDialog::connect(const QString& source, int commandTimeout)
 {
     m_cn.reset();
     try {
         m_cn = Outside::OpenConnection(Outside::ShopConnectionString());
+        m_cn->CommandTimeout = commandTimeout;
         return 0;
     } catch (const Platform::ComError&) {
         m_cn.reset();

@@ -34,8 +34,9 @@ protected:
     virtual void closedBySystem() = 0;
 
     // Opens the dialog's connection (area "1": DBPARMC, else DBPARMS):
-    // 0, or -1 after message 11002 titled source.
-    int connect(const QString& source);
+    // 0, or -1 after message 11002 titled source. Its commands wait
+    // commandTimeout seconds (0: no limit).
+    int connect(const QString& source, int commandTimeout = 0);
     // Closes the dialog as its own procedures do.
     void finish();
 

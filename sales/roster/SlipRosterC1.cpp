@@ -15,21 +15,21 @@ qint32 SlipRosterC1::Main_Meibo(qint32 /*TORI_CD*/, qint32 /*KBN*/)
     return 3;
 }
 
-QString SlipRosterC1::CUSTOM_MEI() const { return State().pick.CUSTOM_MEI; }
-QString SlipRosterC1::SEX() const { return State().pick.SEX; }
-QString SlipRosterC1::HOME_TEL() const { return State().pick.HOME_TEL; }
-QString SlipRosterC1::BIRTH_DT() const { return State().pick.BIRTH_DT; }
-QString SlipRosterC1::CUSTOMER_NO() const { return State().pick.CUSTOMER_NO; }
-QString SlipRosterC1::STORE_NM() const { return State().pick.STORE_NM; }
-QString SlipRosterC1::STORE_NO() const { return State().pick.STORE_NO; }
-QString SlipRosterC1::INQ_NO() const { return State().pick.INQ_NO; }
-QString SlipRosterC1::KANA_MEI() const { return State().pick.KANA_MEI; }
-QString SlipRosterC1::CONNECT_TEL() const { return State().pick.CONNECT_TEL; }
-qint16 SlipRosterC1::AGE() const { return State().pick.AGE; }
-double SlipRosterC1::UniqKey() const { return State().pick.UniqKey.toDouble(); }
+QString SlipRosterC1::CUSTOM_MEI() const { return State().pick.pust_CUSTOM_MEI; }
+QString SlipRosterC1::SEX() const { return State().pick.pust_SEX; }
+QString SlipRosterC1::HOME_TEL() const { return State().pick.pust_HOME_TEL; }
+QString SlipRosterC1::BIRTH_DT() const { return State().pick.pust_BIRTH_DT; }
+QString SlipRosterC1::CUSTOMER_NO() const { return State().pick.pust_CUSTOMER_NO; }
+QString SlipRosterC1::STORE_NM() const { return State().pick.pust_STORE_NM; }
+QString SlipRosterC1::STORE_NO() const { return State().pick.pust_STORE_NO; }
+QString SlipRosterC1::INQ_NO() const { return State().pick.pust_INQ_NO; }
+QString SlipRosterC1::KANA_MEI() const { return State().pick.pust_KANA_MEI; }
+QString SlipRosterC1::CONNECT_TEL() const { return State().pick.pust_CONNECT_TEL; }
+qint16 SlipRosterC1::AGE() const { return State().pick.puin_AGE; }
+double SlipRosterC1::UniqKey() const { return State().pick.pudb_UniqKey.toDouble(); }
 Common::CustomerKey SlipRosterC1::UniqueKey() const
 {
-    const Common::CustomerKey k = State().pick.UniqKey;
+    const Common::CustomerKey k = State().pick.pudb_UniqKey;
     return k.value() == 0 ? Common::CustomerKey() : k;
 }
 

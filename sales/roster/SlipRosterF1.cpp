@@ -130,7 +130,7 @@ void SlipRosterF1::Load()
     txt_CSidCD->setVisible(s.pubo_CstmEx);
     lblItem[4]->setVisible(s.pubo_CstmEx);
 
-    m_firstFocusDone = false;
+    prob_LastCtl = nullptr;
     prs_FormInit();
 
     s.pust_HonSitenKbn = parm->GetSysParm(1200) == 0 ? parm->NAIYO() : QString();
@@ -203,9 +203,13 @@ void SlipRosterF1::keyClick(int key)
 void SlipRosterF1::gotFocus(QWidget* field)
 {
     if (field == txt_CSkname) txt_CSkname->setIMEMode(6);
-    if (!m_firstFocusDone && m_loaded) {
-        m_firstFocusDone = true;
-        if (prin_TenpoMode == 2) {
+    if (m_loaded) {
+        // The first focus after the load starts the store choice; the field
+        // is taken first, so that the choice's own focus changes do not
+        // start it again.
+        const bool first = !prob_LastCtl;
+        prob_LastCtl = field;
+        if (first && prin_TenpoMode == 2) {
             keyBar()->setTenpoName(QStringLiteral("店舗未選択"));
             prs_TenpoSelect();
             prs_KeyEnabled(4, true);

@@ -10,6 +10,7 @@
 
 #include "Screen.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -86,7 +87,9 @@ private:
     QString prst_BusinesCd;
     std::unique_ptr<SlipRosterC2> Puob_SlipRosterC2;
     bool m_loaded = false;
-    bool m_firstFocusDone = false;
+    // The entry field that last had the focus since the load; none before
+    // the first focus.
+    QPointer<QWidget> prob_LastCtl;
     bool m_unloading = false;
 
     QList<SlipRosterU1*> lblItem;

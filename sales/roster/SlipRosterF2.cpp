@@ -74,8 +74,8 @@ void SlipRosterF2::prs_GridInit(bool areaNames)
         grdGaitou->setTextMatrix(0, c, captions[c]);
         grdGaitou->setRow(0);
         grdGaitou->setCol(c);
-        grdGaitou->setCellAlignment(c == 0 ? Platform::FlexGrid::flexAlignLeftCenter
-                                           : Platform::FlexGrid::flexAlignCenterCenter);
+        grdGaitou->setCellAlignment(c == 0 ? Platform::FlexGrid::flexAlignLeftBottom
+                                           : Platform::FlexGrid::flexAlignCenterBottom);
     }
 }
 
@@ -124,21 +124,21 @@ void SlipRosterF2::grdGaitou_DblClick()
     try {
         auto cell = [&](int c) { return grdGaitou->TextMatrix(r, c); };
         RosterPick& p = s.pick;
-        p.CUSTOM_MEI = cell(0);
-        p.HOME_TEL = cell(2);
-        p.BIRTH_DT = cell(3);
-        p.CUSTOMER_NO = cell(5);
-        p.STORE_NM = cell(6);
-        p.STORE_NO = cell(7);
-        p.INQ_NO = cell(8);
-        p.KANA_MEI = cell(9);
-        p.SEX = cell(10);
-        p.CONNECT_TEL = cell(11);
-        p.AGE = Common::CInt(cell(12));
-        p.UniqKey = Common::CustomerKey::fromDouble(Common::CDbl(cell(13)));
+        p.pust_CUSTOM_MEI = cell(0);
+        p.pust_HOME_TEL = cell(2);
+        p.pust_BIRTH_DT = cell(3);
+        p.pust_CUSTOMER_NO = cell(5);
+        p.pust_STORE_NM = cell(6);
+        p.pust_STORE_NO = cell(7);
+        p.pust_INQ_NO = cell(8);
+        p.pust_KANA_MEI = cell(9);
+        p.pust_SEX = cell(10);
+        p.pust_CONNECT_TEL = cell(11);
+        p.puin_AGE = Common::CInt(cell(12));
+        p.pudb_UniqKey = Common::CustomerKey::fromDouble(Common::CDbl(cell(13)));
         long downloaded = 0;
         if (s.puin_TaTenFlg == 1) {
-            downloaded = CustomerDownload(p.STORE_NO, p.UniqKey.text());
+            downloaded = CustomerDownload(p.pust_STORE_NO, p.pudb_UniqKey.text());
             PusHangUpList();
         }
         s.pulg_RetValue = downloaded != 0 ? -1 : 0;

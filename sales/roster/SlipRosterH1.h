@@ -18,9 +18,10 @@ namespace SlipRosterLib {
 
 // The customer of the last pick, as the match list showed it.
 struct RosterPick {
-    QString CUSTOM_MEI, SEX, HOME_TEL, BIRTH_DT, CUSTOMER_NO, STORE_NM, STORE_NO, INQ_NO, KANA_MEI, CONNECT_TEL;
-    qint16 AGE = 0;
-    Common::CustomerKey UniqKey;   // none before the first pick
+    QString pust_CUSTOM_MEI, pust_SEX, pust_HOME_TEL, pust_BIRTH_DT, pust_CUSTOMER_NO, pust_STORE_NM, pust_STORE_NO,
+        pust_INQ_NO, pust_KANA_MEI, pust_CONNECT_TEL;
+    qint16 puin_AGE = 0;
+    Common::CustomerKey pudb_UniqKey;   // none before the first pick; a Double at the UniqKey property
 };
 
 struct RosterState {

@@ -517,7 +517,7 @@ void SaleKindU1::WriteProperties(Platform::PropertyBag& bag) const
     write("Width", Platform::PixelsToTwips(width()), 5580);
     write("Height", Platform::PixelsToTwips(height()), 375);
     write("Appearance", m_appearance, 1);
-    write("Enabled", isEnabled(), true);
+    write("Enabled", Enabled(), true);
     write("ForeColor", ForeColor(), Platform::OleColor(Platform::vbWindowText));
     write("BackColor", BackColor(), Platform::OleColor(Platform::vbWindowBackground));
     write("BackStyle", m_backStyle, 0);
@@ -525,7 +525,9 @@ void SaleKindU1::WriteProperties(Platform::PropertyBag& bag) const
     write("MousePointer", m_surfacePointer, 0);
     write("Font", QWidget::font(), ambientFont());
     write("Font", Cmb_Hanbai_Kbn->font(), ambientFont());
-    write("MouseIcon", m_mouseIcon.isNull() ? QVariant() : QVariant(m_mouseIcon), QVariant());
+    // No icon is the default: no key.
+    if (!m_mouseIcon.isNull())
+        write("MouseIcon", m_mouseIcon, QVariant());
     write("MousePointer", m_mousePointer, 0);
     write("IMEMode", m_imeMode, 3);
     write("ToolTipText", Cmb_Hanbai_Kbn->toolTip(), QString());

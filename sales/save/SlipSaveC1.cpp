@@ -351,10 +351,13 @@ qint32 SlipSaveC1::prf_ZaikoRenkei(const QString& gyoumu, qint16 torikesi)
     if (!m_save->Settle(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携")))
         return -1;
     const QString& inqNo = m_request.inqNo;
-    // The stock link shows its own failure, with its code and cause: a
-    // second box would only repeat it.
-    if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1)
+    // The stock link shows its own cause first; this box names the save's
+    // step that stopped.
+    if (m_stock->ZaikoUpd(m_save->shopCd, QStringLiteral("00"), inqNo, gyoumu, torikesi) == -1) {
+        m_save->ReportFailure(QStringLiteral("11015"), QStringLiteral("SlipSaveLib.在庫連携"),
+                              QStringLiteral("在庫連携が伝票 %1 を受け付けませんでした。").arg(inqNo));
         return -1;
+    }
     return 0;
 }
 

@@ -118,6 +118,9 @@ private slots:
     void codesAsTheFormSetsAndReadsThem()
     {
         Host host;
+        QStringList marks;
+        connect(host.ctl, &SlipFreeCtl::SlipFreeU1::PropertyChanged, host.ctl,
+                [&](const QString& n) { marks << n; });
         host.ctl->setFree_Num(1, 0);
         QCOMPARE(host.num(1)->CodeText(), QString());
         QCOMPARE(host.ctl->Free_Num(1), 0);
@@ -129,6 +132,13 @@ private slots:
         QCOMPARE(host.ctl->Free_Num(2), -3);
         host.ctl->setFree_Str(1, QStringLiteral("メモ"));
         QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("メモ"));
+        host.ctl->setFree_Num(4, 1);
+        host.ctl->setFree_Str(2, QString());
+        host.ctl->setSansyoFncNo(4);
+        // Each let marks its member's design-data key as changed.
+        QCOMPARE(marks, (QStringList{QStringLiteral("FreeNum1"), QStringLiteral("FreeNum1"), QStringLiteral("FreeNum2"),
+                                     QStringLiteral("FreeStr1"), QStringLiteral("FreeNum4"), QStringLiteral("FreeStr2"),
+                                     QStringLiteral("SansyoFncNo")}));
     }
 
     void setLabelShowsTheItemsInUse()

@@ -671,6 +671,10 @@ private slots:
         QCOMPARE(host.cell(0, COL_MEISAI_CD), QStringLiteral("1"));
         QCOMPARE(host.cell(0, COL_MOTO_MEISAI_CD), QStringLiteral("2"));
         QCOMPARE(host.cell(1, COL_MOTO_MEISAI_CD), QString());
+        // The name at the left and top; the amounts at the right.
+        QCOMPARE(host.grid()->ColAlignment(COL_GOODS_NM), int(Platform::FlexGrid::flexAlignLeftTop));
+        QVERIFY(host.grid()->item(0, COL_KINGAKU)->textAlignment() & Qt::AlignRight);
+        QVERIFY(host.grid()->item(0, COL_TANKA)->textAlignment() & Qt::AlignRight);
         add("09", "1", 0, 7);
         host.inf->clear();
         host.ctl->Requery();
@@ -929,6 +933,35 @@ private slots:
         host.ctl->InitProperties();
         QCOMPARE(host.ctl->GridWidthTwips(), 8765);
         QCOMPARE(host.ctl->Kakutei(), 0);
+    }
+
+    // The host's lets of the design data mark their member as changed; a
+    // parent switched off is not the control's own Enabled.
+    void designMembersMarkChanged()
+    {
+        Host host;
+        SlipControlsApi::SlipGoodsU1* api = host.ctl;
+        QStringList marks;
+        connect(host.ctl, &SlipGoodsCtl::SlipGoodsU1::PropertyChanged, host.ctl,
+                [&](const QString& n) { marks << n; });
+        api->setKakutei(1);
+        api->setLineDelFncNo(6);
+        api->setSansyoFncNo(7);
+        api->setKakuteiFncNo(8);
+        api->setEnabled(false);
+        host.ctl->setEnabled(true);
+        QCOMPARE(marks, (QStringList{QStringLiteral("Kakutei"), QStringLiteral("LineDelFncNo"),
+                                     QStringLiteral("SansyoFncNo"), QStringLiteral("KakuteiFncNo"),
+                                     QStringLiteral("Enabled"), QStringLiteral("Enabled")}));
+        marks.clear();
+        host.form.setEnabled(false);
+        QVERIFY(!host.ctl->isEnabled());
+        QVERIFY(host.ctl->Enabled());
+        QCOMPARE(marks, QStringList());
+        Platform::PropertyBag out;
+        host.ctl->WriteProperties(out);
+        QCOMPARE(out.Names(), (QStringList{QStringLiteral("Kakutei"), QStringLiteral("LineDelFncNo"),
+                                           QStringLiteral("SansyoFncNo"), QStringLiteral("KakuteiFncNo")}));
     }
 
     // ---- the line-kind look-ups -------------------------------------------

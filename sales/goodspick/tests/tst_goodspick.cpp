@@ -108,7 +108,13 @@ private slots:
 
         Script s;
         QStringList listed;
+        // The goods dialog leaves the provider's command time-out; the
+        // add-on and processing dialogs wait without limit.
+        const auto timeout = [](FormDriver& drv) {
+            return static_cast<GoodsPickLib::PickDialog*>(drv.form())->connection()->CommandTimeout;
+        };
         s.add("GoodsPickF1", [&](FormDriver& drv) {
+            QCOMPARE(timeout(drv), 30);
             QVERIFY(drv.hasFocus("cmb_Item_code"));
             QVERIFY(!drv.child("OCX_GOODS_NM")->isVisible());  // no name search for this company
             drv.enter();
@@ -118,6 +124,7 @@ private slots:
             for (int r = 0; r < grid->Rows(); ++r)
                 listed << grid->TextMatrix(r, 0) + ' ' + grid->TextMatrix(r, 1) + ' ' + grid->TextMatrix(r, 2);
             QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            QCOMPARE(grid->ColAlignment(1), int(Platform::FlexGrid::flexAlignLeftTop));
             QCOMPARE(drv.text("cmd_Double"), QStringLiteral("両眼(&A)"));
             Key(drv, Qt::Key_Down);
             QCOMPARE(drv.text("txt_Count"), QStringLiteral("0002"));
@@ -126,6 +133,9 @@ private slots:
         });
         // B takes add-ons 1 and 2 and special processing.
         s.add("GoodsPickF2", [&](FormDriver& drv) {
+            QCOMPARE(timeout(drv), 0);
+            QCOMPARE(drv.child<Platform::FlexGrid>("MSFlexGrid1")->ColAlignment(1),
+                     int(Platform::FlexGrid::flexAlignLeftTop));
             QCOMPARE(drv.text("lbl_title"), QStringLiteral("カラー"));
             Key(drv, Qt::Key_Down);
             drv.enter();  // グレー
@@ -134,6 +144,8 @@ private slots:
         });
         s.add("GoodsPickF3", [&](FormDriver& drv) {
             QCOMPARE(drv.text("lbl_title"), QStringLiteral("特殊加工"));
+            QCOMPARE(drv.child<Platform::FlexGrid>("MSFlexGrid1")->ColAlignment(1),
+                     int(Platform::FlexGrid::flexAlignLeftTop));
             Key(drv, Qt::Key_Down);
             Key(drv, Qt::Key_Down);
             Key(drv, Qt::Key_Space);  // 溝掘り (P-3)

@@ -101,6 +101,18 @@ QColor rowColour(Platform::FlexGrid* g, int row, int col)
     return g->CellBackColor();
 }
 
+// The alignment of each cell of a row, columns 0 to 6, as digits.
+QString rowAlignments(Platform::FlexGrid* g, int row)
+{
+    QString out;
+    for (int c = 0; c <= 6; ++c) {
+        g->setRow(row);
+        g->setCol(c);
+        out += QString::number(g->CellAlignment());
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_SlipRoster : public QObject {
@@ -222,6 +234,11 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     QCOMPARE(rowColour(g, 2, 0), Platform::OleColor(0xE6EAFF));
     QCOMPARE(rowColour(g, 2, 6), Platform::OleColor(0xE6EAFF));
     QCOMPARE(rowColour(g, 1, 0), Platform::OleColor(0xFFFFFF));
+    // Headings: the name left, the others centred, all at the bottom; the
+    // sex, birthday and customer number centred in the rows.
+    // (9: the grid's general rule.)
+    QCOMPARE(rowAlignments(g, 0), QStringLiteral("2555555"));
+    QCOMPARE(rowAlignments(g, 1), QStringLiteral("9494949"));
 
     FormDriver l(list);
     g->setRow(2);

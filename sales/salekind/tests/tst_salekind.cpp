@@ -282,6 +282,21 @@ private slots:
         host.ctl->WriteProperties(bag);
         QCOMPARE(bag.ReadProperty(QStringLiteral("Hanbai_kbn")).toInt(), 3);
         QCOMPARE(bag.ReadProperty(QStringLiteral("Enabled")).toBool(), false);
+        // No icon is the default: no key; an icon is kept.
+        QVERIFY(!bag.Contains(QStringLiteral("MouseIcon")));
+        QPixmap icon(16, 16);
+        icon.fill(Qt::red);
+        host.ctl->setMouseIcon(icon);
+        host.ctl->WriteProperties(bag);
+        QVERIFY(bag.Contains(QStringLiteral("MouseIcon")));
+        // The control's own Enabled is written, not its form's.
+        host.ctl->setEnabled(true);
+        host.form.setEnabled(false);
+        Platform::PropertyBag own;
+        host.ctl->WriteProperties(own);
+        QVERIFY(!own.Contains(QStringLiteral("Enabled")));
+        host.form.setEnabled(true);
+        host.ctl->setEnabled(false);
         Host other;
         other.ctl->ReadProperties(bag);
         QCOMPARE(other.ctl->Hanbai_kbn(), 3);

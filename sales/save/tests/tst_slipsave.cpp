@@ -176,28 +176,38 @@ private slots:
     }
 
     // A failure at any step of a new sale answers -1 and leaves nothing of
-    // the page: no row, no counter step, the slip lock kept.
+    // the page: no row, no counter step, the slip lock kept. The last box
+    // names the step that stopped (the stock link shows its own cause
+    // first).
     void failureLeavesNothing_data()
     {
         QTest::addColumn<QString>("at");
         QTest::addColumn<QString>("message");
-        for (const char* at : {"inquiry row", "header", "lines", "receivable header", "receivable payment",
-                               "slip number counter", "key counter", "reception", "progress refused",
-                               "progress failed", "stock", "export", "unknown business", "unknown processing",
-                               "payment corrected"}) {
-            const QString a = QLatin1String(at);
-            const QString code = a == "progress refused" ? "51209"
-                                 : a == "export" ? ""
-                                 : a == "stock" ? "51018"
-                                 : a.startsWith("unknown") || a == "payment corrected" ? "50046"
-                                                                                        : "11015";
-            QTest::newRow(at) << a << code;
-        }
+        QTest::addColumn<QString>("source");
+        const QString c2 = QStringLiteral("SlipSaveLib.SlipSaveC2 "), c3 = QStringLiteral("SlipSaveLib.SlipSaveC3 "),
+                      c5 = QStringLiteral("SlipSaveLib.SlipSaveC5 "), c6 = QStringLiteral("SlipSaveLib.SlipSaveC6 ");
+        const QString update = QStringLiteral("SlipSaveLib.更新処理");
+        QTest::newRow("inquiry row") << "inquiry row" << "11015" << c2 + "InsRINQ";
+        QTest::newRow("header") << "header" << "11015" << c3 + "PrfInsTranH";
+        QTest::newRow("lines") << "lines" << "11015" << c3 + "PrfInsTranM";
+        QTest::newRow("receivable header") << "receivable header" << "11015" << c5 + "InsRUKAKEH";
+        QTest::newRow("receivable payment") << "receivable payment" << "11015" << c5 + "InsRUKAKEM";
+        QTest::newRow("slip number counter") << "slip number counter" << "11015" << c6 + "UpdInqNo";
+        QTest::newRow("key counter") << "key counter" << "11015" << c6 + "GetUniqKey";
+        QTest::newRow("reception") << "reception" << "11015" << "SlipSaveLib.受付更新";
+        QTest::newRow("progress refused") << "progress refused" << "51209" << "SlipSaveLib.進捗更新";
+        QTest::newRow("progress failed") << "progress failed" << "11015" << "SlipSaveLib.進捗更新";
+        QTest::newRow("stock") << "stock" << "51018,11015" << "SlipSaveLib.在庫連携";
+        QTest::newRow("export") << "export" << "" << "";
+        QTest::newRow("unknown business") << "unknown business" << "50046" << update;
+        QTest::newRow("unknown processing") << "unknown processing" << "50046" << update;
+        QTest::newRow("payment corrected") << "payment corrected" << "50046" << update;
     }
     void failureLeavesNothing()
     {
         QFETCH(QString, at);
         QFETCH(QString, message);
+        QFETCH(QString, source);
         Shop shop(kEngine);
         if (!shop.db)
             QSKIP("SHOP_TEST_PG is not set");
@@ -246,6 +256,12 @@ private slots:
         for (const QString& call : doubles.links.take())
             QVERIFY2(!call.startsWith(QLatin1String("unlock")), qPrintable(call));
         QCOMPARE(msgs.Codes().join(u','), message);
+        // A message by code carries the step as its title, a database error
+        // as its source.
+        const QString shownAt = !msgs.Count() ? QString()
+                                : msgs.Last().source.isEmpty() ? msgs.Last().title
+                                                               : msgs.Last().source;
+        QCOMPARE(shownAt, source);
         // The save connection is closed: a new save goes through.
         doubles.links.receptAnswer = 1;
         doubles.links.progressAnswer = doubles.links.stockAnswer = doubles.links.exportAnswer = 0;

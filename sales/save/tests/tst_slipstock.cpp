@@ -183,8 +183,8 @@ private slots:
     }
 
     // A stock-managed line whose goods neither reader knows stops the save:
-    // message 51016 of the stock link, the one box of the failure, and
-    // nothing of the slip is left.
+    // message 51016 of the stock link, then the save's 11015 naming the
+    // stock step, and nothing of the slip is left.
     void unknownGoodsRollsBack()
     {
         Shop shop(kEngine, QStringLiteral("012"), QStringLiteral("000001"), true);
@@ -204,7 +204,8 @@ private slots:
         s.setInqNo(QStringLiteral("0120000000777"));
         s.setSex(QStringLiteral("1"));
         QCOMPARE(s.Update(), QVariant(qint16(-1)));
-        QCOMPARE(msgs.Codes().join(u','), QStringLiteral("51016"));
+        QCOMPARE(msgs.Codes().join(u','), QStringLiteral("51016,11015"));
+        QCOMPARE(msgs.Last().source, QStringLiteral("SlipSaveLib.在庫連携"));
         QCOMPARE(shop.db->count(QStringLiteral("IZTRN")), 0L);
         QCOMPARE(shop.db->count(QStringLiteral("RTRANH")), 0L);
     }
