@@ -27,17 +27,16 @@ void PettyCashC1::setLineSu(int n)
     m_lines = QList<PettyLine>(qMax(0, n));
 }
 
-int PettyCashC1::fail(const char* procedure, const QString& code)
+int PettyCashC1::fail(const QString& code)
 {
-    // Only database errors reach here; the report names the operation.
+    // Only database errors reach here; the program's database errors carry
+    // the program's source.
     try {
         throw;
     } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(code, Runtime::DbErrorSource(QStringLiteral("PettyCashC1"), QLatin1String(procedure)),
-                               m_cn->errors(), e);
+        Runtime::ReportDbError(code, kSource, m_cn->errors(), e);
     } catch (const std::exception& e) {
-        Runtime::ReportDbError(code, Runtime::DbErrorSource(QStringLiteral("PettyCashC1"), QLatin1String(procedure)),
-                               m_cn->errors(),
+        Runtime::ReportDbError(code, kSource, m_cn->errors(),
                                Platform::ComError(0, QString::fromLocal8Bit(e.what()), kSource));
     }
     m_reported = true;
@@ -78,7 +77,7 @@ int PettyCashC1::OtherSelect()
         return 0;
     } catch (...) {
         // A read that failed says so: the write message would mislead.
-        return fail("OtherSelect", QStringLiteral("11001"));
+        return fail(QStringLiteral("11001"));
     }
 }
 
@@ -121,7 +120,7 @@ int PettyCashC1::OtherInsert()
         if (own && m_cn->InTransaction()) {
             try { m_cn->RollbackTrans(); } catch (...) {}
         }
-        return fail("OtherInsert");
+        return fail();
     }
 }
 
@@ -138,7 +137,7 @@ int PettyCashC1::OtherUpdate()
         }
         return 0;
     } catch (...) {
-        return fail("OtherUpdate");
+        return fail();
     }
 }
 
@@ -162,7 +161,7 @@ int PettyCashC1::OtherDelete()
         }
         return 0;
     } catch (...) {
-        return fail("OtherDelete");
+        return fail();
     }
 }
 

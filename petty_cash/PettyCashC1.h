@@ -69,7 +69,7 @@ public:
     bool Reported() const { return m_reported; }
 
 private:
-    int fail(const char* procedure, const QString& code = QStringLiteral("11015"));
+    int fail(const QString& code = QStringLiteral("11015"));
 
     Ado::Connection* m_cn = nullptr;
     QList<PettyLine> m_lines;

@@ -29,10 +29,10 @@ std::optional<qint64> PettyCashC2::FormKey(const QString& termcd, qint64 counter
     return terminal * 1000000 + counter;
 }
 
-int PettyCashC2::fail(const QString& procedure, const QString& why)
+int PettyCashC2::fail(const QString& why)
 {
-    Runtime::ReportDbError(QStringLiteral("51013"), Runtime::DbErrorSource(QStringLiteral("PettyCashC2"), procedure),
-                           m_cn->errors(), Platform::ComError(Platform::errDatabase, why, kSource));
+    Runtime::ReportDbError(QStringLiteral("51013"), kSource, m_cn->errors(),
+                           Platform::ComError(Platform::errDatabase, why, kSource));
     return -1;
 }
 
@@ -48,33 +48,31 @@ int PettyCashC2::formFrom(qint64 counter)
 
 int PettyCashC2::UniqKeyGet()
 {
-    const QString proc = QStringLiteral("UniqKeyGet");
     try {
         Ado::Recordset rs = m_cn->Query(kCounter);
         if (rs.Eof() || rs.Fields(0).IsNull())
-            return fail(proc, QStringLiteral("RSYSTEM の伝票キーがありません"));
+            return fail(QStringLiteral("RSYSTEM の伝票キーがありません"));
         if (formFrom(rs.Fields(0).Value().toLongLong()) != 0)
-            return fail(proc, QStringLiteral("伝票キーを作れません"));
+            return fail(QStringLiteral("伝票キーを作れません"));
         return 0;
     } catch (const Platform::ComError& e) {
-        return fail(proc, e.Description());
+        return fail(e.Description());
     }
 }
 
 int PettyCashC2::UniqKeyTake()
 {
-    const QString proc = QStringLiteral("UniqKeyTake");
     try {
         const long n = m_cn->Execute(
             QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1 WHERE ST_TEIGI_CD = '1'"));
         Ado::Recordset rs = m_cn->Query(kCounter);
         if (n == 0 || rs.Eof() || rs.Fields(0).IsNull())
-            return fail(proc, QStringLiteral("RSYSTEM の伝票キーがありません"));
+            return fail(QStringLiteral("RSYSTEM の伝票キーがありません"));
         if (formFrom(rs.Fields(0).Value().toLongLong() - 1) != 0)
-            return fail(proc, QStringLiteral("伝票キーを作れません"));
+            return fail(QStringLiteral("伝票キーを作れません"));
         return 0;
     } catch (const Platform::ComError& e) {
-        return fail(proc, e.Description());
+        return fail(e.Description());
     }
 }
 
@@ -85,7 +83,7 @@ int PettyCashC2::UniqKeyUpd()
             QStringLiteral("UPDATE RSYSTEM SET ST_NEW_UNIQ_KEY = ST_NEW_UNIQ_KEY + 1 WHERE ST_TEIGI_CD = '1'"));
         return n == 0 ? -1 : 0;
     } catch (const Platform::ComError& e) {
-        return fail(QStringLiteral("UniqKeyUpd"), e.Description());
+        return fail(e.Description());
     }
 }
 

@@ -40,7 +40,7 @@ public:
 
 private:
     int formFrom(qint64 counter);
-    int fail(const QString& procedure, const QString& why);
+    int fail(const QString& why);
 
     Ado::Connection* m_cn = nullptr;
     qint64 m_key = 0;

@@ -737,8 +737,7 @@ void PettyCashF1::prs_Touroku()
         });
     } catch (const Platform::ComError& e) {
         // Beginning or committing the transaction failed.
-        Runtime::ReportDbError(QStringLiteral("11015"), Runtime::DbErrorSource(objectName(), QStringLiteral("prs_Touroku")),
-                               m_cn->errors(), e);
+        Runtime::ReportDbError(QStringLiteral("11015"), kSource, m_cn->errors(), e);
         reported = true;
     }
     if (!saved) {

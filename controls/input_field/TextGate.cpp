@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 
 namespace InputFieldCtl {
 
@@ -36,39 +39,70 @@ bool isControl(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7f;
 }
 
+// What a gate guards: a line edit, or a multi-line box.
+struct Target {
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* box = nullptr;
+
+    QString text() const { return line ? line->text() : box->toPlainText(); }
+    bool readOnly() const { return line ? line->isReadOnly() : box->isReadOnly(); }
+    bool hasSelection() const { return line ? line->hasSelectedText() : box->textCursor().hasSelection(); }
+};
+
 struct FieldState {
     QString text;
     int cursor = 0;
-    int selStart = -1;
+    int selStart = -1;  // a multi-line box: the anchor of its cursor
     int selLength = 0;
 };
 
-FieldState stateOf(const QLineEdit* e)
+FieldState stateOf(const Target& t)
 {
     FieldState s;
-    s.text = e->text();
-    s.cursor = e->cursorPosition();
-    if (e->hasSelectedText()) {
-        s.selStart = e->selectionStart();
-        s.selLength = e->selectionLength();
+    s.text = t.text();
+    if (t.box) {
+        const QTextCursor c = t.box->textCursor();
+        s.cursor = c.position();
+        s.selStart = c.anchor();
+        return s;
+    }
+    s.cursor = t.line->cursorPosition();
+    if (t.line->hasSelectedText()) {
+        s.selStart = t.line->selectionStart();
+        s.selLength = t.line->selectionLength();
     }
     return s;
 }
 
-void restore(QLineEdit* e, const FieldState& s)
+void restore(const Target& t, const FieldState& s)
 {
-    if (e->text() != s.text)
-        e->setText(s.text);
-    if (s.selStart >= 0)
-        e->setSelection(s.selStart, s.selLength);
+    if (t.text() != s.text) {
+        if (t.line)
+            t.line->setText(s.text);
+        else
+            t.box->setPlainText(s.text);
+    }
+    if (t.box) {
+        QTextCursor c = t.box->textCursor();
+        c.setPosition(s.selStart);
+        c.setPosition(s.cursor, QTextCursor::KeepAnchor);
+        t.box->setTextCursor(c);
+    } else if (s.selStart >= 0)
+        t.line->setSelection(s.selStart, s.selLength);
     else
-        e->setCursorPosition(s.cursor);
+        t.line->setCursorPosition(s.cursor);
 }
 
 } // namespace
 
 TextGate::TextGate(QLineEdit* field, QWidget* keys, PasteRule rule)
     : QObject(field), m_field(field), m_keys(keys), m_rule(rule)
+{
+    setObjectName(QStringLiteral("TextGate"));
+}
+
+TextGate::TextGate(QPlainTextEdit* box, PasteRule rule)
+    : QObject(box), m_field(nullptr), m_box(box), m_keys(box), m_rule(rule)
 {
     setObjectName(QStringLiteral("TextGate"));
 }
@@ -102,9 +136,30 @@ TextGate* TextGate::Put(QComboBox* combo, PasteRule rule)
     return gate;
 }
 
+TextGate* TextGate::Put(QPlainTextEdit* box, PasteRule rule)
+{
+    if (TextGate* old = Of(box)) {
+        old->m_rule = rule;
+        return old;
+    }
+    auto* gate = new TextGate(box, rule);
+    // Drops and the mouse reach the box through its viewport.
+    gate->m_view = box->viewport();
+    box->setAcceptDrops(false);
+    gate->m_view->setAcceptDrops(false);
+    box->installEventFilter(gate);
+    gate->m_view->installEventFilter(gate);
+    return gate;
+}
+
 TextGate* TextGate::Of(const QLineEdit* field)
 {
     return field ? field->findChild<TextGate*>(QStringLiteral("TextGate"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+TextGate* TextGate::Of(const QPlainTextEdit* box)
+{
+    return box ? box->findChild<TextGate*>(QStringLiteral("TextGate"), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 bool TextGate::IsReading(const QString& text)
@@ -122,39 +177,48 @@ bool TextGate::IsReading(const QString& text)
 namespace {
 
 // One character (one or two UTF-16 units) sent as a typed key to keys,
-// where the field's typed keys arrive; true when the field took it.
-bool typeOne(QLineEdit* field, QWidget* keys, const QString& ch)
+// where the field's typed keys arrive; true when the field took it. In a
+// multi-line box a line break is the Enter key.
+bool typeOne(const Target& t, QWidget* keys, const QString& ch)
 {
-    const QString before = field->text();
-    const bool hadSelection = field->hasSelectedText();
-    const int key = ch.size() == 1 ? keyOf(ch.at(0)) : int(Qt::Key_unknown);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+    // A box's document counts its changes: no copy of a long text per key.
+    const int revision = t.box ? t.box->document()->revision() : 0;
+    const QString before = t.box ? QString() : t.text();
+    const bool hadSelection = t.hasSelection();
+    const bool lineBreak = t.box && ch == QLatin1String("\n");
+    const int key = lineBreak ? int(Qt::Key_Return) : ch.size() == 1 ? keyOf(ch.at(0)) : int(Qt::Key_unknown);
+    const QString sent = lineBreak ? QStringLiteral("\r") : ch;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, sent);
     QApplication::sendEvent(keys, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, sent);
     QApplication::sendEvent(keys, &release);
-    return field->text() != before || (hadSelection && !field->hasSelectedText());
+    const bool changed = t.box ? t.box->document()->revision() != revision : t.text() != before;
+    return changed || (hadSelection && !t.hasSelection());
 }
 
 // Feeds the units of text one character at a time; a control character is
-// refused without reaching the field.
-template <class TypeOne>
-bool feed(QLineEdit* field, const QString& text, Feed how, TypeOne typeOne)
+// refused without reaching the field (a multi-line box takes line breaks,
+// a CR LF pair as one).
+bool feed(const Target& t, QWidget* keys, QString text, Feed how)
 {
-    if (text.isEmpty() || field->isReadOnly())
+    if (t.box)
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (text.isEmpty() || t.readOnly())
         return false;
-    const FieldState saved = stateOf(field);
+    const FieldState saved = stateOf(t);
     bool any = false;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
         const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const bool taken = !isControl(c) && typeOne(text.mid(i, n));
+        const bool refused = isControl(c) && !(t.box && c == QLatin1Char('\n'));
+        const bool taken = !refused && typeOne(t, keys, text.mid(i, n));
         i += n;
         if (taken) {
             any = true;
             continue;
         }
         if (how == Feed::whole) {
-            restore(field, saved);
+            restore(t, saved);
             return false;
         }
         if (how == Feed::upToRefusal)
@@ -163,19 +227,27 @@ bool feed(QLineEdit* field, const QString& text, Feed how, TypeOne typeOne)
     return any;
 }
 
+Feed feedOf(PasteRule rule)
+{
+    return rule == PasteRule::whole ? Feed::whole : Feed::upToRefusal;
+}
+
 } // namespace
 
 bool TextGate::offer(const QString& text, PasteRule rule)
 {
-    return Type(m_field, m_keys, text, rule);
+    if (!m_box)
+        return Type(m_field, m_keys, text, rule);
+    if (rule == PasteRule::nothing)
+        return false;
+    return feed(Target{nullptr, m_box}, m_keys, text, feedOf(rule));
 }
 
 bool TextGate::Type(QLineEdit* field, QWidget* keys, const QString& text, PasteRule rule)
 {
     if (rule == PasteRule::nothing)
         return false;
-    return feed(field, text, rule == PasteRule::whole ? Feed::whole : Feed::upToRefusal,
-                [field, keys](const QString& ch) { return typeOne(field, keys, ch); });
+    return feed(Target{field, nullptr}, keys, text, feedOf(rule));
 }
 
 void TextGate::paste(const QString& text)
@@ -185,7 +257,8 @@ void TextGate::paste(const QString& text)
 
 void TextGate::openMenu(const QPoint& globalPos)
 {
-    QMenu* menu = m_field->createStandardContextMenu();
+    QMenu* menu = m_field ? m_field->createStandardContextMenu()
+                          : m_box->createStandardContextMenu(m_view->mapFromGlobal(globalPos));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // The standard menu's paste entry: the one that shows the paste key.
     QAction* pasteAction = nullptr;
@@ -207,7 +280,8 @@ void TextGate::openMenu(const QPoint& globalPos)
 
 bool TextGate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_field && watched != m_keys)
+    QWidget* const text = m_field ? static_cast<QWidget*>(m_field) : m_box;
+    if (watched != text && watched != m_keys && !(m_view && watched == m_view))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -224,6 +298,12 @@ bool TextGate::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(event);
+        if (m_box) {
+            if (m_box->contextMenuPolicy() != Qt::DefaultContextMenu)
+                return false;
+            openMenu(c->globalPos());
+            return true;
+        }
         if (watched != m_field) {
             // The combo's menu (the menu key) is its text's menu, under the
             // text's own policy.
@@ -265,13 +345,12 @@ bool TextGate::eventFilter(QObject* watched, QEvent* event)
         m_reading.clear();
         // The pre-edit text goes; the committed characters come as keys.
         QInputMethodEvent clear;
-        QApplication::sendEvent(m_field, &clear);
+        QApplication::sendEvent(text, &clear);
         const Feed how = m_rule == PasteRule::asTyped ? Feed::upToRefusal : Feed::each;
-        const bool taken =
-            feed(m_field, commit, how, [this](const QString& ch) { return typeOne(m_field, m_keys, ch); });
+        const bool taken = feed(Target{m_field, m_box}, m_keys, commit, how);
         if (!e->preeditString().isEmpty()) {
             QInputMethodEvent next(e->preeditString(), e->attributes());
-            QApplication::sendEvent(m_field, &next);
+            QApplication::sendEvent(text, &next);
             if (IsReading(e->preeditString()))
                 m_reading = e->preeditString();
         }

@@ -21,6 +21,10 @@
 // (the kana the clerk typed) and hands it on when a commit was taken: the
 // reading of a name typed through the input method.
 //
+// A multi-line text box has a gate too: there a line break in the text
+// arrives as the Enter key (a CR LF pair as one), the one control character
+// that typing puts into it.
+//
 // Put the gate on a field after the screen's own event filter, so that the
 // gate sees a paste key before the screen's key filter does.
 
@@ -29,6 +33,7 @@
 
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace InputFieldCtl {
@@ -43,10 +48,14 @@ public:
     // Puts a gate on an editable combo box: keys reach its text through the
     // combo, so typed characters are sent there.
     static TextGate* Put(QComboBox* combo, PasteRule rule);
+    // Puts a gate on a multi-line text box.
+    static TextGate* Put(QPlainTextEdit* box, PasteRule rule);
     // The gate on a field, or nullptr.
     static TextGate* Of(const QLineEdit* field);
+    static TextGate* Of(const QPlainTextEdit* box);
 
     PasteRule rule() const { return m_rule; }
+    // The line edit of the gate (nullptr on a multi-line box).
     QLineEdit* field() const { return m_field; }
 
     // Offers text at the field's selection as typed characters under a
@@ -73,10 +82,13 @@ protected:
 
 private:
     TextGate(QLineEdit* field, QWidget* keys, PasteRule rule);
+    TextGate(QPlainTextEdit* box, PasteRule rule);
     void paste(const QString& text);
     void openMenu(const QPoint& globalPos);
 
     QLineEdit* m_field;
+    QPlainTextEdit* m_box = nullptr;  // a multi-line box instead of a field
+    QWidget* m_view = nullptr;        // and its viewport (drops, the mouse)
     QWidget* m_keys;  // where typed keys arrive: the field, or its combo
     PasteRule m_rule;
     QString m_reading;

@@ -262,6 +262,7 @@ void CustEntryF1::buildControls()
         guard(QStringLiteral("txt_KanjiNM_KeyDown"), [&] { kanjiConverted(); });
     });
     txt_Syokan->installEventFilter(this);
+    TextGate::Put(txt_Syokan, PasteRule::asTyped);
     connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
 
     on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
@@ -1046,14 +1047,19 @@ void CustEntryF1::kanjiConverted()
 }
 
 // The impressions hold at most 8000 bytes: a typed key past them is refused
-// with a beep (syokanKey); what arrives otherwise (a paste, a drop, an
-// input-method commit) is cut there.
+// with a beep (syokanKey). What arrives otherwise (a paste, an input-method
+// commit) comes through the field's gate as typed keys, cut where typing
+// stops; a text set by the screen is cut there (syokanChanged).
 bool CustEntryF1::syokanKey(const QString& text)
 {
     if (text.isEmpty() || (text.at(0).unicode() < 32 && text.at(0) != QLatin1Char('\r')))
         return true;
     QTextCursor cursor = txt_Syokan->textCursor();
     const QString typed = text.at(0) == QLatin1Char('\r') ? QStringLiteral("\n") : text;
+    // A character takes at most two bytes: a text far from the limit is not
+    // measured.
+    if (2 * (txt_Syokan->document()->characterCount() + typed.size()) <= kSyokanBytes)
+        return true;
     const int bytes = Common::LenB(txt_Syokan->toPlainText()) - Common::LenB(cursor.selectedText()) + Common::LenB(typed);
     if (bytes <= kSyokanBytes)
         return true;
@@ -1063,6 +1069,8 @@ bool CustEntryF1::syokanKey(const QString& text)
 
 void CustEntryF1::syokanChanged()
 {
+    if (2 * txt_Syokan->document()->characterCount() <= kSyokanBytes)
+        return;
     const QString text = txt_Syokan->toPlainText();
     if (Common::LenB(text) <= kSyokanBytes)
         return;

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <thread>
@@ -171,6 +172,8 @@ private slots:
     void twoTerminalsSavingAtOnceTakeDistinctKeys();
     void startReadsTheAreaAsANumber_data();
     void startReadsTheAreaAsANumber();
+    void errorBoxes_data();
+    void errorBoxes();
 };
 
 void tst_PettyCash::keysOfTerminalAndCounter_data()
@@ -213,6 +216,17 @@ void tst_PettyCash::captionCellDefaultsAndColours()
     cell->WriteProperties(bag);
     QCOMPARE(bag.Names(), (QStringList{QStringLiteral("BackColor"), QStringLiteral("Caption")}));
     QCOMPARE(cell->focusPolicy(), Qt::NoFocus);
+    // Every write marks its property as changed under its bag key.
+    QSignalSpy changed(cell, &PettyCashU1::PropertyChanged);
+    cell->setCaption(QStringLiteral("摘要"));
+    cell->setUcBackColor(Qt::gray);
+    cell->setBackColor(Qt::blue);
+    cell->setFont(QFont(QStringLiteral("IPAGothic"), 11));
+    cell->setAlignment(2);
+    QStringList names;
+    for (const QList<QVariant>& args : changed) names << args.at(0).toString();
+    QCOMPARE(names, (QStringList{QStringLiteral("Caption"), QStringLiteral("UcBackColor"), QStringLiteral("BackColor"),
+                                 QStringLiteral("Font"), QStringLiteral("Alignment")}));
 }
 
 void tst_PettyCash::clerkCorrectsAndSavesADay()
@@ -729,6 +743,99 @@ void tst_PettyCash::startReadsTheAreaAsANumber()
     QCOMPARE(cx.connection->ConnectionString(), db->connectionString());
     QCOMPARE(cx.connection->CommandTimeout, 30);
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_PettyCash::errorBoxes_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("box");  // code|title|source
+    const QList<QPair<const char*, const char*>> cases = {
+        {"connection at start", "11002||PettyCash"},
+        {"empty staff", "11019|PettyCash|"},
+        {"unknown staff", "11021|PettyCash|"},
+        {"day read", "11001||PettyCash"},
+        {"use code", "51011|PettyCash|"},
+        {"amount", "51012|PettyCash|"},
+        {"slip key counter", "51013||PettyCash"},
+        {"slip key taken", "11015||PettyCash"},
+        {"line gone", "11015|PettyCash|"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& c : cases)
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(c.first)))
+                << e << QString::fromLatin1(c.first) << QString::fromLatin1(c.second);
+}
+
+// Each failing step shows its box once, under the program's name: the
+// messages titled "PettyCash", the database errors with "PettyCash" as
+// their source.
+void tst_PettyCash::errorBoxes()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, box);
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    Platform::ScriptedMessageService msgs;
+    if (step == u"connection at start") {
+        ShopTest::TestSettings settings(QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/s.db"));
+        Runtime::ProgramSpec spec = Program();
+        spec.singleInstance = false;
+        Runtime::ProgramContext cx;
+        QCOMPARE(Runtime::StartProgram(spec, cx), Runtime::StartResult::NoConnection);
+    } else {
+        ShopTest::TestSettings settings(db->connectionString());
+        prepareDay(cn);
+        if (step == u"day read")
+            cn.Execute(QStringLiteral("DROP TABLE ROTHERM"));
+        if (step == u"slip key counter")
+            cn.Execute(QStringLiteral("DELETE FROM RSYSTEM"));
+        if (step == u"slip key taken")
+            storeSlip(cn, QStringLiteral("001"), 1000041, kDay.addDays(-3), QStringLiteral("11"), {{"01", 1}});
+        PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+        FormDriver d(&form);
+        if (step == u"empty staff") {
+            d.focus(QStringLiteral("txtTanto"));
+            d.enter();
+        } else if (step == u"unknown staff") {
+            d.focus(QStringLiteral("txtTanto"));
+            d.type(QStringLiteral("9999"));
+            d.enter();
+        } else if (step == u"day read") {
+            openPaymentsUnread(d);
+        } else {
+            openPayments(d);
+            if (step == u"use code") {
+                d.type(QStringLiteral("99"));
+                d.enter();
+            } else if (step == u"amount") {
+                d.type(QStringLiteral("1"));
+                d.enter();
+                d.enter();
+                d.type(QStringLiteral("0"));
+                d.enter();
+            } else if (step == u"line gone") {
+                // A stored line corrected while another terminal deletes it.
+                d.key(Qt::Key_Down);
+                d.key(Qt::Key_Down);
+                d.enter();
+                d.enter();
+                d.enter();
+                d.type(QStringLiteral("1500"));
+                d.enter();
+                cn.Execute(QStringLiteral("DELETE FROM ROTHERM WHERE OM_SHOP_CD = '001'"
+                                          " AND OM_UNIQ_KEY = 1000005 AND OM_LINE_NO = 2"));
+                d.fkey(1);
+            } else {
+                enterLine(d, QStringLiteral("3"), QStringLiteral("切手"), QStringLiteral("840"));
+                d.fkey(1);
+            }
+        }
+    }
+    QCOMPARE(msgs.Count(), 1);
+    const Platform::MessageRequest& r = msgs.Last();
+    QCOMPARE(r.code + u'|' + r.title + u'|' + r.source, box);
 }
 
 QTEST_MAIN(tst_PettyCash)

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TextGate.h"
 #include "MasterRecords.h"
 
 #include <QCloseEvent>
@@ -119,6 +120,9 @@ void ListPrintF1::buildControls()
                        static_cast<QWidget*>(txt_CSbDate), static_cast<QWidget*>(txt_FrameNo),
                        static_cast<QWidget*>(cmb_Sex)})
         w->installEventFilter(this);
+    // A paste, a drop or an input-method commit into the frame number meets
+    // its key rule as typed keys do: cut where typing would stop.
+    InputFieldCtl::TextGate::Put(txt_FrameNo, InputFieldCtl::PasteRule::asTyped);
     for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CSname, txt_CStelCD, txt_CSno})
         on(f, &InputFieldCtl::FieldBase::KeyDown, f->objectName() + QStringLiteral("_KeyDown"),
            [this, f](int& keyCode, int&) {

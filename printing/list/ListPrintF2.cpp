@@ -109,7 +109,7 @@ long ListPrintF2::SetGridData()
         return prf_GridFill() == -1 ? -1 : 0;
     } catch (const Platform::ComError& e) {
         m.message->setErrObject(e);
-        m.message->DBERRDSP(QStringLiteral("10005"), m.cn->errors(), {}, QStringLiteral("ListPrintF2.SetGridData"));
+        m.message->DBERRDSP(QStringLiteral("10005"), connection().errors(), {}, QStringLiteral("ListPrintF2.SetGridData"));
         return -1;
     }
 }
@@ -153,7 +153,7 @@ void ListPrintF2::openRecords()
     m_keys.clear();
     m_open = true;
     // The keys of the list in its order.
-    m_keys = CustSearchRecords::ReadListKeys(*m.cn, m.SearchSQL);
+    m_keys = CustSearchRecords::ReadListKeys(connection(), m.SearchSQL);
 }
 
 void ListPrintF2::readRecords(long from, long to)
@@ -169,7 +169,7 @@ void ListPrintF2::readRecords(long from, long to)
     }
     if (list.isEmpty()) return;
     // The keys were chosen by the conditions: the page reads them alone.
-    CustSearchRecords::ReadListRows(*m.cn, m.SearchSQL, list, [&](const QVector<QVariant>& values) {
+    CustSearchRecords::ReadListRows(connection(), m.SearchSQL, list, [&](const QVector<QVariant>& values) {
         Row r(kFields);
         for (int i = 0; i < kFields; ++i) r[i] = values.value(i);
         const auto it = wanted.constFind(r[fUNIQUE_KEY].toLongLong());
@@ -193,10 +193,11 @@ long ListPrintF2::prf_GridFill()
         Platform::FlexGrid* g;
         ~RedrawOn() { g->setRedraw(true); }
     } redraw{grdGaitou};
-    long count = m.LastCount;
+    // The search's own count serves when the list reads where it counted.
+    long count = prcn_Server ? -1 : m.LastCount;
     m.LastCount = -1;
     if (count < 0) try {
-            if (!CustSearchRecords::ReadListCount(*m.cn, m.CountSQL, count)) return 1;
+            if (!CustSearchRecords::ReadListCount(connection(), m.CountSQL, count)) return 1;
         } catch (const Platform::ComError&) {
             return -1;
         }

@@ -32,6 +32,9 @@ public:
     explicit ListPrintF2(ListPrintH2& module, QWidget* parent = nullptr);
     ~ListPrintF2() override;
 
+    // The connection the list reads on instead of the program's (none:
+    // the program's).
+    void Server_Connection(Ado::Connection* cn) { prcn_Server = cn; }
     // Builds the grid for the current search: 0 filled, -1 it could not be.
     long SetGridData();
     // Unloads the list (key 12): the result set closed, Unload raised.
@@ -70,7 +73,10 @@ private:
     long prf_PrintOption(int key, long& mode, bool& buyDate, bool& dosu);
     long print(int key, long mode, bool buyDate, bool dosu);
 
+    Ado::Connection& connection() const { return prcn_Server ? *prcn_Server : *m.cn; }
+
     ListPrintH2& m;
+    Ado::Connection* prcn_Server = nullptr;
     Platform::FlexGrid* grdGaitou = nullptr;
     bool m_open = false;
     QVector<Common::CustomerKey> m_keys;   // the list's customers in order

@@ -3,12 +3,12 @@
 
 #include "ListPrintF1.h"
 #include "ListPrintH2.h"
+#include "ListPrintProgram.h"
 #include "Registration.h"
 
 #include "Ado.h"
 #include "Guard.h"
 #include "MasterLib.h"
-#include "ProgramStart.h"
 #include "SysCommon.h"
 
 namespace {
@@ -25,12 +25,8 @@ struct Components {
 int main(int argc, char** argv)
 {
     Runtime::ShopApplication app(argc, argv);
-    Runtime::ProgramSpec spec;
-    spec.name = QStringLiteral("ListPrintApp");
-    spec.source = ListPrintApp::kSource;
-    spec.connectFailCode = QStringLiteral("11004");
     std::unique_ptr<Components> parts;
-    return Runtime::RunProgram(spec, [&](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
+    return Runtime::RunProgram(ListPrintApp::StartSpec(), [&](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
         parts = std::make_unique<Components>();
         parts->sysParm = std::make_unique<SysCommon::SysCommonC2>();
         parts->sysParm->setConnection(cx.connection.get());

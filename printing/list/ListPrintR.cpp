@@ -173,7 +173,10 @@ ListPrintR1::ListPrintR1(const ListPrintH2& module, const QString& connectionStr
     d.AddLine(QStringLiteral("Line%1").arg(n++), 4965, 2640, 9501, 2640);
     d.AddLine(QStringLiteral("Line%1").arg(n++), 4965, 2160, 9501, 2160);
     d.AddLine(QStringLiteral("Line%1").arg(n), 4965, 3250, 9501, 3250);
+    // The card's reads wait as long as the database takes: no command
+    // time-out.
     m_cn = std::make_unique<Ado::Connection>();
+    m_cn->CommandTimeout = 0;
     m_cn->Open(connectionString);
 }
 

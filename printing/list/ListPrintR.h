@@ -71,6 +71,8 @@ public:
     void setPrintBuyDate(bool v) { m_printBuyDate = v; }
 
     void ReportStart() override;
+    // The card's own connection.
+    const Ado::Connection& connection() const { return *m_cn; }
 
 private:
     void prs_FieldClear();

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -57,6 +58,35 @@ public:
     QLineEdit* bytes;
 };
 
+// A multi-line box whose key filter takes at most ten Shift-JIS bytes, a
+// line break (Enter) counting one.
+class MemoHost : public QWidget {
+public:
+    MemoHost()
+    {
+        auto* l = new QVBoxLayout(this);
+        memo = new QPlainTextEdit(this);
+        memo->setObjectName(QStringLiteral("txtMemo"));
+        l->addWidget(memo);
+        memo->installEventFilter(this);
+        TextGate::Put(memo, PasteRule::asTyped);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString t = static_cast<QKeyEvent*>(event)->text();
+        if (t.isEmpty() || (t.at(0).unicode() < 32 && t != QLatin1String("\r")))
+            return false;
+        return Common::LenB(memo->toPlainText()) - Common::LenB(memo->textCursor().selectedText()) +
+                   (t == QLatin1String("\r") ? 1 : Common::LenB(t)) >
+               10;
+    }
+
+    QPlainTextEdit* memo;
+};
+
 } // namespace
 
 class tst_TextGate : public QObject {
@@ -67,6 +97,7 @@ private slots:
     void channels();
     void refusedPasteKeepsTextAndSelection();
     void readingOfCommit();
+    void multiLineBox();
 };
 
 void tst_TextGate::channels_data()
@@ -176,6 +207,43 @@ void tst_TextGate::readingOfCommit()
     d.commit(QStringLiteral("ab"));
     QCOMPARE(spy.size(), 5);
     QCOMPARE(spy.at(4).at(1).toString(), QString());
+}
+
+// In a multi-line box a line break arrives as the Enter key (CR LF as one);
+// any other control character stops the text, as the byte limit does.
+void tst_TextGate::multiLineBox()
+{
+    struct Case { QString text; QString taken; };  // a drop takes nothing
+    const QList<Case> cases = {
+        {QStringLiteral("ab\ncd"), QStringLiteral("ab\ncd")},
+        {QStringLiteral("ab\r\ncd"), QStringLiteral("ab\ncd")},
+        {QStringLiteral("ab\rcd"), QStringLiteral("ab\ncd")},
+        {QStringLiteral("ab\tcd"), QStringLiteral("ab")},
+        {QStringLiteral("ab\x1b" "cd"), QStringLiteral("ab")},
+        {QStringLiteral("あいうえおか"), QStringLiteral("あいうえお")},
+        {QStringLiteral("あいうえ\nお"), QStringLiteral("あいうえ\n")},
+    };
+    for (const Case& c : cases)
+        for (const By by : FormDriver::AllWays) {
+            MemoHost host;
+            FormDriver d(&host);
+            d.focus(QStringLiteral("txtMemo"));
+            d.arrive(c.text, by);
+            const QString expected = by == By::drop ? QString() : c.taken;
+            QVERIFY2(host.memo->toPlainText() == expected,
+                     qPrintable(QStringLiteral("%1: got \"%2\"").arg(FormDriver::NameOf(by), host.memo->toPlainText())));
+        }
+    // A paste over a selection replaces it, as the first typed key would.
+    MemoHost host;
+    FormDriver d(&host);
+    d.focus(QStringLiteral("txtMemo"));
+    host.memo->setPlainText(QStringLiteral("abcdefghij"));
+    QTextCursor cursor = host.memo->textCursor();
+    cursor.setPosition(2);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    host.memo->setTextCursor(cursor);
+    d.arrive(QStringLiteral("あいうえ"), By::ctrlV);
+    QCOMPARE(host.memo->toPlainText(), QStringLiteral("abあいうij"));
 }
 
 QTEST_MAIN(tst_TextGate)

@@ -308,6 +308,8 @@ private slots:
     void birthdayKeptInFreeItemThree();
     void contactKindStartsAtItsDefault();
     void impressionsHoldAtMost8000Bytes();
+    void impressionsKeyOverASelection();
+    void impressionsArrivingOtherwise();
     void impressionsNoticeBlinksOrStays();
     void familyNeedsABlankInTheKanjiName();
     void purchaseTitleClickMarksItsBox_data();
@@ -2354,6 +2356,90 @@ void tst_CustEntry::impressionsHoldAtMost8000Bytes()
     QCOMPARE(syokan->toPlainText(), QStringLiteral("所見\n"));
     d.arrive(QString(5000, QChar(0x3044)), FormDriver::By::ctrlV);
     QCOMPARE(syokan->toPlainText(), QStringLiteral("所見\n") + QString(3997, QChar(0x3044)));
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+    d.fkey(12);
+}
+
+// A key typed over a selection replaces it: the 8000 bytes count the text
+// that stays and the key, not the selection.
+void tst_CustEntry::impressionsKeyOverASelection()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+    emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+    const QString full = QString(4000, QChar(0x3042));                       // 8000 bytes
+    const QString odd = QString(3999, QChar(0x3042)) + QStringLiteral("ab");  // 8000 bytes
+    struct Case { QString text; int from, length; QString typed; bool taken; };
+    const QList<Case> cases = {
+        {full, 3999, 1, QStringLiteral("い"), true},   // two bytes over two: 8000
+        {full, 0, 4000, QStringLiteral("い"), true},   // over everything
+        {odd, 3999, 2, QStringLiteral("い"), true},    // two bytes over "ab": 8000
+        {odd, 3998, 1, QStringLiteral("x"), true},     // one byte over two: 7999
+        {odd, 4000, 1, QStringLiteral("い"), false},   // two bytes over one: 8001
+        {full, 4000, 0, QStringLiteral("x"), false},   // nothing selected
+    };
+    for (const Case& c : cases) {
+        syokan->setPlainText(c.text);
+        QTextCursor cursor = syokan->textCursor();
+        cursor.setPosition(c.from);
+        cursor.setPosition(c.from + c.length, QTextCursor::KeepAnchor);
+        syokan->setTextCursor(cursor);
+        const int beeps = messages.Beeps();
+        d.type(c.typed);
+        const QString expected = c.taken ? QString(c.text).replace(c.from, c.length, c.typed) : c.text;
+        QVERIFY2(syokan->toPlainText() == expected, qPrintable(QStringLiteral("%1 over %2 at %3").arg(c.typed).arg(c.length).arg(c.from)));
+        QCOMPARE(messages.Beeps() - beeps, c.taken ? 0 : 1);
+    }
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+    d.fkey(12);
+}
+
+// Text that reaches the impressions other than by typed keys (a paste, a
+// drop, an input-method commit) takes no control character: a line break
+// is the one the Enter key makes, anything else stops the text there.
+void tst_CustEntry::impressionsArrivingOtherwise()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+    emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+    struct Case { QString text; QString taken; };  // a drop takes nothing
+    const QList<Case> cases = {
+        {QStringLiteral("遠近が合わない"), QStringLiteral("遠近が合わない")},
+        {QStringLiteral("一行目\n二行目"), QStringLiteral("一行目\n二行目")},
+        {QStringLiteral("一行目\r\n二行目"), QStringLiteral("一行目\n二行目")},
+        {QStringLiteral("所見\tあり"), QStringLiteral("所見")},
+        {QStringLiteral("所見\x1b" "あり"), QStringLiteral("所見")},
+        {QStringLiteral("所見\x7f" "あり"), QStringLiteral("所見")},
+    };
+    for (const Case& c : cases)
+        for (FormDriver::By by : FormDriver::AllWays) {
+            syokan->clear();
+            d.focus(QStringLiteral("txt_Syokan"));
+            d.arrive(c.text, by);
+            const QString expected = by == FormDriver::By::drop ? QString() : c.taken;
+            QVERIFY2(syokan->toPlainText() == expected,
+                     qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), syokan->toPlainText())));
+        }
+    // The middle button without a selection to paste brings nothing.
+    syokan->clear();
+    QTest::mouseClick(syokan->viewport(), Qt::MiddleButton);
+    QCOMPARE(syokan->toPlainText(), QString());
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
     d.fkey(12);

@@ -8,6 +8,7 @@
 #include "ListPrintF2.h"
 #include "ListPrintF3.h"
 #include "ListPrintH2.h"
+#include "ListPrintProgram.h"
 #include "ListPrintR.h"
 #include "Registration.h"
 
@@ -208,6 +209,11 @@ private slots:
     void cards();
     void cardOffsets();
     void printFailure();
+    void connectionsWaitWithoutTimeOut();
+    void listOnAConnectionOfItsOwn();
+    void errorBoxes_data();
+    void errorBoxes();
+    void frameNumberArrivingOtherwise();
 };
 
 void tst_ListPrint::initTestCase()
@@ -377,6 +383,17 @@ void tst_ListPrint::search()
         g->setRow(hanako);
         g->setCol(0);
         QCOMPARE(g->CellBackColor(), QColor(0xFF, 0xEA, 0xE6));
+        // Alignments: headings centred at the bottom (5); sex and birth
+        // date centred (4); phone, age and number to the right (7).
+        // Name and address keep the grid's own alignment.
+        const int cells[7] = {-1, 4, 7, 4, 7, 7, -1};
+        for (int c = 0; c < 7; ++c) {
+            g->setRow(0);
+            g->setCol(c);
+            QCOMPARE(g->CellAlignment(), 5);
+            g->setRow(hanako);
+            if (cells[c] >= 0) QCOMPARE(g->CellAlignment(), cells[c]);
+        }
     }
     // Key 12 closes the list and the search screen comes back.
     FormDriver l(list, false);
@@ -924,6 +941,174 @@ void tst_ListPrint::printFailure()
     R::SetPrintHook(previous);
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11010")});
     QVERIFY(list->isVisible());
+}
+
+// A list handed a connection of its own counts and reads its customers
+// there, not on the program's.
+void tst_ListPrint::listOnAConnectionOfItsOwn()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    auto server = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    for (const Customer& c : fixture()) insert(db->connection(), c);
+    insert(server->connection(), fixture().at(2));
+    insert(server->connection(), fixture().at(3));
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    ListPrintF2* list = f1.searchClass()->list();
+    list->Server_Connection(&server->connection());
+    d.fkey(1);
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->grid()->Rows(), 3);
+    QCOMPARE(names(list->grid()), (QStringList{QStringLiteral("鈴木　一郎"), QStringLiteral("佐藤　次郎")}));
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// The program's connection and the warranty card's own wait as long as the
+// database takes: no command time-out.
+void tst_ListPrint::connectionsWaitWithoutTimeOut()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    Platform::ScriptedMessageService msgs;
+    Runtime::ProgramSpec spec = StartSpec();
+    spec.singleInstance = false;
+    Runtime::ProgramContext cx;
+    QCOMPARE(Runtime::StartProgram(spec, cx), Runtime::StartResult::Started);
+    QCOMPARE(cx.connection->CommandTimeout, 0);
+    ListPrintR1 card(p.m, db->connectionString());
+    QCOMPARE(card.connection().CommandTimeout, 0);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_ListPrint::errorBoxes_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("box");  // code|title|source
+    const QList<QPair<const char*, const char*>> cases = {
+        {"connection at start", "11004||ListPrintH2.PufDBconnect"},
+        {"system parameters", "11001||ListPrintH2.funcGetSysStatus"},
+        {"store selection", "11020|各種資料打出し|"},
+        {"head office code", "21604||"},
+        {"birth month and day", "21001|各種資料打出し|"},
+        {"search", "21064||ListPrint.ListPrintH2"},
+        {"no match", "21034||HitList.ListPrintC1"},
+        {"card printer", "11010||ListPrintF2.prf_PrintR2"},
+        {"adjustment program", "10008|各種資料打出し(UnakiteApp.EXE)|"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& c : cases)
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(c.first)))
+                << e << QString::fromLatin1(c.first) << QString::fromUtf8(c.second);
+}
+
+// Each failing step of the program shows its box once, with the title or
+// the source that names where it failed.
+void tst_ListPrint::errorBoxes()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, box);
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    Platform::ScriptedMessageService msgs;
+    if (step == u"connection at start") {
+        ShopTest::TestSettings settings(QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/s.db"));
+        Runtime::ProgramSpec spec = StartSpec();
+        spec.singleInstance = false;
+        Runtime::ProgramContext cx;
+        QCOMPARE(Runtime::StartProgram(spec, cx), Runtime::StartResult::NoConnection);
+    } else {
+        Program p(*db, step == u"search" ? QString() : QStringLiteral("2"));
+        for (const Customer& c : fixture()) insert(cn, c);
+        p.m.UnakitePath = QStringLiteral("/nonexistent/UnakiteApp");
+        cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, CUSTOM_KBN) VALUES ('003', '本部管理店', '3')"));
+        if (step == u"store selection" || step == u"head office code") {
+            // At head office the first condition field asks for the store.
+            cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1200, '0')"));
+            p.settings.set(QStringLiteral("area"), QStringLiteral("2"));
+        }
+        if (step == u"system parameters") cn.Execute(QStringLiteral("DROP TABLE MITEMCD"));
+        auto previous = Outside::SetPickList([](const QString&, const QStringList& rows) {
+            return int(rows.size()) - 1;  // the last store, 003
+        });
+        {
+            ListPrintF1 f1(p.m);
+            if (step == u"store selection") cn.Execute(QStringLiteral("DROP TABLE MSTORE"));
+            if (step == u"head office code") cn.Execute(QStringLiteral("DROP TABLE CMANAGE"));
+            FormDriver d(&f1);
+            if (step == u"store selection" || step == u"head office code") {
+                // The store is asked for when a condition field first takes
+                // the focus.
+                if (msgs.Count() == 0) d.focus(QStringLiteral("txt_CSkname"));
+            } else if (step == u"birth month and day") {
+                d.focus(QStringLiteral("txt_CSbCode"));
+                d.type(QStringLiteral("0230"));
+                d.enter();
+            } else if (step == u"search") {
+                d.focus(QStringLiteral("txt_FrameNo"));
+                d.type(QStringLiteral("FR"));
+                d.fkey(1);
+            } else if (step == u"no match") {
+                d.focus(QStringLiteral("txt_CStelCD"));
+                d.type(QStringLiteral("1234"));
+                d.fkey(1);
+            } else if (step == u"card printer") {
+                d.fkey(1);
+                ListPrintF2* list = f1.searchClass()->list();
+                auto hook = R::SetPrintHook([](const QList<R::Page>&, const R::PrinterSetup&) { return false; });
+                QTimer::singleShot(0, [] {
+                    if (auto* dlg = qobject_cast<ListPrintF3*>(QApplication::activeModalWidget()))
+                        dlg->findChild<QPushButton*>(QStringLiteral("cmd_OK"))->click();
+                });
+                FormDriver(list, false).fkey(2);
+                R::SetPrintHook(hook);
+                FormDriver(list, false).fkey(12);
+            } else if (step == u"adjustment program") {
+                d.fkey(8);
+            }
+        }
+        Outside::SetPickList(previous);
+    }
+    QCOMPARE(msgs.Count(), 1);
+    const Platform::MessageRequest& r = msgs.Last();
+    QCOMPARE(r.code + u'|' + r.title + u'|' + r.source, box);
+}
+
+// The frame number takes no control character and no more than its 24
+// bytes, however the text arrives: a paste, a drop, an input-method commit.
+void tst_ListPrint::frameNumberArrivingOtherwise()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    struct Case { QString text; QString pasted; };  // a drop takes nothing
+    const QList<Case> cases = {
+        {QStringLiteral("FR-1"), QStringLiteral("FR-1")},
+        {QStringLiteral("FR\t1"), QStringLiteral("FR")},
+        {QStringLiteral("FR-1\r\n"), QStringLiteral("FR-1")},
+        {QStringLiteral("A\x01" "B"), QStringLiteral("A")},
+        {QStringLiteral("フレーム品番一二三四五六七八"), QStringLiteral("フレーム品番一二三四五六")},
+    };
+    auto* e = d.child<QLineEdit>(QStringLiteral("txt_FrameNo"));
+    for (const Case& c : cases)
+        for (FormDriver::By by : FormDriver::AllWays) {
+            e->clear();
+            d.focus(QStringLiteral("txt_FrameNo"));
+            d.arrive(c.text, by);
+            const QString expected = by == FormDriver::By::drop ? QString() : c.pasted;
+            QVERIFY2(e->text() == expected,
+                     qPrintable(QStringLiteral("%1 by %2: \"%3\"").arg(c.text, FormDriver::NameOf(by), e->text())));
+        }
+    // A selection is replaced, as a typed key replaces it.
+    e->setText(QStringLiteral("フレーム品番一二三四五六"));
+    e->setSelection(6, 6);
+    d.arrive(QStringLiteral("ABCDEFGHIJKLMNOP"), FormDriver::By::ctrlV);
+    QCOMPARE(e->text(), QStringLiteral("フレーム品番ABCDEFGHIJKL"));
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_ListPrint)
