@@ -129,16 +129,25 @@ void CustEntryC1::unlockRow()
     m_locked = false;
 }
 
+// A failure of the read is shown here, under the form's name, and
+// answers an error.
 emReturn CustEntryC1::GetCustomer()
 {
-    if (!m_module.puob_CustStore)
-        m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
-    const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pukey_UniqueKey, CustStoreLib::emALL);
-    if (r == 1)
-        return emSuccess;
-    if (r == 0) {
-        m_message->MSGDSP(QStringLiteral("21003"), 0, kEntryTitle);
-        return emNoData;
+    try {
+        if (m_getCustomerProbe)
+            m_getCustomerProbe();
+        if (!m_module.puob_CustStore)
+            m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+        const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pukey_UniqueKey, CustStoreLib::emALL);
+        if (r == 1)
+            return emSuccess;
+        if (r == 0) {
+            m_message->MSGDSP(QStringLiteral("21003"), 0, kEntryTitle);
+            return emNoData;
+        }
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(QStringLiteral("CustEntryF1"), QStringLiteral("GetCustomer"), Runtime::ProcKind::Function,
+                             e);
     }
     return emError;
 }
