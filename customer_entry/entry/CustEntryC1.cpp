@@ -190,9 +190,12 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             m_lock->LockCheck(stop);
             const qint16 locked = stop ? qint16(Outside::RecordLock::Failed) : m_lock->LockRecord(kLockTable, stUniqueKey);
             if (locked != Outside::RecordLock::Locked) {
-                // Another terminal has the customer open (or no lock could
-                // be taken): the customer is not opened here.
-                m_message->MSGDSP(QStringLiteral("21090"), 0, kEntryTitle);
+                // Another terminal has the customer open, or no lock could
+                // be taken: the customer is not opened here. Only the first
+                // is another terminal's doing; a lock that failed (the
+                // database out of reach) is told by what failed.
+                if (locked == Outside::RecordLock::LockedElsewhere)
+                    m_message->MSGDSP(QStringLiteral("21090"), 0, kEntryTitle);
                 m_ret = -1;
                 return;
             }

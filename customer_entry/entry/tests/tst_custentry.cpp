@@ -332,6 +332,7 @@ private slots:
     void errorBoxesNameTheirProcedure();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
+    void lockOutOfReachIsNoOtherTerminal();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -3303,4 +3304,28 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
     QCOMPARE(other.form()->keyBar()->ButtonCaption(9), QString());
     o.fkey(12);
     QCOMPARE(other.ends.size(), 1);
+}
+
+// A row lock that cannot be taken at all (its database out of reach) is
+// not told as another terminal's use: the customer is not opened and no
+// box names a cause that is not the one.
+void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    QTemporaryDir dir;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(QStringLiteral("Provider=SQLite;Data Source=") +
+                                                            dir.filePath(QStringLiteral("gone/locks.db"))));
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    for (qint32 kind : {kbn_Sairai, kbn_Delete}) {
+        messages.Clear();
+        entry.ShowForm(kStore, QStringLiteral("101"), kind, emMeiboYobi, QString());
+        QCOMPARE(entry.ret(), -1);
+        QVERIFY2(!messages.Codes().contains(QStringLiteral("21090")), qPrintable(messages.Codes().join(u',')));
+        QVERIFY(!entry.Form()->isVisible());
+        QCOMPARE(ends.size(), 0);
+    }
 }
