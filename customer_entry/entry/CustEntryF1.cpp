@@ -2221,8 +2221,12 @@ bool CustEntryF1::duplicateNameLookUp()
         return false;
     }
     const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
-    if (puob_Lock->LockRecord(QStringLiteral("CBASE"), key) != 0) {
-        msg(QStringLiteral("21090"));
+    const qint16 locked = puob_Lock->LockRecord(QStringLiteral("CBASE"), key);
+    if (locked != Outside::RecordLock::Locked) {
+        // Only a row another terminal holds is told as in use; a lock that
+        // failed is told by what failed.
+        if (locked == Outside::RecordLock::LockedElsewhere)
+            msg(QStringLiteral("21090"));
         return false;
     }
     m.pukey_UniqueKey = Common::CustomerKey::fromText(key);
