@@ -129,16 +129,25 @@ void CustEntryC1::unlockRow()
     m_locked = false;
 }
 
+// A failure of the read is shown here, under the form's name, and
+// answers an error.
 emReturn CustEntryC1::GetCustomer()
 {
-    if (!m_module.puob_CustStore)
-        m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
-    const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pukey_UniqueKey, CustStoreLib::emALL);
-    if (r == 1)
-        return emSuccess;
-    if (r == 0) {
-        m_message->MSGDSP(QStringLiteral("21003"), 0, kEntryTitle);
-        return emNoData;
+    try {
+        if (m_getCustomerProbe)
+            m_getCustomerProbe();
+        if (!m_module.puob_CustStore)
+            m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
+        const qint32 r = m_module.puob_CustStore->GetCustomer(m_module.pukey_UniqueKey, CustStoreLib::emALL);
+        if (r == 1)
+            return emSuccess;
+        if (r == 0) {
+            m_message->MSGDSP(QStringLiteral("21003"), 0, kEntryTitle);
+            return emNoData;
+        }
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportError(QStringLiteral("CustEntryF1"), QStringLiteral("GetCustomer"), Runtime::ProcKind::Function,
+                             e);
     }
     return emError;
 }
@@ -181,9 +190,12 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             m_lock->LockCheck(stop);
             const qint16 locked = stop ? qint16(Outside::RecordLock::Failed) : m_lock->LockRecord(kLockTable, stUniqueKey);
             if (locked != Outside::RecordLock::Locked) {
-                // Another terminal has the customer open (or no lock could
-                // be taken): the customer is not opened here.
-                m_message->MSGDSP(QStringLiteral("21090"), 0, kEntryTitle);
+                // Another terminal has the customer open, or no lock could
+                // be taken: the customer is not opened here. Only the first
+                // is another terminal's doing; a lock that failed (the
+                // database out of reach) is told by what failed.
+                if (locked == Outside::RecordLock::LockedElsewhere)
+                    m_message->MSGDSP(QStringLiteral("21090"), 0, kEntryTitle);
                 m_ret = -1;
                 return;
             }

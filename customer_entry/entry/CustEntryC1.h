@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace Ado { class Connection; }
@@ -64,6 +65,9 @@ public:
     CustEntryH1& Module() { return m_module; }
     // What the eyeglass history remembers across its openings (tests).
     const GlassHistoryMemory& GlassHistory() const { return m_glassHistory; }
+    // A test's hook run as the customer's read begins: a failure it raises
+    // is the read's.
+    void setGetCustomerProbe(std::function<void()> probe) { m_getCustomerProbe = std::move(probe); }
 
 signals:
     void ShowFormEnd(qint16 RetValue);
@@ -87,6 +91,7 @@ private:
     bool m_locked = false;
     bool m_shownOnce = false;   // a customer was loaded before: its components' connections are open
     QString m_lockedKey;
+    std::function<void()> m_getCustomerProbe;
 };
 
 } // namespace CustEntryLib

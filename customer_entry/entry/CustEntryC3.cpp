@@ -1,6 +1,7 @@
 #include "CustEntryC3.h"
 
 #include "ComError.h"
+#include "CustEntryH2.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
 #include "MessageService.h"
@@ -28,7 +29,7 @@ void CustEntryC3::prs_GetGTPARM()
 {
     try {
         Outside::RegisterCustomerLinks();
-        const auto parm = Outside::Factory::Create<Outside::QuartziteC1>(Outside::kQuartziteC1);
+        const auto parm = CustEntryH2::CreateObject<Outside::QuartziteC1>(Outside::kQuartziteC1);
         if (parm->GetKigyoParm(2030) == 0) {
             const QString v = parm->NAIYO().trimmed();
             bool ok = false;
@@ -42,7 +43,19 @@ void CustEntryC3::prs_GetGTPARM()
     }
 }
 
+// A failure while the parameters are read is shown, and the switches not
+// yet read keep their defaults.
 void CustEntryC3::GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serverName)
+{
+    try {
+        readSysParm(parms, serverName);
+    } catch (const Platform::ComError& e) {
+        Platform::MsgBox(QStringLiteral("%1 : %2").arg(e.Number()).arg(e.Description()), Platform::vbOKOnly,
+                         QStringLiteral("CustEntryC3:GetSYSPARM Method"));
+    }
+}
+
+void CustEntryC3::readSysParm(SysCommon::SysCommonC2& parms, const QString& serverName)
 {
     if (parms.ErrFlag())
         return;  // every switch keeps its default

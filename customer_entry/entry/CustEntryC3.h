@@ -43,6 +43,7 @@ public:
 
 private:
     void GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serverName);
+    void readSysParm(SysCommon::SysCommonC2& parms, const QString& serverName);
     void prs_GetGTPARM();
 
     bool m_addIn = false;

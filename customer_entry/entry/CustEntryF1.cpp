@@ -2,6 +2,7 @@
 
 #include "CustEntryC2.h"
 #include "CustEntryC3.h"
+#include "CustEntryH2.h"
 #include "CustEntryH3.h"
 #include "CustEntryRecords.h"
 #include "CustEntryF4.h"
@@ -51,6 +52,8 @@
 #include <QTextCursor>
 #include <QTabBar>
 #include <QTimer>
+
+#include <new>
 
 namespace CustEntryLib {
 
@@ -129,8 +132,11 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* pare
     , m_define(std::make_unique<Outside::MasterLibC6>())
 {
     setWindowTitle(kTitle);
+    setKeyHandlerName(QStringLiteral("ocx_FuncKeyBar_KeyClick"));
     m_unique->setDBCon(cn);
     buildControls();
+    // The address look-up lives as long as the form.
+    m_postal = std::make_unique<OlivineC1>();
 }
 
 CustEntryF1::~CustEntryF1() = default;
@@ -353,6 +359,28 @@ void CustEntryF1::buildBase(QFrame* f)
     txt_ZipCD = edit(f, QStringLiteral("txt_ZipCD"), kFieldL, row(6), 1500, 0);
     txt_ZipCD->setInputMask(QStringLiteral("999-9999;_"));
     txt_ZipCD->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The mask takes any digit; a full-width one ("１００－０００１" pasted
+    // from Japanese text) is taken as its half-width digit, so that the
+    // code shown is the code stored.
+    connect(txt_ZipCD, &QLineEdit::textChanged, this, [this](const QString& text) {
+        QString digits;
+        bool other = false;
+        for (QChar c : text) {
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+                digits += c;
+            } else if (c.isNumber()) {
+                other = true;
+                const int v = c.digitValue();
+                if (v >= 0 && v <= 9)
+                    digits += QChar(u'0' + v);
+            }
+        }
+        if (!other)
+            return;
+        const int at = txt_ZipCD->cursorPosition();
+        txt_ZipCD->setText(digits);
+        txt_ZipCD->setCursorPosition(at);
+    });
     caption(f, QStringLiteral("lbl_Base_11"), QStringLiteral("地区"), kCapR, row(6), kCapWidth);
     ocx_TikuCD = edit(f, QStringLiteral("ocx_TikuCD"), kFieldR, row(6), 900, 4);
     ocx_TikuCD->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -496,7 +524,8 @@ bool CustEntryF1::Load()
     if (!m_postal)
         m_postal = std::make_unique<OlivineC1>();
     bool ok = true;
-    guard(QStringLiteral("Form_Load"), [&] {
+    const bool ran = guard(QStringLiteral("Form_Load"), [&] {
+        probe(QStringLiteral("Form_Load"));
         // Tab titles of the definitions, else the built-in ones.
         pust_TabTitle = kTabCaptions;
         if (m_define->GetDETAIL_All(59) == 0)
@@ -508,11 +537,17 @@ bool CustEntryF1::Load()
         Outside::MasterLibC2 stores;
         QString store = m.pust_StoreCD;
         m.pust_StoreName = stores.GetMSTORE(store) == 0 ? stores.STORE_NM() : QString();
-        if (m_unique->InitCheck() == 0 && m_unique->SetStore(m.pust_StoreCD) != 0) {
-            msg(QStringLiteral("21036"));
-            pulg_ReturnValue = -1;
-            ok = false;
-            return;
+        // The address key the numbering hands out goes to the address
+        // choice; "1" when the numbering cannot start.
+        prst_AddressKey = QStringLiteral("1");
+        if (m_unique->InitCheck() == 0) {
+            if (m_unique->SetStore(m.pust_StoreCD) != 0) {
+                msg(QStringLiteral("21036"));
+                pulg_ReturnValue = -1;
+                ok = false;
+                return;
+            }
+            prst_AddressKey = m_unique->AddressKey();
         }
         auto& c = *m.puob_CustStore;
         switch (m.pulg_SyoriKBN) {
@@ -542,6 +577,16 @@ bool CustEntryF1::Load()
             break;
         default:
             break;
+        }
+        // The face-picture link is made at the start; a shop whose link
+        // cannot be made works on without it.
+        if (m.puob_SysParm->RenkeiLyra() && !prob_LyraIF) {
+            try {
+                Outside::RegisterCustomerLinks();
+                prob_LyraIF = CustEntryH2::CreateObject<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+            } catch (const Platform::ComError&) {
+                m.publ_FacePicLinked = false;
+            }
         }
         pust_JpegPath = c.JPEG_PATH();
         // The slip the screens were opened with comes in before the
@@ -581,7 +626,8 @@ bool CustEntryF1::Load()
         prs_HearingLogLoad();
         prs_AddinLoad();
     });
-    if (!ok || pulg_ReturnValue == -1) {
+    // A start that failed, by a refusal or an error, closes the form.
+    if (!ran || !ok || pulg_ReturnValue == -1) {
         pulg_ReturnValue = -1;
         ok = false;
     }
@@ -592,9 +638,13 @@ bool CustEntryF1::Load()
 void CustEntryF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
-    prs_SetTabFocus();
+    guard(QStringLiteral("Form_Activate"), [&] {
+        probe(QStringLiteral("Form_Activate"));
+        prs_SetTabFocus();
+    });
     // The start's own work is done by the time the queue runs this.
-    QMetaObject::invokeMethod(this, &CustEntryF1::prs_CustNoOffer, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { guard(QStringLiteral("Form_Activate"), [&] { prs_CustNoOffer(); }); }, Qt::QueuedConnection);
 }
 
 void CustEntryF1::prs_SetTabFocus()
@@ -728,8 +778,16 @@ void CustEntryF1::prf_SetFreeTitle()
     }
 }
 
+// The base page from the customer: a failure is shown here and the fields
+// filled so far keep their values.
 void CustEntryF1::prs_SetDisplayBase()
 {
+    guard(QStringLiteral("prs_SetDisplayBase"), [&] { displayBase(); }, ProcKind::Function);
+}
+
+void CustEntryF1::displayBase()
+{
+    probe(QStringLiteral("prs_SetDisplayBase"));
     auto& c = *m.puob_CustStore;
     txt_CustomNO->setText(c.CUSTOMER_NO());
     txt_KaruteNo->setText(c.KARUTE_NO());
@@ -827,7 +885,13 @@ void CustEntryF1::prs_SetDisplayFree2()
     }
 }
 
-void CustEntryF1::prs_SetDisplaySyokan() { txt_Syokan->setPlainText(m.puob_CustStore->SYOKAN()); }
+void CustEntryF1::prs_SetDisplaySyokan()
+{
+    guard(QStringLiteral("prs_SetDisplaySyokan"), [&] {
+        probe(QStringLiteral("prs_SetDisplaySyokan"));
+        txt_Syokan->setPlainText(m.puob_CustStore->SYOKAN());
+    }, ProcKind::Function);
+}
 
 // The notice on the base page that the customer has impressions: shown, or
 // blinking when the settings say so, while the base page is open.
@@ -857,8 +921,16 @@ void CustEntryF1::prs_ContactVisible(bool visible)
 
 int CustEntryF1::currentTab() const { return tab_Control->currentIndex(); }
 
+// The keys of the page shown: a failure is shown here, the keys already
+// set keep their new state and the others their old one.
 void CustEntryF1::prs_ToolbarChange()
 {
+    guard(QStringLiteral("prs_ToolbarChange"), [&] { toolbarChange(); }, ProcKind::Function);
+}
+
+void CustEntryF1::toolbarChange()
+{
+    probe(QStringLiteral("prs_ToolbarChange"));
     Platform::FuncKeyBar* bar = keyBar();
     const qint32 kind = m.pulg_SyoriKBN;
     CustEntryC3& parm = *m.puob_SysParm;
@@ -1208,6 +1280,7 @@ void CustEntryF1::zipEnter()
 
 void CustEntryF1::prs_SerachAddress(const QString& zip)
 {
+    probe(QStringLiteral("prs_SerachAddress"));
     if (m_postal->GetAddressName(zip, 1).isEmpty())
         return;
     fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
@@ -1298,7 +1371,18 @@ bool CustEntryF1::freeTake(int index, bool entered)
     if (kind == QLatin1String("1")) {
         f->setText(grouped(t));
     } else if (kind == QLatin1String("2")) {
-        freeAddToTotal(index);
+        if (freeTotalFits(index)) {
+            freeAddToTotal(index);
+        } else if (!entered && prbo_Loading) {
+            f->setText(QStringLiteral("0"));  // a key is at work: the number is dropped
+        } else {
+            // A total past its column is corrected here.
+            msg(QStringLiteral("10002"));
+            f->selectAll();
+            if (!entered)
+                focusOn(f);
+            return false;
+        }
     } else if (kind == QLatin1String("3")) {
         if (!Common::IsNumeric(t)) {
             name->clear();
@@ -1370,7 +1454,7 @@ bool CustEntryF1::filterChar(QWidget* w, const QString& text)
         if (kind == QLatin1String("3"))
             return digit;
         if (kind == QLatin1String("2"))
-            return digit || ch == QLatin1Char('-');
+            return (digit || ch == QLatin1Char('-')) && freeFits(kind, after);
         if (kind == QLatin1String("4"))
             return (digit || ch == QLatin1Char('+') || ch == QLatin1Char('-') || ch == QLatin1Char('.')) &&
                    freeFits(kind, after);
@@ -1385,15 +1469,21 @@ bool CustEntryF1::filterChar(QWidget* w, const QString& text)
     return true;
 }
 
+namespace {
+constexpr double kFreeLargest = 9999999999999.0;  // a free item's column: 13 digits
+}
+
 // Whether a whole-number (kind 1) or signed (kind 4, stored times 100)
 // free item's text fits the item's column, numeric(13,0), as it will be
-// stored. A text that is no number yet (a sign alone) fits.
+// stored; for a running total (kind 2), whether the number to add does.
+// A text that is no number yet (a sign alone) fits.
 bool CustEntryF1::freeFits(const QString& kind, const QString& text)
 {
     const QString t = ungrouped(text);
     if (!Common::IsNumeric(t))
         return true;
-    constexpr double kLargest = 9999999999999.0;  // 13 digits
+    if (kind == QLatin1String("2"))
+        return digitsOf(t).size() <= 13;
     if (kind == QLatin1String("1")) {
         for (QChar c : t)
             if (!c.isDigit())
@@ -1401,8 +1491,20 @@ bool CustEntryF1::freeFits(const QString& kind, const QString& text)
         return digitsOf(t).size() <= 13;
     }
     if (kind == QLatin1String("4"))
-        return std::abs(std::round(t.toDouble() * 100)) <= kLargest;
+        return std::abs(std::round(t.toDouble() * 100)) <= kFreeLargest;
     return true;
+}
+
+// Whether a running total (kind 2) with the number in its field added
+// still fits the item's column, either sign.
+bool CustEntryF1::freeTotalFits(int index) const
+{
+    const QString total = ungrouped(lbl_FreeNM[std::size_t(index)]->text());
+    const QString t = ungrouped(txt_Free[std::size_t(index)]->text());
+    double sum = Common::IsNumeric(total) ? total.toDouble() : 0.0;
+    if (Common::IsNumeric(t))
+        sum += t.toDouble();
+    return std::abs(sum) <= kFreeLargest;
 }
 
 // Before a save: a free item holding what its kind cannot store stops the
@@ -1417,6 +1519,8 @@ bool CustEntryF1::freeItemRefused()
         if (kind == QLatin1String("5") && !t.isEmpty() && freeDate(t).isEmpty())
             code = QStringLiteral("21001");
         else if ((kind == QLatin1String("1") || kind == QLatin1String("4")) && !freeFits(kind, t))
+            code = QStringLiteral("10002");
+        else if (kind == QLatin1String("2") && !freeTotalFits(i))
             code = QStringLiteral("10002");
         if (code.isEmpty())
             continue;
@@ -1507,6 +1611,9 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
             eaten = true;
             if (currentTab() == 0 && w != tab_Control) {
                 if (!prf_InputCheck())
+                    tab_Control->setFocus(Qt::OtherFocusReason);
+            } else if (currentTab() == 1 && w != tab_Control) {
+                if (prf_FreeItemCheck() == 0)
                     tab_Control->setFocus(Qt::OtherFocusReason);
             } else {
                 tab_Control->setFocus(Qt::OtherFocusReason);
@@ -1845,6 +1952,7 @@ void CustEntryF1::showTab(int tab)
 
 void CustEntryF1::tabClicked(int tab)
 {
+    probe(QStringLiteral("tab_Control_Click"));
     if (tab < 0 || tab == currentTab() || !tab_Control->isTabVisible(tab))
         return;
     const int from = currentTab();
@@ -1866,23 +1974,71 @@ void CustEntryF1::tabClicked(int tab)
     prs_SetTabFocus();
 }
 
+// The history screens of tabs 3 to 5 (eyeglasses, contact lenses, other
+// goods) are the forms CustEntryF6 to F8; their opening and closing are
+// named after them in a failure's box.
+static int historyForm(int tab) { return tab + 3; }
+
+// A history screen that could not be opened or closed: a screen that could
+// not be made (error 372, a control that failed to load, or 7, no memory)
+// gives 20060, any other error its box; both under the routine's name.
+void CustEntryF1::historyFailed(const QString& routine, ProcKind kind, const std::exception& e)
+{
+    long number = 7;
+    QString description = QString::fromLocal8Bit(e.what());
+    if (const auto* com = dynamic_cast<const Platform::ComError*>(&e)) {
+        number = com->Number();
+        description = com->Description();
+    } else if (!dynamic_cast<const std::bad_alloc*>(&e)) {
+        number = 0;
+    }
+    if (number == 372 || number == 7)
+        msg(QStringLiteral("20060"), 0, Runtime::ErrorTitle(objectName(), routine, kind));
+    else
+        Runtime::ReportError(objectName(), routine, kind, number, description);
+}
+
 void CustEntryF1::openHistory(int tab)
 {
-    if (m.pulg_SyoriKBN < kbn_Sansyo) {
-        prs_SetDataBase();
-        prs_SetDataFree1();
-        prs_SetDataFree2();
-        prs_SetDataSyokan();
+    const QString routine = QStringLiteral("prf_CustEntryF%1_Disp").arg(historyForm(tab));
+    try {
+        probe(routine);
+        if (m.pulg_SyoriKBN < kbn_Sansyo) {
+            prs_SetDataBase();
+            prs_SetDataFree1();
+            prs_SetDataFree2();
+            prs_SetDataSyokan();
+        }
+        if (!m_historyMaker)
+            return;
+        m_history = m_historyMaker(tab, m);
+        if (!m_history)
+            return;
+        m_historyTab = tab;
+        connect(m_history.get(), &HistoryScreen::Unload, this, [this] {
+            const QString closing = QStringLiteral("prfm_CustEntryF%1_Unload").arg(historyForm(m_historyTab));
+            try {
+                historyClosed();
+            } catch (const std::exception& e) {
+                if (!m_unloaded && !isVisible())
+                    show();
+                historyFailed(closing, ProcKind::Event, e);
+            }
+        }, Qt::QueuedConnection);
+        hide();
+        m_history->Show(this);
+    } catch (const std::exception& e) {
+        // The customer form stays as it was, without the history screen.
+        if (m_history) {
+            m_history->disconnect(this);
+            m_history.reset();
+        }
+        if (!m_unloaded && !isVisible()) {
+            show();
+            activateWindow();
+        }
+        historyFailed(routine, ProcKind::Function, e);
     }
-    if (!m_historyMaker)
-        return;
-    m_history = m_historyMaker(tab, m);
-    if (!m_history)
-        return;
-    connect(m_history.get(), &HistoryScreen::Unload, this,
-            [this] { guard(QStringLiteral("prfm_History_Unload"), [&] { historyClosed(); }); }, Qt::QueuedConnection);
-    hide();
-    m_history->Show(this);
 }
 
 void CustEntryF1::historyClosed()
@@ -1893,6 +2049,7 @@ void CustEntryF1::historyClosed()
     m_history.release()->deleteLater();
     show();
     activateWindow();
+    probe(QStringLiteral("prfm_CustEntryF%1_Unload").arg(historyForm(m_historyTab)));
     if (r == 10) {
         enableKey(1, false);
         pubo_StartFlg = true;
@@ -1922,6 +2079,7 @@ void CustEntryF1::keyClick(int key)
         bool& flag;
         ~Done() { flag = false; }
     } done{prbo_Loading};
+    probe(keyHandlerName());
     Platform::FuncKeyBar* bar = keyBar();
     switch (key) {
     case 1: {
@@ -1940,10 +2098,6 @@ void CustEntryF1::keyClick(int key)
         for (int round = 0; round < 31 && txt_KanaNM->text().contains(QLatin1String("  ")); ++round) {
             txt_KanaNM->setText(txt_KanaNM->text().replace(QStringLiteral("  "), QStringLiteral(" ")));
             txt_KanjiNM->setText(txt_KanjiNM->text().replace(QStringLiteral("　　"), QStringLiteral("　")));
-        }
-        if (freeItemRefused()) {
-            enableKey(1, true);
-            return;
         }
         pubo_StartFlg = true;
         prs_Update();
@@ -2075,8 +2229,12 @@ bool CustEntryF1::duplicateNameLookUp()
         return false;
     }
     const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
-    if (puob_Lock->LockRecord(QStringLiteral("CBASE"), key) != 0) {
-        msg(QStringLiteral("21090"));
+    const qint16 locked = puob_Lock->LockRecord(QStringLiteral("CBASE"), key);
+    if (locked != Outside::RecordLock::Locked) {
+        // Only a row another terminal holds is told as in use; a lock that
+        // failed is told by what failed.
+        if (locked == Outside::RecordLock::LockedElsewhere)
+            msg(QStringLiteral("21090"));
         return false;
     }
     m.pukey_UniqueKey = Common::CustomerKey::fromText(key);
@@ -2122,39 +2280,55 @@ bool CustEntryF1::duplicateNameLookUp()
 // The code choice of a coded free item (its definition item's list).
 void CustEntryF1::prs_Sansyo()
 {
-    QWidget* active = activeControl();
-    for (int i = 0; i < 16; ++i) {
-        if (active != txt_Free[std::size_t(i)])
-            continue;
-        if (lbl_Free[std::size_t(i)]->property("Tag").toString() != QLatin1String("3"))
-            return;
-        if (m_define->GetDETAIL_List(i + 13) != 0) {
-            txt_Free[std::size_t(i)]->selectAll();
+    guard(QStringLiteral("prs_Sansyo"), [&] {
+        probe(QStringLiteral("prs_Sansyo"));
+        QWidget* active = activeControl();
+        for (int i = 0; i < 16; ++i) {
+            if (active != txt_Free[std::size_t(i)])
+                continue;
+            if (lbl_Free[std::size_t(i)]->property("Tag").toString() != QLatin1String("3"))
+                return;
+            if (m_define->GetDETAIL_List(i + 13) != 0) {
+                txt_Free[std::size_t(i)]->selectAll();
+                return;
+            }
+            txt_Free[std::size_t(i)]->setText(Common::Format(m_define->D_DETAIL_NO(), QStringLiteral("0000")));
+            lbl_FreeNM[std::size_t(i)]->setText(m_define->D_DETAIL_NM());
+            nextControl();
             return;
         }
-        txt_Free[std::size_t(i)]->setText(Common::Format(m_define->D_DETAIL_NO(), QStringLiteral("0000")));
-        lbl_FreeNM[std::size_t(i)]->setText(m_define->D_DETAIL_NM());
-        nextControl();
-        return;
-    }
+    }, ProcKind::Function);
 }
 
+// 0 an address was taken (or the look-up cannot be had), 1 none was
+// chosen, -1 an error (shown here).
 qint32 CustEntryF1::prf_SansyoAddress()
 {
-    if (m_postal->FailFlg()) {
-        msg(QStringLiteral("21035"));
-        return 0;
-    }
-    // The addresses of the typed postal code (or of its first digits).
-    const QString digits = digitsOf(txt_ZipCD->text());
-    if (digits.size() < 3 || m_postal->GetAddressName(digits.left(digits.size() >= 7 ? 7 : 3), 1).isEmpty())
-        return 1;
-    const QString whole = m_postal->Address(1) + m_postal->Address(2) + m_postal->Address(3);
-    if (Outside::PickFromList(QStringLiteral("住所選択"), {m_postal->YubinNo() + QStringLiteral("  ") + whole}) != 0)
-        return 1;
-    fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
-                {m_postal->Address(1), m_postal->Address(2), m_postal->Address(3)});
-    return 0;
+    qint32 result = -1;
+    guard(QStringLiteral("prf_SansyoAddress"), [&] {
+        probe(QStringLiteral("prf_SansyoAddress"));
+        if (m_postal->FailFlg()) {
+            msg(QStringLiteral("21035"));
+            result = 0;
+            return;
+        }
+        m_postal->setAddressKey(prst_AddressKey);
+        // The addresses of the typed postal code (or of its first digits).
+        const QString digits = digitsOf(txt_ZipCD->text());
+        if (digits.size() < 3 || m_postal->GetAddressName(digits.left(digits.size() >= 7 ? 7 : 3), 1).isEmpty()) {
+            result = 1;
+            return;
+        }
+        const QString whole = m_postal->Address(1) + m_postal->Address(2) + m_postal->Address(3);
+        if (Outside::PickFromList(QStringLiteral("住所選択"), {m_postal->YubinNo() + QStringLiteral("  ") + whole}) != 0) {
+            result = 1;
+            return;
+        }
+        fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
+                    {m_postal->Address(1), m_postal->Address(2), m_postal->Address(3)});
+        result = 0;
+    }, ProcKind::Function);
+    return result;
 }
 
 qint32 CustEntryF1::prf_ReferredCheck()
@@ -2668,8 +2842,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                 order->CustomerKey = c.UniqueKey().toDouble();
                 order->DBConnection = m_cn;
                 if (order->SaveOrder() != 0) {
-                    m.puob_Message->DBERRDSP(QStringLiteral("21075"), m_cn->errors(), 0,
-                                             QStringLiteral("CustEntryF1.prs_Update"));
+                    m.puob_Message->DBERRDSP(QStringLiteral("21075"), m_cn->errors(), 0, kTitle);
                     rollback();
                     return false;
                 }
@@ -2685,8 +2858,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                 else if (CustEntryH3::pus_SetCustLink2(m, puob_CustLink, *m_cn, m.pust_DenpyoNO) == -1)
                     failed = QStringLiteral("21009");
                 if (!failed.isEmpty()) {
-                    m.puob_Message->DBERRDSP(failed, m_cn->errors(), 0,
-                                             QStringLiteral("CustEntryF1.prs_Update"));
+                    m.puob_Message->DBERRDSP(failed, m_cn->errors(), 0, kTitle);
                     rollback();
                     return false;
                 }
@@ -2823,6 +2995,11 @@ void CustEntryF1::prs_Update()
     bool saved = false;
     QStringList moved;
     guard(QStringLiteral("prs_Update"), [&] {
+        probe(QStringLiteral("prs_Update"));
+        // Every way to the save (key 01, the list key's Yes, a history
+        // screen closing with "save") meets the free items' check first.
+        if (freeItemRefused())
+            return;
         if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && cmb_FamilyKBN->currentIndex() == 1 &&
             !familyMemberCheck())
             return;
@@ -2864,6 +3041,7 @@ void CustEntryF1::prs_Delete()
     c.setWorkStore(m.pust_StoreCD);
     bool deleted = false;
     try {
+        probe(QStringLiteral("prs_Delete"));
         m_cn->BeginTrans();
         deleted = c.Delete() == 0;
         // The add-in's own data of the customer goes in the same
@@ -2897,6 +3075,12 @@ void CustEntryF1::prs_Delete()
 // changes included.
 void CustEntryF1::prs_Ruikei()
 {
+    guard(QStringLiteral("prs_Ruikei"), [&] { ruikei(); }, ProcKind::Function);
+}
+
+void CustEntryF1::ruikei()
+{
+    probe(QStringLiteral("prs_Ruikei"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
     CustEntryF4 dialog(this);
     dialog.setGL_AMT_SUM(c.URIAGE_GLASS()->SumAMT());
@@ -2915,6 +3099,12 @@ void CustEntryF1::prs_Ruikei()
 // in the customer object for the next save.
 void CustEntryF1::prs_DM()
 {
+    guard(QStringLiteral("prs_DM"), [&] { dm(); }, ProcKind::Function);
+}
+
+void CustEntryF1::dm()
+{
+    probe(QStringLiteral("prs_DM"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
     CustEntryF5 dialog(this);
     dialog.setEvent_Mode(m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai);
@@ -2929,41 +3119,51 @@ void CustEntryF1::prs_DM()
 
 void CustEntryF1::prs_List()
 {
-    pulg_ReturnValue = 1;
-    if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
-        if (msg(QStringLiteral("20028"), 4, kTitle + QStringLiteral(" 一覧(F8)")) == SysCommon::vbYes) {
-            puin_UpdateFlg = 1;
-            if (prf_InputCheck())
+    guard(QStringLiteral("prs_List"), [&] {
+        probe(QStringLiteral("prs_List"));
+        pulg_ReturnValue = 1;
+        if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
+            if (msg(QStringLiteral("20028"), 4, kTitle + QStringLiteral(" 一覧(F8)")) == SysCommon::vbYes) {
+                puin_UpdateFlg = 1;
+                if (prf_InputCheck() || prf_FreeItemCheck() != 0)
+                    return;
+                prs_Update();
                 return;
-            prs_Update();
-            return;
+            }
+            puin_UpdateFlg = 0;
         }
-        puin_UpdateFlg = 0;
-    }
-    leave();
+        leave();
+    }, ProcKind::Function);
 }
 
+// True when the form may close now; an error keeps what was decided
+// before it.
 bool CustEntryF1::prf_Exit()
 {
-    if (prf_ChangeCheck() &&
-        msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) != SysCommon::vbYes)
-        return false;
-    if (currentTab() == 0) {
-        pulg_ReturnValue = 2;
-        return true;
-    }
-    if (currentTab() == 1)
-        prs_SetDisplayFree1();
-    else if (currentTab() == 2)
-        prs_SetDisplayFree2();
-    else if (currentTab() == 6)
-        prs_SetDisplaySyokan();
-    tab_Control->setCurrentIndex(0);
-    showTab(0);
-    prs_ToolbarChange();
-    prs_SyokanNotice();
-    prs_SetTabFocus();
-    return false;
+    bool result = false;
+    guard(QStringLiteral("prf_Exit"), [&] {
+        probe(QStringLiteral("prf_Exit"));
+        if (prf_ChangeCheck() &&
+            msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) != SysCommon::vbYes)
+            return;
+        if (currentTab() == 0) {
+            pulg_ReturnValue = 2;
+            result = true;
+            return;
+        }
+        if (currentTab() == 1)
+            prs_SetDisplayFree1();
+        else if (currentTab() == 2)
+            prs_SetDisplayFree2();
+        else if (currentTab() == 6)
+            prs_SetDisplaySyokan();
+        tab_Control->setCurrentIndex(0);
+        showTab(0);
+        prs_ToolbarChange();
+        prs_SyokanNotice();
+        prs_SetTabFocus();
+    }, ProcKind::Function);
+    return result;
 }
 
 void CustEntryF1::closeEvent(QCloseEvent* event)

@@ -18,6 +18,7 @@
 #include <QVariant>
 
 #include <array>
+#include <exception>
 #include <memory>
 
 class QCheckBox;
@@ -124,6 +125,9 @@ public:
     // A test's hook run inside the save's transaction, after the customer
     // was written and before the commit: a failure it raises rolls back.
     void setSaveProbe(std::function<void()> probe) { m_saveProbe = std::move(probe); }
+    // A test's hook run as each guarded procedure of the form begins, with
+    // the procedure's name: a failure it raises is that procedure's.
+    void setStepProbe(std::function<void(const QString&)> probe) { m_stepProbe = std::move(probe); }
 
 signals:
     void Unload();
@@ -153,11 +157,13 @@ private:
     void prf_SetBuyTitle();
     void prf_SetFreeTitle();
     void prs_SetDisplayBase();
+    void displayBase();
     void prs_SetDisplayFree1();
     void prs_SetDisplaySyokan();
     void prs_ContactVisible(bool visible);
     void prs_SyokanNotice();
     void prs_ToolbarChange();
+    void toolbarChange();
     void prs_SetTabFocus();
     void prs_CustNoOffer();
 
@@ -181,7 +187,12 @@ private:
     static QString freeDate(const QString& typed);
     static QString freeSigned(const QString& typed);
     static bool freeFits(const QString& kind, const QString& text);
+    bool freeTotalFits(int index) const;
     bool freeItemRefused();
+    // The check of the free items when their page is left by the list key
+    // or Page Up/Down: each item is checked as it is left, so this one
+    // always passes (0).
+    qint32 prf_FreeItemCheck() const { return 0; }
     QString birthdayText() const;
     static bool telKeyCheck(const QString& tel);
 
@@ -190,6 +201,8 @@ private:
     void showTab(int tab);
     void openHistory(int tab);
     void historyClosed();
+    void historyFailed(const QString& routine, ProcKind kind, const std::exception& e);
+    int m_historyTab = 0;
 
     // Keys.
     void prs_Delete();
@@ -242,7 +255,9 @@ private:
     void prf_NewestSave();
     QString puf_GetCustomNo(const QString& birthday, qint32 sex);
     void prs_Ruikei();
+    void ruikei();
     void prs_DM();
+    void dm();
     void prs_List();
     bool prf_Exit();
     bool prf_ChangeCheck() const;
@@ -262,6 +277,12 @@ private:
     HistoryScreenMaker m_historyMaker;
     std::unique_ptr<HistoryScreen> m_history;
     std::function<void()> m_saveProbe;
+    std::function<void(const QString&)> m_stepProbe;
+    void probe(const QString& procedure) const
+    {
+        if (m_stepProbe)
+            m_stepProbe(procedure);
+    }
     std::shared_ptr<Outside::CLYRA_IF> prob_LyraIF;
     QString m_pictureTag;
     bool linkSlip();
@@ -278,6 +299,8 @@ private:
     bool prbo_Loading = false;
     bool m_unloaded = true;
     QString prst_CustomNO;
+    // The numbering's address key, handed to the address choice.
+    QString prst_AddressKey = QStringLiteral("1");
     // The representative chosen for a family member (its unique key).
     Common::CustomerKey m_familyKey;
     QString m_familyCdShown;

@@ -6,6 +6,7 @@
 #include "CustEntryF1.h"
 
 #include "CustEntryC3.h"
+#include "CustEntryH2.h"
 #include "CustEntryRecords.h"
 
 #include "Ado.h"
@@ -144,7 +145,7 @@ qint32 CustEntryF1::prf_IoliteFamilyList(Common::CustomerKey familyKey)
 {
     try {
         Outside::RegisterCustomerLists();
-        auto list = Outside::Factory::Create<Outside::IoliteC1>(Outside::kIoliteC1);
+        auto list = CustEntryH2::CreateObject<Outside::IoliteC1>(Outside::kIoliteC1);
         list->SYORI_KBN = m.pulg_SyoriKBN;
         list->TenpoVisible = pust_Area == QLatin1String("2") && m.puob_SysParm->HonSitenKBN() == 0;
         list->STORE_NO = m.puob_CustStore->STORE_CD();
@@ -263,7 +264,7 @@ void CustEntryF1::prs_Nephrite()
     closeNephrite();
     try {
         Outside::RegisterCustomerLists();
-        puob_NephriteC1 = Outside::Factory::Create<Outside::NephriteC1>(Outside::kNephriteC1);
+        puob_NephriteC1 = CustEntryH2::CreateObject<Outside::NephriteC1>(Outside::kNephriteC1);
     } catch (const Platform::ComError& e) {
         Runtime::ReportError(objectName(), QStringLiteral("ocx_FuncKeyBar_KeyClick"), Runtime::ProcKind::Event, e);
         return;

@@ -29,6 +29,10 @@ public:
     // address found is then in the members below. kind is 1 (the whole
     // address).
     QString GetAddressName(const QString& zip, int kind = 1);
+    // The key the customer screens hand over before the address choice
+    // (their numbering's address key).
+    void setAddressKey(const QString& key) { m_addressKey = key; }
+    QString AddressKey() const { return m_addressKey; }
     // The address choice: a window over all addresses, in which the clerk
     // finds one by the start of its postal code or of its address. True
     // when one was chosen, which is then the current address; false when
@@ -54,6 +58,7 @@ private:
     QList<Entry> m_entries;
     Entry m_found;
     bool m_fail = false;
+    QString m_addressKey;
 };
 
 } // namespace CustEntryLib

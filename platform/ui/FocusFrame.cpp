@@ -29,7 +29,8 @@ void FocusFrameStyle::drawControl(ControlElement element, const QStyleOption* op
                                   const QWidget* widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
-    if (element == CE_RadioButton || element == CE_CheckBox)
+    // A tab strip marks its current tab while it holds the focus.
+    if (element == CE_RadioButton || element == CE_CheckBox || element == CE_TabBarTab)
         drawFrame(option, painter);
 }
 

@@ -2,8 +2,9 @@
 // The focus at the counter is moved by Enter and the function keys, that
 // is by the program, and the standard style marks combo boxes, option
 // buttons and check boxes only after a Tab. The focus frame style draws a
-// plain frame round each of them while it holds the focus, however the
-// focus came there, so that a clerk sees where the next key goes.
+// plain frame round each of them (round the current tab of a tab strip)
+// while it holds the focus, however the focus came there, so that a clerk
+// sees where the next key goes.
 
 #include <QColor>
 #include <QProxyStyle>

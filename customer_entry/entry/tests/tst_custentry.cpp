@@ -15,6 +15,8 @@
 #include "CustEntryRecords.h"
 #include "CustEntryU1.h"
 #include "CustomerLinks.h"
+#include "CustomerLists.h"
+#include "CustUniqueKey.h"
 #include "Factory.h"
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
@@ -323,6 +325,16 @@ private slots:
     void textArrivingOtherwiseMeetsTheFields();
     void kanjiConversionGivesTheKana();
     void choiceItemKeepsItsLook();
+    void freeDateKeptOnEverySave_data() { ShopTest::addEngineRows(); }
+    void freeDateKeptOnEverySave();
+    void runningTotalKeepsToItsColumn_data() { ShopTest::addEngineRows(); }
+    void runningTotalKeepsToItsColumn();
+    void fullWidthPostalCodeTakenAsDigits_data() { ShopTest::addEngineRows(); }
+    void fullWidthPostalCodeTakenAsDigits();
+    void errorBoxesNameTheirProcedure();
+    void lostSessionInTheSaveToldOnce();
+    void faceLinkMadeAtTheStart();
+    void lockOutOfReachIsNoOtherTerminal();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -672,6 +684,7 @@ void tst_CustEntry::orderDataLearnsTheSavedCustomer()
     QCOMPARE(t.ends.size(), 0);
     QCOMPARE(calls, QStringList{QStringLiteral("0 ") + who});
     QCOMPARE(messages.Codes(), QStringList{QStringLiteral("21075")});
+    QCOMPARE(messages.Last().source, QStringLiteral("顧客登録"));
     QCOMPARE(base(cn, kFirstKey), stored);
     QVERIFY(t.form()->isVisible());
     QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
@@ -2896,4 +2909,509 @@ void tst_CustEntry::choiceItemKeepsItsLook()
     QCOMPARE(back.BorderStyle(), qint16(0));
     QCOMPARE(back.frameShape(), QFrame::NoFrame);
     QCOMPARE(back.ItemNo(), 29);
+}
+
+// A free date that is no date stops every save, not only key 01's: the
+// list key's save after Yes and a history screen closing with "save" meet
+// the same refusal, and the stored date stays.
+void tst_CustEntry::freeDateKeptOnEverySave()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {5});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = 20261201 WHERE CUBS_UNIQUE_KEY = 101"));
+    const QString stored = QStringLiteral("SELECT CUBS_FREE_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101");
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    HistoryDouble* history = nullptr;
+    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        history = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    for (const char* path : {"key 01", "list key", "history screen"}) {
+        const QString way = QString::fromLatin1(path);
+        history = nullptr;
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
+        FormDriver d(t.form());
+        auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("2026/13/45"));
+        messages.Clear();
+        if (way == QLatin1String("key 01")) {
+            d.fkey(1);
+        } else if (way == QLatin1String("list key")) {
+            // Clicked away to the base page: the date is refused on leaving
+            // but stays in the field.
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            d.settle();
+            QCOMPARE(t.form()->currentTab(), 0);
+            d.fkey(8);
+        } else {
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(3).center());
+            d.settle();
+            QVERIFY2(history, path);
+            history->close(10);
+            d.settle();
+            FormDriver back(t.form());  // the form shown again takes the keys
+        }
+        d.settle();
+        QVERIFY2(!messages.Codes().isEmpty() && messages.Codes().constLast() == QLatin1String("21001"),
+                 qPrintable(way + QStringLiteral(": ") + messages.Codes().join(u',')));
+        QCOMPARE(t.ends.size(), 0);
+        QVERIFY2(t.form()->isVisible(), path);
+        QCOMPARE(t.form()->currentTab(), 1);
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_Free_1")), qPrintable(way + QStringLiteral(": ") + d.focusName()));
+        QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("2026/13/45"));
+        QVERIFY2(t.form()->keyBar()->ButtonEnabled(1), path);
+        QCOMPARE(row(cn, stored), QStringLiteral("20261201"));
+        // Corrected, the customer saves.
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.key(Qt::Key_Backspace);
+        d.type(QStringLiteral("2027/01/02"));
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(t.ends.size(), 1);
+        QCOMPARE(row(cn, stored), QStringLiteral("20270102"));
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = 20261201 WHERE CUBS_UNIQUE_KEY = 101"));
+        t.ends.clear();
+    }
+}
+
+// A running total holds what its column holds, 13 digits either sign: a
+// number that would take it past them is refused at Enter, and at key 01
+// with message 10002, however the number came in; the row stays.
+void tst_CustEntry::runningTotalKeepsToItsColumn()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {2});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    const QString stored = QStringLiteral("SELECT CUBS_FREE_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101");
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    enum How { typed, pasted, committed };
+    struct Case {
+        const char* name;
+        qint64 total;     // stored before
+        How how;
+        QString number;   // what arrives in the field
+        bool enter;       // Enter before key 01
+        QString shown;    // the field after it arrived
+        QString label;    // the total shown after Enter (or as loaded)
+        QString after;    // the row after key 01; empty: refused, unchanged
+    };
+    const QString full = QStringLiteral("9999999999999");
+    const QList<Case> cases = {
+        {"typed past the top", 9999999999999, typed, QStringLiteral("5"), true, QStringLiteral("5"),
+         QStringLiteral("9,999,999,999,999"), QString()},
+        {"pasted past the top", 9999999999999, pasted, QStringLiteral("5"), true, QStringLiteral("5"),
+         QStringLiteral("9,999,999,999,999"), QString()},
+        {"committed past the top", 9999999999999, committed, QStringLiteral("5"), true, QStringLiteral("5"),
+         QStringLiteral("9,999,999,999,999"), QString()},
+        {"typed past the bottom", -9999999999999, typed, QStringLiteral("-1"), true, QStringLiteral("-1"),
+         QStringLiteral("-9,999,999,999,999"), QString()},
+        {"key 01 with the number pending", 9999999999999, typed, QStringLiteral("5"), false, QStringLiteral("5"),
+         QStringLiteral("9,999,999,999,999"), QString()},
+        {"thirteen digits on a total", 5, pasted, full, true, full, QStringLiteral("5"), QString()},
+        // The fourteenth digit is refused as it arrives.
+        {"fourteen digits typed", 0, typed, full + QLatin1Char('9'), true, full, QStringLiteral("9,999,999,999,999"),
+         full},
+        {"fourteen digits pasted", 0, pasted, full + QLatin1Char('9'), true, QString(), QStringLiteral("0"),
+         QStringLiteral("0")},
+        {"back down from the top", 9999999999999, committed, QStringLiteral("-5"), true, QStringLiteral("-5"),
+         QStringLiteral("9,999,999,999,994"), QStringLiteral("9999999999994")},
+    };
+    for (const Case& c : cases) {
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = ") + Ado::Sql::Integer(c.total) +
+                   QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 101"));
+        const QString before = row(cn, stored);
+        t.ends.clear();
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_Free_1")), c.name);
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.key(Qt::Key_Backspace);
+        if (c.how == typed)
+            d.type(c.number);
+        else
+            d.arrive(c.number, c.how == pasted ? FormDriver::By::ctrlV : FormDriver::By::commit);
+        QVERIFY2(d.text(QStringLiteral("txt_Free_1")) == c.shown,
+                 qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + d.text(QStringLiteral("txt_Free_1"))));
+        messages.Clear();
+        if (c.enter) {
+            d.enter();
+            const bool refused = c.after.isEmpty();
+            QVERIFY2(messages.Codes() == (refused ? QStringList{QStringLiteral("10002")} : QStringList()),
+                     qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + messages.Codes().join(u',')));
+            QCOMPARE(d.text(QStringLiteral("lbl_FreeNM_1")), c.label);
+            if (refused) {
+                QVERIFY2(d.hasFocus(QStringLiteral("txt_Free_1")), c.name);
+                QCOMPARE(d.text(QStringLiteral("txt_Free_1")), c.shown);
+                QCOMPARE(d.child<QLineEdit>(QStringLiteral("txt_Free_1"))->selectedText(), c.shown);
+            } else {
+                QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("0"));
+            }
+        }
+        messages.Clear();
+        d.fkey(1);
+        d.settle();
+        if (c.after.isEmpty()) {
+            QVERIFY2(messages.Codes() == QStringList{QStringLiteral("10002")},
+                     qPrintable(QString::fromLatin1(c.name) + QStringLiteral(" at key 01: ") + messages.Codes().join(u',')));
+            QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+            QCOMPARE(t.ends.size(), 0);
+            QVERIFY2(d.hasFocus(QStringLiteral("txt_Free_1")), c.name);
+            QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+            QCOMPARE(row(cn, stored), before);
+            d.fkey(12);
+            d.fkey(12);
+            d.settle();
+        } else {
+            QCOMPARE(messages.Codes(), QStringList());
+            QCOMPARE(row(cn, stored), c.after);
+        }
+        QCOMPARE(t.ends.size(), 1);
+    }
+}
+
+// A postal code pasted or typed in full-width digits is the code: the
+// field shows it in half-width digits and the save stores it.
+void tst_CustEntry::fullWidthPostalCodeTakenAsDigits()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* zip = d.child<QLineEdit>(QStringLiteral("txt_ZipCD"));
+    const QString wide = QStringLiteral("１００－０００１");
+    for (int way = 0; way < 4; ++way) {
+        zip->clear();
+        d.focus(QStringLiteral("txt_ZipCD"));
+        zip->setCursorPosition(0);
+        if (way == 0)
+            d.type(wide);
+        else
+            d.arrive(wide, way == 1 ? FormDriver::By::ctrlV : way == 2 ? FormDriver::By::shiftInsert : FormDriver::By::menu);
+        QVERIFY2(zip->text() == QStringLiteral("100-0001"), qPrintable(QString::number(way) + QStringLiteral(": ") + zip->text()));
+    }
+    // Typed in full width and saved at once.
+    zip->clear();
+    d.focus(QStringLiteral("txt_ZipCD"));
+    zip->setCursorPosition(0);
+    d.type(QStringLiteral("５３０－０００１"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_MAILNO FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("5300001"));
+}
+
+// The boxes of the registration form's failures name the procedure that
+// failed, once; each procedure then goes on as it does after an error.
+void tst_CustEntry::errorBoxesNameTheirProcedure()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {3});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Outside::SetPickList([](const QString&, const QStringList&) { return 0; });
+    Terminal t(*db, m_postal);
+    auto* postal = new OlivineC1(m_postal);
+    t.form()->setPostal(std::unique_ptr<OlivineC1>(postal));
+    HistoryDouble* history = nullptr;
+    t.form()->setHistoryScreens([&history](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        history = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    const QString invalid = QStringLiteral("プロシージャの呼び出し、または引数が不正です。");
+    QString failing;
+    long number = 5;
+    t.form()->setStepProbe([&](const QString& procedure) {
+        if (procedure == failing)
+            throw Platform::ComError(number, invalid);
+    });
+    t.entry.setGetCustomerProbe([&] {
+        if (failing == QLatin1String("GetCustomer"))
+            throw Platform::ComError(number, invalid);
+    });
+    auto clickTab = [](FormDriver& d, int tab) {
+        auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        d.settle();
+    };
+    auto onFree = [&](FormDriver& d) {
+        d.focus(QStringLiteral("txt_Remarks"));
+        d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+    };
+    auto typeZip = [](FormDriver& d) {
+        d.focus(QStringLiteral("txt_ZipCD"));
+        d.type(QStringLiteral("1000001"));
+    };
+    struct Case {
+        const char* failing;
+        qint32 kind;                               // how the form is opened
+        std::function<void(FormDriver&)> fail;     // what the clerk does
+        const char* title;
+        int opened;                                // 1 the form is open after the box, 0 it never opened
+        long number = 5;
+        QString text = {};                         // the box's text; empty: the failure's own
+    };
+    const QList<Case> cases = {
+        {"GetCustomer", kbn_Sairai, [](FormDriver&) {}, "CustEntryF1:GetCustomer Function", 0},
+        {"Form_Load", kbn_Sairai, [](FormDriver&) {}, "CustEntryF1:Form_Load Event", 0},
+        {"prs_SetDisplayBase", kbn_Sairai, [](FormDriver&) {}, "CustEntryF1:prs_SetDisplayBase Function", 1},
+        {"prs_SetDisplaySyokan", kbn_Sairai, [](FormDriver&) {}, "CustEntryF1:prs_SetDisplaySyokan Function", 1},
+        {"prs_ToolbarChange", kbn_Sairai, [](FormDriver&) {}, "CustEntryF1:prs_ToolbarChange Function", 1},
+        {"Form_Activate", kbn_Sairai, [](FormDriver&) {}, "CustEntryF1:Form_Activate Event", 1},
+        {"ocx_FuncKeyBar_KeyClick", kbn_Sairai, [](FormDriver& d) { d.fkey(5); },
+         "CustEntryF1:ocx_FuncKeyBar_KeyClick Event", 1},
+        {"", kbn_Sansyo,
+         [](FormDriver& d) {
+             // The family list that cannot be made names itself.
+             Outside::RegisterCustomerLists();
+             Outside::ScopedRegistration<Outside::IoliteC1> gone(
+                 Outside::kIoliteC1, []() -> std::shared_ptr<Outside::IoliteC1> {
+                     throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"));
+                 });
+             d.fkey(3);
+         },
+         "CustEntryF1:ocx_FuncKeyBar_KeyClick Event", 1, 5,
+         QStringLiteral("429 : Iolite.IoliteC1\r\nオブジェクトを作成できません。")},
+        {"prs_Sansyo", kbn_Sairai, [&](FormDriver& d) { onFree(d); d.fkey(4); }, "CustEntryF1:prs_Sansyo Function", 1},
+        {"prf_SansyoAddress", kbn_Sairai, [&](FormDriver& d) { typeZip(d); d.fkey(4); },
+         "CustEntryF1:prf_SansyoAddress Function", 1},
+        {"prs_SerachAddress", kbn_Sairai, [&](FormDriver& d) { typeZip(d); d.enter(); },
+         "CustEntryF1:prs_SerachAddress Function", 1},
+        {"prs_Ruikei", kbn_Sairai, [](FormDriver& d) { d.fkey(5); }, "CustEntryF1:prs_Ruikei Function", 1},
+        {"prs_DM", kbn_Sairai, [](FormDriver& d) { d.fkey(6); }, "CustEntryF1:prs_DM Function", 1},
+        {"prs_List", kbn_Sairai, [](FormDriver& d) { d.fkey(8); }, "CustEntryF1:prs_List Function", 1},
+        {"prf_Exit", kbn_Sairai, [](FormDriver& d) { d.fkey(12); }, "CustEntryF1:prf_Exit Function", 1},
+        {"prs_Update", kbn_Sairai, [](FormDriver& d) { d.fkey(1); }, "CustEntryF1:prs_Update Function", 1},
+        {"prs_Delete", kbn_Delete, [](FormDriver& d) { d.fkey(3); }, "CustEntryF1:prs_Delete Function", 1},
+        {"tab_Control_Click", kbn_Sairai, [&](FormDriver& d) { clickTab(d, 1); }, "CustEntryF1:tab_Control_Click Event",
+         1},
+        {"prf_CustEntryF6_Disp", kbn_Sairai, [&](FormDriver& d) { clickTab(d, 3); },
+         "CustEntryF1:prf_CustEntryF6_Disp Function", 1},
+        // A history screen that could not be made at all.
+        {"prf_CustEntryF7_Disp", kbn_Sairai, [&](FormDriver& d) { clickTab(d, 4); },
+         "CustEntryF1:prf_CustEntryF7_Disp Function", 1, 372, QStringLiteral("20060")},
+        {"prfm_CustEntryF8_Unload", kbn_Sairai,
+         [&](FormDriver& d) {
+             clickTab(d, 5);
+             QVERIFY(history);
+             history->close(11);
+             d.settle();
+         },
+         "CustEntryF1:prfm_CustEntryF8_Unload Event", 1},
+    };
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.failing);
+        const QString title = QString::fromUtf8(c.title);
+        failing = name;
+        number = c.number;
+        history = nullptr;
+        messages.Clear();
+        t.ends.clear();
+        t.entry.ShowForm(kStore, QStringLiteral("101"), c.kind, emGaitou1run, QString());
+        FormDriver d(t.form(), c.opened == 1);
+        d.settle();
+        c.fail(d);
+        d.settle();
+        // One box for the failure, titled by the procedure that failed.
+        QStringList boxes;
+        for (const auto& shown : messages.Shown())
+            if (shown.title.startsWith(QLatin1String("CustEntryF1:")))
+                boxes << shown.title + QLatin1Char('|') + (shown.code.isEmpty() ? shown.text : shown.code);
+        const QString text = c.text.isEmpty() ? QStringLiteral("5 : ") + invalid : c.text;
+        QVERIFY2(boxes == QStringList{title + QLatin1Char('|') + text},
+                 qPrintable(title + QStringLiteral(": ") + boxes.join(QStringLiteral(" / "))));
+        failing.clear();
+        if (c.opened == 0) {
+            QVERIFY2(!t.form()->isVisible(), c.title);
+            QCOMPARE(t.entry.ret() == -1, name == QLatin1String("GetCustomer"));
+            continue;
+        }
+        QVERIFY2(t.form()->isVisible(), c.title);
+        // What the failed procedure left: nothing saved or deleted, the
+        // address not filled in, the focus where it was, key 01 ready.
+        QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_DATA_FLG, CUBS_ADDRESS1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+                 QStringLiteral("0|"));
+        if (name == QLatin1String("prf_SansyoAddress"))
+            QVERIFY(d.hasFocus(QStringLiteral("txt_ZipCD")));
+        if (c.kind == kbn_Sairai)
+            QVERIFY2(t.form()->keyBar()->ButtonEnabled(1), c.title);
+        for (int press = 0; press < 2 && t.ends.isEmpty(); ++press) {
+            d.fkey(12);
+            d.settle();
+        }
+        QCOMPARE(t.ends.size(), 1);
+    }
+    // Without a failure, key 04 hands the address choice the numbering's
+    // address key and takes the address.
+    QCOMPARE(postal->AddressKey(), QString());
+    t.ends.clear();
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
+    FormDriver d(t.form());
+    typeZip(d);
+    d.fkey(4);
+    QCOMPARE(postal->AddressKey(), t.form()->ObjUnique()->AddressKey());
+    QCOMPARE(d.text(QStringLiteral("txt_Address_1")), QStringLiteral("東京都千代田区千代田１－１"));
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    t.form()->setStepProbe({});
+    t.entry.setGetCustomerProbe({});
+    Outside::SetPickList(nullptr);
+}
+
+// The server ends the form's session inside the save's transaction: one box
+// tells why, nothing is stored, and key 01 saves once the session is back.
+void tst_CustEntry::lostSessionInTheSaveToldOnce()
+{
+    if (qEnvironmentVariableIsEmpty("SHOP_TEST_PG"))
+        QSKIP("needs the PostgreSQL of the tests");
+    auto db = ShopTest::TestDb::postgres();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    std::unique_ptr<Ado::Connection> killer = db->open();
+    t.form()->setSaveProbe([&] {
+        const QString pid = t.form()->ObjConnect()->Query(QStringLiteral("SELECT pg_backend_pid() AS P")).Fields(0).Text();
+        killer->Query(QStringLiteral("SELECT pg_terminate_backend(") + pid + QStringLiteral(") AS T"));
+    });
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QStringLiteral("再来店"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    t.form()->setSaveProbe({});
+    QStringList shown;
+    for (const auto& m : messages.Shown())
+        shown << m.title + QLatin1Char('|') + m.code + QLatin1Char('|') + m.text;
+    qInfo().noquote() << shown.join(QStringLiteral("\n"));
+    QCOMPARE(messages.Count(), 1);
+    QVERIFY2(messages.Last().text.contains(QStringLiteral("データベース サーバーとの接続が切れました。")),
+             qPrintable(messages.Last().text));
+    QCOMPARE(messages.Last().text.count(QStringLiteral("接続が切れました")), 1);
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("再来店"));
+}
+
+// With the face-picture link on, the form makes its link object as it
+// starts, once for the form's life; a link that cannot be made leaves the
+// face-picture key off and the form opens without a word.
+void tst_CustEntry::faceLinkMadeAtTheStart()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    sysParm(cn, 1220, QStringLiteral("1"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_LYRA_KEY = 77 WHERE CUBS_UNIQUE_KEY = 101"));
+    m_settings->set(QStringLiteral("area"), QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    QStringList faces;
+    QList<qint32> answers;
+    int made = 0;
+    bool fails = false;
+    Outside::ScopedRegistration<Outside::CLYRA_IF> face(Outside::kCLYRA_IF, [&]() -> std::shared_ptr<Outside::CLYRA_IF> {
+        ++made;
+        if (fails)
+            throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"));
+        return std::make_shared<FacePictures>(faces, answers);
+    });
+    auto shown = [&messages] {
+        QStringList all;
+        for (const auto& m : messages.Shown())
+            all << m.title + QLatin1Char('|') + m.code + QLatin1Char('|') + m.text;
+        return all.join(QStringLiteral(" / "));
+    };
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QCOMPARE(made, 1);
+    QVERIFY2(messages.Count() == 0, qPrintable(shown()));
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    // Made already: the next customer uses it.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(made, 1);
+
+    // A link that cannot be made, on a terminal whose form starts fresh.
+    fails = true;
+    made = 0;
+    messages.Clear();
+    Terminal other(*db, m_postal);
+    other.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver o(other.form());
+    QCOMPARE(made, 1);
+    QVERIFY2(messages.Count() == 0, qPrintable(shown()));
+    QVERIFY(other.form()->isVisible());
+    QVERIFY(!other.entry.Module().publ_FacePicLinked);
+    QCOMPARE(other.form()->keyBar()->ButtonCaption(9), QString());
+    o.fkey(12);
+    QCOMPARE(other.ends.size(), 1);
+}
+
+// A row lock that cannot be taken at all (its database out of reach) is
+// not told as another terminal's use: the customer is not opened and no
+// box names a cause that is not the one.
+void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    QTemporaryDir dir;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(QStringLiteral("Provider=SQLite;Data Source=") +
+                                                            dir.filePath(QStringLiteral("gone/locks.db"))));
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    for (qint32 kind : {kbn_Sairai, kbn_Delete}) {
+        messages.Clear();
+        entry.ShowForm(kStore, QStringLiteral("101"), kind, emMeiboYobi, QString());
+        QCOMPARE(entry.ret(), -1);
+        QVERIFY2(!messages.Codes().contains(QStringLiteral("21090")), qPrintable(messages.Codes().join(u',')));
+        QVERIFY(!entry.Form()->isVisible());
+        QCOMPARE(ends.size(), 0);
+    }
 }

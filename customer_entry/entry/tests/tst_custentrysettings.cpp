@@ -85,6 +85,7 @@ private slots:
     void previousVisitItem();
     void previousVisitItemFromTheSettings();
     void missingCompanyParameterComponent();
+    void failingParameterRead();
 };
 
 void tst_CustEntrySettings::switches_data()
@@ -205,7 +206,30 @@ void tst_CustEntrySettings::missingCompanyParameterComponent()
     QVERIFY(!s.NewestSave());
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryC3:prs_GetGTPARM"));
-    QVERIFY(msgs.Last().text.startsWith(QStringLiteral("429 : ")));
+    QVERIFY(msgs.Last().text.startsWith(QStringLiteral("429 : Quartzite.QuartziteC1\r\n")));
+}
+
+// Parameters that fail while they are read: the box names the reading, the
+// switches read before keep their values and the rest their defaults.
+void tst_CustEntrySettings::failingParameterRead()
+{
+    class Failing : public Parms {
+    public:
+        Failing() : Parms({{1090, "1"}, {1150, "1"}}) {}
+        int GetSysParm(qint16 number) override
+        {
+            if (number == 1150)
+                throw Platform::ComError(-2147467259, QStringLiteral("データベース サーバーとの接続が切れました。"));
+            return Parms::GetSysParm(number);
+        }
+    } parms;
+    Platform::ScriptedMessageService msgs;
+    const CustEntryC3 s(parms, QStringLiteral("SV1"));
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("CustEntryC3:GetSYSPARM Method"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("-2147467259 : データベース サーバーとの接続が切れました。"));
+    QVERIFY(s.AddIn());
+    QVERIFY(!s.Hochoki());
 }
 
 QTEST_MAIN(tst_CustEntrySettings)

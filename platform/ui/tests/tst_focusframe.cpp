@@ -1,6 +1,6 @@
-// The focus frame: a combo box, an option button and a check box that the
-// program's keys (not Tab) brought the focus to show the frame; without
-// the focus, or disabled, they show none.
+// The focus frame: a combo box, an option button, a check box and a tab
+// strip that the program's keys (not Tab) brought the focus to show the
+// frame; without the focus, or disabled, they show none.
 
 #include "FocusFrame.h"
 #include "FormDriver.h"
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -49,11 +50,16 @@ void tst_FocusFrame::frameFollowsTheFocus()
     auto* off = new QComboBox;
     off->setObjectName(QStringLiteral("cmb_Off"));
     off->setEnabled(false);
+    auto* tabs = new QTabBar;
+    tabs->setObjectName(QStringLiteral("tab_Control"));
+    tabs->addTab(QStringLiteral("基本"));
+    tabs->addTab(QStringLiteral("自由"));
     for (QWidget* w : {static_cast<QWidget*>(combo), static_cast<QWidget*>(option), static_cast<QWidget*>(check), static_cast<QWidget*>(off)})
         column->addWidget(w);
-    form.resize(240, 160);
+    column->addWidget(tabs, 0, Qt::AlignLeft);
+    form.resize(240, 200);
     FormDriver d(&form);
-    const QList<QWidget*> fields{combo, option, check};
+    const QList<QWidget*> fields{combo, option, check, tabs};
     for (QWidget* target : fields) {
         // As a screen moves on after Enter: the focus set by the program.
         target->setFocus(Qt::OtherFocusReason);
