@@ -16,6 +16,7 @@
 #include "FuncKeyBar.h"
 #include "PrintCapture.h"
 #include "ScriptedMessageService.h"
+#include "SlipOutsideControls.h"
 #include "SlipSaveLinks.h"
 #include "SqlValue.h"
 #include "StockLink.h"
@@ -117,6 +118,8 @@ private slots:
     void unreadableMoneyKindsGiveOneBox();
     void sessionLostInsideTheSave_data() { ShopTest::addEngineRows(); }
     void sessionLostInsideTheSave();
+    void boxTitlesOfTheFailures_data();
+    void boxTitlesOfTheFailures();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -640,6 +643,55 @@ void tst_SlipSale::sessionLostInsideTheSave()
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
                        Ado::Sql::Text(no)),
              QStringList{"30000|33000"});
+}
+
+// The boxes a cash sale at the confirmation meets, one failing step each:
+// the code, the title and the source each carries.
+void tst_SlipSale::boxTitlesOfTheFailures_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("key 09 question") << QStringLiteral("key09") << QStringLiteral("51023")
+                                     << QStringLiteral("お買上・伝票入力") << QString();
+    QTest::newRow("save's session lost") << QStringLiteral("session") << QStringLiteral("11015") << QString()
+                                         << QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey");
+    QTest::newRow("no staff at key 01") << QStringLiteral("staff") << QStringLiteral("11019")
+                                        << QStringLiteral("伝票入力") << QString();
+}
+
+void tst_SlipSale::boxTitlesOfTheFailures()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QString, source);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    typeCashSale(p);
+    QVERIFY(p.keyOn(1));
+    std::unique_ptr<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>> dying;
+    msgs.Clear();
+    if (step == QLatin1String("key09")) {
+        msgs.QueueAnswer(Platform::vbNo);
+        p.d->fkey(9);
+    } else {
+        if (step == QLatin1String("session"))
+            dying = std::make_unique<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>>(
+                SlipSaveLib::kSubLinkC2, [] { return std::make_shared<SessionEndingLink>(); });
+        else
+            p.form->findChild<SlipOutsideCtl::XenotimeU1*>(QStringLiteral("ocxTanto"))->setTantou_Cd(QString());
+        p.d->fkey(1);
+    }
+    QVERIFY(msgs.Count() >= 1);
+    const Platform::MessageRequest first = msgs.Shown().first();
+    QCOMPARE(first.code, code);
+    QCOMPARE(first.title, title);
+    QCOMPARE(first.source, source);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
 }
 
 QTEST_MAIN(tst_SlipSale)
