@@ -117,7 +117,7 @@ void measure(const QString& engine, int runs)
             const int status = c.Run();
             SlipTotalCtl::SlipSummaryInput in;
             in.gyoumu = Common::BusinessKind::fromNumber(1);
-            SlipTotalCtl::TranHSyukei(in, h, m, [](const QString&) { return QStringLiteral("3"); });
+            SlipTotalCtl::prf_TranHSyukei(in, h, m, [](const QString&) { return QStringLiteral("3"); });
             const double ms = t.nsecsElapsed() / 1e6;
             if (status != 0 || services.messages || m.Count() != 99) {
                 std::printf("%s: the computation stopped (status %d, %d lines)\n", qPrintable(engine), status, m.Count());

@@ -1177,6 +1177,7 @@ void SlipEntryF1::prs_Touroku()
                 }
                 dropPages();
                 showZeros();
+                backToWhereKey01WasPressed(focusBefore);
                 return;
             }
             rec->Saved = true;
@@ -1203,13 +1204,25 @@ void SlipEntryF1::prs_Touroku()
     } catch (const Platform::ComError& e) {
         QApplication::restoreOverrideCursor();
         errorBox(QString::number(e.Number()), e.Description(), e.Source());
+        backToWhereKey01WasPressed(focusBefore);
     } catch (const Common::ValueError& e) {
         QApplication::restoreOverrideCursor();
         errorBox(QString::number(e.Number()), e.Description(), caption);
+        backToWhereKey01WasPressed(focusBefore);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
         errorBox(QStringLiteral("5"), QString::fromLocal8Bit(e.what()), caption);
+        backToWhereKey01WasPressed(focusBefore);
     }
+}
+
+// A registration that failed on its way leaves the clerk where key 01 was
+// pressed, with the key ready for the next try: showing the page to save
+// has moved the focus into the customer header.
+void SlipEntryF1::backToWhereKey01WasPressed(QWidget* field)
+{
+    if (field && field->isVisible() && field->isEnabled() && field->window() == window())
+        field->setFocus(Qt::OtherFocusReason);
 }
 
 void SlipEntryF1::prs_PrintTicket()

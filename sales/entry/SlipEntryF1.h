@@ -143,6 +143,7 @@ private:
 
     // Registration.
     void prs_Touroku();
+    void backToWhereKey01WasPressed(QWidget* field);
     bool copyHeaderToCheckout();
     bool prf_TourokuCheck();
     bool chartNumberValid();

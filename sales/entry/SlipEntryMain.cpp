@@ -9,6 +9,7 @@
 #include "SlipRoster.h"
 
 #include "BusinessKind.h"
+#include "ComError.h"
 #include "Guard.h"
 #include "MessageService.h"
 #include "SingleInstance.h"
@@ -46,9 +47,18 @@ int main(int argc, char** argv)
     std::unique_ptr<Runtime::SingleInstance> instance =
         Runtime::CheckSingleInstance(QStringLiteral("SlipEntryApp"), &openCaption);
     if (!instance) {
-        const QString text = PrevInstanceMessage(shared.pust_Gyoumu, shared.pust_SyoriKbn, openCaption);
-        if (!text.isEmpty())
-            boxes.MsgBox(text, Platform::vbOKOnly, kTitle);
+        // Whatever fails in telling the clerk about the first is shown; the
+        // second start ends all the same.
+        try {
+            const QString text = PrevInstanceMessage(shared.pust_Gyoumu, shared.pust_SyoriKbn, openCaption);
+            if (!text.isEmpty())
+                boxes.MsgBox(text, Platform::vbOKOnly, kTitle);
+        } catch (const Platform::ComError& e) {
+            boxes.MsgBox(QStringLiteral("Error:") + QString::number(e.Number()) + QStringLiteral("\nSource:") +
+                         e.Source() + QLatin1Char('\n') + e.Description());
+        } catch (const std::exception& e) {
+            boxes.MsgBox(QStringLiteral("Error:5\nSource:SlipEntryApp\n") + QString::fromLocal8Bit(e.what()));
+        }
         return 0;
     }
 

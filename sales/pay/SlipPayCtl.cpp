@@ -21,11 +21,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <cmath>
 
@@ -153,7 +155,6 @@ void SlipPayU1::buildScreen()
     txt_SellMny = at(new QLineEdit, this, "txt_SellMny", 6945, 315, 1575, 360);
     txt_SellMny->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     txt_SellMny->setProperty("Tag", QStringLiteral("金額を入力して下さい。"));
-    txt_SellMny->setContextMenuPolicy(Qt::NoContextMenu);
     grdDetail = at(new Platform::FlexGrid, this, "grdDetail", 0, 720, 8500, 1560);
     QFont gridFont(QStringLiteral("ＭＳ ゴシック"));
     gridFont.setPixelSize(16);  // 12 points on the counter's screen
@@ -164,6 +165,22 @@ void SlipPayU1::buildScreen()
     lblGoukei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblGoukei->setFrameShape(QFrame::Panel);
     lblGoukei->setFrameShadow(QFrame::Sunken);
+
+    MenuPOP = new QMenu(this);
+    MenuPOP->setObjectName(QStringLiteral("MenuPOP"));
+    MenuPOP->addAction(QStringLiteral(" "))->setObjectName(QStringLiteral("MenuPOPSUB"));
+    for (auto* f : {ocx_Torihiki, ocx_NyukinKaisu})
+        connect(f, &SlipCodeField::MasterCtlU5::MouseDown, this, [this](int button) {
+            if (button == 2)
+                MenuPOP->popup(QCursor::pos());
+        });
+    connect(ocx_StrMonth, &InputFieldCtl::InputFieldU2::MouseDown, this, [this](int& button, int&, double&, double&) {
+        if (button & 2)
+            MenuPOP->popup(QCursor::pos());
+    });
+    txt_SellMny->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(txt_SellMny, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { MenuPOP->popup(txt_SellMny->mapToGlobal(at)); });
 
     setFocusProxy(cmb_Kinsyu);
     for (QWidget* w : {static_cast<QWidget*>(cmb_Kinsyu), static_cast<QWidget*>(ocx_StrMonth),
@@ -288,6 +305,36 @@ void SlipPayU1::setGyoumu(long gyoumu)
     prf_KinsyuSet();
 }
 
+void SlipPayU1::setKakuteiFlg(const QString& flg)
+{
+    pust_KakuteiFlg = flg;
+    emit PropertyChanged(QStringLiteral("Kakutei"));
+}
+
+void SlipPayU1::setUpdateFncNo(int key)
+{
+    puin_UpdateFncNo = key;
+    emit PropertyChanged(QStringLiteral("UpdateFncNo"));
+}
+
+void SlipPayU1::setSansyoFncNo(int key)
+{
+    puin_SansyoFncNo = key;
+    emit PropertyChanged(QStringLiteral("SansyoFncNo"));
+}
+
+void SlipPayU1::setLineDelFncNo(int key)
+{
+    puin_LineDelFncNo = key;
+    emit PropertyChanged(QStringLiteral("LineDelFncNo"));
+}
+
+void SlipPayU1::setKakuteiFncNo(int key)
+{
+    puin_KakuteiFncNo = key;
+    emit PropertyChanged(QStringLiteral("KakuteiFncNo"));
+}
+
 void SlipPayU1::setInputState(long state)
 {
     pust_Enabled = QString::number(state);
@@ -354,7 +401,14 @@ void SlipPayU1::Requery()
     grdDetail->resize(TwipsToPixels(grdDetail->Rows() > 4 ? 8765 : 8500), grdDetail->height());
     lblGoukei->setText(total == Currency() ? QString() : Common::Format(total, QStringLiteral("#,###")));
     grdDetail->setRedraw(true);
-    prf_KinsyuSet();
+    // Drawn as the payment lines are entered, a list that failed is read
+    // once for the entry, whichever comes first of this and the money
+    // kind's own focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (pubo_KinsyuFailed && focus && isAncestorOf(focus))
+        prs_KinsyuRetry();
+    else
+        prf_KinsyuSet();
     grdDetail->setEnabled(grdDetail->Rows() != puin_ProtctLine);
 }
 
@@ -372,7 +426,9 @@ int SlipPayU1::prf_DBconnect()
 {
     auto own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
     if (!own) {
-        showMessage(QStringLiteral("11004"));
+        // No source of its own: the box carries the program's title.
+        SysCommon::SysCommonC1 sys;
+        sys.MSGDSP(QStringLiteral("11004"), 0, QString());
         return -1;
     }
     puob_Connection = std::move(own.connection);
@@ -422,6 +478,10 @@ int SlipPayU1::prf_KinsyuSet()
     // A start whose open failed opens the connection here, once a call;
     // its failure is shown by the open.
     pubo_KinsyuFailed = true;
+    // Read while the money kind is being entered, the list is read for the
+    // entry: a failure is not read again until the next entry.
+    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        pubo_KinsyuRetried = true;
     if (!puob_Connection && prf_DBconnect() != 0)
         return -1;
     try {
@@ -464,9 +524,22 @@ int SlipPayU1::prf_KinsyuSet()
     }
 }
 
+void SlipPayU1::prs_KinsyuRetry()
+{
+    if (!pubo_KinsyuFailed || pubo_KinsyuRetried)
+        return;
+    pubo_KinsyuRetried = true;
+    prf_KinsyuSet();
+}
+
 bool SlipPayU1::KinsyuReady()
 {
-    return !pubo_KinsyuFailed || prf_KinsyuSet() == 0;
+    if (!pubo_KinsyuFailed)
+        return true;
+    // The save's read counts as the entry's: the form puts the focus on the
+    // money kind after a failure, and that entry shows no second box.
+    pubo_KinsyuRetried = true;
+    return prf_KinsyuSet() == 0;
 }
 
 int SlipPayU1::prf_ToriinKbn(const QString& code)
@@ -518,6 +591,7 @@ void SlipPayU1::prs_GridSet(bool editMode, int row)
         pucy_NyukinZan -= amountOf(grdDetail->TextMatrix(row, 5));
     }
     m_editGiveBack = {};
+    grdDetail->setColAlignment(4, Platform::FlexGrid::flexAlignLeftBottom);
     grdDetail->setRedraw(true);
     prs_GoukeiCalc();
     prs_InputClear();
@@ -768,6 +842,17 @@ void SlipPayU1::prs_NyukinEnd()
 }
 
 // ---- design data -----------------------------------------------------------
+
+void SlipPayU1::InitProperties()
+{
+    ocx_Torihiki->setCodeText({});
+    ocx_NyukinKaisu->setCodeText({});
+    ocx_StrMonth->setText({});
+    txt_NyukinMemo->clear();
+    txt_SellMny->clear();
+    lblGoukei->clear();
+    grdDetail->resize(TwipsToPixels(8765), grdDetail->height());
+}
 
 void SlipPayU1::ReadProperties(const Platform::PropertyBag& bag)
 {

@@ -22,6 +22,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace Ado { class Connection; }
 namespace InputFieldCtl { class InputFieldU2; }
@@ -54,13 +55,15 @@ public:
     void setTotal_NyukinZan(Common::Currency v) override { pucy_TotalNyukinZan = v; }
     void setKzeiMny(Common::Currency v) override { pucy_KzeiMny = v; }
     void setNotKzeiMny(Common::Currency v) override { pucy_NotKzeiMny = v; }
-    void setUpdateFncNo(int key) override { puin_UpdateFncNo = key; }
-    void setLineDelFncNo(int key) override { puin_LineDelFncNo = key; }
-    void setSansyoFncNo(int key) override { puin_SansyoFncNo = key; }
-    void setKakuteiFncNo(int key) override { puin_KakuteiFncNo = key; }
+    // The key numbers and the confirmed flag are design data: each let marks
+    // its key as changed (PropertyChanged).
+    void setUpdateFncNo(int key) override;
+    void setLineDelFncNo(int key) override;
+    void setSansyoFncNo(int key) override;
+    void setKakuteiFncNo(int key) override;
     int KakuteiFncNo() const override { return puin_KakuteiFncNo; }
     QString KakuteiFlg() const override { return pust_KakuteiFlg; }
-    void setKakuteiFlg(const QString& flg) override { pust_KakuteiFlg = flg; }
+    void setKakuteiFlg(const QString& flg) override;
     void setProtctLine(int lines) override { puin_ProtctLine = lines; }
     void setEndFlg(bool end) override { pubo_EndFlg = end; }
     bool EndFlg() const override { return pubo_EndFlg; }
@@ -86,9 +89,15 @@ public:
     QStringList KinsyuNames() const;
     QList<int> KinsyuCodes() const;
 
-    // Design data of the host form.
+    // Design data of the host form; InitProperties sets up a control newly
+    // placed on a form.
+    void InitProperties();
     void ReadProperties(const Platform::PropertyBag& bag);
     void WriteProperties(Platform::PropertyBag& bag) const;
+
+signals:
+    // A design-data key whose value changed.
+    void PropertyChanged(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +109,8 @@ private:
     void endOfLife();
     // Money kinds and the connection.
     int prf_KinsyuSet();
+    // A list that failed is read again once per entry into the money kind.
+    void prs_KinsyuRetry();
     int prf_ToriinKbn(const QString& code);
     int prf_DBconnect();
     void prs_DBclose();
@@ -120,8 +131,8 @@ private:
     void cmb_Kinsyu_Enter();
     void cmb_Kinsyu_Click();
     void cmb_Kinsyu_Change();
-    void cmb_Kinsyu_GotFocus();
-    void cmb_Kinsyu_LostFocus();
+    void cmb_Kinsyu_GotFocus(Qt::FocusReason reason);
+    void cmb_Kinsyu_LostFocus(Qt::FocusReason reason);
     void code_Enter(SlipCodeField::MasterCtlU5* field, int tab);
     void code_KeyPress(SlipCodeField::MasterCtlU5* field, int& ascii);
     void txt_SellMny_Enter();
@@ -178,6 +189,9 @@ public:
     int pulg_KinsyuCnt = 0;
     // The last load of the money kinds failed: the list is not the master's.
     bool pubo_KinsyuFailed = false;
+    // The failed list was read again in this entry of the money kind: a
+    // focus that comes back from the failure's box does not read it again.
+    bool pubo_KinsyuRetried = false;
     int puin_DelKeyFlg = 0;
 
 private:
@@ -204,6 +218,9 @@ private:
     QLineEdit* txt_SellMny = nullptr;
     Platform::FlexGrid* grdDetail = nullptr;
     QLabel* lblGoukei = nullptr;
+    // The right button's menu on the code, month and amount fields: it keeps
+    // the edit menu (with its paste) away; its one item does nothing.
+    QMenu* MenuPOP = nullptr;
 };
 
 } // namespace SlipPayCtl

@@ -162,10 +162,12 @@ bool SlipPayU1::komonoMode() const
     return false;
 }
 
-void SlipPayU1::cmb_Kinsyu_GotFocus()
+void SlipPayU1::cmb_Kinsyu_GotFocus(Qt::FocusReason reason)
 {
-    if (pubo_KinsyuFailed)
-        prf_KinsyuSet();
+    // The focus back from a box or the list's pop-up is no new entry: the
+    // box may be the failed read's own.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        prs_KinsyuRetry();
     if (Prev_ToolBar)
         Prev_ToolBar->setGuideText(cmb_Kinsyu->property("Tag").toString());
     if (puin_DelKeyFlg == 1) {
@@ -185,8 +187,10 @@ void SlipPayU1::cmb_Kinsyu_GotFocus()
     }
 }
 
-void SlipPayU1::cmb_Kinsyu_LostFocus()
+void SlipPayU1::cmb_Kinsyu_LostFocus(Qt::FocusReason reason)
 {
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        pubo_KinsyuRetried = false;
     setKey(puin_UpdateFncNo, false);
     setKey(10, false);
     setKey(11, false);
@@ -486,9 +490,9 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
             return !k->text().isEmpty() || code == Platform::vkHome || code == Platform::vkEnd;
         }
         if (type == QEvent::FocusIn)
-            cmb_Kinsyu_GotFocus();
+            cmb_Kinsyu_GotFocus(static_cast<QFocusEvent*>(event)->reason());
         else if (type == QEvent::FocusOut)
-            cmb_Kinsyu_LostFocus();
+            cmb_Kinsyu_LostFocus(static_cast<QFocusEvent*>(event)->reason());
         return false;
     }
     if (watched == txt_NyukinMemo) {

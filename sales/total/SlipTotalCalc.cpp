@@ -56,7 +56,7 @@ bool KeepMode(const SlipCalcSettings& s)
     return keep;
 }
 
-bool NebikiBunkatsu(qint32 a, qint32 b, qint32 c, qint32 d, double taxRate, qint32& taxPart, qint32& spread)
+bool prf_NebikiBunkatsu(qint32 a, qint32 b, qint32 c, qint32 d, double taxRate, qint32& taxPart, qint32& spread)
 {
     if (c == 0)
         return true;
@@ -424,7 +424,7 @@ bool SlipTotalCalc::discountAtPayment(qint32 position)
         m_tax = m_oldTax;
     } else {
         const qint32 after = Lng(Cur(qint64(m_taxable) + m_nonTaxable) + t - pl.HYOJI_MNY);
-        if (NebikiBunkatsu(m_taxable, m_nonTaxable, base, after, m_s.taxRate, m_tax, spread))
+        if (prf_NebikiBunkatsu(m_taxable, m_nonTaxable, base, after, m_s.taxRate, m_tax, spread))
             return stop("50040");
         pl.SELL_MNY = Cur(spread);
     }

@@ -43,7 +43,7 @@ struct SlipCalcSettings {
 // The discount at payment split into its tax part and the amount to spread
 // over the goods (a taxable total, b non-taxable total, c their base, d the
 // amount after the discount). False when it cannot split (c is 0).
-bool NebikiBunkatsu(qint32 a, qint32 b, qint32 c, qint32 d, double taxRate, qint32& taxPart, qint32& spread);
+bool prf_NebikiBunkatsu(qint32 a, qint32 b, qint32 c, qint32 d, double taxRate, qint32& taxPart, qint32& spread);
 
 // Keep mode: the amounts already on the lines come from an earlier slip and
 // are kept instead of recomputed.
@@ -113,7 +113,7 @@ using GdsKbnLookup = std::function<QString(const QString& itemCd)>;
 
 // Writes the summary of the lines into header item 1 (nothing when there is
 // none). Answers false, always.
-bool TranHSyukei(const SlipSummaryInput& in, const SaleTranLib::SaleTranC1& tranH,
+bool prf_TranHSyukei(const SlipSummaryInput& in, const SaleTranLib::SaleTranC1& tranH,
                  const SaleTranLib::SaleTranC3& tranM, const GdsKbnLookup& gdsKbn);
 
 // A name that stands for several goods: trimmed, cut to 32 Shift-JIS bytes

@@ -251,7 +251,7 @@ int SlipTotalU1::DenpyoCalk()
     in.intotalMny = m_intotalMny;
     in.taoreTax = m_taoreTax;
     in.taoreNotTax = m_taoreNotTax;
-    TranHSyukei(in, *m_h, *m_m, [this](const QString& code) { return prf_GdsKbnGet(code); });
+    prf_TranHSyukei(in, *m_h, *m_m, [this](const QString& code) { return prf_GdsKbnGet(code); });
     Requery();
     return 0;
 }
@@ -336,10 +336,10 @@ void SlipTotalU1::message(const char* code)
 {
     SysCommon::SysCommonC1 sys;
     sys.MSGDSP(QString::fromLatin1(code), 0, QString());
-    selectAll(txt_Money);
+    prs_TextSelect(txt_Money);
 }
 
-void SlipTotalU1::selectAll(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
+void SlipTotalU1::prs_TextSelect(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
 
 void SlipTotalU1::depositEnter()
 {
@@ -392,7 +392,7 @@ void SlipTotalU1::depositGotFocus()
     if (!txt_Money->text().isEmpty()) {
         if (const auto v = Currency::Parse(txt_Money->text()))
             txt_Money->setText(Common::Format(*v, QStringLiteral("####")));
-        selectAll(txt_Money);
+        prs_TextSelect(txt_Money);
     }
     businessKeys();
 }

@@ -110,7 +110,7 @@ private:
     void confirmLostFocus();
     void keyClick(int key);
     void message(const char* code);
-    void selectAll(QLineEdit* box);
+    void prs_TextSelect(QLineEdit* box);
     void businessKeys();
     // The business kind of the decimal text pust_Gyoumu holds.
     Common::BusinessKind kind() const;

@@ -102,7 +102,7 @@ QString SeveralName(const QString& name)
     return (Common::LenB(t) > 32 ? Common::LeftB(t, 32) : t) + QStringLiteral("他");
 }
 
-bool TranHSyukei(const SlipSummaryInput& in, const SaleTranLib::SaleTranC1& tranH,
+bool prf_TranHSyukei(const SlipSummaryInput& in, const SaleTranLib::SaleTranC1& tranH,
                  const SaleTranLib::SaleTranC3& tranM, const GdsKbnLookup& gdsKbn)
 {
     Scan s;

@@ -12,10 +12,14 @@
 #include "Ado.h"
 #include "GoodsPickC1.h"
 #include "FormDriver.h"
+#include "Factory.h"
 #include "FuncKeyBar.h"
 #include "PrintCapture.h"
 #include "ScriptedMessageService.h"
+#include "SlipOutsideControls.h"
+#include "SlipSaveLinks.h"
 #include "SqlValue.h"
+#include "StockLink.h"
 #include "SysValues.h"
 #include "TestDb.h"
 
@@ -75,6 +79,25 @@ void endOtherSessions(Shop& shop)
     QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) ") + others), QStringList{"0"});
 }
 
+// A stock link whose save loses its session as it is handed the
+// connection, inside the save's transaction: the server ends the session
+// (PostgreSQL) or the connection is closed under it (SQLite).
+class SessionEndingLink : public SubLinkLib::StockLink {
+public:
+    void setConnect_obj(Ado::Connection* cn) override
+    {
+        StockLink::setConnect_obj(cn);
+        try {
+            if (cn->engine() == Ado::Engine::PostgreSQL)
+                cn->Execute(QStringLiteral("SELECT pg_terminate_backend(pg_backend_pid())"));
+            else
+                cn->Close();
+        } catch (const std::exception&) {
+        }
+    }
+    qint16 ZaikoUpd(const QString&, const QString&, const QString&, const QString&, qint16) override { return 0; }
+};
+
 } // namespace
 
 class tst_SlipSale : public QObject {
@@ -91,6 +114,12 @@ private slots:
     void cashSaleAfterTheServerEndedTheConnections();
     void writeTimeOutLeavesTheSlipForKey01();
     void staffUnreadableAtKey01IsNoUnknownCode();
+    void unreadableMoneyKindsGiveOneBox_data() { ShopTest::addEngineRows(); }
+    void unreadableMoneyKindsGiveOneBox();
+    void sessionLostInsideTheSave_data() { ShopTest::addEngineRows(); }
+    void sessionLostInsideTheSave();
+    void boxTitlesOfTheFailures_data();
+    void boxTitlesOfTheFailures();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -522,6 +551,147 @@ void tst_SlipSale::staffUnreadableAtKey01IsNoUnknownCode()
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11001")});
     QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+}
+
+// The money kinds cannot be read as the clerk reaches the payment lines:
+// one box, the form answers its keys, key 01 shows one box and key 12
+// leaves; with the table back the next entry loads the list.
+void tst_SlipSale::unreadableMoneyKindsGiveOneBox()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService quiet;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    p.field(kFrame);
+    shop.cn().Execute(QStringLiteral("ALTER TABLE RMEISAI RENAME TO RMEISAI_AWAY"));
+    FocusTakingMessages boxes;
+    p.d->fkey(5);
+    p.d->settle();
+    QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11001")});
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    for (int i = 0; i < 10 && p.at() == QLatin1String("cmb_Kinsyu"); ++i)
+        p.d->enter();
+    QCOMPARE(boxes.Count(), 1);
+    QVERIFY2(p.at() != QLatin1String("cmb_Kinsyu"), qPrintable(p.at()));
+    // Key 01 reads the list once more, shows why it cannot, and leaves the
+    // clerk on the money kind with no second box.
+    for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Kaknin"));
+    QCOMPARE(boxes.Count(), 1);
+    boxes.Clear();
+    QVERIFY(p.keyOn(1));
+    p.d->fkey(1);
+    p.d->settle();
+    QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11001")});
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    shop.cn().Execute(QStringLiteral("ALTER TABLE RMEISAI_AWAY RENAME TO RMEISAI"));
+    boxes.Clear();
+    p.d->focus(QStringLiteral("ocxFree"));
+    p.d->focus(QStringLiteral("cmb_Kinsyu"));
+    p.d->settle();
+    QCOMPARE(boxes.Count(), 0);
+    QVERIFY(p.chooseMoney(QStringLiteral("現金")));
+    p.d->fkey(12);
+    p.d->settle();
+    QVERIFY(!p.form->isVisible());
+}
+
+// The save loses its session inside its transaction: nothing is stored,
+// the box names the step that was running, and once it is answered key 01
+// is ready again for the slip the clerk still sees.
+void tst_SlipSale::sessionLostInsideTheSave()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService quiet;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    const QString no = typeCashSale(p);
+    QVERIFY(p.keyOn(1));
+    FocusTakingMessages boxes;
+    {
+        Outside::ScopedRegistration<SlipSaveLib::SubLinkC2> dying(
+            SlipSaveLib::kSubLinkC2, [] { return std::make_shared<SessionEndingLink>(); });
+        p.d->fkey(1);
+        p.d->settle();
+    }
+    QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(boxes.Last().source, QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey"));
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    QCOMPARE(p.at(), QStringLiteral("txt_Kaknin"));
+    QVERIFY(p.keyOn(1));
+
+    // The database answers again: key 01 saves the slip.
+    boxes.Clear();
+    p.d->fkey(1);
+    p.d->settle();
+    QCOMPARE(boxes.Codes(), QStringList());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") +
+                       Ado::Sql::Text(no)),
+             QStringList{"30000|33000"});
+}
+
+// The boxes a cash sale at the confirmation meets, one failing step each:
+// the code, the title and the source each carries.
+void tst_SlipSale::boxTitlesOfTheFailures_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("key 09 question") << QStringLiteral("key09") << QStringLiteral("51023")
+                                     << QStringLiteral("お買上・伝票入力") << QString();
+    QTest::newRow("save's session lost") << QStringLiteral("session") << QStringLiteral("11015") << QString()
+                                         << QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey");
+    QTest::newRow("no staff at key 01") << QStringLiteral("staff") << QStringLiteral("11019")
+                                        << QStringLiteral("伝票入力") << QString();
+}
+
+void tst_SlipSale::boxTitlesOfTheFailures()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QString, source);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    typeCashSale(p);
+    QVERIFY(p.keyOn(1));
+    std::unique_ptr<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>> dying;
+    msgs.Clear();
+    if (step == QLatin1String("key09")) {
+        msgs.QueueAnswer(Platform::vbNo);
+        p.d->fkey(9);
+    } else {
+        if (step == QLatin1String("session"))
+            dying = std::make_unique<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>>(
+                SlipSaveLib::kSubLinkC2, [] { return std::make_shared<SessionEndingLink>(); });
+        else
+            p.form->findChild<SlipOutsideCtl::XenotimeU1*>(QStringLiteral("ocxTanto"))->setTantou_Cd(QString());
+        p.d->fkey(1);
+    }
+    QVERIFY(msgs.Count() >= 1);
+    const Platform::MessageRequest first = msgs.Shown().first();
+    QCOMPARE(first.code, code);
+    QCOMPARE(first.title, title);
+    QCOMPARE(first.source, source);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
 }
 
 QTEST_MAIN(tst_SlipSale)

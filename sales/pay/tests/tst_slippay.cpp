@@ -19,11 +19,14 @@
 #include "SysValues.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -126,6 +129,51 @@ void pay(FormDriver& d, Host& host, const QString& kind, const QString& amount)
     d.type(amount);
     d.enter();
 }
+
+// Boxes as the clerk meets them: each takes the focus away from the form's
+// window and gives it back when answered. Past ten boxes it stops taking
+// the focus, so that a form that answers a box with the next ends.
+class FocusTakingMessages : public Platform::ScriptedMessageService {
+public:
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+    {
+        const int answer = ScriptedMessageService::MsgBox(text, buttons, title, code);
+        roundTrip();
+        return answer;
+    }
+    int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
+                 const QString& source) override
+    {
+        const int answer = ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
+        roundTrip();
+        return answer;
+    }
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override
+    {
+        const int answer = ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+        roundTrip();
+        return answer;
+    }
+
+private:
+    void roundTrip()
+    {
+        if (Count() > 10)
+            return;
+        QWidget* back = QApplication::activeWindow();
+        QWidget box;
+        auto* ok = new QLineEdit(&box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        ok->setFocus();
+        QCoreApplication::processEvents();
+        box.hide();
+        if (back)
+            QApplication::setActiveWindow(back);
+        QCoreApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -908,6 +956,16 @@ private slots:
         QCOMPARE(host.ctl->KinsyuNames(), QStringList{});
         QVERIFY(!host.ctl->KinsyuReady());
         QCOMPARE(m_msgs->Codes(), (QStringList{QStringLiteral("11001"), QStringLiteral("11001")}));
+        // The form puts the focus on the money kind after the save's read:
+        // that entry has read the list already.
+        FormDriver d(&host.form);
+        auto* other = new QLineEdit(&host.form);
+        other->setObjectName(QStringLiteral("other"));
+        host.form.layout()->addWidget(other);
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        d.settle();
+        QCOMPARE(m_msgs->Count(), 2);
+        d.focus(QStringLiteral("other"));
 
         cn.Execute(QStringLiteral("CREATE TABLE RMEISAI (MS_MEISAI_CD varchar(2) NOT NULL PRIMARY KEY, "
                                   "MS_MEISAI_NAME nvarchar(40), MS_PTN_NO1 varchar(2), MS_PTN_NO2 varchar(2), "
@@ -916,12 +974,182 @@ private slots:
         cn.Execute(QStringLiteral("INSERT INTO RMEISAI (MS_MEISAI_CD, MS_MEISAI_NAME, MS_PTN_NO1, MS_SEQ_NO, "
                                   "MS_TORIIN_KBN) VALUES ('71', '現金', '10', 1, 0)"));
         m_msgs->Clear();
-        FormDriver d(&host.form);
         d.focus(QStringLiteral("cmb_Kinsyu"));
         d.settle();
         QCOMPARE(host.ctl->KinsyuNames(), QStringList{QStringLiteral("現金")});
         QVERIFY(host.ctl->KinsyuReady());
         QCOMPARE(m_msgs->Codes(), QStringList());
+    }
+
+    // Money kinds that cannot be read while the payment lines are entered:
+    // one box for the entry, whatever the focus does as the box comes and
+    // goes; the combo answers its keys; the next entry, with the table
+    // back, loads the list.
+    void unreadableKindsGiveOneBoxPerEntry()
+    {
+        Host host(1, yen(1000));
+        auto* other = new QLineEdit(&host.form);
+        other->setObjectName(QStringLiteral("other"));
+        host.form.layout()->addWidget(other);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("other"));
+        Ado::Connection& cn = m_db->connection();
+        cn.Execute(QStringLiteral("ALTER TABLE RMEISAI RENAME TO RMEISAI_AWAY"));
+        host.ctl->Requery();  // drawn while the focus is elsewhere: its own box
+        QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
+
+        FocusTakingMessages boxes;
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        host.ctl->Requery();  // the form draws the lines as they are entered
+        d.settle();
+        QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11001")});
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        for (int i = 0; i < 10; ++i)
+            d.enter();
+        QCOMPARE(boxes.Count(), 1);
+        QCOMPARE(host.events.count(QStringLiteral("NextControl")), 10);
+        // Key 01's read counts for the entry that follows it.
+        d.focus(QStringLiteral("other"));
+        QVERIFY(!host.ctl->KinsyuReady());
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        d.settle();
+        QCOMPARE(boxes.Count(), 2);
+
+        cn.Execute(QStringLiteral("ALTER TABLE RMEISAI_AWAY RENAME TO RMEISAI"));
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        QCOMPARE(host.ctl->KinsyuNames(), QStringList{});
+        d.focus(QStringLiteral("other"));
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        d.settle();
+        QCOMPARE(boxes.Count(), 2);
+        QCOMPARE(host.ctl->KinsyuNames(),
+                 (QStringList{QStringLiteral("現金"), QStringLiteral("クレジット"), QStringLiteral("値引")}));
+        QVERIFY(host.ctl->KinsyuReady());
+    }
+
+    // The boxes of the control's failures, one failing step each, with the
+    // title and source each carries.
+    void boxTitlesOfTheFailures_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("own connection") << QStringLiteral("connect") << QStringLiteral("11004") << QString() << QString();
+        QTest::newRow("money kinds") << QStringLiteral("kinds") << QStringLiteral("11001") << QString() << QString();
+        QTest::newRow("entry check") << QStringLiteral("check") << QStringLiteral("50020")
+                                     << QStringLiteral("SlipPay") << QString();
+    }
+    void boxTitlesOfTheFailures()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, source);
+        if (step == QLatin1String("connect")) {
+            const QString nowhere = QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db");
+            m_settings->set(QStringLiteral("DBPARMC"), nowhere);
+            m_settings->set(QStringLiteral("DBPARMS"), nowhere);
+            SlipPayCtl::SlipPayU1 ctl;
+        } else if (step == QLatin1String("kinds")) {
+            m_db->connection().Execute(QStringLiteral("DROP TABLE RMEISAI"));
+            Host host(1);
+        } else {
+            Host host(1, yen(1000));
+            FormDriver d(&host.form);
+            choose(d, host, QStringLiteral("クレジット"));
+            d.enter();
+            d.type(QStringLiteral("12"));
+            d.enter();
+            d.enter();
+            d.enter();
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+            d.enter();
+        }
+        QVERIFY(m_msgs->Count() >= 1);
+        const Platform::MessageRequest first = m_msgs->Shown().first();
+        QCOMPARE(first.code, code);
+        QCOMPARE(first.title, title);
+        QCOMPARE(first.source, source);
+    }
+
+    // The key numbers and the confirmed flag mark their design data as
+    // changed; a control newly placed starts with empty fields and the
+    // wide grid.
+    void designDataMarksAndNewPlacement()
+    {
+        Host host(1);
+        QStringList marks;
+        connect(host.ctl, &SlipPayCtl::SlipPayU1::PropertyChanged, host.ctl, [&](const QString& n) { marks << n; });
+        host.ctl->setKakuteiFlg(QStringLiteral("1"));
+        host.ctl->setUpdateFncNo(2);
+        host.ctl->setSansyoFncNo(5);
+        host.ctl->setLineDelFncNo(6);
+        host.ctl->setKakuteiFncNo(8);
+        host.ctl->setProtctLine(1);
+        host.ctl->setNyukinZan(yen(5));
+        QCOMPARE(marks, (QStringList{QStringLiteral("Kakutei"), QStringLiteral("UpdateFncNo"),
+                                     QStringLiteral("SansyoFncNo"), QStringLiteral("LineDelFncNo"),
+                                     QStringLiteral("KakuteiFncNo")}));
+
+        Platform::PropertyBag bag;
+        bag.WriteProperty(QStringLiteral("ocx_Torihiki"), QStringLiteral("0012"), QString());
+        bag.WriteProperty(QStringLiteral("ocx_NyukinKaisu"), QStringLiteral("0003"), QString());
+        bag.WriteProperty(QStringLiteral("ocx_StrMonth"), QStringLiteral("4"), QString());
+        bag.WriteProperty(QStringLiteral("txt_NyukinMemo"), QStringLiteral("メモ"), QString());
+        bag.WriteProperty(QStringLiteral("txt_SellMny"), QStringLiteral("100"), QString());
+        bag.WriteProperty(QStringLiteral("lblGoukei_Caption"), QStringLiteral("1,000"), QString());
+        host.ctl->ReadProperties(bag);
+        QCOMPARE(host.total(), QStringLiteral("1,000"));
+        host.ctl->InitProperties();
+        Platform::PropertyBag written;
+        host.ctl->WriteProperties(written);
+        for (const char* key :
+             {"ocx_Torihiki", "ocx_NyukinKaisu", "ocx_StrMonth", "txt_NyukinMemo", "txt_SellMny", "lblGoukei_Caption"})
+            QCOMPARE(written.ReadProperty(QLatin1String(key), QStringLiteral("-")).toString(), QStringLiteral("-"));
+        QCOMPARE(host.grid()->width(), Platform::TwipsToPixels(8765));
+    }
+
+    // The right button on the partner code, instalments, first month and
+    // amount shows the control's own menu (one item), never the edit menu.
+    void rightButtonShowsTheControlsMenu()
+    {
+        Host host(1, yen(1000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        auto* menu = host.ctl->findChild<QMenu*>(QStringLiteral("MenuPOP"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("MenuPOPSUB"));
+        const auto inner = [&](const char* name) {
+            QWidget* field = host.ctl->findChild<QWidget*>(QLatin1String(name));
+            QLineEdit* edit = qobject_cast<QLineEdit*>(field);
+            return edit ? edit : field->findChild<QLineEdit*>();
+        };
+        for (const char* name : {"ocx_Torihiki", "ocx_NyukinKaisu", "ocx_StrMonth", "txt_SellMny"}) {
+            QLineEdit* edit = inner(name);
+            QVERIFY2(edit && edit->isEnabled(), name);
+            QVERIFY(!menu->isVisible());
+            QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
+            QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit, &asked);
+            QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
+            QVERIFY2(menu->isVisible(), name);
+            QVERIFY(!QApplication::activePopupWidget() || QApplication::activePopupWidget() == menu);
+            menu->hide();
+        }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // A stored row's memo column stands at the left, at the foot of its cell.
+    void storedRowsMemoColumnAlignment()
+    {
+        Host host(1, yen(1000));
+        FormDriver d(&host.form);
+        pay(d, host, QStringLiteral("現金"), QStringLiteral("500"));
+        QCOMPARE(host.grid()->ColAlignment(4), int(Platform::FlexGrid::flexAlignLeftBottom));
     }
 
     void screenshot()

@@ -310,11 +310,11 @@ private slots:
     void taxSplit()
     {
         qint32 tax = -1, spread = -1;
-        QCOMPARE(NebikiBunkatsu(10000, 0, 10000, 10800, 0.08, tax, spread), false);
+        QCOMPARE(prf_NebikiBunkatsu(10000, 0, 10000, 10800, 0.08, tax, spread), false);
         QCOMPARE(tax, 800);
         QCOMPARE(spread, 0);
         tax = spread = -1;
-        QCOMPARE(NebikiBunkatsu(10000, 0, 0, 10800, 0.08, tax, spread), true);
+        QCOMPARE(prf_NebikiBunkatsu(10000, 0, 0, 10800, 0.08, tax, spread), true);
         QCOMPARE(tax, -1);
         QCOMPARE(spread, -1);
     }
@@ -328,7 +328,7 @@ private slots:
         m.Add(Goods("01", "L", 1000));
         SlipSummaryInput in;
         in.gyoumu = Common::BusinessKind::fromNumber(1);
-        QCOMPARE(TranHSyukei(in, h, m, [](const QString&) { return QString(); }), false);
+        QCOMPARE(prf_TranHSyukei(in, h, m, [](const QString&) { return QString(); }), false);
         QCOMPARE(h.Count(), 0);
     }
 
@@ -383,7 +383,7 @@ private slots:
         };
         SlipSummaryInput in;
         in.gyoumu = Common::BusinessKind::fromNumber(1);
-        QCOMPARE(TranHSyukei(in, h, m, lookup), false);
+        QCOMPARE(prf_TranHSyukei(in, h, m, lookup), false);
         const auto& hd = *h.Item(1);
         QCOMPARE(hd.GOODS_KBN, gdsKbn);
         QCOMPARE(hd.KUMIAWASE_KBN, kumiawase);
@@ -410,7 +410,7 @@ private slots:
         in.planDate = QDateTime(QDate(2026, 12, 20), QTime(0, 0));
         in.freeCd[2] = 3;
         in.free2Str = QStringLiteral("メモ");
-        TranHSyukei(in, h, m, {});
+        prf_TranHSyukei(in, h, m, {});
         const auto& hd = *h.Item(1);
         QCOMPARE(hd.TOTAL_MNY, Yen(10000));
         QCOMPARE(hd.SDISC1_MNY, Yen(500));
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(hd.FREE2_STR, QStringLiteral("メモ"));
         // A return clears the planned date.
         in.gyoumu = Common::BusinessKind::fromNumber(5);
-        TranHSyukei(in, h, m, {});
+        prf_TranHSyukei(in, h, m, {});
         QCOMPARE(hd.PLAN_DATE, SaleTranLib::ZeroDateTime());
     }
 
@@ -443,7 +443,7 @@ private slots:
         in.intotalMny = Yen(10000);
         in.taoreTax = Yen(1000);
         in.taoreNotTax = Yen(200);
-        TranHSyukei(in, h, m, {});
+        prf_TranHSyukei(in, h, m, {});
         const auto& hd = *h.Item(1);
         QCOMPARE(hd.INTOTAL_MNY, Yen(10000 + 5000 - 1200));
         QCOMPARE(hd.IN_MNY, Yen(3000 - 1200));
