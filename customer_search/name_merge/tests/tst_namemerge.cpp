@@ -341,8 +341,9 @@ void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
 }
 
 // The screen opens with the focus on the first line number, and a listing
-// leaves it there; each heading stands centred over its column of the
-// listed lines (measured on the list's own text), and the window with its
+// leaves it there; each heading starts over its column of the listed lines
+// (measured on the list's own text), one wider than its column centred over
+// it, no two headings touching, and the window with its
 // frame fits the counter screen without cutting a control.
 void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
 {
@@ -376,10 +377,12 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
         auto* heading = d.child<QLabel>(QStringLiteral("xLabel1_%1").arg(i));
         const double start = textLeft + fm.horizontalAdvance(Common::LeftB(line, columns[i][0]));
         const double width = fm.horizontalAdvance(QString(columns[i][1], u'0'));
-        const double centre = heading->geometry().x() + heading->geometry().width() / 2.0;
-        QVERIFY2(std::abs(centre - (start + width / 2)) <= 2.0,
-                 qPrintable(QStringLiteral("%1 at %2, its column's centre at %3")
-                                .arg(heading->text()).arg(centre).arg(start + width / 2)));
+        // Over the column's first byte; one wider than its column centred.
+        const double text = fm.horizontalAdvance(heading->text());
+        const double expected = text > width ? start - (text - width) / 2 : start;
+        QVERIFY2(std::abs(heading->geometry().x() - expected) <= 2.0,
+                 qPrintable(QStringLiteral("%1 at %2, expected at %3")
+                                .arg(heading->text()).arg(heading->geometry().x()).arg(expected)));
         QVERIFY2(fm.horizontalAdvance(heading->text()) <= heading->width(), qPrintable(heading->text()));
         QVERIFY2(heading->geometry().x() > previousRight, qPrintable(heading->text()));
         previousRight = heading->geometry().right();
