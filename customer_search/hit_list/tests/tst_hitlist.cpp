@@ -163,6 +163,7 @@ private slots:
     void headOfficeSingleMatchHandsOverWithoutTheHourglass();
     void aShopsHeadOfficeMatchIsDownloadedWithTheNormalPointer();
     void thirtyFiveThousandMatchesAreRefusedUnderTheHourglass();
+    void errorBoxesNameTheirSteps();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
 
@@ -873,6 +874,72 @@ void tst_HitList::thirtyFiveThousandMatchesAreRefusedUnderTheHourglass()
     QVERIFY(!list.listWindow()->isVisible());
     QVERIFY(entry->calls.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+// The boxes of the search's failing steps, one failing step each, with the
+// title or the source each shows.
+void tst_HitList::errorBoxesNameTheirSteps()
+{
+    struct Row {
+        const char* step;
+        QString code, title, source;
+    };
+    const Row rows[] = {
+        {"connection", "11004", "", "HitList.HitListH1"},
+        {"count", "21064", "", "HitList.HitListH1"},
+        {"no match", "21034", "該当者一覧", ""},
+        {"unknown inquiry number", "21062", "", "HitListC1.Show"},
+        {"single download", "21064", "", "HitListC1.Show"},
+        {"store name", "11004", "", "HitListH1.PusGetStoreNm"},
+        {"chosen download", "21064", "", "HitList.HitListF1"},
+        {"store kind", "21005", "顧客管理", ""},
+    };
+    for (const Row& r : rows) {
+        const QString step = QString::fromLatin1(r.step);
+        resetState();
+        State().LocalConnection.reset();
+        auto shop = ShopTest::TestDb::sqlite(true);
+        auto office = ShopTest::TestDb::sqlite(true);
+        const bool headOffice = step.contains(u"download");
+        const bool server = step == u"store kind";
+        ShopTest::TestSettings settings(step == u"connection" ? QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db")
+                                                              : shop->connectionString(),
+                                        server ? shop->connectionString() : office->connectionString(),
+                                        server ? QStringLiteral("2") : QStringLiteral("1"));
+        Platform::ScriptedMessageService msgs;
+        Ado::Connection& cn = headOffice ? office->connection() : shop->connection();
+        addCustomer(cn, {1, "002", "ﾖｺﾊﾏ ｲﾁﾛｳ", "横浜一郎", 1, "", "", "", ""});
+        if (step != u"single download") addCustomer(cn, {2, "002", "ﾖｺﾊﾏ ｼﾞﾛｳ", "横浜次郎", 1, "", "", "", ""});
+        auto download = std::make_shared<DownloadDouble>();
+        download->answer = -1;
+        Outside::ScopedRegistration<CustSendLink> reg(kCustSendProgId, [download] { return download; });
+        auto entry = std::make_shared<EntryDouble>();
+        HitListC1 list;
+        list.setCmEntryObject(entry);
+        list.setTenpo(QStringLiteral("001"));
+        list.setTaTenSrc(headOffice);
+        list.setKanaMei(step == u"no match" ? QStringLiteral("ﾅｲ") : QStringLiteral("ﾖｺﾊﾏ"));
+        if (step == u"unknown inquiry number") list.setInqNo(QStringLiteral("NONE"));
+        if (step == u"count") shop->connection().Execute(QStringLiteral("DROP TABLE CBASE"));
+        if (step == u"store name") shop->connection().Execute(QStringLiteral("DROP TABLE MSTORE"));
+        if (server) {
+            shop->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '9' WHERE STORE_CD = '002'"));
+            list.setTenpo(QString());
+        }
+        list.Show();
+        if (step == u"chosen download" || server) {
+            HitListF1* f = list.listWindow();
+            QTRY_VERIFY(f->grid()->isEnabled());
+            Platform::Testing::FormDriver d(f);
+            f->grid()->setRow(1);
+            d.focus(QStringLiteral("grdGaitou"));
+            d.enter();
+        }
+        QVERIFY2(msgs.Codes() == QStringList{r.code}, qPrintable(step + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Last().title == r.title, qPrintable(step + u' ' + msgs.Last().title));
+        QVERIFY2(msgs.Last().source == r.source, qPrintable(step + u' ' + msgs.Last().source));
+        list.listWindow()->close();
+    }
 }
 
 // At head office a customer of a store that only keeps its customers for
