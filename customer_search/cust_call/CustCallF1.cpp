@@ -272,12 +272,26 @@ void CustCallF1::buildControls()
 void CustCallF1::readParameters()
 {
     SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
-    pust_HonSitenKBN = parm.GetSysParm(1200) == 0 ? parm.NAIYO() : QStringLiteral("1");
+    // A parameter that cannot be read is reported once and ends the reading;
+    // the values read so far stay, the others keep the values of a missing
+    // parameter.
+    bool failed = false;
+    const auto found = [&](qint16 no) {
+        if (failed) return false;
+        const int r = parm.GetSysParm(no);
+        if (r < 0) {
+            failed = true;
+            SysCommon::SysCommonC1 msg;
+            msg.setErrObject(Platform::errDatabase, QStringLiteral("システムパラメータ %1 を読めません").arg(no), kSource);
+            msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
+        }
+        return r == 0;
+    };
+    pust_HonSitenKBN = found(1200) ? parm.NAIYO() : QStringLiteral("1");
     puin_ManageCustNo = 1;
-    if (parm.GetSysParm(2080) == 0 && numeric(parm.NAIYO())) puin_ManageCustNo = parm.NAIYO().trimmed().toLong();
+    if (found(2080) && numeric(parm.NAIYO())) puin_ManageCustNo = parm.NAIYO().trimmed().toLong();
     pubo_TorikomiUse = true;
-    if (parm.GetSysParm(2140) == 0 && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0)
-        pubo_TorikomiUse = false;
+    if (found(2140) && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0) pubo_TorikomiUse = false;
     prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
 }
 

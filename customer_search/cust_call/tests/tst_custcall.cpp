@@ -976,8 +976,9 @@ void tst_CustCall::textFieldsShowTheFocusFrame()
 }
 
 // The boxes of the roster's failing steps, one failing step each: the
-// connection at the start, and the read of a store's managing store when
-// head office chooses the working store (a box without a source).
+// connection at the start, the read of a store's managing store when head
+// office chooses the working store (a box without a source), and the system
+// parameters unreadable (reported once).
 void tst_CustCall::errorBoxesNameTheirSteps()
 {
     struct Row {
@@ -987,6 +988,7 @@ void tst_CustCall::errorBoxesNameTheirSteps()
     const Row rows[] = {
         {"connection", QStringLiteral("11004"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus")},
         {"managing store", QStringLiteral("21604"), QString()},
+        {"system parameters", QStringLiteral("11001"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus")},
     };
     for (const Row& r : rows) {
         auto db = ShopTest::TestDb::sqlite(true);
@@ -998,6 +1000,12 @@ void tst_CustCall::errorBoxesNameTheirSteps()
             spec.name = QStringLiteral("CustCallTest%1").arg(QCoreApplication::applicationPid());
             Runtime::ProgramContext cx;
             QCOMPARE(int(Runtime::StartProgram(spec, cx)), int(Runtime::StartResult::NoConnection));
+        } else if (r.step == std::string_view("system parameters")) {
+            ShopTest::TestSettings settings(db->connectionString());
+            auto entry = std::make_shared<EntryDouble>();
+            Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+            cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
+            CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
         } else {
             ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
             officeFixture(cn, QStringLiteral("000"));
