@@ -103,6 +103,25 @@ void report(const char* code, const Platform::ComError* e, const Ado::Errors& er
     msg.DBERRDSP(QString::fromLatin1(code), errors, {}, QString::fromLatin1(source));
 }
 
+// A clause builder's failure, reported already by that builder: the pass
+// ends without a second box.
+struct ReportedByBuilder {};
+
+// Runs one clause builder under its own error handling: 10005 with the
+// builder's name as the source. The views are not rebuilt without the
+// item's clause: views that leave out a chosen condition would list the
+// customers it excludes.
+template <class Build>
+void builder(const Ado::Errors& errors, const char* source, Build&& build)
+{
+    try {
+        build();
+    } catch (const Platform::ComError& e) {
+        report("10005", &e, errors, source);
+        throw ReportedByBuilder{};
+    }
+}
+
 [[noreturn]] void refuseField(const QString& field)
 {
     throw Platform::ComError(Platform::errInvalidArgument,
@@ -237,6 +256,7 @@ int CondViewC1::Rebuild(Ado::Connection& cn, const QString& fieldData)
 
 bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
 {
+    prcn_Con = &cn;
     bool hasWhere = false, hasStore = false, hasHaving = false;
     try {
         QHash<int, Item> catalogue;
@@ -283,30 +303,47 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
                 refuseField(f);
             switch (kind) {
             case 1: prs_CreateSQLparamDT_Normal(rs, f, hasWhere, prst_WhereSQL); break;
-            case 2: prs_CreateSQLparamDT_Birth(rs, f, hasWhere, prst_WhereSQL); break;
-            case 3: prs_CreateSQLparamCH(rs, f, hasWhere, prst_WhereSQL); break;
+            case 2:
+                builder(cn.errors(), "CondView.prs_CreateSQLparamDT_Birth",
+                        [&] { prs_CreateSQLparamDT_Birth(rs, f, hasWhere, prst_WhereSQL); });
+                break;
+            case 3:
+                builder(cn.errors(), "CondView.prs_CreateSQLparamCH",
+                        [&] { prs_CreateSQLparamCH(rs, f, hasWhere, prst_WhereSQL); });
+                break;
             case 4:
             case 5:
             case 6:
             case 7:
-                if (f == QLatin1String("MSTORE.BLOCK_CD"))
-                    prs_CreateSQLparam16(rs, f, hasStore, prst_StoreSQL, scale);
-                else if (f == QLatin1String("SUM(CSALE_S_TTL)"))
-                    prs_CreateSQLparam16(rs, f, hasHaving, prst_HavingSQL, scale);
-                else
-                    prs_CreateSQLparam16(rs, f, hasWhere, prst_WhereSQL, scale);
+                builder(cn.errors(), "CondView.prs_CreateSQLparam16", [&] {
+                    if (f == QLatin1String("MSTORE.BLOCK_CD"))
+                        prs_CreateSQLparam16(rs, f, hasStore, prst_StoreSQL, scale);
+                    else if (f == QLatin1String("SUM(CSALE_S_TTL)"))
+                        prs_CreateSQLparam16(rs, f, hasHaving, prst_HavingSQL, scale);
+                    else
+                        prs_CreateSQLparam16(rs, f, hasWhere, prst_WhereSQL, scale);
+                });
                 break;
-            case 9: prs_CreateSQLparamUD(rs, f, hasWhere, prst_WhereSQL); break;
+            case 9:
+                builder(cn.errors(), "CondView.prs_CreateSQLparamUD",
+                        [&] { prs_CreateSQLparamUD(rs, f, hasWhere, prst_WhereSQL); });
+                break;
             case 10:
                 if (item.itemNo == QLatin1String("11") || item.itemNo == QLatin1String("29")
                     || item.itemNo == QLatin1String("30") || item.itemNo == QLatin1String("31"))
-                    prs_CreateSQLparamFG(cn, rs, f, hasWhere, prst_WhereSQL, item.itemNo.toInt());
+                    builder(cn.errors(), "CondView.prs_CreateSQLparamFG",
+                            [&] { prs_CreateSQLparamFG(cn, rs, f, hasWhere, prst_WhereSQL, item.itemNo.toInt()); });
                 else if (item.itemNo == QLatin1String("12"))
-                    prs_CreateSQLparamFG_Event(rs, f, hasWhere, prst_WhereSQL);
+                    builder(cn.errors(), "CondView.prs_CreateSQLparamFG_Event",
+                            [&] { prs_CreateSQLparamFG_Event(rs, f, hasWhere, prst_WhereSQL); });
                 else
-                    prs_CreateSQLparamFG2(rs, f, hasWhere, prst_WhereSQL);
+                    builder(cn.errors(), "CondView.prs_CreateSQLparamFG2",
+                            [&] { prs_CreateSQLparamFG2(rs, f, hasWhere, prst_WhereSQL); });
                 break;
-            case 13: prs_CreateSQLparam16STR(rs, f, hasWhere, prst_WhereSQL); break;
+            case 13:
+                builder(cn.errors(), "CondView.prs_CreateSQLparam16STR",
+                        [&] { prs_CreateSQLparam16STR(rs, f, hasWhere, prst_WhereSQL); });
+                break;
             case 0:
             case 8:
             case 11:
@@ -323,11 +360,20 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
     } catch (const Platform::ComError& e) {
         report("10005", &e, cn.errors(), "CondView.prs_CreateSQL");
         return false;
+    } catch (const ReportedByBuilder&) {
+        return false;
     }
     return true;
 }
 
 void CondViewC1::prs_CreateSQLparamDT_Fld(const QString& from, const QString& to, const QString& x, QString& acc)
+{
+    builder(prcn_Con ? prcn_Con->errors() : Ado::Errors(), "CondView.prs_CreateSQLparamDT_Fld",
+            [&] { rangeGroup(from, to, x, acc); });
+}
+
+// One range group: what prs_CreateSQLparamDT_Fld appends.
+void CondViewC1::rangeGroup(const QString& from, const QString& to, const QString& x, QString& acc)
 {
     const bool hasFrom = Common::LenB(from) >= 1, hasTo = Common::LenB(to) >= 1;
     if (!hasFrom && !hasTo) return;

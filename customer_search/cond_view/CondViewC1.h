@@ -14,7 +14,8 @@
 // pattern only "%" is a wildcard), and an item's field, or each code-flag
 // column it names, must be a column the schema knows (or one of the two
 // expressions the catalogue uses). A chosen condition that cannot be
-// written as its clause refuses the rebuild rather than widening the views.
+// written as its clause refuses the rebuild rather than widening the views:
+// the builder of its kind reports it (10005, the builder's name as source).
 
 #include "Ado.h"
 
@@ -79,6 +80,7 @@ private:
     void prs_CreateSQLparamDT_Normal(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
     void prs_CreateSQLparamDT_Birth(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
     void prs_CreateSQLparamDT_Fld(const QString& from, const QString& to, const QString& expr, QString& acc);
+    void rangeGroup(const QString& from, const QString& to, const QString& expr, QString& acc);
     // The birth date of a stored age on the day today (more: years added to
     // the age); refuses an age whose date is out of reach.
     static QDate ageBound(const QDate& today, const QString& age, int more);
@@ -92,6 +94,7 @@ private:
     void prs_CreateSQLparamFG_Event(const Ado::Recordset& rs, const QString& field, bool& has, QString& acc);
 
     int prin_HTKbn = 0;
+    Ado::Connection* prcn_Con = nullptr;   // the connection of the pass under way
     bool prb_Range = false;   // a date range group already stands in the where accumulator
     int prlg_Keta = 0;        // digits of the item's codes; 0 = a plain number
     QString prst_WhereSQL, prst_StoreSQL, prst_HavingSQL, prst_DMSQL;

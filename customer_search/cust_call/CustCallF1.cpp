@@ -11,6 +11,7 @@
 #include "Era.h"
 #include "ErrorReport.h"
 #include "Factory.h"
+#include "FocusFrame.h"
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
@@ -18,11 +19,13 @@
 #include "Settings.h"
 #include "SysCommon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
@@ -132,7 +135,51 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
     keyBar()->setSyori(QStringLiteral("名簿呼出し"));
 }
 
-CustCallF1::~CustCallF1() = default;
+CustCallF1::~CustCallF1()
+{
+    // The fields go before the screen's own members: no frame follows them.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+namespace {
+
+// The frame round the text field that holds the focus. The text fields draw
+// their own sunken border, which the style's focus frame does not mark; the
+// frame stands over that border, as the focus frame does on the lists and
+// option buttons.
+class FocusMark : public QWidget {
+public:
+    explicit FocusMark(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("focusMark"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setPen(QPen(Platform::FocusFrameColor(), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
+
+void CustCallF1::markFocus(QWidget* now)
+{
+    for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CSname, txt_CStelCD, txt_CScno, txt_CSno, txt_GdsNm, txt_HochoNo}) {
+        if (now && (now == f || f->isAncestorOf(now)) && f->isVisible()) {
+            m_focusMark->setGeometry(f->geometry());
+            m_focusMark->raise();
+            m_focusMark->show();
+            return;
+        }
+    }
+    m_focusMark->hide();
+}
 
 void CustCallF1::buildControls()
 {
@@ -195,6 +242,9 @@ void CustCallF1::buildControls()
                                       chkphone, chkinfo})
         w->setFont(entry);
 
+    m_focusMark = new FocusMark(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { markFocus(now); });
+
     const QList<QWidget*> order = {txt_RCinqNO, cmb_Proc,  txt_CSbCode, cmb_Gengou, txt_CSbDate, txt_CSkname,
                                    txt_CSname,  cmb_Sex,   txt_CStelCD, chktel,     chkphone,    chkinfo,
                                    txt_CScno,   txt_CSno,  txt_GdsNm,   txt_HochoNo};
@@ -222,12 +272,26 @@ void CustCallF1::buildControls()
 void CustCallF1::readParameters()
 {
     SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
-    pust_HonSitenKBN = parm.GetSysParm(1200) == 0 ? parm.NAIYO() : QStringLiteral("1");
+    // A parameter that cannot be read is reported once and ends the reading;
+    // the values read so far stay, the others keep the values of a missing
+    // parameter.
+    bool failed = false;
+    const auto found = [&](qint16 no) {
+        if (failed) return false;
+        const int r = parm.GetSysParm(no);
+        if (r < 0) {
+            failed = true;
+            SysCommon::SysCommonC1 msg;
+            msg.setErrObject(Platform::errDatabase, QStringLiteral("システムパラメータ %1 を読めません").arg(no), kSource);
+            msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
+        }
+        return r == 0;
+    };
+    pust_HonSitenKBN = found(1200) ? parm.NAIYO() : QStringLiteral("1");
     puin_ManageCustNo = 1;
-    if (parm.GetSysParm(2080) == 0 && numeric(parm.NAIYO())) puin_ManageCustNo = parm.NAIYO().trimmed().toLong();
+    if (found(2080) && numeric(parm.NAIYO())) puin_ManageCustNo = parm.NAIYO().trimmed().toLong();
     pubo_TorikomiUse = true;
-    if (parm.GetSysParm(2140) == 0 && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0)
-        pubo_TorikomiUse = false;
+    if (found(2140) && numeric(parm.NAIYO()) && parm.NAIYO().trimmed().toDouble() == 0) pubo_TorikomiUse = false;
     prst_SiteStoreCD = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
 }
 

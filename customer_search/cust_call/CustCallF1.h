@@ -30,7 +30,7 @@ namespace CustCallApp {
 
 class CustCallU2;
 
-inline const QString kSource = QStringLiteral("CustCall.CustCallH1");
+inline const QString kSource = QStringLiteral("CustCall.CustCallH1.funcGetSysStatus");
 inline const QString kStartToken = QStringLiteral("qk7tw");
 
 // The once-a-day clean-up: due unless the first GBAKCHK row holds the
@@ -67,6 +67,8 @@ protected:
 
 private:
     void buildControls();
+    // Frames the text field that holds the focus (now), or none.
+    void markFocus(QWidget* now);
     void readParameters();
     void prs_SetItemLayout();
     void prs_FormInit();
@@ -145,6 +147,7 @@ private:
     InputFieldCtl::InputFieldU1* txt_GdsNm = nullptr;
     InputFieldCtl::InputFieldU1* txt_HochoNo = nullptr;
     QList<QWidget*> m_tab;   // the items in tab order
+    QWidget* m_focusMark = nullptr;
     QMap<QWidget*, bool> m_saved;
     QString m_savedFocus;
     bool m_searching = false;

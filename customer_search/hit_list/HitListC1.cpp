@@ -135,6 +135,7 @@ QString HitListC1::SearchCount()
             Platform::Hourglass counting;
             n = PufMakeSQL(QStringLiteral("Honbu"));
         }
+        counted(n);
         if (n < 0) {
             m_showRetValue = -1;
             return {};
@@ -153,9 +154,6 @@ QString HitListC1::SearchCount()
                 return {};
             }
             const QString st = s.TaTenSrc ? s.Tenpo : store;
-            // Head office's own search of the other stores hands over with
-            // the normal pointer.
-            if (s.TaTenSrc) m_wait.reset();
             if (!openEntry(st, key, s.Proc, emMeiboYobi)) m_showRetValue = -1;
             return {};
         }
@@ -191,6 +189,7 @@ QString HitListC1::HeadOfficeCount()
         Platform::Hourglass counting;
         n = PufMakeSQLHonbu(*m_headOffice);
     }
+    counted(n);
     if (n < 0) {
         EndHeadOfficeLink();
         m_showRetValue = -1;
@@ -221,6 +220,15 @@ QString HitListC1::HeadOfficeCount()
     ShowList(n);
     if (!s.ListOpen) EndHeadOfficeLink();
     return {};
+}
+
+// The pointer is normal again once a count has been made: the boxes that
+// answer a count, the download of a single match and registration opening
+// show the normal pointer. A count that failed was reported under the
+// hourglass, which Show takes down at its end.
+void HitListC1::counted(long n)
+{
+    if (n >= 0) m_wait.reset();
 }
 
 // Ends the link to head office: the list read from there, the connection,
@@ -292,36 +300,11 @@ void HitListC1::ShowList(long count)
 // every match once more before the first rows show.
 long HitListC1::SetGridData(long count)
 {
-    SearchState& s = State();
     Platform::FlexGrid* g = m_form->grid();
     try {
         g->setRedraw(false);
-        m_form->GridInit(s.StoreNameMode.trimmed().toDouble() == 1);
-        // The loading of the first rows, under its own hourglass.
-        Platform::Hourglass wait;
-        Ado::Connection& cn = listConnection();
-        if (!CheckLimit(count + 1)) {
-            g->setRedraw(true);
-            return -1;
-        }
-        // Many matches: the first page alone now, the whole list once the
-        // window shows (the second stage).
-        const QString firstPage = FirstPage(s.ListSql, count, kPage);
-        HitRows& rows = m_form->listRows();
-        rows = ReadFirstPage(cn, s.ListSql, count, kPage);
-        g->setRows(1);
-        for (int i = 0; i < kPage && !rows.atEnd(); ++i) m_form->AddRecord(rows);
-        if (firstPage.isEmpty()) {
-            m_form->clearRest();
-            m_form->setHasMore(!rows.atEnd());
-        } else {
-            m_form->setRest(&cn, Ordered(s.ListSql), kPage);
-            m_form->setHasMore(true);
-        }
-        if (m_entry) s.FreshList = m_entry->START_FLG() || s.ClosedByKey;
-        if (s.FreshList) s.SelectedRow = 1;
-        m_form->SelectAfterLoad(false);
-        return 0;
+        m_form->GridInit(State().StoreNameMode.trimmed().toDouble() == 1);
+        return GridLoad(count) == 0 ? 0 : -1;
     } catch (const Platform::ComError& e) {
         g->setRedraw(true);
         messages().setErrObject(e);
@@ -329,6 +312,38 @@ long HitListC1::SetGridData(long count)
                             QStringLiteral("HitListF1.SetGridData"));
         return -1;
     }
+}
+
+// The first rows, under the hourglass, which shows before they are read.
+long HitListC1::GridLoad(long count)
+{
+    SearchState& s = State();
+    Platform::FlexGrid* g = m_form->grid();
+    Platform::Hourglass wait;
+    QApplication::processEvents();
+    Ado::Connection& cn = listConnection();
+    if (!CheckLimit(count + 1)) {
+        g->setRedraw(true);
+        return -1;
+    }
+    // Many matches: the first page alone now, the whole list once the
+    // window shows (the second stage).
+    const QString firstPage = FirstPage(s.ListSql, count, kPage);
+    HitRows& rows = m_form->listRows();
+    rows = ReadFirstPage(cn, s.ListSql, count, kPage);
+    g->setRows(1);
+    for (int i = 0; i < kPage && !rows.atEnd(); ++i) m_form->AddRecord(rows);
+    if (firstPage.isEmpty()) {
+        m_form->clearRest();
+        m_form->setHasMore(!rows.atEnd());
+    } else {
+        m_form->setRest(&cn, Ordered(s.ListSql), kPage);
+        m_form->setHasMore(true);
+    }
+    if (m_entry) s.FreshList = m_entry->START_FLG() || s.ClosedByKey;
+    if (s.FreshList) s.SelectedRow = 1;
+    m_form->SelectAfterLoad(false);
+    return 0;
 }
 
 bool HitListC1::CheckLimit(long countPlusOne)

@@ -72,11 +72,13 @@ signals:
 private:
     QString SearchCount();
     QString HeadOfficeCount();
+    void counted(long n);
     void EndHeadOfficeLink();
     Ado::Connection& listConnection() const;
     void GetOneHit(Common::CustomerKey& key, QString& store, bool& found);
     void ShowList(long count);
     long SetGridData(long count);
+    long GridLoad(long count);
     bool CheckLimit(long countPlusOne);
     void onLoad();
     void onGridDblClick();
@@ -84,8 +86,7 @@ private:
     bool openEntry(const QString& store, Common::CustomerKey key, int proc, int yobiMoto);
 
     long m_showRetValue = 0;
-    // The hourglass of Show, from the count to the end; head office's single
-    // match takes it down before registration opens.
+    // The hourglass of Show, from its start until a count has been made.
     std::optional<Platform::Hourglass> m_wait;
     std::unique_ptr<HitListF1> m_form;
     std::shared_ptr<CustEntryLink> m_entry;

@@ -57,10 +57,11 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     CHK_Tel = place(new QCheckBox(QStringLiteral("電話番号下４桁")), this, QStringLiteral("CHK_Tel"), 5000, 1000, 2600, 420);
     LST_DList = place(new QListWidget, this, QStringLiteral("LST_DList"), 300, 2000, 14500, 7600);
     LST_DList->setFont(fixed);
-    // The headings stand centred over their columns (byte offset and width
-    // of each in the line), one that is wider than its column reaching over
-    // the blanks beside it. In the list's font a column starts at its byte
-    // offset times the width of one half-width cell, whatever stands before.
+    // Each heading starts over the first byte of its column, where the
+    // values under it start; one wider than its column (性別 over one
+    // full-width character) stands centred over it, reaching over the blanks
+    // beside it. In the list's font a column starts at its byte offset times
+    // the width of one half-width cell, whatever stands before.
     const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
     const int columns[][2] = {{0, 6}, {7, 13}, {21, 20}, {42, 20}, {63, 2}, {66, 10}, {77, 14}};
     const QFontMetricsF metrics(fixed);
@@ -70,10 +71,13 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     for (int i = 0; i < heads.size(); ++i) {
         auto* h = place(new QLabel(heads[i]), this, QStringLiteral("xLabel1_%1").arg(i), 300, 1600, 1800, 360);
         h->setFont(fixed);
-        h->setAlignment(Qt::AlignCenter);
-        const int width = int(std::ceil(metrics.horizontalAdvance(heads[i]))) + 2;
-        const double centre = textLeft + (columns[i][0] + columns[i][1] / 2.0) * byteWidth;
-        h->setGeometry(int(std::lround(centre - width / 2.0)), h->y(), width, h->height());
+        h->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        h->setIndent(0);
+        const double text = metrics.horizontalAdvance(heads[i]);
+        const double column = columns[i][1] * byteWidth;
+        double left = textLeft + columns[i][0] * byteWidth;
+        if (text > column) left -= (text - column) / 2.0;
+        h->setGeometry(int(std::lround(left)), h->y(), int(std::ceil(text)), h->height());
     }
     auto* l1 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblFrom"), 300, 9900, 1000, 420);
     l1->setFrameShape(QFrame::Panel);

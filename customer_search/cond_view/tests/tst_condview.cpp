@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 namespace Sql = Ado::Sql;
 
 namespace {
@@ -224,6 +226,8 @@ private slots:
     void a_bracket_in_a_stored_pattern_is_a_literal_character();
     void ages_out_of_reach_are_refused_and_the_views_stay_data() { ShopTest::addEngineRows(); }
     void ages_out_of_reach_are_refused_and_the_views_stay();
+    void each_failing_step_is_reported_under_its_own_source_data() { ShopTest::addEngineRows(); }
+    void each_failing_step_is_reported_under_its_own_source();
 };
 
 void tst_CondView::views_list_the_customers_meeting_the_conditions()
@@ -491,6 +495,67 @@ void tst_CondView::ages_out_of_reach_are_refused_and_the_views_stay()
     QCOMPARE(cv.Rebuild(cn, QStringLiteral("*")), 1);
     QCOMPARE(cv.WhereSql(), QStringLiteral(" ( CUBS_BIRTH_DT >= '1753/12/15'  ) "));
     QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
+}
+
+// The sources of the boxes of a rebuild, one failing step each: the pass,
+// each clause builder that can fail, the view statements. Every failure
+// leaves the views as they stood.
+void tst_CondView::each_failing_step_is_reported_under_its_own_source()
+{
+    QFETCH(QString, engine);
+    struct Case {
+        const char* name;
+        std::function<void(Ado::Connection&)> fault;
+        QString selectList;
+        QString code, source;
+    };
+    const QList<Case> cases{
+        {"conditions unreadable", [](Ado::Connection& cn) { cn.Execute(QStringLiteral("DROP TABLE CDEFINE")); },
+         QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQL")},
+        {"birth date of an age out of reach",
+         [](Ado::Connection& cn) {
+             item(cn, 2, QStringLiteral("CUBS_BIRTH_DT"), 2);
+             condition(cn, Cond{2, {{12, "2147483648"}}});
+         },
+         QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQLparamDT_Birth")},
+        {"code list unreadable",
+         [](Ado::Connection& cn) {
+             item(cn, 11, QStringLiteral("CUBS_BUY"), 10);
+             condition(cn, Cond{11, {{1, "1"}}});
+             cn.Execute(QStringLiteral("DROP TABLE MITEMDTL"));
+         },
+         QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQLparamFG")},
+        {"event flag that is no column",
+         [](Ado::Connection& cn) {
+             item(cn, 12, QStringLiteral("CUBS_NOPE"), 10);
+             condition(cn, Cond{12, {{1, "1"}}});
+         },
+         QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQLparamFG_Event")},
+        {"code flag that is no column",
+         [](Ado::Connection& cn) {
+             item(cn, 40, QStringLiteral("CUBS_NOPE"), 10);
+             condition(cn, Cond{40, {{1, "1"}}});
+         },
+         QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQLparamFG2")},
+        {"view that cannot be created", [](Ado::Connection&) {}, QStringLiteral("NO_SUCH_COLUMN"),
+         QStringLiteral("11001"), QStringLiteral("CondView.Prfn_CM_TEIGI_SQL")},
+    };
+    for (const Case& c : cases) {
+        auto db = ShopTest::TestDb::forEngine(engine);
+        if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+        Ado::Connection& cn = db->connection();
+        Platform::ScriptedMessageService msgs;
+        customer(cn, 1, 0, 1, 0, 3, 0);
+        customer(cn, 2, 0, 2, 0, 5, 0);
+        item(cn, 1, QStringLiteral("CUBS_SEX"), 3);
+        condition(cn, 1, QStringLiteral("2"));
+        QCOMPARE(rebuild(cn), 1);
+        c.fault(cn);
+        QVERIFY2(rebuild(cn, c.selectList) == -1, c.name);
+        QVERIFY2(msgs.Codes() == QStringList{c.code}, qPrintable(QLatin1String(c.name) + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Last().source == c.source, qPrintable(QLatin1String(c.name) + u' ' + msgs.Last().source));
+        QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == QList<qint64>{2}, c.name);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_CondView)

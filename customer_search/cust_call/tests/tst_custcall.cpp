@@ -19,6 +19,7 @@
 
 #include "Ado.h"
 #include "Factory.h"
+#include "FocusFrame.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
@@ -173,6 +174,8 @@ private slots:
     void headOfficeFollowsAReceptionToItsStore();
     void otherStoresOnHeadOfficeFromAShop_data() { ShopTest::addEngineRows(); }
     void otherStoresOnHeadOfficeFromAShop();
+    void textFieldsShowTheFocusFrame();
+    void errorBoxesNameTheirSteps();
     void startBesideEpidote_data();
     void startBesideEpidote();
 };
@@ -936,6 +939,93 @@ TopWindow epidote(quintptr handle)
 // 顧客登録, the Epidote window (the last found) to the front, no connection
 // and no screen. An earlier roster answers before that check; windows that
 // only look like Epidote's are passed by.
+// Each text field of the roster shows the focus frame while it holds the
+// focus, the customer number and the goods name among them, as the lists
+// and option buttons do; the frame leaves with the focus.
+void tst_CustCall::textFieldsShowTheFocusFrame()
+{
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    const auto framed = [&](const char* name) {
+        const QWidget* field = d.child(QString::fromLatin1(name));
+        const QImage image = screen.grab().toImage();
+        const QPoint left = field->geometry().topLeft() + QPoint(1, field->height() / 2);
+        const QPoint top = field->geometry().topLeft() + QPoint(field->width() / 2, 1);
+        return image.pixelColor(left) == Platform::FocusFrameColor()
+            && image.pixelColor(top) == Platform::FocusFrameColor();
+    };
+    d.focus(QStringLiteral("txt_CSkname"));
+    QVERIFY(framed("txt_CSkname"));
+    d.focus(QStringLiteral("txt_CScno"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSno")));
+    QVERIFY(framed("txt_CSno"));
+    QVERIFY(!framed("txt_CScno"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_GdsNm")));
+    QVERIFY(framed("txt_GdsNm"));
+    QVERIFY(!framed("txt_CSno"));
+    d.focus(QStringLiteral("cmb_Proc"));
+    QVERIFY(!framed("txt_GdsNm"));
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+// The boxes of the roster's failing steps, one failing step each: the
+// connection at the start, the read of a store's managing store when head
+// office chooses the working store (a box without a source), and the system
+// parameters unreadable (reported once).
+void tst_CustCall::errorBoxesNameTheirSteps()
+{
+    struct Row {
+        const char* step;
+        QString code, source;
+    };
+    const Row rows[] = {
+        {"connection", QStringLiteral("11004"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus")},
+        {"managing store", QStringLiteral("21604"), QString()},
+        {"system parameters", QStringLiteral("11001"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus")},
+    };
+    for (const Row& r : rows) {
+        auto db = ShopTest::TestDb::sqlite(true);
+        Ado::Connection& cn = db->connection();
+        Platform::ScriptedMessageService msgs;
+        if (r.step == std::string_view("connection")) {
+            ShopTest::TestSettings settings(QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db"));
+            Runtime::ProgramSpec spec = Program();
+            spec.name = QStringLiteral("CustCallTest%1").arg(QCoreApplication::applicationPid());
+            Runtime::ProgramContext cx;
+            QCOMPARE(int(Runtime::StartProgram(spec, cx)), int(Runtime::StartResult::NoConnection));
+        } else if (r.step == std::string_view("system parameters")) {
+            ShopTest::TestSettings settings(db->connectionString());
+            auto entry = std::make_shared<EntryDouble>();
+            Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+            cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
+            CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+        } else {
+            ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
+            officeFixture(cn, QStringLiteral("000"));
+            auto entry = std::make_shared<EntryDouble>();
+            Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+            StorePicks picks;
+            picks.codes = QStringList{QStringLiteral("003")};
+            CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+            FormDriver d(&screen);
+            d.focus(QStringLiteral("txt_RCinqNO"));
+            cn.Execute(QStringLiteral("DROP TABLE CMANAGE"));
+            msgs.Clear();
+            picks.codes = QStringList{QStringLiteral("004")};
+            d.fkey(4);
+        }
+        QVERIFY2(msgs.Codes() == QStringList{r.code}, qPrintable(QLatin1String(r.step) + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Last().source == r.source, qPrintable(QLatin1String(r.step) + u' ' + msgs.Last().source));
+    }
+}
+
 void tst_CustCall::startBesideEpidote_data()
 {
     QTest::addColumn<QList<TopWindow>>("windows");

@@ -6,6 +6,7 @@
 // refused registration leaving the list and the caller in view.
 
 #include "CustEntryLink.h"
+#include "CustSendLink.h"
 #include "HitListC1.h"
 #include "HitListF1.h"
 #include "HitListH1.h"
@@ -69,6 +70,17 @@ bool hourglass()
 class WaitNotingMessages : public Platform::ScriptedMessageService {
 public:
     QList<bool> waiting;
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+    {
+        waiting << hourglass();
+        return ScriptedMessageService::MsgBox(text, buttons, title, code);
+    }
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override
+    {
+        waiting << hourglass();
+        return ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+    }
     int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
                  const QString& source) override
     {
@@ -92,6 +104,21 @@ public:
     }
     long ret() const override { return 0; }
     bool START_FLG() const override { return start; }
+};
+
+// The exchange's download of one head-office customer: records the calls
+// and whether the hourglass showed with each, answers as told.
+class DownloadDouble : public CustSendLink {
+public:
+    long answer = 0;
+    QStringList calls;
+    QList<bool> waiting;
+    long CmDownload(const QString& storeCd, const QString& uniqueKey) override
+    {
+        calls << storeCd + u'|' + uniqueKey;
+        waiting << hourglass();
+        return answer;
+    }
 };
 
 void resetState()
@@ -134,6 +161,9 @@ private slots:
     void aNamesFirstPageIsTheListsFirstRowsWhereverItsMatchesLie();
     void singleMatchAndRefusedRegistration();
     void headOfficeSingleMatchHandsOverWithoutTheHourglass();
+    void aShopsHeadOfficeMatchIsDownloadedWithTheNormalPointer();
+    void thirtyFiveThousandMatchesAreRefusedUnderTheHourglass();
+    void errorBoxesNameTheirSteps();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
 };
 
@@ -721,7 +751,7 @@ void tst_HitList::singleMatchAndRefusedRegistration()
     list.Show();
     QCOMPARE(list.ShowRetValue(), 0L);
     QCOMPARE(entry->calls, QStringList{"002|9|2|1|"});
-    QCOMPARE(entry->waiting, QList<bool>{true});   // the hourglass until registration shows
+    QCOMPARE(entry->waiting, QList<bool>{false});   // the hourglass ends with the count
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!list.listWindow()->isVisible());
 
@@ -740,13 +770,14 @@ void tst_HitList::singleMatchAndRefusedRegistration()
     QCOMPARE(list.ShowRetValue(), -1L);
     QCOMPARE(msgs.Codes().last(), QStringLiteral("21062"));
 
-    // A count that fails is reported under the hourglass, which goes after.
+    // The answers to a count (21034, 21062) show the normal pointer; a
+    // count that fails is reported under the hourglass, which goes after.
     list.setInqNo(QString());
     list.setKanaMei(QStringLiteral("ﾕﾆ"));
     db->connection().Execute(QStringLiteral("DROP TABLE CBASE"));
     list.Show();
     QCOMPARE(msgs.Codes().last(), QStringLiteral("21064"));
-    QCOMPARE(msgs.waiting, QList<bool>{true});
+    QCOMPARE(msgs.waiting, (QList<bool>{false, false, true}));
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -771,6 +802,144 @@ void tst_HitList::headOfficeSingleMatchHandsOverWithoutTheHourglass()
     QCOMPARE(entry->waiting, QList<bool>{false});
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+// A shop terminal's search of the other stores: head office's single match
+// is downloaded, and registration opens, with the normal pointer; a
+// download that fails is answered by 21064, also with the normal pointer.
+void tst_HitList::aShopsHeadOfficeMatchIsDownloadedWithTheNormalPointer()
+{
+    auto shop = ShopTest::TestDb::sqlite();
+    auto office = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(shop->connectionString(), office->connectionString(), QStringLiteral("1"));
+    WaitNotingMessages msgs;
+    addCustomer(office->connection(), {9, "002", "ﾕﾆｰｸ", "唯一", 1, "", "", "", ""});
+    auto download = std::make_shared<DownloadDouble>();
+    Outside::ScopedRegistration<CustSendLink> reg(kCustSendProgId, [download] { return download; });
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("001"));
+    list.setTaTenSrc(true);
+    list.setTaTenpo(QString());
+    list.setKanaMei(QStringLiteral("ﾕﾆ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    QCOMPARE(download->calls, QStringList{"002|9"});
+    QCOMPARE(download->waiting, QList<bool>{false});
+    QCOMPARE(entry->calls, QStringList{"001|9|1|1|"});
+    QCOMPARE(entry->waiting, QList<bool>{false});
+
+    download->answer = -1;
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), -1L);
+    QCOMPARE(download->waiting, (QList<bool>{false, false}));
+    QCOMPARE(entry->calls.size(), 1);
+    QCOMPARE(msgs.Codes(), QStringList{"21064"});
+    QCOMPARE(msgs.Last().source, QStringLiteral("HitListC1.Show"));
+    QCOMPARE(msgs.waiting, QList<bool>{false});
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// 35,000 matches: the box that refuses them shows while the first rows
+// would load, under the hourglass; no window opens and Show answers -1.
+void tst_HitList::thirtyFiveThousandMatchesAreRefusedUnderTheHourglass()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    WaitNotingMessages msgs;
+    Ado::Connection& cn = db->connection();
+    cn.BeginTrans();
+    for (int k = 1; k <= 35000; k += 500) {
+        QStringList rows;
+        for (int i = k; i < k + 500; ++i) rows << QStringLiteral("('001', ") + Sql::Integer(i) + QStringLiteral(", 'ｵｵｲ', 0)");
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_DATA_FLG) VALUES ")
+                   + rows.join(u','));
+    }
+    cn.CommitTrans();
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(QStringLiteral("ｵｵ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), -1L);
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("該当者一覧"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("条件に該当した顧客名簿を全て表示すると 資源を使い果たすおそれがあります。\r\n"
+                                              "更に絞り込める条件を指定して再実行して下さい。\r\n\r\n"
+                                              "（現在指定されている条件で 35,000件 の顧客が該当しています。）"));
+    QCOMPARE(msgs.waiting, QList<bool>{true});
+    QVERIFY(!list.listWindow()->isVisible());
+    QVERIFY(entry->calls.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// The boxes of the search's failing steps, one failing step each, with the
+// title or the source each shows.
+void tst_HitList::errorBoxesNameTheirSteps()
+{
+    struct Row {
+        const char* step;
+        QString code, title, source;
+    };
+    const Row rows[] = {
+        {"connection", "11004", "", "HitList.HitListH1"},
+        {"count", "21064", "", "HitList.HitListH1"},
+        {"no match", "21034", "該当者一覧", ""},
+        {"unknown inquiry number", "21062", "", "HitListC1.Show"},
+        {"single download", "21064", "", "HitListC1.Show"},
+        {"store name", "11004", "", "HitListH1.PusGetStoreNm"},
+        {"chosen download", "21064", "", "HitList.HitListF1"},
+        {"store kind", "21005", "顧客管理", ""},
+    };
+    for (const Row& r : rows) {
+        const QString step = QString::fromLatin1(r.step);
+        resetState();
+        State().LocalConnection.reset();
+        auto shop = ShopTest::TestDb::sqlite(true);
+        auto office = ShopTest::TestDb::sqlite(true);
+        const bool headOffice = step.contains(u"download");
+        const bool server = step == u"store kind";
+        ShopTest::TestSettings settings(step == u"connection" ? QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/shop.db")
+                                                              : shop->connectionString(),
+                                        server ? shop->connectionString() : office->connectionString(),
+                                        server ? QStringLiteral("2") : QStringLiteral("1"));
+        Platform::ScriptedMessageService msgs;
+        Ado::Connection& cn = headOffice ? office->connection() : shop->connection();
+        addCustomer(cn, {1, "002", "ﾖｺﾊﾏ ｲﾁﾛｳ", "横浜一郎", 1, "", "", "", ""});
+        if (step != u"single download") addCustomer(cn, {2, "002", "ﾖｺﾊﾏ ｼﾞﾛｳ", "横浜次郎", 1, "", "", "", ""});
+        auto download = std::make_shared<DownloadDouble>();
+        download->answer = -1;
+        Outside::ScopedRegistration<CustSendLink> reg(kCustSendProgId, [download] { return download; });
+        auto entry = std::make_shared<EntryDouble>();
+        HitListC1 list;
+        list.setCmEntryObject(entry);
+        list.setTenpo(QStringLiteral("001"));
+        list.setTaTenSrc(headOffice);
+        list.setKanaMei(step == u"no match" ? QStringLiteral("ﾅｲ") : QStringLiteral("ﾖｺﾊﾏ"));
+        if (step == u"unknown inquiry number") list.setInqNo(QStringLiteral("NONE"));
+        if (step == u"count") shop->connection().Execute(QStringLiteral("DROP TABLE CBASE"));
+        if (step == u"store name") shop->connection().Execute(QStringLiteral("DROP TABLE MSTORE"));
+        if (server) {
+            shop->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '9' WHERE STORE_CD = '002'"));
+            list.setTenpo(QString());
+        }
+        list.Show();
+        if (step == u"chosen download" || server) {
+            HitListF1* f = list.listWindow();
+            QTRY_VERIFY(f->grid()->isEnabled());
+            Platform::Testing::FormDriver d(f);
+            f->grid()->setRow(1);
+            d.focus(QStringLiteral("grdGaitou"));
+            d.enter();
+        }
+        QVERIFY2(msgs.Codes() == QStringList{r.code}, qPrintable(step + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Last().title == r.title, qPrintable(step + u' ' + msgs.Last().title));
+        QVERIFY2(msgs.Last().source == r.source, qPrintable(step + u' ' + msgs.Last().source));
+        list.listWindow()->close();
+    }
 }
 
 // At head office a customer of a store that only keeps its customers for

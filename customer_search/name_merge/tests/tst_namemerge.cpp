@@ -133,6 +133,7 @@ private slots:
     void aFailedQueueRowIsReportedAsItsOwnStep();
     void lineNumbersTakeSixDigitsTyped();
     void opensOnTheLineNumberWithHeadingsOverTheirColumns();
+    void errorBoxesNameTheirSteps();
 };
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
@@ -341,8 +342,9 @@ void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
 }
 
 // The screen opens with the focus on the first line number, and a listing
-// leaves it there; each heading stands centred over its column of the
-// listed lines (measured on the list's own text), and the window with its
+// leaves it there; each heading starts over its column of the listed lines
+// (measured on the list's own text), one wider than its column centred over
+// it, no two headings touching, and the window with its
 // frame fits the counter screen without cutting a control.
 void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
 {
@@ -376,10 +378,12 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
         auto* heading = d.child<QLabel>(QStringLiteral("xLabel1_%1").arg(i));
         const double start = textLeft + fm.horizontalAdvance(Common::LeftB(line, columns[i][0]));
         const double width = fm.horizontalAdvance(QString(columns[i][1], u'0'));
-        const double centre = heading->geometry().x() + heading->geometry().width() / 2.0;
-        QVERIFY2(std::abs(centre - (start + width / 2)) <= 2.0,
-                 qPrintable(QStringLiteral("%1 at %2, its column's centre at %3")
-                                .arg(heading->text()).arg(centre).arg(start + width / 2)));
+        // Over the column's first byte; one wider than its column centred.
+        const double text = fm.horizontalAdvance(heading->text());
+        const double expected = text > width ? start - (text - width) / 2 : start;
+        QVERIFY2(std::abs(heading->geometry().x() - expected) <= 2.0,
+                 qPrintable(QStringLiteral("%1 at %2, expected at %3")
+                                .arg(heading->text()).arg(heading->geometry().x()).arg(expected)));
         QVERIFY2(fm.horizontalAdvance(heading->text()) <= heading->width(), qPrintable(heading->text()));
         QVERIFY2(heading->geometry().x() > previousRight, qPrintable(heading->text()));
         previousRight = heading->geometry().right();
@@ -390,6 +394,52 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
     for (QWidget* w : screen.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         if (w->isVisible())
             QVERIFY2(screen.rect().contains(w->geometry()), qPrintable(w->objectName()));
+}
+
+// The boxes of the screen's failing steps, one failing step each, with the
+// source each names: the duplicate list unreadable, nothing listed, a line
+// number refused, a merge that fails, the exchange queue refusing its row.
+void tst_NameMerge::errorBoxesNameTheirSteps()
+{
+    struct Row {
+        const char* step;
+        QStringList codes;
+        QString source;
+    };
+    const Row rows[] = {
+        {"list unreadable", {"11001"}, "NameMerge.funcGetDList"},
+        {"nothing listed", {"11003"}, "NameMerge.funcGetDList"},
+        {"line number", {"10002"}, "NameMerge.funcGetSelectUnq"},
+        {"merge", {"20020", "20021"}, "NameMerge.funcTougou"},
+        {"queue", {"20020", "21043"}, "NameMerge.funcCreateCMENTE_T"},
+    };
+    for (const Row& r : rows) {
+        const QString step = QString::fromLatin1(r.step);
+        auto db = ShopTest::TestDb::sqlite(true);
+        ShopTest::TestSettings settings(db->connectionString());
+        Platform::ScriptedMessageService msgs;
+        Ado::Connection& cn = db->connection();
+        if (step == u"list unreadable") cn.Execute(QStringLiteral("DROP TABLE CBASE"));
+        if (step == u"nothing listed") cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 900005"));
+        NameMergeF1 screen(&cn);
+        FormDriver d(&screen);
+        d.fkey(3);
+        if (step == u"merge") cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
+        if (step == u"queue") cn.Execute(QStringLiteral("DROP TABLE CMENTE_T"));
+        if (step == u"line number" || step == u"merge" || step == u"queue") {
+            d.focus(QStringLiteral("TXT_FromNo"));
+            d.type(step == u"line number" ? QStringLiteral("3") : QStringLiteral("1"));
+            d.enter();
+            if (step != u"line number") {
+                d.type(QStringLiteral("2"));
+                d.enter();
+                msgs.QueueAnswer(SysCommon::vbOK);
+                d.fkey(1);
+            }
+        }
+        QVERIFY2(msgs.Codes() == r.codes, qPrintable(step + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Last().source == r.source, qPrintable(step + u' ' + msgs.Last().source));
+    }
 }
 
 QTEST_MAIN(tst_NameMerge)
