@@ -318,9 +318,12 @@ QWidget* CustEntryF6::firstField() const
     return txt_DenpyoNO->isEnabled() && Frame1->isEnabled() ? txt_DenpyoNO : nullptr;
 }
 
+// The kind titles report their own error; the load goes on with the
+// titles set so far.
 void CustEntryF6::prf_SetGlassKindTitle()
 {
-    readKindTitles(43, lbl_KindName, m_kindTag);
+    guard(QStringLiteral("prf_SetGlassKindTitle"), [&] { readKindTitles(43, lbl_KindName, m_kindTag); },
+          ProcKind::Function);
 }
 
 bool CustEntryF6::kindDefined(int line) const
@@ -621,7 +624,14 @@ void CustEntryF6::prs_ClearDisplay()
         prs_GridLineClear(line);
 }
 
+// The page shown reports its own error: the screen keeps what was filled
+// before it, and the caller goes on.
 void CustEntryF6::prs_SetDisplay()
+{
+    guard(QStringLiteral("prs_SetDisplay"), [&] { fillScreen(); }, ProcKind::Function);
+}
+
+void CustEntryF6::fillScreen()
 {
     auto& c = *m.puob_CustStore;
     const auto exam = shownExam();
@@ -785,13 +795,19 @@ void CustEntryF6::prs_GetDisplay()
     }
 }
 
+// The goods lines report their own error; the rest of the screen is still
+// taken, and the save that asked for it stays on the page.
 void CustEntryF6::prs_GetMeisai()
 {
-    if (const auto exam = shownExam())
-        takeExamGoods(*m.puob_CustStore->URIAGE_GLASS(), 1, exam->HISTORY_NO(),
-                      {exam->DENPYO_NO(), exam->EXAM_DT(), exam->TORI_TENPO_CD(), exam->INTRODUCER_CD(),
-                       exam->CHARGE_CD()},
-                      ocx_Uriage);
+    const bool taken = guard(QStringLiteral("prs_GetMeisai"), [&] {
+        if (const auto exam = shownExam())
+            takeExamGoods(*m.puob_CustStore->URIAGE_GLASS(), 1, exam->HISTORY_NO(),
+                          {exam->DENPYO_NO(), exam->EXAM_DT(), exam->TORI_TENPO_CD(), exam->INTRODUCER_CD(),
+                           exam->CHARGE_CD()},
+                          ocx_Uriage);
+    }, ProcKind::Function);
+    if (!taken)
+        takeBackFailed();
 }
 
 // ---- the slip number --------------------------------------------------------------

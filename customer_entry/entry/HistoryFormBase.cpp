@@ -1,6 +1,7 @@
 #include "HistoryFormBase.h"
 
 #include "Clock.h"
+#include "Conversions.h"
 #include "CustEntryC3.h"
 #include "CustEntryF2.h"
 #include "CustomerLinks.h"
@@ -456,7 +457,12 @@ void HistoryFormBase::updateAndClose()
         return;
     }
     commitEditors();
+    m_takeBackFailed = false;
     takeScreenBack();
+    if (m_takeBackFailed) {
+        enableKey(1, true);
+        return;
+    }
     unloadWith(10);
 }
 
@@ -470,7 +476,7 @@ void HistoryFormBase::readKindTitles(int list, const std::array<QLabel*, 5>& lab
     const bool found = define.GetDETAIL_All(list) == 0;
     for (int i = 1; i <= 4; ++i) {
         if (found && i <= define.DetailCount()) {
-            tags[i] = QString::number(define.DetailNumber(i).toInt());
+            tags[i] = QString::number(Common::CInt(define.DetailNumber(i).toDouble()));
             labels[i]->setText(define.DetailName(i).toString().trimmed());
         } else {
             labels[i]->clear();
