@@ -965,7 +965,7 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
 }
 
 QTEST_MAIN(tst_CustGlasses)
-enum PageFault { KindTitles, PageShown, GoodsLines };
+enum PageFault { KindTitles, PageShown, GoodsLines, GridUpdate, GridAdd, GridMove, GridExit, GridTab };
 
 void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
 {
@@ -979,6 +979,12 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
             << e << int(PageShown) << "CustEntryF6:prs_SetDisplay Function";
         QTest::newRow(qPrintable(e + ":a sale filed under another examination"))
             << e << int(GoodsLines) << "CustEntryF6:prs_GetMeisai Function";
+        // The grid cut short under the checks and the take-back of the keys.
+        QTest::newRow(qPrintable(e + ":key 01")) << e << int(GridUpdate) << "CustEntryF6:prs_Update Function";
+        QTest::newRow(qPrintable(e + ":key 06")) << e << int(GridAdd) << "CustEntryF6:prs_AddHistory Function";
+        QTest::newRow(qPrintable(e + ":key 07")) << e << int(GridMove) << "CustEntryF6:prs_MoveHistory Function";
+        QTest::newRow(qPrintable(e + ":key 12")) << e << int(GridExit) << "CustEntryF6:prf_Exit Function";
+        QTest::newRow(qPrintable(e + ":a tab")) << e << int(GridTab) << "CustEntryF6:tab_Control_Click Event";
     }
 }
 
@@ -996,12 +1002,14 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    const bool twoPages = fault != KindTitles && fault != GoodsLines;
     if (fault == KindTitles)
         cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 40000, '特殊')"));
     cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
                               "GLS_REMARKS) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '0120000000001', '前回の備考')"));
-    if (fault == PageShown)
+    if (twoPages)
         cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
                                   "GLS_REMARKS) VALUES ('012', ") +
                    Ado::Sql::Integer(kKey) + QStringLiteral(", 2, '0120000000001', '前回の備考')"));
@@ -1014,7 +1022,7 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     auto& c = *entry.Module().puob_CustStore;
-    QCOMPARE(c.GLASS()->Count(), fault == PageShown ? 2 : 1);
+    QCOMPARE(c.GLASS()->Count(), twoPages ? 2 : 1);
     if (fault == GoodsLines) {
         QCOMPARE(c.URIAGE_GLASS()->Count(), 0);
         c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, 1)->setHISTORY_NO(2);
@@ -1034,6 +1042,19 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         g.settle();
         QCOMPARE(messages.Codes().value(0), QStringLiteral("20065"));
         QCOMPARE(c.GLASS()->Count(), 1);
+    }
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    if (fault >= GridUpdate) {
+        QCOMPARE(messages.Count(), 0);
+        grid->setRows(2);
+        const int key = fault == GridUpdate ? 1 : fault == GridAdd ? 6 : fault == GridMove ? 7 : 12;
+        if (fault == GridTab) {
+            auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        } else {
+            g.fkey(key);
+        }
+        g.settle();
     }
     if (fault == GoodsLines) {
         QCOMPARE(messages.Count(), 0);
@@ -1071,8 +1092,26 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         QCOMPARE(ends.size(), 0);
         QCOMPARE(row(cn, stored), QStringLiteral("前回の備考"));
         break;
+    default:
+        // The form stays on its page; key 01 and the tabs answer again.
+        QCOMPARE(c.GLASS()->Count(), 2);
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        QCOMPARE(ends.size(), 0);
+        if (fault == GridUpdate)
+            QVERIFY(keys->ButtonEnabled(1));
+        if (fault == GridTab) {
+            QCOMPARE(f->findChild<QTabBar*>(QStringLiteral("tab_Control"))->currentIndex(), 3);
+            grid->setRows(8);
+            auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            FormDriver(entry.Form(), false).settle();
+            QVERIFY(!f || !f->isVisible());
+            QVERIFY(entry.Form()->isVisible());
+        }
+        break;
     }
-    f->close();
+    if (f)
+        f->close();
     entry.Form()->close();
 }
 
