@@ -140,6 +140,8 @@ private slots:
     void pageProceduresReportTheirOwnErrors_data();
     void pageProceduresReportTheirOwnErrors();
     void storeNameBesideItsCode();
+    void keysReportTheirOwnErrors_data();
+    void keysReportTheirOwnErrors();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -912,6 +914,61 @@ void tst_CustContacts::storeNameBesideItsCode()
         QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD_NM")), QString::fromUtf8(c.name));
     }
     QCOMPARE(messages.Count(), 0);
+}
+
+void tst_CustContacts::keysReportTheirOwnErrors_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("fkey"); // 0: a click on tab 0
+    QTest::addColumn<QString>("title");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":key 01")) << e << 1 << "CustEntryF7:prs_Update Function";
+        QTest::newRow(qPrintable(e + ":key 06")) << e << 6 << "CustEntryF7:prs_AddHistory Function";
+        QTest::newRow(qPrintable(e + ":key 07")) << e << 7 << "CustEntryF7:prs_MoveHistory Function";
+        QTest::newRow(qPrintable(e + ":a tab")) << e << 0 << "CustEntryF7:tab_Control_Click Event";
+    }
+}
+
+// With the grid cut short under the check, each key shows its own error
+// box and the form stays on its page, its keys and tabs answering again.
+void tst_CustContacts::keysReportTheirOwnErrors()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, fkey);
+    QFETCH(QString, title);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("-1.00")}});
+    cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO) VALUES ('012', ") +
+               key() + QStringLiteral(", 2)"));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    auto& c = *o.entry->Module().puob_CustStore;
+    QCOMPARE(c.CONTACT()->Count(), 2);
+    messages.Clear();
+    o.grid->setRows(2);
+    auto* tabs = o.g->child<QTabBar>(QStringLiteral("tab_Control"));
+    if (fkey == 0)
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    else
+        o.g->fkey(fkey);
+    o.g->settle();
+    QVERIFY(messages.Count() >= 1);
+    QCOMPARE(messages.Shown().first().title, title);
+    QVERIFY(topLevel(QStringLiteral("CustEntryF7")));
+    QCOMPARE(c.CONTACT()->Count(), 2);
+    QCOMPARE(o.g->text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    QCOMPARE(o.ends->size(), 0);
+    if (fkey == 1)
+        QVERIFY(o.keys->ButtonEnabled(1));
+    if (fkey == 0) {
+        QCOMPARE(tabs->currentIndex(), 4);
+        o.grid->setRows(8);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        o.d->settle();
+        QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
+    }
 }
 
 #include "tst_custcontacts.moc"
