@@ -65,6 +65,7 @@ private:
     void prs_GetDisplay();
     void prs_GetMeisai();
     void prf_SetGlassKindTitle();
+    void prs_GenbutsurenkeiLayout();
     void prs_FuncKeySet();
     void prs_FuncKeyEnabled();
     void prs_FuncKeyReset();

@@ -1134,6 +1134,9 @@ void tst_CustGlasses::historyTitlesReadOnce()
         auto* bar = f->findChild<Platform::FuncKeyBar*>();
         QVERIFY(bar);
         QCOMPARE(f->windowTitle(), QStringLiteral("顧客登録"));
+        // Without pictures the eyeglass prescription area keeps its place.
+        if (tab == 3)
+            QCOMPARE(FormDriver(f, false).child<QWidget>(QStringLiteral("grd_Dosu"))->x(), Platform::TwipsToPixels(3920));
         QCOMPARE(bar->syori(), QStringLiteral("顧客登録（再来）"));
         auto* business = bar->findChild<QLabel*>(QStringLiteral("lbl_Gyoumu"));
         QVERIFY(business);
