@@ -130,33 +130,33 @@ const Placement kLayout[] = {
     {Label, "Frame1", nullptr, 6840, 1320, 1200, 300, "品質保証ID"},
     {Line, "Frame1", "txt_LensColor_2", 8040, 1320, 2400, 300, nullptr, 20, Bytes},
 
-    {Label, "Frame1", nullptr, 2700, 1740, 960, 300, "裸眼視力"},
-    {Lens, "Frame1", "txt_NomalSight_1", 4020, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
-    {Label, "Frame1", "lbl_NomalSight_1", 3720, 1740, 300, 300, "Ｒ"},
-    {Lens, "Frame1", "txt_NomalSight_2", 5520, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
-    {Label, "Frame1", "lbl_NomalSight_2", 5220, 1740, 300, 300, "Ｌ"},
-    {Lens, "Frame1", "txt_NomalSight_3", 7020, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
-    {Label, "Frame1", "lbl_NomalSight_3", 6720, 1740, 300, 300, "両"},
+    {Label, "Frame1", "lbl_Glass_17", 3860, 1740, 960, 300, "裸眼視力"},
+    {Lens, "Frame1", "txt_NomalSight_1", 5180, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalSight_1", 4880, 1740, 300, 300, "Ｒ"},
+    {Lens, "Frame1", "txt_NomalSight_2", 6680, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalSight_2", 6380, 1740, 300, 300, "Ｌ"},
+    {Lens, "Frame1", "txt_NomalSight_3", 8180, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_NomalSight_3", 7880, 1740, 300, 300, "両"},
 
     // The prescription grid with its headings and kind labels.
-    {Label, "Frame1", "lbl_KindName_0", 120, 2160, 2550, 300, "検眼種"},
-    {Label, "Frame1", "lbl_KindName_1", 120, 2490, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_KindName_2", 120, 3060, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_KindName_3", 120, 3630, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_KindName_4", 120, 4200, 2550, 300, "処方１"},
-    {Label, "Frame1", nullptr, 2760, 2160, 1845, 300, "矯正視力"},
-    {Label, "Frame1", "lbl_Dosu_0", 4605, 2160, 1155, 300, "SPH", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_1", 5760, 2160, 810, 300, "CYL", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_2", 6570, 2160, 615, 300, "AX", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_3", 7185, 2160, 585, 300, "ADD", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_4", 7770, 2160, 705, 300, "P", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_5", 8475, 2160, 480, 300, "B", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_6", 8955, 2160, 750, 300, "偏心", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_7", 9705, 2160, 675, 300, "方向", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_8", 10380, 2160, 600, 300, "PD", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_9", 10980, 2160, 600, 300, "NPD", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_10", 11580, 2160, 825, 300, "高さ", 0, Centered},
-    {Grid, "Frame1", "grd_Dosu", 2760, 2490, 9750, 2325},
+    {Label, "Frame1", "lbl_KindName_0", 1280, 2160, 2550, 300, "検眼種"},
+    {Label, "Frame1", "lbl_KindName_1", 1280, 2490, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_2", 1280, 3060, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_3", 1280, 3630, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_4", 1280, 4200, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_Glass_19", 3920, 2160, 1845, 300, "矯正視力"},
+    {Label, "Frame1", "lbl_Dosu_0", 5765, 2160, 1155, 300, "SPH", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_1", 6920, 2160, 810, 300, "CYL", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_2", 7730, 2160, 615, 300, "AX", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_3", 8345, 2160, 585, 300, "ADD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_4", 8930, 2160, 705, 300, "P", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_5", 9635, 2160, 480, 300, "B", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_6", 10115, 2160, 750, 300, "偏心", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_7", 10865, 2160, 675, 300, "方向", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_8", 11540, 2160, 600, 300, "PD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_9", 12140, 2160, 600, 300, "NPD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_10", 12740, 2160, 825, 300, "高さ", 0, Centered},
+    {Grid, "Frame1", "grd_Dosu", 3920, 2490, 9750, 2325},
     // One editor per value column, laid over the cell it edits.
     {Lens, "Frame1", "txt_Sight", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
     {Lens, "Frame1", "txt_SightRL", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
@@ -288,6 +288,7 @@ void CustEntryF6::formLoad()
     m_key9Caption = keyBar()->ButtonCaption(9);
     m_key10Caption = keyBar()->ButtonCaption(10);
     if (picturesOn()) {
+        guard(QStringLiteral("prs_GenbutsurenkeiLayout"), [&] { prs_GenbutsurenkeiLayout(); }, ProcKind::Sub);
         goodsPictures();
         // The goods pictures of the slip the customer screens opened with,
         // once it is in the eyeglass history, on the first opening only.
@@ -318,9 +319,29 @@ QWidget* CustEntryF6::firstField() const
     return txt_DenpyoNO->isEnabled() && Frame1->isEnabled() ? txt_DenpyoNO : nullptr;
 }
 
+// The kind titles report their own error; the load goes on with the
+// titles set so far.
 void CustEntryF6::prf_SetGlassKindTitle()
 {
-    readKindTitles(43, lbl_KindName, m_kindTag);
+    guard(QStringLiteral("prf_SetGlassKindTitle"), [&] { readKindTitles(43, lbl_KindName, m_kindTag); },
+          ProcKind::Function);
+}
+
+// With pictures the prescription area moves left to make room for the
+// picture box beside it.
+void CustEntryF6::prs_GenbutsurenkeiLayout()
+{
+    QStringList names = {QStringLiteral("lbl_Glass_17"), QStringLiteral("lbl_Glass_19"), QStringLiteral("grd_Dosu")};
+    for (int i = 1; i <= 3; ++i)
+        names << QStringLiteral("lbl_NomalSight_%1").arg(i) << QStringLiteral("txt_NomalSight_%1").arg(i);
+    for (int i = 0; i <= 4; ++i)
+        names << QStringLiteral("lbl_KindName_%1").arg(i);
+    for (int i = 0; i <= 10; ++i)
+        names << QStringLiteral("lbl_Dosu_%1").arg(i);
+    const int shift = Platform::TwipsToPixels(1160);
+    for (const QString& name : names)
+        if (auto* w = Frame1->findChild<QWidget*>(name, Qt::FindDirectChildrenOnly))
+            w->move(w->x() - shift, w->y());
 }
 
 bool CustEntryF6::kindDefined(int line) const
@@ -621,7 +642,14 @@ void CustEntryF6::prs_ClearDisplay()
         prs_GridLineClear(line);
 }
 
+// The page shown reports its own error: the screen keeps what was filled
+// before it, and the caller goes on.
 void CustEntryF6::prs_SetDisplay()
+{
+    guard(QStringLiteral("prs_SetDisplay"), [&] { fillScreen(); }, ProcKind::Function);
+}
+
+void CustEntryF6::fillScreen()
 {
     auto& c = *m.puob_CustStore;
     const auto exam = shownExam();
@@ -785,13 +813,19 @@ void CustEntryF6::prs_GetDisplay()
     }
 }
 
+// The goods lines report their own error; the rest of the screen is still
+// taken, and the save that asked for it stays on the page.
 void CustEntryF6::prs_GetMeisai()
 {
-    if (const auto exam = shownExam())
-        takeExamGoods(*m.puob_CustStore->URIAGE_GLASS(), 1, exam->HISTORY_NO(),
-                      {exam->DENPYO_NO(), exam->EXAM_DT(), exam->TORI_TENPO_CD(), exam->INTRODUCER_CD(),
-                       exam->CHARGE_CD()},
-                      ocx_Uriage);
+    const bool taken = guard(QStringLiteral("prs_GetMeisai"), [&] {
+        if (const auto exam = shownExam())
+            takeExamGoods(*m.puob_CustStore->URIAGE_GLASS(), 1, exam->HISTORY_NO(),
+                          {exam->DENPYO_NO(), exam->EXAM_DT(), exam->TORI_TENPO_CD(), exam->INTRODUCER_CD(),
+                           exam->CHARGE_CD()},
+                          ocx_Uriage);
+    }, ProcKind::Function);
+    if (!taken)
+        takeBackFailed();
 }
 
 // ---- the slip number --------------------------------------------------------------

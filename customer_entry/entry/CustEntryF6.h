@@ -20,6 +20,8 @@ namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 namespace Outside { class CLYRA_IF; class GarnetC2; class JasperC1; class KyaniteC1; class TopaziteC1; }
 namespace Platform { class FlexGrid; }
 
+namespace Ado { class Connection; }
+
 namespace CustEntryLib {
 
 class CustEntryF6 : public HistoryFormBase {
@@ -29,6 +31,10 @@ public:
     ~CustEntryF6() override;
 
     void setOrderTorikomi(bool on) { m_orderTorikomi = on; }
+    // The order link switch is accepted and not kept; the order data's
+    // connection is kept for the opener and not used by the form.
+    void setOrderRenkei(bool) {}
+    void setOrderDBConnect(Ado::Connection* cn) { m_orderDBConnect = cn; }
     void setWebOrder(bool on) { m_webOrder = on; }
     void setGenbutsu(bool on) { m_genbutsu = on; }
 
@@ -54,10 +60,12 @@ private:
 
     // Pages.
     void prs_SetDisplay();
+    void fillScreen();
     void prs_ClearDisplay();
     void prs_GetDisplay();
     void prs_GetMeisai();
     void prf_SetGlassKindTitle();
+    void prs_GenbutsurenkeiLayout();
     void prs_FuncKeySet();
     void prs_FuncKeyEnabled();
     void prs_FuncKeyReset();
@@ -119,6 +127,7 @@ private:
     static bool additionRule();
 
     bool m_orderTorikomi = false;
+    Ado::Connection* m_orderDBConnect = nullptr;
     bool m_webOrder = false;
     bool m_genbutsu = false;
     // What the history remembers across its openings (the registration's).

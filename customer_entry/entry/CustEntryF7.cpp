@@ -268,7 +268,7 @@ void CustEntryF7::formLoad()
     Platform::Hourglass wait;
     loadFrame(Frame1, ocx_Uriage);
     auto& c = *m.puob_CustStore;
-    readKindTitles(45, lbl_KindName, m_kindTag);
+    prf_SetContactKindTitle();
     prs_SetFuncKey();
     enableKey(9, false);
     enableKey(10, false);
@@ -287,6 +287,14 @@ void CustEntryF7::formActivate()
 QWidget* CustEntryF7::firstField() const
 {
     return txt_DenpyoNO->isEnabled() && Frame1->isEnabled() ? txt_DenpyoNO : nullptr;
+}
+
+// The kind titles report their own error; the titles set so far stay and
+// the load goes on.
+void CustEntryF7::prf_SetContactKindTitle()
+{
+    guard(QStringLiteral("prf_SetContactKindTitle"), [&] { readKindTitles(45, lbl_KindName, m_kindTag); },
+          ProcKind::Function);
 }
 
 bool CustEntryF7::slotInUse(int slot) const
@@ -654,7 +662,14 @@ void CustEntryF7::prs_ClearDisplay()
         prs_ClearDosu(s);
 }
 
+// The page shown reports its own error and leaves the rest of the screen
+// as it was at that point; the caller goes on.
 void CustEntryF7::prs_SetDisplay()
+{
+    guard(QStringLiteral("prs_SetDisplay"), [&] { fillScreen(); }, ProcKind::Function);
+}
+
+void CustEntryF7::fillScreen()
 {
     auto& c = *m.puob_CustStore;
     const auto exam = shownExam();
@@ -723,7 +738,15 @@ void CustEntryF7::writeLine(const std::shared_ptr<CustStoreC9>& l, int slot)
     }
 }
 
+// The take-back reports its own error; what was written before it stays in
+// the record, and the save that asked for it stays on the page.
 void CustEntryF7::prs_GetDisplay()
+{
+    if (!guard(QStringLiteral("prs_GetDisplay"), [&] { takeScreen(); }, ProcKind::Function))
+        takeBackFailed();
+}
+
+void CustEntryF7::takeScreen()
 {
     auto& c = *m.puob_CustStore;
     if (c.CONTACT()->Count() == 0) {
@@ -885,6 +908,12 @@ void CustEntryF7::lostFocus(QWidget* field)
     }
     if (field == txt_ToriTenpoCD.code) {
         prs_SetSaiTehaiKey();
+        // The store control shows the name of the code it holds, as the
+        // eyeglass history's does.
+        if (Common::IsNumeric(txt_ToriTenpoCD.code->text().trimmed()))
+            knownCode(txt_ToriTenpoCD);
+        else
+            txt_ToriTenpoCD.name->clear();
         return;
     }
     for (CodeField* f : {&txt_IntroducerCD, &txt_UsePurpose, &ocx_DoctorCD, &txt_ChargeCD[0], &txt_ChargeCD[1]})

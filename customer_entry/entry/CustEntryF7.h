@@ -24,6 +24,8 @@ namespace CustStoreLib { class CustStoreC7; class CustStoreC9; }
 namespace InputFieldCtl { class InputFieldU3; class InputFieldU5; }
 namespace Platform { class FlexGrid; }
 
+namespace Ado { class Connection; }
+
 namespace CustEntryLib {
 
 class CustEntryF7 : public HistoryFormBase {
@@ -34,6 +36,10 @@ public:
 
     // Order import on (read by the key captions).
     void setOrderTorikomi(bool on) { m_orderTorikomi = on; }
+    // The order link switch is accepted and not kept; the order data's
+    // connection is kept for the opener and not used by the form.
+    void setOrderRenkei(qint16) {}
+    void setOrderDBConnect(Ado::Connection* cn) { m_orderDBConnect = cn; }
 
 protected:
     void formLoad() override;
@@ -64,8 +70,11 @@ private:
 
     // Pages.
     void prs_SetDisplay();
+    void fillScreen();
     void prs_ClearDisplay();
     void prs_GetDisplay();
+    void takeScreen();
+    void prf_SetContactKindTitle();
     void prs_GetMeisai();
     void prs_SetFuncKey();
     void prs_SetHistoryKeys();
@@ -109,6 +118,7 @@ private:
     void writeLine(const std::shared_ptr<CustStoreLib::CustStoreC9>& line, int slot);
 
     bool m_orderTorikomi = false;
+    Ado::Connection* m_orderDBConnect = nullptr;
     bool prbl_Processing = false;
 
     QFrame* Frame1 = nullptr;

@@ -1,6 +1,7 @@
 #include "HistoryFormBase.h"
 
 #include "Clock.h"
+#include "Conversions.h"
 #include "CustEntryC3.h"
 #include "CustEntryF2.h"
 #include "CustomerLinks.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTimer>
 
@@ -60,8 +62,15 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
     Timer1->setSingleShot(true);
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, [this] { lockEnds(); });
-    connect(tab_Control, &QTabBar::currentChanged, this,
-            [this](int index) { guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(index); }); });
+    connect(tab_Control, &QTabBar::currentChanged, this, [this](int index) {
+        if (guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(index); }))
+            return;
+        // After the error box the form stays on its own tab and takes the
+        // next click again.
+        const QSignalBlocker quiet(tab_Control);
+        tab_Control->setCurrentIndex(m_shownTab);
+        m_tabGuard = false;
+    });
     lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
     lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
     lbl_Page = place(new QLabel, this, pageName, 13800, 1530, 1300, 300);
@@ -456,7 +465,12 @@ void HistoryFormBase::updateAndClose()
         return;
     }
     commitEditors();
+    m_takeBackFailed = false;
     takeScreenBack();
+    if (m_takeBackFailed) {
+        enableKey(1, true);
+        return;
+    }
     unloadWith(10);
 }
 
@@ -470,7 +484,7 @@ void HistoryFormBase::readKindTitles(int list, const std::array<QLabel*, 5>& lab
     const bool found = define.GetDETAIL_All(list) == 0;
     for (int i = 1; i <= 4; ++i) {
         if (found && i <= define.DetailCount()) {
-            tags[i] = QString::number(define.DetailNumber(i).toInt());
+            tags[i] = QString::number(Common::CInt(define.DetailNumber(i).toDouble()));
             labels[i]->setText(define.DetailName(i).toString().trimmed());
         } else {
             labels[i]->clear();
@@ -604,7 +618,9 @@ void HistoryFormBase::updateKey(CustSalesCtl::CustSalesU1* sales, const std::fun
     enableKey(1, false);
     sales->Kakutei();
     setReturn(10);
-    guard(QStringLiteral("prs_Update"), update, ProcKind::Function);
+    // After the error box key 01 is offered again, as after a failed check.
+    if (!guard(QStringLiteral("prs_Update"), update, ProcKind::Function))
+        enableKey(1, true);
 }
 
 void HistoryFormBase::addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales,

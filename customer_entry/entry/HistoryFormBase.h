@@ -143,8 +143,12 @@ protected:
     void followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count, const QString& key2Idle);
 
     // Key 01: the checks, the screen into the customer, and the form closes
-    // with 10 (the customer form saves); a failed check offers key 01 again.
+    // with 10 (the customer form saves); a failed check, or a take-back
+    // that reported its own error, offers key 01 again.
     void updateAndClose();
+    // A procedure of the take-back reported its own error and went on: the
+    // customer holds only a part of the screen, so key 01 does not save it.
+    void takeBackFailed() { m_takeBackFailed = true; }
 
     // The examination kinds of a code list: the list's title goes into
     // labels[0]; entry i (1 to 4) gives labels[i] its name and tags[i] its
@@ -352,6 +356,7 @@ private:
     bool m_loaded = false;
     bool m_closing = false;
     bool m_tabGuard = false;
+    bool m_takeBackFailed = false;
     int m_shownTab;
     PrescriptionWalk m_walk;
     std::shared_ptr<Outside::MalachiteC1> m_historyList;

@@ -1,5 +1,6 @@
 #include "HearingLogF1.h"
 
+#include "Ado.h"
 #include "Clock.h"
 #include "ComError.h"
 #include "Conversions.h"
@@ -11,7 +12,9 @@
 #include "InputFieldU3.h"
 #include "MasterLib.h"
 #include "MessageService.h"
+#include "MousePointer.h"
 #include "NumericText.h"
+#include "OwnConnection.h"
 #include "Report.h"
 #include "Settings.h"
 #include "Sjis.h"
@@ -89,9 +92,11 @@ HearingLogF1::HearingLogF1(HearingState* state, QWidget* parent)
     setWindowTitle(kCaption);
     if (!m_state->retailCheck)
         m_ownCheck = std::make_unique<HearingLogC2>();
+    setKeyHandlerName(QStringLiteral("ocx_Toolbar_KeyClick"));
     buildControls();
     keyBar()->setGyoumu(QStringLiteral("顧客/補聴器販売履歴"));
     keyBar()->setButtonEnabled(5, false);
+    funcDBConnect();
     prs_InitToolbar();
     if (refMode())
         prs_SansyoMode();
@@ -99,6 +104,34 @@ HearingLogF1::HearingLogF1(HearingState* state, QWidget* parent)
 }
 
 HearingLogF1::~HearingLogF1() = default;
+
+// The window's own connection, opened at load from the settings; no
+// operation of the window uses it. A failure shows 11001 and the window
+// works on without it.
+bool HearingLogF1::funcDBConnect()
+{
+    try {
+        const QString cs = Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer);
+        auto cn = Runtime::NewConnection(30, 0);
+        cn->Open(cs);
+        puob_DBConnect = std::move(cn);
+        return true;
+    } catch (...) {
+        pus_MsgDsp(QStringLiteral("11001"), QStringLiteral("Agate.HearingLogF1.funcDBConnect"));
+        return false;
+    }
+}
+
+void HearingLogF1::prs_DBclose()
+{
+    if (!puob_DBConnect)
+        return;
+    try {
+        puob_DBConnect->Close();
+    } catch (...) {
+    }
+    puob_DBConnect.reset();
+}
 
 CustStoreC1& HearingLogF1::cust() const
 {
@@ -342,6 +375,7 @@ void HearingLogF1::Timer1_Timer()
 void HearingLogF1::unload()
 {
     m_unloading = true;
+    prs_DBclose();
     close();
 }
 
@@ -597,7 +631,7 @@ void HearingLogF1::prs_GetMeisai()
         entry->setCHARGE_CD(r->CLERK_CD());
         ocx_Uriage->setHistoryNo(historyNo);
         ocx_Uriage->GetData();
-    });
+    }, ProcKind::Function);
 }
 
 void HearingLogF1::prs_Update()
@@ -606,6 +640,7 @@ void HearingLogF1::prs_Update()
         enableKey(1, true);
         return;
     }
+    Platform::Hourglass wait;
     prs_SetHochoObject();
     enableKey(1, true);
     putAway();
@@ -615,6 +650,7 @@ void HearingLogF1::prs_Update()
 
 void HearingLogF1::prs_AddHistory()
 {
+    Platform::Hourglass wait;
     CustStoreC1& c = cust();
     if (!refMode()) {
         if (prf_InputCheck())
@@ -785,15 +821,21 @@ void HearingLogF1::prs_Sansyo()
 
 void HearingLogF1::prs_HardCopy() { Platform::Reports::HardCopy(this); }
 
+// The operations the keys start report their own errors under the names
+// they share with the eyeglass and contact-lens histories; what escapes
+// them is the key handler's.
 void HearingLogF1::keyClick(int key)
 {
     const QString caption = keyBar()->ButtonCaption(key);
     const bool ref = refMode();
+    const auto shared = [](const char* object, const char* procedure, const auto& f) {
+        Runtime::Guard(QString::fromLatin1(object), QString::fromLatin1(procedure), f, ProcKind::Function);
+    };
     switch (key) {
     case 1:
         enableKey(1, false);
         ocx_Uriage->Kakutei();
-        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); });
+        guard(QStringLiteral("prs_Update"), [&] { prs_Update(); }, ProcKind::Function);
         enableKey(1, !refMode());
         break;
     case 2:
@@ -815,17 +857,17 @@ void HearingLogF1::keyClick(int key)
         if (ref)
             break;
         if (caption == QStringLiteral("03 行削除"))
-            ocx_Uriage->DeleteLine();
+            shared("CustEntryF6", "prs_DeleteLine", [&] { ocx_Uriage->DeleteLine(); });
         else
-            prs_Delete();
+            shared("CustEntryF6", "prs_Delete", [&] { prs_Delete(); });
         break;
     case 4:
         if (!ref && caption == QStringLiteral("04 参照"))
-            prs_Sansyo();
+            shared("CustEntryF7", "prs_Sansyo", [&] { prs_Sansyo(); });
         break;
     case 5:
         if (!ref)
-            prs_Ryaku();
+            guard(QStringLiteral("prs_Ryaku"), [&] { prs_Ryaku(); }, ProcKind::Function);
         break;
     case 6:
         if (ref)
@@ -833,26 +875,28 @@ void HearingLogF1::keyClick(int key)
         if (caption == QStringLiteral("06 行追加"))
             ocx_Uriage->AddLine();
         else
-            prs_AddHistory();
+            shared("CustEntryF6", "prs_AddHistory", [&] { prs_AddHistory(); });
         break;
     case 7:
-        prs_MoveHistory(0);
-        break;
     case 8:
-        prs_MoveHistory(1);
+        guard(QStringLiteral("prs_MoveHistory"), [&] { prs_MoveHistory(key == 7 ? 0 : 1); }, ProcKind::Function);
         break;
     case 9:
         if (!ref)
-            prs_ItemSame();
+            shared("CustEntryF6", "prs_ItemSame", [&] { prs_ItemSame(); });
         break;
     case 10:
         if (!ref)
-            prs_LineSame();
+            shared("CustEntryF6", "prs_LineSame", [&] { prs_LineSame(); });
         break;
-    case 12:
-        if (prf_Exit())
+    case 12: {
+        // An error leaves the window where it is.
+        bool leave = false;
+        guard(QStringLiteral("prf_Exit"), [&] { leave = prf_Exit(); }, ProcKind::Function);
+        if (leave)
             putAway();
         break;
+    }
     default:
         break;
     }
@@ -1143,6 +1187,7 @@ void HearingLogF1::prs_AudioPrevCell()
 
 void HearingLogF1::prs_Ryaku()
 {
+    Platform::Hourglass wait;
     if (QApplication::focusWidget() != txt_AudioValue)
         return;
     prs_AudioNextRow();
@@ -1150,6 +1195,7 @@ void HearingLogF1::prs_Ryaku()
 
 void HearingLogF1::prs_ItemSame()
 {
+    Platform::Hourglass wait;
     if (QApplication::focusWidget() != txt_AudioValue || m_edRow < 2)
         return;
     txt_AudioValue->setText(grd_Audio->TextMatrix(m_edRow - 2, m_edCol));
@@ -1159,6 +1205,7 @@ void HearingLogF1::prs_ItemSame()
 
 void HearingLogF1::prs_LineSame()
 {
+    Platform::Hourglass wait;
     if (QApplication::focusWidget() != txt_AudioValue || m_edRow < 2)
         return;
     for (int c = 0; c < kCols; ++c)

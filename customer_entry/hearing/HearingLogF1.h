@@ -17,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QFrame;
 
+namespace Ado { class Connection; }
 namespace CustSalesCtl { class CustSalesU1; }
 namespace CustStoreLib {
 class CustStoreC1;
@@ -76,6 +77,10 @@ private:
     CustStoreLib::CustStoreC1& cust() const;
     bool refMode() const { return m_state->syoriKbn == 2; }
 
+    // The window's own connection: opened at load (true when it opened),
+    // closed at unload.
+    bool funcDBConnect();
+    void prs_DBclose();
     void prs_InitToolbar();
     void prs_InitGrid();
     void prs_SansyoMode();
@@ -117,6 +122,7 @@ private:
     static constexpr int kDoctorList = 37;
 
     HearingState* m_state;
+    std::unique_ptr<Ado::Connection> puob_DBConnect;
     std::unique_ptr<HochoRetailCheck> m_ownCheck;
     std::unique_ptr<SlipSummary> m_summary;
     struct Snapshot;

@@ -6,6 +6,7 @@
 #include "CustEntryRecords.h"
 #include "CustStoreC1.h"
 #include "ErrorText.h"
+#include "Factory.h"
 #include "MessageService.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
@@ -259,6 +260,12 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
                          QStringLiteral("HearingLogH1.puf_GetRetailDataHOC"));
     }
     return emFailed;
+}
+
+void pus_MsgDsp(const QString& code, const QString& caption)
+{
+    auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    sys->MSGDSP(code, QVariant(), caption);
 }
 
 } // namespace HearingLogLib

@@ -95,4 +95,9 @@ struct TakeOverContext {
 // and built first; the customer changes only when every step succeeded.
 qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qint32 kind);
 
+// ---- messages --------------------------------------------------------------
+// A message by code through a new message service made by its programmatic
+// name, titled caption; the answer is not used. An error is raised.
+void pus_MsgDsp(const QString& code, const QString& caption);
+
 } // namespace HearingLogLib

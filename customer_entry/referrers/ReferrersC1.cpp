@@ -406,16 +406,24 @@ void ReferrersC1::prfrm_ReferrersF1_F1FuncKeyBarKeyClick(qint16& key)
     }
 }
 
+// The keys report their own error and the load goes on.
 void ReferrersC1::prs_InitToolbar()
 {
-    Platform::FuncKeyBar* bar = m_form->FuncKeyBar;
-    for (int k = 1; k <= 11; ++k) bar->setButtonEnabled(k, false);
-    bar->setButtonEnabled(2, true);
-    bar->setButtonCaption(2, QStringLiteral("02 印刷"));
-    bar->setButtonEnabled(3, true);
-    bar->setButtonCaption(3, QStringLiteral("03 ﾌﾟﾚﾋﾞｭｰ"));
-    bar->setButtonEnabled(12, true);
-    bar->setButtonCaption(12, QStringLiteral("12 中断"));
+    const QString title = QStringLiteral("ReferrersF1:prs_InitToolbar Sub");
+    try {
+        Platform::FuncKeyBar* bar = m_form->FuncKeyBar;
+        for (int k = 1; k <= 11; ++k) bar->setButtonEnabled(k, false);
+        bar->setButtonEnabled(2, true);
+        bar->setButtonCaption(2, QStringLiteral("02 印刷"));
+        bar->setButtonEnabled(3, true);
+        bar->setButtonCaption(3, QStringLiteral("03 ﾌﾟﾚﾋﾞｭｰ"));
+        bar->setButtonEnabled(12, true);
+        bar->setButtonCaption(12, QStringLiteral("12 中断"));
+    } catch (const Platform::ComError& e) {
+        Platform::ErrorMsgBox(e.Number(), e.Description(), title);
+    } catch (const std::exception& e) {
+        Platform::ErrorMsgBox(0, QString::fromUtf8(e.what()), title);
+    }
 }
 
 void ReferrersC1::prs_InitGrid()

@@ -29,6 +29,14 @@ QFont barFont(int pointSize, bool bold = false)
 
 bool validKey(int key) { return key >= 1 && key <= FuncKeyBar::kKeys; }
 
+// A processing title that already begins with the business title (the
+// customer screens' "顧客登録（新規）" under "顧客登録") is shown alone, so
+// that the bar reads the title once; the business title keeps its text.
+void ShowTitleOnce(QLabel* title, const QLabel* syori)
+{
+    title->setHidden(!title->text().isEmpty() && syori->text().startsWith(title->text()));
+}
+
 } // namespace
 
 FuncKeyBar::FuncKeyBar(QWidget* parent)
@@ -166,9 +174,17 @@ void FuncKeyBar::setButtonEnabled(int key, bool enabled)
 }
 
 QString FuncKeyBar::gyoumu() const { return m_title->text(); }
-void FuncKeyBar::setGyoumu(const QString& title) { m_title->setText(title); }
+void FuncKeyBar::setGyoumu(const QString& title)
+{
+    m_title->setText(title);
+    ShowTitleOnce(m_title, m_syori);
+}
 QString FuncKeyBar::syori() const { return m_syori->text(); }
-void FuncKeyBar::setSyori(const QString& title) { m_syori->setText(title); }
+void FuncKeyBar::setSyori(const QString& title)
+{
+    m_syori->setText(title);
+    ShowTitleOnce(m_title, m_syori);
+}
 QString FuncKeyBar::TenpoName() const { return m_store->text(); }
 void FuncKeyBar::setTenpoName(const QString& name) { m_store->setText(name); }
 QString FuncKeyBar::GuideText() const { return m_guide->text(); }

@@ -74,7 +74,7 @@ struct Opened {
     Platform::FuncKeyBar* keys = nullptr;
     Platform::FlexGrid* grid = nullptr;
 
-    bool open(const QString& cs, qint32 mode = kbn_Sairai)
+    bool open(const QString& cs, qint32 mode = kbn_Sairai, const std::function<void(CustEntryC1&)>& beforeTab = {})
     {
         entry = std::make_unique<CustEntryC1>(
             cs, std::make_unique<Outside::RecordLock>(cs, Outside::RecordLock::CurrentOwner()));
@@ -82,6 +82,8 @@ struct Opened {
         entry->ShowForm(QStringLiteral("012"), QString::number(kKey), static_cast<emSyoriKBN>(mode), emMeiboYobi,
                        QString());
         CustEntryF1* form = entry->Form();
+        if (beforeTab)
+            beforeTab(*entry);
         d = std::make_unique<FormDriver>(form);
         auto* tabs = d->child<QTabBar>(QStringLiteral("tab_Control"));
         if (!tabs)
@@ -135,6 +137,11 @@ private slots:
     void tabStaysInTheGrid();
     void keysOfTheMode_data();
     void keysOfTheMode();
+    void pageProceduresReportTheirOwnErrors_data();
+    void pageProceduresReportTheirOwnErrors();
+    void storeNameBesideItsCode();
+    void keysReportTheirOwnErrors_data();
+    void keysReportTheirOwnErrors();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -378,15 +385,15 @@ void tst_CustContacts::failedUpdateIsReported_data()
     QTest::addColumn<bool>("historyOpen"); // the contact-lens history still shown
     for (const QString& e : ShopTest::engines()) {
         QTest::newRow(qPrintable(e + ":record refuses the screen's copy"))
-            << e << true << "CustEntryF7:prs_Update Function" << true;
+            << e << true << "CustEntryF7:prs_GetDisplay Function" << true;
         QTest::newRow(qPrintable(e + ":database refuses the history"))
             << e << false << "CustEntryF1:prs_Update Function" << false;
     }
 }
 
 // Key 01 whose update fails stores nothing. A record that refuses the
-// screen's copy is the history's own failure: its error box, and the
-// history stays open. A database that refuses the history fails the
+// screen's copy is the take-back's own failure: its error box, and the
+// history stays open (a part of the screen is not saved). A database that refuses the history fails the
 // customer's save after the history has handed over: the customer form
 // reports it and stays open with key 01 on again.
 void tst_CustContacts::failedUpdateIsReported()
@@ -814,4 +821,154 @@ void tst_CustContacts::keysOfTheMode()
 }
 
 QTEST_MAIN(tst_CustContacts)
+void tst_CustContacts::pageProceduresReportTheirOwnErrors_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("kindTitles"); // else the page shown
+    QTest::addColumn<QString>("title");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":a kind code past 16 bits"))
+            << e << true << "CustEntryF7:prf_SetContactKindTitle Function";
+        QTest::newRow(qPrintable(e + ":the grid cut short under the page shown next"))
+            << e << false << "CustEntryF7:prs_SetDisplay Function";
+    }
+}
+
+// The kind titles and the page shown report their own errors and the form
+// goes on: the titles read so far stay and the form opens; the page shown
+// after a deletion keeps what was filled before the error.
+void tst_CustContacts::pageProceduresReportTheirOwnErrors()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(bool, kindTitles);
+    QFETCH(QString, title);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("-1.00")}});
+    if (kindTitles)
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 40000, '特殊')"));
+    else
+        cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO) VALUES ('012', ") +
+                   key() + QStringLiteral(", 2)"));
+    cn.Execute(QStringLiteral("UPDATE CCNTBS SET CNT_INQ_NO = '0120000000002', CNT_REMARKS = '前回の備考'"));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString(), kbn_Sairai, [&](CustEntryC1&) { messages.Clear(); }));
+    if (!kindTitles) {
+        // Page 2 deleted: page 1 is shown into a grid of two rows.
+        QCOMPARE(messages.Count(), 0);
+        o.grid->setRows(2);
+        messages.QueueAnswer(Platform::vbYes);
+        o.g->fkey(3);
+        o.g->settle();
+        QCOMPARE(messages.Codes().value(0), QStringLiteral("20065"));
+        QCOMPARE(o.entry->Module().puob_CustStore->CONTACT()->Count(), 1);
+    }
+    QList<Platform::MessageRequest> boxes;
+    for (const auto& m : messages.Shown())
+        if (m.code != QLatin1String("20065"))
+            boxes << m;
+    QVERIFY(!boxes.isEmpty());
+    QCOMPARE(boxes.first().title, title);
+    QVERIFY2(boxes.first().text.contains(QLatin1String(" : ")), qPrintable(boxes.first().text));
+    QVERIFY(topLevel(QStringLiteral("CustEntryF7")));
+    QCOMPARE(o.g->text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000002"));
+    QCOMPARE(o.g->text(QStringLiteral("txt_Remarks")), QStringLiteral("前回の備考"));
+    if (kindTitles) {
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(o.g->text(QStringLiteral("lbl_KindName_1")), QStringLiteral("ハード"));
+    } else {
+        QCOMPARE(o.g->text(QStringLiteral("lbl_ContactPage")), QStringLiteral("1/1"));
+    }
+}
+
+// The handling store shows its name beside the code, on the page shown and
+// when a code is typed and left, as on the eyeglass history.
+void tst_CustContacts::storeNameBesideItsCode()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+    Ado::Connection& cn = db->connection();
+    seed(cn, {});
+    cn.Execute(QStringLiteral("UPDATE CCNTBS SET CNT_ATUKAI_NO = '001'"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('001', '本店')"));
+    cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('012', '駅前店')"));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD")), QStringLiteral("001"));
+    QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD_NM")), QStringLiteral("本店"));
+    const struct {
+        const char* typed;
+        const char* name;
+    } cases[] = {{"12", "駅前店"}, {"99", ""}, {"", ""}, {"1", "本店"}};
+    for (const auto& c : cases) {
+        g.focus(QStringLiteral("txt_ToriTenpoCD"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.key(Qt::Key_Delete);
+        g.type(QString::fromUtf8(c.typed));
+        g.enter();
+        g.settle();
+        QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD")), QString::fromUtf8(c.typed));
+        QCOMPARE(g.text(QStringLiteral("txt_ToriTenpoCD_NM")), QString::fromUtf8(c.name));
+    }
+    QCOMPARE(messages.Count(), 0);
+}
+
+void tst_CustContacts::keysReportTheirOwnErrors_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("fkey"); // 0: a click on tab 0
+    QTest::addColumn<QString>("title");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":key 01")) << e << 1 << "CustEntryF7:prs_Update Function";
+        QTest::newRow(qPrintable(e + ":key 06")) << e << 6 << "CustEntryF7:prs_AddHistory Function";
+        QTest::newRow(qPrintable(e + ":key 07")) << e << 7 << "CustEntryF7:prs_MoveHistory Function";
+        QTest::newRow(qPrintable(e + ":a tab")) << e << 0 << "CustEntryF7:tab_Control_Click Event";
+    }
+}
+
+// With the grid cut short under the check, each key shows its own error
+// box and the form stays on its page, its keys and tabs answering again.
+void tst_CustContacts::keysReportTheirOwnErrors()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, fkey);
+    QFETCH(QString, title);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    seed(cn, {{1, QStringLiteral("-1.00")}});
+    cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO) VALUES ('012', ") +
+               key() + QStringLiteral(", 2)"));
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    auto& c = *o.entry->Module().puob_CustStore;
+    QCOMPARE(c.CONTACT()->Count(), 2);
+    messages.Clear();
+    o.grid->setRows(2);
+    auto* tabs = o.g->child<QTabBar>(QStringLiteral("tab_Control"));
+    if (fkey == 0)
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    else
+        o.g->fkey(fkey);
+    o.g->settle();
+    QVERIFY(messages.Count() >= 1);
+    QCOMPARE(messages.Shown().first().title, title);
+    QVERIFY(topLevel(QStringLiteral("CustEntryF7")));
+    QCOMPARE(c.CONTACT()->Count(), 2);
+    QCOMPARE(o.g->text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
+    QCOMPARE(o.ends->size(), 0);
+    if (fkey == 1)
+        QVERIFY(o.keys->ButtonEnabled(1));
+    if (fkey == 0) {
+        QCOMPARE(tabs->currentIndex(), 4);
+        o.grid->setRows(8);
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        o.d->settle();
+        QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
+    }
+}
+
 #include "tst_custcontacts.moc"

@@ -33,6 +33,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
 #include <QProcess>
@@ -146,6 +147,9 @@ private slots:
     void leavingDropsTheOrderTaken();
     void keysNineAndTenFollowTheField_data();
     void keysNineAndTenFollowTheField();
+    void pageProceduresReportTheirOwnErrors_data();
+    void pageProceduresReportTheirOwnErrors();
+    void historyTitlesReadOnce();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -961,4 +965,190 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
 }
 
 QTEST_MAIN(tst_CustGlasses)
+enum PageFault { KindTitles, PageShown, GoodsLines, GridUpdate, GridAdd, GridMove, GridExit, GridTab };
+
+void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("title");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":a kind code past 16 bits"))
+            << e << int(KindTitles) << "CustEntryF6:prf_SetGlassKindTitle Function";
+        QTest::newRow(qPrintable(e + ":the grid cut short under the page shown next"))
+            << e << int(PageShown) << "CustEntryF6:prs_SetDisplay Function";
+        QTest::newRow(qPrintable(e + ":a sale filed under another examination"))
+            << e << int(GoodsLines) << "CustEntryF6:prs_GetMeisai Function";
+        // The grid cut short under the checks and the take-back of the keys.
+        QTest::newRow(qPrintable(e + ":key 01")) << e << int(GridUpdate) << "CustEntryF6:prs_Update Function";
+        QTest::newRow(qPrintable(e + ":key 06")) << e << int(GridAdd) << "CustEntryF6:prs_AddHistory Function";
+        QTest::newRow(qPrintable(e + ":key 07")) << e << int(GridMove) << "CustEntryF6:prs_MoveHistory Function";
+        QTest::newRow(qPrintable(e + ":key 12")) << e << int(GridExit) << "CustEntryF6:prf_Exit Function";
+        QTest::newRow(qPrintable(e + ":a tab")) << e << int(GridTab) << "CustEntryF6:tab_Control_Click Event";
+    }
+}
+
+// The page procedures report their own errors and the form goes on: the
+// kind titles read so far stay and the form opens; the page shown after a
+// deletion keeps what was filled before the error; the goods lines that cannot be taken leave the
+// rest of the screen taken, and key 01 then stays on the page (saving a
+// part of the screen would lose the rest without a word).
+void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, fault);
+    QFETCH(QString, title);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    const bool twoPages = fault != KindTitles && fault != GoodsLines;
+    if (fault == KindTitles)
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 40000, '特殊')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
+                              "GLS_REMARKS) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '0120000000001', '前回の備考')"));
+    if (twoPages)
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO, "
+                                  "GLS_REMARKS) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 2, '0120000000001', '前回の備考')"));
+    const QString stored = QStringLiteral("SELECT GLS_REMARKS FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") +
+                           Ado::Sql::Integer(kKey);
+
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    auto& c = *entry.Module().puob_CustStore;
+    QCOMPARE(c.GLASS()->Count(), twoPages ? 2 : 1);
+    if (fault == GoodsLines) {
+        QCOMPARE(c.URIAGE_GLASS()->Count(), 0);
+        c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, 1)->setHISTORY_NO(2);
+    }
+    messages.Clear();
+    QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QVERIFY(keys);
+    if (fault == PageShown) {
+        // Page 2 deleted: page 1 is shown into a grid of two rows.
+        QCOMPARE(messages.Count(), 0);
+        g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"))->setRows(2);
+        messages.QueueAnswer(Platform::vbYes);
+        g.fkey(3);
+        g.settle();
+        QCOMPARE(messages.Codes().value(0), QStringLiteral("20065"));
+        QCOMPARE(c.GLASS()->Count(), 1);
+    }
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    if (fault >= GridUpdate) {
+        QCOMPARE(messages.Count(), 0);
+        grid->setRows(2);
+        const int key = fault == GridUpdate ? 1 : fault == GridAdd ? 6 : fault == GridMove ? 7 : 12;
+        if (fault == GridTab) {
+            auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        } else {
+            g.fkey(key);
+        }
+        g.settle();
+    }
+    if (fault == GoodsLines) {
+        QCOMPARE(messages.Count(), 0);
+        g.focus(QStringLiteral("txt_Remarks"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("保存されない"));
+        g.fkey(1);
+        g.settle();
+    }
+    QList<Platform::MessageRequest> boxes;
+    for (const auto& m : messages.Shown())
+        if (m.code != QLatin1String("20065"))
+            boxes << m;
+    QVERIFY(!boxes.isEmpty());
+    if (fault != PageShown)
+        QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().title, title);
+    QVERIFY2(boxes.first().text.contains(QLatin1String(" : ")), qPrintable(boxes.first().text));
+    QVERIFY(f && f->isVisible());
+    switch (PageFault(fault)) {
+    case KindTitles:
+        QCOMPARE(g.text(QStringLiteral("lbl_KindName_1")), QStringLiteral("遠用"));
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000001"));
+        break;
+    case PageShown:
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000001"));
+        QCOMPARE(g.text(QStringLiteral("txt_Remarks")), QStringLiteral("前回の備考"));
+        break;
+    case GoodsLines:
+        // The rest of the screen went into the examination; the customer
+        // was not saved and key 01 is offered again.
+        QCOMPARE(c.GLASS()->Item(1)->REMARKS(), QStringLiteral("保存されない"));
+        QVERIFY(keys->ButtonEnabled(1));
+        QCOMPARE(ends.size(), 0);
+        QCOMPARE(row(cn, stored), QStringLiteral("前回の備考"));
+        break;
+    default:
+        // The form stays on its page; key 01 and the tabs answer again.
+        QCOMPARE(c.GLASS()->Count(), 2);
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        QCOMPARE(ends.size(), 0);
+        if (fault == GridUpdate)
+            QVERIFY(keys->ButtonEnabled(1));
+        if (fault == GridTab) {
+            QCOMPARE(f->findChild<QTabBar*>(QStringLiteral("tab_Control"))->currentIndex(), 3);
+            grid->setRows(8);
+            auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            FormDriver(entry.Form(), false).settle();
+            QVERIFY(!f || !f->isVisible());
+            QVERIFY(entry.Form()->isVisible());
+        }
+        break;
+    }
+    if (f)
+        f->close();
+    entry.Form()->close();
+}
+
+// Each history form's window caption is "顧客登録" and its key bar reads
+// the customer screens' title once: "顧客登録（再来）", not the business
+// title in front of it again.
+void tst_CustGlasses::historyTitlesReadOnce()
+{
+    const auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    const std::pair<int, const char*> forms[] = {{3, "CustEntryF6"}, {4, "CustEntryF7"}, {5, "CustEntryF8"}};
+    for (const auto& [tab, name] : forms) {
+        QPointer<QWidget> f = openHistory(entry, tab, QString::fromLatin1(name));
+        QVERIFY2(f, name);
+        auto* bar = f->findChild<Platform::FuncKeyBar*>();
+        QVERIFY(bar);
+        QCOMPARE(f->windowTitle(), QStringLiteral("顧客登録"));
+        // Without pictures the eyeglass prescription area keeps its place.
+        if (tab == 3)
+            QCOMPARE(FormDriver(f, false).child<QWidget>(QStringLiteral("grd_Dosu"))->x(), Platform::TwipsToPixels(3920));
+        QCOMPARE(bar->syori(), QStringLiteral("顧客登録（再来）"));
+        auto* business = bar->findChild<QLabel*>(QStringLiteral("lbl_Gyoumu"));
+        QVERIFY(business);
+        QVERIFY2(!business->isVisible(), name);
+        QVERIFY(bar->findChild<QLabel*>(QStringLiteral("lbl_Syori"))->isVisible());
+        // Back to the customer form with Yes to the leaving question.
+        messages.QueueAnswer(Platform::vbYes);
+        FormDriver(f).fkey(12);
+        FormDriver(f, false).settle();
+        QVERIFY(!f || !f->isVisible());
+    }
+    entry.Form()->close();
+}
+
 #include "tst_custglasses.moc"

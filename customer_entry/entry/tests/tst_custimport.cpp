@@ -1091,6 +1091,15 @@ private slots:
         for (QWidget* w : pictureBox->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (w != pictureBox && w->isVisible())
                 QVERIFY2(!w->geometry().intersects(pictureBox->geometry()), qPrintable(w->objectName()));
+        // The prescription area stands 1160 twips left of its place
+        // without pictures.
+        const std::pair<const char*, int> designLeft[] = {
+            {"grd_Dosu", 3920}, {"lbl_KindName_1", 1280}, {"lbl_Dosu_0", 5765}, {"txt_NomalSight_1", 5180}};
+        for (const auto& [name, left] : designLeft) {
+            auto* w = g.child<QWidget>(QString::fromLatin1(name));
+            QVERIFY2(w, name);
+            QCOMPARE(w->x(), Platform::TwipsToPixels(left) - Platform::TwipsToPixels(1160));
+        }
         QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
         QCOMPARE(pictureBox->property("file").toString(), QString());
         g.fkey(7);

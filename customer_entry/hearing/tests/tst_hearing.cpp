@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "HearingLogC1.h"
+#include "MasterLib.h"
 #include "Report.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -727,6 +728,109 @@ private slots:
         Platform::Reports::SetPrintHook(previous);
         QCOMPARE(pages, 1);
         QVERIFY(QFile(pdf).size() > 1000);
+    }
+
+    // The window's own connection: a failure shows 11001 under the
+    // connection's source and nothing else, and the window works on.
+    void failedOwnConnectionIsReportedOnce()
+    {
+        Platform::ScriptedMessageService msgs;
+        m_settings->set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db"));
+        auto c = Customer(QStringLiteral("8111"));
+        Opened w(*c, 0);
+        // (The sales control reports its own connection as well.)
+        QStringList own;
+        for (const auto& m : msgs.Shown())
+            if (m.source == QLatin1String("Agate.HearingLogF1.funcDBConnect"))
+                own << m.code;
+        QCOMPARE(own, QStringList{QStringLiteral("11001")});
+        QVERIFY(w.entry.window()->isVisible());
+        msgs.Clear();
+        w.d->type("321");
+        w.d->fkey(1);
+        w.d->settle();
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), QStringLiteral("321"));
+    }
+
+    void keyOperationsReportTheirOwnErrors_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("putAway");  // the window was put away after the box
+        QTest::newRow("store") << 1 << "customer gone" << "HearingLogF1:prs_Update Function" << false;
+        QTest::newRow("purchase lines") << 1 << "sale of another record" << "HearingLogF1:prs_GetMeisai Function"
+                                        << true;
+        QTest::newRow("delete") << 3 << "customer gone" << "CustEntryF6:prs_Delete Function" << false;
+        QTest::newRow("look-up") << 4 << "list fails" << "CustEntryF7:prs_Sansyo Function" << false;
+        QTest::newRow("rest of the row") << 5 << "grid cut short" << "HearingLogF1:prs_Ryaku Function" << false;
+        QTest::newRow("add") << 6 << "customer gone" << "CustEntryF6:prs_AddHistory Function" << false;
+        QTest::newRow("next") << 8 << "customer gone" << "HearingLogF1:prs_MoveHistory Function" << false;
+        QTest::newRow("left as right") << 9 << "grid cut short" << "CustEntryF6:prs_ItemSame Function" << false;
+        QTest::newRow("row as right") << 10 << "grid cut short" << "CustEntryF6:prs_LineSame Function" << false;
+        QTest::newRow("leave") << 12 << "customer gone" << "HearingLogF1:prf_Exit Function" << false;
+        QTest::newRow("skip the lines") << 2 << "grid cut short" << "HearingLogF1:ocx_Toolbar_KeyClick Event"
+                                        << false;
+    }
+    // Each key's operation shows its own error box, titled as the histories
+    // name it, and the window goes on: one failing step per key.
+    void keyOperationsReportTheirOwnErrors()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, fault);
+        QFETCH(QString, title);
+        QFETCH(bool, putAway);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8112"));
+        c->HOCHO()->Add(kStore, c->UNIQUE_KEY(), 1, {}, QStringLiteral("A"));
+        c->HOCHO()->Add(kStore, c->UNIQUE_KEY(), 2, {}, QStringLiteral("B"));
+        c->setHochoCurrentPage(1);
+        Opened w(*c, 1);
+        FormDriver& d = *w.d;
+        auto* grid = d.child<Platform::FlexGrid>(QStringLiteral("grd_Audio"));
+        QVERIFY(grid);
+        QSignalSpy hidden(&w.entry, &HearingLogC1::AddinFormHide);
+        Outside::PickListFn previousPick;
+        if (key == 4) {
+            d.focus(QStringLiteral("txt_ToriTenpoCD"));
+            previousPick = Outside::SetPickList([](const QString&, const QStringList&) -> int {
+                throw Platform::ComError(5, QStringLiteral("一覧を開けません"));
+            });
+        }
+        if (key == 5 || key == 9 || key == 10) {
+            // The editor open on the left ear's air row, column 3.
+            grid->setRow(2);
+            grid->setCol(3);
+            d.focus(QStringLiteral("grd_Audio"));
+            QVERIFY(d.hasFocus(QStringLiteral("txt_AudioValue")));
+        }
+        if (key == 2) {
+            d.focus(QStringLiteral("ocx_Uriage"));
+            QCOMPARE(w.entry.window()->keyBar()->ButtonCaption(2), QStringLiteral("02 以下略"));
+        }
+        msgs.Clear();
+        if (fault == QLatin1String("customer gone"))
+            w.entry.setObj_CUST(nullptr);
+        else if (fault == QLatin1String("sale of another record"))
+            c->URIAGE_HOCHO()->Add(kStore, c->UNIQUE_KEY(), 4, 1)->setHISTORY_NO(2);
+        else if (fault == QLatin1String("grid cut short"))
+            key == 5 ? grid->setRows(3) : key == 2 ? grid->setRows(0) : grid->setCols(3);
+        d.fkey(key);
+        d.settle();
+        if (key == 4)
+            Outside::SetPickList(previousPick);
+        QVERIFY(msgs.Count() >= 1);
+        QCOMPARE(msgs.Shown().first().title, title);
+        QVERIFY2(msgs.Shown().first().text.contains(QLatin1String(" : ")),
+                 qPrintable(msgs.Shown().first().text));
+        QCOMPARE(hidden.count(), putAway ? 1 : 0);
+        QCOMPARE(w.entry.window()->isVisible(), !putAway);
+        if (key == 1)
+            QVERIFY(w.entry.window()->keyBar()->ButtonEnabled(1));
+        if (putAway)
+            QCOMPARE(c->HOCHO()->Item(1)->DENPYO_NO(), QStringLiteral("A"));
+        w.entry.setObj_CUST(c.get());
     }
 };
 

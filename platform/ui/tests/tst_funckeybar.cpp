@@ -3,6 +3,7 @@
 
 #include "Clock.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <memory>
 #include <vector>
@@ -28,6 +29,8 @@ private slots:
     void otherWindowsDoNotReachTheBar();
     void showsTheBusinessDate();
     void allTwelveKeysShowOnANarrowScreen();
+    void titleReadsOnce_data();
+    void titleReadsOnce();
 };
 
 void FuncKeyBarTest::captionsReadBackExactly()
@@ -247,6 +250,44 @@ void FuncKeyBarTest::allTwelveKeysShowOnANarrowScreen()
         for (const QString& line : b->text().split(u'\n'))
             QVERIFY2(b->fontMetrics().horizontalAdvance(line) <= b->width(), qPrintable(captions[k - 1]));
     }
+}
+
+void FuncKeyBarTest::titleReadsOnce_data()
+{
+    QTest::addColumn<QString>("gyoumu");
+    QTest::addColumn<QString>("syori");
+    QTest::addColumn<bool>("businessShown");
+    QTest::newRow("history forms") << "顧客登録" << "顧客登録（新規）" << false;
+    QTest::newRow("other title") << "顧客管理" << "該当者一覧" << true;
+    QTest::newRow("hearing aids") << "顧客/補聴器販売履歴" << "補聴器履歴登録（再来）" << true;
+    QTest::newRow("no processing title") << "顧客登録" << "" << true;
+    QTest::newRow("no business title") << "" << "顧客登録（参照）" << true;
+}
+
+// A processing title that repeats the business title at its start is
+// shown alone, so that the bar reads "顧客登録（新規）" once; the business
+// title keeps its text for the screens that read it.
+void FuncKeyBarTest::titleReadsOnce()
+{
+    QFETCH(QString, gyoumu);
+    QFETCH(QString, syori);
+    QFETCH(bool, businessShown);
+    QWidget screen;
+    auto* bar = new FuncKeyBar(&screen);
+    bar->setSyori(QStringLiteral("先"));
+    bar->setGyoumu(gyoumu);
+    bar->setSyori(syori);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto* title = bar->findChild<QLabel*>(QStringLiteral("lbl_Gyoumu"));
+    QVERIFY(title);
+    QCOMPARE(title->isVisible(), businessShown);
+    QCOMPARE(bar->gyoumu(), gyoumu);
+    QCOMPARE(bar->syori(), syori);
+    // Set the other way round, the same.
+    bar->setGyoumu(QString());
+    bar->setGyoumu(gyoumu);
+    QCOMPARE(title->isVisible(), businessShown);
 }
 
 QTEST_MAIN(FuncKeyBarTest)
