@@ -309,7 +309,43 @@ void CustSalesU1::createReaders()
 
 // ---- appearance and stored values ---------------------------------------
 
+void CustSalesU1::markChanged(const char* name)
+{
+    if (!m_reading)
+        emit PropertyChanged(QString::fromLatin1(name));
+}
+
 void CustSalesU1::setBackColor(const QColor& color)
+{
+    applyBackColor(color);
+    markChanged("BackColor");
+}
+
+void CustSalesU1::setEnabled(bool on)
+{
+    QWidget::setEnabled(on);
+    markChanged("Enabled");
+}
+
+void CustSalesU1::setBackStyle(qint16 value)
+{
+    m_backStyle = value;
+    markChanged("BackStyle");
+}
+
+void CustSalesU1::setBorderStyle(qint16 value)
+{
+    applyBorderStyle(value);
+    markChanged("BorderStyle");
+}
+
+void CustSalesU1::setSaleKind(qint32 value)
+{
+    m_saleKind = value;
+    markChanged("SaleKind");
+}
+
+void CustSalesU1::applyBackColor(const QColor& color)
 {
     m_backColor = color;
     QPalette p = palette();
@@ -320,7 +356,7 @@ void CustSalesU1::setBackColor(const QColor& color)
     grd_Meisai->setPalette(g);
 }
 
-void CustSalesU1::setBorderStyle(qint16 value)
+void CustSalesU1::applyBorderStyle(qint16 value)
 {
     m_borderStyle = value;
     setStyleSheet(value == 1 ? QStringLiteral("CustSalesCtl--CustSalesU1 { border: 1px solid black; }") : QString());
@@ -331,14 +367,16 @@ void CustSalesU1::ReadProperties(const Platform::PropertyBag& bag)
     const QColor container = parentWidget() ? parentWidget()->palette().color(QPalette::Window)
                                             : palette().color(QPalette::Window);
     const QVariant back = bag.ReadProperty(QStringLiteral("BackColor"), container);
-    setBackColor(back.typeId() == QMetaType::QColor ? back.value<QColor>() : Platform::OleColor(back.toUInt()));
-    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    setBackStyle(qint16(bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt()));
-    setBorderStyle(qint16(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt()));
+    m_reading = true;
+    applyBackColor(back.typeId() == QMetaType::QColor ? back.value<QColor>() : Platform::OleColor(back.toUInt()));
+    QWidget::setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
+    m_backStyle = qint16(bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt());
+    applyBorderStyle(qint16(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt()));
     m_saleKind = bag.ReadProperty(QStringLiteral("SaleKind"), 0).toInt();
     if (m_saleKind == 3)
         lockRl(true);
-    setRows(bag.ReadProperty(QStringLiteral("Rows"), 4).toInt());
+    grd_Meisai->setRows(bag.ReadProperty(QStringLiteral("Rows"), 4).toInt());
+    m_reading = false;
 }
 
 void CustSalesU1::WriteProperties(Platform::PropertyBag& bag) const
@@ -386,7 +424,11 @@ void CustSalesU1::setHistoryNo(qint32 value)
 }
 
 qint32 CustSalesU1::Rows() const { return grd_Meisai->Rows(); }
-void CustSalesU1::setRows(qint32 value) { grd_Meisai->setRows(value); }
+void CustSalesU1::setRows(qint32 value)
+{
+    grd_Meisai->setRows(value);
+    markChanged("Rows");
+}
 
 QString CustSalesU1::KingakuSum() const { return lbl_KingakuSum->text(); }
 QString CustSalesU1::NebikiSum() const { return lbl_NebikiSum->text(); }

@@ -55,12 +55,16 @@ public:
     ~CustSalesU1() override;
 
     // ---- appearance -----------------------------------------------------
+    // Each setter of a stored value marks it changed for the host form
+    // (PropertyChanged with the value's name); reading the stored values
+    // marks nothing.
     QColor BackColor() const { return m_backColor; }
     // The control's background and the grid's background outside its cells.
     void setBackColor(const QColor& color);
     bool Enabled() const { return isEnabled(); }
+    void setEnabled(bool on);
     qint16 BackStyle() const { return m_backStyle; }
-    void setBackStyle(qint16 value) { m_backStyle = value; }
+    void setBackStyle(qint16 value);
     qint16 BorderStyle() const { return m_borderStyle; }
     void setBorderStyle(qint16 value);
     void Refresh() { update(); }
@@ -75,7 +79,7 @@ public:
     // 1 eyeglasses, 2 contact lenses, 3 other goods, 4 hearing aids: the
     // categories the category editor refuses.
     qint32 SaleKind() const { return m_saleKind; }
-    void setSaleKind(qint32 value) { m_saleKind = value; }
+    void setSaleKind(qint32 value);
     // Selects CurrentPage: the last record with this history number, 0
     // when none has it. Nothing is repainted.
     qint32 HistoryNo() const { return m_historyNo; }
@@ -126,6 +130,8 @@ public:
     QString Nebikigo() const;
 
 signals:
+    // A stored value was set (its name): the host form keeps it.
+    void PropertyChanged(const QString& name);
     void SansyoEnable();
     void SansyoDisable();
     void LineDeleteEnable();
@@ -149,6 +155,9 @@ private:
     void applyLayout(int goodsCodeDigits, bool design);
     void readParameters();
     void createReaders();
+    void applyBackColor(const QColor& color);
+    void applyBorderStyle(qint16 value);
+    void markChanged(const char* name);
 
     // Grid and totals.
     void prs_GridInit();
@@ -219,6 +228,7 @@ private:
     QColor m_backColor;
     qint16 m_backStyle = 1;
     qint16 m_borderStyle = 0;
+    bool m_reading = false;  // the stored values are being read
 
     std::shared_ptr<Outside::MasterLibC5> prob_MasterLibC5;
     std::shared_ptr<Outside::MasterLibC1> prob_MasterLibC1;

@@ -41,11 +41,13 @@ QFont FieldBase::ambientFont() const
 void FieldBase::setMaxLength(long value)
 {
     m_maxLength = InputFieldH1::ToInteger(value);
+    markChanged("MaxLength");
 }
 
 void FieldBase::setPusbKeyDelFlg(long value)
 {
     m_pusbKeyDelFlg = InputFieldH1::ToInteger(value);
+    markChanged("PusbKeyDelFlg");
 }
 
 void FieldBase::applyLook()
@@ -64,22 +66,26 @@ void FieldBase::setAppearance(int value)
     if (appearanceLetSetsRestore())
         m_saveAppearance = m_appearance;
     applyLook();
+    markChanged("Appearance");
 }
 
 void FieldBase::setBorderStyle(int value)
 {
     m_borderStyle = value != 0 ? 1 : 0;
     applyLook();
+    markChanged("BorderStyle");
 }
 
 void FieldBase::setBackColor(const QColor& color)
 {
     m_box->setLook(m_box->border(), color, m_box->foreColor());
+    markChanged("BackColor");
 }
 
 void FieldBase::setForeColor(const QColor& color)
 {
     m_box->setLook(m_box->border(), m_box->backColor(), color);
+    markChanged("ForeColor");
 }
 
 int FieldBase::Alignment() const
@@ -96,6 +102,7 @@ void FieldBase::setAlignment(int value)
 {
     m_box->setAlignment((value == 1 ? Qt::AlignRight : value == 2 ? Qt::AlignHCenter : Qt::AlignLeft)
                         | Qt::AlignVCenter);
+    markChanged("Alignment");
 }
 
 void FieldBase::setFontSize(double size)
@@ -104,6 +111,7 @@ void FieldBase::setFontSize(double size)
     if (size > 0)
         f.setPointSizeF(size);
     m_box->setFont(f);
+    markChanged("FontSize");
 }
 
 void FieldBase::setFontBold(bool on)
@@ -111,6 +119,7 @@ void FieldBase::setFontBold(bool on)
     QFont f = m_box->font();
     f.setBold(on);
     m_box->setFont(f);
+    markChanged("FontBold");
 }
 
 void FieldBase::setFontItalic(bool on)
@@ -118,6 +127,7 @@ void FieldBase::setFontItalic(bool on)
     QFont f = m_box->font();
     f.setItalic(on);
     m_box->setFont(f);
+    markChanged("FontItalic");
 }
 
 void FieldBase::setFontStrikethru(bool on)
@@ -125,6 +135,7 @@ void FieldBase::setFontStrikethru(bool on)
     QFont f = m_box->font();
     f.setStrikeOut(on);
     m_box->setFont(f);
+    markChanged("FontStrikethru");
 }
 
 void FieldBase::setFontUnderline(bool on)
@@ -132,11 +143,13 @@ void FieldBase::setFontUnderline(bool on)
     QFont f = m_box->font();
     f.setUnderline(on);
     m_box->setFont(f);
+    markChanged("FontUnderline");
 }
 
 void FieldBase::setIMEMode(int mode)
 {
     applyImeMode(mode);
+    markChanged("IMEMode");
 }
 
 void FieldBase::applyImeMode(int mode)
@@ -150,12 +163,14 @@ void FieldBase::setMousePointer(int pointer)
 {
     m_mousePointer = pointer;
     Platform::ApplyMousePointer(m_box, pointer, m_mouseIcon);
+    markChanged("MousePointer");
 }
 
 void FieldBase::setMouseIcon(const QPixmap& icon)
 {
     m_mouseIcon = icon;
     Platform::ApplyMousePointer(m_box, m_mousePointer, m_mouseIcon);
+    markChanged("MouseIcon");
 }
 
 void FieldBase::setOwnEnabled(bool value)
@@ -180,16 +195,22 @@ void FieldBase::setEnabled(bool value)
     m_savedEnabled = value;
     if (!keepInnerEnabled())
         m_box->setEnabled(value);
+    markChanged("Enabled");
 }
 
 void FieldBase::setLocked(bool value)
 {
     if (m_readOnly) {
-        if (lockedForcedWhileReadOnly())
+        // The number and date fields stay locked and report the let; the
+        // text field ignores it.
+        if (lockedForcedWhileReadOnly()) {
             m_box->setReadOnly(true);
+            markChanged("Locked");
+        }
         return;
     }
     m_box->setReadOnly(value);
+    markChanged("Locked");
 }
 
 void FieldBase::setReadOnly(bool value)
@@ -214,6 +235,8 @@ void FieldBase::setReadOnly(bool value)
         applyLook();
         setOwnEnabled(m_savedEnabled);
     }
+    markChanged("Enabled");
+    markChanged("ReadOnly");
 }
 
 void FieldBase::setReadOnlyBackColor(const QColor& color)
@@ -221,6 +244,7 @@ void FieldBase::setReadOnlyBackColor(const QColor& color)
     m_readOnlyBackColor = color;
     if (m_readOnly)
         m_box->setLook(m_box->border(), color, m_box->foreColor());
+    markChanged("ReadOnlyBackColor");
 }
 
 bool FieldBase::prs_SelTextDelete()

@@ -31,8 +31,13 @@ public:
     // Alignment: 0 left, 1 right, 2 centre. Appearance: 0 flat, 1 3D.
     // BorderStyle: 0 none, 1 fixed single.
 
+    // Every setter of a setting marks it changed under its name
+    // (PropertyChanged), so that the host form's saved data keeps it; a
+    // setter that is ignored marks nothing, and neither does reading the
+    // saved design data.
+
     QString Text() const { return m_box->text(); }
-    void setText(const QString& text) { m_box->setText(text); }
+    void setText(const QString& text) { m_box->setText(text); markChanged("Text"); }
 
     int MaxLength() const { return m_maxLength; }
     // 16-bit; outside raises the overflow error and keeps the old value.
@@ -41,7 +46,7 @@ public:
     void setPusbKeyDelFlg(long value);
     // Any non-zero value is on; read back as -1.
     int EnterSendTabKey() const { return m_enterSendTabKey ? -1 : 0; }
-    void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; }
+    void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; markChanged("EnterSendTabKey"); }
 
     bool ReadOnly() const { return m_readOnly; }
     // Read-only on: the box shows ReadOnlyBackColor and no input reaches the
@@ -70,7 +75,7 @@ public:
     int Alignment() const;
     void setAlignment(int value);
     QFont Font() const override { return m_box->font(); }
-    void setFont(const QFont& font) override { m_box->setFont(font); }
+    void setFont(const QFont& font) override { m_box->setFont(font); markChanged("Font"); }
     double FontSize() const { return m_box->font().pointSizeF(); }
     void setFontSize(double size);
     bool FontBold() const { return m_box->font().bold(); }
@@ -92,19 +97,19 @@ public:
     QPixmap MouseIcon() const { return m_mouseIcon; }
     void setMouseIcon(const QPixmap& icon);
     long WhatsThisHelpID() const { return m_whatsThisHelpID; }
-    void setWhatsThisHelpID(long id) { m_whatsThisHelpID = id; }
+    void setWhatsThisHelpID(long id) { m_whatsThisHelpID = id; markChanged("WhatsThisHelpID"); }
     // Kept for the host's validation handling; the field does nothing with it.
     bool CausesValidation() const { return m_causesValidation; }
-    void setCausesValidation(bool on) { m_causesValidation = on; }
+    void setCausesValidation(bool on) { m_causesValidation = on; markChanged("CausesValidation"); }
     // The box is one line without scroll bars.
     int ScrollBars() const { return 0; }
 
     int SelStart() const { return m_box->selStart(); }
-    void setSelStart(int v) { m_box->setSelStart(v); }
+    void setSelStart(int v) { m_box->setSelStart(v); markChanged("SelStart"); }
     int SelLength() const { return m_box->selLength(); }
-    void setSelLength(int v) { m_box->setSelLength(v); }
+    void setSelLength(int v) { m_box->setSelLength(v); markChanged("SelLength"); }
     QString SelText() const { return m_box->selText(); }
-    void setSelText(const QString& v) { m_box->setSelText(v); }
+    void setSelText(const QString& v) { m_box->setSelText(v); markChanged("SelText"); }
     void Refresh() { m_box->update(); }
 
     // The saved design data of the field on its host form.
@@ -124,6 +129,8 @@ signals:
     void MouseDown(int& button, int& shift, double& x, double& y);
     void MouseMove(int& button, int& shift, double& x, double& y);
     void MouseUp(int& button, int& shift, double& x, double& y);
+    // A setting was set (its name): the host form keeps it.
+    void PropertyChanged(const QString& name);
 
 protected:
     FieldBase(const QString& innerName, QWidget* parent);
@@ -136,6 +143,24 @@ protected:
     virtual bool lockedForcedWhileReadOnly() const { return false; }
     // The date field's NoUseDisableColor keeps the inner box enabled.
     virtual bool keepInnerEnabled() const { return false; }
+
+    void markChanged(const char* name)
+    {
+        if (!m_reading)
+            emit PropertyChanged(QString::fromLatin1(name));
+    }
+    // Held while a field reads its saved design data: nothing is marked.
+    class Reading {
+    public:
+        explicit Reading(FieldBase* field) : m_field(field), m_was(field->m_reading) { field->m_reading = true; }
+        ~Reading() { m_field->m_reading = m_was; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+
+    private:
+        FieldBase* m_field;
+        bool m_was;
+    };
 
     // First step of every key-down: clears the key flags and blocks a key
     // that PusbKeyDelFlg forbids (true: the key is gone, the host sees nothing).
@@ -194,6 +219,7 @@ protected:
     QPixmap m_mouseIcon;
     long m_whatsThisHelpID = 0;
     bool m_causesValidation = true;
+    bool m_reading = false;
     // Key flags of one keystroke.
     bool prblKeyDel = false;
     int prinCtrlKey = 0;

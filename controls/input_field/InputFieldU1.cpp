@@ -35,6 +35,7 @@ void InputFieldU1::setIImeEisuu(int value)
         return;
     }
     m_iImeEisuu = value;
+    markChanged("iImeEisuu");
 }
 
 void InputFieldU1::setIMEMode(int mode)
@@ -42,12 +43,14 @@ void InputFieldU1::setIMEMode(int mode)
     if (m_iImeEisuu > 0)
         return;
     applyImeMode(mode);
+    markChanged("IMEMode");
 }
 
 void InputFieldU1::setPasswordChar(const QString& ch)
 {
     m_passwordChar = ch.left(1);
     m_box->setEchoMode(m_passwordChar.isEmpty() ? QLineEdit::Normal : QLineEdit::Password);
+    markChanged("PasswordChar");
 }
 
 void InputFieldU1::TextHanten()
@@ -225,6 +228,7 @@ using Platform::OleColor;
 
 void InputFieldU1::ReadProperties(const Platform::PropertyBag& bag)
 {
+    const Reading reading(this);
     auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
     setAlignment(read("Alignment", 0).toInt());
     m_appearance = read("Appearance", 1).toInt() == 1 ? 1 : 0;

@@ -72,11 +72,13 @@ void InputFieldU2::setAppearance(int value)
     if (m_readOnly)
         return;
     setInputAreaBorder(value == 1 ? 2 : 1);
+    markChanged("Appearance");
 }
 
 void InputFieldU2::setBorderStyle(int value)
 {
     setInputAreaBorder(value != 0 ? 2 : 0);
+    markChanged("BorderStyle");
 }
 
 void InputFieldU2::setBackColor(const QColor& color)
@@ -103,30 +105,40 @@ void InputFieldU2::setReadOnly(bool value)
         setInputAreaBorder(m_saveAppearance != 0 ? 2 : 1);
         setOwnEnabled(m_savedEnabled);
     }
+    markChanged("Enabled");
+    markChanged("ReadOnly");
 }
 
 void InputFieldU2::setSyousuuInFlg(int value)
 {
-    if (value < m_maxLength || m_maxLength < 1)
+    if (value < m_maxLength || m_maxLength < 1) {
         m_syousuu = ToInteger(value);
+        markChanged("SyousuuInFlg");
+    }
 }
 
 void InputFieldU2::setFormatKanmaFlg(int value)
 {
     m_kanma = value != 0;
-    if (m_kanma)
+    if (m_kanma) {
         m_zero = false;
-    else
+        markChanged("FormatZEROFlg");
+    } else {
         prs_HensyuKaijo();
+    }
+    markChanged("FormatKanmaFlg");
 }
 
 void InputFieldU2::setFormatZEROFlg(int value)
 {
     m_zero = value != 0;
-    if (m_zero)
+    markChanged("FormatZEROFlg");
+    if (m_zero) {
         m_kanma = false;
-    else
+        markChanged("FormatKanmaFlg");
+    } else {
         prs_HensyuKaijo();
+    }
 }
 
 void InputFieldU2::pus_StringFormat()
@@ -418,6 +430,7 @@ using Platform::OleColor;
 
 void InputFieldU2::ReadProperties(const Platform::PropertyBag& bag)
 {
+    const Reading reading(this);
     auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
     setAlignment(read("Alignment", 1).toInt());
     // Appearance first, then BorderStyle, which decides: a flat border

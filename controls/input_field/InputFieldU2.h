@@ -24,7 +24,7 @@ public:
     int FormatZEROFlg() const { return m_zero ? -1 : 0; }
     void setFormatZEROFlg(int value);
     int MainasuInFlg() const { return m_mainasu ? -1 : 0; }
-    void setMainasuInFlg(int value) { m_mainasu = value != 0; }
+    void setMainasuInFlg(int value) { m_mainasu = value != 0; markChanged("MainasuInFlg"); }
     // Decimal places; taken only when below a positive MaxLength.
     int SyousuuInFlg() const { return m_syousuu; }
     void setSyousuuInFlg(int value);

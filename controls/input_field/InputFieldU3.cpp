@@ -242,6 +242,7 @@ using Platform::TwipsToPixels;
 
 void InputFieldU3::ReadProperties(const Platform::PropertyBag& bag)
 {
+    const Reading reading(this);
     auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
     const int w = TwipsToPixels(read("Width", 1320).toDouble());
     // The control's own state only: the box keeps its colours.

@@ -20,24 +20,26 @@ public:
     void TextHanten();
 
     int InKBN() const { return m_inKbn; }
-    void setInKBN(long value) { m_inKbn = InputFieldH1ToInteger(value); }
+    void setInKBN(long value) { m_inKbn = InputFieldH1ToInteger(value); markChanged("InKBN"); }
     int HensyuKBN() const { return m_hensyuKbn; }
-    void setHensyuKBN(long value) { m_hensyuKbn = InputFieldH1ToInteger(value); }
+    void setHensyuKBN(long value) { m_hensyuKbn = InputFieldH1ToInteger(value); markChanged("HensyuKBN"); }
     int Minyuryoku() const { return m_minyuryoku; }
-    void setMinyuryoku(long value) { m_minyuryoku = InputFieldH1ToInteger(value); }
+    void setMinyuryoku(long value) { m_minyuryoku = InputFieldH1ToInteger(value); markChanged("Minyuryoku"); }
+    // Never saved: marks nothing.
     void setNoUseDisableColor(bool value) { m_noUseDisableColor = value; }
 
     // The last accepted date; the host may set them too (nothing checks).
+    // The year is saved under "IntNen".
     int intnen() const { return m_intnen; }
-    void setIntnen(int v) { m_intnen = v; }
+    void setIntnen(int v) { m_intnen = v; markChanged("IntNen"); }
     int IntTuki() const { return m_intTuki; }
-    void setIntTuki(int v) { m_intTuki = v; }
+    void setIntTuki(int v) { m_intTuki = v; markChanged("IntTuki"); }
     int IntHi() const { return m_intHi; }
-    void setIntHi(int v) { m_intHi = v; }
+    void setIntHi(int v) { m_intHi = v; markChanged("IntHi"); }
     QString StrDate() const { return m_strDate; }
-    void setStrDate(const QString& v) { m_strDate = v; }
+    void setStrDate(const QString& v) { m_strDate = v; markChanged("StrDate"); }
     QDate SetDate() const { return m_setDate; }
-    void setSetDate(const QDate& v) { m_setDate = v; }
+    void setSetDate(const QDate& v) { m_setDate = v; markChanged("SetDate"); }
 
     // Checks strArg in the layout of InKBN; on success stores the date and
     // rewrites the box in the layout of HensyuKBN. A date before 1753 is

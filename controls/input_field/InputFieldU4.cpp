@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace InputFieldCtl {
 
@@ -162,6 +163,12 @@ QString InputFieldU4::Gengou_Text() const
 
 void InputFieldU4::setGengou_Text(const QString& era)
 {
+    applyEra(era);
+    markChanged("Gengou_Text");
+}
+
+void InputFieldU4::applyEra(const QString& era)
+{
     const int i = m_era->findText(era);
     if (i >= 0) {
         m_era->setPlaceholderText(QString());
@@ -184,6 +191,7 @@ QString InputFieldU4::ClipText() const
 void InputFieldU4::setClipText(const QString& text)
 {
     m_date->setMaskedText(text);
+    markChanged("ClipText");
 }
 
 QString InputFieldU4::displayFormat() const
@@ -193,7 +201,7 @@ QString InputFieldU4::displayFormat() const
 
 void InputFieldU4::writeDate(const QDate& date)
 {
-    setGengou_Text(Common::Format(date, QStringLiteral("ggg")));
+    applyEra(Common::Format(date, QStringLiteral("ggg")));
     if (m_date->Mask().isEmpty() && !m_mask.isEmpty())
         m_date->setMask(m_mask);
     m_date->setMaskedText(Common::Format(date, displayFormat()));
@@ -207,6 +215,7 @@ QDate InputFieldU4::dt_Date() const
 void InputFieldU4::setDt_Date(const QDate& date)
 {
     writeDate(date);
+    markChanged("dt_Date");
 }
 
 void InputFieldU4::setDateText(const QString& value)
@@ -216,10 +225,12 @@ void InputFieldU4::setDateText(const QString& value)
         m_date->setMask(QString());
         m_date->setText(QString());
         m_date->setMask(mask);
+        markChanged("DateText");
         return;
     }
     if (const auto d = recognise(value))
         writeDate(*d);
+    markChanged("DateText");
 }
 
 QString InputFieldU4::Age() const
@@ -231,6 +242,7 @@ void InputFieldU4::setAge(const QString& age)
 {
     const bool ok = !age.trimmed().isEmpty() && Common::IsNumeric(age);
     m_age->setText(ok ? age : QString());
+    markChanged("Age");
 }
 
 void InputFieldU4::setMask(const QString& mask)
@@ -263,6 +275,7 @@ void InputFieldU4::setMask(const QString& mask)
             m_date->setMask(QString());
             m_date->setText(QString());
         }
+        markChanged("Mask");
         return;
     }
 }
@@ -276,6 +289,7 @@ void InputFieldU4::setMaskFormatDisp(bool on)
         m_date->setMask(QString());
         m_date->setText(QString());
     }
+    markChanged("MaskFormatDisp");
 }
 
 std::optional<QDate> InputFieldU4::prf_DateCheck()
@@ -501,6 +515,8 @@ void InputFieldU4::setReadOnly(bool value)
         applyDateLook();
         setOwnEnabled(m_savedEnabled);
     }
+    markChanged("Enabled");
+    markChanged("ReadOnly");
 }
 
 void InputFieldU4::setReadOnlyBackColor(const QColor& color)
@@ -508,6 +524,7 @@ void InputFieldU4::setReadOnlyBackColor(const QColor& color)
     m_readOnlyBackColor = color;
     if (m_readOnly)
         paintBoxes(color);
+    markChanged("ReadOnlyBackColor");
 }
 
 void InputFieldU4::changeEvent(QEvent* event)
@@ -525,6 +542,7 @@ void InputFieldU4::setEnabled(bool value)
         return;
     setOwnEnabled(value);
     m_savedEnabled = value;
+    markChanged("Enabled");
 }
 
 int InputFieldU4::Date_Appearance() const
@@ -538,12 +556,14 @@ void InputFieldU4::setDate_Appearance(int value)
         return;
     m_dateAppearance = value == 1 ? 1 : 0;
     applyDateLook();
+    markChanged("Date_Appearance");
 }
 
 void InputFieldU4::setDate_BorderStyle(int value)
 {
     m_dateBorderStyle = value != 0 ? 1 : 0;
     applyDateLook();
+    markChanged("Date_BorderStyle");
 }
 
 void InputFieldU4::setAppearance(int value)
@@ -552,12 +572,14 @@ void InputFieldU4::setAppearance(int value)
         return;
     m_appearance = value == 1 ? 1 : 0;
     update();
+    markChanged("Appearance");
 }
 
 void InputFieldU4::setBorderStyle(int value)
 {
     m_borderStyle = value != 0 ? 1 : 0;
     update();
+    markChanged("BorderStyle");
 }
 
 QColor InputFieldU4::BackColor() const
@@ -571,6 +593,7 @@ void InputFieldU4::setBackColor(const QColor& color)
     p.setColor(QPalette::Window, color);
     setPalette(p);
     setAutoFillBackground(true);
+    markChanged("BackColor");
 }
 
 void InputFieldU4::Refresh()
@@ -662,6 +685,7 @@ void InputFieldU4::setDateGengo_BackColor(const QColor& color)
 {
     paintBoxes(color);
     m_savedBackColor = color;
+    markChanged("DateGengo_BackColor");
 }
 
 QColor InputFieldU4::Age_BackColor() const
@@ -677,6 +701,7 @@ void InputFieldU4::setAge_BackColor(const QColor& color)
         p.setColor(QPalette::Window, color);
         l->setPalette(p);
     }
+    markChanged("Age_BackColor");
 }
 
 QColor InputFieldU4::ForeColor() const
@@ -694,10 +719,23 @@ void InputFieldU4::setForeColor(const QColor& color)
         p.setColor(QPalette::ButtonText, color);
         w->setPalette(p);
     }
+    markChanged("ForeColor");
+    m_date->update();
 }
 
 void InputFieldU4::setFont(const QFont& f)
 {
+    // The control's own font, set below, comes back here through its
+    // QWidget: it is being applied already.
+    if (m_applyingFont)
+        return;
+    applyFont(f);
+    markChanged("Font");
+}
+
+void InputFieldU4::applyFont(const QFont& f)
+{
+    const QScopedValueRollback<bool> applying(m_applyingFont, true);
     QWidget::setFont(f);
     for (QWidget* w : {static_cast<QWidget*>(m_era), static_cast<QWidget*>(m_date),
                        static_cast<QWidget*>(m_age), static_cast<QWidget*>(m_unit)})
@@ -709,11 +747,16 @@ void InputFieldU4::setFontSize(double size)
 {
     QFont f = font();
     f.setPointSizeF(size);
-    setFont(f);
+    applyFont(f);
+    markChanged("FontSize");
 }
 
 QString InputFieldU4::Date_Format() const { return m_date->Format(); }
-void InputFieldU4::setDate_Format(const QString& f) { m_date->setFormat(f); }
+void InputFieldU4::setDate_Format(const QString& f)
+{
+    m_date->setFormat(f);
+    markChanged("Date_Format");
+}
 
 int InputFieldU4::MaxLength() const
 {
@@ -723,6 +766,7 @@ int InputFieldU4::MaxLength() const
 void InputFieldU4::setMaxLength(int value)
 {
     m_date->setMaxLength(value > 0 ? value : 32767);
+    markChanged("MaxLength");
 }
 
 // ---- layout
@@ -786,6 +830,7 @@ void InputFieldU4::setGengouToDatePitch(int twips)
     m_datePitch = twips;
     m_dateRect.left = m_eraRect.left + m_eraRect.width + twips;
     placeParts();
+    markChanged("GengouToDatePitch");
 }
 
 void InputFieldU4::setGengouToAgePitch(int twips)
@@ -795,6 +840,7 @@ void InputFieldU4::setGengouToAgePitch(int twips)
     m_agePitch = twips;
     m_ageRect.top = m_unitRect.top = m_eraRect.top + m_eraRect.height + twips;
     placeParts();
+    markChanged("GengouToAgePitch");
 }
 
 int InputFieldU4::Gengo_Width() const { return qRound(m_eraRect.width); }
@@ -804,6 +850,7 @@ void InputFieldU4::setGengo_Width(int twips)
     m_eraRect.width = twips;
     m_dateRect.left = m_eraRect.left + m_eraRect.width + m_datePitch;
     placeParts();
+    markChanged("Gengo_Width");
 }
 
 int InputFieldU4::Date_Width() const { return qRound(m_dateRect.width); }
@@ -812,6 +859,7 @@ void InputFieldU4::setDate_Width(int twips)
 {
     m_dateRect.width = twips;
     placeParts();
+    markChanged("Date_Width");
 }
 
 int InputFieldU4::Date_Height() const { return qRound(m_dateRect.height); }
@@ -822,12 +870,14 @@ void InputFieldU4::setDate_Height(int twips)
         return;
     m_dateRect.height = twips;
     placeParts();
+    markChanged("Date_Height");
 }
 
 void InputFieldU4::setDate_Visible(bool on)
 {
     m_dateVisible = on;
     m_date->setVisible(on);
+    markChanged("Date_Visible");
 }
 
 int InputFieldU4::Age_Width() const { return qRound(m_ageRect.width); }
@@ -838,6 +888,7 @@ void InputFieldU4::setAge_Width(int twips)
     placeUnitLabel(60);
     m_unitRect.width = twips;
     placeParts();
+    markChanged("Age_Width");
 }
 
 int InputFieldU4::Age_Left() const { return qRound(m_ageRect.left); }
@@ -846,6 +897,7 @@ void InputFieldU4::setAge_Left(int twips)
 {
     m_ageRect.left = twips;
     placeUnitLabel(60);
+    markChanged("Age_Left");
 }
 
 int InputFieldU4::Age_Top() const { return qRound(m_ageRect.top); }
@@ -854,6 +906,7 @@ void InputFieldU4::setAge_Top(int twips)
 {
     m_ageRect.top = m_unitRect.top = twips;
     placeParts();
+    markChanged("Age_Top");
 }
 
 int InputFieldU4::Age_Height() const { return qRound(m_ageRect.height); }
@@ -865,6 +918,7 @@ void InputFieldU4::setAge_Height(int twips)
     m_ageRect.height = m_unitRect.height = twips;
     m_agePitch = qRound(m_ageRect.top - (m_eraRect.height + m_eraRect.top));
     placeParts();
+    markChanged("Age_Height");
 }
 
 void InputFieldU4::setAge_Visible(bool on)
@@ -872,6 +926,7 @@ void InputFieldU4::setAge_Visible(bool on)
     m_ageVisible = on;
     m_age->setVisible(on);
     m_unit->setVisible(on);
+    markChanged("Age_Visible");
 }
 
 QString InputFieldU4::Gengo_List(int index) const
@@ -881,16 +936,20 @@ QString InputFieldU4::Gengo_List(int index) const
 
 void InputFieldU4::setGengo_List(int index, const QString& era)
 {
-    if (index >= 0 && index < m_era->count())
+    if (index >= 0 && index < m_era->count()) {
         m_era->setItemText(index, era);
+        markChanged("Gengo_List");
+    }
 }
 
 int InputFieldU4::Gengo_ListIndex() const { return m_era->currentIndex(); }
 
 void InputFieldU4::setGengo_ListIndex(int index)
 {
-    if (index <= m_era->count() - 1 && index >= -1)
+    if (index <= m_era->count() - 1 && index >= -1) {
         m_era->setCurrentIndex(index);
+        markChanged("Gengo_ListIndex");
+    }
 }
 
 int InputFieldU4::Gengo_ListCount() const { return m_era->count(); }
@@ -899,6 +958,7 @@ int InputFieldU4::Gengo_ListCount() const { return m_era->count(); }
 
 void InputFieldU4::ReadProperties(const Platform::PropertyBag& bag)
 {
+    const Reading reading(this);
     using Platform::OleColor;
     auto read = [&bag](const QString& key, const QVariant& def) { return bag.ReadProperty(key, def); };
     auto key = [](const char* k) { return QString::fromUtf8(k); };

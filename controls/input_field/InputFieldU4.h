@@ -79,7 +79,7 @@ public:
     bool MaskFormatDisp() const { return m_maskFormatDisp; }
     void setMaskFormatDisp(bool on);
     bool EmptyChk() const { return m_emptyChk; }
-    void setEmptyChk(bool on) { m_emptyChk = on; }
+    void setEmptyChk(bool on) { m_emptyChk = on; markChanged("EmptyChk"); }
 
     bool CheckDate();
     bool CheckAge();
@@ -89,17 +89,17 @@ public:
     long pufn_PutAndCalcAge(const QString& sDate) const;
 
     bool ErrMsgDisp() const { return m_errMsgDisp; }
-    void setErrMsgDisp(bool on) { m_errMsgDisp = on; }
+    void setErrMsgDisp(bool on) { m_errMsgDisp = on; markChanged("ErrMsgDisp"); }
     QString ErrMsgString() const { return m_errMsgString; }
-    void setErrMsgString(const QString& s) { m_errMsgString = s; }
+    void setErrMsgString(const QString& s) { m_errMsgString = s; markChanged("ErrMsgString"); }
     QString ErrMsgTitle() const { return m_errMsgTitle; }
-    void setErrMsgTitle(const QString& s) { m_errMsgTitle = s; }
+    void setErrMsgTitle(const QString& s) { m_errMsgTitle = s; markChanged("ErrMsgTitle"); }
     int ErrMsgIcon() const { return m_errMsgIcon; }
-    void setErrMsgIcon(int style) { m_errMsgIcon = style; }
+    void setErrMsgIcon(int style) { m_errMsgIcon = style; markChanged("ErrMsgIcon"); }
     int EnterSendTabKey() const { return m_enterSendTabKey ? -1 : 0; }
-    void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; }
+    void setEnterSendTabKey(int value) { m_enterSendTabKey = value != 0; markChanged("EnterSendTabKey"); }
     bool EnterErrCheck() const { return m_enterErrCheck; }
-    void setEnterErrCheck(bool on) { m_enterErrCheck = on; }
+    void setEnterErrCheck(bool on) { m_enterErrCheck = on; markChanged("EnterErrCheck"); }
 
     bool ReadOnly() const { return m_readOnly; }
     void setReadOnly(bool value);
@@ -151,7 +151,7 @@ public:
     int Date_BorderStyle() const { return m_dateBorderStyle; }
     void setDate_BorderStyle(int value);
     bool CausesValidation() const { return m_causesValidation; }
-    void setCausesValidation(bool on) { m_causesValidation = on; }
+    void setCausesValidation(bool on) { m_causesValidation = on; markChanged("CausesValidation"); }
 
     // The control's own surface: appearance (0 flat, 1 3D), border (0 none,
     // 1 fixed single) and background; the parts keep their own colours.
@@ -162,7 +162,7 @@ public:
     QColor BackColor() const;
     void setBackColor(const QColor& color);
     bool ClipControls() const { return m_clipControls; }
-    void setClipControls(bool on) { m_clipControls = on; }
+    void setClipControls(bool on) { m_clipControls = on; markChanged("ClipControls"); }
     void Refresh();
     // Size of a text in the control's font, in twips.
     double TextHeight(const QString& str) const;
@@ -177,7 +177,7 @@ public:
     int Gengo_ListIndex() const;
     void setGengo_ListIndex(int index);
     int Gengo_ListCount() const;
-    // The number of eras is fixed: the let does nothing.
+    // The number of eras is fixed: the let does nothing and marks nothing.
     void setGengo_ListCount(int) {}
 
     // Selects the date box's text and gives it the focus when it has text
@@ -214,6 +214,9 @@ signals:
     void DateValidate(bool& cancel);
     void DateValidationError(QString& invalidText, int& startPosition);
     void EnterCheckErr();
+    // A setting was set (its name): the host form keeps it. A setter that
+    // is ignored, and reading the saved design data, mark nothing.
+    void PropertyChanged(const QString& name);
 
 protected:
     // The date box.
@@ -242,6 +245,19 @@ private:
     std::optional<QDate> prf_DateCheck();
     QString displayFormat() const;
     void writeDate(const QDate& date);
+    void applyEra(const QString& era);
+    void applyFont(const QFont& f);
+    void markChanged(const char* name)
+    {
+        if (!m_reading)
+            emit PropertyChanged(QString::fromLatin1(name));
+    }
+    struct Reading {
+        explicit Reading(InputFieldU4* f) : field(f), was(f->m_reading) { f->m_reading = true; }
+        ~Reading() { field->m_reading = was; }
+        InputFieldU4* field;
+        bool was;
+    };
     // Places the unit label gap twips right of the age label, at its top.
     void placeUnitLabel(double gap);
     void prs_SizeSet();
@@ -295,6 +311,8 @@ private:
     int m_appearance = 1;
     int m_borderStyle = 0;
     bool m_clipControls = false;
+    bool m_reading = false;
+    bool m_applyingFont = false;
 };
 
 } // namespace InputFieldCtl

@@ -51,12 +51,14 @@ void InputFieldU5::raiseLengthFloor()
 void InputFieldU5::setMaxValue(float value)
 {
     m_rule.maxValue = value;
+    markChanged("MaxValue");
     raiseLengthFloor();
 }
 
 void InputFieldU5::setMinValue(float value)
 {
     m_rule.minValue = value;
+    markChanged("MinValue");
     raiseLengthFloor();
 }
 
@@ -77,6 +79,7 @@ void InputFieldU5::setEnabled(bool value)
 {
     m_sync.ownEnabled(*this, value);
     setOwnEnabled(value);
+    markChanged("Enabled");
     if (!m_noUseDisableColor)
         m_box->setEnabled(value);
 }
@@ -91,12 +94,14 @@ void InputFieldU5::setAlignment(int value)
 {
     m_box->setAlignment((value == 1 ? Qt::AlignRight : value == 2 ? Qt::AlignHCenter : Qt::AlignLeft)
                         | Qt::AlignVCenter);
+    markChanged("Alignment");
 }
 
 void InputFieldU5::setBorderStyle(int value)
 {
     m_box->setLook(value == 0 ? InnerEdit::borderNone : InnerEdit::border3D, m_box->backColor(),
                    m_box->foreColor());
+    markChanged("BorderStyle");
 }
 
 void InputFieldU5::TextHanten()
@@ -214,6 +219,7 @@ void InputFieldU5::innerMouse(int kind, int button, int shift, double x, double 
 
 void InputFieldU5::ReadProperties(const Platform::PropertyBag& bag)
 {
+    m_reading = true;
     using Platform::OleColor;
     auto read = [&bag](const char* key, const QVariant& def) { return bag.ReadProperty(QLatin1String(key), def); };
     setBackColor(read("BackColor", OleColor(Platform::vbWindowBackground)).value<QColor>());
@@ -237,6 +243,7 @@ void InputFieldU5::ReadProperties(const Platform::PropertyBag& bag)
     m_rule.formatString = read("FormatString", QString()).toString();
     m_outputZero = read("OutputZero", true).toBool();
     setOwnEnabled(read("Enabled", true).toBool());
+    m_reading = false;
 }
 
 void InputFieldU5::WriteProperties(Platform::PropertyBag& bag) const

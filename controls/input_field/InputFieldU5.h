@@ -24,34 +24,35 @@ public:
     explicit InputFieldU5(QWidget* parent = nullptr);
 
     QString Text() const { return m_box->text(); }
-    void setText(const QString& text) { m_box->setText(text); }
+    void setText(const QString& text) { m_box->setText(text); markChanged("Text"); }
     // The box's own limit in characters (0 none).
     int MaxLength() const { return m_maxLength; }
-    void setMaxLength(int value) { m_maxLength = std::max(value, 0); }
+    void setMaxLength(int value) { m_maxLength = std::max(value, 0); markChanged("MaxLength"); }
     float MaxValue() const { return m_rule.maxValue; }
     void setMaxValue(float value);
     float MinValue() const { return m_rule.minValue; }
     void setMinValue(float value);
     bool InputComma() const { return m_inputComma; }
-    void setInputComma(bool on) { m_inputComma = on; }
+    void setInputComma(bool on) { m_inputComma = on; markChanged("InputComma"); }
     bool InputMinus() const { return m_inputMinus; }
-    void setInputMinus(bool on) { m_inputMinus = on; }
+    void setInputMinus(bool on) { m_inputMinus = on; markChanged("InputMinus"); }
     bool InputPlus() const { return m_inputPlus; }
-    void setInputPlus(bool on) { m_inputPlus = on; }
+    void setInputPlus(bool on) { m_inputPlus = on; markChanged("InputPlus"); }
     bool InputMode() const { return m_rule.inputMode; }
-    void setInputMode(bool on) { m_rule.inputMode = on; }
+    void setInputMode(bool on) { m_rule.inputMode = on; markChanged("InputMode"); }
     bool InputAdd() const { return m_inputAdd; }
-    void setInputAdd(bool on) { m_inputAdd = on; }
+    void setInputAdd(bool on) { m_inputAdd = on; markChanged("InputAdd"); }
     bool ErrMsgDsp() const { return m_errMsgDsp; }
-    void setErrMsgDsp(bool on) { m_errMsgDsp = on; }
+    void setErrMsgDsp(bool on) { m_errMsgDsp = on; markChanged("ErrMsgDsp"); }
     bool MiddleDosuCheck() const { return m_rule.middleDosuCheck; }
-    void setMiddleDosuCheck(bool on) { m_rule.middleDosuCheck = on; }
+    void setMiddleDosuCheck(bool on) { m_rule.middleDosuCheck = on; markChanged("MiddleDosuCheck"); }
     bool EnterSendTabKey() const { return m_enterSendTabKey; }
-    void setEnterSendTabKey(bool on) { m_enterSendTabKey = on; }
+    void setEnterSendTabKey(bool on) { m_enterSendTabKey = on; markChanged("EnterSendTabKey"); }
     QString FormatString() const { return m_rule.formatString; }
-    void setFormatString(const QString& pattern) { m_rule.formatString = pattern; }
+    void setFormatString(const QString& pattern) { m_rule.formatString = pattern; markChanged("FormatString"); }
     bool OutputZero() const { return m_outputZero; }
-    void setOutputZero(bool on) { m_outputZero = on; }
+    void setOutputZero(bool on) { m_outputZero = on; markChanged("OutputZero"); }
+    // Never saved: marks nothing.
     void setNoUseDisableColor(bool on) { m_noUseDisableColor = on; }
     QWidget* widget() override { return this; }
     bool Enabled() const override { return m_ownEnabled; }
@@ -59,13 +60,13 @@ public:
     int Alignment() const;
     void setAlignment(int value);
     QColor BackColor() const { return m_box->backColor(); }
-    void setBackColor(const QColor& c) { m_box->setLook(m_box->border(), c, m_box->foreColor()); }
+    void setBackColor(const QColor& c) { m_box->setLook(m_box->border(), c, m_box->foreColor()); markChanged("BackColor"); }
     QColor ForeColor() const { return m_box->foreColor(); }
-    void setForeColor(const QColor& c) { m_box->setLook(m_box->border(), m_box->backColor(), c); }
+    void setForeColor(const QColor& c) { m_box->setLook(m_box->border(), m_box->backColor(), c); markChanged("ForeColor"); }
     int BorderStyle() const { return m_box->border() == InnerEdit::borderNone ? 0 : 1; }
     void setBorderStyle(int value);
     QFont Font() const override { return m_box->font(); }
-    void setFont(const QFont& font) override { m_box->setFont(font); }
+    void setFont(const QFont& font) override { m_box->setFont(font); markChanged("Font"); }
 
     // Selects the whole text (no test of content or state).
     void TextHanten();
@@ -92,6 +93,9 @@ signals:
     void MouseDown(int& button, int& shift, double& x, double& y);
     void MouseMove(int& button, int& shift, double& x, double& y);
     void MouseUp(int& button, int& shift, double& x, double& y);
+    // A saved setting was set (its name): the host form keeps it; reading
+    // the saved design data marks nothing.
+    void PropertyChanged(const QString& name);
 
 protected:
     void innerKeyDown(int& keyCode, int shift) override;
@@ -105,6 +109,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void markChanged(const char* name)
+    {
+        if (!m_reading)
+            emit PropertyChanged(QString::fromLatin1(name));
+    }
+    bool m_reading = false;
+
     int prf_KeyCheck(int k) const;
     emCheckRet runCheck(bool additions);
     bool isZero() const;

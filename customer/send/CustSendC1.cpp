@@ -3,6 +3,7 @@
 #include "CustSendC0.h"
 #include "CustSendC3.h"
 #include "Exchange.h"
+#include "Factory.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "Transfer.h"
@@ -200,11 +201,12 @@ long CustSendC1::Private::prfSendAll()
         }
         honbu.CommitTrans();
         storeW.CommitTrans();
-        // The add-in send component is not part of this installation: a
-        // shop that switched it on gets a failed send rather than customers
-        // sent without their add-in data.
+        // The add-in's send, when its switch is on. It cannot be created
+        // where the add-in is not installed: the send then ends here, with
+        // no message and nothing sent.
+        std::shared_ptr<CalciteC4> addinSend;
         if (SysParmIs(*parms, 1090, QStringLiteral("1")))
-            return -1;
+            addinSend = Outside::Factory::Create<CalciteC4>(kCalciteC4);
 
         for (const Queued& q : queue) {
             storeW.BeginTrans();
@@ -219,6 +221,12 @@ long CustSendC1::Private::prfSendAll()
                         ok = false;
                         break;
                     }
+                }
+                if (ok && addinSend) {
+                    addinSend->UniqueKey = q.key.text();
+                    addinSend->ServerDb = &honbu;
+                    addinSend->One2OneFlg = false;
+                    ok = addinSend->SendData() == 0;
                 }
             }
             ok = ok && prfSendMenteTRN(q.key) == 0;

@@ -24,6 +24,23 @@ public:
 // than Platform::ComError from it. The exchange never catches such a raise.
 using StepProbe = std::function<void(const char* step)>;
 
+// The add-in's own send, created by name ("Calcite.CalciteC4") for a send
+// run when the add-in switch is on: it sends the add-in data of one
+// customer to head office, on the head-office connection and inside its
+// transaction. The exchange registers no stand-in: a shop whose add-in is
+// not installed cannot create it, and its send fails before any customer
+// goes, rather than sending customers without their add-in data.
+inline const QString kCalciteC4 = QStringLiteral("Calcite.CalciteC4");
+class CalciteC4 {
+public:
+    virtual ~CalciteC4() = default;
+    QString UniqueKey;
+    Ado::Connection* ServerDb = nullptr;
+    bool One2OneFlg = false;
+    // 0 sent; anything else fails the customer.
+    virtual qint32 SendData() { return 0; }
+};
+
 // The add-in's own receive, created by name ("Calcite.CalciteC5") for a
 // receive run or a download when the add-in switch is on: it copies the
 // add-in data of one customer into the shop, on the shop's connection and

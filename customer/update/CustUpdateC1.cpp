@@ -157,6 +157,17 @@ void CustUpdateC1::subParaClear()
 
 bool CustUpdateC1::funcExeSqlCbase()
 {
+    // The pairs are copied for the count given: a count above the pairs
+    // that subParaRedim sized fails this call itself, and nothing is run.
+    if (m_mode != 3 && m_count > m_fields.size()) {
+        try {
+            throw Platform::ComError(9, QStringLiteral("Subscript out of range"),
+                                     QStringLiteral("CustUpdate.funcExeSqlCbase"));
+        } catch (...) {
+            detail::ReportCurrentError(QStringLiteral("11015"), nullptr, QStringLiteral("CustUpdate.funcExeSqlCbase"));
+        }
+        return false;
+    }
     QString sql;
     try {
         const int n = static_cast<int>(std::max(0L, std::min<long>(m_count, m_fields.size())));

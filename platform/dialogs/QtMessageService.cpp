@@ -1,5 +1,7 @@
 #include "QtMessageService.h"
 
+#include "CentredDialog.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -49,7 +51,7 @@ QMessageBox::Icon iconOf(int style) {
 
 QString titleOr(const QString& title) {
     if (!title.isEmpty()) return title;
-    if (const QWidget* front = QApplication::activeWindow(); front && !front->windowTitle().isEmpty())
+    if (const QWidget* front = BoxOwner(); front && !front->windowTitle().isEmpty())
         return front->windowTitle();
     QString app = QGuiApplication::applicationDisplayName();
     return app.isEmpty() ? QCoreApplication::applicationName() : app;
@@ -67,7 +69,7 @@ int QtMessageService::SourceBox(const QString& text, int buttons, const QString&
 }
 
 int QtMessageService::show(const QString& text, int buttons, const QString& title, const QString& source) {
-    QMessageBox box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, QApplication::activeWindow());
+    CentredDialog<QMessageBox> box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, BoxOwner());
     // The procedure that shows the box, for support staff: small, under the text.
     if (!source.isEmpty()) {
         box.setTextFormat(Qt::PlainText);
@@ -92,7 +94,7 @@ int QtMessageService::show(const QString& text, int buttons, const QString& titl
 
 QString QtMessageService::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                    bool* cancelled) {
-    QInputDialog dlg(QApplication::activeWindow());
+    CentredDialog<QInputDialog> dlg(BoxOwner());
     dlg.setWindowTitle(titleOr(title));
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);

@@ -1,5 +1,7 @@
 #include "QtPickList.h"
 
+#include "CentredDialog.h"
+
 #include <QApplication>
 #include <QInputDialog>
 
@@ -9,7 +11,7 @@ namespace Platform {
 
 int QtPickList(const QString& title, const QStringList& rows, int current) {
     if (rows.isEmpty()) return -1;
-    QInputDialog dlg(QApplication::activeWindow());
+    CentredDialog<QInputDialog> dlg(BoxOwner());
     dlg.setWindowTitle(title);
     dlg.setLabelText(QStringLiteral("選択してください"));
     // Every row in sight at once, as a list.

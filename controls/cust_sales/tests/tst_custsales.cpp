@@ -477,6 +477,47 @@ private slots:
         QCOMPARE(ctl.CurrentPage(), 2);
     }
 
+    // Each setter of a stored value marks it changed under the name it is
+    // stored by; reading the stored values as the form loads marks nothing,
+    // and the written bag holds what was set.
+    void settersMarkStoredValuesChanged()
+    {
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        QSignalSpy changed(&ctl, &CustSalesU1::PropertyChanged);
+        Platform::PropertyBag loaded;
+        loaded.Set(QStringLiteral("SaleKind"), 2);
+        loaded.Set(QStringLiteral("Rows"), 3);
+        loaded.Set(QStringLiteral("BorderStyle"), 1);
+        ctl.ReadProperties(loaded);
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(ctl.SaleKind(), 2);
+        QCOMPARE(ctl.Rows(), 3);
+
+        ctl.setBackColor(QColor(0xE0, 0xE0, 0xE0));
+        ctl.setEnabled(false);
+        ctl.setBackStyle(0);
+        ctl.setBorderStyle(0);
+        ctl.setSaleKind(3);
+        ctl.setRows(0);
+        QStringList names;
+        for (const QList<QVariant>& call : changed)
+            names << call.at(0).toString();
+        QCOMPARE(names, QStringList({"BackColor", "Enabled", "BackStyle", "BorderStyle", "SaleKind", "Rows"}));
+        // The record binding and the page are no stored values.
+        ctl.setHistoryNo(1);
+        ctl.setCurrentPage(0);
+        QCOMPARE(changed.count(), 6);
+
+        Platform::PropertyBag saved;
+        ctl.WriteProperties(saved);
+        QCOMPARE(saved.ReadProperty(QStringLiteral("Enabled"), true).toBool(), false);
+        QCOMPARE(saved.ReadProperty(QStringLiteral("BackStyle"), 1).toInt(), 0);
+        QCOMPARE(saved.ReadProperty(QStringLiteral("SaleKind"), 0).toInt(), 3);
+        QVERIFY(!saved.Contains(QStringLiteral("BorderStyle")));
+    }
+
     // A control too low for the totals strip keeps its grid; a taller one
     // gives the grid all but the strip, with the totals under it.
     void resizeKeepsTheTotalsStrip()

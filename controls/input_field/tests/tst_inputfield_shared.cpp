@@ -12,7 +12,10 @@
 #include "InputFieldU5.h"
 #include "InputFieldP1.h"
 
+#include "PropertyBag.h"
+
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QComboBox>
 #include <QRadioButton>
 
@@ -30,6 +33,8 @@ private slots:
     void propertyPageWritesTheFirstFieldOnly();
     void propertyPageReadsByName_data();
     void propertyPageReadsByName();
+    void settersMarkTheirSettingChanged_data();
+    void settersMarkTheirSettingChanged();
 };
 
 namespace {
@@ -167,6 +172,103 @@ void tst_InputFieldShared::propertyPageReadsByName()
     QVERIFY(page.chkReadOnly->isChecked());
     QVERIFY(!page.chk_EnterSendTabKey->isChecked());
     QCOMPARE(page.cmb_PusbKeyDelFlg->currentIndex(), 0);
+}
+
+namespace {
+
+// The names a field marks changed while act runs on it, after its saved
+// design data was read (which marks nothing).
+template <class Field, class Act>
+QStringList markedBy(Act act)
+{
+    QWidget form;
+    auto* field = new Field(&form);
+    QSignalSpy spy(field, &Field::PropertyChanged);
+    Platform::PropertyBag saved;
+    field->WriteProperties(saved);
+    saved.Set(QStringLiteral("MaxLength"), 8);
+    field->ReadProperties(saved);
+    if (spy.count() != 0)
+        return {QStringLiteral("marked while reading the saved data")};
+    act(*field);
+    QStringList names;
+    for (const QList<QVariant>& call : spy)
+        names << call.at(0).toString();
+    return names;
+}
+
+} // namespace
+
+// Every setter of a setting marks it changed under the name it is saved
+// by, so that the host form keeps it; a setter the field ignores (read-only
+// on, a value refused) marks nothing.
+void tst_InputFieldShared::settersMarkTheirSettingChanged_data()
+{
+    QTest::addColumn<QStringList>("marked");
+    QTest::addColumn<QStringList>("expected");
+    const QColor grey(0xE0, 0xE0, 0xE0);
+    QFont font(QStringLiteral("IPAGothic"));
+
+    QTest::newRow("text: settings") << markedBy<InputFieldU1>([&](InputFieldU1& f) {
+        f.setAlignment(1); f.setBackColor(grey); f.setForeColor(Qt::blue); f.setFont(font);
+        f.setFontBold(true); f.setFontSize(14); f.setMaxLength(20); f.setPusbKeyDelFlg(1);
+        f.setEnterSendTabKey(1); f.setPasswordChar(QStringLiteral("*")); f.setText(QStringLiteral("ABC"));
+        f.setLocked(true); f.setWhatsThisHelpID(3); f.setCausesValidation(false);
+    }) << QStringList{"Alignment", "BackColor", "ForeColor", "Font", "FontBold", "FontSize", "MaxLength",
+                      "PusbKeyDelFlg", "EnterSendTabKey", "PasswordChar", "Text", "Locked", "WhatsThisHelpID",
+                      "CausesValidation"};
+    QTest::newRow("text: input restriction") << markedBy<InputFieldU1>([](InputFieldU1& f) {
+        f.setIImeEisuu(2); f.setIImeEisuu(7); f.setIMEMode(1); f.setIImeEisuu(0); f.setIMEMode(1);
+    }) << QStringList{"iImeEisuu", "iImeEisuu", "IMEMode"};
+    QTest::newRow("text: read-only") << markedBy<InputFieldU1>([&](InputFieldU1& f) {
+        f.setReadOnly(true); f.setEnabled(true); f.setLocked(false); f.setAppearance(1);
+        f.setReadOnlyBackColor(grey); f.setReadOnly(false); f.setEnabled(false); f.setAppearance(0);
+    }) << QStringList{"Enabled", "ReadOnly", "ReadOnlyBackColor", "Enabled", "ReadOnly", "Enabled", "Appearance"};
+    QTest::newRow("number: forms and flags") << markedBy<InputFieldU2>([](InputFieldU2& f) {
+        f.setFormatKanmaFlg(-1); f.setFormatZEROFlg(-1); f.setMainasuInFlg(-1);
+        f.setSyousuuInFlg(9); f.setSyousuuInFlg(2); f.setRightToLeft(true);
+    }) << QStringList{"FormatZEROFlg", "FormatKanmaFlg", "FormatZEROFlg", "FormatKanmaFlg", "MainasuInFlg",
+                      "SyousuuInFlg"};
+    QTest::newRow("number: read-only") << markedBy<InputFieldU2>([](InputFieldU2& f) {
+        f.setReadOnly(true); f.setLocked(false); f.setAppearance(0); f.setEnabled(true); f.setBorderStyle(0);
+        f.setReadOnly(false); f.setAppearance(1);
+    }) << QStringList{"Enabled", "ReadOnly", "Locked", "BorderStyle", "Enabled", "ReadOnly", "Appearance"};
+    QTest::newRow("date: members") << markedBy<InputFieldU3>([](InputFieldU3& f) {
+        f.setInKBN(2); f.setHensyuKBN(1); f.setMinyuryoku(-1); f.setNoUseDisableColor(true);
+        f.setIntnen(2026); f.setIntTuki(3); f.setIntHi(4); f.setStrDate(QStringLiteral("2026/03/04"));
+        f.setSetDate(QDate(2026, 3, 4));
+    }) << QStringList{"InKBN", "HensyuKBN", "Minyuryoku", "IntNen", "IntTuki", "IntHi", "StrDate", "SetDate"};
+    QTest::newRow("date: read-only") << markedBy<InputFieldU3>([](InputFieldU3& f) {
+        f.setReadOnly(true); f.setEnabled(true); f.setAppearance(0); f.setLocked(false); f.setReadOnly(false);
+    }) << QStringList{"Enabled", "ReadOnly", "Locked", "Enabled", "ReadOnly"};
+    QTest::newRow("era date: settings") << markedBy<InputFieldU4>([&](InputFieldU4& f) {
+        f.setMask(QStringLiteral("##年##月##日")); f.setMask(QStringLiteral("####")); f.setMaskFormatDisp(true);
+        f.setDateText(QStringLiteral("昭和55年01月02日")); f.setDateText(QStringLiteral("xyz"));
+        f.setDt_Date(QDate(1980, 1, 2)); f.setAge(QStringLiteral("46")); f.setGengou_Text(QStringLiteral("平成"));
+        f.setErrMsgDisp(true); f.setErrMsgTitle(QStringLiteral("生年月日")); f.setEnterErrCheck(true);
+        f.setEmptyChk(false); f.setFontSize(11); f.setForeColor(Qt::blue); f.setGengo_ListCount(9);
+        f.setGengo_ListIndex(99); f.setGengo_ListIndex(1); f.setGengouToDatePitch(-5); f.setGengouToDatePitch(120);
+        f.setDate_Height(0); f.setAge_Visible(false); f.setDateGengo_BackColor(grey);
+    }) << QStringList{"Mask", "MaskFormatDisp", "DateText", "DateText", "dt_Date", "Age", "Gengou_Text",
+                      "ErrMsgDisp", "ErrMsgTitle", "EnterErrCheck", "EmptyChk", "FontSize", "ForeColor",
+                      "Gengo_ListIndex", "GengouToDatePitch", "Age_Visible", "DateGengo_BackColor"};
+    QTest::newRow("era date: read-only") << markedBy<InputFieldU4>([](InputFieldU4& f) {
+        f.setReadOnly(true); f.setEnabled(true); f.setAppearance(0); f.setDate_Appearance(0);
+        f.setBorderStyle(1); f.setReadOnly(false); f.setEnabled(false);
+    }) << QStringList{"Enabled", "ReadOnly", "BorderStyle", "Enabled", "ReadOnly", "Enabled"};
+    QTest::newRow("lens power") << markedBy<InputFieldU5>([&](InputFieldU5& f) {
+        f.setMaxValue(20); f.setMinValue(-20); f.setInputPlus(false); f.setInputAdd(false);
+        f.setMiddleDosuCheck(true); f.setFormatString(QStringLiteral("+0.00")); f.setNoUseDisableColor(true);
+        f.setEnabled(false); f.setAlignment(2); f.setBorderStyle(0); f.setText(QStringLiteral("1.25"));
+    }) << QStringList{"MaxValue", "MinValue", "InputPlus", "InputAdd", "MiddleDosuCheck", "FormatString",
+                      "Enabled", "Alignment", "BorderStyle", "Text"};
+}
+
+void tst_InputFieldShared::settersMarkTheirSettingChanged()
+{
+    QFETCH(QStringList, marked);
+    QFETCH(QStringList, expected);
+    QCOMPARE(marked.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
 }
 
 QTEST_MAIN(tst_InputFieldShared)

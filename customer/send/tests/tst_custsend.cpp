@@ -2,6 +2,7 @@
 // and a head-office database: the day's send and receive, deletions, the
 // download of one customer, campaign numbers and pictures.
 #include "ChainFixture.h"
+#include "Factory.h"
 
 #include "NameMergeC1.h"
 
@@ -35,6 +36,8 @@ private slots:
     void aPictureOfAnyNameNeverStopsTheExchange();
     void addinDataGoesWithTheDeletedCustomer_data() { ShopTest::addEngineRows(); }
     void addinDataGoesWithTheDeletedCustomer();
+    void addinSendGoesWithEachCustomer_data() { ShopTest::addEngineRows(); }
+    void addinSendGoesWithEachCustomer();
 };
 
 void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
@@ -411,6 +414,62 @@ void tst_CustSend::addinDataGoesWithTheDeletedCustomer()
     }
     QCOMPARE(chain.rows(*chain.b, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1002")), 0L);
     QCOMPARE(chain.msgs.Count(), 0);
+}
+
+namespace {
+
+// The add-in's send as an installed add-in would take it: it notes every
+// customer it is given and refuses the one named.
+struct RecordingAddinSend : CalciteC4 {
+    QStringList* keys = nullptr;
+    QString refused;
+    qint32 SendData() override
+    {
+        if (!ServerDb || One2OneFlg)
+            return -1;
+        *keys << UniqueKey;
+        return UniqueKey == refused ? 1 : 0;
+    }
+};
+
+} // namespace
+
+// With the add-in switch on at the sending shop, each customer's add-in
+// data goes with it, inside its transactions; a refusal fails the send and
+// leaves that customer pending. Where the add-in cannot be created (not
+// installed) nothing is sent and no message is shown.
+void tst_CustSend::addinSendGoesWithEachCustomer()
+{
+    CHAIN(chain);
+    chain.a->connection().Execute(QStringLiteral("Insert Into GSYSPARM (PARM_NO, PARM_NAIYO) Values (1090, '1')"));
+    chain.save(QStringLiteral("001"), 1001, 1);
+    chain.save(QStringLiteral("001"), 1002, 2);
+    chain.msgs.Clear();
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(-1));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 0L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 1")), 0L);
+    QCOMPARE(chain.msgs.Count(), 0);
+
+    QStringList keys;
+    QString refused;
+    Outside::ScopedRegistration<CalciteC4> addin(kCalciteC4, [&] {
+        auto a = std::make_shared<RecordingAddinSend>();
+        a->keys = &keys;
+        a->refused = refused;
+        return a;
+    });
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(0));
+    QCOMPARE(keys, QStringList({"1001", "1002"}));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 2L);
+
+    refused = QStringLiteral("1003");
+    chain.save(QStringLiteral("001"), 1003, 3);
+    keys.clear();
+    QCOMPARE(chain.send(QStringLiteral("001")), qint16(-1));
+    QCOMPARE(keys, QStringList({"1003"}));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1003")), 0L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"),
+                        QStringLiteral("MTRN_UNIQUE_KEY = 1003 And MTRN_TRANSE_FLG = 1")), 0L);
 }
 
 QTEST_GUILESS_MAIN(tst_CustSend)

@@ -12,6 +12,9 @@
 
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 using namespace CustUpdateLib;
 
 namespace {
@@ -80,6 +83,8 @@ private slots:
     void genericRefusesWhatIsNoLiteral();
     void genericExecutorWritesAndLetsGo_data() { ShopTest::addEngineRows(); }
     void genericExecutorWritesAndLetsGo();
+    void genericExecutorFailureSources_data() { ShopTest::addEngineRows(); }
+    void genericExecutorFailureSources();
     void quoteHelpers();
 };
 
@@ -308,6 +313,60 @@ void tst_Deletion::genericExecutorWritesAndLetsGo()
     x.setObjConnect(&env.cn());
     QVERIFY(x.funcExeSqlCbase());
     QCOMPARE(env.db->count("CBASE"), 0L);
+}
+
+// Each failing step of the generic executor reports 11015 under its own
+// source, one step at a time; none of them writes the row.
+void tst_Deletion::genericExecutorFailureSources()
+{
+    ENV(env);
+    env.customer(500, QStringLiteral("001"), QStringLiteral("2023/06/01"));
+    const QString remarks = env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500");
+    const QString family = env.scalar("Select CUBS_FAMILY_CNT From CBASE Where CUBS_UNIQUE_KEY = 500");
+    auto prepared = [&](long mode, long count, const QString& value) {
+        auto x = std::make_unique<CustUpdateC1>();
+        x->subParaClear();
+        x->setCliantNo(500);
+        x->setExMode(mode);
+        x->setFldCount(1);
+        x->subParaRedim();
+        x->setFldIndex(1);
+        x->setPropFields(QStringLiteral("CUBS_REMARKS"));
+        x->setPropValue(value);
+        x->setFldCount(count);
+        return x;
+    };
+    const QList<std::pair<QString, std::function<bool()>>> steps = {
+        {"CustUpdate.funcCreateSql", [&] {
+             auto x = prepared(2, 1, QStringLiteral("'x'; Delete From CBASE"));
+             x->setObjConnect(&env.cn());
+             return x->funcExeSqlCbase();
+         }},
+        {"CustUpdate.funcExeSqlCbase", [&] {
+             // Two pairs counted, one sized: refused before the connection is used.
+             return prepared(2, 2, QStringLiteral("'changed'"))->funcExeSqlCbase();
+         }},
+        {"CustUpdate.funcExeSqlCbaseProc", [&] { return prepared(2, 1, QStringLiteral("'changed'"))->funcExeSqlCbase(); }},
+        {"CustUpdate.funcFamilyCntUDProc", [&] {
+             CustUpdateC1 x;
+             x.setCliantNo(500);
+             x.setPropUDCnt(1);
+             return x.funcFamilyCntUD();
+         }},
+    };
+    QStringList expected, shown;
+    for (const auto& [source, step] : steps) {
+        expected << source + QStringLiteral(" 11015");
+        env.msgs.Clear();
+        QVERIFY(!step());
+        QCOMPARE(env.msgs.Count(), 1);
+        shown << env.msgs.Last().source + QLatin1Char(' ') + env.msgs.Last().code;
+        if (env.cn().State() != static_cast<int>(Ado::adStateOpen))
+            env.cn().Open(env.db->connectionString());
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), remarks);
+    QCOMPARE(env.scalar("Select CUBS_FAMILY_CNT From CBASE Where CUBS_UNIQUE_KEY = 500"), family);
 }
 
 void tst_Deletion::quoteHelpers()

@@ -4,6 +4,9 @@
 #include "MessageService.h"
 #include "QtMessageService.h"
 #include "ScriptedMessageService.h"
+#include "CentredDialog.h"
+#include "QtPickList.h"
+#include "WindowFit.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,11 +36,16 @@ private slots:
     void qtBoxEscapeGivesNoOnYesNo();
     void qtSourceBoxBearsTheProgramTitle();
     void qtInputBoxReturnsTypedTextOrCancel();
+    void qtBoxesStandCentredOverTheProgramWindow_data();
+    void qtBoxesStandCentredOverTheProgramWindow();
+    void centredPositionStaysOnTheScreen();
 };
 
-// A program with a screen makes the Qt dialogs its service at its start.
+// A program with a screen makes the Qt dialogs its service at its start,
+// and fits its windows to the screen as every program does.
 void TstMessageService::initTestCase() {
     QtMessageService::UseInProgram();
+    InstallWindowFit(qobject_cast<QApplication*>(QCoreApplication::instance()));
 }
 
 void TstMessageService::defaultAnswerFollowsStyle_data() {
@@ -231,6 +239,84 @@ void TstMessageService::qtInputBoxReturnsTypedTextOrCancel() {
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     QCOMPARE(qt.InputBox("業務コード", "伝票入力", "01", &cancelled), QString());
     QVERIFY(cancelled);
+}
+
+// Every box of the service opens centred over the program's window, not in
+// the screen's corner over the key bar, also while no window of the program
+// is active; the box still answers as it is clicked or typed.
+void TstMessageService::qtBoxesStandCentredOverTheProgramWindow_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("active");
+    for (const char* kind : {"msgbox", "sourcebox", "input", "pick"}) {
+        QTest::newRow(QByteArray(kind) + ", window active") << QString::fromLatin1(kind) << true;
+        QTest::newRow(QByteArray(kind) + ", no window active") << QString::fromLatin1(kind) << false;
+    }
+}
+
+void TstMessageService::qtBoxesStandCentredOverTheProgramWindow() {
+    QFETCH(QString, kind);
+    QFETCH(bool, active);
+    QWidget program;
+    program.setWindowTitle(QStringLiteral("顧客登録"));
+    program.setGeometry(260, 180, 480, 360);
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program));
+    if (active) {
+        program.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program));
+    } else {
+        QApplication::setActiveWindow(nullptr);
+        if (QApplication::activeWindow()) QSKIP("the platform keeps a window active");
+    }
+    const QRect frame = program.frameGeometry();
+
+    QRect shown;
+    QWidget* parent = nullptr;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        shown = box->frameGeometry();
+        parent = box->parentWidget();
+        if (auto* m = qobject_cast<QMessageBox*>(box)) {
+            for (QAbstractButton* b : m->buttons())
+                if (b->text() == QStringLiteral("いいえ(&N)")) b->click();
+        } else if (auto* d = qobject_cast<QInputDialog*>(box)) {
+            d->setTextValue(d->comboBoxItems().value(1, QStringLiteral("03")));
+            d->accept();
+        }
+    });
+    QtMessageService qt;
+    if (kind == QLatin1String("msgbox")) {
+        QCOMPARE(qt.MsgBox(QStringLiteral("削除しますか？"), vbYesNo + vbQuestion), int(vbNo));
+    } else if (kind == QLatin1String("sourcebox")) {
+        QCOMPARE(qt.SourceBox(QStringLiteral("更新しますか？"), vbYesNo, QString(), QStringLiteral("20064"),
+                              QStringLiteral("CustEntryF1.prs_Update")),
+                 int(vbNo));
+    } else if (kind == QLatin1String("input")) {
+        bool cancelled = true;
+        QCOMPARE(qt.InputBox(QStringLiteral("業務コード"), QStringLiteral("伝票入力"), QStringLiteral("01"), &cancelled),
+                 QStringLiteral("03"));
+        QVERIFY(!cancelled);
+    } else {
+        QCOMPARE(QtPickList(QStringLiteral("連絡区分"), {QStringLiteral("自宅"), QStringLiteral("携帯")}, 0), 1);
+    }
+    QVERIFY(shown.isValid());
+    QCOMPARE(parent, &program);
+    // Before the window manager frames the box its frame is not known: the
+    // centre may be off by the frame's few pixels.
+    QVERIFY2((shown.center() - frame.center()).manhattanLength() <= 8,
+             qPrintable(QStringLiteral("box at %1,%2 %3x%4, window at %5,%6 %7x%8")
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+}
+
+// A box larger than the room left beside its window stays on the screen.
+void TstMessageService::centredPositionStaysOnTheScreen() {
+    const QRect screen(0, 0, 1024, 768);
+    QCOMPARE(CentredPosition(QRect(0, 0, 1024, 768), QSize(300, 100), screen), QPoint(362, 334));
+    QCOMPARE(CentredPosition(QRect(-200, -100, 300, 200), QSize(300, 100), screen), QPoint(0, 0));
+    QCOMPARE(CentredPosition(QRect(900, 700, 300, 200), QSize(300, 100), screen), QPoint(724, 668));
+    QCOMPARE(CentredPosition(QRect(900, 700, 300, 200), QSize(300, 100), QRect()), QPoint(900, 750));
 }
 
 QTEST_MAIN(TstMessageService)

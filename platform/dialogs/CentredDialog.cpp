@@ -1,0 +1,58 @@
+#include "CentredDialog.h"
+
+#include <QApplication>
+
+namespace Platform {
+namespace {
+
+bool standsAlone(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen && type != Qt::Desktop;
+}
+
+// The window a pop-up, a tooltip or a child belongs to.
+QWidget* programWindowOf(QWidget* w) {
+    while (w) {
+        w = w->window();
+        if (standsAlone(w)) return w->isVisible() ? w : nullptr;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QWidget* BoxOwner() {
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
+    if (QWidget* w = programWindowOf(QApplication::activeWindow())) return w;
+    if (QWidget* w = programWindowOf(QApplication::focusWidget())) return w;
+    // No window of the program is active (the window manager has not
+    // activated it yet, or the focus is in another program): the program's
+    // largest window in sight.
+    QWidget* owner = nullptr;
+    qint64 largest = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || !standsAlone(w)) continue;
+        const qint64 area = qint64(w->width()) * w->height();
+        if (area > largest) {
+            largest = area;
+            owner = w;
+        }
+    }
+    return owner;
+}
+
+QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room) {
+    QRect placed(QPoint(), box);
+    placed.moveCenter(owner.center());
+    // Kept on the screen, the title bar above all.
+    if (!room.isEmpty()) {
+        if (placed.right() > room.right()) placed.moveRight(room.right());
+        if (placed.bottom() > room.bottom()) placed.moveBottom(room.bottom());
+        if (placed.left() < room.left()) placed.moveLeft(room.left());
+        if (placed.top() < room.top()) placed.moveTop(room.top());
+    }
+    return placed.topLeft();
+}
+
+} // namespace Platform

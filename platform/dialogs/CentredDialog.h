@@ -1,0 +1,51 @@
+#pragma once
+// Where the message service's dialogs stand: centred over the window of the
+// program they belong to, kept on its screen.
+
+#include <QPoint>
+#include <QRect>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSize>
+#include <QWidget>
+
+#include <utility>
+
+namespace Platform {
+
+// The window a box belongs to: a modal dialog in front, else the program's
+// active window (the window a pop-up or tooltip opened from), else the
+// window holding the focus, else the program's largest window in sight;
+// nullptr when the program shows no window.
+QWidget* BoxOwner();
+
+// The top left corner of a box of size box centred over owner (a window's
+// frame geometry) and moved inside room (the screen's available area, when
+// not empty).
+QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room);
+
+// A dialog of the message service: it stands centred over the window it
+// belongs to, whatever placed it before it was shown (the window fit of the
+// programs moves every window that is shown before the window manager has
+// framed it, which left a box in the screen's corner).
+template <class Dialog>
+class CentredDialog : public Dialog {
+public:
+    template <class... Args>
+    explicit CentredDialog(Args&&... args) : Dialog(std::forward<Args>(args)...) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        Dialog::showEvent(event);  // a message box takes its size here
+        if (event->spontaneous()) return;
+        QWidget* owner = this->parentWidget() ? this->parentWidget()->window() : nullptr;
+        if (!owner || !owner->isVisible()) return;
+        const QScreen* screen = owner->screen();
+        const QRect room = screen ? screen->availableGeometry() : QRect();
+        // Before the window manager has framed the box its frame is not
+        // known: the box's client area is centred on the owner's frame.
+        this->move(CentredPosition(owner->frameGeometry(), this->size(), room));
+    }
+};
+
+} // namespace Platform
