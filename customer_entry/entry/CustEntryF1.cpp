@@ -28,6 +28,7 @@
 #include "MasterLib.h"
 #include "MaskEdit.h"
 #include "MessageService.h"
+#include "MousePointer.h"
 #include "NumericText.h"
 #include "RecordLock.h"
 #include "Report.h"
@@ -54,6 +55,7 @@
 #include <QTimer>
 
 #include <new>
+#include <optional>
 
 namespace CustEntryLib {
 
@@ -3080,6 +3082,9 @@ void CustEntryF1::prs_Ruikei()
 
 void CustEntryF1::ruikei()
 {
+    // The hourglass while the sums are gathered; the dialog itself is shown
+    // with the normal pointer.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     probe(QStringLiteral("prs_Ruikei"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
     CustEntryF4 dialog(this);
@@ -3092,6 +3097,7 @@ void CustEntryF1::ruikei()
     dialog.setN_DEGREE_SUM(c.Total_ADD());
     dialog.setCYL_SUM(c.Total_C());
     dialog.Form_Load(c, {pust_TabTitle[3], pust_TabTitle[4], pust_TabTitle[5]}, m.puob_SysParm->Hochoki());
+    wait.reset();
     dialog.exec();
 }
 
@@ -3104,6 +3110,7 @@ void CustEntryF1::prs_DM()
 
 void CustEntryF1::dm()
 {
+    std::optional<Platform::Hourglass> wait(std::in_place);
     probe(QStringLiteral("prs_DM"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
     CustEntryF5 dialog(this);
@@ -3111,7 +3118,9 @@ void CustEntryF1::dm()
     for (int i = 1; i <= 16; ++i)
         dialog.setEvent_Flg(i, c.EVENT_FLG(i));
     dialog.Form_Load(m_define.get());
+    wait.reset();
     dialog.exec();
+    wait.emplace();
     if (dialog.Event_Mode())
         for (int i = 1; i <= 16; ++i)
             c.setEVENT_FLG(i, dialog.Event_Flg(i));
@@ -3120,6 +3129,7 @@ void CustEntryF1::dm()
 void CustEntryF1::prs_List()
 {
     guard(QStringLiteral("prs_List"), [&] {
+        Platform::Hourglass wait;
         probe(QStringLiteral("prs_List"));
         pulg_ReturnValue = 1;
         if (m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) {
@@ -3142,6 +3152,7 @@ bool CustEntryF1::prf_Exit()
 {
     bool result = false;
     guard(QStringLiteral("prf_Exit"), [&] {
+        Platform::Hourglass wait;
         probe(QStringLiteral("prf_Exit"));
         if (prf_ChangeCheck() &&
             msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) != SysCommon::vbYes)

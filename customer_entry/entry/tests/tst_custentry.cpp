@@ -38,6 +38,7 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -1159,16 +1160,22 @@ void tst_CustEntry::totalsOfThePurchases()
 
     QStringList shown;
     bool hearingShown = true;
+    Qt::CursorShape pointerWhileShown = Qt::WaitCursor;
     WhenModal<CustEntryF4> totals([&](CustEntryF4* w) {
         for (const char* name : {"lbl_BUY_TIMES", "lbl_Glass", "lbl_GL_AMT_SUM", "lbl_AVG_0", "lbl_CL_AMT_SUM",
                                  "lbl_AVG_1", "lbl_OTH_AMT_SUM", "lbl_AVG_2"})
             shown << labelText(w, QString::fromLatin1(name));
         hearingShown = w->findChild<QLabel*>(QStringLiteral("lbl_Hocho"))->isVisibleTo(w);
+        pointerWhileShown = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
         QTest::keyClick(w, Qt::Key_Escape);
     });
     FormDriver d(t.form());
     d.fkey(5);
     QVERIFY(totals.seen());
+    // The hourglass is over the gathering of the sums only: the dialog
+    // shows the normal pointer, and none is left behind.
+    QCOMPARE(pointerWhileShown, Qt::ArrowCursor);
+    QVERIFY(!QApplication::overrideCursor());
     // Averages divide by the examinations (other goods: by the slips), and
     // show whole amounts.
     QCOMPARE(shown, (QStringList{QString::number(c.BUY_TIMES()), QStringLiteral("検眼メガネ"),
@@ -1210,12 +1217,14 @@ void tst_CustEntry::campaignFlagsGoWithTheSave()
     QStringList captions;
     QString enabled;
     QString focusAtStart;
+    Qt::CursorShape pointerWhileShown = Qt::WaitCursor;
     {
         WhenModal<CustEntryF5> tick([&](CustEntryF5* w) {
             for (const char* name : {"lbl_Kikaku", "lbl_Event_1", "lbl_Event_2", "lbl_Event_3", "lbl_Event_16"})
                 captions << labelText(w, QString::fromLatin1(name));
             for (int i = 1; i <= 4; ++i)
                 enabled += w->findChild<QCheckBox*>(QStringLiteral("Chk_Event_%1").arg(i))->isEnabled() ? u'1' : u'0';
+            pointerWhileShown = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
             QApplication::setActiveWindow(w);
             focusAtStart = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
@@ -1231,6 +1240,10 @@ void tst_CustEntry::campaignFlagsGoWithTheSave()
                                         QStringLiteral("眼鏡フ"), QStringLiteral("末尾")}));
         QCOMPARE(enabled, QStringLiteral("1110"));
         QCOMPARE(focusAtStart, QStringLiteral("Chk_Event_1"));
+        // The dialog shows the normal pointer; the hourglass of the copy
+        // back ends with it.
+        QCOMPARE(pointerWhileShown, Qt::ArrowCursor);
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(t.entry.Module().puob_CustStore->EVENT_FLG(1), QStringLiteral("1"));
         QCOMPARE(t.entry.Module().puob_CustStore->EVENT_FLG(4), QString());
         // Nothing is written before the save.
