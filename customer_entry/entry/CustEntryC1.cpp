@@ -52,9 +52,10 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
         m_module.pust_PictureRoot = Platform::Settings::Common(QStringLiteral("PictureRoot"));
         if (connectionString.isEmpty())
             return;
-        // This connection, the customer's reader's and its writer's are
-        // started together; each open still waits for its own.
-        Ado::ConnectAhead(connectionString, 3);
+        // This connection, the customer's reader's, its writer's and the
+        // hearing-aid slip check's are started together; each open still
+        // waits for its own.
+        Ado::ConnectAhead(connectionString, 4);
         m_cn = Runtime::NewConnection();
         m_cn->CommandTimeout = 0;
         m_cn->Open(connectionString);
@@ -69,7 +70,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
             Outside::RegisterCustomerLinks();
             m_module.puob_ReOrderCheck = Outside::Factory::Create<Outside::ReOrderCheck>(Outside::kReOrderCheck);
         }
-        m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(m_cn.get(), m_sysParm->HochoBunrui());
+        m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(connectionString, m_sysParm->HochoBunrui());
         m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
         m_form->setHistoryScreens([this](int tab, CustEntryH1& module) {
             return MakeHistoryScreen(tab, module, m_glassHistory);

@@ -1295,6 +1295,20 @@ void tst_CustEntry::hearingAidSlipNumberIsQuoted()
     // A quote in the slip number is part of the number, not of the statement.
     QVERIFY(!check.ExistHochoRetail(QStringLiteral("x' OR TM_BUNRUI_CD='HA")));
     QVERIFY(CustEntryRecords::HochoLineStatement(QStringLiteral("a'b"), QStringLiteral("HA")).contains(QLatin1String("'a''b'")));
+
+    // The registration's instance asks on a connection of its own, which
+    // waits as long as the database needs.
+    {
+        CustEntryC4 own(db->connectionString(), QStringLiteral("HA"));
+        QVERIFY(own.ObjConnect() && own.ObjConnect() != &cn);
+        QCOMPARE(own.ObjConnect()->CommandTimeout, 0);
+        QCOMPARE(own.ObjConnect()->State(), int(Ado::adStateOpen));
+        QVERIFY(own.ExistHochoRetail(QStringLiteral("0120000000001")));
+        own.setObjConnect(&cn);
+        QCOMPARE(own.ObjConnect(), &cn);
+        QVERIFY(!own.ExistHochoRetail(QStringLiteral("0120000000002")));
+    }
+    QVERIFY_THROWS_EXCEPTION(Platform::ComError, CustEntryC4(QStringLiteral("Provider=Nowhere;Data Source=x"), QStringLiteral("HA")));
 }
 
 namespace {
