@@ -14,6 +14,7 @@
 #include "SysValues.h"
 #include "TestDb.h"
 
+#include "FocusTakingMessages.h"
 #include "ScriptedMessageService.h"
 
 #include <QApplication>
@@ -59,51 +60,6 @@ struct Shop {
             out << cols.join(QLatin1Char('|'));
         }
         return out;
-    }
-};
-
-// Boxes as the clerk meets them: each takes the focus away from the form's
-// window and gives it back when answered. Past ten boxes it stops taking
-// the focus, so that a form that answers a box with the next ends.
-class FocusTakingMessages : public Platform::ScriptedMessageService {
-public:
-    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
-    {
-        const int answer = ScriptedMessageService::MsgBox(text, buttons, title, code);
-        roundTrip();
-        return answer;
-    }
-    int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
-                 const QString& source) override
-    {
-        const int answer = ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
-        roundTrip();
-        return answer;
-    }
-    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
-                  const QString& source) override
-    {
-        const int answer = ScriptedMessageService::SourceBox(text, buttons, title, code, source);
-        roundTrip();
-        return answer;
-    }
-
-private:
-    void roundTrip()
-    {
-        if (Count() > 10)
-            return;
-        QWidget* back = QApplication::activeWindow();
-        QWidget box;
-        auto* ok = new QLineEdit(&box);
-        box.show();
-        QApplication::setActiveWindow(&box);
-        ok->setFocus();
-        QCoreApplication::processEvents();
-        box.hide();
-        if (back)
-            QApplication::setActiveWindow(back);
-        QCoreApplication::processEvents();
     }
 };
 
