@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <optional>
+
 namespace InputFieldCtl {
 
 namespace {
@@ -181,9 +183,7 @@ namespace {
 // multi-line box a line break is the Enter key.
 bool typeOne(const Target& t, QWidget* keys, const QString& ch)
 {
-    // A box's document counts its changes: no copy of a long text per key.
-    const int revision = t.box ? t.box->document()->revision() : 0;
-    const QString before = t.box ? QString() : t.text();
+    const QString before = t.text();
     const bool hadSelection = t.hasSelection();
     const bool lineBreak = t.box && ch == QLatin1String("\n");
     const int key = lineBreak ? int(Qt::Key_Return) : ch.size() == 1 ? keyOf(ch.at(0)) : int(Qt::Key_unknown);
@@ -192,7 +192,7 @@ bool typeOne(const Target& t, QWidget* keys, const QString& ch)
     QApplication::sendEvent(keys, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, sent);
     QApplication::sendEvent(keys, &release);
-    const bool changed = t.box ? t.box->document()->revision() != revision : t.text() != before;
+    const bool changed = t.text() != before;
     return changed || (hadSelection && !t.hasSelection());
 }
 
@@ -206,6 +206,14 @@ bool feed(const Target& t, QWidget* keys, QString text, Feed how)
     if (text.isEmpty() || t.readOnly())
         return false;
     const FieldState saved = stateOf(t);
+    // A box lays its text out again once, when the whole text is in, not
+    // after each character: a long paste would take seconds otherwise. It
+    // is also one step to undo.
+    std::optional<QTextCursor> block;
+    if (t.box) {
+        block.emplace(t.box->document());
+        block->beginEditBlock();
+    }
     bool any = false;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
@@ -218,12 +226,16 @@ bool feed(const Target& t, QWidget* keys, QString text, Feed how)
             continue;
         }
         if (how == Feed::whole) {
+            if (block)
+                block->endEditBlock();
             restore(t, saved);
             return false;
         }
         if (how == Feed::upToRefusal)
             break;
     }
+    if (block)
+        block->endEditBlock();
     return any;
 }
 
