@@ -23,6 +23,7 @@
 #include "AddInLog.h"
 #include "Ado.h"
 #include "Clock.h"
+#include "ComError.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
@@ -42,6 +43,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 using namespace CustEntryLib;
 using Platform::Testing::FormDriver;
@@ -965,7 +968,10 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
 }
 
 QTEST_MAIN(tst_CustGlasses)
-enum PageFault { KindTitles, PageShown, GoodsLines, GridUpdate, GridAdd, GridMove, GridExit, GridTab };
+enum PageFault {
+    KindTitles, PageShown, GoodsLines, GridUpdate, GridAdd, GridMove, GridExit, GridTab,
+    PageDelete, LineDelete, LineAdded, PicturesLoad, OrderKey
+};
 
 void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
 {
@@ -985,6 +991,17 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
         QTest::newRow(qPrintable(e + ":key 07")) << e << int(GridMove) << "CustEntryF6:prs_MoveHistory Function";
         QTest::newRow(qPrintable(e + ":key 12")) << e << int(GridExit) << "CustEntryF6:prf_Exit Function";
         QTest::newRow(qPrintable(e + ":a tab")) << e << int(GridTab) << "CustEntryF6:tab_Control_Click Event";
+        // The add-in failing on the notice of the step.
+        QTest::newRow(qPrintable(e + ":key 03 on the page, the add-in failing"))
+            << e << int(PageDelete) << "CustEntryF6:prs_Delete Function";
+        QTest::newRow(qPrintable(e + ":key 03 on a goods line, the add-in failing"))
+            << e << int(LineDelete) << "CustEntryF6:prs_DeleteLine Function";
+        QTest::newRow(qPrintable(e + ":a goods line committed, the add-in failing"))
+            << e << int(LineAdded) << "CustEntryF6:ocx_Uriage_AddRow Event";
+        QTest::newRow(qPrintable(e + ":the goods pictures cannot be made"))
+            << e << int(PicturesLoad) << "CustEntryF6:Form_Load Event";
+        QTest::newRow(qPrintable(e + ":key 05, the web order cannot be made"))
+            << e << int(OrderKey) << "CustEntryF6:ocx_Toolbar_KeyClick Event";
     }
 }
 
@@ -992,7 +1009,11 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
 // kind titles read so far stay and the form opens; the page shown after a
 // deletion keeps what was filled before the error; the goods lines that cannot be taken leave the
 // rest of the screen taken, and key 01 then stays on the page (saving a
-// part of the screen would lose the rest without a word).
+// part of the screen would lose the rest without a word). A page or a
+// goods line the add-in could not hear of being deleted stays; a line it
+// could not hear of being added stays, and the new page that committed it
+// is made; without its goods pictures the form opens on its page; a web
+// order that cannot be asked leaves the page as it was.
 void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
 {
     SHOP_TEST_DB(db);
@@ -1015,6 +1036,27 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
                    Ado::Sql::Integer(kKey) + QStringLiteral(", 2, '0120000000001', '前回の備考')"));
     const QString stored = QStringLiteral("SELECT GLS_REMARKS FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") +
                            Ado::Sql::Integer(kKey);
+    if (fault == LineDelete)
+        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                  "CSALE_LINE_NO, CSALE_GOODS_NM, CSALE_GOODS_QTY) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 2, 1, 'フレーム', 1)"));
+    if (fault == PicturesLoad)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    if (fault == OrderKey)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')"));
+    // The outside components that cannot be made.
+    Outside::RegisterCustomerLinks();
+    const auto cannotBeMade = []() -> std::shared_ptr<void> {
+        throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
+    };
+    std::optional<Outside::ScopedRegistration<Outside::JasperC1>> noPictures;
+    std::optional<Outside::ScopedRegistration<Outside::SodaliteC1>> noOrder;
+    if (fault == PicturesLoad)
+        noPictures.emplace(Outside::kJasperC1,
+                           [cannotBeMade] { return std::static_pointer_cast<Outside::JasperC1>(cannotBeMade()); });
+    if (fault == OrderKey)
+        noOrder.emplace(Outside::kSodaliteC1,
+                        [cannotBeMade] { return std::static_pointer_cast<Outside::SodaliteC1>(cannotBeMade()); });
 
     Platform::ScriptedMessageService messages;
     CustEntryC1 entry(db->connectionString(),
@@ -1026,6 +1068,15 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
     if (fault == GoodsLines) {
         QCOMPARE(c.URIAGE_GLASS()->Count(), 0);
         c.URIAGE_GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1, 1)->setHISTORY_NO(2);
+    }
+    FailingAddIn addIn;
+    addIn.failing = fault == PageDelete ? QStringLiteral("page-")
+                    : fault == LineDelete ? QStringLiteral("line-")
+                    : fault == LineAdded ? QStringLiteral("line+")
+                                         : QString();
+    if (!addIn.failing.isEmpty()) {
+        entry.Module().puob_SysParm->setAddIn(true);
+        entry.Module().puob_AgateC1 = &addIn;
     }
     messages.Clear();
     QPointer<QWidget> f = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
@@ -1044,7 +1095,7 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         QCOMPARE(c.GLASS()->Count(), 1);
     }
     auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
-    if (fault >= GridUpdate) {
+    if (fault >= GridUpdate && fault <= GridTab) {
         QCOMPARE(messages.Count(), 0);
         grid->setRows(2);
         const int key = fault == GridUpdate ? 1 : fault == GridAdd ? 6 : fault == GridMove ? 7 : 12;
@@ -1064,12 +1115,52 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         g.fkey(1);
         g.settle();
     }
+    auto* sales = g.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QVERIFY(sales);
+    switch (PageFault(fault)) {
+    case PageDelete:
+        QCOMPARE(messages.Count(), 0);
+        messages.QueueAnswer(Platform::vbYes);
+        g.fkey(3);
+        g.settle();
+        QCOMPARE(messages.Codes().value(0), QStringLiteral("20065"));
+        break;
+    case LineDelete:
+        QCOMPARE(messages.Count(), 0);
+        QCOMPARE(sales->Rows(), 1);
+        g.focus(QStringLiteral("grd_Meisai"));
+        g.settle();
+        QCOMPARE(keys->ButtonCaption(3), QStringLiteral("03 行削除"));
+        g.fkey(3);
+        g.settle();
+        break;
+    case LineAdded:
+        QCOMPARE(messages.Count(), 0);
+        g.focus(QStringLiteral("txt_Goods_NM"));
+        g.commit(QStringLiteral("調光レンズ"));
+        g.fkey(6);
+        g.settle();
+        break;
+    case OrderKey:
+        QCOMPARE(messages.Count(), 0);
+        QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+        QVERIFY(keys->ButtonEnabled(5));
+        g.fkey(5);
+        g.settle();
+        break;
+    default:
+        break;
+    }
     QList<Platform::MessageRequest> boxes;
     for (const auto& m : messages.Shown())
         if (m.code != QLatin1String("20065"))
             boxes << m;
     QVERIFY(!boxes.isEmpty());
-    if (fault != PageShown)
+    if (fault == PicturesLoad) {
+        // The page's picture, asked as the page is shown, reports itself.
+        QCOMPARE(boxes.size(), 2);
+        QCOMPARE(boxes.last().title, QStringLiteral("CustEntryF6:prs_PicSet Sub"));
+    } else if (fault != PageShown)
         QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().title, title);
     QVERIFY2(boxes.first().text.contains(QLatin1String(" : ")), qPrintable(boxes.first().text));
@@ -1092,6 +1183,15 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         QCOMPARE(ends.size(), 0);
         QCOMPARE(row(cn, stored), QStringLiteral("前回の備考"));
         break;
+    case LineAdded:
+        // The line stays with page 2's sale, and key 06 made page 3.
+        QCOMPARE(addIn.heard, QStringList{QStringLiteral("page+ 0 3 3")});
+        QCOMPARE(c.GLASS()->Count(), 3);
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("3/3"));
+        QCOMPARE(c.URIAGE_GLASS()->Item(QStringLiteral("2"))->URIAGE()->Count(), 1);
+        QCOMPARE(c.URIAGE_GLASS()->Item(QStringLiteral("2"))->URIAGE()->Item(1)->GOODS_NM(),
+                 QStringLiteral("調光レンズ"));
+        break;
     default:
         // The form stays on its page; key 01 and the tabs answer again.
         QCOMPARE(c.GLASS()->Count(), 2);
@@ -1099,6 +1199,14 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         QCOMPARE(ends.size(), 0);
         if (fault == GridUpdate)
             QVERIFY(keys->ButtonEnabled(1));
+        if (fault == PageDelete)
+            QVERIFY(addIn.heard.isEmpty());
+        if (fault == LineDelete) {
+            QCOMPARE(sales->Rows(), 1);
+            QCOMPARE(sales->TextMatrix(0, 3), QStringLiteral("フレーム"));
+        }
+        if (fault == PicturesLoad)
+            QCOMPARE(g.text(QStringLiteral("txt_Remarks")), QStringLiteral("前回の備考"));
         if (fault == GridTab) {
             QCOMPARE(f->findChild<QTabBar*>(QStringLiteral("tab_Control"))->currentIndex(), 3);
             grid->setRows(8);

@@ -16,6 +16,7 @@
 #include "AddInLog.h"
 #include "Ado.h"
 #include "Clock.h"
+#include "ComError.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
@@ -27,6 +28,7 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -113,6 +115,34 @@ struct Counter {
     QSignalSpy ends;
 };
 
+// The message boxes of the tests, of which the box of one code cannot be
+// shown.
+struct BrokenBoxes : Platform::ScriptedMessageService {
+    QString failing;
+    void failOn(const QString& code) const
+    {
+        if (!failing.isEmpty() && code == failing)
+            throw Platform::ComError(5, QStringLiteral("メッセージを表示できません。"));
+    }
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+    {
+        failOn(code);
+        return ScriptedMessageService::MsgBox(text, buttons, title, code);
+    }
+    int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
+                 const QString& source) override
+    {
+        failOn(code);
+        return ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
+    }
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override
+    {
+        failOn(code);
+        return ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+    }
+};
+
 } // namespace
 
 class tst_CustOthers : public QObject {
@@ -130,6 +160,8 @@ private slots:
     void firstSaleOfACustomer();
     void keysByProcessingKind_data();
     void keysByProcessingKind();
+    void proceduresReportTheirOwnErrors_data();
+    void proceduresReportTheirOwnErrors();
 };
 
 void tst_CustOthers::salesPagesAndSave()
@@ -482,6 +514,192 @@ void tst_CustOthers::keysByProcessingKind()
     QCOMPARE(messages.Count(), questions);
     QVERIFY(c.entry.Form()->isVisible());
     QCOMPARE(c.entry.Form()->currentTab(), 0);
+}
+
+enum OtherFault { LineAdded, LineDelete, PageDelete, PageAdded, PageMove, Update, Tab, Leave, HistoryList, Viewer };
+
+void tst_CustOthers::proceduresReportTheirOwnErrors_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<QString>("title");
+    for (const QString& e : ShopTest::engines()) {
+        // The add-in failing on the notice of the step.
+        QTest::newRow(qPrintable(e + ":a goods line committed")) << e << int(LineAdded)
+                                                                  << "CustEntryF8:ocx_Uriage_AddRow Event";
+        QTest::newRow(qPrintable(e + ":key 03 on a goods line")) << e << int(LineDelete)
+                                                                  << "CustEntryF8:prs_DeleteLine Function";
+        QTest::newRow(qPrintable(e + ":key 03 on the page")) << e << int(PageDelete)
+                                                              << "CustEntryF8:prs_DeleteHistory Function";
+        QTest::newRow(qPrintable(e + ":key 06")) << e << int(PageAdded) << "CustEntryF8:prs_AddHistory Function";
+        // The box of the date check, or of the leaving question, that
+        // cannot be shown.
+        QTest::newRow(qPrintable(e + ":key 07")) << e << int(PageMove) << "CustEntryF8:prs_MoveHistory Function";
+        QTest::newRow(qPrintable(e + ":key 01")) << e << int(Update) << "CustEntryF8:prs_Update Function";
+        QTest::newRow(qPrintable(e + ":a tab")) << e << int(Tab) << "CustEntryF8:tab_Control_Click Event";
+        QTest::newRow(qPrintable(e + ":key 12")) << e << int(Leave) << "CustEntryF8:prf_Exit Function";
+        // The history list that cannot be shown; the viewer that fails.
+        QTest::newRow(qPrintable(e + ":key 04 in the slip number")) << e << int(HistoryList)
+                                                                      << "CustEntryF8:ocx_Toolbar_KeyClick Event";
+        QTest::newRow(qPrintable(e + ":key 09 in reference mode")) << e << int(Viewer)
+                                                                     << "CustEntryF8:prs_KenganSansyo Function";
+    }
+}
+
+// Each failing step shows one box titled by the procedure that failed, and
+// the form goes on on its page: a line or a page the add-in could not hear
+// of being deleted stays, a line or a page it could not hear of being added
+// stays made, a key stopped by its error leaves the page and the stored
+// sales as they were and the form open, key 01 offered again.
+void tst_CustOthers::proceduresReportTheirOwnErrors()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, fault);
+    QFETCH(QString, title);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    prepare(cn);
+    if (fault == PageMove)
+        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                  "CSALE_LINE_NO, CSALE_SALE_DT, CSALE_GOODS_NM) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 3, 2, 1, '2026/12/01', 'ケース')"));
+    const QString stored = QStringLiteral("SELECT COUNT(*) FROM CSALE WHERE CSALE_KIND = 3 AND CSALE_UNIQUE_KEY = ") +
+                           Ado::Sql::Integer(kKey);
+    const QString before = row(cn, stored);
+    BrokenBoxes messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Counter c(*db, fault == Viewer ? kbn_Sansyo : kbn_Sairai);
+    FailingAddIn addIn;
+    addIn.failing = fault == LineAdded    ? QStringLiteral("line+")
+                    : fault == LineDelete ? QStringLiteral("line-")
+                    : fault == PageDelete ? QStringLiteral("page-")
+                    : fault == PageAdded  ? QStringLiteral("page+")
+                                          : QString();
+    c.entry.Module().puob_SysParm->setAddIn(true);
+    c.entry.Module().puob_AgateC1 = &addIn;
+    // The viewer and the history list that fail, for their rows only.
+    const auto previousViewer = CustEntryF8::setHistoryViewer(
+        fault != Viewer ? CustEntryF8::HistoryViewer() : [](CustEntryH1&, qint32) {
+            throw Platform::ComError(5, QStringLiteral("履歴を表示できません。"));
+        });
+    const auto previousPick =
+        Outside::SetPickList(fault != HistoryList ? Outside::PickListFn() : [](const QString&, const QStringList&) -> int {
+            throw Platform::ComError(5, QStringLiteral("一覧を開けません。"));
+        });
+    struct Restore {
+        CustEntryF8::HistoryViewer viewer;
+        Outside::PickListFn pick;
+        ~Restore()
+        {
+            CustEntryF8::setHistoryViewer(viewer);
+            Outside::SetPickList(pick);
+        }
+    } restore{previousViewer, previousPick};
+
+    QPointer<QWidget> f8 = c.openOthers();
+    QVERIFY(f8);
+    FormDriver g(f8);
+    g.settle();
+    auto* keys = f8->findChild<Platform::FuncKeyBar*>();
+    auto* lines = f8->findChild<Platform::FlexGrid*>(QStringLiteral("grd_Meisai"));
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QVERIFY(keys && lines && tabs);
+    const QString page = fault == PageMove ? QStringLiteral("2/2") : QStringLiteral("1/1");
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), page);
+    QCOMPARE(messages.Count(), 0);
+    if (fault == PageMove || fault == Update || fault == Tab) {
+        // A sale date that is no date: its 11009 cannot be shown.
+        messages.failing = QStringLiteral("11009");
+        g.focus(QStringLiteral("ocx_UriageDate"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("2026/02/30"));
+    }
+    if (fault == Leave)
+        messages.failing = QStringLiteral("20064");
+    switch (OtherFault(fault)) {
+    case LineAdded:
+        g.focus(QStringLiteral("txt_Goods_NM"));
+        g.commit(QStringLiteral("調光サングラス"));
+        enter(g);
+        g.type(QStringLiteral("1"));
+        enter(g);
+        g.type(QStringLiteral("3000"));
+        for (int i = 0; i < 4; ++i)
+            enter(g);
+        QVERIFY2(g.hasFocus(QStringLiteral("txt_Maker")), qPrintable(g.focusName()));
+        enter(g);
+        break;
+    case LineDelete:
+        g.focus(QStringLiteral("grd_Meisai"));
+        g.settle();
+        QCOMPARE(keys->ButtonCaption(3), QStringLiteral("03 行削除"));
+        g.fkey(3);
+        break;
+    case PageDelete:
+        g.fkey(3);
+        break;
+    case PageAdded:
+        g.fkey(6);
+        break;
+    case PageMove:
+        g.fkey(7);
+        break;
+    case Update:
+        g.fkey(1);
+        break;
+    case Tab:
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        break;
+    case Leave:
+        g.fkey(12);
+        break;
+    case HistoryList:
+        QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
+        QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+        g.fkey(4);
+        break;
+    case Viewer:
+        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 売上"));
+        g.fkey(9);
+        break;
+    }
+    g.settle();
+    QStringList boxes;
+    for (const auto& m : messages.Shown())
+        if (m.code != QLatin1String("20065") && m.code != QLatin1String("20064"))
+            boxes << m.title;
+    QCOMPARE(boxes, QStringList{title});
+    QVERIFY2(messages.Shown().last().text.contains(QLatin1String(" : ")), qPrintable(messages.Shown().last().text));
+    QVERIFY(f8 && f8->isVisible());
+    QCOMPARE(tabs->currentIndex(), 5);
+    QCOMPARE(c.ends.size(), 0);
+    QCOMPARE(row(cn, stored), before);
+    auto& cust = *c.entry.Module().puob_CustStore;
+    switch (OtherFault(fault)) {
+    case LineAdded:
+        QCOMPARE(lines->Rows(), 2);
+        QCOMPARE(lines->TextMatrix(1, 3), QStringLiteral("調光サングラス"));
+        break;
+    case LineDelete:
+        QCOMPARE(lines->Rows(), 1);
+        QCOMPARE(lines->TextMatrix(0, 3), QStringLiteral("偏光サングラス"));
+        break;
+    case PageAdded:
+        QCOMPARE(cust.URIAGE_OTHER()->Count(), 2);
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
+        break;
+    default:
+        QCOMPARE(cust.URIAGE_OTHER()->Count(), fault == PageMove ? 2 : 1);
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), page);
+        QCOMPARE(lines->TextMatrix(0, 3), fault == PageMove ? QStringLiteral("ケース") : QStringLiteral("偏光サングラス"));
+        break;
+    }
+    if (fault == Update)
+        QVERIFY(keys->ButtonEnabled(1));
+    QVERIFY(addIn.heard.isEmpty());
+    messages.failing.clear();
+    f8->close();
+    c.entry.Form()->close();
 }
 
 QTEST_MAIN(tst_CustOthers)
