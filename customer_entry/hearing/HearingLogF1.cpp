@@ -110,16 +110,13 @@ HearingLogF1::~HearingLogF1() = default;
 // works on without it.
 bool HearingLogF1::funcDBConnect()
 {
-    try {
-        const QString cs = Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer);
-        auto cn = Runtime::NewConnection(30, 0);
-        cn->Open(cs);
-        puob_DBConnect = std::move(cn);
-        return true;
-    } catch (...) {
+    auto own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
+    if (!own) {
         pus_MsgDsp(QStringLiteral("11001"), QStringLiteral("Agate.HearingLogF1.funcDBConnect"));
         return false;
     }
+    puob_DBConnect = std::move(own.connection);
+    return true;
 }
 
 void HearingLogF1::prs_DBclose()
