@@ -1,6 +1,7 @@
 #include "CustLookupC2.h"
 
 #include "Ado.h"
+#include "ComError.h"
 #include "CustLookupF1.h"
 #include "CustLookupH01.h"
 #include "ErrorReport.h"
@@ -13,6 +14,9 @@ struct CustLookupC2::Private {
     std::unique_ptr<Ado::Connection> connection;
     std::unique_ptr<CustLookupF1> window;
     long status = emDbNomal;
+    // The settings named no database at all: the check cannot even fail
+    // in the ordinary way, and says so to its caller.
+    bool noConnectionString = false;
 };
 
 CustLookupC2::CustLookupC2()
@@ -21,6 +25,7 @@ CustLookupC2::CustLookupC2()
     Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
     if (!own.connection) {
         d->status = emDbError;
+        d->noConnectionString = !own.error;
         if (own.error) {
             // The provider's errors are dropped before the report.
             Runtime::ReportDbError(QStringLiteral("11002"), QStringLiteral("CustLookupC2.Class_Initialize"),
@@ -47,12 +52,16 @@ int CustLookupC2::GetMKana(const QString& iKanaMei, const QString& iCustomMei)
     state.kanaMei = iKanaMei;
     state.customMei = iCustomMei;
     if (!d->window) {
-        // No connection (none in the settings, or it would not open): the
-        // check failed. Callers take anything but 0 as a new customer, so an
-        // error raised here would end their registration instead.
+        // A connection that would not open: the check failed, without a
+        // further message (the opening reported 11002). Without any
+        // connection string there is no connection whose errors could be
+        // emptied, and the caller gets the error itself.
+        d->status = emDbError;
+        if (d->noConnectionString)
+            throw Platform::ComError(91, QStringLiteral("Object variable or With block variable not set"),
+                                     QStringLiteral("CustLookup"));
         if (d->connection)
             d->connection->errors().Clear();
-        d->status = emDbError;
         return -1;
     }
     const int lines = d->window->Load();

@@ -7,7 +7,8 @@
 //    0  a listed customer was picked (its values are then in the properties)
 //    1  no live customer of that name, or the window was closed with Escape
 //    2  the kana name was blank; nothing was searched or shown
-//   -1  the check failed
+//   -1  the check failed (a connection that would not open included)
+// Without a connection string in the settings it raises to its caller.
 //
 // The picked values are kept once per thread and shared by every
 // CustLookupC2 of the thread.
@@ -35,8 +36,8 @@ public:
     CustLookupC2& operator=(const CustLookupC2&) = delete;
 
     // Shows the list window modally when there are customers of that name.
-    // Without a connection (none in the settings, or it failed to open) it
-    // answers -1.
+    // A connection that failed to open answers -1; without any connection
+    // string the call raises a Platform::ComError to the caller.
     int GetMKana(const QString& iKanaMei, const QString& iCustomMei);
 
     QString CUSTOMER_NO() const;

@@ -103,8 +103,10 @@ QString funcCreateSql(double key, long mode, const QStringList& fields, const QS
         return sql + QLatin1Char(')');
     }
     case 2: {
+        // Without a column there is no statement to run: the empty text,
+        // which the run refuses as it refuses an unknown mode's.
         if (fields.isEmpty())
-            refuse(QStringLiteral("An update needs at least one column"));
+            return QString();
         QStringList sets;
         for (int i = 0; i < fields.size(); ++i)
             sets << column(fields.at(i)) + QStringLiteral(" = ") + Render::Literal(values.value(i));
@@ -114,7 +116,7 @@ QString funcCreateSql(double key, long mode, const QStringList& fields, const QS
     case 3:
         return QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = ") + k;
     default:
-        refuse(QStringLiteral("Unknown mode %1").arg(mode));
+        return QString();
     }
 }
 
@@ -181,6 +183,13 @@ bool CustUpdateC1::funcExeSqlCbase()
     try {
         if (!t_connection)
             noConnection("funcExeSqlCbaseProc");
+        // An unknown mode or an update without columns built no statement;
+        // it fails here, where running it would, and nothing is sent.
+        if (sql.isEmpty())
+            throw Platform::ComError(Platform::errDatabase,
+                                     m_mode == 2 ? QStringLiteral("No statement to run: the update names no column")
+                                                 : QStringLiteral("No statement to run: unknown mode %1").arg(m_mode),
+                                     QStringLiteral("CustUpdate.funcExeSqlCbaseProc"));
         t_connection->Execute(sql);
         letGo();
         return true;

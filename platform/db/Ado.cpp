@@ -244,7 +244,7 @@ public:
     [[noreturn]] void fail(const Error& e)
     {
         m_errors.Add(e);
-        throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+        throw Internal::RaisedFrom(e, kSource);
     }
 
     // Raises an engine's failure; one of a statement sent is kept as the
@@ -1127,7 +1127,7 @@ public:
         e.Description = QStringLiteral("Row cannot be located for updating. Some values may have been changed "
                                        "since it was last read.");
         cn->errors().Add(e);
-        throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+        throw Internal::RaisedFrom(e, kSource);
     }
 
     // Reads the row back by its key so that it holds what the engine stored.
@@ -1991,7 +1991,7 @@ long Command::Execute()
         e.SQLState = QStringLiteral("42000");
         e.Description = QStringLiteral("Could not find stored procedure '%1'.").arg(procedure.trimmed());
         cn.errors().Add(e);
-        throw Platform::ComError(Platform::errDatabase, e.Description, kSource);
+        throw Internal::RaisedFrom(e, kSource);
     }
     // The body sees the procedure's own parameters, in order; the return
     // value goes to the RETURN_VALUE parameter.

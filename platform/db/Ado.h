@@ -16,8 +16,9 @@
 //   binary           -> QByteArray
 // Field::Text() is the reader's text conversion, kept in one place.
 //
-// Failures raise Platform::ComError (number errDatabase) after filling the
-// connection's error list; the connection stays usable. Inside a
+// Failures raise Platform::ComError after filling the connection's error
+// list, with the number of the list's entry (errDatabase where it has
+// none); the connection stays usable. Inside a
 // transaction a failing statement is undone alone, as on SQL Server, where
 // the engine allows it; where the engine ended the whole transaction, every
 // later statement and CommitTrans raise until it is rolled back.

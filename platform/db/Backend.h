@@ -212,6 +212,14 @@ inline void putValue(QVariant& slot, T&& value)
 constexpr long errCommandFailed = -2147217900;   // 0x80040E14: error while a command ran
 constexpr long errTimeout = -2147217871;         // 0x80040E31: time-out expired
 
+// The error raised for a failure that the connection's error list holds:
+// it carries the entry's own number, as the provider's error does, so that
+// a report of both says the cause once.
+inline Platform::ComError RaisedFrom(const Error& e, const QString& source)
+{
+    return Platform::ComError(e.Number != 0 ? e.Number : Platform::errDatabase, e.Description, source);
+}
+
 // A text longer than its column's declared length, counted in Shift-JIS
 // bytes, as SQL Server refuses it. The translator puts a check of that
 // length, named by lengthCheckPrefix, on every sized text column.

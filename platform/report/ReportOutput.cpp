@@ -31,12 +31,9 @@ namespace Platform::Reports {
 
 QString FontFamily(const QString& designName)
 {
+    const QString ipa = Platform::IpaFamilyOf(designName);
+    if (!ipa.isEmpty()) return ipa;
     const bool gothic = designName.contains(QStringLiteral("ゴシック")) || designName.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive);
-    const bool proportional = designName.contains(QStringLiteral("Ｐ")) || designName.contains(QStringLiteral("MS P"));
-    if (designName.startsWith(QStringLiteral("ＭＳ")) || designName.startsWith(QStringLiteral("MS "))) {
-        if (gothic) return proportional ? QStringLiteral("IPAPGothic") : Platform::FixedPitchFamily();
-        return proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
-    }
     if (!designName.isEmpty() && QFontDatabase::hasFamily(designName)) return designName;
     return gothic ? QStringLiteral("IPAGothic") : QStringLiteral("IPAMincho");
 }

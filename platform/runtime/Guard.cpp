@@ -1,4 +1,5 @@
 #include "Guard.h"
+#include "FixedPitch.h"
 
 #include "FocusFrame.h"
 #include "MasterLib.h"
@@ -30,6 +31,7 @@ ShopApplication::ShopApplication(int& argc, char** argv)
     ConnectAhead(AreaRule::ShopElseServer, 1);
     UseQtDialogs();
     Platform::InstallQtJapanese(this);
+    Platform::MapWindowsFontNames();
     Platform::InstallWindowFit(this);
     Platform::InstallFocusFrame(this);
 }

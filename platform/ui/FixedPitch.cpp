@@ -12,6 +12,37 @@ namespace Platform {
 
 QString FixedPitchFamily() { return QStringLiteral("IPAGothic"); }
 
+QString IpaFamilyOf(const QString& windowsName)
+{
+    const QString name = windowsName.trimmed();
+    const bool ms = name.startsWith(QStringLiteral("ＭＳ")) || name.startsWith(QStringLiteral("MS "), Qt::CaseInsensitive);
+    if (!ms) return QString();
+    const bool gothic = name.contains(QStringLiteral("ゴシック")) || name.contains(QStringLiteral("Gothic"), Qt::CaseInsensitive);
+    const bool mincho = name.contains(QStringLiteral("明朝")) || name.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive);
+    if (!gothic && !mincho) return QString();
+    // "ＭＳ Ｐゴシック", "MS PGothic" and "ＭＳ ＵＩ Gothic" are the proportional faces.
+    const bool proportional = name.contains(QStringLiteral("Ｐ")) || name.contains(QStringLiteral("ＵＩ"))
+        || name.contains(QStringLiteral("MS P"), Qt::CaseInsensitive) || name.contains(QStringLiteral("UI "), Qt::CaseInsensitive);
+    if (gothic) return proportional ? QStringLiteral("IPAPGothic") : FixedPitchFamily();
+    return proportional ? QStringLiteral("IPAPMincho") : QStringLiteral("IPAMincho");
+}
+
+void MapWindowsFontNames()
+{
+    static const bool mapped = [] {
+        const QStringList names = {
+            QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ Ｐゴシック"),
+            QStringLiteral("ＭＳ Ｐ明朝"), QStringLiteral("ＭＳ ＵＩ Gothic"), QStringLiteral("MS Gothic"),
+            QStringLiteral("MS Mincho"), QStringLiteral("MS PGothic"), QStringLiteral("MS PMincho"),
+            QStringLiteral("MS UI Gothic"),
+        };
+        for (const QString& name : names)
+            QFont::insertSubstitution(name, IpaFamilyOf(name));
+        return true;
+    }();
+    (void)mapped;
+}
+
 QFont FixedPitchFont(double pointSize)
 {
     QFont f(FixedPitchFamily());

@@ -16,6 +16,18 @@ namespace Platform {
 // one em.
 QString FixedPitchFamily();
 
+// The IPA face that stands for a Windows face name of the designs ("ＭＳ
+// ゴシック" -> IPAGothic, "ＭＳ 明朝" -> IPAMincho, "ＭＳ Ｐゴシック" ->
+// IPAPGothic, "ＭＳ Ｐ明朝" -> IPAPMincho, the same in Latin letters);
+// an empty text for any other name.
+QString IpaFamilyOf(const QString& windowsName);
+
+// Makes the Windows face names resolve to their IPA faces wherever a
+// screen asks for one by name (QFont("ＭＳ ゴシック", 12)); without it the
+// font matcher falls back to a face without the fixed cells of the design.
+// Runs once; later calls do nothing.
+void MapWindowsFontNames();
+
 // The face for a screen at about the given point size. Its pixel size is
 // even, so that a half-width cell is a whole number of pixels and the cells
 // of a line add up exactly as drawn.

@@ -1,4 +1,5 @@
 #include "FlexGrid.h"
+#include "FixedPitch.h"
 
 #include "ComError.h"
 #include "KeyCodes.h"
@@ -19,6 +20,7 @@ const QColor kFixedBack(0xd4, 0xd0, 0xc8);   // button face of the counter scree
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableWidget(parent)
 {
+    MapWindowsFontNames();
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setMinimumSectionSize(1);

@@ -1,4 +1,5 @@
 #include "FuncKeyBar.h"
+#include "FixedPitch.h"
 
 #include "Clock.h"
 
@@ -42,6 +43,7 @@ void ShowTitleOnce(QLabel* title, const QLabel* syori)
 FuncKeyBar::FuncKeyBar(QWidget* parent)
     : QWidget(parent)
 {
+    MapWindowsFontNames();
     setObjectName(QStringLiteral("FuncKeyBar"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(2, 2, 2, 2);

@@ -1,4 +1,5 @@
 #include "Screen.h"
+#include "FixedPitch.h"
 
 #include "WindowFit.h"
 
@@ -10,6 +11,7 @@ Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* pa
     : QWidget(parent)
     , m_keys(new FuncKeyBar(this))
 {
+    MapWindowsFontNames();
     setObjectName(name);
     // The size in twips is the window's with its frame, as a form's size
     // always was: the client area leaves room for the frame, so that a form

@@ -444,13 +444,14 @@ void tst_DuplicateName::withoutAConnectionTheCheckFails()
     Platform::ScriptedMessageService msgs;
     ShopTest::TestSettings settings(QString(), QString(), QStringLiteral("2"));
     {
-        // No connection string: no message, and the check fails rather than
-        // raising to the registration screen.
+        // No connection string: no message at creation; a blank name still
+        // answers 2, and a name raises the error to the caller.
         CustLookupC2 lookup;
         QCOMPARE(lookup.DBStatus(), -1L);
         QCOMPARE(lookup.window(), nullptr);
         QCOMPARE(lookup.GetMKana(QStringLiteral("   "), QString()), 2);
-        QCOMPARE(lookup.GetMKana(kYamada, QString()), -1);
+        QVERIFY_THROWS_EXCEPTION(Platform::ComError, lookup.GetMKana(kYamada, QString()));
+        QCOMPARE(lookup.DBStatus(), -1L);
         QCOMPARE(msgs.Count(), 0);
     }
     // A connection that cannot be opened: message 11002 at creation.

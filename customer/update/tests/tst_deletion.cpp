@@ -212,6 +212,10 @@ void tst_Deletion::genericStatementTexts()
     QCOMPARE(funcCreateSql(123, 2, {"cubs_sex", "CUBS_REMARKS", "CUBS_YOBI1"}, {"2", "Null", "-1.50"}),
              QStringLiteral("UPDATE CBASE SET CUBS_SEX = 2,CUBS_REMARKS = Null,CUBS_YOBI1 = -1.5 WHERE CUBS_UNIQUE_KEY = 123"));
     QCOMPARE(funcCreateSql(123, 3, {}, {}), QStringLiteral("DELETE FROM CBASE WHERE CUBS_UNIQUE_KEY = 123"));
+    // No statement: an unknown mode, and an update without a column.
+    QCOMPARE(funcCreateSql(123, 4, {"CUBS_SEX"}, {"1"}), QString());
+    QCOMPARE(funcCreateSql(123, 0, {}, {}), QString());
+    QCOMPARE(funcCreateSql(123, 2, {}, {}), QString());
 }
 
 void tst_Deletion::genericRefusesWhatIsNoLiteral_data()
@@ -226,7 +230,6 @@ void tst_Deletion::genericRefusesWhatIsNoLiteral_data()
     QTest::newRow("column not in CBASE") << 1.0 << 2L << "CUBS_SEX = 1, CUBS_DATA_FLG" << "2";
     QTest::newRow("column of another table") << 1.0 << 2L << "GLS_REMARKS" << "'x'";
     QTest::newRow("fractional key") << 1.5 << 3L << "CUBS_SEX" << "1";
-    QTest::newRow("unknown mode") << 1.0 << 4L << "CUBS_SEX" << "1";
 }
 
 void tst_Deletion::genericRefusesWhatIsNoLiteral()
@@ -346,6 +349,25 @@ void tst_Deletion::genericExecutorFailureSources()
              // Two pairs counted, one sized: refused before the connection is used.
              return prepared(2, 2, QStringLiteral("'changed'"))->funcExeSqlCbase();
          }},
+        {"CustUpdate.funcExeSqlCbase", [&] {
+             // The same for an insert: nothing is cut and run.
+             auto x = prepared(1, 2, QStringLiteral("'changed'"));
+             x->setCliantNo(501);
+             x->setObjConnect(&env.cn());
+             return x->funcExeSqlCbase();
+         }},
+        {"CustUpdate.funcExeSqlCbaseProc", [&] {
+             // An unknown mode builds no statement: it fails where it would run.
+             auto x = prepared(4, 1, QStringLiteral("'changed'"));
+             x->setObjConnect(&env.cn());
+             return x->funcExeSqlCbase();
+         }},
+        {"CustUpdate.funcExeSqlCbaseProc", [&] {
+             // An update without columns likewise.
+             auto x = prepared(2, 0, QStringLiteral("'changed'"));
+             x->setObjConnect(&env.cn());
+             return x->funcExeSqlCbase();
+         }},
         {"CustUpdate.funcExeSqlCbaseProc", [&] { return prepared(2, 1, QStringLiteral("'changed'"))->funcExeSqlCbase(); }},
         {"CustUpdate.funcFamilyCntUDProc", [&] {
              CustUpdateC1 x;
@@ -365,6 +387,7 @@ void tst_Deletion::genericExecutorFailureSources()
             env.cn().Open(env.db->connectionString());
     }
     QCOMPARE(shown, expected);
+    QCOMPARE(env.db->count("CBASE"), 1L);
     QCOMPARE(env.scalar("Select CUBS_REMARKS From CBASE Where CUBS_UNIQUE_KEY = 500"), remarks);
     QCOMPARE(env.scalar("Select CUBS_FAMILY_CNT From CBASE Where CUBS_UNIQUE_KEY = 500"), family);
 }

@@ -660,7 +660,10 @@ private slots:
             cn.Execute(QStringLiteral("INSERT INTO NoSuchTable VALUES (1)"));
             QFAIL("a failing statement must raise");
         } catch (const Platform::ComError& e) {
-            QCOMPARE(e.Number(), Platform::errDatabase);
+            // Raised with the provider's own number and text, as the list holds them.
+            QCOMPARE(e.Number(), -2147217900L);
+            QCOMPARE(e.Number(), cn.errors().Item(cn.errors().Count() - 1).Number);
+            QCOMPARE(e.Description(), cn.errors().Item(cn.errors().Count() - 1).Description);
         }
         QVERIFY(cn.errors().Count() > 0);
         QVERIFY(!cn.errors().Item(0).Description.isEmpty());
@@ -766,7 +769,7 @@ private slots:
                     cn.CommitTrans();
                 QFAIL("the failure of the row sent must be raised");
             } catch (const Platform::ComError& e) {
-                QCOMPARE(e.Number(), Platform::errDatabase);
+                QCOMPARE(e.Number(), -2147217900L);
             }
             QVERIFY(cn.errors().HasDuplicateKey());
             QCOMPARE(cn.FailedSend(), failing);

@@ -26,6 +26,7 @@ private slots:
     void msgdspNamedByAProcedure();
     void unknownCodeRaises();
     void dberrdspShowsSourceErrorAndProviderErrors();
+    void dberrdspSaysEachCauseOnce();
     void factoryCreatesByNameAndTakesDoubles();
     void businessDateAndComputerName();
 };
@@ -182,6 +183,26 @@ void TstMessageCatalogue::dberrdspShowsSourceErrorAndProviderErrors() {
     sys.DBERRDSP(11015, Ado::Errors(), 0, QStringLiteral("CustUpdateC3.Execute"));
     QVERIFY(!msgs.Last().text.contains(QStringLiteral("読み込みエラー")));
     QCOMPARE(msgs.Last().code, QStringLiteral("11015"));
+}
+
+// An entry of the error list that repeats the error object (number and
+// text) is not shown again; one of the same number with another text is a
+// cause of its own and stays, in the box and in the log line.
+void TstMessageCatalogue::dberrdspSaysEachCauseOnce() {
+    Platform::ScriptedMessageService msgs;
+    SysCommonC1 sys;
+    Ado::Errors errs;
+    errs.Add(Ado::Error{-2147217900, "42000", QStringLiteral("Invalid column name 'X'."), {}, false});
+    errs.Add(Ado::Error{-2147217900, "42000", QStringLiteral("Statement(s) could not be prepared."), {}, false});
+    errs.Add(Ado::Error{-2147217871, "HYT00", QStringLiteral("Invalid column name 'X'."), {}, false});
+    sys.setErrObject(Platform::ComError(-2147217900, QStringLiteral("Invalid column name 'X'.")));
+    sys.DBERRDSP("11015", errs, {}, QStringLiteral("ReceptionC1.prf_InsertRecept"));
+    const QString text = msgs.Last().text;
+    QCOMPARE(text.count(QStringLiteral("Invalid column name 'X'.")), 2);   // the object, and the time-out's entry
+    QCOMPARE(text.count(QStringLiteral("-2147217900")), 2);               // the object, and the other text
+    QVERIFY(text.contains(QStringLiteral("エラー：-2147217900 : Invalid column name 'X'.")));
+    QVERIFY(text.contains(QStringLiteral("\n-2147217900 : Statement(s) could not be prepared.")));
+    QVERIFY(text.contains(QStringLiteral("\n-2147217871 : Invalid column name 'X'.")));
 }
 
 namespace {

@@ -20,6 +20,8 @@ private slots:
     void fitWholeStopsOnACharacter_data();
     void fitWholeStopsOnACharacter();
     void qtTextsInJapanese();
+    void windowsFaceNamesResolveToIpa_data();
+    void windowsFaceNamesResolveToIpa();
 };
 
 void tst_FixedPitch::fullWidthIsTwoCells_data()
@@ -51,6 +53,37 @@ void tst_FixedPitch::fullWidthIsTwoCells()
         QCOMPARE(m.horizontalAdvance(text), l.bytes * cell);
         QCOMPARE(mf.horizontalAdvance(text), double(l.bytes * cell));
     }
+}
+
+void tst_FixedPitch::windowsFaceNamesResolveToIpa_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("family");
+    QTest::newRow("ＭＳ ゴシック") << QStringLiteral("ＭＳ ゴシック") << QStringLiteral("IPAGothic");
+    QTest::newRow("ＭＳ 明朝") << QStringLiteral("ＭＳ 明朝") << QStringLiteral("IPAMincho");
+    QTest::newRow("ＭＳ Ｐゴシック") << QStringLiteral("ＭＳ Ｐゴシック") << QStringLiteral("IPAPGothic");
+    QTest::newRow("ＭＳ Ｐ明朝") << QStringLiteral("ＭＳ Ｐ明朝") << QStringLiteral("IPAPMincho");
+    QTest::newRow("MS Gothic") << QStringLiteral("MS Gothic") << QStringLiteral("IPAGothic");
+    QTest::newRow("MS PGothic") << QStringLiteral("MS PGothic") << QStringLiteral("IPAPGothic");
+    QTest::newRow("MS Mincho") << QStringLiteral("MS Mincho") << QStringLiteral("IPAMincho");
+    QTest::newRow("ＭＳ ＵＩ Gothic") << QStringLiteral("ＭＳ ＵＩ Gothic") << QStringLiteral("IPAPGothic");
+}
+
+// A screen that names a Windows face gets its IPA face, at the size asked,
+// and a list of faces that begins with one resolves to it as well.
+void tst_FixedPitch::windowsFaceNamesResolveToIpa()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, family);
+    QCOMPARE(Platform::IpaFamilyOf(name), family);
+    Platform::MapWindowsFontNames();
+    QFont f(name, 12);
+    QCOMPARE(QFontInfo(f).family(), family);
+    QCOMPARE(QFontInfo(f).pointSizeF(), 12.0);
+    QFont list;
+    list.setFamilies({name, QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
+    QCOMPARE(QFontInfo(list).family(), family);
+    QCOMPARE(Platform::IpaFamilyOf(QStringLiteral("Arial")), QString());
 }
 
 void tst_FixedPitch::fitWholeStopsOnACharacter_data()
