@@ -1409,7 +1409,7 @@ void tst_CondPick::reference_failures_keep_the_screen_data()
                 << QString::fromUtf8(error);
         };
         row("unreachable DBPARMC", "11004", "CondPick.prf_init_dbopen", "エラー：");
-        row("catalogue unreadable", "11001", "CondPick.prf_TempCondDefine_Set", "エラー：-2147467259");
+        row("catalogue unreadable", "11001", "CondPick.prf_TempCondDefine_Set", "エラー：-2147217900");
         row("102 chosen items", "11001", "CondPick.prf_TempCondDefine_Set", "エラー：9 : ");
     }
 }
