@@ -16,11 +16,11 @@
 #include "SysCommon.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEventLoop>
+#include <QScrollBar>
 
 #include <optional>
-#include <QCloseEvent>
-#include <QScrollBar>
 
 namespace ListPrintApp {
 
