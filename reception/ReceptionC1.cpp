@@ -53,6 +53,38 @@ double CustomerOfReception(const QString& stInqno)
     }
 }
 
+StartResult ShowFromCommandLine(ReceptionC1& reception, const QStringList& args, const QString& shop)
+{
+    if (args.isEmpty() || args.size() > 2)
+        return StartResult::wrongArguments;
+    bool ok = false;
+    const int menu = args.at(0).toInt(&ok);
+    if (!ok || (menu != menuReserve && menu != menuVisit && menu != menuReserveVisit && menu != menuVisit5))
+        return StartResult::wrongArguments;
+    int mode = modeVisitor;
+    double unique = 0;
+    QString inqNo;
+    if (args.size() == 2) {
+        const QString given = args.at(1).trimmed();
+        if (menu == menuReserveVisit) {
+            mode = modeToVisit;
+            inqNo = given;
+            // The visit is the reservation's customer's, as a calling
+            // program that knows the reservation hands it over.
+            unique = CustomerOfReception(inqNo);
+        } else {
+            mode = modeCustomer;
+            unique = given.toDouble(&ok);
+            if (!ok || unique <= 0)
+                return StartResult::wrongArguments;
+        }
+    }
+    bool honbu = false;
+    QString otherShop;
+    reception.Show(menu, shop, unique, mode, inqNo, honbu, otherShop);
+    return reception.form() ? StartResult::shown : StartResult::notShown;
+}
+
 ReceptionC1::ReceptionC1(ReceptionParts parts, QObject* parent) : QObject(parent), m_parts(std::move(parts)) {}
 
 ReceptionC1::~ReceptionC1()

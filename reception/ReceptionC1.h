@@ -12,6 +12,7 @@
 #include "ReceptionParts.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
@@ -49,6 +50,16 @@ private:
     ReceptionH1 m_module;
     std::unique_ptr<ReceptionF1> m_form;
 };
+
+// The reception as a calling program opens it on its command line, for the
+// shop shop (args: what follows the program's name):
+//   MENU          a new visitor
+//   MENU KEY      the registered customer with unique key KEY
+//   4 NUMBER      the reservation NUMBER becomes a visit, its customer's
+//                 (if it has one)
+// MENU: 1 reservation, 2 visit, 4 reservation becoming a visit, 5 visit.
+enum class StartResult { shown, notShown, wrongArguments };
+StartResult ShowFromCommandLine(ReceptionC1& reception, const QStringList& args, const QString& shop);
 
 // The customer of the reception stInqno, as a calling program passes it
 // as doUnique when that reservation becomes a visit: 0 when no row holds

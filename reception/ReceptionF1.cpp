@@ -43,9 +43,11 @@ int kanaChars()
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")); }
 QString nowTime() { return QTime::currentTime().toString(QStringLiteral("hh:mm")); }
 
+// The whole text as the field shows it: the birth date's mask with its
+// prompt characters too.
 void selectAll(QLineEdit* e)
 {
-    e->setSelection(0, int(e->text().size()));
+    e->setSelection(0, int(e->displayText().size()));
 }
 
 bool isDigits(const QString& s)
@@ -439,10 +441,8 @@ void ReceptionF1::gotFocus(QWidget* field)
         enableKey(4, true);
         return;
     }
-    if (auto* e = qobject_cast<QLineEdit*>(field)) {
-        if (e != txtBirth)
-            QTimer::singleShot(0, e, [e] { selectAll(e); });
-    }
+    if (auto* e = qobject_cast<QLineEdit*>(field))
+        QTimer::singleShot(0, e, [e] { selectAll(e); });
 }
 
 void ReceptionF1::lostFocus(QWidget* field)
@@ -772,7 +772,7 @@ long ReceptionF1::runWriter(const std::function<void(Ado::Connection& cn)>& writ
         write(*m.cn);
         return 0;
     } catch (const Platform::ComError& e) {
-        m_sys.setErrObject(e);
+        SetErrObject(m_sys, e, m.cn->errors());
         m_sys.DBERRDSP(QStringLiteral("11015"), m.cn->errors(), {}, QString::fromLatin1(kSource));
         return -1;
     }

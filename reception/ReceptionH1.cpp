@@ -27,6 +27,17 @@ void ShowErrorBox(const std::exception& e, const QString& title)
         ShowErrorBox(0, QString(), QString::fromUtf8(e.what()), title);
 }
 
+void SetErrObject(SysCommon::SysCommonC1& sys, const Platform::ComError& e, const Ado::Errors& errors)
+{
+    long number = e.Number();
+    for (const Ado::Error& entry : errors)
+        if (entry.Description == e.Description()) {
+            number = entry.Number;
+            break;
+        }
+    sys.setErrObject(number, e.Description(), e.Source());
+}
+
 int ReceptionH1::PufDBconnect(int kind)
 {
     try {
@@ -69,7 +80,7 @@ QString ReceptionH1::pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys)
     try {
         return ReceptionRecords::NextReservationNo(*cn);
     } catch (const Platform::ComError& e) {
-        sys.setErrObject(e);
+        SetErrObject(sys, e, cn->errors());
         sys.DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ReceptionC2.pufGetMaxP1InqNo"));
         return {};
     }
@@ -108,7 +119,7 @@ QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysComm
         }
         if (last) {
             if (error)
-                sys.setErrObject(*error);
+                SetErrObject(sys, *error, errors);
             sys.DBERRDSP(QStringLiteral("11015"), errors, {}, QString::fromLatin1(kSource));
             return {};
         }

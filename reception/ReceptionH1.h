@@ -80,6 +80,13 @@ auto CreateObject(const QString& progId, Create create) -> decltype(create())
     }
 }
 
+// Hands a statement's error to the common services for the DBERRDSP that
+// follows. The database layer raises every statement's failure under one
+// number of its own and keeps the cause, under the cause's number, in the
+// connection's errors: the error goes over with the number of the entry that
+// says its cause, so that the box gives the cause once.
+void SetErrObject(SysCommon::SysCommonC1& sys, const Platform::ComError& e, const Ado::Errors& errors);
+
 // The box of an unexpected error: "<number>:<source>\n<description>",
 // OK only, titled "<object>.<procedure>".
 void ShowErrorBox(long number, const QString& source, const QString& description, const QString& title);

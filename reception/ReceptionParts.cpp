@@ -19,33 +19,32 @@ namespace {
 
 constexpr qint64 kVisitBase = 1000000000000LL;
 
-// VisitSlipLib's print service behind the reception's interface. Without a
-// service (its name could not be created) every print fails.
+// VisitSlipLib's print service behind the reception's interface.
 class LoadedVisitSlip : public VisitSlip {
 public:
     explicit LoadedVisitSlip(std::shared_ptr<VisitSlipLib::VisitSlipC1> slip) : m_slip(std::move(slip)) {}
-    void setKidouKbnL(int v) override { if (m_slip) m_slip->KidouKbnL(qint16(v)); }
-    void setSyoriKbnL(int v) override { if (m_slip) m_slip->SyoriKbnL(qint16(v)); }
-    void setBarcodeKbnL(int v) override { if (m_slip) m_slip->BarcodeKbnL(qint16(v)); }
-    void setQNumberL(const QString& v) override { if (m_slip) m_slip->QNumberL(v); }
-    void setDenpKbnL(int v) override { if (m_slip) m_slip->DenpKbnL(qint16(v)); }
-    void setStoreCodeL(const QString& v) override { if (m_slip) m_slip->StoreCodeL(v); }
-    void setUserUQKeyL(double v) override { if (m_slip) m_slip->UserUQKeyL(v); }
-    void setOutNumberL(int v) override { if (m_slip) m_slip->OutNumberL(qint16(v)); }
-    void setOutKbnL(int v) override { if (m_slip) m_slip->OutKbnL(qint16(v)); }
-    void setPrintKbnL(int v) override { if (m_slip) m_slip->PrintKbnL(qint16(v)); }
-    void setOutDate(const QString& v) override { if (m_slip) m_slip->OutDate(v); }
-    void setDenpyoNo(const QString& v) override { if (m_slip) m_slip->DenpyoNo(v); }
-    void setDBconnection(Ado::Connection* cn) override { if (m_slip) m_slip->DBconnection(cn); }
-    void setHOME_TEL(const QString& v) override { if (m_slip) m_slip->HOME_TEL(v); }
-    void setRENRAKUSAKI(const QString& v) override { if (m_slip) m_slip->RENRAKUSAKI(v); }
-    void setRENRAKUBIKOU(const QString& v) override { if (m_slip) m_slip->RENRAKUBIKOU(v); }
-    void setKANA(const QString& v) override { if (m_slip) m_slip->KANA(v); }
-    void setKANJI(const QString& v) override { if (m_slip) m_slip->KANJI(v); }
-    void setSEX(int v) override { if (m_slip) m_slip->SEX(qint16(v)); }
-    void setBIRTH(const QString& v) override { if (m_slip) m_slip->BIRTH(v); }
-    long RaitenDenpyoPRINT() override { return m_slip ? m_slip->RaitenDenpyoPRINT() : -1; }
-    int PRINT_OUT() const override { return m_slip ? m_slip->PRINT_OUT() : 0; }
+    void setKidouKbnL(int v) override { m_slip->KidouKbnL(qint16(v)); }
+    void setSyoriKbnL(int v) override { m_slip->SyoriKbnL(qint16(v)); }
+    void setBarcodeKbnL(int v) override { m_slip->BarcodeKbnL(qint16(v)); }
+    void setQNumberL(const QString& v) override { m_slip->QNumberL(v); }
+    void setDenpKbnL(int v) override { m_slip->DenpKbnL(qint16(v)); }
+    void setStoreCodeL(const QString& v) override { m_slip->StoreCodeL(v); }
+    void setUserUQKeyL(double v) override { m_slip->UserUQKeyL(v); }
+    void setOutNumberL(int v) override { m_slip->OutNumberL(qint16(v)); }
+    void setOutKbnL(int v) override { m_slip->OutKbnL(qint16(v)); }
+    void setPrintKbnL(int v) override { m_slip->PrintKbnL(qint16(v)); }
+    void setOutDate(const QString& v) override { m_slip->OutDate(v); }
+    void setDenpyoNo(const QString& v) override { m_slip->DenpyoNo(v); }
+    void setDBconnection(Ado::Connection* cn) override { m_slip->DBconnection(cn); }
+    void setHOME_TEL(const QString& v) override { m_slip->HOME_TEL(v); }
+    void setRENRAKUSAKI(const QString& v) override { m_slip->RENRAKUSAKI(v); }
+    void setRENRAKUBIKOU(const QString& v) override { m_slip->RENRAKUBIKOU(v); }
+    void setKANA(const QString& v) override { m_slip->KANA(v); }
+    void setKANJI(const QString& v) override { m_slip->KANJI(v); }
+    void setSEX(int v) override { m_slip->SEX(qint16(v)); }
+    void setBIRTH(const QString& v) override { m_slip->BIRTH(v); }
+    long RaitenDenpyoPRINT() override { return m_slip->RaitenDenpyoPRINT(); }
+    int PRINT_OUT() const override { return m_slip->PRINT_OUT(); }
 
 private:
     std::shared_ptr<VisitSlipLib::VisitSlipC1> m_slip;
@@ -134,13 +133,9 @@ void RegisterVisitSlip()
 std::unique_ptr<VisitSlip> CreateVisitSlip()
 {
     RegisterVisitSlip();
-    std::shared_ptr<VisitSlipLib::VisitSlipC1> slip;
-    try {
-        slip = Outside::Factory::Create<VisitSlipLib::VisitSlipC1>(kVisitSlipProgId);
-    } catch (const Platform::ComError&) {
-        slip.reset();
-    }
-    return std::make_unique<LoadedVisitSlip>(std::move(slip));
+    return std::make_unique<LoadedVisitSlip>(CreateObject(kVisitSlipProgId, [] {
+        return Outside::Factory::Create<VisitSlipLib::VisitSlipC1>(kVisitSlipProgId);
+    }));
 }
 
 ReceptionParts DefaultParts()

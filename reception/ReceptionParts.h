@@ -96,8 +96,8 @@ inline const QString kVisitSlipProgId = QStringLiteral("VisitSlip.VisitSlipC1");
 void RegisterVisitSlip();
 
 // The reception's slip, created by name and adapted to its interface. A
-// name that cannot be created gives a slip that answers -1 to every print
-// (the save reports the failed print and keeps nothing).
+// name that cannot be created raises, as CreateObject of ReceptionH1 says,
+// for the caller's own box.
 std::unique_ptr<VisitSlip> CreateVisitSlip();
 
 // The reception counter (GSAIBAN kind "RECEPT", key the shop), raised and

@@ -17,6 +17,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
+#include "TestDb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -177,6 +178,8 @@ int main(int argc, char** argv)
     cn.Execute(QStringLiteral("ANALYZE"));
 
     Platform::ScriptedMessageService msgs;
+    // Each search opens the program's connection afresh, as the settings name it.
+    ShopTest::TestSettings settings(cs);
     SysCommon::SysCommonC1 message;
     SysCommon::SysCommonC2 sysParm(cs);
     sysParm.setConnection(&cn);

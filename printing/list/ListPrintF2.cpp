@@ -17,7 +17,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QScrollBar>
+
+#include <optional>
 
 namespace ListPrintApp {
 
@@ -519,15 +522,24 @@ void ListPrintC1::Show()
 {
     m.SearchSQL.clear();
     m.CountSQL.clear();
-    Platform::Hourglass busy;
+    std::optional<Platform::Hourglass> busy(std::in_place);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         const QString area = Platform::Settings::Common(QStringLiteral("area"), QStringLiteral("1")).trimmed();
         m.Area = Common::IsNumeric(area) ? area.toInt() : 1;
+        // Each search on a connection of its own: one a server ended while
+        // the list stood open is not used again.
+        if (m.PufDBconnect() != 0) {
+            m_showRetValue = -1;
+            return;
+        }
         m.OwnStore = m.sysParm->GetSysParm(1110) == 0 ? m.sysParm->NAIYO() : QStringLiteral("000");
         if (m.cond.Menu != 0) return;
         const QString code = prf_Search();
         if (!code.isEmpty()) {
             m_showRetValue = -1;
+            // The clerk reads the box with the normal pointer.
+            busy.reset();
             m.msg(code, {}, QStringLiteral("HitList.ListPrintC1"));
         }
     } catch (const Platform::ComError&) {

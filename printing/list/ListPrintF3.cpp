@@ -26,7 +26,7 @@ W* put(W* w, QWidget* parent, const QString& name, int l, int t, int wd, int h)
 
 } // namespace
 
-ListPrintF3::ListPrintF3(QWidget* parent) : QDialog(parent)
+ListPrintF3::ListPrintF3(QWidget* parent) : Platform::CentredDialog<QDialog>(parent)
 {
     setObjectName(QStringLiteral("ListPrintF3"));
     setWindowTitle(QStringLiteral("印刷モード"));

@@ -2,7 +2,10 @@
 // The print options dialog "印刷モード", asked before every card: the print
 // mode ("通常" everything, "住所" the address items only), whether the
 // purchase date prints and whether the dioptres print. OK gives FormReturn
-// 2; Cancel, Esc and the close box give 3.
+// 2; Cancel, Esc and the close box give 3. It opens centred over the window
+// that asks, as the program's message boxes do.
+
+#include "CentredDialog.h"
 
 #include <QDialog>
 
@@ -12,10 +15,11 @@ class QRadioButton;
 
 namespace ListPrintApp {
 
-class ListPrintF3 : public QDialog {
+class ListPrintF3 : public Platform::CentredDialog<QDialog> {
     Q_OBJECT
 public:
     explicit ListPrintF3(QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(ListPrintF3)
 
     long FormReturn() const { return m_formReturn; }
     long PrintMode() const { return m_printMode; }

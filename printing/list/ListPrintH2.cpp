@@ -10,9 +10,27 @@
 #include "NumericText.h"
 #include "SysCommon.h"
 #include "MasterRecords.h"
+#include "ErrorReport.h"
+#include "OwnConnection.h"
 
 namespace ListPrintApp {
 
+ListPrintH2::ListPrintH2() = default;
+ListPrintH2::~ListPrintH2() = default;
+
+long ListPrintH2::PufDBconnect()
+{
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer, 30, 0);
+    if (!own) {
+        const Platform::ComError error =
+            own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, kConnectSource);
+        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors, error, {}, message);
+        return -1;
+    }
+    ownConnection = std::move(own.connection);
+    cn = ownConnection.get();
+    return 0;
+}
 
 int ListPrintH2::msg(const QString& code, const QVariant& buttons, const QString& title)
 {

@@ -25,6 +25,8 @@ namespace ListPrintApp {
 
 inline const QString kTitle = QStringLiteral("各種資料打出し");
 inline const QString kSource = QStringLiteral("ListPrint.ListPrintH2");
+// Where a connection that cannot be opened is said.
+inline const QString kConnectSource = QStringLiteral("ListPrintH2.PufDBconnect");
 
 // The search of the list program and its statements.
 using CustSearchRecords::SearchConditions;
@@ -58,7 +60,14 @@ enum emYobiMoto { emMeiboYobi = 1, emGaitou1run = 2 };
 
 // What one run of the program shares.
 struct ListPrintH2 {
-    Ado::Connection* cn = nullptr;               // the program's connection (not owned)
+    ListPrintH2();
+    ~ListPrintH2();
+    ListPrintH2(const ListPrintH2&) = delete;
+    ListPrintH2& operator=(const ListPrintH2&) = delete;
+
+    // The program's connection: the start's, until a search opens its own.
+    Ado::Connection* cn = nullptr;
+    std::unique_ptr<Ado::Connection> ownConnection;
     SysCommon::SysCommonC1* message = nullptr;
     SysCommon::SysCommonC2* sysParm = nullptr;
     Outside::MasterLibC2* mstore = nullptr;
@@ -91,6 +100,9 @@ struct ListPrintH2 {
     // The position-adjustment program.
     QString UnakitePath;
 
+    // Opens the program's connection afresh by the settings' area (the one
+    // a search opened before is released): 0 opened, -1 not (11004 shown).
+    long PufDBconnect();
     // Reads the parameters 1200, 2080, 1120, 1180, the lens item code and
     // the terminal code; false after an error (reported with 11001).
     bool funcGetSysStatus();

@@ -13,7 +13,7 @@ inline Runtime::ProgramSpec StartSpec()
 {
     Runtime::ProgramSpec spec;
     spec.name = QStringLiteral("ListPrintApp");
-    spec.source = QStringLiteral("ListPrintH2.PufDBconnect");
+    spec.source = kConnectSource;
     spec.connectFailCode = QStringLiteral("11004");
     spec.commandTimeout = 0;
     return spec;

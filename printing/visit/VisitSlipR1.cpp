@@ -93,6 +93,11 @@ void VisitSlipR1::BuildLayout()
     BottomMargin = 0;
     Section& d = Detail();
     d.Height = 10275;
+    StandardGlassesPage(d);
+}
+
+void StandardGlassesPage(Section& d)
+{
     SlipLayout L{d};
     // Title band.
     L.F(QStringLiteral("Fld_STORE_NM_CD"), 120, 0, 5340, 300, 12);
@@ -244,6 +249,10 @@ void VisitSlipR1::BuildLayout()
     for (int i = 0; i < 4; ++i)
         L.F(QStringLiteral("Field%1").arg(213 + i), 6915, curTops[i], curWidths[i], 180, 8.25, AlignLeft, QString::fromUtf8(curCaps[i]));
     L.F(QStringLiteral("Field272"), 7785, 2100, 2025, 180, 8.25, AlignLeft, QStringLiteral("       年    月    日"));
+    // Write-in fields of blanks: lines to be filled in by hand.
+    const QString blanks(20, QLatin1Char(' '));
+    L.F(QStringLiteral("Field273"), 7785, 2385, 2025, 180, 8.25, AlignLeft, blanks);
+    L.F(QStringLiteral("Field274"), 7785, 2655, 2025, 180, 8.25, AlignLeft, blanks);
     L.F(QStringLiteral("Field276"), 7785, 2925, 2025, 180, 8.25, AlignLeft, QStringLiteral("R       L       両"));
     L.F(QStringLiteral("Field231"), 9960, 2100, 645, 180, 8.25, AlignCenter, QStringLiteral("商品名"));
     L.F(QStringLiteral("Field277"), 10740, 2100, 795, 210, 8.25, AlignLeft, QStringLiteral("レンズ"));
@@ -251,9 +260,15 @@ void VisitSlipR1::BuildLayout()
     L.F(QStringLiteral("Field279"), 10740, 2550, 2295, 180, 8.25, AlignLeft, QStringLiteral(" L"));
     L.F(QStringLiteral("Field287"), 10815, 2745, 435, 210, 8.25, AlignLeft, QStringLiteral("ｶﾗｰ"));
     L.F(QStringLiteral("Field288"), 10815, 2985, 390, 210, 8.25, AlignLeft, QStringLiteral("ﾌﾚｰﾑ"));
+    L.F(QStringLiteral("Field280"), 11220, 2760, 1890, 180, 8.25, AlignLeft, blanks);
+    L.F(QStringLiteral("Field281"), 11235, 3000, 1875, 180, 8.25, AlignLeft, blanks);
     L.F(QStringLiteral("Field282"), 13215, 2085, 795, 210, 8.25, AlignLeft, QStringLiteral("特注指定"));
+    L.F(QStringLiteral("Field283"), 13215, 2295, 2295, 180, 8.25, AlignLeft, blanks);
+    L.F(QStringLiteral("Field284"), 13215, 2535, 2295, 180, 8.25, AlignLeft, blanks);
     L.F(QStringLiteral("Field289"), 13215, 2760, 555, 210, 8.25, AlignLeft, QStringLiteral("濃度："));
+    L.F(QStringLiteral("Field285"), 13785, 2760, 600, 180, 8.25, AlignLeft, blanks);
     L.F(QStringLiteral("Field291"), 14430, 2745, 900, 210, 8.25, AlignLeft, QStringLiteral("濃度(下)："));
+    L.F(QStringLiteral("Field290"), 15360, 2775, 480, 180, 8.25, AlignLeft, blanks);
     L.F(QStringLiteral("Field437"), 7065, 5955, 405, 180, 8.25, AlignLeft, QStringLiteral("備考"));
     const Cap curCols[] = {{"Field218", "検眼種", 6870, 885, true}, {"Field219", "視力", 8250, 510, false},
                            {"Field220", "SPH", 9405, 405, false},  {"Field221", "CYL", 10125, 330, false},

@@ -58,6 +58,11 @@ private:
     void BuildLayout();
 };
 
+// The controls of the standard glasses page, in their drawing order. The
+// company's slip carries those it does not print hidden under the same
+// names, so that the steps both slips share find every control they write.
+void StandardGlassesPage(Platform::Reports::Section& d);
+
 // The company variants' page set-up: Nprinter.ini's TOP, LEFT and Device
 // when given, else the printer's left offset (330 when unknown).
 void PageSetupIni(Platform::Reports::Report& r);

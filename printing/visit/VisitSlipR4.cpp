@@ -10,6 +10,8 @@
 #include "NumericText.h"
 #include "Trim.h"
 
+#include <QSet>
+
 using namespace Platform::Reports;
 
 namespace VisitSlipLib {
@@ -24,6 +26,25 @@ qint16 IniWhole(const QString& text)
     const std::optional<double> n = Common::NumericValue(Common::Trim(text));
     if (!n) throw Platform::ComError(13, QStringLiteral("型が一致しません。"), QStringLiteral("Nprinter.ini"));
     return Common::CInt(*n);
+}
+
+// Controls of the standard page that the company's slip does not have: no
+// step of the company's slip writes them.
+bool NotOnTheCompanySlip(const QString& name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> n;
+        for (const char* c : {"Field16", "Field22", "Field25", "Fld_CONNECT_CMT", "Field440", "Fld_EMAIL", "GENGO2",
+                              "Lin_Y_006", "Line377", "Line378", "Line379", "Field194", "Field200", "Line285",
+                              "Line286", "Shape13"})
+            n << QString::fromLatin1(c);
+        for (int i = 4; i <= 9; ++i) n << QStringLiteral("Lin_X_%1").arg(i, 3, 10, QLatin1Char('0'));
+        const int ranges[][2] = {{291, 298}, {317, 329}, {331, 350}, {362, 373}};
+        for (const auto& r : ranges)
+            for (int i = r[0]; i <= r[1]; ++i) n << QStringLiteral("Line%1").arg(i);
+        return n;
+    }();
+    return names.contains(name);
 }
 
 } // namespace
@@ -66,8 +87,6 @@ void CompanyAmounts(VisitSlipReport& r, const CustLookupLib::KeyedRow& row)
 VisitSlipR4::VisitSlipR4() : VisitSlipR1(Variant{})
 {
     BuildLayout();
-    for (const QString& n : DataCells() + QStringList{QStringLiteral("GENGO2"), QStringLiteral("SubVisitSlipR3")})
-        if (!Find(n)) Detail().AddField(n, 0, 0, 100, 100).Visible = false;
     Initialize();
 }
 
@@ -125,7 +144,7 @@ void VisitSlipR4::BuildLayout()
     L.Lbl(QStringLiteral("Label1"), QStringLiteral("(ﾌﾘｶﾞﾅ)"), 540, 90, 750, 180, 8.25);
     L.Lbl(QStringLiteral("GENGO1"), QStringLiteral("T S H R"), 5400, 690, 855, 195, 8.25);
     L.F(QStringLiteral("Fld_KATAGAKI"), 5085, 1380, 2535, 240, 9.75).ForeColor = Qt::white;
-    L.V(QStringLiteral("Lin_Y_002: 480, 30 to 1715; Lin_Y_003: 3990, 0 to 930; Lin_Y_004: 4395, 15 to 930; Line400: 5340, 0 to 930"));
+    L.V(QStringLiteral("Lin_Y_002: 480, 30 to 1715; Lin_Y_003: 3990, 0 to 930; Lin_Y_004: 4395, 15 to 930"));
     L.H(QStringLiteral("Lin_X_002: 315, 490 to 3995; Lin_X_003: 930, 75 to 8195; Lin_Y_005: 300, 4405 to 8200; Line389: 585, 4405 to 8200"));
     const struct { const char* name; const char* text; double l, t, w, h, size; int align; int face; } c2[] = {
         {"Fld_STORE_NM_CD", "", 8970, 30, 2325, 300, 9.75, AlignRight, 0},
@@ -143,6 +162,8 @@ void VisitSlipR4::BuildLayout()
         L.F(QString::fromLatin1(c.name), c.l, c.t, c.w, c.h, c.size, c.align, QString::fromUtf8(c.text),
             c.face == 1 ? kPMincho : c.face == 2 ? kPGothic : kMincho);
     d.Add(ControlKind::Barcode, QStringLiteral("Fld_INQ_NO"), 8925, 645, 2399, 824);
+    // No title line: the title stays, empty and white, across the section's foot.
+    L.F(QStringLiteral("FildTitle"), 4125, 5775, 4680, 420, 15.75, AlignCenter, {}, kMincho, true).ForeColor = Qt::white;
     // Previous examination, first kind only.
     const struct { const char* name; const char* text; double l, t, w, h; int align; bool label; } p[] = {
         {"Field195", "＜前回＞", 150, 1800, 945, 180, AlignLeft, false},
@@ -179,7 +200,32 @@ void VisitSlipR4::BuildLayout()
     L.V(QStringLiteral("Line398: 6405, 1785 to 2515; Line390: 325, 2040 to 2545; Line391: 1585, 2040 to 2545; "
                        "Line392: 2620, 2040 to 2545; Line393: 3360, 2040 to 2545; Line394: 4075, 2040 to 2545; "
                        "Line395: 4685, 2040 to 2545; Line396: 5250, 2040 to 2545; Line397: 5805, 2040 to 2545"));
+    // Every other control of the standard page, hidden under its own name
+    // and kind at its own place.
+    Section standard(SectionKind::Detail, QStringLiteral("Detail"), 10275);
+    StandardGlassesPage(standard);
+    for (const auto& c : standard.Controls()) {
+        if (d.Find(c->Name()) || NotOnTheCompanySlip(c->Name())) continue;
+        Control& copy = d.Add(c->Kind(), c->Name(), 0, 0, 0, 0);
+        copy = *c;
+        copy.Visible = false;
+    }
+    // The customer's cumulative amounts, kept hidden below the page.
+    const struct { const char* name; const char* text; double l, w; int align; } strip[] = {
+        {"Field2", "累計金額", 75, 1035, AlignLeft},           {"Field442", "ﾒｶﾞﾈ", 1200, 600, AlignLeft},
+        {"Fld_CUBS_GL_AMT_SUM", "", 1800, 1500, AlignRight}, {"Field443", "CL", 3420, 420, AlignLeft},
+        {"Fld_CUBS_CL_AMT_SUM", "", 3840, 1500, AlignRight}, {"Field444", "他", 5460, 420, AlignLeft},
+        {"Fld_CUBS_OTH_AMT_SUM", "", 5880, 1500, AlignRight}};
+    for (const auto& c : strip)
+        L.F(QString::fromLatin1(c.name), c.l, 6075, c.w, 240, 9.75, c.align, QString::fromUtf8(c.text)).Visible = false;
+    L.H(QStringLiteral("Line382: 6345, 75 to 7380"));
+    L.V(QStringLiteral("Line385: 1155, 6030 to 6345; Line386: 3375, 6030 to 6345; Line387: 5415, 6030 to 6345; "
+                       "Line388: 7380, 6030 to 6345"));
+    for (const char* n : {"Line382", "Line385", "Line386", "Line387", "Line388"}) d[QString::fromLatin1(n)].Visible = false;
+    // The mask covers the previous examination; only the rule of the phone
+    // boxes comes after it.
     d.Add(ControlKind::Mask, QStringLiteral("bmpMask"), 0, 1755, 9480, 1200).Visible = true;
+    L.V(QStringLiteral("Line400: 5340, 0 to 930"));
 }
 
 } // namespace VisitSlipLib

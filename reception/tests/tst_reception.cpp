@@ -204,10 +204,14 @@ void typeInto(FormDriver& d, const QString& name, const QString& text)
 }
 
 // Keeps a reservation row of its own (number, name, flag).
-void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int flg, int procKbn = 1)
+void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int flg, int procKbn = 1,
+              double customer = 0)
 {
     ReceptionValues v;
     v.store = QStringLiteral("001");
+    v.unique = customer;
+    if (customer != 0)
+        v.customNo = QStringLiteral("%1").arg(qint64(customer), 12, 10, QLatin1Char('0'));
     v.menu = flg;
     v.mode = procKbn - 1;
     v.kana = QStringLiteral("ﾖﾔｸ ﾀﾛｳ");
@@ -336,6 +340,9 @@ private slots:
     void keySixShowsTheFamilyTotals_data();
     void keySixShowsTheFamilyTotals();
     void customerFromHeadOffice();
+    void startLine_data();
+    void startLine();
+    void birthSelectedOnEntry();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
     void reservationSavedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
@@ -378,7 +385,6 @@ private slots:
     void realSlipPrintsTheSavedVisit();
     void realSlipFailedPrintKeepsNothing_data() { ShopTest::addEngineRows(); }
     void realSlipFailedPrintKeepsNothing();
-    void slipNameOfAnotherClassFailsEveryPrint();
 };
 
 void tst_Reception::statementTexts()
@@ -721,6 +727,105 @@ void tst_Reception::opensInEveryMenuAndKind()
     }
     d.fkey(12);
     QVERIFY(!c.module().cn);
+}
+
+void tst_Reception::startLine_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("opened");  // "menu/kind/customer/reception/name", or "wrong"
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag, QStringList args, const char* opened) {
+            QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(tag))) << e << args << QString::fromUtf8(opened);
+        };
+        row("1", {"1"}, "1/0/0//");
+        row("1 KEY", {"1", "900001"}, "1/1/900001//田中　一郎");
+        row("2", {"2"}, "2/0/0//");
+        row("2 KEY", {"2", "900001"}, "2/1/900001//田中　一郎");
+        row("4 NUMBER of a customer", {"4", "25"}, "4/4/900008/25/予約　花子");
+        row("4 NUMBER of a visitor", {"4", "26"}, "4/4/0/26/予約　次郎");
+        row("4 NUMBER of none", {"4", "99"}, "4/4/0/99/");
+        row("5", {"5"}, "5/0/0//");
+        row("5 KEY", {"5", "900001"}, "5/1/900001//");
+        row("no menu", {}, "wrong");
+        row("menu 3", {"3"}, "wrong");
+        row("menu of letters", {"x"}, "wrong");
+        row("key of letters", {"2", "abc"}, "wrong");
+        row("key 0", {"2", "0"}, "wrong");
+        row("three words", {"1", "2", "3"}, "wrong");
+    }
+}
+
+// The program's command line, one row per menu: the screen it opens, and
+// for menu 4 the reservation's customer read from the reservation.
+void tst_Reception::startLine()
+{
+    QFETCH(QString, engine);
+    QFETCH(QStringList, args);
+    QFETCH(QString, opened);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    storeRow(db->connection(), QStringLiteral("25"), QStringLiteral("予約　花子"), 1, 2, 900008);
+    storeRow(db->connection(), QStringLiteral("26"), QStringLiteral("予約　次郎"), 1);
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    const StartResult r = ShowFromCommandLine(c, args, QStringLiteral("001"));
+    if (opened == QLatin1String("wrong")) {
+        QCOMPARE(int(r), int(StartResult::wrongArguments));
+        QVERIFY(!c.form());
+        QCOMPARE(msgs.Count(), 0);
+        return;
+    }
+    QCOMPARE(int(r), int(StartResult::shown));
+    QVERIFY(c.form() && c.form()->isVisible());
+    const ReceptionH1& m = c.module();
+    QCOMPARE(QStringLiteral("%1/%2/%3/%4/%5").arg(m.inMenu).arg(m.inMode).arg(qint64(m.doUnique)).arg(m.stInqno,
+                                                                                                     c.form()->txtName->text()),
+             opened);
+    QCOMPARE(m.stTenpo, QStringLiteral("001"));
+    QCOMPARE(msgs.Codes(), QStringList());
+    FormDriver(c.form()).fkey(12);
+}
+
+// The birth date selects its whole text when the clerk enters it, by Tab
+// or by Shift+Tab, so that a birth date typed replaces the one shown.
+void tst_Reception::birthSelectedOnEntry()
+{
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionH1 m;
+    m.inMenu = 2;
+    ReceptionF1 f(m, fx.parts());
+    f.show();
+    FormDriver d(&f);
+    f.cmbGengo->setCurrentText(QStringLiteral("昭和"));
+    f.setBirthText(QStringLiteral("45年03月04日"));
+    d.focus(QStringLiteral("cmbGengo"));
+    d.key(Qt::Key_Tab);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtBirth")));
+    QCOMPARE(f.txtBirth->selectedText(), QStringLiteral("45年03月04日"));
+    d.type(QStringLiteral("500607"));
+    QCOMPARE(f.birthText(), QStringLiteral("50年06月07日"));
+    d.key(Qt::Key_Tab);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTel")));
+    d.key(Qt::Key_Backtab);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtBirth")));
+    QCOMPARE(f.txtBirth->selectedText(), QStringLiteral("50年06月07日"));
+    // An empty birth date is selected with its prompt characters.
+    f.setBirthText(ReceptionF1::EmptyBirth());
+    d.focus(QStringLiteral("txtTel"));
+    d.settle();
+    d.key(Qt::Key_Backtab);
+    d.settle();
+    QCOMPARE(f.txtBirth->selectedText(), ReceptionF1::EmptyBirth());
+    QCOMPARE(msgs.Codes(), QStringList());
 }
 
 void tst_Reception::enterLeavesContactForTheDate()
@@ -1384,8 +1489,10 @@ void tst_Reception::customersReservationBecomesTheirVisit()
     QCOMPARE(CustomerOfReception(QStringLiteral("999")), 0.0);  // no such reception
 
     ReceptionC1 c(parts);
-    ReceptionF1* f = show(c, 4, 4, CustomerOfReception(reserved), reserved);
+    QCOMPARE(int(ShowFromCommandLine(c, {QStringLiteral("4"), reserved}, QStringLiteral("001"))), int(StartResult::shown));
+    ReceptionF1* f = c.form();
     QVERIFY(f);
+    QCOMPARE(c.module().doUnique, 900008.0);
     FormDriver d(f);
     d.settle();
     QCOMPARE(f->txtName->text(), QStringLiteral("高橋　美樹"));
@@ -1414,6 +1521,8 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         };
         row("connection", "", "ReceptionH1.PufDBconnect");
         row("screen", "", "ReceptionC1.Show");
+        row("slip service", "", "ReceptionC1.Show");
+        row("slip service of another class", "", "ReceptionC1.Show");
         row("filling", "10005", "ReceptionC1.PrsFormEdit");
         row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo");
         row("insert", "11015", "Reception");
@@ -1453,6 +1562,8 @@ void tst_Reception::boxesOfTheFailingSteps()
     Fixture fx;
     ReceptionParts parts = fx.parts();
     std::optional<Outside::ScopedRegistration<Outside::DiopsideC1>> noFamily;
+    std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> noSlip;
+    std::optional<Outside::ScopedRegistration<QObject>> otherSlip;
     int menu = 2, mode = 0;
     double unique = 0;
     QString inq;
@@ -1462,6 +1573,16 @@ void tst_Reception::boxesOfTheFailingSteps()
         parts.visitSlip = []() -> std::unique_ptr<VisitSlip> {
             throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("VisitSlip"));
         };
+    } else if (step == QLatin1String("slip service")) {
+        // The screen's slip service is created by its name as the program
+        // creates it; the name cannot be created.
+        parts.visitSlip = DefaultParts().visitSlip;
+        noSlip.emplace(kVisitSlipProgId, []() -> std::shared_ptr<VisitSlipLib::VisitSlipC1> {
+            throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("Factory"));
+        });
+    } else if (step == QLatin1String("slip service of another class")) {
+        parts.visitSlip = DefaultParts().visitSlip;
+        otherSlip.emplace(kVisitSlipProgId, [] { return std::make_shared<QObject>(); });
     } else if (step == QLatin1String("filling")) {
         storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
         parts.receptMaster = [](const QString& shop) { return std::make_unique<UnreadableMaster>(shop); };
@@ -1517,6 +1638,25 @@ void tst_Reception::boxesOfTheFailingSteps()
     QCOMPARE(code.isEmpty() ? box.title : box.source, title);
     if (step == QLatin1String("key")) {
         QVERIFY2(box.text.startsWith(QStringLiteral("429:CreateObject Function\nDiopside.DiopsideC1\n")), qPrintable(box.text));
+    }
+    // A statement's error gives its cause once, under the database's own
+    // number for it.
+    if (box.kind == QLatin1String("dberror")) {
+        static const QRegularExpression detail(QStringLiteral("^(?:エラー：)?(-?\\d+) : (.+)$"));
+        QStringList causes;
+        for (const QString& line : box.text.split(QLatin1Char('\n')))
+            if (const auto m = detail.match(line); m.hasMatch())
+                causes << m.captured(2);
+        QVERIFY2(!causes.isEmpty(), qPrintable(box.text));
+        QCOMPARE(QSet<QString>(causes.begin(), causes.end()).size(), causes.size());
+    }
+    // A slip service that cannot be created is said by its name; no
+    // screen opens and nothing is kept.
+    if (step.startsWith(QLatin1String("slip service"))) {
+        const QString number = step.endsWith(QLatin1String("class")) ? QStringLiteral("13") : QStringLiteral("429");
+        QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\nVisitSlip.VisitSlipC1\n")),
+                 qPrintable(box.text));
+        QVERIFY(!c.form());
     }
 }
 
@@ -2129,18 +2269,6 @@ void tst_Reception::realSlipFailedPrintKeepsNothing()
     QCOMPARE(pdfs.size(), 1);
     QVERIFY(pdfText(pdfs[0]).contains(QStringLiteral("山田花子")));
     QCOMPARE(pdfBarcode(pdfs[0]), no);
-}
-
-void tst_Reception::slipNameOfAnotherClassFailsEveryPrint()
-{
-    // The name holds a class that is no visit slip service: the reception
-    // still opens, and each print fails (the save reports 11010).
-    Outside::ScopedRegistration<QObject> other(kVisitSlipProgId, [] { return std::make_shared<QObject>(); });
-    std::unique_ptr<VisitSlip> slip = CreateVisitSlip();
-    QVERIFY(slip);
-    slip->setKidouKbnL(1);
-    QCOMPARE(slip->RaitenDenpyoPRINT(), -1L);
-    QCOMPARE(slip->PRINT_OUT(), 0);
 }
 
 QTEST_MAIN(tst_Reception)

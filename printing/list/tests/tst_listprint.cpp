@@ -177,6 +177,35 @@ QString textOf(const R::Page& p, const QString& name)
     return i ? i->Text : QStringLiteral("<none>");
 }
 
+bool hourglass()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+// A message service that notes, for each box, whether the hourglass showed.
+class PointerNotingMessages : public Platform::ScriptedMessageService {
+public:
+    QList<bool> waiting;
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+    {
+        waiting << hourglass();
+        return ScriptedMessageService::MsgBox(text, buttons, title, code);
+    }
+    int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
+                 const QString& source) override
+    {
+        waiting << hourglass();
+        return ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
+    }
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override
+    {
+        waiting << hourglass();
+        return ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+    }
+};
+
 } // namespace
 
 class tst_ListPrint : public QObject {
@@ -214,6 +243,9 @@ private slots:
     void errorBoxes_data();
     void errorBoxes();
     void frameNumberArrivingOtherwise();
+    void searchOutcomes_data();
+    void searchOutcomes();
+    void optionsDialogOverTheList();
 };
 
 void tst_ListPrint::initTestCase()
@@ -1108,6 +1140,113 @@ void tst_ListPrint::frameNumberArrivingOtherwise()
     e->setSelection(6, 6);
     d.arrive(QStringLiteral("ABCDEFGHIJKLMNOP"), FormDriver::By::ctrlV);
     QCOMPARE(e->text(), QStringLiteral("フレーム品番ABCDEFGHIJKL"));
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_ListPrint::searchOutcomes_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("box");  // code|title|source, empty for none
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* outcome, const char* box) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(outcome)))
+                << e << QString::fromLatin1(outcome) << QString::fromUtf8(box);
+        };
+        row("connection closed since the last search", "");
+        row("connection cannot be opened", "11004||ListPrintH2.PufDBconnect");
+        row("no match", "21034||HitList.ListPrintC1");
+    }
+}
+
+// Each search opens the program's connection afresh: a connection that was
+// closed since the last search does not stop the next, one that cannot be
+// opened is said with 11004 and searches nothing. Every box shows with the
+// normal pointer, and none is left behind.
+void tst_ListPrint::searchOutcomes()
+{
+    QFETCH(QString, outcome);
+    QFETCH(QString, box);
+    SHOP_TEST_DB(db);
+    Program p(*db);
+    for (const Customer& c : fixture()) insert(db->connection(), c);
+    PointerNotingMessages msgs;
+    ListPrintF1 f1(p.m);
+    f1.show();
+    FormDriver d(&f1);
+    ListPrintC1* search = f1.searchClass();
+    if (outcome.startsWith(u"connection closed")) {
+        d.fkey(1);
+        QCOMPARE(search->ShowRetValue(), 0L);
+        FormDriver(search->list(), false).fkey(12);
+        QVERIFY(f1.isVisible());
+        Ado::Connection* last = p.m.cn;
+        QVERIFY(last != &db->connection());
+        last->Close();
+        // The search screen back in front, as the window manager puts it.
+        QApplication::setActiveWindow(&f1);
+        d.settle();
+    } else if (outcome.startsWith(u"connection cannot")) {
+        p.settings.set(QStringLiteral("DBPARMC"), QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/s.db"));
+    } else {
+        d.focus(QStringLiteral("txt_CStelCD"));
+        d.type(QStringLiteral("1234"));
+    }
+    d.fkey(1);
+    d.settle();
+    if (box.isEmpty()) {
+        QCOMPARE(msgs.Codes(), QStringList());
+        QCOMPARE(search->ShowRetValue(), 0L);
+        QVERIFY(search->list()->isVisible());
+        QCOMPARE(search->list()->grid()->Rows(), 9);
+    } else {
+        QCOMPARE(msgs.Count(), 1);
+        const Platform::MessageRequest& r = msgs.Last();
+        QCOMPARE(r.code + u'|' + r.title + u'|' + r.source, box);
+        // No match is said with the normal pointer. (The connection's box
+        // comes from the opening, which the search's hourglass still covers.)
+        if (r.code == u"21034") QCOMPARE(msgs.waiting, QList<bool>{false});
+        QCOMPARE(search->ShowRetValue(), -1L);
+        QVERIFY(!search->list()->isVisible());
+        QVERIFY(f1.isVisible());
+    }
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+// The print options open centred over the list that asks for them.
+void tst_ListPrint::optionsDialogOverTheList()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    for (const Customer& c : fixture()) insert(db->connection(), c);
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    f1.show();
+    FormDriver d(&f1);
+    d.fkey(1);
+    ListPrintF2* list = f1.searchClass()->list();
+    QVERIFY(list->isVisible());
+    list->move(200, 120);
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    const QRect frame = list->frameGeometry();
+    QRect shown;
+    QWidget* owner = nullptr;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<ListPrintF3*>(QApplication::activeModalWidget());
+        QVERIFY(dlg);
+        shown = dlg->frameGeometry();
+        owner = dlg->parentWidget() ? dlg->parentWidget()->window() : nullptr;
+        dlg->findChild<QPushButton*>(QStringLiteral("cmd_Cancel"))->click();
+    });
+    FormDriver(list, false).fkey(2);
+    QCOMPARE(owner, static_cast<QWidget*>(list));
+    // Centred over the list, kept on the screen (the test's screen is
+    // smaller than the list).
+    const QPoint expected = Platform::CentredPosition(frame, shown.size(), list->screen()->availableGeometry());
+    QVERIFY2((shown.topLeft() - expected).manhattanLength() <= 8,
+             qPrintable(QStringLiteral("dialog at %1,%2 %3x%4, list at %5,%6 %7x%8")
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                            .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     QVERIFY(msgs.Codes().isEmpty());
 }
 

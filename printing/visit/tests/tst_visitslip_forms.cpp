@@ -2,17 +2,71 @@
 // them, case by case as the slips print them.
 
 #include "VisitSlipH1.h"
+#include "VisitSlipR1.h"
 #include "VisitSlipR3.h"
+
+#include "Report.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace VisitSlipLib;
+namespace R = Platform::Reports;
+
+namespace {
+
+// A report's controls counted by kind as the layouts count them: a mask is
+// the engine's opaque rectangle.
+QString countLine(const R::Report& r)
+{
+    int total = 0, fields = 0, labels = 0, lines = 0, boxes = 0, barcodes = 0, subreports = 0, visible = 0;
+    for (const R::Section* s : r.Sections())
+        for (const auto& c : s->Controls()) {
+            ++total;
+            if (c->Visible) ++visible;
+            switch (c->Kind()) {
+            case R::ControlKind::Field: ++fields; break;
+            case R::ControlKind::Label: ++labels; break;
+            case R::ControlKind::Line: ++lines; break;
+            case R::ControlKind::Shape:
+            case R::ControlKind::Mask: ++boxes; break;
+            case R::ControlKind::Barcode: ++barcodes; break;
+            case R::ControlKind::SubReport: ++subreports; break;
+            default: break;
+            }
+        }
+    return QStringLiteral("%1: %2 fields, %3 labels, %4 lines, %5 rectangles, %6 barcode, %7 subreport; %8 visible")
+        .arg(total).arg(fields).arg(labels).arg(lines).arg(boxes).arg(barcodes).arg(subreports).arg(visible);
+}
+
+// "kind left,top,width,height shown|hidden", a line as its two ends.
+QString placeOf(const R::Control& c)
+{
+    return QStringLiteral("%1 %2,%3,%4,%5 %6")
+        .arg(R::KindName(c.Kind()))
+        .arg(c.Left).arg(c.Top)
+        .arg(c.Kind() == R::ControlKind::Line ? c.Left + c.Width : c.Width)
+        .arg(c.Kind() == R::ControlKind::Line ? c.Top + c.Height : c.Height)
+        .arg(c.Visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
+}
+
+std::unique_ptr<R::Report> slipLayout(const QString& name)
+{
+    if (name == QLatin1String("VisitSlipR4")) return std::make_unique<VisitSlipR4>();
+    return std::make_unique<VisitSlipR1>();
+}
+
+} // namespace
 
 class tst_VisitSlipForms : public QObject {
     Q_OBJECT
 
 private slots:
+    void layoutCounts_data();
+    void layoutCounts();
+    void namedControls_data();
+    void namedControls();
+    void companySlipCarriesTheStandardPage();
     void conversions_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -252,6 +306,140 @@ private slots:
         QCOMPARE(VisitSlipR3::Cut(QStringLiteral("ｱｲｳｴｵｶｷｸｹ"), 8), QStringLiteral("ｱｲｳｴｵｶｷｸ"));
     }
 };
+
+void tst_VisitSlipForms::layoutCounts_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("VisitSlipR1")
+        << "VisitSlipR1" << "399: 282 fields, 2 labels, 110 lines, 3 rectangles, 1 barcode, 1 subreport; 398 visible";
+    QTest::newRow("VisitSlipR4")
+        << "VisitSlipR4" << "355: 281 fields, 5 labels, 62 lines, 5 rectangles, 1 barcode, 1 subreport; 85 visible";
+}
+
+// Every control of the two glasses slips, counted by kind and visibility.
+void tst_VisitSlipForms::layoutCounts()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, counted);
+    QCOMPARE(countLine(*slipLayout(report)), counted);
+}
+
+void tst_VisitSlipForms::namedControls_data()
+{
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("place");
+    struct Row { const char* report; const char* name; const char* place; };
+    const Row rows[] = {
+        // The blank write-in fields of the current examination.
+        {"VisitSlipR1", "Field273", "field 7785,2385,2025,180 shown"},
+        {"VisitSlipR1", "Field274", "field 7785,2655,2025,180 shown"},
+        {"VisitSlipR1", "Field280", "field 11220,2760,1890,180 shown"},
+        {"VisitSlipR1", "Field281", "field 11235,3000,1875,180 shown"},
+        {"VisitSlipR1", "Field283", "field 13215,2295,2295,180 shown"},
+        {"VisitSlipR1", "Field284", "field 13215,2535,2295,180 shown"},
+        {"VisitSlipR1", "Field285", "field 13785,2760,600,180 shown"},
+        {"VisitSlipR1", "Field290", "field 15360,2775,480,180 shown"},
+        {"VisitSlipR1", "Fld_VISIT_DT", "field 13485,915,165,240 hidden"},
+        {"VisitSlipR1", "SubVisitSlipR3", "subreport 0,6255,16005,4020 shown"},
+        // The company's slip: its title empty and white at the section's foot.
+        {"VisitSlipR4", "FildTitle", "field 4125,5775,4680,420 shown"},
+        {"VisitSlipR4", "bmpMask", "mask 0,1755,9480,1200 shown"},
+        {"VisitSlipR4", "Line400", "line 5340,0,5340,930 shown"},
+        // The standard page's controls it carries hidden, at their places.
+        {"VisitSlipR4", "Field438", "field 10725,90,1290,270 hidden"},
+        {"VisitSlipR4", "Field29", "field 12045,600,1410,285 hidden"},
+        {"VisitSlipR4", "Field31", "field 12045,1175,1410,285 hidden"},
+        {"VisitSlipR4", "Field32", "field 12045,1455,1410,285 hidden"},
+        {"VisitSlipR4", "Field41", "field 14190,1215,285,240 hidden"},
+        {"VisitSlipR4", "Field43", "field 14895,1215,285,240 hidden"},
+        {"VisitSlipR4", "Field45", "field 15465,1215,285,240 hidden"},
+        {"VisitSlipR4", "Field439", "field 15465,1470,285,270 hidden"},
+        {"VisitSlipR4", "Field441", "field 12045,1740,1410,285 hidden"},
+        {"VisitSlipR4", "Fld_CUSTOM_NO", "field 13695,1740,2055,270 hidden"},
+        {"VisitSlipR4", "Fld_VISIT_DT", "field 13485,915,165,240 hidden"},
+        {"VisitSlipR4", "Lin_X_013", "line 13530,885,15930,885 hidden"},
+        {"VisitSlipR4", "Lin_X_014", "line 13530,1140,15930,1140 hidden"},
+        {"VisitSlipR4", "Lin_X_015", "line 13530,1425,15930,1425 hidden"},
+        {"VisitSlipR4", "Lin_X_016", "line 13530,1710,15930,1710 hidden"},
+        {"VisitSlipR4", "Shape12", "shape 30,2025,6750,4140 hidden"},
+        {"VisitSlipR4", "Fld_NKIND1", "field 6870,3690,885,180 hidden"},
+        {"VisitSlipR4", "Fld_SIGHT_43", "field 1605,5655,420,180 hidden"},
+        {"VisitSlipR4", "SubVisitSlipR3", "subreport 0,6255,16005,4020 hidden"},
+        // Its amount strip, hidden below the page.
+        {"VisitSlipR4", "Field2", "field 75,6075,1035,240 hidden"},
+        {"VisitSlipR4", "Field442", "field 1200,6075,600,240 hidden"},
+        {"VisitSlipR4", "Field443", "field 3420,6075,420,240 hidden"},
+        {"VisitSlipR4", "Field444", "field 5460,6075,420,240 hidden"},
+        {"VisitSlipR4", "Fld_CUBS_GL_AMT_SUM", "field 1800,6075,1500,240 hidden"},
+        {"VisitSlipR4", "Line382", "line 75,6345,7380,6345 hidden"},
+        {"VisitSlipR4", "Line385", "line 1155,6030,1155,6345 hidden"},
+        {"VisitSlipR4", "Line386", "line 3375,6030,3375,6345 hidden"},
+        {"VisitSlipR4", "Line387", "line 5415,6030,5415,6345 hidden"},
+        {"VisitSlipR4", "Line388", "line 7380,6030,7380,6345 hidden"},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(r.report), QLatin1String(r.name))))
+            << QString::fromLatin1(r.report) << QString::fromLatin1(r.name) << QString::fromLatin1(r.place);
+}
+
+void tst_VisitSlipForms::namedControls()
+{
+    QFETCH(QString, report);
+    QFETCH(QString, name);
+    QFETCH(QString, place);
+    const std::unique_ptr<R::Report> r = slipLayout(report);
+    const R::Control* c = r->Find(name);
+    QVERIFY2(c, qPrintable(name));
+    QCOMPARE(placeOf(*c), place);
+    // The write-in fields print blanks only; the company's title prints nothing.
+    if (name.startsWith(QLatin1String("Field2")) && report == QLatin1String("VisitSlipR1"))
+        QVERIFY(!c->Text.isEmpty() && c->Text.trimmed().isEmpty());
+    if (name == QLatin1String("FildTitle")) {
+        QCOMPARE(c->Text, QString());
+        QCOMPARE(c->ForeColor, QColor(Qt::white));
+        QVERIFY(c->Font.Bold);
+        QCOMPARE(c->Font.Size, 15.75);
+        QCOMPARE(c->Alignment, int(R::AlignCenter));
+    }
+}
+
+// The company's slip holds every control of the standard page under the
+// same name and kind, but those it has not got; the mask comes after every
+// control of the previous examination, and only the phone boxes' rule after
+// the mask.
+void tst_VisitSlipForms::companySlipCarriesTheStandardPage()
+{
+    QSet<QString> notCarried;
+    for (const char* n : {"Field16", "Field22", "Field25", "Fld_CONNECT_CMT", "Field440", "Fld_EMAIL", "GENGO2",
+                          "Lin_X_004", "Lin_X_005", "Lin_X_006", "Lin_X_007", "Lin_X_008", "Lin_X_009", "Lin_Y_006",
+                          "Line377", "Line378", "Line379", "Field194", "Field200", "Line285", "Line286", "Shape13"})
+        notCarried << QString::fromLatin1(n);
+    for (int i : {291, 292, 293, 294, 295, 296, 297, 298}) notCarried << QStringLiteral("Line%1").arg(i);
+    for (int i = 317; i <= 373; ++i)
+        if (i != 330 && (i <= 350 || i >= 362)) notCarried << QStringLiteral("Line%1").arg(i);
+    VisitSlipR1 standard;
+    VisitSlipR4 company;
+    QStringList missing;
+    for (const auto& c : standard.Detail().Controls()) {
+        const R::Control* v = company.Find(c->Name());
+        if (notCarried.contains(c->Name())) {
+            if (v) missing << QStringLiteral("extra ") + c->Name();
+        } else if (!v || v->Kind() != c->Kind()) {
+            missing << c->Name();
+        }
+    }
+    QCOMPARE(missing, QStringList());
+    const auto& order = company.Detail().Controls();
+    const auto at = [&](const QString& n) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i]->Name() == n) return int(i);
+        return -1;
+    };
+    QCOMPARE(at(QStringLiteral("Line400")), int(order.size()) - 1);
+    QCOMPARE(at(QStringLiteral("bmpMask")), int(order.size()) - 2);
+}
 
 QTEST_GUILESS_MAIN(tst_VisitSlipForms)
 #include "tst_visitslip_forms.moc"
