@@ -1,6 +1,6 @@
 #include "CondDefC2.h"
 
-#include <stdexcept>
+#include "ComError.h"
 
 namespace CondPickApp {
 
@@ -15,7 +15,7 @@ const CondItemList::Item& CondItemList::at(int no) const
 {
     for (const Item& i : m_items)
         if (i.no == no) return i;
-    throw std::out_of_range("item not in the list");
+    throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
 }
 
 void CondItemList::pus_Add(int no, const QString& name, qint16 kind)
@@ -39,7 +39,8 @@ void CondItemList::pus_Remove(int no)
 
 const CondItemList::Item& CondDefC2::byPos(int pos) const
 {
-    if (pos < 1 || pos > int(m_items.size())) throw std::out_of_range("position outside the list");
+    if (pos < 1 || pos > int(m_items.size()))
+        throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
     return m_items[size_t(pos - 1)];
 }
 

@@ -7,8 +7,10 @@
 #include "Format.h"
 #include "InputFieldU4.h"
 #include "MaskEdit.h"
+#include "MessageService.h"
 #include "NumericText.h"
 #include "Sjis.h"
+#include "TextGate.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,6 +42,8 @@ CondDefDialog::CondDefDialog(const QString& name, CondDefH1& shared, QWidget* pa
 {
     setWindowTitle(QStringLiteral("選択条件定義"));
     setKeys({{1, QStringLiteral("01 設定")}, {9, QStringLiteral("09 全消去")}, {12, QStringLiteral("12 中断")}});
+    keyBar()->setObjectName(QStringLiteral("ocx_ToolBer"));
+    setKeyHandlerName(QStringLiteral("ocx_ToolBer_KeyClick"));
     keyBar()->setGyoumu(QStringLiteral("選択条件定義(条件定義)"));
     m_panel = place(new QFrame, this, QStringLiteral("Label1"), 300, 1800, 14600, 8600);
     m_panel->setAutoFillBackground(true);
@@ -104,9 +108,12 @@ void CondDefDialog::Done(bool restore)
 
 void CondDefDialog::Cancel() { Done(true); }
 
-void CondDefDialog::gotFocus(QWidget*)
+void CondDefDialog::gotFocus(QWidget* field)
 {
     if (h.chosenItem) h.puin_FocusNo = h.chosenItem();
+    // A plain box selects its whole text on entry (the field controls do it
+    // themselves); entered by a click, again when the click is over.
+    if (auto* b = qobject_cast<QLineEdit*>(field); b && b->parentWidget() == m_panel) b->selectAll();
 }
 
 void CondDefDialog::FocusLater(QWidget* field)
@@ -116,6 +123,12 @@ void CondDefDialog::FocusLater(QWidget* field)
         if (f && f->isVisible()) focusOn(f);
     });
     focusOn(field);
+}
+
+void CondDefDialog::setFieldOrder(const QList<QWidget*>& fields)
+{
+    setEntryOrder(fields);
+    for (int i = 0; i + 1 < fields.size(); ++i) setTabOrder(fields[i], fields[i + 1]);
 }
 
 void CondDefDialog::watch(const QList<QWidget*>& fields)
@@ -128,6 +141,15 @@ void CondDefDialog::watch(const QList<QWidget*>& fields)
 
 bool CondDefDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (auto* b = qobject_cast<QLineEdit*>(watched); b && b->parentWidget() == m_panel) {
+        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            m_clicked = b;
+        // The release places no caret of its own: the selection stays.
+        if (event->type() == QEvent::MouseButtonRelease && m_clicked == b) {
+            m_clicked = nullptr;
+            b->selectAll();
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         QWidget* w = qobject_cast<QWidget*>(watched);
         // The field is the watched widget or the one holding it.
@@ -137,6 +159,35 @@ bool CondDefDialog::eventFilter(QObject* watched, QEvent* event)
         if (swallowed) return true;
     }
     return Platform::Screen::eventFilter(watched, event);
+}
+
+void CondDefDialog::gate(QLineEdit* b, bool pastes)
+{
+    InputFieldCtl::TextGate::Put(b, pastes ? InputFieldCtl::PasteRule::whole : InputFieldCtl::PasteRule::nothing);
+}
+
+bool CondDefDialog::ControlKey(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F13 && k <= Qt::Key_F35) return true;
+    if (!(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A control character the keyboard sends without a modifier held
+        // (a dead key, a remote keyboard); Tab, Backspace, Enter and Esc
+        // are keys of their own.
+        const QString t = e->text();
+        return t.size() == 1 && (t.at(0).unicode() < 32 || t.at(0).unicode() == 127) && k != Qt::Key_Tab
+               && k != Qt::Key_Backtab && k != Qt::Key_Backspace && k != Qt::Key_Return && k != Qt::Key_Enter
+               && k != Qt::Key_Escape && k != Qt::Key_Delete;
+    }
+    switch (k) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Tab: case Qt::Key_Backtab:
+    case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Shift: case Qt::Key_Meta: case Qt::Key_AltGr:
+        return false;
+    default:
+        return !(k >= Qt::Key_F1 && k <= Qt::Key_F12);
+    }
 }
 
 QLabel* CondDefDialog::label(const QString& name, const QString& text, int left, int top, int width, int height)
@@ -158,12 +209,15 @@ QLineEdit* CondDefDialog::box(const QString& name, int left, int top, int width,
 namespace {
 const QString kDateMask = QStringLiteral("0000年00月00日; ");
 bool isEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+// The character a key types: Backspace 8, Enter 13, -1 for a key that
+// types none (Delete, the moves; a control character is ControlKey's).
 int charOf(const QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Backspace) return 8;
     if (isEnter(e)) return 13;
+    if (e->key() == Qt::Key_Delete) return -1;
     const QString t = e->text();
-    return t.size() == 1 && t.at(0).unicode() >= 32 ? t.at(0).unicode() : -1;
+    return t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 ? t.at(0).unicode() : -1;
 }
 // The date a date box shows: 8 digits read as yyyymmdd, otherwise year,
 // month and day read from their places.
@@ -197,8 +251,9 @@ CondDefF2::CondDefF2(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
     label(QStringLiteral("lbl_Tab1_FROMTO1"), QStringLiteral("～"), 5800, top, 1200, 450);
     for (int r = 1; r <= 3; ++r) label(QStringLiteral("lbl_FromTo_%1").arg(r), QStringLiteral("～"), 5800, top + r * row, 1200, 450);
     const QList<QWidget*> order{m_date[0], m_date[1], m_year[0], m_year[1], m_month[0], m_month[1], m_day[0], m_day[1]};
-    setEntryOrder(order);
+    setFieldOrder(order);
     watch(order);
+    for (QWidget* w : order) gate(static_cast<QLineEdit*>(w));
 }
 
 void CondDefF2::Fill(int n)
@@ -261,12 +316,19 @@ bool CondDefF2::FieldKey(QWidget* f, QKeyEvent* e)
 {
     const int c = charOf(e);
     if (f == m_date[0] || f == m_date[1]) {
+        // The mask's places take the digits 0 to 9 alone.
+        if (c >= 32) return c < '0' || c > '9';
         if (c != 13) return false;
         if (DateCheck(static_cast<QLineEdit*>(f))) nextControl();
         return true;
     }
     auto* b = qobject_cast<QLineEdit*>(f);
-    if (!b || c < 0) return false;
+    if (!b) return false;
+    if (ControlKey(e)) {
+        Platform::Beep();
+        return true;
+    }
+    if (c < 0) return false;
     const bool year = b == m_year[0] || b == m_year[1];
     int key = c;
     if (!pus_KeyPressNumeric(b, key, year ? 4 : 2)) return true;
@@ -398,8 +460,10 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
     const QList<QWidget*> order{m_birth[0],   m_birth[1],   m_era[0],   m_eraYear[0], m_era[1], m_eraYear[1],
                                 m_mdMonth[0], m_mdDay[0],   m_mdMonth[1], m_mdDay[1], m_month[0], m_month[1],
                                 m_day[0],     m_day[1],     m_age[0],   m_age[1]};
-    setEntryOrder(order);
+    setFieldOrder(order);
     watch(order);
+    for (QWidget* w : order)
+        if (auto* b = qobject_cast<QLineEdit*>(w)) gate(b);
 }
 
 QWidget* CondDefF3::FirstField() const { return m_birth[0]; }
@@ -510,7 +574,12 @@ bool CondDefF3::FieldKey(QWidget* f, QKeyEvent* e)
         else pus_MsgDsp(QStringLiteral("21001"));
         return true;
     }
-    if (!b || c < 0) return false;
+    if (!b) return false;
+    if (ControlKey(e)) {
+        Platform::Beep();
+        return true;
+    }
+    if (c < 0) return false;
     const bool ageBox = b == m_age[0] || b == m_age[1];
     int key = c;
     if (!pus_KeyPressNumeric(b, key, ageBox ? 3 : 2)) return true;

@@ -11,6 +11,7 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 
@@ -61,8 +62,21 @@ protected:
     void Cancel();
     // The focus goes back to a field once the current event is over.
     void FocusLater(QWidget* field);
+    // The fields in the order of Enter and of Tab.
+    void setFieldOrder(const QList<QWidget*>& fields);
     // Watches the keys of the fields.
     void watch(const QList<QWidget*>& fields);
+    // Text that reaches a box other than by typing (a paste, a drop, an
+    // input-method commit) goes through the box's key filter as typed
+    // keys, a paste whole or not at all; with pastes false the box takes no
+    // paste, and a commit still goes in as typed.
+    static void gate(QLineEdit* box, bool pastes = true);
+    // A key that would change a plain box's text by a control character:
+    // Ctrl or Alt with a key that does more than move the caret (cut,
+    // undo, the word and line deletions), and the edit keys past F12. The
+    // boxes' key filters take no control character but Tab, Backspace and
+    // Enter.
+    static bool ControlKey(const QKeyEvent* e);
 
     QLabel* label(const QString& name, const QString& text, int left, int top, int width, int height);
     QLineEdit* box(const QString& name, int left, int top, int width, int height);
@@ -76,6 +90,9 @@ protected:
 private:
     CondDefC1::Backup m_backup;
     bool m_open = false;
+    // A plain box the mouse gave the focus: its text is selected when the
+    // click is over, as it is on entry by a key.
+    QPointer<QLineEdit> m_clicked;
 };
 
 // Kind 1: a date range and ranges of years, months and days.

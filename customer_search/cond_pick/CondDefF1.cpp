@@ -2,11 +2,13 @@
 
 #include "CondRecords.h"
 #include "Conversions.h"
-#include "FixedPitch.h"
 #include "MousePointer.h"
+#include "ComError.h"
+#include "MessageService.h"
 #include "NumericText.h"
 #include "SysCommon.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,9 +20,31 @@ namespace CondPickApp {
 
 namespace {
 
-QFont gothic() { return Platform::FixedPitchFont(12); }
-
 int master(const QString& text) { return text.trimmed().isEmpty() || !Common::IsNumeric(text.trimmed()) ? -1 : 1; }
+
+// The moves between the lists catch their own errors: the move stops where
+// it is, and a box titled with the program's name gives the handler's name
+// over the error's number and description.
+template <class F>
+void moveGuard(const QString& handler, F f)
+{
+    long number = 0;
+    QString description;
+    try {
+        f();
+        return;
+    } catch (const Platform::ComError& e) {
+        number = e.Number();
+        description = e.Description();
+    } catch (const Common::ValueError& e) {
+        number = e.Number();
+        description = e.Description();
+    } catch (const std::exception& e) {
+        description = QString::fromLocal8Bit(e.what());
+    }
+    Platform::MsgBox(handler + QStringLiteral(" Event\n") + QString::number(number) + u',' + description, Platform::vbOKOnly,
+                     QCoreApplication::applicationName());
+}
 
 } // namespace
 
@@ -30,13 +54,15 @@ CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
     setWindowTitle(QStringLiteral("選択条件定義"));
     setKeys({{1, QStringLiteral("01 更新")}, {4, QStringLiteral("04 条件参照")}, {5, QStringLiteral("05 条件定義")},
              {9, QStringLiteral("09 全消去")}, {12, QStringLiteral("12 終了")}});
+    keyBar()->setObjectName(QStringLiteral("ocx_ToolBer"));
+    setKeyHandlerName(QStringLiteral("ocx_ToolBer_KeyClick"));
     keyBar()->setGyoumu(QStringLiteral("選択条件定義(項目選択)"));
     place(new QLabel(QStringLiteral("候補項目群")), this, QStringLiteral("lbl_Base"), 600, 1500, 5500, 400);
     place(new QLabel(QStringLiteral("選択項目群")), this, QStringLiteral("lbl_Choice"), 8700, 1500, 5500, 400);
     lst_WK_Base = place(new QListWidget, this, QStringLiteral("lst_WK_Base"), 600, 1950, 5800, 8000);
     lst_WK_Choice = place(new QListWidget, this, QStringLiteral("lst_WK_Choice"), 8700, 1950, 5800, 8000);
     for (QListWidget* l : {lst_WK_Base, lst_WK_Choice}) {
-        l->setFont(gothic());
+        l->setFont(Gothic(12));
         l->installEventFilter(this);
     }
     xLAB_Add = place(new QToolButton, this, QStringLiteral("xLAB_Add"), 6900, 4500, 1300, 700);
@@ -240,12 +266,23 @@ void CondDefF1::prs_AllClear()
     for (int i = 0; i < lst_WK_Choice->count(); ++i)
         if (lst_WK_Choice->item(i)->data(Qt::UserRole).toInt() == 80) m_keep = 1;
     if (lst_WK_Choice->count() > m_keep) lst_WK_Choice->setCurrentRow(0);
-    int guardCount = 1000;
-    while (lst_WK_Choice->count() > m_keep && --guardCount > 0) lst_WK_Choice_DblClick();
+    // A removal that fails (its box shown) removes nothing and moves no
+    // line: the clear stops there instead of failing again and again.
+    while (lst_WK_Choice->count() > m_keep) {
+        const int before = lst_WK_Choice->count();
+        const int row = lst_WK_Choice->currentRow();
+        lst_WK_Choice_DblClick();
+        if (lst_WK_Choice->count() == before && lst_WK_Choice->currentRow() == row) break;
+    }
     m_keep = 0;
 }
 
 void CondDefF1::xLAB_Add_Click()
+{
+    moveGuard(QStringLiteral("xLAB_Add_Click"), [this] { addCurrent(); });
+}
+
+void CondDefF1::addCurrent()
 {
     QListWidgetItem* cur = lst_WK_Base->currentItem();
     if (!cur) return;
@@ -269,9 +306,15 @@ void CondDefF1::listSelectAfter(QListWidget* list, int i, bool makeCurrent, int 
     else list->item(row)->setSelected(true);
 }
 
-void CondDefF1::xLAB_Del_Click() { remove(true); }
+void CondDefF1::xLAB_Del_Click()
+{
+    moveGuard(QStringLiteral("xLAB_Del_Click"), [this] { remove(true); });
+}
 
-void CondDefF1::lst_WK_Choice_DblClick() { remove(false); }
+void CondDefF1::lst_WK_Choice_DblClick()
+{
+    moveGuard(QStringLiteral("lst_WK_Choice_DblClick"), [this] { remove(false); });
+}
 
 void CondDefF1::remove(bool byButton)
 {
@@ -309,7 +352,7 @@ bool CondDefF1::eventFilter(QObject* watched, QEvent* event)
             auto* list = qobject_cast<QListWidget*>(watched);
             if (list && list->currentItem() && list->currentItem()->isSelected()) {
                 if (list == lst_WK_Base) guard(QStringLiteral("lst_WK_Base_KeyPress"), [&] { xLAB_Add_Click(); });
-                else guard(QStringLiteral("lst_WK_Choice_DblClick"), [&] { lst_WK_Choice_DblClick(); });
+                else guard(QStringLiteral("lst_WK_Choice_KeyPress"), [&] { lst_WK_Choice_DblClick(); });
             }
             return true;
         }

@@ -48,6 +48,7 @@ protected:
 
 private:
     void Load();
+    void addCurrent();
     bool prf_LoadCondItem();
     void prs_ListInsert(QListWidget* list, int no, const QString& name);
     void prs_Update();

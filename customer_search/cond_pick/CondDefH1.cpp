@@ -14,6 +14,13 @@
 
 namespace CondPickApp {
 
+QFont Gothic(double points)
+{
+    QFont f(QStringLiteral("ＭＳ ゴシック"));
+    f.setPointSizeF(points);
+    return f;
+}
+
 void pus_MsgDsp(const QString& code)
 {
     SysCommon::SysCommonC1 sys;

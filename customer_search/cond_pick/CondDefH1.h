@@ -4,6 +4,7 @@
 // they all apply.
 
 #include <QDate>
+#include <QFont>
 #include <QString>
 
 #include <functional>
@@ -57,6 +58,10 @@ QString puf_Year2to4(const QString& six);
 std::optional<QDate> YmdDate(const QString& ymd);
 // Era and era year of a stored yyyymmdd into a combo and box.
 void pus_SetGengo(QComboBox* eras, QLineEdit* year, const QString& ymd);
+
+// "ＭＳ ゴシック" at a size in points, the face the condition screens'
+// lists and fields are designed in.
+QFont Gothic(double points);
 
 qint16 puf_Num(const QString& text);
 double puf_Dbl(const QString& text);

@@ -9,6 +9,7 @@
 #include "InputFieldU1.h"
 #include "Era.h"
 #include "InputFieldU2.h"
+#include "MousePointer.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
@@ -55,7 +56,7 @@ void CondDefSixteen::layRows(const QString& rowLabel, const QList<QWidget*>& fie
     for (int r = 1; r <= 8; ++r)
         label(rowLabel + QString::number(r), r <= 3 ? QStringLiteral("～") : QStringLiteral("，"),
               900 + fieldWidth + gap - 700, kTop + (r - 1) * kRow, 600, 450);
-    setEntryOrder(fields);
+    setFieldOrder(fields);
     watch(fields);
 }
 
@@ -100,6 +101,8 @@ CondDefF5::CondDefF5(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         f->setEnterSendTabKey(1);
         f->setIMEMode(3);
         f->setAlignment(1);
+        // Like Ctrl+V, no other paste is taken; a commit goes in as typed.
+        gate(f->box(), false);
         connect(f, &InputFieldU2::KeyDown, this, [this, f](int& key, int&) {
             if (key == 13) guard(QStringLiteral("KeyDown"), [&] { NumFormat(f); });
         });
@@ -158,6 +161,7 @@ void CondDefF5::KeySet()
 
 void CondDefF5::KeyClear()
 {
+    Platform::Hourglass wait;
     for (auto* f : m_num) f->setText({});
     QString name;
     const QString term = h.termcd;
@@ -177,6 +181,8 @@ CondDefF6::CondDefF6(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         b->setObjectName(QStringLiteral("txt_Tab5_Data_%1").arg(k));
         b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         b->setContextMenuPolicy(Qt::NoContextMenu);
+        // Before the dialog's own key filter, which drops Ctrl+V first.
+        gate(b);
         m_box << b;
         fields << b;
     }
@@ -222,8 +228,7 @@ bool CondDefF6::FieldKey(QWidget* f, QKeyEvent* e)
 {
     auto* b = qobject_cast<QLineEdit*>(f);
     if (!b) return false;
-    if (e->matches(QKeySequence::Paste) || ((e->modifiers() & Qt::ControlModifier)
-                                            && (e->key() == Qt::Key_V || e->key() == Qt::Key_F || e->key() == Qt::Key_H)))
+    if ((e->modifiers() & Qt::ControlModifier) && (e->key() == Qt::Key_V || e->key() == Qt::Key_F || e->key() == Qt::Key_H))
         return true;
     const QString text = b->text();
     const int selStart = b->hasSelectedText() ? b->selectionStart() : b->cursorPosition();
@@ -233,10 +238,12 @@ bool CondDefF6::FieldKey(QWidget* f, QKeyEvent* e)
         else FieldCheck(b);
         return true;
     }
+    // Cut, undo and the word and line deletions are control characters,
+    // which the filter refuses like any character it does not know.
+    if (ControlKey(e)) return true;
     if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
-        if (selStart == 0 && (e->key() == Qt::Key_Delete || selLen == 0 || true)) {
-            if (e->key() == Qt::Key_Delete || selStart == 0) return false;
-        }
+        // At the very start both pass unchecked.
+        if (selStart == 0) return false;
         QString rest = text;
         if (selLen > 0) rest.remove(selStart, selLen);
         else if (e->key() == Qt::Key_Backspace) rest.remove(selStart - 1, 1);
@@ -244,15 +251,17 @@ bool CondDefF6::FieldKey(QWidget* f, QKeyEvent* e)
         return !(inRange(rest) && !rest.startsWith(u'.'));
     }
     const QString typed = e->text();
-    if (typed.size() != 1 || typed.at(0).unicode() < 32) return false;   // moves, Tab
+    if (typed.isEmpty()) return false;   // moves
+    if (typed.size() != 1) return true;  // a character of two units
     const QChar c = typed.at(0);
+    if (c.unicode() < 32) return false;  // Tab, Esc
     const QString result = text.left(selStart) + c + text.mid(selStart + selLen);
     bool ok = false;
     if (c == u'-') {
         ok = (h.pusg_NumMin < 0 || h.pusg_NumMax < 0) && (text.trimmed().isEmpty() || selLen == Common::LenB(text));
     } else if (c == u'.') {
         ok = h.publ_NumPoint && !text.trimmed().isEmpty() && Common::IsNumeric(result);
-    } else if (c.isDigit()) {
+    } else if (c >= u'0' && c <= u'9') {
         const int point = int(result.indexOf(u'.'));
         ok = Common::IsNumeric(result) && inRange(result) && (point < 0 || result.size() - point - 1 <= 2);
     }
@@ -335,6 +344,8 @@ CondDefF7::CondDefF7(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         f->setSyousuuInFlg(0);
         f->setMainasuInFlg(k >= 3 ? 1 : 0);
         f->setEnterSendTabKey(0);
+        f->setFont(Gothic(11.25));
+        gate(f->box());
         connect(f, &InputFieldU2::KeyDown, this, [this, f, k](int& key, int&) {
             if (key != 13) return;
             guard(QStringLiteral("KeyDown"), [&] {
@@ -519,6 +530,8 @@ CondDefF8::CondDefF8(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         f->setFormatZEROFlg(0);
         f->setEnterSendTabKey(0);
         f->setAlignment(1);
+        f->setFont(Gothic(12));
+        gate(f->box());
         connect(f, &InputFieldU2::KeyPress, this, [this](int& key) {
             if (key == 13) guard(QStringLiteral("KeyPress"), [&] { nextControl(); });
         });
@@ -572,6 +585,7 @@ CondDefF10::CondDefF10(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
         y->setFormatKanmaFlg(0);
         y->setFormatZEROFlg(0);
         y->setEnterSendTabKey(i == 0 ? 1 : 0);
+        gate(y->box());
         connect(y, &InputFieldU2::KeyDown, this, [this, i, y](int& key, int&) {
             if (key != 13) return;
             guard(QStringLiteral("KeyDown"), [&] {
@@ -587,7 +601,7 @@ CondDefF10::CondDefF10(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
     }
     label(QStringLiteral("lbl_Tab9_1"), QStringLiteral("～"), 4500, 700, 1200, 450);
     const QList<QWidget*> order{m_era[0], m_year[0], m_era[1], m_year[1]};
-    setEntryOrder(order);
+    setFieldOrder(order);
     watch({m_era[0], m_era[1]});
 }
 
@@ -651,8 +665,19 @@ bool CondDefF10::FieldKey(QWidget* f, QKeyEvent* e)
         focusOn(m_year[side - 1]);
         return true;
     }
-    // Nothing can be typed into the era boxes.
-    return !e->text().isEmpty() && e->text().at(0).unicode() >= 32;
+    // Nothing can be typed into the era boxes, and only these keys reach
+    // them: the era changes by Up alone (and by Down in the second), and
+    // F4 opens the list.
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
+    switch (e->key()) {
+    case Qt::Key_Tab: case Qt::Key_Backtab: case Qt::Key_Up:
+    case Qt::Key_F1: case Qt::Key_F4: case Qt::Key_F5: case Qt::Key_F11: case Qt::Key_F12:
+        return false;
+    case Qt::Key_Down:
+        return side != 2;
+    default:
+        return true;
+    }
 }
 
 void CondDefF10::lostFocus(QWidget* f)
@@ -678,6 +703,7 @@ void CondDefF10::KeySet()
 
 void CondDefF10::KeyClear()
 {
+    Platform::Hourglass wait;
     for (int i = 0; i < 2; ++i) {
         m_era[i]->setCurrentIndex(0);
         m_year[i]->setText({});
@@ -702,6 +728,9 @@ CondDefF11::CondDefF11(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStr
         f->setEnterSendTabKey(0);
         f->setAlignment(2);
         f->setEnabled(false);
+        f->setFont(Gothic(12));
+        // A paste or a commit meets the dialog's "0"/"1" filter as typed keys.
+        gate(f->box());
         connect(f, &InputFieldU2::KeyPress, this, [this, f](int& key) {
             guard(QStringLiteral("KeyPress"), [&] {
                 if (key == 13) {
@@ -719,7 +748,7 @@ CondDefF11::CondDefF11(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStr
     label(QStringLiteral("lbl_Tab10_l1"), QStringLiteral("入力値"), 1000, 4600, 1200, 450);
     label(QStringLiteral("lbl_Tab10_l2"), QStringLiteral("０：未購入の人"), 2300, 4400, 2600, 400)->setAlignment(Qt::AlignLeft);
     label(QStringLiteral("lbl_Tab10_l3"), QStringLiteral("１：購入済みの人"), 2300, 4850, 2600, 400)->setAlignment(Qt::AlignLeft);
-    setEntryOrder(m_fields);
+    setFieldOrder(m_fields);
 }
 
 void CondDefF11::Fill(int n)
@@ -784,7 +813,7 @@ CondDefF12::CondDefF12(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
         m_state << c;
         order << c;
     }
-    setEntryOrder(order);
+    setFieldOrder(order);
     watch(order);
 }
 
@@ -842,6 +871,7 @@ CondDefF13::CondDefF13(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStr
         f->setIMEMode(2);
         f->setEnterSendTabKey(0);
         f->setPusbKeyDelFlg(0);
+        f->setFont(Gothic(12));
         connect(f, &InputFieldU1::KeyPress, this, [this, f](int& key) {
             if (key != 13) return;
             guard(QStringLiteral("KeyPress"), [&] {

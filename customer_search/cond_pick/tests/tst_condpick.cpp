@@ -14,6 +14,8 @@
 #include "Clock.h"
 #include "CondViewC1.h"
 #include "FlexGrid.h"
+#include "FuncKeyBar.h"
+#include "CondMasters.h"
 #include "Sjis.h"
 #include "FormDriver.h"
 #include "InputFieldU2.h"
@@ -25,6 +27,7 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -212,6 +215,94 @@ void focusIn(FormDriver& d, QWidget* w)
     d.settle();
 }
 
+bool hourglass()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor;
+}
+
+// A key as the keyboard sends it with Ctrl held: the control character.
+void ctrlKey(FormDriver& d, Qt::Key key, char16_t ch)
+{
+    QWidget* w = d.focused();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, QString(QChar(ch)));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, QString(QChar(ch)));
+    QApplication::sendEvent(w, &release);
+    d.settle();
+}
+
+// Keys typed before the text arrives: text as typed; * selects the whole
+// text; < Home, > End, ^ Right, ( Shift+Left, ) Shift+Right.
+void prepareKeys(FormDriver& d, const QString& keys)
+{
+    for (const QChar c : keys) {
+        switch (c.unicode()) {
+        case '*':
+            if (auto* e = qobject_cast<QLineEdit*>(d.focused())) e->selectAll();
+            break;
+        case '<': d.key(Qt::Key_Home); break;
+        case '>': d.key(Qt::Key_End); break;
+        case '^': d.key(Qt::Key_Right); break;
+        case '(': d.key(Qt::Key_Left, Qt::ShiftModifier); break;
+        case ')': d.key(Qt::Key_Right, Qt::ShiftModifier); break;
+        default: d.type(QString(c)); break;
+        }
+    }
+}
+
+// What reaches the focused field other than by typing: the five ways of
+// the driver and the middle button, and the keys that cut or delete.
+void arriveBy(FormDriver& d, const QString& way, const QString& text)
+{
+    using By = FormDriver::By;
+    for (By by : {By::ctrlV, By::shiftInsert, By::menu, By::drop, By::commit, By::middle})
+        if (FormDriver::NameOf(by) == way) return d.arrive(text, by);
+    if (way == QLatin1String("Ctrl+X")) return ctrlKey(d, Qt::Key_X, 24);
+    if (way == QLatin1String("Ctrl+Z")) return ctrlKey(d, Qt::Key_Z, 26);
+    if (way == QLatin1String("Ctrl+K")) return ctrlKey(d, Qt::Key_K, 11);
+    if (way == QLatin1String("Ctrl+Backspace")) return ctrlKey(d, Qt::Key_Backspace, 127);
+    if (way == QLatin1String("Ctrl+Delete")) return d.key(Qt::Key_Delete, Qt::ControlModifier);
+    if (way == QLatin1String("Shift+Delete")) return d.key(Qt::Key_Delete, Qt::ShiftModifier);
+    if (way == QLatin1String("Delete")) return d.key(Qt::Key_Delete);
+    if (way == QLatin1String("Backspace")) return d.key(Qt::Key_Backspace);
+    QFAIL(qPrintable(QStringLiteral("no way ") + way));
+}
+
+// The text a field shows; a masked box with its blanks and literals.
+QString shownText(QWidget* form, const QString& name)
+{
+    auto* w = form->findChild<QWidget*>(name);
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->inputMask().isEmpty()) return e->displayText();
+    return FormDriver::textOf(w);
+}
+
+// The masters of the screen, noting whether the hourglass shows while a
+// store is looked up.
+class WaitNotingMasters : public CondMasters {
+public:
+    explicit WaitNotingMasters(CondMasters* real) : r(real) {}
+    QList<bool> waiting;
+    bool Store(const QString& code, QString* c, QString* n) override
+    {
+        waiting << hourglass();
+        return r->Store(code, c, n);
+    }
+    bool PickStore(QString* c, QString* n) override { return r->PickStore(c, n); }
+    bool PickDetail(int l, QString* c, QString* n) override { return r->PickDetail(l, c, n); }
+    bool DetailReachable() override { return r->DetailReachable(); }
+    bool AddressReachable() override { return r->AddressReachable(); }
+    bool PickAddress(QString* z, QString* c, QString* d) override { return r->PickAddress(z, c, d); }
+    QString StoreName(const QString& code) override { return r->StoreName(code); }
+    bool Detail(int l, int c, QString* n) override { return r->Detail(l, c, n); }
+    bool DetailAll(int l, QStringList* n) override { return r->DetailAll(l, n); }
+    void Address(const QString& z, QString* c, QString* d) override { r->Address(z, c, d); }
+    int GetDEFINE(int no, int* u, int* k, QString* n) override { return r->GetDEFINE(no, u, k, n); }
+
+private:
+    CondMasters* r;
+};
+
 } // namespace
 
 class tst_CondPick : public QObject {
@@ -262,6 +353,29 @@ private slots:
     void reference_failures_keep_the_screen();
     void screenshots_data() { ShopTest::addEngineRows(); }
     void screenshots();
+
+    void date_range_channels_data();
+    void date_range_channels() { channels(); }
+    void birthday_channels_data();
+    void birthday_channels() { channels(); }
+    void decimal_channels_data();
+    void decimal_channels() { channels(); }
+    void number_field_channels_data();
+    void number_field_channels() { channels(); }
+    void entry_selects_the_whole_text_data();
+    void entry_selects_the_whole_text();
+    void era_boxes_pass_only_their_keys_data();
+    void era_boxes_pass_only_their_keys();
+    void key_09_empties_under_the_hourglass_data();
+    void key_09_empties_under_the_hourglass();
+    void open_and_save_under_the_hourglass_data() { ShopTest::addEngineRows(); }
+    void open_and_save_under_the_hourglass();
+    void key_bar_and_fonts_data();
+    void key_bar_and_fonts();
+    void list_moves_report_their_own_errors();
+
+private:
+    void channels();
 };
 
 // ------------------------------------------------------------ table
@@ -1492,3 +1606,440 @@ void tst_CondPick::screenshots()
 
 QTEST_MAIN(tst_CondPick)
 #include "tst_condpick.moc"
+
+// ------------------------------------------------------------ channels
+
+namespace {
+
+void channelColumns()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");   // keys first (prepareKeys)
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");    // the field afterwards
+    QTest::addColumn<QString>("row");      // CDEFINE after key 01 and the save
+}
+
+void channel(const char* name, int item, const char* field, const char* before, const char* way, const char* text,
+             const char* shown, const char* row)
+{
+    for (const QString& e : ShopTest::engines())
+        QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name)))
+            << e << item << QString::fromLatin1(field) << QString::fromUtf8(before) << QString::fromUtf8(way)
+            << QString::fromUtf8(text) << QString::fromUtf8(shown) << QString::fromUtf8(row);
+}
+
+} // namespace
+
+// Every way text reaches a box gives what typing it gives, and what is
+// stored is what the box then shows.
+void tst_CondPick::channels()
+{
+    QFETCH(int, item);
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, way);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QFETCH(QString, row);
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    focusIn(dd, named(dlg, qPrintable(field)));
+    prepareKeys(dd, before);
+    arriveBy(dd, way, text);
+    QCOMPARE(shownText(dlg, field), shown);
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(cdefine(db->connection(), item), row);
+}
+
+void tst_CondPick::date_range_channels_data()
+{
+    channelColumns();
+    const char* empty = "    年  月  日";
+    channel("month: a paste of letters and a sign takes nothing", 100, "TXT_Month1", "5*", "Ctrl+V", "ab-7", "5", "1|5:1=5");
+    channel("month: a paste of a digit over the selection", 100, "TXT_Month1", "5*", "Shift+Insert", "7", "7", "1|5:1=7");
+    channel("month: the edit menu offers no paste", 100, "TXT_Month2", "", "edit menu", "7", "", "1|");
+    channel("year: full-width digits committed are refused", 100, "TXT_Year1", "", "input method", "２００５", "", "1|");
+    channel("year: digits committed as typed", 100, "TXT_Year1", "", "input method", "2005", "2005", "1|3:1=2005");
+    channel("year: five digits pasted take nothing", 100, "TXT_Year2", "", "Ctrl+V", "20051", "", "1|");
+    channel("year: a drop takes nothing", 100, "TXT_Year1", "", "drop", "2005", "", "1|");
+    channel("day: Ctrl+X is a control character", 100, "TXT_Day1", "12*", "Ctrl+X", "", "12", "1|7:1=12");
+    channel("day: the middle button pastes as typed", 100, "TXT_Day2", "", "middle button", "31", "31", "1|8:1=31");
+    channel("day: Delete over the selection", 100, "TXT_Day1", "12<)", "Delete", "", "2", "1|7:1=2");
+    channel("date: eight digits pasted", 100, "msk_Tab1_Date_1", "", "Ctrl+V", "20030102", "2003年01月02日",
+            "1|1:1=20030102");
+    channel("date: a paste with separators takes nothing", 100, "msk_Tab1_Date_1", "", "Ctrl+V", "2003/01/02", empty, "1|");
+    channel("date: full-width digits committed are refused", 100, "msk_Tab1_Date_2", "", "input method", "２００３０１０２",
+            empty, "1|");
+    channel("date: a drop takes nothing", 100, "msk_Tab1_Date_1", "", "drop", "20030102", empty, "1|");
+}
+
+void tst_CondPick::birthday_channels_data()
+{
+    channelColumns();
+    channel("age: five digits pasted take nothing", 40, "TXT_Age1", "30*", "Ctrl+V", "12345", "30", "1|11:1=30");
+    channel("age: two digits pasted over the selection", 40, "TXT_Age1", "30*", "Shift+Insert", "45", "45", "1|11:1=45");
+    channel("age: a drop takes nothing", 40, "TXT_Age2", "", "drop", "50", "", "1|");
+    channel("age: Ctrl+Z is a control character", 40, "TXT_Age1", "30*5", "Ctrl+Z", "", "5", "1|11:1=5");
+    channel("month: a commit as its keys typed", 40, "TXT_Month1", "", "input method", "1２", "1", "1|7:1=1");
+    channel("day: Ctrl+X is a control character", 40, "TXT_Day1", "15*", "Ctrl+X", "", "15", "1|9:1=15");
+    channel("day: Ctrl+Backspace is a control character", 40, "TXT_Day2", "28", "Ctrl+Backspace", "", "28", "1|10:1=28");
+}
+
+void tst_CondPick::decimal_channels_data()
+{
+    channelColumns();
+    channel("410: Ctrl+X on the point", 410, "txt_Tab5_Data_1", "1.5<^)", "Ctrl+X", "", "1.5", "1|1:1=150");
+    channel("410: Shift+Delete on the point", 410, "txt_Tab5_Data_1", "1.5<^)", "Shift+Delete", "", "1.5", "1|1:1=150");
+    channel("410: Backspace on the point", 410, "txt_Tab5_Data_1", "1.5<^)", "Backspace", "", "1.5", "1|1:1=150");
+    channel("410: Delete on the last digit", 410, "txt_Tab5_Data_1", "1.5>(", "Delete", "", "1.", "1|1:1=100");
+    channel("410: Ctrl+Delete after the first digit", 410, "txt_Tab5_Data_1", "1.5<^", "Ctrl+Delete", "", "1.5",
+            "1|1:1=150");
+    channel("410: Ctrl+Backspace at the end", 410, "txt_Tab5_Data_1", "1.5", "Ctrl+Backspace", "", "1.5", "1|1:1=150");
+    channel("410: Ctrl+K after the first digit", 410, "txt_Tab5_Data_2", "1.5<^", "Ctrl+K", "", "1.5", "1|2:1=150");
+    channel("410: a paste beyond the bound takes nothing", 410, "txt_Tab5_Data_1", "", "Shift+Insert", "9.8", "", "1|");
+    channel("410: a paste of the bound", 410, "txt_Tab5_Data_1", "", "Shift+Insert", "9.75", "9.75", "1|1:1=975");
+    channel("410: Ctrl+V is dropped", 410, "txt_Tab5_Data_1", "", "Ctrl+V", "5", "", "1|");
+    channel("410: a commit as its keys typed", 410, "txt_Tab5_Data_1", "", "input method", "12", "1", "1|1:1=100");
+    channel("410: full-width digits committed are refused", 410, "txt_Tab5_Data_1", "", "input method", "１", "", "1|");
+    channel("410: a drop takes nothing", 410, "txt_Tab5_Data_3", "", "drop", "5", "", "1|");
+    channel("410: the middle button pastes as typed", 410, "txt_Tab5_Data_1", "", "middle button", "5", "5", "1|1:1=500");
+    channel("410: the edit menu offers no paste", 410, "txt_Tab5_Data_1", "", "edit menu", "5", "", "1|");
+    channel("70: a paste with a point takes nothing", 70, "txt_Tab5_Data_1", "", "Shift+Insert", "1.5", "", "1|");
+    channel("400: a negative paste", 400, "txt_Tab5_Data_1", "", "Shift+Insert", "-1.25", "-1.25", "1|1:1=-125");
+}
+
+void tst_CondPick::number_field_channels_data()
+{
+    channelColumns();
+    channel("numbers: Ctrl+V is dropped", 35, "ocx_Tab4_Data_1", "", "Ctrl+V", "12", "", "1|");
+    channel("numbers: so is every other paste", 35, "ocx_Tab4_Data_1", "", "Shift+Insert", "12", "", "1|");
+    channel("numbers: a commit as its keys typed", 35, "ocx_Tab4_Data_1", "", "input method", "1a2", "12", "1|1:1=12");
+    channel("codes: a paste named from the master", 10, "ocx_Tab6_Data_1", "", "Ctrl+V", "2", "2", "1|1:1=2");
+    channel("codes: a drop takes nothing", 10, "ocx_Tab6_Data_1", "", "drop", "2", "", "1|");
+    channel("amounts: a paste over the selection", 430, "ocx_Tab7_Data_1", "12345678*", "Shift+Insert", "1234", "1234",
+            "1|1:1=1234");
+    channel("amounts: nine digits pasted take nothing", 430, "ocx_Tab7_Data_1", "", "Ctrl+V", "123456789", "", "1|");
+    channel("amounts: no minus committed", 430, "ocx_Tab7_Data_1", "", "input method", "-5", "5", "1|1:1=5");
+    channel("bought codes: a 7 committed is refused", 470, "ocx_Tab10_Data_1", "", "input method", "7", "", "1|");
+    channel("bought codes: a 1 pasted", 470, "ocx_Tab10_Data_1", "", "Ctrl+V", "1", "1", "1|1:1=1");
+    channel("bought codes: a second character pasted is refused", 470, "ocx_Tab10_Data_1", "0", "Shift+Insert", "1", "0",
+            "1|1:1=0");
+    channel("fiscal year: a paste", 95, "ocx_Tab9_Nend_1", "", "Ctrl+V", "15", "15", "1|1:1=2003");
+    channel("fiscal year: a commit as its keys typed", 95, "ocx_Tab9_Nend_1", "", "input method", "1５", "1", "1|1:1=1989");
+}
+
+// ------------------------------------------------------------ entry
+
+void tst_CondPick::entry_selects_the_whole_text_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how");   // "open", "Enter", "Tab", "Shift+Tab", "click"
+    QTest::newRow("date From on opening") << 100 << "msk_Tab1_Date_1" << "open";
+    QTest::newRow("date To by Enter") << 100 << "msk_Tab1_Date_2" << "Enter";
+    QTest::newRow("date To by Tab") << 100 << "msk_Tab1_Date_2" << "Tab";
+    QTest::newRow("date From by Shift+Tab") << 100 << "msk_Tab1_Date_1" << "Shift+Tab";
+    QTest::newRow("date To by a click") << 100 << "msk_Tab1_Date_2" << "click";
+    QTest::newRow("month by a click") << 100 << "TXT_Month1" << "click";
+    QTest::newRow("age by a click") << 40 << "TXT_Age1" << "click";
+    QTest::newRow("decimal by a click") << 410 << "txt_Tab5_Data_2" << "click";
+}
+
+void tst_CondPick::entry_selects_the_whole_text()
+{
+    QFETCH(int, item);
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral(
+        "UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 20030102, COND_FLG_2 = 1, "
+        "COND_COND_2 = 20031231, COND_FLG_5 = 1, COND_COND_5 = 3, COND_FLG_11 = 1, COND_COND_11 = 30 WHERE COND_ITEM_NO IN (100, 40)"));
+    db->connection().Execute(QStringLiteral(
+        "UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 125 WHERE COND_ITEM_NO = 410"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    auto* box = dd.child<QLineEdit>(field);
+    QVERIFY(box);
+    if (how == QLatin1String("Enter")) {
+        dd.enter();
+    } else if (how == QLatin1String("Tab")) {
+        dd.tab();
+    } else if (how == QLatin1String("Shift+Tab")) {
+        dd.tab();
+        dd.backTab();
+    } else if (how == QLatin1String("click")) {
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(box->width() / 3, box->height() / 2));
+        dd.settle();
+    }
+    QVERIFY(box->hasFocus());
+    QVERIFY(!box->displayText().trimmed().isEmpty());
+    QCOMPARE(box->selectionStart(), 0);
+    QCOMPARE(box->selectionEnd(), int(box->displayText().size()));
+    QCOMPARE(msg.Count(), 0);
+}
+
+// ------------------------------------------------------------ era boxes
+
+void tst_CondPick::era_boxes_pass_only_their_keys_data()
+{
+    QTest::addColumn<int>("box");
+    QTest::addColumn<int>("start");   // the era shown first: 0 平成, 1 令和
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("era");
+    QTest::addColumn<QString>("focus");
+    const QString one = QStringLiteral("cmb_Tag9_Geng_1"), two = QStringLiteral("cmb_Tag9_Geng_2");
+    QTest::newRow("Down in the first is dropped") << 1 << 0 << int(Qt::Key_Down) << 0 << one;
+    QTest::newRow("End in the first is dropped") << 1 << 0 << int(Qt::Key_End) << 0 << one;
+    QTest::newRow("PageDown in the first is dropped") << 1 << 0 << int(Qt::Key_PageDown) << 0 << one;
+    QTest::newRow("Home in the first is dropped") << 1 << 1 << int(Qt::Key_Home) << 1 << one;
+    QTest::newRow("PageUp in the first is dropped") << 1 << 1 << int(Qt::Key_PageUp) << 1 << one;
+    QTest::newRow("Up in the first passes") << 1 << 1 << int(Qt::Key_Up) << 0 << one;
+    QTest::newRow("Down in the second passes") << 2 << 0 << int(Qt::Key_Down) << 1 << two;
+    QTest::newRow("End in the second is dropped") << 2 << 0 << int(Qt::Key_End) << 0 << two;
+    QTest::newRow("a letter is dropped") << 2 << 0 << int(Qt::Key_R) << 0 << two;
+    QTest::newRow("Space is dropped") << 1 << 0 << int(Qt::Key_Space) << 0 << one;
+    QTest::newRow("Tab passes") << 1 << 0 << int(Qt::Key_Tab) << 0 << QStringLiteral("ocx_Tab9_Nend_1");
+    QTest::newRow("Enter goes to the year") << 2 << 1 << int(Qt::Key_Return) << 1 << QStringLiteral("ocx_Tab9_Nend_2");
+}
+
+void tst_CondPick::era_boxes_pass_only_their_keys()
+{
+    QFETCH(int, box);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, era);
+    QFETCH(QString, focus);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, 95);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    auto* combo = dd.child<QComboBox>(QStringLiteral("cmb_Tag9_Geng_%1").arg(box));
+    combo->setCurrentIndex(start);
+    focusIn(dd, combo);
+    dd.key(Qt::Key(key));
+    QCOMPARE(combo->currentIndex(), era);
+    QVERIFY(!combo->view()->isVisible());
+    QVERIFY(dd.hasFocus(focus));
+    QCOMPARE(msg.Count(), 0);
+}
+
+// ------------------------------------------------------------ key 09
+
+void tst_CondPick::key_09_empties_under_the_hourglass_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("row");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":numbers")))
+            << e << 35 << QStringLiteral("COND_FLG_1 = 1, COND_COND_1 = 7, COND_FLG_3 = 1, COND_COND_3 = 500") << "1|3:1=";
+        QTest::newRow(qPrintable(e + QStringLiteral(":fiscal years")))
+            << e << 95 << QStringLiteral("COND_FLG_2 = 1, COND_COND_2 = 2018") << "1|2:1=";
+    }
+}
+
+// Key 09 looks the terminal's store up under the hourglass, shows its name
+// on the key bar, and empties the item's values; key 01 then stores the
+// field that holds the focus, and the flags of the others stay.
+void tst_CondPick::key_09_empties_under_the_hourglass()
+{
+    QFETCH(int, item);
+    QFETCH(QString, prepared);
+    QFETCH(QString, row);
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, ") + prepared
+                             + QStringLiteral(" WHERE COND_ITEM_NO = ") + Sql::Integer(item));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    WaitNotingMasters masters(f->Shared().masters);
+    f->Shared().masters = &masters;
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QVERIFY(!hourglass());
+    dd.fkey(9);
+    QCOMPARE(masters.waiting, QList<bool>{true});
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(dlg->keyBar()->TenpoName(), QStringLiteral("本店"));
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    d.fkey(1);
+    QCOMPARE(cdefine(db->connection(), item), row);
+}
+
+// The hourglass shows while a dialog is made and filled and while the set
+// is written and the views rebuilt; the dialog and the boxes come under
+// the normal pointer.
+void tst_CondPick::open_and_save_under_the_hourglass()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2 "
+                                            "WHERE COND_ITEM_NO = 10"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    QList<bool> rebuilding;
+    const auto rebuild = s.program.rebuildViews;
+    s.program.rebuildViews = [&](int site) {
+        rebuilding << hourglass();
+        rebuild(site);
+    };
+    auto f = s.open();
+    WaitNotingMasters masters(f->Shared().masters);
+    f->Shared().masters = &masters;
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, 10);
+    QVERIFY(dlg);
+    // The fill names the stored store code.
+    QCOMPARE(masters.waiting, QList<bool>{true});
+    QVERIFY(!QApplication::overrideCursor());
+    FormDriver dd(dlg, false);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Tab6_Data_1")), QStringLiteral("駅前店"));
+    dd.fkey(12);
+    dd.settle();
+    d.fkey(1);
+    QCOMPARE(rebuilding, QList<bool>{true});
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(cdefine(db->connection(), 10), QStringLiteral("1|1:1=2"));
+}
+
+// ------------------------------------------------------------ frame
+
+void tst_CondPick::key_bar_and_fonts_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("field");   // a field whose font the dialog sets
+    QTest::addColumn<double>("points");
+    QTest::newRow("dates") << 100 << "CondDefF2" << QString() << 0.0;
+    QTest::newRow("birthdays") << 40 << "CondDefF3" << QString() << 0.0;
+    QTest::newRow("flags") << 30 << "CondDefF4" << QString() << 0.0;
+    QTest::newRow("numbers") << 35 << "CondDefF5" << QString() << 0.0;
+    QTest::newRow("decimals") << 410 << "CondDefF6" << QString() << 0.0;
+    QTest::newRow("codes") << 10 << "CondDefF7" << "ocx_Tab6_Data_16" << 11.25;
+    QTest::newRow("amounts") << 430 << "CondDefF8" << "ocx_Tab7_Data_1" << 12.0;
+    QTest::newRow("fiscal years") << 95 << "CondDefF10" << QString() << 0.0;
+    QTest::newRow("bought codes") << 470 << "CondDefF11" << "ocx_Tab10_Data_9" << 12.0;
+    QTest::newRow("voucher states") << 460 << "CondDefF12" << QString() << 0.0;
+    QTest::newRow("texts") << 510 << "CondDefF13" << "ocx_Tab13_Data_2" << 12.0;
+}
+
+// Every condition screen's key bar is ocx_ToolBer; the dialogs' fields
+// stand in the fonts their design gives.
+void tst_CondPick::key_bar_and_fonts()
+{
+    QFETCH(int, item);
+    QFETCH(QString, dialog);
+    QFETCH(QString, field);
+    QFETCH(double, points);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    QCOMPARE(f->keyBar()->objectName(), QStringLiteral("ocx_ToolBer"));
+    QCOMPARE(f->keyHandlerName(), QStringLiteral("ocx_ToolBer_KeyClick"));
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    QCOMPARE(dlg->objectName(), dialog);
+    QCOMPARE(dlg->keyBar(), dlg->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_ToolBer")));
+    QCOMPARE(dlg->keyHandlerName(), QStringLiteral("ocx_ToolBer_KeyClick"));
+    if (field.isEmpty()) return;
+    auto* u = dlg->findChild<InputFieldCtl::FieldBase*>(field);
+    QVERIFY(u);
+    QCOMPARE(u->Font().family(), QStringLiteral("ＭＳ ゴシック"));
+    QCOMPARE(u->Font().pointSizeF(), points);
+}
+
+// ------------------------------------------------------------ list errors
+
+// A move between the lists that fails stops where it is and says so in its
+// own box: the handler's name over the error's number and description,
+// titled with the program's name. The clear-all stops at the line that
+// fails, with one box.
+void tst_CondPick::list_moves_report_their_own_errors()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    // A line that the list objects do not hold.
+    const auto stray = [](QListWidget* l) {
+        auto* it = new QListWidgetItem(QStringLiteral("迷子"));
+        it->setData(Qt::UserRole, 999);
+        l->addItem(it);
+        return it;
+    };
+    const QString title = QCoreApplication::applicationName();
+    const QString cause = QStringLiteral("\n5,Invalid procedure call or argument");
+    const int candidates = base->count();
+    d.focus(QStringLiteral("lst_WK_Base"));
+    base->setCurrentItem(stray(base));
+    d.enter();
+    QCOMPARE(msg.Count(), 1);
+    QCOMPARE(msg.Last().title, title);
+    QCOMPARE(msg.Last().text, QStringLiteral("xLAB_Add_Click Event") + cause);
+    QCOMPARE(base->count(), candidates + 1);
+    QCOMPARE(choice->count(), 0);
+
+    // Two items chosen, then a stray line after them.
+    for (int no : {10, 30}) {
+        for (int i = 0; i < base->count(); ++i)
+            if (base->item(i)->data(Qt::UserRole).toInt() == no) base->setCurrentRow(i);
+        d.enter();
+    }
+    QCOMPARE(choice->count(), 2);
+    QListWidgetItem* lost = stray(choice);
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    choice->setCurrentItem(lost);
+    d.enter();
+    QCOMPARE(msg.Count(), 2);
+    QCOMPARE(msg.Last().text, QStringLiteral("lst_WK_Choice_DblClick Event") + cause);
+    QTest::mouseClick(d.child<QWidget>(QStringLiteral("xLAB_Del")), Qt::LeftButton);
+    QCOMPARE(msg.Count(), 3);
+    QCOMPARE(msg.Last().text, QStringLiteral("xLAB_Del_Click Event") + cause);
+    QCOMPARE(choice->count(), 3);
+    d.fkey(9);
+    QCOMPARE(msg.Count(), 4);
+    QCOMPARE(msg.Last().title, title);
+    QCOMPARE(msg.Last().text, QStringLiteral("lst_WK_Choice_DblClick Event") + cause);
+    QCOMPARE(choice->count(), 1);
+    QCOMPARE(choice->item(0)->data(Qt::UserRole).toInt(), 999);
+}
