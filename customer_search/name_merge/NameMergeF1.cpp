@@ -87,10 +87,21 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     auto* l1 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblFrom"), 300, 9900, 1000, 420);
     l1->setFrameShape(QFrame::Panel);
     TXT_FromNo = place(new QLineEdit, this, QStringLiteral("TXT_FromNo"), 1360, 9900, 1300, 420);
-    place(new QLabel(QStringLiteral("を　　　　　　　　　　へ統合")), this, QStringLiteral("LAB_DList"), 2760, 9900, 4200, 420);
+    auto* lab = place(new QLabel(QStringLiteral("を　　　　　　　　　　へ統合")), this, QStringLiteral("LAB_DList"), 2760,
+                      9900, 4200, 420);
     auto* l2 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblTo"), 3100, 9900, 1000, 420);
     l2->setFrameShape(QFrame::Panel);
     TXT_ToNo = place(new QLineEdit, this, QStringLiteral("TXT_ToNo"), 4140, 9900, 1200, 420);
+    // The row reads "line を line へ統合": the caption and the number of the
+    // customer kept stand in the blanks of the label, half a blank clear of
+    // "を" and of "へ", however wide the label's font sets them.
+    const QFontMetricsF labMetrics(lab->font());
+    const double blank = labMetrics.horizontalAdvance(QStringLiteral("　"));
+    const double afterWo = lab->x() + lab->contentsRect().x() + labMetrics.horizontalAdvance(QStringLiteral("を"));
+    const int gapLeft = int(std::ceil(afterWo + blank / 2)), gapRight = int(std::floor(afterWo + 9.5 * blank));
+    l2->setGeometry(gapLeft, l2->y(), l2->sizeHint().width(), l2->height());
+    const int boxLeft = l2->geometry().right() + 1 + Platform::TwipsToPixels(40);
+    TXT_ToNo->setGeometry(boxLeft, TXT_ToNo->y(), gapRight - boxLeft, TXT_ToNo->height());
     for (QLineEdit* e : {TXT_FromNo, TXT_ToNo}) {
         // Typed keys pass the key filter; the length and the digits hold
         // what is pasted.

@@ -345,9 +345,11 @@ void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
 // The screen opens with the focus on the first line number, and a listing
 // leaves it there; each heading starts over its column of the listed lines
 // (measured on the list's own text), one wider than its column ending where
-// its column ends, at least one half-width cell between two headings, and
-// the window with its frame fits the counter screen without cutting a
-// control.
+// its column ends, at least one half-width cell between two headings; the
+// row of the line numbers reads "行番号 [from] を 行番号 [to] へ統合" with no
+// control over a character of the label and room for six digits in each
+// box; and the window with its frame fits the counter screen without
+// cutting a control.
 void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
 {
     auto db = ShopTest::TestDb::sqlite(true);
@@ -390,6 +392,24 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
         QVERIFY2(heading->geometry().x() - previousRight - 1 >= cell, qPrintable(heading->text()));
         previousRight = heading->geometry().x() + int(std::ceil(text)) - 1;
     }
+
+    auto* label = d.child<QLabel>(QStringLiteral("LAB_DList"));
+    const QFontMetricsF lm(label->font());
+    const double labelLeft = label->x() + label->contentsRect().x();
+    const double woRight = labelLeft + lm.horizontalAdvance(QStringLiteral("を"));
+    const double heLeft = labelLeft + lm.horizontalAdvance(QStringLiteral("を　　　　　　　　　　"));
+    auto* from = d.child<QLineEdit>(QStringLiteral("TXT_FromNo"));
+    auto* to = d.child<QLineEdit>(QStringLiteral("TXT_ToNo"));
+    auto* toCaption = d.child<QLabel>(QStringLiteral("lblTo"));
+    QVERIFY(from->geometry().right() < labelLeft);
+    QVERIFY(toCaption->x() > woRight);
+    QVERIFY(toCaption->geometry().right() < to->x());
+    QVERIFY(to->geometry().right() < heLeft);
+    QVERIFY(label->geometry().right() >= labelLeft + lm.horizontalAdvance(label->text()));
+    QVERIFY(toCaption->width() >= toCaption->sizeHint().width());
+    for (QLineEdit* box : {from, to})
+        QVERIFY2(box->width() >= QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("000000")) + 12,
+                 qPrintable(box->objectName()));
 
     const QSize outer = screen.size().grownBy(Platform::StandardFrame());
     QVERIFY(outer.width() <= 1024 && outer.height() <= 768);
