@@ -22,6 +22,6 @@ int main(int argc, char** argv)
     return Runtime::RunProgram(CustCallApp::Program(), [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
         Outside::Factory::Register<HitListLib::CustEntryLink>(
             HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
-        return std::make_unique<CustCallApp::CustCallF1>(cx.connection.get(), cx.termcd, cx.businessDate);
+        return CustCallApp::MakeScreen(cx.connection.get(), cx.termcd, cx.businessDate);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "CustCallF1.h"
 
+#include "Guard.h"
 #include "SysCommon.h"
 
 namespace CustCallApp {
@@ -61,6 +62,14 @@ Runtime::ProgramSpec Program()
     spec.connectFailCode = QStringLiteral("11004");
     spec.refuseStart = [] { return pus_EpidoteCheck(); };
     return spec;
+}
+
+std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd, const QDate& businessDate)
+{
+    std::unique_ptr<CustCallF1> screen;
+    Runtime::Guard(QStringLiteral("CustCallF1"), QStringLiteral("Form_Initialize"),
+                   [&] { screen = std::make_unique<CustCallF1>(cn, termcd, businessDate); });
+    return screen;
 }
 
 } // namespace CustCallApp

@@ -7,12 +7,17 @@
 
 #include "ProgramStart.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 
 #include <memory>
 
+namespace Ado { class Connection; }
+
 namespace CustCallApp {
+
+class CustCallF1;
 
 // One top-level window of the desktop, as the search reads it.
 struct TopWindow {
@@ -48,5 +53,10 @@ bool pus_EpidoteCheck();
 // The program as it starts: its name, its connection's failure message and
 // the Epidote check.
 Runtime::ProgramSpec Program();
+
+// The roster's screen for a started program. A component the screen cannot
+// create stops the start: the system's error box titled
+// "CustCallF1:Form_Initialize Event", and no screen.
+std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd, const QDate& businessDate);
 
 } // namespace CustCallApp

@@ -3,6 +3,7 @@
 #include "NameMergeC1.h"
 
 #include "Ado.h"
+#include "ErrorReport.h"
 #include "FixedPitch.h"
 #include "MessageService.h"
 #include "Settings.h"
@@ -57,11 +58,15 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     CHK_Tel = place(new QCheckBox(QStringLiteral("電話番号下４桁")), this, QStringLiteral("CHK_Tel"), 5000, 1000, 2600, 420);
     LST_DList = place(new QListWidget, this, QStringLiteral("LST_DList"), 300, 2000, 14500, 7600);
     LST_DList->setFont(fixed);
+    LST_DUnq = place(new QListWidget, this, QStringLiteral("LST_DUnq"), 300, 2000, 14500, 7600);
+    LST_DUnq->hide();
     // Each heading starts over the first byte of its column, where the
     // values under it start; one wider than its column (性別 over one
-    // full-width character) stands centred over it, reaching over the blanks
-    // beside it. In the list's font a column starts at its byte offset times
-    // the width of one half-width cell, whatever stands before.
+    // full-width character) ends where its column ends, reaching over the
+    // blank before it, so that the blank after the column still stands
+    // between it and the next heading. In the list's font a column starts at
+    // its byte offset times the width of one half-width cell, whatever
+    // stands before.
     const QStringList heads = {"行番号", "顧客番号", "カナ氏名", "漢字氏名", "性別", "誕生日", "電話番号"};
     const int columns[][2] = {{0, 6}, {7, 13}, {21, 20}, {42, 20}, {63, 2}, {66, 10}, {77, 14}};
     const QFontMetricsF metrics(fixed);
@@ -76,16 +81,27 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
         const double text = metrics.horizontalAdvance(heads[i]);
         const double column = columns[i][1] * byteWidth;
         double left = textLeft + columns[i][0] * byteWidth;
-        if (text > column) left -= (text - column) / 2.0;
+        if (text > column) left -= text - column;
         h->setGeometry(int(std::lround(left)), h->y(), int(std::ceil(text)), h->height());
     }
     auto* l1 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblFrom"), 300, 9900, 1000, 420);
     l1->setFrameShape(QFrame::Panel);
     TXT_FromNo = place(new QLineEdit, this, QStringLiteral("TXT_FromNo"), 1360, 9900, 1300, 420);
-    place(new QLabel(QStringLiteral("を　　　　　　　　　　へ統合")), this, QStringLiteral("LAB_DList"), 2760, 9900, 4200, 420);
+    auto* lab = place(new QLabel(QStringLiteral("を　　　　　　　　　　へ統合")), this, QStringLiteral("LAB_DList"), 2760,
+                      9900, 4200, 420);
     auto* l2 = place(new QLabel(QStringLiteral("行番号")), this, QStringLiteral("lblTo"), 3100, 9900, 1000, 420);
     l2->setFrameShape(QFrame::Panel);
     TXT_ToNo = place(new QLineEdit, this, QStringLiteral("TXT_ToNo"), 4140, 9900, 1200, 420);
+    // The row reads "line を line へ統合": the caption and the number of the
+    // customer kept stand in the blanks of the label, half a blank clear of
+    // "を" and of "へ", however wide the label's font sets them.
+    const QFontMetricsF labMetrics(lab->font());
+    const double blank = labMetrics.horizontalAdvance(QStringLiteral("　"));
+    const double afterWo = lab->x() + lab->contentsRect().x() + labMetrics.horizontalAdvance(QStringLiteral("を"));
+    const int gapLeft = int(std::ceil(afterWo + blank / 2)), gapRight = int(std::floor(afterWo + 9.5 * blank));
+    l2->setGeometry(gapLeft, l2->y(), l2->sizeHint().width(), l2->height());
+    const int boxLeft = l2->geometry().right() + 1 + Platform::TwipsToPixels(40);
+    TXT_ToNo->setGeometry(boxLeft, TXT_ToNo->y(), gapRight - boxLeft, TXT_ToNo->height());
     for (QLineEdit* e : {TXT_FromNo, TXT_ToNo}) {
         // Typed keys pass the key filter; the length and the digits hold
         // what is pasted.
@@ -107,52 +123,77 @@ void NameMergeF1::keyClick(int key)
 {
     switch (key) {
     case 1: prs_Tougou(); break;
-    case 3: funcGetDList(); break;
+    case 3: prs_Ichiran(); break;
     case 12: close(); break;
     default: break;
     }
 }
 
+void NameMergeF1::subRSClearAll() { m_list.Close(); }
+
+void NameMergeF1::prs_Ichiran()
+{
+    if (funcGetDList()) subSetList();
+}
+
+// A list that cannot be read leaves the lines shown as they were.
 bool NameMergeF1::funcGetDList()
 {
-    QStringList lines, keys;
+    subRSClearAll();
     try {
-        int n = 0;
-        ReadDuplicates(*m_cn, CHK_Tel->isChecked(), [&](const DuplicateLine& d) {
-            lines << ListLine(++n, d.customerNo, d.kanaMei, d.customMei, d.sexName, d.birthDt, d.homeTel);
-            keys << d.uniqueKey;
-        });
+        m_list = OpenDuplicates(*m_cn, CHK_Tel->isChecked());
     } catch (const Platform::ComError& e) {
-        SysCommon::SysCommonC1 msg;
-        msg.setErrObject(e);
-        msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, QStringLiteral("NameMerge.funcGetDList"));
+        Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("NameMerge.funcGetDList"), m_cn->errors(), e);
         return false;
     }
-    LST_DList->clear();
-    m_keys = keys;
-    if (lines.isEmpty()) {
+    if (m_list.Eof()) {
+        subRSClearAll();
         SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11003"), {}, QStringLiteral("NameMerge.funcGetDList"));
+        LST_DList->clear();
+        LST_DUnq->clear();
         prs_KeyEnabled();
         return false;
     }
-    LST_DList->addItems(lines);
-    LST_DList->setCurrentRow(0);
+    return true;
+}
+
+// A row that cannot be read ends the filling: the lines added so far stay,
+// each with its key.
+void NameMergeF1::subSetList()
+{
+    LST_DList->clear();
+    LST_DUnq->clear();
+    try {
+        for (; !m_list.Eof(); m_list.MoveNext()) {
+            const DuplicateLine d = DuplicateOf(m_list);
+            const int n = LST_DUnq->count() + 1;
+            if (lineProbe) lineProbe(n);
+            LST_DList->addItem(ListLine(n, d.customerNo, d.kanaMei, d.customMei, d.sexName, d.birthDt, d.homeTel));
+            LST_DUnq->addItem(d.uniqueKey);
+        }
+        if (LST_DList->currentRow() < 0 && LST_DList->count() > 0) LST_DList->setCurrentRow(0);
+    } catch (const std::exception& e) {
+        const auto* com = dynamic_cast<const Platform::ComError*>(&e);
+        Runtime::ReportDbError(QStringLiteral("10005"), QStringLiteral("NameMerge.subSetList"), m_cn->errors(),
+                               com ? *com : Platform::ComError(0, QString::fromLocal8Bit(e.what())));
+    }
+    subRSClearAll();
     prs_KeyEnabled();
     focusOn(TXT_FromNo);
-    return true;
 }
 
 // Key 01 is offered only for two different lines of the list.
 void NameMergeF1::prs_KeyEnabled()
 {
     const long f = lineNumber(TXT_FromNo), t = lineNumber(TXT_ToNo);
-    enableKey(1, f > 0 && t > 0 && f != t && f <= m_keys.size() && t <= m_keys.size());
+    const long rows = LST_DUnq->count();
+    enableKey(1, f > 0 && t > 0 && f != t && f <= rows && t <= rows);
 }
 
 bool NameMergeF1::numberCheck(QLineEdit* field, QLineEdit* other, bool report)
 {
     const long mine = lineNumber(field), theirs = lineNumber(other);
-    if (mine != theirs && mine <= m_keys.size() && mine != 0) return true;
+    if (mine != theirs && mine <= LST_DUnq->count() && mine != 0) return true;
     if (report) SysCommon::SysCommonC1().MSGDSP(QStringLiteral("10002"), {}, QStringLiteral("NameMerge.funcGetSelectUnq"));
     return false;
 }
@@ -220,8 +261,8 @@ void NameMergeF1::prs_Tougou()
     SysCommon::SysCommonC1 msg;
     if (!numberCheck(TXT_FromNo, TXT_ToNo, true) || !numberCheck(TXT_ToNo, TXT_FromNo, true)) return;
     if (msg.MSGDSP(QStringLiteral("20020"), 1, windowTitle()) != SysCommon::vbOK) return;
-    const Common::CustomerKey from(m_keys.value(int(lineNumber(TXT_FromNo)) - 1).toLongLong());
-    const Common::CustomerKey to(m_keys.value(int(lineNumber(TXT_ToNo)) - 1).toLongLong());
+    const Common::CustomerKey from(LST_DUnq->item(int(lineNumber(TXT_FromNo)) - 1)->text().toLongLong());
+    const Common::CustomerKey to(LST_DUnq->item(int(lineNumber(TXT_ToNo)) - 1)->text().toLongLong());
     QString why;
     if (!m_merge->Merge(from, to, &why)) {
         msg.setErrObject(Platform::errDatabase, why, m_merge->FailureSource());
@@ -230,7 +271,7 @@ void NameMergeF1::prs_Tougou()
     }
     TXT_FromNo->clear();
     TXT_ToNo->clear();
-    funcGetDList();
+    prs_Ichiran();
 }
 
 } // namespace NameMergeApp

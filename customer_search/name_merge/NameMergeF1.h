@@ -5,9 +5,10 @@
 // the line of the customer to keep, and "01 統合" merges after a question.
 // "03 一覧" lists, "12 終了" ends.
 
+#include "NameMergeRecords.h"
 #include "Screen.h"
 
-#include <QStringList>
+#include <functional>
 
 class QCheckBox;
 class QKeyEvent;
@@ -42,6 +43,12 @@ public:
     ~NameMergeF1() override;
     // Tests: the merge used by "01 統合".
     CustomerMerge& merge() { return *m_merge; }
+    // Tests: called with the number of each line of the list before it is
+    // added; raising there fails the filling at that line.
+    std::function<void(int line)> lineProbe;
+
+    // Closes the list's rows where they are open.
+    void subRSClearAll();
 
 protected:
     void keyClick(int key) override;
@@ -49,6 +56,8 @@ protected:
 
 private:
     bool funcGetDList();
+    void subSetList();
+    void prs_Ichiran();
     void prs_KeyEnabled();
     void prs_Tougou();
     bool numberCheck(QLineEdit* field, QLineEdit* other, bool report);
@@ -56,8 +65,11 @@ private:
 
     Ado::Connection* m_cn;
     std::unique_ptr<CustomerMerge> m_merge;
+    Records::Rows m_list;   // the duplicate list read, until it is listed
     QListWidget* LST_DList;
-    QStringList m_keys;   // the hidden key list, one per line
+    // Hidden: the unique key of the customer of each line of LST_DList;
+    // its count is the list's row count.
+    QListWidget* LST_DUnq;
     QCheckBox* CHK_Tel;
     QLineEdit* TXT_FromNo;
     QLineEdit* TXT_ToNo;

@@ -1,6 +1,7 @@
 #include "NameMergeRecords.h"
 
 #include "ComError.h"
+#include "ErrorReport.h"
 #include "SqlValue.h"
 #include "TableCatalogue.h"
 
@@ -66,20 +67,6 @@ QList<Row> readRows(Ado::Connection& cn, const QString& sql)
     return rows;
 }
 
-// A row written back with its columns named and each value as it was
-// read, the key and history number replaced.
-void insertRow(Ado::Connection& cn, const QString& table, const QStringList& columns, const Row& row,
-               int keyCol, Common::CustomerKey key, int historyCol, int history)
-{
-    QStringList values;
-    for (int i = 0; i < columns.size(); ++i) {
-        if (i == keyCol) values << Sql::Key(key);
-        else if (i == historyCol) values << Sql::Integer(history);
-        else values << Sql::Value(row.values.value(i));
-    }
-    cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), values.join(u',')));
-}
-
 QString selectAll(const QString& table)
 {
     return QStringLiteral("SELECT ") + ShopSchema::Columns(table).join(u',') + QStringLiteral(" FROM ") + table;
@@ -108,13 +95,14 @@ QString DuplicateQuery(bool tel)
         + QStringLiteral("Where CB.CUBS_DATA_FLG = 0 ORDER BY CB.CUBS_KANA_MEI,CB.CUBS_UNIQUE_KEY");
 }
 
-void ReadDuplicates(Ado::Connection& cn, bool tel, const std::function<void(const DuplicateLine&)>& each)
+Records::Rows OpenDuplicates(Ado::Connection& cn, bool tel) { return Records::Rows::Open(cn, DuplicateQuery(tel)); }
+
+DuplicateLine DuplicateOf(const Records::Rows& rows)
 {
-    for (Ado::Recordset rs = cn.Query(DuplicateQuery(tel)); !rs.Eof(); rs.MoveNext())
-        each({rs.Fields(QStringLiteral("CUBS_CUSTOMER_NO")).Text(), rs.Fields(QStringLiteral("CUBS_KANA_MEI")).Text(),
-              rs.Fields(QStringLiteral("CUBS_CUSTOM_MEI")).Text(), rs.Fields(QStringLiteral("SEXNAME")).Text(),
-              rs.Fields(QStringLiteral("BIRTH_DT")).Text(), rs.Fields(QStringLiteral("CUBS_HOME_TEL")).Text(),
-              rs.Fields(QStringLiteral("CUBS_UNIQUE_KEY")).Text()});
+    return {rows.Text(QStringLiteral("CUBS_CUSTOMER_NO")), rows.Text(QStringLiteral("CUBS_KANA_MEI")),
+            rows.Text(QStringLiteral("CUBS_CUSTOM_MEI")),  rows.Text(QStringLiteral("SEXNAME")),
+            rows.Text(QStringLiteral("BIRTH_DT")),         rows.Text(QStringLiteral("CUBS_HOME_TEL")),
+            rows.Text(QStringLiteral("CUBS_UNIQUE_KEY"))};
 }
 
 MergeRecords::MergeRecords(Ado::Connection& cn, const QString& area, const QDateTime& now,
@@ -163,10 +151,10 @@ void MergeRecords::RenumberPair(int p, Common::CustomerKey from, Common::Custome
     m_cn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(lines, L(pr.lineKey), both(from, to)));
     m_cn.Execute(QStringLiteral("DELETE FROM %1 WHERE %2 IN %3").arg(header, L(pr.key), both(from, to)));
     for (const Row& h : heads)
-        insertRow(m_cn, header, hcols, h, hk, to, hh, numbers.value(ref(h.values[hk], h.values[hs], h.values[hh])));
+        copyRow(header, hcols, h.values, hk, to, hh, numbers.value(ref(h.values[hk], h.values[hs], h.values[hh])));
     m_step(header);
     for (const Row& l : rows)
-        insertRow(m_cn, lines, lcols, l, lk, to, lh, numbers.value(ref(l.values[lk], l.values[ls], l.values[lh])));
+        copyRow(lines, lcols, l.values, lk, to, lh, numbers.value(ref(l.values[lk], l.values[ls], l.values[lh])));
     m_step(lines);
 }
 
@@ -205,7 +193,41 @@ void MergeRecords::RenumberSales(Common::CustomerKey from, Common::CustomerKey t
         }
     }
     m_cn.Execute(QStringLiteral("DELETE FROM CSALE WHERE CSALE_UNIQUE_KEY IN ") + both(from, to));
-    for (int i = 0; i < rows.size(); ++i) insertRow(m_cn, table, cols, rows[i], ck, to, ch, newNumbers[i]);
+    for (int i = 0; i < rows.size(); ++i) copyRow(table, cols, rows[i].values, ck, to, ch, newNumbers[i]);
+}
+
+QString MergeRecords::funcCrtINSStr(const QString& table, const QStringList& columns, const QList<QVariant>& row,
+                                    int keyCol, Common::CustomerKey key, int historyCol, int history)
+{
+    try {
+        m_step(QStringLiteral("funcCrtINSStr ") + table);
+        QStringList values;
+        for (int i = 0; i < columns.size(); ++i) {
+            if (i == keyCol) values << Ado::Sql::Key(key);
+            else if (i == historyCol) values << Ado::Sql::Integer(history);
+            else values << Ado::Sql::Value(row.value(i));
+        }
+        return values.join(u',');
+    } catch (const Platform::ComError& e) {
+        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(), e);
+    } catch (const std::exception& e) {
+        Runtime::ReportDbError(QStringLiteral("11001"), kCopySource, m_cn.errors(),
+                               Platform::ComError(0, QString::fromLocal8Bit(e.what()), kCopySource));
+    }
+    return {};
+}
+
+// A row written back with its columns named, so that it does not depend on
+// the order of the table's columns.
+void MergeRecords::copyRow(const QString& table, const QStringList& columns, const QList<QVariant>& row, int keyCol,
+                           Common::CustomerKey key, int historyCol, int history)
+{
+    const QString values = funcCrtINSStr(table, columns, row, keyCol, key, historyCol, history);
+    // The copy has shown its own box: a row without values is not sent, and
+    // the merge stops here as at any statement that fails.
+    if (values.isEmpty())
+        throw Platform::ComError(Platform::errDatabase, QStringLiteral("%1: a row could not be copied").arg(table), kSource);
+    m_cn.Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), values));
 }
 
 void MergeRecords::CopyComment(Common::CustomerKey from, Common::CustomerKey to)

@@ -6,6 +6,7 @@
 
 #include "Ado.h"
 #include "Keys.h"
+#include "Rows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -17,6 +18,8 @@ namespace NameMergeApp {
 inline const QString kSource = QStringLiteral("NameMerge.funcTougou");
 // Where a failed queue row of a merge is reported.
 inline const QString kQueueSource = QStringLiteral("NameMerge.funcCreateCMENTE_T");
+// Where a history or purchase row that cannot be copied is reported.
+inline const QString kCopySource = QStringLiteral("NameMerge.funcCrtINSStr");
 
 // The duplicate list: live customers whose kana name (and, with tel, phone
 // key) another live customer shares, ordered by kana name.
@@ -32,12 +35,15 @@ struct DuplicateLine {
     QString homeTel;
     QString uniqueKey;
 };
-// Hands each customer of the duplicate list to `each`, in the list's order.
-void ReadDuplicates(Ado::Connection& cn, bool tel, const std::function<void(const DuplicateLine&)>& each);
+// The duplicate list, open on the connection, in the list's order.
+Records::Rows OpenDuplicates(Ado::Connection& cn, bool tel);
+// The customer of the current row of that list.
+DuplicateLine DuplicateOf(const Records::Rows& rows);
 
 // The steps of one merge. area: the setting "area" ("1" a shop terminal);
 // now: the time the merge stamps; step: called with the name of each table
-// as its rows are written.
+// as its rows are written, and with "funcCrtINSStr " and the table's name
+// before each row of it is copied (raising there fails that copy).
 class MergeRecords {
 public:
     MergeRecords(Ado::Connection& cn, const QString& area, const QDateTime& now,
@@ -63,8 +69,16 @@ public:
     // A queue row failed since this object was made.
     bool QueueFailed() const { return m_queueFailed; }
 
+    // The value list of one row copied under key with a new history
+    // number, every other value as it was read. A value that cannot be
+    // written is reported here (11001) and gives an empty list.
+    QString funcCrtINSStr(const QString& table, const QStringList& columns, const QList<QVariant>& row, int keyCol,
+                          Common::CustomerKey key, int historyCol, int history);
+
 private:
     void writeQueueRow(Common::CustomerKey key, int kind);
+    void copyRow(const QString& table, const QStringList& columns, const QList<QVariant>& row, int keyCol,
+                 Common::CustomerKey key, int historyCol, int history);
 
     Ado::Connection& m_cn;
     QString m_area;

@@ -5,15 +5,56 @@
 #include "KeyCodes.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace Platform {
 
 namespace {
 
 const QColor kFixedBack(0xd4, 0xd0, 0xc8);   // button face of the counter screens
+
+// Cells of one line of text draw it FlexGrid::kTextMargin from their edges;
+// the style's own margin is wider by two pixels on each side, which cuts a
+// phone number or a caption that fills its designed width. Background,
+// selection and focus are the style's.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.text.isEmpty() || (opt.features & (QStyleOptionViewItem::WrapText | QStyleOptionViewItem::HasDecoration |
+                                                   QStyleOptionViewItem::HasCheckIndicator))
+            || opt.text.contains(QChar::LineFeed)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QString text = opt.text;
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect r = opt.rect.adjusted(FlexGrid::kTextMargin, 0, -FlexGrid::kTextMargin, 0);
+        const QPalette::ColorGroup group = !(opt.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (opt.state & QStyle::State_Active) ? QPalette::Normal
+                                                                                : QPalette::Inactive;
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(opt.palette.color(group, (opt.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                      : QPalette::Text));
+        painter->setClipRect(opt.rect);
+        painter->drawText(r, int(opt.displayAlignment) | Qt::TextSingleLine,
+                          opt.fontMetrics.elidedText(text, opt.textElideMode, r.width()));
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -29,6 +70,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     setSelectionMode(flexSelectionFree);
     setTabKeyNavigation(false);
     setWordWrap(false);
+    setItemDelegate(new CellDelegate(this));
     QFont f(QStringLiteral("IPAGothic"));
     f.setPointSize(11);
     setFont(f);

@@ -28,6 +28,10 @@ public:
     // The grid's error when the last non-fixed row is removed.
     static constexpr long errCannotRemoveLastRow = 30015;
     static constexpr long errSubscriptOutOfRange = 381;
+    // Pixels between a cell's text and the left and right edges of its cell
+    // (the grid line not counted): as narrow as the old grid's, so that a
+    // text as wide as its column's designed width shows whole.
+    static constexpr int kTextMargin = 1;
 
     explicit FlexGrid(QWidget* parent = nullptr);
 

@@ -983,12 +983,13 @@ void tst_CustCall::errorBoxesNameTheirSteps()
 {
     struct Row {
         const char* step;
-        QString code, source;
+        QString code, source, title;
     };
     const Row rows[] = {
-        {"connection", QStringLiteral("11004"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus")},
-        {"managing store", QStringLiteral("21604"), QString()},
-        {"system parameters", QStringLiteral("11001"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus")},
+        {"connection", QStringLiteral("11004"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"), {}},
+        {"managing store", QStringLiteral("21604"), QString(), {}},
+        {"system parameters", QStringLiteral("11001"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"), {}},
+        {"component", QString(), QString(), QStringLiteral("CustCallF1:Form_Initialize Event")},
     };
     for (const Row& r : rows) {
         auto db = ShopTest::TestDb::sqlite(true);
@@ -1006,6 +1007,15 @@ void tst_CustCall::errorBoxesNameTheirSteps()
             Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
             cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
             CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+        } else if (r.step == std::string_view("component")) {
+            // Registration cannot be created: the start stops with its box.
+            ShopTest::TestSettings settings(db->connectionString());
+            Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, []() -> std::shared_ptr<CustEntryLink> {
+                throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), kCustEntryProgId);
+            });
+            QVERIFY(!MakeScreen(&cn, QStringLiteral("001"), kDay));
+            QCOMPARE(msgs.Count(), 1);
+            QVERIFY(msgs.Last().text.startsWith(QStringLiteral("429")));
         } else {
             ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
             officeFixture(cn, QStringLiteral("000"));
@@ -1021,8 +1031,10 @@ void tst_CustCall::errorBoxesNameTheirSteps()
             picks.codes = QStringList{QStringLiteral("004")};
             d.fkey(4);
         }
-        QVERIFY2(msgs.Codes() == QStringList{r.code}, qPrintable(QLatin1String(r.step) + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Codes() == (r.code.isEmpty() ? QStringList() : QStringList{r.code}),
+                 qPrintable(QLatin1String(r.step) + u' ' + msgs.Codes().join(u',')));
         QVERIFY2(msgs.Last().source == r.source, qPrintable(QLatin1String(r.step) + u' ' + msgs.Last().source));
+        if (!r.title.isEmpty()) QCOMPARE(msgs.Last().title, r.title);
     }
 }
 

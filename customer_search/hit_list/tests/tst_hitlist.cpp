@@ -121,6 +121,23 @@ public:
     }
 };
 
+// The width of what a cell shows: the columns of pixels between the first
+// and the last that differ from the cell's background.
+int inkWidth(Platform::FlexGrid* g, int row, int col)
+{
+    const QRect cell = g->visualItemRect(g->item(row, col)).adjusted(0, 0, -1, -1);
+    const QImage img = g->viewport()->grab(cell).toImage();
+    const QRgb back = img.pixel(0, img.height() / 2);
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != back) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < left ? 0 : right - left + 1;
+}
+
 void resetState()
 {
     SearchState& s = State();
@@ -165,6 +182,8 @@ private slots:
     void thirtyFiveThousandMatchesAreRefusedUnderTheHourglass();
     void errorBoxesNameTheirSteps();
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
+    void textsAsWideAsTheirColumnsShowWhole_data();
+    void textsAsWideAsTheirColumnsShowWhole();
 };
 
 // The shop-terminal statement for one criterion at a time: the condition
@@ -993,6 +1012,52 @@ void tst_HitList::headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne()
     QCOMPARE(g->Rows(), 3);
     QCOMPARE(g->Row(), 1);
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+// Texts as wide as their column's designed width show whole in the grid's
+// font: each cell shows as much as it does with its column made much wider.
+// One row per text: a mobile number, the chart number's caption, an era
+// birthday, a customer number.
+void tst_HitList::textsAsWideAsTheirColumnsShowWhole_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mobile number") << 2 << 2 << QStringLiteral("080-2222-3333");
+    QTest::newRow("chart number caption") << 0 << 10 << QStringLiteral("カルテ番号");
+    QTest::newRow("era birthday") << 2 << 3 << QStringLiteral("昭和45年12月24日");
+    QTest::newRow("customer number") << 2 << 5 << QStringLiteral("000000900007");
+}
+
+void tst_HitList::textsAsWideAsTheirColumnsShowWhole()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    resetState();
+    State().LocalConnection.reset();
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, {1, "001", "ｽｽﾞｷ ｲﾁﾛｳ", "鈴木一郎", 1, "", "000000900001", "", "1970/12/24"});
+    addCustomer(cn, {2, "001", "ｽｽﾞｷ ｼﾞﾛｳ", "鈴木次郎", 1, "", "000000900007", "", "1970/12/24"});
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_HOME_TEL = '080-2222-3333' WHERE CUBS_UNIQUE_KEY = 2"));
+    HitListC1 list;
+    list.setCmEntryObject(std::make_shared<EntryDouble>());
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(QStringLiteral("ｽｽﾞｷ"));
+    list.Show();
+    HitListF1* f = list.listWindow();
+    Platform::FlexGrid* g = f->grid();
+    QTRY_VERIFY(g->isEnabled());
+    QCOMPARE(g->TextMatrix(row, col), text);
+    const int shown = inkWidth(g, row, col);
+    QVERIFY(shown > 0);
+    g->setColumnWidth(col, g->columnWidth(col) + 200);
+    QCOMPARE(shown, inkWidth(g, row, col));
+    f->close();
 }
 
 QTEST_MAIN(tst_HitList)

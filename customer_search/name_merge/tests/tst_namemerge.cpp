@@ -133,7 +133,8 @@ private slots:
     void aFailedQueueRowIsReportedAsItsOwnStep();
     void lineNumbersTakeSixDigitsTyped();
     void opensOnTheLineNumberWithHeadingsOverTheirColumns();
-    void errorBoxesNameTheirSteps();
+    void boxesOfTheFailingSteps_data();
+    void boxesOfTheFailingSteps();
 };
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
@@ -343,9 +344,12 @@ void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
 
 // The screen opens with the focus on the first line number, and a listing
 // leaves it there; each heading starts over its column of the listed lines
-// (measured on the list's own text), one wider than its column centred over
-// it, no two headings touching, and the window with its
-// frame fits the counter screen without cutting a control.
+// (measured on the list's own text), one wider than its column ending where
+// its column ends, at least one half-width cell between two headings; the
+// row of the line numbers reads "行番号 [from] を 行番号 [to] へ統合" with no
+// control over a character of the label and room for six digits in each
+// box; and the window with its frame fits the counter screen without
+// cutting a control.
 void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
 {
     auto db = ShopTest::TestDb::sqlite(true);
@@ -373,21 +377,39 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
     const double textLeft =
         list->viewport()->mapTo(&screen, list->visualItemRect(list->item(0)).topLeft()).x() + margin;
     const int columns[][2] = {{0, 6}, {7, 13}, {21, 20}, {42, 20}, {63, 2}, {66, 10}, {77, 14}};
-    int previousRight = -1;
+    int previousRight = -cell - 1;
     for (int i = 0; i < 7; ++i) {
         auto* heading = d.child<QLabel>(QStringLiteral("xLabel1_%1").arg(i));
         const double start = textLeft + fm.horizontalAdvance(Common::LeftB(line, columns[i][0]));
         const double width = fm.horizontalAdvance(QString(columns[i][1], u'0'));
-        // Over the column's first byte; one wider than its column centred.
+        // Over the column's first byte; one wider than its column ends with it.
         const double text = fm.horizontalAdvance(heading->text());
-        const double expected = text > width ? start - (text - width) / 2 : start;
+        const double expected = text > width ? start - (text - width) : start;
         QVERIFY2(std::abs(heading->geometry().x() - expected) <= 2.0,
                  qPrintable(QStringLiteral("%1 at %2, expected at %3")
                                 .arg(heading->text()).arg(heading->geometry().x()).arg(expected)));
         QVERIFY2(fm.horizontalAdvance(heading->text()) <= heading->width(), qPrintable(heading->text()));
-        QVERIFY2(heading->geometry().x() > previousRight, qPrintable(heading->text()));
-        previousRight = heading->geometry().right();
+        QVERIFY2(heading->geometry().x() - previousRight - 1 >= cell, qPrintable(heading->text()));
+        previousRight = heading->geometry().x() + int(std::ceil(text)) - 1;
     }
+
+    auto* label = d.child<QLabel>(QStringLiteral("LAB_DList"));
+    const QFontMetricsF lm(label->font());
+    const double labelLeft = label->x() + label->contentsRect().x();
+    const double woRight = labelLeft + lm.horizontalAdvance(QStringLiteral("を"));
+    const double heLeft = labelLeft + lm.horizontalAdvance(QStringLiteral("を　　　　　　　　　　"));
+    auto* from = d.child<QLineEdit>(QStringLiteral("TXT_FromNo"));
+    auto* to = d.child<QLineEdit>(QStringLiteral("TXT_ToNo"));
+    auto* toCaption = d.child<QLabel>(QStringLiteral("lblTo"));
+    QVERIFY(from->geometry().right() < labelLeft);
+    QVERIFY(toCaption->x() > woRight);
+    QVERIFY(toCaption->geometry().right() < to->x());
+    QVERIFY(to->geometry().right() < heLeft);
+    QVERIFY(label->geometry().right() >= labelLeft + lm.horizontalAdvance(label->text()));
+    QVERIFY(toCaption->width() >= toCaption->sizeHint().width());
+    for (QLineEdit* box : {from, to})
+        QVERIFY2(box->width() >= QFontMetrics(box->font()).horizontalAdvance(QStringLiteral("000000")) + 12,
+                 qPrintable(box->objectName()));
 
     const QSize outer = screen.size().grownBy(Platform::StandardFrame());
     QVERIFY(outer.width() <= 1024 && outer.height() <= 768);
@@ -396,49 +418,91 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
             QVERIFY2(screen.rect().contains(w->geometry()), qPrintable(w->objectName()));
 }
 
-// The boxes of the screen's failing steps, one failing step each, with the
-// source each names: the duplicate list unreadable, nothing listed, a line
-// number refused, a merge that fails, the exchange queue refusing its row.
-void tst_NameMerge::errorBoxesNameTheirSteps()
+// The boxes of the screen's failing steps, one failing step each, on both
+// engines: each box's code and the source it names, in order. The list
+// unreadable leaves nothing listed; a row of the list that cannot be read
+// keeps the lines before it, each with its key; a history row that cannot
+// be copied shows its own box, then the merge's, and nothing of the merge
+// stays.
+void tst_NameMerge::boxesOfTheFailingSteps_data()
 {
-    struct Row {
-        const char* step;
-        QStringList codes;
-        QString source;
-    };
-    const Row rows[] = {
-        {"list unreadable", {"11001"}, "NameMerge.funcGetDList"},
-        {"nothing listed", {"11003"}, "NameMerge.funcGetDList"},
-        {"line number", {"10002"}, "NameMerge.funcGetSelectUnq"},
-        {"merge", {"20020", "20021"}, "NameMerge.funcTougou"},
-        {"queue", {"20020", "21043"}, "NameMerge.funcCreateCMENTE_T"},
-    };
-    for (const Row& r : rows) {
-        const QString step = QString::fromLatin1(r.step);
-        auto db = ShopTest::TestDb::sqlite(true);
-        ShopTest::TestSettings settings(db->connectionString());
-        Platform::ScriptedMessageService msgs;
-        Ado::Connection& cn = db->connection();
-        if (step == u"list unreadable") cn.Execute(QStringLiteral("DROP TABLE CBASE"));
-        if (step == u"nothing listed") cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 900005"));
-        NameMergeF1 screen(&cn);
-        FormDriver d(&screen);
-        d.fkey(3);
-        if (step == u"merge") cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
-        if (step == u"queue") cn.Execute(QStringLiteral("DROP TABLE CMENTE_T"));
-        if (step == u"line number" || step == u"merge" || step == u"queue") {
-            d.focus(QStringLiteral("TXT_FromNo"));
-            d.type(step == u"line number" ? QStringLiteral("3") : QStringLiteral("1"));
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("sources");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* step, const QStringList& codes, const QStringList& sources) {
+            QTest::newRow(qPrintable(e + u' ' + QLatin1String(step))) << e << QString::fromLatin1(step) << codes << sources;
+        };
+        row("list unreadable", {"11001"}, {"NameMerge.funcGetDList"});
+        row("nothing listed", {"11003"}, {"NameMerge.funcGetDList"});
+        row("list filling", {"10005"}, {"NameMerge.subSetList"});
+        row("line number", {"10002"}, {"NameMerge.funcGetSelectUnq"});
+        row("merge", {"20020", "20021"}, {"顧客名寄せ", "NameMerge.funcTougou"});
+        row("row copy", {"20020", "11001", "20021"}, {"顧客名寄せ", "NameMerge.funcCrtINSStr", "NameMerge.funcTougou"});
+        row("queue", {"20020", "21043"}, {"顧客名寄せ", "NameMerge.funcCreateCMENTE_T"});
+    }
+}
+
+void tst_NameMerge::boxesOfTheFailingSteps()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, step);
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, sources);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    Ado::Connection& cn = db->connection();
+    if (step == u"list unreadable") cn.Execute(QStringLiteral("DROP TABLE CBASE"));
+    if (step == u"nothing listed") cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_DATA_FLG = 2 WHERE CUBS_UNIQUE_KEY = 900005"));
+    NameMergeF1 screen(&cn);
+    if (step == u"list filling")
+        screen.lineProbe = [](int line) {
+            if (line == 2) throw Platform::ComError(Platform::errDatabase, QStringLiteral("row lost"), QString());
+        };
+    if (step == u"row copy")
+        screen.merge().afterStep = [](const QString& at) {
+            if (at == u"funcCrtINSStr CGLASBS")
+                throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("not written"), QString());
+        };
+    FormDriver d(&screen);
+    d.fkey(3);
+    if (step == u"merge") cn.Execute(QStringLiteral("DROP TABLE CSYOKN"));
+    if (step == u"queue") cn.Execute(QStringLiteral("DROP TABLE CMENTE_T"));
+    const QStringList before = step == u"row copy" ? everything(cn) : QStringList();
+    if (step == u"line number" || step == u"merge" || step == u"row copy" || step == u"queue") {
+        d.focus(QStringLiteral("TXT_FromNo"));
+        d.type(step == u"line number" ? QStringLiteral("3") : QStringLiteral("1"));
+        d.enter();
+        if (step != u"line number") {
+            d.type(QStringLiteral("2"));
             d.enter();
-            if (step != u"line number") {
-                d.type(QStringLiteral("2"));
-                d.enter();
-                msgs.QueueAnswer(SysCommon::vbOK);
-                d.fkey(1);
-            }
+            msgs.QueueAnswer(SysCommon::vbOK);
+            d.fkey(1);
         }
-        QVERIFY2(msgs.Codes() == r.codes, qPrintable(step + u' ' + msgs.Codes().join(u',')));
-        QVERIFY2(msgs.Last().source == r.source, qPrintable(step + u' ' + msgs.Last().source));
+    }
+    QCOMPARE(msgs.Codes(), codes);
+    QStringList shownSources;
+    for (const Platform::MessageRequest& box : msgs.Shown())
+        shownSources << (box.source.isEmpty() ? box.title : box.source);
+    QCOMPARE(shownSources, sources);
+    auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
+    auto* keys = d.child<QListWidget>(QStringLiteral("LST_DUnq"));
+    QVERIFY(!keys->isVisible());
+    if (step == u"list unreadable" || step == u"nothing listed") QCOMPARE(list->count(), 0);
+    if (step == u"list filling") {
+        QCOMPARE(msgs.Last().kind, QStringLiteral("dberror"));
+        QCOMPARE(list->count(), 1);
+        QVERIFY(list->item(0)->text().startsWith(QStringLiteral("000001 0000000900002 ﾀﾅｶ ﾊﾅｺ")));
+        QCOMPARE(keys->count(), 1);
+        QCOMPARE(keys->item(0)->text(), QStringLiteral("900002"));
+    }
+    if (step == u"row copy") {
+        QCOMPARE(msgs.Shown().at(1).kind, QStringLiteral("dberror"));
+        QCOMPARE(everything(cn), before);
+        QCOMPARE(list->count(), 2);
     }
 }
 
