@@ -1061,11 +1061,10 @@ bool HearingLogF1::eventFilter(QObject* watched, QEvent* event)
             InputFieldCtl::CutTextByte(box, kRemarksBytes[i]);
             return false;
         }
-        if (IsCharacter(ke)) {
-            const QString after = box->toPlainText().remove(box->textCursor().selectedText()) + ke->text();
-            if (Common::LenB(after) > kRemarksBytes[i])
-                return true;
-        }
+        // The limit counts the whole text, a selection the key would
+        // replace included.
+        if (IsCharacter(ke) && Common::LenB(box->toPlainText()) + Common::LenB(ke->text()) > kRemarksBytes[i])
+            return true;
         return false;
     }
     return Platform::Screen::eventFilter(watched, event);

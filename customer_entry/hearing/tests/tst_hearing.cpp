@@ -332,6 +332,14 @@ private slots:
         QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')));
         w.d->type(QStringLiteral("bc"));
         QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')) + "b");
+        // The whole text counts, a selection the key would replace included.
+        auto* remarks = w.d->child<QPlainTextEdit>("txt_Remarks1");
+        QTextCursor last = remarks->textCursor();
+        last.movePosition(QTextCursor::End);
+        last.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        remarks->setTextCursor(last);
+        w.d->type(QStringLiteral("c"));
+        QCOMPARE(remarks->toPlainText(), QString(99, QLatin1Char('a')) + "b");
         // Text put in by other means is cut by the store's check.
         w.d->child<QPlainTextEdit>("txt_Remarks2")->setPlainText(QString(60, QChar(0x3042)));
         w.d->fkey(1);
