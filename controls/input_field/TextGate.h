@@ -28,7 +28,6 @@
 // arrives as the Enter key (a CR LF pair as one) and a tab as the Tab key
 // (where that key writes a tab rather than moving on), the control
 // characters that typing puts into it; any other stops the text.
-
 //
 // Put the gate on a field after the screen's own event filter, so that the
 // gate sees a paste key before the screen's key filter does.
