@@ -178,15 +178,27 @@ bool TextGate::IsReading(const QString& text)
 
 namespace {
 
+// Whether a multi-line box takes the control character c as a typed key:
+// a line break is its Enter; a tab its Tab key, where that key writes a
+// tab rather than moving on.
+bool boxTakes(const Target& t, QChar c)
+{
+    return t.box && (c == QLatin1Char('\n') || (c == QLatin1Char('\t') && !t.box->tabChangesFocus()));
+}
+
 // One character (one or two UTF-16 units) sent as a typed key to keys,
 // where the field's typed keys arrive; true when the field took it. In a
-// multi-line box a line break is the Enter key.
+// multi-line box a line break is the Enter key, a tab the Tab key.
 bool typeOne(const Target& t, QWidget* keys, const QString& ch)
 {
     const QString before = t.text();
     const bool hadSelection = t.hasSelection();
     const bool lineBreak = t.box && ch == QLatin1String("\n");
-    const int key = lineBreak ? int(Qt::Key_Return) : ch.size() == 1 ? keyOf(ch.at(0)) : int(Qt::Key_unknown);
+    const bool tab = t.box && ch == QLatin1String("\t");
+    const int key = lineBreak ? int(Qt::Key_Return)
+                    : tab     ? int(Qt::Key_Tab)
+                    : ch.size() == 1 ? keyOf(ch.at(0))
+                                     : int(Qt::Key_unknown);
     const QString sent = lineBreak ? QStringLiteral("\r") : ch;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, sent);
     QApplication::sendEvent(keys, &press);
@@ -198,7 +210,7 @@ bool typeOne(const Target& t, QWidget* keys, const QString& ch)
 
 // Feeds the units of text one character at a time; a control character is
 // refused without reaching the field (a multi-line box takes line breaks,
-// a CR LF pair as one).
+// a CR LF pair as one, and tabs as its Tab key does).
 bool feed(const Target& t, QWidget* keys, QString text, Feed how)
 {
     if (t.box)
@@ -218,7 +230,7 @@ bool feed(const Target& t, QWidget* keys, QString text, Feed how)
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text.at(i);
         const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
-        const bool refused = isControl(c) && !(t.box && c == QLatin1Char('\n'));
+        const bool refused = isControl(c) && !boxTakes(t, c);
         const bool taken = !refused && typeOne(t, keys, text.mid(i, n));
         i += n;
         if (taken) {
@@ -241,7 +253,7 @@ bool feed(const Target& t, QWidget* keys, QString text, Feed how)
 
 Feed feedOf(PasteRule rule)
 {
-    return rule == PasteRule::whole ? Feed::whole : Feed::upToRefusal;
+    return rule == PasteRule::whole ? Feed::whole : rule == PasteRule::each ? Feed::each : Feed::upToRefusal;
 }
 
 } // namespace

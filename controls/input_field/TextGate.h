@@ -12,7 +12,10 @@
 //   whole fits; otherwise nothing is taken (a field that admits only some
 //   characters: digits, phones, times);
 // - asTyped: taken up to the first character the key filter refuses, that
-//   is, cut where typing would stop (a byte-limited text).
+//   is, cut where typing would stop (a byte-limited text);
+// - each: every character offered as a typed key, the refused ones left
+//   out as typing leaves them out (a masked field, whose mask places the
+//   digits and skips what it does not take).
 // A drop takes nothing. An input-method commit goes to the key filter one
 // character at a time as typed characters do; in an asTyped field it stops
 // at the first refused character.
@@ -22,8 +25,9 @@
 // reading of a name typed through the input method.
 //
 // A multi-line text box has a gate too: there a line break in the text
-// arrives as the Enter key (a CR LF pair as one), the one control character
-// that typing puts into it.
+// arrives as the Enter key (a CR LF pair as one) and a tab as the Tab key
+// (where that key writes a tab rather than moving on), the control
+// characters that typing puts into it; any other stops the text.
 //
 // Put the gate on a field after the screen's own event filter, so that the
 // gate sees a paste key before the screen's key filter does.
@@ -38,7 +42,7 @@ class QWidget;
 
 namespace InputFieldCtl {
 
-enum class PasteRule { nothing, whole, asTyped };
+enum class PasteRule { nothing, whole, asTyped, each };
 
 class TextGate : public QObject {
     Q_OBJECT

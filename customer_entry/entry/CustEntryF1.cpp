@@ -35,6 +35,7 @@
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TextBoxCut.h"
 #include "TextGate.h"
 
 #include <QCheckBox>
@@ -49,7 +50,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QTabBar>
 #include <QTimer>
@@ -262,6 +262,8 @@ void CustEntryF1::buildControls()
         TextGate::Put(e, PasteRule::asTyped);
     for (QLineEdit* e : txt_Address)
         TextGate::Put(e, PasteRule::asTyped);
+    // The postal code's mask places each digit typed and skips the rest.
+    TextGate::Put(txt_ZipCD, PasteRule::each);
     // The kanji name typed through the input method gives its reading to
     // the kana name.
     puob_CustEntryC2 = new CustEntryC2(this);
@@ -1102,10 +1104,8 @@ void CustEntryF1::lostFocus(QWidget* field)
     if (field == ocx_VisitDate[1] && !ocx_VisitDate[1]->Text().trimmed().isEmpty() &&
         ocx_VisitDate[1]->DateCHK(ocx_VisitDate[1]->Text()))
         prf_NewestSave();
-    if (field == txt_Syokan) {
-        QString t = txt_Syokan->toPlainText().trimmed();
-        txt_Syokan->setPlainText(Common::LeftB(t, 8000));
-    }
+    if (field == txt_Syokan)
+        InputFieldCtl::CutTextByte(txt_Syokan, kSyokanBytes);
 }
 
 // A conversion taken in the kanji name: its reading goes to the end of the
@@ -1121,20 +1121,25 @@ void CustEntryF1::kanjiConverted()
 }
 
 // The impressions hold at most 8000 bytes: a typed key past them is refused
-// with a beep (syokanKey). What arrives otherwise (a paste, an input-method
+// with a beep (syokanKey). The whole text counts, a selection the key would
+// replace included. What arrives otherwise (a paste, an input-method
 // commit) comes through the field's gate as typed keys, cut where typing
 // stops; a text set by the screen is cut there (syokanChanged).
 bool CustEntryF1::syokanKey(const QString& text)
 {
-    if (text.isEmpty() || (text.at(0).unicode() < 32 && text.at(0) != QLatin1Char('\r')))
+    if (text.isEmpty())
         return true;
-    QTextCursor cursor = txt_Syokan->textCursor();
-    const QString typed = text.at(0) == QLatin1Char('\r') ? QStringLiteral("\n") : text;
+    const QChar first = text.at(0);
+    // Backspace, Esc and the other control keys put nothing into the text;
+    // Enter (a new line) and Tab do.
+    if (first.unicode() < 32 && first != QLatin1Char('\r') && first != QLatin1Char('\t'))
+        return true;
+    const QString typed = first == QLatin1Char('\r') ? QStringLiteral("\n") : text;
     // A character takes at most two bytes: a text far from the limit is not
     // measured.
     if (2 * (txt_Syokan->document()->characterCount() + typed.size()) <= kSyokanBytes)
         return true;
-    const int bytes = Common::LenB(txt_Syokan->toPlainText()) - Common::LenB(cursor.selectedText()) + Common::LenB(typed);
+    const int bytes = Common::LenB(txt_Syokan->toPlainText()) + Common::LenB(typed);
     if (bytes <= kSyokanBytes)
         return true;
     Platform::Beep();
@@ -1434,14 +1439,15 @@ static QString afterTyping(const QLineEdit* e, const QString& text)
 // Characters a field takes: false refuses the key.
 bool CustEntryF1::filterChar(QWidget* w, const QString& text)
 {
+    // The impressions weigh a Tab too.
+    if (w == txt_Syokan)
+        return syokanKey(text);
     if (text.isEmpty() || text.at(0).unicode() < 32)
         return true;
     const QChar ch = text.at(0);
     const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
     if (w == txt_CustomNO)
         return digit;
-    if (w == txt_Syokan)
-        return syokanKey(text);
     if (std::find(txt_Tel.begin(), txt_Tel.end(), w) != txt_Tel.end())
         return digit || ch == QLatin1Char('-');
     if (w == ocx_TikuCD || w == ocx_FamilyCD)
@@ -1464,9 +1470,11 @@ bool CustEntryF1::filterChar(QWidget* w, const QString& text)
             return digit || ch == QLatin1Char('/');
         return false;
     }
+    // The byte limit counts the whole text, a selection the key would
+    // replace included.
     if (w == txt_Address[2] || w == txt_ContactRemarks || w == txt_Remarks) {
         auto* e = static_cast<QLineEdit*>(w);
-        return Common::LenB(afterTyping(e, text)) <= e->maxLength() * (w == txt_Address[2] ? 2 : 1);
+        return Common::LenB(e->text()) + Common::LenB(text) <= e->maxLength() * (w == txt_Address[2] ? 2 : 1);
     }
     return true;
 }
@@ -1570,17 +1578,7 @@ bool CustEntryF1::onEnter(QWidget* w)
         nextControl();
     } else if (w == txt_Syokan) {
         // Trimmed and cut to its bytes; the Enter then makes a new line.
-        const QString text = txt_Syokan->toPlainText();
-        const QString kept = Common::LeftB(text.trimmed(), kSyokanBytes);
-        if (kept != text) {
-            const qsizetype lead = text.size() - QString(text).remove(QRegularExpression(QStringLiteral("^\\s+"))).size();
-            const int at = int(std::clamp<qsizetype>(txt_Syokan->textCursor().position() - lead, 0, kept.size()));
-            const QSignalBlocker quiet(txt_Syokan);
-            txt_Syokan->setPlainText(kept);
-            QTextCursor cursor = txt_Syokan->textCursor();
-            cursor.setPosition(at);
-            txt_Syokan->setTextCursor(cursor);
-        }
+        InputFieldCtl::CutTextByte(txt_Syokan, kSyokanBytes);
         return !syokanKey(QStringLiteral("\r"));
     } else {
         for (int i = 0; i < 16; ++i)

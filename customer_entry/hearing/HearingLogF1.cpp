@@ -19,6 +19,7 @@
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TextBoxCut.h"
 #include "Trim.h"
 
 #include <QApplication>
@@ -506,14 +507,6 @@ void HearingLogF1::prs_DispHistory()
 
 // ---- check and store --------------------------------------------------
 
-void HearingLogF1::CutTextByte(QPlainTextEdit* box, int bytes)
-{
-    const QString t = Common::Trim(box->toPlainText());
-    const QString cut = Common::LenB(t) > bytes ? Common::LeftB(t, bytes) : t;
-    if (cut != box->toPlainText())
-        box->setPlainText(cut);
-}
-
 bool HearingLogF1::prf_InputCheck()
 {
     SysCommon::SysCommonC1 sys;
@@ -553,7 +546,7 @@ bool HearingLogF1::prf_InputCheck()
     }
     QPlainTextEdit* const remarks[3] = {txt_Remarks1, txt_Remarks2, txt_Remarks3};
     for (int i = 0; i < 3; ++i)
-        CutTextByte(remarks[i], kRemarksBytes[i]);
+        InputFieldCtl::CutTextByte(remarks[i], kRemarksBytes[i]);
     return false;
 }
 
@@ -958,7 +951,7 @@ void HearingLogF1::lostFocus(QWidget* field)
         keyBar()->setButtonCaption(2, kHardCopy);
     } else if (field == txt_Remarks1 || field == txt_Remarks2 || field == txt_Remarks3) {
         const int i = field == txt_Remarks1 ? 0 : field == txt_Remarks2 ? 1 : 2;
-        CutTextByte(static_cast<QPlainTextEdit*>(field), kRemarksBytes[i]);
+        InputFieldCtl::CutTextByte(static_cast<QPlainTextEdit*>(field), kRemarksBytes[i]);
     }
 }
 
@@ -1064,17 +1057,14 @@ bool HearingLogF1::eventFilter(QObject* watched, QEvent* event)
     if (auto* box = qobject_cast<QPlainTextEdit*>(watched)) {
         const int i = box == txt_Remarks1 ? 0 : box == txt_Remarks2 ? 1 : 2;
         if (IsEnter(ke)) {
-            CutTextByte(box, kRemarksBytes[i]);
-            QTextCursor end = box->textCursor();
-            end.movePosition(QTextCursor::End);
-            box->setTextCursor(end);
+            // The new line goes where the Enter was typed.
+            InputFieldCtl::CutTextByte(box, kRemarksBytes[i]);
             return false;
         }
-        if (IsCharacter(ke)) {
-            const QString after = box->toPlainText().remove(box->textCursor().selectedText()) + ke->text();
-            if (Common::LenB(after) > kRemarksBytes[i])
-                return true;
-        }
+        // The limit counts the whole text, a selection the key would
+        // replace included.
+        if (IsCharacter(ke) && Common::LenB(box->toPlainText()) + Common::LenB(ke->text()) > kRemarksBytes[i])
+            return true;
         return false;
     }
     return Platform::Screen::eventFilter(watched, event);

@@ -115,7 +115,6 @@ private:
     void prs_LineSame();
     void moveAudio(int row, int col);
 
-    static void CutTextByte(QPlainTextEdit* box, int bytes);
     QString codeCheckStore();
     int codeCheckStaff(QLineEdit* code, QLabel* name);
     int codeCheckDoctor();

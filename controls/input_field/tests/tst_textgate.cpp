@@ -33,10 +33,15 @@ public:
         bytes->setObjectName(QStringLiteral("txtBytes"));
         l->addWidget(digits);
         l->addWidget(bytes);
+        zip = new QLineEdit(this);
+        zip->setObjectName(QStringLiteral("txtZip"));
+        zip->setInputMask(QStringLiteral("999-9999;_"));
+        l->addWidget(zip);
         digits->installEventFilter(this);
         bytes->installEventFilter(this);
         TextGate::Put(digits, digitsRule);
         TextGate::Put(bytes, PasteRule::asTyped);
+        TextGate::Put(zip, PasteRule::each);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -56,6 +61,7 @@ public:
 
     QLineEdit* digits;
     QLineEdit* bytes;
+    QLineEdit* zip;  // masked: each character as typed
 };
 
 // A multi-line box whose key filter takes at most ten Shift-JIS bytes, a
@@ -106,7 +112,7 @@ void tst_TextGate::channels_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("expected");  // ctrlV, shiftInsert, menu, drop, commit
+    QTest::addColumn<QStringList>("expected");  // ctrlV, shiftInsert, menu, drop, commit[, middle]
 
     const int whole = int(PasteRule::whole), nothing = int(PasteRule::nothing);
     const QString d = QStringLiteral("txtDigits"), b = QStringLiteral("txtBytes");
@@ -134,6 +140,17 @@ void tst_TextGate::channels_data()
     QTest::newRow("stops, later fits") << whole << b << "abcde" << "あb"
                                        << QStringList{"abcde", "abcde", "abcde", "abcde", "abcde"};
     QTest::newRow("first line") << whole << b << "" << "ab\ncd" << QStringList{"ab", "ab", "ab", "", "ab"};
+    // A masked field: each character typed in turn, the mask placing the
+    // digits and leaving out what it does not take, as typing does. The
+    // middle button's click at the right end puts the caret past the
+    // mask's blanks, where typing takes nothing.
+    const QString z = QStringLiteral("txtZip");
+    QTest::newRow("masked digits") << whole << z << "" << "1000001"
+                                   << QStringList{"100-0001", "100-0001", "100-0001", "-", "100-0001", "-"};
+    QTest::newRow("masked, hyphen and mark") << whole << z << "" << "〒100-0001"
+                                             << QStringList{"100-0001", "100-0001", "100-0001", "-", "100-0001", "-"};
+    QTest::newRow("masked, full") << whole << z << "5300001" << "1000001"
+                                  << QStringList{"530-0001", "530-0001", "530-0001", "530-0001", "530-0001"};
 }
 
 void tst_TextGate::channels()
@@ -152,8 +169,10 @@ void tst_TextGate::channels()
         auto* e = d.child<QLineEdit>(field);
         e->setText(before);
         e->end(false);
+        if (before.isEmpty())
+            e->home(false);  // an empty mask's end is past its blanks
         d.arrive(text, by);
-        QVERIFY2(e->text() == expected.at(c < 5 ? c : 0),
+        QVERIFY2(e->text() == expected.at(c < 5 ? c : expected.size() > 5 ? 5 : 0),
                  qPrintable(QStringLiteral("%1: got \"%2\"").arg(FormDriver::NameOf(by), e->text())));
     }
 }
@@ -209,23 +228,28 @@ void tst_TextGate::readingOfCommit()
     QCOMPARE(spy.at(4).at(1).toString(), QString());
 }
 
-// In a multi-line box a line break arrives as the Enter key (CR LF as one);
-// any other control character stops the text, as the byte limit does.
+// In a multi-line box a line break arrives as the Enter key (CR LF as one)
+// and a tab as the Tab key, which writes it, or moves on in a box where
+// Tab changes the focus: there it stops the text, as any other control
+// character does and as the byte limit does.
 void tst_TextGate::multiLineBox()
 {
-    struct Case { QString text; QString taken; };  // a drop takes nothing
+    struct Case { QString text; QString taken; bool tabMovesOn = false; };  // a drop takes nothing
     const QList<Case> cases = {
         {QStringLiteral("ab\ncd"), QStringLiteral("ab\ncd")},
         {QStringLiteral("ab\r\ncd"), QStringLiteral("ab\ncd")},
         {QStringLiteral("ab\rcd"), QStringLiteral("ab\ncd")},
-        {QStringLiteral("ab\tcd"), QStringLiteral("ab")},
+        {QStringLiteral("ab\tcd"), QStringLiteral("ab\tcd")},
+        {QStringLiteral("ab\tcd"), QStringLiteral("ab"), true},
         {QStringLiteral("ab\x1b" "cd"), QStringLiteral("ab")},
         {QStringLiteral("あいうえおか"), QStringLiteral("あいうえお")},
         {QStringLiteral("あいうえ\nお"), QStringLiteral("あいうえ\n")},
+        {QStringLiteral("あいうえ\tお"), QStringLiteral("あいうえ\t")},
     };
     for (const Case& c : cases)
         for (const By by : FormDriver::AllWays) {
             MemoHost host;
+            host.memo->setTabChangesFocus(c.tabMovesOn);
             FormDriver d(&host);
             d.focus(QStringLiteral("txtMemo"));
             d.arrive(c.text, by);

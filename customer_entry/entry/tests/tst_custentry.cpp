@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QListWidget>
+#include <QMimeData>
 #include <QTimer>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -311,8 +312,10 @@ private slots:
     void birthdayKeptInFreeItemThree();
     void contactKindStartsAtItsDefault();
     void impressionsHoldAtMost8000Bytes();
-    void impressionsKeyOverASelection();
+    void byteLimitCountsTheWholeText();
     void impressionsArrivingOtherwise();
+    void impressionsKeepTheirLines_data() { ShopTest::addEngineRows(); }
+    void impressionsKeepTheirLines();
     void impressionsNoticeBlinksOrStays();
     void familyNeedsABlankInTheKanjiName();
     void purchaseTitleClickMarksItsBox_data();
@@ -332,6 +335,8 @@ private slots:
     void runningTotalKeepsToItsColumn();
     void fullWidthPostalCodeTakenAsDigits_data() { ShopTest::addEngineRows(); }
     void fullWidthPostalCodeTakenAsDigits();
+    void postalCodeTakesWhatTypingGives_data() { ShopTest::addEngineRows(); }
+    void postalCodeTakesWhatTypingGives();
     void errorBoxesNameTheirProcedure();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
@@ -2401,9 +2406,12 @@ void tst_CustEntry::impressionsHoldAtMost8000Bytes()
     d.fkey(12);
 }
 
-// A key typed over a selection replaces it: the 8000 bytes count the text
-// that stays and the key, not the selection.
-void tst_CustEntry::impressionsKeyOverASelection()
+// The byte limit of a typed key counts the whole text, selected or not,
+// and the key: a key over a selection is refused when the text as it is
+// and the key would pass the limit, even though the key would replace the
+// selection. The same in the remarks, the contact remarks, the third
+// address line (twice its characters in bytes) and the impressions.
+void tst_CustEntry::byteLimitCountsTheWholeText()
 {
     auto db = ShopTest::TestDb::sqlite();
     prepare(*db);
@@ -2412,31 +2420,56 @@ void tst_CustEntry::impressionsKeyOverASelection()
     Terminal t(*db, m_postal);
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
-    emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
-    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
-    const QString full = QString(4000, QChar(0x3042));                       // 8000 bytes
-    const QString odd = QString(3999, QChar(0x3042)) + QStringLiteral("ab");  // 8000 bytes
-    struct Case { QString text; int from, length; QString typed; bool taken; };
+    // A contact phone shows the contact remarks.
+    d.focus(QStringLiteral("txt_Tel_3"));
+    d.type(QStringLiteral("03-1111-2222"));
+    d.enter();
+    QVERIFY(d.child(QStringLiteral("txt_ContactRemarks"))->isVisible());
+    const QChar a(0x3042);
+    constexpr int kEnd = 1 << 20;  // the caret at the end
+    struct Case { int twoByte; QString tail; int from, length; QString typed; bool taken; };
+    // n is the limit in two-byte characters; a row's text is twoByte + n of
+    // them followed by its tail.
     const QList<Case> cases = {
-        {full, 3999, 1, QStringLiteral("い"), true},   // two bytes over two: 8000
-        {full, 0, 4000, QStringLiteral("い"), true},   // over everything
-        {odd, 3999, 2, QStringLiteral("い"), true},    // two bytes over "ab": 8000
-        {odd, 3998, 1, QStringLiteral("x"), true},     // one byte over two: 7999
-        {odd, 4000, 1, QStringLiteral("い"), false},   // two bytes over one: 8001
-        {full, 4000, 0, QStringLiteral("x"), false},   // nothing selected
+        {0, QString(), 0, -1, QStringLiteral("x"), false},                // all of a full text selected
+        {0, QString(), -1, 1, QStringLiteral("い"), false},               // its last character selected
+        {-1, QStringLiteral("x"), -1, 1, QStringLiteral("y"), true},      // one byte short: a byte fits
+        {-1, QString(), 0, 1, QStringLiteral("い"), true},                // two bytes short
+        {-1, QStringLiteral("x"), -2, 1, QStringLiteral("い"), false},    // one byte short, over a two-byte one
+        {-1, QString(), kEnd, 0, QStringLiteral("い"), true},              // nothing selected: fits
+        {0, QString(), kEnd, 0, QStringLiteral("x"), false},               // nothing selected: full
     };
-    for (const Case& c : cases) {
-        syokan->setPlainText(c.text);
-        QTextCursor cursor = syokan->textCursor();
-        cursor.setPosition(c.from);
-        cursor.setPosition(c.from + c.length, QTextCursor::KeepAnchor);
-        syokan->setTextCursor(cursor);
-        const int beeps = messages.Beeps();
-        d.type(c.typed);
-        const QString expected = c.taken ? QString(c.text).replace(c.from, c.length, c.typed) : c.text;
-        QVERIFY2(syokan->toPlainText() == expected, qPrintable(QStringLiteral("%1 over %2 at %3").arg(c.typed).arg(c.length).arg(c.from)));
-        QCOMPARE(messages.Beeps() - beeps, c.taken ? 0 : 1);
+    const char* const fields[] = {"txt_Remarks", "txt_ContactRemarks", "txt_Address_3", "txt_Syokan"};
+    for (const char* name : fields) {
+        const QString field = QString::fromLatin1(name);
+        auto* line = d.child<QLineEdit>(field);
+        auto* box = d.child<QPlainTextEdit>(field);
+        if (box)
+            emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
+        const int limit = box ? 8000 : line->maxLength() * (field == QLatin1String("txt_Address_3") ? 2 : 1);
+        for (const Case& c : cases) {
+            const QString text = QString(limit / 2 + c.twoByte, a) + c.tail;
+            const int from = c.from < 0 ? int(text.size()) + c.from : std::min(c.from, int(text.size()));
+            const int length = c.length < 0 ? int(text.size()) : c.length;
+            d.focus(field);
+            if (box) {
+                box->setPlainText(text);
+                QTextCursor cursor = box->textCursor();
+                cursor.setPosition(from);
+                cursor.setPosition(from + length, QTextCursor::KeepAnchor);
+                box->setTextCursor(cursor);
+            } else {
+                line->setText(text);
+                line->setSelection(from, length);
+                if (length == 0)
+                    line->setCursorPosition(from);
+            }
+            d.type(c.typed);
+            const QString shown = box ? box->toPlainText() : line->text();
+            const QString expected = c.taken ? QString(text).replace(from, length, c.typed) : text;
+            QVERIFY2(shown == expected,
+                     qPrintable(QStringLiteral("%1: %2 over %3 at %4").arg(field, c.typed).arg(length).arg(from)));
+        }
     }
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
@@ -2444,8 +2477,9 @@ void tst_CustEntry::impressionsKeyOverASelection()
 }
 
 // Text that reaches the impressions other than by typed keys (a paste, a
-// drop, an input-method commit) takes no control character: a line break
-// is the one the Enter key makes, anything else stops the text there.
+// drop, an input-method commit) takes the control characters typing puts
+// there: a line break is the one the Enter key makes, a tab the one the
+// Tab key writes; anything else stops the text there.
 void tst_CustEntry::impressionsArrivingOtherwise()
 {
     auto db = ShopTest::TestDb::sqlite();
@@ -2463,7 +2497,7 @@ void tst_CustEntry::impressionsArrivingOtherwise()
         {QStringLiteral("遠近が合わない"), QStringLiteral("遠近が合わない")},
         {QStringLiteral("一行目\n二行目"), QStringLiteral("一行目\n二行目")},
         {QStringLiteral("一行目\r\n二行目"), QStringLiteral("一行目\n二行目")},
-        {QStringLiteral("所見\tあり"), QStringLiteral("所見")},
+        {QStringLiteral("所見\tあり"), QStringLiteral("所見\tあり")},
         {QStringLiteral("所見\x1b" "あり"), QStringLiteral("所見")},
         {QStringLiteral("所見\x7f" "あり"), QStringLiteral("所見")},
     };
@@ -2483,6 +2517,103 @@ void tst_CustEntry::impressionsArrivingOtherwise()
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
     d.fkey(12);
+}
+
+// The impressions keep their lines: Enter and leaving the box take the
+// blanks at both ends of the text and nothing else, so a blank line, a
+// line of blanks and the lines after them stay, whether typed, pasted or
+// committed, saved from the box or after leaving it; a tab arrives as the
+// Tab key writes it. What the box shows is what is stored and read back.
+void tst_CustEntry::impressionsKeepTheirLines()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    using By = FormDriver::By;
+    auto paste = [](const QString& text, By by) { return [=](FormDriver& d) { d.arrive(text, by); }; };
+    struct Case {
+        const char* name;
+        std::function<void(FormDriver&)> put;
+        QString shown;   // in the box, as put
+        bool leave;      // leave the box before the save
+        QString stored;  // in the box after leaving, and stored
+    };
+    const QList<Case> cases = {
+        {"pasted paragraphs", paste(QStringLiteral("第一段落\n\n第二段落"), By::ctrlV),
+         QStringLiteral("第一段落\n\n第二段落"), true, QStringLiteral("第一段落\n\n第二段落")},
+        {"committed blank lines", paste(QStringLiteral("a\n\n\nb"), By::commit), QStringLiteral("a\n\n\nb"), false,
+         QStringLiteral("a\n\n\nb")},
+        // As typed: the Enter after the blank takes it from the end of the
+        // text then; the line stays.
+        {"a line of a blank", paste(QStringLiteral("a\n \nb"), By::menu), QStringLiteral("a\n\nb"), true,
+         QStringLiteral("a\n\nb")},
+        {"typed blank line",
+         [](FormDriver& d) {
+             d.type(QStringLiteral("a"));
+             d.enter();
+             d.enter();
+             d.type(QStringLiteral("b"));
+         },
+         QStringLiteral("a\n\nb"), true, QStringLiteral("a\n\nb")},
+        {"typed line of a blank",
+         [](FormDriver& d) {
+             d.type(QStringLiteral("a"));
+             d.enter();
+             d.enter();
+             d.type(QStringLiteral("b"));
+             d.key(Qt::Key_Up);
+             d.type(QStringLiteral(" "));
+         },
+         QStringLiteral("a\n \nb"), true, QStringLiteral("a\n \nb")},
+        {"Enter in the middle",
+         [](FormDriver& d) {
+             d.type(QStringLiteral("abcd"));
+             d.key(Qt::Key_Left);
+             d.key(Qt::Key_Left);
+             d.enter();
+         },
+         QStringLiteral("ab\ncd"), true, QStringLiteral("ab\ncd")},
+        {"blanks at both ends", paste(QStringLiteral("  所見  \n  次  \n"), By::shiftInsert),
+         QStringLiteral("所見\n  次\n"), true, QStringLiteral("所見\n  次\n")},
+        {"typed tab",
+         [](FormDriver& d) {
+             d.type(QStringLiteral("所見"));
+             d.tab();
+             d.type(QStringLiteral("あり"));
+         },
+         QStringLiteral("所見\tあり"), true, QStringLiteral("所見\tあり")},
+        {"pasted tab", paste(QStringLiteral("所見\tあり\n\n"), By::ctrlV), QStringLiteral("所見\tあり\n\n"), false,
+         QStringLiteral("所見\tあり\n\n")},
+    };
+    for (const Case& c : cases) {
+        cn.Execute(QStringLiteral("DELETE FROM CSYOKN"));
+        messages.Clear();
+        t.ends.clear();
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+        emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
+        c.put(d);
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), c.name);
+        QVERIFY2(syokan->toPlainText() == c.shown, qPrintable(QStringLiteral("%1: \"%2\"").arg(
+                                                         QString::fromLatin1(c.name), syokan->toPlainText())));
+        if (c.leave) {
+            d.key(Qt::Key_PageUp);
+            QVERIFY2(!d.hasFocus(QStringLiteral("txt_Syokan")), c.name);
+            QVERIFY2(syokan->toPlainText() == c.stored, qPrintable(QStringLiteral("%1 left: \"%2\"").arg(
+                                                              QString::fromLatin1(c.name), syokan->toPlainText())));
+        }
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(messages.Codes(), QStringList());
+        QCOMPARE(t.ends.size(), 1);
+        QVERIFY2(row(cn, QStringLiteral("SELECT CMNT_COMMENT_1 FROM CSYOKN WHERE CMNT_UNIQUE_KEY = 101")) == c.stored,
+                 c.name);
+    }
 }
 
 // The notice of impressions names the impressions tab; it blinks, or with
@@ -3151,6 +3282,102 @@ void tst_CustEntry::fullWidthPostalCodeTakenAsDigits()
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_MAILNO FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
              QStringLiteral("5300001"));
+}
+
+// The postal code box takes text as typing gives it, whichever way it
+// arrives: a paste or an input-method commit is typed in at the caret, the
+// mask placing each digit and leaving out what it does not take; a drop
+// takes nothing, as in every field of the form. What the box shows is
+// stored.
+void tst_CustEntry::postalCodeTakesWhatTypingGives()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    using By = FormDriver::By;
+    enum class Way { middleDrop, endDrop, ctrlV, shiftInsert, menu, commit };
+    struct Case {
+        const char* name;
+        QString before;  // the code the box holds
+        int caret;       // where the caret stands
+        QString text;
+        Way way;
+        QString shown;
+        QString stored;
+    };
+    const QString empty = QStringLiteral("-");  // the mask's literal alone
+    const QList<Case> cases = {
+        {"dropped on the middle", QString(), 0, QStringLiteral("1000001"), Way::middleDrop, empty, QString()},
+        {"dropped on the right end", QString(), 0, QStringLiteral("1000001"), Way::endDrop, empty, QString()},
+        {"dropped on a code", QStringLiteral("5300001"), 8, QStringLiteral("1000001"), Way::middleDrop,
+         QStringLiteral("530-0001"), QStringLiteral("5300001")},
+        {"pasted digits", QString(), 0, QStringLiteral("1000001"), Way::ctrlV, QStringLiteral("100-0001"),
+         QStringLiteral("1000001")},
+        {"pasted with its hyphen", QString(), 0, QStringLiteral("100-0001"), Way::shiftInsert,
+         QStringLiteral("100-0001"), QStringLiteral("1000001")},
+        {"pasted with the mark", QString(), 0, QStringLiteral("〒100-0001"), Way::menu, QStringLiteral("100-0001"),
+         QStringLiteral("1000001")},
+        {"committed in full width", QString(), 0, QStringLiteral("１００－０００１"), Way::commit,
+         QStringLiteral("100-0001"), QStringLiteral("1000001")},
+        {"pasted over the middle", QStringLiteral("5300001"), 4, QStringLiteral("99"), Way::ctrlV,
+         QStringLiteral("530-9901"), QStringLiteral("5309901")},
+        {"pasted after a whole code", QStringLiteral("5300001"), 8, QStringLiteral("1000001"), Way::ctrlV,
+         QStringLiteral("530-0001"), QStringLiteral("5300001")},
+    };
+    auto drop = [](QWidget* w, QPoint at, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+        QDropEvent dropped(QPointF(at), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &dropped);
+    };
+    for (const Case& c : cases) {
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_MAILNO = ") +
+                   (c.before.isEmpty() ? QStringLiteral("NULL") : Ado::Sql::Text(c.before)) +
+                   QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 101"));
+        messages.Clear();
+        t.ends.clear();
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        auto* zip = d.child<QLineEdit>(QStringLiteral("txt_ZipCD"));
+        auto place = [&] {
+            d.focus(QStringLiteral("txt_ZipCD"));
+            zip->setCursorPosition(c.caret);
+        };
+        // Typed, for the record: what typing the same characters gives.
+        const bool dropped = c.way == Way::middleDrop || c.way == Way::endDrop;
+        if (!dropped) {
+            place();
+            d.type(c.text);
+            QVERIFY2(zip->text() == c.shown, qPrintable(QStringLiteral("%1 typed: \"%2\"").arg(
+                                                  QString::fromLatin1(c.name), zip->text())));
+            zip->setText(c.before);
+        }
+        place();
+        switch (c.way) {
+        case Way::middleDrop: drop(zip, zip->rect().center(), c.text); break;
+        case Way::endDrop: drop(zip, QPoint(zip->width() - 2, zip->height() / 2), c.text); break;
+        case Way::ctrlV: d.arrive(c.text, By::ctrlV); break;
+        case Way::shiftInsert: d.arrive(c.text, By::shiftInsert); break;
+        case Way::menu: d.arrive(c.text, By::menu); break;
+        case Way::commit: d.arrive(c.text, By::commit); break;
+        }
+        d.settle();
+        QVERIFY2(zip->text() == c.shown,
+                 qPrintable(QStringLiteral("%1: \"%2\"").arg(QString::fromLatin1(c.name), zip->text())));
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(messages.Codes(), QStringList());
+        QCOMPARE(t.ends.size(), 1);
+        QVERIFY2(row(cn, QStringLiteral("SELECT CUBS_MAILNO FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")) == c.stored,
+                 c.name);
+    }
 }
 
 // The boxes of the registration form's failures name the procedure that

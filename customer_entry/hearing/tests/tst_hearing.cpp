@@ -332,11 +332,77 @@ private slots:
         QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')));
         w.d->type(QStringLiteral("bc"));
         QCOMPARE(w.d->child<QPlainTextEdit>("txt_Remarks1")->toPlainText(), QString(99, QLatin1Char('a')) + "b");
+        // The whole text counts, a selection the key would replace included.
+        auto* remarks = w.d->child<QPlainTextEdit>("txt_Remarks1");
+        QTextCursor last = remarks->textCursor();
+        last.movePosition(QTextCursor::End);
+        last.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor);
+        remarks->setTextCursor(last);
+        w.d->type(QStringLiteral("c"));
+        QCOMPARE(remarks->toPlainText(), QString(99, QLatin1Char('a')) + "b");
         // Text put in by other means is cut by the store's check.
         w.d->child<QPlainTextEdit>("txt_Remarks2")->setPlainText(QString(60, QChar(0x3042)));
         w.d->fkey(1);
         w.d->settle();
         QCOMPARE(c->HOCHO()->Item(1)->REMARKS2(), QString(50, QChar(0x3042)));
+    }
+
+    // The remarks keep their lines: Enter and leaving take the blanks at
+    // both ends of the text and nothing else, and an Enter makes its new
+    // line where it is typed; stored with key 01, saved with the customer
+    // and read back from the engine.
+    void remarksKeepTheirLines()
+    {
+        struct Case {
+            const char* name;
+            std::function<void(FormDriver&)> put;
+            QString stored;
+        };
+        const QList<Case> cases = {
+            {"pasted paragraphs", [](FormDriver& d) { d.arrive(QStringLiteral("第一段落\n\n第二段落"), FormDriver::By::ctrlV); },
+             QStringLiteral("第一段落\n\n第二段落")},
+            {"typed blank line",
+             [](FormDriver& d) {
+                 d.type(QStringLiteral("a"));
+                 d.enter();
+                 d.enter();
+                 d.type(QStringLiteral("b"));
+             },
+             QStringLiteral("a\n\nb")},
+            {"Enter in the middle",
+             [](FormDriver& d) {
+                 d.type(QStringLiteral("abcd"));
+                 d.key(Qt::Key_Left);
+                 d.key(Qt::Key_Left);
+                 d.enter();
+             },
+             QStringLiteral("ab\ncd")},
+            {"blanks at both ends",
+             [](FormDriver& d) {
+                 d.type(QStringLiteral("  所見  "));
+                 d.enter();
+                 d.type(QStringLiteral("  次  "));
+             },
+             QStringLiteral("所見\n  次")},
+        };
+        Ado::Connection& cn = m_db->connection();
+        int n = 0;
+        for (const Case& c : cases) {
+            Platform::ScriptedMessageService msgs;
+            const QString key = QStringLiteral("813") + QString::number(++n);
+            auto customer = Customer(key);
+            Opened w(*customer, 0);
+            w.d->focus("txt_Remarks3");
+            c.put(*w.d);
+            w.d->focus("txt_Remarks1");
+            QVERIFY2(w.d->child<QPlainTextEdit>("txt_Remarks3")->toPlainText() == c.stored, c.name);
+            w.d->fkey(1);
+            w.d->settle();
+            QCOMPARE(Save(cn, *customer, 0), 0);
+            CustStoreC1 back;
+            QCOMPARE(back.GetCustomer(key), 1);
+            QVERIFY2(back.HOCHO()->Item(1)->REMARKS3() == c.stored, c.name);
+        }
     }
 
     // Key 06 on a customer without records stores record 1 and adds 2;
