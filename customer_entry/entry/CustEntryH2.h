@@ -7,6 +7,7 @@
 
 #include "ComError.h"
 #include "Factory.h"
+#include "MessageService.h"
 
 #include <QString>
 
@@ -26,6 +27,32 @@ std::shared_ptr<T> CreateObject(const QString& progId)
         throw Platform::ComError(e.Number(), progId + QStringLiteral("\r\n") + e.Description(),
                                  QStringLiteral("CreateObject Function"));
     }
+}
+
+// The history screens' creation: a component that cannot be made is
+// reported at once in its own box titled "CreateObject Function" (the
+// number, the component's name and the failure), and nothing comes back.
+// The caller keeps nothing, so that its next use tries again; its use of
+// what was not made fails in its own handler (Made).
+template <class T>
+std::shared_ptr<T> CreateObjectShown(const QString& progId)
+{
+    try {
+        return CreateObject<T>(progId);
+    } catch (const Platform::ComError& e) {
+        Platform::ErrorMsgBox(e.Number(), e.Description(), e.Source());
+        return nullptr;
+    }
+}
+
+// A component the caller uses: one that was not made raises "object
+// variable not set" (91) to the caller's handler.
+template <class T>
+T& Made(const std::shared_ptr<T>& component)
+{
+    if (!component)
+        throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+    return *component;
 }
 
 } // namespace CustEntryLib::CustEntryH2
