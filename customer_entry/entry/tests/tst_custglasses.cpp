@@ -160,6 +160,8 @@ private slots:
     void valueFieldsSelectTheirWholeText();
     void componentsThatCannotBeMade_data();
     void componentsThatCannotBeMade();
+    void longStepsShowTheHourglass_data();
+    void longStepsShowTheHourglass();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -1527,6 +1529,181 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     }
     if (step == GlassesSlipLensOrder)
         QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QString());
+    if (f)
+        f->close();
+    entry.Form()->close();
+}
+
+namespace {
+
+// What the pointer was as a form showed a step under way: a panel switched
+// off, a control taking the focus, the goods pictures hearing of a page.
+class PointerWatch : public QObject {
+public:
+    PointerWatch() { qApp->installEventFilter(this); }
+    ~PointerWatch() override { qApp->removeEventFilter(this); }
+    void note(const QString& what)
+    {
+        const QCursor* over = QApplication::overrideCursor();
+        m_seen << qMakePair(what, over && over->shape() == Qt::WaitCursor);
+    }
+    // Whether the hourglass was shown the first time what was seen; empty
+    // when it was not seen.
+    QString first(const QString& what) const
+    {
+        for (const auto& [w, hourglass] : m_seen)
+            if (w == what)
+                return hourglass ? QStringLiteral("hourglass") : QStringLiteral("pointer");
+        return {};
+    }
+    void clear() { m_seen.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && watched->isWidgetType() &&
+            !static_cast<QWidget*>(watched)->isEnabled())
+            note(watched->objectName() + QStringLiteral(" off"));
+        else if (event->type() == QEvent::FocusIn)
+            note(watched->objectName() + QStringLiteral(" focus"));
+        return false;
+    }
+
+private:
+    QList<QPair<QString, bool>> m_seen;
+};
+
+// The goods pictures, noting the pages they hear of.
+class WatchedPictures : public Outside::JasperC1 {
+public:
+    explicit WatchedPictures(PointerWatch& watch) : m_watch(watch) {}
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override { return {}; }
+    void AddHistory(qint32 historyNo) override { m_watch.note(QStringLiteral("pictures add %1").arg(historyNo)); }
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override { return 1; }
+
+private:
+    PointerWatch& m_watch;
+};
+
+enum LongStep { GlassesLoad_, GlassesFirstSave, GlassesNewPage, GlassesSkipLine, GlassesCopyValue, GlassesCopyLine,
+                OthersLoad };
+
+} // namespace
+
+void tst_CustGlasses::longStepsShowTheHourglass_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("seen"); // what shows the step under way
+    QTest::newRow("eyeglasses, the load") << int(GlassesLoad_) << "Frame1 off";
+    QTest::newRow("eyeglasses, key 01 takes the first examination") << int(GlassesFirstSave) << "pictures add 1";
+    QTest::newRow("eyeglasses, key 06 makes a page") << int(GlassesNewPage) << "txt_DenpyoNO focus";
+    QTest::newRow("eyeglasses, key 05 skips the rest of the line") << int(GlassesSkipLine) << "grd_Dosu focus";
+    QTest::newRow("eyeglasses, key 09 copies one value") << int(GlassesCopyValue) << "grd_Dosu focus";
+    QTest::newRow("eyeglasses, key 10 copies the line") << int(GlassesCopyLine) << "txt_Remarks focus";
+    QTest::newRow("other goods, the load") << int(OthersLoad) << "fra_Control off";
+}
+
+// The load of a history form, the eyeglass history's save and new page, and
+// its keys that skip or copy in the prescription grid run under the
+// hourglass, and leave none behind.
+void tst_CustGlasses::longStepsShowTheHourglass()
+{
+    QFETCH(int, step);
+    QFETCH(QString, seen);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    const bool load = step == GlassesLoad_ || step == OthersLoad;
+    if (step != GlassesFirstSave)
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
+    if (step == OthersLoad)
+        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                  "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 3, 1, 1, 'ケース')"));
+    if (step == GlassesFirstSave)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    PointerWatch watch;
+    Outside::RegisterCustomerLinks();
+    Outside::ScopedRegistration<Outside::JasperC1> pictures(
+        Outside::kJasperC1, [&watch] { return std::make_shared<WatchedPictures>(watch); });
+    Platform::ScriptedMessageService messages;
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    // The loads are watched in reference mode, where they switch the
+    // form's panel off.
+    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), load ? kbn_Sansyo : kbn_Sairai, emMeiboYobi,
+                   QString());
+    watch.clear();
+    const bool others = step == OthersLoad;
+    QPointer<QWidget> f = openHistory(entry, others ? 5 : 3, others ? QStringLiteral("CustEntryF8")
+                                                                    : QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    const auto toEditor = [&](int row, int col) {
+        grid->setRow(row);
+        grid->setCol(col);
+        g.focus(QStringLiteral("grd_Dosu"));
+        g.settle();
+    };
+    if (!load) {
+        switch (LongStep(step)) {
+        case GlassesFirstSave:
+            QCOMPARE(entry.Module().puob_CustStore->GLASS()->Count(), 0);
+            g.focus(QStringLiteral("txt_Remarks"));
+            g.type(QStringLiteral("初回"));
+            watch.clear();
+            g.fkey(1);
+            break;
+        case GlassesNewPage:
+            g.focus(QStringLiteral("txt_Remarks"));
+            g.settle();
+            watch.clear();
+            g.fkey(6);
+            break;
+        case GlassesSkipLine:
+            toEditor(0, 6);
+            QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 行内略"));
+            watch.clear();
+            g.fkey(5);
+            break;
+        case GlassesCopyValue:
+            toEditor(1, 7);
+            QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 R項同"));
+            watch.clear();
+            g.fkey(9);
+            break;
+        case GlassesCopyLine:
+            toEditor(1, 6);
+            QCOMPARE(keys->ButtonCaption(10), QStringLiteral("10 R行同"));
+            watch.clear();
+            g.fkey(10);
+            break;
+        default:
+            break;
+        }
+    }
+    QCOMPARE(watch.first(seen), QStringLiteral("hourglass"));
+    g.settle();
+    QVERIFY(!QApplication::overrideCursor());
+    if (step == GlassesFirstSave) {
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(row(cn, QStringLiteral("SELECT GLS_REMARKS FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") +
+                             Ado::Sql::Integer(kKey)),
+                 QStringLiteral("初回"));
+    } else {
+        QVERIFY(f && f->isVisible());
+    }
+    QCOMPARE(messages.Count(), 0);
     if (f)
         f->close();
     entry.Form()->close();
