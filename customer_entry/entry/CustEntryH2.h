@@ -6,7 +6,7 @@
 // Nothing half made is ever returned.
 
 #include "ComError.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "MessageService.h"
 
 #include <QString>
@@ -18,15 +18,7 @@ namespace CustEntryLib::CustEntryH2 {
 template <class T>
 std::shared_ptr<T> CreateObject(const QString& progId)
 {
-    try {
-        auto made = Outside::Factory::Create<T>(progId);
-        if (!made)
-            throw Platform::ComError(429, QStringLiteral("ActiveX component can't create object"));
-        return made;
-    } catch (const Platform::ComError& e) {
-        throw Platform::ComError(e.Number(), progId + QStringLiteral("\r\n") + e.Description(),
-                                 QStringLiteral("CreateObject Function"));
-    }
+    return Outside::CreateNamed<T>(progId);
 }
 
 // The history screens' creation: a component that cannot be made is

@@ -4,8 +4,7 @@
 
 #include "Keys.h"
 #include "Ado.h"
-#include "ComError.h"
-#include "Factory.h"
+#include "CreateNamed.h"
 #include "SysCommon.h"
 
 #include <QString>
@@ -48,15 +47,7 @@ struct ReferrersH1 {
 template <class T>
 std::shared_ptr<T> ReferrersH1::CreateObject(const QString& progId)
 {
-    try {
-        auto made = Outside::Factory::Create<T>(progId);
-        if (!made)
-            throw Platform::ComError(429, QStringLiteral("ActiveX component can't create object"));
-        return made;
-    } catch (const Platform::ComError& e) {
-        throw Platform::ComError(e.Number(), progId + QStringLiteral("\r\n") + e.Description(),
-                                 QStringLiteral("CreateObject Function"));
-    }
+    return Outside::CreateNamed<T>(progId);
 }
 
 // Titles of the messages.

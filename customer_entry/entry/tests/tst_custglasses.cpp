@@ -100,6 +100,16 @@ QWidget* openHistory(CustEntryC1& entry, int tab, const QString& form)
     return f;
 }
 
+// Registration of the fixture customer, opened in a processing kind.
+std::unique_ptr<CustEntryC1> openCustomer(const ShopTest::TestDb& db, emSyoriKBN kind = kbn_Sairai)
+{
+    auto entry = std::make_unique<CustEntryC1>(
+        db.connectionString(),
+        std::make_unique<Outside::RecordLock>(db.connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry->ShowForm(QStringLiteral("012"), QString::number(kKey), kind, emMeiboYobi, QString());
+    return entry;
+}
+
 // The order data: one order for every history, and what the customer save
 // hands it noted.
 class RecordedOrder : public Outside::HistoryOrderObj {
@@ -1278,10 +1288,8 @@ void tst_CustGlasses::valueFieldsSelectTheirWholeText()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     addCustomer(db->connection());
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
-    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
-    QWidget* f6 = openHistory(entry, 3, QStringLiteral("CustEntryF6"));
+    const auto entry = openCustomer(*db);
+    QWidget* f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
     QVERIFY(f6);
     FormDriver g(f6);
     g.focus(field);
@@ -1305,7 +1313,7 @@ void tst_CustGlasses::valueFieldsSelectTheirWholeText()
     QCOMPARE(box->selectedText(), shown);
     QCOMPARE(messages.Count(), 0);
     f6->close();
-    entry.Form()->close();
+    entry->Form()->close();
 }
 
 namespace {
@@ -1434,10 +1442,9 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     CannotBeMade cannot(component, type);
 
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    const auto opened = openCustomer(*db);
+    CustEntryC1& entry = *opened;
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
-    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
     auto& c = *entry.Module().puob_CustStore;
     messages.Clear();
     const bool contacts = step == ContactsHistoryListKey || step == ContactsReOrderKey;
@@ -1598,13 +1605,22 @@ void tst_CustGlasses::longStepsShowTheHourglass_data()
 {
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("seen"); // what shows the step under way
-    QTest::newRow("eyeglasses, the load") << int(GlassesLoad_) << "Frame1 off";
-    QTest::newRow("eyeglasses, key 01 takes the first examination") << int(GlassesFirstSave) << "pictures add 1";
-    QTest::newRow("eyeglasses, key 06 makes a page") << int(GlassesNewPage) << "txt_DenpyoNO focus";
-    QTest::newRow("eyeglasses, key 05 skips the rest of the line") << int(GlassesSkipLine) << "grd_Dosu focus";
-    QTest::newRow("eyeglasses, key 09 copies one value") << int(GlassesCopyValue) << "grd_Dosu focus";
-    QTest::newRow("eyeglasses, key 10 copies the line") << int(GlassesCopyLine) << "txt_Remarks focus";
-    QTest::newRow("other goods, the load") << int(OthersLoad) << "fra_Control off";
+    QTest::addColumn<int>("key");      // 0: the load
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("cell");  // of the grid editor the key is pressed in; (-1, -1) the remarks
+    const QPoint remarks(-1, -1);
+    QTest::newRow("eyeglasses, the load") << int(GlassesLoad_) << "Frame1 off" << 0 << "" << remarks;
+    QTest::newRow("eyeglasses, key 01 takes the first examination")
+        << int(GlassesFirstSave) << "pictures add 1" << 1 << "01 更新" << remarks;
+    QTest::newRow("eyeglasses, key 06 makes a page")
+        << int(GlassesNewPage) << "txt_DenpyoNO focus" << 6 << "06 追加" << remarks;
+    QTest::newRow("eyeglasses, key 05 skips the rest of the line")
+        << int(GlassesSkipLine) << "grd_Dosu focus" << 5 << "05 行内略" << QPoint(6, 0);
+    QTest::newRow("eyeglasses, key 09 copies one value")
+        << int(GlassesCopyValue) << "grd_Dosu focus" << 9 << "09 R項同" << QPoint(7, 1);
+    QTest::newRow("eyeglasses, key 10 copies the line")
+        << int(GlassesCopyLine) << "txt_Remarks focus" << 10 << "10 R行同" << QPoint(6, 1);
+    QTest::newRow("other goods, the load") << int(OthersLoad) << "fra_Control off" << 0 << "" << remarks;
 }
 
 // The load of a history form, the eyeglass history's save and new page, and
@@ -1614,12 +1630,15 @@ void tst_CustGlasses::longStepsShowTheHourglass()
 {
     QFETCH(int, step);
     QFETCH(QString, seen);
+    QFETCH(int, key);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, cell);
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
-    const bool load = step == GlassesLoad_ || step == OthersLoad;
+    const bool load = key == 0;
     if (step != GlassesFirstSave)
         cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
                    Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
@@ -1634,13 +1653,11 @@ void tst_CustGlasses::longStepsShowTheHourglass()
     Outside::ScopedRegistration<Outside::JasperC1> pictures(
         Outside::kJasperC1, [&watch] { return std::make_shared<WatchedPictures>(watch); });
     Platform::ScriptedMessageService messages;
-    CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
-    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     // The loads are watched in reference mode, where they switch the
     // form's panel off.
-    entry.ShowForm(QStringLiteral("012"), QString::number(kKey), load ? kbn_Sansyo : kbn_Sairai, emMeiboYobi,
-                   QString());
+    const auto opened = openCustomer(*db, load ? kbn_Sansyo : kbn_Sairai);
+    CustEntryC1& entry = *opened;
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
     watch.clear();
     const bool others = step == OthersLoad;
     QPointer<QWidget> f = openHistory(entry, others ? 5 : 3, others ? QStringLiteral("CustEntryF8")
@@ -1649,48 +1666,22 @@ void tst_CustGlasses::longStepsShowTheHourglass()
     FormDriver g(f);
     auto* keys = f->findChild<Platform::FuncKeyBar*>();
     auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
-    const auto toEditor = [&](int row, int col) {
-        grid->setRow(row);
-        grid->setCol(col);
-        g.focus(QStringLiteral("grd_Dosu"));
-        g.settle();
-    };
     if (!load) {
-        switch (LongStep(step)) {
-        case GlassesFirstSave:
-            QCOMPARE(entry.Module().puob_CustStore->GLASS()->Count(), 0);
+        if (cell.x() < 0) {
             g.focus(QStringLiteral("txt_Remarks"));
-            g.type(QStringLiteral("初回"));
-            watch.clear();
-            g.fkey(1);
-            break;
-        case GlassesNewPage:
-            g.focus(QStringLiteral("txt_Remarks"));
-            g.settle();
-            watch.clear();
-            g.fkey(6);
-            break;
-        case GlassesSkipLine:
-            toEditor(0, 6);
-            QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 行内略"));
-            watch.clear();
-            g.fkey(5);
-            break;
-        case GlassesCopyValue:
-            toEditor(1, 7);
-            QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 R項同"));
-            watch.clear();
-            g.fkey(9);
-            break;
-        case GlassesCopyLine:
-            toEditor(1, 6);
-            QCOMPARE(keys->ButtonCaption(10), QStringLiteral("10 R行同"));
-            watch.clear();
-            g.fkey(10);
-            break;
-        default:
-            break;
+            if (step == GlassesFirstSave) {
+                QCOMPARE(entry.Module().puob_CustStore->GLASS()->Count(), 0);
+                g.type(QStringLiteral("初回"));
+            }
+        } else {
+            grid->setRow(cell.y());
+            grid->setCol(cell.x());
+            g.focus(QStringLiteral("grd_Dosu"));
         }
+        g.settle();
+        QCOMPARE(keys->ButtonCaption(key), caption);
+        watch.clear();
+        g.fkey(key);
     }
     QCOMPARE(watch.first(seen), QStringLiteral("hourglass"));
     g.settle();
