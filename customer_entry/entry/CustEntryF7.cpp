@@ -874,13 +874,13 @@ void CustEntryF7::gotFocus(QWidget* field)
         }
     for (int i = 1; i <= 2; ++i)
         if (field == txt_HK[i] || field == txt_VK[i] || field == txt_LensAX[i]) {
-            static_cast<Field*>(field)->TextHanten();
+            selectOnEntry(static_cast<Field*>(field));
             enableKey(5, true);
             return;
         }
     for (int i = 1; i <= 3; ++i)
         if (field == txt_NomalSight[i]) {
-            txt_NomalSight[i]->TextHanten();
+            selectOnEntry(txt_NomalSight[i]);
             return;
         }
     if (field == txt_Remarks) {

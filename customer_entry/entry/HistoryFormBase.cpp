@@ -584,7 +584,7 @@ bool HistoryFormBase::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         InputFieldCtl::InputFieldU5* field = m_clickEntered;
         m_clickEntered = nullptr;
-        // The box takes its release first (it may copy the selection).
+        // The whole text is selected once the box has taken the release.
         const bool taken = Platform::Screen::eventFilter(watched, event);
         QMetaObject::invokeMethod(field, [field] {
             if (field->box()->hasFocus())

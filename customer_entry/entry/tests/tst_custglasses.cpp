@@ -1261,25 +1261,30 @@ void tst_CustGlasses::historyTitlesReadOnce()
 
 void tst_CustGlasses::valueFieldsSelectTheirWholeText_data()
 {
+    QTest::addColumn<int>("tab");
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    QTest::newRow("contact lenses, txt_NomalSight_1 by a click") << 4 << "txt_NomalSight_1" << "" << "1.2" << "1.20";
+    QTest::newRow("contact lenses, txt_HK_1 by a click") << 4 << "txt_HK_1" << "" << "780" << "7.80";
     const char* const rows[][4] = {{"txt_NomalSight_1", "txt_LensColor_2", "1.2", "1.20"},
                                    {"txt_NomalSight_2", "txt_NomalSight_1", "0.8", "0.80"},
                                    {"txt_NomalSight_3", "txt_NomalSight_2", "1.5", "1.50"},
                                    {"txt_PurDistance", "txt_ToriTenpoCD", "40", "40"},
                                    {"txt_Tuning", "txt_PurDistance", "2.5", "2.50"}};
     for (const auto& r : rows) {
-        QTest::newRow(r[0] + QByteArray(" by Tab")) << r[0] << r[1] << r[2] << r[3];
-        QTest::newRow(r[0] + QByteArray(" by a click")) << r[0] << QString() << r[2] << r[3];
+        QTest::newRow(r[0] + QByteArray(" by Tab")) << 3 << r[0] << r[1] << r[2] << r[3];
+        QTest::newRow(r[0] + QByteArray(" by a click")) << 3 << r[0] << QString() << r[2] << r[3];
     }
 }
 
-// The naked acuities, the target distance and the accommodation select
-// their whole text when the clerk enters them, by Tab or by a click.
+// The eyeglass history's naked acuities, target distance and accommodation
+// select their whole text when the clerk enters them, by Tab or by a click,
+// as the contact-lens history's naked acuities and keratometry do.
 void tst_CustGlasses::valueFieldsSelectTheirWholeText()
 {
+    QFETCH(int, tab);
     QFETCH(QString, field);
     QFETCH(QString, before);
     QFETCH(QString, typed);
@@ -1289,7 +1294,7 @@ void tst_CustGlasses::valueFieldsSelectTheirWholeText()
     addCustomer(db->connection());
     Platform::ScriptedMessageService messages;
     const auto entry = openCustomer(*db);
-    QWidget* f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QWidget* f6 = openHistory(*entry, tab, tab == 3 ? QStringLiteral("CustEntryF6") : QStringLiteral("CustEntryF7"));
     QVERIFY(f6);
     FormDriver g(f6);
     g.focus(field);
