@@ -2,6 +2,7 @@
 
 #include "CustEntryC3.h"
 #include "CustEntryF1.h"
+#include "CustEntryH2.h"
 #include "CustEntryH3.h"
 #include "Clock.h"
 #include "ComError.h"
@@ -17,6 +18,7 @@
 #include "HistoryLayout.h"
 #include "MasterLib.h"
 #include "MessageService.h"
+#include "MousePointer.h"
 #include "NumericText.h"
 #include "Report.h"
 #include "Settings.h"
@@ -279,6 +281,7 @@ void CustEntryF6::buildControls()
 
 void CustEntryF6::formLoad()
 {
+    Platform::Hourglass wait;
     loadFrame(Frame1, ocx_Uriage);
     prf_SetGlassKindTitle();
     prs_GridInit();
@@ -526,9 +529,10 @@ void CustEntryF6::addEmptyKindLines(const std::shared_ptr<CustStoreC3>& exam)
 void CustEntryF6::prs_AddHistory()
 {
     auto& c = *m.puob_CustStore;
+    if (editing() && prf_InputCheck() != 0)
+        return;
+    Platform::Hourglass wait;
     if (editing()) {
-        if (prf_InputCheck() != 0)
-            return;
         ocx_Uriage->Kakutei();
         commitEditors();
         focusOn(txt_DenpyoNO);
@@ -813,6 +817,12 @@ void CustEntryF6::prs_GetDisplay()
     }
 }
 
+void CustEntryF6::takeScreenBack()
+{
+    Platform::Hourglass wait;
+    prs_GetDisplay();
+}
+
 // The goods lines report their own error; the rest of the screen is still
 // taken, and the save that asked for it stays on the page.
 void CustEntryF6::prs_GetMeisai()
@@ -879,8 +889,11 @@ void CustEntryF6::txt_DenpyoNO_KeyPress()
     if (m.puob_SysParm && m.puob_SysParm->RenkeiLyra() && !m.pust_PictureRoot.isEmpty()) {
         if (!m_lyra) {
             Outside::RegisterCustomerLinks();
-            m_lyra = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+            m_lyra = CustEntryH2::CreateObjectShown<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
         }
+        // Without the link the entry stops before it makes a folder or an
+        // examination for a picture that cannot come.
+        CustEntryH2::Made(m_lyra);
         const QDir root(m.pust_PictureRoot);
         const QString work = root.filePath(QStringLiteral("WorkJPG"));
         const bool workMade = !QDir(work).exists();
@@ -975,9 +988,9 @@ void CustEntryF6::prs_WebOrderTorikomi()
 {
     if (!m.puob_Order) {
         Outside::RegisterCustomerLinks();
-        m.puob_Order = Outside::Factory::Create<Outside::SodaliteC1>(Outside::kSodaliteC1);
+        m.puob_Order = CustEntryH2::CreateObjectShown<Outside::SodaliteC1>(Outside::kSodaliteC1);
     }
-    Outside::SodaliteC1& order = *m.puob_Order;
+    Outside::SodaliteC1& order = CustEntryH2::Made(m.puob_Order);
     const qint32 answer = order.puf_GetOrder2();
     if (answer == 1) {
         msg(QStringLiteral("20046"));
@@ -1083,8 +1096,8 @@ Outside::JasperC1& CustEntryF6::goodsPictures()
 {
     if (!m.puob_JasperC1) {
         Outside::RegisterCustomerLinks();
-        m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-        m.puob_JasperC1->CustBase = m.puob_CustStore;
+        m.puob_JasperC1 = CustEntryH2::CreateObjectShown<Outside::JasperC1>(Outside::kJasperC1);
+        CustEntryH2::Made(m.puob_JasperC1).CustBase = m.puob_CustStore;
     }
     return *m.puob_JasperC1;
 }
@@ -1105,9 +1118,9 @@ void CustEntryF6::prf_SaiTehai()
     if (m_webOrder) {
         if (!m_webReOrder) {
             Outside::RegisterCustomerLinks();
-            m_webReOrder = Outside::Factory::Create<Outside::TopaziteC1>(Outside::kTopaziteC1);
+            m_webReOrder = CustEntryH2::CreateObjectShown<Outside::TopaziteC1>(Outside::kTopaziteC1);
         }
-        m_webReOrder->StoreCD = c.STORE_CD();
+        CustEntryH2::Made(m_webReOrder).StoreCD = c.STORE_CD();
         m_webReOrder->UniqueKey = c.UNIQUE_KEY();
         m_webReOrder->HistoryNo = exam->HISTORY_NO();
         if (m_webReOrder->puf_ReOrder() < 0)
@@ -1116,9 +1129,9 @@ void CustEntryF6::prf_SaiTehai()
     }
     if (!m_reOrder) {
         Outside::RegisterCustomerLinks();
-        m_reOrder = Outside::Factory::Create<Outside::GarnetC2>(Outside::kGarnetC2);
+        m_reOrder = CustEntryH2::CreateObjectShown<Outside::GarnetC2>(Outside::kGarnetC2);
     }
-    m_reOrder->StoreNo = c.STORE_CD();
+    CustEntryH2::Made(m_reOrder).StoreNo = c.STORE_CD();
     m_reOrder->UniqueKey = c.UniqueKey().toDouble();
     m_reOrder->HistoryNo = qint16(exam->HISTORY_NO());
     if (m_reOrder->DBUpdate() != 0)
@@ -1160,10 +1173,10 @@ void CustEntryF6::prs_PicHis()
 {
     if (!m_pictureHistory) {
         Outside::RegisterCustomerLinks();
-        m_pictureHistory = Outside::Factory::Create<Outside::KyaniteC1>(Outside::kKyaniteC1);
+        m_pictureHistory = CustEntryH2::CreateObjectShown<Outside::KyaniteC1>(Outside::kKyaniteC1);
     }
     auto& c = *m.puob_CustStore;
-    m_pictureHistory->StoreCodeL = c.STORE_CD();
+    CustEntryH2::Made(m_pictureHistory).StoreCodeL = c.STORE_CD();
     m_pictureHistory->UserUQKeyL = c.UNIQUE_KEY();
     m_pictureHistory->KanaNM = lbl_KanaNM->text();
     m_pictureHistory->KanjiNM = lbl_KanjiNM->text();
@@ -1364,6 +1377,9 @@ void CustEntryF6::gotFocus(QWidget* field)
         grd_Dosu->setRow(0);
         grd_Dosu->setCol(cSight);
     }
+    for (Field* f : {txt_NomalSight[1], txt_NomalSight[2], txt_NomalSight[3], txt_PurDistance, txt_Tuning})
+        if (field == f)
+            selectOnEntry(f);
     if (field == txt_NomalSight[3]) {
         grd_Dosu->setRow(0);
         grd_Dosu->setCol(cSight);
@@ -1597,11 +1613,13 @@ void CustEntryF6::prs_Ryaku()
 {
     if (editorColumn(activeControl()) < 0)
         return;
+    Platform::Hourglass wait;
     prs_NextLine();
 }
 
 void CustEntryF6::prs_ItemSame()
 {
+    Platform::Hourglass wait;
     QWidget* a = activeControl();
     const int col = editorColumn(a);
     if (col >= 0) {
@@ -1632,6 +1650,7 @@ void CustEntryF6::prs_ItemSame()
 
 void CustEntryF6::prs_LineSame()
 {
+    Platform::Hourglass wait;
     QWidget* a = activeControl();
     const int col = editorColumn(a);
     if (col >= cSPH) {

@@ -42,7 +42,7 @@ protected:
     void formLoad() override;
     void formActivate() override;
     qint32 prf_InputCheck() override;
-    void takeScreenBack() override { prs_GetDisplay(); }
+    void takeScreenBack() override;
     void commitEditors() override;
     bool prf_Exit() override;
     ShownHistory shownHistory() const override;

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CustEntryC3.h"
 #include "CustEntryF3.h"
+#include "CustEntryH2.h"
 #include "CustEntryH3.h"
 #include "CustSalesU1.h"
 #include "CustomerLinks.h"
@@ -873,13 +874,13 @@ void CustEntryF7::gotFocus(QWidget* field)
         }
     for (int i = 1; i <= 2; ++i)
         if (field == txt_HK[i] || field == txt_VK[i] || field == txt_LensAX[i]) {
-            static_cast<Field*>(field)->TextHanten();
+            selectOnEntry(static_cast<Field*>(field));
             enableKey(5, true);
             return;
         }
     for (int i = 1; i <= 3; ++i)
         if (field == txt_NomalSight[i]) {
-            txt_NomalSight[i]->TextHanten();
+            selectOnEntry(txt_NomalSight[i]);
             return;
         }
     if (field == txt_Remarks) {
@@ -1275,8 +1276,8 @@ void CustEntryF7::prf_SaiTehai()
     if (!exam)
         return;
     Outside::RegisterCustomerLinks();
-    const auto reOrder = Outside::Factory::Create<Outside::GarnetC2>(Outside::kGarnetC2);
-    reOrder->StoreNo = c.STORE_CD();
+    const auto reOrder = CustEntryH2::CreateObjectShown<Outside::GarnetC2>(Outside::kGarnetC2);
+    CustEntryH2::Made(reOrder).StoreNo = c.STORE_CD();
     reOrder->UniqueKey = c.UniqueKey().toDouble();
     reOrder->HistoryNo = qint16(exam->HISTORY_NO().toInt());
     reOrder->Kind = 2;

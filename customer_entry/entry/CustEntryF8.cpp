@@ -7,6 +7,7 @@
 #include "Format.h"
 #include "InputFieldU3.h"
 #include "MasterCtlU4.h"
+#include "MousePointer.h"
 #include "NumericText.h"
 #include "PropertyBag.h"
 
@@ -116,6 +117,7 @@ void CustEntryF8::buildControls()
 
 void CustEntryF8::formLoad()
 {
+    Platform::Hourglass wait;
     loadFrame(fra_Control, ocx_Uriage);
     prs_FuncKeySet();
     prs_ClearDisplay();
@@ -233,7 +235,10 @@ void CustEntryF8::prs_Update()
         enableKey(1, true);
         return;
     }
-    prs_GetDisplay();
+    {
+        Platform::Hourglass wait;
+        prs_GetDisplay();
+    }
     unloadWith(10);
 }
 

@@ -6,7 +6,8 @@
 // Nothing half made is ever returned.
 
 #include "ComError.h"
-#include "Factory.h"
+#include "CreateNamed.h"
+#include "MessageService.h"
 
 #include <QString>
 
@@ -17,15 +18,33 @@ namespace CustEntryLib::CustEntryH2 {
 template <class T>
 std::shared_ptr<T> CreateObject(const QString& progId)
 {
+    return Outside::CreateNamed<T>(progId);
+}
+
+// The history screens' creation: a component that cannot be made is
+// reported at once in its own box titled "CreateObject Function" (the
+// number, the component's name and the failure), and nothing comes back.
+// The caller keeps nothing, so that its next use tries again; its use of
+// what was not made fails in its own handler (Made).
+template <class T>
+std::shared_ptr<T> CreateObjectShown(const QString& progId)
+{
     try {
-        auto made = Outside::Factory::Create<T>(progId);
-        if (!made)
-            throw Platform::ComError(429, QStringLiteral("ActiveX component can't create object"));
-        return made;
+        return CreateObject<T>(progId);
     } catch (const Platform::ComError& e) {
-        throw Platform::ComError(e.Number(), progId + QStringLiteral("\r\n") + e.Description(),
-                                 QStringLiteral("CreateObject Function"));
+        Platform::ErrorMsgBox(e.Number(), e.Description(), e.Source());
+        return nullptr;
     }
+}
+
+// A component the caller uses: one that was not made raises "object
+// variable not set" (91) to the caller's handler.
+template <class T>
+T& Made(const std::shared_ptr<T>& component)
+{
+    if (!component)
+        throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
+    return *component;
 }
 
 } // namespace CustEntryLib::CustEntryH2

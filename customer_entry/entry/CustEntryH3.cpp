@@ -2,6 +2,7 @@
 
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
+#include "CustEntryH2.h"
 
 #include "Ado.h"
 #include "Clock.h"
@@ -193,12 +194,25 @@ std::shared_ptr<T> created(std::shared_ptr<T>& held, const QString& progId)
     return held;
 }
 
-std::shared_ptr<Outside::JasperC1> jasper(CustEntryH1& m)
+// A component made by its programmatic name: one that cannot be made is
+// reported by the creation, and the use of it fails into the import's own
+// failure box; nothing is kept, so that the next import tries again.
+template <class T>
+T& byName(std::shared_ptr<T>& held, const QString& progId)
+{
+    if (!held) {
+        Outside::RegisterCustomerLinks();
+        held = CustEntryH2::CreateObjectShown<T>(progId);
+    }
+    return CustEntryH2::Made(held);
+}
+
+Outside::JasperC1& jasper(CustEntryH1& m)
 {
     const bool fresh = !m.puob_JasperC1;
-    auto j = created(m.puob_JasperC1, Outside::kJasperC1);
+    Outside::JasperC1& j = byName(m.puob_JasperC1, Outside::kJasperC1);
     if (fresh)
-        j->CustBase = m.puob_CustStore;
+        j.CustBase = m.puob_CustStore;
     return j;
 }
 
@@ -554,7 +568,7 @@ qint32 puf_GetOrderData(CustEntryH1& m, const QString& denpyoNo, qint32 historyN
         if (!slip)
             return -1;
         const bool isSlip = *slip == 0;
-        auto order = created(m.puob_Order, Outside::kSodaliteC1);
+        Outside::SodaliteC1* order = &byName(m.puob_Order, Outside::kSodaliteC1);
         if (!Common::IsNumeric(denpyoNo))
             raise(Platform::errTypeMismatch, QStringLiteral("型が一致しません。"));
         const qint32 o = order->puf_GetOrder(Common::CLngLng(Common::CDbl(denpyoNo)));
@@ -655,10 +669,10 @@ qint32 puf_GetGebutsuData(CustEntryH1& m, const QString& denpyoNo)
             appendExam(c, notSlipExam(m, denpyoNo));
             c.setDENPYO_NO(denpyoNo);
         }
-        auto j = jasper(m);
-        j->CustBase = m.puob_CustStore;
-        j->SlipNo = denpyoNo;
-        j->puf_GetJpgFile();
+        Outside::JasperC1& j = jasper(m);
+        j.CustBase = m.puob_CustStore;
+        j.SlipNo = denpyoNo;
+        j.puf_GetJpgFile();
         return 0;
     });
 }

@@ -4,11 +4,13 @@
 #include "Conversions.h"
 #include "CustEntryC3.h"
 #include "CustEntryF2.h"
+#include "CustEntryH2.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
 #include "InputFieldU3.h"
+#include "InnerEdit.h"
 #include "InputFieldU5.h"
 #include "MalachiteC1.h"
 #include "Factory.h"
@@ -19,6 +21,7 @@
 #include "Sjis.h"
 #include "SysCommon.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -355,8 +358,8 @@ qint32 HistoryFormBase::chooseFromHistoryList(qint16 historyKind)
 {
     if (!m_historyList) {
         Outside::RegisterHistoryList();
-        auto list = Outside::Factory::Create<Outside::MalachiteC1>(Outside::kMalachiteC1);
-        list->CustObject = m.puob_CustStore;
+        auto list = CustEntryH2::CreateObjectShown<Outside::MalachiteC1>(Outside::kMalachiteC1);
+        CustEntryH2::Made(list).CustObject = m.puob_CustStore;
         list->HistoryKind = historyKind;
         m_historyList = std::move(list);
     }
@@ -467,10 +470,10 @@ void HistoryFormBase::updateAndClose()
     commitEditors();
     m_takeBackFailed = false;
     takeScreenBack();
-    if (m_takeBackFailed) {
-        enableKey(1, true);
+    // The customer holds only a part of the screen: the form stays, and the
+    // clerk leaves it by a tab or key 12, which take the screen again.
+    if (m_takeBackFailed)
         return;
-    }
     unloadWith(10);
 }
 
@@ -566,6 +569,32 @@ void HistoryFormBase::slipFieldFocus(QLineEdit* field, bool in)
     }
 }
 
+void HistoryFormBase::selectOnEntry(InputFieldCtl::InputFieldU5* field)
+{
+    field->TextHanten();
+    if (!(QApplication::mouseButtons() & Qt::LeftButton))
+        return;
+    m_clickEntered = field;
+    field->box()->installEventFilter(this);
+}
+
+bool HistoryFormBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && m_clickEntered && watched == m_clickEntered->box() &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        InputFieldCtl::InputFieldU5* field = m_clickEntered;
+        m_clickEntered = nullptr;
+        // The whole text is selected once the box has taken the release.
+        const bool taken = Platform::Screen::eventFilter(watched, event);
+        QMetaObject::invokeMethod(field, [field] {
+            if (field->box()->hasFocus())
+                field->TextHanten();
+        }, Qt::QueuedConnection);
+        return taken;
+    }
+    return Platform::Screen::eventFilter(watched, event);
+}
+
 void HistoryFormBase::goodsFocus(bool in)
 {
     if (!in)
@@ -618,9 +647,7 @@ void HistoryFormBase::updateKey(CustSalesCtl::CustSalesU1* sales, const std::fun
     enableKey(1, false);
     sales->Kakutei();
     setReturn(10);
-    // After the error box key 01 is offered again, as after a failed check.
-    if (!guard(QStringLiteral("prs_Update"), update, ProcKind::Function))
-        enableKey(1, true);
+    guard(QStringLiteral("prs_Update"), update, ProcKind::Function);
 }
 
 void HistoryFormBase::addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales,

@@ -143,8 +143,9 @@ protected:
     void followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count, const QString& key2Idle);
 
     // Key 01: the checks, the screen into the customer, and the form closes
-    // with 10 (the customer form saves); a failed check, or a take-back
-    // that reported its own error, offers key 01 again.
+    // with 10 (the customer form saves); only a failed check offers key 01
+    // again. A take-back that reported its own error keeps the form open
+    // with key 01 off.
     void updateAndClose();
     // A procedure of the take-back reported its own error and went on: the
     // customer holds only a part of the screen, so key 01 does not save it.
@@ -202,6 +203,10 @@ protected:
     void showCustomerNames();
     // The page counter: "page/count", "1/1" when no page is shown.
     void showPageCount(int page, int count, bool shown);
+    // A value field the focus entered selects its whole text; entered by a
+    // click, again once the click is over, so that the caret the click
+    // placed does not undo it.
+    void selectOnEntry(InputFieldCtl::InputFieldU5* field);
     // The slip number field taking (in) or losing the focus: key 4 offers
     // the history list while it has it.
     void slipFieldFocus(QLineEdit* field, bool in);
@@ -223,8 +228,9 @@ protected:
     // The form then closes with 11.
     bool leaveAsked(const std::function<void()>& readAgain, bool commit = true);
 
-    // Key 1 as the forms take it: off while it runs, the goods line in the
-    // editor committed, the result 10, then update.
+    // Key 1 as the forms take it: off from its press, the goods line in the
+    // editor committed, the result 10, then update. An error box in update
+    // leaves it off.
     void updateKey(CustSalesCtl::CustSalesU1* sales, const std::function<void()>& update);
     // Key 6: a goods line ("06 行追加") or a new page (addHistory).
     void addKey(const QString& caption, CustSalesCtl::CustSalesU1* sales, const std::function<void()>& addHistory);
@@ -337,6 +343,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CustEntryH1& m;
     QTabBar* tab_Control = nullptr;
@@ -359,6 +366,8 @@ private:
     bool m_takeBackFailed = false;
     int m_shownTab;
     PrescriptionWalk m_walk;
+    // The value field entered by the click under way.
+    QPointer<InputFieldCtl::InputFieldU5> m_clickEntered;
     std::shared_ptr<Outside::MalachiteC1> m_historyList;
 };
 

@@ -20,6 +20,7 @@
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "Trim.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -38,7 +39,6 @@ namespace ReferrersLib {
 bool ReferrersH1::funcGetSysStatus()
 {
     try {
-        if (!puob_SysParm) puob_SysParm = Outside::Factory::Create<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
         if (puob_SysParm->GetSysParm(1090) == 0)
             pust_AddinKbn = puob_SysParm->NAIYO();
         else
@@ -62,7 +62,7 @@ bool ReferrersH1::AddinOn()
 
 void MsgDsp(const QString& code, const QString& title)
 {
-    auto msg = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    auto msg = ReferrersH1::CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     msg->MSGDSP(code, {}, title);
 }
 
@@ -144,6 +144,8 @@ const Column kReferralColumns[] = {
 void InitGrid(Platform::FlexGrid& g, const Column* columns, int count, int headerColumns)
 {
     g.Clear();
+    // 15000 twips wide; the window places it 120 twips from its left edge.
+    g.setFixedWidth(Platform::TwipsToPixels(15000));
     g.setFixedCols(0);
     g.setCols(count);
     g.setRows(1);
@@ -311,12 +313,13 @@ bool FillGrid(Platform::FlexGrid& g, CustEntryRecords::RowCursor& rs, const Layo
 
 } // namespace
 
+// A component that cannot be made raises to the host that creates the list.
 ReferrersC1::ReferrersC1()
 {
-    ReferrersH1::puob_Message = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    ReferrersH1::puob_Message = ReferrersH1::CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     m_form = std::make_unique<ReferrersF1>();
     // Creating the window reads the add-in switch.
-    ReferrersH1::puob_SysParm.reset();
+    ReferrersH1::puob_SysParm = ReferrersH1::CreateObject<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
     ReferrersH1::funcGetSysStatus();
     connect(m_form.get(), &ReferrersF1::Load, this, &ReferrersC1::prfrm_ReferrersF1_Load);
     connect(m_form.get(), &ReferrersF1::UnloadEvent, this, &ReferrersC1::prfrm_ReferrersF1_Unload);
@@ -506,8 +509,8 @@ void ReferrersC1::prfn_SetHonnin(qint64& familySum, qint32& result)
     try {
         const auto& customer = ReferrersH1::puob_CustBase;
         if (!customer) throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"));
-        auto items = Outside::Factory::Create<Outside::MasterLibC5>(QStringLiteral("MasterLib.MasterLibC5"));
-        auto details = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+        auto items = ReferrersH1::CreateObject<Outside::MasterLibC5>(QStringLiteral("MasterLib.MasterLibC5"));
+        auto details = ReferrersH1::CreateObject<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
 
         // The newest purchase over glasses, contact lenses and other goods
         // (hearing aids do not count), the visits and the customer's total.

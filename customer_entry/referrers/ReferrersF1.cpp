@@ -2,6 +2,7 @@
 
 #include "FlexGrid.h"
 #include "FuncKeyBar.h"
+#include "Twips.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -45,6 +46,9 @@ ReferrersF1::ReferrersF1(QWidget* parent) : QWidget(parent)
     resize(1024, 768);
 
     auto* top = new QVBoxLayout(this);
+    // The grids stand 120 twips from the window's left edge.
+    const QMargins margins = top->contentsMargins();
+    top->setContentsMargins(Platform::TwipsToPixels(120), margins.top(), margins.right(), margins.bottom());
     auto* names = new QHBoxLayout;
     lbl_Kanji_Mei = ValueBox(QStringLiteral("lbl_Kanji_Mei"), this);
     lbl_Ins_Kana_Mei = ValueBox(QStringLiteral("lbl_Ins_Kana_Mei"), this);
@@ -63,7 +67,7 @@ ReferrersF1::ReferrersF1(QWidget* parent) : QWidget(parent)
         top->addWidget(c);
         grid = new Platform::FlexGrid(this);
         grid->setObjectName(gridName);
-        top->addWidget(grid, 1);
+        top->addWidget(grid, 1, Qt::AlignLeft);
         auto* row = new QHBoxLayout;
         row->addStretch(1);
         row->addWidget(CaptionBox(totalCaptionName, QStringLiteral("合　計"), this));

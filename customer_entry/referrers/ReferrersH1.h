@@ -4,6 +4,7 @@
 
 #include "Keys.h"
 #include "Ado.h"
+#include "CreateNamed.h"
 #include "SysCommon.h"
 
 #include <QString>
@@ -30,11 +31,24 @@ struct ReferrersH1 {
     // True while the report being printed has data.
     static inline bool publ_PrintFlg = false;
 
+    // Makes a component by its programmatic name. One that cannot be made
+    // raises the error again with its number, the source "CreateObject
+    // Function" and the name on the first line of the description, for the
+    // caller's own handling.
+    template <class T>
+    static std::shared_ptr<T> CreateObject(const QString& progId);
+
     // Reads parameter 1090 into pust_AddinKbn; false when it could not be read.
     static bool funcGetSysStatus();
     static void pus_DBRelease() { puob_DBCon = nullptr; }
     static bool AddinOn();
 };
+
+template <class T>
+std::shared_ptr<T> ReferrersH1::CreateObject(const QString& progId)
+{
+    return Outside::CreateNamed<T>(progId);
+}
 
 // Titles of the messages.
 inline const QString kTitleList = QStringLiteral("家族・紹介一覧表");

@@ -393,7 +393,7 @@ void tst_CustContacts::failedUpdateIsReported_data()
 
 // Key 01 whose update fails stores nothing. A record that refuses the
 // screen's copy is the take-back's own failure: its error box, and the
-// history stays open (a part of the screen is not saved). A database that refuses the history fails the
+// history stays open with key 01 off (a part of the screen is not saved). A database that refuses the history fails the
 // customer's save after the history has handed over: the customer form
 // reports it and stays open with key 01 on again.
 void tst_CustContacts::failedUpdateIsReported()
@@ -447,6 +447,8 @@ void tst_CustContacts::failedUpdateIsReported()
         QVERIFY2(messages.Last().text.startsWith(QLatin1String("457 : ")), qPrintable(messages.Last().text));
     QCOMPARE(topLevel(QStringLiteral("CustEntryF7")) != nullptr, historyOpen);
     QCOMPARE(o.ends->size(), 0);
+    if (historyOpen)
+        QVERIFY(!o.keys->ButtonEnabled(1));
     if (!historyOpen) {
         QVERIFY(o.entry->Form()->isVisible());
         QVERIFY(o.entry->Form()->keyBar()->ButtonEnabled(1));
@@ -930,7 +932,8 @@ void tst_CustContacts::keysReportTheirOwnErrors_data()
 }
 
 // With the grid cut short under the check, each key shows its own error
-// box and the form stays on its page, its keys and tabs answering again.
+// box and the form stays on its page, its tabs answering again; key 01
+// stays off after its own box.
 void tst_CustContacts::keysReportTheirOwnErrors()
 {
     SHOP_TEST_DB(db);
@@ -960,8 +963,19 @@ void tst_CustContacts::keysReportTheirOwnErrors()
     QCOMPARE(c.CONTACT()->Count(), 2);
     QCOMPARE(o.g->text(QStringLiteral("lbl_ContactPage")), QStringLiteral("2/2"));
     QCOMPARE(o.ends->size(), 0);
-    if (fkey == 1)
-        QVERIFY(o.keys->ButtonEnabled(1));
+    if (fkey == 1) {
+        // Key 01 stays off after its error box; the clerk leaves by a tab,
+        // which takes the screen into the customer.
+        QVERIFY(!o.keys->ButtonEnabled(1));
+        o.grid->setRows(8);
+        o.g->focus(QStringLiteral("txt_Remarks"));
+        o.g->type(QStringLiteral("タブで離れる"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        o.d->settle();
+        QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
+        QCOMPARE(c.CONTACT()->Item(2)->REMARKS(), QStringLiteral("タブで離れる"));
+        QCOMPARE(o.ends->size(), 0);
+    }
     if (fkey == 0) {
         QCOMPARE(tabs->currentIndex(), 4);
         o.grid->setRows(8);

@@ -34,7 +34,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QProcess>
@@ -45,6 +47,7 @@
 #include <QtTest>
 
 #include <optional>
+#include <typeindex>
 
 using namespace CustEntryLib;
 using Platform::Testing::FormDriver;
@@ -95,6 +98,16 @@ QWidget* openHistory(CustEntryC1& entry, int tab, const QString& form)
     QMetaObject::invokeMethod(f->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
     FormDriver(f, false).settle();
     return f;
+}
+
+// Registration of the fixture customer, opened in a processing kind.
+std::unique_ptr<CustEntryC1> openCustomer(const ShopTest::TestDb& db, emSyoriKBN kind = kbn_Sairai)
+{
+    auto entry = std::make_unique<CustEntryC1>(
+        db.connectionString(),
+        std::make_unique<Outside::RecordLock>(db.connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry->ShowForm(QStringLiteral("012"), QString::number(kKey), kind, emMeiboYobi, QString());
+    return entry;
 }
 
 // The order data: one order for every history, and what the customer save
@@ -153,6 +166,12 @@ private slots:
     void pageProceduresReportTheirOwnErrors_data();
     void pageProceduresReportTheirOwnErrors();
     void historyTitlesReadOnce();
+    void valueFieldsSelectTheirWholeText_data();
+    void valueFieldsSelectTheirWholeText();
+    void componentsThatCannotBeMade_data();
+    void componentsThatCannotBeMade();
+    void longStepsShowTheHourglass_data();
+    void longStepsShowTheHourglass();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -970,7 +989,7 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
 QTEST_MAIN(tst_CustGlasses)
 enum PageFault {
     KindTitles, PageShown, GoodsLines, GridUpdate, GridAdd, GridMove, GridExit, GridTab,
-    PageDelete, LineDelete, LineAdded, PicturesLoad, OrderKey
+    PageDelete, LineDelete, LineAdded
 };
 
 void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
@@ -998,22 +1017,18 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
             << e << int(LineDelete) << "CustEntryF6:prs_DeleteLine Function";
         QTest::newRow(qPrintable(e + ":a goods line committed, the add-in failing"))
             << e << int(LineAdded) << "CustEntryF6:ocx_Uriage_AddRow Event";
-        QTest::newRow(qPrintable(e + ":the goods pictures cannot be made"))
-            << e << int(PicturesLoad) << "CustEntryF6:Form_Load Event";
-        QTest::newRow(qPrintable(e + ":key 05, the web order cannot be made"))
-            << e << int(OrderKey) << "CustEntryF6:ocx_Toolbar_KeyClick Event";
     }
 }
 
 // The page procedures report their own errors and the form goes on: the
 // kind titles read so far stay and the form opens; the page shown after a
 // deletion keeps what was filled before the error; the goods lines that cannot be taken leave the
-// rest of the screen taken, and key 01 then stays on the page (saving a
-// part of the screen would lose the rest without a word). A page or a
+// rest of the screen taken, and the form then stays with key 01 off (saving
+// a part of the screen would lose the rest without a word). A page or a
 // goods line the add-in could not hear of being deleted stays; a line it
 // could not hear of being added stays, and the new page that committed it
-// is made; without its goods pictures the form opens on its page; a web
-// order that cannot be asked leaves the page as it was.
+// is made. A key 01 stopped by its error box stays off, and a tab leaves
+// with the screen taken.
 void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
 {
     SHOP_TEST_DB(db);
@@ -1040,23 +1055,6 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
                                   "CSALE_LINE_NO, CSALE_GOODS_NM, CSALE_GOODS_QTY) VALUES ('012', ") +
                    Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 2, 1, 'フレーム', 1)"));
-    if (fault == PicturesLoad)
-        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
-    if (fault == OrderKey)
-        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')"));
-    // The outside components that cannot be made.
-    Outside::RegisterCustomerLinks();
-    const auto cannotBeMade = []() -> std::shared_ptr<void> {
-        throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
-    };
-    std::optional<Outside::ScopedRegistration<Outside::JasperC1>> noPictures;
-    std::optional<Outside::ScopedRegistration<Outside::SodaliteC1>> noOrder;
-    if (fault == PicturesLoad)
-        noPictures.emplace(Outside::kJasperC1,
-                           [cannotBeMade] { return std::static_pointer_cast<Outside::JasperC1>(cannotBeMade()); });
-    if (fault == OrderKey)
-        noOrder.emplace(Outside::kSodaliteC1,
-                        [cannotBeMade] { return std::static_pointer_cast<Outside::SodaliteC1>(cannotBeMade()); });
 
     Platform::ScriptedMessageService messages;
     CustEntryC1 entry(db->connectionString(),
@@ -1141,13 +1139,6 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         g.fkey(6);
         g.settle();
         break;
-    case OrderKey:
-        QCOMPARE(messages.Count(), 0);
-        QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
-        QVERIFY(keys->ButtonEnabled(5));
-        g.fkey(5);
-        g.settle();
-        break;
     default:
         break;
     }
@@ -1156,11 +1147,7 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         if (m.code != QLatin1String("20065"))
             boxes << m;
     QVERIFY(!boxes.isEmpty());
-    if (fault == PicturesLoad) {
-        // The page's picture, asked as the page is shown, reports itself.
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes.last().title, QStringLiteral("CustEntryF6:prs_PicSet Sub"));
-    } else if (fault != PageShown)
+    if (fault != PageShown)
         QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().title, title);
     QVERIFY2(boxes.first().text.contains(QLatin1String(" : ")), qPrintable(boxes.first().text));
@@ -1177,9 +1164,9 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         break;
     case GoodsLines:
         // The rest of the screen went into the examination; the customer
-        // was not saved and key 01 is offered again.
+        // was not saved and key 01 stays off.
         QCOMPARE(c.GLASS()->Item(1)->REMARKS(), QStringLiteral("保存されない"));
-        QVERIFY(keys->ButtonEnabled(1));
+        QVERIFY(!keys->ButtonEnabled(1));
         QCOMPARE(ends.size(), 0);
         QCOMPARE(row(cn, stored), QStringLiteral("前回の備考"));
         break;
@@ -1197,16 +1184,27 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         QCOMPARE(c.GLASS()->Count(), 2);
         QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("2/2"));
         QCOMPARE(ends.size(), 0);
-        if (fault == GridUpdate)
-            QVERIFY(keys->ButtonEnabled(1));
+        if (fault == GridUpdate) {
+            // Key 01 stays off after its error box; the clerk leaves by a
+            // tab, which takes the screen into the customer.
+            QVERIFY(!keys->ButtonEnabled(1));
+            grid->setRows(8);
+            g.focus(QStringLiteral("txt_Remarks"));
+            g.key(Qt::Key_A, Qt::ControlModifier);
+            g.type(QStringLiteral("タブで離れる"));
+            auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            FormDriver(entry.Form(), false).settle();
+            QVERIFY(!f || !f->isVisible());
+            QCOMPARE(c.GLASS()->Item(2)->REMARKS(), QStringLiteral("タブで離れる"));
+            QCOMPARE(ends.size(), 0);
+        }
         if (fault == PageDelete)
             QVERIFY(addIn.heard.isEmpty());
         if (fault == LineDelete) {
             QCOMPARE(sales->Rows(), 1);
             QCOMPARE(sales->TextMatrix(0, 3), QStringLiteral("フレーム"));
         }
-        if (fault == PicturesLoad)
-            QCOMPARE(g.text(QStringLiteral("txt_Remarks")), QStringLiteral("前回の備考"));
         if (fault == GridTab) {
             QCOMPARE(f->findChild<QTabBar*>(QStringLiteral("tab_Control"))->currentIndex(), 3);
             grid->setRows(8);
@@ -1260,3 +1258,449 @@ void tst_CustGlasses::historyTitlesReadOnce()
 }
 
 #include "tst_custglasses.moc"
+
+void tst_CustGlasses::valueFieldsSelectTheirWholeText_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("contact lenses, txt_NomalSight_1 by a click") << 4 << "txt_NomalSight_1" << "" << "1.2" << "1.20";
+    QTest::newRow("contact lenses, txt_HK_1 by a click") << 4 << "txt_HK_1" << "" << "780" << "7.80";
+    const char* const rows[][4] = {{"txt_NomalSight_1", "txt_LensColor_2", "1.2", "1.20"},
+                                   {"txt_NomalSight_2", "txt_NomalSight_1", "0.8", "0.80"},
+                                   {"txt_NomalSight_3", "txt_NomalSight_2", "1.5", "1.50"},
+                                   {"txt_PurDistance", "txt_ToriTenpoCD", "40", "40"},
+                                   {"txt_Tuning", "txt_PurDistance", "2.5", "2.50"}};
+    for (const auto& r : rows) {
+        QTest::newRow(r[0] + QByteArray(" by Tab")) << 3 << r[0] << r[1] << r[2] << r[3];
+        QTest::newRow(r[0] + QByteArray(" by a click")) << 3 << r[0] << QString() << r[2] << r[3];
+    }
+}
+
+// The eyeglass history's naked acuities, target distance and accommodation
+// select their whole text when the clerk enters them, by Tab or by a click,
+// as the contact-lens history's naked acuities and keratometry do.
+void tst_CustGlasses::valueFieldsSelectTheirWholeText()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QWidget* f6 = openHistory(*entry, tab, tab == 3 ? QStringLiteral("CustEntryF6") : QStringLiteral("CustEntryF7"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.focus(field);
+    g.type(typed);
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(field), shown);
+    g.focus(QStringLiteral("txt_Remarks"));
+    g.settle();
+    QWidget* w = g.child(field);
+    auto* box = w->findChild<QLineEdit*>();
+    QVERIFY(box);
+    if (before.isEmpty()) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+    } else {
+        g.focus(before);
+        g.tab();
+    }
+    g.settle();
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    QCOMPARE(box->selectedText(), shown);
+    QCOMPARE(messages.Count(), 0);
+    f6->close();
+    entry->Form()->close();
+}
+
+namespace {
+
+const QString kCannotBeMade = QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。");
+
+// A component that cannot be made, for the life of the scope.
+class CannotBeMade {
+public:
+    CannotBeMade(const QString& progId, std::type_index type)
+        : m_progId(progId), m_previous(Outside::Factory::Find(progId))
+    {
+        Outside::Factory::Put(progId, Outside::Factory::Entry{type, []() -> std::shared_ptr<void> {
+                                  throw Platform::ComError(429, kCannotBeMade);
+                              }});
+    }
+    ~CannotBeMade() { Outside::Factory::Put(m_progId, m_previous); }
+
+private:
+    QString m_progId;
+    Outside::Factory::Entry m_previous;
+};
+
+// The order system's checker: every history may be re-ordered.
+class ReOrderAllowed : public Outside::ReOrderCheck {
+public:
+    qint32 Check(double, qint32, qint16, qint16& verdict) override
+    {
+        verdict = 0;
+        return 0;
+    }
+};
+
+enum MadeFor {
+    GlassesLoad, GlassesWebOrderKey, GlassesReOrderKey, GlassesWebReOrderKey, GlassesPictureHistoryKey,
+    GlassesHistoryListKey, GlassesSlipFacePicture, GlassesSlipLensOrder, ContactsHistoryListKey, ContactsReOrderKey,
+    OthersHistoryListKey
+};
+
+} // namespace
+
+void tst_CustGlasses::componentsThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QStringList>("titles");
+    const QString made = QStringLiteral("CreateObject Function");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* name, MadeFor step, const QString& component, const QStringList& titles) {
+            QTest::newRow(qPrintable(e + QLatin1Char(':') + QLatin1String(name))) << e << int(step) << component << titles;
+        };
+        // The goods pictures at the load; the page shown asks again.
+        row("eyeglasses, goods pictures at the load", GlassesLoad, Outside::kJasperC1,
+            {made, "CustEntryF6:Form_Load Event", made, "CustEntryF6:prs_PicSet Sub"});
+        row("eyeglasses, key 05 web order", GlassesWebOrderKey, Outside::kSodaliteC1,
+            {made, "CustEntryF6:ocx_Toolbar_KeyClick Event"});
+        row("eyeglasses, key 04 re-order", GlassesReOrderKey, Outside::kGarnetC2,
+            {made, "CustEntryF6:prf_SaiTehai Function"});
+        row("eyeglasses, key 04 web re-order", GlassesWebReOrderKey, Outside::kTopaziteC1,
+            {made, "CustEntryF6:prf_SaiTehai Function"});
+        row("eyeglasses, key 10 picture history", GlassesPictureHistoryKey, Outside::kKyaniteC1,
+            {made, "CustEntryF6:prs_PicHis Sub"});
+        row("eyeglasses, key 04 history list", GlassesHistoryListKey, Outside::kMalachiteC1,
+            {made, "CustEntryF6:prs_Sansyo Function"});
+        row("eyeglasses, a slip number's face picture", GlassesSlipFacePicture, Outside::kCLYRA_IF,
+            {made, "CustEntryF6:txt_DenpyoNO_KeyPress Event"});
+        row("eyeglasses, a slip number's lens order", GlassesSlipLensOrder, Outside::kSodaliteC1,
+            {made, "CustEntryH3.puf_GetOrderData"});
+        row("contact lenses, key 04 history list", ContactsHistoryListKey, Outside::kMalachiteC1,
+            {made, "CustEntryF7:prs_Sansyo Function"});
+        row("contact lenses, key 04 re-order", ContactsReOrderKey, Outside::kGarnetC2,
+            {made, "CustEntryF7:prf_SaiTehai Function"});
+        row("other goods, key 04 history list", OthersHistoryListKey, Outside::kMalachiteC1,
+            {made, "CustEntryF8:ocx_Toolbar_KeyClick Event"});
+    }
+}
+
+// An outside component the history forms make by its name and cannot: the
+// creation shows its box (the number, the component, the failure), then the
+// procedure that needed it shows its own box for the use of what was not
+// made. The form stays on its page and keeps nothing, so that the next use
+// tries again.
+void tst_CustGlasses::componentsThatCannotBeMade()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(int, step);
+    QFETCH(QString, component);
+    QFETCH(QStringList, titles);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    QTemporaryDir pictures;
+    settings.set(QStringLiteral("PictureRoot"), pictures.path());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '0120000000001')"));
+    cn.Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, CNT_INQ_NO) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '0120000000002')"));
+    auto parm = [&cn](int no) {
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (%1, '1')").arg(no));
+    };
+    switch (MadeFor(step)) {
+    case GlassesLoad:
+    case GlassesPictureHistoryKey: parm(1280); break;
+    case GlassesWebOrderKey:
+    case GlassesSlipLensOrder: parm(1060); break;
+    case GlassesReOrderKey:
+    case ContactsReOrderKey: parm(1070); break;
+    case GlassesWebReOrderKey: parm(1070); parm(1060); break;
+    case GlassesSlipFacePicture: parm(1220); break;
+    default: break;
+    }
+    Outside::RegisterCustomerLinks();
+    Outside::RegisterHistoryList();
+    Outside::ScopedRegistration<Outside::ReOrderCheck> reOrders(Outside::kReOrderCheck,
+                                                                [] { return std::make_shared<ReOrderAllowed>(); });
+    std::type_index type = typeid(void);
+    if (component == Outside::kJasperC1) type = typeid(Outside::JasperC1);
+    else if (component == Outside::kSodaliteC1) type = typeid(Outside::SodaliteC1);
+    else if (component == Outside::kGarnetC2) type = typeid(Outside::GarnetC2);
+    else if (component == Outside::kTopaziteC1) type = typeid(Outside::TopaziteC1);
+    else if (component == Outside::kKyaniteC1) type = typeid(Outside::KyaniteC1);
+    else if (component == Outside::kMalachiteC1) type = typeid(Outside::MalachiteC1);
+    else if (component == Outside::kCLYRA_IF) type = typeid(Outside::CLYRA_IF);
+    CannotBeMade cannot(component, type);
+
+    Platform::ScriptedMessageService messages;
+    const auto opened = openCustomer(*db);
+    CustEntryC1& entry = *opened;
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    auto& c = *entry.Module().puob_CustStore;
+    messages.Clear();
+    const bool contacts = step == ContactsHistoryListKey || step == ContactsReOrderKey;
+    const bool others = step == OthersHistoryListKey;
+    const QString name = contacts ? QStringLiteral("CustEntryF7") : others ? QStringLiteral("CustEntryF8")
+                                                                          : QStringLiteral("CustEntryF6");
+    QPointer<QWidget> f = openHistory(entry, contacts ? 4 : others ? 5 : 3, name);
+    QVERIFY(f);
+    FormDriver g(f);
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QVERIFY(keys);
+    const QString slip = QStringLiteral("0120000000099");
+    // The step that needs the component; once more to show that nothing
+    // was kept.
+    const auto press = [&] {
+        switch (MadeFor(step)) {
+        case GlassesLoad:
+            break;
+        case GlassesWebOrderKey:
+            QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+            g.fkey(5);
+            break;
+        case GlassesReOrderKey:
+        case GlassesWebReOrderKey:
+            g.focus(QStringLiteral("grd_Dosu"));
+            g.settle();
+            g.focus(QStringLiteral("txt_Remarks"));
+            g.settle();
+            QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 再手配"));
+            g.fkey(4);
+            break;
+        case ContactsReOrderKey:
+            g.focus(QStringLiteral("txt_ChargeCD_0"));
+            g.focus(QStringLiteral("txt_HK_2"));
+            g.settle();
+            QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 再手配"));
+            g.fkey(4);
+            break;
+        case GlassesPictureHistoryKey:
+            QCOMPARE(keys->ButtonCaption(10), QStringLiteral("10 画像履歴"));
+            g.fkey(10);
+            break;
+        case GlassesHistoryListKey:
+        case ContactsHistoryListKey:
+        case OthersHistoryListKey:
+            g.focus(QStringLiteral("txt_DenpyoNO"));
+            g.settle();
+            QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+            g.fkey(4);
+            break;
+        case GlassesSlipFacePicture:
+        case GlassesSlipLensOrder:
+            g.focus(QStringLiteral("txt_DenpyoNO"));
+            g.key(Qt::Key_A, Qt::ControlModifier);
+            g.type(slip);
+            g.enter();
+            break;
+        }
+        g.settle();
+    };
+    const int pages = contacts ? c.CONTACT()->Count() : others ? c.URIAGE_OTHER()->Count() : c.GLASS()->Count();
+    for (int time = 1; time <= (step == GlassesLoad ? 1 : 2); ++time) {
+        if (time == 2)
+            messages.Clear();
+        press();
+        QStringList shown;
+        for (const auto& m : messages.Shown())
+            shown << m.title;
+        QCOMPARE(shown, titles);
+        QCOMPARE(messages.Shown().first().text, QStringLiteral("429 : ") + component + QStringLiteral("\r\n") + kCannotBeMade);
+        const QString use = messages.Shown().at(1).text;
+        QVERIFY2(use.startsWith(QLatin1String("91")) &&
+                     use.endsWith(QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")),
+                 qPrintable(use));
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(ends.size(), 0);
+        QCOMPARE(contacts ? c.CONTACT()->Count() : others ? c.URIAGE_OTHER()->Count() : c.GLASS()->Count(), pages);
+    }
+    if (step == GlassesLoad) {
+        // Without its goods pictures the form opens on its page.
+        QVERIFY(!entry.Module().puob_JasperC1);
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000001"));
+        QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    }
+    if (step == GlassesSlipFacePicture) {
+        // Nothing was made for a picture that cannot come.
+        QVERIFY(!QDir(pictures.filePath(QStringLiteral("WorkJPG"))).exists());
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), slip);
+    }
+    if (step == GlassesSlipLensOrder)
+        QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QString());
+    if (f)
+        f->close();
+    entry.Form()->close();
+}
+
+namespace {
+
+// What the pointer was as a form showed a step under way: a panel switched
+// off, a control taking the focus, the goods pictures hearing of a page.
+class PointerWatch : public QObject {
+public:
+    PointerWatch() { qApp->installEventFilter(this); }
+    ~PointerWatch() override { qApp->removeEventFilter(this); }
+    void note(const QString& what)
+    {
+        const QCursor* over = QApplication::overrideCursor();
+        m_seen << qMakePair(what, over && over->shape() == Qt::WaitCursor);
+    }
+    // Whether the hourglass was shown the first time what was seen; empty
+    // when it was not seen.
+    QString first(const QString& what) const
+    {
+        for (const auto& [w, hourglass] : m_seen)
+            if (w == what)
+                return hourglass ? QStringLiteral("hourglass") : QStringLiteral("pointer");
+        return {};
+    }
+    void clear() { m_seen.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && watched->isWidgetType() &&
+            !static_cast<QWidget*>(watched)->isEnabled())
+            note(watched->objectName() + QStringLiteral(" off"));
+        else if (event->type() == QEvent::FocusIn)
+            note(watched->objectName() + QStringLiteral(" focus"));
+        return false;
+    }
+
+private:
+    QList<QPair<QString, bool>> m_seen;
+};
+
+// The goods pictures, noting the pages they hear of.
+class WatchedPictures : public Outside::JasperC1 {
+public:
+    explicit WatchedPictures(PointerWatch& watch) : m_watch(watch) {}
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override { return {}; }
+    void AddHistory(qint32 historyNo) override { m_watch.note(QStringLiteral("pictures add %1").arg(historyNo)); }
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override { return 1; }
+
+private:
+    PointerWatch& m_watch;
+};
+
+enum LongStep { GlassesLoad_, GlassesFirstSave, GlassesNewPage, GlassesSkipLine, GlassesCopyValue, GlassesCopyLine,
+                OthersLoad };
+
+} // namespace
+
+void tst_CustGlasses::longStepsShowTheHourglass_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("seen"); // what shows the step under way
+    QTest::addColumn<int>("key");      // 0: the load
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("cell");  // of the grid editor the key is pressed in; (-1, -1) the remarks
+    const QPoint remarks(-1, -1);
+    QTest::newRow("eyeglasses, the load") << int(GlassesLoad_) << "Frame1 off" << 0 << "" << remarks;
+    QTest::newRow("eyeglasses, key 01 takes the first examination")
+        << int(GlassesFirstSave) << "pictures add 1" << 1 << "01 更新" << remarks;
+    QTest::newRow("eyeglasses, key 06 makes a page")
+        << int(GlassesNewPage) << "txt_DenpyoNO focus" << 6 << "06 追加" << remarks;
+    QTest::newRow("eyeglasses, key 05 skips the rest of the line")
+        << int(GlassesSkipLine) << "grd_Dosu focus" << 5 << "05 行内略" << QPoint(6, 0);
+    QTest::newRow("eyeglasses, key 09 copies one value")
+        << int(GlassesCopyValue) << "grd_Dosu focus" << 9 << "09 R項同" << QPoint(7, 1);
+    QTest::newRow("eyeglasses, key 10 copies the line")
+        << int(GlassesCopyLine) << "txt_Remarks focus" << 10 << "10 R行同" << QPoint(6, 1);
+    QTest::newRow("other goods, the load") << int(OthersLoad) << "fra_Control off" << 0 << "" << remarks;
+}
+
+// The load of a history form, the eyeglass history's save and new page, and
+// its keys that skip or copy in the prescription grid run under the
+// hourglass, and leave none behind.
+void tst_CustGlasses::longStepsShowTheHourglass()
+{
+    QFETCH(int, step);
+    QFETCH(QString, seen);
+    QFETCH(int, key);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, cell);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    const bool load = key == 0;
+    if (step != GlassesFirstSave)
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
+    if (step == OthersLoad)
+        cn.Execute(QStringLiteral("INSERT INTO CSALE (CSALE_STORE_NO, CSALE_UNIQUE_KEY, CSALE_KIND, CSALE_HISTORY_NO, "
+                                  "CSALE_LINE_NO, CSALE_GOODS_NM) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 3, 1, 1, 'ケース')"));
+    if (step == GlassesFirstSave)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    PointerWatch watch;
+    Outside::RegisterCustomerLinks();
+    Outside::ScopedRegistration<Outside::JasperC1> pictures(
+        Outside::kJasperC1, [&watch] { return std::make_shared<WatchedPictures>(watch); });
+    Platform::ScriptedMessageService messages;
+    // The loads are watched in reference mode, where they switch the
+    // form's panel off.
+    const auto opened = openCustomer(*db, load ? kbn_Sansyo : kbn_Sairai);
+    CustEntryC1& entry = *opened;
+    QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+    watch.clear();
+    const bool others = step == OthersLoad;
+    QPointer<QWidget> f = openHistory(entry, others ? 5 : 3, others ? QStringLiteral("CustEntryF8")
+                                                                    : QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    if (!load) {
+        if (cell.x() < 0) {
+            g.focus(QStringLiteral("txt_Remarks"));
+            if (step == GlassesFirstSave) {
+                QCOMPARE(entry.Module().puob_CustStore->GLASS()->Count(), 0);
+                g.type(QStringLiteral("初回"));
+            }
+        } else {
+            grid->setRow(cell.y());
+            grid->setCol(cell.x());
+            g.focus(QStringLiteral("grd_Dosu"));
+        }
+        g.settle();
+        QCOMPARE(keys->ButtonCaption(key), caption);
+        watch.clear();
+        g.fkey(key);
+    }
+    QCOMPARE(watch.first(seen), QStringLiteral("hourglass"));
+    g.settle();
+    QVERIFY(!QApplication::overrideCursor());
+    if (step == GlassesFirstSave) {
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(row(cn, QStringLiteral("SELECT GLS_REMARKS FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") +
+                             Ado::Sql::Integer(kKey)),
+                 QStringLiteral("初回"));
+    } else {
+        QVERIFY(f && f->isVisible());
+    }
+    QCOMPARE(messages.Count(), 0);
+    if (f)
+        f->close();
+    entry.Form()->close();
+}

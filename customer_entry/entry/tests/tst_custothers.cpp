@@ -550,7 +550,8 @@ void tst_CustOthers::proceduresReportTheirOwnErrors_data()
 // the form goes on on its page: a line or a page the add-in could not hear
 // of being deleted stays, a line or a page it could not hear of being added
 // stays made, a key stopped by its error leaves the page and the stored
-// sales as they were and the form open, key 01 offered again.
+// sales as they were and the form open; key 01 stays off after its own
+// error box, and a tab leaves with the screen taken.
 void tst_CustOthers::proceduresReportTheirOwnErrors()
 {
     SHOP_TEST_DB(db);
@@ -694,11 +695,24 @@ void tst_CustOthers::proceduresReportTheirOwnErrors()
         QCOMPARE(lines->TextMatrix(0, 3), fault == PageMove ? QStringLiteral("ケース") : QStringLiteral("偏光サングラス"));
         break;
     }
-    if (fault == Update)
-        QVERIFY(keys->ButtonEnabled(1));
     QVERIFY(addIn.heard.isEmpty());
     messages.failing.clear();
-    f8->close();
+    if (fault == Update) {
+        // Key 01 stays off after its error box; the clerk leaves by a tab,
+        // which takes the screen into the customer.
+        QVERIFY(!keys->ButtonEnabled(1));
+        g.focus(QStringLiteral("txt_DenpyoNO"));
+        g.focus(QStringLiteral("ocx_UriageDate"));
+        g.type(QStringLiteral("2026/12/10"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        g.settle();
+        QVERIFY(!f8 || !f8->isVisible());
+        QCOMPARE(cust.URIAGE_OTHER()->Item(1)->SALE_DT(), QStringLiteral("2026/12/10"));
+        QCOMPARE(c.ends.size(), 0);
+        QCOMPARE(row(cn, stored), before);
+    }
+    if (f8)
+        f8->close();
     c.entry.Form()->close();
 }
 

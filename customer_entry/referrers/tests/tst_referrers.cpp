@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
 using namespace ReferrersLib;
 using namespace Platform::Reports;
 
@@ -230,6 +232,10 @@ private slots:
     void aFailedOwnBlockShowsItsErrorAndClosesTheWindow();
     void agesAndValueConversions_data();
     void agesAndValueConversions();
+    void gridsStandAtTheirPlace_data();
+    void gridsStandAtTheirPlace();
+    void componentsThatCannotBeMade_data();
+    void componentsThatCannotBeMade();
     void screenshotsForReview();
 };
 
@@ -578,6 +584,112 @@ void tst_Referrers::agesAndValueConversions()
     QCOMPARE(ReferrersC1::prf_NullToLng(QStringLiteral("x")), 0);
     QCOMPARE(ReferrersC1::prf_NullToStr(QStringLiteral(" a ")), QStringLiteral("a"));
     QCOMPARE(CustEntryRecords::ReferrerNameStatement(Common::CustomerKey(12345)), QStringLiteral("SELECT  CUBS_CUSTOM_MEI FROM CBASE WHERE CBASE.CUBS_UNIQUE_KEY = 12345"));
+}
+
+void tst_Referrers::gridsStandAtTheirPlace_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::newRow("family") << "grdFamily";
+    QTest::newRow("referrals") << "grdSyokai";
+}
+
+// Both grids stand 120 twips from the window's left edge, 15000 twips wide.
+void tst_Referrers::gridsStandAtTheirPlace()
+{
+    QFETCH(QString, grid);
+    auto db = ShopTest::TestDb::sqlite();
+    Platform::ScriptedMessageService msgs;
+    LoadFamily(db->connection());
+    Host host(*db);
+    auto* g = host.form().findChild<Platform::FlexGrid*>(grid);
+    QVERIFY(g);
+    QCOMPARE(g->mapTo(&host.form(), QPoint(0, 0)).x() * 15, 120);
+    QCOMPARE(g->width() * 15, 15000);
+}
+
+enum MadeWhen { MadeWithTheList, MadeForOwnRows, MadeForAMessage };
+
+void tst_Referrers::componentsThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<int>("when");
+    QTest::addColumn<QString>("title"); // of the box; empty: raised to the host
+    QTest::newRow("messages, as the list is made") << "SysCommon.SysCommonC1" << int(MadeWithTheList) << "";
+    QTest::newRow("system parameters, as the window is made") << "SysCommon.SysCommonC2" << int(MadeWithTheList) << "";
+    QTest::newRow("goods classes, for the customer's own rows")
+        << "MasterLib.MasterLibC5" << int(MadeForOwnRows) << "ReferrersC1:prfn_SetHonnin Event";
+    QTest::newRow("relations, for the customer's own rows")
+        << "MasterLib.MasterLibC6" << int(MadeForOwnRows) << "ReferrersC1:prfn_SetHonnin Event";
+    QTest::newRow("messages, for the nothing-to-print message")
+        << "SysCommon.SysCommonC1" << int(MadeForAMessage) << "ReferrersF1:ocx_Toolbar_KeyClick Event";
+}
+
+// A component that cannot be made is named on the first line of the error,
+// raised under "CreateObject Function": to the host when the list itself
+// is made, else into the box of the procedure that needed it.
+void tst_Referrers::componentsThatCannotBeMade()
+{
+    QFETCH(QString, component);
+    QFETCH(int, when);
+    QFETCH(QString, title);
+    auto db = ShopTest::TestDb::sqlite();
+    Platform::ScriptedMessageService msgs;
+    LoadFamily(db->connection());
+    Masters masters(*db);
+    const QString failure = QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。");
+    auto cannotBeMade = [&]() -> std::shared_ptr<void> { throw Platform::ComError(429, failure); };
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC1>> noMessages;
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> noParameters;
+    std::optional<Outside::ScopedRegistration<Outside::MasterLibC5>> noClasses;
+    std::optional<Outside::ScopedRegistration<Outside::MasterLibC6>> noRelations;
+    auto failNow = [&] {
+        if (component == "SysCommon.SysCommonC1")
+            noMessages.emplace(component, [&] { return std::static_pointer_cast<SysCommon::SysCommonC1>(cannotBeMade()); });
+        else if (component == "SysCommon.SysCommonC2")
+            noParameters.emplace(component, [&] { return std::static_pointer_cast<SysCommon::SysCommonC2>(cannotBeMade()); });
+        else if (component == "MasterLib.MasterLibC5")
+            noClasses.emplace(component, [&] { return std::static_pointer_cast<Outside::MasterLibC5>(cannotBeMade()); });
+        else
+            noRelations.emplace(component, [&] { return std::static_pointer_cast<Outside::MasterLibC6>(cannotBeMade()); });
+    };
+    if (when == MadeWithTheList) {
+        failNow();
+        try {
+            ReferrersC1 list;
+            QFAIL("the list was made");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Number(), 429L);
+            QCOMPARE(e.Source(), QStringLiteral("CreateObject Function"));
+            QCOMPARE(e.Description(), component + "\r\n" + failure);
+        }
+        QCOMPARE(msgs.Count(), 0);
+        return;
+    }
+    ReferrersC1 list;
+    QList<qint16> ends;
+    QObject::connect(&list, &ReferrersC1::ShowEnd, [&](qint16& v) { ends.append(v); });
+    list.setObjConnect(&db->connection());
+    list.setCustBase(InMemoryCustomer());
+    list.setUnique_Key(kCustomer);
+    if (when == MadeForOwnRows) {
+        list.setFamily_Rs(CustEntryRecords::RowCursor(
+            db->connection().Query(FamilySql().replace(" AND CBASE.CUBS_UNIQUE_KEY <> 1004", ""))));
+        failNow();
+        list.Show();
+        QCOMPARE(list.ShowRetValue(), 1);
+        QCOMPARE(ends, QList<qint16>{0});
+    } else {
+        list.setFamily_Rs(CustEntryRecords::RowCursor(db->connection().Query(FamilySql().replace("= 500", "= 999"))));
+        list.setSyokaisya_Rs(CustEntryRecords::RowCursor(db->connection().Query(ReferralSql("999"))));
+        list.Show();
+        QCOMPARE(list.ShowRetValue(), 0);
+        failNow();
+        list.Window()->FuncKeyBar->pressKey(2);
+        QVERIFY(list.Window()->isVisible());
+    }
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, title);
+    QCOMPARE(msgs.Last().text, "429 : " + component + "\r\n" + failure);
 }
 
 // With SHOP_SCREENSHOT_DIR set (run under xvfb-run with QT_QPA_PLATFORM=xcb
