@@ -83,7 +83,14 @@ VisitSlipRead::Rows& VisitSlipReport::Work(const QString& statement)
 
 QString VisitSlipReport::CodeName(int list, int code)
 {
-    if (Master()->GetDETAIL(list, code) == 0) return Master()->D_DETAIL_NM();
+    // Without its master reader (its creation failed at the start) a name
+    // cannot be looked up: an error for the fill to end on, as any failing
+    // look-up is.
+    Outside::MasterLibC6* master = Master();
+    if (!master)
+        throw Platform::ComError(91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                                 m_objectName);
+    if (master->GetDETAIL(list, code) == 0) return master->D_DETAIL_NM();
     return {};
 }
 

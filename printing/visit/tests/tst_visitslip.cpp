@@ -282,6 +282,8 @@ private slots:
     void failedPrinterFailsThePrint_data() { ShopTest::addEngineRows(); }
     void failedPrinterFailsThePrint();
     void contactLensPassesRewriteTheirColumns();
+    void missingMasterReaderEndsTheFillQuietly_data();
+    void missingMasterReaderEndsTheFillQuietly();
 };
 
 namespace {
@@ -321,6 +323,47 @@ void tst_VisitSlip::contactLensPassesRewriteTheirColumns()
     check(standard);
     FilledSlip<VisitSlipR5> company;
     check(company);
+}
+
+void tst_VisitSlip::missingMasterReaderEndsTheFillQuietly_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("denp");
+    QTest::addColumn<QString>("named");
+    for (const QString& engine : ShopTest::engines()) {
+        QTest::addRow("%s:glasses", qPrintable(engine)) << engine << 1 << QStringLiteral("Fld_INT_CD_NM");
+        QTest::addRow("%s:contact lenses", qPrintable(engine)) << engine << 2 << QStringLiteral("Fld_INT_CD_NM");
+    }
+}
+
+// The item master's reader cannot be made: the start says so (30002), the
+// examination block stops at its first name look-up, and the slip still
+// prints, of both kinds, instead of ending the program.
+void tst_VisitSlip::missingMasterReaderEndsTheFillQuietly()
+{
+    QFETCH(int, denp);
+    QFETCH(QString, named);
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    const QString progId = QStringLiteral("MasterLib.MasterLibC6");
+    const Outside::Factory::Entry kept = Outside::Factory::Find(progId);
+    // The slip's own reader, made first at its start, cannot be made; the
+    // subreport's readers are made as usual.
+    int made = 0;
+    Outside::Factory::Put(progId, {kept.type, [&]() -> std::shared_ptr<void> {
+                                       if (made++ == 0)
+                                           throw Platform::ComError(429, QStringLiteral("cannot create"), progId);
+                                       return kept.create();
+                                   }});
+    const auto restore = qScopeGuard([&] { Outside::Factory::Put(progId, kept); });
+    VisitSlipC1 s;
+    Setup(s, qint16(denp), 1, 2, 125);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(shop.msgs.Codes(), QStringList{"30002"});
+    QCOMPARE(shop.printed.size(), 1);
+    const auto t = Printed(shop.printed.value(0));
+    QCOMPARE(t.value(QStringLiteral("Fld_KANA_MEI")), QStringLiteral("ｽｽﾞｷ ｲﾁﾛｳ"));
+    QCOMPARE(t.value(named), QString());
 }
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
