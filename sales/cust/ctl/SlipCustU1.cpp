@@ -104,6 +104,9 @@ SlipCustU1::SlipCustU1(QWidget* parent) : QWidget(parent)
 
 SlipCustU1::~SlipCustU1()
 {
+    // The fields go after this part of the control: their focus leaving
+    // reaches it no more.
+    disconnect(qApp, nullptr, this, nullptr);
     prs_DBclose();
 }
 
