@@ -17,11 +17,14 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -572,6 +575,46 @@ private slots:
             QVERIFY2(e->text() == expected,
                      qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), e->text())));
         }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The right button on the quantity, unit price and amount shows the
+    // control's empty menu (one empty item), never the edit menu.
+    void rightButtonShowsTheEmptyMenu_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("quantity") << "txtSuryo" << 1;
+        QTest::newRow("unit price") << "txtTanka" << 0;
+        QTest::newRow("amount") << "txtKingaku" << 2;
+    }
+    void rightButtonShowsTheEmptyMenu()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, kind);
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        if (kind == 0) {
+            d.type(kNoPriceCd);
+            d.enter();
+        } else {
+            goodsThenKind(host, d, {1000}, kind);
+        }
+        QVERIFY(d.hasFocus(field));
+        auto* menu = host.ctl->findChild<QMenu*>(QStringLiteral("mnuDmy"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("mnuDmySub"));
+        QCOMPARE(menu->actions().first()->text(), QString());
+        auto* edit = d.child<QLineEdit>(field);
+        QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &asked);
+        QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menu));
+        menu->hide();
         QCOMPARE(m_msgs->Count(), 0);
     }
 
