@@ -210,6 +210,22 @@ class tst_SlipGoods : public QObject {
         ChooseKind(d, n);
     }
 
+    // The entry row with the focus on field: the unit price of goods
+    // without a price, the rate of a rate discount, the amount of an
+    // amount discount; the kind field as it starts.
+    void openField(Host& host, FormDriver& d, const QString& field)
+    {
+        d.focus(QStringLiteral("cmbSyubetu"));
+        if (field == QLatin1String("txtTanka")) {
+            d.type(kNoPriceCd);
+            d.enter();
+        } else if (field == QLatin1String("txtSuryo")) {
+            goodsThenKind(host, d, {1000}, 1);
+        } else if (field == QLatin1String("txtKingaku")) {
+            goodsThenKind(host, d, {1000}, 2);
+        }
+    }
+
 private slots:
     void init()
     {
@@ -557,15 +573,7 @@ private slots:
         QFETCH(QString, committed);
         Host host;
         FormDriver d(&host.form);
-        d.focus(QStringLiteral("cmbSyubetu"));
-        if (field == QLatin1String("txtTanka")) {
-            d.type(kNoPriceCd);
-            d.enter();
-        } else if (field == QLatin1String("txtSuryo")) {
-            goodsThenKind(host, d, {1000}, 1);
-        } else if (field == QLatin1String("txtKingaku")) {
-            goodsThenKind(host, d, {1000}, 2);
-        }
+        openField(host, d, field);
         QVERIFY(d.hasFocus(field));
         auto* e = field == QLatin1String("cmbSyubetu") ? host.kind()->lineEdit() : d.child<QLineEdit>(field);
         for (FormDriver::By by : FormDriver::AllWays) {
@@ -583,24 +591,16 @@ private slots:
     void rightButtonShowsTheEmptyMenu_data()
     {
         QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("quantity") << "txtSuryo" << 1;
-        QTest::newRow("unit price") << "txtTanka" << 0;
-        QTest::newRow("amount") << "txtKingaku" << 2;
+        QTest::newRow("quantity") << "txtSuryo";
+        QTest::newRow("unit price") << "txtTanka";
+        QTest::newRow("amount") << "txtKingaku";
     }
     void rightButtonShowsTheEmptyMenu()
     {
         QFETCH(QString, field);
-        QFETCH(int, kind);
         Host host;
         FormDriver d(&host.form);
-        d.focus(QStringLiteral("cmbSyubetu"));
-        if (kind == 0) {
-            d.type(kNoPriceCd);
-            d.enter();
-        } else {
-            goodsThenKind(host, d, {1000}, kind);
-        }
+        openField(host, d, field);
         QVERIFY(d.hasFocus(field));
         auto* menu = host.ctl->findChild<QMenu*>(QStringLiteral("mnuDmy"));
         QVERIFY(menu);
