@@ -1,6 +1,8 @@
 #include "CentredDialog.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
 
 namespace Platform {
 namespace {
@@ -40,6 +42,16 @@ QWidget* BoxOwner() {
         }
     }
     return owner;
+}
+
+int TitledWidth(const QWidget* dialog) {
+    if (dialog->windowTitle().isEmpty()) return 0;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    // The icon and the three buttons are about as wide as the bar is high;
+    // one more of that is the space around the title.
+    const int bar = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, dialog);
+    return QFontMetrics(font).horizontalAdvance(dialog->windowTitle()) + 5 * bar;
 }
 
 QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room) {

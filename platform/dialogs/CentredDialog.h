@@ -24,6 +24,11 @@ QWidget* BoxOwner();
 // not empty).
 QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room);
 
+// The width a dialog needs for the window manager's title bar to show its
+// title whole: the title in a bold title font beside the window's icon and
+// its three buttons.
+int TitledWidth(const QWidget* dialog);
+
 // A dialog of the message service: it stands centred over the window it
 // belongs to, whatever placed it before it was shown (the window fit of the
 // programs moves every window that is shown before the window manager has
@@ -38,6 +43,12 @@ protected:
     void showEvent(QShowEvent* event) override {
         Dialog::showEvent(event);  // a message box takes its size here
         if (event->spontaneous()) return;
+        // A dialog that sizes itself freely is made as wide as its title,
+        // which the title bar would cut otherwise (a message box, which
+        // fixes its own size, is given the room in its layout).
+        if (const int titled = TitledWidth(this);
+            this->width() < titled && this->minimumWidth() != this->maximumWidth())
+            this->resize(titled, this->height());
         QWidget* owner = this->parentWidget() ? this->parentWidget()->window() : nullptr;
         if (!owner || !owner->isVisible()) return;
         const QScreen* screen = owner->screen();

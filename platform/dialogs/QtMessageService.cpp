@@ -3,6 +3,7 @@
 #include "CentredDialog.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -75,6 +76,15 @@ int QtMessageService::show(const QString& text, int buttons, const QString& titl
         box.setTextFormat(Qt::PlainText);
         box.setInformativeText(QStringLiteral("<span style=\"font-size:small; color:#505050\">発生場所：%1</span>")
                                    .arg(source.toHtmlEscaped()));
+    }
+    // A short message under a long title: the box is as wide as its title,
+    // which the title bar would cut otherwise. The box fixes its own size
+    // from its layout as it is shown, so the room goes into the layout.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        grid->addItem(new QSpacerItem(TitledWidth(&box) - m.left() - m.right(), 0, QSizePolicy::Fixed,
+                                      QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     const int defaultAnswer = DefaultAnswer(buttons);
     const int escapeAnswer = EscapeAnswer(buttons);

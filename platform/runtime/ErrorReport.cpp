@@ -17,6 +17,16 @@ QString ErrorTitle(const QString& object, const QString& procedure, ProcKind kin
            QLatin1String(names[static_cast<int>(kind)]);
 }
 
+Platform::ComError DbErrObject(const Platform::ComError& error, const Ado::Errors& errors) {
+    if (error.Number() != Platform::errDatabase)
+        return error;
+    // The last entry of that text: the failure that raised comes last.
+    for (int i = errors.Count() - 1; i >= 0; --i)
+        if (errors.Item(i).Description == error.Description())
+            return Platform::ComError(errors.Item(i).Number, error.Description(), error.Source());
+    return error;
+}
+
 int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors& errors,
                   const Platform::ComError& error, const QVariant& buttons, SysCommon::SysCommonC1* sys) {
     std::shared_ptr<SysCommon::SysCommonC1> own;

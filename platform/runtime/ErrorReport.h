@@ -26,6 +26,15 @@ QString DbErrorSource(const QString& object, const QString& procedure);
 // "Object:procedure Kind"
 QString ErrorTitle(const QString& object, const QString& procedure, ProcKind kind);
 
+// The error object of a failure the database layer raised. The layer
+// raises every engine failure under one number (errDatabase) and lists the
+// cause in the connection's errors under the provider's own number; handed
+// to ErrObject as raised, the box would give the one cause under both
+// numbers. The error object takes the number of the entry whose text it
+// carries, so that the box, which leaves out an entry the error object
+// repeats, says the cause once. Any other error comes back as it is.
+Platform::ComError DbErrObject(const Platform::ComError& error, const Ado::Errors& errors);
+
 // Reports a database error through sys (a new SysCommonC1 created by its
 // programmatic name when sys is null). Returns DBERRDSP's answer.
 int ReportDbError(const QVariant& code, const QString& source, const Ado::Errors& errors,

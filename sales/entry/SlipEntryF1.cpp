@@ -110,9 +110,10 @@ void SlipEntryF1::buildControls()
     ocxInMny = place(m_parts.inMny(), this, QStringLiteral("ocxInMny"), 120, top + 5280, 9000, 2700);
     ocxFree = place(m_parts.free(), this, QStringLiteral("ocxFree"), 9240, top + 5280, 4650, 2745);
     ocxKaikei = place(m_parts.kaikei(), this, QStringLiteral("ocxKaikei"), 120, top + 8100, 14880, 900);
-    // A control never gets less than it needs to show itself whole.
+    // A control never gets less than it needs to show itself whole: its
+    // minimum, or what its layout asks for in the form's font.
     for (QWidget* w : std::initializer_list<QWidget*>{ocxHanKbn, ocxCustom, ocxGoods, ocxInMny, ocxFree, ocxKaikei})
-        w->resize(w->size().expandedTo(w->minimumSize()));
+        w->resize(w->size().expandedTo(w->minimumSize()).expandedTo(w->minimumSizeHint()));
     setEntryOrder({ocxHanKbn, ocxCustom, ocxTanto, ocxDate, ocxGoods, ocxInMny, ocxFree, ocxKaikei});
 
     setKeys({{1, QStringLiteral("01 更新")}, {2, QStringLiteral("02 該当無し")}, {3, QStringLiteral("03 行削除")},

@@ -15,11 +15,13 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 
 #include <algorithm>
 
@@ -43,6 +45,9 @@ SlipFreeU1::SlipFreeU1(QWidget* parent) : SlipControlsApi::SlipFreeU1(parent)
     const QFont font(QStringLiteral("ＭＳ ゴシック"), 12);
     setFont(font);
     resize(TwipsToPixels(4650), TwipsToPixels(2745));
+    MenuPOP = new QMenu(this);
+    MenuPOP->setObjectName(QStringLiteral("MenuPOP"));
+    MenuPOP->addAction(QStringLiteral(" "))->setObjectName(QStringLiteral("MenuPOPSUB"));
     const int codeTops[] = {30, 435, 840, 1245};
     for (int i = 0; i < 6; ++i) {
         lblTitle[i] = new QLabel(this);
@@ -81,6 +86,10 @@ SlipFreeU1::SlipFreeU1(QWidget* parent) : SlipControlsApi::SlipFreeU1(parent)
             if (a == '-' && (f->CodeText().isEmpty() || f->SelCodeText().size() == f->CodeText().size()))
                 return;
             a = 0;
+        });
+        connect(f, &SlipCodeField::MasterCtlU5::MouseDown, this, [this](int button) {
+            if (button == 2)
+                MenuPOP->popup(QCursor::pos());
         });
         connect(f, &SlipCodeField::MasterCtlU5::GotFocus, this, [this] {
             if (Prev_ToolBar)

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace Platform { class PropertyBag; }
 namespace SlipCodeField { class MasterCtlU5; }
@@ -87,6 +88,9 @@ private:
     std::array<SlipCodeField::MasterCtlU5*, 4> ocx_InNum{};
     std::array<QLineEdit*, 2> txt_InStr{};
     std::array<QLabel*, 6> lblTitle{};
+    // The right button's menu on the code fields: it keeps the edit menu
+    // (with its paste) away; its one item does nothing.
+    QMenu* MenuPOP = nullptr;
 };
 
 } // namespace SlipFreeCtl

@@ -1,6 +1,7 @@
 #include "SlipGoodsC1.h"
 
 #include "ComError.h"
+#include "ErrorReport.h"
 #include "Format.h"
 #include "NumericText.h"
 #include "SlipRecords.h"
@@ -42,7 +43,7 @@ qint32 SlipGoodsC1::PrfGet(const QString& MeisaiCD)
         return 0;
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
-        msg.setErrObject(e);
+        msg.setErrObject(Runtime::DbErrObject(e, m_cn->errors()));
         msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), 0, QStringLiteral("SlipGoods.SlipGoodsC1.PrfGet"));
         return -1;
     }
@@ -58,7 +59,7 @@ qint32 SlipGoodsC1::PrfGetPatternNo(const QString& MeisaiCD, qint16 PatternNm)
         return 0;
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
-        msg.setErrObject(e);
+        msg.setErrObject(Runtime::DbErrObject(e, m_cn->errors()));
         msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), 0,
                      QStringLiteral("SlipGoods.SlipGoodsC1.PrfGetPatternNo"));
         return -1;
@@ -78,7 +79,7 @@ qint32 SlipGoodsC1::PrfGetAll(const QString& PatternValue, qint16 PatternNm)
         return 0;
     } catch (const Platform::ComError& e) {
         SysCommon::SysCommonC1 msg;
-        msg.setErrObject(e);
+        msg.setErrObject(Runtime::DbErrObject(e, m_cn->errors()));
         msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), 0, QStringLiteral("SlipGoods.SlipGoodsC1.PrfGetAll"));
         return -1;
     }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace SlipGoodsCtl {
 
@@ -149,9 +150,14 @@ void SlipGoodsU1::buildScreen()
     txtKingaku = numberField(fraKingaku, "txtKingaku", QStringLiteral("値引額を入力してください。"));
     // Digits only, by every way text arrives: nothing is pasted or dropped,
     // and an input-method commit meets the key filter like typed digits.
+    mnuDmy = new QMenu(this);
+    mnuDmy->setObjectName(QStringLiteral("mnuDmy"));
+    mnuDmy->addAction(QString())->setObjectName(QStringLiteral("mnuDmySub"));
     for (QLineEdit* e : {txtSuryo, txtTanka, txtKingaku}) {
         e->installEventFilter(this);
         InputFieldCtl::TextGate::Put(e, InputFieldCtl::PasteRule::nothing);
+        connect(e, &QWidget::customContextMenuRequested, this,
+                [this, e](const QPoint& at) { mnuDmy->popup(e->mapToGlobal(at)); });
     }
 
     // Tax and total of the slip, right of the grid.

@@ -28,6 +28,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 
 namespace Ado { class Connection; }
 namespace Platform { class PropertyBag; }
@@ -246,6 +247,9 @@ private:
     QLineEdit* txtKingaku = nullptr;
     QLabel* lblTax = nullptr;
     QLabel* lblGoukei = nullptr;
+    // The right button's menu on the quantity, unit price and amount: it
+    // keeps the edit menu (with its paste) away; its one item is empty.
+    QMenu* mnuDmy = nullptr;
 
     SlipGoodsOutside m_outside;
     std::unique_ptr<Ado::Connection> prob_Con;

@@ -2,6 +2,7 @@
 
 #include "BusinessKind.h"
 #include "Conversions.h"
+#include "ErrorReport.h"
 #include "Format.h"
 #include "FlexGrid.h"
 #include "FuncKeyBar.h"
@@ -116,9 +117,16 @@ SlipPayU1::SlipPayU1(QWidget* parent) : SlipControlsApi::SlipPayU1(parent)
     ocx_NyukinKaisu->setFreeItemNo(70);
     prs_GridInit();
     prs_DetailLock();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) { entryLeft(old, now); });
 }
 
-SlipPayU1::~SlipPayU1() { endOfLife(); }
+SlipPayU1::~SlipPayU1()
+{
+    // The fields go after this part of the control: their focus leaving
+    // reaches it no more.
+    disconnect(qApp, nullptr, this, nullptr);
+    endOfLife();
+}
 
 void SlipPayU1::buildScreen()
 {
@@ -404,8 +412,7 @@ void SlipPayU1::Requery()
     // Drawn as the payment lines are entered, a list that failed is read
     // once for the entry, whichever comes first of this and the money
     // kind's own focus.
-    QWidget* focus = QApplication::focusWidget();
-    if (pubo_KinsyuFailed && focus && isAncestorOf(focus))
+    if (pubo_KinsyuFailed && inEntry())
         prs_KinsyuRetry();
     else
         prf_KinsyuSet();
@@ -480,7 +487,7 @@ int SlipPayU1::prf_KinsyuSet()
     pubo_KinsyuFailed = true;
     // Read while the money kind is being entered, the list is read for the
     // entry: a failure is not read again until the next entry.
-    if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+    if (inEntry())
         pubo_KinsyuRetried = true;
     if (!puob_Connection && prf_DBconnect() != 0)
         return -1;
@@ -509,19 +516,41 @@ int SlipPayU1::prf_KinsyuSet()
         return 0;
     } catch (const std::exception&) {
         SysCommon::SysCommonC1 sys;
+        static const Ado::Errors none;
+        const Ado::Errors& errors = puob_Connection ? puob_Connection->errors() : none;
         try {
             throw;
         } catch (const Platform::ComError& e) {
-            sys.setErrObject(e);
+            sys.setErrObject(Runtime::DbErrObject(e, errors));
         } catch (const std::exception& e) {
             sys.setErrObject(-1, QString::fromUtf8(e.what()));
         }
-        static const Ado::Errors none;
-        sys.DBERRDSP(QStringLiteral("11001"), puob_Connection ? puob_Connection->errors() : none, 16, QString());
+        sys.DBERRDSP(QStringLiteral("11001"), errors, 16, QString());
         // The connection is kept: closing it here would leave the control
         // without money kinds for the rest of its life.
         return -1;
     }
+}
+
+bool SlipPayU1::inEntry() const
+{
+    // The window's own focus, not the application's: a box over the slip
+    // holds the application's focus while it is shown, and after it has
+    // gone no widget has it until the window server gives the slip its
+    // activation back. The window keeps the field that had it all along.
+    QWidget* focus = window()->focusWidget();
+    return focus && isAncestorOf(focus);
+}
+
+void SlipPayU1::entryLeft(QWidget* old, QWidget* now)
+{
+    // The entry ends where the focus moves on inside the slip's window to a
+    // field outside the control. A box coming or going, or the window losing
+    // or getting back its activation, ends nothing, wherever the window's
+    // focus stands.
+    const auto inWindow = [this](QWidget* w) { return w && w->window() == window(); };
+    if (inWindow(old) && inWindow(now) && !isAncestorOf(now))
+        pubo_KinsyuRetried = false;
 }
 
 void SlipPayU1::prs_KinsyuRetry()

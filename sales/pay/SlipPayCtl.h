@@ -109,8 +109,14 @@ private:
     void endOfLife();
     // Money kinds and the connection.
     int prf_KinsyuSet();
-    // A list that failed is read again once per entry into the money kind.
+    // A list that failed is read again once per entry into the control.
     void prs_KinsyuRetry();
+    // The focus of the slip's window is in the control: the payment lines
+    // are being entered, whether or not the window is active.
+    bool inEntry() const;
+    // The focus moved from old to now: an entry ends when it leaves the
+    // control for another field of the window.
+    void entryLeft(QWidget* old, QWidget* now);
     int prf_ToriinKbn(const QString& code);
     int prf_DBconnect();
     void prs_DBclose();
@@ -131,8 +137,8 @@ private:
     void cmb_Kinsyu_Enter();
     void cmb_Kinsyu_Click();
     void cmb_Kinsyu_Change();
-    void cmb_Kinsyu_GotFocus(Qt::FocusReason reason);
-    void cmb_Kinsyu_LostFocus(Qt::FocusReason reason);
+    void cmb_Kinsyu_GotFocus();
+    void cmb_Kinsyu_LostFocus();
     void code_Enter(SlipCodeField::MasterCtlU5* field, int tab);
     void code_KeyPress(SlipCodeField::MasterCtlU5* field, int& ascii);
     void txt_SellMny_Enter();
@@ -189,8 +195,8 @@ public:
     int pulg_KinsyuCnt = 0;
     // The last load of the money kinds failed: the list is not the master's.
     bool pubo_KinsyuFailed = false;
-    // The failed list was read again in this entry of the money kind: a
-    // focus that comes back from the failure's box does not read it again.
+    // The failed list was read again in this entry of the control: a focus
+    // that comes back from the failure's box does not read it again.
     bool pubo_KinsyuRetried = false;
     int puin_DelKeyFlg = 0;
 

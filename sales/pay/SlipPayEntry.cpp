@@ -162,12 +162,9 @@ bool SlipPayU1::komonoMode() const
     return false;
 }
 
-void SlipPayU1::cmb_Kinsyu_GotFocus(Qt::FocusReason reason)
+void SlipPayU1::cmb_Kinsyu_GotFocus()
 {
-    // The focus back from a box or the list's pop-up is no new entry: the
-    // box may be the failed read's own.
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        prs_KinsyuRetry();
+    prs_KinsyuRetry();
     if (Prev_ToolBar)
         Prev_ToolBar->setGuideText(cmb_Kinsyu->property("Tag").toString());
     if (puin_DelKeyFlg == 1) {
@@ -187,10 +184,8 @@ void SlipPayU1::cmb_Kinsyu_GotFocus(Qt::FocusReason reason)
     }
 }
 
-void SlipPayU1::cmb_Kinsyu_LostFocus(Qt::FocusReason reason)
+void SlipPayU1::cmb_Kinsyu_LostFocus()
 {
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-        pubo_KinsyuRetried = false;
     setKey(puin_UpdateFncNo, false);
     setKey(10, false);
     setKey(11, false);
@@ -490,9 +485,9 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
             return !k->text().isEmpty() || code == Platform::vkHome || code == Platform::vkEnd;
         }
         if (type == QEvent::FocusIn)
-            cmb_Kinsyu_GotFocus(static_cast<QFocusEvent*>(event)->reason());
+            cmb_Kinsyu_GotFocus();
         else if (type == QEvent::FocusOut)
-            cmb_Kinsyu_LostFocus(static_cast<QFocusEvent*>(event)->reason());
+            cmb_Kinsyu_LostFocus();
         return false;
     }
     if (watched == txt_NyukinMemo) {

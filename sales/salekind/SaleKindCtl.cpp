@@ -1,6 +1,7 @@
 #include "SaleKindCtl.h"
 
 #include "ComError.h"
+#include "ErrorReport.h"
 #include "Conversions.h"
 #include "KeyCodes.h"
 #include "MousePointer.h"
@@ -143,11 +144,12 @@ QVariant SaleKindU1::PRFGetList()
             sys.MSGDSP(QStringLiteral("50035"), {}, kGetList);
         return {};
     } catch (const std::exception& e) {
+        const Ado::Errors& errors = own.connection ? own.connection->errors() : own.errors;
         if (const auto* ce = dynamic_cast<const Platform::ComError*>(&e))
-            sys.setErrObject(*ce);
+            sys.setErrObject(Runtime::DbErrObject(*ce, errors));
         else
             sys.setErrObject(-1, QString::fromUtf8(e.what()), kGetList);
-        sys.DBERRDSP(QStringLiteral("11001"), own.connection ? own.connection->errors() : own.errors, {}, kGetList);
+        sys.DBERRDSP(QStringLiteral("11001"), errors, {}, kGetList);
         return QVariant::fromValue(qint16(-1));
     }
 }

@@ -37,7 +37,9 @@ void reportDb(SaveContext& save, const QString& code, const QString& source, con
         errors = save.connection->errors();
         save.connection->errors().Clear();
     }
-    save.Deliver([code, source, errors, error] { Runtime::ReportDbError(code, source, errors, error, 0); });
+    save.Deliver([code, source, errors, error] {
+        Runtime::ReportDbError(code, source, errors, Runtime::DbErrObject(error, errors), 0);
+    });
 }
 
 } // namespace
@@ -87,7 +89,9 @@ void SaveContext::Deliver(std::function<void()> show)
             const Platform::ComError error(Platform::errDatabase,
                                            errors.Count() > 0 ? errors.Item(0).Description : QString(),
                                            QStringLiteral("Ado"));
-            show = [code, source, errors, error] { Runtime::ReportDbError(code, source, errors, error, 0); };
+            show = [code, source, errors, error] {
+                Runtime::ReportDbError(code, source, errors, Runtime::DbErrObject(error, errors), 0);
+            };
         }
     }
     if (deferNotices)

@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,6 +41,8 @@ private slots:
     void qtBoxesStandCentredOverTheProgramWindow_data();
     void qtBoxesStandCentredOverTheProgramWindow();
     void centredPositionStaysOnTheScreen();
+    void qtBoxesAreAsWideAsTheirTitle_data();
+    void qtBoxesAreAsWideAsTheirTitle();
 };
 
 // A program with a screen makes the Qt dialogs its service at its start,
@@ -317,6 +321,49 @@ void TstMessageService::centredPositionStaysOnTheScreen() {
     QCOMPARE(CentredPosition(QRect(-200, -100, 300, 200), QSize(300, 100), screen), QPoint(0, 0));
     QCOMPARE(CentredPosition(QRect(900, 700, 300, 200), QSize(300, 100), screen), QPoint(724, 668));
     QCOMPARE(CentredPosition(QRect(900, 700, 300, 200), QSize(300, 100), QRect()), QPoint(900, 750));
+}
+
+// A short message under a long title (a slip form's caption) opens as wide
+// as the title bar needs to show the title whole beside the window's icon
+// and its three buttons; a box of a short title keeps its own size.
+void TstMessageService::qtBoxesAreAsWideAsTheirTitle_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");
+    for (const char* kind : {"msgbox", "sourcebox", "input"}) {
+        QTest::newRow(QByteArray(kind) + ", long title") << QString::fromLatin1(kind) << QStringLiteral("お戻し 訂正・伝票入力");
+        QTest::newRow(QByteArray(kind) + ", short title") << QString::fromLatin1(kind) << QStringLiteral("入力");
+    }
+}
+
+void TstMessageService::qtBoxesAreAsWideAsTheirTitle() {
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    int width = 0, titled = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        QCOMPARE(box->windowTitle(), title);
+        width = box->width();
+        QFont font = QApplication::font("QMdiSubWindowTitleBar");
+        font.setBold(true);
+        titled = QFontMetrics(font).horizontalAdvance(title) +
+                 4 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        if (auto* m = qobject_cast<QMessageBox*>(box))
+            m->buttons().first()->click();
+        else if (auto* d = qobject_cast<QInputDialog*>(box))
+            d->reject();
+    });
+    QtMessageService qt;
+    if (kind == QLatin1String("msgbox")) {
+        qt.MsgBox(QStringLiteral("登録しますか？"), vbYesNo + vbQuestion, title);
+    } else if (kind == QLatin1String("sourcebox")) {
+        qt.SourceBox(QStringLiteral("登録しますか？"), vbYesNo, title, QStringLiteral("40086"), QStringLiteral("X.y"));
+    } else {
+        bool cancelled = false;
+        qt.InputBox(QStringLiteral("番号"), title, QString(), &cancelled);
+    }
+    QVERIFY(width > 0);
+    QVERIFY2(width >= titled, qPrintable(QStringLiteral("%1 px wide, the title needs %2").arg(width).arg(titled)));
 }
 
 QTEST_MAIN(TstMessageService)

@@ -73,7 +73,7 @@ public:
                                                  anyShop ? std::nullopt : std::optional<QString>(shopCd), day);
         } catch (const Platform::ComError& e) {
             Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("SlipCustMaster.SearchByKana"),
-                                   own.connection->errors(), e);
+                                   own.connection->errors(), Runtime::DbErrObject(e, own.connection->errors()));
             return;
         }
         QStringList rows;

@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionFrame>
 
 namespace SlipCustCtl {
 
@@ -38,7 +40,8 @@ const QString kMale = QStringLiteral("男性");
 const QString kFemale = QStringLiteral("女性");
 const QString kUnknown = QStringLiteral("不明");
 
-// One field in its frame: the caption, then the field, then an optional
+// One field in its frame: the caption, then the field (fieldWidth pixels
+// wide, or as wide as the field asks for when 0), then an optional
 // trailing caption.
 QFrame* Frame(QWidget* parent, const QString& name, const QString& caption, QWidget* field, int fieldWidth,
               QLabel** trailing = nullptr, const QString& trailingText = {})
@@ -52,7 +55,8 @@ QFrame* Frame(QWidget* parent, const QString& name, const QString& caption, QWid
     lbl->setObjectName(QStringLiteral("lbl") + name.mid(3));
     row->addWidget(lbl);
     field->setParent(fra);
-    field->setFixedWidth(fieldWidth);
+    if (fieldWidth > 0)
+        field->setFixedWidth(fieldWidth);
     row->addWidget(field);
     if (trailing) {
         *trailing = new QLabel(trailingText, fra);
@@ -63,9 +67,33 @@ QFrame* Frame(QWidget* parent, const QString& name, const QString& caption, QWid
     return fra;
 }
 
-QLineEdit* TextBox(const QString& name, const QString& guide, bool imeOff)
+// A text box as wide as the longest text it takes, in whatever font it
+// shows (the slip form's, which it gets only once placed).
+class SizedBox : public QLineEdit {
+public:
+    explicit SizedBox(const QString& longest) : m_longest(longest) { setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed); }
+    QSize sizeHint() const override
+    {
+        QStyleOptionFrame opt;
+        initStyleOption(&opt);
+        const QMargins text = textMargins();
+        // The box's own margin of two pixels a side, and room for the caret
+        // after the last character, so that the text never scrolls.
+        const int w = fontMetrics().horizontalAdvance(m_longest) + 2 * 2 + 1 + text.left() + text.right();
+        return {style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(w, 0), this).width(),
+                QLineEdit::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QString m_longest;
+};
+
+// A text box; longest, when given, is the longest text it takes, and the
+// box is as wide as that text.
+QLineEdit* TextBox(const QString& name, const QString& guide, bool imeOff, const QString& longest = {})
 {
-    auto* t = new QLineEdit;
+    QLineEdit* t = longest.isEmpty() ? new QLineEdit : new SizedBox(longest);
     t->setObjectName(name);
     t->setProperty("guide", guide);
     if (imeOff)
@@ -104,17 +132,25 @@ SlipCustU1::SlipCustU1(QWidget* parent) : QWidget(parent)
 
 SlipCustU1::~SlipCustU1()
 {
+    // The fields go after this part of the control: their focus leaving
+    // reaches it no more.
+    disconnect(qApp, nullptr, this, nullptr);
     prs_DBclose();
 }
 
 void SlipCustU1::buildControls()
 {
-    txtInqNo = TextBox(QStringLiteral("txtInqNo"), QStringLiteral("伝票番号を入力してください。"), true);
+    // The boxes of a limited length are as wide as their longest text:
+    // half-width digits, or for the name 24 bytes of full-width characters.
+    const auto digits = [](int n) { return QString(n, QLatin1Char('0')); };
+    txtInqNo = TextBox(QStringLiteral("txtInqNo"), QStringLiteral("伝票番号を入力してください。"), true, digits(13));
     txtKanaNm = TextBox(QStringLiteral("txtKanaNm"), QStringLiteral("カナ氏名を入力してください。"), false);
-    txtKanjiNm = TextBox(QStringLiteral("txtKanjiNm"), QStringLiteral("氏名を入力してください。"), false);
-    txtTel = TextBox(QStringLiteral("txtTel"), QStringLiteral("電話番号を入力してください。"), true);
-    txtCntTel = TextBox(QStringLiteral("txtCntTel"), QStringLiteral("連絡先電話番号を入力してください。"), true);
-    txtAge = TextBox(QStringLiteral("txtAge"), QStringLiteral("年齢を入力してください。"), true);
+    txtKanjiNm = TextBox(QStringLiteral("txtKanjiNm"), QStringLiteral("氏名を入力してください。"), false,
+                         QString(12, QChar(0x3000)));
+    txtTel = TextBox(QStringLiteral("txtTel"), QStringLiteral("電話番号を入力してください。"), true, digits(14));
+    txtCntTel = TextBox(QStringLiteral("txtCntTel"), QStringLiteral("連絡先電話番号を入力してください。"), true,
+                        digits(14));
+    txtAge = TextBox(QStringLiteral("txtAge"), QStringLiteral("年齢を入力してください。"), true, digits(3));
     cmbSex = new QComboBox;
     cmbSex->setObjectName(QStringLiteral("cmbSex"));
     cmbSex->setProperty("guide", QStringLiteral("性別を選択してください。"));
@@ -124,14 +160,14 @@ void SlipCustU1::buildControls()
     cmbSex->addItems({kMale, kFemale});
     cmbSex->setCurrentIndex(0);
 
-    fraInqNo = Frame(this, QStringLiteral("fraInqNo"), QStringLiteral("伝票番号"), txtInqNo, 130);
+    fraInqNo = Frame(this, QStringLiteral("fraInqNo"), QStringLiteral("伝票番号"), txtInqNo, 0);
     fraKanaNm = Frame(this, QStringLiteral("fraKanaNm"), QStringLiteral("フリガナ"), txtKanaNm, 200);
-    fraKanjiNm = Frame(this, QStringLiteral("fraKanjiNm"), QStringLiteral("氏名"), txtKanjiNm, 200, &lblSama,
+    fraKanjiNm = Frame(this, QStringLiteral("fraKanjiNm"), QStringLiteral("氏名"), txtKanjiNm, 0, &lblSama,
                        QStringLiteral("様"));
-    fraTel = Frame(this, QStringLiteral("fraTel"), QStringLiteral("TEL"), txtTel, 120);
-    fraCntTel = Frame(this, QStringLiteral("fraCntTel"), QStringLiteral("連絡先"), txtCntTel, 120);
+    fraTel = Frame(this, QStringLiteral("fraTel"), QStringLiteral("TEL"), txtTel, 0);
+    fraCntTel = Frame(this, QStringLiteral("fraCntTel"), QStringLiteral("連絡先"), txtCntTel, 0);
     fraSex = Frame(this, QStringLiteral("fraSex"), QStringLiteral("性別"), cmbSex, 80);
-    fraAge = Frame(this, QStringLiteral("fraAge"), QStringLiteral("年齢"), txtAge, 40);
+    fraAge = Frame(this, QStringLiteral("fraAge"), QStringLiteral("年齢"), txtAge, 0);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

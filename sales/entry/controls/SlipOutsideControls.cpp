@@ -1,5 +1,6 @@
 #include "SlipOutsideControls.h"
 
+#include "ErrorReport.h"
 #include "MasterLib.h"
 #include "MasterRecords.h"
 #include "SysCommon.h"
@@ -114,7 +115,7 @@ QString XenotimeU1::nameOf(const QString& code, bool* found, bool* failed) const
             *failed = true;
             SysCommon::SysCommonC1 sys;
             if (staff.LastError())
-                sys.setErrObject(*staff.LastError());
+                sys.setErrObject(Runtime::DbErrObject(*staff.LastError(), staff.LastErrors()));
             sys.DBERRDSP(QStringLiteral("11001"), staff.LastErrors(), 16, QStringLiteral("Xenotime.XenotimeU1 Requery"));
         }
         return {};

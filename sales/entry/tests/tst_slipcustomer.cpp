@@ -18,6 +18,9 @@
 #include "TestDb.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -112,6 +115,8 @@ private slots:
     void staffTypedShort();
     void pastedTextIsSavedAsTyped_data() { ShopTest::addEngineRows(); }
     void pastedTextIsSavedAsTyped();
+    void headerFieldsShowTheirLongestText_data();
+    void headerFieldsShowTheirLongestText();
 };
 
 void tst_SlipCustomer::rosterCustomerKeptOverPages_data()
@@ -396,6 +401,58 @@ void tst_SlipCustomer::pastedTextIsSavedAsTyped()
              QStringList{kana.left(60) + "|03-1234-5678|45"});
     QCOMPARE(shop.rows(QStringLiteral("SELECT TH_FREE1_STR FROM RTRANH WHERE TH_INQ_NO = ") + Ado::Sql::Text(no)),
              QStringList{"至急"});
+}
+
+// The header's fields on the counter's screen show the longest text each
+// takes whole, none covered by its neighbour: the slip number as issued,
+// the two telephones with 14 characters, a three-digit age.
+void tst_SlipCustomer::headerFieldsShowTheirLongestText_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("slip number") << "txtInqNo" << QString();
+    QTest::newRow("telephone") << "txtTel" << "090-1234-56789";
+    QTest::newRow("contact") << "txtCntTel" << "09012345678901";
+    QTest::newRow("age") << "txtAge" << "100";
+}
+
+void tst_SlipCustomer::headerFieldsShowTheirLongestText()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    Counter p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    p.field(QStringLiteral("山田 花子"));
+    p.field(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+    for (const char* f : {"txtTel", "txtCntTel", "cmbSex", "txtAge"}) {
+        QCOMPARE(p.at(), QLatin1String(f));
+        if (field == QLatin1String(f))
+            p.d->type(text);
+        if (QLatin1String(f) != QLatin1String("txtAge"))
+            p.d->enter();
+    }
+    auto* edit = p.d->child<QLineEdit>(field);
+    if (text.isEmpty())
+        text = edit->text();
+    QCOMPARE(edit->text(), text);
+    QCOMPARE(text.size(), field == QLatin1String("txtInqNo") ? 13 : text.size());
+    // With the caret at the end, the text's start is still in the box: the
+    // box did not scroll it away.
+    edit->setCursorPosition(int(text.size()));
+    const int start = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() - edit->fontMetrics().horizontalAdvance(text);
+    QVERIFY2(start >= 0, qPrintable(QStringLiteral("%1 px short").arg(-start)));
+    // Nothing covers the box, and the header lies whole on the form.
+    QWidget* header = p.d->child(QStringLiteral("ocxCustom"));
+    const QRect box(edit->mapTo(header, QPoint(0, 0)), edit->size());
+    QVERIFY(header->rect().contains(box));
+    for (QFrame* other : header->findChildren<QFrame*>(QRegularExpression(QStringLiteral("^fra"))))
+        if (!other->isAncestorOf(edit))
+            QVERIFY2(!QRect(other->mapTo(header, QPoint(0, 0)), other->size()).intersects(box),
+                     qPrintable(other->objectName()));
+    QVERIFY(p.form->rect().contains(QRect(header->mapTo(p.form.get(), QPoint(0, 0)), header->size())));
 }
 
 QTEST_MAIN(tst_SlipCustomer)

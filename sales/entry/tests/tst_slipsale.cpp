@@ -114,8 +114,10 @@ private slots:
     void cashSaleAfterTheServerEndedTheConnections();
     void writeTimeOutLeavesTheSlipForKey01();
     void staffUnreadableAtKey01IsNoUnknownCode();
-    void unreadableMoneyKindsGiveOneBox_data() { ShopTest::addEngineRows(); }
+    void unreadableMoneyKindsGiveOneBox_data();
     void unreadableMoneyKindsGiveOneBox();
+    void statementErrorBoxesSayTheCauseOnce_data();
+    void statementErrorBoxesSayTheCauseOnce();
     void sessionLostInsideTheSave_data() { ShopTest::addEngineRows(); }
     void sessionLostInsideTheSave();
     void boxTitlesOfTheFailures_data();
@@ -553,12 +555,25 @@ void tst_SlipSale::staffUnreadableAtKey01IsNoUnknownCode()
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
 }
 
-// The money kinds cannot be read as the clerk reaches the payment lines:
-// one box, the form answers its keys, key 01 shows one box and key 12
+// The money kinds cannot be read as the clerk reaches the payment lines,
+// by key 05 or by Enter from the confirmed goods: one box, whose cause is
+// said once; the window server gives the slip its activation back only
+// after the box has gone, while the form goes on drawing the payment
+// lines. The form answers its keys, key 01 shows one box and key 12
 // leaves; with the table back the next entry loads the list.
+void tst_SlipSale::unreadableMoneyKindsGiveOneBox_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("way");
+    for (const QString& e : ShopTest::engines())
+        for (const char* way : {"key 05", "Enter"})
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(way))) << e << QString::fromLatin1(way);
+}
+
 void tst_SlipSale::unreadableMoneyKindsGiveOneBox()
 {
     QFETCH(QString, engine);
+    QFETCH(QString, way);
     Shop shop(engine);
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
@@ -570,11 +585,26 @@ void tst_SlipSale::unreadableMoneyKindsGiveOneBox()
     for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
         p.field(QString::fromUtf8(t));
     p.field(kFrame);
+    if (way == QLatin1String("Enter")) {
+        // Confirmed while the list could be read; the clerk goes back to
+        // the goods and leaves them again by Enter.
+        p.d->fkey(5);
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        p.d->focus(QStringLiteral("cmbSyubetu"));
+        QCOMPARE(quiet.Count(), 0);
+    }
     shop.cn().Execute(QStringLiteral("ALTER TABLE RMEISAI RENAME TO RMEISAI_AWAY"));
-    FocusTakingMessages boxes;
-    p.d->fkey(5);
+    FocusTakingMessages boxes(FocusTakingMessages::Activation::Later);
+    if (way == QLatin1String("Enter"))
+        p.d->enter();
+    else
+        p.d->fkey(5);
     p.d->settle();
     QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11001")});
+    // The cause once, under the number the database gave it.
+    const QStringList details = boxes.Last().text.section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n'));
+    QCOMPARE(details.size(), 1);
+    QVERIFY2(details.first().startsWith(QStringLiteral("エラー：-2147217900 : ")), qPrintable(details.first()));
     QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
     for (int i = 0; i < 10 && p.at() == QLatin1String("cmb_Kinsyu"); ++i)
         p.d->enter();
@@ -604,6 +634,60 @@ void tst_SlipSale::unreadableMoneyKindsGiveOneBox()
     p.d->fkey(12);
     p.d->settle();
     QVERIFY(!p.form->isVisible());
+}
+
+// A statement that fails in the slip program shows its 11001 with the
+// cause said once, under the database's number: a row per place that
+// reads a master the database cannot give.
+void tst_SlipSale::statementErrorBoxesSayTheCauseOnce_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("source");
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&e](const char* name, const char* table, const char* when, const char* source) {
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QLatin1String(name)))
+                << e << QString::fromLatin1(table) << QString::fromLatin1(when) << QString::fromLatin1(source);
+        };
+        row("sales categories at the start", "RHKBN", "start", "SaleKind.SaleKindB1.PRFGetList");
+        row("line and money kinds at the start", "RMEISAI", "start", "");
+        row("staff at key 01", "MCHARGE", "key 01", "Xenotime.XenotimeU1 Requery");
+    }
+}
+
+void tst_SlipSale::statementErrorBoxesSayTheCauseOnce()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, table);
+    QFETCH(QString, when);
+    QFETCH(QString, source);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    const QString away = QStringLiteral("ALTER TABLE %1 RENAME TO %1_AWAY").arg(table);
+    if (when == QLatin1String("start"))
+        shop.cn().Execute(away);
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    if (when == QLatin1String("key 01")) {
+        typeCashSale(p);
+        shop.cn().Execute(away);
+        msgs.Clear();
+        p.d->fkey(1);
+    }
+    QVERIFY(msgs.Count() >= 1);
+    bool sourceMet = false;
+    for (const Platform::MessageRequest& box : msgs.Shown()) {
+        QCOMPARE(box.code, QStringLiteral("11001"));
+        sourceMet = sourceMet || box.source == source;
+        QStringList details = box.text.section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n'));
+        details.removeIf([](const QString& l) { return l.startsWith(QStringLiteral("発生場所：")); });
+        QVERIFY2(details.size() == 1, qPrintable(box.text));
+        QVERIFY2(details.first().startsWith(QStringLiteral("エラー：-2147217900 : ")), qPrintable(box.text));
+    }
+    QVERIFY(sourceMet);
 }
 
 // The save loses its session inside its transaction: nothing is stored,

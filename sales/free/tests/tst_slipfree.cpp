@@ -14,9 +14,12 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -280,6 +283,44 @@ private slots:
         QCOMPARE(host.nextControl, 0);
         if (!typed.isEmpty())
             QCOMPARE(host.num(2)->CodeText(), typed);
+    }
+
+    // The right button on a code field shows the control's own menu (one
+    // item that does nothing); a free text shows no menu at all. Never the
+    // edit menu with its paste.
+    void rightButtonMenu_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("menu");
+        for (int n = 1; n <= 4; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("code %1").arg(n))) << QStringLiteral("ocx_InNum%1").arg(n) << true;
+        QTest::newRow("free text 1") << "txt_InStr1" << false;
+        QTest::newRow("free text 2") << "txt_InStr2" << false;
+    }
+    void rightButtonMenu()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, menu);
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        d.focus(field);
+        auto* pop = host.ctl->findChild<QMenu*>(QStringLiteral("MenuPOP"));
+        QVERIFY(pop);
+        QCOMPARE(pop->actions().size(), 1);
+        QCOMPARE(pop->actions().first()->objectName(), QStringLiteral("MenuPOPSUB"));
+        QWidget* w = d.child(field);
+        auto* edit = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w) : w->findChild<QLineEdit*>();
+        QVERIFY(edit && edit->isVisible());
+        QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &asked);
+        QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
+        QCOMPARE(pop->isVisible(), menu);
+        QCOMPARE(QApplication::activePopupWidget(), menu ? static_cast<QWidget*>(pop) : nullptr);
+        pop->hide();
+        QCOMPARE(m_msgs->Count(), 0);
     }
 
     void minusOnlyFirst()

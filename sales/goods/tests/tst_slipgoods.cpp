@@ -17,11 +17,14 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -205,6 +208,22 @@ class tst_SlipGoods : public QObject {
         for (int i = 0; i < prices.size(); ++i)
             d.fkey(4);
         ChooseKind(d, n);
+    }
+
+    // The entry row with the focus on field: the unit price of goods
+    // without a price, the rate of a rate discount, the amount of an
+    // amount discount; the kind field as it starts.
+    void openField(Host& host, FormDriver& d, const QString& field)
+    {
+        d.focus(QStringLiteral("cmbSyubetu"));
+        if (field == QLatin1String("txtTanka")) {
+            d.type(kNoPriceCd);
+            d.enter();
+        } else if (field == QLatin1String("txtSuryo")) {
+            goodsThenKind(host, d, {1000}, 1);
+        } else if (field == QLatin1String("txtKingaku")) {
+            goodsThenKind(host, d, {1000}, 2);
+        }
     }
 
 private slots:
@@ -554,15 +573,7 @@ private slots:
         QFETCH(QString, committed);
         Host host;
         FormDriver d(&host.form);
-        d.focus(QStringLiteral("cmbSyubetu"));
-        if (field == QLatin1String("txtTanka")) {
-            d.type(kNoPriceCd);
-            d.enter();
-        } else if (field == QLatin1String("txtSuryo")) {
-            goodsThenKind(host, d, {1000}, 1);
-        } else if (field == QLatin1String("txtKingaku")) {
-            goodsThenKind(host, d, {1000}, 2);
-        }
+        openField(host, d, field);
         QVERIFY(d.hasFocus(field));
         auto* e = field == QLatin1String("cmbSyubetu") ? host.kind()->lineEdit() : d.child<QLineEdit>(field);
         for (FormDriver::By by : FormDriver::AllWays) {
@@ -572,6 +583,38 @@ private slots:
             QVERIFY2(e->text() == expected,
                      qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), e->text())));
         }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // The right button on the quantity, unit price and amount shows the
+    // control's empty menu (one empty item), never the edit menu.
+    void rightButtonShowsTheEmptyMenu_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("quantity") << "txtSuryo";
+        QTest::newRow("unit price") << "txtTanka";
+        QTest::newRow("amount") << "txtKingaku";
+    }
+    void rightButtonShowsTheEmptyMenu()
+    {
+        QFETCH(QString, field);
+        Host host;
+        FormDriver d(&host.form);
+        openField(host, d, field);
+        QVERIFY(d.hasFocus(field));
+        auto* menu = host.ctl->findChild<QMenu*>(QStringLiteral("mnuDmy"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("mnuDmySub"));
+        QCOMPARE(menu->actions().first()->text(), QString());
+        auto* edit = d.child<QLineEdit>(field);
+        QTest::mousePress(edit, Qt::RightButton, {}, QPoint(5, 5));
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &asked);
+        QTest::mouseRelease(edit, Qt::RightButton, {}, QPoint(5, 5));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menu));
+        menu->hide();
         QCOMPARE(m_msgs->Count(), 0);
     }
 

@@ -940,9 +940,18 @@ private slots:
     // Money kinds that cannot be read while the payment lines are entered:
     // one box for the entry, whatever the focus does as the box comes and
     // goes; the combo answers its keys; the next entry, with the table
-    // back, loads the list.
+    // back, loads the list. A row per way the window gets its activation
+    // back after a box: at once, or later through the event loop, as a
+    // window server gives it (the form draws the lines in between).
+    void unreadableKindsGiveOneBoxPerEntry_data()
+    {
+        QTest::addColumn<int>("back");
+        QTest::newRow("activation back at once") << int(FocusTakingMessages::Activation::AtOnce);
+        QTest::newRow("activation back later") << int(FocusTakingMessages::Activation::Later);
+    }
     void unreadableKindsGiveOneBoxPerEntry()
     {
+        QFETCH(int, back);
         Host host(1, yen(1000));
         auto* other = new QLineEdit(&host.form);
         other->setObjectName(QStringLiteral("other"));
@@ -954,8 +963,8 @@ private slots:
         host.ctl->Requery();  // drawn while the focus is elsewhere: its own box
         QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
 
-        FocusTakingMessages boxes;
-        d.focus(QStringLiteral("cmb_Kinsyu"));
+        FocusTakingMessages boxes{FocusTakingMessages::Activation(back)};
+        host.combo()->setFocus(Qt::TabFocusReason);
         host.ctl->Requery();  // the form draws the lines as they are entered
         d.settle();
         QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11001")});

@@ -17,9 +17,12 @@
 #include "SysValues.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -476,6 +479,36 @@ private slots:
         host.bar->setButtonEnabled(1, true);
         d.fkey(1);
         QCOMPARE(host.events, QStringList{"DenpyoUpdate"});
+    }
+
+    // The right button on the deposit and the confirmation stop shows the
+    // control's own menu (one item that does nothing), never the edit menu.
+    void rightButtonShowsTheControlsMenu_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("deposit") << "txt_Money";
+        QTest::newRow("confirmation") << "txt_Kaknin";
+    }
+    void rightButtonShowsTheControlsMenu()
+    {
+        QFETCH(QString, field);
+        Host host;
+        showCash(host, 3000);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("txt_Money"));
+        if (field == QLatin1String("txt_Kaknin"))
+            d.enter();
+        QVERIFY(d.hasFocus(field));
+        auto* menu = host.ctl->findChild<QMenu*>(QStringLiteral("MenuPOP"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->objectName(), QStringLiteral("MenuPOPSUB"));
+        auto* edit = d.child<QLineEdit>(field);
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(edit, &asked);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menu));
+        menu->hide();
     }
 
     // After the deposit the focus rests on the confirmation stop: a clerk
