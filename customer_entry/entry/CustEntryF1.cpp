@@ -2230,12 +2230,14 @@ bool CustEntryF1::duplicateNameLookUp()
     }
     const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
     const qint16 locked = puob_Lock->LockRecord(QStringLiteral("CBASE"), key);
-    if (locked != Outside::RecordLock::Locked) {
-        // Only a row another terminal holds is told as in use; a lock that
-        // failed is told by what failed.
-        if (locked == Outside::RecordLock::LockedElsewhere)
-            msg(QStringLiteral("21090"));
+    if (locked == Outside::RecordLock::LockedElsewhere) {
+        msg(QStringLiteral("21090"));
         return false;
+    }
+    if (locked != Outside::RecordLock::Locked) {
+        // No lock could be taken at all (its database out of reach): the
+        // clerk is told what failed, and the registration stays new.
+        throw puob_Lock->LastError().value_or(Platform::ComError(locked, QStringLiteral("RecordLock.LockRecord")));
     }
     m.pukey_UniqueKey = Common::CustomerKey::fromText(key);
     m.pulg_SyoriKBN = kbn_Sairai;
