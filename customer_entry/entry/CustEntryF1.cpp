@@ -2822,8 +2822,13 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
     for (int attempt = 0;; ++attempt) {
         try {
             m_cn->BeginTrans();
-            if (attempt == 0)
+            if (attempt == 0) {
+                // The picture the form shows (taken, chosen, or an
+                // examination's) is the customer's picture from now on.
+                if (!m_pictureTag.isEmpty())
+                    c.setJPEG_PATH(m_pictureTag);
                 moved = transferPictures();
+            }
             if (pictureLinks)
                 pictureNames();
             // The face-picture system learns the customer under its own
