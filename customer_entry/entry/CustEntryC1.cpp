@@ -25,11 +25,21 @@ const QString kEntryTitle = QStringLiteral("顧客登録");
 const QString kLockTable = QStringLiteral("CBASE");
 } // namespace
 
-CustEntryC1::CustEntryC1() { create(Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer), nullptr); }
+CustEntryC1::CustEntryC1()
+{
+    const QString shop = Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer);
+    create(shop, nullptr, shop);
+}
 
 CustEntryC1::CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock)
 {
-    create(connectionString, std::move(lock));
+    create(connectionString, std::move(lock), connectionString);
+}
+
+CustEntryC1::CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock,
+                         const QString& slipCheckConnection)
+{
+    create(connectionString, std::move(lock), slipCheckConnection);
 }
 
 CustEntryC1::~CustEntryC1()
@@ -43,9 +53,11 @@ CustEntryC1::~CustEntryC1()
         m_cn->Close();
 }
 
-void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock)
+void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock,
+                         const QString& slipCheckConnection)
 {
-    // Any failure ends the creation at its step: START_FLG stays false.
+    // Any failure ends the creation at its step: START_FLG stays false. The
+    // form reports what fails in its own creation and is made without it.
     try {
         const QString area = Platform::Settings::Common(QStringLiteral("area"));
         m_module.pust_PrtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
@@ -70,8 +82,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
             Outside::RegisterCustomerLinks();
             m_module.puob_ReOrderCheck = Outside::Factory::Create<Outside::ReOrderCheck>(Outside::kReOrderCheck);
         }
-        m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(connectionString, m_sysParm->HochoBunrui());
-        m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
+        m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get(), slipCheckConnection);
         m_form->setHistoryScreens([this](int tab, CustEntryH1& module) {
             return MakeHistoryScreen(tab, module, m_glassHistory);
         });

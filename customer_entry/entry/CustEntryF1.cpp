@@ -2,6 +2,7 @@
 
 #include "CustEntryC2.h"
 #include "CustEntryC3.h"
+#include "CustEntryC4.h"
 #include "CustEntryH2.h"
 #include "CustEntryH3.h"
 #include "CustEntryRecords.h"
@@ -126,7 +127,8 @@ QString ungrouped(const QString& text) { return QString(text).remove(QLatin1Char
 
 } // namespace
 
-CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* parent)
+CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, const QString& slipCheckConnection,
+                         QWidget* parent)
     : Platform::Screen(QStringLiteral("CustEntryF1"), kWidth, kHeight, parent)
     , m(module)
     , m_cn(cn)
@@ -137,8 +139,34 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* pare
     setKeyHandlerName(QStringLiteral("ocx_FuncKeyBar_KeyClick"));
     m_unique->setDBCon(cn);
     buildControls();
-    // The address look-up lives as long as the form.
-    m_postal = std::make_unique<OlivineC1>();
+    Form_Initialize(slipCheckConnection);
+}
+
+// The components the form keeps for its life, made once with it. One that
+// cannot be made is reported, and the form works on without it and without
+// those still to be made: a slip check whose database cannot be reached
+// leaves registration without it (a slip then counts as no hearing-aid
+// sale).
+void CustEntryF1::Form_Initialize(const QString& slipCheckConnection)
+{
+    prbo_Loading = true;
+    guard(QStringLiteral("Form_Initialize"), [&] {
+        // The address look-up lives as long as the form.
+        m_postal = std::make_unique<OlivineC1>();
+        // The kanji name typed through the input method gives its reading
+        // to the kana name.
+        puob_CustEntryC2 = new CustEntryC2(this);
+        puob_CustEntryC2->setTarget(txt_KanjiNM);
+        connect(puob_CustEntryC2, &CustEntryC2::Converted, this, [this] {
+            guard(QStringLiteral("txt_KanjiNM_KeyDown"), [&] { kanjiConverted(); });
+        });
+        pubo_CustNoOffer = false;
+        m.puob_HochoCheck.reset();
+        m.puob_HochoCheck = std::make_shared<CustEntryC4>(
+            slipCheckConnection.isEmpty() && m_cn ? m_cn->ConnectionString() : slipCheckConnection,
+            m.puob_SysParm ? m.puob_SysParm->HochoBunrui() : QString());
+    });
+    prbo_Loading = false;
 }
 
 CustEntryF1::~CustEntryF1() = default;
@@ -264,13 +292,6 @@ void CustEntryF1::buildControls()
         TextGate::Put(e, PasteRule::asTyped);
     // The postal code's mask places each digit typed and skips the rest.
     TextGate::Put(txt_ZipCD, PasteRule::each);
-    // The kanji name typed through the input method gives its reading to
-    // the kana name.
-    puob_CustEntryC2 = new CustEntryC2(this);
-    puob_CustEntryC2->setTarget(txt_KanjiNM);
-    connect(puob_CustEntryC2, &CustEntryC2::Converted, this, [this] {
-        guard(QStringLiteral("txt_KanjiNM_KeyDown"), [&] { kanjiConverted(); });
-    });
     txt_Syokan->installEventFilter(this);
     TextGate::Put(txt_Syokan, PasteRule::asTyped);
     connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
