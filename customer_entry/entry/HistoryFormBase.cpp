@@ -4,6 +4,7 @@
 #include "Conversions.h"
 #include "CustEntryC3.h"
 #include "CustEntryF2.h"
+#include "CustEntryH2.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "CustSalesU1.h"
@@ -747,8 +748,7 @@ qint32 HistoryFormBase::judgeReOrder(int reOrderKind) const
     const ShownHistory h = shownHistory();
     if (h.page == 0)
         return 1;
-    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UniqueKey(),
-                                        reOrderKind, h.historyNo);
+    return CustEntryH2::puf_JudgReOrder(m, reOrderKind, h.historyNo);
 }
 
 void HistoryFormBase::setUpPrescriptionGrid(Platform::FlexGrid* grid, int cols)
