@@ -11,12 +11,15 @@
 #include "CustomerLinks.h"
 #include "ErrorReport.h"
 #include "Factory.h"
+#include "MousePointer.h"
 #include "OwnConnection.h"
 #include "RecordLock.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 namespace CustEntryLib {
 
@@ -145,6 +148,7 @@ void CustEntryC1::unlockRow()
 // answers an error.
 emReturn CustEntryC1::GetCustomer()
 {
+    Platform::Hourglass wait;
     try {
         if (m_getCustomerProbe)
             m_getCustomerProbe();
@@ -174,6 +178,9 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         return;
     }
     bool opened = false;
+    // The hourglass while the customer is locked and read; the form's load
+    // shows its own, and a failure is reported under it.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     if (!m_shownOnce && m_cn) {
         // The first customer's load opens the connections of its reader and
         // writer, of the system parameters and of the shop master, one
@@ -225,6 +232,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
             m_module.puob_CustStore->setWorkStore(stStoreCD);
         }
+        wait.reset();
         if (!m_form->Load()) {
             // The form reports its start failure through ShowFormEnd.
             opened = true;
@@ -246,6 +254,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             unlockRow();
         }
     }
+    wait.reset();
 }
 
 void CustEntryC1::formUnloaded()

@@ -549,6 +549,8 @@ bool CustEntryF1::Load()
     if (!m_postal)
         m_postal = std::make_unique<OlivineC1>();
     bool ok = true;
+    // The hourglass over the whole start, its boxes included.
+    Platform::Hourglass wait;
     const bool ran = guard(QStringLiteral("Form_Load"), [&] {
         probe(QStringLiteral("Form_Load"));
         // Tab titles of the definitions, else the built-in ones.
@@ -2446,6 +2448,8 @@ qint32 CustEntryF1::prf_ExecRenkei()
 {
     qint32 result = -1;
     const QString s = m.pust_DenpyoNO;
+    // The hourglass over the whole link, its questions and boxes included.
+    Platform::Hourglass wait;
     try {
         auto& c = *m.puob_CustStore;
         const CustEntryC3& parm = *m.puob_SysParm;
@@ -2730,6 +2734,9 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
 
 void CustEntryF1::prs_Fase()
 {
+    // The hourglass while the face-picture system shows the picture, its
+    // boxes included.
+    Platform::Hourglass wait;
     try {
         if (!m.puob_SysParm->RenkeiLyra())
             return;
@@ -3022,6 +3029,9 @@ void CustEntryF1::prs_Update()
 {
     bool saved = false;
     QStringList moved;
+    // The hourglass while the customer is checked and written, the boxes of
+    // a refusal or failure included; the form closes after it.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     guard(QStringLiteral("prs_Update"), [&] {
         probe(QStringLiteral("prs_Update"));
         // Every way to the save (key 01, the list key's Yes, a history
@@ -3055,6 +3065,7 @@ void CustEntryF1::prs_Update()
     // The pictures are stored with the customer: their work copies go.
     for (const QString& file : std::as_const(moved))
         QFile::remove(file);
+    wait.reset();
     if (pulg_ReturnValue == -1)
         pulg_ReturnValue = 0;
     unload();
@@ -3068,6 +3079,8 @@ void CustEntryF1::prs_Delete()
     c.setDBCon(m_cn);
     c.setWorkStore(m.pust_StoreCD);
     bool deleted = false;
+    // The hourglass while the customer is deleted, a failure's box included.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     try {
         probe(QStringLiteral("prs_Delete"));
         m_cn->BeginTrans();
@@ -3092,6 +3105,7 @@ void CustEntryF1::prs_Delete()
         Runtime::ReportError(objectName(), QStringLiteral("prs_Delete"), Runtime::ProcKind::Function, e);
         deleted = false;
     }
+    wait.reset();
     if (!deleted)
         return;
     if (pulg_ReturnValue == -1)
