@@ -16,6 +16,7 @@
 
 #include "Ado.h"
 #include "CustLookupC2.h"
+#include "CentredDialog.h"
 #include "Clock.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
@@ -217,6 +218,10 @@ void CustEntryF1::buildControls()
     tab_Control->setFocusPolicy(Qt::StrongFocus);
     lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 10740, top, 2700, 420);
     lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 13500, top, 1740, 420);
+    // The design's two fixed labels of the header, behind the names; the
+    // code never changes them.
+    for (const QString& name : {QStringLiteral("lbl_Yellow"), QStringLiteral("Label1")})
+        place(new QLabel, this, name, 10740, top, 4500, 420)->lower();
     QFont head = entry;
     head.setPointSize(12);
     head.setBold(true);
@@ -3127,7 +3132,8 @@ void CustEntryF1::ruikei()
     std::optional<Platform::Hourglass> wait(std::in_place);
     probe(QStringLiteral("prs_Ruikei"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
-    CustEntryF4 dialog(this);
+    // Centred over the form, as the message boxes stand.
+    Platform::CentredDialog<CustEntryF4> dialog(this);
     dialog.setGL_AMT_SUM(c.URIAGE_GLASS()->SumAMT());
     dialog.setCL_AMT_SUM(c.URIAGE_CONTACT()->SumAMT());
     dialog.setOTH_AMT_SUM(c.URIAGE_OTHER()->SumAMT());
@@ -3153,7 +3159,7 @@ void CustEntryF1::dm()
     std::optional<Platform::Hourglass> wait(std::in_place);
     probe(QStringLiteral("prs_DM"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
-    CustEntryF5 dialog(this);
+    Platform::CentredDialog<CustEntryF5> dialog(this);
     dialog.setEvent_Mode(m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai);
     for (int i = 1; i <= 16; ++i)
         dialog.setEvent_Flg(i, c.EVENT_FLG(i));
