@@ -369,15 +369,16 @@ void tst_CustEntrySteps::reOrderCheckReportsItsOwnError()
     f6->close();
 }
 
-// The totals "累計" (key 05) and the campaign flags "企画No" (key 06) open
-// centred over the customer form, wherever the form stands, as the message
-// boxes do.
+// The totals "累計" (key 05), the campaign flags "企画No" (key 06) and the
+// list of the customers of the same name (Enter in the kana name of a new
+// customer) open centred over the customer form, as the message boxes do.
 void tst_CustEntrySteps::dialogsStandOverTheForm_data()
 {
-    QTest::addColumn<int>("fkey");
+    QTest::addColumn<int>("fkey");  // 0: Enter in the kana name
     QTest::addColumn<QString>("dialog");
     QTest::newRow("05 累計") << 5 << QStringLiteral("CustEntryF4");
     QTest::newRow("06 企画") << 6 << QStringLiteral("CustEntryF5");
+    QTest::newRow("same name") << 0 << QStringLiteral("CustLookupF1");
 }
 
 void tst_CustEntrySteps::dialogsStandOverTheForm()
@@ -396,7 +397,8 @@ void tst_CustEntrySteps::dialogsStandOverTheForm()
         fitting = true;
     }
     CustEntryC1 entry(db->connectionString(), std::make_unique<Outside::RecordLock>(db->connectionString()));
-    entry.ShowForm(kStore, QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+    entry.ShowForm(kStore, fkey == 0 ? QStringLiteral("0") : QString::number(kKey), fkey == 0 ? kbn_Sinki : kbn_Sairai,
+                   emMeiboYobi, QString());
     CustEntryF1* form = entry.Form();
     FormDriver d(form);
     QVERIFY(QTest::qWaitForWindowExposed(form));
@@ -414,7 +416,13 @@ void tst_CustEntrySteps::dialogsStandOverTheForm()
         QTest::keyClick(w, Qt::Key_Escape);
     });
     poll.start(5);
-    d.fkey(fkey);
+    if (fkey == 0) {
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.type(QStringLiteral("ｶﾄｳ ﾒｸﾞﾐ"));
+        d.enter();
+    } else {
+        d.fkey(fkey);
+    }
     d.settle();
     QCOMPARE(name, dialog);
     QVERIFY2((shown.center() - frame.center()).manhattanLength() <= 8,
