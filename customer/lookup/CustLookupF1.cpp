@@ -1,6 +1,7 @@
 #include "CustLookupF1.h"
 
 #include "Ado.h"
+#include "CentredDialog.h"
 #include "CustLookupH01.h"
 #include "FixedPitch.h"
 #include "Settings.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace CustLookupLib {
@@ -188,6 +190,15 @@ void CustLookupF1::prs_SetResult()
     state.uniqueKey = Common::CustomerKey::fromText(item->data(Qt::UserRole + 1).toString());
     state.storeCd = QStringLiteral("%1").arg(item->data(Qt::UserRole).toLongLong(), 3, 10, QLatin1Char('0'));
     accept();
+}
+
+void CustLookupF1::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Opened without a parent: over the program's window in front of it.
+    Platform::CentreOver(this, parentWidget() ? parentWidget()->window() : Platform::BoxOwner());
 }
 
 bool CustLookupF1::eventFilter(QObject* watched, QEvent* event)

@@ -41,6 +41,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // It stands centred over the window the clerk works in.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void prs_SRCH();

@@ -11,12 +11,15 @@
 #include "CustomerLinks.h"
 #include "ErrorReport.h"
 #include "Factory.h"
+#include "MousePointer.h"
 #include "OwnConnection.h"
 #include "RecordLock.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
 #include <QCoreApplication>
+
+#include <optional>
 
 namespace CustEntryLib {
 
@@ -25,11 +28,21 @@ const QString kEntryTitle = QStringLiteral("顧客登録");
 const QString kLockTable = QStringLiteral("CBASE");
 } // namespace
 
-CustEntryC1::CustEntryC1() { create(Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer), nullptr); }
+CustEntryC1::CustEntryC1()
+{
+    const QString shop = Runtime::ConnectionString(Runtime::AreaRule::ShopElseServer);
+    create(shop, nullptr, shop);
+}
 
 CustEntryC1::CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock)
 {
-    create(connectionString, std::move(lock));
+    create(connectionString, std::move(lock), connectionString);
+}
+
+CustEntryC1::CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock,
+                         const QString& slipCheckConnection)
+{
+    create(connectionString, std::move(lock), slipCheckConnection);
 }
 
 CustEntryC1::~CustEntryC1()
@@ -43,9 +56,11 @@ CustEntryC1::~CustEntryC1()
         m_cn->Close();
 }
 
-void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock)
+void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock,
+                         const QString& slipCheckConnection)
 {
-    // Any failure ends the creation at its step: START_FLG stays false.
+    // Any failure ends the creation at its step: START_FLG stays false. The
+    // form reports what fails in its own creation and is made without it.
     try {
         const QString area = Platform::Settings::Common(QStringLiteral("area"));
         m_module.pust_PrtBtn = Platform::Settings::Common(QStringLiteral("prtbtn"));
@@ -70,8 +85,7 @@ void CustEntryC1::create(const QString& connectionString, std::unique_ptr<Outsid
             Outside::RegisterCustomerLinks();
             m_module.puob_ReOrderCheck = Outside::Factory::Create<Outside::ReOrderCheck>(Outside::kReOrderCheck);
         }
-        m_module.puob_HochoCheck = std::make_shared<CustEntryC4>(connectionString, m_sysParm->HochoBunrui());
-        m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get());
+        m_form = std::make_unique<CustEntryF1>(m_module, m_cn.get(), slipCheckConnection);
         m_form->setHistoryScreens([this](int tab, CustEntryH1& module) {
             return MakeHistoryScreen(tab, module, m_glassHistory);
         });
@@ -134,6 +148,7 @@ void CustEntryC1::unlockRow()
 // answers an error.
 emReturn CustEntryC1::GetCustomer()
 {
+    Platform::Hourglass wait;
     try {
         if (m_getCustomerProbe)
             m_getCustomerProbe();
@@ -163,6 +178,9 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
         return;
     }
     bool opened = false;
+    // The hourglass while the customer is locked and read; the form's load
+    // shows its own, and a failure is reported under it.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     if (!m_shownOnce && m_cn) {
         // The first customer's load opens the connections of its reader and
         // writer, of the system parameters and of the shop master, one
@@ -214,6 +232,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             m_module.puob_CustStore = std::make_shared<CustStoreLib::CustStoreC1>();
             m_module.puob_CustStore->setWorkStore(stStoreCD);
         }
+        wait.reset();
         if (!m_form->Load()) {
             // The form reports its start failure through ShowFormEnd.
             opened = true;
@@ -235,6 +254,7 @@ void CustEntryC1::ShowForm(const QString& stStoreCD, const QString& stUniqueKey,
             unlockRow();
         }
     }
+    wait.reset();
 }
 
 void CustEntryC1::formUnloaded()

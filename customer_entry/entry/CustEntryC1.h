@@ -44,6 +44,10 @@ public:
     // A given database and record lock (tests, tools): connectionString
     // opens the screens' connection; lock may be null for the default one.
     CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock);
+    // As above, the hearing-aid slip check asking another database
+    // (slipCheckConnection) on its own connection.
+    CustEntryC1(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock,
+                const QString& slipCheckConnection);
     ~CustEntryC1() override;
 
     void ShowForm(const QString& stStoreCD, const QString& stUniqueKey, qint32 SyoriKBN, qint32 YobiMoto,
@@ -73,7 +77,8 @@ signals:
     void ShowFormEnd(qint16 RetValue);
 
 private:
-    void create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock);
+    void create(const QString& connectionString, std::unique_ptr<Outside::RecordLock> lock,
+                const QString& slipCheckConnection);
     emReturn GetCustomer();
     void formUnloaded();
     void unlockRow();

@@ -2,6 +2,7 @@
 
 #include "CustEntryC2.h"
 #include "CustEntryC3.h"
+#include "CustEntryC4.h"
 #include "CustEntryH2.h"
 #include "CustEntryH3.h"
 #include "CustEntryRecords.h"
@@ -15,6 +16,7 @@
 
 #include "Ado.h"
 #include "CustLookupC2.h"
+#include "CentredDialog.h"
 #include "Clock.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
@@ -126,7 +128,8 @@ QString ungrouped(const QString& text) { return QString(text).remove(QLatin1Char
 
 } // namespace
 
-CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* parent)
+CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, const QString& slipCheckConnection,
+                         QWidget* parent)
     : Platform::Screen(QStringLiteral("CustEntryF1"), kWidth, kHeight, parent)
     , m(module)
     , m_cn(cn)
@@ -137,8 +140,34 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* pare
     setKeyHandlerName(QStringLiteral("ocx_FuncKeyBar_KeyClick"));
     m_unique->setDBCon(cn);
     buildControls();
-    // The address look-up lives as long as the form.
-    m_postal = std::make_unique<OlivineC1>();
+    Form_Initialize(slipCheckConnection);
+}
+
+// The components the form keeps for its life, made once with it. One that
+// cannot be made is reported, and the form works on without it and without
+// those still to be made: a slip check whose database cannot be reached
+// leaves registration without it (a slip then counts as no hearing-aid
+// sale).
+void CustEntryF1::Form_Initialize(const QString& slipCheckConnection)
+{
+    prbo_Loading = true;
+    guard(QStringLiteral("Form_Initialize"), [&] {
+        // The address look-up lives as long as the form.
+        m_postal = std::make_unique<OlivineC1>();
+        // The kanji name typed through the input method gives its reading
+        // to the kana name.
+        puob_CustEntryC2 = new CustEntryC2(this);
+        puob_CustEntryC2->setTarget(txt_KanjiNM);
+        connect(puob_CustEntryC2, &CustEntryC2::Converted, this, [this] {
+            guard(QStringLiteral("txt_KanjiNM_KeyDown"), [&] { kanjiConverted(); });
+        });
+        pubo_CustNoOffer = false;
+        m.puob_HochoCheck.reset();
+        m.puob_HochoCheck = std::make_shared<CustEntryC4>(
+            slipCheckConnection.isEmpty() && m_cn ? m_cn->ConnectionString() : slipCheckConnection,
+            m.puob_SysParm ? m.puob_SysParm->HochoBunrui() : QString());
+    });
+    prbo_Loading = false;
 }
 
 CustEntryF1::~CustEntryF1() = default;
@@ -189,6 +218,10 @@ void CustEntryF1::buildControls()
     tab_Control->setFocusPolicy(Qt::StrongFocus);
     lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 10740, top, 2700, 420);
     lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 13500, top, 1740, 420);
+    // The design's two fixed labels of the header, behind the names; the
+    // code never changes them.
+    for (const QString& name : {QStringLiteral("lbl_Yellow"), QStringLiteral("Label1")})
+        place(new QLabel, this, name, 10740, top, 4500, 420)->lower();
     QFont head = entry;
     head.setPointSize(12);
     head.setBold(true);
@@ -264,13 +297,6 @@ void CustEntryF1::buildControls()
         TextGate::Put(e, PasteRule::asTyped);
     // The postal code's mask places each digit typed and skips the rest.
     TextGate::Put(txt_ZipCD, PasteRule::each);
-    // The kanji name typed through the input method gives its reading to
-    // the kana name.
-    puob_CustEntryC2 = new CustEntryC2(this);
-    puob_CustEntryC2->setTarget(txt_KanjiNM);
-    connect(puob_CustEntryC2, &CustEntryC2::Converted, this, [this] {
-        guard(QStringLiteral("txt_KanjiNM_KeyDown"), [&] { kanjiConverted(); });
-    });
     txt_Syokan->installEventFilter(this);
     TextGate::Put(txt_Syokan, PasteRule::asTyped);
     connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
@@ -528,6 +554,8 @@ bool CustEntryF1::Load()
     if (!m_postal)
         m_postal = std::make_unique<OlivineC1>();
     bool ok = true;
+    // The hourglass over the whole start, its boxes included.
+    Platform::Hourglass wait;
     const bool ran = guard(QStringLiteral("Form_Load"), [&] {
         probe(QStringLiteral("Form_Load"));
         // Tab titles of the definitions, else the built-in ones.
@@ -2230,12 +2258,14 @@ bool CustEntryF1::duplicateNameLookUp()
     }
     const QString key = puob_CustLookupC2->UNIQUE_KEY().trimmed();
     const qint16 locked = puob_Lock->LockRecord(QStringLiteral("CBASE"), key);
-    if (locked != Outside::RecordLock::Locked) {
-        // Only a row another terminal holds is told as in use; a lock that
-        // failed is told by what failed.
-        if (locked == Outside::RecordLock::LockedElsewhere)
-            msg(QStringLiteral("21090"));
+    if (locked == Outside::RecordLock::LockedElsewhere) {
+        msg(QStringLiteral("21090"));
         return false;
+    }
+    if (locked != Outside::RecordLock::Locked) {
+        // No lock could be taken at all (its database out of reach): the
+        // clerk is told what failed, and the registration stays new.
+        throw puob_Lock->LastError().value_or(Platform::ComError(locked, QStringLiteral("RecordLock.LockRecord")));
     }
     m.pukey_UniqueKey = Common::CustomerKey::fromText(key);
     m.pulg_SyoriKBN = kbn_Sairai;
@@ -2423,6 +2453,8 @@ qint32 CustEntryF1::prf_ExecRenkei()
 {
     qint32 result = -1;
     const QString s = m.pust_DenpyoNO;
+    // The hourglass over the whole link, its questions and boxes included.
+    Platform::Hourglass wait;
     try {
         auto& c = *m.puob_CustStore;
         const CustEntryC3& parm = *m.puob_SysParm;
@@ -2707,6 +2739,9 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
 
 void CustEntryF1::prs_Fase()
 {
+    // The hourglass while the face-picture system shows the picture, its
+    // boxes included.
+    Platform::Hourglass wait;
     try {
         if (!m.puob_SysParm->RenkeiLyra())
             return;
@@ -2820,8 +2855,13 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
     for (int attempt = 0;; ++attempt) {
         try {
             m_cn->BeginTrans();
-            if (attempt == 0)
+            if (attempt == 0) {
+                // The picture the form shows (taken, chosen, or an
+                // examination's) is the customer's picture from now on.
+                if (!m_pictureTag.isEmpty())
+                    c.setJPEG_PATH(m_pictureTag);
                 moved = transferPictures();
+            }
             if (pictureLinks)
                 pictureNames();
             // The face-picture system learns the customer under its own
@@ -2994,6 +3034,9 @@ void CustEntryF1::prs_Update()
 {
     bool saved = false;
     QStringList moved;
+    // The hourglass while the customer is checked and written, the boxes of
+    // a refusal or failure included; the form closes after it.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     guard(QStringLiteral("prs_Update"), [&] {
         probe(QStringLiteral("prs_Update"));
         // Every way to the save (key 01, the list key's Yes, a history
@@ -3027,6 +3070,7 @@ void CustEntryF1::prs_Update()
     // The pictures are stored with the customer: their work copies go.
     for (const QString& file : std::as_const(moved))
         QFile::remove(file);
+    wait.reset();
     if (pulg_ReturnValue == -1)
         pulg_ReturnValue = 0;
     unload();
@@ -3040,6 +3084,8 @@ void CustEntryF1::prs_Delete()
     c.setDBCon(m_cn);
     c.setWorkStore(m.pust_StoreCD);
     bool deleted = false;
+    // The hourglass while the customer is deleted, a failure's box included.
+    std::optional<Platform::Hourglass> wait(std::in_place);
     try {
         probe(QStringLiteral("prs_Delete"));
         m_cn->BeginTrans();
@@ -3064,6 +3110,7 @@ void CustEntryF1::prs_Delete()
         Runtime::ReportError(objectName(), QStringLiteral("prs_Delete"), Runtime::ProcKind::Function, e);
         deleted = false;
     }
+    wait.reset();
     if (!deleted)
         return;
     if (pulg_ReturnValue == -1)
@@ -3085,7 +3132,8 @@ void CustEntryF1::ruikei()
     std::optional<Platform::Hourglass> wait(std::in_place);
     probe(QStringLiteral("prs_Ruikei"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
-    CustEntryF4 dialog(this);
+    // Centred over the form, as the message boxes stand.
+    Platform::CentredDialog<CustEntryF4> dialog(this);
     dialog.setGL_AMT_SUM(c.URIAGE_GLASS()->SumAMT());
     dialog.setCL_AMT_SUM(c.URIAGE_CONTACT()->SumAMT());
     dialog.setOTH_AMT_SUM(c.URIAGE_OTHER()->SumAMT());
@@ -3111,7 +3159,7 @@ void CustEntryF1::dm()
     std::optional<Platform::Hourglass> wait(std::in_place);
     probe(QStringLiteral("prs_DM"));
     CustStoreLib::CustStoreC1& c = *m.puob_CustStore;
-    CustEntryF5 dialog(this);
+    Platform::CentredDialog<CustEntryF5> dialog(this);
     dialog.setEvent_Mode(m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai);
     for (int i = 1; i <= 16; ++i)
         dialog.setEvent_Flg(i, c.EVENT_FLG(i));

@@ -48,7 +48,11 @@ class OlivineC1;
 class CustEntryF1 : public Platform::Screen {
     Q_OBJECT
 public:
-    CustEntryF1(CustEntryH1& module, Ado::Connection* cn, QWidget* parent = nullptr);
+    // The form of the registration on connection cn; the hearing-aid slip
+    // check asks on a connection of its own to slipCheckConnection (empty:
+    // the database of cn).
+    CustEntryF1(CustEntryH1& module, Ado::Connection* cn, const QString& slipCheckConnection = {},
+                QWidget* parent = nullptr);
     ~CustEntryF1() override;
 
     Ado::Connection* ObjConnect() const { return m_cn; }
@@ -144,6 +148,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Form_Initialize(const QString& slipCheckConnection);
     void buildControls();
     void buildBase(QFrame* f);
     void buildFree(QFrame* f);

@@ -1,9 +1,13 @@
 #pragma once
-// The customer screens' creation of an outside component by its
-// programmatic name: a component that cannot be made raises the error
-// again under the source "CreateObject Function", its description naming
-// the component on its first line, for the caller's own handler to show.
-// Nothing half made is ever returned.
+// What the customer screens share of their helpers.
+//
+// The creation of an outside component by its programmatic name: a
+// component that cannot be made raises the error again under the source
+// "CreateObject Function", its description naming the component on its
+// first line, for the caller's own handler to show. Nothing half made is
+// ever returned.
+//
+// The re-order question of the history screens.
 
 #include "ComError.h"
 #include "CreateNamed.h"
@@ -13,7 +17,15 @@
 
 #include <memory>
 
+namespace CustEntryLib { struct CustEntryH1; }
+
 namespace CustEntryLib::CustEntryH2 {
+
+// Whether history historyNo of a kind (1 eyeglasses, 2 contact lenses) of
+// the customer may be re-ordered ("04 再手配"): 0 it may; 1 it may not, or
+// order import is off (no checker); -1 another kind, or the check could not
+// run. An error of the check is shown here and answers 0.
+qint32 puf_JudgReOrder(const CustEntryH1& m, qint32 kind, qint32 historyNo);
 
 template <class T>
 std::shared_ptr<T> CreateObject(const QString& progId)

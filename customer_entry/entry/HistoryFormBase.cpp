@@ -774,8 +774,7 @@ qint32 HistoryFormBase::judgeReOrder(int reOrderKind) const
     const ShownHistory h = shownHistory();
     if (h.page == 0)
         return 1;
-    return Outside::ReOrderCheck::Judge(m.puob_ReOrderCheck.get(), m.puob_CustStore->UniqueKey(),
-                                        reOrderKind, h.historyNo);
+    return CustEntryH2::puf_JudgReOrder(m, reOrderKind, h.historyNo);
 }
 
 void HistoryFormBase::setUpPrescriptionGrid(Platform::FlexGrid* grid, int cols)

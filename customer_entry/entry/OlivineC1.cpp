@@ -1,5 +1,6 @@
 #include "OlivineC1.h"
 
+#include "CentredDialog.h"
 #include "Settings.h"
 
 #include <QApplication>
@@ -39,10 +40,11 @@ bool allDigits(const QString& s)
 // The address choice: a search line over the list of addresses. Typing
 // narrows the list to the addresses whose postal code, or whose address,
 // begins with what was typed; Up and Down move in the list, Enter takes
-// the row shown current, Escape closes without a choice.
-class AddressChoice : public QDialog {
+// the row shown current, Escape closes without a choice. It stands
+// centred over the window the clerk works in.
+class AddressChoice : public Platform::CentredDialog<QDialog> {
 public:
-    AddressChoice(const QList<QStringList>& rows, QWidget* parent) : QDialog(parent), m_rows(rows)
+    AddressChoice(const QList<QStringList>& rows, QWidget* parent) : CentredDialog(parent), m_rows(rows)
     {
         setObjectName(QStringLiteral("OlivineF1"));
         setWindowTitle(QStringLiteral("住所選択"));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QStyle>
 
 namespace Platform {
@@ -65,6 +66,15 @@ QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room) 
         if (placed.top() < room.top()) placed.moveTop(room.top());
     }
     return placed.topLeft();
+}
+
+void CentreOver(QWidget* box, QWidget* owner) {
+    if (!owner || owner == box || !owner->isVisible()) return;
+    const QScreen* screen = owner->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    // Before the window manager has framed the box its frame is not known:
+    // the box's client area is centred on the owner's frame.
+    box->move(CentredPosition(owner->frameGeometry(), box->size(), room));
 }
 
 } // namespace Platform

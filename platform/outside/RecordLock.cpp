@@ -44,6 +44,20 @@ bool RecordLock::ensureOpen() {
     return m_cn != nullptr;
 }
 
+qint16 RecordLock::failed(const Platform::ComError& e) {
+    m_lastError = e;
+    return Failed;
+}
+
+// The store could not be opened: why, as its connection learned it.
+qint16 RecordLock::storeFailed() {
+    const std::optional<Platform::ComError>& why = m_store->Failure();
+    return failed(why ? *why
+                      : Platform::ComError(Platform::errObjectRequired,
+                                           QStringLiteral("排他制御のデータベースに接続できません。"),
+                                           QStringLiteral("RecordLock")));
+}
+
 bool RecordLock::isStale(const QString& host, qint64 pid) const {
     if (host != m_owner.host || pid <= 0) return false;  // another computer: cannot tell
     if (pid == m_owner.pid) return false;
@@ -51,14 +65,16 @@ bool RecordLock::isStale(const QString& host, qint64 pid) const {
 }
 
 qint16 RecordLock::LockCheck(bool& stop) {
+    m_lastError.reset();
     stop = !ensureOpen();
-    if (stop) return Failed;
+    if (stop) return storeFailed();
     ClearStaleLocks();
     return Locked;
 }
 
 qint16 RecordLock::LockRecord(const QString& table, const QString& key) {
-    if (!ensureOpen()) return Failed;
+    m_lastError.reset();
+    if (!ensureOpen()) return storeFailed();
     const QString insert =
         QStringLiteral("INSERT INTO GRECLOCK (LOCK_TABLE, LOCK_KEY, LOCK_TERMINAL, LOCK_HOST, LOCK_PID, LOCK_DATE) "
                        "VALUES (") +
@@ -77,7 +93,7 @@ qint16 RecordLock::LockRecord(const QString& table, const QString& key) {
             m_cn->errors().Clear();
             if (!clash) {
                 qWarning().noquote() << "RecordLock.LockRecord:" << e.Description();
-                return Failed;
+                return failed(e);
             }
         }
         try {
@@ -95,7 +111,7 @@ qint16 RecordLock::LockRecord(const QString& table, const QString& key) {
         } catch (const Platform::ComError& e) {
             qWarning().noquote() << "RecordLock.LockRecord:" << e.Description();
             m_cn->errors().Clear();
-            return Failed;
+            return failed(e);
         }
     }
     return LockedElsewhere;
@@ -104,8 +120,9 @@ qint16 RecordLock::LockRecord(const QString& table, const QString& key) {
 qint16 RecordLock::UnlockRecord(const QString& table, const QString& key) {
     // The removal alone: a store without its tables holds no lock, so they
     // are looked for only when it fails.
+    m_lastError.reset();
     Ado::Connection* cn = m_cn ? m_cn : m_store->TryGetUnchecked("RecordLock");
-    if (!cn) return Failed;
+    if (!cn) return storeFailed();
     const QString remove = QStringLiteral("DELETE FROM GRECLOCK") + whereRecord(table, key) +
                            QStringLiteral(" AND LOCK_TERMINAL = ") + Ado::Sql::Text(m_owner.terminal) +
                            QStringLiteral(" AND LOCK_PID = ") + Ado::Sql::Integer(m_owner.pid);
@@ -115,19 +132,20 @@ qint16 RecordLock::UnlockRecord(const QString& table, const QString& key) {
     } catch (const Platform::ComError&) {
         cn->errors().Clear();
     }
-    if (!ensureOpen()) return Failed;
+    if (!ensureOpen()) return storeFailed();
     try {
         m_cn->Execute(remove);
         return Locked;
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "RecordLock.UnlockRecord:" << e.Description();
         m_cn->errors().Clear();
-        return Failed;
+        return failed(e);
     }
 }
 
 qint16 RecordLock::DeleteLocks(const QString& table) {
-    if (!ensureOpen()) return Failed;
+    m_lastError.reset();
+    if (!ensureOpen()) return storeFailed();
     try {
         Ado::Recordset rs = m_cn->Query(
             QStringLiteral("SELECT LOCK_KEY, LOCK_HOST, LOCK_PID FROM GRECLOCK WHERE LOCK_TABLE = ") +
@@ -152,7 +170,7 @@ qint16 RecordLock::DeleteLocks(const QString& table) {
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << "RecordLock.DeleteLocks:" << e.Description();
         m_cn->errors().Clear();
-        return Failed;
+        return failed(e);
     }
 }
 

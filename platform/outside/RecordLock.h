@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Outside {
 
@@ -72,13 +73,22 @@ public:
     // or -1 on failure.
     int ClearTerminalLocks(const QString& terminal);
 
+    // What failed when the last LockCheck, LockRecord, UnlockRecord or
+    // DeleteLocks answered -3 (the lock store out of reach, a statement
+    // refused); none after any other answer.
+    const std::optional<Platform::ComError>& LastError() const { return m_lastError; }
+
 private:
     bool ensureOpen();
     bool isStale(const QString& host, qint64 pid) const;
 
+    qint16 failed(const Platform::ComError& e);
+    qint16 storeFailed();
+
     Owner m_owner;
     std::unique_ptr<LazyConnection> m_store;
     Ado::Connection* m_cn = nullptr;
+    std::optional<Platform::ComError> m_lastError;
 };
 
 } // namespace Outside

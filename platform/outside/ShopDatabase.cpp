@@ -161,6 +161,7 @@ Ado::Connection* LazyConnection::TryGet(const char* who) {
         return &Get();
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << who << "has no database:" << e.Description();
+        m_failure = e;
         if (!m_given) {
             m_cn.reset();
             m_failed = true;
@@ -177,6 +178,7 @@ Ado::Connection* LazyConnection::TryGetUnchecked(const char* who) {
         return &own();
     } catch (const Platform::ComError& e) {
         qWarning().noquote() << who << "has no database:" << e.Description();
+        m_failure = e;
         m_failed = true;
         return nullptr;
     }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace Outside {
 
@@ -68,6 +69,8 @@ public:
     // statement that stands without them (a removal finds nothing to
     // remove); TryGet looks for them once it has failed.
     Ado::Connection* TryGetUnchecked(const char* who);
+    // Why TryGet or TryGetUnchecked answered null; none while they have not.
+    const std::optional<Platform::ComError>& Failure() const { return m_failure; }
 
 private:
     Ado::Connection& own();
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<Ado::Connection> m_cn;
     Ado::Connection* m_given = nullptr;
     bool m_failed = false;
+    std::optional<Platform::ComError> m_failure;
     bool m_tablesEnsured = false;
 };
 

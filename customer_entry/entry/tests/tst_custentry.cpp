@@ -340,6 +340,7 @@ private slots:
     void errorBoxesNameTheirProcedure();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
+    void lockOutOfReachIsNoOtherTerminal_data();
     void lockOutOfReachIsNoOtherTerminal();
 
 private:
@@ -3646,26 +3647,96 @@ void tst_CustEntry::faceLinkMadeAtTheStart()
     QCOMPARE(other.ends.size(), 1);
 }
 
-// A row lock that cannot be taken at all (its database out of reach) is
-// not told as another terminal's use: the customer is not opened and no
-// box names a cause that is not the one.
+// The row lock of a revisit, a deletion and a customer picked by name in a
+// new registration: a row another terminal holds is told as in use
+// (21090) and not opened; a lock that cannot be taken at all (its database
+// out of reach) is not told as another terminal's use. The entry class
+// opens nothing and says nothing more (the caller hears -1); the pick by
+// name shows what failed, with its number, and the registration stays new.
+void tst_CustEntry::lockOutOfReachIsNoOtherTerminal_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("outOfReach");
+    const char* kinds[] = {"new, picked by name", "revisit", "reference", "delete"};
+    for (const QString& engine : ShopTest::engines())
+        for (int kind : {int(kbn_Sairai), int(kbn_Delete), int(kbn_Sinki)})
+            for (bool outOfReach : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2, %3")
+                                             .arg(engine, QLatin1String(kinds[kind]),
+                                                  outOfReach ? QStringLiteral("lock out of reach")
+                                                             : QStringLiteral("held by another terminal"))))
+                    << engine << kind << outOfReach;
+}
+
 void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
 {
-    auto db = ShopTest::TestDb::sqlite();
+    SHOP_TEST_DB(db);
+    QFETCH(int, kind);
+    QFETCH(bool, outOfReach);
     prepare(*db);
-    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_KANA_MEI = 'ﾔﾏﾀﾞ ﾀﾛｳ' WHERE CUBS_UNIQUE_KEY = 101"));
     Platform::ScriptedMessageService messages;
     QTemporaryDir dir;
+    const QString gone = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("gone/locks.db"));
+    Outside::RecordLock other(db->connectionString(), terminal(QStringLiteral("T2"), 999997));
+    if (!outOfReach)
+        QCOMPARE(other.LockRecord(QStringLiteral("CBASE"), QStringLiteral("101")), qint16(0));
     CustEntryC1 entry(db->connectionString(),
-                      std::make_unique<Outside::RecordLock>(QStringLiteral("Provider=SQLite;Data Source=") +
-                                                            dir.filePath(QStringLiteral("gone/locks.db"))));
+                      std::make_unique<Outside::RecordLock>(outOfReach ? gone : db->connectionString()));
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
-    for (qint32 kind : {kbn_Sairai, kbn_Delete}) {
-        messages.Clear();
+    QStringList boxes;
+    auto shown = [&] {
+        for (const auto& m : messages.Shown())
+            boxes << m.title + QLatin1Char('|') + (m.code.isEmpty() ? m.text : m.code);
+        return boxes.join(QStringLiteral(" / "));
+    };
+    // What a lock of that database answers, and why.
+    Outside::RecordLock probe(gone);
+    QCOMPARE(probe.LockRecord(QStringLiteral("CBASE"), QStringLiteral("101")), qint16(Outside::RecordLock::Failed));
+    QVERIFY(probe.LastError());
+    const QString failure = QStringLiteral("%1 : %2").arg(probe.LastError()->Number()).arg(probe.LastError()->Description());
+
+    if (kind != kbn_Sinki) {
         entry.ShowForm(kStore, QStringLiteral("101"), kind, emMeiboYobi, QString());
         QCOMPARE(entry.ret(), -1);
-        QVERIFY2(!messages.Codes().contains(QStringLiteral("21090")), qPrintable(messages.Codes().join(u',')));
         QVERIFY(!entry.Form()->isVisible());
         QCOMPARE(ends.size(), 0);
+        shown();
+        QCOMPARE(boxes, outOfReach ? QStringList() : QStringList{QStringLiteral("顧客登録|21090")});
+        return;
+    }
+    entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    QCOMPARE(entry.ret(), 0);
+    FormDriver d(entry.Form());
+    // The clerk picks the customer of that name from the list.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto* w = qobject_cast<CustLookupLib::CustLookupF1*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        poll.stop();
+        QTest::keyClick(w->list(), Qt::Key_Down);
+        QTest::keyClick(w->list(), Qt::Key_Return);
+    });
+    poll.start(5);
+    d.focus(QStringLiteral("txt_KanaNM"));
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.enter();
+    d.settle();
+    QVERIFY2(shown() == (outOfReach ? QStringLiteral("CustEntryF1:txt_KanaNM_KeyPress Event|") + failure
+                                    : QStringLiteral("顧客登録|21090")),
+             qPrintable(boxes.join(QStringLiteral(" / "))));
+    // Still a new registration, the picked customer neither shown nor held.
+    QCOMPARE(entry.Form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
+    QCOMPARE(d.text(QStringLiteral("txt_KanjiNM")), QString());
+    QVERIFY(entry.UNIQUE_KEY() != 101);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    d.fkey(12);
+    QCOMPARE(ends.size(), 1);
+    if (!outOfReach) {
+        QCOMPARE(other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")), QStringLiteral("T2 (pid 999997)"));
     }
 }
