@@ -295,11 +295,15 @@ void CondDefF1::addCurrent()
     m_base->pus_Remove(n);
     delete lst_WK_Base->takeItem(i);
     m_saved = false;
-    listSelectAfter(lst_WK_Base, i, true, 0);
+    listSelectAfter(lst_WK_Base, i, false, 0);
 }
 
 void CondDefF1::listSelectAfter(QListWidget* list, int i, bool makeCurrent, int keep)
 {
+    // The list makes a neighbour of the removed line current by itself;
+    // a line that is only selected must not be moved by the next press of
+    // the button or by Enter before the clerk picks it.
+    if (!makeCurrent) list->selectionModel()->clearCurrentIndex();
     if (list->count() <= keep) return;
     const int row = i < list->count() ? i : list->count() - 1;
     if (makeCurrent) list->setCurrentRow(row);
@@ -341,7 +345,7 @@ void CondDefF1::remove(bool byButton)
     m_choice->pus_Remove(n);
     delete lst_WK_Choice->takeItem(i);
     m_saved = false;
-    listSelectAfter(lst_WK_Choice, i, true, m_keep);
+    listSelectAfter(lst_WK_Choice, i, !byButton, byButton ? 0 : m_keep);
 }
 
 bool CondDefF1::eventFilter(QObject* watched, QEvent* event)

@@ -26,6 +26,7 @@ protected:
     QStringList DataCells() const override;
     int KindList() const override { return 45; }
     bool BlankBirthOfReception() const override { return true; }
+    bool BarcodeOnFailedSlip() const override { return false; }
     void SetHistory() override;
     void FormatDetail() override;
 

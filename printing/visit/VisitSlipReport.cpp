@@ -301,7 +301,7 @@ void VisitSlipReport::FetchData(bool& eof)
         return;
     }
     if (m_connFailed || m_receptionMissing) {
-        // One cleared slip with its barcode, then the end of the data.
+        // One cleared slip, then the end of the data.
         if (m_delivered == 1) {
             eof = true;
             return;
@@ -309,7 +309,7 @@ void VisitSlipReport::FetchData(bool& eof)
         prs_SetSexMark(3);
         prs_SetSinkiSairai(m_p.SyoriKbnL);
         m_delivered = 1;
-        prs_SetBarcode();
+        if (BarcodeOnFailedSlip()) prs_SetBarcode();
         return;
     }
     if (m_p.KidouKbnL == 2) {

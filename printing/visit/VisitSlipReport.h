@@ -98,6 +98,11 @@ protected:
     // The contact-lens slips print the blank date for a reception without
     // a birth date.
     virtual bool BlankBirthOfReception() const { return false; }
+    // The glasses slips carry the reception number's barcode (or the handed
+    // slip number) even when the reception could not be read; the
+    // contact-lens slips leave the barcode as cleared, so a slip number
+    // stays for the next print.
+    virtual bool BarcodeOnFailedSlip() const { return true; }
     virtual void PageSetup();
     // The examination block of a registered customer.
     virtual void SetHistory() = 0;

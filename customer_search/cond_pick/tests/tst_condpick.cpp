@@ -208,6 +208,34 @@ CondDefDialog* openItem(CondDefF1& f, FormDriver& d, int item)
     return nullptr;
 }
 
+// The line of an item, or null.
+QListWidgetItem* lineOf(QListWidget* l, int no)
+{
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->data(Qt::UserRole).toInt() == no) return l->item(i);
+    return nullptr;
+}
+
+// The clerk clicks the line of an item (double: double-clicks it).
+void clickLine(QListWidget* l, int no, bool twice = false)
+{
+    QListWidgetItem* it = lineOf(l, no);
+    QVERIFY2(it, qPrintable(QString::number(no)));
+    l->scrollToItem(it);
+    const QPoint at = l->visualItemRect(it).center();
+    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+    if (twice) QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The items of the selected lines of a list.
+QList<int> selectedItems(QListWidget* l)
+{
+    QList<int> out;
+    for (int i = 0; i < l->count(); ++i)
+        if (l->item(i)->isSelected()) out << l->item(i)->data(Qt::UserRole).toInt();
+    return out;
+}
+
 void focusIn(FormDriver& d, QWidget* w)
 {
     if (auto* u4 = qobject_cast<InputFieldCtl::InputFieldU4*>(w)) w = u4->dateBox();
@@ -320,6 +348,8 @@ private slots:
     void dialogs_store_and_views_select();
     void removal_by_button_and_by_double_click_data() { ShopTest::addEngineRows(); }
     void removal_by_button_and_by_double_click();
+    void moves_leave_the_next_line_selected_data();
+    void moves_leave_the_next_line_selected();
     void clear_all_keeps_direct_mail_data() { ShopTest::addEngineRows(); }
     void clear_all_keeps_direct_mail();
     void key_12_and_close_put_the_item_back_data() { ShopTest::addEngineRows(); }
@@ -701,7 +731,8 @@ void tst_CondPick::removal_by_button_and_by_double_click()
     QCOMPARE(choice->count(), 1);
     d.key(Qt::Key_Delete);                    // does nothing
     QCOMPARE(choice->count(), 1);
-    d.enter();                                // item 35, selected after the removal
+    clickLine(choice, 35);
+    d.enter();
     QCOMPARE(choice->count(), 0);
     QCOMPARE(base->item(0)->data(Qt::UserRole).toInt(), 10);
     QVERIFY(!f->SavedList());
@@ -710,6 +741,86 @@ void tst_CondPick::removal_by_button_and_by_double_click()
                                              "13:0=0,14:0=0,15:0=0,16:0=0"));
     QCOMPARE(cdefine(cn, 35), QStringLiteral("0|"));
     QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
+}
+
+// "＞＞", "＜＜" and Enter on a candidate leave the next line selected
+// but not current, so pressing again moves nothing until the clerk picks a
+// line; a double-click (or Enter) on a chosen item makes the next line
+// current as well, so the next Enter takes it out at once.
+enum class Move { AddButton, AddEnter, RemoveButton, RemoveDoubleClick };
+Q_DECLARE_METATYPE(Move)
+
+void tst_CondPick::moves_leave_the_next_line_selected_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<Move>("move");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("next");      // the line selected afterwards
+    QTest::addColumn<bool>("current");  // and made the current line
+    const auto add = [](const char* name, Move move, int item, int next, bool current) {
+        for (const QString& e : ShopTest::engines())
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << move << item << next << current;
+    };
+    add("＞＞ on a middle candidate", Move::AddButton, 70, 80, false);
+    add("＞＞ on the first candidate", Move::AddButton, 30, 40, false);
+    add("＞＞ on the last candidate", Move::AddButton, 510, 470, false);
+    add("Enter on a candidate", Move::AddEnter, 60, 70, false);
+    add("＜＜ on the first chosen item", Move::RemoveButton, 10, 35, false);
+    add("＜＜ on the last chosen item", Move::RemoveButton, 100, 35, false);
+    add("double-click on a chosen item", Move::RemoveDoubleClick, 10, 35, true);
+}
+
+void tst_CondPick::moves_leave_the_next_line_selected()
+{
+    QFETCH(Move, move);
+    QFETCH(int, item);
+    QFETCH(int, next);
+    QFETCH(bool, current);
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (10, 35, 100)"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    const bool adding = move == Move::AddButton || move == Move::AddEnter;
+    auto* from = d.child<QListWidget>(adding ? QStringLiteral("lst_WK_Base") : QStringLiteral("lst_WK_Choice"));
+    auto* to = d.child<QListWidget>(adding ? QStringLiteral("lst_WK_Choice") : QStringLiteral("lst_WK_Base"));
+    const auto press = [&] {
+        switch (move) {
+        case Move::AddButton: QTest::mouseClick(d.child(QStringLiteral("xLAB_Add")), Qt::LeftButton); break;
+        case Move::RemoveButton: QTest::mouseClick(d.child(QStringLiteral("xLAB_Del")), Qt::LeftButton); break;
+        case Move::AddEnter:
+        case Move::RemoveDoubleClick: d.enter(); break;
+        }
+        d.settle();
+    };
+    d.focus(from->objectName());
+    clickLine(from, item, move == Move::RemoveDoubleClick);
+    if (move != Move::RemoveDoubleClick) press();
+    QVERIFY(!lineOf(from, item));
+    QVERIFY(lineOf(to, item));
+    QCOMPARE(selectedItems(from), QList<int>{next});
+    QCOMPARE(from->currentItem(), current ? lineOf(from, next) : nullptr);
+
+    // Pressed again: only a current line moves.
+    const int left = from->count();
+    press();
+    QCOMPARE(from->count(), current ? left - 1 : left);
+    QCOMPARE(!lineOf(from, next), current);
+    if (current) return;
+    QCOMPARE(selectedItems(from), QList<int>{next});
+    if (!adding) {
+        d.fkey(5);  // no current chosen line: no dialog
+        d.settle();
+        QVERIFY(f->isVisible());
+        QVERIFY(msg.Codes().isEmpty());
+    }
+    // Once the clerk picks the line, it moves.
+    clickLine(from, next);
+    press();
+    QVERIFY(!lineOf(from, next));
+    QVERIFY(lineOf(to, next));
 }
 
 void tst_CondPick::clear_all_keeps_direct_mail()

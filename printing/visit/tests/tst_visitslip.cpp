@@ -809,23 +809,59 @@ void tst_VisitSlip::receptionNumberIsNeverPartOfTheStatement()
     }
 }
 
+// A reception that cannot be read prints one cleared slip and fails the
+// print. The glasses slips still carry a barcode, the handed slip number
+// when there is one (it is then used up); the contact-lens slips carry
+// none, and the slip number waits for the next print.
 void tst_VisitSlip::missingReceptionPrintsOneClearedSlipAndFails()
 {
     SHOP_TEST_DB(db);
     Shop shop(*db);
-    for (qint16 denp : {1, 2}) {
+    const QString slipNo = QStringLiteral("900000000001");
+    struct Case {
+        const char* kigyo;
+        qint16 denp;
+        bool unreachable;  // else the reception row is missing
+        const char* report;
+        bool barcode;
+    };
+    const Case cases[] = {
+        {"000001", 1, false, "VisitSlipR1", true},  {"000001", 2, false, "VisitSlipR2", false},
+        {"000008", 1, false, "VisitSlipR4", true},  {"000008", 2, false, "VisitSlipR5", false},
+        {"000001", 1, true, "VisitSlipR1", true},   {"000001", 2, true, "VisitSlipR2", false},
+        {"000008", 2, true, "VisitSlipR5", false},
+    };
+    for (const Case& c : cases) {
+        const QString row = QString::fromLatin1(c.report) + (c.unreachable ? QStringLiteral(" unreachable") : QStringLiteral(" missing"));
         shop.msgs.Clear();
+        shop.settings.set(QStringLiteral("KIGYO"), QString::fromLatin1(c.kigyo));
+        if (c.unreachable)
+            shop.settings.set(QStringLiteral("DBPARMC"), QStringLiteral("Driver=SQLite;Database=/nonexistent/dir/shop.db"));
         VisitSlipC1 s;
-        Setup(s, denp, 1, 1);
-        s.QNumberL(QStringLiteral("999"));
-        QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
-        QCOMPARE(shop.msgs.Codes(), QStringList{QStringLiteral("11003")});
-        QCOMPARE(shop.msgs.Last().source, denp == 1 ? QStringLiteral("VisitSlipR1.prf_init_dborec") : QStringLiteral("VisitSlipR2.prf_init_dborec"));
-        QCOMPARE(shop.printed.size(), 1);
+        Setup(s, c.denp, 1, 1);
+        if (!c.unreachable) s.QNumberL(QStringLiteral("999"));
+        s.DenpyoNo(slipNo);
+        QVERIFY2(s.RaitenDenpyoPRINT() == -1L, qPrintable(row));
+        if (c.unreachable) {
+            QCOMPARE(shop.msgs.Shown().first().title, QLatin1String(c.report) + QStringLiteral(".prf_init_dbopen"));
+        } else {
+            QCOMPARE(shop.msgs.Codes(), QStringList{QStringLiteral("11003")});
+            QCOMPARE(shop.msgs.Last().source, QLatin1String(c.report) + QStringLiteral(".prf_init_dborec"));
+        }
+        QVERIFY2(shop.printed.size() == 1, qPrintable(row));
         const auto t = Printed(shop.printed[0]);
-        QCOMPARE(t.value(QStringLiteral("Fld_INQ_NO")), QStringLiteral("999"));
+        QVERIFY2(t.value(QStringLiteral("Fld_INQ_NO")) == (c.barcode ? slipNo : QString()), qPrintable(row));
+        QVERIFY2(Barcode(shop.printed[0]) == (c.barcode ? slipNo : QString()), qPrintable(row));
         QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_M")));
         QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_W")));
+        QCOMPARE(t.value(QStringLiteral("Fld_CUSTOM_MEI")), QString());
+
+        // The next print of the same service reads the reception.
+        shop.settings.set(QStringLiteral("DBPARMC"), db->connectionString());
+        s.QNumberL(kReception);
+        QVERIFY2(s.RaitenDenpyoPRINT() == 0L, qPrintable(row));
+        QVERIFY2(Printed(shop.printed[0]).value(QStringLiteral("Fld_INQ_NO")) == (c.barcode ? kReception : slipNo),
+                 qPrintable(row));
     }
 }
 
