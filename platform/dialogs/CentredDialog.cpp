@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QStyle>
 
 namespace Platform {
@@ -65,6 +66,14 @@ QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room) 
         if (placed.top() < room.top()) placed.moveTop(room.top());
     }
     return placed.topLeft();
+}
+
+void CentreOver(QWidget* box, const QWidget* owner) {
+    const QWidget* window = owner ? owner->window() : nullptr;
+    if (!window || !window->isVisible()) return;
+    const QScreen* screen = window->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    box->move(CentredPosition(window->frameGeometry(), box->size(), room));
 }
 
 } // namespace Platform

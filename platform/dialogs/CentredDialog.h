@@ -29,6 +29,12 @@ QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room);
 // its three buttons.
 int TitledWidth(const QWidget* dialog);
 
+// Moves box, about to be shown, centred over the window of owner and inside
+// that window's screen; nothing when there is no owner in sight. Before the
+// window manager has framed the box its frame is not known: the box's
+// client area is centred on the owner's frame.
+void CentreOver(QWidget* box, const QWidget* owner);
+
 // A dialog of the message service: it stands centred over the window it
 // belongs to, whatever placed it before it was shown (the window fit of the
 // programs moves every window that is shown before the window manager has
@@ -49,13 +55,7 @@ protected:
         if (const int titled = TitledWidth(this);
             this->width() < titled && this->minimumWidth() != this->maximumWidth())
             this->resize(titled, this->height());
-        QWidget* owner = this->parentWidget() ? this->parentWidget()->window() : nullptr;
-        if (!owner || !owner->isVisible()) return;
-        const QScreen* screen = owner->screen();
-        const QRect room = screen ? screen->availableGeometry() : QRect();
-        // Before the window manager has framed the box its frame is not
-        // known: the box's client area is centred on the owner's frame.
-        this->move(CentredPosition(owner->frameGeometry(), this->size(), room));
+        CentreOver(this, this->parentWidget());
     }
 };
 
