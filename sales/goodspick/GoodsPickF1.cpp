@@ -180,6 +180,7 @@ void GoodsPickF1::Form_Load()
         return;
     }
     m_typedDigit = 0;
+    MSFlexGrid1->setGridColorFixed(QColor(Qt::white));
     prsb_Item_Set();
     prsb_SearchGoods_Set();
     cmb_Item_code->setFocus(Qt::OtherFocusReason);

@@ -425,7 +425,8 @@ private slots:
     // the three opens centred over the window of the program that called
     // it, as the message boxes do; the goods dialog's thin line Picture1
     // stands down the grid where the goods code's column starts, 15 twips
-    // wide, in the button face's colour, and takes no click or key.
+    // wide, in the button face's colour, and takes no click or key; the
+    // grid's fixed cells would have white lines.
     void dialogsAsTheClerkMeetsThem_data()
     {
         QTest::addColumn<QString>("engine");
@@ -460,7 +461,7 @@ private slots:
         QRect line;
         bool lineTakesClicks = true;
         int gridWidth = 0;
-        QColor lineColour;
+        QColor lineColour, fixedLines;
         Script s;
         s.add("GoodsPickF1", [&](FormDriver& drv) {
             centred(drv);
@@ -469,6 +470,7 @@ private slots:
             auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
             auto* picture = drv.child("Picture1");
             QVERIFY(picture && picture->isVisible() && picture->parentWidget() == grid);
+            fixedLines = grid->GridColorFixed();
             line = picture->geometry().translated(-grid->frameWidth(), -grid->frameWidth());
             gridWidth = grid->height() - 2 * grid->frameWidth();
             lineTakesClicks = !picture->testAttribute(Qt::WA_TransparentForMouseEvents) || picture->focusPolicy() != Qt::NoFocus;
@@ -496,6 +498,7 @@ private slots:
             QCOMPARE(line.y(), 0);
             QCOMPARE(line.height(), gridWidth);
             QCOMPARE(lineColour, QApplication::palette().color(QPalette::Button));
+            QCOMPARE(fixedLines, QColor(Qt::white));
             QVERIFY(!lineTakesClicks);
         } else {
             QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(',')));
