@@ -47,6 +47,11 @@ SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("S
     setEntryOrder({grdGaitou});
     setKeys({{12, QStringLiteral("12 中断")}});
     enableKeys({12});
+    // The bar in the grid's grey.
+    QPalette bar = keyBar()->palette();
+    bar.setColor(QPalette::Window, Platform::OleColor(kGrey));
+    keyBar()->setPalette(bar);
+    keyBar()->setAutoFillBackground(true);
     on(grdGaitou, &Platform::FlexGrid::DblClick, QStringLiteral("grdGaitou_DblClick"), [this] { grdGaitou_DblClick(); });
     connect(grdGaitou, &Platform::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
         if (keyCode != Platform::vkReturn) return;

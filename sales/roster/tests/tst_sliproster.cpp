@@ -792,6 +792,8 @@ void tst_SlipRoster::callUpAsTheClerkMeetsIt()
         QCOMPARE(rowColour(g, 0, 3), Platform::OleColor(0xE0E0E0));
         QCOMPARE(g->GridColor(), Platform::OleColor(0xC0C0C0));
         QCOMPARE(g->GridColorFixed(), Platform::OleColor(0xC0C0C0));
+        QCOMPARE(list->keyBar()->palette().color(QPalette::Window), Platform::OleColor(0xE0E0E0));
+        QVERIFY(list->keyBar()->autoFillBackground());
         QCOMPARE(QFontInfo(g->font()).family(), QStringLiteral("IPAGothic"));
         QCOMPARE(g->font().pointSize(), 12);
         // The woman's row: a mobile number and an era date; the man's: a
