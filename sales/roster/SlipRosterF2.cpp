@@ -35,10 +35,7 @@ SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("S
     grdGaitou->setCols(kCols);
     grdGaitou->setFixedRows(1);
     grdGaitou->setFixedCols(0);
-    QFont f = grdGaitou->font();
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("IPAGothic")});
-    f.setPointSize(12);
-    grdGaitou->setFont(f);
+    grdGaitou->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 12));
     grdGaitou->setBackColorFixed(Platform::OleColor(kGrey));
     grdGaitou->setBackColorBkg(Platform::OleColor(kGrey));
     grdGaitou->setGridColor(Platform::OleColor(kLines));
