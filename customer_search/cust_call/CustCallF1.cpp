@@ -19,13 +19,11 @@
 #include "Settings.h"
 #include "SysCommon.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
@@ -135,51 +133,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
     keyBar()->setSyori(QStringLiteral("名簿呼出し"));
 }
 
-CustCallF1::~CustCallF1()
-{
-    // The fields go before the screen's own members: no frame follows them.
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
-}
-
-namespace {
-
-// The frame round the text field that holds the focus. The text fields draw
-// their own sunken border, which the style's focus frame does not mark; the
-// frame stands over that border, as the focus frame does on the lists and
-// option buttons.
-class FocusMark : public QWidget {
-public:
-    explicit FocusMark(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("focusMark"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        hide();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(QPen(Platform::FocusFrameColor(), 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-};
-
-} // namespace
-
-void CustCallF1::markFocus(QWidget* now)
-{
-    for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CSname, txt_CStelCD, txt_CScno, txt_CSno, txt_GdsNm, txt_HochoNo}) {
-        if (now && (now == f || f->isAncestorOf(now)) && f->isVisible()) {
-            m_focusMark->setGeometry(f->geometry());
-            m_focusMark->raise();
-            m_focusMark->show();
-            return;
-        }
-    }
-    m_focusMark->hide();
-}
+CustCallF1::~CustCallF1() = default;
 
 void CustCallF1::buildControls()
 {
@@ -242,8 +196,8 @@ void CustCallF1::buildControls()
                                       chkphone, chkinfo})
         w->setFont(entry);
 
-    m_focusMark = new FocusMark(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { markFocus(now); });
+    m_focusMark = std::make_unique<Platform::FocusMark>(
+        this, QList<QWidget*>{txt_CSkname, txt_CSname, txt_CStelCD, txt_CScno, txt_CSno, txt_GdsNm, txt_HochoNo});
 
     const QList<QWidget*> order = {txt_RCinqNO, cmb_Proc,  txt_CSbCode, cmb_Gengou, txt_CSbDate, txt_CSkname,
                                    txt_CSname,  cmb_Sex,   txt_CStelCD, chktel,     chkphone,    chkinfo,

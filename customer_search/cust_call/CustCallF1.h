@@ -25,6 +25,7 @@ namespace Ado { class Connection; }
 namespace Outside { class BorniteC1; class LazuriteC1; }
 namespace HitListLib { class HitListC1; }
 namespace InputFieldCtl { class InputFieldU1; }
+namespace Platform { class FocusMark; }
 
 namespace CustCallApp {
 
@@ -67,8 +68,6 @@ protected:
 
 private:
     void buildControls();
-    // Frames the text field that holds the focus (now), or none.
-    void markFocus(QWidget* now);
     void readParameters();
     void prs_SetItemLayout();
     void prs_FormInit();
@@ -147,7 +146,8 @@ private:
     InputFieldCtl::InputFieldU1* txt_GdsNm = nullptr;
     InputFieldCtl::InputFieldU1* txt_HochoNo = nullptr;
     QList<QWidget*> m_tab;   // the items in tab order
-    QWidget* m_focusMark = nullptr;
+    // The frame round the text field that holds the focus.
+    std::unique_ptr<Platform::FocusMark> m_focusMark;
     QMap<QWidget*, bool> m_saved;
     QString m_savedFocus;
     bool m_searching = false;

@@ -68,13 +68,14 @@ QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room) 
     return placed.topLeft();
 }
 
-void CentreOver(QWidget* box, QWidget* owner) {
-    if (!owner || owner == box || !owner->isVisible()) return;
-    const QScreen* screen = owner->screen();
+void CentreOver(QWidget* box, const QWidget* owner) {
+    const QWidget* window = owner ? owner->window() : nullptr;
+    if (!window || window == box || !window->isVisible()) return;
+    const QScreen* screen = window->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
     // Before the window manager has framed the box its frame is not known:
     // the box's client area is centred on the owner's frame.
-    box->move(CentredPosition(owner->frameGeometry(), box->size(), room));
+    box->move(CentredPosition(window->frameGeometry(), box->size(), room));
 }
 
 } // namespace Platform

@@ -28,9 +28,10 @@ QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room);
 // its three buttons.
 int TitledWidth(const QWidget* dialog);
 
-// Moves box, as it is shown, centred over the window owner (nothing when
-// there is none in sight, or it is the box itself), kept on its screen.
-void CentreOver(QWidget* box, QWidget* owner);
+// Moves box, about to be shown, centred over the window of owner and inside
+// that window's screen; nothing when there is no owner in sight, or the box
+// is that window itself.
+void CentreOver(QWidget* box, const QWidget* owner);
 
 // A dialog of the message service: it stands centred over the window it
 // belongs to, whatever placed it before it was shown (the window fit of the
@@ -52,7 +53,7 @@ protected:
         if (const int titled = TitledWidth(this);
             this->width() < titled && this->minimumWidth() != this->maximumWidth())
             this->resize(titled, this->height());
-        CentreOver(this, this->parentWidget() ? this->parentWidget()->window() : nullptr);
+        CentreOver(this, this->parentWidget());
     }
 };
 

@@ -25,6 +25,7 @@ QString KindName(ControlKind kind)
     case ControlKind::Picture: return QStringLiteral("picture");
     case ControlKind::Barcode: return QStringLiteral("barcode");
     case ControlKind::SubReport: return QStringLiteral("subreport");
+    case ControlKind::Data: return QStringLiteral("data");
     }
     return {};
 }
@@ -68,6 +69,13 @@ Control& Section::AddField(const QString& name, double left, double top, double 
 Control& Section::AddLine(const QString& name, double x1, double y1, double x2, double y2)
 {
     return Add(ControlKind::Line, name, x1, y1, x2 - x1, y2 - y1);
+}
+
+Control& Section::AddDataControl(const QString& name, double left, double top, double width, double height)
+{
+    Control& c = Add(ControlKind::Data, name, left, top, width, height);
+    c.Visible = false;
+    return c;
 }
 
 Control* Section::Find(const QString& name) const
@@ -163,6 +171,14 @@ void Report::setDataSource(Ado::Connection* connection, const QString& source)
     m_dataSource = source;
 }
 
+void Report::setDataSource(const QString& dataControl, Ado::Connection* connection, const QString& source)
+{
+    const Control* c = Find(dataControl);
+    if (!c || c->Kind() != ControlKind::Data)
+        throw ComError(9, QStringLiteral("インデックスが有効範囲にありません。(%1)").arg(dataControl), Name);
+    setDataSource(connection, source);
+}
+
 void Report::Unload()
 {
     m_unloaded = true;
@@ -203,7 +219,7 @@ void PlaceSection(const Section& section, double left, double top, Page& page)
 {
     for (const auto& cp : section.Controls()) {
         const Control& c = *cp;
-        if (!c.Visible) continue;
+        if (!c.Visible || c.Kind() == ControlKind::Data) continue;
         if (c.Kind() == ControlKind::SubReport) {
             if (!c.SubReport) continue;
             const Page inner = c.SubReport->RunInline(c.Width, c.Height);

@@ -33,7 +33,9 @@ namespace Platform::Reports {
 
 class Report;
 
-enum class ControlKind { Label, Field, Line, Shape, Mask, Picture, Barcode, SubReport };
+// Data: the data control of a layout, which names where a bound run reads its
+// rows (Report::setDataSource); it is never printed.
+enum class ControlKind { Label, Field, Line, Shape, Mask, Picture, Barcode, SubReport, Data };
 QString KindName(ControlKind kind);
 
 // Horizontal alignment of a label or field.
@@ -116,6 +118,8 @@ public:
     Control& AddField(const QString& name, double left, double top, double width, double height,
                       int align = AlignLeft);
     Control& AddLine(const QString& name, double x1, double y1, double x2, double y2);
+    // The layout's data control, invisible.
+    Control& AddDataControl(const QString& name, double left, double top, double width, double height);
     // The control by name; raises ComError 9 (subscript) when there is none.
     Control& operator[](const QString& name) const;
     Control* Find(const QString& name) const;
@@ -237,6 +241,9 @@ public:
     // Data: a query run on a connection when the run starts (the data
     // control), or rows fed by the FetchData event through Fields.
     void setDataSource(Ado::Connection* connection, const QString& source);
+    // The same through the layout's data control of that name; raises
+    // ComError 9 when the layout has no data control of that name.
+    void setDataSource(const QString& dataControl, Ado::Connection* connection, const QString& source);
     Ado::Connection* DataConnection() const { return m_dataConnection; }
     const QString& DataSource() const { return m_dataSource; }
     // Values of the current row by data-field name; a bound run fills it

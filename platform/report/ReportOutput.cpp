@@ -169,6 +169,7 @@ void RenderPage(QPainter& p, const Page& page)
             DrawBarcode(p, it.Rect, it.Text, it.Symbology, it.ShowText, it.ForeColor);
             break;
         case ControlKind::SubReport:
+        case ControlKind::Data:
             break;
         }
     }

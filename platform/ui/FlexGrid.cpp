@@ -60,6 +60,7 @@ public:
 
 FlexGrid::FlexGrid(QWidget* parent)
     : QTableWidget(parent)
+    , m_backFixed(kFixedBack)
 {
     MapWindowsFontNames();
     horizontalHeader()->hide();
@@ -158,7 +159,7 @@ QTableWidgetItem* FlexGrid::cell(int row, int col) const
         const bool fixed = row < m_fixedRows || col < m_fixedCols;
         it->setFlags(fixed ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
         if (fixed)
-            it->setBackground(kFixedBack);
+            it->setBackground(m_backFixed);
         applyAlignment(it, fixed ? flexAlignCenterCenter : m_colAlign.value(col, flexAlignGeneral));
         self->m_syncing = true;
         self->setItem(row, col, it);
@@ -179,7 +180,7 @@ void FlexGrid::paintFixed()
             it = cell(r, c);
             it->setFlags(fixed ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
             if (fixed)
-                it->setBackground(kFixedBack);
+                it->setBackground(m_backFixed);
         }
     m_syncing = false;
 }
@@ -469,6 +470,70 @@ void FlexGrid::setBackColorBkg(const QColor& color)
     p.setColor(QPalette::Base, color);
     viewport()->setPalette(p);
     viewport()->update();
+}
+
+void FlexGrid::setBackColorFixed(const QColor& color)
+{
+    m_backFixed = color;
+    paintFixed();
+}
+
+QColor FlexGrid::GridColor() const
+{
+    if (m_grid.isValid())
+        return m_grid;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this)));
+}
+
+void FlexGrid::setGridColor(const QColor& color)
+{
+    m_grid = color;
+    viewport()->update();
+}
+
+QColor FlexGrid::GridColorFixed() const
+{
+    return m_gridFixed.isValid() ? m_gridFixed : GridColor();
+}
+
+void FlexGrid::setGridColorFixed(const QColor& color)
+{
+    m_gridFixed = color;
+    viewport()->update();
+}
+
+void FlexGrid::paintEvent(QPaintEvent* event)
+{
+    QTableWidget::paintEvent(event);
+    if (!showGrid() || (!m_grid.isValid() && !m_gridFixed.isValid()))
+        return;
+    // The lines drawn again in the colours set, on the pixels where the
+    // table drew them in the style's: the last column and row of each cell.
+    const QColor lines = GridColor();
+    const QColor fixedLines = GridColorFixed();
+    const QRect area = viewport()->rect();
+    const int firstRow = std::max(rowAt(area.top()), 0);
+    const int lastRow = rowAt(area.bottom()) < 0 ? rowCount() - 1 : rowAt(area.bottom());
+    const int firstCol = std::max(columnAt(area.left()), 0);
+    const int lastCol = columnAt(area.right()) < 0 ? columnCount() - 1 : columnAt(area.right());
+    QPainter p(viewport());
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = rowViewportPosition(r);
+        const int h = rowHeight(r);
+        if (isRowHidden(r) || h <= 0)
+            continue;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const int x = columnViewportPosition(c);
+            const int w = columnWidth(c);
+            if (isColumnHidden(c) || w <= 0)
+                continue;
+            p.setPen(r < m_fixedRows || c < m_fixedCols ? fixedLines : lines);
+            p.drawLine(x + w - 1, y, x + w - 1, y + h - 1);
+            p.drawLine(x, y + h - 1, x + w - 1, y + h - 1);
+        }
+    }
 }
 
 void FlexGrid::setRedraw(bool on)

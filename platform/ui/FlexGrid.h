@@ -99,6 +99,15 @@ public:
     // Colour of the grid's area outside the cells.
     QColor BackColorBkg() const;
     void setBackColorBkg(const QColor& color);
+    // Background of the fixed cells.
+    QColor BackColorFixed() const { return m_backFixed; }
+    void setBackColorFixed(const QColor& color);
+    // Colour of the grid lines (the style's until set), and of those that
+    // bound the fixed cells (the same as GridColor until set).
+    QColor GridColor() const;
+    void setGridColor(const QColor& color);
+    QColor GridColorFixed() const;
+    void setGridColorFixed(const QColor& color);
 
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
@@ -130,6 +139,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QTableWidgetItem* cell(int row, int col) const;
@@ -149,6 +159,9 @@ private:
     int m_selMode = flexSelectionFree;
     bool m_syncing = false;
     QHash<int, int> m_colAlign;
+    QColor m_backFixed;
+    QColor m_grid;       // invalid: the style's
+    QColor m_gridFixed;  // invalid: as GridColor
 };
 
 } // namespace Platform

@@ -47,4 +47,35 @@ void InstallFocusFrame(QApplication* app)
     app->setStyle(new FocusFrameStyle(app->style() ? app->style()->name() : QString()));
 }
 
+FocusMark::FocusMark(QWidget* screen, const QList<QWidget*>& fields) : QWidget(screen)
+{
+    setObjectName(QStringLiteral("focusMark"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QWidget* f : fields)
+        m_fields << f;
+    hide();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
+}
+
+void FocusMark::follow(QWidget* now)
+{
+    for (const QPointer<QWidget>& f : m_fields) {
+        if (f && now && (now == f || f->isAncestorOf(now)) && f->isVisible()) {
+            setGeometry(QRect(f->mapTo(parentWidget(), QPoint(0, 0)), f->size()));
+            raise();
+            show();
+            return;
+        }
+    }
+    hide();
+}
+
+void FocusMark::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setPen(QPen(FocusFrameColor(), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
 } // namespace Platform

@@ -7,7 +7,10 @@
 // sees where the next key goes.
 
 #include <QColor>
+#include <QList>
+#include <QPointer>
 #include <QProxyStyle>
+#include <QWidget>
 
 class QApplication;
 
@@ -30,5 +33,24 @@ public:
 // Gives the application the focus frame style over its present style.
 // Installed by the programs' application object.
 void InstallFocusFrame(QApplication* app);
+
+// The frame round the text field that holds the focus. The input fields
+// draw their own sunken border, which the style's focus frame does not
+// mark; this mark stands over the field (or the widget inside it) that has
+// the focus, as the focus frame does on the lists and option buttons, and
+// leaves with the focus. A screen keeps it as a member of its own, so that
+// it goes before the fields do.
+class FocusMark : public QWidget {
+public:
+    FocusMark(QWidget* screen, const QList<QWidget*>& fields);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void follow(QWidget* now);
+
+    QList<QPointer<QWidget>> m_fields;
+};
 
 } // namespace Platform

@@ -173,7 +173,7 @@ void TailorTicketC1::PrintReport()
         if (const std::optional<Currency> v = Currency::Parse(*p3090)) m_stampThreshold = *v;
 
     report->Caption = QStringLiteral("販売サブシステム[お仕立て券発行]");
-    report->setDataSource(m_cn.get(), WorkSource());
+    report->setDataSource(QStringLiteral("Data_TailorTicket_1"), m_cn.get(), WorkSource());
     report->ParmConnection = m_cn.get();
     report->Printer.PaperBin = 4;
     report->Printer.PaperSize = 256;
@@ -189,7 +189,7 @@ void TailorTicketC1::PrintReport()
 
 qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
 {
-    Platform::Hourglass hourglass;
+    std::optional<Platform::Hourglass> hourglass(std::in_place);
     const Group group = GroupOf(Common::CLng(Gyoumu));
     if (group == Group::None) return 1;
     const bool r6 = r.Name == QLatin1String("TailorTicketR6");
@@ -422,9 +422,12 @@ qint16 TailorTicketC1::PRFgetdata(TailorTicketR& r)
         }
         return 0;
     } catch (const Platform::ComError& e) {
+        // The normal pointer comes back before the box.
+        hourglass.reset();
         failed(kDataSource, &e);
         return -1;
     } catch (const std::exception&) {
+        hourglass.reset();
         failed(kDataSource);
         return -1;
     }
@@ -478,7 +481,7 @@ void TailorTicketC1::PrintReport_Ryosyu(const QString& uniqKey)
 
 qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
 {
-    Platform::Hourglass hourglass;
+    std::optional<Platform::Hourglass> hourglass(std::in_place);
     try {
         const QString termcd = Platform::Settings::Common(QStringLiteral("termcd"));
         {
@@ -504,9 +507,12 @@ qint16 TailorTicketC1::prf_RyosyuData(TailorTicketR& r, const QString& key)
         r[QStringLiteral("lbl_INQ_NO")].Text = InqNo;
         return 0;
     } catch (const Platform::ComError& e) {
+        // The normal pointer comes back before the box.
+        hourglass.reset();
         failed(kDataSource, &e);
         return -1;
     } catch (const std::exception&) {
+        hourglass.reset();
         failed(kDataSource);
         return -1;
     }

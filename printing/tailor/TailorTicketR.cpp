@@ -113,6 +113,8 @@ void TailorTicketR::buildVoucher()
     else if (n == QLatin1String("TailorTicketR4_1")) d.Height = 8640;
     else d.Height = 7440;
 
+    // The work-table row; not printed.
+    d.AddDataControl(QStringLiteral("Data_TailorTicket_1"), 0, 0, 480, 480);
     Styled(d.AddLabel(QStringLiteral("lblMidashi"), QStringLiteral("お仕立カード"), 0, 60, 4600, 420, AlignCenter), 14,
          true, kGothic);
 

@@ -216,21 +216,31 @@ long SlipEntryF1::depositRule() const
 void SlipEntryF1::Load()
 {
     setGeometry(QRect(QPoint(0, 0), size()));
-    TranH.reset();
-    prs_Clear();
-    prcl_Page.clear();
-    prcl_PageGoodsInf.clear();
-    prlg_PageNo = 1;
-    ocxInMny->setEndFlg(true);
-    ocxGoods->setProb_EndFlg(true);
-    ocxInMny->setProb_EndFlg(true);
-    ocxKaikei->setProb_EndFlg(true);
-    m_h.pub_KaikeiBackup = false;
-    m_closeAsked = false;
+    // The activation that follows the show takes the hourglass away; a form
+    // already in sight has no activation to come.
+    if (!isVisible())
+        m_loading.emplace();
+    try {
+        TranH.reset();
+        prs_Clear();
+        prcl_Page.clear();
+        prcl_PageGoodsInf.clear();
+        prlg_PageNo = 1;
+        ocxInMny->setEndFlg(true);
+        ocxGoods->setProb_EndFlg(true);
+        ocxInMny->setProb_EndFlg(true);
+        ocxKaikei->setProb_EndFlg(true);
+        m_h.pub_KaikeiBackup = false;
+        m_closeAsked = false;
+    } catch (...) {
+        m_loading.reset();
+        throw;
+    }
 }
 
 void SlipEntryF1::showEvent(QShowEvent* event)
 {
+    m_loading.reset();
     Platform::Screen::showEvent(event);
     if ((kind().isOneOf({"01", "02"}) && (syoriIs("0") || syoriIs("1"))) || (kind().isOneOf({"05"}) && syoriIs("1")))
         focusOn(ocxCustom);

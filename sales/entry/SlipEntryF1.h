@@ -27,6 +27,7 @@
 #include "SlipEntryH1.h"
 
 #include "SlipGoodsU1.h"
+#include "MousePointer.h"
 #include "Screen.h"
 
 #include <QList>
@@ -83,6 +84,7 @@ public:
     static constexpr int kStartConnections = 8;
 
     // The form's start: the set-up for the business kind, no pages kept.
+    // A form about to be shown works under the hourglass until it is shown.
     void Load();
 
     // Small-goods mode, switched on by key 8 until the next set-up.
@@ -214,6 +216,8 @@ private:
     bool m_closeAsked = false;
     // The tax of the receivable loaded for a payment (none before one is).
     std::optional<Common::Currency> prcy_KakeTax;
+    // The hourglass of the load, until the form is shown.
+    std::optional<Platform::Hourglass> m_loading;
 };
 
 } // namespace SlipEntryApp

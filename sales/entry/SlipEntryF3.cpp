@@ -5,6 +5,7 @@
 #include "ComError.h"
 #include "BusinessKind.h"
 #include "Guard.h"
+#include "MousePointer.h"
 #include "OwnConnection.h"
 #include "SysValues.h"
 
@@ -64,22 +65,25 @@ bool SlipEntryF3::Form_Load()
         pus_MsgDsp(QStringLiteral("11004"));
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    prfrm_SlipEntryF1 = std::make_unique<SlipEntryF1>(m_h, m_parts);
-    connect(prfrm_SlipEntryF1.get(), &SlipEntryF1::Unload, this, [this] {
-        Runtime::Guard(objectName(), QStringLiteral("prfrm_SlipEntryF1_Unload"), [this] { prfrm_SlipEntryF1_Unload(); });
-    });
-    prs_MeiboCall();
-    QApplication::restoreOverrideCursor();
-    if (m_h.puin_MeiboMode == 3) {
-        showSlipForm();
-        if (prfrm_SlipEntryF1->LOCK_DEL() == -3) {
-            prfrm_SlipEntryF1->hide();
-            return false;
+    {
+        // The hourglass from the forms' making to the slip form's locks
+        // removed.
+        Platform::Hourglass hourglass;
+        prfrm_SlipEntryF1 = std::make_unique<SlipEntryF1>(m_h, m_parts);
+        connect(prfrm_SlipEntryF1.get(), &SlipEntryF1::Unload, this, [this] {
+            Runtime::Guard(objectName(), QStringLiteral("prfrm_SlipEntryF1_Unload"), [this] { prfrm_SlipEntryF1_Unload(); });
+        });
+        prs_MeiboCall();
+        if (m_h.puin_MeiboMode == 3) {
+            showSlipForm();
+            if (prfrm_SlipEntryF1->LOCK_DEL() == -3) {
+                prfrm_SlipEntryF1->hide();
+                return false;
+            }
         }
-    } else if (m_h.puin_MeiboMode != 4) {
-        show();
     }
+    if (m_h.puin_MeiboMode != 3 && m_h.puin_MeiboMode != 4)
+        show();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "MasterRecords.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,6 +63,15 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     cmd_LOnly = button("cmd_LOnly", QStringLiteral("Ｌ(&C)"));
     cmd_Break = button("cmd_Break", QStringLiteral("中断(&Z)"));
     Label3 = label("Label3", QStringLiteral("中断時はＥＳＣキーを押して下さい"));
+    // A picture box 15 twips wide standing over the grid, in the button
+    // face's colour; it has no behaviour.
+    Picture1 = new QFrame(MSFlexGrid1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::NoFrame);
+    Picture1->setFocusPolicy(Qt::NoFocus);
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setBackgroundRole(QPalette::Button);
 
     auto* form = new QGridLayout;
     form->addWidget(Label1, 0, 0);
@@ -130,10 +140,28 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     installPreview();
 }
 
+// At the end of the name's column: the goods code beyond it is the
+// dialog's, not the clerk's.
+void GoodsPickF1::placePicture1()
+{
+    const int frame = MSFlexGrid1->frameWidth();
+    Picture1->setGeometry(frame + Platform::TwipsToPixels(5150), frame, Platform::TwipsToPixels(15),
+                          std::max(0, MSFlexGrid1->height() - 2 * frame));
+    Picture1->raise();
+}
+
+bool GoodsPickF1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MSFlexGrid1 && event->type() == QEvent::Resize)
+        placePicture1();
+    return PickDialog::eventFilter(watched, event);
+}
+
 void GoodsPickF1::showEvent(QShowEvent* event)
 {
     PickDialog::showEvent(event);
     Form_Load();
+    standOverOwner();
 }
 
 void GoodsPickF1::Form_Load()
@@ -152,6 +180,7 @@ void GoodsPickF1::Form_Load()
         return;
     }
     m_typedDigit = 0;
+    MSFlexGrid1->setGridColorFixed(QColor(Qt::white));
     prsb_Item_Set();
     prsb_SearchGoods_Set();
     cmb_Item_code->setFocus(Qt::OtherFocusReason);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 namespace InputFieldCtl { class InputFieldU1; }
@@ -23,6 +24,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool previewKey(QWidget* target, QKeyEvent* event) override;
     void closedBySystem() override { prsb_Cancel(); }
 
@@ -35,6 +37,7 @@ private:
     void prsb_SetGoodsType(int eye);
     void searchByField();
     void takeButtons(bool shown);
+    void placePicture1();
 
     QLabel* Label1 = nullptr;
     QComboBox* cmb_Item_code = nullptr;
@@ -49,6 +52,8 @@ private:
     QPushButton* cmd_LOnly = nullptr;
     QPushButton* cmd_Break = nullptr;
     QLabel* Label3 = nullptr;
+    // The thin line down the grid where the goods code's column starts.
+    QFrame* Picture1 = nullptr;
     QStringList lstBUNRUI;  // RYOUGAN_KBN of each item, in combo order
 
     bool m_nameSearch = false;

@@ -69,6 +69,7 @@ void GoodsPickF2::showEvent(QShowEvent* event)
     PickDialog::showEvent(event);
     Form_Load();
     MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    standOverOwner();
 }
 
 void GoodsPickF2::Form_Load()

@@ -67,6 +67,7 @@ void GoodsPickF3::showEvent(QShowEvent* event)
     PickDialog::showEvent(event);
     Form_Load();
     MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+    standOverOwner();
 }
 
 void GoodsPickF3::Form_Load()

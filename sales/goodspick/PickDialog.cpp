@@ -1,5 +1,6 @@
 #include "PickDialog.h"
 
+#include "CentredDialog.h"
 #include "ComError.h"
 #include "NumericText.h"
 #include "ShopDatabase.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLayout>
 
 namespace GoodsPickLib {
 
@@ -48,6 +50,21 @@ int PickDialog::connect(const QString& source, int commandTimeout)
         SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11002"), {}, source);
         return -1;
     }
+}
+
+int PickDialog::exec()
+{
+    // The dialogs live as long as the program and belong to no window: the
+    // one they open over is the one in front when they are called.
+    m_owner = Platform::BoxOwner();
+    return QDialog::exec();
+}
+
+void PickDialog::standOverOwner()
+{
+    if (layout())
+        layout()->activate();
+    Platform::CentreOver(this, m_owner);
 }
 
 void PickDialog::finish()

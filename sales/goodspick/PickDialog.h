@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <memory>
 
@@ -25,6 +26,9 @@ public:
 
     Platform::FlexGrid* grid() const { return MSFlexGrid1; }
     Ado::Connection* connection() const { return m_cn.get(); }
+
+    // Opens the dialog over the program's window that is in front now.
+    int exec() override;
 
 protected:
     // Keys seen before the control that has the focus; true consumes.
@@ -52,6 +56,10 @@ protected:
     // below 16 rows.
     void fitGridWidth(int rows, int designTwips);
 
+    // Stands the dialog, laid out as it opens, centred over the window it
+    // was opened from, as the message boxes do.
+    void standOverOwner();
+
     void installPreview();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -63,6 +71,7 @@ protected:
     int m_currentRow = 0;
     bool m_closing = false;
     std::unique_ptr<Ado::Connection> m_cn;
+    QPointer<QWidget> m_owner;
 };
 
 // Text of a number column, "0" for Null or anything not a number.

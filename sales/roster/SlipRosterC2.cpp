@@ -6,7 +6,6 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "Factory.h"
-#include "MousePointer.h"
 #include "OwnConnection.h"
 #include "Pyrite.h"
 #include "Settings.h"
@@ -30,7 +29,12 @@ SlipRosterC2::~SlipRosterC2() = default;
 
 void SlipRosterC2::Show()
 {
-    Platform::Hourglass hourglass;
+    m_wait.emplace();
+    // The pointer comes back however Show ends.
+    struct EndWait {
+        SlipRosterC2& c;
+        ~EndWait() { c.endWait(); }
+    } restore{*this};
     RosterState& s = State();
     QString code;
     try {
@@ -47,6 +51,7 @@ void SlipRosterC2::Show()
         prs_HangUp();
         code = kStopped;
     }
+    endWait();
     if (code.isEmpty()) {
         s.pulg_RetValue = 0;
         return;
@@ -59,8 +64,12 @@ qint32 SlipRosterC2::PufWorkInsert(bool /*boRpt*/, const QString& stHonbu)
 {
     RosterState& s = State();
     if (!s.puob_Connection) return -1;
-    return SlipRosterLib::PufWorkInsert(*s.puob_Connection, m_c, s.puin_Area, s.pust_HonSitenKbn, stHonbu,
-                                        ListTerminal(), Messages());
+    // A failed fill shows its 21064 under the hourglass, then the pointer
+    // comes back.
+    const qint32 n = SlipRosterLib::PufWorkInsert(*s.puob_Connection, m_c, s.puin_Area, s.pust_HonSitenKbn, stHonbu,
+                                                  ListTerminal(), Messages());
+    endWait();
+    return n;
 }
 
 QString SlipRosterC2::prf_GaitouSearch()
@@ -95,6 +104,7 @@ QString SlipRosterC2::prf_GaitouSearch()
     QString code;
     const qint32 n = s.puob_Connection ? HonbuWorkInsert(*s.puob_Connection, *prob_HonbuCon, m_c, ListTerminal(), Messages())
                                        : -1;
+    endWait();
     prob_HonbuCon.reset();
     if (n > 0) {
         // The line stays up for the list, which hangs up when it closes.
@@ -144,6 +154,7 @@ void SlipRosterC2::prs_ListShow()
     const QList<RosterRow> rows = ReadList(*s.puob_Connection, ListTerminal(), Common::Clock::Today());
     prfrm_SlipRosterF2->prs_GridInit(AreaNames(s.pust_HonSitenKbn));
     prfrm_SlipRosterF2->prs_GridSet(rows);
+    endWait();
     prfrm_SlipRosterF2->show();
 }
 

@@ -11,11 +11,13 @@
 // database) from every store but the own for an other-store search, and at
 // a store terminal (area 1) from head office over the dial-up line.
 
+#include "MousePointer.h"
 #include "RosterSearch.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace SlipRosterLib {
 
@@ -59,8 +61,12 @@ private:
     void prs_HangUp();
     void prs_ListShow();
     void prfrm_SlipRosterF2_Unload();
+    // The fill steps and the list's set-up end the hourglass of Show: what
+    // comes after them (21034, the list) shows the normal pointer.
+    void endWait() { m_wait.reset(); }
 
     RosterCriteria m_c;
+    std::optional<Platform::Hourglass> m_wait;
     qint16 prin_DialUp = 0;
     std::unique_ptr<SlipRosterF2> prfrm_SlipRosterF2;
 };

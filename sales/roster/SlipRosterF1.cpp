@@ -8,6 +8,7 @@
 #include "ComError.h"
 #include "Era.h"
 #include "Factory.h"
+#include "FocusFrame.h"
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
@@ -36,7 +37,8 @@ QString digits(const QString& s) { return QString(s).remove(u'_'); }
 
 } // namespace
 
-SlipRosterF1::SlipRosterF1(QWidget* parent) : Platform::Screen(QStringLiteral("SlipRosterF1"), 10200, 6600, parent)
+// Wide enough for the key bar to show "04 店舗参照" and "05 他店検索" whole.
+SlipRosterF1::SlipRosterF1(QWidget* parent) : Platform::Screen(QStringLiteral("SlipRosterF1"), 12000, 6600, parent)
 {
     buildControls();
     setKeys({{1, QStringLiteral("01 新規")},
@@ -54,7 +56,7 @@ void SlipRosterF1::buildControls()
     const int top = Platform::PixelsToTwips(keyBar()->height()) + 360;
     QFont entry = font();
     entry.setPointSize(12);
-    lblHaikei = place(new QLabel, this, QStringLiteral("lblHaikei"), 360, top - 200, 9300, kRowStep * 5 + 300);
+    lblHaikei = place(new QLabel, this, QStringLiteral("lblHaikei"), 360, top - 200, 11100, kRowStep * 5 + 300);
     lblHaikei->setFrameShape(QFrame::StyledPanel);
     lblHaikei->setAutoFillBackground(true);
     QPalette bg = lblHaikei->palette();
@@ -99,6 +101,7 @@ void SlipRosterF1::buildControls()
         w->installEventFilter(this);
     }
     setEntryOrder({txt_CSkname, txt_CSbCode, cmb_Gengou, txt_CSbDate, txt_CStelCD, txt_CSidCD});
+    m_focusMark = std::make_unique<Platform::FocusMark>(this, QList<QWidget*>{txt_CSkname, txt_CStelCD, txt_CSidCD});
     for (InputFieldCtl::InputFieldU1* f : {txt_CSkname, txt_CStelCD, txt_CSidCD}) {
         on(f, &InputFieldCtl::FieldBase::KeyDown, f->objectName() + QStringLiteral("_KeyDown"),
            [this, f](int& keyCode, int&) {

@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 
 namespace InputFieldCtl { class InputFieldU1; }
+namespace Platform { class FocusMark; }
 
 namespace SlipRosterLib {
 
@@ -100,6 +101,8 @@ private:
     QLineEdit* txt_CSbDate = nullptr;
     InputFieldCtl::InputFieldU1* txt_CStelCD = nullptr;
     InputFieldCtl::InputFieldU1* txt_CSidCD = nullptr;
+    // The frame round the text field that holds the focus.
+    std::unique_ptr<Platform::FocusMark> m_focusMark;
 };
 
 } // namespace SlipRosterLib

@@ -17,10 +17,11 @@ namespace SlipRosterLib {
 namespace {
 
 constexpr int kCols = 14;
-// Widths of the columns in twips. The visible ones share the grid's width
-// so that an era date ("昭和59年02月29日") and a mobile number show whole;
-// 7 to 13 are hidden.
-constexpr int kWidths[kCols] = {2500, 710, 2000, 2850, 600, 1720, 2610, 0, 0, 0, 0, 0, 0, 0};
+// Widths of the columns in twips; 7 to 13 are hidden (the key too: a sliver
+// of it would stand beyond the store name).
+constexpr int kWidths[kCols] = {3000, 710, 1800, 2100, 600, 1720, 3060, 0, 0, 0, 0, 0, 0, 0};
+constexpr quint32 kGrey = 0xE0E0E0;
+constexpr quint32 kLines = 0xC0C0C0;
 constexpr quint32 kPink = 0xE6EAFF;
 constexpr quint32 kWhite = 0xFFFFFF;
 constexpr int kMaxRowsWithoutScroll = 20;
@@ -34,15 +35,20 @@ SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("S
     grdGaitou->setCols(kCols);
     grdGaitou->setFixedRows(1);
     grdGaitou->setFixedCols(0);
-    QFont f = grdGaitou->font();
-    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("monospace")});
-    f.setPointSize(12);
-    grdGaitou->setFont(f);
-    grdGaitou->setBackColorBkg(Platform::OleColor(0xE0E0E0));
+    grdGaitou->setFont(QFont(QStringLiteral("ＭＳ ゴシック"), 12));
+    grdGaitou->setBackColorFixed(Platform::OleColor(kGrey));
+    grdGaitou->setBackColorBkg(Platform::OleColor(kGrey));
+    grdGaitou->setGridColor(Platform::OleColor(kLines));
+    grdGaitou->setGridColorFixed(Platform::OleColor(kLines));
     // The list opens with the grid in the focus: Enter picks at once.
     setEntryOrder({grdGaitou});
     setKeys({{12, QStringLiteral("12 中断")}});
     enableKeys({12});
+    // The bar in the grid's grey.
+    QPalette bar = keyBar()->palette();
+    bar.setColor(QPalette::Window, Platform::OleColor(kGrey));
+    keyBar()->setPalette(bar);
+    keyBar()->setAutoFillBackground(true);
     on(grdGaitou, &Platform::FlexGrid::DblClick, QStringLiteral("grdGaitou_DblClick"), [this] { grdGaitou_DblClick(); });
     connect(grdGaitou, &Platform::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
         if (keyCode != Platform::vkReturn) return;

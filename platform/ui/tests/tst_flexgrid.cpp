@@ -19,6 +19,7 @@ private slots:
     void alignmentAndColours();
     void keysReachTheHostByReference();
     void fixedRowsAndColumns();
+    void fixedCellsAndGridLinesTakeTheirColours();
 };
 
 void FlexGridTest::startsAsTheOldGrid()
@@ -193,6 +194,39 @@ void FlexGridTest::fixedRowsAndColumns()
     // Removing a row keeps at least one below the fixed ones.
     g.setRows(3);
     QVERIFY_THROWS_EXCEPTION(Platform::ComError, g.RemoveItem(2));
+}
+
+// The fixed cells' background, the grid lines, and the lines round the
+// fixed cells in a colour of their own, as drawn.
+void FlexGridTest::fixedCellsAndGridLinesTakeTheirColours()
+{
+    FlexGrid g;
+    g.setCols(3);
+    g.setRows(3);
+    g.resize(300, 200);
+    const QColor back(0xE0, 0xE0, 0xE0), lines(0xC0, 0xC0, 0xC0), fixedLines(Qt::white);
+    g.setBackColorFixed(back);
+    g.setGridColor(lines);
+    QCOMPARE(g.GridColorFixed(), lines);
+    g.setRow(0);
+    g.setCol(1);
+    QCOMPARE(g.CellBackColor(), back);
+    g.setRows(4);  // a fixed cell made later takes it too
+    g.setRow(3);
+    g.setCol(0);
+    QCOMPARE(g.CellBackColor(), back);
+    g.setGridColorFixed(fixedLines);
+    g.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&g));
+    const QImage shot = g.viewport()->grab().toImage();
+    const int x1 = g.columnWidth(0) - 1;                 // right line of column 0
+    const int x2 = g.columnWidth(0) + g.columnWidth(1) - 1;
+    const int y0 = g.rowHeight(0) / 2;                     // inside the fixed row
+    const int y1 = g.rowHeight(0) + g.rowHeight(1) / 2;    // inside a row below it
+    QCOMPARE(shot.pixelColor(x2, y0), fixedLines);         // between fixed cells
+    QCOMPARE(shot.pixelColor(x1, y1), fixedLines);         // fixed column's right line
+    QCOMPARE(shot.pixelColor(x2, y1), lines);              // between other cells
+    QCOMPARE(shot.pixelColor(x2 - 5, y0), back);
 }
 
 QTEST_MAIN(FlexGridTest)

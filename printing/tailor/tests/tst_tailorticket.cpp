@@ -7,6 +7,7 @@
 #include "TailorTicket.h"
 #include "TailorTicketR.h"
 
+#include "PointerNotingMessages.h"
 #include "PrintCapture.h"
 #include "Report.h"
 #include "ReportViewer.h"
@@ -144,10 +145,13 @@ class Interleaved : public TailorTicketC1 {
 public:
     using TailorTicketC1::TailorTicketC1;
     std::function<void()> between;
+    // The layout as it is about to run.
+    std::function<void(TailorTicketR&)> inspect;
 
 protected:
-    void BeforeRun(TailorTicketR&) override
+    void BeforeRun(TailorTicketR& report) override
     {
+        if (inspect) inspect(report);
         if (between) between();
     }
 };
@@ -170,6 +174,8 @@ private slots:
     void goodsRowsAndNameRules();
     void failuresPrintNothing_data() { ShopTest::addEngineRows(); }
     void failuresPrintNothing();
+    void failureBoxesComeWithTheNormalPointer_data();
+    void failureBoxesComeWithTheNormalPointer();
     void twoTerminalsPrintTheirOwnCustomers_data() { ShopTest::addEngineRows(); }
     void twoTerminalsPrintTheirOwnCustomers();
     void terminalProcessesPrintingAtOnce_data() { ShopTest::addEngineRows(); }
@@ -230,10 +236,19 @@ void tst_TailorTicket::eachLayoutPrintsTheSlip()
     if (!p3291.isEmpty()) f.parm(3291, p3291);
     Platform::ScriptedMessageService msgs;
     Printed printed;
-    TailorTicketC1 t(QStringLiteral("counter-1"));
+    Interleaved t(QStringLiteral("counter-1"));
+    // The row comes through the layout's data control, which prints nothing.
+    QString dataControl;
+    t.inspect = [&](TailorTicketR& r) {
+        const Control& data = r[QStringLiteral("Data_TailorTicket_1")];
+        dataControl = KindName(data.Kind()) + (data.Visible ? " shown" : " hidden");
+        QCOMPARE(r.DataSource(), t.WorkSource());
+    };
     f.fill(t, gyoumu);
     t.InsiZei_Mny = Yen(400);  // changes nothing
     t.PrintReport();
+    QCOMPARE(dataControl, QStringLiteral("data hidden"));
+    QVERIFY(!printed.item(QStringLiteral("Data_TailorTicket_1")));
     QCOMPARE(t.LayoutName(), layout);
     QVERIFY2(msgs.Codes().isEmpty(), qPrintable(msgs.Codes().join(',')));
     QCOMPARE(printed.jobs.size(), 1);
@@ -502,6 +517,50 @@ void tst_TailorTicket::failuresPrintNothing()
     t.PrintReport();
     QCOMPARE(msgs.Codes().last(), QStringLiteral("11004"));
     QCOMPARE(printed.jobs.size(), 1);
+}
+
+// The data steps work under the hourglass; a failure brings the normal
+// pointer back before its box 11010, and nothing prints.
+void tst_TailorTicket::failureBoxesComeWithTheNormalPointer_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("failure");
+    for (const QString& e : ShopTest::engines())
+        for (const char* failure : {"voucher: no warranty text", "voucher: unknown staff", "voucher: no lines",
+                                    "receipt: no shop row"})
+            QTest::newRow(qPrintable(e + ":" + failure)) << e << QString::fromUtf8(failure);
+}
+
+void tst_TailorTicket::failureBoxesComeWithTheNormalPointer()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, failure);
+    Fixture f(db.get());
+    ShopTest::PointerNotingMessages msgs;
+    Printed printed;
+    TailorTicketC1 t(QStringLiteral("counter-1"));
+    f.fill(t);
+    if (failure == u"voucher: no warranty text")
+        db->connection().Execute("DELETE FROM RHOSYOTEXT");
+    else if (failure == u"voucher: unknown staff")
+        f.header().TANTOU_CD = QStringLiteral("T99");
+    else if (failure == u"voucher: no lines")
+        t.TranM.reset();
+    else
+        db->connection().Execute("DELETE FROM MSTORE");
+    if (failure.startsWith(u"receipt")) {
+        f.parm(3240, "1");
+        f.parm(3290, "1");
+        f.saveDeposit("01", 1001, 8000);
+        t.PrintReport_Ryosyu();
+    } else {
+        t.PrintReport();
+    }
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11010")});
+    QCOMPARE(msgs.Last().source, QStringLiteral("TailorTicket.TailorTicketC1.PRFgetdata"));
+    QCOMPARE(msgs.underHourglass, QList<bool>{false});
+    QVERIFY(!ShopTest::HourglassShown());
+    QCOMPARE(printed.jobs.size(), 0);
 }
 
 void tst_TailorTicket::twoTerminalsPrintTheirOwnCustomers()

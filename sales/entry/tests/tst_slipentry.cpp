@@ -19,6 +19,8 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "FormDriver.h"
+#include "FuncKeyBar.h"
+#include "PointerNotingMessages.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -27,6 +29,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 using namespace SlipEntryApp;
@@ -96,6 +99,24 @@ struct KindPay : SlipControlsApi::StandInPay {
 };
 struct KindTotal : SlipControlsApi::StandInTotal {
     void setGyoumu(long g) override { GivenKinds() << g; StandInTotal::setGyoumu(g); }
+};
+
+// Whether the hourglass was up as each control was set up, and as the
+// roster was called at the start.
+QList<bool>& SetUpUnderHourglass()
+{
+    static QList<bool> seen;
+    return seen;
+}
+struct PointerGoods : SlipControlsApi::StandInGoods {
+    void setGyoumu(long g) override { SetUpUnderHourglass() << ShopTest::HourglassShown(); StandInGoods::setGyoumu(g); }
+};
+struct PointerRoster : SlipControlsApi::StandInRoster {
+    long Main_Meibo(long a, long b) override
+    {
+        SetUpUnderHourglass() << ShopTest::HourglassShown();
+        return StandInRoster::Main_Meibo(a, b);
+    }
 };
 
 struct Program {
@@ -212,6 +233,8 @@ private slots:
     void startRemovesOnlyThisTerminalsLocks();
     void processingKindWithoutWriter_data() { ShopTest::addEngineRows(); }
     void processingKindWithoutWriter();
+    void formAsTheClerkMeetsIt_data();
+    void formAsTheClerkMeetsIt();
 };
 
 void tst_SlipEntry::commandLine_data()
@@ -751,6 +774,75 @@ void tst_SlipEntry::processingKindWithoutWriter()
     p.d->fkey(1);
     for (const char* t : {"RTRANH", "RTRANM", "RINQ", "GSAIBAN"})
         QCOMPARE(shop.count(QLatin1String(t)), 0L);
+    QCOMPARE(msgs.Codes(), QStringList{});
+}
+
+// The slip program as a new clerk meets it, one row per finding: the start
+// works under the hourglass from the forms' making to the slip form's locks
+// removed; the slip form's load works under the hourglass until the form is
+// shown; the frame transfer dialog of key 06 opens centred over the form.
+void tst_SlipEntry::formAsTheClerkMeetsIt_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("finding");
+    for (const QString& e : ShopTest::engines())
+        for (const char* finding : {"start under the hourglass", "load under the hourglass", "frame dialog over the form"})
+            QTest::newRow(qPrintable(e + ":" + finding)) << e << QString::fromUtf8(finding);
+}
+
+void tst_SlipEntry::formAsTheClerkMeetsIt()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, finding);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    SetUpUnderHourglass().clear();
+    SlipParts parts = SlipParts::StandIns();
+    parts.goods = [] { return new PointerGoods; };
+    if (finding == u"start under the hourglass") {
+        SlipEntryH1 shared;
+        shared.pust_Gyoumu = QStringLiteral("01");
+        shared.pust_SyoriKbn = QStringLiteral("0");
+        SlipEntryF3 start(shared, std::make_unique<PointerRoster>(), parts);
+        QVERIFY(start.Form_Load());
+        QVERIFY(start.slipForm()->isVisible());
+        // The roster called, then the form set up: both under it.
+        QCOMPARE(SetUpUnderHourglass(), (QList<bool>{true, true}));
+    } else if (finding == u"load under the hourglass") {
+        Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
+        QVERIFY(p.form->isVisible());
+        QCOMPARE(SetUpUnderHourglass(), QList<bool>{true});
+        // Closed and shown again for the next customer: the same.
+        p.form->close();
+        SetUpUnderHourglass().clear();
+        p.form->Load();
+        QVERIFY(ShopTest::HourglassShown());
+        p.form->show();
+        QCOMPARE(SetUpUnderHourglass(), QList<bool>{true});
+    } else {
+        Program p(QStringLiteral("03"), QStringLiteral("0"), parts);
+        p.form->move(40, 30);
+        QVERIFY(QTest::qWaitForWindowExposed(p.form.get()));
+        const QPoint centre = p.form->frameGeometry().center();
+        QPoint shown;
+        QString dialog;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            dialog = box->objectName();
+            shown = box->frameGeometry().center();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        p.form->keyBar()->setButtonEnabled(6, true);
+        p.d->fkey(6);
+        QCOMPARE(dialog, QStringLiteral("SlipEntryF2"));
+        QVERIFY2((shown - centre).manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 / %3,%4")
+                                                                         .arg(shown.x()).arg(shown.y())
+                                                                         .arg(centre.x()).arg(centre.y())));
+    }
+    QVERIFY(!ShopTest::HourglassShown());
     QCOMPARE(msgs.Codes(), QStringList{});
 }
 

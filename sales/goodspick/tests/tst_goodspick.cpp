@@ -5,6 +5,7 @@
 #include "GoodsPickF1.h"
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -418,6 +419,91 @@ private slots:
         QVERIFY(s.seen.isEmpty());
         QCOMPARE(msgs.Count(), 0);
         QVERIFY_THROWS_EXCEPTION(Platform::ComError, pick.KAKOU(11));
+    }
+
+    // The dialogs as a new clerk meets them, one row per finding: each of
+    // the three opens centred over the window of the program that called
+    // it, as the message boxes do; the goods dialog's thin line Picture1
+    // stands down the grid where the goods code's column starts, 15 twips
+    // wide, in the button face's colour, and takes no click or key; the
+    // grid's fixed cells would have white lines.
+    void dialogsAsTheClerkMeetsThem_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("finding");
+        for (const QString& e : ShopTest::engines())
+            for (const char* finding : {"over the program's window", "Picture1"})
+                QTest::newRow(qPrintable(e + ":" + finding)) << e << QString::fromUtf8(finding);
+    }
+    void dialogsAsTheClerkMeetsThem()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(QString, finding);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        QWidget program;
+        program.setWindowTitle(QStringLiteral("お買上・伝票入力"));
+        program.setGeometry(10, 60, 480, 480);  // off the screen's centre
+        program.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&program));
+        program.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&program));
+        const QPoint centre = program.frameGeometry().center();
+        QStringList offCentre;
+        const auto centred = [&](FormDriver& drv) {
+            const QRect r = drv.form()->frameGeometry();
+            // Before the window manager frames a dialog its frame is not
+            // known: the centre may be off by the frame's few pixels.
+            if ((r.center() - centre).manhattanLength() > 8)
+                offCentre << drv.form()->objectName();
+        };
+        QRect line;
+        bool lineTakesClicks = true;
+        int gridWidth = 0;
+        QColor lineColour, fixedLines;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            centred(drv);
+            drv.enter();
+            drv.enter();
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            auto* picture = drv.child("Picture1");
+            QVERIFY(picture && picture->isVisible() && picture->parentWidget() == grid);
+            fixedLines = grid->GridColorFixed();
+            line = picture->geometry().translated(-grid->frameWidth(), -grid->frameWidth());
+            gridWidth = grid->height() - 2 * grid->frameWidth();
+            lineTakesClicks = !picture->testAttribute(Qt::WA_TransparentForMouseEvents) || picture->focusPolicy() != Qt::NoFocus;
+            lineColour = picture->palette().color(picture->backgroundRole());
+            Key(drv, Qt::Key_Down);
+            drv.focus("cmd_ROnly");
+            Key(drv, Qt::Key_Space);
+        });
+        s.add("GoodsPickF2", [&](FormDriver& drv) {
+            centred(drv);
+            Key(drv, Qt::Key_Escape);
+            Key(drv, Qt::Key_Escape);
+        });
+        s.add("GoodsPickF3", [&](FormDriver& drv) {
+            centred(drv);
+            Key(drv, Qt::Key_Escape);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        pick.GOODS_SELECT();
+        QCOMPARE(s.seen, (QStringList{"GoodsPickF1", "GoodsPickF2", "GoodsPickF3"}));
+        if (finding == u"Picture1") {
+            QCOMPARE(line.x(), Platform::TwipsToPixels(5150));
+            QCOMPARE(line.width(), Platform::TwipsToPixels(15));
+            QCOMPARE(line.y(), 0);
+            QCOMPARE(line.height(), gridWidth);
+            QCOMPARE(lineColour, QApplication::palette().color(QPalette::Button));
+            QCOMPARE(fixedLines, QColor(Qt::white));
+            QVERIFY(!lineTakesClicks);
+        } else {
+            QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(',')));
+        }
+        QCOMPARE(msgs.Count(), 0);
     }
 
     // A screenshot of the dialog with a list, for a look by eye:

@@ -20,13 +20,19 @@
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "MasterLib.h"
+#include "FocusFrame.h"
 #include "OleColor.h"
+#include "PointerNotingMessages.h"
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QtTest>
 
 using namespace SlipRosterLib;
@@ -113,6 +119,45 @@ QString rowAlignments(Platform::FlexGrid* g, int row)
     return out;
 }
 
+// The width a grid cell needs to show its text whole, margins included.
+int cellNeeds(Platform::FlexGrid* g, int row, int col)
+{
+    QStyleOptionViewItem opt;
+    opt.initFrom(g);
+    opt.font = g->font();
+    return g->itemDelegate()->sizeHint(opt, g->model()->index(row, col)).width();
+}
+
+// Whether a text box shows text whole: the text and the box's own margins
+// fit inside it.
+bool showsWhole(const QLineEdit* box, const QString& text)
+{
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const QMargins m = box->textMargins();
+    return box->fontMetrics().horizontalAdvance(text) + 2 * 2 + 2 * frame + m.left() + m.right() <= box->width();
+}
+
+// Whether a key of the bar shows the name of its caption on one line.
+bool keyShowsWhole(Platform::FuncKeyBar* bar, int key)
+{
+    auto* b = bar->findChild<QPushButton*>(QStringLiteral("cmd_Func%1").arg(key, 2, 10, QLatin1Char('0')));
+    const QString name = bar->ButtonCaption(key).section(u' ', 1);
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    const int needs =
+        b->style()->sizeFromContents(QStyle::CT_PushButton, &opt, QSize(b->fontMetrics().horizontalAdvance(name), 1), b).width();
+    return needs <= b->width();
+}
+
+// Whether the focus frame stands round a field of the screen.
+bool framed(QWidget* screen, QWidget* field)
+{
+    const QImage image = screen->grab().toImage();
+    const QPoint at = field->mapTo(screen, QPoint(0, 0));
+    return image.pixelColor(at + QPoint(1, field->height() / 2)) == Platform::FocusFrameColor()
+        && image.pixelColor(at + QPoint(field->width() / 2, 1)) == Platform::FocusFrameColor();
+}
+
 } // namespace
 
 class tst_SlipRoster : public QObject {
@@ -143,6 +188,8 @@ private slots:
     void storeChoiceMode();
     void storeListOpensOnTheOwnStore();
     void captionedLabel();
+    void callUpAsTheClerkMeetsIt_data();
+    void callUpAsTheClerkMeetsIt();
     void screenshot();
 };
 
@@ -676,6 +723,111 @@ void tst_SlipRoster::captionedLabel()
     u->WriteProperties(bag);
     QCOMPARE(bag.ReadProperty(QStringLiteral("Caption")).toString(), QStringLiteral("顧客番号"));
     QVERIFY(!bag.Contains(QStringLiteral("Alignment")));
+}
+
+// The call-up met as a new clerk meets it, one row per finding: the boxes
+// of a search and the pointer they come with (the search works under the
+// hourglass; a failed fill says so under it, then the normal pointer comes
+// back for 21034 and for the list); the match list's grid as designed, its
+// era dates, mobile numbers and customer numbers whole in "ＭＳ ゴシック"
+// (IPAGothic here); the search screen's customer number and key captions
+// whole; the focus frame round the text field that holds the focus.
+void tst_SlipRoster::callUpAsTheClerkMeetsIt_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("finding");
+    for (const QString& e : ShopTest::engines())
+        for (const char* finding : {"nothing found", "fill fails", "list opens", "match list grid",
+                                    "customer number whole", "key captions whole", "focus frame"})
+            QTest::newRow(qPrintable(e + ":" + finding)) << e << QString::fromUtf8(finding);
+}
+
+void tst_SlipRoster::callUpAsTheClerkMeetsIt()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, finding);
+    ShopTest::TestSettings settings(db->connectionString(), QString(), QStringLiteral("1"), QStringLiteral("000011"));
+    ShopTest::PointerNotingMessages msgs;
+    Ado::Connection& cn = db->connection();
+    shopRegister(cn);
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_HOME_TEL = '090-1234-5678' WHERE CUBS_UNIQUE_KEY = 2"));
+    if (finding == u"fill fails") setParameter(cn, 1200, QStringLiteral("x"));
+    SlipRosterC1 roster;
+    roster.setBusinesCd(QStringLiteral("01"));
+    QCOMPARE(roster.Main_Meibo2(), 0);
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    const auto search = [&](const QString& tel) {
+        d.focus(QStringLiteral("txt_CStelCD"));
+        d.type(tel);
+        d.fkey(3);
+    };
+
+    if (finding == u"nothing found") {
+        search(QStringLiteral("0000"));
+        QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("21034")});
+        QCOMPARE(msgs.underHourglass, QList<bool>{false});
+        QVERIFY(f->isVisible());
+    } else if (finding == u"fill fails") {
+        search(QStringLiteral("1234"));
+        QCOMPARE(msgs.Codes(), (QStringList{QStringLiteral("21064"), QStringLiteral("21034")}));
+        QCOMPARE(msgs.underHourglass, (QList<bool>{true, false}));
+        QCOMPARE(State().pulg_RetValue, -1);
+        QVERIFY(f->isVisible());
+    } else if (finding == u"list opens") {
+        search(QStringLiteral("1234"));
+        QVERIFY(msgs.Codes().isEmpty());
+        QVERIFY(listOf(f) && listOf(f)->isVisible());
+    } else if (finding == u"match list grid") {
+        d.commit(QStringLiteral("ﾀﾅｶ"));
+        d.fkey(3);
+        SlipRosterF2* list = listOf(f);
+        QVERIFY(list && list->isVisible());
+        Platform::FlexGrid* g = list->grid();
+        const QList<int> widths = {3000, 710, 1800, 2100, 600, 1720, 3060};
+        for (int c = 0; c < widths.size(); ++c) QCOMPARE(g->columnWidth(c), Platform::TwipsToPixels(widths[c]));
+        for (int c = 7; c < 14; ++c) QCOMPARE(g->columnWidth(c), 0);
+        QCOMPARE(g->BackColorFixed(), Platform::OleColor(0xE0E0E0));
+        QCOMPARE(g->BackColorBkg(), Platform::OleColor(0xE0E0E0));
+        QCOMPARE(rowColour(g, 0, 3), Platform::OleColor(0xE0E0E0));
+        QCOMPARE(g->GridColor(), Platform::OleColor(0xC0C0C0));
+        QCOMPARE(g->GridColorFixed(), Platform::OleColor(0xC0C0C0));
+        QCOMPARE(list->keyBar()->palette().color(QPalette::Window), Platform::OleColor(0xE0E0E0));
+        QVERIFY(list->keyBar()->autoFillBackground());
+        QCOMPARE(QFontInfo(g->font()).family(), QStringLiteral("IPAGothic"));
+        QCOMPARE(g->font().pointSize(), 12);
+        // The woman's row: a mobile number and an era date; the man's: a
+        // twelve-digit customer number.
+        QCOMPARE(g->TextMatrix(2, 2), QStringLiteral("090-1234-5678"));
+        QCOMPARE(g->TextMatrix(2, 3), QStringLiteral("昭和59年02月29日"));
+        QCOMPARE(g->TextMatrix(1, 5), QStringLiteral("000000000041"));
+        for (const QPoint& cell : {QPoint(2, 2), QPoint(3, 2), QPoint(5, 1), QPoint(0, 1), QPoint(6, 1)})
+            QVERIFY2(cellNeeds(g, cell.y(), cell.x()) <= g->columnWidth(cell.x()),
+                     qPrintable(g->TextMatrix(cell.y(), cell.x())));
+        for (int c = 0; c <= 6; ++c) QVERIFY2(cellNeeds(g, 0, c) <= g->columnWidth(c), qPrintable(g->TextMatrix(0, c)));
+        QVERIFY(msgs.Codes().isEmpty());
+    } else if (finding == u"customer number whole") {
+        d.focus(QStringLiteral("txt_CSidCD"));
+        d.type(QStringLiteral("888888888888"));
+        auto* box = d.child(QStringLiteral("txt_CSidCD"))->findChild<QLineEdit*>();
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("888888888888"));
+        QVERIFY(showsWhole(box, box->text()));
+    } else if (finding == u"key captions whole") {
+        for (int key : {1, 3, 4, 5, 12}) QVERIFY2(keyShowsWhole(f->keyBar(), key), qPrintable(f->keyBar()->ButtonCaption(key)));
+        QVERIFY(f->frameGeometry().width() <= 1024);
+    } else {
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        for (const char* name : {"txt_CSkname", "txt_CStelCD", "txt_CSidCD"}) {
+            d.focus(QString::fromLatin1(name));
+            QVERIFY2(framed(f, d.child(QString::fromLatin1(name))), name);
+        }
+        d.focus(QStringLiteral("txt_CSbCode"));
+        QVERIFY(!framed(f, d.child(QStringLiteral("txt_CSidCD"))));
+    }
+    QVERIFY(!ShopTest::HourglassShown());
+    if (SlipRosterF2* list = listOf(f); list && list->isVisible()) FormDriver(list, false).fkey(12);
+    d.fkey(12);
 }
 
 // The search screen as the clerk sees it ($ROSTER_SHOT names the file).
