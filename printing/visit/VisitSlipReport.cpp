@@ -206,8 +206,9 @@ long VisitSlipReport::prf_init_dborec()
 {
     const QString source = m_objectName + QStringLiteral(".prf_init_dborec");
     // A reception number is digits only. Anything else is refused before a
-    // statement is built from it.
-    if (!AllDigits(m_p.QNumberL)) {
+    // statement is built from it; an empty one (the service lets it through
+    // without a barcode) simply finds no reception.
+    if (!m_p.QNumberL.isEmpty() && !AllDigits(m_p.QNumberL)) {
         auto sys = Sys();
         sys->setErrObject(13, QStringLiteral("受付番号が正しくありません。"), source);
         sys->DBERRDSP(QStringLiteral("11001"), m_own ? m_own->errors() : Ado::Errors(), {}, source);

@@ -863,6 +863,23 @@ void tst_VisitSlip::missingReceptionPrintsOneClearedSlipAndFails()
         QVERIFY2(Printed(shop.printed[0]).value(QStringLiteral("Fld_INQ_NO")) == (c.barcode ? kReception : slipNo),
                  qPrintable(row));
     }
+
+    // An empty reception number, let through without a barcode, is a
+    // reception that is not there: 11003, not a refused number.
+    shop.settings.set(QStringLiteral("KIGYO"), QStringLiteral("000001"));
+    for (const qint16 denp : {qint16(1), qint16(2)}) {
+        shop.msgs.Clear();
+        VisitSlipC1 s;
+        Setup(s, denp, 1, 1);
+        s.BarcodeKbnL(0);
+        s.QNumberL(QString());
+        QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
+        QCOMPARE(shop.msgs.Codes(), QStringList{QStringLiteral("11003")});
+        QCOMPARE(shop.msgs.Last().source, (denp == 1 ? QStringLiteral("VisitSlipR1") : QStringLiteral("VisitSlipR2"))
+                                              + QStringLiteral(".prf_init_dborec"));
+        QCOMPARE(shop.printed.size(), 1);
+        QVERIFY(s.LastSlip()->Statements().contains(QStringLiteral("SELECT * FROM URECEPT WHERE RC_INQ_NO = ''; ")));
+    }
 }
 
 void tst_VisitSlip::contactLensBlockWithoutLensKindsStillFills()
