@@ -58,10 +58,17 @@ void FieldBase::applyLook()
     m_box->setLook(border, m_box->backColor(), m_box->foreColor());
 }
 
+void FieldBase::checkInnerLet(int value) const
+{
+    if (innerLetsAre16Bit())
+        InputFieldH1::ToInteger(value);
+}
+
 void FieldBase::setAppearance(int value)
 {
     if (m_readOnly)
         return;
+    checkInnerLet(value);
     m_appearance = value == 1 ? 1 : 0;
     if (appearanceLetSetsRestore())
         m_saveAppearance = m_appearance;
@@ -71,6 +78,7 @@ void FieldBase::setAppearance(int value)
 
 void FieldBase::setBorderStyle(int value)
 {
+    checkInnerLet(value);
     m_borderStyle = value != 0 ? 1 : 0;
     applyLook();
     markChanged("BorderStyle");
@@ -100,6 +108,7 @@ int FieldBase::Alignment() const
 
 void FieldBase::setAlignment(int value)
 {
+    checkInnerLet(value);
     m_box->setAlignment((value == 1 ? Qt::AlignRight : value == 2 ? Qt::AlignHCenter : Qt::AlignLeft)
                         | Qt::AlignVCenter);
     markChanged("Alignment");
@@ -148,6 +157,7 @@ void FieldBase::setFontUnderline(bool on)
 
 void FieldBase::setIMEMode(int mode)
 {
+    checkInnerLet(mode);
     applyImeMode(mode);
     markChanged("IMEMode");
 }
@@ -161,6 +171,7 @@ void FieldBase::applyImeMode(int mode)
 
 void FieldBase::setMousePointer(int pointer)
 {
+    checkInnerLet(pointer);
     m_mousePointer = pointer;
     Platform::ApplyMousePointer(m_box, pointer, m_mouseIcon);
     markChanged("MousePointer");

@@ -143,6 +143,11 @@ protected:
     virtual bool lockedForcedWhileReadOnly() const { return false; }
     // The date field's NoUseDisableColor keeps the inner box enabled.
     virtual bool keepInnerEnabled() const { return false; }
+    // The date field holds IMEMode, BorderStyle, Alignment, Appearance and
+    // MousePointer as 16-bit values: a let outside that range fails with the
+    // overflow error and changes nothing.
+    virtual bool innerLetsAre16Bit() const { return false; }
+    void checkInnerLet(int value) const;
 
     void markChanged(const char* name)
     {

@@ -64,6 +64,7 @@ protected:
     bool keepInnerEnabled() const override { return m_noUseDisableColor; }
     bool appearanceLetSetsRestore() const override { return false; }
     bool lockedForcedWhileReadOnly() const override { return true; }
+    bool innerLetsAre16Bit() const override { return true; }
 
 private:
     static qint16 InputFieldH1ToInteger(long value);

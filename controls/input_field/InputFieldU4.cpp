@@ -1,6 +1,7 @@
 #include "InputFieldU4.h"
 
 #include "Clock.h"
+#include "ComError.h"
 #include "Era.h"
 #include "Format.h"
 #include "InputFieldH1.h"
@@ -11,6 +12,7 @@
 #include "PropertyBag.h"
 #include "Twips.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 namespace InputFieldCtl {
 
@@ -27,6 +30,14 @@ using Platform::TwipsToPixels;
 namespace {
 
 const QDate kZeroDate(1899, 12, 30);
+
+// A part refuses a negative size or a selection before "none"; the error
+// goes back to whoever set it, and nothing is kept.
+[[noreturn]] void refuseValue()
+{
+    throw Platform::ComError(Platform::errInvalidPropertyValue, QStringLiteral("プロパティの値が不正です。"),
+                             QStringLiteral("InputFieldCtl"));
+}
 
 QFont designFont()
 {
@@ -140,6 +151,7 @@ InputFieldU4::InputFieldU4(QWidget* parent)
 
     connect(m_era, &QComboBox::currentIndexChanged, this, [this] { emit GengouChange(); });
     connect(m_era, &QComboBox::activated, this, [this] { emit GengouClick(); });
+    connect(m_era->view()->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit GengouScroll(); });
     connect(m_date, &MaskEdit::ValidationError, this,
             [this](QString& text, int& pos) { emit DateValidationError(text, pos); });
     resize(TwipsToPixels(2760), TwipsToPixels(900));
@@ -359,15 +371,15 @@ void InputFieldU4::eraKeyDown(QKeyEvent* event)
     case 122: case 123: case 33: case 34: break;
     default: keyCode = 0; break;
     }
+    // The focus is in the date box before the host hears of the key, so a
+    // handler sees where the clerk now types and may move the focus itself.
+    if (toDate)
+        m_date->setFocus(Qt::TabFocusReason);
     if (keyCode != 0)
         emit GengouKeyDown(keyCode, shift);
-    if (keyCode != 0) {
-        if (change)
-            m_era->QComboBox::setCurrentIndex(std::clamp(m_era->currentIndex() + (keyCode == 40 ? 1 : -1),
-                                                         0, m_era->count() - 1));
-        if (toDate)
-            m_date->setFocus(Qt::TabFocusReason);
-    }
+    if (keyCode != 0 && change)
+        m_era->QComboBox::setCurrentIndex(std::clamp(m_era->currentIndex() + (keyCode == 40 ? 1 : -1),
+                                                     0, m_era->count() - 1));
     if (Platform::KeyAsciiOf(event) == 13) {
         int ch = 13;
         emit GengouKeyPress(ch);
@@ -847,6 +859,8 @@ int InputFieldU4::Gengo_Width() const { return qRound(m_eraRect.width); }
 
 void InputFieldU4::setGengo_Width(int twips)
 {
+    if (twips < 0)
+        refuseValue();
     m_eraRect.width = twips;
     m_dateRect.left = m_eraRect.left + m_eraRect.width + m_datePitch;
     placeParts();
@@ -857,6 +871,8 @@ int InputFieldU4::Date_Width() const { return qRound(m_dateRect.width); }
 
 void InputFieldU4::setDate_Width(int twips)
 {
+    if (twips < 0)
+        refuseValue();
     m_dateRect.width = twips;
     placeParts();
     markChanged("Date_Width");
@@ -884,6 +900,8 @@ int InputFieldU4::Age_Width() const { return qRound(m_ageRect.width); }
 
 void InputFieldU4::setAge_Width(int twips)
 {
+    if (twips < 0)
+        refuseValue();
     m_ageRect.width = twips;
     placeUnitLabel(60);
     m_unitRect.width = twips;
@@ -946,7 +964,9 @@ int InputFieldU4::Gengo_ListIndex() const { return m_era->currentIndex(); }
 
 void InputFieldU4::setGengo_ListIndex(int index)
 {
-    if (index <= m_era->count() - 1 && index >= -1) {
+    if (index < -1)
+        refuseValue();
+    if (index <= m_era->count() - 1) {
         m_era->setCurrentIndex(index);
         markChanged("Gengo_ListIndex");
     }

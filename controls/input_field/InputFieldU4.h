@@ -125,7 +125,8 @@ public:
     int MaxLength() const;
     void setMaxLength(int value);
 
-    // Layout (twips).
+    // Layout (twips). A negative pitch or a height below 1 is ignored; a
+    // negative width fails with the invalid-property-value error (380).
     int GengouToDatePitch() const { return m_datePitch; }
     void setGengouToDatePitch(int twips);
     int GengouToAgePitch() const { return m_agePitch; }
@@ -175,6 +176,7 @@ public:
     QString Gengo_List(int index) const;
     void setGengo_List(int index, const QString& era);
     int Gengo_ListIndex() const;
+    // -1 chooses none; past the list is ignored; below -1 fails (380).
     void setGengo_ListIndex(int index);
     int Gengo_ListCount() const;
     // The number of eras is fixed: the let does nothing and marks nothing.
@@ -202,6 +204,7 @@ signals:
     void GengouKeyPress(int& keyAscii);
     void GengouKeyUp(int& keyCode, int& shift);
     void GengouLostFocus();
+    // The dropped-down era list scrolled.
     void GengouScroll();
     void DateGotFocus();
     void DateChange();

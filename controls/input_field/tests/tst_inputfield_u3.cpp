@@ -1,11 +1,15 @@
 #include "InputFieldU3.h"
 
 #include "Clock.h"
+#include "Conversions.h"
 #include "FieldHost.h"
 #include "PropertyBag.h"
 
 #include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 using InputFieldCtl::InputFieldU3;
 
@@ -37,6 +41,8 @@ private slots:
     void leavingChecksNothing();
     void pasteMustLeaveADate();
     void readOnlyAndEnabled();
+    void sixteenBitLets_data();
+    void sixteenBitLets();
     void savedDesignData();
 };
 
@@ -410,6 +416,74 @@ void DateFieldTest::readOnlyAndEnabled()
     f.setEnabled(false);
     QVERIFY(!f.Enabled());
     QVERIFY(f.box()->isEnabled());   // keeps its colours
+}
+
+namespace {
+struct Let16 {
+    std::function<void(InputFieldU3&, long)> set;
+    std::function<int(const InputFieldU3&)> get;
+};
+Let16 let16(const QString& member)
+{
+    using F = InputFieldU3;
+    if (member == "MaxLength") return {[](F& f, long v) { f.setMaxLength(v); }, &F::MaxLength};
+    if (member == "Minyuryoku") return {[](F& f, long v) { f.setMinyuryoku(v); }, &F::Minyuryoku};
+    if (member == "InKBN") return {[](F& f, long v) { f.setInKBN(v); }, &F::InKBN};
+    if (member == "HensyuKBN") return {[](F& f, long v) { f.setHensyuKBN(v); }, &F::HensyuKBN};
+    if (member == "PusbKeyDelFlg") return {[](F& f, long v) { f.setPusbKeyDelFlg(v); }, &F::PusbKeyDelFlg};
+    if (member == "IMEMode") return {[](F& f, long v) { f.setIMEMode(int(v)); }, &F::IMEMode};
+    if (member == "BorderStyle") return {[](F& f, long v) { f.setBorderStyle(int(v)); }, &F::BorderStyle};
+    if (member == "Alignment") return {[](F& f, long v) { f.setAlignment(int(v)); }, &F::Alignment};
+    if (member == "Appearance") return {[](F& f, long v) { f.setAppearance(int(v)); }, &F::Appearance};
+    if (member == "MousePointer") return {[](F& f, long v) { f.setMousePointer(int(v)); }, &F::MousePointer};
+    return {};
+}
+} // namespace
+
+void DateFieldTest::sixteenBitLets_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("raises");
+    for (const char* m : {"MaxLength", "Minyuryoku", "InKBN", "HensyuKBN", "PusbKeyDelFlg", "IMEMode",
+                          "BorderStyle", "Alignment", "Appearance", "MousePointer"})
+        QTest::newRow(m) << QString::fromLatin1(m) << false << true;
+    // The Appearance let does nothing at all while read-only.
+    QTest::newRow("Appearance while read-only") << "Appearance" << true << false;
+}
+
+// The date field keeps these settings as 16-bit values: beyond that range
+// the let fails with the overflow error and keeps the old value.
+void DateFieldTest::sixteenBitLets()
+{
+    QFETCH(QString, member);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, raises);
+    const Let16 let = let16(member);
+    QVERIFY(let.set);
+    InputFieldU3 f;
+    f.setReadOnly(readOnly);
+    const int before = let.get(f);
+    QSignalSpy marked(&f, &InputFieldU3::PropertyChanged);
+    for (const long value : {32768L, -32769L, 100000L}) {
+        bool raised = false;
+        try {
+            let.set(f, value);
+        } catch (const Common::ValueError& e) {
+            QCOMPARE(e.Number(), long(Common::errOverflow));
+            raised = true;
+        }
+        QCOMPARE(raised, raises);
+        QCOMPARE(let.get(f), before);
+    }
+    QCOMPARE(marked.count(), 0);
+    if (!raises)
+        return;
+    // The ends of the range are taken.
+    let.set(f, 32767);
+    let.set(f, -32768);
+    QCOMPARE(marked.count(), 2);
+    QCOMPARE(marked.at(0).at(0).toString(), member);
 }
 
 void DateFieldTest::savedDesignData()

@@ -1,13 +1,18 @@
 #include "InputFieldU4.h"
 
 #include "Clock.h"
+#include "ComError.h"
 #include "FieldHost.h"
 #include "MaskEdit.h"
 #include "PropertyBag.h"
 #include "Twips.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 using InputFieldCtl::InputFieldU4;
 
@@ -36,10 +41,15 @@ private slots:
     void enterCheckFailure();
     void enterWithoutCheckSendsTab();
     void eraBoxKeys();
+    void eraKeysToTheDateBox_data();
+    void eraKeysToTheDateBox();
+    void eraListScrolled();
     void maskShownOnlyWithFocusOrDigits();
     void readOnlyTwiceThenOff();
     void layoutInTwips();
     void layoutRulesKeepTwips();
+    void refusedByAPart_data();
+    void refusedByAPart();
     void savedDesignData();
     void surfaceEvents();
 };
@@ -350,6 +360,59 @@ void EraDateFieldTest::eraBoxKeys()
     QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
 }
 
+void EraDateFieldTest::eraKeysToTheDateBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("keyCode");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << 13;
+    QTest::newRow("F1") << int(Qt::Key_F1) << 112;
+    QTest::newRow("F4") << int(Qt::Key_F4) << 115;
+    QTest::newRow("F5") << int(Qt::Key_F5) << 116;
+}
+
+// The focus is already in the date box when the host hears the key, and a
+// host that zeroes the key code does not keep it in the era box.
+void EraDateFieldTest::eraKeysToTheDateBox()
+{
+    QFETCH(int, key);
+    QFETCH(int, keyCode);
+    FieldHost<InputFieldU4> h;
+    QStringList seen;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) {
+        seen << QStringLiteral("%1 in %2").arg(k).arg(QApplication::focusWidget()->objectName());
+        k = 0;
+    });
+    auto d = h.show();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Tab2_Geng_1")));
+    d.key(Qt::Key(key));
+    d.settle();
+    QCOMPARE(seen, QStringList{QStringLiteral("%1 in msk_Tab2_Data_1").arg(keyCode)});
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+}
+
+// The clerk drops the era list down and moves past what it shows.
+void EraDateFieldTest::eraListScrolled()
+{
+    FieldHost<InputFieldU4> h;
+    // A list that shows two of the five eras, so that it has to scroll (the
+    // style's own popup would show them all).
+    h.field->eraBox()->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    h.field->eraBox()->setMaxVisibleItems(2);
+    int scrolls = 0;
+    connect(h.field, &InputFieldU4::GengouScroll, [&] { ++scrolls; });
+    auto d = h.show();
+    d.key(Qt::Key_Down);                          // the closed box scrolls nothing
+    d.key(Qt::Key_Up);
+    QCOMPARE(scrolls, 0);
+    QTest::mouseClick(h.field->eraBox(), Qt::LeftButton);
+    QAbstractItemView* list = h.field->eraBox()->view();
+    QVERIFY(list->isVisible());
+    QCOMPARE(scrolls, 0);
+    d.key(Qt::Key_Down);                          // 平成, 令和: the list moves
+    d.key(Qt::Key_Down);
+    QVERIFY(scrolls > 0);
+}
+
 void EraDateFieldTest::maskShownOnlyWithFocusOrDigits()
 {
     FieldHost<InputFieldU4> h;
@@ -433,6 +496,63 @@ void EraDateFieldTest::layoutRulesKeepTwips()
     f.setDate_BorderStyle(1);
     QCOMPARE(f.dateBox()->border(), int(InputFieldCtl::InnerEdit::border3D));
     QVERIFY(f.TextWidth(QStringLiteral(" 999 ")) > f.TextWidth(QStringLiteral("9")));
+}
+
+namespace {
+struct PartLet {
+    std::function<void(InputFieldU4&, int)> set;
+    std::function<int(const InputFieldU4&)> get;
+};
+PartLet partLet(const QString& member)
+{
+    using F = InputFieldU4;
+    if (member == "Gengo_Width") return {&F::setGengo_Width, &F::Gengo_Width};
+    if (member == "Date_Width") return {&F::setDate_Width, &F::Date_Width};
+    if (member == "Age_Width") return {&F::setAge_Width, &F::Age_Width};
+    if (member == "Gengo_ListIndex") return {&F::setGengo_ListIndex, &F::Gengo_ListIndex};
+    return {};
+}
+} // namespace
+
+void EraDateFieldTest::refusedByAPart_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("lowest");          // the smallest value the part takes
+    QTest::newRow("Gengo_Width") << "Gengo_Width" << -1 << 0;
+    QTest::newRow("Date_Width") << "Date_Width" << -1 << 0;
+    QTest::newRow("Age_Width") << "Age_Width" << -1 << 0;
+    QTest::newRow("Gengo_ListIndex") << "Gengo_ListIndex" << -2 << -1;
+}
+
+// A value the part itself cannot take is the caller's error; nothing is
+// kept or placed.
+void EraDateFieldTest::refusedByAPart()
+{
+    QFETCH(QString, member);
+    QFETCH(int, refused);
+    QFETCH(int, lowest);
+    const PartLet let = partLet(member);
+    QVERIFY(let.set);
+    QWidget form;
+    InputFieldU4 f(&form);
+    const int before = let.get(f);
+    const int dateLeft = f.dateBox()->x();
+    const int unitLeft = f.findChild<QLabel*>(QStringLiteral("lbl_Tab2_sai1"))->x();
+    QSignalSpy marked(&f, &InputFieldU4::PropertyChanged);
+    try {
+        let.set(f, refused);
+        QFAIL("the value was taken");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), long(Platform::errInvalidPropertyValue));
+    }
+    QCOMPARE(let.get(f), before);
+    QCOMPARE(f.dateBox()->x(), dateLeft);
+    QCOMPARE(f.findChild<QLabel*>(QStringLiteral("lbl_Tab2_sai1"))->x(), unitLeft);
+    QCOMPARE(marked.count(), 0);
+    let.set(f, lowest);
+    QCOMPARE(let.get(f), lowest);
+    QCOMPARE(marked.count(), 1);
 }
 
 void EraDateFieldTest::savedDesignData()
