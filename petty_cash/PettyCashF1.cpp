@@ -11,6 +11,7 @@
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "TextGate.h"
 #include "SysCommon.h"
@@ -322,7 +323,7 @@ void PettyCashF1::gotFocus(QWidget* field)
     if (field == txtKamoku || field == txtTekiyo || field == txtKingaku)
         prs_TourokuEnable();
     if (field == txtKingaku)
-        txtKingaku->selectAll();
+        Platform::SelectOnEntry(txtKingaku);
 }
 
 void PettyCashF1::lostFocus(QWidget* field)

@@ -187,15 +187,9 @@ QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
         form.show();
         return until([&] { return &form; }, t);
     }});
-    p.append({QStringLiteral("list program"), [&cn, cs](const QElapsedTimer& t) {
-        SysCommon::SysCommonC1 message;
-        SysCommon::SysCommonC2 sysParm(cs);
-        Outside::MasterLibC2 mstore(cs);
+    p.append({QStringLiteral("list program"), [&cn](const QElapsedTimer& t) {
         ListPrintApp::ListPrintH2 m;
         m.cn = &cn;
-        m.message = &message;
-        m.sysParm = &sysParm;
-        m.mstore = &mstore;
         ListPrintApp::ListPrintF1 form(m);
         form.show();
         return until([&] { return &form; }, t);

@@ -180,13 +180,11 @@ int main(int argc, char** argv)
     Platform::ScriptedMessageService msgs;
     // Each search opens the program's connection afresh, as the settings name it.
     ShopTest::TestSettings settings(cs);
-    SysCommon::SysCommonC1 message;
-    SysCommon::SysCommonC2 sysParm(cs);
-    sysParm.setConnection(&cn);
     ListPrintH2 m;
     m.cn = &cn;
-    m.message = &message;
-    m.sysParm = &sysParm;
+    m.puob_Message = ListPrintH2::CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    m.puob_SysParm = ListPrintH2::CreateObject<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    m.puob_SysParm->setConnection(&cn);
     m.funcGetSysStatus();
     ListPrintC1 search(m);
 

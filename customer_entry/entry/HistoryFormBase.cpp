@@ -18,6 +18,7 @@
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Report.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "SysCommon.h"
 
@@ -571,28 +572,9 @@ void HistoryFormBase::slipFieldFocus(QLineEdit* field, bool in)
 
 void HistoryFormBase::selectOnEntry(InputFieldCtl::InputFieldU5* field)
 {
-    field->TextHanten();
-    if (!(QApplication::mouseButtons() & Qt::LeftButton))
-        return;
-    m_clickEntered = field;
-    field->box()->installEventFilter(this);
-}
-
-bool HistoryFormBase::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonRelease && m_clickEntered && watched == m_clickEntered->box() &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        InputFieldCtl::InputFieldU5* field = m_clickEntered;
-        m_clickEntered = nullptr;
-        // The whole text is selected once the box has taken the release.
-        const bool taken = Platform::Screen::eventFilter(watched, event);
-        QMetaObject::invokeMethod(field, [field] {
-            if (field->box()->hasFocus())
-                field->TextHanten();
-        }, Qt::QueuedConnection);
-        return taken;
-    }
-    return Platform::Screen::eventFilter(watched, event);
+    Platform::SelectOnEntry(field->box(), [f = QPointer<InputFieldCtl::InputFieldU5>(field)] {
+        if (f) f->TextHanten();
+    });
 }
 
 void HistoryFormBase::goodsFocus(bool in)

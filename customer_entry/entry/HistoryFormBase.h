@@ -343,7 +343,6 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     CustEntryH1& m;
     QTabBar* tab_Control = nullptr;
@@ -366,8 +365,6 @@ private:
     bool m_takeBackFailed = false;
     int m_shownTab;
     PrescriptionWalk m_walk;
-    // The value field entered by the click under way.
-    QPointer<InputFieldCtl::InputFieldU5> m_clickEntered;
     std::shared_ptr<Outside::MalachiteC1> m_historyList;
 };
 

@@ -16,6 +16,7 @@
 #include "KeyCodes.h"
 #include "MasterLib.h"
 #include "OleColor.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
@@ -421,7 +422,7 @@ void CustCallF1::gotFocus(QWidget* field)
     const bool inquiryNew = !txt_RCinqNO->text().isEmpty() && cmb_Proc->currentIndex() == 0;
     if (field == txt_RCinqNO) {
         if (custNoFirst()) prs_CustNoSearch();
-        else txt_RCinqNO->selectAll();
+        else Platform::SelectOnEntry(txt_RCinqNO);
         return;
     }
     if (field == cmb_Proc) {
@@ -433,12 +434,12 @@ void CustCallF1::gotFocus(QWidget* field)
     if (field == txt_CSbCode) {
         if (inquiryNew) lockedSearch();
         else if (custNoFirst()) prs_CustNoSearch();
-        else txt_CSbCode->selectAll();
+        else Platform::SelectOnEntry(txt_CSbCode);
         return;
     }
     if (field == txt_CSbDate) {
         if (inquiryNew) lockedSearch();
-        else txt_CSbDate->selectAll();
+        else Platform::SelectOnEntry(txt_CSbDate);
         return;
     }
     if (field == txt_CSno) {

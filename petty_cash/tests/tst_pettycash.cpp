@@ -174,6 +174,8 @@ private slots:
     void startReadsTheAreaAsANumber();
     void errorBoxes_data();
     void errorBoxes();
+    void amountTypedOverHoweverEntered_data();
+    void amountTypedOverHoweverEntered();
 };
 
 void tst_PettyCash::keysOfTerminalAndCounter_data()
@@ -720,8 +722,8 @@ void tst_PettyCash::startReadsTheAreaAsANumber_data()
 }
 
 // The program starts on the shop's database for any area that reads as 1
-// and refuses to start ("11002") on one that is no number; its connection
-// keeps the provider's command time-out.
+// and refuses to start ("11002", the plain message) on one that is no
+// number; its connection keeps the provider's command time-out.
 void tst_PettyCash::startReadsTheAreaAsANumber()
 {
     QFETCH(QString, area);
@@ -737,6 +739,10 @@ void tst_PettyCash::startReadsTheAreaAsANumber()
     if (!shop) {
         QCOMPARE(result, Runtime::StartResult::NoConnection);
         QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11002")});
+        // The plain message with OK, as every message of the program.
+        QCOMPARE(msgs.Last().kind, QStringLiteral("msgbox"));
+        QCOMPARE(msgs.Last().buttons, int(Platform::vbOKOnly));
+        QCOMPARE(msgs.Last().title, QStringLiteral("PettyCash"));
         return;
     }
     QCOMPARE(result, Runtime::StartResult::Started);
@@ -751,7 +757,7 @@ void tst_PettyCash::errorBoxes_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("box");  // code|title|source
     const QList<QPair<const char*, const char*>> cases = {
-        {"connection at start", "11002||PettyCash"},
+        {"connection at start", "11002|PettyCash|"},
         {"empty staff", "11019|PettyCash|"},
         {"unknown staff", "11021|PettyCash|"},
         {"day read", "11001||PettyCash"},
@@ -836,6 +842,53 @@ void tst_PettyCash::errorBoxes()
     QCOMPARE(msgs.Count(), 1);
     const Platform::MessageRequest& r = msgs.Last();
     QCOMPARE(r.code + u'|' + r.title + u'|' + r.source, box);
+}
+
+void tst_PettyCash::amountTypedOverHoweverEntered_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("way");
+    for (const QString& e : ShopTest::engines())
+        for (const char* way : {"Enter", "click"})
+            QTest::newRow(qPrintable(e + QStringLiteral(":by ") + QLatin1String(way))) << e << QString::fromLatin1(way);
+}
+
+// A stored line opened for correction: the amount selects its whole text
+// when the clerk comes to it, by Enter from the summary or by a click, so
+// that the amount typed replaces it and is the one stored.
+void tst_PettyCash::amountTypedOverHoweverEntered()
+{
+    QFETCH(QString, way);
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    prepareDay(cn);
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    d.key(Qt::Key_Down);
+    d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    if (way == u"click") {
+        d.click(QStringLiteral("txtKingaku"));
+    } else {
+        d.enter();
+        d.enter();
+    }
+    QVERIFY(d.hasFocus(QStringLiteral("txtKingaku")));
+    QCOMPARE(d.child<QLineEdit>(QStringLiteral("txtKingaku"))->selectedText(), QStringLiteral("1,200"));
+    d.type(QStringLiteral("800"));
+    d.enter();
+    QCOMPARE(gridRows(d), (QStringList{QStringLiteral("交通費|既存1|500|01|1000005|1|0"),
+                                       QStringLiteral("消耗品費|既存2|800|02|1000005|2|1")}));
+    d.fkey(1);
+    QVERIFY(msgs.Codes().isEmpty());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_LINE_NO, OM_IO_MNY FROM ROTHERM WHERE OM_SHOP_CD = '001'"
+                                     " AND OM_UNIQ_KEY = 1000005 ORDER BY OM_LINE_NO")),
+             (QStringList{QStringLiteral("1|500"), QStringLiteral("2|800")}));
 }
 
 QTEST_MAIN(tst_PettyCash)

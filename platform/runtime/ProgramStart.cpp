@@ -24,6 +24,10 @@ StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
     if (!own.connection) {
         // Settings without an area or a connection string fail the same way
         // as a database that refuses the connection: one message, by code.
+        if (spec.connectFailBox == ProgramSpec::FailBox::Message) {
+            SysCommon::SysCommonC1().MSGDSP(spec.connectFailCode, 0, spec.source);
+            return StartResult::NoConnection;
+        }
         const Platform::ComError error =
             own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, spec.source);
         ReportDbError(spec.connectFailCode, spec.source, own.errors, error);

@@ -3,7 +3,9 @@
 //   1. the single-instance check (a second instance raises the first,
 //      unless setting DupAPI is "1", and ends),
 //   2. its database connection by the area rule of the settings (a failure
-//      shows the program's connection message and ends the program),
+//      shows the program's connection message and ends the program: the
+//      common services' database-error box, or their plain message with
+//      OK where the program shows it so),
 //   3. the terminal's settings and the business date of the common services,
 //   4. its first screen, made by the program and shown; the program ends
 //      when the screen closes.
@@ -37,6 +39,11 @@ struct ProgramSpec {
     AreaRule area = AreaRule::ShopElseServer;
     int commandTimeout = 0;                 // seconds of its connection, 0 = no limit
     QString connectFailCode = QStringLiteral("11002");
+    // How that failure is said: the database-error box (the message, the
+    // source and the connection's errors), or the plain message with OK
+    // only, titled with the source.
+    enum class FailBox { DatabaseError, Message };
+    FailBox connectFailBox = FailBox::DatabaseError;
     bool singleInstance = true;
     // A program's own reason not to run, asked after the single-instance
     // check and before the connection: true ends the program (it has told

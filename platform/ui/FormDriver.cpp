@@ -63,6 +63,18 @@ void FormDriver::focus(const QString& name)
     settle();
 }
 
+void FormDriver::click(const QString& name)
+{
+    QWidget* w = child(name);
+    if (!w)
+        throw std::runtime_error(("no control named " + name).toStdString());
+    if (!qobject_cast<QLineEdit*>(w))
+        if (auto* box = w->findChild<QLineEdit*>())
+            w = box;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    settle();
+}
+
 void FormDriver::type(const QString& text)
 {
     for (qsizetype i = 0; i < text.size();) {

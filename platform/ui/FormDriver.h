@@ -23,6 +23,10 @@ public:
     bool hasFocus(const QString& name) const;
     // Gives the named control the focus (throws when there is none).
     void focus(const QString& name);
+    // A click of the left button on the named control, on the box inside it
+    // when it holds one, at its middle (throws when there is none); posted
+    // work runs after it.
+    void click(const QString& name);
 
     // Keys to the focused widget. Characters outside ASCII are typed as a
     // key press carrying the character, as a keyboard layout sends kana.

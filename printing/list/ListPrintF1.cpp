@@ -7,12 +7,14 @@
 #include "ComError.h"
 #include "Era.h"
 #include "Format.h"
+#include "Guard.h"
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
 #include "NumericText.h"
 #include "Settings.h"
 #include "Sjis.h"
+#include "SelectOnEntry.h"
 #include "SysCommon.h"
 #include "TextGate.h"
 #include "MasterRecords.h"
@@ -49,6 +51,9 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
 {
     setWindowTitle(kTitle);
     m.SinkiFlag = 0;
+    // Initialisation: the outside components by name, on the program's
+    // connection.
+    m.puob_Message = ListPrintH2::CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     m_search = std::make_unique<ListPrintC1>(m);
     connect(m_search.get(), &ListPrintC1::ShowEnd, this, [this](int) {
         guard(QStringLiteral("puob_ListPrintC1_ShowEnd"), [this] {
@@ -56,7 +61,10 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
             else showAgain();
         });
     });
-    // Initialisation.
+    m.puob_MStore = ListPrintH2::CreateObject<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
+    m.puob_SysParm = ListPrintH2::CreateObject<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    m.puob_MStore->setConnection(m.cn);
+    m.puob_SysParm->setConnection(m.cn);
     m.funcGetSysStatus();
     m.TermCD = Platform::Settings::Common(QStringLiteral("termcd"));
     prs_GetOwnStore();
@@ -65,6 +73,14 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
 }
 
 ListPrintF1::~ListPrintF1() = default;
+
+std::unique_ptr<ListPrintF1> MakeScreen(ListPrintH2& m)
+{
+    std::unique_ptr<ListPrintF1> screen;
+    Runtime::Guard(QStringLiteral("ListPrintF1"), QStringLiteral("Form_Initialize"),
+                   [&] { screen = std::make_unique<ListPrintF1>(m); });
+    return screen;
+}
 
 void ListPrintF1::buildControls()
 {
@@ -154,9 +170,9 @@ void ListPrintF1::formLoad()
     move(0, 0);
     m.SinkiFlag = 0;
     m_store = m.TermCD;
-    m_ownStore = m.sysParm->GetSysParm(1110) == 0 ? m.sysParm->NAIYO() : QStringLiteral("000");
+    m_ownStore = m.puob_SysParm->GetSysParm(1110) == 0 ? m.puob_SysParm->NAIYO() : QStringLiteral("000");
     m_siteKind = Platform::Settings::Common(QStringLiteral("area")) == u"2" ? 2 : 1;
-    if (m.sysParm->GetSysParm(2060) == 0 && m.sysParm->NAIYO() == u"1") prs_ItemLayout();
+    if (m.puob_SysParm->GetSysParm(2060) == 0 && m.puob_SysParm->NAIYO() == u"1") prs_ItemLayout();
     prs_ClearItems();
     // The other-store search reads nothing yet: its key stays off.
     keyBar()->setButtonCaption(3, {});
@@ -169,7 +185,7 @@ void ListPrintF1::formLoad()
         enableKey(4, false);
     }
     QString code = m.TermCD;
-    if (m.mstore && m.mstore->GetMSTORE(code) == 0) m.CustomKBN = m.mstore->CUSTOM_KBN();
+    if (m.puob_MStore && m.puob_MStore->GetMSTORE(code) == 0) m.CustomKBN = m.puob_MStore->CUSTOM_KBN();
     if (m.CustomKBN == u"2" || m.CustomKBN == u"4") enableKey(5, false);
 }
 
@@ -333,18 +349,18 @@ void ListPrintF1::prs_Search()
 
 void ListPrintF1::prs_StoreList()
 {
-    if (!m.mstore) return;
-    const int ret = m.mstore->GetMSTORE_List();
+    if (!m.puob_MStore) return;
+    const int ret = m.puob_MStore->GetMSTORE_List();
     if (ret == 0) {
-        QString code = m.mstore->STORE_CD();
-        QString name = m.mstore->STORE_NM();
-        const QString kbn = m.mstore->CUSTOM_KBN().trimmed();
+        QString code = m.puob_MStore->STORE_CD();
+        QString name = m.puob_MStore->STORE_NM();
+        const QString kbn = m.puob_MStore->CUSTOM_KBN().trimmed();
         if (Common::IsNumeric(kbn) && (kbn.toInt() == 3 || kbn.toInt() == 4)) {
             const QString honbu = prf_GetHonbuCD(code);
             if (!honbu.isEmpty()) {
                 code = honbu;
                 QString c = honbu;
-                if (m.mstore->GetMSTORE(c) == 0) name = m.mstore->STORE_NM();
+                if (m.puob_MStore->GetMSTORE(c) == 0) name = m.puob_MStore->STORE_NM();
             }
         }
         m_store = code;
@@ -360,8 +376,8 @@ QString ListPrintF1::prf_GetHonbuCD(const QString& store)
     try {
         return ListPrintRead::HeadOfficeCode(*m.cn, store);
     } catch (const Platform::ComError& e) {
-        m.message->setErrObject(e);
-        m.message->DBERRDSP(QStringLiteral("21604"), m.cn->errors());
+        m.puob_Message->setErrObject(e);
+        m.puob_Message->DBERRDSP(QStringLiteral("21604"), m.cn->errors());
         return {};
     }
 }
@@ -377,8 +393,7 @@ void ListPrintF1::gotFocus(QWidget* field)
         enableKey(4, true);
         m_prompting = false;
     }
-    if (field == txt_CSbCode) txt_CSbCode->selectAll();
-    else if (field == txt_CSbDate) txt_CSbDate->selectAll();
+    if (field == txt_CSbCode || field == txt_CSbDate) Platform::SelectOnEntry(static_cast<QLineEdit*>(field));
     else if (field == txt_CSname) prs_CustNoFormat();
 }
 

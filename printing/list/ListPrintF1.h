@@ -97,4 +97,9 @@ private:
     QPointer<QWidget> m_lockedFocus;
 };
 
+// The search screen of a started program. A component its initialisation
+// cannot make stops the start: the system's error box titled
+// "ListPrintF1:Form_Initialize Event", and no screen.
+std::unique_ptr<ListPrintF1> MakeScreen(ListPrintH2& m);
+
 } // namespace ListPrintApp

@@ -111,8 +111,8 @@ long ListPrintF2::SetGridData()
         prs_GridInit();
         return prf_GridFill() == -1 ? -1 : 0;
     } catch (const Platform::ComError& e) {
-        m.message->setErrObject(e);
-        m.message->DBERRDSP(QStringLiteral("10005"), connection().errors(), {}, QStringLiteral("ListPrintF2.SetGridData"));
+        m.puob_Message->setErrObject(e);
+        m.puob_Message->DBERRDSP(QStringLiteral("10005"), connection().errors(), {}, QStringLiteral("ListPrintF2.SetGridData"));
         return -1;
     }
 }
@@ -495,8 +495,8 @@ long ListPrintF2::print(int key, long mode, bool buyDate, bool dosu)
         return 0;
     } catch (const Platform::ComError& e) {
         // A card that did not print is said so.
-        m.message->setErrObject(e);
-        m.message->DBERRDSP(QStringLiteral("11010"), m.cn->errors(), {}, QStringLiteral("ListPrintF2.prf_PrintR%1").arg(key));
+        m.puob_Message->setErrObject(e);
+        m.puob_Message->DBERRDSP(QStringLiteral("11010"), m.cn->errors(), {}, QStringLiteral("ListPrintF2.prf_PrintR%1").arg(key));
         return -1;
     }
 }
@@ -533,7 +533,7 @@ void ListPrintC1::Show()
             m_showRetValue = -1;
             return;
         }
-        m.OwnStore = m.sysParm->GetSysParm(1110) == 0 ? m.sysParm->NAIYO() : QStringLiteral("000");
+        m.OwnStore = m.puob_SysParm->GetSysParm(1110) == 0 ? m.puob_SysParm->NAIYO() : QStringLiteral("000");
         if (m.cond.Menu != 0) return;
         const QString code = prf_Search();
         if (!code.isEmpty()) {

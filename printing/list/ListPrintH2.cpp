@@ -24,7 +24,7 @@ long ListPrintH2::PufDBconnect()
     if (!own) {
         const Platform::ComError error =
             own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, kConnectSource);
-        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors, error, {}, message);
+        Runtime::ReportDbError(QStringLiteral("11004"), kConnectSource, own.errors, error, {}, puob_Message.get());
         return -1;
     }
     ownConnection = std::move(own.connection);
@@ -34,24 +34,24 @@ long ListPrintH2::PufDBconnect()
 
 int ListPrintH2::msg(const QString& code, const QVariant& buttons, const QString& title)
 {
-    return message->MSGDSP(code, buttons, title);
+    return puob_Message->MSGDSP(code, buttons, title);
 }
 
 bool ListPrintH2::funcGetSysStatus()
 {
     try {
-        if (sysParm->GetSysParm(1200) == 0) HonSitenKBN = sysParm->NAIYO();
+        if (puob_SysParm->GetSysParm(1200) == 0) HonSitenKBN = puob_SysParm->NAIYO();
         else HonSitenKBN = QStringLiteral("1");
         ManageCustNo = 1;
-        if (sysParm->GetSysParm(2080) == 0 && Common::IsNumeric(sysParm->NAIYO()))
-            ManageCustNo = sysParm->NAIYO().trimmed().toInt();
-        if (sysParm->GetSysParm(1120) == 0) FrameKBN = sysParm->NAIYO();
-        if (sysParm->GetSysParm(1180) == 0) ExceptItemCD = sysParm->NAIYO();
+        if (puob_SysParm->GetSysParm(2080) == 0 && Common::IsNumeric(puob_SysParm->NAIYO()))
+            ManageCustNo = puob_SysParm->NAIYO().trimmed().toInt();
+        if (puob_SysParm->GetSysParm(1120) == 0) FrameKBN = puob_SysParm->NAIYO();
+        if (puob_SysParm->GetSysParm(1180) == 0) ExceptItemCD = puob_SysParm->NAIYO();
         LensItemCD = funcGetLensItemCD();
         return true;
     } catch (const Platform::ComError& e) {
-        message->setErrObject(e);
-        message->DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ListPrintH2.funcGetSysStatus"));
+        puob_Message->setErrObject(e);
+        puob_Message->DBERRDSP(QStringLiteral("11001"), cn->errors(), {}, QStringLiteral("ListPrintH2.funcGetSysStatus"));
         return false;
     }
 }
@@ -82,8 +82,8 @@ long ListPrintH2::prf_MakeSearchSQL()
         LastCount = CustSearchRecords::ReadListCount(*cn, CountSQL);
         return LastCount;
     } catch (const Platform::ComError& e) {
-        message->setErrObject(e);
-        message->DBERRDSP(QStringLiteral("21064"), cn->errors(), {}, kSource);
+        puob_Message->setErrObject(e);
+        puob_Message->DBERRDSP(QStringLiteral("21064"), cn->errors(), {}, kSource);
         return -1;
     }
 }

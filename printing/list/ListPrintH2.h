@@ -6,6 +6,7 @@
 // search screen and handed to the others), the search statements and the
 // small helpers.
 
+#include "CreateNamed.h"
 #include "CustSearchValue.h"
 #include "ListSearchRecords.h"
 
@@ -68,9 +69,10 @@ struct ListPrintH2 {
     // The program's connection: the start's, until a search opens its own.
     Ado::Connection* cn = nullptr;
     std::unique_ptr<Ado::Connection> ownConnection;
-    SysCommon::SysCommonC1* message = nullptr;
-    SysCommon::SysCommonC2* sysParm = nullptr;
-    Outside::MasterLibC2* mstore = nullptr;
+    // The outside components, made by name as the search screen starts.
+    std::shared_ptr<SysCommon::SysCommonC1> puob_Message;
+    std::shared_ptr<SysCommon::SysCommonC2> puob_SysParm;
+    std::shared_ptr<Outside::MasterLibC2> puob_MStore;
 
     QString TermCD;
     QString HonSitenKBN = QStringLiteral("1");
@@ -99,6 +101,16 @@ struct ListPrintH2 {
     std::function<std::shared_ptr<Outside::FeldsparC1>()> makeFamilyList;
     // The position-adjustment program.
     QString UnakitePath;
+
+    // Makes a component by its programmatic name. One that cannot be made
+    // raises the error again with its number, the source "CreateObject
+    // Function" and the name on the first line of the description, for the
+    // caller's own handling.
+    template <class T>
+    static std::shared_ptr<T> CreateObject(const QString& progId)
+    {
+        return Outside::CreateNamed<T>(progId);
+    }
 
     // Opens the program's connection afresh by the settings' area (the one
     // a search opened before is released): 0 opened, -1 not (11004 shown).

@@ -846,15 +846,8 @@ void tst_CounterDay::conditionAndListPrint()
     QCOMPARE(rows(m_shop->connection(), QStringLiteral("SELECT CUBS_UNIQUE_KEY, CUBS_CUSTOM_MEI FROM V_CM_SEARCH")),
              QStringList{QStringLiteral("%1|南　春子").arg(m_customer)});
 
-    SysCommon::SysCommonC1 message;
-    SysCommon::SysCommonC2 sysParm(m_shop->connectionString());
-    Outside::MasterLibC2 mstore(m_shop->connectionString());
     ListPrintApp::ListPrintH2 m;
     m.cn = &m_shop->connection();
-    m.message = &message;
-    m.sysParm = &sysParm;
-    m.mstore = &mstore;
-    m.funcGetSysStatus();
     ListPrintApp::ListPrintF1 f1(m);
     FormDriver d(&f1);
     d.focus(QStringLiteral("txt_CSkname"));

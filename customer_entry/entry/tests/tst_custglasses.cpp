@@ -1316,6 +1316,11 @@ void tst_CustGlasses::valueFieldsSelectTheirWholeText()
     g.settle();
     QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
     QCOMPARE(box->selectedText(), shown);
+    // Typed over and Enter: the field's own check writes it again.
+    g.type(typed);
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(field), shown);
     QCOMPARE(messages.Count(), 0);
     f6->close();
     entry->Form()->close();

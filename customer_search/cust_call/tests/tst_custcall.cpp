@@ -34,6 +34,7 @@
 #include "Twips.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
@@ -175,6 +176,8 @@ private slots:
     void otherStoresOnHeadOfficeFromAShop_data() { ShopTest::addEngineRows(); }
     void otherStoresOnHeadOfficeFromAShop();
     void textFieldsShowTheFocusFrame();
+    void fieldsSelectTheirWholeTextWhenClicked_data();
+    void fieldsSelectTheirWholeTextWhenClicked();
     void errorBoxesNameTheirSteps();
     void startBesideEpidote_data();
     void startBesideEpidote();
@@ -972,6 +975,45 @@ void tst_CustCall::textFieldsShowTheFocusFrame()
     QVERIFY(!framed("txt_CSno"));
     d.focus(QStringLiteral("cmb_Proc"));
     QVERIFY(!framed("txt_GdsNm"));
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inquiry number") << "txt_RCinqNO" << "1000000000001" << "1000000000002" << "1000000000002";
+    QTest::newRow("birth month and day") << "txt_CSbCode" << "1201" << "0315" << "03月15日";
+    QTest::newRow("birth date") << "txt_CSbDate" << "501201" << "450315" << "45年03月15日";
+}
+
+// The inquiry number and the two birth fields select their whole text when
+// the clerk comes back to them by a click, as by the keys: what is typed
+// replaces what they held.
+void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
+    d.focus(field);
+    d.type(before);
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.click(field);
+    QVERIFY(d.hasFocus(field));
+    QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.text(field));
+    d.type(typed);
+    QCOMPARE(d.text(field), shown);
     QVERIFY(msgs.Codes().isEmpty());
 }
 

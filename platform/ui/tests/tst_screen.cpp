@@ -6,6 +6,7 @@
 #include "FormDriver.h"
 #include "ComError.h"
 #include "Screen.h"
+#include "SelectOnEntry.h"
 #include "WindowFit.h"
 
 #include <QApplication>
@@ -55,6 +56,16 @@ protected:
     void lostFocus(QWidget* f) override { log << QStringLiteral("out:") + f->objectName(); }
 };
 
+// txtB selects its whole text whenever it takes the focus.
+class SelectingF1 : public SampleF1 {
+protected:
+    void gotFocus(QWidget* f) override
+    {
+        SampleF1::gotFocus(f);
+        if (f == b) Platform::SelectOnEntry(b);
+    }
+};
+
 } // namespace
 
 class tst_Screen : public QObject {
@@ -68,6 +79,8 @@ private slots:
     void enterWalksEnabledFieldsAndWraps();
     void errorInHandlerShowsTheBoxAndTheScreenGoesOn();
     void dialogOverTheScreenLeavesTheFieldAlone();
+    void wholeTextSelectedHoweverTheFieldIsEntered_data();
+    void wholeTextSelectedHoweverTheFieldIsEntered();
 };
 
 void tst_Screen::placesControlsFromTwips()
@@ -224,6 +237,41 @@ void tst_Screen::dialogOverTheScreenLeavesTheFieldAlone()
     // Within the screen the handlers run as before.
     d.enter();
     QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtB")}));
+}
+
+void tst_Screen::wholeTextSelectedHoweverTheFieldIsEntered_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<QString>("typed");  // the text after "5" is typed
+    QTest::newRow("Enter") << "Enter" << "1,234" << "5";
+    QTest::newRow("Tab") << "Tab" << "1,234" << "5";
+    QTest::newRow("a click") << "click" << "1,234" << "5";
+    // The click that gave the focus is over: the next one keeps its caret.
+    QTest::newRow("a click in the field that has the focus") << "click twice" << "" << "1,2345";
+}
+
+// A field that selects its whole text on entry does so however the clerk
+// enters it, so that what is typed replaces the value: a click, whose
+// press gives the focus before it puts the caret, too.
+void tst_Screen::wholeTextSelectedHoweverTheFieldIsEntered()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, selected);
+    QFETCH(QString, typed);
+    SelectingF1 f;
+    FormDriver d(&f);
+    f.b->setText(QStringLiteral("1,234"));
+    d.focus(QStringLiteral("txtA"));
+    if (way == u"Enter") d.enter();
+    else if (way == u"Tab") d.tab();
+    else d.click(QStringLiteral("txtB"));
+    if (way == u"click twice") d.click(QStringLiteral("txtB"));
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtB")));
+    QCOMPARE(f.b->selectedText(), selected);
+    d.type(QStringLiteral("5"));
+    QCOMPARE(f.b->text(), typed);
 }
 
 QTEST_MAIN(tst_Screen)

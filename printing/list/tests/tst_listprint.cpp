@@ -117,7 +117,7 @@ const QList<Customer>& fixture()
 // The program's parts over a test database.
 struct Program {
     explicit Program(ShopTest::TestDb& db, const QString& frameKbn = QStringLiteral("2"))
-        : settings(db.connectionString()), sysParm(db.connectionString()), mstore(db.connectionString())
+        : settings(db.connectionString())
     {
         Ado::Connection& cn = db.connection();
         cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, CUSTOM_KBN, ADRES3, TEL_NO) VALUES "
@@ -129,9 +129,6 @@ struct Program {
             cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1120, ") + Ado::Sql::Text(frameKbn) + u')');
         cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, RYOUGAN_KBN) VALUES ('003', 'レンズ', 1, '1')"));
         m.cn = &cn;
-        m.message = &message;
-        m.sysParm = &sysParm;
-        m.mstore = &mstore;
         m.makeRegistration = [this] {
             auto r = std::make_unique<FakeRegistration>();
             r->opens = registrationOpens;
@@ -142,9 +139,6 @@ struct Program {
         };
     }
     ShopTest::TestSettings settings;
-    SysCommon::SysCommonC1 message;
-    SysCommon::SysCommonC2 sysParm;
-    Outside::MasterLibC2 mstore;
     ListPrintH2 m;
     bool registrationOpens = true;
     double registrationKey = 0;
@@ -246,6 +240,8 @@ private slots:
     void searchOutcomes_data();
     void searchOutcomes();
     void optionsDialogOverTheList();
+    void componentsMadeByName_data();
+    void componentsMadeByName();
 };
 
 void tst_ListPrint::initTestCase()
@@ -329,12 +325,17 @@ void tst_ListPrint::search_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("found");
-    struct Case { const char* tag; const char* field; const char* typed; QStringList found; };
+    // Typed first, Enter, and the field entered again by a click: what is
+    // typed then replaces it.
+    QTest::addColumn<QString>("before");
+    struct Case { const char* tag; const char* field; const char* typed; QStringList found; const char* before = ""; };
     const QList<Case> cases = {
         {"all", "", "", {"百％汁", "千汁", "オニール", "鈴木　一郎", "田中　太郎", "田中　花子", "未来　人", "佐藤　次郎"}},
         {"month-day", "txt_CSbCode", "0315", {"鈴木　一郎", "田中　太郎"}},
         {"leap day", "txt_CSbCode", "0229", {"オニール"}},
         {"birth date", "txt_CSbDate", "450315", {"田中　太郎"}},
+        {"month-day typed over after a click", "txt_CSbCode", "0315", {"鈴木　一郎", "田中　太郎"}, "1201"},
+        {"birth date typed over after a click", "txt_CSbDate", "450315", {"田中　太郎"}, "501201"},
         {"kana prefix", "txt_CSkname", "ﾀﾅｶ", {"田中　太郎", "田中　花子"}},
         {"kana one char", "txt_CSkname", "ｽ", {"鈴木　一郎"}},
         {"kana percent literal", "txt_CSkname", "100%", {"百％汁"}},
@@ -350,7 +351,8 @@ void tst_ListPrint::search_data()
     for (const QString& e : ShopTest::engines())
         for (const Case& c : cases)
             QTest::newRow(qPrintable(e + u':' + QLatin1String(c.tag)))
-                << e << QString::fromUtf8(c.field) << QString::fromUtf8(c.typed) << c.found;
+                << e << QString::fromUtf8(c.field) << QString::fromUtf8(c.typed) << c.found
+                << QString::fromUtf8(c.before);
 }
 
 void tst_ListPrint::search()
@@ -358,6 +360,7 @@ void tst_ListPrint::search()
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(QStringList, found);
+    QFETCH(QString, before);
     SHOP_TEST_SHARED_DB(db);
     Program p(*db);
     Ado::Connection& cn = db->connection();
@@ -377,6 +380,22 @@ void tst_ListPrint::search()
         d.focus(QStringLiteral("cmb_Gengou"));   // 昭和
         d.enter();
         QVERIFY(d.hasFocus(field));
+        if (!before.isEmpty()) {
+            d.type(before);
+            d.enter();
+            QVERIFY(!d.hasFocus(field));
+            d.click(field);
+            QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.text(field));
+        }
+        d.type(typed);
+        d.enter();
+    } else if (!before.isEmpty()) {
+        d.focus(field);
+        d.type(before);
+        d.enter();
+        QVERIFY(!d.hasFocus(field));
+        d.click(field);
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.text(field));
         d.type(typed);
         d.enter();
     } else if (!field.isEmpty()) {
@@ -1248,6 +1267,59 @@ void tst_ListPrint::optionsDialogOverTheList()
                             .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
                             .arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_ListPrint::componentsMadeByName_data()
+{
+    QTest::addColumn<QString>("component");
+    QTest::newRow("messages") << "SysCommon.SysCommonC1";
+    QTest::newRow("stores") << "MasterLib.MasterLibC2";
+    QTest::newRow("system parameters") << "SysCommon.SysCommonC2";
+}
+
+// The search screen makes its outside components by name as it starts. One
+// that is not registered is raised under "CreateObject Function" with its
+// name on the first line, and the start ends in the box of the screen's
+// initialisation, with no screen.
+void tst_ListPrint::componentsMadeByName()
+{
+    QFETCH(QString, component);
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    Platform::ScriptedMessageService msgs;
+    // The name taken out of the registry for the scope.
+    struct Unregistered {
+        explicit Unregistered(const QString& n) : name(n), previous(Outside::Factory::Find(n))
+        {
+            Outside::Factory::Put(name, {});
+        }
+        ~Unregistered() { Outside::Factory::Put(name, previous); }
+        QString name;
+        Outside::Factory::Entry previous;
+    };
+    std::optional<Unregistered> gone;
+    gone.emplace(component);
+    QVERIFY(gone->previous);
+    const QString failure = QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(%1)").arg(component);
+    try {
+        if (component == u"SysCommon.SysCommonC1") ListPrintH2::CreateObject<SysCommon::SysCommonC1>(component);
+        else if (component == u"MasterLib.MasterLibC2") ListPrintH2::CreateObject<Outside::MasterLibC2>(component);
+        else ListPrintH2::CreateObject<SysCommon::SysCommonC2>(component);
+        QFAIL("made");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), 429L);
+        QCOMPARE(e.Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(e.Description(), component + QStringLiteral("\r\n") + failure);
+    }
+    QVERIFY(!MakeScreen(p.m));
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("ListPrintF1:Form_Initialize Event"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + component + QStringLiteral("\r\n") + failure);
+    // Registered again, the screen starts.
+    gone.reset();
+    msgs.Clear();
+    QVERIFY(MakeScreen(p.m));
+    QCOMPARE(msgs.Count(), 0);
 }
 
 QTEST_MAIN(tst_ListPrint)
