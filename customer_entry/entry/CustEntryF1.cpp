@@ -2423,6 +2423,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
 {
     qint32 result = -1;
     const QString s = m.pust_DenpyoNO;
+    m_slipTakenIntoGlasses = false;
     try {
         auto& c = *m.puob_CustStore;
         const CustEntryC3& parm = *m.puob_SysParm;
@@ -2456,6 +2457,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
             m_glassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
             if (!m_glassReimport)
                 return 0;
+            m_slipTakenIntoGlasses = true;
             pictureIndex = index;
         } else {
             m_glassReimport = false;
@@ -2469,6 +2471,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
             } else {
                 pictureIndex = -1;
                 const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0, &pust_Free1Str);
+                m_slipTakenIntoGlasses = c.GLASS()->SearchDenpyoNo(s) > 0;
                 if (r == -3)
                     msg(QStringLiteral("22007"));
                 else if (r != 0 && r != 1)
