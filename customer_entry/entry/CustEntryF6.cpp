@@ -183,10 +183,11 @@ const Placement kLayout[] = {
     {Lens, "Frame1", "txt_EyePoint", 0, 0, 600, 300, nullptr, 5, Hidden, {-99.9f, 99.9f, "+0.0;-0.0", InputMode, 0}},
     {Combo, "Frame1", "cmb_WAY", 0, 0, 675, 300, nullptr, 0, Hidden},
 
-    {Sales, "Frame1", "ocx_Uriage", 120, 5550, 14880, 3540},
+    // The goods lines below the grid, and the remarks within the window.
+    {Sales, "Frame1", "ocx_Uriage", 120, 5520, 14880, 3180},
     {Picture, "Frame1", "imgFacePic", 12600, 2370, 2400, 3120, nullptr, 0, Hidden},
-    {Label, "Frame1", nullptr, 120, 9180, 720, 300, "備考"},
-    {Line, "Frame1", "txt_Remarks", 840, 9180, 14160, 300, nullptr, 100, Bytes},
+    {Label, "Frame1", nullptr, 120, 8760, 720, 300, "備考"},
+    {Line, "Frame1", "txt_Remarks", 840, 8760, 14160, 300, nullptr, 100, Bytes},
 };
 
 // The grid column of each editor.

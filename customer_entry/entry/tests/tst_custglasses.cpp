@@ -1981,6 +1981,11 @@ void tst_CustGlasses::prescriptionAreaStandsWhereDesigned()
     }
     auto* picture = g.child<QWidget>(QStringLiteral("imgFacePic"));
     QCOMPARE(picture->isVisible(), pictures);
+    // The goods lines and the remarks below the grid stay within the window.
+    auto* sales = g.child<QWidget>(QStringLiteral("ocx_Uriage"));
+    auto* remarks = g.child<QWidget>(QStringLiteral("txt_Remarks"));
+    QVERIFY(sales->mapTo(f6, QPoint(0, 0)).y() >= grid->mapTo(f6, QPoint(0, grid->height())).y());
+    QVERIFY(remarks->mapTo(f6, QPoint(0, remarks->height())).y() <= f6->height());
     f6->close();
     entry->Form()->close();
 }
