@@ -2455,6 +2455,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
     const QString s = m.pust_DenpyoNO;
     // The hourglass over the whole link, its questions and boxes included.
     Platform::Hourglass wait;
+    m_slipTakenIntoGlasses = false;
     try {
         auto& c = *m.puob_CustStore;
         const CustEntryC3& parm = *m.puob_SysParm;
@@ -2488,6 +2489,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
             m_glassReimport = again(1, index, [&] { c.setGlassCurrentPage(index); });
             if (!m_glassReimport)
                 return 0;
+            m_slipTakenIntoGlasses = true;
             pictureIndex = index;
         } else {
             m_glassReimport = false;
@@ -2501,6 +2503,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
             } else {
                 pictureIndex = -1;
                 const qint32 r = CustEntryH3::puf_GetRetailData(m, s, 0, 0, &pust_Free1Str);
+                m_slipTakenIntoGlasses = c.GLASS()->SearchDenpyoNo(s) > 0;
                 if (r == -3)
                     msg(QStringLiteral("22007"));
                 else if (r != 0 && r != 1)

@@ -84,6 +84,9 @@ public:
     qint16 UPDATE_FLG() const { return puin_UpdateFlg; }
     bool START_FLG() const { return pubo_StartFlg; }
     bool SlipLinked() const { return pubo_SlipLinked; }
+    // The link took the slip the screens were opened with into the
+    // eyeglass history (again into its examination, or as a new one).
+    bool SlipTakenIntoGlasses() const { return m_slipTakenIntoGlasses; }
 
     // Starts the form for the customer of the module: false when the start
     // failed (ReturnValue -1; the form then closes at its first showing).
@@ -314,6 +317,7 @@ private:
     bool m_kanaCheck = false;
     // The slip was in an eyeglass examination and the clerk took it again.
     bool m_glassReimport = false;
+    bool m_slipTakenIntoGlasses = false;
     Outside::RecordLock* puob_Lock = nullptr;
     QString pust_Area;
     qint32 pulg_YobiMoto = emMeiboYobi;

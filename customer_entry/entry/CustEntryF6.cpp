@@ -16,6 +16,7 @@
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
 #include "HistoryLayout.h"
+#include "InputMethodOff.h"
 #include "MasterLib.h"
 #include "MessageService.h"
 #include "MousePointer.h"
@@ -132,33 +133,36 @@ const Placement kLayout[] = {
     {Label, "Frame1", nullptr, 6840, 1320, 1200, 300, "品質保証ID"},
     {Line, "Frame1", "txt_LensColor_2", 8040, 1320, 2400, 300, nullptr, 20, Bytes},
 
-    {Label, "Frame1", "lbl_Glass_17", 3860, 1740, 960, 300, "裸眼視力"},
-    {Lens, "Frame1", "txt_NomalSight_1", 5180, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
-    {Label, "Frame1", "lbl_NomalSight_1", 4880, 1740, 300, 300, "Ｒ"},
-    {Lens, "Frame1", "txt_NomalSight_2", 6680, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
-    {Label, "Frame1", "lbl_NomalSight_2", 6380, 1740, 300, 300, "Ｌ"},
-    {Lens, "Frame1", "txt_NomalSight_3", 8180, 1740, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
-    {Label, "Frame1", "lbl_NomalSight_3", 7880, 1740, 300, 300, "両"},
+    // The prescription area: the naked sights with their eye labels, the
+    // kind labels beside the grid's row pairs, the headings over its
+    // columns. The places are those of the form less the panel's own
+    // (120, 1860).
+    {Label, "Frame1", "lbl_Glass_17", 3285, 2370, 960, 300, "裸眼視力"},
+    {Lens, "Frame1", "txt_NomalSight_1", 4605, 2370, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_Gray_2", 4305, 2370, 300, 300, "R"},
+    {Lens, "Frame1", "txt_NomalSight_2", 6555, 2370, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_Gray_3", 6255, 2370, 300, 300, "L"},
+    {Lens, "Frame1", "txt_NomalSight_3", 8580, 2370, 600, 300, nullptr, 4, 0, {0, 2.55f, "0.00", kSightOff, EnterSendTabKey}},
+    {Label, "Frame1", "lbl_Gray_4", 8280, 2370, 300, 300, "両"},
 
-    // The prescription grid with its headings and kind labels.
-    {Label, "Frame1", "lbl_KindName_0", 1280, 2160, 2550, 300, "検眼種"},
-    {Label, "Frame1", "lbl_KindName_1", 1280, 2490, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_KindName_2", 1280, 3060, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_KindName_3", 1280, 3630, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_KindName_4", 1280, 4200, 2550, 300, "処方１"},
-    {Label, "Frame1", "lbl_Glass_19", 3920, 2160, 1845, 300, "矯正視力"},
-    {Label, "Frame1", "lbl_Dosu_0", 5765, 2160, 1155, 300, "SPH", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_1", 6920, 2160, 810, 300, "CYL", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_2", 7730, 2160, 615, 300, "AX", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_3", 8345, 2160, 585, 300, "ADD", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_4", 8930, 2160, 705, 300, "P", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_5", 9635, 2160, 480, 300, "B", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_6", 10115, 2160, 750, 300, "偏心", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_7", 10865, 2160, 675, 300, "方向", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_8", 11540, 2160, 600, 300, "PD", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_9", 12140, 2160, 600, 300, "NPD", 0, Centered},
-    {Label, "Frame1", "lbl_Dosu_10", 12740, 2160, 825, 300, "高さ", 0, Centered},
-    {Grid, "Frame1", "grd_Dosu", 3920, 2490, 9750, 2325},
+    {Label, "Frame1", "lbl_KindName_0", 1350, 2805, 2550, 300, "検眼種"},
+    {Label, "Frame1", "lbl_KindName_1", 1350, 3105, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_2", 1350, 3675, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_3", 1350, 4245, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_KindName_4", 1350, 4815, 2550, 300, "処方１"},
+    {Label, "Frame1", "lbl_Glass_19", 3885, 2805, 1845, 315, "矯正視力"},
+    {Label, "Frame1", "lbl_Dosu_0", 5730, 2805, 1155, 315, "SPH", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_1", 6885, 2805, 810, 315, "CYL", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_2", 7695, 2805, 615, 315, "AX", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_3", 8310, 2805, 585, 315, "ADD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_4", 8895, 2805, 705, 315, "P", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_5", 9600, 2805, 480, 315, "B", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_6", 10080, 2805, 750, 315, "偏心", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_7", 10830, 2805, 675, 315, "方向", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_8", 11505, 2805, 600, 315, "PD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_9", 12105, 2805, 600, 315, "NPD", 0, Centered},
+    {Label, "Frame1", "lbl_Dosu_10", 12705, 2805, 825, 315, "高さ", 0, Centered},
+    {Grid, "Frame1", "grd_Dosu", 3885, 3105, 9750, 2325},
     // One editor per value column, laid over the cell it edits.
     {Lens, "Frame1", "txt_Sight", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
     {Lens, "Frame1", "txt_SightRL", 0, 0, 600, 300, nullptr, 4, Hidden, {0, 2.55f, "0.00", kSightOff, 0}},
@@ -179,10 +183,11 @@ const Placement kLayout[] = {
     {Lens, "Frame1", "txt_EyePoint", 0, 0, 600, 300, nullptr, 5, Hidden, {-99.9f, 99.9f, "+0.0;-0.0", InputMode, 0}},
     {Combo, "Frame1", "cmb_WAY", 0, 0, 675, 300, nullptr, 0, Hidden},
 
-    {Sales, "Frame1", "ocx_Uriage", 120, 4980, 14880, 3540},
-    {Picture, "Frame1", "imgFacePic", 12600, 1740, 2400, 3120, nullptr, 0, Hidden},
-    {Label, "Frame1", nullptr, 120, 8700, 720, 300, "備考"},
-    {Line, "Frame1", "txt_Remarks", 840, 8700, 14160, 300, nullptr, 100, Bytes},
+    // The goods lines below the grid, and the remarks within the window.
+    {Sales, "Frame1", "ocx_Uriage", 120, 5520, 14880, 3180},
+    {Picture, "Frame1", "imgFacePic", 12600, 2370, 2400, 3120, nullptr, 0, Hidden},
+    {Label, "Frame1", nullptr, 120, 8760, 720, 300, "備考"},
+    {Line, "Frame1", "txt_Remarks", 840, 8760, 14160, 300, nullptr, 100, Bytes},
 };
 
 // The grid column of each editor.
@@ -250,10 +255,19 @@ void CustEntryF6::buildControls()
         guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateKeyEnter(txt_KenganDate, k, {}, true); });
     });
     setUpPrescriptionGrid(grd_Dosu, 17);
-    for (const auto& [col, name] : glasses_layout::kEditors)
+    for (const auto& [col, name] : glasses_layout::kEditors) {
+        // Tab reaches the editor's own key handling (the form's filter on
+        // its box), so that it walks the cells after the value's check.
+        if (QWidget* box = m_editor[col]->focusProxy())
+            box->installEventFilter(this);
         connect(m_editor[col], &Field::KeyDown, this, [this, c = col](int& keyCode, int& shift) {
             guard(m_editor[c]->objectName() + QStringLiteral("_KeyDown"), [&] { editorKeyDown(c, keyCode, shift); });
         });
+    }
+    // Densities and the quality guarantee ID are typed without the input
+    // method.
+    for (QLineEdit* e : {txt_Noudo[1], txt_NoudoUd[1], txt_LensColor[2]})
+        Platform::SwitchInputMethodOff(e);
     for (const QString& d : kDirections)
         cmb_WAY->addItem(d);
     cmb_WAY->setCurrentIndex(-1);
@@ -267,9 +281,9 @@ void CustEntryF6::buildControls()
                              txt_LensColor[1], txt_Noudo[1], txt_NoudoUd[1], txt_LensColor[2],
                              txt_NomalSight[1], txt_NomalSight[2], txt_NomalSight[3], grd_Dosu};
     for (int c = 0; c < 17; ++c)
-        if (m_editor[c])
-            order << m_editor[c];
-    order << cmb_WAY << ocx_Uriage << txt_Remarks;
+        if (QWidget* editor = c == cWAY ? static_cast<QWidget*>(cmb_WAY) : m_editor[c])
+            order << editor;
+    order << ocx_Uriage << txt_Remarks;
     setEntryOrder(order);
     for (int i = 0; i + 1 < order.size(); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -294,10 +308,11 @@ void CustEntryF6::formLoad()
         guard(QStringLiteral("prs_GenbutsurenkeiLayout"), [&] { prs_GenbutsurenkeiLayout(); }, ProcKind::Sub);
         goodsPictures();
         // The goods pictures of the slip the customer screens opened with,
-        // once it is in the eyeglass history, on the first opening only.
-        auto& c = *m.puob_CustStore;
-        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m_memory.opened && c.GLASS()->Count() >= 1 &&
-            c.GLASS()->SearchDenpyoNo(m.pust_DenpyoNO) > 0)
+        // when the customer form's link took it into the eyeglass history,
+        // on the first opening only.
+        auto* owner = qobject_cast<CustEntryF1*>(parentForm());
+        if (!m.pust_DenpyoNO.isEmpty() && m_genbutsu && !m_memory.opened &&
+            m.puob_CustStore->GLASS()->Count() >= 1 && owner && owner->SlipTakenIntoGlasses())
             guard(QStringLiteral("prs_PicGet"), [&] { prs_PicGet(); }, ProcKind::Sub);
         keyBar()->setButtonCaption(9, kKey9Picture);
         keyBar()->setButtonCaption(10, kKey10Pictures);
@@ -336,7 +351,7 @@ void CustEntryF6::prs_GenbutsurenkeiLayout()
 {
     QStringList names = {QStringLiteral("lbl_Glass_17"), QStringLiteral("lbl_Glass_19"), QStringLiteral("grd_Dosu")};
     for (int i = 1; i <= 3; ++i)
-        names << QStringLiteral("lbl_NomalSight_%1").arg(i) << QStringLiteral("txt_NomalSight_%1").arg(i);
+        names << QStringLiteral("lbl_Gray_%1").arg(i + 1) << QStringLiteral("txt_NomalSight_%1").arg(i);
     for (int i = 0; i <= 4; ++i)
         names << QStringLiteral("lbl_KindName_%1").arg(i);
     for (int i = 0; i <= 10; ++i)
@@ -598,10 +613,11 @@ void CustEntryF6::prs_Delete()
         c.setDENPYO_NO(QString());
         c.setLYRA_KEY(QString());
     }
-    // The customer's face picture was this examination's: the customer
-    // form no longer shows it as the customer's, key 9 no longer offers
-    // it and the save leaves the face-picture system's data alone.
-    if (!exam->YOBI3().isEmpty() && exam->YOBI3() == c.JPEG_PATH()) {
+    // The customer's face picture was this examination's (neither has one
+    // counts too): the customer form no longer shows it as the customer's,
+    // key 9 no longer offers it and the save leaves the face-picture
+    // system's data alone.
+    if (exam->YOBI3() == c.JPEG_PATH()) {
         c.setJPEG_PATH(QString());
         if (auto* owner = qobject_cast<CustEntryF1*>(parentForm()))
             owner->clearPictureTag();
@@ -660,6 +676,10 @@ void CustEntryF6::fillScreen()
     showPageCount(c.GlassCurrentPage(), c.GLASS()->Count(), exam != nullptr);
     if (!exam) {
         prs_ClearDisplay();
+        if (picturesOn()) {
+            imgFacePic->clear();
+            imgFacePic->setProperty("file", QString());
+        }
         prs_FuncKeyEnabled();
         return;
     }
@@ -1001,6 +1021,8 @@ void CustEntryF6::prs_WebOrderTorikomi()
     const auto exam = orderedExamination(shownExam() != nullptr);
     if (!exam)
         return;
+    // An examination without any line (no kind carries a code) cannot take
+    // the order: the collection's error goes to the key's error box.
     const auto line = exam->KENGAN_DOSU()->Item(1);
     for (int i = 1; i <= 2; ++i) {
         const auto& v = order.eye(i);
@@ -1026,8 +1048,9 @@ void CustEntryF6::prs_WebOrderTorikomi()
 
 // The examination an order goes into: the one shown, or a first one made
 // for it (the add-in and the goods pictures hear of it), with its kind
-// lines. Null when no line can be made. What was typed on a shown page
-// stays with its examination first.
+// lines; it holds none when no kind carries a code. Null when none could
+// be made. What was typed on a shown page stays with its examination
+// first.
 std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool pageShown)
 {
     if (pageShown) {
@@ -1052,7 +1075,7 @@ std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool 
     // An examination kept without lines gets its kind lines first.
     if (exam->KENGAN_DOSU()->Count() == 0)
         addEmptyKindLines(exam);
-    return exam->KENGAN_DOSU()->Count() == 0 ? nullptr : exam;
+    return exam;
 }
 
 void CustEntryF6::prs_OrderDosuTorikomi()
@@ -1063,7 +1086,7 @@ void CustEntryF6::prs_OrderDosuTorikomi()
         return;
     Outside::HistoryOrderObj& order = *fetched;
     const auto exam = orderedExamination(shown != nullptr);
-    if (!exam)
+    if (!exam || exam->KENGAN_DOSU()->Count() == 0)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
     for (int i = 1; i <= 2; ++i) {
@@ -1328,7 +1351,9 @@ void CustEntryF6::prs_DosuFuncKeySet(QWidget* editor)
     keyBar()->setButtonCaption(2, QStringLiteral("02 以下略"));
     const int col = editorColumn(editor);
     const bool acuity = col == cSight || col == cSightRL;
-    keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
+    // The acuity editors leave key 5 its caption and only switch it off.
+    if (!acuity)
+        keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
     enableKey(5, !acuity);
     const bool left = isLeftRow(editor->property("editRow").toInt());
     // With goods pictures, keys 9 and 10 copy from the right eye on a
@@ -1584,6 +1609,19 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        // Tab and Shift+Tab in an open editor go through its check and walk
+        // the cells: while an editor is open the Tab order reaches none of
+        // the other fields. Every other key is the editor's own.
+        for (const auto& [col, name] : glasses_layout::kEditors)
+            if (watched == m_editor[col]->focusProxy()) {
+                int shift = 0;
+                if (!tabKey(k, shift))
+                    return HistoryFormBase::eventFilter(watched, event);
+                int keyCode = 9;
+                guard(m_editor[col]->objectName() + QStringLiteral("_KeyDown"),
+                      [&] { editorKeyDown(col, keyCode, shift); });
+                return true;
+            }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (watched == cmb_WAY) {
             if (k->key() == Qt::Key_Delete || enter || k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab ||
@@ -1652,6 +1690,17 @@ void CustEntryF6::prs_LineSame()
 {
     Platform::Hourglass wait;
     QWidget* a = activeControl();
+    // In the left-eye lens data (the quality guarantee ID) both densities
+    // take the right eye's; the clerk goes on to the naked sights.
+    for (int i = 1; i <= 2; ++i)
+        if (a && (a == txt_LensColor[i] || a == txt_Noudo[i] || a == txt_NoudoUd[i])) {
+            if (i == 2) {
+                txt_Noudo[2]->setText(txt_Noudo[1]->text());
+                txt_NoudoUd[2]->setText(txt_NoudoUd[1]->text());
+                focusOn(txt_NomalSight[1]);
+            }
+            return;
+        }
     const int col = editorColumn(a);
     if (col >= cSPH) {
         const int row = a->property("editRow").toInt();

@@ -14,6 +14,7 @@
 #include "Format.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
+#include "InputMethodOff.h"
 #include "MasterLib.h"
 #include "MousePointer.h"
 #include "NumericText.h"
@@ -189,6 +190,8 @@ void CustEntryF7::buildControls()
     };
     Frame1 = placed.get<QFrame>("Frame1");
     txt_DenpyoNO = placed.get<QLineEdit>("txt_DenpyoNO");
+    // The slip number is typed without the input method.
+    Platform::SwitchInputMethodOff(txt_DenpyoNO);
     txt_KenganDate = placed.get<InputFieldCtl::InputFieldU3>("txt_KenganDate");
     txt_ToriTenpoCD = code("txt_ToriTenpoCD", 0);
     txt_IntroducerCD = code("txt_IntroducerCD", 36);
@@ -941,11 +944,10 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
         // editor's own.
         for (int c : kValueCols)
             if (watched == m_editor[c]->focusProxy()) {
-                const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
-                if (!tab || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                int shift = 0;
+                if (!tabKey(k, shift))
                     return HistoryFormBase::eventFilter(watched, event);
                 int keyCode = 9;
-                int shift = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier) ? 1 : 0;
                 Field* e = m_editor[c];
                 guard(e->objectName() + QStringLiteral("_KeyDown"), [&] { prs_EditorKeyDown(e, keyCode, shift); });
                 return true;

@@ -547,10 +547,15 @@ void HistoryFormBase::loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales
     }
 }
 
+// The names as the customer form's labels show them (the kanji name with
+// its "  様").
 void HistoryFormBase::showCustomerNames()
 {
-    lbl_KanaNM->setText(m.puob_CustStore->KANA_NM());
-    lbl_KanjiNM->setText(m.puob_CustStore->KANJI_NM());
+    for (QLabel* own : {lbl_KanaNM, lbl_KanjiNM}) {
+        const QLabel* shown =
+            m_parentForm ? m_parentForm->findChild<QLabel*>(own->objectName(), Qt::FindDirectChildrenOnly) : nullptr;
+        own->setText(shown ? shown->text() : QString());
+    }
 }
 
 void HistoryFormBase::showPageCount(int page, int count, bool shown)
@@ -823,6 +828,15 @@ void HistoryFormBase::walkAfterKey(bool back, const QString& procedure)
     QMetaObject::invokeMethod(this, [this, back, procedure] {
         guard(procedure, [&] { back ? prs_PrevCell() : prs_NextCell(); });
     }, Qt::QueuedConnection);
+}
+
+bool HistoryFormBase::tabKey(const QKeyEvent* key, int& shift)
+{
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+    return true;
 }
 
 void HistoryFormBase::editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode)

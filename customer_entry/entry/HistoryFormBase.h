@@ -321,6 +321,9 @@ protected:
     bool takeEditorValue(InputFieldCtl::InputFieldU5* editor, int col, int verdict);
     // After the key has been handled, the walk moves back or on.
     void walkAfterKey(bool back, const QString& procedure);
+    // A key press that is Tab or Shift+Tab (without Ctrl or Alt); shift
+    // becomes 1 for Shift+Tab, 0 for Tab.
+    static bool tabKey(const QKeyEvent* key, int& shift);
     // Page Up / Page Down in an editor: a value that passes its check lets
     // the focus go to the tab strip; a refused one stays selected.
     void editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode);

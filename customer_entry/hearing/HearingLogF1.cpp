@@ -10,6 +10,7 @@
 #include "FlexGrid.h"
 #include "Format.h"
 #include "InputFieldU3.h"
+#include "InputMethodOff.h"
 #include "MasterLib.h"
 #include "MessageService.h"
 #include "MousePointer.h"
@@ -219,6 +220,9 @@ void HearingLogF1::buildControls()
         });
     }
     m_digitOnly = {txt_DenpyoNO, txt_ToriTenpoCD, txt_Keiken, txt_Souyou, txt_ChargeCD1, txt_ChargeCD2};
+    // Numbers and codes are typed without the input method.
+    for (QLineEdit* e : {txt_DenpyoNO, txt_Keiken, txt_Souyou, txt_KarteNO, txt_SeizoNOR, txt_SeizoNOL})
+        Platform::SwitchInputMethodOff(e);
 
     const int salesTop = top + 2280;
     ocx_Uriage = place(new CustSalesCtl::CustSalesU1, this, "ocx_Uriage", 120, salesTop, 15120, 3700);
@@ -277,6 +281,7 @@ void HearingLogF1::buildControls()
     grd_Audio->installEventFilter(this);
     txt_AudioValue = place(new QLineEdit, this, "txt_AudioValue", gridLeft, gridTop, 590, rowH - 5);
     txt_AudioValue->setMaxLength(3);
+    Platform::SwitchInputMethodOff(txt_AudioValue);
     txt_AudioValue->setAlignment(Qt::AlignCenter);
     txt_AudioValue->installEventFilter(this);
     txt_AudioValue->hide();

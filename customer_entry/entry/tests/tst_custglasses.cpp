@@ -35,6 +35,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -172,6 +174,14 @@ private slots:
     void componentsThatCannotBeMade();
     void longStepsShowTheHourglass_data();
     void longStepsShowTheHourglass();
+    void tabAndKeyTenKeepTheValuesChecked_data();
+    void tabAndKeyTenKeepTheValuesChecked();
+    void prescriptionAreaStandsWhereDesigned_data();
+    void prescriptionAreaStandsWhereDesigned();
+    void inputMethodOffInTheNamedFields_data();
+    void inputMethodOffInTheNamedFields();
+    void deletingAnExaminationTakesItsPicture_data();
+    void deletingAnExaminationTakesItsPicture();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -924,15 +934,31 @@ void tst_CustGlasses::keysNineAndTenFollowTheField_data()
     QTest::addColumn<QString>("key9");
     QTest::addColumn<QString>("key10");
     QTest::addColumn<bool>("key10On");
-    QTest::newRow("pictures, left sphere") << true << 1 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << true;
-    QTest::newRow("pictures, left acuity") << true << 1 << 2 << "txt_Sight" << "09 R項同" << "10 R行同" << false;
-    QTest::newRow("pictures, right sphere") << true << 0 << 6 << "txt_SPH" << "09 画像取込" << "10 画像履歴" << true;
-    QTest::newRow("no pictures, left sphere") << false << 1 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << true;
+    QTest::addColumn<bool>("webOrders");
+    QTest::addColumn<QString>("key5");
+    QTest::addColumn<bool>("key5On");
+    QTest::newRow("pictures, left sphere")
+        << true << 1 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << true << false << "05 行内略" << true;
+    QTest::newRow("pictures, left acuity")
+        << true << 1 << 2 << "txt_Sight" << "09 R項同" << "10 R行同" << false << false << "05 行内略" << false;
+    QTest::newRow("pictures, right sphere")
+        << true << 0 << 6 << "txt_SPH" << "09 画像取込" << "10 画像履歴" << true << false << "05 行内略" << true;
+    QTest::newRow("no pictures, left sphere")
+        << false << 1 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << true << false << "05 行内略" << true;
+    // The acuity editors leave key 5 its import caption, switched off.
+    QTest::newRow("web orders, right acuity")
+        << false << 0 << 2 << "txt_Sight" << "09 R項同" << "10 R行同" << false << true << "05 取込み" << false;
+    QTest::newRow("web orders, both-eyes acuity")
+        << false << 0 << 4 << "txt_SightRL" << "09 R項同" << "10 R行同" << false << true << "05 取込み" << false;
+    QTest::newRow("web orders, right sphere")
+        << false << 0 << 6 << "txt_SPH" << "09 R項同" << "10 R行同" << false << true << "05 行内略" << true;
 }
 
 // With goods pictures on, keys 9 and 10 copy from the right eye on a
 // left-eye row and in the quality guarantee ID, and are the picture keys
-// elsewhere; without them, leaving the ID disables both for good.
+// elsewhere; without them, leaving the ID disables both for good. Key 5
+// skips the rest of the line in the value editors and is off in the
+// acuity editors.
 void tst_CustGlasses::keysNineAndTenFollowTheField()
 {
     QFETCH(bool, pictures);
@@ -942,12 +968,17 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
     QFETCH(QString, key9);
     QFETCH(QString, key10);
     QFETCH(bool, key10On);
+    QFETCH(bool, webOrders);
+    QFETCH(QString, key5);
+    QFETCH(bool, key5On);
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
     if (pictures)
         cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    if (webOrders)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')"));
     addCustomer(cn);
     cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
                               "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
@@ -969,6 +1000,10 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
     QCOMPARE(keys->ButtonCaption(9), key9);
     QCOMPARE(keys->ButtonCaption(10), key10);
     QCOMPARE(keys->ButtonEnabled(10), key10On);
+    QCOMPARE(keys->ButtonCaption(5), key5);
+    QCOMPARE(keys->ButtonEnabled(5), key5On);
+    if (webOrders)
+        return;
 
     g.focus(QStringLiteral("txt_LensColor_2"));
     g.settle();
@@ -989,8 +1024,20 @@ void tst_CustGlasses::keysNineAndTenFollowTheField()
 QTEST_MAIN(tst_CustGlasses)
 enum PageFault {
     KindTitles, PageShown, GoodsLines, GridUpdate, GridAdd, GridMove, GridExit, GridTab,
-    PageDelete, LineDelete, LineAdded
+    PageDelete, LineDelete, LineAdded, WebOrderNoKind
 };
+
+namespace {
+
+// A web lens order the clerk picked.
+class PickedWebOrder : public Outside::SodaliteC1 {
+public:
+    PickedWebOrder() { m_eye[0].SPH = QStringLiteral("-1.25"); }
+    qint32 puf_GetOrder(qint64) override { return 1; }
+    qint32 puf_GetOrder2() override { return 0; }
+};
+
+} // namespace
 
 void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
 {
@@ -1017,6 +1064,10 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors_data()
             << e << int(LineDelete) << "CustEntryF6:prs_DeleteLine Function";
         QTest::newRow(qPrintable(e + ":a goods line committed, the add-in failing"))
             << e << int(LineAdded) << "CustEntryF6:ocx_Uriage_AddRow Event";
+        // The examination has no line to take the order when no kind
+        // carries a code.
+        QTest::newRow(qPrintable(e + ":key 05 web order, no kind coded"))
+            << e << int(WebOrderNoKind) << "CustEntryF6:ocx_Toolbar_KeyClick Event";
     }
 }
 
@@ -1037,8 +1088,14 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     Ado::Connection& cn = db->connection();
     addCustomer(cn);
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    if (fault == WebOrderNoKind) {
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')"));
+    } else {
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    }
+    Outside::ScopedRegistration<Outside::SodaliteC1> webOrders(Outside::kSodaliteC1,
+                                                              [] { return std::make_shared<PickedWebOrder>(); });
     const bool twoPages = fault != KindTitles && fault != GoodsLines;
     if (fault == KindTitles)
         cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 40000, '特殊')"));
@@ -1139,6 +1196,12 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         g.fkey(6);
         g.settle();
         break;
+    case WebOrderNoKind:
+        QCOMPARE(messages.Count(), 0);
+        QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+        g.fkey(5);
+        g.settle();
+        break;
     default:
         break;
     }
@@ -1201,6 +1264,11 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
         }
         if (fault == PageDelete)
             QVERIFY(addIn.heard.isEmpty());
+        if (fault == WebOrderNoKind) {
+            QCOMPARE(boxes.first().text, QStringLiteral("5 : Invalid procedure call or argument"));
+            QCOMPARE(c.GLASS()->Item(2)->KENGAN_DOSU()->Count(), 0);
+            QCOMPARE(entry.Module().puob_Order->HistoryNo, 0);
+        }
         if (fault == LineDelete) {
             QCOMPARE(sales->Rows(), 1);
             QCOMPARE(sales->TextMatrix(0, 3), QStringLiteral("フレーム"));
@@ -1240,9 +1308,9 @@ void tst_CustGlasses::historyTitlesReadOnce()
         auto* bar = f->findChild<Platform::FuncKeyBar*>();
         QVERIFY(bar);
         QCOMPARE(f->windowTitle(), QStringLiteral("顧客登録"));
-        // Without pictures the eyeglass prescription area keeps its place.
-        if (tab == 3)
-            QCOMPARE(FormDriver(f, false).child<QWidget>(QStringLiteral("grd_Dosu"))->x(), Platform::TwipsToPixels(3920));
+        // The names as the customer form's labels show them.
+        QCOMPARE(FormDriver(f, false).text(QStringLiteral("lbl_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        QCOMPARE(FormDriver(f, false).text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("山田　花子  様"));
         QCOMPARE(bar->syori(), QStringLiteral("顧客登録（再来）"));
         auto* business = bar->findChild<QLabel*>(QStringLiteral("lbl_Gyoumu"));
         QVERIFY(business);
@@ -1708,4 +1776,352 @@ void tst_CustGlasses::longStepsShowTheHourglass()
     if (f)
         f->close();
     entry.Form()->close();
+}
+
+void tst_CustGlasses::tabAndKeyTenKeepTheValuesChecked_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QString>("start");   // "row,col" of a grid cell, or a field
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("key");     // Tab, Shift+Tab or F10
+    QTest::addColumn<QString>("focus");   // the field, with "row,col" for a grid editor
+    QTest::addColumn<QString>("cell");    // "row,col=text" the grid then holds
+    QTest::addColumn<QString>("stored");  // "TABLE.COLUMN=number" after key 01
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* name) { return &QTest::newRow(qPrintable(e + QLatin1Char(':') + QLatin1String(name))); };
+        // Tab takes the sphere through its check as Enter does.
+        *row("sphere 125, Tab") << e << false << "0,6" << "125" << "Tab" << "txt_CYL 0,7" << "0,6=+1.25"
+                                << "CGLASDTL.GLS_S_1=1.25";
+        // The left-eye densities take the right eye's; on to the naked sights.
+        *row("key 10 in the quality guarantee ID") << e << true << "txt_LensColor_2" << "" << "F10" << "txt_NomalSight_1"
+                                                   << "" << "CGLASBS.GLS_LENS_NODO2=5";
+        *row("key 10 in the quality guarantee ID, lower density")
+            << e << true << "txt_LensColor_2" << "" << "F10" << "txt_NomalSight_1" << "" << "CGLASBS.GLS_LENS_NODO_UD2=3";
+    }
+    auto row = [](const char* name) { return &QTest::newRow(name); };
+    // A value its check refuses stays in the editor, without a message.
+    *row("sphere 9999, Tab") << "sqlite" << false << "0,6" << "9999" << "Tab" << "txt_SPH 0,6" << "0,6=" << "";
+    *row("sphere -3, Tab") << "sqlite" << false << "0,6" << "-3" << "Tab" << "txt_SPH 0,6" << "0,6=" << "";
+    *row("cylinder, Shift+Tab") << "sqlite" << false << "0,7" << "-50" << "Shift+Tab" << "txt_SPH 0,6" << "0,7=-0.50"
+                                << "";
+    *row("left sphere, Shift+Tab") << "sqlite" << false << "1,6" << "" << "Shift+Tab" << "txt_EyePoint 0,16" << ""
+                                   << "";
+    *row("right acuity of line 1, Shift+Tab")
+        << "sqlite" << false << "0,2" << "" << "Shift+Tab" << "txt_NomalSight_3" << "" << "";
+    *row("both-eyes acuity, Shift+Tab") << "sqlite" << false << "0,4" << "120" << "Shift+Tab" << "txt_Sight 1,2"
+                                        << "0,4=1.20" << "";
+    *row("decentration, Tab") << "sqlite" << false << "0,12" << "50" << "Tab" << "cmb_WAY 0,13" << "0,12=0.50" << "";
+    // Line 2 has no kind: past the last value the remarks.
+    *row("left eye point, Tab") << "sqlite" << false << "1,16" << "" << "Tab" << "txt_Remarks" << "" << "";
+}
+
+// Tab and Shift+Tab in a grid editor walk the cells after the value's
+// check, so that a value reaches its cell only as the check left it; key 10
+// in the quality guarantee ID copies the densities to the left eye. What
+// the walk left is what the customer save stores.
+void tst_CustGlasses::tabAndKeyTenKeepTheValuesChecked()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(bool, pictures);
+    QFETCH(QString, start);
+    QFETCH(QString, typed);
+    QFETCH(QString, key);
+    QFETCH(QString, focus);
+    QFETCH(QString, cell);
+    QFETCH(QString, stored);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    if (pictures)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    addCustomer(cn);
+    const QString key1 = Ado::Sql::Integer(kKey);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_LENS_NODO1, GLS_LENS_NODO_UD1) VALUES ('012', ") +
+               key1 + QStringLiteral(", 1, '2026/12/01', 5, 3)"));
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    QVERIFY(grid);
+    auto cellOf = [](const QString& at) {
+        const QStringList rc = at.split(QLatin1Char(','));
+        return std::make_pair(rc.value(0).toInt(), rc.value(1).toInt());
+    };
+    if (start.contains(QLatin1Char(','))) {
+        const auto [r, c] = cellOf(start);
+        grid->setRow(r);
+        grid->setCol(c);
+        g.focus(QStringLiteral("grd_Dosu"));
+    } else {
+        g.focus(start);
+    }
+    g.settle();
+    if (!typed.isEmpty()) {
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(typed);
+    }
+    messages.Clear();
+    if (key == QLatin1String("Tab"))
+        g.tab();
+    else if (key == QLatin1String("Shift+Tab"))
+        g.backTab();
+    else
+        g.fkey(10);
+    g.settle();
+    const QStringList where = focus.split(QLatin1Char(' '));
+    QVERIFY2(g.hasFocus(where.first()), qPrintable(g.focusName()));
+    if (where.size() > 1) {
+        const auto [r, c] = cellOf(where.at(1));
+        QCOMPARE(grid->Row(), r);
+        QCOMPARE(grid->Col(), c);
+    }
+    QCOMPARE(messages.Count(), 0);
+    if (!cell.isEmpty()) {
+        const auto [r, c] = cellOf(cell.section(QLatin1Char('='), 0, 0));
+        QCOMPARE(grid->TextMatrix(r, c), cell.section(QLatin1Char('='), 1));
+    }
+    if (stored.isEmpty()) {
+        f6->close();
+        entry->Form()->close();
+        return;
+    }
+    g.fkey(1);
+    FormDriver(entry->Form(), false).settle();
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(ends.size(), 1);
+    const QString table = stored.section(QLatin1Char('.'), 0, 0);
+    const QString column = stored.section(QLatin1Char('.'), 1).section(QLatin1Char('='), 0, 0);
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table +
+                                 QStringLiteral(" WHERE GLS_UNIQUE_KEY = ") + key1 +
+                                 QStringLiteral(" AND GLS_HISTORY_NO = 1"));
+    QVERIFY(!rs.Eof());
+    QCOMPARE(rs.Fields(0).Value().toDouble(), stored.section(QLatin1Char('='), 1).toDouble());
+}
+
+void tst_CustGlasses::prescriptionAreaStandsWhereDesigned_data()
+{
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("without pictures") << false;
+    QTest::newRow("with goods pictures") << true;
+}
+
+// The prescription area stands at its designed places on the form (twips:
+// left, top, width, height; a size 0 is not checked), and 1160 twips
+// further left with the picture box beside it; the eye labels of the
+// naked sights carry their captions.
+void tst_CustGlasses::prescriptionAreaStandsWhereDesigned()
+{
+    QFETCH(bool, pictures);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    if (pictures)
+        db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    struct Place {
+        const char* name;
+        int left, top, width, height;
+        const char* caption;
+    };
+    const Place places[] = {
+        {"grd_Dosu", 4005, 4965, 9750, 2325, nullptr},
+        {"lbl_KindName_0", 1470, 4665, 2550, 0, "検眼種"},
+        {"lbl_KindName_1", 1470, 4965, 2550, 0, nullptr},
+        {"lbl_KindName_2", 1470, 5535, 2550, 0, nullptr},
+        {"lbl_KindName_3", 1470, 6105, 2550, 0, nullptr},
+        {"lbl_KindName_4", 1470, 6675, 2550, 0, nullptr},
+        {"lbl_Glass_19", 4005, 4665, 1845, 315, "矯正視力"},
+        {"lbl_Dosu_0", 0, 4665, 0, 315, "SPH"},
+        {"lbl_Dosu_1", 0, 4665, 810, 315, "CYL"},
+        {"lbl_Dosu_2", 0, 4665, 615, 315, "AX"},
+        {"lbl_Dosu_3", 0, 4665, 585, 315, "ADD"},
+        {"lbl_Dosu_4", 0, 4665, 705, 315, "P"},
+        {"lbl_Dosu_5", 0, 4665, 480, 315, "B"},
+        {"lbl_Dosu_6", 0, 4665, 750, 315, "偏心"},
+        {"lbl_Dosu_7", 0, 4665, 675, 315, "方向"},
+        {"lbl_Dosu_8", 0, 4665, 600, 315, "PD"},
+        {"lbl_Dosu_9", 0, 4665, 600, 315, "NPD"},
+        {"lbl_Dosu_10", 0, 4665, 825, 315, "高さ"},
+        {"txt_NomalSight_1", 4725, 4230, 0, 0, nullptr},
+        {"txt_NomalSight_2", 6675, 4230, 0, 0, nullptr},
+        {"txt_NomalSight_3", 8700, 4230, 0, 0, nullptr},
+        {"lbl_Gray_2", 0, 4230, 0, 0, "R"},
+        {"lbl_Gray_3", 0, 4230, 0, 0, "L"},
+        {"lbl_Gray_4", 0, 4230, 0, 0, "両"},
+    };
+    const int shift = pictures ? 1160 : 0;
+    auto* grid = g.child<QWidget>(QStringLiteral("grd_Dosu"));
+    QVERIFY(grid);
+    for (const Place& p : places) {
+        auto* w = g.child<QWidget>(QString::fromLatin1(p.name));
+        QVERIFY2(w, p.name);
+        const QPoint at = w->mapTo(f6, QPoint(0, 0));
+        if (p.left)
+            QCOMPARE(at.x(), Platform::TwipsToPixels(p.left - shift));
+        QCOMPARE(at.y(), Platform::TwipsToPixels(p.top));
+        if (p.width)
+            QCOMPARE(w->width(), Platform::TwipsToPixels(p.width));
+        if (p.height)
+            QCOMPARE(w->height(), Platform::TwipsToPixels(p.height));
+        if (p.caption)
+            QCOMPARE(FormDriver::textOf(w), QString::fromUtf8(p.caption));
+        // The headings stand over the grid's columns, the eye labels left
+        // of their fields; everything moves with the grid.
+        if (QByteArray(p.name).startsWith("lbl_Dosu_"))
+            QVERIFY2(at.x() >= grid->mapTo(f6, QPoint(0, 0)).x(), p.name);
+    }
+    for (int i = 1; i <= 3; ++i) {
+        auto* field = g.child<QWidget>(QStringLiteral("txt_NomalSight_%1").arg(i));
+        auto* eye = g.child<QWidget>(QStringLiteral("lbl_Gray_%1").arg(i + 1));
+        QCOMPARE(eye->geometry().right() + 1, field->geometry().left());
+    }
+    auto* picture = g.child<QWidget>(QStringLiteral("imgFacePic"));
+    QCOMPARE(picture->isVisible(), pictures);
+    // The goods lines and the remarks below the grid stay within the window.
+    auto* sales = g.child<QWidget>(QStringLiteral("ocx_Uriage"));
+    auto* remarks = g.child<QWidget>(QStringLiteral("txt_Remarks"));
+    QVERIFY(sales->mapTo(f6, QPoint(0, 0)).y() >= grid->mapTo(f6, QPoint(0, grid->height())).y());
+    QVERIFY(remarks->mapTo(f6, QPoint(0, remarks->height())).y() <= f6->height());
+    f6->close();
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::inputMethodOffInTheNamedFields_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("inputMethod");
+    QTest::newRow("eyeglasses, density") << 3 << "txt_Noudo_1" << false;
+    QTest::newRow("eyeglasses, lower density") << 3 << "txt_NoudoUd_1" << false;
+    QTest::newRow("eyeglasses, quality guarantee ID") << 3 << "txt_LensColor_2" << false;
+    QTest::newRow("eyeglasses, lens colour") << 3 << "txt_LensColor_1" << true;
+    QTest::newRow("eyeglasses, remarks") << 3 << "txt_Remarks" << true;
+    QTest::newRow("contact lenses, slip number") << 4 << "txt_DenpyoNO" << false;
+    QTest::newRow("contact lenses, remarks") << 4 << "txt_Remarks" << true;
+}
+
+// The fields whose input method is off tell the platform's input method
+// so when they have the focus, and take nothing one composes all the same;
+// the others take the converted text.
+void tst_CustGlasses::inputMethodOffInTheNamedFields()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    QFETCH(bool, inputMethod);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QPointer<QWidget> f = openHistory(*entry, tab, tab == 3 ? QStringLiteral("CustEntryF6") : QStringLiteral("CustEntryF7"));
+    QVERIFY(f);
+    FormDriver g(f);
+    g.focus(field);
+    g.settle();
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.key(Qt::Key_Delete);
+    g.compose(QStringLiteral("ｱｲ"), QStringLiteral("愛"));
+    QCOMPARE(g.text(field), inputMethod ? QStringLiteral("愛") : QString());
+    f->close();
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::deletingAnExaminationTakesItsPicture_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QStringList>("pictures");   // YOBI3 of the examinations, the last shown
+    QTest::addColumn<QString>("customerPicture"); // the customer's JPEG_PATH
+    QTest::addColumn<QString>("tagAfter");        // the customer form's picture then
+    QTest::addColumn<bool>("linkedAfter");
+    const QString own = QStringLiteral("202612\\1200000007_001");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* name) { return &QTest::newRow(qPrintable(e + QLatin1Char(':') + QLatin1String(name))); };
+        // The only examination goes, and its picture with it.
+        *row("the only examination, with the customer's picture") << e << QStringList{own} << own << QString() << false;
+        // Neither the examination nor the customer has a picture: the
+        // customer form keeps none as the customer's.
+        *row("an examination without a picture, the customer without one")
+            << e << QStringList{own, QString()} << QString() << QString() << false;
+        // Another picture than the customer's stays the customer's.
+        *row("an examination without a picture, the customer with one")
+            << e << QStringList{own, QString()} << own << own << true;
+    }
+}
+
+// Deleting the examination shown, with the face-picture link on: the
+// picture box shows no picture of a deleted examination, and the
+// customer's face picture stops being the customer's when the examination
+// held it (no picture on either side counts as the same). The customer
+// save then stores what is left.
+void tst_CustGlasses::deletingAnExaminationTakesItsPicture()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, customerPicture);
+    QFETCH(QString, tagAfter);
+    QFETCH(bool, linkedAfter);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    QTemporaryDir root;
+    settings.set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')"));
+    addCustomer(cn);
+    const QString key = Ado::Sql::Integer(kKey);
+    if (!customerPicture.isEmpty())
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_JPG_PATH = ") + Ado::Sql::Text(customerPicture) +
+                   QStringLiteral(" WHERE CUBS_UNIQUE_KEY = ") + key);
+    for (int h = 1; h <= pictures.size(); ++h)
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_YOBI3) "
+                                  "VALUES ('012', ") + key + QStringLiteral(", ") + Ado::Sql::Integer(h) +
+                   QStringLiteral(", ") + (pictures[h - 1].isEmpty() ? QStringLiteral("NULL") : Ado::Sql::Text(pictures[h - 1])) +
+                   QStringLiteral(")"));
+    QDir(root.path()).mkpath(QStringLiteral("Dat/JPG/202612"));
+    QImage(4, 4, QImage::Format_RGB32).save(root.filePath(QStringLiteral("Dat/JPG/202612/1200000007_001.JPG")), "PNG");
+
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
+    CustEntryF1* form = entry->Form();
+    entry->Module().publ_FacePicLinked = true;
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* pictureBox = g.child<QLabel>(QStringLiteral("imgFacePic"));
+    QVERIFY(pictureBox && pictureBox->isVisible());
+    const bool shownHasPicture = !pictures.last().isEmpty();
+    QCOMPARE(pictureBox->pixmap().isNull(), !shownHasPicture);
+    messages.QueueAnswer(Platform::vbYes);
+    g.fkey(3);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20065")});
+    const int left = int(pictures.size()) - 1;
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), left == 0 ? QStringLiteral("1/1") : QStringLiteral("%1/%1").arg(left));
+    if (left == 0) {
+        QVERIFY(pictureBox->pixmap().isNull());
+        QCOMPARE(pictureBox->property("file").toString(), QString());
+        QVERIFY(entry->GlassHistory().facePicReset);
+    }
+    QCOMPARE(form->pictureTag(), tagAfter);
+    QCOMPARE(entry->Module().publ_FacePicLinked, linkedAfter);
+    QCOMPARE(entry->Module().puob_CustStore->JPEG_PATH(), tagAfter);
+
+    g.fkey(1);
+    FormDriver(form, false).settle();
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT COUNT(*) FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") + key),
+             QString::number(left));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = ") + key), tagAfter);
 }

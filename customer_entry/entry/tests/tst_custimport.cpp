@@ -1094,7 +1094,7 @@ private slots:
         // The prescription area stands 1160 twips left of its place
         // without pictures.
         const std::pair<const char*, int> designLeft[] = {
-            {"grd_Dosu", 3920}, {"lbl_KindName_1", 1280}, {"lbl_Dosu_0", 5765}, {"txt_NomalSight_1", 5180}};
+            {"grd_Dosu", 3885}, {"lbl_KindName_1", 1350}, {"lbl_Dosu_0", 5730}, {"txt_NomalSight_1", 4605}};
         for (const auto& [name, left] : designLeft) {
             auto* w = g.child<QWidget>(QString::fromLatin1(name));
             QVERIFY2(w, name);
@@ -1285,7 +1285,8 @@ private slots:
         g.fkey(10);
         g.settle();
         QCOMPARE(msgs.Count(), 0);
-        QCOMPARE(listed, (QStringList{QStringLiteral("画像履歴 山田　花子"), QStringLiteral("202612\\1200000042_001")}));
+        // The names as the customer form shows them.
+        QCOMPARE(listed, (QStringList{QStringLiteral("画像履歴 山田　花子  様"), QStringLiteral("202612\\1200000042_001")}));
 
         g.fkey(1);
         g.settle();
@@ -1317,11 +1318,19 @@ private slots:
         QTest::addColumn<QString>("slip");
         QTest::addColumn<int>("switchOn");
         QTest::addColumn<QStringList>("calls");
+        // The slip already in an examination: the answer to taking it in again.
+        QTest::addColumn<int>("takeAgain");
         QTest::newRow("goods pictures, a slip") << "sqlite" << kGlasses << 1280
-                                                << QStringList{"slip 0120000000001", "add 2", "clear"};
-        QTest::newRow("goods pictures, no slip") << "sqlite" << QString() << 1280 << QStringList{"add 2", "clear"};
+                                                << QStringList{"slip 0120000000001", "add 2", "clear"} << 0;
+        QTest::newRow("goods pictures, no slip") << "sqlite" << QString() << 1280 << QStringList{"add 2", "clear"} << 0;
+        QTest::newRow("goods pictures, the slip taken in again")
+            << "sqlite" << kGlasses << 1280 << QStringList{"slip 0120000000001", "add 2", "clear"} << 6;
+        // The examination carries the slip's number, but the link did not
+        // take the slip into it.
+        QTest::newRow("goods pictures, the slip not taken in again")
+            << "sqlite" << kGlasses << 1280 << QStringList{"add 2", "clear"} << 7;
         // (The customer form announced the examination of the face picture.)
-        QTest::newRow("face pictures, a slip") << "sqlite" << kGlasses << 1220 << QStringList{"add 1", "add 2"};
+        QTest::newRow("face pictures, a slip") << "sqlite" << kGlasses << 1220 << QStringList{"add 1", "add 2"} << 0;
     }
     void goodsPicturesFollowTheEyeglassHistory()
     {
@@ -1329,6 +1338,7 @@ private slots:
         QFETCH(QString, slip);
         QFETCH(int, switchOn);
         QFETCH(QStringList, calls);
+        QFETCH(int, takeAgain);
         ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
         QTemporaryDir root;
         settings.set(QStringLiteral("PictureRoot"), root.path());
@@ -1338,6 +1348,10 @@ private slots:
         if (slip.isEmpty())
             cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
                        Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
+        if (takeAgain != 0)
+            cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_INQ_NO) "
+                                      "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, ") +
+                       Ado::Sql::Text(slip) + QStringLiteral(")"));
         Platform::ScriptedMessageService msgs;
         Doubles d;
         auto pictures = std::make_shared<PictureLog>();
@@ -1345,7 +1359,11 @@ private slots:
         Outside::ScopedRegistration<Outside::JasperC1> j1{Outside::kJasperC1, [picturesAs] { return picturesAs; }};
         CustEntryC1 entry(db->connectionString(),
                           std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        if (takeAgain != 0)
+            msgs.QueueAnswer(takeAgain);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, slip);
+        if (takeAgain != 0)
+            QCOMPARE(msgs.Codes().value(0), QStringLiteral("22006"));
         QCOMPARE(entry.Module().puob_CustStore->GLASS()->Count(), 1);
         auto openGlasses = [&]() -> QWidget* {
             auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
@@ -1382,6 +1400,8 @@ private slots:
         // The customer opened anew: the history's first opening is again
         // the one that fetches the slip's pictures.
         pictures->calls.clear();
+        if (takeAgain != 0)
+            msgs.QueueAnswer(takeAgain);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, slip);
         QCOMPARE(entry.ret(), 0);
         f6 = openGlasses();

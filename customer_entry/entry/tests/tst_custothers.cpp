@@ -188,7 +188,8 @@ void tst_CustOthers::salesPagesAndSave()
     // The stored sale: slip, staff with the name from the master, date, line.
     QVERIFY(g.hasFocus(QStringLiteral("txt_DenpyoNO")));
     QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
-    QCOMPARE(g.text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("鈴木　次郎"));
+    // The name as the customer form's label shows it.
+    QCOMPARE(g.text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("鈴木　次郎  様"));
     QCOMPARE(g.text(QStringLiteral("txt_DenpyoNO")), QStringLiteral("0120000000011"));
     QCOMPARE(g.text(QStringLiteral("CD_Text")), QStringLiteral("0000012"));
     QCOMPARE(g.text(QStringLiteral("NM_Text")), QStringLiteral("佐藤 花子"));

@@ -15,7 +15,9 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -318,6 +320,36 @@ private slots:
         QVERIFY(w.d->hasFocus("txt_AudioValue"));
         QCOMPARE(w.d->text("txt_AudioValue"), QStringLiteral("12"));
         QVERIFY(w.entry.window()->keyBar()->ButtonEnabled(1));
+    }
+
+    void inputMethodOffInTheNamedFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("inputMethod");
+        for (const char* name :
+             {"txt_DenpyoNO", "txt_Keiken", "txt_Souyou", "txt_KarteNO", "txt_SeizoNOR", "txt_SeizoNOL", "txt_AudioValue"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        QTest::newRow("txt_Remarks1") << QStringLiteral("txt_Remarks1") << true;
+    }
+    // The numbers and codes whose input method is off tell the platform's
+    // input method so when they have the focus, and take nothing one
+    // composes all the same; the remarks take the converted text.
+    void inputMethodOffInTheNamedFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, inputMethod);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8113"));
+        Opened w(*c, 0);
+        w.d->focus(field == QLatin1String("txt_AudioValue") ? QStringLiteral("grd_Audio") : field);
+        w.d->settle();
+        QVERIFY2(w.d->hasFocus(field), qPrintable(w.d->focusName()));
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QApplication::focusObject(), &query);
+        QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+        w.d->compose(QStringLiteral("ｱｲ"), QStringLiteral("愛"));
+        const auto* remarks = w.d->child<QPlainTextEdit>(field);
+        QCOMPARE(remarks ? remarks->toPlainText() : w.d->text(field), inputMethod ? QStringLiteral("愛") : QString());
     }
 
     // Remarks take no more Shift-JIS bytes than their column holds.
