@@ -48,6 +48,7 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
     : Platform::Screen(QStringLiteral("ListPrintF1"), 15360, 11520, parent), m(module)
 {
     setWindowTitle(kTitle);
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     m.SinkiFlag = 0;
     m_search = std::make_unique<ListPrintC1>(m);
     connect(m_search.get(), &ListPrintC1::ShowEnd, this, [this](int) {
