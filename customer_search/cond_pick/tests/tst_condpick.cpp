@@ -948,6 +948,7 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
     f->Dialog(QStringLiteral("CondDefF4"))->close();
     d.settle();
     // Into the candidate list: the chosen entry stays current, unmarked.
+    d.focus(QStringLiteral("lst_WK_Choice"));
     choice->setCurrentRow(1);
     QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
     d.focus(QStringLiteral("lst_WK_Base"));
