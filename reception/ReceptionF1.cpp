@@ -67,6 +67,7 @@ ReceptionF1::ReceptionF1(ReceptionH1& module, ReceptionParts parts, QWidget* par
     , m(module)
     , m_parts(std::move(parts))
 {
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     m_slip = m_parts.visitSlip();
     m_visit = m_parts.lastVisitInfo();
     Timer1.setInterval(1000);

@@ -138,6 +138,7 @@ CustEntryF1::CustEntryF1(CustEntryH1& module, Ado::Connection* cn, const QString
 {
     setWindowTitle(kTitle);
     setKeyHandlerName(QStringLiteral("ocx_FuncKeyBar_KeyClick"));
+    keyBar()->setObjectName(QStringLiteral("ocx_FuncKeyBar"));
     m_unique->setDBCon(cn);
     buildControls();
     Form_Initialize(slipCheckConnection);

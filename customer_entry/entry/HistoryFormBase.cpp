@@ -54,6 +54,7 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
     setWindowTitle(kHistoryTitle);
     keyBar()->setGyoumu(kHistoryTitle);
     setKeyHandlerName(QStringLiteral("ocx_Toolbar_KeyClick"));
+    keyBar()->setObjectName(QStringLiteral("ocx_FuncKeyBar"));
     QFont f(QStringLiteral("IPAGothic"));
     f.setPointSize(10);
     setFont(f);

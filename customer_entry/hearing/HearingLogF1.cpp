@@ -21,6 +21,7 @@
 #include "Sjis.h"
 #include "SysCommon.h"
 #include "TextBoxCut.h"
+#include "TextGate.h"
 #include "Trim.h"
 
 #include <QApplication>
@@ -94,6 +95,7 @@ HearingLogF1::HearingLogF1(HearingState* state, QWidget* parent)
     setWindowTitle(kCaption);
     if (!m_state->retailCheck)
         m_ownCheck = std::make_unique<HearingLogC2>();
+    keyBar()->setObjectName(QStringLiteral("ocx_FuncKeyBar"));
     setKeyHandlerName(QStringLiteral("ocx_Toolbar_KeyClick"));
     buildControls();
     keyBar()->setGyoumu(QStringLiteral("顧客/補聴器販売履歴"));
@@ -183,10 +185,10 @@ void HearingLogF1::buildControls()
     label(fra_Entry, "lbl_SouyouList", QStringLiteral("1:両耳 2:右耳 3:左耳"), f3 + 400, row(1), 3400);
 
     label(fra_Entry, "lbl_Charge1", QStringLiteral("測定担当"), c1, row(2), 1150);
-    txt_ChargeCD1 = line(fra_Entry, "txt_ChargeCD1", 7, f1, row(2), 1100);
+    txt_ChargeCD1 = line(fra_Entry, "txt_ChargeCD_1", 7, f1, row(2), 1100);
     lbl_ChargeNM1 = label(fra_Entry, "lbl_ChargeNM1", QString(), f1 + 1160, row(2), 2200);
     label(fra_Entry, "lbl_Charge2", QStringLiteral("販売担当"), c2, row(2), 1150);
-    txt_ChargeCD2 = line(fra_Entry, "txt_ChargeCD2", 7, f2, row(2), 1100);
+    txt_ChargeCD2 = line(fra_Entry, "txt_ChargeCD_2", 7, f2, row(2), 1100);
     lbl_ChargeNM2 = label(fra_Entry, "lbl_ChargeNM2", QString(), f2 + 1160, row(2), 2200);
     label(fra_Entry, "lbl_KarteNO", QStringLiteral("ｶﾙﾃ保管No"), c3, row(2), 1150);
     txt_KarteNO = line(fra_Entry, "txt_KarteNO", 8, f3, row(2), 1400);
@@ -198,15 +200,19 @@ void HearingLogF1::buildControls()
     label(fra_Entry, "lbl_HoshoKigen", QStringLiteral("保証期限"), c3, row(3), 1150);
     txt_HoshoKigen = place(new InputFieldCtl::InputFieldU3, fra_Entry, "txt_HoshoKigen", f3, row(3), 1600, 330);
     for (auto* date : {txt_KensaDate, txt_HoshoKigen}) {
+        // A typed date moves on by the handler below; today's date put into
+        // an empty field stays, selected for the clerk to overwrite.
         date->setMinyuryoku(1);
-        date->setEnterSendTabKey(-1);
         connect(date, &InputFieldCtl::InputFieldU3::KeyPress, this, [this, date](int& keyAscii) {
             guard(date->objectName() + QStringLiteral("_KeyPress"), [&] {
                if (keyAscii != 13)
                    return;
                if (date->Text().trimmed().isEmpty()) {
+                   // The field's own Enter would only pass the date just
+                   // put in and, rewriting it, lose the selection.
                    date->setText(Common::SlashDate(Common::Clock::Today()));
                    date->TextHanten();
+                   keyAscii = 0;
                    return;
                }
                if (date->DateCHK(date->Text())) {
@@ -223,6 +229,10 @@ void HearingLogF1::buildControls()
     // Numbers and codes are typed without the input method.
     for (QLineEdit* e : {txt_DenpyoNO, txt_Keiken, txt_Souyou, txt_KarteNO, txt_SeizoNOR, txt_SeizoNOL})
         Platform::SwitchInputMethodOff(e);
+    // A paste, a drop or an input-method commit meets the digit filter as
+    // typing does: digits are taken whole, anything else not at all.
+    for (QLineEdit* e : std::as_const(m_digitOnly))
+        InputFieldCtl::TextGate::Put(e, InputFieldCtl::PasteRule::whole);
 
     const int salesTop = top + 2280;
     ocx_Uriage = place(new CustSalesCtl::CustSalesU1, this, "ocx_Uriage", 120, salesTop, 15120, 3700);
@@ -260,16 +270,16 @@ void HearingLogF1::buildControls()
     const int gridLeft = 1500, gridTop = audioTop + 700, rowH = 330;
     static const char* const freq[kCols] = {"125", "250", "500", "750", "1K", "1.5K", "2K", "3K", "4K", "6K", "8K"};
     for (int c = 0; c < kCols; ++c) {
-        auto* db = label(this, QStringLiteral("lbl_Db%1").arg(c), QString::fromLatin1(freq[c]), gridLeft + 600 * c,
+        auto* db = label(this, QStringLiteral("lbl_Db_%1").arg(c), QString::fromLatin1(freq[c]), gridLeft + 600 * c,
                          audioTop + 360, 600);
         db->setAlignment(Qt::AlignCenter);
     }
-    label(this, "lbl_KindName1", QStringLiteral("R"), 150, gridTop, 400, rowH * 2)->setAlignment(Qt::AlignCenter);
-    label(this, "lbl_KindName2", QStringLiteral("L"), 150, gridTop + rowH * 2, 400, rowH * 2)
+    label(this, "lbl_KindName_1", QStringLiteral("R"), 150, gridTop, 400, rowH * 2)->setAlignment(Qt::AlignCenter);
+    label(this, "lbl_KindName_2", QStringLiteral("L"), 150, gridTop + rowH * 2, 400, rowH * 2)
         ->setAlignment(Qt::AlignCenter);
     static const char* const kinds[4] = {"気導", "骨導", "気導", "骨導"};
     for (int r = 0; r < kRows; ++r)
-        label(this, QStringLiteral("lbl_KindName%1").arg(r + 3), QString::fromUtf8(kinds[r]), 600, gridTop + rowH * r,
+        label(this, QStringLiteral("lbl_KindName_%1").arg(r + 3), QString::fromUtf8(kinds[r]), 600, gridTop + rowH * r,
               850, rowH);
     grd_Audio = place(new Platform::FlexGrid, this, "grd_Audio", gridLeft, gridTop, 600 * kCols + 60, rowH * kRows + 60);
     grd_Audio->setFixedRows(0);
@@ -327,6 +337,9 @@ void HearingLogF1::prs_InitGrid()
 void HearingLogF1::prs_SansyoMode()
 {
     fra_Entry->setEnabled(false);
+    // The remarks stand outside the frame on this window: locked with it.
+    for (auto* r : {txt_Remarks1, txt_Remarks2, txt_Remarks3})
+        r->setEnabled(false);
     grd_Audio->setEnabled(false);
     ocx_Uriage->setEnabled(false);
     ocx_Uriage->setModeSansyo(true);

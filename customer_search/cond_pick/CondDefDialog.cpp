@@ -55,6 +55,9 @@ CondDefDialog::CondDefDialog(const QString& name, CondDefH1& shared, QWidget* pa
 
 void CondDefDialog::Open(int item)
 {
+    // A dialog opened again starts as designed: what an earlier visit put
+    // on its key bar (the store name of key 09) is gone.
+    keyBar()->setTenpoName(QString());
     m_backup = t().Copy(item);
     m_open = true;
     Fill(item);
@@ -220,7 +223,8 @@ int charOf(const QKeyEvent* e)
     return t.size() == 1 && t.at(0).unicode() >= 32 && t.at(0).unicode() != 127 ? t.at(0).unicode() : -1;
 }
 // The date a date box shows: 8 digits read as yyyymmdd, otherwise year,
-// month and day read from their places.
+// month and day read from their places as a date text is read, a year of
+// one or two digits by the two-digit year rule (98 is 1998).
 std::optional<QDate> boxDate(const QLineEdit* b)
 {
     const QString shown = b->displayText();
@@ -228,9 +232,7 @@ std::optional<QDate> boxDate(const QLineEdit* b)
     if (all.size() == 8) return YmdDate(all);
     const QString y = digitsOf(shown.mid(0, 4)), m = digitsOf(shown.mid(5, 2)), d = digitsOf(shown.mid(8, 2));
     if (y.isEmpty() || m.isEmpty() || d.isEmpty()) return std::nullopt;
-    const QDate date(y.toInt(), m.toInt(), d.toInt());
-    if (!date.isValid() || y.size() != 4) return std::nullopt;
-    return date;
+    return Common::ParseDateText(y + u'/' + m.rightJustified(2, u'0') + u'/' + d.rightJustified(2, u'0'));
 }
 } // namespace
 
@@ -244,12 +246,18 @@ CondDefF2::CondDefF2(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         m_year[i] = box(QStringLiteral("TXT_Year%1").arg(i + 1), x, top + row, 1000, 450);
         m_month[i] = box(QStringLiteral("TXT_Month%1").arg(i + 1), x, top + 2 * row, 1000, 450);
         m_day[i] = box(QStringLiteral("TXT_Day%1").arg(i + 1), x, top + 3 * row, 1000, 450);
-        label(QStringLiteral("lbl_Year_%1").arg(i + 1), QStringLiteral("年"), x + 1050, top + row, 400, 450);
-        label(QStringLiteral("lbl_Month_%1").arg(i + 1), QStringLiteral("月"), x + 1050, top + 2 * row, 400, 450);
-        label(QStringLiteral("lbl_Day_%1").arg(i + 1), QStringLiteral("日"), x + 1050, top + 3 * row, 400, 450);
     }
     label(QStringLiteral("lbl_Tab1_FROMTO1"), QStringLiteral("～"), 5800, top, 1200, 450);
-    for (int r = 1; r <= 3; ++r) label(QStringLiteral("lbl_FromTo_%1").arg(r), QStringLiteral("～"), 5800, top + r * row, 1200, 450);
+    // The year, month and day rows' unit labels and "～" are members 9 to
+    // 17 of the label array, row by row from the left.
+    static const char* const units[3] = {"年", "月", "日"};
+    for (int r = 1; r <= 3; ++r) {
+        const int first = 9 + (r - 1) * 3;
+        const QString unit = QString::fromUtf8(units[r - 1]);
+        label(QStringLiteral("Label1_%1").arg(first), unit, 1500 + 1050, top + r * row, 400, 450);
+        label(QStringLiteral("Label1_%1").arg(first + 1), QStringLiteral("～"), 5800, top + r * row, 1200, 450);
+        label(QStringLiteral("Label1_%1").arg(first + 2), unit, 7600 + 1050, top + r * row, 400, 450);
+    }
     const QList<QWidget*> order{m_date[0], m_date[1], m_year[0], m_year[1], m_month[0], m_month[1], m_day[0], m_day[1]};
     setFieldOrder(order);
     watch(order);
@@ -443,20 +451,32 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         m_era[i] = place(new QComboBox, m_panel, QStringLiteral("CMB_GYGengo%1").arg(i + 1), x, top + row, 1300, 450);
         m_era[i]->addItems(kEraNames);
         m_eraYear[i] = box(QStringLiteral("TXT_GYYear%1").arg(i + 1), x + 1400, top + row, 700, 450);
-        label(QStringLiteral("lbl_GY_%1").arg(i + 1), QStringLiteral("年"), x + 2150, top + row, 400, 450);
         m_mdMonth[i] = box(QStringLiteral("TXT_MDMonth%1").arg(i + 1), x, top + 2 * row, 700, 450);
-        label(QStringLiteral("lbl_MDM_%1").arg(i + 1), QStringLiteral("月"), x + 750, top + 2 * row, 400, 450);
         m_mdDay[i] = box(QStringLiteral("TXT_MDDay%1").arg(i + 1), x + 1200, top + 2 * row, 700, 450);
-        label(QStringLiteral("lbl_MDD_%1").arg(i + 1), QStringLiteral("日"), x + 1950, top + 2 * row, 400, 450);
         m_month[i] = box(QStringLiteral("TXT_Month%1").arg(i + 1), x, top + 3 * row, 700, 450);
-        label(QStringLiteral("lbl_M_%1").arg(i + 1), QStringLiteral("月"), x + 750, top + 3 * row, 400, 450);
         m_day[i] = box(QStringLiteral("TXT_Day%1").arg(i + 1), x, top + 4 * row, 700, 450);
-        label(QStringLiteral("lbl_D_%1").arg(i + 1), QStringLiteral("日"), x + 750, top + 4 * row, 400, 450);
         m_age[i] = box(QStringLiteral("TXT_Age%1").arg(i + 1), x, top + 5 * row, 900, 450);
-        label(QStringLiteral("lbl_A_%1").arg(i + 1), QStringLiteral("才"), x + 950, top + 5 * row, 400, 450);
     }
     label(QStringLiteral("lbl_Tab2_FROMTO"), QStringLiteral("～"), 6000, top, 1200, 450);
-    for (int r = 1; r <= 5; ++r) label(QStringLiteral("lbl_FromTo_%1").arg(r), QStringLiteral("～"), 6000, top + r * row, 1200, 450);
+    // The panel is member 0 of the label array, the one-character labels of
+    // the rows below the birth dates members 1 to 17, row by row from the
+    // left: a unit after its field, "～" between the sides.
+    m_panel->setObjectName(QStringLiteral("Label1_0"));
+    struct Unit {
+        int row;
+        const char* text;
+        int offset;   // from the side's left edge
+    };
+    static const Unit units[] = {{1, "年", 2150}, {2, "月", 750}, {2, "日", 1950}, {3, "月", 750}, {4, "日", 750}, {5, "才", 950}};
+    int member = 1;
+    for (int r = 1; r <= 5; ++r)
+        for (int side = 0; side < 2; ++side) {
+            const int x = side == 0 ? 1200 : 7800;
+            for (const Unit& u : units)
+                if (u.row == r)
+                    label(QStringLiteral("Label1_%1").arg(member++), QString::fromUtf8(u.text), x + u.offset, top + r * row, 400, 450);
+            if (side == 0) label(QStringLiteral("Label1_%1").arg(member++), QStringLiteral("～"), 6000, top + r * row, 1200, 450);
+        }
     const QList<QWidget*> order{m_birth[0],   m_birth[1],   m_era[0],   m_eraYear[0], m_era[1], m_eraYear[1],
                                 m_mdMonth[0], m_mdDay[0],   m_mdMonth[1], m_mdDay[1], m_month[0], m_month[1],
                                 m_day[0],     m_day[1],     m_age[0],   m_age[1]};

@@ -373,18 +373,27 @@ CondDefDialog* CondDefF1::dialog(QPointer<CondDefDialog>& slot)
 {
     if (!slot) {
         slot = new D(m_h);
-        connect(slot.data(), &CondDefDialog::Unload, this, [this] {
-            show();
-            activateWindow();
-        });
+        connect(slot.data(), &CondDefDialog::Unload, this, [this] { backFromDialog(); });
     }
     return slot.data();
 }
 
+// The screen comes back as the dialog was opened from it: in the chosen
+// list, with the entry of the dialog highlighted.
+void CondDefF1::backFromDialog()
+{
+    show();
+    activateWindow();
+    focusOn(lst_WK_Choice);
+    if (QListWidgetItem* cur = lst_WK_Choice->currentItem()) cur->setSelected(true);
+}
+
 void CondDefF1::prs_OpenDialog()
 {
+    // A current entry the candidate list took the highlight from is not
+    // chosen: nothing opens.
     QListWidgetItem* cur = lst_WK_Choice->currentItem();
-    if (!cur) return;
+    if (!cur || !cur->isSelected()) return;
     const int n = cur->data(Qt::UserRole).toInt();
     if (m_h.publ_CheckNG) return;
     m_h.puin_CondNo = qint16(n);

@@ -58,6 +58,7 @@ private:
     void listSelectAfter(QListWidget* list, int removedIndex, bool makeCurrent, int keep);
     template <class D>
     CondDefDialog* dialog(QPointer<CondDefDialog>& slot);
+    void backFromDialog();
 
     CondProgram m_program;
     std::unique_ptr<Ado::Connection> m_cn;

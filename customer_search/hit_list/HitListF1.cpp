@@ -94,6 +94,7 @@ void HitListF2::closeEvent(QCloseEvent* e)
 HitListF1::HitListF1(QWidget* parent) : Platform::Screen(QStringLiteral("HitListF1"), 15270, 10725, parent)
 {
     setWindowTitle(QStringLiteral("該当者一覧"));
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     grdGaitou = place(new Platform::FlexGrid, this, QStringLiteral("grdGaitou"), 0, 900, 13550, 9700);
     grdGaitou->setCols(11);
     grdGaitou->setFixedRows(1);

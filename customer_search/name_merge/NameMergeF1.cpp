@@ -49,6 +49,7 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
       m_merge(std::make_unique<CustomerMerge>(*cn, Platform::Settings::Common(QStringLiteral("area"))))
 {
     setWindowTitle(QStringLiteral("顧客名寄せ"));
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBarU11"));
     keyBar()->setGyoumu(QStringLiteral("顧客名寄せ"));
     const QFont fixed = Platform::FixedPitchFont(11);
     auto* store = place(new QLabel(QStringLiteral("店　舗")), this, QStringLiteral("lblTenpo"), 300, 1000, 1200, 420);

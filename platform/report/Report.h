@@ -340,8 +340,9 @@ PrintDialogHook SetPrintDialogHook(PrintDialogHook hook);
 // no file can be created there.
 QString NewPdfFile(const QString& title);
 
-// The hard copy of a window: the window captured and printed scaled to one
-// page, landscape when it is wider than high. Answers whether it printed.
+// The hard copy of a window: the window captured and printed on one page,
+// landscape when it is wider than high, at the top left of the printable
+// area and as large as it allows. Answers whether it printed.
 bool HardCopy(QWidget* window, const QString& deviceName = {});
 // The page a hard copy prints (for tests and for PDF).
 Page HardCopyPage(const QImage& shot);

@@ -409,7 +409,8 @@ Page HardCopyPage(const QImage& shot)
     PageItem it;
     it.Name = QStringLiteral("HardCopy");
     it.Kind = ControlKind::Picture;
-    it.Rect = QRectF(QPointF(margin + (room.width() - size.width()) / 2, margin), size);
+    // At the top left of the printable area, whichever side limits it.
+    it.Rect = QRectF(QPointF(margin, margin), size);
     it.Picture = shot;
     page.Items.append(it);
     return page;

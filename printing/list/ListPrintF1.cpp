@@ -50,6 +50,7 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
     : Platform::Screen(QStringLiteral("ListPrintF1"), 15360, 11520, parent), m(module)
 {
     setWindowTitle(kTitle);
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     m.SinkiFlag = 0;
     // Initialisation: the outside components by name, on the program's
     // connection.

@@ -59,6 +59,7 @@ ListPrintF2::ListPrintF2(ListPrintH2& module, QWidget* parent)
     : Platform::Screen(QStringLiteral("ListPrintF2"), 15360, 11520, parent), m(module)
 {
     setWindowTitle(kTitle);
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     keyBar()->setGyoumu(kTitle);
     keyBar()->setSyori(QStringLiteral("該当者一覧"));
     setKeys({{1, QStringLiteral("01 保／記")}, {2, QStringLiteral("02 カルテ")}, {3, QStringLiteral("03 売上表")},

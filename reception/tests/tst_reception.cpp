@@ -463,6 +463,7 @@ void tst_Reception::fieldChecks()
     m.inMenu = 2;
     ReceptionF1 f(m, fx.parts());
     FormDriver d(&f);
+    QCOMPARE(d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBar")), f.keyBar());
 
     struct Case { QLineEdit* field; const char* typed; const char* code; const char* after; };
     const QList<Case> times = {

@@ -74,6 +74,7 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
     , m_h(shared)
     , m_parts(parts)
 {
+    keyBar()->setObjectName(QStringLiteral("ocxFunc"));
     // Initialize: the customer-extension mode of the company.
     pub_CstmEx = Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") &&
                  kind().isOneOf({"01", "02"});

@@ -40,6 +40,7 @@ QString digits(const QString& s) { return QString(s).remove(u'_'); }
 // Wide enough for the key bar to show "04 店舗参照" and "05 他店検索" whole.
 SlipRosterF1::SlipRosterF1(QWidget* parent) : Platform::Screen(QStringLiteral("SlipRosterF1"), 12000, 6600, parent)
 {
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     buildControls();
     setKeys({{1, QStringLiteral("01 新規")},
              {3, QStringLiteral("03 検索")},

@@ -31,6 +31,7 @@ constexpr int kMaxRowsWithoutScroll = 20;
 SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("SlipRosterF2"), 13800, 10800, parent)
 {
     setWindowTitle(QStringLiteral("伝票入力"));
+    keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
     grdGaitou = place(new Platform::FlexGrid, this, QStringLiteral("grdGaitou"), 120, 960, 13080, 9000);
     grdGaitou->setCols(kCols);
     grdGaitou->setFixedRows(1);

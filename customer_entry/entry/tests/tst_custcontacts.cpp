@@ -94,7 +94,7 @@ struct Opened {
         if (!f7 || form->isVisible() || f7->isEnabled())
             return false;
         g = std::make_unique<FormDriver>(f7);
-        keys = f7->findChild<Platform::FuncKeyBar*>();
+        keys = f7->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar"));
         grid = g->child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
         QMetaObject::invokeMethod(f7->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
         g->settle();

@@ -429,6 +429,7 @@ void tst_CustEntry::registerReviseReferenceDelete()
     t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
     QCOMPARE(t.entry.ret(), 0);
     QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar")), t.form()->keyBar());
     QCOMPARE(t.form()->keyBar()->gyoumu(), QStringLiteral("顧客登録（新規）"));
     typeNewCustomer(t, QStringLiteral("ﾔﾏﾀﾞ  ﾀﾛｳ"), QStringLiteral("山田　太郎"));
     QCOMPARE(messages.Codes(), QStringList());

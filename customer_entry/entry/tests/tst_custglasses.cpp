@@ -218,7 +218,7 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     QVERIFY(f6);
     QVERIFY(!form->isVisible());
     FormDriver g(f6);
-    auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar"));
     auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
     QVERIFY(keys && grid);
 

@@ -181,7 +181,7 @@ void tst_CustOthers::salesPagesAndSave()
     QVERIFY(!c.entry.Form()->isVisible());
     FormDriver g(f8);
     g.settle();
-    auto* keys = f8->findChild<Platform::FuncKeyBar*>();
+    auto* keys = f8->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar"));
     auto* lines = f8->findChild<Platform::FlexGrid*>(QStringLiteral("grd_Meisai"));
     QVERIFY(keys && lines);
 

@@ -193,7 +193,8 @@ void tst_CustViewers::glassesViewer()
     viewer.seturi_flg(0);
     viewer.Open();
     FormDriver d(&viewer, false);
-    auto* keys = viewer.keyBar();
+    auto* keys = d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBarU11"));
+    QCOMPARE(keys, viewer.keyBar());
     auto* g = d.child<FlexGrid>(QStringLiteral("MSFlexGrid1"));
     QVERIFY(g);
     QCOMPARE(messages.Count(), 0);
@@ -344,7 +345,8 @@ void tst_CustViewers::contactViewer()
     viewer.setKind_C(0);
     viewer.Open();
     FormDriver d(&viewer, false);
-    auto* keys = viewer.keyBar();
+    auto* keys = d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBarU11"));
+    QCOMPARE(keys, viewer.keyBar());
     auto* g = d.child<FlexGrid>(QStringLiteral("MSFlexGrid1"));
     QCOMPARE(messages.Count(), 0);
     QCOMPARE(d.text(QStringLiteral("lbl_KanjiMei")), QString());
@@ -442,7 +444,7 @@ void tst_CustViewers::openedFromEyeglassHistory()
     QVERIFY(f6);
     QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
     FormDriver g(f6);
-    auto* keys = f6->findChild<Platform::FuncKeyBar*>(QStringLiteral("Func"));
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar"));
     QCOMPARE(keys->ButtonCaption(4), QStringLiteral("04 近用"));
 
     // Key 4 opens the viewer on near vision, modal; key 12 returns.
@@ -499,7 +501,7 @@ void tst_CustViewers::eyeglassCodeFields()
     QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
     FormDriver g(f6);
     g.settle();
-    auto* keys = f6->findChild<Platform::FuncKeyBar*>(QStringLiteral("Func"));
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar"));
     QCOMPARE(g.text(QStringLiteral("txt_ChargeCD_0")), QStringLiteral("0000012"));
     QCOMPARE(g.text(QStringLiteral("lbl_ChargeNM_0")), QStringLiteral("佐藤"));
 

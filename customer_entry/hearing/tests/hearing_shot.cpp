@@ -1,5 +1,5 @@
 // The hearing-aid history window with a record, an audiogram and purchase
-// lines on a 1024 x 768 screen, for a look.
+// lines on a 1024 x 768 screen, for a look, in the mode given.
 #include "CustStoreC1.h"
 #include "HearingLogC1.h"
 #include "ScriptedMessageService.h"
@@ -38,7 +38,8 @@ int main(int argc, char** argv)
     entry.setObj_CUST(&c);
     entry.setKanaNM(QStringLiteral("ﾎﾁｮｳ ﾀﾛｳ"));
     entry.setKanjiNM(QStringLiteral("補聴 太郎"));
-    entry.ShowHocho(1);
+    // Arguments: how long it stays (ms), the mode (1 revisit unless given).
+    entry.ShowHocho(argc > 2 ? qint16(QString::fromLatin1(argv[2]).toInt()) : qint16(1));
     entry.window()->Timer1_Timer();
     QTimer::singleShot(argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 60000, &app, &QApplication::quit);
     return app.exec();

@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "HearingLogC1.h"
+#include "InputFieldU3.h"
 #include "MasterLib.h"
 #include "Report.h"
 #include "ScriptedMessageService.h"
@@ -153,6 +154,83 @@ private slots:
     }
     void cleanup() { m_settings.reset(); }
 
+    // The window's controls under their design names, the members of a
+    // control array as name_index, with what each shows.
+    void controlsCarryTheirDesignNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("key bar") << "ocx_FuncKeyBar" << "";
+        QTest::newRow("measuring staff") << "txt_ChargeCD_1" << "";
+        QTest::newRow("sales staff") << "txt_ChargeCD_2" << "";
+        QTest::newRow("first frequency") << "lbl_Db_0" << "125";
+        QTest::newRow("last frequency") << "lbl_Db_10" << "8K";
+        QTest::newRow("right ear") << "lbl_KindName_1" << "R";
+        QTest::newRow("left ear") << "lbl_KindName_2" << "L";
+        QTest::newRow("right air") << "lbl_KindName_3" << "気導";
+        QTest::newRow("left bone") << "lbl_KindName_6" << "骨導";
+    }
+    void controlsCarryTheirDesignNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8113"));
+        Opened w(*c, 0);
+        QWidget* control = w.d->child(name);
+        QVERIFY(control);
+        if (name == QLatin1String("ocx_FuncKeyBar"))
+            QCOMPARE(control, static_cast<QWidget*>(w.entry.window()->keyBar()));
+        else
+            QCOMPARE(w.d->text(name), shown);
+    }
+
+    // The fields of digits take digits only, however the text comes: a
+    // letter or a point typed is dropped, a paste of anything but digits
+    // takes nothing and digits that fit are taken whole, a drop takes
+    // nothing at all, and a commit is taken as the same keys typed.
+    void digitFieldsTakeOnlyDigits_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("slip number") << "txt_DenpyoNO" << "0010000";
+        QTest::newRow("store") << "txt_ToriTenpoCD" << "002";
+        QTest::newRow("experience") << "txt_Keiken" << "3";
+        QTest::newRow("ear") << "txt_Souyou" << "2";
+        QTest::newRow("measuring staff") << "txt_ChargeCD_1" << "15";
+        QTest::newRow("sales staff") << "txt_ChargeCD_2" << "15";
+    }
+    void digitFieldsTakeOnlyDigits()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, digits);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8114"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+        auto* e = d.child<QLineEdit>(field);
+        QVERIFY(e);
+        d.focus(field);
+        d.type(QStringLiteral("a."));
+        QCOMPARE(e->text(), QString());
+        for (FormDriver::By by : FormDriver::AllWays) {
+            for (const QString& text : {QStringLiteral("x"), QStringLiteral("1a"), QStringLiteral("1.5"), digits}) {
+                e->clear();
+                d.focus(field);
+                d.arrive(text, by);
+                QString typed;
+                for (const QChar ch : text)
+                    if (ch.isDigit())
+                        typed += ch;
+                const QString taken = by == FormDriver::By::commit ? typed.left(e->maxLength())
+                                      : text == digits && by != FormDriver::By::drop ? digits
+                                                                                      : QString();
+                QVERIFY2(e->text() == taken,
+                         qPrintable(QStringLiteral("%1 \"%2\": \"%3\"").arg(FormDriver::NameOf(by), text, e->text())));
+            }
+        }
+    }
+
     void audiogramCellCheck_data()
     {
         QTest::addColumn<QString>("typed");
@@ -215,12 +293,19 @@ private slots:
         d.type("1");
         d.focus("txt_SeizoNOR");
         d.type("R-555");
-        // Enter in an empty exam date puts today in and moves on.
+        // Enter in an empty exam date puts today in and selects it; a
+        // second Enter takes the date and moves on.
         Common::Clock::Set(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
         d.focus("txt_KensaDate");
         d.enter();
         d.settle();
         Common::Clock::Reset();
+        QVERIFY(d.hasFocus("txt_KensaDate"));
+        auto* exam = d.child<InputFieldCtl::InputFieldU3>("txt_KensaDate");
+        QCOMPARE(exam->Text(), QStringLiteral("2026/12/01"));
+        QCOMPARE(exam->SelText(), exam->Text());
+        d.enter();
+        d.settle();
         QVERIFY(d.hasFocus("txt_ToriTenpoCD"));
 
         d.focus("grd_Audio");
@@ -535,6 +620,14 @@ private slots:
         QVERIFY(!bar->ButtonEnabled(1) && !bar->ButtonEnabled(3) && !bar->ButtonEnabled(6));
         QVERIFY(!bar->ButtonEnabled(2));
         QVERIFY(!w.d->child("txt_DenpyoNO")->isEnabled());
+        // The remarks are locked with the other fields.
+        for (const char* name : {"txt_Remarks1", "txt_Remarks2", "txt_Remarks3"}) {
+            auto* remarks = w.d->child<QPlainTextEdit>(name);
+            QVERIFY2(!remarks->isEnabled(), name);
+            QTest::mouseClick(remarks->viewport(), Qt::LeftButton);
+            w.d->type(QStringLiteral("xyz"));
+            QVERIFY2(remarks->toPlainText().isEmpty(), name);
+        }
         w.d->fkey(7);
         w.d->settle();
         QCOMPARE(w.d->text("txt_DenpyoNO"), QStringLiteral("A"));
@@ -766,8 +859,8 @@ private slots:
 
         struct Case { const char* field; const char* name; const char* typed; const char* code; const char* shown; };
         const Case cases[] = {
-            {"txt_ChargeCD1", "lbl_ChargeNM1", "15", "0000015", "測定 花子"},
-            {"txt_ChargeCD2", "lbl_ChargeNM2", "99", "0000099", ""},
+            {"txt_ChargeCD_1", "lbl_ChargeNM1", "15", "0000015", "測定 花子"},
+            {"txt_ChargeCD_2", "lbl_ChargeNM2", "99", "0000099", ""},
             {"ocx_DoctorCD", "lbl_DoctorNM", "7", "0007", "耳鼻 一郎"},
             {"ocx_DoctorCD", "lbl_DoctorNM", "8", "0008", ""},
         };

@@ -356,6 +356,8 @@ private slots:
     void key_12_and_close_put_the_item_back();
     void failed_date_check_does_not_block_later_dialogs_data() { ShopTest::addEngineRows(); }
     void failed_date_check_does_not_block_later_dialogs();
+    void key_05_opens_the_highlighted_entry_and_returns_to_it_data();
+    void key_05_opens_the_highlighted_entry_and_returns_to_it();
     void decimal_keys_data();
     void decimal_keys();
     void more_dialog_rules_data();
@@ -916,6 +918,71 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
     QVERIFY(next->isVisible());
 }
 
+void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it_data()
+{
+    QTest::addColumn<int>("key");   // 0: the window's close
+    QTest::newRow("key 01") << 1;
+    QTest::newRow("key 12") << 12;
+    QTest::newRow("the window's close") << 0;
+}
+
+// Key 05 opens the dialog of the chosen entry that is highlighted: with
+// the highlight taken by the candidate list it opens nothing. However the
+// dialog closes, the definition screen comes back in its chosen list with
+// the same entry highlighted, so that key 05 opens it again.
+void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
+{
+    QFETCH(int, key);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    CondDefDialog* dlg = openItem(*f, d, 35);
+    QVERIFY(dlg);
+    dlg->close();
+    d.settle();
+    QVERIFY(openItem(*f, d, 30));
+    f->Dialog(QStringLiteral("CondDefF4"))->close();
+    d.settle();
+    // Into the candidate list: the chosen entry stays current, unmarked.
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    choice->setCurrentRow(1);
+    QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
+    d.focus(QStringLiteral("lst_WK_Base"));
+    QVERIFY(!choice->currentItem()->isSelected());
+    d.fkey(5);
+    d.settle();
+    QVERIFY(!dlg->isVisible());
+    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
+    QVERIFY(f->isVisible());
+
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    choice->currentItem()->setSelected(true);
+    d.fkey(5);
+    d.settle();
+    QVERIFY(dlg->isVisible());
+    QVERIFY(!f->isVisible());
+    FormDriver dd(dlg, false);
+    if (key)
+        dd.fkey(key);
+    else
+        dlg->close();
+    dd.settle();
+    QVERIFY(!dlg->isVisible());
+    QVERIFY(f->isVisible());
+    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Choice")));
+    QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
+    QVERIFY(choice->currentItem()->isSelected());
+    d.fkey(5);
+    d.settle();
+    QVERIFY(dlg->isVisible());
+    dlg->close();
+    d.settle();
+}
+
 // ------------------------------------------------------------ decimals
 
 void tst_CondPick::decimal_keys_data()
@@ -1003,6 +1070,25 @@ void tst_CondPick::more_dialog_rules_data()
                d.enter();
            })
         << QStringList{QStringLiteral("1:1=18500101")} << "1";
+    QTest::newRow("date with a two-digit year") << 100 << QString()
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("98"));
+               d.key(Qt::Key_Right);
+               d.key(Qt::Key_Right);
+               d.type(QStringLiteral("0102"));
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("98  年01月02日"));
+               d.enter();
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_1"))->displayText(), QStringLiteral("1998年01月02日"));
+               QVERIFY(d.hasFocus(QStringLiteral("msk_Tab1_Date_2")));
+               d.type(QStringLiteral("3"));
+               d.key(Qt::Key_Right);
+               d.key(Qt::Key_Right);
+               d.key(Qt::Key_Right);
+               d.type(QStringLiteral("0102"));
+               d.enter();
+               QCOMPARE(d.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_2"))->displayText(), QStringLiteral("2003年01月02日"));
+           })
+        << QStringList{QStringLiteral("1:1=19980102"), QStringLiteral("2:1=20030102")} << "1";
     QTest::newRow("year 98 with Enter") << 100 << QString()
         << Drive([](FormDriver& d, CondDefDialog* dlg) {
                focusIn(d, named(dlg, "TXT_Year1"));
@@ -2007,6 +2093,11 @@ void tst_CondPick::key_09_empties_under_the_hourglass()
     QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
     d.fkey(1);
     QCOMPARE(cdefine(db->connection(), item), row);
+    // Opened again, the dialog's key bar is as designed: no store name.
+    QCOMPARE(openItem(*f, d, item), dlg);
+    QCOMPARE(dlg->keyBar()->TenpoName(), QString());
+    dd.fkey(12);
+    dd.settle();
 }
 
 // The hourglass shows while a dialog is made and filled and while the set
@@ -2054,27 +2145,41 @@ void tst_CondPick::key_bar_and_fonts_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<QString>("field");   // a field whose font the dialog sets
     QTest::addColumn<double>("points");
-    QTest::newRow("dates") << 100 << "CondDefF2" << QString() << 0.0;
-    QTest::newRow("birthdays") << 40 << "CondDefF3" << QString() << 0.0;
-    QTest::newRow("flags") << 30 << "CondDefF4" << QString() << 0.0;
-    QTest::newRow("numbers") << 35 << "CondDefF5" << QString() << 0.0;
-    QTest::newRow("decimals") << 410 << "CondDefF6" << QString() << 0.0;
-    QTest::newRow("codes") << 10 << "CondDefF7" << "ocx_Tab6_Data_16" << 11.25;
-    QTest::newRow("amounts") << 430 << "CondDefF8" << "ocx_Tab7_Data_1" << 12.0;
-    QTest::newRow("fiscal years") << 95 << "CondDefF10" << QString() << 0.0;
-    QTest::newRow("bought codes") << 470 << "CondDefF11" << "ocx_Tab10_Data_9" << 12.0;
-    QTest::newRow("voucher states") << 460 << "CondDefF12" << QString() << 0.0;
-    QTest::newRow("texts") << 510 << "CondDefF13" << "ocx_Tab13_Data_2" << 12.0;
+    QTest::addColumn<QStringList>("labels");   // "name=caption" of labels of the dialog's label array
+    const QStringList none;
+    QTest::newRow("dates") << 100 << "CondDefF2" << QString() << 0.0
+                           << QStringList{QStringLiteral("Label1_9=年"), QStringLiteral("Label1_10=～"),
+                                          QStringLiteral("Label1_11=年"), QStringLiteral("Label1_12=月"),
+                                          QStringLiteral("Label1_16=～"), QStringLiteral("Label1_17=日")};
+    QTest::newRow("birthdays") << 40 << "CondDefF3" << QString() << 0.0
+                               << QStringList{QStringLiteral("Label1_0="), QStringLiteral("Label1_1=年"),
+                                              QStringLiteral("Label1_2=～"), QStringLiteral("Label1_3=年"),
+                                              QStringLiteral("Label1_4=月"), QStringLiteral("Label1_5=日"),
+                                              QStringLiteral("Label1_6=～"), QStringLiteral("Label1_8=日"),
+                                              QStringLiteral("Label1_9=月"), QStringLiteral("Label1_15=才"),
+                                              QStringLiteral("Label1_16=～"), QStringLiteral("Label1_17=才"),
+                                              QStringLiteral("lbl_Tab2_FROMTO=～")};
+    QTest::newRow("flags") << 30 << "CondDefF4" << QString() << 0.0 << none;
+    QTest::newRow("numbers") << 35 << "CondDefF5" << QString() << 0.0 << none;
+    QTest::newRow("decimals") << 410 << "CondDefF6" << QString() << 0.0 << none;
+    QTest::newRow("codes") << 10 << "CondDefF7" << "ocx_Tab6_Data_16" << 11.25 << none;
+    QTest::newRow("amounts") << 430 << "CondDefF8" << "ocx_Tab7_Data_1" << 12.0 << none;
+    QTest::newRow("fiscal years") << 95 << "CondDefF10" << QString() << 0.0 << none;
+    QTest::newRow("bought codes") << 470 << "CondDefF11" << "ocx_Tab10_Data_9" << 12.0 << none;
+    QTest::newRow("voucher states") << 460 << "CondDefF12" << QString() << 0.0 << none;
+    QTest::newRow("texts") << 510 << "CondDefF13" << "ocx_Tab13_Data_2" << 12.0 << none;
 }
 
 // Every condition screen's key bar is ocx_ToolBer; the dialogs' fields
-// stand in the fonts their design gives.
+// stand in the fonts their design gives; the members of a label array are
+// named name_index.
 void tst_CondPick::key_bar_and_fonts()
 {
     QFETCH(int, item);
     QFETCH(QString, dialog);
     QFETCH(QString, field);
     QFETCH(double, points);
+    QFETCH(QStringList, labels);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
     Platform::ScriptedMessageService msg;
@@ -2088,6 +2193,11 @@ void tst_CondPick::key_bar_and_fonts()
     QCOMPARE(dlg->objectName(), dialog);
     QCOMPARE(dlg->keyBar(), dlg->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_ToolBer")));
     QCOMPARE(dlg->keyHandlerName(), QStringLiteral("ocx_ToolBer_KeyClick"));
+    for (const QString& l : labels) {
+        QWidget* w = dlg->findChild<QWidget*>(l.section(u'=', 0, 0));
+        QVERIFY2(w, qPrintable(l));
+        QCOMPARE(l.section(u'=', 0, 0) + u'=' + FormDriver::textOf(w), l);
+    }
     if (field.isEmpty()) return;
     auto* u = dlg->findChild<InputFieldCtl::FieldBase*>(field);
     QVERIFY(u);

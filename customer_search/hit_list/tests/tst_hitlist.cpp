@@ -377,6 +377,7 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
     QCOMPARE(list.ShowRetValue(), 0L);
     HitListF1* f = list.listWindow();
     QVERIFY(f->isVisible());
+    QCOMPARE(f->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), f->keyBar());
     Platform::FlexGrid* g = f->grid();
     QTRY_COMPARE(g->Rows(), 24);
     QVERIFY(g->isEnabled());

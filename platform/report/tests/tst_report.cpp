@@ -253,6 +253,7 @@ private slots:
     void previewClosesOnF12WithoutPrinting();
     void previewToolAnswersTheKeyItsCaptionMarks();
     void printReportWithoutDialogSendsOneJob();
+    void hardCopyTurnsToTheWindowsShape_data();
     void hardCopyTurnsToTheWindowsShape();
     void fixedPitchFacesKeepTwoCellsPerFullWidth();
     void textStopsOnAWholeCharacterInsideItsBox_data();
@@ -504,20 +505,43 @@ void tst_Report::printReportWithoutDialogSendsOneJob()
     QCOMPARE(v.Printer.OrientedSize(), QSizeF(9185, 4819));
 }
 
+void tst_Report::hardCopyTurnsToTheWindowsShape_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("fillsTheWidth");   // else the height
+    QTest::newRow("twice as wide") << QSize(800, 400) << true << true;
+    QTest::newRow("counter screen") << QSize(1024, 768) << true << false;
+    QTest::newRow("higher than wide") << QSize(300, 600) << false << false;
+    QTest::newRow("a little higher than wide") << QSize(300, 400) << false << true;
+}
+
+// A hard copy turns the page to the window's shape and draws the window at
+// the top left of the printable area, as large as it allows with the
+// window's proportions kept.
 void tst_Report::hardCopyTurnsToTheWindowsShape()
 {
-    QWidget wide;
-    wide.resize(800, 400);
+    QFETCH(QSize, window);
+    QFETCH(bool, landscape);
+    QFETCH(bool, fillsTheWidth);
+    QWidget w;
+    w.resize(window);
     QList<Page> got;
     const PrintHook old = SetPrintHook([&](const QList<Page>& pages, const PrinterSetup&) { got = pages; return true; });
-    QVERIFY(HardCopy(&wide));
+    QVERIFY(HardCopy(&w));
     SetPrintHook(old);
     QCOMPARE(got.size(), 1);
-    QVERIFY(got[0].Size.width() > got[0].Size.height());
+    const QSizeF page = got[0].Size;
+    QCOMPARE(page.width() > page.height(), landscape);
     const QRectF pic = got[0].Items[0].Rect;
-    QVERIFY(QRectF(QPointF(0, 0), got[0].Size).contains(pic));
-    QVERIFY(qAbs(pic.width() / pic.height() - 2.0) < 0.01);
-    QVERIFY(HardCopyPage(QImage(300, 600, QImage::Format_RGB32)).Size.height() > 16000);
+    const QRectF printable = QRectF(QPointF(0, 0), page).adjusted(360, 360, -360, -360);
+    QCOMPARE(pic.topLeft(), printable.topLeft());
+    QVERIFY(printable.contains(pic));
+    QVERIFY(qAbs(pic.width() / pic.height() - double(window.width()) / window.height()) < 0.01);
+    if (fillsTheWidth)
+        QCOMPARE(pic.width(), printable.width());
+    else
+        QCOMPARE(pic.height(), printable.height());
 }
 
 // The fixed-pitch design faces print in faces whose full-width glyph is

@@ -250,6 +250,7 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     SlipRosterF1* f = roster.searchScreen();
     QVERIFY(f && f->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral("伝票入力"));
+    QCOMPARE(f->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), f->keyBar());
     QCOMPARE(f->keyBar()->syori(), kTitle);
     QCOMPARE(f->tenpoMode(), 1);
     FormDriver d(f);
@@ -267,6 +268,7 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     SlipRosterF2* list = listOf(f);
     QVERIFY(list && list->isVisible());
     QCOMPARE(list->keyBar()->syori(), QStringLiteral("該当者一覧"));
+    QCOMPARE(list->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), list->keyBar());
     Platform::FlexGrid* g = list->grid();
     QCOMPARE(g->Rows(), 3);
     QCOMPARE(g->TextMatrix(0, 6), QStringLiteral("店舗名称"));
