@@ -3,7 +3,8 @@
 //   1. the single-instance check (a second instance raises the first,
 //      unless setting DupAPI is "1", and ends),
 //   2. its database connection by the area rule of the settings (a failure
-//      shows the program's connection message and ends the program),
+//      shows the program's connection message and, after the program's
+//      tries, ends the program),
 //   3. the terminal's settings and the business date of the common services,
 //   4. its first screen, made by the program and shown; the program ends
 //      when the screen closes.
@@ -37,6 +38,10 @@ struct ProgramSpec {
     AreaRule area = AreaRule::ShopElseServer;
     int commandTimeout = 0;                 // seconds of its connection, 0 = no limit
     QString connectFailCode = QStringLiteral("11002");
+    // How often the start opens the connection before it gives up, each
+    // failure with its message: a program whose start opens it at two of its
+    // steps shows the message of each.
+    int connectTries = 1;
     bool singleInstance = true;
     // A program's own reason not to run, asked after the single-instance
     // check and before the connection: true ends the program (it has told
