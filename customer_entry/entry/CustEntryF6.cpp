@@ -1643,6 +1643,9 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
             nextControl();
             return true;
         }
+        // The remarks take at most 100 bytes.
+        if (watched == txt_Remarks && HistoryLayout::KeyPastByteLimit(txt_Remarks, k, 100))
+            return true;
     }
     return HistoryFormBase::eventFilter(watched, event);
 }

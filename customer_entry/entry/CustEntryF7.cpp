@@ -1,6 +1,7 @@
 #include "CustEntryF7.h"
 
 #include "Clock.h"
+#include "Conversions.h"
 #include "CustEntryC3.h"
 #include "CustEntryF3.h"
 #include "CustEntryH2.h"
@@ -61,6 +62,24 @@ const QString kReOrder = QStringLiteral("04 再手配");
 const QString kImport = QStringLiteral("05 取込み");
 const QString kOmitRow = QStringLiteral("05 行内略");
 const QString kAdd = QStringLiteral("06 追加");
+
+// An editor's check that leaves the value it read (a number typed without a
+// point in hundredths) as it is: the cell takes that text, and only the
+// box's own Enter check puts it in the display format.
+class FormatHeld {
+public:
+    explicit FormatHeld(InputFieldCtl::InputFieldU5* editor) : m_editor(editor), m_format(editor->FormatString())
+    {
+        m_editor->setFormatString(QString());
+    }
+    ~FormatHeld() { m_editor->setFormatString(m_format); }
+    FormatHeld(const FormatHeld&) = delete;
+    FormatHeld& operator=(const FormatHeld&) = delete;
+
+private:
+    InputFieldCtl::InputFieldU5* m_editor;
+    QString m_format;
+};
 
 // The staff master, read as the other masters are.
 class ChargeReader : public Outside::MasterReader {
@@ -839,8 +858,11 @@ void CustEntryF7::prs_SetAGV(int eye)
 {
     const QString h = txt_HK[eye]->Text();
     const QString v = txt_VK[eye]->Text();
+    // The mean is a Single, rounded from its own text: 8.01 and 7.90 make
+    // "7.955", shown 7.96.
     if (Common::IsNumeric(h) && Common::IsNumeric(v))
-        lbl_AGV[eye]->setText(Common::Format(static_cast<double>((h.toFloat() + v.toFloat()) / 2), QStringLiteral("0.00")));
+        lbl_AGV[eye]->setText(Common::Format(Common::GeneralNumberSingle((Common::CSng(h) + Common::CSng(v)) / 2),
+                                             QStringLiteral("0.00")));
     else
         lbl_AGV[eye]->clear();
 }
@@ -973,12 +995,8 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         // The remarks take at most 100 bytes.
-        if (watched == txt_Remarks && !k->text().isEmpty() && k->text().at(0).unicode() >= 32) {
-            const QString kept = txt_Remarks->text().remove(txt_Remarks->selectionStart(),
-                                                            txt_Remarks->selectedText().size());
-            if (Common::LenB(kept + k->text()) > 100)
-                return true;
-        }
+        if (watched == txt_Remarks && HistoryLayout::KeyPastByteLimit(txt_Remarks, k, 100))
+            return true;
     }
     return HistoryFormBase::eventFilter(watched, event);
 }
@@ -1016,6 +1034,7 @@ qint32 CustEntryF7::prf_InputCheck()
             return -1;
         }
     if (Field* e = activeEditor()) {
+        const FormatHeld held(e);
         if (refused(e->InputCheck())) {
             e->TextHanten();
             return -1;
@@ -1114,20 +1133,31 @@ void CustEntryF7::closeEditor(Field* editor)
 void CustEntryF7::prs_EditorKeyDown(Field* e, int& keyCode, int& shift)
 {
     if (keyCode == 9 || keyCode == 27 || keyCode == 13) {
+        const FormatHeld held(e);
         e->setErrMsgDsp(false);
         const emCheckRet r = e->InputCheck();
         e->setErrMsgDsp(true);
         const bool back = keyCode == 27 || (keyCode == 9 && (shift & 1));
         keyCode = 0;
-        if (!takeEditorValue(e, editorColumn(e), r))
+        if (r != InputFieldCtl::NO_DATA && r != InputFieldCtl::NONAL)
             return;
-        if (back)
+        // The cell takes the editor's text as the check left it. The cursor
+        // moves on at once, so that the editor closes with that text before
+        // the box's own Enter check, which follows the key down, formats
+        // what the box shows.
+        grd_Dosu->setText(e->Text());
+        if (back) {
             shift = 0;
-        walkAfterKey(back, QStringLiteral("prs_EditorKeyDown"));
+            prs_PrevCell();
+        } else {
+            prs_NextCell();
+        }
         return;
     }
-    if (keyCode == 33 || keyCode == 34)
+    if (keyCode == 33 || keyCode == 34) {
+        const FormatHeld held(e);
         editorPageKey(e, keyCode);
+    }
 }
 
 // Key 5 "05 行内略" in an editor: the rest of the row is left empty.

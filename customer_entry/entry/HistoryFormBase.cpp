@@ -282,11 +282,13 @@ void HistoryFormBase::ShowOver(QWidget* parentForm)
         m_closing = false;
         if (parentForm) {
             setGeometry(parentForm->geometry());
-            // The tab names and the tabs the customer form offers.
+            // The customer form's tab names; a tab without one stands
+            // greyed.
             if (auto* tabs = parentForm->findChild<QTabBar*>(QStringLiteral("tab_Control")))
                 for (int t = 0; t < 7 && t < tabs->count(); ++t) {
                     tab_Control->setTabText(t, tabs->tabText(t));
-                    tab_Control->setTabVisible(t, tabs->isTabVisible(t) || t == m_ownTab);
+                    if (tabs->tabText(t).isEmpty())
+                        switchOffTab(t);
                 }
         }
         guard(QStringLiteral("Form_Load"), [&] { formLoad(); });

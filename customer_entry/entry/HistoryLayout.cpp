@@ -4,12 +4,14 @@
 #include "FlexGrid.h"
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
+#include "KeyCodes.h"
 #include "MasterCtlU4.h"
 #include "Screen.h"
 #include "Sjis.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -117,6 +119,16 @@ QWidget* make(const Placement& row, QObject* keyFilter)
 }
 
 } // namespace
+
+bool KeyPastByteLimit(const QLineEdit* field, const QKeyEvent* key, int limit)
+{
+    // Backspace, Esc, Delete and the control keys (Ctrl+A) put nothing into
+    // the text.
+    const int ch = Platform::KeyAsciiOf(key);
+    if (ch < 32 || ch == 127)
+        return false;
+    return Common::LenB(field->text()) + Common::LenB(key->text()) > limit;
+}
 
 Placed Place(Platform::Screen& form, QObject* keyFilter, std::initializer_list<std::span<const Placement>> tables)
 {

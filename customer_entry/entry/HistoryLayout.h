@@ -13,6 +13,9 @@
 #include <initializer_list>
 #include <span>
 
+class QKeyEvent;
+class QLineEdit;
+
 namespace Platform { class Screen; }
 
 namespace CustEntryLib::HistoryLayout {
@@ -97,6 +100,11 @@ public:
 // may stand on a panel of an earlier table). Every text field and choice
 // list sends its keys through keyFilter first.
 Placed Place(Platform::Screen& form, QObject* keyFilter, std::initializer_list<std::span<const Placement>> tables);
+
+// Whether a character key typed into a field that holds at most limit
+// Shift-JIS bytes is refused: the whole text counts with the key, a
+// selection the key would replace included. Other keys pass.
+bool KeyPastByteLimit(const QLineEdit* field, const QKeyEvent* key, int limit);
 
 // The panel of an examination form (eyeglasses, contact lenses) with the
 // first fields of its header: slip number, date and store.

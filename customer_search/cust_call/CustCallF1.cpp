@@ -101,6 +101,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
 
     buildControls();
     readParameters();
+    move(0, 0);
     prin_Mode = Platform::Settings::Common(QStringLiteral("area")) == u"2" ? 2 : 1;
     prst_StoreCD = prin_Mode == 2 ? QString() : pust_TermCD;
 
@@ -352,7 +353,7 @@ void CustCallF1::prs_SetSyoriMode(bool newState)
         if (pubo_TorikomiUse) lock(txt_RCinqNO, tabOf(txt_RCinqNO) > tabOf(cmb_Proc));
         for (int k = 2; k <= 11; ++k)
             if (k != 9) enableKey(k, false);
-        enableKey(4, prin_Mode == 2 && !keyBar()->ButtonCaption(4).isEmpty());
+        enableKey(4, prin_Mode == 2);
     } else {
         for (QWidget* w : criteria) lock(w, false);
         lock(txt_CScno, false);
@@ -416,7 +417,7 @@ void CustCallF1::gotFocus(QWidget* field)
         if (!numeric(prst_StoreCD)) {
             keyBar()->setSyori(QStringLiteral("店舗未選択"));
             prs_SelTenpo();
-            if (!keyBar()->ButtonCaption(4).isEmpty()) enableKey(4, true);
+            enableKey(4, true);
         }
     }
     const bool inquiryNew = !txt_RCinqNO->text().isEmpty() && cmb_Proc->currentIndex() == 0;

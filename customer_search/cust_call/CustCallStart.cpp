@@ -60,6 +60,9 @@ Runtime::ProgramSpec Program()
     spec.name = QStringLiteral("CustCallApp");
     spec.source = kSource;
     spec.connectFailCode = QStringLiteral("11004");
+    // The roster opens its connection when its screen is made and again
+    // when it loads.
+    spec.connectTries = 2;
     spec.refuseStart = [] { return pus_EpidoteCheck(); };
     return spec;
 }

@@ -50,8 +50,8 @@ bool puf_EnumWindowsProc(const TopWindow& w);
 // front and answers true; the program then ends.
 bool pus_EpidoteCheck();
 
-// The program as it starts: its name, its connection's failure message and
-// the Epidote check.
+// The program as it starts: its name, its connection's failure message
+// (shown for each of the two openings of its start) and the Epidote check.
 Runtime::ProgramSpec Program();
 
 // The roster's screen for a started program. A component the screen cannot

@@ -92,9 +92,7 @@ void HitListC1::Show()
         s.CountSql.clear();
         m_wait.emplace();
         QApplication::processEvents();
-        bool ok = false;
-        const int area = Platform::Settings::Common(QStringLiteral("area"), QStringLiteral("1")).toInt(&ok);
-        s.AreaKind = ok ? area : 0;
+        s.AreaKind = Runtime::AreaNumber();
         if (!s.LocalConnection && PufDBconnect() != 0) {
             m_showRetValue = -1;
             return;

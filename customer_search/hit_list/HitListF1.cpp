@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "Era.h"
 #include "FlexGrid.h"
+#include "KeyCodes.h"
 #include "OleColor.h"
 
 #include <QApplication>
@@ -108,6 +109,30 @@ HitListF1::HitListF1(QWidget* parent) : Platform::Screen(QStringLiteral("HitList
     connect(grdGaitou, &Platform::FlexGrid::KeyDown, this, [this](int& keyCode, int) {
         if (keyCode == 13 && grdGaitou->isVisible())
             guard(QStringLiteral("grdGaitou_KeyDown"), [this] { emit GridDblClick(); });
+        // While Shift is held the grid is not redrawn; letting it go brings
+        // the selection back to the current row.
+        if (keyCode == Platform::vkShift)
+            grdGaitou->setRedraw(false);
+    });
+    connect(grdGaitou, &Platform::FlexGrid::KeyUp, this, [this](int& keyCode, int) {
+        if (keyCode != Platform::vkShift)
+            return;
+        guard(QStringLiteral("grdGaitou_KeyUp"), [this] {
+            grdGaitou->setRowSel(grdGaitou->Row());
+            grdGaitou->setCol(0);
+            grdGaitou->setColSel(5);
+            grdGaitou->setRedraw(true);
+        });
+    });
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        // A tick while the progress dialog of an earlier one loads waits
+        // for it: the grid stays disabled until the loading ends.
+        if (m_inTick)
+            return;
+        guard(QStringLiteral("Timer1_Timer"), [this] { timerTick(); });
     });
 }
 
@@ -183,8 +208,9 @@ void HitListF1::SelectAfterLoad(bool top)
 {
     SearchState& s = State();
     const int last = grdGaitou->Rows() - 1;
-    // A row remembered from a longer list falls back to the first.
-    if (s.SelectedRow < 1 || s.SelectedRow > last) s.SelectedRow = 1;
+    // A row remembered from a longer list falls back to the first. One past
+    // the first 20 rows waits for the rest of the list.
+    if (s.SelectedRow < 1 || (s.SelectedRow > last && (top || s.SelectedRow < 21))) s.SelectedRow = 1;
     setWidth();
     grdGaitou->setHighLight(1);
     const int row = top ? s.SelectedRow : (s.SelectedRow >= 21 ? 1 : s.SelectedRow);
@@ -204,14 +230,14 @@ void HitListF1::showEvent(QShowEvent* e)
     State().ClosedByKey = false;
 }
 
-void HitListF1::enableTimer1()
-{
-    QTimer::singleShot(0, this, [this] { guard(QStringLiteral("Timer1_Timer"), [this] { timerTick(); }); });
-}
+void HitListF1::enableTimer1() { Timer1->start(); }
 
 bool HitListF1::event(QEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate) State().ClosedByKey = false;
+    if (e->type() == QEvent::WindowActivate) {
+        State().ClosedByKey = false;
+        Timer1->start();
+    }
     return Platform::Screen::event(e);
 }
 
@@ -219,6 +245,11 @@ void HitListF1::startRest() { timerTick(); }
 
 void HitListF1::timerTick()
 {
+    m_inTick = true;
+    struct TickEnds {
+        bool& inTick;
+        ~TickEnds() { inTick = false; }
+    } tickEnds{m_inTick};
     SearchState& s = State();
     s.Loading = false;
     if (m_hasMore && s.ListOpen && !m_restStarted) {
@@ -240,6 +271,7 @@ void HitListF1::timerTick()
     }
     grdGaitou->setEnabled(true);
     if (isVisible()) grdGaitou->setFocus();
+    Timer1->stop();
 }
 
 void HitListF1::setRest(Ado::Connection* cn, const QString& orderedList, int shown)
@@ -293,6 +325,8 @@ bool HitListF1::eventFilter(QObject* watched, QEvent* e)
 
 void HitListF1::closeEvent(QCloseEvent* e)
 {
+    // The timer goes with the window.
+    Timer1->stop();
     Platform::Screen::closeEvent(e);
     guard(QStringLiteral("Form_Unload"), [this] { emit Unload(0); });
     m_rows.close();

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 namespace Platform { class FlexGrid; }
 
@@ -58,8 +59,10 @@ public:
     void clearRest() { m_restConnection = nullptr; }
     // Starts the second stage (from the window's timer).
     void startRest();
-    // The timer that completes the list once the window shows.
+    // The timer that completes the list once the window shows; each
+    // activation of the window starts it again.
     void enableTimer1();
+    QTimer* Timer1 = nullptr;
 
     bool loaded() const { return m_loaded; }
     void setStoreCaption(const QString& text);
@@ -90,6 +93,7 @@ private:
     bool m_hasMore = false;
     bool m_loaded = false;
     bool m_restStarted = false;
+    bool m_inTick = false;
 };
 
 } // namespace HitListLib

@@ -583,8 +583,8 @@ void PusHangUp()
 long PufDBconnect()
 {
     SearchState& s = State();
-    const Runtime::AreaRule rule = Runtime::AreaRule::ShopElseServer;
-    Runtime::OwnConnection own = Runtime::OpenOwnConnection(rule);
+    // The list's database follows AreaKind, a missing area being a shop's.
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::NumberOrShop);
     if (own) {
         s.LocalConnection = std::move(own.connection);
         return 0;

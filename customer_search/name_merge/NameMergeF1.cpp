@@ -116,6 +116,7 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     setKeys({{1, QStringLiteral("01 統合")}, {3, QStringLiteral("03 一覧")}, {4, QStringLiteral("04 参照")},
              {12, QStringLiteral("12 終了")}});
     enableKeys({3, 12});
+    move(0, 0);
 }
 
 NameMergeF1::~NameMergeF1() = default;

@@ -3,13 +3,24 @@
 #include "Conversions.h"
 #include "Settings.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Runtime {
+
+int AreaNumber() {
+    const std::optional<double> n = Common::NumericValue(Platform::Settings::Common(QStringLiteral("area"), QStringLiteral("1")));
+    if (!n || *n != std::trunc(*n) || std::abs(*n) > std::numeric_limits<int>::max()) return 0;
+    return static_cast<int>(*n);
+}
 
 QString ConnectionString(AreaRule rule, QString* status) {
     if (status) status->clear();
     const QString area = Platform::Settings::Common(QStringLiteral("area"));
     QString key;
-    if (rule == AreaRule::Numeric) {
+    if (rule == AreaRule::NumberOrShop) {
+        key = AreaNumber() == 1 ? QStringLiteral("DBPARMC") : QStringLiteral("DBPARMS");
+    } else if (rule == AreaRule::Numeric) {
         const std::optional<double> n = Common::NumericValue(area);
         if (!n) {
             if (status) *status = kStatusNoArea;

@@ -7,6 +7,8 @@
 //   AreaRule::Numeric         read as a number: 1 ("1", "01", " 1") DBPARMC,
 //                             any other number DBPARMS, missing, empty or
 //                             not a number refused
+//   AreaRule::NumberOrShop    AreaNumber() below: 1 (a missing setting
+//                             too) DBPARMC, anything else DBPARMS
 // Connections open with command time-out 0 unless the component asks for
 // another, and no user or password in the call (passwords come from the
 // engine's own sources).
@@ -21,7 +23,12 @@
 
 namespace Runtime {
 
-enum class AreaRule { ShopElseServer, Strict, Numeric };
+enum class AreaRule { ShopElseServer, Strict, Numeric, NumberOrShop };
+
+// The setting "area" read as a number where a missing setting stands for a
+// shop terminal: 1 when it is missing, its value when it is a whole number
+// ("01" and " 1" are 1), 0 when it is empty or no whole number.
+int AreaNumber();
 
 // The provider's own command time-out, for the components that leave it as
 // the provider sets it.

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFont>
 
+#include <algorithm>
+
 namespace Runtime {
 
 StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
@@ -20,20 +22,25 @@ StartResult StartProgram(const ProgramSpec& spec, ProgramContext& context)
     if (spec.refuseStart && spec.refuseStart())
         return StartResult::Refused;
 
-    OwnConnection own = OpenOwnConnection(spec.area, 30, spec.commandTimeout);
-    if (!own.connection) {
+    const int tries = std::max(spec.connectTries, 1);
+    for (int tried = 0; tried < tries; ++tried) {
+        OwnConnection own = OpenOwnConnection(spec.area, 30, spec.commandTimeout);
+        if (own.connection) {
+            context.connection = std::move(own.connection);
+            break;
+        }
         // Settings without an area or a connection string fail the same way
-        // as a database that refuses the connection: one message, by code.
+        // as a database that refuses the connection: a message by code.
         if (spec.connectFailBox == ProgramSpec::FailBox::Message) {
             SysCommon::SysCommonC1().MSGDSP(spec.connectFailCode, 0, spec.source);
-            return StartResult::NoConnection;
+            continue;
         }
         const Platform::ComError error =
             own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, spec.source);
         ReportDbError(spec.connectFailCode, spec.source, own.errors, error);
-        return StartResult::NoConnection;
     }
-    context.connection = std::move(own.connection);
+    if (!context.connection)
+        return StartResult::NoConnection;
     context.termcd = Platform::Settings::Common(QStringLiteral("termcd"));
     SysCommon::SysCommonC3 day;
     day.funcKihyobi();

@@ -3,9 +3,9 @@
 //   1. the single-instance check (a second instance raises the first,
 //      unless setting DupAPI is "1", and ends),
 //   2. its database connection by the area rule of the settings (a failure
-//      shows the program's connection message and ends the program: the
-//      common services' database-error box, or their plain message with
-//      OK where the program shows it so),
+//      shows the program's connection message and, after the program's
+//      tries, ends the program: the common services' database-error box,
+//      or their plain message with OK where the program shows it so),
 //   3. the terminal's settings and the business date of the common services,
 //   4. its first screen, made by the program and shown; the program ends
 //      when the screen closes.
@@ -44,6 +44,10 @@ struct ProgramSpec {
     // only, titled with the source.
     enum class FailBox { DatabaseError, Message };
     FailBox connectFailBox = FailBox::DatabaseError;
+    // How often the start opens the connection before it gives up, each
+    // failure with its message: a program whose start opens it at two of its
+    // steps shows the message of each.
+    int connectTries = 1;
     bool singleInstance = true;
     // A program's own reason not to run, asked after the single-instance
     // check and before the connection: true ends the program (it has told

@@ -142,6 +142,12 @@ private slots:
     void storeNameBesideItsCode();
     void keysReportTheirOwnErrors_data();
     void keysReportTheirOwnErrors();
+    void editorsLeaveTheCheckedTextInTheCell_data();
+    void editorsLeaveTheCheckedTextInTheCell();
+    void keratometryMeanOfTheSingles_data();
+    void keratometryMeanOfTheSingles();
+    void remarksTakeAHundredBytes_data();
+    void remarksTakeAHundredBytes();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -187,7 +193,7 @@ void tst_CustContacts::prescriptionPagesAndSave()
     g.settle();
     QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
     o.cell(QStringLiteral("120"));
-    QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("1.20"));
+    QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("1.2"));
     QCOMPARE(grid.Row(), 1);
     QVERIFY(!keys.ButtonEnabled(10));
     o.cell(QStringLiteral("100"));
@@ -199,7 +205,7 @@ void tst_CustContacts::prescriptionPagesAndSave()
     QVERIFY(keys.ButtonEnabled(5));
     o.cell(QStringLiteral("870"));
     o.cell(QStringLiteral("-300"));
-    QCOMPARE(grid.TextMatrix(0, 7), QStringLiteral("-3.00"));
+    QCOMPARE(grid.TextMatrix(0, 7), QStringLiteral("-3"));
     // A power off the quarter step keeps its editor open.
     QVERIFY(g.hasFocus(QStringLiteral("txt_SIZ")));
     o.cell(QStringLiteral("14.0"));
@@ -218,7 +224,7 @@ void tst_CustContacts::prescriptionPagesAndSave()
     QVERIFY(keys.ButtonEnabled(10));
     g.fkey(10);
     g.settle();
-    QCOMPARE(grid.TextMatrix(1, 7), QStringLiteral("-3.00"));
+    QCOMPARE(grid.TextMatrix(1, 7), QStringLiteral("-3"));
     QCOMPARE(grid.TextMatrix(1, 8), QStringLiteral("14.0"));
     QCOMPARE(grid.Row(), 2);
     // The second slot's sights, then key 02 skips the rest to the remarks.
@@ -763,7 +769,7 @@ void tst_CustContacts::tabStaysInTheGrid()
     g.type(QStringLiteral("120"));
     g.tab();
     g.settle();
-    QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("1.20"));
+    QCOMPARE(grid.TextMatrix(0, 2), QStringLiteral("1.2"));
     QCOMPARE(grid.Row(), 1);
     QVERIFY(g.hasFocus(QStringLiteral("txt_ContactSight")));
     g.tab();
@@ -786,24 +792,39 @@ void tst_CustContacts::tabStaysInTheGrid()
 void tst_CustContacts::keysOfTheMode_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("untitledTab");        // a tab the definitions leave without a title; -1 none
     QTest::addColumn<QStringList>("captions");   // keys 1 to 12
     QTest::addColumn<QString>("enabled");        // "1" per enabled key
+    QTest::addColumn<QString>("tabs");           // "1" per enabled tab; every tab stands in the strip
+    // The customer has contact lenses only: the tabs of the other histories
+    // and of the comments stand greyed.
     QTest::newRow("reference: the kinds' viewers")
-        << int(kbn_Sansyo)
+        << int(kbn_Sansyo) << -1
         << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 ハード", "04 ソフト", "", "", "07 前回", "08 次回", "09 売上", "", "",
                        "12 終了"}
-        << "001100001001";
+        << "001100001001" << "1110100";
+    QTest::newRow("revisit: a tab without a title")
+        << int(kbn_Sairai) << 5
+        << QStringList{"01 更新", "02 ﾊｰﾄﾞｺﾋﾟｰ", "03 削除", "04 履歴参照", "05 行内略", "06 追加", "07 前回", "08 次回",
+                       "09 R項同", "10 R行同", "", "12 中断"}
+        << "101101000001" << "1111101";
 }
 
-// The keys a mode offers once the form is open on one examination.
+// The keys a mode offers once the form is open on one examination, and its
+// tab strip.
 void tst_CustContacts::keysOfTheMode()
 {
     QFETCH(int, mode);
+    QFETCH(int, untitledTab);
     QFETCH(QStringList, captions);
     QFETCH(QString, enabled);
+    QFETCH(QString, tabs);
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     seed(db->connection(), {{1, QStringLiteral("-1.00")}});
+    if (untitledTab >= 0)
+        db->connection().Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (59, ") +
+                                 Ado::Sql::Integer(untitledTab + 1) + QStringLiteral(", ' ')"));
     Platform::ScriptedMessageService messages;
     Opened o;
     QVERIFY(o.open(db->connectionString(), mode));
@@ -815,11 +836,137 @@ void tst_CustContacts::keysOfTheMode()
     }
     QCOMPARE(shown, captions);
     QCOMPARE(on, enabled);
+    auto* strip = o.g->child<QTabBar>(QStringLiteral("tab_Control"));
+    QString tabOn;
+    for (int t = 0; t < 7; ++t) {
+        QVERIFY(strip->isTabVisible(t));
+        tabOn += strip->isTabEnabled(t) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    QCOMPARE(tabOn, tabs);
+    if (untitledTab >= 0)
+        QCOMPARE(strip->tabText(untitledTab), QString());
     QCOMPARE(o.grid->TextMatrix(0, 7), QStringLiteral("-1.00"));
+    // Leaving a record that can change asks first.
+    const bool asks = mode != kbn_Sansyo;
+    if (asks)
+        messages.QueueAnswer(Platform::vbYes);
     o.g->fkey(12);
     o.d->settle();
     QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
+    QCOMPARE(messages.Codes(), asks ? QStringList{QStringLiteral("20064")} : QStringList());
+}
+
+void tst_CustContacts::editorsLeaveTheCheckedTextInTheCell_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("next");   // the editor open after Enter
+    QTest::newRow("size with its point") << 8 << "9.99" << "9.99" << "txt_C";
+    QTest::newRow("power in hundredths") << 7 << "125" << "1.25" << "txt_SIZ";
+    QTest::newRow("sight in hundredths") << 2 << "120" << "1.2" << "txt_ContactSight";
+    QTest::newRow("cylinder") << 9 << "-75" << "-0.75" << "txt_cntAX";
+    QTest::newRow("axis, whole degrees") << 10 << "180" << "180" << "txt_cntADD";
+}
+
+// A value an editor passes goes into its cell as the check left it, not in
+// the editor's display format, and Enter moves on.
+void tst_CustContacts::editorsLeaveTheCheckedTextInTheCell()
+{
+    QFETCH(int, col);
+    QFETCH(QString, typed);
+    QFETCH(QString, cell);
+    QFETCH(QString, next);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("NULL")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    o.grid->setRow(0);
+    o.grid->setCol(col);
+    o.g->focus(QStringLiteral("grd_Dosu"));
+    o.g->settle();
+    o.cell(typed);
+    QCOMPARE(o.grid->TextMatrix(0, col), cell);
+    QVERIFY2(o.g->hasFocus(next), qPrintable(o.g->focusName()));
     QCOMPARE(messages.Count(), 0);
+}
+
+void tst_CustContacts::keratometryMeanOfTheSingles_data()
+{
+    QTest::addColumn<QString>("hk");
+    QTest::addColumn<QString>("vk");
+    QTest::addColumn<QString>("mean");
+    QTest::newRow("8.01 and 7.90") << "8.01" << "7.90" << "7.96";
+    QTest::newRow("7.41 and 7.50") << "7.41" << "7.50" << "7.46";
+    QTest::newRow("6.95 and 7.00") << "6.95" << "7.00" << "6.98";
+    QTest::newRow("7.80 and 7.90") << "7.80" << "7.90" << "7.85";
+    QTest::newRow("one missing") << "7.80" << "" << "";
+}
+
+// The mean of the keratometry is rounded from the Single's own text: 8.01
+// and 7.90 make 7.955, shown 7.96.
+void tst_CustContacts::keratometryMeanOfTheSingles()
+{
+    QFETCH(QString, hk);
+    QFETCH(QString, vk);
+    QFETCH(QString, mean);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    g.focus(QStringLiteral("txt_HK_1"));
+    g.type(hk);
+    g.enter();
+    g.settle();
+    QVERIFY(g.hasFocus(QStringLiteral("txt_VK_1")));
+    g.type(vk);
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_AGV_1")), mean);
+}
+
+void tst_CustContacts::remarksTakeAHundredBytes_data()
+{
+    const QString held99 = QString(49, QChar(0x3042)) + QLatin1Char('a');
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<bool>("selected");   // the whole text selected
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("a byte to the limit") << held99 << false << "b" << held99 + "b";
+    QTest::newRow("two bytes past it") << held99 << false << QString(QChar(0x3042)) << held99;
+    QTest::newRow("full and selected") << held99 + "b" << true << "c" << held99 + "b";
+    QTest::newRow("short and selected") << QStringLiteral("abc") << true << "d" << "d";
+}
+
+// A typed key is refused when the remarks and it would pass 100 Shift-JIS
+// bytes; the whole text counts, selected or not.
+void tst_CustContacts::remarksTakeAHundredBytes()
+{
+    QFETCH(QString, held);
+    QFETCH(bool, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    g.focus(QStringLiteral("txt_Remarks"));
+    g.type(held);
+    QCOMPARE(g.text(QStringLiteral("txt_Remarks")), held);
+    if (selected)
+        g.key(Qt::Key_A, Qt::ControlModifier);
+    else
+        g.key(Qt::Key_End);
+    g.type(typed);
+    QCOMPARE(g.text(QStringLiteral("txt_Remarks")), kept);
 }
 
 QTEST_MAIN(tst_CustContacts)

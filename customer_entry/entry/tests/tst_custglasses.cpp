@@ -750,7 +750,9 @@ void tst_CustGlasses::lookUpListMovesOnToTheNextField()
 }
 
 // The remarks take 100 Shift-JIS bytes, the lens colour and the quality
-// guarantee ID 20: a key that would pass the limit is refused.
+// guarantee ID 20: a key that would pass the limit is refused. The remarks
+// weigh their whole text with the key, selected or not; the lens colour's
+// own limit lets a key replace its selection.
 void tst_CustGlasses::byteLimitsOfTheTexts()
 {
     const auto db = ShopTest::TestDb::sqlite();
@@ -769,12 +771,15 @@ void tst_CustGlasses::byteLimitsOfTheTexts()
     const QString id20(20, QLatin1Char('9'));
     struct Case {
         QString field, held, typed, kept;
+        bool selected = false;   // the whole text selected before the key
     };
     const Case cases[] = {
         {QStringLiteral("txt_Remarks"), remarks99, QStringLiteral("b"), remarks99 + QLatin1Char('b')},
         {QStringLiteral("txt_Remarks"), remarks99, QString(QChar(0x3042)), remarks99},
+        {QStringLiteral("txt_Remarks"), remarks99 + QLatin1Char('b'), QStringLiteral("c"), remarks99 + QLatin1Char('b'), true},
         {QStringLiteral("txt_LensColor_1"), color19, QStringLiteral("b"), color19 + QLatin1Char('b')},
         {QStringLiteral("txt_LensColor_1"), color19, QString(QChar(0x30A2)), color19},
+        {QStringLiteral("txt_LensColor_1"), color19 + QLatin1Char('b'), QStringLiteral("c"), QStringLiteral("c"), true},
         {QStringLiteral("txt_LensColor_2"), id20, QStringLiteral("1"), id20},
     };
     for (const Case& c : cases) {
@@ -783,6 +788,8 @@ void tst_CustGlasses::byteLimitsOfTheTexts()
         g.key(Qt::Key_Delete);
         g.type(c.held);
         QCOMPARE(g.text(c.field), c.held);
+        if (c.selected)
+            g.key(Qt::Key_A, Qt::ControlModifier);
         g.type(c.typed);
         QCOMPARE(g.text(c.field), c.kept);
     }

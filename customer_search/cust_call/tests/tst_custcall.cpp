@@ -147,6 +147,13 @@ public:
     long CmDownload(const QString&, const QString&) override { return -1; }
 };
 
+// The list window's timer ticks at once: the list is completed and its
+// grid enabled.
+void tick(HitListF1* list)
+{
+    QMetaObject::invokeMethod(list->Timer1, "timeout");
+}
+
 class HaliteDouble : public HaliteLink {
 public:
     static inline int calls = 0;
@@ -167,6 +174,7 @@ private slots:
     void layoutFromTableAndCustomerNumberCompletion();
     void dailyCleanupOncePerBusinessDate_data() { ShopTest::addEngineRows(); }
     void dailyCleanupOncePerBusinessDate();
+    void headOfficeChoosesTheWorkingStore_data();
     void headOfficeChoosesTheWorkingStore();
     void otherStoreSearchFromAStore();
     void newCustomerFromAnInquiryNumber_data() { ShopTest::addEngineRows(); }
@@ -207,7 +215,8 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     HitListF1* list = screen.hitList()->listWindow();
     QVERIFY(list->isVisible());
     Platform::FlexGrid* g = list->grid();
-    QTRY_VERIFY(g->isEnabled());
+    tick(list);
+    QVERIFY(g->isEnabled());
     QStringList names;
     for (int r = 1; r < g->Rows(); ++r) names << g->TextMatrix(r, 0);
     // Ordered by store, kana and key; the deleted customer is not listed.
@@ -225,7 +234,8 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     entry->close(1);
     QVERIFY(list->isVisible());
     QVERIFY(screen.isHidden());
-    QTRY_VERIFY(g->isEnabled());
+    tick(list);
+    QVERIFY(g->isEnabled());
     QCOMPARE(g->Row(), 3);
     l.focus(QStringLiteral("grdGaitou"));
     l.enter();
@@ -387,13 +397,26 @@ void officeFixture(Ado::Connection& cn, const QString& site)
 
 } // namespace
 
+void tst_CustCall::headOfficeChoosesTheWorkingStore_data()
+{
+    QTest::addColumn<QString>("officeKind");   // system parameter 1200
+    QTest::addColumn<QString>("key4");         // its caption
+    QTest::newRow("head office of a company with branches") << "0" << "04 店舗参照";
+    // Key 04 is blank here, yet the store choice it stands for is offered
+    // all the same.
+    QTest::newRow("head office of a company without branches") << "1" << "";
+}
+
 // At head office the first item to take the focus asks for the working
 // store; key 04 chooses again. A store that keeps its customers itself is
 // only looked at, one whose customers head office registers allows a new
 // customer there, a store managed by another becomes the managing store, and
-// this site's own code chooses no store.
+// this site's own code chooses no store. The roster stands at the top left
+// of the screen.
 void tst_CustCall::headOfficeChoosesTheWorkingStore()
 {
+    QFETCH(QString, officeKind);
+    QFETCH(QString, key4);
     auto db = ShopTest::TestDb::sqlite(true);
     // Store 001 as a reference-only store, the case this test is about.
     db->connection().Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '2' WHERE STORE_CD = '001'"));
@@ -401,20 +424,26 @@ void tst_CustCall::headOfficeChoosesTheWorkingStore()
     Platform::ScriptedMessageService msgs;
     Ado::Connection& cn = db->connection();
     officeFixture(cn, QStringLiteral("000"));
+    cn.Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = ") + Ado::Sql::Text(officeKind)
+               + QStringLiteral(" WHERE PARM_NO = 1200"));
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     StorePicks picks;
     picks.codes = QStringList{QStringLiteral("003")};
     CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
     QCOMPARE(screen.mode(), 2);
+    QVERIFY(screen.testAttribute(Qt::WA_Moved));
+    QCOMPARE(screen.pos(), QPoint(0, 0));
+    Platform::FuncKeyBar* bar = screen.keyBar();
+    QCOMPARE(bar->ButtonCaption(4), key4);
+    QCOMPARE(bar->ButtonEnabled(4), !key4.isEmpty());
     FormDriver d(&screen);
     d.focus(QStringLiteral("txt_RCinqNO"));
-    Platform::FuncKeyBar* bar = screen.keyBar();
     QCOMPARE(screen.storeCode(), QStringLiteral("003"));
     QCOMPARE(bar->syori(), QStringLiteral("横浜駅前店"));
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
     QVERIFY(!d.child(QStringLiteral("cmb_Proc"))->isEnabled());
-    QCOMPARE(bar->ButtonCaption(4), QStringLiteral("04 店舗参照"));
+    QCOMPARE(bar->ButtonCaption(4), key4);
     QVERIFY(bar->ButtonEnabled(4));
     QVERIFY(!bar->ButtonEnabled(3));
 
@@ -836,7 +865,8 @@ void tst_CustCall::otherStoresOnHeadOfficeFromAShop()
     QCOMPARE(CountedLine::up, 1);
     QVERIFY(screen.hitList()->HeadOfficeConnection());
     Platform::FlexGrid* g = list->grid();
-    QTRY_VERIFY(g->isEnabled());
+    tick(list);
+    QVERIFY(g->isEnabled());
     QCOMPARE(g->Rows(), 3);
     QCOMPARE(g->TextMatrix(1, 6), QStringLiteral("吉祥寺店"));
     QCOMPARE(list->keyBar()->syori(), QStringLiteral("吉祥寺店"));
@@ -884,7 +914,8 @@ void tst_CustCall::otherStoresOnHeadOfficeFromAShop()
         QVERIFY(!screen.isHidden());
 
         search(QStringLiteral("ﾔﾏﾀﾞ"), QStringLiteral("002"));
-        QTRY_VERIFY(g->isEnabled());
+        tick(list);
+        QVERIFY(g->isEnabled());
         l.focus(QStringLiteral("grdGaitou"));
         l.enter();
         QCOMPARE(msgs.Codes(), QStringList{"21064"});
@@ -1025,13 +1056,15 @@ void tst_CustCall::errorBoxesNameTheirSteps()
 {
     struct Row {
         const char* step;
-        QString code, source, title;
+        QStringList codes;
+        QString source, title;
     };
     const Row rows[] = {
-        {"connection", QStringLiteral("11004"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"), {}},
-        {"managing store", QStringLiteral("21604"), QString(), {}},
-        {"system parameters", QStringLiteral("11001"), QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"), {}},
-        {"component", QString(), QString(), QStringLiteral("CustCallF1:Form_Initialize Event")},
+        // One for the opening as the screen is made, one as it loads.
+        {"connection", {QStringLiteral("11004"), QStringLiteral("11004")}, QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"), {}},
+        {"managing store", {QStringLiteral("21604")}, QString(), {}},
+        {"system parameters", {QStringLiteral("11001")}, QStringLiteral("CustCall.CustCallH1.funcGetSysStatus"), {}},
+        {"component", {}, QString(), QStringLiteral("CustCallF1:Form_Initialize Event")},
     };
     for (const Row& r : rows) {
         auto db = ShopTest::TestDb::sqlite(true);
@@ -1073,8 +1106,7 @@ void tst_CustCall::errorBoxesNameTheirSteps()
             picks.codes = QStringList{QStringLiteral("004")};
             d.fkey(4);
         }
-        QVERIFY2(msgs.Codes() == (r.code.isEmpty() ? QStringList() : QStringList{r.code}),
-                 qPrintable(QLatin1String(r.step) + u' ' + msgs.Codes().join(u',')));
+        QVERIFY2(msgs.Codes() == r.codes, qPrintable(QLatin1String(r.step) + u' ' + msgs.Codes().join(u',')));
         QVERIFY2(msgs.Last().source == r.source, qPrintable(QLatin1String(r.step) + u' ' + msgs.Last().source));
         if (!r.title.isEmpty()) QCOMPARE(msgs.Last().title, r.title);
     }

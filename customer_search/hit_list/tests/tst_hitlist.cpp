@@ -138,6 +138,12 @@ int inkWidth(Platform::FlexGrid* g, int row, int col)
     return right < left ? 0 : right - left + 1;
 }
 
+// The list window's timer ticks at once: the second stage runs.
+void tick(HitListF1* f)
+{
+    QMetaObject::invokeMethod(f->Timer1, "timeout");
+}
+
 void resetState()
 {
     SearchState& s = State();
@@ -184,6 +190,10 @@ private slots:
     void headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne();
     void textsAsWideAsTheirColumnsShowWhole_data();
     void textsAsWideAsTheirColumnsShowWhole();
+    void selectionAfterAFill_data();
+    void selectionAfterAFill();
+    void theListsDatabaseFollowsTheAreaKind_data();
+    void theListsDatabaseFollowsTheAreaKind();
 };
 
 // The shop-terminal statement for one criterion at a time: the condition
@@ -379,7 +389,8 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
     QVERIFY(f->isVisible());
     QCOMPARE(f->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), f->keyBar());
     Platform::FlexGrid* g = f->grid();
-    QTRY_COMPARE(g->Rows(), 24);
+    tick(f);
+    QCOMPARE(g->Rows(), 24);
     QVERIFY(g->isEnabled());
     QCOMPARE(g->TextMatrix(1, 0), QStringLiteral("田中1"));
     QCOMPARE(g->TextMatrix(1, 3), QStringLiteral("昭和55年04月12日"));
@@ -451,8 +462,9 @@ void tst_HitList::firstPageAndRestFollowTheWholeListsOrder()
     QCOMPARE(page, keysOf(cn, listSql).mid(0, 20));
 
     Platform::FlexGrid* g = list.listWindow()->grid();
-    QTRY_COMPARE(g->Rows(), kMatches + 1);
-    QTRY_VERIFY(g->isEnabled());
+    tick(list.listWindow());
+    QCOMPARE(g->Rows(), kMatches + 1);
+    QVERIFY(g->isEnabled());
     QStringList shown;
     for (int r = 1; r < g->Rows(); ++r) shown << g->TextMatrix(r, 9);
     QCOMPARE(shown, keysOf(cn, listSql));
@@ -949,7 +961,8 @@ void tst_HitList::errorBoxesNameTheirSteps()
         list.Show();
         if (step == u"chosen download" || server) {
             HitListF1* f = list.listWindow();
-            QTRY_VERIFY(f->grid()->isEnabled());
+            tick(f);
+            QVERIFY(f->grid()->isEnabled());
             Platform::Testing::FormDriver d(f);
             f->grid()->setRow(1);
             d.focus(QStringLiteral("grdGaitou"));
@@ -988,7 +1001,8 @@ void tst_HitList::headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne()
     QCOMPARE(list.ShowRetValue(), 0L);
     HitListF1* f = list.listWindow();
     Platform::FlexGrid* g = f->grid();
-    QTRY_VERIFY(g->isEnabled());
+    tick(f);
+    QVERIFY(g->isEnabled());
     QCOMPARE(g->Rows(), 4);
     // Rows: 001 ｻﾌﾞﾛｳ, 001 ｼﾞﾛｳ, 003 ｲﾁﾛｳ (store 003 keeps customers for reference).
     Platform::Testing::FormDriver d(f);
@@ -1009,7 +1023,8 @@ void tst_HitList::headOfficeReferenceIsPerChoiceAndAShorterListSelectsRowOne()
     list.setTenpo(QString());
     list.Show();
     QCOMPARE(list.ShowRetValue(), 0L);
-    QTRY_VERIFY(g->isEnabled());
+    tick(f);
+    QVERIFY(g->isEnabled());
     QCOMPARE(g->Rows(), 3);
     QCOMPARE(g->Row(), 1);
     QVERIFY(msgs.Codes().isEmpty());
@@ -1052,13 +1067,149 @@ void tst_HitList::textsAsWideAsTheirColumnsShowWhole()
     list.Show();
     HitListF1* f = list.listWindow();
     Platform::FlexGrid* g = f->grid();
-    QTRY_VERIFY(g->isEnabled());
+    tick(f);
+    QVERIFY(g->isEnabled());
     QCOMPARE(g->TextMatrix(row, col), text);
     const int shown = inkWidth(g, row, col);
     QVERIFY(shown > 0);
     g->setColumnWidth(col, g->columnWidth(col) + 200);
     QCOMPARE(shown, inkWidth(g, row, col));
     f->close();
+}
+
+void tst_HitList::selectionAfterAFill_data()
+{
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<bool>("backByListKey");   // registration left through its list key
+    QTest::addColumn<int>("chosen");           // the row chosen before
+    QTest::addColumn<int>("firstRow");         // current after the first 20 rows
+    QTest::addColumn<int>("lastRow");          // current once the list is whole
+    QTest::newRow("a fresh list") << 8 << false << 5 << 1 << 1;
+    QTest::newRow("back to a short list") << 8 << true << 5 << 5 << 5;
+    QTest::newRow("back to a long list") << 23 << true << 5 << 5 << 5;
+    QTest::newRow("back to a row past the first 20") << 23 << true << 22 << 1 << 22;
+}
+
+// After a fill one row is selected, from the first column to the last:
+// the first row for a fresh list, the row chosen before when registration
+// was left through its list key, also one past the first 20 rows once the
+// rest has loaded. The rest of a long list loads at the window's timer,
+// which each activation of the window starts again. Shift held in the grid
+// stops its drawing; let go, the selection is the current row, from the
+// first column to the sixth.
+void tst_HitList::selectionAfterAFill()
+{
+    QFETCH(int, matches);
+    QFETCH(bool, backByListKey);
+    QFETCH(int, chosen);
+    QFETCH(int, firstRow);
+    QFETCH(int, lastRow);
+    resetState();
+    State().LocalConnection.reset();
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    for (int i = 1; i <= matches; ++i)
+        addCustomer(db->connection(), {300 + i, "001", QStringLiteral("ｻﾄｳ %1").arg(i, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("佐藤%1").arg(i), 1, "", "", "", ""});
+    auto entry = std::make_shared<EntryDouble>();
+    entry->start = !backByListKey;
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setTenpo(QStringLiteral("001"));
+    list.setKanaMei(QStringLiteral("ｻﾄｳ"));
+    State().SelectedRow = chosen;
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    HitListF1* f = list.listWindow();
+    Platform::FlexGrid* g = f->grid();
+    QCOMPARE(g->Rows(), std::min(matches, 20) + 1);
+    QCOMPARE(g->Row(), firstRow);
+    QCOMPARE(g->RowSel(), firstRow);
+    QCOMPARE(g->Col(), 0);
+    QCOMPARE(g->ColSel(), 10);
+    QVERIFY(!g->isEnabled());
+    QVERIFY(f->Timer1->isActive());
+    QCOMPARE(f->Timer1->interval(), 500);
+
+    tick(f);
+    QCOMPARE(g->Rows(), matches + 1);
+    QVERIFY(g->isEnabled());
+    QCOMPARE(g->Row(), lastRow);
+    QCOMPARE(g->RowSel(), lastRow);
+    QCOMPARE(g->ColSel(), 10);
+
+    // Shift held and let go in the grid over a selection stretched to the
+    // first row and the fourth column.
+    g->setCol(3);
+    g->setRowSel(1);
+    QTest::keyPress(g, Qt::Key_Shift, Qt::ShiftModifier);
+    QVERIFY(!g->Redraw());
+    QTest::keyRelease(g, Qt::Key_Shift, Qt::NoModifier);
+    QVERIFY(g->Redraw());
+    QCOMPARE(g->Row(), lastRow);
+    QCOMPARE(g->RowSel(), lastRow);
+    QCOMPARE(g->Col(), 0);
+    QCOMPARE(g->ColSel(), 5);
+
+    // Activated again: the timer runs again, and its tick gives the grid
+    // the focus; a close by key 12 before is forgotten.
+    State().ClosedByKey = true;
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(f);
+    QVERIFY(f->Timer1->isActive());
+    QVERIFY(!State().ClosedByKey);
+    tick(f);
+    QVERIFY(g->isEnabled());
+    QVERIFY(!f->Timer1->isActive());
+    QCOMPARE(g->Rows(), matches + 1);
+    QVERIFY(msgs.Codes().isEmpty());
+    f->close();
+}
+
+void tst_HitList::theListsDatabaseFollowsTheAreaKind_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("area");   // "<none>": the setting is missing
+    QTest::addColumn<QString>("lists");  // the customer listed: "shop" (DBPARMC) or "server" (DBPARMS)
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":missing")) << e << "<none>" << "shop";
+        QTest::newRow(qPrintable(e + ":01")) << e << "01" << "shop";
+        QTest::newRow(qPrintable(e + ": 1")) << e << " 1" << "shop";
+        QTest::newRow(qPrintable(e + ":2")) << e << "2" << "server";
+        QTest::newRow(qPrintable(e + ":empty")) << e << "" << "server";
+    }
+}
+
+// The list's own database follows the area read as a number, a missing
+// area being a shop terminal's: 1 lists the shop's customers (DBPARMC),
+// anything else the server's (DBPARMS).
+void tst_HitList::theListsDatabaseFollowsTheAreaKind()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, area);
+    QFETCH(QString, lists);
+    resetState();
+    State().LocalConnection.reset();
+    auto shop = ShopTest::TestDb::forEngine(engine);
+    auto server = ShopTest::TestDb::forEngine(engine);
+    if (!shop || !server) QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    ShopTest::TestSettings settings(shop->connectionString(), server->connectionString(), area);
+    if (area == QLatin1String("<none>")) settings.remove(QStringLiteral("area"));
+    Platform::ScriptedMessageService msgs;
+    addCustomer(shop->connection(), {1, "000", "ﾐﾅﾄ ｲﾁﾛｳ", "港一郎", 1, "", "", "", ""});
+    addCustomer(server->connection(), {2, "000", "ﾐﾅﾄ ｼﾞﾛｳ", "港次郎", 1, "", "", "", ""});
+    auto entry = std::make_shared<EntryDouble>();
+    HitListC1 list;
+    list.setCmEntryObject(entry);
+    list.setProc(kbn_Sairai);
+    list.setTenpo(QStringLiteral("000"));
+    list.setKanaMei(QStringLiteral("ﾐﾅﾄ"));
+    list.Show();
+    QCOMPARE(list.ShowRetValue(), 0L);
+    QCOMPARE(entry->calls, QStringList{lists == u"shop" ? QStringLiteral("000|1|1|1|") : QStringLiteral("000|2|1|1|")});
+    QCOMPARE(State().AreaKind, lists == u"shop" ? 1 : (area == u"2" ? 2 : 0));
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_HitList)

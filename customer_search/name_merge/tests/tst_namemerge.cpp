@@ -343,7 +343,8 @@ void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
     }
 }
 
-// The screen opens with the focus on the first line number, and a listing
+// The screen opens at the top left of the screen with the focus on the
+// first line number, and a listing
 // leaves it there; each heading starts over its column of the listed lines
 // (measured on the list's own text), one wider than its column ending where
 // its column ends, at least one half-width cell between two headings; the
@@ -357,6 +358,8 @@ void tst_NameMerge::opensOnTheLineNumberWithHeadingsOverTheirColumns()
     ShopTest::TestSettings settings(db->connectionString());
     Platform::ScriptedMessageService msgs;
     NameMergeF1 screen(&db->connection());
+    QVERIFY(screen.testAttribute(Qt::WA_Moved));
+    QCOMPARE(screen.pos(), QPoint(0, 0));
     FormDriver d(&screen);
     QVERIFY(d.hasFocus(QStringLiteral("TXT_FromNo")));
     d.fkey(3);

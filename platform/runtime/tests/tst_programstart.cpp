@@ -56,15 +56,19 @@ void tst_ProgramStart::missingSettingsShowTheConnectionMessage_data()
 {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("dbparmc");
-    QTest::newRow("no area") << QString() << QStringLiteral("/nonexistent/x.db");
-    QTest::newRow("no connection string") << QStringLiteral("1") << QString();
-    QTest::newRow("database refuses") << QStringLiteral("1") << QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db");
+    QTest::addColumn<int>("tries");   // the program's openings at its start
+    QTest::newRow("no area") << QString() << QStringLiteral("/nonexistent/x.db") << 1;
+    QTest::newRow("no connection string") << QStringLiteral("1") << QString() << 1;
+    QTest::newRow("database refuses") << QStringLiteral("1") << QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db") << 1;
+    QTest::newRow("database refuses twice") << QStringLiteral("1")
+                                            << QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db") << 2;
 }
 
 void tst_ProgramStart::missingSettingsShowTheConnectionMessage()
 {
     QFETCH(QString, area);
     QFETCH(QString, dbparmc);
+    QFETCH(int, tries);
     ShopTest::TestSettings settings(dbparmc, {}, area);
     if (area.isEmpty())
         settings.remove(QStringLiteral("area"));
@@ -73,9 +77,10 @@ void tst_ProgramStart::missingSettingsShowTheConnectionMessage()
     spec.name = QStringLiteral("NoDbTest%1").arg(QCoreApplication::applicationPid());
     spec.source = QStringLiteral("NoDbTest");
     spec.singleInstance = false;
+    spec.connectTries = tries;
     ProgramContext cx;
     QCOMPARE(StartProgram(spec, cx), StartResult::NoConnection);
-    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11002")});
+    QCOMPARE(msgs.Codes(), QStringList(tries, QStringLiteral("11002")));
     QVERIFY2(msgs.Last().text.contains(QStringLiteral("データベースの初期化（接続）に失敗しました。")),
              qPrintable(msgs.Last().text));
 }

@@ -120,6 +120,16 @@ void TstRuntime::connectionStringByArea_data() {
     QTest::newRow("lenient 3") << "area=3\n" + both << lenient << "server.db" << "";
     QTest::newRow("lenient missing") << both << lenient << "server.db" << "";
     QTest::newRow("lenient without DBPARMS") << QStringLiteral("area=9\n") << lenient << "" << kStatusNoConnectionString;
+    // Read as a number, a missing area being a shop terminal's.
+    const int number = int(AreaRule::NumberOrShop);
+    QTest::newRow("number missing") << both << number << "shop.db" << "";
+    QTest::newRow("number 01") << "area=01\n" + both << number << "shop.db" << "";
+    QTest::newRow("number blank 1") << "area= 1\n" + both << number << "shop.db" << "";
+    QTest::newRow("number 2") << "area=2\n" + both << number << "server.db" << "";
+    QTest::newRow("number empty") << "area=\n" + both << number << "server.db" << "";
+    QTest::newRow("number none") << "area=abc\n" + both << number << "server.db" << "";
+    QTest::newRow("number 1 without DBPARMC") << QStringLiteral("DBPARMS=server.db\n") << number << ""
+                                              << kStatusNoConnectionString;
 }
 
 void TstRuntime::connectionStringByArea() {
