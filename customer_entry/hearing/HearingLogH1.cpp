@@ -74,11 +74,8 @@ qint16 AudioCheck(QString& text)
 HearingLogC2::HearingLogC2()
 {
     auto own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
-    if (!own) {
-        if (own.error)
-            throw *own.error;
-        throw Platform::ComError(-2147467259, own.status, QStringLiteral("HearingLogC2"));
-    }
+    if (!own)
+        Runtime::RaiseOpenFailure(own, QStringLiteral("HearingLogC2"));
     m_own = std::move(own.connection);
     m_cn = m_own.get();
     try {

@@ -27,6 +27,8 @@ private:
 enum : long {
     errInvalidArgument = 5,        // "Invalid procedure call or argument"
     errTypeMismatch = 13,
+    errObjectNotSet = 91,          // "Object variable or With block variable not set"
+    errInvalidUseOfNull = 94,
     errInvalidPropertyValue = 380, // "プロパティの値が不正です。"
     errObjectRequired = 424,
     errDatabase = -2147467259,     // provider error; details in the connection's error list

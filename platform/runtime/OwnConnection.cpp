@@ -73,6 +73,11 @@ OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds, int
     return out;
 }
 
+void RaiseOpenFailure(const OwnConnection& failed, const QString& source) {
+    if (failed.error) throw *failed.error;
+    throw Platform::ComError(Platform::errDatabase, failed.status, source);
+}
+
 void ConnectAhead(AreaRule rule, int count, int connectionTimeoutSeconds) {
     const QString cs = ConnectionString(rule);
     if (!cs.isEmpty()) Ado::ConnectAhead(cs, count, connectionTimeoutSeconds);

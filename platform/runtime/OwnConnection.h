@@ -62,6 +62,10 @@ struct OwnConnection {
 // error's description), error and errors tell what failed, and the error is
 // not raised.
 OwnConnection OpenOwnConnection(AreaRule rule, int connectionTimeoutSeconds = 30, int commandTimeoutSeconds = 0);
+// For a component whose opening has no handler of its own: raises the
+// failed opening's error, or, with the settings missing, errDatabase with
+// the settings text under source.
+[[noreturn]] void RaiseOpenFailure(const OwnConnection& failed, const QString& source);
 // Starts, without waiting, the connections that count components about to
 // open with OpenOwnConnection(rule) will take (a server database only), so
 // that a screen's opens run side by side; each component still waits for

@@ -544,6 +544,17 @@ void FlexGrid::setRedraw(bool on)
         viewport()->update();
 }
 
+void FlexGrid::pauseRedrawWhilePressed()
+{
+    connect(this, &FlexGrid::MouseDown, this, [this](int, int, int, int) { setRedraw(false); });
+    connect(this, &FlexGrid::MouseUp, this, [this](int, int, int, int) { setRedraw(true); });
+    connect(this, &FlexGrid::KeyDown, this, [this](int& keyCode, int) {
+        if (keyCode == vkShift)
+            setRedraw(false);
+    });
+    connect(this, &FlexGrid::KeyUp, this, [this](int&, int) { setRedraw(true); });
+}
+
 void FlexGrid::setHighLight(int mode)
 {
     m_highLight = mode;

@@ -111,6 +111,11 @@ public:
 
     bool Redraw() const { return m_redraw; }
     void setRedraw(bool on);
+    // Painting waits while a mouse button or Shift is held on the grid (a
+    // drag, or Shift with an arrow, stretches the selection that the
+    // screen then cuts back to one row) and resumes at mouse up or at the
+    // release of any key.
+    void pauseRedrawWhilePressed();
     int HighLight() const { return m_highLight; }
     void setHighLight(int mode);
     int SelectionMode() const { return m_selMode; }

@@ -1,5 +1,6 @@
 #include "FormDriver.h"
 
+#include "FlexGrid.h"
 #include "Selection.h"
 
 #include <QAbstractButton>
@@ -247,6 +248,34 @@ QString FormDriver::textOf(const QWidget* w)
 QString FormDriver::text(const QString& name) const
 {
     return textOf(child(name));
+}
+
+QStringList HoldOnGrid(Platform::FlexGrid* grid, int from, int to)
+{
+    QStringList out;
+    const auto note = [&](const char* step) {
+        out << QStringLiteral("%1: %2 %3-%4")
+                   .arg(QLatin1String(step), grid->Redraw() ? QStringLiteral("on") : QStringLiteral("off"))
+                   .arg(grid->Row())
+                   .arg(grid->RowSel());
+    };
+    const auto at = [&](int row) { return grid->visualRect(grid->model()->index(row, 0)).center(); };
+    QWidget* area = grid->viewport();
+    QTest::mousePress(area, Qt::LeftButton, {}, at(from));
+    note("mouse down");
+    QTest::mouseMove(area, at(to));
+    note("drag");
+    QTest::mouseRelease(area, Qt::LeftButton, {}, at(to));
+    note("mouse up");
+    QTest::keyPress(grid, Qt::Key_Shift, Qt::ShiftModifier);
+    note("Shift down");
+    QTest::keyPress(grid, Qt::Key_Down, Qt::ShiftModifier);
+    note("Shift+Down");
+    QTest::keyRelease(grid, Qt::Key_Down, Qt::ShiftModifier);
+    note("Down up");
+    QTest::keyRelease(grid, Qt::Key_Shift, Qt::NoModifier);
+    note("Shift up");
+    return out;
 }
 
 } // namespace Platform::Testing

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QWidget>
 
+namespace Platform {
+class FlexGrid;
+}
+
 namespace Platform::Testing {
 
 class FormDriver {
@@ -67,5 +71,12 @@ public:
 private:
     QWidget* m_form;
 };
+
+// A user's hold on a grid that has the focus: the left button pressed on
+// data row `from`, moved to row `to` and released; then Shift held while
+// Down is pressed and released, and Shift released. After each step,
+// whether the grid paints and which rows are selected:
+// "<step>: on|off <Row>-<RowSel>".
+QStringList HoldOnGrid(Platform::FlexGrid* grid, int from, int to);
 
 } // namespace Platform::Testing

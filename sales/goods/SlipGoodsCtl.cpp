@@ -112,9 +112,7 @@ void SlipGoodsU1::buildScreen()
     connect(grdDetail, &Platform::FlexGrid::SelChange, this, &SlipGoodsU1::grdSelChange);
     connect(grdDetail, &Platform::FlexGrid::DblClick, this, &SlipGoodsU1::prs_GyoHenkou);
     connect(grdDetail, &Platform::FlexGrid::KeyDown, this, &SlipGoodsU1::grdKeyDown);
-    connect(grdDetail, &Platform::FlexGrid::KeyUp, this, [this](int&, int) { grdDetail->setRedraw(true); });
-    connect(grdDetail, &Platform::FlexGrid::MouseDown, this, [this](int, int, int, int) { grdDetail->setRedraw(false); });
-    connect(grdDetail, &Platform::FlexGrid::MouseUp, this, [this](int, int, int, int) { grdDetail->setRedraw(true); });
+    grdDetail->pauseRedrawWhilePressed();
 
     const int entryY = kRowPx + 6 * kRowPx + 8;
     fraSyubetu = frameFor(this, "fraSyubetu");
@@ -453,7 +451,6 @@ void SlipGoodsU1::grdSelChange()
 void SlipGoodsU1::grdKeyDown(int& keyCode, int)
 {
     switch (keyCode) {
-    case 16: grdDetail->setRedraw(false); break;    // Shift
     case 13: prs_GyoHenkou(); break;
     case 27: cmbSyubetu->setFocus(); break;
     default: break;

@@ -11,6 +11,7 @@
 #include "Format.h"
 #include "MessageService.h"
 #include "NumericText.h"
+#include "OwnConnection.h"
 #include "Settings.h"
 #include "SysCommon.h"
 #include "SysValues.h"
@@ -751,14 +752,22 @@ bool SlipGoodsU1::prf_SiireInput(Currency& Price)
 
 void SlipGoodsU1::prf_GetItemInfo(const QString& ItemCd, int& InvFlg, int& RyouganKbn)
 {
-    if (!prob_Con)
-        return;
-    MasterRecords::Rows rs = MasterRecords::GoodsItem(*prob_Con, ItemCd);
-    if (rs.Eof())
-        return;
-    // The item's stock management flag: '1' stock-managed.
-    InvFlg = int(num(rs.Text(QStringLiteral("INV_MANAGE"))));
-    RyouganKbn = int(num(rs.Text(QStringLiteral("RYOUGAN_KBN"))));
+    // A connection of its own for each read, given back after it: the
+    // check does not hang on the control's connection being there. A
+    // failed opening goes to the handler of the key, as a failed read does.
+    Runtime::OwnConnection own = Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer);
+    if (!own)
+        Runtime::RaiseOpenFailure(own, QStringLiteral("SlipGoods.prf_GetItemInfo"));
+    {
+        MasterRecords::Rows rs = MasterRecords::GoodsItem(*own.connection, ItemCd);
+        if (!rs.Eof()) {
+            // The item's stock management flag: '1' stock-managed.
+            InvFlg = int(num(rs.Text(QStringLiteral("INV_MANAGE"))));
+            RyouganKbn = int(num(rs.Text(QStringLiteral("RYOUGAN_KBN"))));
+        }
+        rs.Close();
+    }
+    own.connection->Close();
 }
 
 // The business kind of the number prst_Gyoumu holds as decimal text.

@@ -1,6 +1,7 @@
 #include "SlipPayCtl.h"
 
 #include "BusinessKind.h"
+#include "ComError.h"
 #include "Conversions.h"
 #include "ErrorReport.h"
 #include "Format.h"
@@ -243,17 +244,13 @@ void SlipPayU1::buildScreen()
         }
     });
     connect(grdDetail, &Platform::FlexGrid::DblClick, this, [this] { prs_GridSelect(); });
-    connect(grdDetail, &Platform::FlexGrid::KeyDown, this, [this](int& code, int shift) {
-        if (code == Platform::vkShift)
-            grdDetail->setRedraw(false);
-        else if (code == Platform::vkReturn)
+    connect(grdDetail, &Platform::FlexGrid::KeyDown, this, [this](int& code, int) {
+        if (code == Platform::vkReturn)
             prs_GridSelect();
         else if (code == Platform::vkEscape)
             cmb_Kinsyu->setFocus();
-        (void)shift;
     });
-    connect(grdDetail, &Platform::FlexGrid::KeyUp, this, [this](int&, int) { grdDetail->setRedraw(true); });
-    connect(grdDetail, &Platform::FlexGrid::MouseUp, this, [this](int, int, int, int) { grdDetail->setRedraw(true); });
+    grdDetail->pauseRedrawWhilePressed();
     connect(grdDetail, &Platform::FlexGrid::SelChange, this, [this] {
         if (grdDetail->HighLight() == 1 && grdDetail->Rows() > 1)
             grdDetail->setRowSel(grdDetail->Row());
@@ -370,15 +367,25 @@ QList<int> SlipPayU1::KinsyuCodes() const
 
 int SlipPayU1::itemData(int index) const { return cmb_Kinsyu->itemData(index).toInt(); }
 
+SaleTranLib::SaleTranC3& SlipPayU1::lines(const char* procedure) const
+{
+    if (!puob_TranM)
+        throw Platform::ComError(Platform::errObjectNotSet,
+                                 QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。"),
+                                 QStringLiteral("SlipPay.") + QLatin1String(procedure));
+    return *puob_TranM;
+}
+
 void SlipPayU1::Requery()
 {
+    // Raised before anything is cleared: the lines shown stay as they were.
+    auto& m = lines("Requery");
     prs_InputClear();
     grdDetail->setRedraw(false);
     grdDetail->Clear();
     grdDetail->setRows(0);
     lblGoukei->setText(QStringLiteral("0"));
     Currency total;
-    auto& m = *puob_TranM;  // no slip given: the caller's fault, raised to it
     for (int i = 1; i <= m.Count(); ++i) {
         const SaleTranC4& l = *m.Item(i);
         if (!isPayment(l))
@@ -639,7 +646,7 @@ void SlipPayU1::prs_GridSet(bool editMode, int row)
 
 void SlipPayU1::prs_MeisaiSet(const QString& mode, int row)
 {
-    auto& m = *puob_TranM;
+    auto& m = lines("prs_MeisaiSet");
     const auto fill = [&](SaleTranC4& l) {
         l.LINE_NO = qint16(row + 1);
         l.TORI_CD1 = tradeCode(grdDetail->TextMatrix(row, 6));
@@ -787,7 +794,7 @@ void SlipPayU1::prs_LineDelete()
 
 void SlipPayU1::prs_NyukinMeisaiDel()
 {
-    auto& m = *puob_TranM;
+    auto& m = lines("prs_NyukinMeisaiDel");
     // A write-off whose row goes is undone with it, as deleting its row
     // does: without its row the line "62", its tax and the write-off mode
     // would stay behind and the money kinds would stay shut.

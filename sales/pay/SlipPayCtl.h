@@ -163,6 +163,9 @@ private:
     void showMessage(const QString& code);
     void setKey(int key, bool on);
     QString tradeCode(const QString& meisai);
+    // The slip's lines; a host that has not handed them in yet gets the
+    // object error (91) under the source given.
+    SaleTranLib::SaleTranC3& lines(const char* procedure) const;
 
 public:
     // ---- state (names kept for the support staff) ----

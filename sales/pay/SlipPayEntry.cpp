@@ -409,7 +409,7 @@ bool SlipPayU1::prf_InputCheck(int fromTab, int toTab)
 void SlipPayU1::prs_KomonoNyukin()
 {
     qint64 sum = 0;
-    for (const auto& l : *puob_TranM)
+    for (const auto& l : lines("prs_KomonoNyukin"))
         if (l->MEISAI_CD.startsWith(QLatin1Char('0')) || l->MEISAI_CD == QLatin1String("61"))
             sum += l->SELL_MNY.ToLong();
     cmb_Kinsyu_Click();

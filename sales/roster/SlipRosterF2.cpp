@@ -62,6 +62,7 @@ SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("S
         if (grdGaitou->HighLight() == 1 && grdGaitou->Rows() >= 2 && grdGaitou->RowSel() != grdGaitou->Row())
             grdGaitou->setRowSel(grdGaitou->Row());
     });
+    grdGaitou->pauseRedrawWhilePressed();
 }
 
 SlipRosterF2::~SlipRosterF2() = default;

@@ -498,7 +498,11 @@ QString SlipTotalU1::prf_GdsKbnGet(const QString& code) const
         throw Platform::ComError(3704, QStringLiteral("The connection is not open."),
                                  QStringLiteral("SlipTotal.prf_GdsKbnGet"));
     MasterRecords::Rows rs = MasterRecords::SlipTotalItem(*m_conn, code);
-    // A goods kind left empty (Null) reads as an empty kind.
+    // An item whose goods kind was left empty stops the computation: the
+    // slip is not stored with no goods kind.
+    if (!rs.Eof() && rs.IsNull(QStringLiteral("GDS_KBN")))
+        throw Platform::ComError(Platform::errInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"),
+                                 QStringLiteral("SlipTotal.prf_GdsKbnGet"));
     const QString kind = rs.Eof() ? QString() : rs.Text(QStringLiteral("GDS_KBN"));
     rs.Close();
     return kind;

@@ -42,17 +42,18 @@ namespace {
 
 const QString kFrame = QStringLiteral("1000000000011");  // 30,000
 const QString kLens = QStringLiteral("2000000000017");   // 12,000 an eye, two add-ons offered
+const QString kCare = QStringLiteral("6000000000012");   // 1,200, other goods of item 006
 
-// Types a sale of the frame paid in cash up to the checkout's deposit,
-// Enter there; the slip number.
-QString typeCashSale(Program& p, const std::function<void(const QString&)>& at = {})
+// Types a sale of the goods (the frame unless told) paid in cash up to the
+// checkout's deposit, Enter there; the slip number.
+QString typeCashSale(Program& p, const std::function<void(const QString&)>& at = {}, const QString& goods = kFrame)
 {
     p.d->focus(QStringLiteral("txtInqNo"));
     p.field({});
     const QString no = p.d->text(QStringLiteral("txtInqNo"));
     for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
         p.field(QString::fromUtf8(t));
-    p.field(kFrame);
+    p.field(goods);
     p.d->fkey(5);
     if (at)
         at(QStringLiteral("goods confirmed"));
@@ -730,35 +731,51 @@ void tst_SlipSale::sessionLostInsideTheSave()
 }
 
 // The boxes a cash sale at the confirmation meets, one failing step each:
-// the code, the title and the source each carries.
+// the code, the title and the source each carries (and the text, where
+// the row gives one). A step that reads the data once more runs on each
+// engine.
 void tst_SlipSale::boxTitlesOfTheFailures_data()
 {
+    QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("source");
-    QTest::newRow("key 09 question") << QStringLiteral("key09") << QStringLiteral("51023")
-                                     << QStringLiteral("お買上・伝票入力") << QString();
-    QTest::newRow("save's session lost") << QStringLiteral("session") << QStringLiteral("11015") << QString()
-                                         << QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey");
-    QTest::newRow("no staff at key 01") << QStringLiteral("staff") << QStringLiteral("11019")
-                                        << QStringLiteral("伝票入力") << QString();
+    QTest::addColumn<QString>("text");
+    const QString sqlite = QStringLiteral("sqlite");
+    QTest::newRow("key 09 question") << sqlite << QStringLiteral("key09") << QStringLiteral("51023")
+                                     << QStringLiteral("お買上・伝票入力") << QString() << QString();
+    QTest::newRow("save's session lost") << sqlite << QStringLiteral("session") << QStringLiteral("11015") << QString()
+                                         << QStringLiteral("SlipSaveLib.SlipSaveC6 GetUniqKey") << QString();
+    QTest::newRow("no staff at key 01") << sqlite << QStringLiteral("staff") << QStringLiteral("11019")
+                                        << QStringLiteral("伝票入力") << QString() << QString();
+    // The goods' item has lost its goods kind since the goods were typed:
+    // the checkout's computation at key 01 stops, and the slip form's
+    // run-time box says why.
+    for (const QString& e : ShopTest::engines())
+        QTest::newRow(qPrintable(e + QStringLiteral(": goods kind left empty"))) << e << QStringLiteral("goods kind")
+            << QString() << QStringLiteral("お買上・伝票入力") << QString()
+            << QStringLiteral("Error #94\nNull の使い方が不正です。\n       (Source: SlipTotal.prf_GdsKbnGet)");
 }
 
 void tst_SlipSale::boxTitlesOfTheFailures()
 {
+    QFETCH(QString, engine);
     QFETCH(QString, step);
     QFETCH(QString, code);
     QFETCH(QString, title);
     QFETCH(QString, source);
-    Shop shop(QStringLiteral("sqlite"));
+    QFETCH(QString, text);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
     Platform::ScriptedMessageService msgs;
     ShopTest::PrintCapture printed;
     Program p(QStringLiteral("01"), QStringLiteral("0"));
-    typeCashSale(p);
+    const QString no = typeCashSale(p, {}, step == QLatin1String("goods kind") ? kCare : kFrame);
     QVERIFY(p.keyOn(1));
+    QCOMPARE(msgs.Count(), 0);
     std::unique_ptr<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>> dying;
-    msgs.Clear();
     if (step == QLatin1String("key09")) {
         msgs.QueueAnswer(Platform::vbNo);
         p.d->fkey(9);
@@ -766,6 +783,8 @@ void tst_SlipSale::boxTitlesOfTheFailures()
         if (step == QLatin1String("session"))
             dying = std::make_unique<Outside::ScopedRegistration<SlipSaveLib::SubLinkC2>>(
                 SlipSaveLib::kSubLinkC2, [] { return std::make_shared<SessionEndingLink>(); });
+        else if (step == QLatin1String("goods kind"))
+            shop.cn().Execute(QStringLiteral("UPDATE MITEMCD SET GDS_KBN = NULL WHERE ITEM_CD = '006'"));
         else
             p.form->findChild<SlipOutsideCtl::XenotimeU1*>(QStringLiteral("ocxTanto"))->setTantou_Cd(QString());
         p.d->fkey(1);
@@ -775,7 +794,22 @@ void tst_SlipSale::boxTitlesOfTheFailures()
     QCOMPARE(first.code, code);
     QCOMPARE(first.title, title);
     QCOMPARE(first.source, source);
-    QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM RTRANH")), QStringList{"0"});
+    if (!text.isEmpty())
+        QCOMPARE(first.text, text);
+    // Nothing of the slip is stored, and the clerk still has it.
+    for (const char* table : {"RTRANH", "RTRANM", "RUKAKEH", "RINQ"})
+        QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), QStringList{"0"});
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
+    if (step == QLatin1String("goods kind")) {
+        // The item given its kind again, key 01 stores the slip whole.
+        shop.cn().Execute(QStringLiteral("UPDATE MITEMCD SET GDS_KBN = 2 WHERE ITEM_CD = '006'"));
+        msgs.Clear();
+        p.d->fkey(1);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(shop.rows(QStringLiteral("SELECT TH_GOODS_KBN, TH_KUMIAWASE_KBN, TH_TOTAL_MNY FROM RTRANH WHERE "
+                                          "TH_INQ_NO = ") + Ado::Sql::Text(no)),
+                 QStringList{"2|91|1200"});
+    }
 }
 
 QTEST_MAIN(tst_SlipSale)

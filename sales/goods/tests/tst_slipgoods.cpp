@@ -843,6 +843,39 @@ private slots:
         QCOMPARE(host.m->Count(), 2);
     }
 
+    // The stock check reads the goods' item on a connection of its own,
+    // opened for the read and given back after it; without the check
+    // nothing is opened.
+    void stockCheckReadsTheItemOnItsOwnConnection_data()
+    {
+        QTest::addColumn<long>("gyoumu");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<long>("opens");
+        QTest::newRow("sale, check on") << 1L << QStringLiteral("1") << 1L;
+        QTest::newRow("sale, check off") << 1L << QStringLiteral("0") << 0L;
+        QTest::newRow("order, check on") << 2L << QStringLiteral("1") << 0L;
+    }
+    void stockCheckReadsTheItemOnItsOwnConnection()
+    {
+        QFETCH(long, gyoumu);
+        QFETCH(QString, check);
+        QFETCH(long, opens);
+        Parm(cn(), 3260, check);
+        Host host(gyoumu);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        // An item the shop keeps no stock of: the check ends at the item.
+        host.choice->queue << Goods(QStringLiteral("G1"), QStringLiteral("09"), 0, 1000, QStringLiteral("006"));
+        const Ado::PoolCounts before = Ado::ConnectionPoolCounts();
+        d.fkey(4);
+        const Ado::PoolCounts after = Ado::ConnectionPoolCounts();
+        QCOMPARE(host.m->Count(), 1);
+        QCOMPARE((after.opened + after.reused) - (before.opened + before.reused), opens);
+        // Every connection taken is back among the idle ones.
+        QCOMPARE(after.idle - before.idle, int(after.opened - before.opened));
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
     void purchasePriceAskedForGoodsBoughtAtZero()
     {
         Parm(cn(), 3180, QStringLiteral("1"));
@@ -958,6 +991,25 @@ private slots:
         QCOMPARE(host.m->Count(), 2);
         QCOMPARE(host.line(2)->QTY, 20);
         QCOMPARE(host.line(2)->HYOJI_MNY, Yen(200));
+    }
+
+    // A button or Shift held on the grid: nothing paints until the
+    // release (mouse up, or any key's release), and one row stays selected.
+    void gridPaintsAgainAtTheRelease()
+    {
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        for (qint64 p : {1000, 2000, 3000})
+            host.choice->queue << Goods(QStringLiteral("G%1").arg(p), QStringLiteral("09"), 0, p);
+        for (int i = 0; i < 3; ++i)
+            d.fkey(4);
+        QCOMPARE(host.grid()->Rows(), 3);
+        d.focus(QStringLiteral("grdDetail"));
+        QCOMPARE(Platform::Testing::HoldOnGrid(host.grid(), 0, 1),
+                 (QStringList{"mouse down: off 0-0", "drag: off 1-1", "mouse up: on 1-1", "Shift down: off 1-1",
+                              "Shift+Down: off 2-2", "Down up: on 2-2", "Shift up: on 2-2"}));
+        QVERIFY(m_msgs->Codes().isEmpty());
     }
 
     void designData()

@@ -5,6 +5,7 @@
 // the bad-debt write-off and its reversal with the tax they carry.
 #include "SlipPayCtl.h"
 
+#include "ComError.h"
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "InputFieldU2.h"
@@ -667,6 +668,61 @@ private slots:
         host.ctl->MeisaiClr();
         QCOMPARE(host.payLineNos(), (QList<int>{1, 2}));
         QCOMPARE(host.grid()->Rows(), 2);
+    }
+
+    // A button or Shift held on the grid: nothing paints until the
+    // release (mouse up, or any key's release), and one row stays selected.
+    void gridPaintsAgainAtTheRelease()
+    {
+        Host host(1, yen(1000));
+        for (int i = 1; i <= 3; ++i)
+            host.line(QStringLiteral("71"), 100, QStringLiteral("3"), qint16(i));
+        host.ctl->Requery();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("grdDetail"));
+        QCOMPARE(Platform::Testing::HoldOnGrid(host.grid(), 0, 1),
+                 (QStringList{"mouse down: off 0-0", "drag: off 1-1", "mouse up: on 1-1", "Shift down: off 1-1",
+                              "Shift+Down: off 2-2", "Down up: on 2-2", "Shift up: on 2-2"}));
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
+    // The host calls before it has handed in the slip's lines: the object
+    // error reaches it, and the lines shown stay.
+    void callsBeforeTheLinesAreGiven_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<long>("error");
+        QTest::newRow("Requery") << QStringLiteral("Requery") << 91L;
+        QTest::newRow("MeisaiClr") << QStringLiteral("MeisaiClr") << 91L;
+        QTest::newRow("FieldClear") << QStringLiteral("FieldClear") << 0L;
+    }
+    void callsBeforeTheLinesAreGiven()
+    {
+        QFETCH(QString, call);
+        QFETCH(long, error);
+        Host host(1, yen(1000));
+        host.line(QStringLiteral("71"), 100, QStringLiteral("3"), 1);
+        host.ctl->Requery();
+        host.ctl->setTranM(nullptr);
+        long raised = 0;
+        QString source;
+        try {
+            if (call == QLatin1String("Requery"))
+                host.ctl->Requery();
+            else if (call == QLatin1String("MeisaiClr"))
+                host.ctl->MeisaiClr();
+            else
+                host.ctl->FieldClear();
+        } catch (const Platform::ComError& e) {
+            raised = e.Number();
+            source = e.Source();
+        }
+        QCOMPARE(raised, error);
+        if (error)
+            QVERIFY2(source.startsWith(QLatin1String("SlipPay.")), qPrintable(source));
+        QCOMPARE(host.grid()->Rows(), 1);
+        QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("100"));
+        QVERIFY(m_msgs->Codes().isEmpty());
     }
 
     void emptyAmountCellsReadAsNought()

@@ -740,7 +740,8 @@ void tst_SlipRoster::callUpAsTheClerkMeetsIt_data()
     QTest::addColumn<QString>("finding");
     for (const QString& e : ShopTest::engines())
         for (const char* finding : {"nothing found", "fill fails", "list opens", "match list grid",
-                                    "customer number whole", "key captions whole", "focus frame"})
+                                    "drag or Shift on the list", "customer number whole", "key captions whole",
+                                    "focus frame"})
             QTest::newRow(qPrintable(e + ":" + finding)) << e << QString::fromUtf8(finding);
 }
 
@@ -807,6 +808,19 @@ void tst_SlipRoster::callUpAsTheClerkMeetsIt()
             QVERIFY2(cellNeeds(g, cell.y(), cell.x()) <= g->columnWidth(cell.x()),
                      qPrintable(g->TextMatrix(cell.y(), cell.x())));
         for (int c = 0; c <= 6; ++c) QVERIFY2(cellNeeds(g, 0, c) <= g->columnWidth(c), qPrintable(g->TextMatrix(0, c)));
+        QVERIFY(msgs.Codes().isEmpty());
+    } else if (finding == u"drag or Shift on the list") {
+        // The list paints nothing while a button or Shift is held and one
+        // row stays selected: Shift+Down's own release paints it again.
+        d.commit(QStringLiteral("ﾀﾅｶ"));
+        d.fkey(3);
+        SlipRosterF2* list = listOf(f);
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->grid()->Rows(), 3);
+        QCOMPARE(Platform::Testing::HoldOnGrid(list->grid(), 2, 1),
+                 (QStringList{"mouse down: off 2-2", "drag: off 1-1", "mouse up: on 1-1", "Shift down: off 1-1",
+                              "Shift+Down: off 2-2", "Down up: on 2-2", "Shift up: on 2-2"}));
+        QVERIFY(list->isVisible());
         QVERIFY(msgs.Codes().isEmpty());
     } else if (finding == u"customer number whole") {
         d.focus(QStringLiteral("txt_CSidCD"));

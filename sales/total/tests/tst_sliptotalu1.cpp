@@ -215,20 +215,33 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("known") << "301" << "3";
-        QTest::newRow("unknown") << "399" << "";
-        // Mended: an item whose goods kind is empty gives an empty kind.
-        QTest::newRow("kind left empty") << "302" << "";
+        QTest::addColumn<long>("error");
+        QTest::newRow("known") << "301" << "3" << 0L;
+        QTest::newRow("unknown") << "399" << "" << 0L;
+        // An item whose goods kind was left empty stops the computation
+        // with the error, to the slip form: no header goes on without a
+        // goods kind.
+        QTest::newRow("kind left empty") << "302" << "" << 94L;
     }
     void goodsKindFromTheItemMaster()
     {
         QFETCH(QString, code);
         QFETCH(QString, kind);
+        QFETCH(long, error);
         item(QStringLiteral("301"), QStringLiteral("3"));
         item(QStringLiteral("302"), QStringLiteral("NULL"));
         Host host;
         host.line("09", "1", 1500).BUNRUI_CD = code;
-        QCOMPARE(host.ctl->DenpyoCalk(), 0);
+        try {
+            QCOMPARE(host.ctl->DenpyoCalk(), 0);
+            QCOMPARE(error, 0L);
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Number(), error);
+            QCOMPARE(e.Description(), QStringLiteral("Null の使い方が不正です。"));
+            QCOMPARE(e.Source(), QStringLiteral("SlipTotal.prf_GdsKbnGet"));
+            QVERIFY(host.events.isEmpty());
+            return;
+        }
         QCOMPARE(host.h->Item(1)->GOODS_KBN, kind);
         QCOMPARE(host.h->Item(1)->KUMIAWASE_KBN, QStringLiteral("91"));
         QCOMPARE(host.h->Item(1)->DUMMY_MNY, Yen(1500));
