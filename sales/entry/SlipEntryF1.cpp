@@ -880,6 +880,19 @@ void SlipEntryF1::errorBox(const QString& number, const QString& description, co
                                                Platform::vbOKOnly, windowTitle());
 }
 
+// A run-time error that ends a registration or a page change: a
+// component's error names the component, any other the form (by the
+// caption it had when the key was pressed).
+void SlipEntryF1::errorBox(const std::exception& error, const QString& caption)
+{
+    if (const auto* com = dynamic_cast<const Platform::ComError*>(&error))
+        errorBox(QString::number(com->Number()), com->Description(), com->Source());
+    else if (const auto* value = dynamic_cast<const Common::ValueError*>(&error))
+        errorBox(QString::number(value->Number()), value->Description(), caption);
+    else
+        errorBox(QStringLiteral("5"), QString::fromLocal8Bit(error.what()), caption);
+}
+
 // The header values into the checkout, and the checkout's computation;
 // false when the computation failed.
 bool SlipEntryF1::copyHeaderToCheckout()
@@ -1213,17 +1226,9 @@ void SlipEntryF1::prs_Touroku()
         showZeros();
         ocxKaikei->restore_kaikei();
         m_h.pub_KaikeiBackup = true;
-    } catch (const Platform::ComError& e) {
-        QApplication::restoreOverrideCursor();
-        errorBox(QString::number(e.Number()), e.Description(), e.Source());
-        backToWhereKey01WasPressed(focusBefore);
-    } catch (const Common::ValueError& e) {
-        QApplication::restoreOverrideCursor();
-        errorBox(QString::number(e.Number()), e.Description(), caption);
-        backToWhereKey01WasPressed(focusBefore);
     } catch (const std::exception& e) {
         QApplication::restoreOverrideCursor();
-        errorBox(QStringLiteral("5"), QString::fromLocal8Bit(e.what()), caption);
+        errorBox(e, caption);
         backToWhereKey01WasPressed(focusBefore);
     }
 }
@@ -1266,6 +1271,7 @@ void SlipEntryF1::prf_PageChange(long direction)
 {
     if (direction < 0 && prlg_PageNo <= 1)
         return;  // no page before the first
+    const QString caption = windowTitle();
     try {
         if (!prf_TourokuCheck())
             return;
@@ -1291,8 +1297,8 @@ void SlipEntryF1::prf_PageChange(long direction)
             });
             ocxTanto->setPrevPageInf(&prcl_Page);
         }
-    } catch (const Platform::ComError& e) {
-        errorBox(QString::number(e.Number()), e.Description(), e.Source());
+    } catch (const std::exception& e) {
+        errorBox(e, caption);
     }
 }
 

@@ -33,6 +33,7 @@
 #include <QList>
 
 #include <array>
+#include <exception>
 #include <initializer_list>
 
 #include <functional>
@@ -156,6 +157,7 @@ private:
     void showZeros();
     void prs_PrintTicket();
     void errorBox(const QString& number, const QString& description, const QString& source);
+    void errorBox(const std::exception& error, const QString& caption);
 
     // Pages and locks.
     void prf_PageChange(long direction);

@@ -42,12 +42,35 @@ public:
         connect(m_u, &SlipCustCtl::SlipCustU1::Requery2, this, &SlipCustHeader::Requery2);
         connect(m_u, &SlipCustCtl::SlipCustU1::fmkaikei, this, &SlipCustHeader::fmkaikei);
         connect(m_u, &SlipCustCtl::SlipCustU1::NashiRequery, this, &SlipCustHeader::NashiRequery);
+        connect(m_u, &SlipCustCtl::SlipCustU1::PropertyChanged, this, [this](const QString& member) {
+            if (member == QLatin1String("Enabled"))
+                takeControlsState();
+        });
+    }
+
+    // The form knows the header by this frame, the control switches itself
+    // off once its customer is fixed: the two are one control with one
+    // enabled state, whichever of them sets it. Their own states are
+    // compared, so that a form disabled around them changes neither.
+    static bool own(const QWidget* w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
+    void takeControlsState()
+    {
+        if (own(this) != own(m_u))
+            QWidget::setEnabled(own(m_u));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        SlipControlsApi::SlipCustHeader::changeEvent(event);
+        if (event->type() == QEvent::EnabledChange && own(this) != own(m_u))
+            m_u->setEnabled(own(this));
     }
 
     // The focus given to the header goes on to its first open field, so
     // the clerk types the slip number (or the name) at once.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == m_u && event->type() == QEvent::EnabledChange)
+            takeControlsState();
         if (watched == m_u && event->type() == QEvent::FocusIn) {
             for (QWidget* w = m_u->nextInFocusChain(); w && w != m_u && m_u->isAncestorOf(w);
                  w = w->nextInFocusChain()) {

@@ -85,8 +85,9 @@ struct Counter : Program {
         QCOMPARE(at(), QStringLiteral("txt_Money"));
         field({});
     }
-    // Goods confirmed, paid in cash, on to the checkout and registered.
-    void payCashAndSave(const QString& amount)
+    // Goods confirmed, paid in cash, on to the checkout and the key pressed
+    // there: 01 registers, 11 keeps the page and opens the next.
+    void payCashAnd(const QString& amount, int key)
     {
         QVERIFY2(keyOn(5), qPrintable(at()));
         d->fkey(5);
@@ -95,9 +96,10 @@ struct Counter : Program {
             field(amount);
         }
         toCheckout();
-        QVERIFY2(keyOn(1), qPrintable(at()));
-        d->fkey(1);
+        QVERIFY2(keyOn(key), qPrintable(at()));
+        d->fkey(key);
     }
+    void payCashAndSave(const QString& amount) { payCashAnd(amount, 1); }
 };
 
 } // namespace
@@ -111,6 +113,8 @@ private slots:
     void correctionKeepsTheCustomer();
     void saleByReceptionNumber_data() { ShopTest::addEngineRows(); }
     void saleByReceptionNumber();
+    void fixedCustomerLeavesTheHeaderClosed_data();
+    void fixedCustomerLeavesTheHeaderClosed();
     void staffTypedShort_data() { ShopTest::addEngineRows(); }
     void staffTypedShort();
     void pastedTextIsSavedAsTyped_data() { ShopTest::addEngineRows(); }
@@ -290,6 +294,94 @@ void tst_SlipCustomer::saleByReceptionNumber()
              QStringList{"ﾐﾅﾐ ﾊﾙｺ|03-1111-2222"});
     QCOMPARE(shop.rows(QStringLiteral("SELECT RC_KNAME, RC_AGE, RC_TEL, RC_CONNECT_TEL, RC_CM_UNIQUE FROM URECEPT")),
              QStringList{"ﾐﾅﾐ ﾊﾙｺ|" + age + "|03-1111-2222|090-1111-2222|"});
+}
+
+void tst_SlipCustomer::fixedCustomerLeavesTheHeaderClosed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("customer");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":reception")) << e << "reception";
+        QTest::newRow(qPrintable(e + ":correction of a register customer")) << e << "correction";
+    }
+}
+
+// Page 2 of a slip takes a customer that the header then holds fixed: the
+// visitor of a reception in a new sale, or the register customer of a
+// slip corrected. The header closes: Enter in the sales category goes on
+// to the staff, past it. Key 12 gives page 2 up and shows page 1 again,
+// whose customer fields open with the focus in the name.
+void tst_SlipCustomer::fixedCustomerLeavesTheHeaderClosed()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, customer);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    ShopTest::PrintCapture printed;
+    const bool reception = customer == QLatin1String("reception");
+    QString walkIn, registered;
+    if (reception) {
+        shop.cn().Execute(QStringLiteral(
+            "INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_RSV_FLG, RC_PROC_KBN, RC_KNAME, RC_NAME, RC_SEX, "
+            "RC_BIRTHDAY, RC_TEL, RC_TEL_4, RC_CONNECT_TEL, RC_RECEPT_CLARK, RC_TRANSE_FLG) VALUES ('1000000000007', "
+            "'012', 2, 1, 'ﾐﾅﾐ ﾊﾙｺ', '南　春子', 2, '1980/05/05', '03-1111-2222', '2222', '090-1111-2222', "
+            "'0000004', 0)"));
+    } else {
+        // The two slips to correct: a walk-in's, and the register customer's.
+        for (bool roster : {false, true}) {
+            Counter sale(QStringLiteral("01"), QStringLiteral("0"),
+                         roster ? rosterCustomer : std::function<void(SlipEntryH1&)>());
+            sale.d->focus(QStringLiteral("txtInqNo"));
+            sale.field({});
+            (roster ? registered : walkIn) = sale.d->text(QStringLiteral("txtInqNo"));
+            if (!roster)
+                sale.field({});  // the walk-in's default name
+            QCOMPARE(sale.at(), QStringLiteral("txtTanto"));
+            for (const char* t : {"1", "", ""})
+                sale.field(QString::fromLatin1(t));
+            sale.contacts();
+            sale.payCashAndSave(QStringLiteral("6160"));
+        }
+        QCOMPARE(msgs.Count(), 0);
+    }
+    Counter p(QStringLiteral("01"), reception ? QStringLiteral("0") : QStringLiteral("1"),
+              [&](SlipEntryH1& h) { h.pust_Recept = reception ? QStringLiteral("1") : QStringLiteral("0"); });
+    // Page 1: a walk-in sold to in a new sale, or the walk-in's slip
+    // corrected; kept with key 11.
+    p.d->focus(QStringLiteral("txtInqNo"));
+    if (reception) {
+        for (const char* t : {"", "", "1", "", ""})
+            p.field(QString::fromLatin1(t));
+        p.contacts();
+    } else {
+        p.field(walkIn);
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+        p.d->fkey(5);  // the loaded goods opened
+    }
+    p.payCashAnd(QStringLiteral("6160"), 11);
+    QCOMPARE(p.form->pageNo(), 2L);
+    // Page 2: the customer taken by the slip number; the header closes.
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field(reception ? QStringLiteral("1000000000007") : registered);
+    QCOMPARE(p.at(), reception ? QStringLiteral("txtTanto") : QStringLiteral("cmbSyubetu"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), reception ? QStringLiteral("南　春子") : QStringLiteral("田中　一郎"));
+    for (int i = 0; i < 6 && p.at() != QLatin1String("Cmb_Hanbai_Kbn"); ++i)
+        p.d->backTab();
+    QCOMPARE(p.at(), QStringLiteral("Cmb_Hanbai_Kbn"));
+    p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txtTanto"));
+    // Key 12: page 2 given up, page 1 shown with its name open to edit.
+    QVERIFY(p.keyOn(12));
+    p.d->fkey(12);
+    QCOMPARE(p.form->pageNo(), 1L);
+    QCOMPARE(p.at(), QStringLiteral("txtKanjiNm"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("上"));
+    p.d->key(Qt::Key_End);
+    p.d->type(QStringLiteral("様"));
+    QCOMPARE(p.d->text(QStringLiteral("txtKanjiNm")), QStringLiteral("上様"));
+    QCOMPARE(msgs.Count(), 0);
 }
 
 // A staff code typed short is filled to the seven digits the staff master

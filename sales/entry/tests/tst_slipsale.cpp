@@ -109,7 +109,7 @@ private slots:
     void smallGoodsKeyProposesCash();
     void emptySalesCategoryListIsLeftOut_data() { ShopTest::addEngineRows(); }
     void emptySalesCategoryListIsLeftOut();
-    void totalBeyondLongOverflows_data() { ShopTest::addEngineRows(); }
+    void totalBeyondLongOverflows_data();
     void totalBeyondLongOverflows();
     void cashSaleAfterTheServerEndedTheConnections_data();
     void cashSaleAfterTheServerEndedTheConnections();
@@ -359,14 +359,27 @@ void tst_SlipSale::emptySalesCategoryListIsLeftOut()
              QStringList{"0|30000|33000"});
 }
 
+void tst_SlipSale::totalBeyondLongOverflows_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("key");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":key 01")) << e << 1;
+        QTest::newRow(qPrintable(e + ":key 11")) << e << 11;
+    }
+}
+
 // Slip amounts are whole yen of 32 bits: a goods total beyond 2,147,483,647
 // yen raises the overflow error. Lines of an open-priced, tax-free item at
 // 99,999,999 yen are typed until the total passes it: the line that does
-// ends in the run-time box with the error's number, key 1 stores nothing,
-// and once that line is deleted (key 3) the slip is whole again and saves.
+// ends in the run-time box with the error's number; registering (key 01)
+// or keeping the page for the next (key 11) ends in the slip form's box,
+// storing and keeping nothing; once that line is deleted (key 3) the slip
+// is whole again and saves.
 void tst_SlipSale::totalBeyondLongOverflows()
 {
     QFETCH(QString, engine);
+    QFETCH(int, key);
     Shop shop(engine);
     if (!shop.db)
         QSKIP("SHOP_TEST_PG is not set");
@@ -403,8 +416,8 @@ void tst_SlipSale::totalBeyondLongOverflows()
     QCOMPARE(msgs.Last().text, QStringLiteral("6 : オーバーフローしました。"));
     QCOMPARE(p.form->tranM()->Count(), 22);
     // Goods confirmed, 20,000 in cash, the rest left as a receivable: the
-    // registration ends in the slip form's box, with nothing stored.
-    const auto checkout = [&] {
+    // key ends in the slip form's box, with nothing stored.
+    const auto checkout = [&](int key) {
         p.d->fkey(5);
         p.money(QStringLiteral("現金"));
         p.field(QStringLiteral("20000"));
@@ -412,13 +425,16 @@ void tst_SlipSale::totalBeyondLongOverflows()
             p.field({});
         QCOMPARE(p.at(), QStringLiteral("txt_Money"));
         p.field({});
-        QVERIFY(p.keyOn(1));
+        QVERIFY(p.keyOn(key));
         msgs.Clear();
         msgs.QueueAnswer(Platform::vbYes);
-        p.d->fkey(1);
+        p.d->fkey(key);
     };
-    checkout();
+    checkout(key);
     QCOMPARE(msgs.Last().text, QStringLiteral("Error #6\nオーバーフローしました。\n       (Source: お買上・伝票入力)"));
+    QCOMPARE(msgs.Last().title, QStringLiteral("お買上・伝票入力"));
+    QCOMPARE(p.form->pageCount(), 0);
+    QCOMPARE(p.form->pageNo(), 1L);
     for (const char* table : {"RTRANH", "RTRANM", "RUKAKEH", "RINQ"})
         QCOMPARE(shop.rows(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), QStringList{"0"});
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), no);
@@ -435,7 +451,7 @@ void tst_SlipSale::totalBeyondLongOverflows()
     QCOMPARE(msgs.Count(), 0);
     QCOMPARE(p.d->text(QStringLiteral("ocx_Money_0")), QStringLiteral("2,099,999,979"));
     p.d->focus(QStringLiteral("cmbSyubetu"));
-    checkout();
+    checkout(1);
     QCOMPARE(msgs.Count(), 1);  // the receivable asked for, nothing else
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
     const QString inq = Ado::Sql::Text(no);
