@@ -290,7 +290,9 @@ bool PettyCashF1::eventFilter(QObject* watched, QEvent* event)
             if (code == Platform::vkReturn) {
                 eaten = true;
                 if (prf_KingakuCheck() != 0) {
-                    txtKingaku->selectAll();
+                    // Back in the field after the box: its rules run again,
+                    // key 01 with them (the field now holds text).
+                    gotFocus(txtKingaku);
                     return;
                 }
                 prs_GridSet(prbl_EditMode, prlg_EditRow);

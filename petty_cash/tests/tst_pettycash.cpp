@@ -488,6 +488,18 @@ void tst_PettyCash::fieldChecksAndHeaderRules()
     d.focus(QStringLiteral("txtTekiyo"));
     QVERIFY(form.keyBar()->ButtonEnabled(1));
 
+    // An amount refused on Enter: the field's rules run again, and with text
+    // in it key 01 goes off; the text stands selected to be typed over.
+    msgs.Clear();
+    d.focus(QStringLiteral("txtKingaku"));
+    QVERIFY(form.keyBar()->ButtonEnabled(1));
+    d.type(QStringLiteral("0"));
+    d.enter();
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("51012")});
+    QVERIFY(!form.keyBar()->ButtonEnabled(1));
+    QCOMPARE(static_cast<QLineEdit*>(d.child(QStringLiteral("txtKingaku")))->selectedText(), QStringLiteral("0"));
+    d.key(Qt::Key_Backspace);
+
     // 12 in detail mode drops the line; the close box in detail mode does too.
     QCOMPARE(form.keyBar()->ButtonCaption(12), QStringLiteral("12 中断"));
     d.fkey(12);
