@@ -25,7 +25,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QScopedValueRollback>
+
+#include <utility>
 
 namespace ReceptionLib {
 
@@ -249,16 +252,49 @@ void ReceptionF1::prs_SexDefault()
 void ReceptionF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
-    enableKey(6, m.doUnique != 0);
     enableKey(4, false);
+    m_awayInWindow = false;
+    formActivate();
+}
+
+void ReceptionF1::formActivate()
+{
+    enableKey(6, m.doUnique != 0);
     if (m.inMode == modeVisitor) {
-        prs_SexDefault();
+        // A sex the clerk chose stays when the screen comes back, from a
+        // preview not printed for instance: only none chosen gets the default.
+        if (cmbSex->currentIndex() < 0)
+            prs_SexDefault();
         focusOn(txtName);
     } else if (m.inMode == modeCustomer || m.inMode == modeChange) {
         focusOn(m.inMenu == menuReserve ? static_cast<QWidget*>(txtYoteiDT) : static_cast<QWidget*>(txtRaitenDT));
     }
     if (cmbSex->currentIndex() < 0)
         cmbSex->setCurrentIndex(0);
+}
+
+// A message box is no window of its own to the screen: the checks put the
+// focus where the clerk goes on after their box, and coming back from one,
+// or from another program, changes nothing.
+void ReceptionF1::noteActivated(QObject* watched)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w == this || !w->isWindow() || qobject_cast<QMessageBox*>(w))
+        return;
+    if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
+        m_awayInWindow = true;
+}
+
+bool ReceptionF1::event(QEvent* event)
+{
+    const bool r = Platform::Screen::event(event);
+    if (event->type() == QEvent::WindowActivate && std::exchange(m_awayInWindow, false)) {
+        if (m_saving)
+            m_activatePending = true;
+        else
+            formActivate();
+    }
+    return r;
 }
 
 void ReceptionF1::closeEvent(QCloseEvent* event)
@@ -305,6 +341,8 @@ bool ReceptionF1::inputBlocked(QObject* watched, QEvent* event) const
 
 bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate)
+        noteActivated(watched);
     if (inputBlocked(watched, event))
         return true;
     if (event->type() != QEvent::KeyPress || !m_keyed.contains(watched))
@@ -482,7 +520,7 @@ void ReceptionF1::lostFocus(QWidget* field)
 
 void ReceptionF1::txtCntTel_Change()
 {
-    const bool shown = Common::LenB(Common::Trim(txtCntTel->text())) >= 4;
+    const bool shown = ReceptionH1::puf_AnsiLenB(Common::Trim(txtCntTel->text())) >= 4;
     for (QWidget* w : {static_cast<QWidget*>(lblCntCls), static_cast<QWidget*>(cmbCntCls),
                        static_cast<QWidget*>(lblCntRmks), static_cast<QWidget*>(txtCntRmks)})
         w->setVisible(shown);
@@ -700,11 +738,15 @@ void ReceptionF1::runSave(int key)
         }
     } catch (...) {
         m_saving = false;
+        m_activatePending = false;
         throw;
     }
     m_saving = false;
+    const bool activated = std::exchange(m_activatePending, false);
     if (r == 0)
         close();
+    else if (activated)
+        formActivate();
 }
 
 ReceptionValues ReceptionF1::values() const
@@ -755,7 +797,10 @@ void ReceptionF1::prs_SetSlipParams(int syoriKbn, const QString& qNumber, int de
 bool ReceptionF1::printSlip(int syoriKbn, const QString& no, int denpKbn, int printKbn)
 {
     prs_SetSlipParams(syoriKbn, no, denpKbn, printKbn);
-    m_hourglass.reset();
+    // The clerk works the preview with the normal pointer; a direct print
+    // is part of the save, under the hourglass until its commit.
+    if (printKbn == 1)
+        m_hourglass.reset();
     const long r = m_slip->RaitenDenpyoPRINT();
     if (printKbn == 1)
         // A preview stands only when it was printed from its print tool.

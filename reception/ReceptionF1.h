@@ -97,6 +97,7 @@ protected:
     void gotFocus(QWidget* field) override;
     void lostFocus(QWidget* field) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -110,6 +111,11 @@ private:
     void toVisitGroup();
     void txtCntTel_Change();
     void unloadScreen();
+    // Form_Activate: key 6, the sex of a new visitor and the first focus,
+    // at the first showing and on each return from another window of the
+    // program.
+    void formActivate();
+    void noteActivated(QObject* watched);
     bool inputBlocked(QObject* watched, QEvent* event) const;
     void runSave(int key);
     void keyAction(int key);
@@ -144,6 +150,8 @@ private:
     QSet<QObject*> m_keyed;   // the fields whose keys the screen filters
     bool m_checking = false;   // a check runs: leaving a field checks nothing more
     std::optional<Platform::Hourglass> m_hourglass;
+    bool m_awayInWindow = false;   // another window of the program was active since this one
+    bool m_activatePending = false;  // activated while a save ran: the steps follow when it ends
 };
 
 } // namespace ReceptionLib

@@ -7,8 +7,11 @@
 #include "ReceptionRecords.h"
 #include "Settings.h"
 #include "SysCommon.h"
+#include "Kana.h"
+#include "Sjis.h"
 #include "Trim.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ReceptionLib {
@@ -85,6 +88,21 @@ QString ReceptionH1::pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys)
         return {};
     }
 }
+
+QVariant ReceptionH1::puf_AnsiStrConv(const QVariant& StrArg, int flag)
+{
+    if (flag == 128)
+        return Common::ToSjis(StrArg.toString());
+    if (flag == 64)
+        return Common::FromSjis(StrArg.toByteArray());
+    return Common::StrConv(StrArg.toString(), flag);
+}
+
+long ReceptionH1::puf_AnsiLenB(const QString& StrArg) { return Common::LenB(StrArg); }
+
+QString ReceptionH1::puf_AnsiLeftB(const QString& StrArg, long n) { return Common::LeftB(StrArg, int(std::max(0L, n))); }
+
+QString ReceptionH1::puf_AnsiRightB(const QString& StrArg, long n) { return Common::RightB(StrArg, int(std::max(0L, n))); }
 
 QString NumberAndInsert(ReceptionH1& m, ReceptMaster& master, SysCommon::SysCommonC1& sys,
                         const std::function<void(const QString& no)>& insert,

@@ -9,6 +9,7 @@
 #include "ComError.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -49,6 +50,15 @@ struct ReceptionH1 {
     // The next reservation number: the highest reservation number plus one
     // ("1" for none); "" when the query failed (message 11001 shown).
     QString pufGetMaxP1InqNo(SysCommon::SysCommonC1& sys);
+
+    // Text in Shift-JIS bytes, as the reception's columns count it.
+    // StrConv: 128 gives the bytes, 64 the text of bytes back; any other
+    // flag is the width and kana conversion of that flag.
+    static QVariant puf_AnsiStrConv(const QVariant& StrArg, int flag);
+    static long puf_AnsiLenB(const QString& StrArg);
+    // The leading or trailing characters that fit in n bytes.
+    static QString puf_AnsiLeftB(const QString& StrArg, long n);
+    static QString puf_AnsiRightB(const QString& StrArg, long n);
 };
 
 class ReceptMaster;

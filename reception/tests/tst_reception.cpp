@@ -31,10 +31,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,6 +53,36 @@ using Platform::Testing::FormDriver;
 
 namespace {
 
+// The pointer over the program: "hourglass" or "normal".
+QString pointerNow()
+{
+    const QCursor* c = QApplication::overrideCursor();
+    return c && c->shape() == Qt::WaitCursor ? QStringLiteral("hourglass") : QStringLiteral("normal");
+}
+
+// The boxes of a test, each with the pointer it was shown under.
+class PointerMessages : public Platform::ScriptedMessageService {
+public:
+    QStringList pointers;
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+    {
+        pointers << pointerNow();
+        return ScriptedMessageService::MsgBox(text, buttons, title, code);
+    }
+    int ErrorBox(const QString& text, int buttons, const QString& title, const QString& code,
+                 const QString& source) override
+    {
+        pointers << pointerNow();
+        return ScriptedMessageService::ErrorBox(text, buttons, title, code, source);
+    }
+    int SourceBox(const QString& text, int buttons, const QString& title, const QString& code,
+                  const QString& source) override
+    {
+        pointers << pointerNow();
+        return ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+    }
+};
+
 // What the visit slip service was given for one print, and the reception
 // row it could read through the handed connection at that moment.
 struct SlipCall {
@@ -57,6 +90,7 @@ struct SlipCall {
     QString qNumber, store, outDate, denpyoNo, kana, kanji, homeTel, renrakusaki, birth;
     double unique = 0;
     QString rowName;   // RC_NAME of the row QNumberL names, "-" when none
+    QString pointer;   // the pointer while it printed
 };
 
 struct SlipLog {
@@ -92,6 +126,7 @@ public:
     long RaitenDenpyoPRINT() override
     {
         c.rowName = QStringLiteral("-");
+        c.pointer = pointerNow();
         Ado::Recordset rs = m_cn->Query(QStringLiteral("SELECT RC_NAME FROM URECEPT WHERE RC_INQ_NO = ") +
                                         Ado::Sql::Text(c.qNumber));
         if (!rs.Eof())
@@ -114,17 +149,19 @@ private:
 
 class PostingDouble : public LastVisitInfo {
 public:
-    explicit PostingDouble(long* result) : m_result(result) {}
+    PostingDouble(long* result, QString* pointer) : m_result(result), m_pointer(pointer) {}
     int GetState() override { return 0; }
     void setDBConnection(Ado::Connection*) override {}
     long PostVisit(const QString&, const QString&, const QString&, const QString&, const QString&, const QString&,
                    const QString&, const QString&) override
     {
+        *m_pointer = pointerNow();
         return *m_result;
     }
 
 private:
     long* m_result;
+    QString* m_pointer;
 };
 
 // Numbers as another terminal would leave them: the first one taken.
@@ -149,11 +186,12 @@ private:
 struct Fixture {
     std::shared_ptr<SlipLog> slip = std::make_shared<SlipLog>();
     long posting = 0;
+    QString postingPointer;  // the pointer while the visit was posted
     ReceptionParts parts()
     {
         ReceptionParts p = DefaultParts();
         p.visitSlip = [log = slip] { return std::make_unique<SlipDouble>(log); };
-        p.lastVisitInfo = [this] { return std::make_unique<PostingDouble>(&posting); };
+        p.lastVisitInfo = [this] { return std::make_unique<PostingDouble>(&posting, &postingPointer); };
         p.contactClasses = [](Ado::Connection*, QList<ContactClass>& entries, int& def) {
             entries = {{1, QStringLiteral("自宅")}, {2, QStringLiteral("勤務先")}, {3, QStringLiteral("携帯")}};
             def = 1;
@@ -163,6 +201,16 @@ struct Fixture {
         return p;
     }
 };
+
+// Another window of the program comes to the front and closes again, and
+// the screen is the active window once more.
+void visitWindow(QWidget* other, QWidget* screen)
+{
+    other->show();
+    QApplication::setActiveWindow(other);
+    other->close();
+    QApplication::setActiveWindow(screen);
+}
 
 QString cell(const Ado::Field& f) { return f.IsNull() ? QStringLiteral("NULL") : f.Text(); }
 
@@ -542,6 +590,25 @@ void tst_Reception::fieldChecks()
     QVERIFY(f.cmbCntCls->isVisible() && f.txtCntRmks->isVisible());
     d.key(Qt::Key_Backspace);
     QVERIFY(!f.cmbCntCls->isVisible());
+    // They count the number's bytes: two characters of two bytes are four.
+    f.txtCntTel->setText(QStringLiteral("１２"));
+    QVERIFY(f.cmbCntCls->isVisible());
+
+    // The byte helpers the reception's phones are measured and cut with.
+    const QList<QPair<QString, QString>> helpers{
+        {QString::number(ReceptionH1::puf_AnsiLenB(QStringLiteral("03-1234-5678"))), QStringLiteral("12")},
+        {QString::number(ReceptionH1::puf_AnsiLenB(QStringLiteral("０３ｱ"))), QStringLiteral("5")},
+        {ReceptionH1::puf_AnsiLeftB(QStringLiteral("03-1234-567890"), 14), QStringLiteral("03-1234-567890")},
+        {ReceptionH1::puf_AnsiLeftB(QStringLiteral("03-1234-56789012"), 14), QStringLiteral("03-1234-567890")},
+        {ReceptionH1::puf_AnsiLeftB(QStringLiteral("電話03-1234"), 3), QStringLiteral("電")},
+        {ReceptionH1::puf_AnsiRightB(QStringLiteral("03-1234-5678"), 4), QStringLiteral("5678")},
+        {QString::number(ReceptionH1::puf_AnsiStrConv(QStringLiteral("山田ﾀ"), 128).toByteArray().size()),
+         QStringLiteral("5")},
+        {ReceptionH1::puf_AnsiStrConv(ReceptionH1::puf_AnsiStrConv(QStringLiteral("山田ﾀ"), 128), 64).toString(),
+         QStringLiteral("山田ﾀ")},
+    };
+    for (const auto& [got, expected] : helpers)
+        QCOMPARE(got, expected);
 }
 
 // A paste (Ctrl+V, Shift+Insert, the edit menu), a drop and an input-method
@@ -717,6 +784,25 @@ void tst_Reception::opensInEveryMenuAndKind()
     const QString shots = qEnvironmentVariable("RECEPTION_SHOTS");
     if (!shots.isEmpty() && engine == QStringLiteral("sqlite"))
         f->grab().save(QDir(shots).filePath(QStringLiteral("reception-%1-%2.png").arg(menu).arg(mode)));
+    // Each return from another window of the program sets key 6 and the
+    // first focus again and gives a sex when none is chosen; a chosen sex
+    // stays. A message box coming and going changes nothing.
+    QApplication::setActiveWindow(f);
+    d.focus(QStringLiteral("txtRemarks"));
+    f->keyBar()->setButtonEnabled(6, mode != 1);
+    QMessageBox box;
+    visitWindow(&box, f);
+    QVERIFY2(d.hasFocus(QStringLiteral("txtRemarks")), qPrintable(d.focusName()));
+    QCOMPARE(f->keyBar()->ButtonEnabled(6), mode != 1);
+    f->cmbSex->setCurrentIndex(1);
+    QDialog window;
+    visitWindow(&window, f);
+    QVERIFY2(d.hasFocus(mode == 4 ? QStringLiteral("txtRemarks") : focus), qPrintable(d.focusName()));
+    QCOMPARE(f->keyBar()->ButtonEnabled(6), mode == 1);
+    QCOMPARE(f->cmbSex->currentText(), QStringLiteral("女性"));
+    f->cmbSex->setCurrentIndex(-1);
+    visitWindow(&window, f);
+    QCOMPARE(f->cmbSex->currentText(), QStringLiteral("男性"));
     // Dates of a new reception: the group of the menu gets today's.
     if (mode <= 1 && menu <= 2)
         QCOMPARE((menu == 1 ? f->txtYoteiDT : f->txtRaitenDT)->Text(), today());
@@ -1302,13 +1388,20 @@ void tst_Reception::slipOutcomes_data()
     QTest::addColumn<int>("printOut");
     QTest::addColumn<bool>("kept");
     QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<long>("posting");
+    QTest::addColumn<QString>("pointer");   // while it prints, posts and shows its boxes
+    const QString normal = QStringLiteral("normal"), hourglass = QStringLiteral("hourglass");
+    const QStringList none, refused{QStringLiteral("30017")};
     for (const QString& e : ShopTest::engines()) {
         const QByteArray n = e.toLatin1();
-        QTest::newRow(n + " preview printed") << e << 2 << 0L << 1 << true << QStringList();
-        QTest::newRow(n + " preview closed") << e << 3 << 0L << 0 << false << QStringList();
-        QTest::newRow(n + " preview failed") << e << 2 << -1L << 1 << false << QStringList();
-        QTest::newRow(n + " print") << e << 8 << 0L << 0 << true << QStringList();
-        QTest::newRow(n + " print failed") << e << 7 << -1L << 0 << false << QStringList{QStringLiteral("11010")};
+        QTest::newRow(n + " preview printed") << e << 2 << 0L << 1 << true << none << 0L << normal;
+        QTest::newRow(n + " preview closed") << e << 3 << 0L << 0 << false << none << 0L << normal;
+        QTest::newRow(n + " preview failed") << e << 2 << -1L << 1 << false << none << 0L << normal;
+        QTest::newRow(n + " preview printed, posting refused") << e << 3 << 0L << 1 << false << refused << 1L << normal;
+        QTest::newRow(n + " print") << e << 8 << 0L << 0 << true << none << 0L << hourglass;
+        QTest::newRow(n + " print failed") << e << 7 << -1L << 0 << false << QStringList{QStringLiteral("11010")} << 0L
+                                           << hourglass;
+        QTest::newRow(n + " print, posting refused") << e << 7 << 0L << 0 << false << refused << 1L << hourglass;
     }
 }
 
@@ -1320,15 +1413,18 @@ void tst_Reception::slipOutcomes()
     QFETCH(int, printOut);
     QFETCH(bool, kept);
     QFETCH(QStringList, codes);
+    QFETCH(long, posting);
+    QFETCH(QString, pointer);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
     if (!db)
         QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
     ShopTest::TestSettings settings(db->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
-    Platform::ScriptedMessageService msgs;
+    PointerMessages msgs;
     Fixture fx;
     fx.slip->result = result;
     fx.slip->printOut = printOut;
+    fx.posting = posting;
     ReceptionC1 c(fx.parts());
     int ended = 0;
     connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
@@ -1340,21 +1436,39 @@ void tst_Reception::slipOutcomes()
     d.enter();
     d.type(QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
     d.enter();
+    d.key(Qt::Key_Down);  // 女性
+    // The preview or the printer's progress is a window of its own.
+    fx.slip->during = [f] {
+        QDialog window;
+        visitWindow(&window, f);
+    };
     d.fkey(key);
     QCOMPARE(fx.slip->calls.size(), 1);
+    QCOMPARE(fx.slip->calls[0].sex, 2);
     QCOMPARE(fx.slip->calls[0].syori, 1);   // a visitor: the slip reads the reception row
     QCOMPARE(fx.slip->calls[0].rowName, QStringLiteral("山田　花子"));
     QCOMPARE(fx.slip->calls[0].denp, (key == 2 || key == 7) ? 1 : 2);
     QCOMPARE(fx.slip->calls[0].printKbn, key < 7 ? 1 : 0);
     QCOMPARE(msgs.Codes(), codes);
+    // A preview is worked with the normal pointer, and so is what follows
+    // it; a direct print keeps the hourglass to the end of the save.
+    QCOMPARE(fx.slip->calls[0].pointer, pointer);
+    if (result == 0 && (key > 3 || printOut == 1))
+        QCOMPARE(fx.postingPointer, pointer);
+    QCOMPARE(msgs.pointers, QStringList(codes.size(), pointer));
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(db->count(QStringLiteral("URECEPT")), kept ? 1L : 0L);
     QCOMPARE(ended, kept ? 1 : 0);
     QCOMPARE(c.form() != nullptr && c.form()->isVisible(), !kept);
     if (!kept) {
-        // The screen stays with what was typed, and saves again.
+        // The screen stays with what was typed, the chosen sex included,
+        // back on the name, and saves again.
         QCOMPARE(f->txtName->text(), QStringLiteral("山田　花子"));
+        QCOMPARE(f->cmbSex->currentText(), QStringLiteral("女性"));
+        QVERIFY2(d.hasFocus(QStringLiteral("txtName")), qPrintable(d.focusName()));
         fx.slip->result = 0;
         fx.slip->printOut = 1;
+        fx.posting = 0;
         d.fkey(key);
         QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);
         QCOMPARE(ended, 1);
@@ -1805,6 +1919,8 @@ void tst_Reception::keyNineWritesTwoVisits()
     QCOMPARE(fx.slip->calls[0].qNumber, QStringLiteral("1000000000001"));
     QCOMPARE(fx.slip->calls[1].qNumber, QStringLiteral("1000000000002"));
     QCOMPARE(fx.slip->calls[0].renrakusaki, QStringLiteral("090-1234-5678"));  // company 000008: the mobile phone
+    QCOMPARE(fx.slip->calls[0].pointer, QStringLiteral("hourglass"));
+    QCOMPARE(fx.slip->calls[1].pointer, QStringLiteral("hourglass"));
     QCOMPARE(db->count(QStringLiteral("URECEPT")), 2L);
 }
 

@@ -16,14 +16,11 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-
-#include <algorithm>
 
 namespace SlipFreeCtl {
 
@@ -61,9 +58,6 @@ SlipFreeU1::SlipFreeU1(QWidget* parent) : SlipControlsApi::SlipFreeU1(parent)
         f->setObjectName(QStringLiteral("ocx_InNum%1").arg(i + 1));
         placeAt(f, i == 3 ? 1605 : 1600, codeTops[i], 2955, 360);
         f->setFreeItemNo(61 + i);
-        // Room for a signed code of five digits in the field's font.
-        f->codeBox()->setFixedWidth(
-            std::max(TwipsToPixels(650), QFontMetrics(font).horizontalAdvance(QStringLiteral("-00000")) + 10));
         f->codeBox()->installEventFilter(this);
         connect(f, &SlipCodeField::MasterCtlU5::Change, this, [f] { f->setNameCaption(QString()); });
         connect(f, &SlipCodeField::MasterCtlU5::KeyDown, this, [this, i](int& code, int shift) {

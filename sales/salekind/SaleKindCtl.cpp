@@ -55,13 +55,13 @@ SaleKindU1::SaleKindU1(QWidget* parent) : SlipControlsApi::SaleKindU1(parent)
     QPalette p = palette();
     p.setColor(QPalette::Window, Platform::OleColor(0x00E0E0E0));
     setPalette(p);
-    lblTitle = new QLabel(QStringLiteral("販売区分"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(font);
-    lblTitle->setAlignment(Qt::AlignCenter);
-    lblTitle->setFrameShape(QFrame::Panel);
-    lblTitle->setFrameShadow(QFrame::Raised);
-    lblTitle->setGeometry(TwipsToPixels(30), TwipsToPixels(50), TwipsToPixels(1110), TwipsToPixels(360));
+    xLabel1 = new QLabel(QStringLiteral("販売区分"), this);
+    xLabel1->setObjectName(QStringLiteral("xLabel1"));
+    xLabel1->setFont(font);
+    xLabel1->setAlignment(Qt::AlignCenter);
+    xLabel1->setFrameShape(QFrame::Panel);
+    xLabel1->setFrameShadow(QFrame::Raised);
+    xLabel1->setGeometry(TwipsToPixels(30), TwipsToPixels(50), TwipsToPixels(1110), TwipsToPixels(360));
     Cmb_Hanbai_Kbn = new DropList(this);
     Cmb_Hanbai_Kbn->setObjectName(QStringLiteral("Cmb_Hanbai_Kbn"));
     Cmb_Hanbai_Kbn->setFont(font);
@@ -355,7 +355,7 @@ QFont SaleKindU1::Font() const { return Cmb_Hanbai_Kbn->font(); }
 void SaleKindU1::setFont(const QFont& font)
 {
     QWidget::setFont(font);
-    lblTitle->setFont(font);
+    xLabel1->setFont(font);
     Cmb_Hanbai_Kbn->setFont(font);
     emit PropertyChanged(QStringLiteral("Font"));
 }
@@ -364,7 +364,7 @@ double SaleKindU1::FontSize() const { return Cmb_Hanbai_Kbn->font().pointSizeF()
 
 void SaleKindU1::setFontSize(double points)
 {
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(lblTitle), static_cast<QWidget*>(Cmb_Hanbai_Kbn)}) {
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(xLabel1), static_cast<QWidget*>(Cmb_Hanbai_Kbn)}) {
         QFont f = w->font();
         f.setPointSizeF(points);
         w->setFont(f);
@@ -483,7 +483,7 @@ void SaleKindU1::ReadProperties(const Platform::PropertyBag& bag)
     const int pointer = read("MousePointer", 0).toInt();
     const QFont font = read("Font", ambientFont()).value<QFont>();
     QWidget::setFont(font);
-    lblTitle->setFont(font);
+    xLabel1->setFont(font);
     Cmb_Hanbai_Kbn->setFont(font);
     m_mouseIcon = read("MouseIcon", QPixmap()).value<QPixmap>();
     m_surfacePointer = pointer;

@@ -25,6 +25,10 @@ namespace SaleKindCtl {
 
 class SaleKindU1 : public SlipControlsApi::SaleKindU1 {
     Q_OBJECT
+    // The code as a designer's property browser lists it, with the help
+    // line it shows for it (the class info under the property's name).
+    Q_PROPERTY(int Hanbai_kbn READ Hanbai_kbn WRITE setHanbai_kbn)
+    Q_CLASSINFO("Hanbai_kbn", "販売区分を指定します。　１：外商販売　２：店頭販売　３：社員販売")
 public:
     explicit SaleKindU1(QWidget* parent = nullptr);
 
@@ -158,7 +162,7 @@ private:
     int m_mousePointer = 0;
     int m_imeMode = 3;
     qint32 m_whatsThisHelpID = 0;
-    QLabel* lblTitle;
+    QLabel* xLabel1;
     QComboBox* Cmb_Hanbai_Kbn;
 };
 

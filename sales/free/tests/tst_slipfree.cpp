@@ -13,6 +13,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "Twips.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -161,6 +162,27 @@ private slots:
         QCOMPARE(host.num(2)->NameCaption(), QStringLiteral("遠近両用"));  // the default code's name
         QCOMPARE(host.ctl->Free_Num(2), 0);
         QCOMPARE(host.ctl->Free_Str(1), QString());
+    }
+
+    // Each code field as designed: the code box 650 twips wide, the name
+    // 2215 beside it, 90 apart, in the field's 2955.
+    void codeFieldsAsDesigned()
+    {
+        allItems();
+        Host host;
+        host.ctl->Set_Init_Val();
+        FormDriver d(&host.form);
+        d.settle();
+        using Platform::TwipsToPixels;
+        for (int n = 1; n <= 4; ++n) {
+            const QLineEdit* box = host.num(n)->codeBox();
+            const auto* name = host.num(n)->findChild<QLabel*>(QStringLiteral("lblName"));
+            QVERIFY(name);
+            QCOMPARE(host.num(n)->width(), TwipsToPixels(2955));
+            QCOMPARE(box->width(), TwipsToPixels(650));
+            QCOMPARE(name->x() - box->geometry().right() - 1, TwipsToPixels(90));
+            QCOMPARE(name->width(), TwipsToPixels(2215));
+        }
     }
 
     void setLabelWithNothingInUseOrDefined()

@@ -311,7 +311,17 @@ private slots:
         Host host;
         SaleKindCtl::SaleKindU1* c = host.ctl;
         QComboBox* box = host.box();
-        auto* title = c->findChild<QLabel*>(QStringLiteral("lblTitle"));
+        auto* title = c->findChild<QLabel*>(QStringLiteral("xLabel1"));
+        QVERIFY(title);
+        QCOMPARE(title->text(), QStringLiteral("販売区分"));
+        QCOMPARE(title->geometry(), QRect(Platform::TwipsToPixels(30), Platform::TwipsToPixels(50),
+                                          Platform::TwipsToPixels(1110), Platform::TwipsToPixels(360)));
+        // The help line a property browser shows for a member.
+        const auto description = [c](const char* member) {
+            const QMetaObject* mo = c->metaObject();
+            const int i = mo->indexOfClassInfo(member);
+            return i < 0 || mo->indexOfProperty(member) < 0 ? QString() : QString::fromUtf8(mo->classInfo(i).value());
+        };
         QStringList marks;
         connect(c, &SaleKindCtl::SaleKindU1::PropertyChanged, c, [&](const QString& n) { marks << n; });
         const QColor red(0xC0, 0x10, 0x10), blue(0x10, 0x10, 0xC0);
@@ -352,6 +362,10 @@ private slots:
             {"Text", [&] { c->setText(QStringLiteral("一般")); }, [&] { return c->ListIndex() == 0; }},
             {"ListIndex", [&] { c->setListIndex(1); }, [&] { return c->Text() == QStringLiteral("社員"); }},
             {"ItemData", [&] { c->setItemData(0, 5); }, [&] { return box->itemData(0).toInt() == 5; }},
+            {"Hanbai_kbn", [&] { c->setHanbai_kbn(5); },
+             [&] { return c->ListIndex() == 0 &&
+                          description("Hanbai_kbn") ==
+                              QStringLiteral("販売区分を指定します。　１：外商販売　２：店頭販売　３：社員販売"); }},
             {"Enabled", [&] { c->setEnabled(false); }, [&] { return !c->Enabled() && !box->isEnabled(); }},
         };
         c->AddItem(QStringLiteral("一般"));
