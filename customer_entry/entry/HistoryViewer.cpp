@@ -90,6 +90,7 @@ HistoryViewer::HistoryViewer(const QString& name, CustEntryH1& module, Design de
 {
     setWindowTitle(kTitle);
     keyBar()->setObjectName(QStringLiteral("FuncKeyBarU11"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBarU11_KeyClick"));
     lbl_KanaMei = place(new QLabel, this, QStringLiteral("lbl_KanaMei"), 11745, 1155, 3465, 255);
     lbl_KanjiMei = place(new QLabel, this, QStringLiteral("lbl_KanjiMei"), 11745, 1410, 3465, 300);
     Label1 = place(new QLabel, this, QStringLiteral("Label1"), 5160, 1440, 2500, 300);

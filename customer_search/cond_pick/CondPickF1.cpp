@@ -29,6 +29,7 @@ CondPickF1::CondPickF1(CondProgram program, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("選択条件参照"));
     keyBar()->setObjectName(QStringLiteral("FuncKeyBarU11"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBarU11_KeyClick"));
     const auto caption = [&](const QString& name, const QString& text, int left, int width) {
         auto* l = place(new QLabel(text), this, name, left, 1800, width, 450);
         l->setAlignment(Qt::AlignCenter);

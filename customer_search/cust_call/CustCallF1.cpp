@@ -131,6 +131,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
     enableKeys({1, 9, 12});
     enableKey(3, office && prbo_TatenOK && !pust_TermCD.isEmpty() && pust_TermCD != u"000");
     enableKey(4, office && prin_Mode == 2);
+    setKeyHandlerName(QStringLiteral("FuncKeyBar_KeyClick"));
     keyBar()->setGyoumu(QStringLiteral("顧客登録"));
     keyBar()->setSyori(QStringLiteral("名簿呼出し"));
 }

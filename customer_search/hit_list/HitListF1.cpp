@@ -96,6 +96,7 @@ HitListF1::HitListF1(QWidget* parent) : Platform::Screen(QStringLiteral("HitList
 {
     setWindowTitle(QStringLiteral("該当者一覧"));
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBar_KeyClick"));
     grdGaitou = place(new Platform::FlexGrid, this, QStringLiteral("grdGaitou"), 0, 900, 13550, 9700);
     grdGaitou->setCols(11);
     grdGaitou->setFixedRows(1);

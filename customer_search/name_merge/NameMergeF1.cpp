@@ -50,6 +50,7 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("顧客名寄せ"));
     keyBar()->setObjectName(QStringLiteral("FuncKeyBarU11"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBarU11_KeyClick"));
     keyBar()->setGyoumu(QStringLiteral("顧客名寄せ"));
     const QFont fixed = Platform::FixedPitchFont(11);
     auto* store = place(new QLabel(QStringLiteral("店　舗")), this, QStringLiteral("lblTenpo"), 300, 1000, 1200, 420);

@@ -51,6 +51,7 @@ ListPrintF1::ListPrintF1(ListPrintH2& module, QWidget* parent)
 {
     setWindowTitle(kTitle);
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBar_KeyClick"));
     m.SinkiFlag = 0;
     // Initialisation: the outside components by name, on the program's
     // connection.

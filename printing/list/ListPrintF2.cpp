@@ -60,6 +60,7 @@ ListPrintF2::ListPrintF2(ListPrintH2& module, QWidget* parent)
 {
     setWindowTitle(kTitle);
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBar_KeyClick"));
     keyBar()->setGyoumu(kTitle);
     keyBar()->setSyori(QStringLiteral("該当者一覧"));
     setKeys({{1, QStringLiteral("01 保／記")}, {2, QStringLiteral("02 カルテ")}, {3, QStringLiteral("03 売上表")},

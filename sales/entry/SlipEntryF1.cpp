@@ -75,6 +75,7 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
     , m_parts(parts)
 {
     keyBar()->setObjectName(QStringLiteral("ocxFunc"));
+    setKeyHandlerName(QStringLiteral("ocxFunc_KeyClick"));
     // Initialize: the customer-extension mode of the company.
     pub_CstmEx = Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011") &&
                  kind().isOneOf({"01", "02"});

@@ -41,6 +41,7 @@ QString digits(const QString& s) { return QString(s).remove(u'_'); }
 SlipRosterF1::SlipRosterF1(QWidget* parent) : Platform::Screen(QStringLiteral("SlipRosterF1"), 12000, 6600, parent)
 {
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBar_KeyClick"));
     buildControls();
     setKeys({{1, QStringLiteral("01 新規")},
              {3, QStringLiteral("03 検索")},

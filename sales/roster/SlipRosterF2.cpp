@@ -32,6 +32,7 @@ SlipRosterF2::SlipRosterF2(QWidget* parent) : Platform::Screen(QStringLiteral("S
 {
     setWindowTitle(QStringLiteral("伝票入力"));
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
+    setKeyHandlerName(QStringLiteral("FuncKeyBar_KeyClick"));
     grdGaitou = place(new Platform::FlexGrid, this, QStringLiteral("grdGaitou"), 120, 960, 13080, 9000);
     grdGaitou->setCols(kCols);
     grdGaitou->setFixedRows(1);

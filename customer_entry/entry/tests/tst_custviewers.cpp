@@ -195,6 +195,7 @@ void tst_CustViewers::glassesViewer()
     FormDriver d(&viewer, false);
     auto* keys = d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBarU11"));
     QCOMPARE(keys, viewer.keyBar());
+    QCOMPARE(viewer.keyHandlerName(), QStringLiteral("FuncKeyBarU11_KeyClick"));
     auto* g = d.child<FlexGrid>(QStringLiteral("MSFlexGrid1"));
     QVERIFY(g);
     QCOMPARE(messages.Count(), 0);
@@ -347,6 +348,7 @@ void tst_CustViewers::contactViewer()
     FormDriver d(&viewer, false);
     auto* keys = d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBarU11"));
     QCOMPARE(keys, viewer.keyBar());
+    QCOMPARE(viewer.keyHandlerName(), QStringLiteral("FuncKeyBarU11_KeyClick"));
     auto* g = d.child<FlexGrid>(QStringLiteral("MSFlexGrid1"));
     QCOMPARE(messages.Count(), 0);
     QCOMPARE(d.text(QStringLiteral("lbl_KanjiMei")), QString());

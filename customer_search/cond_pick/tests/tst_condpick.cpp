@@ -1655,6 +1655,7 @@ void tst_CondPick::reference_texts()
     Platform::ScriptedMessageService msg;
     Session s(db);
     CondPickF1 f(s.program);
+    QCOMPARE(f.keyHandlerName(), QStringLiteral("FuncKeyBarU11_KeyClick"));
     QCOMPARE(f.Rows().size(), size_t(1));
     QCOMPARE(f.Rows()[0].lines[size_t(line)], text);
     QCOMPARE(msg.Codes(), QStringList{});

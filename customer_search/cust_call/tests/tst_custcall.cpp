@@ -201,6 +201,7 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    QCOMPARE(screen.keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     FormDriver d(&screen);
     // The demo shop registers its own customers; the company 000001 opens
     // the roster on 参照, which the clerk may change.

@@ -388,6 +388,7 @@ void tst_HitList::listLoadsInTwoStagesAndHandsOverWithEnter()
     HitListF1* f = list.listWindow();
     QVERIFY(f->isVisible());
     QCOMPARE(f->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), f->keyBar());
+    QCOMPARE(f->keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     Platform::FlexGrid* g = f->grid();
     tick(f);
     QCOMPARE(g->Rows(), 24);

@@ -237,6 +237,7 @@ void tst_NameMerge::listLayoutAndScreen()
     NameMergeF1 screen(&cn);
     FormDriver d(&screen);
     QCOMPARE(d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBarU11")), screen.keyBar());
+    QCOMPARE(screen.keyHandlerName(), QStringLiteral("FuncKeyBarU11_KeyClick"));
     d.fkey(3);
     auto* list = d.child<QListWidget>(QStringLiteral("LST_DList"));
     // The two live ﾀﾅｶ ﾊﾅｺ; the deleted customer is no duplicate.

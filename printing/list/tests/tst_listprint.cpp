@@ -416,6 +416,7 @@ void tst_ListPrint::search()
     QVERIFY(!f1.isVisible());
     QVERIFY(list->isVisible());
     QCOMPARE(list->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), list->keyBar());
+    QCOMPARE(list->keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     QCOMPARE(names(list->grid()), found);
     if (QString::fromUtf8(QTest::currentDataTag()).endsWith(u":all")) {
         shot(&f1, QStringLiteral("search-screen"));
@@ -666,6 +667,7 @@ void tst_ListPrint::otherStoreKey()
     ListPrintF1 f1(p.m);
     FormDriver d(&f1);
     QCOMPARE(d.child<Platform::FuncKeyBar>(QStringLiteral("FuncKeyBar")), f1.keyBar());
+    QCOMPARE(f1.keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     QCOMPARE(f1.keyBar()->ButtonCaption(4), QStringLiteral("04 店舗参照"));
     // At head office the first condition field asks for the store.
     d.focus(QStringLiteral("txt_CSkname"));

@@ -396,6 +396,7 @@ void tst_SlipEntry::setUp()
         QCOMPARE(g, usedAs.toLong());
     Platform::FuncKeyBar* bar = form.findChild<Platform::FuncKeyBar*>(QStringLiteral("ocxFunc"));
     QCOMPARE(bar, form.keyBar());
+    QCOMPARE(form.keyHandlerName(), QStringLiteral("ocxFunc_KeyClick"));
     const QStringList captions{"01 更新", "02 該当無し", "03 行削除", "04 参照", "05 確定", "06 振替", "07 入金"};
     for (int k = 1; k <= 7; ++k) {
         QCOMPARE(bar->ButtonName(k), captions[k - 1]);

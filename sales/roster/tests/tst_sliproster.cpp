@@ -251,6 +251,7 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     QVERIFY(f && f->isVisible());
     QCOMPARE(f->windowTitle(), QStringLiteral("伝票入力"));
     QCOMPARE(f->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), f->keyBar());
+    QCOMPARE(f->keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     QCOMPARE(f->keyBar()->syori(), kTitle);
     QCOMPARE(f->tenpoMode(), 1);
     FormDriver d(f);
@@ -269,6 +270,7 @@ void tst_SlipRoster::searchByKanaAndPickWithEnter()
     QVERIFY(list && list->isVisible());
     QCOMPARE(list->keyBar()->syori(), QStringLiteral("該当者一覧"));
     QCOMPARE(list->findChild<Platform::FuncKeyBar*>(QStringLiteral("FuncKeyBar")), list->keyBar());
+    QCOMPARE(list->keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     Platform::FlexGrid* g = list->grid();
     QCOMPARE(g->Rows(), 3);
     QCOMPARE(g->TextMatrix(0, 6), QStringLiteral("店舗名称"));
