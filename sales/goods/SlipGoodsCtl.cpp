@@ -55,10 +55,12 @@ QLineEdit* numberField(QFrame* frame, const char* name, const QString& tag)
     return e;
 }
 
-QLabel* caption(QWidget* parent, const QString& text, int x, int w, int y)
+// The captions are one array of seven, lblTitle_0 to lblTitle_6 in the
+// order 商品種別, 商品名, 数量, 単価, 金額, 消費税, 合計.
+QLabel* caption(QWidget* parent, int index, const QString& text, int x, int w, int y)
 {
     auto* l = new QLabel(text, parent);
-    l->setObjectName(QStringLiteral("lblTitle"));
+    l->setObjectName(QStringLiteral("lblTitle_%1").arg(index));
     l->setAlignment(Qt::AlignCenter);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Raised);
@@ -101,7 +103,7 @@ void SlipGoodsU1::buildScreen()
     const QString titles[] = {QStringLiteral("商品種別"), QStringLiteral("商品名"), QStringLiteral("数量"),
                               QStringLiteral("単価"), QStringLiteral("金額")};
     for (int i = 0; i < 5; ++i)
-        caption(this, titles[i], xs[i], ws[i], 0);
+        caption(this, i, titles[i], xs[i], ws[i], 0);
     (void)x;
 
     grdDetail = new Platform::FlexGrid(this);
@@ -160,14 +162,14 @@ void SlipGoodsU1::buildScreen()
 
     // Tax and total of the slip, right of the grid.
     const int rx = Platform::TwipsToPixels(8765) + 8;
-    caption(this, QStringLiteral("消費税"), rx, 110, kRowPx);
+    caption(this, 5, QStringLiteral("消費税"), rx, 110, kRowPx);
     lblTax = new QLabel(this);
     lblTax->setObjectName(QStringLiteral("lblTax"));
     lblTax->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblTax->setFrameShape(QFrame::Panel);
     lblTax->setFrameShadow(QFrame::Sunken);
     lblTax->setGeometry(rx, 2 * kRowPx, 110, kRowPx + 4);
-    caption(this, QStringLiteral("合計"), rx, 110, 3 * kRowPx + 8);
+    caption(this, 6, QStringLiteral("合計"), rx, 110, 3 * kRowPx + 8);
     lblGoukei = new QLabel(this);
     lblGoukei->setObjectName(QStringLiteral("lblGoukei"));
     lblGoukei->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

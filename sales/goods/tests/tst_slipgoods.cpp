@@ -1012,6 +1012,20 @@ private slots:
         QVERIFY(m_msgs->Codes().isEmpty());
     }
 
+    // Each caption of the array answers to its own index.
+    void captionsAnswerByIndex()
+    {
+        Host host;
+        const QStringList titles{QStringLiteral("商品種別"), QStringLiteral("商品名"), QStringLiteral("数量"),
+                                 QStringLiteral("単価"), QStringLiteral("金額"), QStringLiteral("消費税"),
+                                 QStringLiteral("合計")};
+        for (int i = 0; i < titles.size(); ++i) {
+            auto* l = host.ctl->findChild<QLabel*>(QStringLiteral("lblTitle_%1").arg(i));
+            QVERIFY2(l, qPrintable(QString::number(i)));
+            QCOMPARE(l->text(), titles[i]);
+        }
+    }
+
     void designData()
     {
         Host host;
