@@ -509,6 +509,13 @@ void SlipEntryF1::prs_Clear()
         ocxCustom->Screen_Init(m_h.puin_MeiboMode != 0);
     }
     focusOn(ocxCustom);
+    // No input while the controls are set up again; the form takes input
+    // once more after the captions, also when a step raises on its way.
+    setEnabled(false);
+    struct EnableAgain {
+        QWidget* form;
+        ~EnableAgain() { form->setEnabled(true); }
+    } enableAgain{this};
     prs_GamenInit();
     ocxTanto->Requery();
     ocxKaikei->Requery();
@@ -522,6 +529,7 @@ void SlipEntryF1::prs_Clear()
         ocxInMnyHist->Requery();
     ocxFree->Requery();
     prs_SetCaption();
+    setEnabled(true);
     if (!syoriIs("2"))
         ocxTanto->setInputEnabled(true);
     focusOn(ocxCustom);

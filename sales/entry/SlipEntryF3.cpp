@@ -82,8 +82,14 @@ bool SlipEntryF3::Form_Load()
             }
         }
     }
-    if (m_h.puin_MeiboMode != 3 && m_h.puin_MeiboMode != 4)
-        show();
+    // The start form is the program's first window in every mode: its OK
+    // closes it alone while the slip form is open. The slip form, shown
+    // already, keeps the clerk's keys.
+    show();
+    if (prfrm_SlipEntryF1 && prfrm_SlipEntryF1->isVisible()) {
+        prfrm_SlipEntryF1->raise();
+        prfrm_SlipEntryF1->activateWindow();
+    }
     return true;
 }
 

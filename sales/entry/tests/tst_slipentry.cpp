@@ -10,6 +10,8 @@
 #include "SlipEntryF1.h"
 #include "SlipEntryF2.h"
 #include "SlipEntryF3.h"
+
+#include <QPushButton>
 #include "SlipEntryH1.h"
 #include "SlipEntryLinks.h"
 
@@ -111,6 +113,19 @@ QList<bool>& SetUpUnderHourglass()
 struct PointerGoods : SlipControlsApi::StandInGoods {
     void setGyoumu(long g) override { SetUpUnderHourglass() << ShopTest::HourglassShown(); StandInGoods::setGyoumu(g); }
 };
+// Whether the slip form took input as the goods lines were set up again.
+QList<bool>& FormEnabledAtRequery()
+{
+    static QList<bool> seen;
+    return seen;
+}
+struct EnabledGoods : SlipControlsApi::StandInGoods {
+    void Requery() override
+    {
+        FormEnabledAtRequery() << window()->isEnabled();
+        StandInGoods::Requery();
+    }
+};
 struct PointerRoster : SlipControlsApi::StandInRoster {
     long Main_Meibo(long a, long b) override
     {
@@ -211,6 +226,7 @@ private slots:
     void setUp_data();
     void setUp();
     void taxModeFromParameter();
+    void clearingTakesNoInput();
 
     void walkInSale_data() { ShopTest::addEngineRows(); }
     void walkInSale();
@@ -435,6 +451,24 @@ void tst_SlipEntry::taxModeFromParameter()
     shop.db->connection().Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (3280, '2')"));
     Program p(QStringLiteral("01"), QStringLiteral("0"));
     QCOMPARE(p.form->puin_Tax, 2);
+}
+
+// Key 09's clearing sets the controls up again while the form takes no
+// input, and gives the form back to the clerk at the end.
+void tst_SlipEntry::clearingTakesNoInput()
+{
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    SlipParts parts = SlipParts::StandIns();
+    parts.goods = [] { return new EnabledGoods; };
+    Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
+    QVERIFY(p.form->isEnabled());
+    FormEnabledAtRequery().clear();
+    msgs.QueueAnswer(Platform::vbYes);
+    p.d->fkey(9);
+    QCOMPARE(FormEnabledAtRequery(), QList<bool>{false});
+    QVERIFY(p.form->isEnabled());
+    QCOMPARE(QApplication::focusWidget() && p.form->isAncestorOf(QApplication::focusWidget()), true);
 }
 
 void tst_SlipEntry::walkInSale()
@@ -752,10 +786,15 @@ void tst_SlipEntry::startRemovesOnlyThisTerminalsLocks()
     QVERIFY(start.Form_Load());
     QCOMPARE(shared.puin_MeiboMode, 3);
     QVERIFY(start.slipForm()->isVisible());
-    QVERIFY(!start.isVisible());
+    // The start form stands too, at the top left, and its OK closes it alone.
+    QVERIFY(start.isVisible());
+    QCOMPARE(start.pos(), QPoint(0, 0));
     QCOMPARE(start.slipForm()->windowTitle(), QStringLiteral("お買上・伝票入力"));
     QCOMPARE(shop.holder(QStringLiteral("0120000000002")), QString());
     QVERIFY(shop.holder(QStringLiteral("0120000000001")).startsWith(QStringLiteral("T99")));
+    start.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    QVERIFY(!start.isVisible());
+    QVERIFY(start.slipForm()->isVisible());
 }
 
 void tst_SlipEntry::processingKindWithoutWriter()
