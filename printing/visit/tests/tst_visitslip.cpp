@@ -284,6 +284,8 @@ private slots:
     void contactLensPassesRewriteTheirColumns();
     void missingMasterReaderEndsTheFillQuietly_data();
     void missingMasterReaderEndsTheFillQuietly();
+    void customerReaderMadeByName_data() { ShopTest::addEngineRows(); }
+    void customerReaderMadeByName();
 };
 
 namespace {
@@ -364,6 +366,41 @@ void tst_VisitSlip::missingMasterReaderEndsTheFillQuietly()
     const auto t = Printed(shop.printed.value(0));
     QCOMPARE(t.value(QStringLiteral("Fld_KANA_MEI")), QStringLiteral("ｽｽﾞｷ ｲﾁﾛｳ"));
     QCOMPARE(t.value(named), QString());
+}
+
+// The slip's customer reader is made by its name, so that what answers to
+// the name reads the customer; one that cannot be made shows no box of
+// its own.
+void tst_VisitSlip::customerReaderMadeByName()
+{
+    SHOP_TEST_DB(db);
+    Shop shop(*db);
+    const QString progId = QStringLiteral("CustLookup.CustLookupC1");
+    {
+        int made = 0;
+        Outside::ScopedRegistration<CustLookupLib::CustLookupC1> counted(progId, [&] {
+            ++made;
+            return std::make_shared<CustLookupLib::CustLookupC1>();
+        });
+        VisitSlipC1 s;
+        Setup(s, 1, 1, 2, 125);
+        QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+        QCOMPARE(made, 1);
+        QCOMPARE(shop.printed.size(), 1);
+        QCOMPARE(Printed(shop.printed.value(0)).value(QStringLiteral("Fld_KANA_MEI")), QStringLiteral("ｽｽﾞｷ ｲﾁﾛｳ"));
+    }
+    shop.printed.clear();
+    shop.msgs.Clear();
+    Outside::ScopedRegistration<CustLookupLib::CustLookupC1> failing(
+        progId, []() -> std::shared_ptr<CustLookupLib::CustLookupC1> {
+            throw Platform::ComError(429, QStringLiteral("cannot create"), QStringLiteral("CustLookup.CustLookupC1"));
+        });
+    VisitSlipC1 s;
+    Setup(s, 1, 1, 2, 125);
+    s.RaitenDenpyoPRINT();
+    QVERIFY(!shop.msgs.Codes().contains(QStringLiteral("11001")));
+    if (!shop.printed.isEmpty())
+        QCOMPARE(Printed(shop.printed.value(0)).value(QStringLiteral("Fld_KANA_MEI")), QString());
 }
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
