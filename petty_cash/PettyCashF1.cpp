@@ -236,8 +236,17 @@ void PettyCashF1::buildControls()
         } else if (keyCode == Platform::vkEscape) {
             keyCode = 0;
             focusOn(txtKamoku);
+        } else if (keyCode == 16) {
+            grdDetail->setRedraw(false);
         }
     });
+    // Painting waits while Shift or a mouse button widens the selection.
+    on(grdDetail, &Platform::FlexGrid::KeyUp, QStringLiteral("grdDetail_KeyUp"),
+       [this](int&, int) { grdDetail->setRedraw(true); });
+    on(grdDetail, &Platform::FlexGrid::MouseDown, QStringLiteral("grdDetail_MouseDown"),
+       [this](int, int, int, int) { grdDetail->setRedraw(false); });
+    on(grdDetail, &Platform::FlexGrid::MouseUp, QStringLiteral("grdDetail_MouseUp"),
+       [this](int, int, int, int) { grdDetail->setRedraw(true); });
     on(grdDetail, &Platform::FlexGrid::DblClick, QStringLiteral("grdDetail_DblClick"), [this] { prs_GridEdit(); });
     on(grdDetail, &Platform::FlexGrid::SelChange, QStringLiteral("grdDetail_SelChange"), [this] {
         if (grdDetail->HighLight() == Platform::FlexGrid::flexHighlightAlways && grdDetail->Rows() > 1 &&

@@ -176,6 +176,7 @@ private slots:
     void errorBoxes();
     void amountTypedOverHoweverEntered_data();
     void amountTypedOverHoweverEntered();
+    void gridPaintsAgainAtTheRelease();
 };
 
 void tst_PettyCash::keysOfTerminalAndCounter_data()
@@ -901,6 +902,29 @@ void tst_PettyCash::amountTypedOverHoweverEntered()
     QCOMPARE(rows(cn, QStringLiteral("SELECT OM_LINE_NO, OM_IO_MNY FROM ROTHERM WHERE OM_SHOP_CD = '001'"
                                      " AND OM_UNIQ_KEY = 1000005 ORDER BY OM_LINE_NO")),
              (QStringList{QStringLiteral("1|500"), QStringLiteral("2|800")}));
+}
+
+// Painting waits while a mouse button or Shift is held over the lines and
+// comes back at the release, one line selected.
+void tst_PettyCash::gridPaintsAgainAtTheRelease()
+{
+    auto db = ShopTest::TestDb::forEngine(QStringLiteral("sqlite"));
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    prepareDay(cn);
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    enterLine(d, QStringLiteral("3"), QStringLiteral("切手"), QStringLiteral("840"));
+    d.focus(QStringLiteral("grdDetail"));
+    auto* grid = form.findChild<Platform::FlexGrid*>(QStringLiteral("grdDetail"));
+    QCOMPARE(grid->Rows(), 3);
+    QCOMPARE(Platform::Testing::HoldOnGrid(grid, 0, 1),
+             (QStringList{"mouse down: off 0-0", "drag: off 1-1", "mouse up: on 1-1", "Shift down: off 1-1",
+                          "Shift+Down: off 2-2", "Down up: on 2-2", "Shift up: on 2-2"}));
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_PettyCash)

@@ -418,8 +418,8 @@ void ListPrintF2::printKey(int key)
     bool buyDate = true, dosu = true;
     if (prf_PrintOption(key, mode, buyDate, dosu) != 0) return;
     QApplication::processEvents();
-    Platform::Hourglass busy;
-    print(key, mode, buyDate, dosu);
+    std::optional<Platform::Hourglass> busy(std::in_place);
+    print(key, mode, buyDate, dosu, &busy);
 }
 
 long ListPrintF2::prf_PrintOption(int key, long& mode, bool& buyDate, bool& dosu)
@@ -437,7 +437,7 @@ long ListPrintF2::prf_PrintOption(int key, long& mode, bool& buyDate, bool& dosu
     return dialog.FormReturn() == 2 ? 0 : 1;
 }
 
-long ListPrintF2::print(int key, long mode, bool buyDate, bool dosu)
+long ListPrintF2::print(int key, long mode, bool buyDate, bool dosu, std::optional<Platform::Hourglass>* busy)
 {
     try {
         const int r = grdGaitou->Row();
@@ -496,7 +496,8 @@ long ListPrintF2::print(int key, long mode, bool buyDate, bool dosu)
             throw Platform::ComError(482, QStringLiteral("プリンタ エラーです。"), report->Name);
         return 0;
     } catch (const Platform::ComError& e) {
-        // A card that did not print is said so.
+        // A card that did not print is said so, with the normal pointer.
+        if (busy) busy->reset();
         m.puob_Message->setErrObject(e);
         m.puob_Message->DBERRDSP(QStringLiteral("11010"), m.cn->errors(), {}, QStringLiteral("ListPrintF2.prf_PrintR%1").arg(key));
         return -1;

@@ -1,4 +1,5 @@
 #pragma once
+
 // The list of the customers that matched a search ("該当者一覧"). The grid
 // is sized to the count and filled lazily: the first 21 rows at once, then
 // the 21 rows from the top row whenever the view scrolls. The list holds
@@ -11,6 +12,7 @@
 
 #include "Keys.h"
 #include "ListPrintH2.h"
+#include "MousePointer.h"
 #include "Screen.h"
 
 #include "Ado.h"
@@ -21,6 +23,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 namespace Platform { class FlexGrid; }
 
@@ -71,7 +74,9 @@ private:
     void prf_FamilyList();
     void printKey(int key);
     long prf_PrintOption(int key, long& mode, bool& buyDate, bool& dosu);
-    long print(int key, long mode, bool buyDate, bool dosu);
+    // `busy`, when given, is the hourglass of the print key: it ends
+    // before a failure's box.
+    long print(int key, long mode, bool buyDate, bool dosu, std::optional<Platform::Hourglass>* busy = nullptr);
 
     Ado::Connection& connection() const { return prcn_Server ? *prcn_Server : *m.cn; }
 

@@ -982,11 +982,12 @@ void tst_ListPrint::printFailure()
     auto db = ShopTest::TestDb::sqlite();
     Program p(*db);
     for (const Customer& c : fixture()) insert(db->connection(), c);
-    Platform::ScriptedMessageService msgs;
+    PointerNotingMessages msgs;
     ListPrintF1 f1(p.m);
     FormDriver d(&f1);
     d.fkey(1);
     ListPrintF2* list = f1.searchClass()->list();
+    msgs.waiting.clear();
     auto previous = R::SetPrintHook([](const QList<R::Page>&, const R::PrinterSetup&) { return false; });
     QTimer::singleShot(0, [] {
         if (auto* dlg = qobject_cast<ListPrintF3*>(QApplication::activeModalWidget()))
@@ -995,6 +996,9 @@ void tst_ListPrint::printFailure()
     FormDriver(list, false).fkey(2);
     R::SetPrintHook(previous);
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11010")});
+    // The box comes with the normal pointer, the print being over.
+    QCOMPARE(msgs.waiting, QList<bool>{false});
+    QVERIFY(!hourglass());
     QVERIFY(list->isVisible());
 }
 
