@@ -1,5 +1,6 @@
 #include "CustCallF1.h"
 
+#include "CustCallH1.h"
 #include "CustCallU2.h"
 #include "HitListC1.h"
 
@@ -10,7 +11,6 @@
 #include "CustCallRecords.h"
 #include "Era.h"
 #include "ErrorReport.h"
-#include "Factory.h"
 #include "FocusFrame.h"
 #include "InputFieldU1.h"
 #include "KeyCodes.h"
@@ -67,7 +67,7 @@ void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString&
     const QDate last = QDate::fromString(stamp, QStringLiteral("yyyy/MM/dd"));
     if (stamp.isEmpty() || !last.isValid() || last != businessDate) {
         try {
-            auto halite = Outside::Factory::Create<HaliteLink>(QStringLiteral("Halite.HaliteC1"));
+            auto halite = CustCallH1::CreateObject<HaliteLink>(QStringLiteral("Halite.HaliteC1"));
             if (halite->DBDelete() != 0) SysCommon::SysCommonC1().MSGDSP(QStringLiteral("10003"), {}, title);
         } catch (...) {
             // The stamp is written whatever the clean-up did.
@@ -81,11 +81,11 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
       pust_TermCD(termcd)
 {
     setWindowTitle(QStringLiteral("顧客登録　"));
-    puob_CustEntryC1 = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
+    puob_CustEntryC1 = CustCallH1::CreateObject<CustEntryLink>(kCustEntryProgId);
     puob_HitListC1 = std::make_unique<HitListC1>();
     Outside::RegisterCustomerLinks();
-    puob_Recept = Outside::Factory::Create<Outside::BorniteC1>(Outside::kBorniteC1);
-    puob_Torikomi = Outside::Factory::Create<Outside::LazuriteC1>(Outside::kLazuriteC1);
+    puob_Recept = CustCallH1::CreateObject<Outside::BorniteC1>(Outside::kBorniteC1);
+    puob_Torikomi = CustCallH1::CreateObject<Outside::LazuriteC1>(Outside::kLazuriteC1);
     connect(puob_CustEntryC1.get(), &CustEntryLink::ShowFormEnd, this, [this](int ret) {
         guard(QStringLiteral("puob_CustEntryC1_ShowFormEnd"), [&] {
             if (ret == 1) {

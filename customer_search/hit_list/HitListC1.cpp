@@ -406,7 +406,10 @@ void HitListC1::onGridDblClick()
         if (!m_entry) m_entry = Outside::Factory::Create<CustEntryLink>(kCustEntryProgId);
         if (!numericText(s.Tenpo)) s.Tenpo = store;
         // A store whose customers head office only reads opens this one
-        // customer for reference; the kind chosen for the search stays.
+        // customer for reference; the kind chosen for the search stays for
+        // the next customer, in this list or after registration's list key,
+        // so that the customers head office registers do not open read-only
+        // from then on.
         int proc = s.Proc;
         if (s.AreaKind == 2) {
             Outside::MasterLibC2 master(s.LocalConnection->ConnectionString());

@@ -216,8 +216,11 @@ void HitListF1::SelectAfterLoad(bool top)
     grdGaitou->setHighLight(1);
     const int row = top ? s.SelectedRow : (s.SelectedRow >= 21 ? 1 : s.SelectedRow);
     if (last >= 1) {
+        // The row-selection end set to the first row goes again as the
+        // column is set (the grid collapses the selection onto the current
+        // cell), so that the chosen row alone ends selected, whole.
         grdGaitou->setRow(row);
-        grdGaitou->setRowSel(row);
+        grdGaitou->setRowSel(1);
         grdGaitou->setCol(0);
         grdGaitou->setColSel(10);
     }

@@ -9,10 +9,12 @@
 // office's database and takes the customer chosen into the shop.
 
 #include "CustCallF1.h"
+#include "CustCallH1.h"
 #include "CustCallStart.h"
 #include "CustCallU2.h"
 #include "CustLookupF1.h"
 #include "CustSendLink.h"
+#include "CustomerLinks.h"
 #include "HitListC1.h"
 #include "HitListF1.h"
 #include "HitListH1.h"
@@ -38,6 +40,8 @@
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <optional>
 
 using namespace CustCallApp;
 using namespace HitListLib;
@@ -161,6 +165,26 @@ public:
     int DBDelete() override { ++calls; return answer; }
 };
 
+// For the life of the answer, the component of that name cannot be made:
+// its creator fails with cause, or makes nothing when cause is empty. Also
+// answers the error that the roster's creation by name raises for it.
+template <class T>
+std::pair<std::shared_ptr<void>, std::optional<Platform::ComError>> unmakeable(const QString& progId,
+                                                                                const QString& cause)
+{
+    auto reg = std::make_shared<Outside::ScopedRegistration<T>>(progId, [progId, cause]() -> std::shared_ptr<T> {
+        if (cause.isEmpty()) return nullptr;
+        throw Platform::ComError(429, cause, progId);
+    });
+    std::optional<Platform::ComError> raised;
+    try {
+        CustCallH1::CreateObject<T>(progId);
+    } catch (const Platform::ComError& e) {
+        raised = e;
+    }
+    return {reg, raised};
+}
+
 } // namespace
 
 class tst_CustCall : public QObject {
@@ -176,6 +200,8 @@ private slots:
     void dailyCleanupOncePerBusinessDate();
     void headOfficeChoosesTheWorkingStore_data();
     void headOfficeChoosesTheWorkingStore();
+    void headOfficeReferenceHoldsForTheChosenCustomerOnly_data() { ShopTest::addEngineRows(); }
+    void headOfficeReferenceHoldsForTheChosenCustomerOnly();
     void otherStoreSearchFromAStore();
     void newCustomerFromAnInquiryNumber_data() { ShopTest::addEngineRows(); }
     void newCustomerFromAnInquiryNumber();
@@ -187,6 +213,8 @@ private slots:
     void fieldsSelectTheirWholeTextWhenClicked_data();
     void fieldsSelectTheirWholeTextWhenClicked();
     void errorBoxesNameTheirSteps();
+    void aComponentThatCannotBeMadeIsNamed_data();
+    void aComponentThatCannotBeMadeIsNamed();
     void startBesideEpidote_data();
     void startBesideEpidote();
 };
@@ -489,6 +517,65 @@ void tst_CustCall::headOfficeChoosesTheWorkingStore()
     d.fkey(1);
     QCOMPARE(entry->calls, QStringList{"001|0|0|1|"});
     QVERIFY(screen.isHidden());
+}
+
+// At head office without a working store, searching to revisit: a customer
+// of a store that keeps its own customers (003) opens for reference only.
+// Back in the list through registration's list key, a customer of a store
+// whose customers head office registers (002) opens to revisit, the kind
+// the clerk chose: the reference kind is the chosen customer's alone.
+void tst_CustCall::headOfficeReferenceHoldsForTheChosenCustomerOnly()
+{
+    QFETCH(QString, engine);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), QStringLiteral("2"));
+    Platform::ScriptedMessageService msgs;
+    officeFixture(cn, QStringLiteral("000"));
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    StorePicks picks;
+    picks.codes = QStringList{QStringLiteral("000")};
+    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    FormDriver d(&screen);
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    QCOMPARE(screen.keyBar()->syori(), QStringLiteral("店舗未選択"));
+    d.focus(QStringLiteral("cmb_Proc"));
+    d.key(Qt::Key_Down);
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("再来"));
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.type(QStringLiteral("ﾀﾅｶ"));
+    msgs.Clear();
+    d.fkey(1);
+    HitListF1* list = screen.hitList()->listWindow();
+    QVERIFY(list->isVisible());
+    Platform::FlexGrid* g = list->grid();
+    tick(list);
+    QVERIFY(g->isEnabled());
+    auto rowOf = [g](const QString& store) {
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 7) == store) return r;
+        return -1;
+    };
+    FormDriver l(list);
+    g->setRow(rowOf(QStringLiteral("003")));
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(entry->calls, QStringList{"003|900006|2|2|"});
+
+    entry->close(1);
+    QVERIFY(list->isVisible());
+    tick(list);
+    QVERIFY(g->isEnabled());
+    // The list is shown again; the offscreen platform does not activate it.
+    QApplication::setActiveWindow(list);
+    g->setRow(rowOf(QStringLiteral("002")));
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(entry->calls, (QStringList{"003|900006|2|2|", "002|900004|1|2|"}));
+    QVERIFY(msgs.Codes().isEmpty());
+    list->close();
 }
 
 // Key 03 at a store terminal of a head-office company: the other store is
@@ -1111,6 +1198,67 @@ void tst_CustCall::errorBoxesNameTheirSteps()
         QVERIFY2(msgs.Last().source == r.source, qPrintable(QLatin1String(r.step) + u' ' + msgs.Last().source));
         if (!r.title.isEmpty()) QCOMPARE(msgs.Last().title, r.title);
     }
+}
+
+void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* tag, const QString& progId, const QString& cause) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag))) << e << progId << cause;
+        };
+        row("registration", kCustEntryProgId, QStringLiteral("オブジェクトを作成できません。"));
+        row("reception records", Outside::kBorniteC1, QStringLiteral("ファイルが見つかりません。"));
+        row("import list made nothing", Outside::kLazuriteC1, QString());
+        row("clean-up", QStringLiteral("Halite.HaliteC1"), QStringLiteral("オブジェクトを作成できません。"));
+    }
+}
+
+// A component the roster makes by its programmatic name and cannot make:
+// the error raised again keeps its number, comes from "CreateObject
+// Function" and names the component on the first line, the cause on the
+// second. Registration, the reception records and the import list stop the
+// start with that text in the initialisation box and no screen; a missing
+// clean-up component shows nothing and the business date is stamped all
+// the same.
+void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, progId);
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    const bool cleanup = progId == u"Halite.HaliteC1";
+    const auto [held, raised] = progId == kCustEntryProgId ? unmakeable<CustEntryLink>(progId, cause)
+        : progId == Outside::kBorniteC1                     ? unmakeable<Outside::BorniteC1>(progId, cause)
+        : progId == Outside::kLazuriteC1                    ? unmakeable<Outside::LazuriteC1>(progId, cause)
+                                                            : unmakeable<HaliteLink>(progId, cause);
+    const QString described =
+        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+    QVERIFY(raised);
+    QCOMPARE(raised->Number(), 429L);
+    QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+    QCOMPARE(raised->Description(), described);
+    if (!cleanup) {
+        QVERIFY(!MakeScreen(&cn, QStringLiteral("001"), kDay));
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("CustCallF1:Form_Initialize Event"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + described);
+        QVERIFY(entry->calls.isEmpty());
+        return;
+    }
+    // The demo shop's stamp says the clean-up has not run yet.
+    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 1")).Fields(0).Text(),
+             QStringLiteral("2026/12/13"));
 }
 
 void tst_CustCall::startBesideEpidote_data()

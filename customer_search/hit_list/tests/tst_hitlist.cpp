@@ -22,6 +22,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace HitListLib;
 namespace Sql = Ado::Sql;
 
@@ -136,6 +138,16 @@ int inkWidth(Platform::FlexGrid* g, int row, int col)
                 right = std::max(right, x);
             }
     return right < left ? 0 : right - left + 1;
+}
+
+// The rows the grid shows highlighted, top to bottom.
+QList<int> highlightedRows(Platform::FlexGrid* g)
+{
+    QList<int> rows;
+    for (const QTableWidgetSelectionRange& r : g->selectedRanges())
+        for (int i = r.topRow(); i <= r.bottomRow(); ++i) rows << i;
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 // The list window's timer ticks at once: the second stage runs.
@@ -1129,6 +1141,7 @@ void tst_HitList::selectionAfterAFill()
     QCOMPARE(g->RowSel(), firstRow);
     QCOMPARE(g->Col(), 0);
     QCOMPARE(g->ColSel(), 10);
+    QCOMPARE(highlightedRows(g), QList<int>{firstRow});
     QVERIFY(!g->isEnabled());
     QVERIFY(f->Timer1->isActive());
     QCOMPARE(f->Timer1->interval(), 500);
@@ -1139,6 +1152,7 @@ void tst_HitList::selectionAfterAFill()
     QCOMPARE(g->Row(), lastRow);
     QCOMPARE(g->RowSel(), lastRow);
     QCOMPARE(g->ColSel(), 10);
+    QCOMPARE(highlightedRows(g), QList<int>{lastRow});
 
     // Shift held and let go in the grid over a selection stretched to the
     // first row and the fourth column.
