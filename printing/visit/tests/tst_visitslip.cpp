@@ -11,6 +11,7 @@
 
 #include "Clock.h"
 #include "ComError.h"
+#include "CustLookupC1.h"
 #include "Factory.h"
 #include "Report.h"
 #include "ReportViewer.h"
