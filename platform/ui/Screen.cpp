@@ -28,6 +28,8 @@ Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* pa
 Screen::~Screen()
 {
     disconnect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
+    for (const QMetaObject::Connection& c : std::as_const(m_handlers))
+        disconnect(c);
 }
 
 void Screen::setKeys(std::initializer_list<KeyCaption> keys)

@@ -105,7 +105,7 @@ public:
     template <class Sender, class Signal, class F>
     void on(Sender* sender, Signal signal, const QString& procedure, F f)
     {
-        connect(sender, signal, this, [this, procedure, f](auto&&... args) {
+        m_handlers << connect(sender, signal, this, [this, procedure, f](auto&&... args) {
             guard(procedure, [&] { f(std::forward<decltype(args)>(args)...); });
         });
     }
@@ -132,6 +132,9 @@ private:
     QList<int> m_captioned;
     QList<KeyCaption> m_designKeys;
     QList<int> m_designEnabled;
+    // The handlers connected through on(): cut when the screen goes, before
+    // its fields, which still signal (a lost focus) as they are destroyed.
+    QList<QMetaObject::Connection> m_handlers;
 };
 
 } // namespace Platform
