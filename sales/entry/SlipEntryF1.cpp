@@ -19,6 +19,9 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QEvent>
+
+#include <optional>
 #include <QPointer>
 #include <QCloseEvent>
 #include <QDate>
@@ -509,13 +512,40 @@ void SlipEntryF1::prs_Clear()
         ocxCustom->Screen_Init(m_h.puin_MeiboMode != 0);
     }
     focusOn(ocxCustom);
-    // No input while the controls are set up again; the form takes input
-    // once more after the captions, also when a step raises on its way.
-    setEnabled(false);
-    struct EnableAgain {
-        QWidget* form;
-        ~EnableAgain() { form->setEnabled(true); }
-    } enableAgain{this};
+    // No input while the controls are set up again: keys and presses on
+    // the form are dropped (a box shown meanwhile is a window of its own and
+    // answers), and the fields keep their focus. The form takes input once
+    // more after the captions, also when a step raises on its way.
+    struct NoInput : QObject {
+        SlipEntryF1* form;
+        explicit NoInput(SlipEntryF1* f) : form(f)
+        {
+            form->m_clearing = true;
+            qApp->installEventFilter(this);
+        }
+        ~NoInput() override
+        {
+            qApp->removeEventFilter(this);
+            form->m_clearing = false;
+        }
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            switch (e->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+            case QEvent::InputMethod:
+                return o->isWidgetType() && static_cast<QWidget*>(o)->window() == form;
+            default:
+                return false;
+            }
+        }
+    };
+    std::optional<NoInput> noInput(std::in_place, this);
     prs_GamenInit();
     ocxTanto->Requery();
     ocxKaikei->Requery();
@@ -529,7 +559,7 @@ void SlipEntryF1::prs_Clear()
         ocxInMnyHist->Requery();
     ocxFree->Requery();
     prs_SetCaption();
-    setEnabled(true);
+    noInput.reset();
     if (!syoriIs("2"))
         ocxTanto->setInputEnabled(true);
     focusOn(ocxCustom);

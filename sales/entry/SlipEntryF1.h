@@ -70,6 +70,7 @@ struct SlipParts {
 
 class SlipEntryF1 : public Platform::Screen {
     Q_OBJECT
+    bool m_clearing = false;
     // The payment lines read the small-goods mode through this property.
     Q_PROPERTY(bool KomonoMode READ KomonoMode)
 public:
@@ -143,6 +144,9 @@ private:
     void prs_SetCaption();
     void prs_FuncEnabled(int key, bool on);
     void prs_Clear();
+    // False while the clearing sets the controls up again: keys and mouse
+    // presses on the form are dropped then.
+    bool TakesInput() const { return !m_clearing; }
 
     // Registration.
     void prs_Touroku();

@@ -122,7 +122,8 @@ QList<bool>& FormEnabledAtRequery()
 struct EnabledGoods : SlipControlsApi::StandInGoods {
     void Requery() override
     {
-        FormEnabledAtRequery() << window()->isEnabled();
+        const auto* form = qobject_cast<const SlipEntryF1*>(window());
+        FormEnabledAtRequery() << (form && form->TakesInput());
         StandInGoods::Requery();
     }
 };
@@ -462,12 +463,12 @@ void tst_SlipEntry::clearingTakesNoInput()
     SlipParts parts = SlipParts::StandIns();
     parts.goods = [] { return new EnabledGoods; };
     Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
-    QVERIFY(p.form->isEnabled());
+    QVERIFY(p.form->TakesInput());
     FormEnabledAtRequery().clear();
     msgs.QueueAnswer(Platform::vbYes);
     p.d->fkey(9);
     QCOMPARE(FormEnabledAtRequery(), QList<bool>{false});
-    QVERIFY(p.form->isEnabled());
+    QVERIFY(p.form->TakesInput());
     QCOMPARE(QApplication::focusWidget() && p.form->isAncestorOf(QApplication::focusWidget()), true);
 }
 
