@@ -20,11 +20,10 @@
 
 #include <QApplication>
 #include <QEvent>
-
-#include <optional>
 #include <QPointer>
 #include <QCloseEvent>
 #include <QDate>
+#include <optional>
 
 namespace SlipEntryApp {
 
