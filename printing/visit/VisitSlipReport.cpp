@@ -1,7 +1,5 @@
 #include "VisitSlipReport.h"
 
-#include <mutex>
-
 #include "VisitSlipH1.h"
 #include "VisitSlipR3.h"
 
@@ -240,13 +238,10 @@ long VisitSlipReport::prf_init_dborec()
 long VisitSlipReport::prfkokyakset()
 {
     // The customer reader is made by its name; the project's own reader
-    // answers to it unless another was registered under the name.
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (!Outside::Factory::IsRegistered(QStringLiteral("CustLookup.CustLookupC1")))
-            Outside::Factory::Register<CustLookupLib::CustLookupC1>(
-                QStringLiteral("CustLookup.CustLookupC1"), [] { return std::make_shared<CustLookupLib::CustLookupC1>(); });
-    });
+    // answers to it whenever nothing else is registered under the name.
+    if (!Outside::Factory::IsRegistered(QStringLiteral("CustLookup.CustLookupC1")))
+        Outside::Factory::Register<CustLookupLib::CustLookupC1>(
+            QStringLiteral("CustLookup.CustLookupC1"), [] { return std::make_shared<CustLookupLib::CustLookupC1>(); });
     try {
         m_reader = Outside::Factory::Create<CustLookupLib::CustLookupC1>(QStringLiteral("CustLookup.CustLookupC1"));
         return 0;

@@ -398,10 +398,16 @@ void tst_VisitSlip::customerReaderMadeByName()
         });
     VisitSlipC1 s;
     Setup(s, 1, 1, 2, 125);
-    s.RaitenDenpyoPRINT();
-    QVERIFY(!shop.msgs.Codes().contains(QStringLiteral("11001")));
-    if (!shop.printed.isEmpty())
-        QCOMPARE(Printed(shop.printed.value(0)).value(QStringLiteral("Fld_KANA_MEI")), QString());
+    // The fetch's customer step ends with the error, which reaches the
+    // caller; no box of the slip's own comes before it.
+    bool raised = false;
+    try {
+        s.RaitenDenpyoPRINT();
+    } catch (const Platform::ComError&) {
+        raised = true;
+    }
+    QVERIFY(raised);
+    QVERIFY(shop.msgs.Codes().isEmpty());
 }
 
 void tst_VisitSlip::checksStopAtTheFirstFailure_data()
