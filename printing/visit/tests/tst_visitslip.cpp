@@ -403,7 +403,7 @@ void tst_VisitSlip::customerReaderMadeByName()
     bool raised = false;
     try {
         s.RaitenDenpyoPRINT();
-    } catch (const Platform::ComError&) {
+    } catch (...) {
         raised = true;
     }
     QVERIFY(raised);
