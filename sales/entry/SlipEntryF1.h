@@ -96,6 +96,9 @@ public:
 
     // Removes this terminal's slip locks: -3 when they could not be.
     qint16 LOCK_DEL();
+    // False while the clearing sets the controls up again: keys and mouse
+    // presses on the form are dropped then.
+    bool TakesInput() const { return !m_clearing; }
     void ocxCustom_Requery2();
 
     // The page shown (1 = first) and the pages kept.
@@ -144,9 +147,6 @@ private:
     void prs_SetCaption();
     void prs_FuncEnabled(int key, bool on);
     void prs_Clear();
-    // False while the clearing sets the controls up again: keys and mouse
-    // presses on the form are dropped then.
-    bool TakesInput() const { return !m_clearing; }
 
     // Registration.
     void prs_Touroku();
