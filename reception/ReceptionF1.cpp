@@ -130,9 +130,9 @@ void ReceptionF1::buildControls()
     const int left = 600, width = 14160, capW = 2100, fx = 2300;
     // Customer block.
     QFrame* fraCustom = frame(QStringLiteral("fraCustom"), left, top, width, 4500);
-    // The reception number and its caption show only for an existing reception.
+    // The caption always shows; the number beside it only for an existing
+    // reception (the entry class shows it).
     lblDenpyoCap = caption(fraCustom, QStringLiteral("lblDenpyoCap"), QStringLiteral("伝票番号"), 8400, 120, 1500);
-    lblDenpyoCap->setVisible(false);
     lbl_DenpyoNo = place(new QLabel, fraCustom, QStringLiteral("lbl_DenpyoNo"), 10000, 120, 3000, 420);
     lbl_DenpyoNo->setFrameShape(QFrame::Panel);
     lbl_DenpyoNo->setFrameShadow(QFrame::Sunken);

@@ -778,6 +778,10 @@ void tst_Reception::opensInEveryMenuAndKind()
     QCOMPARE(f->txtRaitenDT->isEnabled(), menu != 1);
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
     QCOMPARE(f->lbl_DenpyoNo->isVisible() ? f->lbl_DenpyoNo->text() : QStringLiteral("-"), label);
+    // The caption stays beside the number, also where no number shows.
+    const auto* denpyoCap = d.child<QLabel>(QStringLiteral("lblDenpyoCap"));
+    QVERIFY(denpyoCap && denpyoCap->isVisible());
+    QCOMPARE(denpyoCap->text(), QStringLiteral("伝票番号"));
     QCOMPARE(f->txtName->text(), name);
     QCOMPARE(f->cmbCntCls->count(), 3);
     QCOMPARE(msgs.Codes(), QStringList());
