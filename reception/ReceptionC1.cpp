@@ -253,8 +253,9 @@ void ReceptionC1::PrsFormEdit(const QString& shop)
             f.lbl_DenpyoNo->setVisible(true);
         }
     } catch (const std::exception&) {
-        SysCommon::SysCommonC1 sys;
-        sys.MSGDSP(QStringLiteral("10005"), {}, QStringLiteral("ReceptionC1.PrsFormEdit"));
+        // A message service that cannot be made raises on to Show.
+        CreateObject<SysCommon::SysCommonC1>(kSysCommonC1)
+            ->MSGDSP(QStringLiteral("10005"), {}, QStringLiteral("ReceptionC1.PrsFormEdit"));
     }
 }
 
