@@ -240,7 +240,6 @@ void ReceptionC1::PrsFormEdit(const QString& shop)
         }
         if (menu == menuReserve || (m_module.inMode != modeChange && m_module.inMode != modeToVisit)) {
             f.lbl_DenpyoNo->setVisible(false);
-            f.lblDenpyoCap->setVisible(false);
         } else {
             if (Common::IsNumeric(m_module.stInqno) && menu != menuReserveVisit) {
                 f.lbl_DenpyoNo->setText(m_module.stInqno);
@@ -252,11 +251,11 @@ void ReceptionC1::PrsFormEdit(const QString& shop)
                 m_module.issuedNo = next;
             }
             f.lbl_DenpyoNo->setVisible(true);
-            f.lblDenpyoCap->setVisible(true);
         }
     } catch (const std::exception&) {
-        SysCommon::SysCommonC1 sys;
-        sys.MSGDSP(QStringLiteral("10005"), {}, QStringLiteral("ReceptionC1.PrsFormEdit"));
+        // A message service that cannot be made raises on to Show.
+        CreateObject<SysCommon::SysCommonC1>(kSysCommonC1)
+            ->MSGDSP(QStringLiteral("10005"), {}, QStringLiteral("ReceptionC1.PrsFormEdit"));
     }
 }
 

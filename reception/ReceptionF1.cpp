@@ -5,6 +5,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Diopside.h"
 #include "Era.h"
 #include "InputFieldU3.h"
 #include "Kana.h"
@@ -71,7 +72,10 @@ ReceptionF1::ReceptionF1(ReceptionH1& module, ReceptionParts parts, QWidget* par
     , m_parts(std::move(parts))
 {
     keyBar()->setObjectName(QStringLiteral("FuncKeyBar"));
+    m_sys = CreateObject<SysCommon::SysCommonC1>(kSysCommonC1);
     m_slip = m_parts.visitSlip();
+    if (m_parts.familyTotals)
+        m_family = m_parts.familyTotals();
     m_visit = m_parts.lastVisitInfo();
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, [this] { m_elapsed = true; });
@@ -90,7 +94,7 @@ QString ReceptionF1::title() const { return keyBar()->gyoumu(); }
 
 int ReceptionF1::msg(const QString& code, const QVariant& buttons)
 {
-    return m_sys.MSGDSP(code, buttons, title());
+    return m_sys->MSGDSP(code, buttons, title());
 }
 
 void ReceptionF1::buildControls()
@@ -130,9 +134,9 @@ void ReceptionF1::buildControls()
     const int left = 600, width = 14160, capW = 2100, fx = 2300;
     // Customer block.
     QFrame* fraCustom = frame(QStringLiteral("fraCustom"), left, top, width, 4500);
-    // The reception number and its caption show only for an existing reception.
+    // The caption always shows; the number beside it only for an existing
+    // reception (the entry class shows it).
     lblDenpyoCap = caption(fraCustom, QStringLiteral("lblDenpyoCap"), QStringLiteral("伝票番号"), 8400, 120, 1500);
-    lblDenpyoCap->setVisible(false);
     lbl_DenpyoNo = place(new QLabel, fraCustom, QStringLiteral("lbl_DenpyoNo"), 10000, 120, 3000, 420);
     lbl_DenpyoNo->setFrameShape(QFrame::Panel);
     lbl_DenpyoNo->setFrameShadow(QFrame::Sunken);
@@ -711,8 +715,11 @@ void ReceptionF1::keyAction(int key)
             static_cast<MasterCtlU4*>(lastControl())->SansyoList();
         break;
     case 6:
-        if (m_parts.familyTotals)
-            m_parts.familyTotals(m.cn.get(), m.doUnique);
+        if (m_family) {
+            m_family->DBCon = m.cn.get();
+            m_family->UniqueKey = Common::CustomerKey::fromDouble(m.doUnique);
+            m_family->GetFamilyAMT();  // the reception does not use the answer
+        }
         break;
     case 12:
         close();
@@ -818,8 +825,8 @@ long ReceptionF1::runWriter(const std::function<void(Ado::Connection& cn)>& writ
         write(*m.cn);
         return 0;
     } catch (const Platform::ComError& e) {
-        SetErrObject(m_sys, e, m.cn->errors());
-        m_sys.DBERRDSP(QStringLiteral("11015"), m.cn->errors(), {}, QString::fromLatin1(kSource));
+        SetErrObject(*m_sys, e, m.cn->errors());
+        m_sys->DBERRDSP(QStringLiteral("11015"), m.cn->errors(), {}, QString::fromLatin1(kSource));
         return -1;
     }
 }
@@ -925,7 +932,7 @@ int ReceptionF1::PrfExec(int key)
         const int denp = (key == 2 || key == 7) ? 1 : 2;
         QString written;
         if (m.inMode == modeVisitor || m.inMode == modeCustomer) {
-            written = NumberAndInsert(m, *master, m_sys,
+            written = NumberAndInsert(m, *master, *m_sys,
                                       [this](const QString& no) {
                                           ReceptionRecords::InsertReception(*m.cn, no, values(), false);
                                       },
@@ -958,7 +965,7 @@ int ReceptionF1::PrfExec(int key)
         } else if (m.inMode == modeToVisit) {
             if (master->Numbering(1) != 0 || master->InqNo().isEmpty()) {
                 // As a failed write: the database's cause with the code.
-                m_sys.DBERRDSP(QStringLiteral("11015"), cn.errors(), {}, QString::fromLatin1(kSource));
+                m_sys->DBERRDSP(QStringLiteral("11015"), cn.errors(), {}, QString::fromLatin1(kSource));
                 return rollback();
             }
             const QString newNo = master->InqNo();
@@ -996,11 +1003,15 @@ int ReceptionF1::PrfExec(int key)
         reader.reset();
 
         if (m.inMenu == menuVisit || m.inMenu == menuReserveVisit) {
-            QString v;
-            const bool exportOn = m_parts.sysParm && m_parts.sysParm(1060, &v) && Common::Trim(v) != QStringLiteral("0") &&
-                                  !Common::Trim(v).isEmpty();
-            const bool suppress = m_parts.sysParm && m_parts.sysParm(1030, &v) && Common::Trim(v) != QStringLiteral("0") &&
-                                  !Common::Trim(v).isEmpty();
+            const std::shared_ptr<SysCommon::SysCommonC2> parms = m_parts.sysParms();
+            const auto isOn = [&parms](qint16 number) {
+                if (parms->GetSysParm(number) != 0)
+                    return false;
+                const QString v = Common::Trim(parms->NAIYO());
+                return !v.isEmpty() && v != QStringLiteral("0");
+            };
+            const bool exportOn = isOn(1060);
+            const bool suppress = isOn(1030);
             if (exportOn && !suppress && m.inMode != modeNone) {
                 const QString no = m.inMode == modeChange ? m.stInqno : written;
                 if (prf_ExportReceptionXML(no) < 0)

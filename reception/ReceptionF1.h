@@ -27,7 +27,7 @@ class QLabel;
 class QLineEdit;
 
 namespace InputFieldCtl { class InputFieldU3; }
-namespace Outside { class MasterCtlU4; }
+namespace Outside { class DiopsideC1; class MasterCtlU4; }
 
 namespace ReceptionLib {
 
@@ -137,8 +137,11 @@ private:
 
     ReceptionH1& m;
     ReceptionParts m_parts;
-    SysCommon::SysCommonC1 m_sys;
+    // Made with the screen, in this order; one that cannot be made raises
+    // to the entry class, which then shows no screen.
+    std::shared_ptr<SysCommon::SysCommonC1> m_sys;
     std::unique_ptr<VisitSlip> m_slip;
+    std::shared_ptr<Outside::DiopsideC1> m_family;
     std::unique_ptr<LastVisitInfo> m_visit;
     QTimer Timer1;
     bool m_elapsed = false;

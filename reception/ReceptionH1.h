@@ -7,6 +7,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Factory.h"
 
 #include <QString>
 #include <QVariant>
@@ -89,6 +90,22 @@ auto CreateObject(const QString& progId, Create create) -> decltype(create())
                                  QStringLiteral("CreateObject Function"));
     }
 }
+
+// The component registered under progId as a T; nothing half made is
+// returned.
+template <class T>
+std::shared_ptr<T> CreateObject(const QString& progId)
+{
+    return CreateObject(progId, [&progId] {
+        std::shared_ptr<T> made = Outside::Factory::Create<T>(progId);
+        if (!made)
+            throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"), progId);
+        return made;
+    });
+}
+
+inline const QString kSysCommonC1 = QStringLiteral("SysCommon.SysCommonC1");
+inline const QString kSysCommonC2 = QStringLiteral("SysCommon.SysCommonC2");
 
 // Hands a statement's error to the common services for the DBERRDSP that
 // follows. The database layer raises every statement's failure under one

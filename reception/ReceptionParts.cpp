@@ -133,9 +133,7 @@ void RegisterVisitSlip()
 std::unique_ptr<VisitSlip> CreateVisitSlip()
 {
     RegisterVisitSlip();
-    return std::make_unique<LoadedVisitSlip>(CreateObject(kVisitSlipProgId, [] {
-        return Outside::Factory::Create<VisitSlipLib::VisitSlipC1>(kVisitSlipProgId);
-    }));
+    return std::make_unique<LoadedVisitSlip>(CreateObject<VisitSlipLib::VisitSlipC1>(kVisitSlipProgId));
 }
 
 ReceptionParts DefaultParts()
@@ -161,21 +159,10 @@ ReceptionParts DefaultParts()
         return true;
     };
     p.exportXml = [](const QString&, const QString&) -> long { return 0; };
-    p.sysParm = [](int number, QString* value) {
-        SysCommon::SysCommonC2 parms;
-        if (parms.GetSysParm(qint16(number)) != 0)
-            return false;
-        *value = parms.NAIYO();
-        return true;
-    };
-    p.familyTotals = [](Ado::Connection* cn, double unique) {
+    p.sysParms = [] { return CreateObject<SysCommon::SysCommonC2>(kSysCommonC2); };
+    p.familyTotals = [] {
         Outside::RegisterDiopside();
-        const auto family = CreateObject(Outside::kDiopsideC1, [] {
-            return Outside::Factory::Create<Outside::DiopsideC1>(Outside::kDiopsideC1);
-        });
-        family->DBCon = cn;
-        family->UniqueKey = Common::CustomerKey::fromDouble(unique);
-        family->GetFamilyAMT();  // the reception does not use the answer
+        return CreateObject<Outside::DiopsideC1>(Outside::kDiopsideC1);
     };
     return p;
 }

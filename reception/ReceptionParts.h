@@ -8,6 +8,7 @@
 //   LastVisitInfo    the visit summary posted with a visit
 //   ContactClasses   the entries of the contact-class list (code list 5)
 //   ReceptionExport  the XML export of a reception
+//   sysParms         the system parameters the save reads
 //   familyTotals     the family purchase totals (key 6)
 
 #include "VisitSlip.h"
@@ -20,6 +21,8 @@
 #include <memory>
 
 namespace Ado { class Connection; }
+namespace Outside { class DiopsideC1; }
+namespace SysCommon { class SysCommonC2; }
 
 namespace ReceptionLib {
 
@@ -72,18 +75,19 @@ struct ReceptionParts {
     // The XML export of a reception (kana name, reception number); negative
     // on failure.
     std::function<long(const QString& kana, const QString& inqNo)> exportXml;
-    // System parameter by number: true when it exists, its value in *value.
-    std::function<bool(int number, QString* value)> sysParm;
-    // Shows the family purchase totals of a customer (key 6), read on the
-    // reception's connection.
-    std::function<void(Ado::Connection* cn, double unique)> familyTotals;
+    // The system parameters, made by the save that reads them, and the
+    // family purchase totals, made with the screen (key 6 shows them). A
+    // maker raises when its component cannot be made.
+    std::function<std::shared_ptr<SysCommon::SysCommonC2>()> sysParms;
+    std::function<std::shared_ptr<Outside::DiopsideC1>()> familyTotals;
 };
 
 // The program's parts: the visit slip service created by its name
 // (kVisitSlipProgId); visit numbers from the reception counter;
 // the reception row's processing kind; no visit posting; code list 5 of the
-// item codes; system parameters of the shop database; no export file; the
-// family totals created by their name (Outside::kDiopsideC1).
+// item codes; the system parameters of the shop database created by their
+// name (kSysCommonC2); no export file; the family totals created by their
+// name (Outside::kDiopsideC1).
 ReceptionParts DefaultParts();
 
 // The visit slip print service is created by this name: VisitSlipLib's

@@ -183,6 +183,23 @@ private:
     QString m_no;
 };
 
+// System parameters of which none is set.
+class NoParms : public SysCommon::SysCommonC2 {
+public:
+    int GetSysParm(qint16) override { return 1; }
+};
+
+// The family totals as key 6 asks for them: the customer asked for, or an
+// error raised by the component itself.
+class FamilyDouble : public Outside::DiopsideC1 {
+public:
+    explicit FamilyDouble(std::function<qint32(double unique)> answer) : m_answer(std::move(answer)) {}
+    qint32 GetFamilyAMT() override { return m_answer(UniqueKey.toDouble()); }
+
+private:
+    std::function<qint32(double)> m_answer;
+};
+
 struct Fixture {
     std::shared_ptr<SlipLog> slip = std::make_shared<SlipLog>();
     long posting = 0;
@@ -197,7 +214,7 @@ struct Fixture {
             def = 1;
             return true;
         };
-        p.sysParm = [](int, QString*) { return false; };
+        p.sysParms = [] { return std::make_shared<NoParms>(); };
         return p;
     }
 };
@@ -778,6 +795,10 @@ void tst_Reception::opensInEveryMenuAndKind()
     QCOMPARE(f->txtRaitenDT->isEnabled(), menu != 1);
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
     QCOMPARE(f->lbl_DenpyoNo->isVisible() ? f->lbl_DenpyoNo->text() : QStringLiteral("-"), label);
+    // The caption stays beside the number, also where no number shows.
+    const auto* denpyoCap = d.child<QLabel>(QStringLiteral("lblDenpyoCap"));
+    QVERIFY(denpyoCap && denpyoCap->isVisible());
+    QCOMPARE(denpyoCap->text(), QStringLiteral("伝票番号"));
     QCOMPARE(f->txtName->text(), name);
     QCOMPARE(f->cmbCntCls->count(), 3);
     QCOMPARE(msgs.Codes(), QStringList());
@@ -972,7 +993,12 @@ void tst_Reception::keysFourSixAndTwelve()
     Fixture fx;
     double family = 0;
     ReceptionParts parts = fx.parts();
-    parts.familyTotals = [&](Ado::Connection*, double unique) { family = unique; };
+    parts.familyTotals = [&] {
+        return std::make_shared<FamilyDouble>([&](double unique) {
+            family = unique;
+            return 0;
+        });
+    };
     ReceptionC1 c(parts);
     int ended = 0;
     connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
@@ -1629,21 +1655,30 @@ void tst_Reception::boxesOfTheFailingSteps_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("title");   // the box's title, or the source of a coded box
+    QTest::addColumn<QString>("created");  // the name whose creation fails, said in the box
+    QTest::addColumn<bool>("screen");      // a screen is open afterwards
     for (const QString& e : ShopTest::engines()) {
-        const auto row = [&](const char* step, const char* code, const char* title) {
+        const auto row = [&](const char* step, const char* code, const char* title, const char* created, bool screen) {
             QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(step)))
-                << e << QString::fromLatin1(step) << QString::fromLatin1(code) << QString::fromLatin1(title);
+                << e << QString::fromLatin1(step) << QString::fromLatin1(code) << QString::fromLatin1(title)
+                << QString::fromLatin1(created) << screen;
         };
-        row("connection", "", "ReceptionH1.PufDBconnect");
-        row("screen", "", "ReceptionC1.Show");
-        row("slip service", "", "ReceptionC1.Show");
-        row("slip service of another class", "", "ReceptionC1.Show");
-        row("filling", "10005", "ReceptionC1.PrsFormEdit");
-        row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo");
-        row("insert", "11015", "Reception");
-        row("update", "11015", "Reception");
-        row("save", "", "ReceptionF1.PrfExec");
-        row("key", "", "ReceptionF1.FuncKeyBar_KeyClick");
+        row("connection", "", "ReceptionH1.PufDBconnect", "", false);
+        row("screen", "", "ReceptionC1.Show", "", false);
+        // The components the screen makes as it is created, each by its name.
+        row("common services", "", "ReceptionC1.Show", "SysCommon.SysCommonC1", false);
+        row("slip service", "", "ReceptionC1.Show", "VisitSlip.VisitSlipC1", false);
+        row("slip service of another class", "", "ReceptionC1.Show", "VisitSlip.VisitSlipC1", false);
+        row("family totals", "", "ReceptionC1.Show", "Diopside.DiopsideC1", false);
+        row("family totals of another class", "", "ReceptionC1.Show", "Diopside.DiopsideC1", false);
+        row("filling", "10005", "ReceptionC1.PrsFormEdit", "", true);
+        row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo", "", true);
+        row("insert", "11015", "Reception", "", true);
+        row("update", "11015", "Reception", "", true);
+        // The system parameters are made by the save of a visit that reads them.
+        row("system parameters", "", "ReceptionF1.PrfExec", "SysCommon.SysCommonC2", true);
+        row("save", "", "ReceptionF1.PrfExec", "", true);
+        row("key", "", "ReceptionF1.FuncKeyBar_KeyClick", "", true);
     }
 }
 
@@ -1659,14 +1694,17 @@ public:
 } // namespace
 
 // Every box the reception's failing steps show, one step failing at a time:
-// its message code, and the title of its box or the source of its coded
-// message.
+// its message code, the title of its box or the source of its coded
+// message, the name of a component that cannot be made, and whether a
+// screen is open afterwards.
 void tst_Reception::boxesOfTheFailingSteps()
 {
     QFETCH(QString, engine);
     QFETCH(QString, step);
     QFETCH(QString, code);
     QFETCH(QString, title);
+    QFETCH(QString, created);
+    QFETCH(bool, screen);
     auto db = ShopTest::TestDb::forEngine(engine, true);
     if (!db)
         QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
@@ -1676,9 +1714,12 @@ void tst_Reception::boxesOfTheFailingSteps()
     Platform::ScriptedMessageService msgs;
     Fixture fx;
     ReceptionParts parts = fx.parts();
+    const auto cannotCreate = [] { return Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("Factory")); };
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC1>> noMessages;
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> noParms;
     std::optional<Outside::ScopedRegistration<Outside::DiopsideC1>> noFamily;
     std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> noSlip;
-    std::optional<Outside::ScopedRegistration<QObject>> otherSlip;
+    std::optional<Outside::ScopedRegistration<QObject>> otherClass;
     int menu = 2, mode = 0;
     double unique = 0;
     QString inq;
@@ -1688,16 +1729,24 @@ void tst_Reception::boxesOfTheFailingSteps()
         parts.visitSlip = []() -> std::unique_ptr<VisitSlip> {
             throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("VisitSlip"));
         };
+    } else if (step == QLatin1String("common services")) {
+        noMessages.emplace(created, [&]() -> std::shared_ptr<SysCommon::SysCommonC1> { throw cannotCreate(); });
     } else if (step == QLatin1String("slip service")) {
         // The screen's slip service is created by its name as the program
         // creates it; the name cannot be created.
         parts.visitSlip = DefaultParts().visitSlip;
-        noSlip.emplace(kVisitSlipProgId, []() -> std::shared_ptr<VisitSlipLib::VisitSlipC1> {
-            throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("Factory"));
-        });
+        noSlip.emplace(created, [&]() -> std::shared_ptr<VisitSlipLib::VisitSlipC1> { throw cannotCreate(); });
     } else if (step == QLatin1String("slip service of another class")) {
         parts.visitSlip = DefaultParts().visitSlip;
-        otherSlip.emplace(kVisitSlipProgId, [] { return std::make_shared<QObject>(); });
+        otherClass.emplace(created, [] { return std::make_shared<QObject>(); });
+    } else if (step == QLatin1String("family totals")) {
+        // For a new visitor too: the screen makes them before it knows.
+        noFamily.emplace(created, [&]() -> std::shared_ptr<Outside::DiopsideC1> { throw cannotCreate(); });
+    } else if (step == QLatin1String("family totals of another class")) {
+        otherClass.emplace(created, [] { return std::make_shared<QObject>(); });
+    } else if (step == QLatin1String("system parameters")) {
+        parts.sysParms = DefaultParts().sysParms;
+        noParms.emplace(created, [&]() -> std::shared_ptr<SysCommon::SysCommonC2> { throw cannotCreate(); });
     } else if (step == QLatin1String("filling")) {
         storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
         parts.receptMaster = [](const QString& shop) { return std::make_unique<UnreadableMaster>(shop); };
@@ -1718,8 +1767,10 @@ void tst_Reception::boxesOfTheFailingSteps()
     } else if (step == QLatin1String("save")) {
         fx.slip->during = [] { throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出しが不正です。"), QStringLiteral("VisitSlip")); };
     } else if (step == QLatin1String("key")) {
-        noFamily.emplace(Outside::kDiopsideC1, []() -> std::shared_ptr<Outside::DiopsideC1> {
-            throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), QStringLiteral("Factory"));
+        noFamily.emplace(Outside::kDiopsideC1, [] {
+            return std::make_shared<FamilyDouble>([](double) -> qint32 {
+                throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出しが不正です。"), QStringLiteral("Diopside"));
+            });
         });
         mode = 1;
         unique = 900001;
@@ -1751,9 +1802,17 @@ void tst_Reception::boxesOfTheFailingSteps()
     const Platform::MessageRequest& box = msgs.Last();
     QCOMPARE(box.code, code);
     QCOMPARE(code.isEmpty() ? box.title : box.source, title);
-    if (step == QLatin1String("key")) {
-        QVERIFY2(box.text.startsWith(QStringLiteral("429:CreateObject Function\nDiopside.DiopsideC1\n")), qPrintable(box.text));
+    // A component that cannot be made is said by its name; a name made as
+    // another class is a type mismatch.
+    if (!created.isEmpty()) {
+        const QString number = step.endsWith(QLatin1String("class")) ? QStringLiteral("13") : QStringLiteral("429");
+        QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\n") + created + QLatin1Char('\n')),
+                 qPrintable(box.text));
     }
+    QCOMPARE(c.form() && c.form()->isVisible(), screen);
+    // A save that failed keeps nothing.
+    if (step == QLatin1String("system parameters") || step == QLatin1String("save"))
+        QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM URECEPT")), QStringList{QStringLiteral("0")});
     // A statement's error gives its cause once, under the database's own
     // number for it.
     if (box.kind == QLatin1String("dberror")) {
@@ -1764,14 +1823,6 @@ void tst_Reception::boxesOfTheFailingSteps()
                 causes << m.captured(2);
         QVERIFY2(!causes.isEmpty(), qPrintable(box.text));
         QCOMPARE(QSet<QString>(causes.begin(), causes.end()).size(), causes.size());
-    }
-    // A slip service that cannot be created is said by its name; no
-    // screen opens and nothing is kept.
-    if (step.startsWith(QLatin1String("slip service"))) {
-        const QString number = step.endsWith(QLatin1String("class")) ? QStringLiteral("13") : QStringLiteral("429");
-        QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\nVisitSlip.VisitSlipC1\n")),
-                 qPrintable(box.text));
-        QVERIFY(!c.form());
     }
 }
 
