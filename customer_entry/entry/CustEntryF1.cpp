@@ -1663,6 +1663,11 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
                 }
             return true;
         }
+        // Enter on the tabs leads on as the Tab key does.
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            guard(QStringLiteral("tab_Control_KeyPress"), [&] { focusNextChild(); });
+            return true;
+        }
         return Platform::Screen::eventFilter(watched, event);
     }
     if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {

@@ -342,6 +342,8 @@ private slots:
     void faceLinkMadeAtTheStart();
     void lockOutOfReachIsNoOtherTerminal_data();
     void lockOutOfReachIsNoOtherTerminal();
+    void enterOnTheTabsLeadsIntoThePage_data();
+    void enterOnTheTabsLeadsIntoThePage();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -3741,3 +3743,68 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
         QCOMPARE(other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")), QStringLiteral("T2 (pid 999997)"));
     }
 }
+
+namespace {
+
+void clickTab(FormDriver& d, int tab)
+{
+    auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    d.settle();
+}
+
+// Key 12 until the form closes (the first press on another page only
+// leads back to the base page).
+void leaveForm(FormDriver& d, const QSignalSpy& ends)
+{
+    for (int press = 0; press < 2 && ends.isEmpty(); ++press) {
+        d.fkey(12);
+        d.settle();
+    }
+}
+
+} // namespace
+
+void tst_CustEntry::enterOnTheTabsLeadsIntoThePage_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("base page") << 0 << "txt_KaruteNo";
+    QTest::newRow("free items") << 1 << "txt_Free_1";
+    QTest::newRow("impressions") << 6 << "txt_Syokan";
+}
+
+// The clerk who reached the tabs by Page Down goes on into the page shown
+// with Enter, as with the Tab key.
+void tst_CustEntry::enterOnTheTabsLeadsIntoThePage()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, first);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (tab != 0)
+        clickTab(d, tab);
+    QCOMPARE(t.form()->currentTab(), tab);
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    d.tab();
+    const QString byTab = d.focusName();
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    d.enter();
+    QCOMPARE(d.focusName(), byTab);
+    QCOMPARE(d.focusName(), first);
+    QCOMPARE(t.form()->currentTab(), tab);
+    QCOMPARE(messages.Codes(), QStringList());
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+}
+
