@@ -51,6 +51,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTabBar>
@@ -302,7 +303,8 @@ void CustEntryF1::buildControls()
     TextGate::Put(txt_Syokan, PasteRule::asTyped);
     connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
 
-    on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
+    // A click on a tab, as the arrows on the tabs, is taken by the form's
+    // filter.
     tab_Control->installEventFilter(this);
     showTab(0);
 }
@@ -1623,6 +1625,16 @@ bool CustEntryF1::onEnter(QWidget* w)
 
 bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tab change alone moves the tabs: a click leaves them where the
+    // change puts them (back on the base page when its check fails, on the
+    // page shown when a history opens), as the arrow keys do.
+    if (watched == tab_Control && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        const int tab = tab_Control->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (tab_Control->isEnabled())
+            guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(tab); });
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         const auto label = std::find(lbl_Buy.begin(), lbl_Buy.end(), watched);
         if (label != lbl_Buy.end()) {
@@ -2090,18 +2102,31 @@ void CustEntryF1::historyClosed()
         prs_Update();
         return;
     }
-    const int tab = r >= 0 && r <= 6 ? r : 0;
+    // The history's own tab is the tab already chosen: the customer form
+    // stands on it, and nothing of a tab change runs.
+    if (r == m_historyTab) {
+        tab_Control->setCurrentIndex(r);
+        showTab(r);
+        return;
+    }
+    // Its exit key leads to the base page; a code of no tab does nothing
+    // more.
+    const int tab = r == 11 ? 0 : r;
+    if (tab < 0 || tab > 6)
+        return;
     if (tab >= 3 && tab <= 5) {
         openHistory(tab);
         return;
     }
-    tab_Control->setCurrentIndex(tab);
-    showTab(tab);
-    if (tab == 0)
-        prs_RefreshPicture();
-    prs_ToolbarChange();
-    prs_SyokanNotice();
-    prs_SetTabFocus();
+    guard(QStringLiteral("tab_Control_Click"), [&] {
+        tab_Control->setCurrentIndex(tab);
+        showTab(tab);
+        if (tab == 0)
+            prs_RefreshPicture();
+        prs_ToolbarChange();
+        prs_SyokanNotice();
+        prs_SetTabFocus();
+    });
 }
 
 // ---- keys ----------------------------------------------------------------------------

@@ -344,6 +344,8 @@ private slots:
     void lockOutOfReachIsNoOtherTerminal();
     void enterOnTheTabsLeadsIntoThePage_data();
     void enterOnTheTabsLeadsIntoThePage();
+    void historyAnsweringItsOwnTabOrNoTab_data();
+    void historyAnsweringItsOwnTabOrNoTab();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -3806,5 +3808,79 @@ void tst_CustEntry::enterOnTheTabsLeadsIntoThePage()
     QCOMPARE(messages.Codes(), QStringList());
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
+}
+
+void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab_data()
+{
+    QTest::addColumn<int>("history");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("shown");      // the tab shown afterwards; -1 the one shown before
+    QTest::addColumn<int>("reopened");   // the history opened next; 0 none
+    QTest::addColumn<bool>("tabChange"); // the page's keys were set again
+    QTest::newRow("own tab, eyeglasses") << 3 << 3 << 3 << 0 << false;
+    QTest::newRow("own tab, other goods") << 5 << 5 << 5 << 0 << false;
+    QTest::newRow("no tab") << 3 << 99 << -1 << 0 << false;
+    QTest::newRow("no tab, negative") << 4 << -1 << -1 << 0 << false;
+    QTest::newRow("another history") << 3 << 4 << -1 << 4 << false;
+    QTest::newRow("exit key") << 4 << 11 << 0 << 0 << true;
+    QTest::newRow("impressions") << 5 << 6 << 6 << 0 << true;
+}
+
+// A history screen that closes answering its own tab leaves the customer
+// form on that tab, no history open and nothing of a tab change run; a code
+// that names no tab does nothing more than show the customer form again.
+void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab()
+{
+    QFETCH(int, history);
+    QFETCH(int, answer);
+    QFETCH(int, shown);
+    QFETCH(int, reopened);
+    QFETCH(bool, tabChange);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    QList<HistoryDouble*> opened;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        opened << h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    QStringList steps;
+    t.form()->setStepProbe([&steps](const QString& procedure) { steps << procedure; });
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const int before = t.form()->currentTab();
+    clickTab(d, history);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.last()->tab, history);
+    QVERIFY(!t.form()->isVisible());
+    steps.clear();
+    opened.last()->close(qint16(answer));
+    d.settle();
+    QCOMPARE(t.form()->isVisible(), reopened == 0);
+    if (reopened != 0) {
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last()->tab, reopened);
+        QVERIFY(!t.form()->isVisible());
+        opened.last()->close(11);
+        d.settle();
+        QCOMPARE(t.form()->currentTab(), 0);
+    } else {
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(t.form()->currentTab(), shown == -1 ? before : shown);
+        QCOMPARE(steps.contains(QStringLiteral("prs_ToolbarChange")), tabChange);
+        // The pages follow the tab: none is shown on a history's tab.
+        const int tab = t.form()->currentTab();
+        QCOMPARE(d.child<QFrame>(QStringLiteral("fra_Base"))->isVisible(), tab == 0);
+        QCOMPARE(d.child<QFrame>(QStringLiteral("fra_Syokan"))->isVisible(), tab == 6);
+    }
+    QCOMPARE(messages.Codes(), QStringList());
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(opened.size(), reopened != 0 ? 2 : 1);
 }
 
