@@ -613,6 +613,11 @@ bool CustEntryF1::Load()
         default:
             break;
         }
+        // Impressions shown for reference are read, scrolled and selected,
+        // never changed: nothing would keep a change.
+        txt_Syokan->setReadOnly(m.pulg_SyoriKBN == kbn_Sansyo);
+        if (txt_Syokan->isReadOnly())
+            txt_Syokan->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         // The face-picture link is made at the start; a shop whose link
         // cannot be made works on without it.
         if (m.puob_SysParm->RenkeiLyra() && !prob_LyraIF) {
@@ -1994,6 +1999,10 @@ void CustEntryF1::showTab(int tab)
     fra_Free->setVisible(tab == 1);
     fra_Free2->setVisible(tab == 2);
     fra_Syokan->setVisible(tab == 6);
+    // A customer for reference keeps every page locked but the
+    // impressions, which are there to be read (the text stays read-only).
+    if (m.pulg_SyoriKBN == kbn_Sansyo)
+        fra_Syokan->setEnabled(tab == 6);
 }
 
 void CustEntryF1::tabClicked(int tab)

@@ -43,6 +43,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QLabel>
 #include <QFile>
@@ -344,6 +345,8 @@ private slots:
     void lockOutOfReachIsNoOtherTerminal();
     void enterOnTheTabsLeadsIntoThePage_data();
     void enterOnTheTabsLeadsIntoThePage();
+    void impressionsPageOfEachMode_data();
+    void impressionsPageOfEachMode();
     void historyAnsweringItsOwnTabOrNoTab_data();
     void historyAnsweringItsOwnTabOrNoTab();
 
@@ -3808,6 +3811,83 @@ void tst_CustEntry::enterOnTheTabsLeadsIntoThePage()
     QCOMPARE(messages.Codes(), QStringList());
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
+}
+
+void tst_CustEntry::impressionsPageOfEachMode_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("new") << int(kbn_Sinki) << true;
+    QTest::newRow("revisit") << int(kbn_Sairai) << true;
+    QTest::newRow("reference") << int(kbn_Sansyo) << false;
+}
+
+// The impressions page opens in each mode that shows it: a new or
+// revisited customer's impressions are typed (the input method on), a
+// customer's for reference are read: scrolled and selected, never changed.
+// The other pages stay locked in reference.
+void tst_CustEntry::impressionsPageOfEachMode()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, editable);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QStringLiteral("所感の%1行目").arg(i);
+    const QString stored = lines.join(QLatin1Char('\n'));
+    cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1) VALUES ('012', 101, ") +
+               Ado::Sql::Text(stored) + QStringLiteral(")"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), kind, emMeiboYobi,
+                     QString());
+    FormDriver d(t.form());
+    auto* page = d.child<QFrame>(QStringLiteral("fra_Syokan"));
+    auto* text = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+    if (kind == kbn_Sinki) {
+        // A base page its check refuses keeps the tabs on it, clicked as
+        // well as by the arrows.
+        clickTab(d, 6);
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20033")});
+        QCOMPARE(t.form()->currentTab(), 0);
+        QVERIFY(d.child<QFrame>(QStringLiteral("fra_Base"))->isVisible());
+        QVERIFY(!page->isVisible());
+        QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        messages.Clear();
+    }
+    clickTab(d, 6);
+    QCOMPARE(t.form()->currentTab(), 6);
+    QVERIFY(page->isEnabled());
+    QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), qPrintable(d.focusName()));
+    QCOMPARE(text->testAttribute(Qt::WA_InputMethodEnabled), editable);
+    const QString before = text->toPlainText();
+    if (kind != kbn_Sinki) {
+        QCOMPARE(before, stored);
+        // The end of a long text is reached and its last line selected.
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        d.key(Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(text->verticalScrollBar()->value() > 0);
+        d.key(Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("所感の80行目"));
+    }
+    d.type(QStringLiteral("abc"));
+    QCOMPARE(text->toPlainText() != before, editable);
+    // The base page again: locked in reference as it was.
+    clickTab(d, 0);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(d.child<QFrame>(QStringLiteral("fra_Base"))->isEnabled(), editable);
+    if (!editable) {
+        QVERIFY(!page->isEnabled());
+        QVERIFY(!d.child<QFrame>(QStringLiteral("fra_Free"))->isEnabled());
+    }
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(messages.Codes().filter(QStringLiteral("20064")).size(), editable ? 1 : 0);
 }
 
 void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab_data()
