@@ -2664,13 +2664,25 @@ QString CustEntryF1::examPicture(const QString& name, bool workFirst) const
     QString file = workFirst ? (work.isEmpty() ? stored : work) : (stored.isEmpty() ? work : stored);
     if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
         QString folder;
-        try {
-            Outside::RegisterCustomerLinks();
-            auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-            goods->CustBase = m.puob_CustStore;
-            folder = goods->JpgPath();
-        } catch (const Platform::ComError&) {
-            folder.clear();  // no goods pictures: no picture
+        if (workFirst) {
+            // The base page shown again asks the screens' goods-picture
+            // component, made on its first use; one that cannot be made is
+            // the failure of the tab change, shown by its handler.
+            if (!m.puob_JasperC1) {
+                Outside::RegisterCustomerLinks();
+                m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
+                m.puob_JasperC1->CustBase = m.puob_CustStore;
+            }
+            folder = m.puob_JasperC1->JpgPath();
+        } else {
+            try {
+                Outside::RegisterCustomerLinks();
+                auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                goods->CustBase = m.puob_CustStore;
+                folder = goods->JpgPath();
+            } catch (const Platform::ComError&) {
+                folder.clear();  // no goods pictures: no picture
+            }
         }
         // The goods picture is the folder followed directly by the name.
         if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
@@ -3303,6 +3315,9 @@ void CustEntryF1::unload()
     closeSameNameList();
     closeAddin();
     closeHearingLog();
+    // The goods-picture component works on this customer: the next one
+    // gets its own.
+    m.puob_JasperC1.reset();
     hide();
     QCoreApplication::processEvents();
     emit Unload();

@@ -252,7 +252,9 @@ private:
     void prs_StartPicture();
     QString pictureFile(const QString& folder, const QString& name) const;
     // The picture of an examination: taken but not yet saved, else stored
-    // (the order given by `workFirst`), else among the goods pictures.
+    // (the order given by `workFirst`), else among the goods pictures. The
+    // base page shown again (`workFirst`) asks the screens' goods-picture
+    // component and raises its failure to be made.
     QString examPicture(const QString& name, bool workFirst) const;
     // The base page shown again: the picture follows the examinations,
     // which a history screen may have given a picture.
