@@ -487,17 +487,27 @@ void CustEntryF1::buildBase(QFrame* f)
     caption(f, QStringLiteral("lbl_Base_18"), QStringLiteral("備考"), kCapL, row(15), kCapWidth);
     txt_Remarks = edit(f, QStringLiteral("txt_Remarks"), kFieldL, row(15), 13380, 100);
 
+    // Page Up and Page Down in either part of the birthday check the base
+    // page and lead to the tabs, as from the page's other fields.
+    auto pageKey = [this](int& keyCode) {
+        if (keyCode != 33 && keyCode != 34)
+            return false;
+        keyCode = 0;
+        if (!prf_InputCheck())
+            tab_Control->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
     on(txt_Birthday, &InputFieldCtl::InputFieldU4::DateKeyDown, QStringLiteral("txt_Birthday_DateKeyDown"),
-       [this](int& keyCode, int&) {
-           if (keyCode == 33 || keyCode == 34) {
-               keyCode = 0;
-               if (!prf_InputCheck())
-                   tab_Control->setFocus(Qt::OtherFocusReason);
-           } else if (keyCode == 13) {
+       [this, pageKey](int& keyCode, int&) {
+           if (pageKey(keyCode))
+               return;
+           if (keyCode == 13) {
                keyCode = 0;
                birthdayEnter();
            }
        });
+    on(txt_Birthday, &InputFieldCtl::InputFieldU4::GengouKeyDown, QStringLiteral("txt_Birthday_GengouKeyDown"),
+       [pageKey](int& keyCode, int&) { pageKey(keyCode); });
     // One company keeps the birthday in free item 3 as well.
     on(txt_Birthday, &InputFieldCtl::InputFieldU4::DateLostFocus, QStringLiteral("txt_Birthday_DateLostFocus"), [this] {
         if (Platform::Settings::Common(QStringLiteral("KIGYO")) != QLatin1String("000001"))

@@ -21,6 +21,8 @@
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
 #include "HearingLogF1.h"
+#include "InputFieldU4.h"
+#include "MaskEdit.h"
 #include "ReferrersF1.h"
 
 #include "Ado.h"
@@ -349,6 +351,8 @@ private slots:
     void impressionsPageOfEachMode();
     void historyAnsweringItsOwnTabOrNoTab_data();
     void historyAnsweringItsOwnTabOrNoTab();
+    void pageKeysInTheBirthdayLeadToTheTabs_data();
+    void pageKeysInTheBirthdayLeadToTheTabs();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -3962,5 +3966,61 @@ void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab()
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(opened.size(), reopened != 0 ? 2 : 1);
+}
+
+void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs_data()
+{
+    QTest::addColumn<bool>("datePart");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("era, page down") << false << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
+    QTest::newRow("era, page up") << false << int(Qt::Key_PageUp) << "" << "tab_Control" << QStringList();
+    QTest::newRow("date, page down") << true << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
+    QTest::newRow("era, page down, phone wrong") << false << int(Qt::Key_PageDown) << "03-12-34" << "txt_Tel_1"
+                                                 << QStringList{QStringLiteral("21002")};
+    QTest::newRow("date, page up, phone wrong") << true << int(Qt::Key_PageUp) << "03-12-34" << "txt_Tel_1"
+                                                << QStringList{QStringLiteral("21002")};
+}
+
+// Page Up and Page Down in either part of the birthday check the base page
+// and lead to the tabs; a wrong field keeps the clerk on the page.
+void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs()
+{
+    QFETCH(bool, datePart);
+    QFETCH(int, key);
+    QFETCH(QString, phone);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, codes);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (!phone.isEmpty()) {
+        d.focus(QStringLiteral("txt_Tel_1"));
+        d.type(phone);
+    }
+    auto* birthday = d.child<InputFieldCtl::InputFieldU4>(QStringLiteral("txt_Birthday"));
+    d.focus(QStringLiteral("txt_Birthday"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birthday->eraBox()));
+    const QString era = birthday->eraBox()->currentText();
+    if (datePart) {
+        d.enter();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birthday->dateBox()));
+    }
+    d.key(Qt::Key(key));
+    d.settle();
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(messages.Codes(), codes);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(birthday->eraBox()->currentText(), era);
+    QCOMPARE(t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanjiNM"))->text(), QStringLiteral("山田　太郎  様"));
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
 }
 
