@@ -1131,8 +1131,7 @@ void CustEntryF1::lostFocus(QWidget* field)
     if (field == txt_KanaNM && !m_unloaded && isVisible())
         kanaLostFocus();
     if (field == txt_KanjiNM)
-        lbl_KanjiNM->setText(txt_KanjiNM->text().trimmed().isEmpty() ? QString()
-                                                                      : txt_KanjiNM->text() + QStringLiteral("  様"));
+        showNameLabels();
     if (field == ocx_TikuCD)
         tikuLostFocus();
     if (field == ocx_FamilyCD)
@@ -1230,6 +1229,15 @@ bool CustEntryF1::kanaHasDoubleByte() const
     return bytes != txt_KanaNM->text().toUcs4().size();
 }
 
+// The names over the tabs, as the fields now hold them: the clean-up of
+// blanks and the readings of the kanji conversions change both.
+void CustEntryF1::showNameLabels()
+{
+    lbl_KanaNM->setText(txt_KanaNM->text());
+    lbl_KanjiNM->setText(txt_KanjiNM->text().trimmed().isEmpty() ? QString()
+                                                                  : txt_KanjiNM->text() + QStringLiteral("  様"));
+}
+
 void CustEntryF1::kanaLostFocus()
 {
     txt_KanaNM->setText(Common::ToNarrow(txt_KanaNM->text()));
@@ -1239,7 +1247,7 @@ void CustEntryF1::kanaLostFocus()
         return;
     }
     cleanBlanks();
-    lbl_KanaNM->setText(txt_KanaNM->text());
+    showNameLabels();
     if (m.pulg_SyoriKBN != kbn_Sinki && m.pulg_SyoriKBN != kbn_Sairai)
         return;
     if (!m_kanaCheck)

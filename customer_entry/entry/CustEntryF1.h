@@ -179,6 +179,7 @@ private:
     bool onEnter(QWidget* w);
     bool filterChar(QWidget* w, const QString& text);
     void kanaLostFocus();
+    void showNameLabels();
     bool kanaHasDoubleByte() const;
     void cleanBlanks();
     void kanjiConverted();

@@ -353,6 +353,7 @@ private slots:
     void historyAnsweringItsOwnTabOrNoTab();
     void pageKeysInTheBirthdayLeadToTheTabs_data();
     void pageKeysInTheBirthdayLeadToTheTabs();
+    void nameLabelsFollowBothNames();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -4022,5 +4023,60 @@ void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs()
     QCOMPARE(t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanjiNM"))->text(), QStringLiteral("山田　太郎  様"));
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
+}
+
+// The names over the tabs follow both name fields: leaving the kanji name
+// shows the kana its conversions gave, leaving the kana name shows the
+// kanji name its blank clean-up tidied.
+void tst_CustEntry::nameLabelsFollowBothNames()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    auto labels = [&t] {
+        return t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanjiNM"))->text() + QLatin1Char('|') +
+               t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanaNM"))->text();
+    };
+    struct Case {
+        const char* name;
+        qint32 kind;
+        std::function<void(FormDriver&)> steps;
+        QString before, after;
+    };
+    const QList<Case> cases = {
+        {"kanji converted, then left", kbn_Sinki,
+         [](FormDriver& d) {
+             d.focus(QStringLiteral("txt_KanjiNM"));
+             d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+             d.commit(QStringLiteral("　"));
+             d.compose(QStringLiteral("はなこ"), QStringLiteral("花子"));
+             d.enter();
+         },
+         QStringLiteral("|"), QStringLiteral("山田　花子  様|ﾔﾏﾀﾞ ﾊﾅｺ")},
+        {"kana left, kanji blanks cleaned", kbn_Sairai,
+         [](FormDriver& d) {
+             d.focus(QStringLiteral("txt_KanaNM"));
+             d.enter();
+         },
+         QStringLiteral("山田　　太郎  様|ｶ ﾅ"), QStringLiteral("山田　太郎  様|ｶ ﾅ")},
+    };
+    for (const Case& c : cases) {
+        t.ends.clear();
+        t.entry.ShowForm(kStore, c.kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), c.kind,
+                         emMeiboYobi, QString());
+        FormDriver d(t.form());
+        QVERIFY2(labels() == c.before, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + labels()));
+        c.steps(d);
+        d.settle();
+        QVERIFY2(labels() == c.after, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + labels()));
+        QStringList codes = messages.Codes();
+        codes.removeAll(QStringLiteral("20064"));
+        QCOMPARE(codes, QStringList());
+        leaveForm(d, t.ends);
+        QCOMPARE(t.ends.size(), 1);
+    }
 }
 
