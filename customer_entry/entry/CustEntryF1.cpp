@@ -3292,6 +3292,9 @@ bool CustEntryF1::prf_Exit()
         prs_ToolbarChange();
         prs_SyokanNotice();
         prs_SetTabFocus();
+        // What was given up includes the pictures taken for the customer
+        // while the form was open, as when the form closes.
+        dropWorkPictures();
     }, ProcKind::Function);
     return result;
 }
@@ -3313,9 +3316,14 @@ void CustEntryF1::closeEvent(QCloseEvent* event)
 // form was open are dropped (those of other customers stay).
 void CustEntryF1::leave()
 {
+    dropWorkPictures();
+    unload();
+}
+
+void CustEntryF1::dropWorkPictures()
+{
     for (const QString& file : workPictures())
         QFile::remove(file);
-    unload();
 }
 
 void CustEntryF1::unload()

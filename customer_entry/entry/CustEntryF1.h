@@ -222,6 +222,9 @@ private:
     QStringList workPictures() const;
     QStringList transferPictures();
     void leave();
+    // The pictures taken for this customer while the form was open (those
+    // of other customers stay).
+    void dropWorkPictures();
     void showFamilyCode(bool shown);
     QString kanaSurname() const;
     void prs_FamilyKbnClick(int index);

@@ -354,6 +354,8 @@ private slots:
     void pageKeysInTheBirthdayLeadToTheTabs_data();
     void pageKeysInTheBirthdayLeadToTheTabs();
     void nameLabelsFollowBothNames();
+    void exitOnAnotherPageDropsTheWorkPictures_data();
+    void exitOnAnotherPageDropsTheWorkPictures();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -4080,3 +4082,59 @@ void tst_CustEntry::nameLabelsFollowBothNames()
     }
 }
 
+void tst_CustEntry::exitOnAnotherPageDropsTheWorkPictures_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("free items, yes") << 1 << int(Platform::vbYes) << true;
+    QTest::newRow("choice items, yes") << 2 << int(Platform::vbYes) << true;
+    QTest::newRow("impressions, yes") << 6 << int(Platform::vbYes) << true;
+    QTest::newRow("free items, no") << 1 << int(Platform::vbNo) << false;
+}
+
+// Key 12 answered Yes on another page gives up what was done there: the
+// base page comes back, the form stays open, and the pictures taken for
+// this customer while it was open are gone; another customer's stay. No
+// keeps all of it.
+void tst_CustEntry::exitOnAnotherPageDropsTheWorkPictures()
+{
+    QFETCH(int, tab);
+    QFETCH(int, answer);
+    QFETCH(bool, dropped);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    const QDir work(root.filePath(QStringLiteral("WorkJPG/202612")));
+    QVERIFY(work.mkpath(QStringLiteral(".")));
+    const QStringList files = {QStringLiteral("101_001.JPG"), QStringLiteral("101_002.JPG"),
+                               QStringLiteral("1011_001.JPG"), QStringLiteral("102_001.JPG")};
+    for (const QString& name : files) {
+        QFile f(work.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("jpg");
+    }
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    clickTab(d, tab);
+    QCOMPARE(t.form()->currentTab(), tab);
+    messages.QueueAnswer(answer);
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), dropped ? 0 : tab);
+    QStringList left = work.entryList(QDir::Files);
+    left.sort();
+    QStringList kept = dropped ? QStringList({QStringLiteral("1011_001.JPG"), QStringLiteral("102_001.JPG")}) : files;
+    kept.sort();
+    QCOMPARE(left, kept);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+}
