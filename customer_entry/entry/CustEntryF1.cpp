@@ -1658,6 +1658,10 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
             guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(tab); });
         return true;
     }
+    // The second press of a double click is no second tab change, and the
+    // wheel turns no tab.
+    if (watched == tab_Control && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Wheel))
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto label = std::find(lbl_Buy.begin(), lbl_Buy.end(), watched);
         if (label != lbl_Buy.end()) {

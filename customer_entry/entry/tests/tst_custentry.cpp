@@ -56,6 +56,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace CustEntryLib;
@@ -3864,6 +3865,17 @@ void tst_CustEntry::impressionsPageOfEachMode()
         QVERIFY(d.child<QFrame>(QStringLiteral("fra_Base"))->isVisible());
         QVERIFY(!page->isVisible());
         QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+        // Nor does a double click or the wheel move them.
+        auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+        QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+        d.settle();
+        QWheelEvent wheel(tabs->tabRect(0).center(), tabs->mapToGlobal(tabs->tabRect(0).center()), {},
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tabs, &wheel);
+        d.settle();
+        QCOMPARE(t.form()->currentTab(), 0);
+        QVERIFY(!page->isVisible());
+        d.focus(QStringLiteral("txt_KanaNM"));
         d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
         messages.Clear();
     }
