@@ -303,8 +303,9 @@ void CustEntryF1::buildControls()
     TextGate::Put(txt_Syokan, PasteRule::asTyped);
     connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
 
-    // A click on a tab, as the arrows on the tabs, is taken by the form's
-    // filter.
+    // The form's filter takes a click on a tab, as the arrows on the tabs;
+    // the tabs' own signal of a click still runs the tab change.
+    on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
     tab_Control->installEventFilter(this);
     showTab(0);
 }
@@ -1651,10 +1652,10 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
     // The tab change alone moves the tabs: a click leaves them where the
     // change puts them (back on the base page when its check fails, on the
     // page shown when a history opens), as the arrow keys do.
-    if (watched == tab_Control && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        const int tab = tab_Control->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if (tab_Control->isEnabled())
+    if (watched == tab_Control && event->type() == QEvent::MouseButtonPress) {
+        auto* click = static_cast<QMouseEvent*>(event);
+        const int tab = tab_Control->tabAt(click->position().toPoint());
+        if (click->button() == Qt::LeftButton && tab_Control->isEnabled())
             guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(tab); });
         return true;
     }

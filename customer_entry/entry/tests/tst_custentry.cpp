@@ -1058,11 +1058,14 @@ void tst_CustEntry::picturesGoWithTheSave()
     QVERIFY(work.mkpath(QStringLiteral(".")));
     const QStringList names = {QStringLiteral("1200000001_001.JPG"), QStringLiteral("1200000001_002.JPG"),
                                QStringLiteral("99_001.JPG")};
-    for (const QString& name : names) {
-        QFile f(work.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(name.toLatin1());
-    }
+    auto take = [&](const QStringList& taken) {
+        for (const QString& name : taken) {
+            QFile f(work.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toLatin1());
+        }
+    };
+    take(names);
     auto present = [&] {
         QStringList p;
         for (const QString& name : names)
@@ -1074,15 +1077,18 @@ void tst_CustEntry::picturesGoWithTheSave()
 
     t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    // The exit key on another tab only goes back to the base tab: nothing
-    // is dropped while the form stays open.
+    // The exit key on another tab goes back to the base tab and gives up
+    // this customer's work pictures (not another customer's); the form
+    // stays open.
     d.key(Qt::Key_PageDown);
     d.key(Qt::Key_Right);
     QCOMPARE(t.form()->currentTab(), 1);
     messages.QueueAnswer(Platform::vbYes);
     d.fkey(12);
     QCOMPARE(t.form()->currentTab(), 0);
-    QCOMPARE(present(), names);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(present(), QStringList{names[2]});
+    take({names[0], names[1]});
 
     // A save that fails keeps every work picture.
     t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
