@@ -51,6 +51,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QTabBar>
@@ -302,6 +303,8 @@ void CustEntryF1::buildControls()
     TextGate::Put(txt_Syokan, PasteRule::asTyped);
     connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
 
+    // The form's filter takes a click on a tab, as the arrows on the tabs;
+    // the tabs' own signal of a click still runs the tab change.
     on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
     tab_Control->installEventFilter(this);
     showTab(0);
@@ -485,17 +488,27 @@ void CustEntryF1::buildBase(QFrame* f)
     caption(f, QStringLiteral("lbl_Base_18"), QStringLiteral("備考"), kCapL, row(15), kCapWidth);
     txt_Remarks = edit(f, QStringLiteral("txt_Remarks"), kFieldL, row(15), 13380, 100);
 
+    // Page Up and Page Down in either part of the birthday check the base
+    // page and lead to the tabs, as from the page's other fields.
+    auto pageKey = [this](int& keyCode) {
+        if (keyCode != 33 && keyCode != 34)
+            return false;
+        keyCode = 0;
+        if (!prf_InputCheck())
+            tab_Control->setFocus(Qt::OtherFocusReason);
+        return true;
+    };
     on(txt_Birthday, &InputFieldCtl::InputFieldU4::DateKeyDown, QStringLiteral("txt_Birthday_DateKeyDown"),
-       [this](int& keyCode, int&) {
-           if (keyCode == 33 || keyCode == 34) {
-               keyCode = 0;
-               if (!prf_InputCheck())
-                   tab_Control->setFocus(Qt::OtherFocusReason);
-           } else if (keyCode == 13) {
+       [this, pageKey](int& keyCode, int&) {
+           if (pageKey(keyCode))
+               return;
+           if (keyCode == 13) {
                keyCode = 0;
                birthdayEnter();
            }
        });
+    on(txt_Birthday, &InputFieldCtl::InputFieldU4::GengouKeyDown, QStringLiteral("txt_Birthday_GengouKeyDown"),
+       [pageKey](int& keyCode, int&) { pageKey(keyCode); });
     // One company keeps the birthday in free item 3 as well.
     on(txt_Birthday, &InputFieldCtl::InputFieldU4::DateLostFocus, QStringLiteral("txt_Birthday_DateLostFocus"), [this] {
         if (Platform::Settings::Common(QStringLiteral("KIGYO")) != QLatin1String("000001"))
@@ -611,6 +624,11 @@ bool CustEntryF1::Load()
         default:
             break;
         }
+        // Impressions shown for reference are read, scrolled and selected,
+        // never changed: nothing would keep a change.
+        txt_Syokan->setReadOnly(m.pulg_SyoriKBN == kbn_Sansyo);
+        if (txt_Syokan->isReadOnly())
+            txt_Syokan->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         // The face-picture link is made at the start; a shop whose link
         // cannot be made works on without it.
         if (m.puob_SysParm->RenkeiLyra() && !prob_LyraIF) {
@@ -1114,8 +1132,7 @@ void CustEntryF1::lostFocus(QWidget* field)
     if (field == txt_KanaNM && !m_unloaded && isVisible())
         kanaLostFocus();
     if (field == txt_KanjiNM)
-        lbl_KanjiNM->setText(txt_KanjiNM->text().trimmed().isEmpty() ? QString()
-                                                                      : txt_KanjiNM->text() + QStringLiteral("  様"));
+        showNameLabels();
     if (field == ocx_TikuCD)
         tikuLostFocus();
     if (field == ocx_FamilyCD)
@@ -1213,6 +1230,15 @@ bool CustEntryF1::kanaHasDoubleByte() const
     return bytes != txt_KanaNM->text().toUcs4().size();
 }
 
+// The names over the tabs, as the fields now hold them: the clean-up of
+// blanks and the readings of the kanji conversions change both.
+void CustEntryF1::showNameLabels()
+{
+    lbl_KanaNM->setText(txt_KanaNM->text());
+    lbl_KanjiNM->setText(txt_KanjiNM->text().trimmed().isEmpty() ? QString()
+                                                                  : txt_KanjiNM->text() + QStringLiteral("  様"));
+}
+
 void CustEntryF1::kanaLostFocus()
 {
     txt_KanaNM->setText(Common::ToNarrow(txt_KanaNM->text()));
@@ -1222,7 +1248,7 @@ void CustEntryF1::kanaLostFocus()
         return;
     }
     cleanBlanks();
-    lbl_KanaNM->setText(txt_KanaNM->text());
+    showNameLabels();
     if (m.pulg_SyoriKBN != kbn_Sinki && m.pulg_SyoriKBN != kbn_Sairai)
         return;
     if (!m_kanaCheck)
@@ -1623,6 +1649,20 @@ bool CustEntryF1::onEnter(QWidget* w)
 
 bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The tab change alone moves the tabs: a click leaves them where the
+    // change puts them (back on the base page when its check fails, on the
+    // page shown when a history opens), as the arrow keys do.
+    if (watched == tab_Control && event->type() == QEvent::MouseButtonPress) {
+        auto* click = static_cast<QMouseEvent*>(event);
+        const int tab = tab_Control->tabAt(click->position().toPoint());
+        if (click->button() == Qt::LeftButton && tab_Control->isEnabled())
+            guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(tab); });
+        return true;
+    }
+    // The second press of a double click is no second tab change, and the
+    // wheel turns no tab.
+    if (watched == tab_Control && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Wheel))
+        return true;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto label = std::find(lbl_Buy.begin(), lbl_Buy.end(), watched);
         if (label != lbl_Buy.end()) {
@@ -1661,6 +1701,11 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
                     guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(t); });
                     break;
                 }
+            return true;
+        }
+        // Enter on the tabs leads on as the Tab key does.
+        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+            guard(QStringLiteral("tab_Control_KeyPress"), [&] { focusNextChild(); });
             return true;
         }
         return Platform::Screen::eventFilter(watched, event);
@@ -1977,6 +2022,10 @@ void CustEntryF1::showTab(int tab)
     fra_Free->setVisible(tab == 1);
     fra_Free2->setVisible(tab == 2);
     fra_Syokan->setVisible(tab == 6);
+    // A customer for reference keeps every page locked but the
+    // impressions, which are there to be read (the text stays read-only).
+    if (m.pulg_SyoriKBN == kbn_Sansyo)
+        fra_Syokan->setEnabled(tab == 6);
 }
 
 void CustEntryF1::tabClicked(int tab)
@@ -2085,18 +2134,31 @@ void CustEntryF1::historyClosed()
         prs_Update();
         return;
     }
-    const int tab = r >= 0 && r <= 6 ? r : 0;
+    // The history's own tab is the tab already chosen: the customer form
+    // stands on it, and nothing of a tab change runs.
+    if (r == m_historyTab) {
+        tab_Control->setCurrentIndex(r);
+        showTab(r);
+        return;
+    }
+    // Its exit key leads to the base page; a code of no tab does nothing
+    // more.
+    const int tab = r == 11 ? 0 : r;
+    if (tab < 0 || tab > 6)
+        return;
     if (tab >= 3 && tab <= 5) {
         openHistory(tab);
         return;
     }
-    tab_Control->setCurrentIndex(tab);
-    showTab(tab);
-    if (tab == 0)
-        prs_RefreshPicture();
-    prs_ToolbarChange();
-    prs_SyokanNotice();
-    prs_SetTabFocus();
+    guard(QStringLiteral("tab_Control_Click"), [&] {
+        tab_Control->setCurrentIndex(tab);
+        showTab(tab);
+        if (tab == 0)
+            prs_RefreshPicture();
+        prs_ToolbarChange();
+        prs_SyokanNotice();
+        prs_SetTabFocus();
+    });
 }
 
 // ---- keys ----------------------------------------------------------------------------
@@ -2625,13 +2687,25 @@ QString CustEntryF1::examPicture(const QString& name, bool workFirst) const
     QString file = workFirst ? (work.isEmpty() ? stored : work) : (stored.isEmpty() ? work : stored);
     if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
         QString folder;
-        try {
-            Outside::RegisterCustomerLinks();
-            auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-            goods->CustBase = m.puob_CustStore;
-            folder = goods->JpgPath();
-        } catch (const Platform::ComError&) {
-            folder.clear();  // no goods pictures: no picture
+        if (workFirst) {
+            // The base page shown again asks the screens' goods-picture
+            // component, made on its first use; one that cannot be made is
+            // the failure of the tab change, shown by its handler.
+            if (!m.puob_JasperC1) {
+                Outside::RegisterCustomerLinks();
+                m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
+                m.puob_JasperC1->CustBase = m.puob_CustStore;
+            }
+            folder = m.puob_JasperC1->JpgPath();
+        } else {
+            try {
+                Outside::RegisterCustomerLinks();
+                auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                goods->CustBase = m.puob_CustStore;
+                folder = goods->JpgPath();
+            } catch (const Platform::ComError&) {
+                folder.clear();  // no goods pictures: no picture
+            }
         }
         // The goods picture is the folder followed directly by the name.
         if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
@@ -3223,6 +3297,9 @@ bool CustEntryF1::prf_Exit()
         prs_ToolbarChange();
         prs_SyokanNotice();
         prs_SetTabFocus();
+        // What was given up includes the pictures taken for the customer
+        // while the form was open, as when the form closes.
+        dropWorkPictures();
     }, ProcKind::Function);
     return result;
 }
@@ -3244,9 +3321,14 @@ void CustEntryF1::closeEvent(QCloseEvent* event)
 // form was open are dropped (those of other customers stay).
 void CustEntryF1::leave()
 {
+    dropWorkPictures();
+    unload();
+}
+
+void CustEntryF1::dropWorkPictures()
+{
     for (const QString& file : workPictures())
         QFile::remove(file);
-    unload();
 }
 
 void CustEntryF1::unload()
@@ -3264,6 +3346,9 @@ void CustEntryF1::unload()
     closeSameNameList();
     closeAddin();
     closeHearingLog();
+    // The goods-picture component works on this customer: the next one
+    // gets its own.
+    m.puob_JasperC1.reset();
     hide();
     QCoreApplication::processEvents();
     emit Unload();

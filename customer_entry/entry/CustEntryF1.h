@@ -179,6 +179,7 @@ private:
     bool onEnter(QWidget* w);
     bool filterChar(QWidget* w, const QString& text);
     void kanaLostFocus();
+    void showNameLabels();
     bool kanaHasDoubleByte() const;
     void cleanBlanks();
     void kanjiConverted();
@@ -221,6 +222,9 @@ private:
     QStringList workPictures() const;
     QStringList transferPictures();
     void leave();
+    // The pictures taken for this customer while the form was open (those
+    // of other customers stay).
+    void dropWorkPictures();
     void showFamilyCode(bool shown);
     QString kanaSurname() const;
     void prs_FamilyKbnClick(int index);
@@ -252,7 +256,9 @@ private:
     void prs_StartPicture();
     QString pictureFile(const QString& folder, const QString& name) const;
     // The picture of an examination: taken but not yet saved, else stored
-    // (the order given by `workFirst`), else among the goods pictures.
+    // (the order given by `workFirst`), else among the goods pictures. The
+    // base page shown again (`workFirst`) asks the screens' goods-picture
+    // component and raises its failure to be made.
     QString examPicture(const QString& name, bool workFirst) const;
     // The base page shown again: the picture follows the examinations,
     // which a history screen may have given a picture.

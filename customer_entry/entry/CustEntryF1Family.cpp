@@ -39,7 +39,9 @@ bool anySaleLine(const std::shared_ptr<CustStoreLib::CustStoreC10>& sales)
 
 // Hands the list its family and referral rows: 0 something to show, 1
 // nothing (no family member, nobody referred, no sale and no referrer),
-// -1 the rows could not be read (the clerk is told why).
+// -1 the rows could not be read (the clerk is told why). The record
+// library reports nothing itself and key 7 only stops on -1: the box here
+// is the clerk's one sign that the list was not read.
 qint32 CustEntryF1::prf_FamilyList()
 {
     Platform::ApplyMousePointer(this, Platform::vbHourglass);

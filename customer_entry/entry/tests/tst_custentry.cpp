@@ -21,6 +21,8 @@
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
 #include "HearingLogF1.h"
+#include "InputFieldU4.h"
+#include "MaskEdit.h"
 #include "ReferrersF1.h"
 
 #include "Ado.h"
@@ -43,6 +45,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QLabel>
 #include <QFile>
@@ -53,6 +56,7 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace CustEntryLib;
@@ -342,6 +346,17 @@ private slots:
     void faceLinkMadeAtTheStart();
     void lockOutOfReachIsNoOtherTerminal_data();
     void lockOutOfReachIsNoOtherTerminal();
+    void enterOnTheTabsLeadsIntoThePage_data();
+    void enterOnTheTabsLeadsIntoThePage();
+    void impressionsPageOfEachMode_data();
+    void impressionsPageOfEachMode();
+    void historyAnsweringItsOwnTabOrNoTab_data();
+    void historyAnsweringItsOwnTabOrNoTab();
+    void pageKeysInTheBirthdayLeadToTheTabs_data();
+    void pageKeysInTheBirthdayLeadToTheTabs();
+    void nameLabelsFollowBothNames();
+    void exitOnAnotherPageDropsTheWorkPictures_data();
+    void exitOnAnotherPageDropsTheWorkPictures();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -1043,11 +1058,14 @@ void tst_CustEntry::picturesGoWithTheSave()
     QVERIFY(work.mkpath(QStringLiteral(".")));
     const QStringList names = {QStringLiteral("1200000001_001.JPG"), QStringLiteral("1200000001_002.JPG"),
                                QStringLiteral("99_001.JPG")};
-    for (const QString& name : names) {
-        QFile f(work.filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(name.toLatin1());
-    }
+    auto take = [&](const QStringList& taken) {
+        for (const QString& name : taken) {
+            QFile f(work.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(name.toLatin1());
+        }
+    };
+    take(names);
     auto present = [&] {
         QStringList p;
         for (const QString& name : names)
@@ -1059,15 +1077,18 @@ void tst_CustEntry::picturesGoWithTheSave()
 
     t.entry.ShowForm(kStore, QStringLiteral("1200000001"), kbn_Sairai, emMeiboYobi, QString());
     FormDriver d(t.form());
-    // The exit key on another tab only goes back to the base tab: nothing
-    // is dropped while the form stays open.
+    // The exit key on another tab goes back to the base tab and gives up
+    // this customer's work pictures (not another customer's); the form
+    // stays open.
     d.key(Qt::Key_PageDown);
     d.key(Qt::Key_Right);
     QCOMPARE(t.form()->currentTab(), 1);
     messages.QueueAnswer(Platform::vbYes);
     d.fkey(12);
     QCOMPARE(t.form()->currentTab(), 0);
-    QCOMPARE(present(), names);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(present(), QStringList{names[2]});
+    take({names[0], names[1]});
 
     // A save that fails keeps every work picture.
     t.form()->setSaveProbe([&cn] { cn.Execute(QStringLiteral("INSERT INTO NO_SUCH_TABLE VALUES (1)")); });
@@ -3740,4 +3761,398 @@ void tst_CustEntry::lockOutOfReachIsNoOtherTerminal()
     if (!outOfReach) {
         QCOMPARE(other.Holder(QStringLiteral("CBASE"), QStringLiteral("101")), QStringLiteral("T2 (pid 999997)"));
     }
+}
+
+namespace {
+
+void clickTab(FormDriver& d, int tab)
+{
+    auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    d.settle();
+}
+
+// Key 12 until the form closes (the first press on another page only
+// leads back to the base page).
+void leaveForm(FormDriver& d, const QSignalSpy& ends)
+{
+    for (int press = 0; press < 2 && ends.isEmpty(); ++press) {
+        d.fkey(12);
+        d.settle();
+    }
+}
+
+} // namespace
+
+void tst_CustEntry::enterOnTheTabsLeadsIntoThePage_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("base page") << 0 << "txt_KaruteNo";
+    QTest::newRow("free items") << 1 << "txt_Free_1";
+    QTest::newRow("impressions") << 6 << "txt_Syokan";
+}
+
+// The clerk who reached the tabs by Page Down goes on into the page shown
+// with Enter, as with the Tab key.
+void tst_CustEntry::enterOnTheTabsLeadsIntoThePage()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, first);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (tab != 0)
+        clickTab(d, tab);
+    QCOMPARE(t.form()->currentTab(), tab);
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    d.tab();
+    const QString byTab = d.focusName();
+    d.key(Qt::Key_PageDown);
+    QVERIFY(d.hasFocus(QStringLiteral("tab_Control")));
+    d.enter();
+    QCOMPARE(d.focusName(), byTab);
+    QCOMPARE(d.focusName(), first);
+    QCOMPARE(t.form()->currentTab(), tab);
+    QCOMPARE(messages.Codes(), QStringList());
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+}
+
+void tst_CustEntry::impressionsPageOfEachMode_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("editable");
+    QTest::newRow("new") << int(kbn_Sinki) << true;
+    QTest::newRow("revisit") << int(kbn_Sairai) << true;
+    QTest::newRow("reference") << int(kbn_Sansyo) << false;
+}
+
+// The impressions page opens in each mode that shows it: a new or
+// revisited customer's impressions are typed (the input method on), a
+// customer's for reference are read: scrolled and selected, never changed.
+// The other pages stay locked in reference.
+void tst_CustEntry::impressionsPageOfEachMode()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, editable);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QStringLiteral("所感の%1行目").arg(i);
+    const QString stored = lines.join(QLatin1Char('\n'));
+    cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1) VALUES ('012', 101, ") +
+               Ado::Sql::Text(stored) + QStringLiteral(")"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), kind, emMeiboYobi,
+                     QString());
+    FormDriver d(t.form());
+    auto* page = d.child<QFrame>(QStringLiteral("fra_Syokan"));
+    auto* text = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+    if (kind == kbn_Sinki) {
+        // A base page its check refuses keeps the tabs on it, clicked as
+        // well as by the arrows.
+        clickTab(d, 6);
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20033")});
+        QCOMPARE(t.form()->currentTab(), 0);
+        QVERIFY(d.child<QFrame>(QStringLiteral("fra_Base"))->isVisible());
+        QVERIFY(!page->isVisible());
+        QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+        // Nor does a double click or the wheel move them.
+        auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+        QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+        d.settle();
+        QWheelEvent wheel(tabs->tabRect(0).center(), tabs->mapToGlobal(tabs->tabRect(0).center()), {},
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(tabs, &wheel);
+        d.settle();
+        QCOMPARE(t.form()->currentTab(), 0);
+        QVERIFY(!page->isVisible());
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+        messages.Clear();
+    }
+    clickTab(d, 6);
+    QCOMPARE(t.form()->currentTab(), 6);
+    QVERIFY(page->isEnabled());
+    QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), qPrintable(d.focusName()));
+    QCOMPARE(text->testAttribute(Qt::WA_InputMethodEnabled), editable);
+    const QString before = text->toPlainText();
+    if (kind != kbn_Sinki) {
+        QCOMPARE(before, stored);
+        // The end of a long text is reached and its last line selected.
+        QCOMPARE(text->verticalScrollBar()->value(), 0);
+        d.key(Qt::Key_End, Qt::ControlModifier);
+        QVERIFY(text->verticalScrollBar()->value() > 0);
+        d.key(Qt::Key_Home, Qt::ShiftModifier);
+        QCOMPARE(text->textCursor().selectedText(), QStringLiteral("所感の80行目"));
+    }
+    d.type(QStringLiteral("abc"));
+    QCOMPARE(text->toPlainText() != before, editable);
+    // The base page again: locked in reference as it was.
+    clickTab(d, 0);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(d.child<QFrame>(QStringLiteral("fra_Base"))->isEnabled(), editable);
+    if (!editable) {
+        QVERIFY(!page->isEnabled());
+        QVERIFY(!d.child<QFrame>(QStringLiteral("fra_Free"))->isEnabled());
+    }
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(messages.Codes().filter(QStringLiteral("20064")).size(), editable ? 1 : 0);
+}
+
+void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab_data()
+{
+    QTest::addColumn<int>("history");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("shown");      // the tab shown afterwards; -1 the one shown before
+    QTest::addColumn<int>("reopened");   // the history opened next; 0 none
+    QTest::addColumn<bool>("tabChange"); // the page's keys were set again
+    QTest::newRow("own tab, eyeglasses") << 3 << 3 << 3 << 0 << false;
+    QTest::newRow("own tab, other goods") << 5 << 5 << 5 << 0 << false;
+    QTest::newRow("no tab") << 3 << 99 << -1 << 0 << false;
+    QTest::newRow("no tab, negative") << 4 << -1 << -1 << 0 << false;
+    QTest::newRow("another history") << 3 << 4 << -1 << 4 << false;
+    QTest::newRow("exit key") << 4 << 11 << 0 << 0 << true;
+    QTest::newRow("impressions") << 5 << 6 << 6 << 0 << true;
+}
+
+// A history screen that closes answering its own tab leaves the customer
+// form on that tab, no history open and nothing of a tab change run; a code
+// that names no tab does nothing more than show the customer form again.
+void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab()
+{
+    QFETCH(int, history);
+    QFETCH(int, answer);
+    QFETCH(int, shown);
+    QFETCH(int, reopened);
+    QFETCH(bool, tabChange);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    QList<HistoryDouble*> opened;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        opened << h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    QStringList steps;
+    t.form()->setStepProbe([&steps](const QString& procedure) { steps << procedure; });
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const int before = t.form()->currentTab();
+    clickTab(d, history);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.last()->tab, history);
+    QVERIFY(!t.form()->isVisible());
+    steps.clear();
+    opened.last()->close(qint16(answer));
+    d.settle();
+    QCOMPARE(t.form()->isVisible(), reopened == 0);
+    if (reopened != 0) {
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened.last()->tab, reopened);
+        QVERIFY(!t.form()->isVisible());
+        opened.last()->close(11);
+        d.settle();
+        QCOMPARE(t.form()->currentTab(), 0);
+    } else {
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(t.form()->currentTab(), shown == -1 ? before : shown);
+        QCOMPARE(steps.contains(QStringLiteral("prs_ToolbarChange")), tabChange);
+        // The pages follow the tab: none is shown on a history's tab.
+        const int tab = t.form()->currentTab();
+        QCOMPARE(d.child<QFrame>(QStringLiteral("fra_Base"))->isVisible(), tab == 0);
+        QCOMPARE(d.child<QFrame>(QStringLiteral("fra_Syokan"))->isVisible(), tab == 6);
+    }
+    QCOMPARE(messages.Codes(), QStringList());
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(opened.size(), reopened != 0 ? 2 : 1);
+}
+
+void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs_data()
+{
+    QTest::addColumn<bool>("datePart");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("era, page down") << false << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
+    QTest::newRow("era, page up") << false << int(Qt::Key_PageUp) << "" << "tab_Control" << QStringList();
+    QTest::newRow("date, page down") << true << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
+    QTest::newRow("era, page down, phone wrong") << false << int(Qt::Key_PageDown) << "03-12-34" << "txt_Tel_1"
+                                                 << QStringList{QStringLiteral("21002")};
+    QTest::newRow("date, page up, phone wrong") << true << int(Qt::Key_PageUp) << "03-12-34" << "txt_Tel_1"
+                                                << QStringList{QStringLiteral("21002")};
+}
+
+// Page Up and Page Down in either part of the birthday check the base page
+// and lead to the tabs; a wrong field keeps the clerk on the page.
+void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs()
+{
+    QFETCH(bool, datePart);
+    QFETCH(int, key);
+    QFETCH(QString, phone);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, codes);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (!phone.isEmpty()) {
+        d.focus(QStringLiteral("txt_Tel_1"));
+        d.type(phone);
+    }
+    auto* birthday = d.child<InputFieldCtl::InputFieldU4>(QStringLiteral("txt_Birthday"));
+    d.focus(QStringLiteral("txt_Birthday"));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birthday->eraBox()));
+    const QString era = birthday->eraBox()->currentText();
+    if (datePart) {
+        d.enter();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birthday->dateBox()));
+    }
+    d.key(Qt::Key(key));
+    d.settle();
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(messages.Codes(), codes);
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(birthday->eraBox()->currentText(), era);
+    QCOMPARE(t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanjiNM"))->text(), QStringLiteral("山田　太郎  様"));
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
+}
+
+// The names over the tabs follow both name fields: leaving the kanji name
+// shows the kana its conversions gave, leaving the kana name shows the
+// kanji name its blank clean-up tidied.
+void tst_CustEntry::nameLabelsFollowBothNames()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    addCustomer(db->connection(), 101, QStringLiteral("山田　　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    auto labels = [&t] {
+        return t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanjiNM"))->text() + QLatin1Char('|') +
+               t.form()->findChild<QLabel*>(QStringLiteral("lbl_KanaNM"))->text();
+    };
+    struct Case {
+        const char* name;
+        qint32 kind;
+        std::function<void(FormDriver&)> steps;
+        QString before, after;
+    };
+    const QList<Case> cases = {
+        {"kanji converted, then left", kbn_Sinki,
+         [](FormDriver& d) {
+             d.focus(QStringLiteral("txt_KanjiNM"));
+             d.compose(QStringLiteral("やまだ"), QStringLiteral("山田"));
+             d.commit(QStringLiteral("　"));
+             d.compose(QStringLiteral("はなこ"), QStringLiteral("花子"));
+             d.enter();
+         },
+         QStringLiteral("|"), QStringLiteral("山田　花子  様|ﾔﾏﾀﾞ ﾊﾅｺ")},
+        {"kana left, kanji blanks cleaned", kbn_Sairai,
+         [](FormDriver& d) {
+             d.focus(QStringLiteral("txt_KanaNM"));
+             d.enter();
+         },
+         QStringLiteral("山田　　太郎  様|ｶ ﾅ"), QStringLiteral("山田　太郎  様|ｶ ﾅ")},
+    };
+    for (const Case& c : cases) {
+        t.ends.clear();
+        t.entry.ShowForm(kStore, c.kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), c.kind,
+                         emMeiboYobi, QString());
+        FormDriver d(t.form());
+        QVERIFY2(labels() == c.before, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + labels()));
+        c.steps(d);
+        d.settle();
+        QVERIFY2(labels() == c.after, qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") + labels()));
+        QStringList codes = messages.Codes();
+        codes.removeAll(QStringLiteral("20064"));
+        QCOMPARE(codes, QStringList());
+        leaveForm(d, t.ends);
+        QCOMPARE(t.ends.size(), 1);
+    }
+}
+
+void tst_CustEntry::exitOnAnotherPageDropsTheWorkPictures_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("free items, yes") << 1 << int(Platform::vbYes) << true;
+    QTest::newRow("choice items, yes") << 2 << int(Platform::vbYes) << true;
+    QTest::newRow("impressions, yes") << 6 << int(Platform::vbYes) << true;
+    QTest::newRow("free items, no") << 1 << int(Platform::vbNo) << false;
+}
+
+// Key 12 answered Yes on another page gives up what was done there: the
+// base page comes back, the form stays open, and the pictures taken for
+// this customer while it was open are gone; another customer's stay. No
+// keeps all of it.
+void tst_CustEntry::exitOnAnotherPageDropsTheWorkPictures()
+{
+    QFETCH(int, tab);
+    QFETCH(int, answer);
+    QFETCH(bool, dropped);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    QTemporaryDir root;
+    m_settings->set(QStringLiteral("PictureRoot"), root.path());
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    const QDir work(root.filePath(QStringLiteral("WorkJPG/202612")));
+    QVERIFY(work.mkpath(QStringLiteral(".")));
+    const QStringList files = {QStringLiteral("101_001.JPG"), QStringLiteral("101_002.JPG"),
+                               QStringLiteral("1011_001.JPG"), QStringLiteral("102_001.JPG")};
+    for (const QString& name : files) {
+        QFile f(work.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("jpg");
+    }
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    clickTab(d, tab);
+    QCOMPARE(t.form()->currentTab(), tab);
+    messages.QueueAnswer(answer);
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+    QCOMPARE(t.ends.size(), 0);
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), dropped ? 0 : tab);
+    QStringList left = work.entryList(QDir::Files);
+    left.sort();
+    QStringList kept = dropped ? QStringList({QStringLiteral("1011_001.JPG"), QStringLiteral("102_001.JPG")}) : files;
+    kept.sort();
+    QCOMPARE(left, kept);
+    messages.SetDefaultAnswer(Platform::vbYes);
+    leaveForm(d, t.ends);
+    QCOMPARE(t.ends.size(), 1);
 }

@@ -14,6 +14,7 @@
 #include "Clock.h"
 #include "CustStoreC1.h"
 #include "CustLookupF1.h"
+#include "CustomerLinks.h"
 #include "CustomerLists.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -189,6 +190,7 @@ private slots:
     void referrerListShowsReferrals_data() { ShopTest::addEngineRows(); }
     void referrerListShowsReferrals();
     void pictureFollowsTheHistoryScreens();
+    void goodsPicturesComponentMadeByName();
 };
 
 void tst_CustEntryKeys::familyListOfKey3()
@@ -574,6 +576,126 @@ void tst_CustEntryKeys::pictureFollowsTheHistoryScreens()
     QCOMPARE(shown(), QStringLiteral("202612\\7_002 shown"));
     d.fkey(12);
     QCOMPARE(t.ends.size(), 1);
+}
+
+namespace {
+
+// The goods pictures as a test sets them: the folder given, and the
+// customer it was handed.
+class GoodsDouble : public Outside::JasperC1 {
+public:
+    explicit GoodsDouble(QString folder) : folder(std::move(folder)) {}
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override { return folder; }
+    void AddHistory(qint32) override {}
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override { return -1; }
+    QString folder;
+};
+
+} // namespace
+
+// The base page shown again asks the screens' goods-picture component for a
+// picture neither taken nor stored: made by its name on the first use and
+// kept for the customer; one that cannot be made is the tab change's
+// failure, whose box names the component and the cause, the page shown as
+// the clerk chose it.
+void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    QTemporaryDir root;
+    settings.set(QStringLiteral("PictureRoot"), root.path());
+    Ado::Connection& cn = db->connection();
+    setParm(cn, 1280, QStringLiteral("1"));
+    addCustomer(cn, 7, QStringLiteral("写真　有"), 7, 1, 0);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
+                              "GLS_YOBI3) VALUES ('012', 7, 1, '2026/12/13', '202612\\7_001')"));
+    writePicture(root.filePath(QStringLiteral("Goods/202612/7_001.JPG")));
+    bool fails = true;
+    QList<std::shared_ptr<GoodsDouble>> made;
+    Outside::ScopedRegistration<Outside::JasperC1> goods(
+        Outside::kJasperC1, [&]() -> std::shared_ptr<Outside::JasperC1> {
+            if (fails)
+                throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"));
+            made << std::make_shared<GoodsDouble>(root.filePath(QStringLiteral("Goods")) + QLatin1Char('/'));
+            return made.last();
+        });
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db);
+    HistoryDouble* open = nullptr;
+    t.form()->setHistoryScreens([&open](int, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>();
+        open = h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    auto* picture = t.form()->findChild<QLabel*>(QStringLiteral("img_Picture"));
+    auto* tabs = t.form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    auto click = [&](int tab) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        FormDriver(t.form()).settle();
+    };
+    auto boxes = [&messages] {
+        QStringList shown;
+        for (const auto& m : messages.Shown())
+            if (m.code.isEmpty())
+                shown << m.title + QLatin1Char('|') + m.text;
+        return shown;
+    };
+    const QString failure = QStringLiteral("CustEntryF1:tab_Control_Click Event|429 : Jasper.JasperC1\r\n"
+                                           "オブジェクトを作成できません。");
+
+    // Not to be made: the base page again from the free items, and from a
+    // history screen's exit key, each says so.
+    t.entry.ShowForm(kStore, QStringLiteral("7"), kbn_Sairai, emMeiboYobi, QString());
+    QVERIFY(picture->pixmap().isNull());
+    QCOMPARE(boxes(), QStringList());
+    click(1);
+    click(0);
+    QCOMPARE(boxes(), QStringList{failure});
+    QCOMPARE(t.form()->currentTab(), 0);
+    QVERIFY(picture->pixmap().isNull());
+    click(3);
+    QVERIFY(open);
+    open->close(11);
+    FormDriver(t.form()).settle();
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(boxes(), QStringList({failure, failure}));
+    QCOMPARE(t.form()->currentTab(), 0);
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+
+    // Made once for the customer and kept; the next customer gets its own.
+    fails = false;
+    messages.Clear();
+    std::shared_ptr<Outside::JasperC1> first;
+    for (int customer = 1; customer <= 2; ++customer) {
+        t.entry.ShowForm(kStore, QStringLiteral("7"), kbn_Sairai, emMeiboYobi, QString());
+        click(1);
+        click(0);
+        const auto kept = t.entry.Module().puob_JasperC1;
+        QVERIFY(kept);
+        QCOMPARE(kept, std::static_pointer_cast<Outside::JasperC1>(made.last()));
+        QCOMPARE(kept->CustBase, t.entry.Module().puob_CustStore);
+        QCOMPARE(t.form()->pictureTag(), QStringLiteral("202612\\7_001"));
+        QVERIFY(!picture->pixmap().isNull());
+        const qsizetype count = made.size();
+        click(1);
+        click(0);
+        QCOMPARE(made.size(), count);
+        QCOMPARE(t.entry.Module().puob_JasperC1, kept);
+        QVERIFY(!picture->pixmap().isNull());
+        if (customer == 1)
+            first = kept;
+        else
+            QVERIFY(kept != first);
+        FormDriver(t.form()).fkey(12);
+        QCOMPARE(t.ends.size(), 1 + customer);
+    }
+    QCOMPARE(boxes(), QStringList());
 }
 
 QTEST_MAIN(tst_CustEntryKeys)
