@@ -1237,7 +1237,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
 //   items unlocked; with the component back the same number opens the
 //   customer;
 // - list: the matching list makes its own store master at head office for
-//   the customer chosen: "21064" titled "HitList.HitListF1", the list stays
+//   the customer chosen: "21064" under "HitList.HitListF1", the list stays
 //   and registration does not open; with the master back the same row
 //   opens for reference;
 // - clean-up: nothing is shown and the business date is stamped all the
@@ -1373,7 +1373,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
     l.focus(QStringLiteral("grdGaitou"));
     l.enter();
     QCOMPARE(msgs.Codes(), QStringList{"21064"});
-    QCOMPARE(msgs.Last().title, QStringLiteral("HitList.HitListF1"));
+    QCOMPARE(msgs.Last().source, QStringLiteral("HitList.HitListF1"));
     QVERIFY(list->isVisible());
     QVERIFY(entry->calls.isEmpty());
 
