@@ -5,8 +5,11 @@
 #include "CustLookupF1.h"
 #include "CustLookupH01.h"
 #include "ErrorReport.h"
+#include "Factory.h"
 #include "OwnConnection.h"
 #include "Trim.h"
+
+#include <mutex>
 
 namespace CustLookupLib {
 
@@ -84,5 +87,13 @@ long CustLookupC2::DBStatus() const { return d->status; }
 QString CustLookupC2::STORE_CD() const { return CustLookupH01::pickState().storeCd; }
 
 CustLookupF1* CustLookupC2::window() const { return d->window.get(); }
+
+void RegisterCustLookupC2()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(kCustLookupC2ProgId))
+        Outside::Factory::Register<CustLookupC2>(kCustLookupC2ProgId, [] { return std::make_shared<CustLookupC2>(); });
+}
 
 } // namespace CustLookupLib

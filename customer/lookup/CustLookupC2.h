@@ -25,6 +25,9 @@ namespace CustLookupLib {
 
 class CustLookupF1;
 
+// The name the roster makes the duplicate-name check by.
+inline const QString kCustLookupC2ProgId = QStringLiteral("CustLookup.CustLookupC2");
+
 class CustLookupC2 {
 public:
     // Opens its own connection: "area" 1 uses DBPARMC, anything else
@@ -56,5 +59,9 @@ private:
     struct Private;
     std::unique_ptr<Private> d;
 };
+
+// Registers CustLookupC2 under kCustLookupC2ProgId unless something is
+// registered there already.
+void RegisterCustLookupC2();
 
 } // namespace CustLookupLib

@@ -239,7 +239,11 @@ void CondDefF1::prs_Update()
         for (int pos = 1; pos <= m_choice->inCount(); ++pos)
             m_table->pufn_Set_SetFlg(m_choice->stNumberIndex(pos).toInt(), QStringLiteral("1"));
         written = m_table->Write(*m_cn);
-        if (written && m_program.rebuildViews) m_program.rebuildViews(m_program.siteKind);
+        // The conditions are saved whatever the rebuild does: a view builder
+        // that cannot be made is shown in the save's error box, and the save
+        // still stands.
+        if (written && m_program.rebuildViews)
+            guard(QStringLiteral("prf_Save"), [&] { m_program.rebuildViews(m_program.siteKind); }, ProcKind::Function);
     }
     if (written) {
         pus_MsgDsp(QStringLiteral("10009"));

@@ -1,6 +1,8 @@
 #include "CondProgram.h"
 
 #include "CondViewC1.h"
+#include "ComError.h"
+#include "Factory.h"
 #include "MessageService.h"
 #include "OwnConnection.h"
 #include "Settings.h"
@@ -13,11 +15,19 @@ CondProgram SettingsProgram()
     p.siteKind = Platform::Settings::Common(QStringLiteral("area")) == QLatin1String("1") ? 1 : 2;
     p.termcd = Platform::Settings::Common(QStringLiteral("termcd"));
     p.open = [] { return Runtime::OpenOwnConnection(Runtime::AreaRule::ShopElseServer); };
+    // A fresh view builder made by its name for each rebuild; one that
+    // cannot be made raises to the save.
     p.rebuildViews = [](int site) {
-        CondViewLib::CondViewC1 views;
+        CondViewLib::RegisterCondView();
+        const auto views = Outside::Factory::Create<CondViewLib::CondViewC1>(CondViewLib::kCondViewProgId);
+        if (!views)
+            throw Platform::ComError(429,
+                                     QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(%1)")
+                                         .arg(CondViewLib::kCondViewProgId),
+                                     CondViewLib::kCondViewProgId);
         QString all = QStringLiteral("*");
         int kind = site;
-        views.puf_CM_TEIGI_SQL(all, kind);
+        views->puf_CM_TEIGI_SQL(all, kind);
     };
     return p;
 }

@@ -22,7 +22,8 @@ struct CondProgram {
     std::function<Runtime::OwnConnection()> open;
     int siteKind = 2;          // 1 shop terminal (DBPARMC), 2 head office (DBPARMS)
     QString termcd;
-    // Rebuilds the search views on the view builder's own connection.
+    // Rebuilds the search views on the view builder's own connection. A
+    // builder that cannot be made raises (Platform::ComError).
     std::function<void(int siteKind)> rebuildViews;
     // Shows the other screen (the calling screen closes itself).
     std::function<void(CondScreen)> show;

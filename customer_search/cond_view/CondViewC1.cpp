@@ -4,6 +4,7 @@
 #include "ComError.h"
 #include "Conversions.h"
 #include "Dates.h"
+#include "Factory.h"
 #include "Format.h"
 #include "Kana.h"
 #include "MasterLib.h"
@@ -18,6 +19,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <mutex>
 
 #include <cmath>
 
@@ -180,6 +182,14 @@ int prf_CnvZokusei(int attribute)
     }
 }
 
+void RegisterCondView()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(kCondViewProgId))
+        Outside::Factory::Register<CondViewC1>(kCondViewProgId, [] { return std::make_shared<CondViewC1>(); });
+}
+
 QString prf_GetFieldList()
 {
     return u' ' + ShopSchema::Columns(QStringLiteral("CBASE")).join(QStringLiteral(", "));
@@ -275,7 +285,13 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
             sql += (n > 1 ? QStringLiteral(" OR ") : QString()) + slot("COND_FLG_", n) + QStringLiteral(" = 1");
         sql += QStringLiteral(") ORDER BY COND_ITEM_NO;");
         Ado::Recordset rs = cn.Query(sql);
-        Outside::MasterLibC6 definitions(cn.ConnectionString());
+        // The master-definition reader is made by its name before the first
+        // row: a reader that cannot be made ends the pass.
+        const auto definitions = Outside::Factory::Create<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"));
+        if (!definitions)
+            throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(MasterLib.MasterLibC6)"),
+                                     QStringLiteral("MasterLib.MasterLibC6"));
+        definitions->setConnection(&cn);
         for (; !rs.Eof(); rs.MoveNext()) {
             const auto found = catalogue.constFind(int(valueOf(rs.Value(QStringLiteral("COND_ITEM_NO")))));
             if (found == catalogue.cend()) continue;
@@ -293,8 +309,8 @@ bool CondViewC1::prs_CreateSQL(Ado::Connection& cn)
                 // An item defined in the master takes its attribute from
                 // there; one the master does not know keeps its catalogue
                 // kind, so its condition still holds.
-                if (no >= 13 && no <= 28 && definitions.GetDEFINE(int(no)) == 0)
-                    kind = prf_CnvZokusei(definitions.H_ZOKUSEI());
+                if (no >= 13 && no <= 28 && definitions->GetDEFINE(int(no)) == 0)
+                    kind = prf_CnvZokusei(definitions->H_ZOKUSEI());
             }
             // The field is written into the view as it stands: it must name
             // something the views can see. The code-flag items name a family

@@ -27,6 +27,9 @@
 
 namespace CondViewLib {
 
+// The name the selection-condition program makes the view builder by.
+inline const QString kCondViewProgId = QStringLiteral("CondView.CondViewC1");
+
 class CondViewC1 {
 public:
     // Opens the connection of the database kind (1 the shop's, else the
@@ -109,5 +112,9 @@ bool KnownField(const QString& field);
 // The kind of a master-defined item from its definition's attribute
 // (1, 2 whole numbers, 3 codes, 4 hundredths, 5 dates); 0 = no condition.
 int prf_CnvZokusei(int attribute);
+
+// Registers CondViewC1 under kCondViewProgId unless something is registered
+// there already.
+void RegisterCondView();
 
 } // namespace CondViewLib

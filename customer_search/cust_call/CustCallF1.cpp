@@ -81,9 +81,13 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
       pust_TermCD(termcd)
 {
     setWindowTitle(QStringLiteral("顧客登録　"));
-    puob_CustEntryC1 = CustCallH1::CreateObject<CustEntryLink>(kCustEntryProgId);
-    puob_HitListC1 = std::make_unique<HitListC1>();
+    RegisterHitList();
+    CustLookupLib::RegisterCustLookupC2();
     Outside::RegisterCustomerLinks();
+    puob_CustEntryC1 = CustCallH1::CreateObject<CustEntryLink>(kCustEntryProgId);
+    puob_HitListC1 = CustCallH1::CreateObject<HitListC1>(kHitListProgId);
+    puob_Store = CustCallH1::CreateObject<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
+    puob_Store->setConnection(m_cn);
     puob_Recept = CustCallH1::CreateObject<Outside::BorniteC1>(Outside::kBorniteC1);
     puob_Torikomi = CustCallH1::CreateObject<Outside::LazuriteC1>(Outside::kLazuriteC1);
     connect(puob_CustEntryC1.get(), &CustEntryLink::ShowFormEnd, this, [this](int ret) {
@@ -302,7 +306,7 @@ void CustCallF1::prs_FormInit()
 {
     prs_SetSyoriMode(true);
     if (prin_Mode == 1) {
-        Outside::MasterLibC2 store(m_cn->ConnectionString());
+        Outside::MasterLibC2& store = *puob_Store;
         QString code = prst_StoreCD;
         if (store.GetMSTORE(code) == 0) {
             const QString kind = store.CUSTOM_KBN().trimmed();
@@ -511,10 +515,17 @@ void CustCallF1::prs_ProcLock(bool enable)
     if (pubo_TorikomiUse || !enable) lock(txt_RCinqNO, !enable);
 }
 
+// A search that fails on its way (a component that cannot be made) gives
+// the items back before its error is shown.
 void CustCallF1::lockedSearch()
 {
     prs_ItemLock(false);
-    prs_Search();
+    try {
+        prs_Search();
+    } catch (...) {
+        prs_ItemLock(true);
+        throw;
+    }
     prs_ItemLock(true);
 }
 
@@ -523,7 +534,7 @@ void CustCallF1::lockedSearch()
 void CustCallF1::prs_SyoriKbnLock()
 {
     if (prin_Mode != 2) return;
-    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    Outside::MasterLibC2& store = *puob_Store;
     QString code = prst_StoreCD;
     if (store.GetMSTORE(code) == 0 && store.CUSTOM_KBN().trimmed() == u"1") {
         cmb_Proc->setCurrentIndex(2);
@@ -558,7 +569,7 @@ void CustCallF1::prs_TatenSearch()
 bool CustCallF1::prf_SelTaTenpo(QString& otherStore)
 {
     otherStore.clear();
-    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    Outside::MasterLibC2& store = *puob_Store;
     const int r = store.GetMSTORE_List();
     if (r == 0) {
         otherStore = store.STORE_CD();
@@ -605,13 +616,15 @@ QString CustCallF1::prf_GetHonbuCD(const QString& store)
 // store's customers are managed elsewhere, the managing store is taken.
 void CustCallF1::prs_SelTenpo()
 {
-    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    Outside::MasterLibC2& store = *puob_Store;
     const int r = store.GetMSTORE_List();
     if (r == -1) {
         msg(QStringLiteral("11020"));
         return;
     }
     if (r != 0) return;
+    // The chosen store's values are kept before the managing store is read
+    // into the same master: its kind decides below.
     const QString chosen = store.STORE_CD(), kind = store.CUSTOM_KBN().trimmed();
     QString code = chosen == prst_SiteStoreCD ? QString() : chosen;
     QString name = chosen == prst_SiteStoreCD ? QStringLiteral("店舗未選択") : store.STORE_NM();
@@ -619,9 +632,8 @@ void CustCallF1::prs_SelTenpo()
         const QString managing = prf_GetHonbuCD(chosen);
         if (!managing.isEmpty()) {
             code = managing;
-            Outside::MasterLibC2 other(m_cn->ConnectionString());
             QString c = managing;
-            if (other.GetMSTORE(c) == 0) name = other.STORE_NM();
+            if (store.GetMSTORE(c) == 0) name = store.STORE_NM();
         }
     }
     prst_StoreCD = code;
@@ -695,6 +707,9 @@ void CustCallF1::focusInquiry()
 // Answers whether the reception can be read again afterwards (0 = yes).
 long CustCallF1::prf_InqNoCall()
 {
+    // The duplicate-name check is made first, for every inquiry number, and
+    // released when the call ends.
+    const auto lookup = CustCallH1::CreateObject<CustLookupLib::CustLookupC2>(CustLookupLib::kCustLookupC2ProgId);
     const QString inquiry = txt_RCinqNO->text();
     const long got = prf_GetRecept(inquiry);
     if (got != 0) {
@@ -710,12 +725,11 @@ long CustCallF1::prf_InqNoCall()
         kind = kbn_Sairai;
     } else {
         const QString kana = puob_Recept->Kname;
-        CustLookupLib::CustLookupC2 lookup;
-        if (lookup.GetMKana(kana, QString()) == 0) {
+        if (lookup->GetMKana(kana, QString()) == 0) {
             bool ok = false;
-            const double picked = lookup.UNIQUE_KEY().trimmed().toDouble(&ok);
+            const double picked = lookup->UNIQUE_KEY().trimmed().toDouble(&ok);
             if (ok && picked != 0) {
-                store = lookup.STORE_CD().trimmed();
+                store = lookup->STORE_CD().trimmed();
                 key = Common::CustomerKey(qint64(picked));
                 kind = kbn_Sairai;
             }
@@ -738,7 +752,7 @@ long CustCallF1::prf_GetRecept(const QString& inquiry)
     const long r = puob_Recept->GetRcIF(inquiry);
     if (prin_Mode != 2 || r != 0) return r;
     prst_StoreCD = puob_Recept->STORE_CD;
-    Outside::MasterLibC2 store(m_cn->ConnectionString());
+    Outside::MasterLibC2& store = *puob_Store;
     QString code = prst_StoreCD;
     if (store.GetMSTORE(code) != 0) return r;
     keyBar()->setSyori(store.STORE_NM());
@@ -924,7 +938,12 @@ void CustCallF1::enterOn(QWidget* item)
     if (item == txt_CSno && !txt_CSno->Text().isEmpty()) txt_CSno->setText(completedCustNo(txt_CSno->Text()));
     if (item == cmb_Proc && cmb_Proc->currentIndex() == 0) {
         prs_ProcLock(false);
-        prs_Search();
+        try {
+            prs_Search();
+        } catch (...) {
+            prs_ProcLock(true);
+            throw;
+        }
         prs_ProcLock(true);
         // Locking the kind took the focus from it: where the screen is still
         // in view, an inquiry number left for correction has it, else the kind.

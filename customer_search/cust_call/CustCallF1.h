@@ -22,7 +22,7 @@ class QLineEdit;
 class QRadioButton;
 
 namespace Ado { class Connection; }
-namespace Outside { class BorniteC1; class LazuriteC1; }
+namespace Outside { class BorniteC1; class LazuriteC1; class MasterLibC2; }
 namespace HitListLib { class HitListC1; }
 namespace InputFieldCtl { class InputFieldU1; }
 namespace Platform { class FocusMark; }
@@ -123,7 +123,10 @@ private:
     int prin_Mode = 1;
 
     std::shared_ptr<HitListLib::CustEntryLink> puob_CustEntryC1;
-    std::unique_ptr<HitListLib::HitListC1> puob_HitListC1;
+    std::shared_ptr<HitListLib::HitListC1> puob_HitListC1;
+    // The store master, made at the start and read by every step that
+    // looks up a store.
+    std::shared_ptr<Outside::MasterLibC2> puob_Store;
     std::shared_ptr<Outside::BorniteC1> puob_Recept;
     std::shared_ptr<Outside::LazuriteC1> puob_Torikomi;
 

@@ -5,8 +5,10 @@
 // cannot be made raises the error again with its number, the source
 // "CreateObject Function" and as description the name, a line break and
 // the cause. The roster does not handle it: a component missing at the
-// start stops the start in the screen's initialisation box, and one missing
-// for the daily clean-up leaves the clean-up undone.
+// start stops the start in the screen's initialisation box, the
+// duplicate-name check missing at an inquiry number ends that step in the
+// box of the key or item that started it, and one missing for the daily
+// clean-up leaves the clean-up undone.
 
 #include "CreateNamed.h"
 

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+#include <mutex>
+
 namespace HitListLib {
 
 namespace {
@@ -412,10 +414,16 @@ void HitListC1::onGridDblClick()
         // from then on.
         int proc = s.Proc;
         if (s.AreaKind == 2) {
-            Outside::MasterLibC2 master(s.LocalConnection->ConnectionString());
+            // The store master is made by its name for this customer alone;
+            // one that cannot be made ends the hand-over here.
+            const auto master = Outside::Factory::Create<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
+            if (!master)
+                throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(MasterLib.MasterLibC2)"),
+                                         QStringLiteral("MasterLib.MasterLibC2"));
+            master->setConnection(s.LocalConnection.get());
             QString code = s.Tenpo;
-            if (master.GetMSTORE(code) == 0) {
-                const QString kind = master.CUSTOM_KBN().trimmed();
+            if (master->GetMSTORE(code) == 0) {
+                const QString kind = master->CUSTOM_KBN().trimmed();
                 if (kind == u"1" || kind == u"3") proc = kbn_Sansyo;
                 else if (kind != u"2" && kind != u"4")
                     messages().MSGDSP(QStringLiteral("21005"), {}, m_form->keyBar()->gyoumu());
@@ -425,6 +433,14 @@ void HitListC1::onGridDblClick()
     } catch (const std::exception&) {
         messages().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
     }
+}
+
+void RegisterHitList()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(kHitListProgId))
+        Outside::Factory::Register<HitListC1>(kHitListProgId, [] { return std::make_shared<HitListC1>(); });
 }
 
 void HitListC1::onUnload()

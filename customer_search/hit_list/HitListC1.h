@@ -29,6 +29,9 @@ namespace HitListLib {
 
 class HitListF1;
 
+// The name the roster makes the matching list by.
+inline const QString kHitListProgId = QStringLiteral("HitList.HitListC1");
+
 class HitListC1 : public QObject {
     Q_OBJECT
 public:
@@ -92,5 +95,9 @@ private:
     std::shared_ptr<CustEntryLink> m_entry;
     std::unique_ptr<Ado::Connection> m_headOffice;
 };
+
+// Registers HitListC1 under kHitListProgId unless something is registered
+// there already.
+void RegisterHitList();
 
 } // namespace HitListLib

@@ -12,7 +12,10 @@
 
 #include "Ado.h"
 #include "Clock.h"
+#include "ComError.h"
+#include "CondProgram.h"
 #include "CondViewC1.h"
+#include "Factory.h"
 #include "FlexGrid.h"
 #include "FuncKeyBar.h"
 #include "CondMasters.h"
@@ -38,6 +41,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using namespace CondPickApp;
 using Platform::Testing::FormDriver;
@@ -372,6 +376,8 @@ private slots:
     void switch_to_reference_asks_when_changed();
     void demo_conditions_open_and_save_data() { ShopTest::addEngineRows(); }
     void demo_conditions_open_and_save();
+    void save_stands_when_the_view_builder_cannot_be_made_data();
+    void save_stands_when_the_view_builder_cannot_be_made();
     void empty_table_refuses_to_open_data() { ShopTest::addEngineRows(); }
     void empty_table_refuses_to_open();
     void quote_in_a_stored_text_cannot_break_the_views_data() { ShopTest::addEngineRows(); }
@@ -1568,6 +1574,78 @@ void tst_CondPick::demo_conditions_open_and_save()
     CondViewLib::CondViewC1 views;
     QCOMPARE(views.Rebuild(db->connection(), QStringLiteral("*")), 1);
     db->reset();
+}
+
+void tst_CondPick::save_stands_when_the_view_builder_cannot_be_made_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("made");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(":made"))) << e << true << QString();
+        QTest::newRow(qPrintable(e + QStringLiteral(":cannot be made")))
+            << e << false << QStringLiteral("オブジェクトを作成できません。");
+        QTest::newRow(qPrintable(e + QStringLiteral(":made nothing"))) << e << false << QString();
+    }
+}
+
+// The program's own rebuild makes the view builder by its name at each
+// save. With the builder registered the views follow the saved conditions.
+// One that cannot be made is shown in the save's error box, and the save
+// still stands: the conditions are written, "10009" follows, and the views
+// stay as they were until the next save.
+void tst_CondPick::save_stands_when_the_view_builder_cannot_be_made()
+{
+    SHOP_TEST_SHARED_DB(db);
+    QFETCH(bool, made);
+    QFETCH(QString, cause);
+    Ado::Connection& cn = db->connection();
+    fixture(cn);
+    // Women only (30: sex 2); customer 4 is deleted.
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 2 WHERE COND_ITEM_NO = 30"));
+    CondViewLib::CondViewC1 views;
+    QCOMPARE(views.Rebuild(cn, QStringLiteral("*")), 1);
+    const QList<qint64> before{1, 2, 5};
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
+
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    s.program.rebuildViews = SettingsProgram().rebuildViews;
+    std::optional<Outside::ScopedRegistration<CondViewLib::CondViewC1>> unmade;
+    if (!made)
+        unmade.emplace(CondViewLib::kCondViewProgId, [cause]() -> std::shared_ptr<CondViewLib::CondViewC1> {
+            if (cause.isEmpty()) return nullptr;
+            throw Platform::ComError(429, cause, CondViewLib::kCondViewProgId);
+        });
+    auto f = s.open();
+    FormDriver d(f.get());
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    d.child<QListWidget>(QStringLiteral("lst_WK_Choice"))->setCurrentRow(0);
+    d.enter();   // item 30 goes back to the candidates
+    d.fkey(1);
+
+    QCOMPARE(cdefine(cn, 30), QStringLiteral("0|"));
+    QVERIFY(f->SavedList());
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    if (made) {
+        QCOMPARE(msg.Count(), 1);
+        QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
+        return;
+    }
+    QCOMPARE(msg.Count(), 2);
+    const Platform::MessageRequest box = msg.Shown().first();
+    QCOMPARE(box.title, QStringLiteral("CondDefF1:prf_Save Function"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("429")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(cause.isEmpty() ? CondViewLib::kCondViewProgId : cause), qPrintable(box.text));
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), before);
+
+    // The builder back, the next save rebuilds the views.
+    unmade.reset();
+    msg.Clear();
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), (QList<qint64>{1, 2, 3, 5}));
 }
 
 void tst_CondPick::empty_table_refuses_to_open()

@@ -6,6 +6,9 @@
 
 #include "Ado.h"
 #include "Clock.h"
+#include "ComError.h"
+#include "Factory.h"
+#include "MasterLib.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TableCatalogue.h"
@@ -200,6 +203,18 @@ QList<qint64> keys(Ado::Connection& cn, const QString& view)
     Ado::Recordset rs = cn.Query(QStringLiteral("SELECT CUBS_UNIQUE_KEY FROM ") + view + QStringLiteral(" ORDER BY CUBS_UNIQUE_KEY"));
     for (; !rs.Eof(); rs.MoveNext()) out << rs.Fields(0).Value().toLongLong();
     return out;
+}
+
+// For the life of the answer the master-definition reader cannot be made:
+// its creator fails with cause, or makes nothing when cause is empty.
+std::shared_ptr<void> unmakeableDefinitions(const QString& cause)
+{
+    const QString name = QStringLiteral("MasterLib.MasterLibC6");
+    return std::make_shared<Outside::ScopedRegistration<Outside::MasterLibC6>>(
+        name, [name, cause]() -> std::shared_ptr<Outside::MasterLibC6> {
+            if (cause.isEmpty()) return nullptr;
+            throw Platform::ComError(429, cause, name);
+        });
 }
 
 int rebuild(Ado::Connection& cn, const QString& fields = QStringLiteral("*"))
@@ -499,7 +514,10 @@ void tst_CondView::ages_out_of_reach_are_refused_and_the_views_stay()
 
 // The sources of the boxes of a rebuild, one failing step each: the pass,
 // each clause builder that can fail, the view statements. Every failure
-// leaves the views as they stood.
+// leaves the views as they stood. The master-definition reader is made
+// before the first condition is read, so a reader that cannot be made stops
+// the pass even with no condition left, which would otherwise list every
+// live customer.
 void tst_CondView::each_failing_step_is_reported_under_its_own_source()
 {
     QFETCH(QString, engine);
@@ -508,7 +526,10 @@ void tst_CondView::each_failing_step_is_reported_under_its_own_source()
         std::function<void(Ado::Connection&)> fault;
         QString selectList;
         QString code, source;
+        // Held over the failing rebuild: a component that cannot be made.
+        std::function<std::shared_ptr<void>()> unmake = {};
     };
+    const auto noConditions = [](Ado::Connection& cn) { cn.Execute(QStringLiteral("DELETE FROM CDEFINE")); };
     const QList<Case> cases{
         {"conditions unreadable", [](Ado::Connection& cn) { cn.Execute(QStringLiteral("DROP TABLE CDEFINE")); },
          QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQL")},
@@ -539,6 +560,11 @@ void tst_CondView::each_failing_step_is_reported_under_its_own_source()
          QStringLiteral("*"), QStringLiteral("10005"), QStringLiteral("CondView.prs_CreateSQLparamFG2")},
         {"view that cannot be created", [](Ado::Connection&) {}, QStringLiteral("NO_SUCH_COLUMN"),
          QStringLiteral("11001"), QStringLiteral("CondView.Prfn_CM_TEIGI_SQL")},
+        {"master-definition reader cannot be made", noConditions, QStringLiteral("*"), QStringLiteral("10005"),
+         QStringLiteral("CondView.prs_CreateSQL"),
+         [] { return unmakeableDefinitions(QStringLiteral("オブジェクトを作成できません。")); }},
+        {"master-definition reader made nothing", noConditions, QStringLiteral("*"), QStringLiteral("10005"),
+         QStringLiteral("CondView.prs_CreateSQL"), [] { return unmakeableDefinitions(QString()); }},
     };
     for (const Case& c : cases) {
         auto db = ShopTest::TestDb::forEngine(engine);
@@ -551,10 +577,17 @@ void tst_CondView::each_failing_step_is_reported_under_its_own_source()
         condition(cn, 1, QStringLiteral("2"));
         QCOMPARE(rebuild(cn), 1);
         c.fault(cn);
+        std::shared_ptr<void> unmade = c.unmake ? c.unmake() : nullptr;
         QVERIFY2(rebuild(cn, c.selectList) == -1, c.name);
         QVERIFY2(msgs.Codes() == QStringList{c.code}, qPrintable(QLatin1String(c.name) + u' ' + msgs.Codes().join(u',')));
         QVERIFY2(msgs.Last().source == c.source, qPrintable(QLatin1String(c.name) + u' ' + msgs.Last().source));
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == QList<qint64>{2}, c.name);
+        if (unmade) {
+            // The reader back, the same pass lists every live customer.
+            unmade.reset();
+            QVERIFY2(rebuild(cn) == 1, c.name);
+            QVERIFY2((keys(cn, QStringLiteral("V_CM_SEARCH")) == QList<qint64>{1, 2}), c.name);
+        }
     }
 }
 

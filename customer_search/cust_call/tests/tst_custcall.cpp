@@ -12,6 +12,7 @@
 #include "CustCallH1.h"
 #include "CustCallStart.h"
 #include "CustCallU2.h"
+#include "CustLookupC2.h"
 #include "CustLookupF1.h"
 #include "CustSendLink.h"
 #include "CustomerLinks.h"
@@ -1205,48 +1206,86 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
     QTest::addColumn<QString>("engine");
     QTest::addColumn<QString>("progId");
     QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::addColumn<QString>("step");    // where the component is made
     for (const QString& e : ShopTest::engines()) {
-        auto row = [&](const char* tag, const QString& progId, const QString& cause) {
-            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag))) << e << progId << cause;
+        auto row = [&](const char* tag, const QString& progId, const QString& cause, const char* step) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag))) << e << progId << cause << QString::fromLatin1(step);
         };
-        row("registration", kCustEntryProgId, QStringLiteral("オブジェクトを作成できません。"));
-        row("reception records", Outside::kBorniteC1, QStringLiteral("ファイルが見つかりません。"));
-        row("import list made nothing", Outside::kLazuriteC1, QString());
-        row("clean-up", QStringLiteral("Halite.HaliteC1"), QStringLiteral("オブジェクトを作成できません。"));
+        row("registration", kCustEntryProgId, QStringLiteral("オブジェクトを作成できません。"), "start");
+        row("matching list", kHitListProgId, QStringLiteral("オブジェクトを作成できません。"), "start");
+        row("store master", QStringLiteral("MasterLib.MasterLibC2"), QStringLiteral("ファイルが見つかりません。"), "start");
+        row("reception records", Outside::kBorniteC1, QStringLiteral("ファイルが見つかりません。"), "start");
+        row("import list made nothing", Outside::kLazuriteC1, QString(), "start");
+        row("duplicate-name check", CustLookupLib::kCustLookupC2ProgId, QStringLiteral("オブジェクトを作成できません。"),
+            "inquiry");
+        row("list's store master", QStringLiteral("MasterLib.MasterLibC2"), QStringLiteral("オブジェクトを作成できません。"),
+            "list");
+        row("clean-up", QStringLiteral("Halite.HaliteC1"), QStringLiteral("オブジェクトを作成できません。"), "clean-up");
     }
 }
 
 // A component the roster makes by its programmatic name and cannot make:
 // the error raised again keeps its number, comes from "CreateObject
 // Function" and names the component on the first line, the cause on the
-// second. Registration, the reception records and the import list stop the
-// start with that text in the initialisation box and no screen; a missing
-// clean-up component shows nothing and the business date is stamped all
-// the same.
+// second.
+// - start: registration, the matching list, the store master, the
+//   reception records and the import list stop the start with that text in
+//   the initialisation box and no screen;
+// - inquiry: the duplicate-name check is made first on every inquiry
+//   number, a reception linked to a customer included: the key's box names
+//   it, registration does not open, and the roster keeps the number and its
+//   items unlocked; with the component back the same number opens the
+//   customer;
+// - list: the matching list makes its own store master at head office for
+//   the customer chosen: "21064" under "HitList.HitListF1", the list stays
+//   and registration does not open; with the master back the same row
+//   opens for reference;
+// - clean-up: nothing is shown and the business date is stamped all the
+//   same.
 void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
 {
     QFETCH(QString, engine);
     QFETCH(QString, progId);
     QFETCH(QString, cause);
+    QFETCH(QString, step);
     auto db = ShopTest::TestDb::forEngine(engine, true);
     if (!db) QSKIP("SHOP_TEST_PG is not set");
     Ado::Connection& cn = db->connection();
-    ShopTest::TestSettings settings(db->connectionString());
+    std::optional<ShopTest::TestSettings> settings;
+    if (step == u"inquiry")
+        settings.emplace(db->connectionString(), QString(), QStringLiteral("1"), QStringLiteral("000002"));
+    else if (step == u"list")
+        settings.emplace(db->connectionString(), db->connectionString(), QStringLiteral("2"));
+    else
+        settings.emplace(db->connectionString());
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    const bool cleanup = progId == u"Halite.HaliteC1";
-    const auto [held, raised] = progId == kCustEntryProgId ? unmakeable<CustEntryLink>(progId, cause)
-        : progId == Outside::kBorniteC1                     ? unmakeable<Outside::BorniteC1>(progId, cause)
-        : progId == Outside::kLazuriteC1                    ? unmakeable<Outside::LazuriteC1>(progId, cause)
-                                                            : unmakeable<HaliteLink>(progId, cause);
     const QString described =
         progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
-    QVERIFY(raised);
-    QCOMPARE(raised->Number(), 429L);
-    QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
-    QCOMPARE(raised->Description(), described);
-    if (!cleanup) {
+    // The names as the program registers them, so that each comes back
+    // when its failing creator goes.
+    RegisterHitList();
+    CustLookupLib::RegisterCustLookupC2();
+    std::shared_ptr<void> held;
+    auto unmake = [&] {
+        std::optional<Platform::ComError> raised;
+        std::tie(held, raised) = progId == kCustEntryProgId ? unmakeable<CustEntryLink>(progId, cause)
+            : progId == kHitListProgId                     ? unmakeable<HitListC1>(progId, cause)
+            : progId == u"MasterLib.MasterLibC2"           ? unmakeable<Outside::MasterLibC2>(progId, cause)
+            : progId == Outside::kBorniteC1                ? unmakeable<Outside::BorniteC1>(progId, cause)
+            : progId == Outside::kLazuriteC1               ? unmakeable<Outside::LazuriteC1>(progId, cause)
+            : progId == CustLookupLib::kCustLookupC2ProgId ? unmakeable<CustLookupLib::CustLookupC2>(progId, cause)
+                                                           : unmakeable<HaliteLink>(progId, cause);
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), described);
+    };
+
+    if (step == u"start") {
+        unmake();
+        if (QTest::currentTestFailed()) return;
         QVERIFY(!MakeScreen(&cn, QStringLiteral("001"), kDay));
         QCOMPARE(msgs.Count(), 1);
         QCOMPARE(msgs.Last().title, QStringLiteral("CustCallF1:Form_Initialize Event"));
@@ -1254,11 +1293,98 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
         QVERIFY(entry->calls.isEmpty());
         return;
     }
-    // The demo shop's stamp says the clean-up has not run yet.
-    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
-    QCOMPARE(msgs.Count(), 0);
-    QCOMPARE(cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 1")).Fields(0).Text(),
-             QStringLiteral("2026/12/13"));
+    if (step == u"clean-up") {
+        unmake();
+        if (QTest::currentTestFailed()) return;
+        // The demo shop's stamp says the clean-up has not run yet.
+        DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 1")).Fields(0).Text(),
+                 QStringLiteral("2026/12/13"));
+        return;
+    }
+    if (step == u"inquiry") {
+        // This store registers its own customers: the roster opens on 新規.
+        cn.Execute(QStringLiteral("UPDATE MSTORE SET CUSTOM_KBN = '1' WHERE STORE_CD = '001'"));
+        cn.Execute(QStringLiteral("INSERT INTO URECEPT (RC_INQ_NO, RC_STORE_CD, RC_KNAME, RC_CM_UNIQUE) "
+                                  "VALUES ('1000000000001', '001', 'ﾀﾅｶ ｲﾁﾛｳ', 900002)"));
+        unmake();
+        if (QTest::currentTestFailed()) return;
+        CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+        FormDriver d(&screen);
+        QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("新規"));
+        d.focus(QStringLiteral("txt_RCinqNO"));
+        d.type(QStringLiteral("1000000000001"));
+        msgs.Clear();
+        d.fkey(1);
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("CustCallF1:FuncKeyBar_KeyClick Event"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + described);
+        QVERIFY(entry->calls.isEmpty());
+        QVERIFY(!screen.isHidden());
+        QCOMPARE(d.text(QStringLiteral("txt_RCinqNO")), QStringLiteral("1000000000001"));
+        // Enter on the kind searches with the kind and the number locked;
+        // the failed search gives them back.
+        d.focus(QStringLiteral("cmb_Proc"));
+        msgs.Clear();
+        d.enter();
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("CustCallF1:cmb_Proc_KeyDown Event"));
+        QVERIFY(d.child(QStringLiteral("cmb_Proc"))->isEnabled());
+        QVERIFY(d.child(QStringLiteral("txt_RCinqNO"))->isEnabled());
+        QVERIFY(entry->calls.isEmpty());
+
+        held.reset();
+        msgs.Clear();
+        d.focus(QStringLiteral("txt_RCinqNO"));
+        d.fkey(1);
+        QCOMPARE(entry->calls, QStringList{"001|900002|1|1|1000000000001"});
+        QVERIFY(msgs.Codes().isEmpty());
+        return;
+    }
+    // At head office without a working store, a revisit search lists the
+    // customers; the store master cannot be made when one is chosen.
+    officeFixture(cn, QStringLiteral("000"));
+    StorePicks picks;
+    picks.codes = QStringList{QStringLiteral("000")};
+    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    FormDriver d(&screen);
+    d.focus(QStringLiteral("txt_RCinqNO"));
+    d.focus(QStringLiteral("cmb_Proc"));
+    d.key(Qt::Key_Down);
+    QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("再来"));
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.type(QStringLiteral("ﾀﾅｶ"));
+    d.fkey(1);
+    HitListF1* list = screen.hitList()->listWindow();
+    QVERIFY(list->isVisible());
+    Platform::FlexGrid* g = list->grid();
+    tick(list);
+    QVERIFY(g->isEnabled());
+    int row = -1;
+    for (int r = 1; r < g->Rows() && row < 0; ++r)
+        if (g->TextMatrix(r, 7) == u"003") row = r;
+    QVERIFY(row > 0);
+    unmake();
+    if (QTest::currentTestFailed()) return;
+    msgs.Clear();
+    FormDriver l(list);
+    g->setRow(row);
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(msgs.Codes(), QStringList{"21064"});
+    QCOMPARE(msgs.Last().source, QStringLiteral("HitList.HitListF1"));
+    QVERIFY(list->isVisible());
+    QVERIFY(entry->calls.isEmpty());
+
+    held.reset();
+    msgs.Clear();
+    g->setRow(row);
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(entry->calls, QStringList{"003|900006|2|2|"});
+    QVERIFY(msgs.Codes().isEmpty());
+    list->close();
 }
 
 void tst_CustCall::startBesideEpidote_data()
