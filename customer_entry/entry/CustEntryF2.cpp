@@ -51,7 +51,7 @@ HistoryViewer::Design glassesDesign()
         d.cells.push_back({6 + i, QStringLiteral("GLS_") + QString::fromLatin1(values[i]) + QStringLiteral("_1"),
                            QStringLiteral("GLS_") + QString::fromLatin1(values[i]) + QStringLiteral("_2"), kinds[i]});
     d.centredCol = 13;
-    d.examLoadPlaces = true;
+    d.loadsPlaceFirst = true;
     return d;
 }
 

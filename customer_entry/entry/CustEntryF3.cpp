@@ -56,7 +56,7 @@ HistoryViewer::Design contactDesign()
     for (int i = 0; i < 6; ++i)
         d.cells.push_back({6 + i, QStringLiteral("CNT_") + QString::fromLatin1(values[i]) + QStringLiteral("_1"),
                            QStringLiteral("CNT_") + QString::fromLatin1(values[i]) + QStringLiteral("_2"), kinds[i]});
-    d.examLoadPlaces = false;
+    d.loadsPlaceFirst = false;
     return d;
 }
 

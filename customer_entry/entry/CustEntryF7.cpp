@@ -21,6 +21,7 @@
 #include "NumericText.h"
 #include "Report.h"
 #include "Sjis.h"
+#include "TextGate.h"
 #include "MasterRecords.h"
 
 #include <QCoreApplication>
@@ -235,6 +236,9 @@ void CustEntryF7::buildControls()
     for (const auto& [col, name] : contact_layout::kEditors)
         m_editor[col] = placed.get<Field>(name);
     txt_Remarks = placed.get<QLineEdit>("txt_Remarks");
+    // A paste, a drop or an input-method commit meets the byte limit of the
+    // remarks as typing does: taken up to the character that would pass it.
+    InputFieldCtl::TextGate::Put(txt_Remarks, InputFieldCtl::PasteRule::asTyped);
 
     txt_KenganDate->setMinyuryoku(-1);
     connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {

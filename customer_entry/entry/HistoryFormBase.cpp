@@ -769,8 +769,12 @@ qint32 HistoryFormBase::judgeReOrder(int reOrderKind) const
 
 void HistoryFormBase::setUpPrescriptionGrid(Platform::FlexGrid* grid, int cols)
 {
+    // Every row is a prescription row and every column a value or an eye
+    // label: the headings are labels above the grid, not fixed cells.
     grid->setRows(8);
     grid->setCols(cols);
+    grid->setFixedRows(0);
+    grid->setFixedCols(0);
     grid->setFocusPolicy(Qt::StrongFocus);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->installEventFilter(this);

@@ -342,7 +342,7 @@ QString HistoryViewer::examDate(const QVariant& historyNo)
 
 void HistoryViewer::prsb_Rereki()
 {
-    if (d.examLoadPlaces)
+    if (d.loadsPlaceFirst)
         prsb_TitleSet();
     if (!m_cn && prsb_DBConnect() == -1)
         return;
@@ -396,9 +396,13 @@ void HistoryViewer::prsb_Rereki()
 
 void HistoryViewer::prsb_UriageRereki()
 {
+    // A view that cannot be read still shows whose columns it would list.
+    if (d.loadsPlaceFirst)
+        prsb_TitleSet();
     if (!m_cn && prsb_DBConnect() == -1)
         return;
-    prsb_TitleSet();
+    if (!d.loadsPlaceFirst)
+        prsb_TitleSet();
     const qint32 count = CustEntryRecords::SalesLineCount(*m_cn, m_uniqueKey, salesKind());
     CustEntryRecords::RowCursor rs = CustEntryRecords::SalesLines(*m_cn, m_uniqueKey, salesKind());
     if (!prepareGrid(count, false))

@@ -91,9 +91,10 @@ public:
         std::vector<ValueCell> cells;
         // The column centred in every written row, or -1.
         int centredCol = -1;
-        // The examination load places the headings itself (else only the
-        // keys do, and the opening keeps the designed layout).
-        bool examLoadPlaces = true;
+        // Each load places the headings of its view first, before it
+        // connects; else the examination load leaves them to the keys and
+        // the opening, and the sales load places them once connected.
+        bool loadsPlaceFirst = true;
     };
 
 

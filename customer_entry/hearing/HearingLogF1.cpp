@@ -308,6 +308,9 @@ void HearingLogF1::buildControls()
     for (auto* r : {txt_Remarks1, txt_Remarks2, txt_Remarks3}) {
         r->setTabChangesFocus(true);
         r->installEventFilter(this);
+        // A paste, a drop or an input-method commit meets the byte limit as
+        // typing does: taken up to the character that would pass it.
+        InputFieldCtl::TextGate::Put(r, InputFieldCtl::PasteRule::asTyped);
     }
 
     setEntryOrder({txt_DenpyoNO, txt_KensaDate, txt_ToriTenpoCD, ocx_DoctorCD, txt_Keiken, txt_Souyou, txt_ChargeCD1,

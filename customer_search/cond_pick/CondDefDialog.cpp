@@ -12,6 +12,7 @@
 #include "Sjis.h"
 #include "TextGate.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -578,7 +579,12 @@ bool CondDefF3::FieldKey(QWidget* f, QKeyEvent* e)
 {
     const int c = charOf(e);
     for (int i = 0; i < 2; ++i) {
-        if (f != m_birth[i] || c != 13) continue;
+        if (f != m_birth[i]) continue;
+        // Only the date box's Enter is the dialog's: the era box's own
+        // takes the clerk on to the date box of the same field.
+        QWidget* typed = QApplication::focusWidget();
+        QWidget* dateBox = m_birth[i]->dateBox();
+        if (c != 13 || !(typed == dateBox || dateBox->isAncestorOf(typed))) return false;
         if (BirthDateCheck(m_birth[i])) {
             const int age = puf_Num(m_birth[i]->Age());
             if (age > 0) m_age[1 - i]->setText(QString::number(age));

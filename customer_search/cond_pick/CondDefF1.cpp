@@ -308,7 +308,15 @@ void CondDefF1::listSelectAfter(QListWidget* list, int i, bool makeCurrent, int 
     // a line that is only selected must not be moved by the next press of
     // the button or by Enter before the clerk picks it.
     if (!makeCurrent) list->selectionModel()->clearCurrentIndex();
-    if (list->count() <= keep) return;
+    // Only the first line waits for a line beyond the ones the clear-all
+    // keeps: the line after a later one (or the last) is picked whatever
+    // is left, so the clear-all ends on the direct-mail line it kept.
+    if (list->count() == 0 || (i == 0 && list->count() <= keep)) {
+        // Nothing is picked: the neighbour the list moved to stays unmarked.
+        list->clearSelection();
+        list->selectionModel()->clearCurrentIndex();
+        return;
+    }
     const int row = i < list->count() ? i : list->count() - 1;
     if (makeCurrent) list->setCurrentRow(row);
     else list->item(row)->setSelected(true);

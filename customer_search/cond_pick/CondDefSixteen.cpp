@@ -882,7 +882,8 @@ CondDefF13::CondDefF13(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStr
         m_text << f;
         fields << f;
     }
-    layRows(QStringLiteral("lbl_Tab13_"), fields, 5200, 1100);
+    // Two and a half times the amount fields: 30 bytes of text show whole.
+    layRows(QStringLiteral("lbl_Tab13_"), fields, 6000, 1100);
 }
 
 void CondDefF13::Fill(int n)

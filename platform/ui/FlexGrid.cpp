@@ -17,6 +17,10 @@ namespace Platform {
 namespace {
 
 const QColor kFixedBack(0xd4, 0xd0, 0xc8);   // button face of the counter screens
+// Mark a cell whose background, or alignment, is the fixed cells' own
+// rather than one the screen gave it.
+constexpr int kFixedFaceRole = Qt::UserRole + 1;
+constexpr int kFixedAlignRole = Qt::UserRole + 2;
 
 // Cells of one line of text draw it FlexGrid::kTextMargin from their edges;
 // the style's own margin is wider by two pixels on each side, which cuts a
@@ -158,9 +162,13 @@ QTableWidgetItem* FlexGrid::cell(int row, int col) const
         it = new QTableWidgetItem;
         const bool fixed = row < m_fixedRows || col < m_fixedCols;
         it->setFlags(fixed ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-        if (fixed)
+        if (fixed) {
             it->setBackground(m_backFixed);
+            it->setData(kFixedFaceRole, true);
+        }
         applyAlignment(it, fixed ? flexAlignCenterCenter : m_colAlign.value(col, flexAlignGeneral));
+        if (fixed)
+            it->setData(kFixedAlignRole, true);
         self->m_syncing = true;
         self->setItem(row, col, it);
         self->m_syncing = false;
@@ -179,8 +187,19 @@ void FlexGrid::paintFixed()
                 continue;
             it = cell(r, c);
             it->setFlags(fixed ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsSelectable));
-            if (fixed)
+            if (fixed) {
                 it->setBackground(m_backFixed);
+                it->setData(kFixedFaceRole, true);
+            } else if (it->data(kFixedFaceRole).toBool()) {
+                // A cell that is fixed no more (fewer fixed rows or columns)
+                // shows as a data cell again.
+                it->setBackground(QBrush());
+                it->setData(kFixedFaceRole, QVariant());
+            }
+            if (!fixed && it->data(kFixedAlignRole).toBool()) {
+                applyAlignment(it, m_colAlign.value(c, flexAlignGeneral));
+                it->setData(kFixedAlignRole, QVariant());
+            }
         }
     m_syncing = false;
 }
@@ -386,8 +405,11 @@ void FlexGrid::setColAlignment(int col, int alignment)
 {
     checkCol(col);
     m_colAlign[col] = alignment;
-    for (int r = m_fixedRows; r < rowCount(); ++r)
-        applyAlignment(cell(r, col), alignment);
+    for (int r = m_fixedRows; r < rowCount(); ++r) {
+        QTableWidgetItem* it = cell(r, col);
+        applyAlignment(it, alignment);
+        it->setData(kFixedAlignRole, QVariant());
+    }
 }
 
 int FlexGrid::CellAlignment() const
@@ -397,7 +419,9 @@ int FlexGrid::CellAlignment() const
 
 void FlexGrid::setCellAlignment(int alignment)
 {
-    applyAlignment(cell(m_row, m_col), alignment);
+    QTableWidgetItem* it = cell(m_row, m_col);
+    applyAlignment(it, alignment);
+    it->setData(kFixedAlignRole, QVariant());
 }
 
 QColor FlexGrid::CellBackColor() const
@@ -408,7 +432,9 @@ QColor FlexGrid::CellBackColor() const
 
 void FlexGrid::setCellBackColor(const QColor& color)
 {
-    cell(m_row, m_col)->setBackground(color);
+    QTableWidgetItem* it = cell(m_row, m_col);
+    it->setBackground(color);
+    it->setData(kFixedFaceRole, QVariant());
 }
 
 QColor FlexGrid::CellForeColor() const

@@ -148,6 +148,7 @@ private slots:
     void keratometryMeanOfTheSingles();
     void remarksTakeAHundredBytes_data();
     void remarksTakeAHundredBytes();
+    void firstPrescriptionRowIsADataRow();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -932,23 +933,41 @@ void tst_CustContacts::keratometryMeanOfTheSingles()
 
 void tst_CustContacts::remarksTakeAHundredBytes_data()
 {
+    using By = FormDriver::By;
     const QString held99 = QString(49, QChar(0x3042)) + QLatin1Char('a');
+    const int typing = -1;
     QTest::addColumn<QString>("held");
     QTest::addColumn<bool>("selected");   // the whole text selected
+    QTest::addColumn<int>("way");         // how the text arrives: typed, or a FormDriver::By
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("a byte to the limit") << held99 << false << "b" << held99 + "b";
-    QTest::newRow("two bytes past it") << held99 << false << QString(QChar(0x3042)) << held99;
-    QTest::newRow("full and selected") << held99 + "b" << true << "c" << held99 + "b";
-    QTest::newRow("short and selected") << QStringLiteral("abc") << true << "d" << "d";
+    QTest::newRow("a byte to the limit") << held99 << false << typing << "b" << held99 + "b";
+    QTest::newRow("two bytes past it") << held99 << false << typing << QString(QChar(0x3042)) << held99;
+    QTest::newRow("full and selected") << held99 + "b" << true << typing << "c" << held99 + "b";
+    QTest::newRow("short and selected") << QStringLiteral("abc") << true << typing << "d" << "d";
+    // Other ways in meet the same limit: taken up to the character that
+    // would pass it.
+    QTest::newRow("paste past the limit") << QString(48, QChar(0x3042)) << false << int(By::ctrlV)
+                                          << QStringLiteral("bあcd") << QString(48, QChar(0x3042)) + QStringLiteral("bあc");
+    QTest::newRow("Shift+Insert over a full selection") << held99 + "b" << true << int(By::shiftInsert)
+                                                     << QStringLiteral("xyz") << held99 + "b";
+    QTest::newRow("edit menu past the limit") << held99 << false << int(By::menu) << QStringLiteral("いb") << held99;
+    QTest::newRow("commit past the limit") << QString(48, QChar(0x3042)) << false << int(By::commit)
+                                           << QStringLiteral("いうえ") << QString(48, QChar(0x3042)) + QStringLiteral("いう");
+    QTest::newRow("drop takes nothing") << QStringLiteral("abc") << false << int(By::drop) << QStringLiteral("d")
+                                        << QStringLiteral("abc");
+    QTest::newRow("a line break stops a paste") << QStringLiteral("abc") << false << int(By::ctrlV)
+                                                << QStringLiteral("de\r\nf") << QStringLiteral("abcde");
 }
 
 // A typed key is refused when the remarks and it would pass 100 Shift-JIS
-// bytes; the whole text counts, selected or not.
+// bytes; the whole text counts, selected or not. A paste, the edit menu,
+// an input-method commit or a drop gives what typing the text gives.
 void tst_CustContacts::remarksTakeAHundredBytes()
 {
     QFETCH(QString, held);
     QFETCH(bool, selected);
+    QFETCH(int, way);
     QFETCH(QString, typed);
     QFETCH(QString, kept);
     auto db = ShopTest::TestDb::sqlite();
@@ -965,8 +984,51 @@ void tst_CustContacts::remarksTakeAHundredBytes()
         g.key(Qt::Key_A, Qt::ControlModifier);
     else
         g.key(Qt::Key_End);
-    g.type(typed);
+    if (way < 0)
+        g.type(typed);
+    else
+        g.arrive(typed, FormDriver::By(way));
+    g.settle();
     QCOMPARE(g.text(QStringLiteral("txt_Remarks")), kept);
+    QVERIFY(g.hasFocus(QStringLiteral("txt_Remarks")));
+}
+
+// Every row of the prescription grid is a data row: the right eye of the
+// first prescription shows its values as the other rows do (the window's
+// background, the column's alignment), and the grid has no fixed row or
+// column that a click or a key would skip.
+void tst_CustContacts::firstPrescriptionRowIsADataRow()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("-2.5")}, {2, QStringLiteral("-3")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    Platform::FlexGrid* grid = o.grid;
+    QCOMPARE(grid->Rows(), 8);
+    QCOMPARE(grid->Cols(), 12);
+    QCOMPARE(grid->FixedRows(), 0);
+    QCOMPARE(grid->FixedCols(), 0);
+    QCOMPARE(grid->TextMatrix(0, 1), QStringLiteral("Ｒ"));
+    QCOMPARE(grid->TextMatrix(0, 7), QStringLiteral("-2.50"));
+    QCOMPARE(grid->TextMatrix(2, 7), QStringLiteral("-3.00"));
+    for (int c = 0; c < grid->Cols(); ++c) {
+        grid->setRow(2);
+        grid->setCol(c);
+        const QColor back = grid->CellBackColor();
+        const int alignment = grid->CellAlignment();
+        grid->setRow(0);
+        grid->setCol(c);
+        QVERIFY2(grid->CellBackColor() == back, qPrintable(QString::number(c)));
+        QVERIFY2(grid->CellAlignment() == alignment, qPrintable(QString::number(c)));
+        QVERIFY2(grid->item(0, c)->flags() & Qt::ItemIsSelectable, qPrintable(QString::number(c)));
+    }
+    grid->setRow(0);
+    grid->setCol(1);
+    QCOMPARE(grid->CellBackColor(), QColor(218, 218, 218));
+    grid->setCol(7);
+    QVERIFY(grid->CellBackColor() != grid->BackColorFixed());
 }
 
 QTEST_MAIN(tst_CustContacts)

@@ -178,6 +178,7 @@ private slots:
     void tabAndKeyTenKeepTheValuesChecked();
     void prescriptionAreaStandsWhereDesigned_data();
     void prescriptionAreaStandsWhereDesigned();
+    void firstPrescriptionRowIsADataRow();
     void inputMethodOffInTheNamedFields_data();
     void inputMethodOffInTheNamedFields();
     void deletingAnExaminationTakesItsPicture_data();
@@ -1998,6 +1999,60 @@ void tst_CustGlasses::prescriptionAreaStandsWhereDesigned()
     auto* remarks = g.child<QWidget>(QStringLiteral("txt_Remarks"));
     QVERIFY(sales->mapTo(f6, QPoint(0, 0)).y() >= grid->mapTo(f6, QPoint(0, grid->height())).y());
     QVERIFY(remarks->mapTo(f6, QPoint(0, remarks->height())).y() <= f6->height());
+    f6->close();
+    entry->Form()->close();
+}
+
+// Every row of the prescription grid is a data row: the right eye of the
+// first prescription shows its values as the other rows do (the window's
+// background, the column's alignment), and the grid has no fixed row or
+// column that a click or a key would skip.
+void tst_CustGlasses::firstPrescriptionRowIsADataRow()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    for (int kind : {1, 2})
+        cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, "
+                                  "GLS_S_1, GLS_P_WAY1_1) VALUES ('012', ") +
+                   Ado::Sql::Integer(kKey) + QStringLiteral(", 1, ") + Ado::Sql::Integer(kind) +
+                   QStringLiteral(", -1.25, 7)"));
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    QVERIFY(grid);
+    QCOMPARE(grid->Rows(), 8);
+    QCOMPARE(grid->Cols(), 17);
+    QCOMPARE(grid->FixedRows(), 0);
+    QCOMPARE(grid->FixedCols(), 0);
+    QCOMPARE(grid->TextMatrix(0, 1), QStringLiteral("Ｒ"));
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("-1.25"));
+    QCOMPARE(grid->TextMatrix(2, 6), QStringLiteral("-1.25"));
+    QCOMPARE(grid->TextMatrix(0, 13), QStringLiteral("OT"));
+    for (int c = 0; c < grid->Cols(); ++c) {
+        grid->setRow(2);
+        grid->setCol(c);
+        const QColor back = grid->CellBackColor();
+        const int alignment = grid->CellAlignment();
+        grid->setRow(0);
+        grid->setCol(c);
+        QVERIFY2(grid->CellBackColor() == back, qPrintable(QString::number(c)));
+        QVERIFY2(grid->CellAlignment() == alignment, qPrintable(QString::number(c)));
+        QVERIFY2(grid->item(0, c)->flags() & Qt::ItemIsSelectable, qPrintable(QString::number(c)));
+    }
+    grid->setRow(0);
+    grid->setCol(1);
+    QCOMPARE(grid->CellBackColor(), QColor(218, 218, 218));
+    grid->setCol(6);
+    QVERIFY(grid->CellBackColor() != grid->BackColorFixed());
     f6->close();
     entry->Form()->close();
 }

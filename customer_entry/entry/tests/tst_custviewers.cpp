@@ -171,6 +171,8 @@ private slots:
     void contactViewer_data() { ShopTest::addEngineRows(); }
     void contactViewer();
     void failedConnectionIsOpenedAfresh();
+    void failedConnectionStillShowsTheHeadings_data();
+    void failedConnectionStillShowsTheHeadings();
     void openedFromEyeglassHistory_data() { ShopTest::addEngineRows(); }
     void openedFromEyeglassHistory();
     void eyeglassCodeFields_data() { ShopTest::addEngineRows(); }
@@ -420,6 +422,67 @@ void tst_CustViewers::failedConnectionIsOpenedAfresh()
     viewer.keyBar()->pressKey(9);
     QCOMPARE(messages.Count(), 0);
     QCOMPARE(g->Rows(), 8);
+}
+
+void tst_CustViewers::failedConnectionStillShowsTheHeadings_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("uriFlg");
+    QTest::addColumn<QString>("dateHeading");
+    QTest::addColumn<QString>("lastHeading");   // the rightmost heading shown
+    QTest::addColumn<int>("gridLeft");
+    QTest::newRow("glasses, examinations") << "CustEntryF2" << 0 << 0 << "検眼日" << "lbl_Hight" << 1080;
+    QTest::newRow("glasses, sales") << "CustEntryF2" << 6 << 0 << "売上日" << "lbl_PD" << 80;
+    QTest::newRow("other goods, sales") << "CustEntryF2" << 6 << 1 << "売上日" << "lbl_PD" << 80;
+    QTest::newRow("contact lenses, sales") << "CustEntryF3" << 6 << 0 << "売上日" << "lbl_MAKER" << 80;
+}
+
+// A viewer whose database cannot be reached shows message 11004 and no
+// line, under the headings of the view it was opened in: the sales view
+// shows the sales columns, not the examination columns of the design.
+void tst_CustViewers::failedConnectionStillShowsTheHeadings()
+{
+    QFETCH(QString, viewer);
+    QFETCH(int, kind);
+    QFETCH(int, uriFlg);
+    QFETCH(QString, dateHeading);
+    QFETCH(QString, lastHeading);
+    QFETCH(int, gridLeft);
+    QTemporaryDir nowhere;
+    ShopTest::TestSettings settings(QStringLiteral("Provider=SQLite;Data Source=") + nowhere.path() +
+                                    QStringLiteral("/missing/shop.db"));
+    Platform::ScriptedMessageService messages;
+    Module mod;
+    std::unique_ptr<HistoryViewer> v;
+    if (viewer == QLatin1String("CustEntryF2")) {
+        auto f2 = std::make_unique<CustEntryF2>(mod.m);
+        f2->setUniqueKey(kKey);
+        f2->setKind(qint16(kind));
+        f2->seturi_flg(qint16(uriFlg));
+        v = std::move(f2);
+    } else {
+        auto f3 = std::make_unique<CustEntryF3>(mod.m);
+        f3->setUniqueKey_C(kKey);
+        f3->setKind_C(qint16(kind));
+        v = std::move(f3);
+    }
+    v->Open();
+    FormDriver d(v.get(), false);
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("11004")});
+    auto* g = d.child<FlexGrid>(QStringLiteral("MSFlexGrid1"));
+    QCOMPARE(g->Rows(), 0);
+    QCOMPARE(d.text(QStringLiteral("lbl_EXAM_DT")), dateHeading);
+    QVERIFY(d.child(lastHeading)->isVisible());
+    if (kind == 6) {
+        QCOMPARE(d.text(QStringLiteral("lbl_SIGHT")), QStringLiteral("商品分類"));
+        if (viewer == QLatin1String("CustEntryF2")) {
+            QVERIFY(!d.child(QStringLiteral("lbl_NPD"))->isVisible());
+            QVERIFY(!d.child(QStringLiteral("lbl_Hight"))->isVisible());
+        }
+    }
+    QCOMPARE(g->x(), Platform::TwipsToPixels(gridLeft));
+    v->close();
 }
 
 void tst_CustViewers::openedFromEyeglassHistory()

@@ -437,6 +437,51 @@ private slots:
         QCOMPARE(remarks ? remarks->toPlainText() : w.d->text(field), inputMethod ? QStringLiteral("愛") : QString());
     }
 
+    void remarksTakeWhatTypingTakes_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("typed");     // bytes typed first ('a' each)
+        QTest::addColumn<int>("way");       // FormDriver::By
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("added"); // what the remarks gain
+        using By = Platform::Testing::FormDriver::By;
+        const QString kana = QStringLiteral("あいう");
+        QTest::newRow("paste past the limit stops where typing stops")
+            << "txt_Remarks1" << 97 << int(By::ctrlV) << QStringLiteral("bあc") << QStringLiteral("bあ");
+        QTest::newRow("Shift+Insert past the limit")
+            << "txt_Remarks2" << 99 << int(By::shiftInsert) << QStringLiteral("bc") << QStringLiteral("b");
+        QTest::newRow("edit menu past the limit")
+            << "txt_Remarks1" << 99 << int(By::menu) << kana << QString();
+        QTest::newRow("commit past the limit") << "txt_Remarks1" << 96 << int(By::commit) << kana << QStringLiteral("あい");
+        QTest::newRow("commit of the long remarks")
+            << "txt_Remarks3" << 997 << int(By::commit) << kana << QStringLiteral("あ");
+        QTest::newRow("drop takes nothing") << "txt_Remarks1" << 0 << int(By::drop) << kana << QString();
+        QTest::newRow("paste keeps its lines")
+            << "txt_Remarks2" << 0 << int(By::ctrlV) << QStringLiteral("ab\r\ncd") << QStringLiteral("ab\ncd");
+    }
+    // Text that reaches the remarks other than by typing -- a paste, the
+    // edit menu, an input-method commit, a drop -- meets the byte limit as
+    // typing does: what would pass the limit and what follows it are not
+    // taken.
+    void remarksTakeWhatTypingTakes()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, typed);
+        QFETCH(int, way);
+        QFETCH(QString, text);
+        QFETCH(QString, added);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8114"));
+        Opened w(*c, 0);
+        auto* remarks = w.d->child<QPlainTextEdit>(field);
+        w.d->focus(field);
+        w.d->settle();
+        w.d->type(QString(typed, QLatin1Char('a')));
+        w.d->arrive(text, Platform::Testing::FormDriver::By(way));
+        w.d->settle();
+        QCOMPARE(remarks->toPlainText(), QString(typed, QLatin1Char('a')) + added);
+    }
+
     // Remarks take no more Shift-JIS bytes than their column holds.
     void remarksStopAtTheirByteLimit()
     {
@@ -838,6 +883,73 @@ private slots:
         TakeOverContext cx{c.get(), kStore, &slip, &blank};
         QCOMPARE(puf_GetRetailDataHOC(cx, kSlip, 4), qint32(emNotHearing));
         QCOMPARE(c->HOCHO()->Count(), 0);
+    }
+
+    void lookUpKeyFollowsTheField_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("offered");  // key 04 enabled in the field
+        QTest::addColumn<QString>("code");  // picked from its list; empty: no list opens
+        QTest::addColumn<QString>("label"); // where the picked name shows
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("next");  // the field with the focus afterwards
+        QTest::newRow("store") << "txt_ToriTenpoCD" << true << "901" << "lbl_ToriTenpoNM" << "検査店"
+                               << "ocx_DoctorCD";
+        QTest::newRow("measuring staff") << "txt_ChargeCD_1" << true << "0000016" << "lbl_ChargeNM1" << "測定 次郎"
+                                         << "txt_ChargeCD_2";
+        QTest::newRow("sales staff") << "txt_ChargeCD_2" << true << "0000016" << "lbl_ChargeNM2" << "測定 次郎"
+                                     << "txt_KarteNO";
+        QTest::newRow("doctor") << "ocx_DoctorCD" << true << "0009" << "lbl_DoctorNM" << "耳鼻 三郎" << "txt_Keiken";
+        QTest::newRow("slip number") << "txt_DenpyoNO" << true << QString() << QString() << QString()
+                                     << "txt_DenpyoNO";
+        QTest::newRow("chart number") << "txt_KarteNO" << false << QString() << QString() << QString()
+                                      << "txt_KarteNO";
+    }
+    // Key 04 "04 参照" opens the list of the code field that has the focus;
+    // the code picked and its name go into the field, and the focus moves
+    // on. In the slip number the key is offered but opens nothing; in other
+    // fields it is not offered.
+    void lookUpKeyFollowsTheField()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, offered);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        QFETCH(QString, name);
+        QFETCH(QString, next);
+        Ado::Connection& cn = m_db->connection();
+        cn.Execute(QStringLiteral("DELETE FROM MSTORE WHERE STORE_CD = '901'"));
+        cn.Execute(QStringLiteral("DELETE FROM MCHARGE WHERE CHARGE_CD = '0000016'"));
+        cn.Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 37 AND D_DETAIL_NO = 9"));
+        cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM) VALUES ('901', '検査店')"));
+        cn.Execute(QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000016', '測定 次郎')"));
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (37, 9, '耳鼻 三郎')"));
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8115"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+        QStringList lists;
+        const auto previous = Outside::SetPickList([&](const QString& title, const QStringList& rows) -> int {
+            lists << title;
+            for (int i = 0; i < rows.size(); ++i)
+                if (!name.isEmpty() && rows[i].contains(name))
+                    return i;
+            return -1;
+        });
+        d.focus(field);
+        d.settle();
+        QCOMPARE(w.entry.window()->keyBar()->ButtonCaption(4), QStringLiteral("04 参照"));
+        QCOMPARE(w.entry.window()->keyBar()->ButtonEnabled(4), offered);
+        d.fkey(4);
+        d.settle();
+        Outside::SetPickList(previous);
+        QCOMPARE(lists.size(), code.isEmpty() ? 0 : 1);
+        if (!code.isEmpty()) {
+            QCOMPARE(d.text(field), code);
+            QCOMPARE(d.text(label), name);
+        }
+        QVERIFY2(d.hasFocus(next), qPrintable(d.focusName()));
+        QCOMPARE(msgs.Count(), 0);
     }
 
     // Staff and doctor codes show their names from the masters; a code the

@@ -354,7 +354,7 @@ private slots:
     void removal_by_button_and_by_double_click();
     void moves_leave_the_next_line_selected_data();
     void moves_leave_the_next_line_selected();
-    void clear_all_keeps_direct_mail_data() { ShopTest::addEngineRows(); }
+    void clear_all_keeps_direct_mail_data();
     void clear_all_keeps_direct_mail();
     void key_12_and_close_put_the_item_back_data() { ShopTest::addEngineRows(); }
     void key_12_and_close_put_the_item_back();
@@ -410,6 +410,7 @@ private slots:
     void open_and_save_under_the_hourglass();
     void key_bar_and_fonts_data();
     void key_bar_and_fonts();
+    void text_fields_are_two_and_a_half_amount_fields_wide();
     void list_moves_report_their_own_errors();
 
 private:
@@ -831,25 +832,63 @@ void tst_CondPick::moves_leave_the_next_line_selected()
     QVERIFY(lineOf(to, next));
 }
 
+// Key 09 takes every chosen item back to the candidates but the direct
+// mail (item 80), and leaves the chosen list on that line: highlighted and
+// current, so key 05 opens its dialog at once. Where the clear ends on a
+// line it removed first, no line is left picked.
+void tst_CondPick::clear_all_keeps_direct_mail_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("chosen");      // the items chosen at load
+    QTest::addColumn<QList<int>>("left");     // the chosen list after key 09
+    QTest::addColumn<int>("current");         // its current line's item, 0 for none
+    const auto add = [](const char* name, const char* chosen, QList<int> left, int current) {
+        for (const QString& e : ShopTest::engines())
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << QString::fromLatin1(chosen) << left
+                                                                          << current;
+    };
+    add("direct mail between two items", "10, 80, 100", {80}, 80);
+    add("direct mail first", "80, 100", {80}, 80);
+    add("direct mail last", "10, 80", {80}, 0);
+    add("no direct mail", "10, 100", {}, 0);
+}
+
 void tst_CondPick::clear_all_keeps_direct_mail()
 {
+    QFETCH(QString, chosen);
+    QFETCH(QList<int>, left);
+    QFETCH(int, current);
     SHOP_TEST_SHARED_DB(db);
     fixture(db->connection());
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (10, 80, 100)"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (%1)").arg(chosen));
     Platform::ScriptedMessageService msg;
     Session s(db);
     auto f = s.open();
     FormDriver d(f.get());
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
-    QCOMPARE(choice->count(), 3);
+    QCOMPARE(choice->count(), int(chosen.count(u',') + 1));
     d.fkey(9);
-    QCOMPARE(choice->count(), 1);
-    QCOMPARE(choice->item(0)->data(Qt::UserRole).toInt(), 80);
+    d.settle();
+    QList<int> items;
+    for (int i = 0; i < choice->count(); ++i) items << choice->item(i)->data(Qt::UserRole).toInt();
+    QCOMPARE(items, left);
+    QCOMPARE(choice->currentItem(), current ? lineOf(choice, current) : nullptr);
+    QCOMPARE(selectedItems(choice), current ? QList<int>{current} : QList<int>{});
     auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     QList<int> order;
     for (int i = 0; i < base->count(); ++i) order << base->item(i)->data(Qt::UserRole).toInt();
-    QCOMPARE(order, (QList<int>{10, 30, 35, 40, 60, 70, 95, 100, 400, 410, 430, 460, 470, 510}));
+    QList<int> expected{10, 30, 35, 40, 60, 70, 80, 95, 100, 400, 410, 430, 460, 470, 510};
+    for (int kept : left) expected.removeAll(kept);
+    QCOMPARE(order, expected);
+
+    // Key 05 opens the dialog of the line left picked, and only that.
+    d.fkey(5);
+    d.settle();
+    CondDefDialog* dlg = f->Dialog(QStringLiteral("CondDefF4"));
+    QCOMPARE(dlg && dlg->isVisible(), current == 80);
+    QCOMPARE(f->isVisible(), current != 80);
+    QVERIFY(msg.Codes().isEmpty());
 }
 
 void tst_CondPick::key_12_and_close_put_the_item_back()
@@ -1155,6 +1194,25 @@ void tst_CondPick::more_dialog_rules_data()
                QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab2_Data_1")));
            })
         << QStringList{QStringLiteral("open")} << "";
+    // Enter in a birth date's era box is the field's own: on to its date
+    // box, with no check and no age copied; the date box's Enter then
+    // checks and moves on.
+    QTest::newRow("Enter in the era box of a birth date") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               auto* f = qobject_cast<InputFieldCtl::InputFieldU4*>(named(dlg, "ocx_Tab2_Data_1"));
+               focusIn(d, f);
+               d.type(QStringLiteral("020315"));
+               f->eraBox()->setFocus(Qt::BacktabFocusReason);
+               d.settle();
+               d.key(Qt::Key_Down);   // 平成
+               d.enter();
+               QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->dateBox()));
+               QCOMPARE(d.text(QStringLiteral("TXT_Age2")), QString());
+               d.enter();
+               QCOMPARE(d.text(QStringLiteral("TXT_Age2")), QStringLiteral("36"));
+               QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab2_Data_2")));
+           })
+        << QStringList{QStringLiteral("1:1=19900315"), QStringLiteral("12:1=36")} << "1";
     QTest::newRow("direct mail 発送 stores 0") << 80 << QString()
         << Drive([](FormDriver& d, CondDefDialog* dlg) {
                focusIn(d, named(dlg, "cmb_Tab3_Data_1"));
@@ -2282,6 +2340,34 @@ void tst_CondPick::key_bar_and_fonts()
     QVERIFY(u);
     QCOMPARE(u->Font().family(), QStringLiteral("ＭＳ ゴシック"));
     QCOMPARE(u->Font().pointSizeF(), points);
+}
+
+// The sixteen text fields of kind 13 are two and a half times as wide as
+// the amount fields of kind 7, and the right-hand column stays on the panel.
+void tst_CondPick::text_fields_are_two_and_a_half_amount_fields_wide()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* amounts = openItem(*f, d, 430);
+    QVERIFY(amounts);
+    const int amountWidth = amounts->findChild<QWidget*>(QStringLiteral("ocx_Tab7_Data_1"))->width();
+    FormDriver(amounts, false).fkey(12);
+    d.settle();
+    CondDefDialog* texts = openItem(*f, d, 510);
+    QVERIFY(texts);
+    QCOMPARE(texts->objectName(), QStringLiteral("CondDefF13"));
+    for (int k = 1; k <= 16; ++k) {
+        auto* field = texts->findChild<QWidget*>(QStringLiteral("ocx_Tab13_Data_%1").arg(k));
+        QVERIFY(field);
+        QVERIFY2(qAbs(field->width() - amountWidth * 5 / 2) <= 1, qPrintable(field->objectName()));
+        QWidget* panel = field->parentWidget();
+        QVERIFY2(field->geometry().right() < panel->width(), qPrintable(field->objectName()));
+    }
+    QVERIFY(msg.Codes().isEmpty());
 }
 
 // ------------------------------------------------------------ list errors

@@ -19,6 +19,7 @@ private slots:
     void alignmentAndColours();
     void keysReachTheHostByReference();
     void fixedRowsAndColumns();
+    void cellsNoLongerFixedShowAsDataCells();
     void fixedCellsAndGridLinesTakeTheirColours();
 };
 
@@ -194,6 +195,52 @@ void FlexGridTest::fixedRowsAndColumns()
     // Removing a row keeps at least one below the fixed ones.
     g.setRows(3);
     QVERIFY_THROWS_EXCEPTION(Platform::ComError, g.RemoveItem(2));
+}
+
+// A grid laid out with every row and column a data row (no fixed row or
+// column): the cells that were fixed before show as data cells, with the
+// window's background, the column's alignment and the user able to reach
+// them; a colour or alignment the screen gave a cell stays.
+void FlexGridTest::cellsNoLongerFixedShowAsDataCells()
+{
+    FlexGrid g;
+    g.setRows(8);
+    g.setCols(5);
+    g.setColAlignment(3, FlexGrid::flexAlignRightCenter);
+    g.setRow(0);
+    g.setCol(2);
+    g.setCellBackColor(QColor(218, 218, 218));
+    g.setRow(0);
+    g.setCol(4);
+    g.setCellAlignment(FlexGrid::flexAlignLeftCenter);
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    const QColor window = g.palette().color(QPalette::Base);
+    struct Cell { int row, col; QColor back; int alignment; };
+    const Cell cells[] = {
+        {0, 0, window, FlexGrid::flexAlignGeneral},
+        {0, 1, window, FlexGrid::flexAlignGeneral},
+        {0, 2, QColor(218, 218, 218), FlexGrid::flexAlignGeneral},
+        {0, 3, window, FlexGrid::flexAlignRightCenter},
+        {0, 4, window, FlexGrid::flexAlignLeftCenter},
+        {5, 0, window, FlexGrid::flexAlignGeneral},
+    };
+    for (const Cell& c : cells) {
+        g.setRow(c.row);
+        g.setCol(c.col);
+        const QByteArray at = QByteArray::number(c.row) + ',' + QByteArray::number(c.col);
+        QVERIFY2(g.CellBackColor() == c.back, at.constData());
+        QVERIFY2(g.CellAlignment() == c.alignment, at.constData());
+        QVERIFY2(g.item(c.row, c.col)->flags() & Qt::ItemIsSelectable, at.constData());
+    }
+    // The user's keys reach row 0 and column 0.
+    g.show();
+    g.setFocus();
+    g.setRow(1);
+    g.setCol(0);
+    QTest::keyClick(&g, Qt::Key_Up);
+    QCOMPARE(g.Row(), 0);
+    QCOMPARE(g.Col(), 0);
 }
 
 // The fixed cells' background, the grid lines, and the lines round the
