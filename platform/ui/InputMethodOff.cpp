@@ -1,6 +1,8 @@
 #include "InputMethodOff.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodQueryEvent>
 #include <QWidget>
 
@@ -38,12 +40,37 @@ protected:
     }
 };
 
+InputMethodOffFilter* filterOf(QWidget* field)
+{
+    for (QObject* child : field->children())
+        if (auto* filter = dynamic_cast<InputMethodOffFilter*>(child))
+            return filter;
+    return nullptr;
+}
+
+// A field that has the focus is asked again at once: the input method
+// first asked as the focus came, perhaps before the field set its mode.
+void tellInputMethod(QWidget* field)
+{
+    if (field->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
 } // namespace
 
 void SwitchInputMethodOff(QWidget* field)
 {
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    field->installEventFilter(new InputMethodOffFilter(field));
+    if (!filterOf(field))
+        field->installEventFilter(new InputMethodOffFilter(field));
+    tellInputMethod(field);
+}
+
+void SwitchInputMethodOn(QWidget* field)
+{
+    delete filterOf(field);
+    field->setAttribute(Qt::WA_InputMethodEnabled, true);
+    tellInputMethod(field);
 }
 
 } // namespace Platform

@@ -9,7 +9,12 @@ class QWidget;
 
 namespace Platform {
 
-// For the life of field (a line edit, or the box a field's focus goes to).
+// For the life of field (a line edit, or the box a field's focus goes to),
+// or until SwitchInputMethodOn. Switching off twice is switching off once.
 void SwitchInputMethodOff(QWidget* field);
+
+// Gives a field switched off its input method back (a field whose input
+// mode is a setting that may change).
+void SwitchInputMethodOn(QWidget* field);
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 
 namespace Platform {
@@ -14,7 +15,7 @@ namespace {
 // outlives that click and a later click keeps its caret.
 class ClickRelease : public QObject {
 public:
-    ClickRelease(QLineEdit* box, std::function<void()> select)
+    ClickRelease(QWidget* box, std::function<void()> select)
         : QObject(box), m_box(box), m_select(std::move(select))
     {
         qApp->installEventFilter(this);
@@ -39,17 +40,16 @@ protected:
     }
 
 private:
-    QPointer<QLineEdit> m_box;
+    QPointer<QWidget> m_box;
     std::function<void()> m_select;
     bool m_waiting = true;
 };
 
-} // namespace
-
-void SelectOnEntry(QLineEdit* box, const std::function<void()>& select)
+template <class Box>
+void selectOnEntry(Box* box, const std::function<void()>& select)
 {
     if (!box) return;
-    std::function<void()> run = select ? select : [b = QPointer<QLineEdit>(box)] {
+    std::function<void()> run = select ? select : [b = QPointer<Box>(box)] {
         if (b) b->selectAll();
     };
     run();
@@ -58,6 +58,18 @@ void SelectOnEntry(QLineEdit* box, const std::function<void()>& select)
     for (QObject* child : box->children())
         if (auto* wait = dynamic_cast<ClickRelease*>(child); wait && wait->waiting()) return;
     new ClickRelease(box, std::move(run));
+}
+
+} // namespace
+
+void SelectOnEntry(QLineEdit* box, const std::function<void()>& select)
+{
+    selectOnEntry(box, select);
+}
+
+void SelectOnEntry(QPlainTextEdit* box, const std::function<void()>& select)
+{
+    selectOnEntry(box, select);
 }
 
 } // namespace Platform

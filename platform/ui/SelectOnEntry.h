@@ -15,6 +15,7 @@
 // through a member of its own (TextHanten) hands it as select.
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <functional>
 
@@ -25,5 +26,7 @@ namespace Platform {
 // text is selected again when that click's release is over, if the box
 // still has the focus then.
 void SelectOnEntry(QLineEdit* box, const std::function<void()>& select = {});
+// The same for a box of several lines.
+void SelectOnEntry(QPlainTextEdit* box, const std::function<void()>& select = {});
 
 } // namespace Platform
