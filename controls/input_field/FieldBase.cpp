@@ -1,6 +1,7 @@
 #include "FieldBase.h"
 
 #include "InputFieldH1.h"
+#include "InputMethodOff.h"
 #include "MousePointer.h"
 #include "PropertyBag.h"
 
@@ -165,7 +166,10 @@ void FieldBase::setIMEMode(int mode)
 void FieldBase::applyImeMode(int mode)
 {
     m_imeMode = mode;
-    m_box->setAttribute(Qt::WA_InputMethodEnabled, !(mode == 2 || mode == 3));
+    if (mode == 2 || mode == 3)
+        Platform::SwitchInputMethodOff(m_box);
+    else
+        Platform::SwitchInputMethodOn(m_box);
     m_box->setInputMethodHints(mode == 8 ? Qt::ImhPreferLatin : Qt::ImhNone);
 }
 

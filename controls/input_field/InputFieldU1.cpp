@@ -4,6 +4,7 @@
 #include "KeyCodes.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "TextGate.h"
 
 #include <QApplication>
@@ -207,7 +208,8 @@ void InputFieldU1::prs_EnterKeyProc()
 
 void InputFieldU1::innerGotFocus()
 {
-    TextHanten();
+    // Selected however the field is entered, a click included.
+    Platform::SelectOnEntry(m_box, [this] { TextHanten(); });
     if (prinImeMode >= 0)
         applyImeMode(prinImeMode);
 }

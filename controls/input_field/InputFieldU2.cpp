@@ -6,6 +6,7 @@
 #include "NumericText.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 
 #include <QApplication>
@@ -414,7 +415,7 @@ void InputFieldU2::innerGotFocus()
             prs_KanmaHensyu();
     }
     if (!m_readOnly)
-        TextHanten();
+        Platform::SelectOnEntry(m_box, [this] { TextHanten(); });
 }
 
 void InputFieldU2::innerLostFocus()

@@ -5,6 +5,7 @@
 #include "NumericText.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -224,7 +225,7 @@ void InputFieldU3::innerGotFocus()
 {
     m_maxLength = m_inKbn == 2 ? 7 : m_inKbn == 3 ? 5 : 10;
     if (!m_readOnly)
-        TextHanten();
+        Platform::SelectOnEntry(m_box, [this] { TextHanten(); });
 }
 
 void InputFieldU3::innerLostFocus()

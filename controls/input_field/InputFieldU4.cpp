@@ -10,6 +10,7 @@
 #include "NumericText.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "Twips.h"
 
 #include <QAbstractItemView>
@@ -449,7 +450,7 @@ void InputFieldU4::innerGotFocus()
     if (!m_maskFormatDisp && m_date->ClipText().trimmed().isEmpty())
         m_date->setMask(m_mask);
     if (!m_date->ClipText().trimmed().isEmpty())
-        pusb_SetFocus(m_date);
+        Platform::SelectOnEntry(m_date, [this] { pusb_SetFocus(m_date); });
     else
         m_date->setCursorPosition(0);
     emit DateGotFocus();

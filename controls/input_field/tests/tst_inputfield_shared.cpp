@@ -11,6 +11,7 @@
 #include "InputFieldU4.h"
 #include "InputFieldU5.h"
 #include "InputFieldP1.h"
+#include "MaskEdit.h"
 
 #include "PropertyBag.h"
 
@@ -35,6 +36,10 @@ private slots:
     void propertyPageReadsByName();
     void settersMarkTheirSettingChanged_data();
     void settersMarkTheirSettingChanged();
+    void wholeTextSelectedWhenEnteredByAClick_data();
+    void wholeTextSelectedWhenEnteredByAClick();
+    void inputMethodFollowsTheMode_data();
+    void inputMethodFollowsTheMode();
 };
 
 namespace {
@@ -269,6 +274,119 @@ void tst_InputFieldShared::settersMarkTheirSettingChanged()
     QFETCH(QStringList, marked);
     QFETCH(QStringList, expected);
     QCOMPARE(marked.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
+}
+
+namespace {
+
+// Focus in the box before the field, then a click into the middle of the
+// field's box: the text the field shows, selected whole.
+template <class Field>
+QString selectedAfterAClick(const std::function<void(Field&)>& setUp, QLineEdit* (*boxOf)(Field&))
+{
+    FieldHost<Field> host;
+    setUp(*host.field);
+    host.field->setMinimumSize(240, 30);   // room to click in, whatever the layout's hint
+    auto d = host.show();
+    d.focus(QStringLiteral("txt_Before"));
+    QLineEdit* box = boxOf(*host.field);
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    d.settle();
+    if (!box->hasFocus())
+        return QStringLiteral("(no focus)");
+    return box->selectedText() == box->text() ? box->selectedText() : QStringLiteral("(part) ") + box->selectedText();
+}
+
+} // namespace
+
+void tst_InputFieldShared::wholeTextSelectedWhenEnteredByAClick_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("text") << 1 << "山田太郎";
+    QTest::newRow("number, grouped as it is entered") << 2 << "1,234,567";
+    QTest::newRow("date") << 3 << "2024/05/01";
+    QTest::newRow("era date, the date box") << 4 << "55/01/02";
+}
+
+// A field that selects its whole text when entered keeps it selected when
+// the clerk enters it with the mouse: what is typed replaces the value.
+void tst_InputFieldShared::wholeTextSelectedWhenEnteredByAClick()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, selected);
+    QString got;
+    switch (kind) {
+    case 1:
+        got = selectedAfterAClick<InputFieldU1>([](InputFieldU1& f) { f.setText(QStringLiteral("山田太郎")); },
+                                                [](InputFieldU1& f) -> QLineEdit* { return f.box(); });
+        break;
+    case 2:
+        got = selectedAfterAClick<InputFieldU2>([](InputFieldU2& f) {
+            f.setMaxLength(9);
+            f.setFormatKanmaFlg(-1);
+            f.setText(QStringLiteral("1234567"));
+        }, [](InputFieldU2& f) -> QLineEdit* { return f.box(); });
+        break;
+    case 3:
+        got = selectedAfterAClick<InputFieldU3>([](InputFieldU3& f) { f.setText(QStringLiteral("2024/05/01")); },
+                                                [](InputFieldU3& f) -> QLineEdit* { return f.box(); });
+        break;
+    case 4:
+        got = selectedAfterAClick<InputFieldU4>([](InputFieldU4& f) {
+            f.setMask(QStringLiteral("##/##/##"));
+            f.setDateText(QStringLiteral("昭和55年01月02日"));
+        }, [](InputFieldU4& f) -> QLineEdit* { return f.dateBox(); });
+        break;
+    }
+    QCOMPARE(got, selected);
+}
+
+void tst_InputFieldShared::inputMethodFollowsTheMode_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("settings");   // in turn, "name value"
+    QTest::addColumn<bool>("inputMethod");
+    QTest::newRow("text, as placed (hiragana)") << 1 << QStringList{} << true;
+    QTest::newRow("text, off") << 1 << QStringList{"IMEMode 2"} << false;
+    QTest::newRow("text, off and fixed") << 1 << QStringList{"IMEMode 3"} << false;
+    QTest::newRow("text, off and on again") << 1 << QStringList{"IMEMode 3", "IMEMode 0"} << true;
+    QTest::newRow("text, digits only") << 1 << QStringList{"iImeEisuu 2"} << false;
+    QTest::newRow("text, digits only and free again") << 1 << QStringList{"iImeEisuu 2", "iImeEisuu 0"} << true;
+    QTest::newRow("number, as placed") << 2 << QStringList{} << false;
+    QTest::newRow("number, on") << 2 << QStringList{"IMEMode 1"} << true;
+    QTest::newRow("date, as placed") << 3 << QStringList{} << false;
+}
+
+// A field whose input mode is off tells the platform's input method so when
+// it has the focus, and takes nothing one composes all the same; switched
+// on again, it takes the converted text.
+void tst_InputFieldShared::inputMethodFollowsTheMode()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, settings);
+    QFETCH(bool, inputMethod);
+    QWidget form;
+    FieldBase* field = kind == 1   ? static_cast<FieldBase*>(new InputFieldU1(&form))
+                       : kind == 2 ? static_cast<FieldBase*>(new InputFieldU2(&form))
+                                   : static_cast<FieldBase*>(new InputFieldU3(&form));
+    for (const QString& setting : std::as_const(settings)) {
+        const QStringList nameValue = setting.split(QLatin1Char(' '));
+        if (nameValue[0] == u"iImeEisuu")
+            static_cast<InputFieldU1*>(field)->setIImeEisuu(nameValue[1].toInt());
+        else
+            field->setIMEMode(nameValue[1].toInt());
+    }
+    Platform::Testing::FormDriver d(&form);
+    field->setFocus();
+    d.settle();
+    QCOMPARE(QApplication::focusObject(), static_cast<QObject*>(field->box()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    if (kind == 1) {
+        d.compose(QStringLiteral("あい"), QStringLiteral("愛"));
+        QCOMPARE(field->Text(), inputMethod ? QStringLiteral("愛") : QString());
+    }
 }
 
 QTEST_MAIN(tst_InputFieldShared)
