@@ -7,6 +7,7 @@
 #include "KeyCodes.h"
 #include "Format.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 
 #include <QApplication>
@@ -262,8 +263,15 @@ void CustSalesU1::editorGotFocus(Editor e)
             prob_MasterLibC5->INV_MANAGE() != QLatin1String("0"))
             emit SansyoEnable();
     }
-    if (e != eRl)
-        prs_SelAll(e);
+    // Selected however the editor is entered, a click included.
+    if (e == eRl)
+        return;
+    QWidget* w = editorWidget(e);
+    auto* box = qobject_cast<QLineEdit*>(w);
+    if (auto* field = qobject_cast<InputFieldCtl::InputFieldU2*>(w))
+        box = field->box();
+    if (box)
+        Platform::SelectOnEntry(box, [this, e] { prs_SelAll(e); });
 }
 
 void CustSalesU1::editorLostFocus(Editor e)

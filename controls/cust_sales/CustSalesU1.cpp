@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "InputFieldH1.h"
 #include "InputFieldU2.h"
+#include "InputMethodOff.h"
 #include "MasterLib.h"
 #include "MessageService.h"
 #include "NumericText.h"
@@ -171,7 +172,8 @@ void CustSalesU1::buildControls()
                 e->setCursorPosition(std::min(cursor, max));
             }
         });
-        e->setAttribute(Qt::WA_InputMethodEnabled, ime);
+        if (!ime)
+            Platform::SwitchInputMethodOff(e);
         e->installEventFilter(this);
         return e;
     };

@@ -584,6 +584,56 @@ private slots:
         Outside::SetPickList(previous);
     }
 
+    // Each editor that selects its text when it gets the focus keeps it
+    // selected when the clerk clicks into it from another editor. The codes,
+    // the quantity, the class and the maker take no input method: the
+    // platform's is told so and nothing composed gets in; the goods name
+    // takes the converted text in place of the selection.
+    void editorsEnteredByAClick_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("category") << "txt_Goods_KBN" << "001" << "001" << false;
+        QTest::newRow("goods code") << "txt_Goods_CD" << "1000000000011" << "1000000000011" << false;
+        QTest::newRow("goods name") << "txt_Goods_NM" << "ﾁﾀﾝ" << "ﾁﾀﾝ" << true;
+        QTest::newRow("quantity") << "txt_Suuryo" << "12" << "12" << false;
+        QTest::newRow("unit price") << "ocx_Tanka" << "30000" << "30,000" << false;
+        QTest::newRow("amount") << "ocx_Kingaku" << "60000" << "60,000" << false;
+        QTest::newRow("discount") << "ocx_Nebiki" << "2000" << "2,000" << false;
+        QTest::newRow("class") << "txt_Class" << "003" << "003" << false;
+        QTest::newRow("maker") << "txt_Maker" << "M1" << "M1" << false;
+    }
+    void editorsEnteredByAClick()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QFETCH(bool, inputMethod);
+        Shop shop;
+        Host host;
+        FormDriver d(&host);
+        Load(*host.ctl, 1);
+        QWidget* w = d.child(editor);
+        auto* box = qobject_cast<QLineEdit*>(w);
+        if (auto* field = qobject_cast<InputFieldCtl::InputFieldU2*>(w)) {
+            field->setText(text);
+            box = field->box();
+        } else {
+            box->setText(text);
+        }
+        d.focus(editor == u"txt_Goods_KBN" ? "txt_Maker" : "txt_Goods_KBN");
+        d.click(editor);
+        QVERIFY2(d.hasFocus(editor), qPrintable(d.focusName()));
+        QCOMPARE(box->selectedText(), shown);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QApplication::focusObject(), &query);
+        QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+        d.compose(QStringLiteral("ｱｲ"), QStringLiteral("愛"));
+        QCOMPARE(box->text(), inputMethod ? QStringLiteral("愛") : shown);
+    }
+
 private:
     static Common::Currency amount(FormDriver& d)
     {
