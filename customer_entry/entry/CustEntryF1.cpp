@@ -33,6 +33,7 @@
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "RecordLock.h"
+#include "SelectOnEntry.h"
 #include "Report.h"
 #include "Settings.h"
 #include "Sjis.h"
@@ -112,12 +113,6 @@ QString dateOf(const QString& text)
     if (!d.isValid())
         d = QDate::fromString(t, QStringLiteral("yyyyMMdd"));
     return d.isValid() ? d.toString(QStringLiteral("yyyy/MM/dd")) : QString();
-}
-
-void selectAll(QWidget* w)
-{
-    if (auto* e = qobject_cast<QLineEdit*>(w))
-        e->selectAll();
 }
 
 // Whole numbers as the free items show them.
@@ -1109,7 +1104,17 @@ void CustEntryF1::gotFocus(QWidget* field)
         keyBar()->setButtonCaption(9, QStringLiteral("09 一括消去"));
         keyBar()->setButtonEnabled(9, true);
     }
-    selectAll(field);
+    // The names, the numbers and texts of the base record, the address
+    // block (the zip code's whole mask) and the free items take what is
+    // typed in place of their value, however they are entered.
+    auto* box = qobject_cast<QLineEdit*>(field);
+    const auto among = [box](const auto& fields) {
+        return std::find(fields.begin(), fields.end(), box) != fields.end();
+    };
+    if (box && (box == txt_KanjiNM || box == txt_KanaNM || box == txt_CustomNO || box == txt_ContactRemarks ||
+                box == txt_Email || box == txt_KaruteNo || box == txt_Remarks || box == txt_ZipCD ||
+                among(txt_Tel) || among(txt_Address) || among(txt_Free)))
+        Platform::SelectOnEntry(box);
 }
 
 void CustEntryF1::lostFocus(QWidget* field)

@@ -17,6 +17,7 @@
 #include "InputFieldU5.h"
 #include "HistoryLayout.h"
 #include "InputMethodOff.h"
+#include "SelectOnEntry.h"
 #include "MasterLib.h"
 #include "MessageService.h"
 #include "MousePointer.h"
@@ -1380,7 +1381,7 @@ void CustEntryF6::gotFocus(QWidget* field)
     }
     if (editorColumn(field) >= 0) {
         if (auto* f = qobject_cast<Field*>(field))
-            f->TextHanten();
+            selectOnEntry(f);
         prs_DosuFuncKeySet(field);
         return;
     }
@@ -1409,8 +1410,12 @@ void CustEntryF6::gotFocus(QWidget* field)
         grd_Dosu->setRow(0);
         grd_Dosu->setCol(cSight);
     }
-    if (auto* e = qobject_cast<QLineEdit*>(field))
-        e->selectAll();
+    // The lens data and the remarks take what is typed in place of their
+    // text; the code fields keep the caret where it comes.
+    for (QLineEdit* e : {txt_LensColor[1], txt_Noudo[1], txt_NoudoUd[1], txt_LensColor[2], txt_Noudo[2],
+                         txt_NoudoUd[2], txt_Remarks})
+        if (field == e)
+            Platform::SelectOnEntry(e);
     if (field == ocx_Uriage)
         goodsFocus(true);
 }

@@ -16,6 +16,7 @@
 #include "InputFieldU3.h"
 #include "InputFieldU5.h"
 #include "InputMethodOff.h"
+#include "SelectOnEntry.h"
 #include "MasterLib.h"
 #include "MousePointer.h"
 #include "NumericText.h"
@@ -882,7 +883,7 @@ void CustEntryF7::gotFocus(QWidget* field)
     }
     if (const int col = editorColumn(field); col >= 0) {
         auto* e = m_editor[col];
-        e->TextHanten();
+        selectOnEntry(e);
         prs_SetEditKeys(e);
         if (leftEyeRow(e->property("editRow").toInt())) {
             enableKey(9, true);
@@ -915,7 +916,7 @@ void CustEntryF7::gotFocus(QWidget* field)
     if (field == txt_Remarks) {
         grd_Dosu->setRow(0);
         grd_Dosu->setCol(colSight);
-        txt_Remarks->selectAll();
+        Platform::SelectOnEntry(txt_Remarks);
         return;
     }
     if (field == ocx_Uriage)

@@ -569,7 +569,7 @@ void HistoryFormBase::showPageCount(int page, int count, bool shown)
 void HistoryFormBase::slipFieldFocus(QLineEdit* field, bool in)
 {
     if (in) {
-        field->selectAll();
+        Platform::SelectOnEntry(field);
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
         enableKey(4, true);
     } else {

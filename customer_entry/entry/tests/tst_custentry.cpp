@@ -357,6 +357,7 @@ private slots:
     void nameLabelsFollowBothNames();
     void exitOnAnotherPageDropsTheWorkPictures_data();
     void exitOnAnotherPageDropsTheWorkPictures();
+    void fieldsSelectTheirWholeTextOnAClick();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -4155,4 +4156,65 @@ void tst_CustEntry::exitOnAnotherPageDropsTheWorkPictures()
     messages.SetDefaultAnswer(Platform::vbYes);
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
+}
+
+// The fields that select their whole text when the clerk enters them keep
+// it selected when the clerk enters them with the mouse, from another field
+// of the page, so that what is typed replaces the value: the names, the
+// numbers and texts of the base record, the address block (the zip code's
+// whole mask) and a free item.
+void tst_CustEntry::fieldsSelectTheirWholeTextOnAClick()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    sysParm(cn, 2080, QStringLiteral("2"));   // the customer number may be changed
+    defineFreeItems(cn, {1, 1});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    // A contact phone with its four digits: the contact remarks are shown.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CONNECT_TEL = '03-0000-1234' WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    struct Case {
+        const char* field;
+        QString text;
+    };
+    const QList<Case> base = {
+        {"txt_KaruteNo", QStringLiteral("K-123")},
+        {"txt_KanaNM", QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ")},
+        {"txt_KanjiNM", QStringLiteral("山田　太郎")},
+        {"txt_CustomNO", QStringLiteral("000000000101")},
+        {"txt_Tel_1", QStringLiteral("03-1234-5678")},
+        {"txt_Tel_2", QStringLiteral("090-1111-2222")},
+        {"txt_Tel_3", QStringLiteral("03-0000-1234")},
+        {"txt_ContactRemarks", QStringLiteral("夜間のみ")},
+        {"txt_Email", QStringLiteral("a@b.jp")},
+        {"txt_ZipCD", QStringLiteral("100-0001")},
+        {"txt_Address_1", QStringLiteral("東京都千代田区")},
+        {"txt_Address_2", QStringLiteral("千代田")},
+        {"txt_Address_3", QStringLiteral("１－１")},
+        {"txt_Remarks", QStringLiteral("遠近両用")},
+    };
+    auto clickInto = [&](const Case& c, const QString& before) {
+        const QString field = QString::fromLatin1(c.field);
+        auto* e = d.child<QLineEdit>(field);
+        QVERIFY2(e && e->isVisible() && e->isEnabled(), c.field);
+        e->setText(c.text);
+        d.focus(before);
+        QVERIFY2(d.hasFocus(before), c.field);
+        d.click(field);
+        QVERIFY2(d.hasFocus(field), qPrintable(field + QStringLiteral(": ") + d.focusName()));
+        QVERIFY2(e->selectedText() == c.text, qPrintable(field + QStringLiteral(": ") + e->selectedText()));
+    };
+    for (const Case& c : base)
+        clickInto(c, QStringLiteral("txt_License"));
+    // The first free item, from the second.
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    clickInto({"txt_Free_1", QStringLiteral("1,234")}, QStringLiteral("txt_Free_2"));
+    QCOMPARE(messages.Codes(), QStringList());
 }

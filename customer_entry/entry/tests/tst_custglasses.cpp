@@ -181,6 +181,8 @@ private slots:
     void firstPrescriptionRowIsADataRow();
     void inputMethodOffInTheNamedFields_data();
     void inputMethodOffInTheNamedFields();
+    void textFieldsSelectTheirWholeTextOnAClick_data();
+    void textFieldsSelectTheirWholeTextOnAClick();
     void deletingAnExaminationTakesItsPicture_data();
     void deletingAnExaminationTakesItsPicture();
 };
@@ -2097,6 +2099,46 @@ void tst_CustGlasses::inputMethodOffInTheNamedFields()
     g.key(Qt::Key_Delete);
     g.compose(QStringLiteral("ｱｲ"), QStringLiteral("愛"));
     QCOMPARE(g.text(field), inputMethod ? QStringLiteral("愛") : QString());
+    f->close();
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::textFieldsSelectTheirWholeTextOnAClick_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("eyeglasses, slip number") << 3 << "txt_DenpyoNO" << "0012345678901";
+    QTest::newRow("eyeglasses, lens colour") << 3 << "txt_LensColor_1" << "ﾌﾞﾗｳﾝ";
+    QTest::newRow("eyeglasses, density") << 3 << "txt_Noudo_1" << "25";
+    QTest::newRow("eyeglasses, lower density") << 3 << "txt_NoudoUd_1" << "10";
+    QTest::newRow("eyeglasses, quality guarantee ID") << 3 << "txt_LensColor_2" << "QG-1234";
+    QTest::newRow("eyeglasses, remarks") << 3 << "txt_Remarks" << "遠近両用";
+    QTest::newRow("contact lenses, slip number") << 4 << "txt_DenpyoNO" << "0012345678901";
+    QTest::newRow("contact lenses, remarks") << 4 << "txt_Remarks" << "装用良好";
+}
+
+// The text fields that select their whole text when the clerk enters them
+// keep it selected when the clerk enters them with the mouse, so that what
+// is typed replaces the value.
+void tst_CustGlasses::textFieldsSelectTheirWholeTextOnAClick()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    addCustomer(db->connection());
+    Platform::ScriptedMessageService messages;
+    const auto entry = openCustomer(*db);
+    QPointer<QWidget> f = openHistory(*entry, tab, tab == 3 ? QStringLiteral("CustEntryF6") : QStringLiteral("CustEntryF7"));
+    QVERIFY(f);
+    FormDriver g(f);
+    g.child<QLineEdit>(field)->setText(text);
+    g.focus(field == u"txt_Remarks" ? QStringLiteral("txt_DenpyoNO") : QStringLiteral("txt_Remarks"));
+    g.click(field);
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    QCOMPARE(g.child<QLineEdit>(field)->selectedText(), text);
     f->close();
     entry->Form()->close();
 }
