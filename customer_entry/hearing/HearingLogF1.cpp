@@ -17,6 +17,7 @@
 #include "NumericText.h"
 #include "OwnConnection.h"
 #include "Report.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
@@ -915,8 +916,10 @@ void HearingLogF1::keyClick(int key)
 
 void HearingLogF1::gotFocus(QWidget* field)
 {
+    // The fields that select their whole text do so however they are
+    // entered, a click included.
     if (field == txt_DenpyoNO) {
-        txt_DenpyoNO->selectAll();
+        Platform::SelectOnEntry(txt_DenpyoNO);
         enableKey(4, !refMode());
     } else if (field == txt_ToriTenpoCD || field == ocx_DoctorCD || field == txt_ChargeCD1 || field == txt_ChargeCD2) {
         prs_KeyBarLookupOn();
@@ -928,9 +931,11 @@ void HearingLogF1::gotFocus(QWidget* field)
     } else if (field == txt_Remarks1 || field == txt_Remarks2 || field == txt_Remarks3) {
         grd_Audio->setRow(0);
         grd_Audio->setCol(0);
-        static_cast<QPlainTextEdit*>(field)->selectAll();
-    } else if (auto* e = qobject_cast<QLineEdit*>(field)) {
-        e->selectAll();
+        Platform::SelectOnEntry(static_cast<QPlainTextEdit*>(field));
+    } else {
+        for (QLineEdit* e : {txt_Keiken, txt_Souyou, txt_KarteNO, txt_SeizoNOR, txt_SeizoNOL})
+            if (field == e)
+                Platform::SelectOnEntry(e);
     }
 }
 
@@ -1023,7 +1028,10 @@ bool HearingLogF1::eventFilter(QObject* watched, QEvent* event)
     // The editor's own focus events: it opens and closes within one move
     // of the grid, before the screen hears of the focus change.
     if (watched == txt_AudioValue && event->type() == QEvent::FocusIn) {
-        guard(QStringLiteral("txt_AudioValue_GotFocus"), [&] { prs_KeyBarAudioOn(); });
+        guard(QStringLiteral("txt_AudioValue_GotFocus"), [&] {
+            Platform::SelectOnEntry(txt_AudioValue, [this] { prs_AudioSelect(); });
+            prs_KeyBarAudioOn();
+        });
         return false;
     }
     if (watched == txt_AudioValue && event->type() == QEvent::FocusOut) {
@@ -1106,7 +1114,6 @@ void HearingLogF1::prs_AudioSelect() { txt_AudioValue->selectAll(); }
 
 void HearingLogF1::prs_KeyBarAudioOn()
 {
-    prs_AudioSelect();
     keyBar()->setButtonCaption(2, kRyakuSkip);
     keyBar()->setButtonCaption(5, QStringLiteral("05 行内略"));
     enableKey(5, true);

@@ -437,6 +437,58 @@ private slots:
         QCOMPARE(remarks ? remarks->toPlainText() : w.d->text(field), inputMethod ? QStringLiteral("愛") : QString());
     }
 
+    void fieldsSelectTheirWholeTextOnAClick_data()
+    {
+        QTest::addColumn<QString>("clicked");
+        QTest::addColumn<QString>("field");   // the field that takes the focus
+        QTest::addColumn<QString>("text");
+        QTest::newRow("slip number") << "txt_DenpyoNO" << "txt_DenpyoNO" << "0010000000123";
+        QTest::newRow("experience") << "txt_Keiken" << "txt_Keiken" << "2";
+        QTest::newRow("ear") << "txt_Souyou" << "txt_Souyou" << "1";
+        QTest::newRow("chart number") << "txt_KarteNO" << "txt_KarteNO" << "K0001234";
+        QTest::newRow("serial number R") << "txt_SeizoNOR" << "txt_SeizoNOR" << "R-555";
+        QTest::newRow("serial number L") << "txt_SeizoNOL" << "txt_SeizoNOL" << "L-556";
+        QTest::newRow("remarks 1") << "txt_Remarks1" << "txt_Remarks1" << "電池交換済み";
+        QTest::newRow("remarks 2") << "txt_Remarks2" << "txt_Remarks2" << "測定良好";
+        QTest::newRow("remarks 3") << "txt_Remarks3" << "txt_Remarks3" << "備考あり";
+        QTest::newRow("audiogram, the cell's editor") << "grd_Audio" << "txt_AudioValue" << "30";
+    }
+    // The fields that select their whole text when they get the focus keep
+    // it selected when the clerk enters them with the mouse (the audiogram's
+    // editor through a click on the grid), so that what is typed replaces
+    // the value.
+    void fieldsSelectTheirWholeTextOnAClick()
+    {
+        QFETCH(QString, clicked);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        Platform::ScriptedMessageService msgs;
+        auto c = Customer(QStringLiteral("8115"));
+        Opened w(*c, 0);
+        FormDriver& d = *w.d;
+        auto* remarks = d.child<QPlainTextEdit>(field);
+        if (remarks) {
+            remarks->setPlainText(text);
+        } else if (clicked == u"grd_Audio") {
+            auto* grid = d.child<Platform::FlexGrid>(clicked);
+            for (int r = 0; r < grid->Rows(); ++r)
+                for (int col = 0; col < grid->Cols(); ++col)
+                    grid->setTextMatrix(r, col, text);
+        } else {
+            d.child<QLineEdit>(field)->setText(text);
+        }
+        d.focus(field == u"txt_SeizoNOL" ? QStringLiteral("txt_SeizoNOR") : QStringLiteral("txt_SeizoNOL"));
+        if (remarks) {
+            // The click lands on the text area inside the box.
+            QTest::mouseClick(remarks->viewport(), Qt::LeftButton, {}, remarks->viewport()->rect().center());
+            d.settle();
+        } else {
+            d.click(clicked);
+        }
+        QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+        QCOMPARE(remarks ? remarks->textCursor().selectedText() : d.child<QLineEdit>(field)->selectedText(), text);
+    }
+
     void remarksTakeWhatTypingTakes_data()
     {
         QTest::addColumn<QString>("field");
