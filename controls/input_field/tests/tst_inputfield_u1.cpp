@@ -252,8 +252,8 @@ void TextFieldTest::inputMethodCommitKeepsTheLimit()
 
 // Text that is not typed meets what a typed key meets: the field's filter,
 // its byte limit and the host's KeyPress (here one that refuses "x"). Only
-// Ctrl+V pastes, after the paste check; a commit goes in as typed where
-// the input method is on; no control character gets in.
+// Ctrl+V pastes, after the paste check; a commit goes in as typed; no
+// control character gets in.
 void TextFieldTest::textArrivingOtherwise_data()
 {
     QTest::addColumn<int>("eisuu");
@@ -264,11 +264,9 @@ void TextFieldTest::textArrivingOtherwise_data()
     QTest::newRow("escape") << 0 << 0 << "a\x1b" << QStringList{"a", "", "", "", "a", ""};
     QTest::newRow("host refuses") << 0 << 0 << "abxcd" << QStringList{"ab", "", "", "", "ab", ""};
     QTest::newRow("byte limit") << 0 << 6 << "山田太郎" << QStringList{"山田太", "", "", "", "山田太", ""};
-    // Letters and digits only: the input method is off, and what it
-    // commits all the same takes nothing.
-    QTest::newRow("digits over the limit") << 2 << 4 << "12345678" << QStringList{"1234", "", "", "", "", ""};
-    QTest::newRow("digits and a letter") << 2 << 0 << "12a3" << QStringList{"", "", "", "", "", ""};
-    QTest::newRow("alphanumeric, control") << 1 << 0 << "ab\x01c" << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("digits over the limit") << 2 << 4 << "12345678" << QStringList{"1234", "", "", "", "1234", ""};
+    QTest::newRow("digits and a letter") << 2 << 0 << "12a3" << QStringList{"", "", "", "", "12", ""};
+    QTest::newRow("alphanumeric, control") << 1 << 0 << "ab\x01c" << QStringList{"", "", "", "", "ab", ""};
 }
 
 void TextFieldTest::textArrivingOtherwise()

@@ -81,6 +81,7 @@ private slots:
     void dialogOverTheScreenLeavesTheFieldAlone();
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
+    void focusMovedByAnApplicationFilterMovesOnce();
 };
 
 void tst_Screen::placesControlsFromTwips()
@@ -272,6 +273,53 @@ void tst_Screen::wholeTextSelectedHoweverTheFieldIsEntered()
     QCOMPARE(f.b->selectedText(), selected);
     d.type(QStringLiteral("5"));
     QCOMPARE(f.b->text(), typed);
+}
+
+// A key handled by a filter on the whole application that moves the focus
+// into a field selecting on entry, while the mouse button is down on the
+// screen, moves the focus once: the field's wait for the click's release
+// does not hand the key to that filter a second time.
+void tst_Screen::focusMovedByAnApplicationFilterMovesOnce()
+{
+    SelectingF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    class NextOnF4 : public QObject {
+    public:
+        explicit NextOnF4(SampleF1& form) : m_form(form) {}
+        int moves = 0;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            // The key as its field receives it (not as it goes on to the
+            // screen), acting on the field that has the focus.
+            if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F4 ||
+                !qobject_cast<QLineEdit*>(watched))
+                return false;
+            ++moves;
+            QLineEdit* const order[] = {m_form.a, m_form.b, m_form.c};
+            for (int i = 0; i < 3; ++i)
+                if (order[i]->hasFocus()) {
+                    order[(i + 1) % 3]->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            return false;   // the key goes on to the field, as a screen's keys do
+        }
+
+    private:
+        SampleF1& m_form;
+    } next(f);
+    qApp->installEventFilter(&next);
+    f.b->setText(QStringLiteral("1,234"));
+    QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(2, f.height() - 2));
+    QTest::keyClick(f.a, Qt::Key_F4);
+    QTest::mouseRelease(&f, Qt::LeftButton, {}, QPoint(2, f.height() - 2));
+    d.settle();
+    qApp->removeEventFilter(&next);
+    QCOMPARE(next.moves, 1);
+    QVERIFY2(d.hasFocus(QStringLiteral("txtB")), qPrintable(d.focusName()));
+    QCOMPARE(f.b->selectedText(), QStringLiteral("1,234"));
 }
 
 QTEST_MAIN(tst_Screen)
