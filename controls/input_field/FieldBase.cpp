@@ -166,8 +166,10 @@ void FieldBase::setIMEMode(int mode)
 void FieldBase::applyImeMode(int mode)
 {
     m_imeMode = mode;
-    if (mode == 2 || mode == 3)
-        Platform::SwitchInputMethodOff(m_box);
+    // The box meets a commit that arrives all the same with the field's own
+    // checks, as typed text.
+    if (mode == 3)
+        Platform::SwitchInputMethodOff(m_box, Platform::StrayCommit::toTheField);
     else
         Platform::SwitchInputMethodOn(m_box);
     m_box->setInputMethodHints(mode == 8 ? Qt::ImhPreferLatin : Qt::ImhNone);

@@ -87,8 +87,10 @@ public:
     bool FontUnderline() const { return m_box->font().underline(); }
     void setFontUnderline(bool on);
     // 0 none, 1 on, 2 off, 3 off fixed, 4..10 the kana and width modes. On
-    // this platform only "input method on or off" can be set: 2 and 3 are
-    // off, every other mode leaves it on.
+    // this platform only "input method on or off" can be set: 3 switches it
+    // off for the field. 2 is off on entry with the clerk free to switch it
+    // on, which the platform cannot start a field in, so 2 leaves it on, as
+    // every other mode does.
     int IMEMode() const { return m_imeMode; }
     virtual void setIMEMode(int mode);
     // Pointer over the field (MousePointer.h); 99 shows MouseIcon.

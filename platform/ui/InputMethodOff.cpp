@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QWidget>
 
@@ -10,15 +11,31 @@ namespace Platform {
 
 namespace {
 
+// Stays on the field once installed, switched on and off, so that the
+// field's other filters keep their order.
 class InputMethodOffFilter : public QObject {
 public:
     using QObject::QObject;
+    bool off = true;
+    StrayCommit commit = StrayCommit::dropped;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::InputMethod)
-            return true;
+        if (!off)
+            return false;
+        if (event->type() == QEvent::InputMethod) {
+            auto* ime = static_cast<QInputMethodEvent*>(event);
+            if (commit == StrayCommit::toTheField && !ime->commitString().isEmpty() &&
+                !ime->preeditString().isEmpty()) {
+                // The commit alone goes on, without a composition to show.
+                QInputMethodEvent alone;
+                alone.setCommitString(ime->commitString(), ime->replacementStart(), ime->replacementLength());
+                QCoreApplication::sendEvent(watched, &alone);
+                return true;
+            }
+            return commit == StrayCommit::dropped || ime->commitString().isEmpty();
+        }
         if (event->type() != QEvent::InputMethodQuery)
             return false;
         auto* query = static_cast<QInputMethodQueryEvent*>(event);
@@ -58,17 +75,23 @@ void tellInputMethod(QWidget* field)
 
 } // namespace
 
-void SwitchInputMethodOff(QWidget* field)
+void SwitchInputMethodOff(QWidget* field, StrayCommit commit)
 {
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    if (!filterOf(field))
-        field->installEventFilter(new InputMethodOffFilter(field));
+    InputMethodOffFilter* filter = filterOf(field);
+    if (!filter) {
+        filter = new InputMethodOffFilter(field);
+        field->installEventFilter(filter);
+    }
+    filter->off = true;
+    filter->commit = commit;
     tellInputMethod(field);
 }
 
 void SwitchInputMethodOn(QWidget* field)
 {
-    delete filterOf(field);
+    if (InputMethodOffFilter* filter = filterOf(field))
+        filter->off = false;
     field->setAttribute(Qt::WA_InputMethodEnabled, true);
     tellInputMethod(field);
 }

@@ -347,9 +347,11 @@ void tst_InputFieldShared::inputMethodFollowsTheMode_data()
     QTest::addColumn<QStringList>("settings");   // in turn, "name value"
     QTest::addColumn<bool>("inputMethod");
     QTest::newRow("text, as placed (hiragana)") << 1 << QStringList{} << true;
-    QTest::newRow("text, off") << 1 << QStringList{"IMEMode 2"} << false;
+    // Off on entry, the clerk free to switch it on: left on.
+    QTest::newRow("text, off on entry") << 1 << QStringList{"IMEMode 2"} << true;
     QTest::newRow("text, off and fixed") << 1 << QStringList{"IMEMode 3"} << false;
     QTest::newRow("text, off and on again") << 1 << QStringList{"IMEMode 3", "IMEMode 0"} << true;
+    QTest::newRow("text, on and off again") << 1 << QStringList{"IMEMode 3", "IMEMode 4", "IMEMode 3"} << false;
     QTest::newRow("text, digits only") << 1 << QStringList{"iImeEisuu 2"} << false;
     QTest::newRow("text, digits only and free again") << 1 << QStringList{"iImeEisuu 2", "iImeEisuu 0"} << true;
     QTest::newRow("number, as placed") << 2 << QStringList{} << false;
@@ -357,9 +359,11 @@ void tst_InputFieldShared::inputMethodFollowsTheMode_data()
     QTest::newRow("date, as placed") << 3 << QStringList{} << false;
 }
 
-// A field whose input mode is off tells the platform's input method so when
-// it has the focus, and takes nothing one composes all the same; switched
-// on again, it takes the converted text.
+// A field whose input mode is off and fixed tells the platform's input
+// method so when it has the focus; switched on again, it tells it that it
+// takes one. A commit that arrives all the same meets the field's own
+// checks as typed text, whatever the mode (a field of digits takes the
+// digits up to the letter).
 void tst_InputFieldShared::inputMethodFollowsTheMode()
 {
     QFETCH(int, kind);
@@ -383,10 +387,11 @@ void tst_InputFieldShared::inputMethodFollowsTheMode()
     QInputMethodQueryEvent query(Qt::ImEnabled);
     QApplication::sendEvent(QApplication::focusObject(), &query);
     QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
-    if (kind == 1) {
-        d.compose(QStringLiteral("あい"), QStringLiteral("愛"));
-        QCOMPARE(field->Text(), inputMethod ? QStringLiteral("愛") : QString());
-    }
+    if (kind != 1)
+        return;
+    d.commit(QStringLiteral("12a"));
+    QCOMPARE(field->Text(), settings.contains(u"iImeEisuu 2") && !settings.contains(u"iImeEisuu 0")
+                                ? QStringLiteral("12") : QStringLiteral("12a"));
 }
 
 QTEST_MAIN(tst_InputFieldShared)
