@@ -271,7 +271,7 @@ void CustEntryF6::buildControls()
     for (const QString& d : kDirections)
         cmb_WAY->addItem(d);
     cmb_WAY->setCurrentIndex(-1);
-    ocx_Uriage->setSaleKind(1);
+    loadSalesValues(ocx_Uriage, 1);
     followExamSalesKeys(
         ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_GLASS()->Count(); }, false,
         [this] { lookUpKeyOn(); }, [this] { prs_SansyoKeyOff(); });

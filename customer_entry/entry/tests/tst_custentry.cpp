@@ -20,6 +20,7 @@
 #include "Factory.h"
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
+#include "CustSalesU1.h"
 #include "HearingLogF1.h"
 #include "InputFieldU4.h"
 #include "MaskEdit.h"
@@ -357,6 +358,8 @@ private slots:
     void nameLabelsFollowBothNames();
     void exitOnAnotherPageDropsTheWorkPictures_data();
     void exitOnAnotherPageDropsTheWorkPictures();
+    void salesLinesOnEachHistoryInLightGrey_data();
+    void salesLinesOnEachHistoryInLightGrey();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -4155,4 +4158,61 @@ void tst_CustEntry::exitOnAnotherPageDropsTheWorkPictures()
     messages.SetDefaultAnswer(Platform::vbYes);
     leaveForm(d, t.ends);
     QCOMPARE(t.ends.size(), 1);
+}
+
+void tst_CustEntry::salesLinesOnEachHistoryInLightGrey_data()
+{
+    QTest::addColumn<int>("tab");   // 0: key 9
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("saleKind");
+    QTest::newRow("eyeglasses") << 3 << "CustEntryF6" << 1;
+    QTest::newRow("contact lenses") << 4 << "CustEntryF7" << 2;
+    QTest::newRow("other goods") << 5 << "CustEntryF8" << 3;
+    QTest::newRow("hearing aids") << 0 << "HearingLogF1" << 4;
+}
+
+// Each history window opened from the customer form holds its goods lines
+// in ocx_Uriage with the values the window keeps for it: its sale kind, no
+// rows, and light grey on the control's surface and on the grid's area
+// where no line stands.
+void tst_CustEntry::salesLinesOnEachHistoryInLightGrey()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, window);
+    QFETCH(int, saleKind);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1150, 'hochoki', '1')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (tab > 0)
+        clickTab(d, tab);
+    else
+        d.fkey(9);
+    d.settle();
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            shown = w;
+    QVERIFY2(shown, qPrintable(window));
+    auto* sales = shown->findChild<CustSalesCtl::CustSalesU1*>(QStringLiteral("ocx_Uriage"));
+    QVERIFY(sales);
+    const QColor grey = Platform::OleColor(0xE0E0E0);
+    QCOMPARE(sales->BackColor(), grey);
+    QCOMPARE(sales->SaleKind(), saleKind);
+    QCOMPARE(sales->Rows(), 0);
+    auto* grid = sales->findChild<Platform::FlexGrid*>(QStringLiteral("grd_Meisai"));
+    QCOMPARE(grid->BackColorBkg(), grey);
+    QCOMPARE(grid->BackColor(), QApplication::palette().color(QPalette::Base));
+    const QImage area = grid->viewport()->grab().toImage();
+    QCOMPARE(area.pixelColor(area.devicePixelRatio() * QPoint(5, 5)), grey);
+    const QImage surface = sales->grab().toImage();
+    QCOMPARE(surface.pixelColor(surface.devicePixelRatio() * QPoint(3, sales->height() - 3)), grey);
+    shown->close();
+    d.settle();
 }
