@@ -264,8 +264,8 @@ private slots:
     void glassesBlockStopsAfterTheFrameWithoutLensKinds();
     void visitorAndConnectionServeOnePrint_data() { ShopTest::addEngineRows(); }
     void visitorAndConnectionServeOnePrint();
-    void failedSubreportFailsTheSlip_data() { ShopTest::addEngineRows(); }
-    void failedSubreportFailsTheSlip();
+    void failedSubreportLeavesTheSlipDone_data();
+    void failedSubreportLeavesTheSlipDone();
     void longCustomerKeysReachTheReaderWhole_data() { ShopTest::addEngineRows(); }
     void longCustomerKeysReachTheReaderWhole();
     void bandFollowsCompanyCodeAndParameters_data() { ShopTest::addEngineRows(); }
@@ -1007,18 +1007,34 @@ private:
 };
 } // namespace
 
-void tst_VisitSlip::failedSubreportFailsTheSlip()
+void tst_VisitSlip::failedSubreportLeavesTheSlipDone_data()
 {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("denp");
+    for (const QString& engine : ShopTest::engines()) {
+        QTest::addRow("%s:glasses", qPrintable(engine)) << engine << 1;
+        QTest::addRow("%s:contact lenses", qPrintable(engine)) << engine << 2;
+    }
+}
+
+// The attribute band cannot open its own connection: it says so and prints
+// without the customer's attributes, but the slip came out whole, so the
+// print is done, of either kind.
+void tst_VisitSlip::failedSubreportLeavesTheSlipDone()
+{
+    QFETCH(int, denp);
     SHOP_TEST_DB(db);
     Shop shop(*db);
     Outside::ScopedRegistration<FreeItemDefs> defs(QStringLiteral("MasterLib.MasterLibFreeDef"),
                                                    [&shop] { return std::make_shared<MovingDefs>(&shop.settings); });
     VisitSlipC1 s;
-    Setup(s, 1, 1, 1);
-    QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
+    Setup(s, qint16(denp), 1, 1);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(s.LastSlip()->PrintRTNG(), qint16(0));
+    QCOMPARE(shop.msgs.Count(), 1);
+    QCOMPARE(shop.msgs.Last().title, QStringLiteral("VisitSlipR3.prf_init_dbopen"));
     QCOMPARE(shop.printed.size(), 1);
     QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QStringLiteral("田中 花子"));
-    QCOMPARE(s.LastSlip()->PrintRTNG(), qint16(-1));
 }
 
 void tst_VisitSlip::longCustomerKeysReachTheReaderWhole()
