@@ -8,6 +8,7 @@
 
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Kana.h"
 #include "MessageCatalogue.h"
 #include "MessageService.h"
@@ -44,10 +45,17 @@ const QString kPagesNotSaved = QStringLiteral("50051");
 
 QDateTime dayOf(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-// A system parameter's value; empty when it does not exist.
-QString sysParm(qint16 number)
+// The system parameters, a component created by its name for the question
+// at hand. One that cannot be made raises under "CreateObject Function",
+// its name on the first line, to the box of the step that asked.
+std::shared_ptr<SysCommon::SysCommonC2> sysParms()
 {
-    SysCommon::SysCommonC2 parameters;
+    return Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+}
+
+// A system parameter's value; empty when it does not exist.
+QString sysParm(SysCommon::SysCommonC2& parameters, qint16 number)
+{
     return parameters.GetSysParm(number) == 0 ? parameters.NAIYO() : QString();
 }
 
@@ -453,9 +461,9 @@ void SlipEntryF1::prs_InitKaikei()
 void SlipEntryF1::prs_GetTaxFlg()
 {
     puin_Tax = 1;
-    SysCommon::SysCommonC2 parameters;
-    if (parameters.GetSysParm(3280) == 0)
-        puin_Tax = parameters.NAIYO().trimmed().toInt();
+    const auto parameters = sysParms();
+    if (parameters->GetSysParm(3280) == 0)
+        puin_Tax = parameters->NAIYO().trimmed().toInt();
     ocxGoods->setTaxFlg(puin_Tax);
 }
 
@@ -1017,7 +1025,8 @@ bool SlipEntryF1::prf_TourokuCheck()
         if (common.MSGDSP(QStringLiteral("40086"), 4, windowTitle()) == SysCommon::vbNo)
             return false;
     }
-    if (sysParm(3250) == QLatin1String("1") && kind().isOneOf({"01", "03"}) && notDelete && ocxKaikei->zandaka() != 0) {
+    const bool balanceWarning = sysParm(*sysParms(), 3250) == QLatin1String("1");
+    if (balanceWarning && kind().isOneOf({"01", "03"}) && notDelete && ocxKaikei->zandaka() != 0) {
         const int answer = Platform::MessageService::Current().MsgBox(
             QStringLiteral("残金があります。 （売掛金が発生します。）\r\n\r\n登録しても宜しいですか。"),
             Platform::vbOKCancel + Platform::vbExclamation + Platform::vbDefaultButton2, kTitle);
@@ -1247,8 +1256,9 @@ void SlipEntryF1::prs_Touroku()
             const bool prints = kind().isOneOf({"01", "02", "03", "23", "04", "24", "07"}) && !syoriIs("2") &&
                                 ocxInMny->TaoreFlg() != QLatin1String("1") && m_h.pust_PrintKbn == QLatin1String("1");
             if (prints) {
-                const QString p3210 = sysParm(3210);
-                const QString p3220 = sysParm(3220);
+                const auto parameters = sysParms();
+                const QString p3210 = sysParm(*parameters, 3210);
+                const QString p3220 = sysParm(*parameters, 3220);
                 if ((kind().isOneOf({"02", "07"}) && p3210 != QLatin1String("0")) ||
                     (kind().isOneOf({"01", "03", "04", "23", "24"}) && p3220 != QLatin1String("0")))
                     prs_PrintTicket();

@@ -21,11 +21,13 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "FormDriver.h"
+#include "Factory.h"
 #include "FuncKeyBar.h"
 #include "PointerNotingMessages.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "SysCommon.h"
 #include "SysValues.h"
 #include "TestDb.h"
 
@@ -252,6 +254,8 @@ private slots:
     void processingKindWithoutWriter();
     void formAsTheClerkMeetsIt_data();
     void formAsTheClerkMeetsIt();
+    void parametersThatCannotBeMade_data();
+    void parametersThatCannotBeMade();
 };
 
 void tst_SlipEntry::commandLine_data()
@@ -886,6 +890,88 @@ void tst_SlipEntry::formAsTheClerkMeetsIt()
     }
     QVERIFY(!ShopTest::HourglassShown());
     QCOMPARE(msgs.Codes(), QStringList{});
+}
+
+// The system parameters are created by their name wherever the form asks
+// them. One that cannot be made is reported in the box of the step that
+// asked, under the creation's name, and that step ends: the start opens no
+// form, key 09 clears nothing further, and the registration stops before
+// the save (the balance warning) or after it (the voucher print), the page
+// saved then kept as saved.
+void tst_SlipEntry::parametersThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("madeFirst");
+    QTest::newRow("tax mode at the start") << "start" << 0;
+    QTest::newRow("tax mode as key 09 clears") << "key 9" << 0;
+    QTest::newRow("balance warning at registration") << "key 1" << 0;
+    // The warning's parameter and the save's export switch are made.
+    QTest::newRow("voucher print after the save") << "key 1" << 2;
+}
+
+void tst_SlipEntry::parametersThatCannotBeMade()
+{
+    QFETCH(QString, when);
+    QFETCH(int, madeFirst);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    const QString failure = QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。");
+    int made = 0;
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> cannotBeMade;
+    auto failFromNow = [&] {
+        cannotBeMade.emplace(QStringLiteral("SysCommon.SysCommonC2"), [&] {
+            if (made++ < madeFirst)
+                return std::make_shared<SysCommon::SysCommonC2>();
+            throw Platform::ComError(429, failure);
+        });
+    };
+    const QString named = QStringLiteral("SysCommon.SysCommonC2\r\n") + failure;
+
+    if (when == QLatin1String("start")) {
+        failFromNow();
+        SlipEntryH1 shared;
+        shared.pust_Gyoumu = QStringLiteral("01");
+        shared.pust_SyoriKbn = QStringLiteral("0");
+        SlipEntryF3 start(shared, std::make_unique<SlipControlsApi::StandInRoster>());
+        QVERIFY(!start.Form_Load());
+        QVERIFY(!start.slipForm()->isVisible());
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF3:Form_Load Event"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + named);
+        QVERIFY(!ShopTest::HourglassShown());
+        return;
+    }
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    if (when == QLatin1String("key 9")) {
+        failFromNow();
+        msgs.QueueAnswer(Platform::vbYes);
+        p.d->fkey(9);
+        QCOMPARE(msgs.Codes(), QStringList{"51023"});
+        QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF1:ocxFunc_KeyClick Event"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + named);
+        QVERIFY(p.form->TakesInput());
+        return;
+    }
+    const QString no = p.enterSale();
+    failFromNow();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("お買上・伝票入力"));
+    QCOMPARE(msgs.Last().text,
+             QStringLiteral("Error #429\n") + named + QStringLiteral("\n       (Source: CreateObject Function)"));
+    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), QStringList{});
+    const bool saved = madeFirst > 0;
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), saved ? 1L : 0L);
+    // The page is kept only once the checks have passed.
+    QCOMPARE(p.form->pageCount(), saved ? 1 : 0);
+    if (saved)
+        QVERIFY(p.form->page(1).Saved);
+    // The parameters can be made again: a registration goes through, and a
+    // page saved before is not saved twice.
+    cannotBeMade.reset();
+    p.d->fkey(1);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), 1L);
+    QCOMPARE(p.form->pageCount(), 0);
 }
 
 QTEST_MAIN(tst_SlipEntry)
