@@ -10,9 +10,11 @@
 #include "Factory.h"
 #include "FocusFrame.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
 #include "OleColor.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace SlipRosterLib {
 
@@ -98,6 +99,8 @@ void SlipRosterF1::buildControls()
     txt_CStelCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
     txt_CSidCD = text(QStringLiteral("txt_CSidCD"), 4, 2600, 12);
     txt_CSidCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
+    for (InputFieldCtl::InputFieldU1* f : {txt_CStelCD, txt_CSidCD})
+        Platform::SwitchInputMethodOff(f->box());
     for (QWidget* w : QList<QWidget*>{txt_CSbCode, cmb_Gengou, txt_CSbDate}) {
         w->setFont(entry);
         w->installEventFilter(this);
@@ -220,8 +223,9 @@ void SlipRosterF1::gotFocus(QWidget* field)
             prs_KeyEnabled(4, true);
         }
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    // The two masked fields select their whole text.
+    if (field == txt_CSbCode || field == txt_CSbDate)
+        Platform::SelectOnEntry(static_cast<QLineEdit*>(field));
 }
 
 bool SlipRosterF1::eventFilter(QObject* watched, QEvent* e)

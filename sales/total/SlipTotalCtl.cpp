@@ -8,6 +8,7 @@
 #include "InputFieldU2.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "MasterRecords.h"
 #include "SysCommon.h"
 #include "SysValues.h"
@@ -392,7 +393,7 @@ void SlipTotalU1::depositGotFocus()
     if (!txt_Money->text().isEmpty()) {
         if (const auto v = Currency::Parse(txt_Money->text()))
             txt_Money->setText(Common::Format(*v, QStringLiteral("####")));
-        prs_TextSelect(txt_Money);
+        Platform::SelectOnEntry(txt_Money);
     }
     businessKeys();
 }

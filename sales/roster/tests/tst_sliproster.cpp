@@ -27,7 +27,9 @@
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,6 +182,8 @@ private slots:
     void birthChecks_data();
     void birthChecks();
     void customerNumberMode();
+    void fieldsEnteredByAClick_data();
+    void fieldsEnteredByAClick();
     void nothingEntered();
     void areaNamesWithoutOtherStoreSearch();
     void otherStoresOverTheLine_data() { ShopTest::addEngineRows(); }
@@ -443,6 +447,60 @@ void tst_SlipRoster::birthChecks()
         QVERIFY(d.hasFocus(field));
         QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.child<QLineEdit>(field)->displayText());
     }
+    d.fkey(12);
+}
+
+void tst_SlipRoster::fieldsEnteredByAClick_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");    // before the focus leaves; empty: no selection rule
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("retyped");  // after the click
+    QTest::addColumn<QString>("reshown");
+    QTest::addColumn<bool>("inputMethod");
+    QTest::newRow("birth month and day") << "txt_CSbCode" << "0315" << "03月15日" << "0401" << "04月01日" << true;
+    QTest::newRow("birth date") << "txt_CSbDate" << "450315" << "45年03月15日" << "470401" << "47年04月01日" << true;
+    QTest::newRow("kana name") << "txt_CSkname" << "" << "" << "" << "" << true;
+    QTest::newRow("telephone digits") << "txt_CStelCD" << "" << "" << "" << "" << false;
+    QTest::newRow("customer number") << "txt_CSidCD" << "" << "" << "" << "" << false;
+}
+
+// The clerk clicks into a field after the focus was elsewhere: the two
+// masked fields select their whole text, so that what is typed replaces
+// it, as when they are entered by the keys; the telephone digits and the
+// customer number keep the input method off, the kana name keeps it on.
+void tst_SlipRoster::fieldsEnteredByAClick()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, retyped);
+    QFETCH(QString, reshown);
+    QFETCH(bool, inputMethod);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), QString(), QStringLiteral("1"), QStringLiteral("000011"));
+    Platform::ScriptedMessageService msgs;
+    SlipRosterC1 roster;
+    roster.setBusinesCd(QStringLiteral("01"));
+    roster.Main_Meibo2();
+    FormDriver d(roster.searchScreen());
+    if (!typed.isEmpty()) {
+        d.focus(field);
+        d.key(Qt::Key_Home);
+        d.type(typed);
+    }
+    d.focus(field == u"txt_CSkname" ? QStringLiteral("txt_CStelCD") : QStringLiteral("txt_CSkname"));
+    d.click(field);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    if (!typed.isEmpty()) {
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), shown);
+        d.type(retyped);
+        QCOMPARE(d.child<QLineEdit>(field)->displayText(), reshown);
+    }
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    QVERIFY(msgs.Codes().isEmpty());
     d.fkey(12);
 }
 

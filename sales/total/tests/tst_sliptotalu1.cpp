@@ -421,6 +421,23 @@ private slots:
         QCOMPARE(box->text(), QString());
     }
 
+    // The deposit clicked into after the focus was elsewhere is selected
+    // whole (without its separators), as when it is entered by the keys:
+    // what is typed replaces it.
+    void depositClickedIntoIsSelectedWhole()
+    {
+        Host host;
+        FormDriver d(&host.form);
+        auto* box = d.child<QLineEdit>(QStringLiteral("txt_Money"));
+        box->setText(QStringLiteral("1,234"));
+        d.focus(QStringLiteral("txtOther"));
+        d.click(QStringLiteral("txt_Money"));
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Money")));
+        QCOMPARE(box->selectedText(), QStringLiteral("1234"));
+        d.type(QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
+    }
+
     // Shift+Insert, the edit menu and a drop put nothing into the deposit,
     // as Ctrl+V puts nothing; an input-method commit meets the key filter.
     void nothingIsPastedIntoTheDeposit()
