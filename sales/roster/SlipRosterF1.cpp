@@ -9,6 +9,7 @@
 #include "Era.h"
 #include "Factory.h"
 #include "FocusFrame.h"
+#include "Format.h"
 #include "InputFieldU1.h"
 #include "InputMethodOff.h"
 #include "KeyCodes.h"
@@ -320,16 +321,8 @@ void SlipRosterF1::prs_Search()
         msg(QStringLiteral("31201"));
         return;
     }
-    // A date typed but not confirmed with Enter is checked before it is
-    // searched for.
-    if (prf_BirthMDCheck() != 0) {
-        focusOn(txt_CSbCode);
-        return;
-    }
-    if (prf_BirthDTCheck() != 0) {
-        focusOn(txt_CSbDate);
-        return;
-    }
+    // The birth fields go as they stand: only their own Enter checks them,
+    // and a month-day or date that cannot be finds nobody.
     State().puin_TaTenFlg = 0;
     prs_SetJoken(prst_KensakuTenpo, QString(), false);
     showSearchResult();
@@ -366,13 +359,11 @@ void SlipRosterF1::prs_SetJoken(const QString& store, const QString& otherStore,
     SlipRosterC2& c = *Puob_SlipRosterC2;
     const QString md = maskText(txt_CSbCode);
     c.setBirthMD(md == kEmptyMD ? QString() : md.mid(0, 2) + md.mid(3, 2));
+    // A day that does not exist stays the era text as typed, which is no
+    // date and so matches nobody.
     const QString dt = maskText(txt_CSbDate);
-    QString birth;
-    if (dt != kEmptyDate) {
-        const auto d = eraDate(cmb_Gengou->currentText(), dt);
-        if (d) birth = d->toString(QStringLiteral("yyyy/MM/dd"));
-    }
-    c.setBirthDT(birth);
+    c.setBirthDT(dt == kEmptyDate ? QString()
+                                  : Common::Format(cmb_Gengou->currentText() + dt, QStringLiteral("YYYY/MM/DD")));
     c.setKanaMei(txt_CSkname->Text().trimmed());
     c.setCstmMei(QString());
     c.setTelKey(txt_CStelCD->Text());

@@ -1,6 +1,7 @@
 #include "SlipTotalCtl.h"
 
 #include "Ado.h"
+#include "CheckoutMaster.h"
 #include "ComError.h"
 #include "Conversions.h"
 #include "Format.h"
@@ -342,6 +343,15 @@ void SlipTotalU1::message(const char* code)
 
 void SlipTotalU1::prs_TextSelect(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
 
+// The register's checkout object hears of each accepted cash deposit: a
+// new one for the call, released after it; its answer is not used.
+void SlipTotalU1::checkout()
+{
+    Outside::CheckoutMaster master;
+    QVariant unused;
+    master.Checkout(unused);
+}
+
 void SlipTotalU1::depositEnter()
 {
     if (txt_Money->text().isEmpty())
@@ -361,8 +371,7 @@ void SlipTotalU1::depositEnter()
         ocx_Money[6]->setText(Money(*value - cash));
         m_azukariMny = *value;
         m_turiMny = FieldValue(ocx_Money[6]->Text());
-        if (m_checkoutMaster)
-            m_checkoutMaster();
+        checkout();
         txt_Kaknin->setFocus(Qt::OtherFocusReason);
         return;
     }
