@@ -6,6 +6,7 @@
 #include "GoodsPickF3.h"
 #include "GoodsPickRows.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
@@ -56,6 +57,7 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     OCX_GOODS_NM = new InputFieldCtl::InputFieldU1(this);
     OCX_GOODS_NM->setObjectName(QStringLiteral("OCX_GOODS_NM"));
     OCX_GOODS_NM->setIMEMode(2);
+    Platform::SwitchInputMethodOff(OCX_GOODS_NM->box());
     cmdSel = button("cmdSel", QStringLiteral("検索(&S)"));
     Label4 = label("Label4", QStringLiteral("No."));
     cmd_Double = button("cmd_Double", kBoth);

@@ -3,6 +3,7 @@
 #include "CentredDialog.h"
 #include "ComError.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "ShopDatabase.h"
 #include "SysCommon.h"
 #include "Twips.h"
@@ -171,7 +172,7 @@ void PickDialog::countGotFocus()
         txt_Count->deselect();
         txt_Count->setCursorPosition(txt_Count->text().size());
     } else {
-        txt_Count->selectAll();
+        Platform::SelectOnEntry(txt_Count);
     }
 }
 

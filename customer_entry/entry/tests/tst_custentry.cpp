@@ -39,6 +39,7 @@
 #include "ShopSchema.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -391,6 +392,7 @@ void tst_CustEntry::prepare(ShopTest::TestDb& db)
     Ado::Connection& cn = db.connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 12, '千代田地区')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 1, 'メガネ')"));
+    CustEntryTest::addTabTitles(cn);
 }
 
 void tst_CustEntry::typeNewCustomer(Terminal& t, const QString& kana, const QString& kanji)
@@ -1348,6 +1350,7 @@ namespace {
 void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn,
                  int familyCd, qint64 referrer, const QString& birth)
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
                               "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_BIRTH_DT, CUBS_FAMILY_KEY, "
                               "CUBS_FAMILY_KBN, CUBS_FAMILY_CD, CUBS_YOBI3, CUBS_BUY_TIMES) VALUES ('012', ") +
@@ -1823,13 +1826,12 @@ void tst_CustEntry::picturesOfTheSaveThroughTheirSystems()
     };
 
     // The first picture is refused and the second still written; the copy
-    // fails: the error box, nothing saved, the form open.
+    // fails: nothing saved, the form open, no box of the form's own.
     d.fkey(1);
     d.settle();
     QCOMPARE(faces, (QStringList{"0120000000009 30 1200000001_001.JPG", "0120000000010 30 1200000001_002.JPG"}));
     QCOMPARE(messages.Codes(), QStringList{"20038"});
-    QCOMPARE(messages.Count(), 2);
-    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(messages.Count(), 1);
     QCOMPARE(pictures, (QStringList{"modify in", "copy"}));
     QCOMPARE(t.ends.size(), 0);
     QVERIFY(t.form()->isVisible());
@@ -2650,7 +2652,7 @@ void tst_CustEntry::impressionsNoticeBlinksOrStays()
     auto db = ShopTest::TestDb::sqlite();
     prepare(*db);
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (59, 7, ' コメント ')"));
+    cn.Execute(QStringLiteral("UPDATE MITEMDTL SET D_DETAIL_NM = ' コメント ' WHERE D_ITEM_NO = 59 AND D_DETAIL_NO = 7"));
     addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
     addCustomer(cn, 102, QStringLiteral("山田　花子"), 102, 1, 0, 0, QStringLiteral("1960/01/01"));
     cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1) VALUES ('012', 101, "

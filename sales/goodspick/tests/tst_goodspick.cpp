@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -225,6 +226,48 @@ private slots:
         QCOMPARE(pick.GOODS_NM(), QStringLiteral("O'Neil"));
         QCOMPARE(pick.RL_KBN(), qint16(0));
         QCOMPARE(pick.TAX_FREE(), QStringLiteral("1"));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // The number box clicked into after the focus was elsewhere selects its
+    // whole number, as when it is entered by the keys; the goods name keeps
+    // the input method off.
+    void numberBoxByAClickAndTheNameWithoutInputMethod_data() { ShopTest::addEngineRows(); }
+    void numberBoxByAClickAndTheNameWithoutInputMethod()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        bool nameInputMethod = true;
+        QString countFocus, selected, typed;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Down);  // フレーム
+            drv.focus("OCX_GOODS_NM");
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QApplication::sendEvent(QApplication::focusObject(), &query);
+            nameInputMethod = query.value(Qt::ImEnabled).toBool();
+            drv.enter();
+            drv.focus("MSFlexGrid1");
+            drv.type("02");
+            drv.enter();
+            drv.click("txt_Count");
+            countFocus = drv.focusName();
+            selected = drv.child<QLineEdit>("txt_Count")->selectedText();
+            drv.type("3");
+            typed = drv.text("txt_Count");
+            drv.focus("MSFlexGrid1");
+            Key(drv, Qt::Key_Escape);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        pick.GOODS_SELECT();
+        QCOMPARE(s.seen, QStringList{"GoodsPickF1"});
+        QVERIFY(!nameInputMethod);
+        QCOMPARE(countFocus, QStringLiteral("txt_Count"));
+        QCOMPARE(selected, QStringLiteral("0002"));
+        QCOMPARE(typed, QStringLiteral("3"));
         QCOMPARE(msgs.Count(), 0);
     }
 
