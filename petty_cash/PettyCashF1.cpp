@@ -9,6 +9,7 @@
 #include "FlexGrid.h"
 #include "Format.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "NumericText.h"
 #include "SelectOnEntry.h"
@@ -144,6 +145,7 @@ void PettyCashF1::buildControls()
 
     txtKamoku = place(new InputFieldCtl::InputFieldU1, picDetail, QStringLiteral("txtKamoku"), x1, 620, kColName, 480);
     txtKamoku->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
+    Platform::SwitchInputMethodOff(txtKamoku->box());
     txtKamoku->setMaxLength(14);
     txtKamoku->setFont(entry);
     lblKamokuCD = place(new QLabel, picDetail, QStringLiteral("lblKamokuCD"), 0, 0, 10, 10);

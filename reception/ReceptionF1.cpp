@@ -12,6 +12,7 @@
 #include "KeyCodes.h"
 #include "MousePointer.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "TableCatalogue.h"
 #include "TextGate.h"
@@ -485,7 +486,7 @@ void ReceptionF1::gotFocus(QWidget* field)
         return;
     }
     if (auto* e = qobject_cast<QLineEdit*>(field))
-        QTimer::singleShot(0, e, [e] { selectAll(e); });
+        Platform::SelectOnEntry(e, [e] { selectAll(e); });
 }
 
 void ReceptionF1::lostFocus(QWidget* field)

@@ -320,6 +320,7 @@ void CustSalesU1::markChanged(const char* name)
 void CustSalesU1::setBackColor(const QColor& color)
 {
     applyBackColor(color);
+    grd_Meisai->setBackColor(color);
     markChanged("BackColor");
 }
 
@@ -353,9 +354,6 @@ void CustSalesU1::applyBackColor(const QColor& color)
     QPalette p = palette();
     p.setColor(QPalette::Window, color);
     setPalette(p);
-    QPalette g = grd_Meisai->palette();
-    g.setColor(QPalette::Window, color);
-    grd_Meisai->setPalette(g);
 }
 
 void CustSalesU1::applyBorderStyle(qint16 value)
@@ -371,6 +369,7 @@ void CustSalesU1::ReadProperties(const Platform::PropertyBag& bag)
     const QVariant back = bag.ReadProperty(QStringLiteral("BackColor"), container);
     m_reading = true;
     applyBackColor(back.typeId() == QMetaType::QColor ? back.value<QColor>() : Platform::OleColor(back.toUInt()));
+    grd_Meisai->setBackColorBkg(m_backColor);
     QWidget::setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
     m_backStyle = qint16(bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt());
     applyBorderStyle(qint16(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt()));

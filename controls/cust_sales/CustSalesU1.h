@@ -59,7 +59,9 @@ public:
     // (PropertyChanged with the value's name); reading the stored values
     // marks nothing.
     QColor BackColor() const { return m_backColor; }
-    // The control's background and the grid's background outside its cells.
+    // The control's background and the grid's cells. (The stored value, as
+    // the host form loads the control, colours the control and the grid's
+    // area outside the cells instead.)
     void setBackColor(const QColor& color);
     bool Enabled() const { return isEnabled(); }
     void setEnabled(bool on);
@@ -155,7 +157,7 @@ private:
     void applyLayout(int goodsCodeDigits, bool design);
     void readParameters();
     void createReaders();
-    void applyBackColor(const QColor& color);
+    void applyBackColor(const QColor& color);  // the control's surface
     void applyBorderStyle(qint16 value);
     void markChanged(const char* name);
 

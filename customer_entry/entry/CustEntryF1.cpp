@@ -5,6 +5,9 @@
 #include "CustEntryC4.h"
 #include "CustEntryH2.h"
 #include "CustEntryH3.h"
+#include "CustEntryH6.h"
+#include "HearingLogC1.h"
+#include "ReferrersC1.h"
 #include "CustEntryRecords.h"
 #include "CustEntryF4.h"
 #include "CustEntryF5.h"
@@ -303,6 +306,12 @@ void CustEntryF1::buildControls()
     on(tab_Control, &QTabBar::tabBarClicked, QStringLiteral("tab_Control_Click"), [this](int tab) { tabClicked(tab); });
     tab_Control->installEventFilter(this);
     showTab(0);
+
+    // The picture box of the hard copy: it holds the form as captured for
+    // key 02 and is never shown.
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setVisible(false);
 }
 
 void CustEntryF1::buildBase(QFrame* f)
@@ -567,14 +576,18 @@ bool CustEntryF1::Load()
     Platform::Hourglass wait;
     const bool ran = guard(QStringLiteral("Form_Load"), [&] {
         probe(QStringLiteral("Form_Load"));
-        // Tab titles of the definitions, else the built-in ones.
-        pust_TabTitle = kTabCaptions;
-        if (m_define->GetDETAIL_All(59) == 0)
-            for (int i = 1; i <= 7 && i <= m_define->DetailCount(); ++i) {
-                const int no = m_define->DetailNumber(i).toInt();
-                if (no >= 1 && no <= 7)
-                    pust_TabTitle[no - 1] = m_define->DetailName(i).toString().trimmed();
+        // The tab titles are the names of items 1 to 7 of definition 59;
+        // without the definition the titles of the last start stay (none
+        // at the first), and a tab without a title is not offered.
+        if (m_define->GetDETAIL_All(59) == 0) {
+            std::array<QString, 7> titles;
+            for (int i = 1; i <= m_define->DetailCount(); ++i) {
+                const QVariant no = m_define->DetailNumber(i);
+                if (Common::IsNumeric(no.toString()) && no.toInt() >= 1 && no.toInt() <= 7)
+                    titles[std::size_t(no.toInt() - 1)] = m_define->DetailName(i).toString().trimmed();
             }
+            pust_TabTitle = titles;
+        }
         Outside::MasterLibC2 stores;
         QString store = m.pust_StoreCD;
         m.pust_StoreName = stores.GetMSTORE(store) == 0 ? stores.STORE_NM() : QString();
@@ -610,8 +623,8 @@ bool CustEntryF1::Load()
             tab_Control->setTabVisible(6, !c.SYOKAN().isEmpty());
             break;
         case kbn_Delete:
-            // The customer to be deleted is shown as it stands.
-            fra_Base->setEnabled(false);
+            // The customer to be deleted is shown on the base page alone;
+            // nothing typed there is saved (key 01 stays off).
             for (int t = 1; t < 7; ++t)
                 tab_Control->setTabVisible(t, false);
             tab_Control->setEnabled(false);
@@ -639,11 +652,27 @@ bool CustEntryF1::Load()
         // customer is shown.
         if ((m.pulg_SyoriKBN == kbn_Sinki || m.pulg_SyoriKBN == kbn_Sairai) && !m.pust_DenpyoNO.trimmed().isEmpty())
             linkSlip();
-        // A new customer whose birthday is known (from the slip's reception)
-        // gets a number made from it at once.
-        if (m.pulg_SyoriKBN == kbn_Sinki && m.puob_SysParm->ManageCustNo() == 3 &&
-            Common::IsDate(c.BIRTHDAY()))
-            c.setCUSTOMER_NO(puf_GetCustomNo(c.BIRTHDAY(), c.SEX()));
+        // A new customer takes the key and the number the numbering hands
+        // out now (the save draws them for good); numbered from the
+        // birthday, when it is known (from the slip's reception), at once.
+        if (m.pulg_SyoriKBN == kbn_Sinki) {
+            if (m_unique->UniqueKey()) {
+                c.setUniqueKey(m_unique->UniqueKey());
+                if (c.FAMILY_KBN() != QLatin1String("2"))
+                    c.setFamilyKey(c.UniqueKey());
+            }
+            switch (m.puob_SysParm->ManageCustNo()) {
+            case 1:
+                c.setCUSTOMER_NO(m_unique->CustomerNo().left(12));
+                break;
+            case 3:
+                if (Common::IsDate(c.BIRTHDAY()))
+                    c.setCUSTOMER_NO(puf_GetCustomNo(c.BIRTHDAY(), c.SEX()));
+                break;
+            default:
+                break;
+            }
+        }
         if (m.pulg_SyoriKBN >= 0 && m.pulg_SyoriKBN <= 3)
             m.pust_FormTitle = kTitle + kModeCaptions[std::size_t(m.pulg_SyoriKBN)];
         prs_StartPicture();
@@ -1319,7 +1348,17 @@ void CustEntryF1::prf_NewestSave()
     txt_Free[n]->setText(typed < stored ? typed : stored);
 }
 
-void CustEntryF1::prs_HardCopy() { Platform::Reports::HardCopy(this); }
+// Key 02: the form captured into its picture box and printed from there,
+// on a landscape page.
+void CustEntryF1::prs_HardCopy()
+{
+    CustEntryH6::HardCopyPrinter printer;
+    printer.Setup.Orientation = 2;
+    printer.Title = windowTitle();
+    Picture1->setPixmap(CustEntryH6::pus_CaptureForm(this));
+    CustEntryH6::pus_PrintHardCopy(printer, Picture1->pixmap());
+    printer.EndDoc();
+}
 
 void CustEntryF1::telEnter(int index)
 {
@@ -2454,12 +2493,14 @@ qint32 CustEntryF1::prf_UniqueKeyUpdate()
         if (c.FAMILY_KBN() != QLatin1String("2"))
             c.setFamilyKey(c.UniqueKey());
     }
+    // The shop's customer number is drawn in every way of numbering; only
+    // numbering by the system takes it.
+    if (m_unique->IssueCustomerNo(m.pust_StoreCD) != 0) {
+        msg(QStringLiteral("20042"));
+        return -1;
+    }
     const qint32 manage = m.puob_SysParm->ManageCustNo();
     if (manage == 1) {
-        if (m_unique->IssueCustomerNo(m.pust_StoreCD) != 0) {
-            msg(QStringLiteral("20042"));
-            return -1;
-        }
         if (m_unique->CustomerNo().left(12) != c.CUSTOMER_NO())
             c.setCUSTOMER_NO(m_unique->CustomerNo().left(12));
     } else if (manage == 3) {
@@ -2759,12 +2800,13 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
 {
     try {
         auto& c = *m.puob_CustStore;
+        // A new customer's picture is named by the key the numbering
+        // handed out.
         if (!c.UniqueKey() && m_unique && m_unique->UniqueKey())
             c.setUniqueKey(m_unique->UniqueKey());
-        // Pictures lie only under the configured root, named by the
-        // customer's key: a customer without one has no picture name yet.
+        // Pictures lie only under the configured root.
         const QString work = pictureFolder(QStringLiteral("WorkJPG"));
-        if (work.isEmpty() || !isDigits(c.UNIQUE_KEY()))
+        if (work.isEmpty())
             return 0;
         const QString month = QFileInfo(work).fileName();
         const bool madeWork = !QDir(QFileInfo(work).path()).exists();
@@ -2783,8 +2825,10 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
                             Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
             }
         }
+        // The picture is named by the customer's key and the examination
+        // shown; without either there is no name to fetch it under.
         const int p = c.GlassCurrentPage();
-        if (p < 1 || p > glass->Count())
+        if (p < 1 || p > glass->Count() || !isDigits(c.UNIQUE_KEY()))
             return 0;
         const QString name = c.UNIQUE_KEY() + Common::Format(glass->Item(p)->HISTORY_NO(), QStringLiteral("_000"));
         QString target = QDir(work).filePath(name + QStringLiteral(".JPG"));
@@ -2803,8 +2847,9 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
                 e->setYOBI3(month + QLatin1Char('\\') + c.UNIQUE_KEY() +
                             Common::Format(e->HISTORY_NO(), QStringLiteral("_000")));
             }
+            // The picture is fetched; whether key 09 offers the face
+            // picture is decided as the form starts.
             c.setLYRA_KEY(prob_LyraIF->JournalCustID());
-            m.publ_FacePicLinked = true;
         } else if (answer == 0) {
             // No picture: only the folders made for it go; pictures that
             // lie there already (other customers' too) stay.
@@ -2896,14 +2941,17 @@ qint32 CustEntryF1::prf_UpdateLyraInfo(const QString& lyraKey)
 }
 
 // Writes the customer in one transaction; a new customer whose key another
-// registration took meanwhile takes a fresh key, up to ten times. Any other
-// failure ends the save with nothing written.
+// registration took meanwhile takes a fresh key, in up to ten further
+// attempts. Any other failure ends the save with nothing written: a
+// statement's error is shown in the save's box, a step that only refuses
+// (the add-in, the web order, the goods pictures) has shown what it had to.
 bool CustEntryF1::writeCustomer(QStringList& moved)
 {
     auto& c = *m.puob_CustStore;
     c.setSyoriKBN(m.pulg_SyoriKBN);
     c.setDBCon(m_cn);
     c.setWorkStore(m.pust_StoreCD);
+    const bool isNew = m.pulg_SyoriKBN == kbn_Sinki;
     auto rollback = [this] {
         if (m_cn->InTransaction()) {
             try {
@@ -2913,6 +2961,28 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
         }
     };
     const bool pictureLinks = m.puob_SysParm->Genbutsu() || m.puob_SysParm->RenkeiLyra();
+    // The save ended undone: the goods-picture component of a failure is
+    // let go; a failure's error is shown in the save's box.
+    auto failed = [&](const Platform::ComError* e, bool letGoPictures) {
+        // The statement's errors as they stood before the rollback.
+        const bool tooLong = e && std::any_of(m_cn->errors().begin(), m_cn->errors().end(), [](const Ado::Error& x) {
+            return x.SQLState == QLatin1String("22001");
+        });
+        rollback();
+        if (letGoPictures && pictureLinks)
+            m.puob_JasperC1.reset();
+        if (!e)
+            return false;
+        if (tooLong) {
+            // A text longer than its column: the clerk shortens it and
+            // saves again.
+            m_cn->errors().Clear();
+            msg(QStringLiteral("10002"));
+            return false;
+        }
+        Runtime::ReportError(objectName(), QStringLiteral("prs_Update"), Runtime::ProcKind::Function, *e);
+        return false;
+    };
     // The goods-picture component brings the examinations' picture names
     // in line with the key about to be saved; a face picture still named by
     // a slip number (13 digits) then takes the newest examination's picture.
@@ -2935,7 +3005,13 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             }
         }
     };
+    // The first try, then up to ten further attempts of a new customer,
+    // each after a fresh key and number.
     for (int attempt = 0;; ++attempt) {
+        // From the picture names until the write has answered, a new
+        // customer's duplicate key is a key clash.
+        bool clashWindow = false;
+        qint32 result = -1;
         try {
             m_cn->BeginTrans();
             if (attempt == 0) {
@@ -2945,6 +3021,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
                     c.setJPEG_PATH(m_pictureTag);
                 moved = transferPictures();
             }
+            clashWindow = isNew;
             if (pictureLinks)
                 pictureNames();
             // The face-picture system learns the customer under its own
@@ -2952,94 +3029,87 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
             // knows is the one saved.
             if (m.publ_FacePicLinked && pubo_SlipLinked && prf_UpdateLyraInfo(c.LYRA_KEY()) == 0)
                 c.setLYRA_KEY(c.UNIQUE_KEY());
-            if (c.Update() != 0) {
-                rollback();  // the customer object has reported it
-                return false;
-            }
-            // The order data the history screens took orders from learns
-            // the saved customer in the same transaction, eyeglasses first.
-            for (const auto& order : m.puob_HistoryOrder) {
-                if (!order)
-                    continue;
-                order->StoreCode = c.STORE_CD();
-                order->CustomerKey = c.UniqueKey().toDouble();
-                order->DBConnection = m_cn;
-                if (order->SaveOrder() != 0) {
-                    m.puob_Message->DBERRDSP(QStringLiteral("21075"), m_cn->errors(), 0, kTitle);
-                    rollback();
-                    return false;
-                }
-            }
-            if (pubo_SlipLinked) {
-                // The reception and slip side learn the saved customer in
-                // the same transaction.
-                QString failed;
-                if (CustEntryH3::pus_SetCustLink1(m, puob_ReceptLink.get(), *m_cn, m.pust_DenpyoNO, c.UniqueKey()) == -1)
-                    failed = QStringLiteral("21008");
-                else if (CustEntryH3::pus_SetVisitLink(m, puob_VisitLink, puob_CustInfo.get(), *m_cn) == -1)
-                    failed = QStringLiteral("21010");
-                else if (CustEntryH3::pus_SetCustLink2(m, puob_CustLink, *m_cn, m.pust_DenpyoNO) == -1)
-                    failed = QStringLiteral("21009");
-                if (!failed.isEmpty()) {
-                    m.puob_Message->DBERRDSP(failed, m_cn->errors(), 0, kTitle);
-                    rollback();
-                    return false;
-                }
-            }
-            // The add-in's own data of the customer is saved with it.
-            if (puob_AgateC1) {
-                puob_AgateC1->DBCon = m_cn;
-                if (!puob_AgateC1->AddinSave(m.pulg_SyoriKBN))
-                    throw Platform::ComError(5, QStringLiteral("アドインのデータを保存できません。"),
-                                             QStringLiteral("AgateC1.AddinSave"));
-            }
-            // The web lens order taken on the eyeglass history is saved
-            // with the customer, and its file removed.
-            if (m.puob_Order && m.puob_SysParm && m.puob_SysParm->WebOrder() && m.puob_Order->HasOrderData()) {
-                Outside::SodaliteC1& order = *m.puob_Order;
-                order.DBconnection = m_cn;
-                order.UniqueKey = c.UNIQUE_KEY();
-                order.StoreCD = c.STORE_CD();
-                if (order.puf_SaveOrderData() != 0)
-                    throw Platform::ComError(5, QStringLiteral("ﾚﾝｽﾞ発注ﾃﾞｰﾀを保存できません。"),
-                                             QStringLiteral("SodaliteC1.puf_SaveOrderData"));
-                const QString file = order.OrderFileName();
-                const qint32 removed =
-                    file.isEmpty() ? order.puf_DelFile(c.DENPYO_NO()) : order.puf_DelFile(QString(), file);
-                if (removed < 0)
-                    throw Platform::ComError(5, QStringLiteral("ﾚﾝｽﾞ発注ﾌｧｲﾙを削除できません。"),
-                                             QStringLiteral("SodaliteC1.puf_DelFile"));
-            }
-            if (pictureLinks && m.puob_JasperC1 && m.puob_JasperC1->CopyJpgFile() != 0)
-                throw Platform::ComError(5, QStringLiteral("画像ファイルを保存できません。"),
-                                         QStringLiteral("JasperC1.CopyJpgFile"));
-            if (m_saveProbe)
-                m_saveProbe();
-            m_cn->CommitTrans();
-            return true;
+            result = c.Update();
         } catch (const Platform::ComError& e) {
-            const bool clash = m.pulg_SyoriKBN == kbn_Sinki && m_cn->errors().HasDuplicateKey();
-            const bool tooLong = std::any_of(m_cn->errors().begin(), m_cn->errors().end(), [](const Ado::Error& x) {
-                return x.SQLState == QLatin1String("22001");
-            });
+            const bool clash = clashWindow && m_cn->errors().HasDuplicateKey();
+            if (!clash || attempt >= 10)
+                return failed(&e, true);
             rollback();
-            if (tooLong) {
-                // A text longer than its column: the clerk shortens it and
-                // saves again.
-                m_cn->errors().Clear();
-                msg(QStringLiteral("10002"));
-                return false;
-            }
-            if (!clash || attempt >= 10) {
-                if (pictureLinks)
-                    m.puob_JasperC1.reset();
-                Runtime::ReportError(objectName(), QStringLiteral("prs_Update"), Runtime::ProcKind::Function, e);
-                return false;
-            }
             m_cn->errors().Clear();
             if (prf_UniqueKeyUpdate() != 0)
                 return false;
+            continue;
         }
+        if (result == 0)
+            break;
+        // The write answered a failure (the customer object has shown it).
+        if (isNew && attempt >= 1 && attempt < 10) {
+            rollback();
+            if (prf_UniqueKeyUpdate() != 0)
+                return false;
+            continue;
+        }
+        return failed(nullptr, isNew && attempt == 0);
+    }
+    try {
+        // The order data the history screens took orders from learns the
+        // saved customer in the same transaction, eyeglasses first.
+        for (const auto& order : m.puob_HistoryOrder) {
+            if (!order)
+                continue;
+            order->StoreCode = c.STORE_CD();
+            order->CustomerKey = c.UniqueKey().toDouble();
+            order->DBConnection = m_cn;
+            if (order->SaveOrder() != 0) {
+                m.puob_Message->DBERRDSP(QStringLiteral("21075"), m_cn->errors(), 0, kTitle);
+                return failed(nullptr, false);
+            }
+        }
+        if (pubo_SlipLinked) {
+            // The reception and slip side learn the saved customer in the
+            // same transaction.
+            QString code;
+            if (CustEntryH3::pus_SetCustLink1(m, puob_ReceptLink.get(), *m_cn, m.pust_DenpyoNO, c.UniqueKey()) == -1)
+                code = QStringLiteral("21008");
+            else if (CustEntryH3::pus_SetVisitLink(m, puob_VisitLink, puob_CustInfo.get(), *m_cn) == -1)
+                code = QStringLiteral("21010");
+            else if (CustEntryH3::pus_SetCustLink2(m, puob_CustLink, *m_cn, m.pust_DenpyoNO) == -1)
+                code = QStringLiteral("21009");
+            if (!code.isEmpty()) {
+                m.puob_Message->DBERRDSP(code, m_cn->errors(), 0, kTitle);
+                return failed(nullptr, false);
+            }
+        }
+        // The add-in's own data of the customer is saved with it; an add-in
+        // that refuses has said why itself.
+        if (puob_AgateC1) {
+            puob_AgateC1->DBCon = m_cn;
+            if (!puob_AgateC1->AddinSave(m.pulg_SyoriKBN))
+                return failed(nullptr, true);
+        }
+        // The web lens order taken on the eyeglass history is saved with
+        // the customer, and its file removed.
+        if (m.puob_Order && m.puob_SysParm && m.puob_SysParm->WebOrder() && m.puob_Order->HasOrderData()) {
+            Outside::SodaliteC1& order = *m.puob_Order;
+            order.DBconnection = m_cn;
+            order.UniqueKey = c.UNIQUE_KEY();
+            order.StoreCD = c.STORE_CD();
+            if (order.puf_SaveOrderData() != 0)
+                return failed(nullptr, true);
+            const QString file = order.OrderFileName();
+            const qint32 removed =
+                file.isEmpty() ? order.puf_DelFile(c.DENPYO_NO()) : order.puf_DelFile(QString(), file);
+            if (removed < 0)
+                return failed(nullptr, true);
+        }
+        if (pictureLinks && m.puob_JasperC1 && m.puob_JasperC1->CopyJpgFile() != 0)
+            return failed(nullptr, true);
+        if (m_saveProbe)
+            m_saveProbe();
+        m_cn->CommitTrans();
+        return true;
+    } catch (const Platform::ComError& e) {
+        return failed(&e, true);
     }
 }
 

@@ -263,6 +263,7 @@ private:
     // The base page shown again: the picture follows the examinations,
     // which a history screen may have given a picture.
     void prs_RefreshPicture();
+    // Key 02 "ﾊｰﾄﾞｺﾋﾟｰ": the form printed as it stands.
     void prs_HardCopy();
     void prs_SetDisplayFree2();
     void prs_SetDataFree2();
@@ -392,6 +393,8 @@ private:
     std::array<CustEntryU1*, 3> ocx_Free17to19{};
     QPlainTextEdit* txt_Syokan = nullptr;
     QLabel* img_Picture = nullptr;
+    // The form as captured for the hard copy (never shown).
+    QLabel* Picture1 = nullptr;
 };
 
 } // namespace CustEntryLib

@@ -272,7 +272,7 @@ void CustEntryF6::buildControls()
     for (const QString& d : kDirections)
         cmb_WAY->addItem(d);
     cmb_WAY->setCurrentIndex(-1);
-    ocx_Uriage->setSaleKind(1);
+    loadSalesValues(ocx_Uriage, 1);
     followExamSalesKeys(
         ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_GLASS()->Count(); }, false,
         [this] { lookUpKeyOn(); }, [this] { prs_SansyoKeyOff(); });
@@ -323,6 +323,7 @@ void CustEntryF6::formLoad()
         enableKey(9, false);
         enableKey(10, false);
     }
+    keepDeleteModeKeys();
     m_memory.opened = true;
 }
 
@@ -405,6 +406,7 @@ void CustEntryF6::prs_FuncKeyEnabled()
         enableKey(4, true);
         keyBar()->setButtonCaption(4, QStringLiteral("04 履歴参照"));
     }
+    keepDeleteModeKeys();
 }
 
 void CustEntryF6::prs_FuncKeyReset()
@@ -1370,9 +1372,26 @@ void CustEntryF6::prs_DosuFuncKeySet(QWidget* editor)
         else if (m_genbutsu)
             enableKey(10, false);
     }
+    keepDeleteModeKeys();
 }
 
 void CustEntryF6::gotFocus(QWidget* field)
+{
+    focusKeys(field);
+    keepDeleteModeKeys();
+}
+
+// In delete mode the history is only looked at: whatever the page or the
+// field, key 12 alone is on.
+void CustEntryF6::keepDeleteModeKeys()
+{
+    if (m.pulg_SyoriKBN != kbn_Delete)
+        return;
+    for (int key = 1; key <= 11; ++key)
+        enableKey(key, false);
+}
+
+void CustEntryF6::focusKeys(QWidget* field)
 {
     if (field == grd_Dosu) {
         QMetaObject::invokeMethod(this, [this] { guard(QStringLiteral("grd_Dosu_GotFocus"), [&] { prs_EditBoxSet(); }); },
@@ -1421,6 +1440,12 @@ void CustEntryF6::gotFocus(QWidget* field)
 }
 
 void CustEntryF6::lostFocus(QWidget* field)
+{
+    leaveKeys(field);
+    keepDeleteModeKeys();
+}
+
+void CustEntryF6::leaveKeys(QWidget* field)
 {
     if (editorColumn(field) >= 0) {
         closeEditor(field);

@@ -116,6 +116,9 @@ private:
     void prs_EditBoxSet();
     void closeEditor(QWidget* editor);
     void prs_DosuFuncKeySet(QWidget* editor);
+    void focusKeys(QWidget* field);
+    void leaveKeys(QWidget* field);
+    void keepDeleteModeKeys();
     void editorKeyDown(int column, int& keyCode, int shift);
     void wayKey(QKeyEvent* event);
     void prs_Ryaku();

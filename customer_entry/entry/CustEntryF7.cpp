@@ -245,7 +245,7 @@ void CustEntryF7::buildControls()
     connect(txt_KenganDate, &InputFieldCtl::InputFieldU3::KeyPress, this, [this](int& k) {
         guard(QStringLiteral("txt_KenganDate_KeyPress"), [&] { dateKeyEnter(txt_KenganDate, k, {}, true); });
     });
-    ocx_Uriage->setSaleKind(2);
+    loadSalesValues(ocx_Uriage, 2);
     followExamSalesKeys(
         ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_CONTACT()->Count(); }, true,
         [this] { lookUpKeyOn(); }, [this] { prs_SetSaiTehaiKey(); });

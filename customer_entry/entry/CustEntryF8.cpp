@@ -9,7 +9,6 @@
 #include "MasterCtlU4.h"
 #include "MousePointer.h"
 #include "NumericText.h"
-#include "PropertyBag.h"
 
 #include <QFrame>
 #include <QKeyEvent>
@@ -100,10 +99,7 @@ void CustEntryF8::buildControls()
         });
     });
     // Other goods: the control starts with the right/left choice locked.
-    Platform::PropertyBag design;
-    design.Set(QStringLiteral("SaleKind"), kOtherGoods);
-    design.Set(QStringLiteral("Rows"), 0);
-    ocx_Uriage->ReadProperties(design);
+    loadSalesValues(ocx_Uriage, kOtherGoods);
     followSalesKeys(ocx_Uriage, [this] { return m.puob_CustStore->URIAGE_OTHER()->Count(); }, kKeyHardCopy);
     followAddedLines(ocx_Uriage);
 

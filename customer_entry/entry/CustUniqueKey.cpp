@@ -20,7 +20,32 @@ bool isShopCode(const QString& store)
 
 } // namespace
 
-qint32 CustUniqueKey::SetStore(const QString& store) { return isShopCode(store) ? 0 : -1; }
+qint32 CustUniqueKey::SetStore(const QString& store)
+{
+    m_uniqueKey = {};
+    m_customerNo.clear();
+    m_madeNo.clear();
+    if (!isShopCode(store))
+        return -1;
+    if (!m_cn)
+        return 0;
+    // The key and the number the shop's next draws give; a shop without a
+    // management row starts its counters at the seed.
+    try {
+        const qint64 seed = store.toLongLong() * 100000000LL + 1;
+        const bool row = CustEntryRecords::HasCounterRow(*m_cn, store);
+        const qint64 key = row ? CustEntryRecords::CounterValue(*m_cn, store, CustEntryRecords::Counter::UniqueKey) : seed;
+        const qint64 no = row ? CustEntryRecords::CounterValue(*m_cn, store, CustEntryRecords::Counter::CustomerNo) : seed;
+        if (key > 0)
+            m_uniqueKey = Common::CustomerKey(key);
+        if (no > 0)
+            m_customerNo = Common::Format(no, QStringLiteral("000000000000"));
+        return 0;
+    } catch (const Platform::ComError&) {
+        m_cn->errors().Clear();
+        return -1;
+    }
+}
 
 qint64 CustUniqueKey::draw(const QString& store, CustEntryRecords::Counter counter)
 {
@@ -76,9 +101,11 @@ qint32 CustUniqueKey::MakeCustNo(const QString& store, qint32 mode, const QDate&
         return -1;
     const QString prefix = birthday.toString(QStringLiteral("yyyyMMdd")) + QString::number(sex);
     try {
-        if (mode == 2 && m_customerNo.size() == 12 && m_customerNo.startsWith(prefix)) {
-            if (!CustEntryRecords::CustomerNoTaken(*m_cn, store, m_customerNo))
+        if (mode == 2 && m_madeNo.size() == 12 && m_madeNo.startsWith(prefix)) {
+            if (!CustEntryRecords::CustomerNoTaken(*m_cn, store, m_madeNo)) {
+                m_customerNo = m_madeNo;
                 return 0;
+            }
         }
         const QString highest = CustEntryRecords::HighestCustomerNo(*m_cn, store, prefix);
         bool numeric = false;
@@ -86,6 +113,7 @@ qint32 CustUniqueKey::MakeCustNo(const QString& store, qint32 mode, const QDate&
         if (serial >= 999)
             return -1;
         m_customerNo = prefix + Common::Format(numeric ? serial + 1 : 1, QStringLiteral("000"));
+        m_madeNo = m_customerNo;
         return 0;
     } catch (const Platform::ComError&) {
         m_cn->errors().Clear();

@@ -25,12 +25,14 @@ public:
 
     // 0 when numbers can be drawn (a connection is set).
     qint32 InitCheck() const { return m_cn ? 0 : -1; }
-    // 0 when the store code is a shop code (digits); the address key is
-    // then "1".
+    // 0 when the store code is a shop code (digits) whose numbering can be
+    // read; the address key is then "1". UniqueKey and CustomerNo then hold
+    // the key and the number the shop's next draws give.
     qint32 SetStore(const QString& store);
     QString AddressKey() const { return QStringLiteral("1"); }
 
-    // The last key and number drawn (none and empty before the first draw).
+    // The key and number handed out last: those of the store set, then
+    // those drawn.
     Common::CustomerKey UniqueKey() const { return m_uniqueKey; }
     QString CustomerNo() const { return m_customerNo; }
 
@@ -53,6 +55,8 @@ private:
     Ado::Connection* m_cn = nullptr;
     Common::CustomerKey m_uniqueKey;
     QString m_customerNo;
+    // The number made from a birthday last (what mode 2 keeps).
+    QString m_madeNo;
 };
 
 } // namespace CustEntryLib

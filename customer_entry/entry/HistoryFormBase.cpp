@@ -17,6 +17,8 @@
 #include "Format.h"
 #include "MasterLib.h"
 #include "NumericText.h"
+#include "OleColor.h"
+#include "PropertyBag.h"
 #include "Report.h"
 #include "SelectOnEntry.h"
 #include "Sjis.h"
@@ -537,6 +539,15 @@ void HistoryFormBase::setModeKeys(bool orderImport, const std::array<QLabel*, 5>
 }
 
 // ---- what the forms repeat --------------------------------------------------------
+
+void HistoryFormBase::loadSalesValues(CustSalesCtl::CustSalesU1* sales, qint32 saleKind)
+{
+    Platform::PropertyBag design;
+    design.Set(QStringLiteral("BackColor"), Platform::OleColor(0xE0E0E0));
+    design.Set(QStringLiteral("SaleKind"), saleKind);
+    design.Set(QStringLiteral("Rows"), 0);
+    sales->ReadProperties(design);
+}
 
 void HistoryFormBase::loadFrame(QWidget* panel, CustSalesCtl::CustSalesU1* sales)
 {

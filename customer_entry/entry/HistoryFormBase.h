@@ -141,6 +141,9 @@ protected:
     // strip. In reference mode keys 3 and 6 stay as they are. The form's
     // Enter order enters the control at its first line editor.
     void followSalesKeys(CustSalesCtl::CustSalesU1* sales, std::function<int()> count, const QString& key2Idle);
+    // The sales control's values as the history forms keep them: its sale
+    // kind, no rows, light grey.
+    static void loadSalesValues(CustSalesCtl::CustSalesU1* sales, qint32 saleKind);
 
     // Key 01: the checks, the screen into the customer, and the form closes
     // with 10 (the customer form saves); only a failed check offers key 01

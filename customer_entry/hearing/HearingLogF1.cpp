@@ -15,7 +15,9 @@
 #include "MessageService.h"
 #include "MousePointer.h"
 #include "NumericText.h"
+#include "OleColor.h"
 #include "OwnConnection.h"
+#include "PropertyBag.h"
 #include "Report.h"
 #include "SelectOnEntry.h"
 #include "Settings.h"
@@ -237,7 +239,15 @@ void HearingLogF1::buildControls()
 
     const int salesTop = top + 2280;
     ocx_Uriage = place(new CustSalesCtl::CustSalesU1, this, "ocx_Uriage", 120, salesTop, 15120, 3700);
-    ocx_Uriage->setSaleKind(4);
+    {
+        // The hearing-aid sales, no rows, light grey: the values the form
+        // keeps for its sales control.
+        Platform::PropertyBag design;
+        design.Set(QStringLiteral("BackColor"), Platform::OleColor(0xE0E0E0));
+        design.Set(QStringLiteral("SaleKind"), 4);
+        design.Set(QStringLiteral("Rows"), 0);
+        ocx_Uriage->ReadProperties(design);
+    }
     using U = CustSalesCtl::CustSalesU1;
     on(ocx_Uriage, &U::SansyoEnable, "ocx_Uriage_SansyoEnable", [this] { prs_KeyBarLookupOn(); });
     on(ocx_Uriage, &U::SansyoDisable, "ocx_Uriage_SansyoDisable", [this] { prs_KeyBarLookupOff(); });

@@ -237,6 +237,14 @@ qint64 CounterValue(Ado::Connection& cn, const QString& store, Counter counter)
     return value;
 }
 
+bool HasCounterRow(Ado::Connection& cn, const QString& store)
+{
+    Ado::Recordset rs = cn.Query(QStringLiteral("SELECT MANAGE_STORE_NO FROM CMANAGE") + ShopRow(store));
+    const bool found = !rs.Eof();
+    rs.Close();
+    return found;
+}
+
 namespace {
 
 QString ShopCustomerNo(const QString& store)

@@ -86,6 +86,8 @@ long AdvanceCounter(Ado::Connection& cn, const QString& store, Counter counter);
 void AddCounterRow(Ado::Connection& cn, const QString& store, qint64 seed);
 // The counter's value; 0 when the shop has no row.
 qint64 CounterValue(Ado::Connection& cn, const QString& store, Counter counter);
+// Whether the shop has its counter row.
+bool HasCounterRow(Ado::Connection& cn, const QString& store);
 
 // Whether a customer of the shop holds the customer number.
 bool CustomerNoTaken(Ado::Connection& cn, const QString& store, const QString& customerNo);

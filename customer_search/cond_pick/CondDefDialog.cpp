@@ -9,6 +9,7 @@
 #include "MaskEdit.h"
 #include "MessageService.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "TextGate.h"
 
@@ -115,9 +116,9 @@ void CondDefDialog::Cancel() { Done(true); }
 void CondDefDialog::gotFocus(QWidget* field)
 {
     if (h.chosenItem) h.puin_FocusNo = h.chosenItem();
-    // A plain box selects its whole text on entry (the field controls do it
-    // themselves); entered by a click, again when the click is over.
-    if (auto* b = qobject_cast<QLineEdit*>(field); b && b->parentWidget() == m_panel) b->selectAll();
+    // A plain box selects its whole text on entry, by the keys or by a
+    // click (the field controls do it themselves).
+    if (auto* b = qobject_cast<QLineEdit*>(field); b && b->parentWidget() == m_panel) Platform::SelectOnEntry(b);
 }
 
 void CondDefDialog::FocusLater(QWidget* field)
@@ -145,15 +146,6 @@ void CondDefDialog::watch(const QList<QWidget*>& fields)
 
 bool CondDefDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (auto* b = qobject_cast<QLineEdit*>(watched); b && b->parentWidget() == m_panel) {
-        if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-            m_clicked = b;
-        // The release places no caret of its own: the selection stays.
-        if (event->type() == QEvent::MouseButtonRelease && m_clicked == b) {
-            m_clicked = nullptr;
-            b->selectAll();
-        }
-    }
     if (event->type() == QEvent::KeyPress) {
         QWidget* w = qobject_cast<QWidget*>(watched);
         // The field is the watched widget or the one holding it.

@@ -90,9 +90,6 @@ protected:
 private:
     CondDefC1::Backup m_backup;
     bool m_open = false;
-    // A plain box the mouse gave the focus: its text is selected when the
-    // click is over, as it is on entry by a key.
-    QPointer<QLineEdit> m_clicked;
 };
 
 // Kind 1: a date range and ranges of years, months and days.

@@ -9,6 +9,7 @@
 #include "InputFieldU1.h"
 #include "Era.h"
 #include "InputFieldU2.h"
+#include "InputMethodOff.h"
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -101,8 +102,10 @@ CondDefF5::CondDefF5(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         f->setEnterSendTabKey(1);
         f->setIMEMode(3);
         f->setAlignment(1);
-        // Like Ctrl+V, no other paste is taken; a commit goes in as typed.
+        // Like Ctrl+V, no other paste is taken; the input method is off, and
+        // text it commits all the same is dropped before the gate.
         gate(f->box(), false);
+        Platform::SwitchInputMethodOff(f->box());
         connect(f, &InputFieldU2::KeyDown, this, [this, f](int& key, int&) {
             if (key == 13) guard(QStringLiteral("KeyDown"), [&] { NumFormat(f); });
         });

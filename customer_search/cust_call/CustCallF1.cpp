@@ -13,6 +13,7 @@
 #include "ErrorReport.h"
 #include "FocusFrame.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
 #include "OleColor.h"
@@ -199,6 +200,10 @@ void CustCallF1::buildControls()
     txt_CSno->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
     txt_GdsNm = text(QStringLiteral("txt_GdsNm"), 10, 4800, 24);
     txt_HochoNo = text(QStringLiteral("txt_HochoNo"), 11, 2600, 13);
+    for (InputFieldCtl::InputFieldU1* f : {txt_GdsNm, txt_HochoNo}) {
+        f->setIMEMode(3);
+        Platform::SwitchInputMethodOff(f->box());
+    }
     for (QWidget* w : QList<QWidget*>{txt_RCinqNO, cmb_Proc, txt_CSbCode, cmb_Gengou, txt_CSbDate, cmb_Sex, chktel,
                                       chkphone, chkinfo})
         w->setFont(entry);

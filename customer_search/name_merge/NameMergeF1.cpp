@@ -6,6 +6,7 @@
 #include "ErrorReport.h"
 #include "FixedPitch.h"
 #include "MessageService.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
@@ -251,7 +252,7 @@ bool NameMergeF1::eventFilter(QObject* watched, QEvent* e)
         } else if (e->type() == QEvent::FocusOut) {
             guard(field->objectName() + QStringLiteral("_LostFocus"), [&] { leaveNumber(field); });
         } else if (e->type() == QEvent::FocusIn) {
-            field->selectAll();
+            Platform::SelectOnEntry(field);
         }
     }
     return Platform::Screen::eventFilter(watched, e);

@@ -22,8 +22,10 @@
 #include "Twips.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -176,6 +178,8 @@ private slots:
     void errorBoxes();
     void amountTypedOverHoweverEntered_data();
     void amountTypedOverHoweverEntered();
+    void inputMethodOfTheDetailFields_data();
+    void inputMethodOfTheDetailFields();
     void gridPaintsAgainAtTheRelease();
 };
 
@@ -576,7 +580,8 @@ void tst_PettyCash::amountsOfEightTypedCharactersStayWhole()
 
 // Text that is not typed -- a paste by keys, the edit menu or the middle
 // button, a drop, an input-method commit -- meets each field's keys: the
-// use code stops at two digits, the summary at its bytes and before a
+// use code stops at two digits (and takes no commit: its input method is
+// off), the summary at its bytes and before a
 // control character, the amount takes a paste only when all of it could be
 // typed. The line made of pasted text is stored as typed text would be.
 void tst_PettyCash::textArrivingOtherwiseMeetsTheKeys()
@@ -599,8 +604,8 @@ void tst_PettyCash::textArrivingOtherwiseMeetsTheKeys()
     };
     const QString thirty = QString(30, QChar(0x3042));
     const Case cases[] = {
-        {"txtKamoku", QStringLiteral("99999"), {"99", "", "", "", "99", ""}},
-        {"txtKamoku", QStringLiteral("1\n2"), {"", "", "", "", "1", ""}},
+        {"txtKamoku", QStringLiteral("99999"), {"99", "", "", "", "", ""}},
+        {"txtKamoku", QStringLiteral("1\n2"), {"", "", "", "", "", ""}},
         {"txtTekiyo", QStringLiteral("切手\t代"), {"切手", "", "", "", "切手", ""}},
         {"txtTekiyo", thirty + QChar(0x3042), {thirty, "", "", "", thirty, ""}},
         {"txtKingaku", QStringLiteral("1e3"), {"", "", "", "", "13", ""}},
@@ -906,6 +911,34 @@ void tst_PettyCash::amountTypedOverHoweverEntered()
 
 // Painting waits while a mouse button or Shift is held over the lines and
 // comes back at the release, one line selected.
+void tst_PettyCash::inputMethodOfTheDetailFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("inputMethod");
+    QTest::newRow("use code") << "txtKamoku" << false;
+    QTest::newRow("summary") << "txtTekiyo" << true;
+}
+
+// The use code tells the platform's input method that it takes none when
+// it has the focus; the summary takes one.
+void tst_PettyCash::inputMethodOfTheDetailFields()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, inputMethod);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    PettyCashF1 form(&db->connection(), QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    d.focus(field);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
 void tst_PettyCash::gridPaintsAgainAtTheRelease()
 {
     auto db = ShopTest::TestDb::forEngine(QStringLiteral("sqlite"));

@@ -344,6 +344,9 @@ QString NewPdfFile(const QString& title);
 // landscape when it is wider than high, at the top left of the printable
 // area and as large as it allows. Answers whether it printed.
 bool HardCopy(QWidget* window, const QString& deviceName = {});
+// The hard copy of a picture of a window taken before, printed as HardCopy
+// prints the window, as a job named title. Answers whether it printed.
+bool PrintHardCopy(const QImage& picture, const PrinterSetup& setup, const QString& title);
 // The page a hard copy prints (for tests and for PDF).
 Page HardCopyPage(const QImage& shot);
 

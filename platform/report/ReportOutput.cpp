@@ -422,8 +422,12 @@ bool HardCopy(QWidget* window, const QString& deviceName)
     const QImage shot = window->window()->grab().toImage();
     PrinterSetup setup;
     setup.DeviceName = deviceName;
-    const QString title = window->window()->windowTitle();
-    return SendPages({HardCopyPage(shot)}, setup, title, title);
+    return PrintHardCopy(shot, setup, window->window()->windowTitle());
+}
+
+bool PrintHardCopy(const QImage& picture, const PrinterSetup& setup, const QString& title)
+{
+    return SendPages({HardCopyPage(picture)}, setup, title, title);
 }
 
 } // namespace Platform::Reports

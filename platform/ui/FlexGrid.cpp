@@ -25,10 +25,28 @@ constexpr int kFixedAlignRole = Qt::UserRole + 2;
 // Cells of one line of text draw it FlexGrid::kTextMargin from their edges;
 // the style's own margin is wider by two pixels on each side, which cuts a
 // phone number or a caption that fills its designed width. Background,
-// selection and focus are the style's.
+// selection and focus are the style's. A cell without a colour of its own
+// is painted in the grid's cell colour, not left to the area behind it.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+
+    QColor cellBack;  // invalid: the window background of the grid's state
+
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->backgroundBrush.style() != Qt::NoBrush)
+            return;
+        if (cellBack.isValid()) {
+            option->backgroundBrush = cellBack;
+            return;
+        }
+        const QPalette::ColorGroup group = !(option->state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (option->state & QStyle::State_Active) ? QPalette::Normal
+                                                                                    : QPalette::Inactive;
+        option->backgroundBrush = option->palette.brush(group, QPalette::Base);
+    }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -427,7 +445,9 @@ void FlexGrid::setCellAlignment(int alignment)
 QColor FlexGrid::CellBackColor() const
 {
     const QBrush b = cell(m_row, m_col)->background();
-    return b.style() == Qt::NoBrush ? palette().color(QPalette::Base) : b.color();
+    if (b.style() != Qt::NoBrush)
+        return b.color();
+    return m_back.isValid() ? m_back : palette().color(QPalette::Base);
 }
 
 void FlexGrid::setCellBackColor(const QColor& color)
@@ -483,6 +503,19 @@ int FlexGrid::CellHeight() const
 {
     checkCell(m_row, m_col);
     return PixelsToTwips(rowHeight(m_row));
+}
+
+QColor FlexGrid::BackColor() const
+{
+    return m_back.isValid() ? m_back : palette().color(QPalette::Active, QPalette::Base);
+}
+
+void FlexGrid::setBackColor(const QColor& color)
+{
+    m_back = color;
+    if (auto* d = dynamic_cast<CellDelegate*>(itemDelegate()))
+        d->cellBack = color;
+    viewport()->update();
 }
 
 QColor FlexGrid::BackColorBkg() const

@@ -96,7 +96,11 @@ public:
     int CellWidth() const;
     int CellHeight() const;
 
-    // Colour of the grid's area outside the cells.
+    // Background of the cells that are not fixed and have no colour of
+    // their own: the window background until it is set.
+    QColor BackColor() const;
+    void setBackColor(const QColor& color);
+    // Colour of the grid's area outside the cells (the cells keep theirs).
     QColor BackColorBkg() const;
     void setBackColorBkg(const QColor& color);
     // Background of the fixed cells.
@@ -165,6 +169,7 @@ private:
     bool m_syncing = false;
     QHash<int, int> m_colAlign;
     QColor m_backFixed;
+    QColor m_back;       // invalid: the window background
     QColor m_grid;       // invalid: the style's
     QColor m_gridFixed;  // invalid: as GridColor
 };

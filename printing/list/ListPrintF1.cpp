@@ -9,6 +9,7 @@
 #include "Format.h"
 #include "Guard.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
 #include "NumericText.h"
@@ -119,6 +120,7 @@ void ListPrintF1::buildControls()
         f->setMaxLength(maxLen);
         if (digits) f->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
         else f->setIMEMode(ime);
+        if (ime == 3) Platform::SwitchInputMethodOff(f->box());
         f->setFont(entry);
         return f;
     };

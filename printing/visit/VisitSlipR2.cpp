@@ -261,15 +261,16 @@ void VisitSlipR2::BuildLayout()
 
 void VisitSlipR2::SetHistory()
 {
+    // Any error ends the fill silently where it stands.
     const QString lensItems = CodeList(VisitSlipRead::LensItems());
+    // Without a goods kind sold per eye (none set up, or the list could not
+    // be read) the whole block stays empty: no lens, examination or
+    // prescription line is printed.
+    if (lensItems.isEmpty()) return;
     const QString& store = m_p.StoreCodeL;
     const Common::CustomerKey key = CustomerKey();
     const qint32 history = LatestHistory(VisitSlipRead::LatestContactHistory(store, key));
-    // Lens names. Without goods kinds sold per eye there is no lens to
-    // look for; the rest of the block is filled all the same.
-    if (!lensItems.isEmpty()) {
-        SetLensNames(VisitSlipRead::ContactLensSale(store, key, history, lensItems));
-    }
+    SetLensNames(VisitSlipRead::ContactLensSale(store, key, history, lensItems));
     VisitSlipRead::Rows* rs = &Work(VisitSlipRead::ContactExamination(store, key, history));
     if (!rs->Eof()) {
         auto val = [&](const QString& c) { return rs->Value(c); };

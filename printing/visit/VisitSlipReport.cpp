@@ -592,8 +592,9 @@ void VisitSlipReport::Format(Section& section)
 void VisitSlipReport::ReportEnd()
 {
     // The slip fails when its start, its connection or its reception read
-    // failed, and also when its subreport reported a failure.
-    const bool failed = m_startFailed || m_connFailed || m_receptionMissing || (m_sub && m_sub->PrintRTNG() == -1);
+    // failed. The attribute band ends before the slip and answers for
+    // itself only: its own connection failing leaves the slip printed.
+    const bool failed = m_startFailed || m_connFailed || m_receptionMissing;
     m_printRTNG = failed ? -1 : 0;
     if (m_receptionOpen) {
         try { m_reception.Close(); } catch (...) {}

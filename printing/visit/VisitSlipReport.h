@@ -64,8 +64,8 @@ public:
     QString QNumberG() const { return m_p.QNumberL; }
     void SetHandOver(const SlipHandOver& h) { m_in = h; }
 
-    // -1 when the last run failed (its start, its connection, its reception
-    // read, or its subreport), else 0.
+    // -1 when the last run failed (its start, its connection or its
+    // reception read), else 0; the attribute band's own failure is not one.
     qint16 PrintRTNG() const { return m_printRTNG; }
     // 1 when the preview's print tool printed the slip, else 0.
     qint16 PrintOut() const { return m_printOut; }

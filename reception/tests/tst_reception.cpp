@@ -408,6 +408,8 @@ private slots:
     void startLine_data();
     void startLine();
     void birthSelectedOnEntry();
+    void fieldsSelectTheirWholeTextWhenClicked_data();
+    void fieldsSelectTheirWholeTextWhenClicked();
     void reservationTypedAndSaved_data() { ShopTest::addEngineRows(); }
     void reservationTypedAndSaved();
     void reservationSavedAfterTheServerEndedTheConnections_data() { ShopTest::addEngineRows(); }
@@ -933,6 +935,49 @@ void tst_Reception::birthSelectedOnEntry()
     d.key(Qt::Key_Backtab);
     d.settle();
     QCOMPARE(f.txtBirth->selectedText(), ReceptionF1::EmptyBirth());
+    QCOMPARE(msgs.Codes(), QStringList());
+}
+
+void tst_Reception::fieldsSelectTheirWholeTextWhenClicked_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("name") << "txtName" << "山田　太郎" << "山田　太郎";
+    QTest::newRow("kana") << "txtKana" << "ﾔﾏﾀﾞ ﾀﾛｳ" << "ﾔﾏﾀﾞ ﾀﾛｳ";
+    QTest::newRow("birth date") << "txtBirth" << "450304" << "45年03月04日";
+    QTest::newRow("telephone") << "txtTel" << "03-1234-5678" << "03-1234-5678";
+    QTest::newRow("mobile") << "txtKeitai" << "090-1234-5678" << "090-1234-5678";
+    QTest::newRow("contact") << "txtCntTel" << "045-111-2222" << "045-111-2222";
+    QTest::newRow("contact remark") << "txtCntRmks" << "夜間" << "夜間";
+    QTest::newRow("planned time") << "txtYoteiTM" << "10:30" << "10:30";
+    QTest::newRow("visit time") << "txtRaitenTM" << "11:00" << "11:00";
+    QTest::newRow("remarks") << "txtRemarks" << "備考" << "備考";
+}
+
+// A text field the clerk clicks into after the focus was elsewhere selects
+// its whole text, the birth date with its mask, as when it is entered by
+// the keys, so that what is typed replaces it.
+void tst_Reception::fieldsSelectTheirWholeTextWhenClicked()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionH1 m;
+    m.inMenu = 2;
+    ReceptionF1 f(m, fx.parts());
+    f.show();
+    FormDriver d(&f);
+    f.txtCntTel->setText(QStringLiteral("045-111-2222"));  // shows the contact remark
+    d.focus(QStringLiteral("cmbSex"));
+    auto* e = d.child<QLineEdit>(field);
+    e->setText(text);
+    d.click(field);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QCOMPARE(e->displayText(), shown);
+    QCOMPARE(e->selectedText(), shown);
     QCOMPARE(msgs.Codes(), QStringList());
 }
 

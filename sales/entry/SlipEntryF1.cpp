@@ -8,6 +8,7 @@
 
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Kana.h"
 #include "MessageCatalogue.h"
 #include "MessageService.h"
@@ -20,10 +21,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindow>
 #include <QPointer>
 #include <QCloseEvent>
 #include <QDate>
 #include <optional>
+#include <utility>
 
 namespace SlipEntryApp {
 
@@ -44,10 +47,17 @@ const QString kPagesNotSaved = QStringLiteral("50051");
 
 QDateTime dayOf(const QDate& d) { return QDateTime(d, QTime(0, 0)); }
 
-// A system parameter's value; empty when it does not exist.
-QString sysParm(qint16 number)
+// The system parameters, a component created by its name for the question
+// at hand. One that cannot be made raises under "CreateObject Function",
+// its name on the first line, to the box of the step that asked.
+std::shared_ptr<SysCommon::SysCommonC2> sysParms()
 {
-    SysCommon::SysCommonC2 parameters;
+    return Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+}
+
+// A system parameter's value; empty when it does not exist.
+QString sysParm(SysCommon::SysCommonC2& parameters, qint16 number)
+{
     return parameters.GetSysParm(number) == 0 ? parameters.NAIYO() : QString();
 }
 
@@ -83,6 +93,7 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
                  kind().isOneOf({"01", "02"});
     buildControls();
     wireControls();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &SlipEntryF1::focusWindowChanged);
 }
 
 SlipEntryF1::~SlipEntryF1() = default;
@@ -245,9 +256,69 @@ void SlipEntryF1::Load()
 void SlipEntryF1::showEvent(QShowEvent* event)
 {
     m_loading.reset();
+    m_awayUnknown = false;
+    m_boxOver = false;
     Platform::Screen::showEvent(event);
-    if ((kind().isOneOf({"01", "02"}) && (syoriIs("0") || syoriIs("1"))) || (kind().isOneOf({"05"}) && syoriIs("1")))
-        focusOn(ocxCustom);
+    guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+}
+
+namespace {
+
+// A message box, a pick list or a key's dialog: a window that holds the
+// program until it is answered.
+bool isBox(const QWidget* window)
+{
+    return window && (window->isModal() || window->windowModality() != Qt::NonModal);
+}
+
+} // namespace
+
+void SlipEntryF1::changeEvent(QEvent* event)
+{
+    Platform::Screen::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (!isActiveWindow()) {
+        // A box over the form belongs to the step that shows it: when it
+        // closes, the step goes on where it stood. Only another window of
+        // the program (the roster, the start window) or of another program
+        // makes the form's return an activation. The window taking over
+        // may be known only once the window system has given it the focus.
+        QWidget* to = QApplication::activeWindow();
+        m_awayUnknown = !to;
+        m_boxOver = isVisible() && to && to != this && (isBox(to) || QApplication::activeModalWidget());
+        return;
+    }
+    m_awayUnknown = false;
+    if (std::exchange(m_boxOver, false) || !isVisible())
+        return;
+    guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
+}
+
+void SlipEntryF1::focusWindowChanged(QWindow* now)
+{
+    if (!m_awayUnknown || !now || now == windowHandle())
+        return;
+    m_awayUnknown = false;
+    QWidget* to = QApplication::activeWindow();
+    m_boxOver = isVisible() && to != this && (isBox(to) || QApplication::activeModalWidget());
+}
+
+void SlipEntryF1::Form_Activate()
+{
+    m_loading.reset();
+    // A sale, an order or a return correction starts at the customer header,
+    // not on the sales category before it. A slip under way (a slip number
+    // taken) keeps the field the clerk is in: the window may come back
+    // after the roster has given the header its customer and the entry has
+    // moved on to the staff.
+    if (((kind().isOneOf({"01", "02"}) && (syoriIs("0") || syoriIs("1"))) ||
+         (kind().isOneOf({"05"}) && syoriIs("1"))) &&
+        ocxCustom->Inq_no().isEmpty()) {
+        QWidget* held = focusWidget();
+        if (!held || (held != ocxCustom && !ocxCustom->isAncestorOf(held)))
+            focusOn(ocxCustom);
+    }
     ocxCustom->setBusinesCd(m_h.pust_Gyoumu);
 }
 
@@ -453,9 +524,9 @@ void SlipEntryF1::prs_InitKaikei()
 void SlipEntryF1::prs_GetTaxFlg()
 {
     puin_Tax = 1;
-    SysCommon::SysCommonC2 parameters;
-    if (parameters.GetSysParm(3280) == 0)
-        puin_Tax = parameters.NAIYO().trimmed().toInt();
+    const auto parameters = sysParms();
+    if (parameters->GetSysParm(3280) == 0)
+        puin_Tax = parameters->NAIYO().trimmed().toInt();
     ocxGoods->setTaxFlg(puin_Tax);
 }
 
@@ -1017,7 +1088,8 @@ bool SlipEntryF1::prf_TourokuCheck()
         if (common.MSGDSP(QStringLiteral("40086"), 4, windowTitle()) == SysCommon::vbNo)
             return false;
     }
-    if (sysParm(3250) == QLatin1String("1") && kind().isOneOf({"01", "03"}) && notDelete && ocxKaikei->zandaka() != 0) {
+    const bool balanceWarning = sysParm(*sysParms(), 3250) == QLatin1String("1");
+    if (balanceWarning && kind().isOneOf({"01", "03"}) && notDelete && ocxKaikei->zandaka() != 0) {
         const int answer = Platform::MessageService::Current().MsgBox(
             QStringLiteral("残金があります。 （売掛金が発生します。）\r\n\r\n登録しても宜しいですか。"),
             Platform::vbOKCancel + Platform::vbExclamation + Platform::vbDefaultButton2, kTitle);
@@ -1247,8 +1319,9 @@ void SlipEntryF1::prs_Touroku()
             const bool prints = kind().isOneOf({"01", "02", "03", "23", "04", "24", "07"}) && !syoriIs("2") &&
                                 ocxInMny->TaoreFlg() != QLatin1String("1") && m_h.pust_PrintKbn == QLatin1String("1");
             if (prints) {
-                const QString p3210 = sysParm(3210);
-                const QString p3220 = sysParm(3220);
+                const auto parameters = sysParms();
+                const QString p3210 = sysParm(*parameters, 3210);
+                const QString p3220 = sysParm(*parameters, 3220);
                 if ((kind().isOneOf({"02", "07"}) && p3210 != QLatin1String("0")) ||
                     (kind().isOneOf({"01", "03", "04", "23", "24"}) && p3220 != QLatin1String("0")))
                     prs_PrintTicket();

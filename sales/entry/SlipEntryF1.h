@@ -40,6 +40,8 @@
 #include <memory>
 #include <optional>
 
+class QWindow;
+
 namespace SlipControlsApi {
 class SaleKindU1;
 class SlipCustHeader;
@@ -117,10 +119,15 @@ protected:
     void lostFocus(QWidget* field) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();
     void wireControls();
+    // The form becomes the window the clerk works in: shown, or back from
+    // another window (not from a box over it).
+    void Form_Activate();
+    void focusWindowChanged(QWindow* now);
     // The business kind of the form: pust_Gyoumu, which the form replaces
     // as the slip goes on.
     Common::BusinessKind kind() const;
@@ -224,6 +231,10 @@ private:
     std::optional<Common::Currency> prcy_KakeTax;
     // The hourglass of the load, until the form is shown.
     std::optional<Platform::Hourglass> m_loading;
+    // The form lost the activation to a box over it; or to a window the
+    // window system has not named yet.
+    bool m_boxOver = false;
+    bool m_awayUnknown = false;
 };
 
 } // namespace SlipEntryApp

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 namespace SlipEntryApp {
 
 SlipEntryF3::SlipEntryF3(SlipEntryH1& shared, std::unique_ptr<SlipControlsApi::SlipRoster> roster,
@@ -65,6 +67,10 @@ bool SlipEntryF3::Form_Load()
         pus_MsgDsp(QStringLiteral("11004"));
         return false;
     }
+    // A slip form that cannot set itself up (a component it needs cannot
+    // be made) is not opened: the error is shown once the hourglass is
+    // gone, and the program ends.
+    std::exception_ptr notOpened;
     {
         // The hourglass from the forms' making to the slip form's locks
         // removed.
@@ -75,12 +81,20 @@ bool SlipEntryF3::Form_Load()
         });
         prs_MeiboCall();
         if (m_h.puin_MeiboMode == 3) {
-            showSlipForm();
-            if (prfrm_SlipEntryF1->LOCK_DEL() == -3) {
+            try {
+                showSlipForm();
+            } catch (...) {
+                notOpened = std::current_exception();
+            }
+            if (!notOpened && prfrm_SlipEntryF1->LOCK_DEL() == -3) {
                 prfrm_SlipEntryF1->hide();
                 return false;
             }
         }
+    }
+    if (notOpened) {
+        Runtime::Guard(objectName(), QStringLiteral("Form_Load"), [&] { std::rethrow_exception(notOpened); });
+        return false;
     }
     // The start form is the program's first window in every mode: its OK
     // closes it alone while the slip form is open. The slip form, shown

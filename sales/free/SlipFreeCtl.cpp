@@ -3,10 +3,12 @@
 #include "Conversions.h"
 #include "Format.h"
 #include "FuncKeyBar.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "MasterCtlU5.h"
 #include "MasterLibFreeDef.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "Sjis.h"
 #include "TextGate.h"
@@ -110,7 +112,7 @@ SlipFreeU1::SlipFreeU1(QWidget* parent) : SlipControlsApi::SlipFreeU1(parent)
     // One company keeps a short number in the first free text.
     if (Platform::Settings::Common(QStringLiteral("KIGYO")) == QLatin1String("000011")) {
         txt_InStr[0]->setMaxLength(12);
-        txt_InStr[0]->setAttribute(Qt::WA_InputMethodEnabled, false);
+        Platform::SwitchInputMethodOff(txt_InStr[0]);
     }
     for (int i = 0; i < 3; ++i)
         setTabOrder(fieldAtTab(i), fieldAtTab(i + 1));
@@ -357,7 +359,7 @@ bool SlipFreeU1::eventFilter(QObject* watched, QEvent* event)
         return Common::LenB(t->text()) >= 20;
     }
     if (event->type() == QEvent::FocusIn && !t->text().isEmpty())
-        t->selectAll();
+        Platform::SelectOnEntry(t);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "NumericText.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
 #include "SysValues.h"
@@ -520,7 +521,7 @@ void SlipGoodsU1::txtGotFocus(QLineEdit* field)
         if (v)
             field->setText(Common::Format(*v, QStringLiteral("#")));
     }
-    field->setSelection(0, int(field->text().size()));
+    Platform::SelectOnEntry(field);
     grdDetail->setEnabled(false);
 }
 

@@ -6,6 +6,7 @@
 #include "GoodsPickF3.h"
 #include "GoodsPickRows.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
@@ -15,11 +16,11 @@
 #include "MasterRecords.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +57,7 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     OCX_GOODS_NM = new InputFieldCtl::InputFieldU1(this);
     OCX_GOODS_NM->setObjectName(QStringLiteral("OCX_GOODS_NM"));
     OCX_GOODS_NM->setIMEMode(2);
+    Platform::SwitchInputMethodOff(OCX_GOODS_NM->box());
     cmdSel = button("cmdSel", QStringLiteral("検索(&S)"));
     Label4 = label("Label4", QStringLiteral("No."));
     cmd_Double = button("cmd_Double", kBoth);
@@ -63,15 +65,9 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     cmd_LOnly = button("cmd_LOnly", QStringLiteral("Ｌ(&C)"));
     cmd_Break = button("cmd_Break", QStringLiteral("中断(&Z)"));
     Label3 = label("Label3", QStringLiteral("中断時はＥＳＣキーを押して下さい"));
-    // A picture box 15 twips wide standing over the grid, in the button
-    // face's colour; it has no behaviour.
-    Picture1 = new QFrame(MSFlexGrid1);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFrameShape(QFrame::NoFrame);
-    Picture1->setFocusPolicy(Qt::NoFocus);
-    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Picture1->setAutoFillBackground(true);
-    Picture1->setBackgroundRole(QPalette::Button);
+    lstBUNRUI = new QListWidget(this);
+    lstBUNRUI->setObjectName(QStringLiteral("lstBUNRUI"));
+    lstBUNRUI->setVisible(false);
 
     auto* form = new QGridLayout;
     form->addWidget(Label1, 0, 0);
@@ -98,6 +94,7 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     all->addWidget(Label3);
     MSFlexGrid1->setMinimumHeight(Platform::TwipsToPixels(4800));
     fitGridWidth(0, 5495);
+    fixedBorder();
     setTabOrder(cmb_Item_code, cmb_Search_Goods_name);
     setTabOrder(cmb_Search_Goods_name, OCX_GOODS_NM);
     setTabOrder(OCX_GOODS_NM, MSFlexGrid1);
@@ -106,7 +103,8 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     setTabOrder(cmd_Double, cmd_ROnly);
     setTabOrder(cmd_ROnly, cmd_LOnly);
     setTabOrder(cmd_LOnly, cmd_Break);
-    setTabOrder(cmd_Break, cmdSel);
+    setTabOrder(cmd_Break, lstBUNRUI);
+    setTabOrder(lstBUNRUI, cmdSel);
 
     QObject::connect(cmb_Item_code, &QComboBox::activated, this, [this] { prsb_SearchGoods_Set(); });
     QObject::connect(cmdSel, &QPushButton::clicked, this, [this] { searchByField(); });
@@ -140,23 +138,6 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     installPreview();
 }
 
-// At the end of the name's column: the goods code beyond it is the
-// dialog's, not the clerk's.
-void GoodsPickF1::placePicture1()
-{
-    const int frame = MSFlexGrid1->frameWidth();
-    Picture1->setGeometry(frame + Platform::TwipsToPixels(5150), frame, Platform::TwipsToPixels(15),
-                          std::max(0, MSFlexGrid1->height() - 2 * frame));
-    Picture1->raise();
-}
-
-bool GoodsPickF1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == MSFlexGrid1 && event->type() == QEvent::Resize)
-        placePicture1();
-    return PickDialog::eventFilter(watched, event);
-}
-
 void GoodsPickF1::showEvent(QShowEvent* event)
 {
     PickDialog::showEvent(event);
@@ -175,7 +156,7 @@ void GoodsPickF1::Form_Load()
         Record().SELECT_RESULT = emFailed;
         cmb_Item_code->clear();
         cmb_Search_Goods_name->clear();
-        lstBUNRUI.clear();
+        lstBUNRUI->clear();
         cmd_Break->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -196,22 +177,32 @@ void GoodsPickF1::takeButtons(bool shown)
 void GoodsPickF1::prsb_Item_Set()
 {
     cmb_Item_code->clear();
-    lstBUNRUI.clear();
+    lstBUNRUI->clear();
     try {
+        const auto nullUse = [] {
+            return Platform::ComError(Platform::errInvalidUseOfNull, QStringLiteral("Null の使い方が不正です。"));
+        };
         for (MasterRecords::Rows rs = MasterRecords::GoodsPickItems(*m_cn); !rs.Eof(); rs.MoveNext()) {
             const QString code = rs.Text(0);
             bool ok = false;
             const int number = code.trimmed().toInt(&ok);
             if (!ok)
                 throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。"), code);
+            if (rs.IsNull(1))
+                throw nullUse();
             cmb_Item_code->addItem(rs.Text(1), number);
-            lstBUNRUI << rs.Text(2);
+            if (rs.IsNull(2))
+                throw nullUse();
+            lstBUNRUI->addItem(rs.Text(2));
         }
         if (cmb_Item_code->count() == 0)
             throw Platform::ComError(Platform::errInvalidArgument, QStringLiteral("分類がありません。"));
         cmb_Item_code->setCurrentIndex(0);
         prsb_SearchGoods_Set();
     } catch (const Platform::ComError& e) {
+        // The items read so far stay listed, none of them chosen; the
+        // clerk may choose one with the arrows or leave.
+        cmb_Item_code->setCurrentIndex(-1);
         SysCommon::SysCommonC1 msg;
         msg.setErrObject(e);
         msg.DBERRDSP(QStringLiteral("51205"), m_cn->errors(), 0, QStringLiteral("GoodsPickF1.prsb_Item_Set"));
@@ -289,14 +280,21 @@ void GoodsPickF1::prsb_Grid_Make(int allGroups)
     fitGridWidth(m_found, 5495);
     m_currentRow = 0;
     cmd_Double->setVisible(true);
-    const int item = cmb_Item_code->currentIndex();
-    const bool perEye = item >= 0 && lstBUNRUI.value(item) == QLatin1String("1");
-    cmd_Double->setText(perEye ? kBoth : kPlain);
-    cmd_ROnly->setVisible(perEye);
-    cmd_LOnly->setVisible(perEye);
+    const bool eyes = perEye();
+    cmd_Double->setText(eyes ? kBoth : kPlain);
+    cmd_ROnly->setVisible(eyes);
+    cmd_LOnly->setVisible(eyes);
     selectWholeRow(qMin(MSFlexGrid1->Row(), m_found - 1));
     txt_Count->setText(MSFlexGrid1->TextMatrix(MSFlexGrid1->Row(), 0));
     MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+}
+
+// The chosen item is sold per eye: its RYOUGAN_KBN, at the same place in
+// lstBUNRUI as the item in its combo, is "1".
+bool GoodsPickF1::perEye() const
+{
+    const QListWidgetItem* kbn = lstBUNRUI->item(cmb_Item_code->currentIndex());
+    return kbn && kbn->text() == QLatin1String("1");
 }
 
 bool GoodsPickF1::previewKey(QWidget* target, QKeyEvent* e)
@@ -336,8 +334,12 @@ bool GoodsPickF1::previewKey(QWidget* target, QKeyEvent* e)
         return false;
     }
     if (target == txt_Count && IsEnter(e)) {
-        countEnter();
-        MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+        // A text that is no number changes nothing: the clerk corrects it
+        // where the caret stands. A number goes to the grid, found or not.
+        if (Common::IsNumeric(txt_Count->text())) {
+            countEnter();
+            MSFlexGrid1->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
     return false;

@@ -7,11 +7,9 @@
 
 #include "PickDialog.h"
 
-#include <QStringList>
-
 class QComboBox;
-class QFrame;
 class QLabel;
+class QListWidget;
 class QPushButton;
 namespace InputFieldCtl { class InputFieldU1; }
 
@@ -24,7 +22,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool previewKey(QWidget* target, QKeyEvent* event) override;
     void closedBySystem() override { prsb_Cancel(); }
 
@@ -37,7 +34,7 @@ private:
     void prsb_SetGoodsType(int eye);
     void searchByField();
     void takeButtons(bool shown);
-    void placePicture1();
+    bool perEye() const;
 
     QLabel* Label1 = nullptr;
     QComboBox* cmb_Item_code = nullptr;
@@ -52,9 +49,8 @@ private:
     QPushButton* cmd_LOnly = nullptr;
     QPushButton* cmd_Break = nullptr;
     QLabel* Label3 = nullptr;
-    // The thin line down the grid where the goods code's column starts.
-    QFrame* Picture1 = nullptr;
-    QStringList lstBUNRUI;  // RYOUGAN_KBN of each item, in combo order
+    // Never shown: the RYOUGAN_KBN of each item, in the item combo's order.
+    QListWidget* lstBUNRUI = nullptr;
 
     bool m_nameSearch = false;
     int m_found = 0;

@@ -3,12 +3,14 @@
 #include "CentredDialog.h"
 #include "ComError.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "ShopDatabase.h"
 #include "SysCommon.h"
 #include "Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
 
@@ -18,7 +20,11 @@ PickDialog::PickDialog(const QString& name, QWidget* parent) : QDialog(parent)
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("商品選択"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // A sizable window with its close box (a close there cancels) and room
+    // to grow; no minimize button, which would hide a modal dialog and
+    // leave nothing of the program to answer.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setModal(true);
     MSFlexGrid1 = new Platform::FlexGrid(this);
     MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
@@ -34,6 +40,32 @@ PickDialog::PickDialog(const QString& name, QWidget* parent) : QDialog(parent)
     txt_Count = new QLineEdit(this);
     txt_Count->setObjectName(QStringLiteral("txt_Count"));
     txt_Count->setMaxLength(4);
+    // A picture box 15 twips wide standing over the grid, in the button
+    // face's colour; it has no behaviour.
+    Picture1 = new QFrame(MSFlexGrid1);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::NoFrame);
+    Picture1->setFocusPolicy(Qt::NoFocus);
+    Picture1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Picture1->setAutoFillBackground(true);
+    Picture1->setBackgroundRole(QPalette::Button);
+}
+
+void PickDialog::fixedBorder()
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (layout())
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+// Down the whole grid at the end of the name's column: what a list holds
+// beyond it is the dialog's, not the clerk's.
+void PickDialog::placePicture1()
+{
+    const int frame = MSFlexGrid1->frameWidth();
+    Picture1->setGeometry(frame + Platform::TwipsToPixels(5150), frame, Platform::TwipsToPixels(15),
+                          std::max(0, MSFlexGrid1->height() - 2 * frame));
+    Picture1->raise();
 }
 
 PickDialog::~PickDialog() = default;
@@ -82,6 +114,8 @@ void PickDialog::installPreview()
 
 bool PickDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == MSFlexGrid1 && event->type() == QEvent::Resize)
+        placePicture1();
     if (event->type() == QEvent::KeyPress && isVisible()) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && previewKey(w, static_cast<QKeyEvent*>(event)))
@@ -138,7 +172,7 @@ void PickDialog::countGotFocus()
         txt_Count->deselect();
         txt_Count->setCursorPosition(txt_Count->text().size());
     } else {
-        txt_Count->selectAll();
+        Platform::SelectOnEntry(txt_Count);
     }
 }
 

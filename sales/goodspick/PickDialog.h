@@ -2,8 +2,10 @@
 // What the three goods dialogs share: the modal window without a close box
 // that sees every key before its controls, the numbered list grid with its
 // number box (typing digits on the grid carries them into the box; Enter
-// there goes to the row of that number), and the dialog's own connection to
-// the shop database.
+// there goes to the row of that number), the thin line Picture1 down the
+// grid, and the dialog's own connection to the shop database. A dialog
+// opens in a sizable window with its close box; the goods dialog fixes its
+// size and shows none.
 
 #include "Ado.h"
 #include "FlexGrid.h"
@@ -11,6 +13,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+
+class QFrame;
 
 #include <memory>
 
@@ -59,14 +63,20 @@ protected:
     // Stands the dialog, laid out as it opens, centred over the window it
     // was opened from, as the message boxes do.
     void standOverOwner();
+    // A fixed dialog: no close box, no minimize or maximize button, and a
+    // size that follows its contents only.
+    void fixedBorder();
 
     void installPreview();
+    void placePicture1();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void reject() override;
 
     Platform::FlexGrid* MSFlexGrid1 = nullptr;
     QLineEdit* txt_Count = nullptr;
+    // The thin line down the grid where the name's column ends.
+    QFrame* Picture1 = nullptr;
     int m_typedDigit = 0;
     int m_currentRow = 0;
     bool m_closing = false;

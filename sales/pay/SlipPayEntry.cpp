@@ -12,6 +12,7 @@
 #include "KeyCodes.h"
 #include "MasterCtlU5.h"
 #include "NumericText.h"
+#include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "SysCommon.h"
 #include "Trim.h"
@@ -244,7 +245,7 @@ void SlipPayU1::txt_SellMny_GotFocus()
     if (!t.isEmpty()) {
         if (Common::IsNumeric(t))
             txt_SellMny->setText(Common::Format(amountText(t), QStringLiteral("###")));
-        txt_SellMny->selectAll();
+        Platform::SelectOnEntry(txt_SellMny);
     }
 }
 
@@ -510,7 +511,7 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
             if (Prev_ToolBar)
                 Prev_ToolBar->setGuideText(QString());
             if (!txt_NyukinMemo->text().isEmpty())
-                txt_NyukinMemo->selectAll();
+                Platform::SelectOnEntry(txt_NyukinMemo);
         }
         return false;
     }

@@ -32,8 +32,17 @@ const QString kWhereStore = QStringLiteral("WHERE  CBASE.CUBS_DATA_FLG <> 2 ");
 QString personCriteria(const RosterCriteria& c)
 {
     QString w;
-    if (!c.BirthMD.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_MD = ") + Sql::Key(c.BirthMD);
-    if (!c.BirthDT.isEmpty()) w += QStringLiteral(" AND CBASE.CUBS_BIRTH_DT = ") + Sql::DateText(c.BirthDT);
+    // The screen hands the birth fields over as typed, checked or not: a
+    // month-day that is no number ("1___") or a date that is none is written
+    // Null, which equals no customer's value, so that the search finds
+    // nobody instead of failing.
+    if (!c.BirthMD.isEmpty()) {
+        bool number = false;
+        c.BirthMD.trimmed().toLongLong(&number);
+        w += QStringLiteral(" AND CBASE.CUBS_BIRTH_MD = ") + (number ? Sql::Key(c.BirthMD) : Sql::Null());
+    }
+    if (!c.BirthDT.isEmpty())
+        w += QStringLiteral(" AND CBASE.CUBS_BIRTH_DT = ") + Sql::Date(Common::ParseDateText(c.BirthDT).value_or(QDate()));
     const QString kana = RegisterKana(c.KanaMei);
     const QString kanaCondition =
         QStringLiteral(" AND CBASE.CUBS_KANA_MEI LIKE ") + CustSearchRecords::LikeValue(kana, CustSearchRecords::LikeMatch::Prefix);

@@ -25,8 +25,8 @@ namespace SlipRosterLib {
 
 struct RosterCriteria {
     QString InqNo;    // kept, never searched
-    QString BirthMD;  // "MMDD"
-    QString BirthDT;  // "yyyy/MM/dd"
+    QString BirthMD;  // "MMDD"; anything else matches nobody
+    QString BirthDT;  // "yyyy/MM/dd"; anything else matches nobody
     QString KanaMei;  // leading part of the kana name
     QString CstmMei;  // repeats the kana condition when not empty
     QString TelKey;   // the telephone's last four digits, whole

@@ -9,10 +9,13 @@
 #include "Era.h"
 #include "Factory.h"
 #include "FocusFrame.h"
+#include "Format.h"
 #include "InputFieldU1.h"
+#include "InputMethodOff.h"
 #include "KeyCodes.h"
 #include "MasterLib.h"
 #include "OleColor.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
 
@@ -21,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 namespace SlipRosterLib {
 
@@ -98,6 +100,8 @@ void SlipRosterF1::buildControls()
     txt_CStelCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
     txt_CSidCD = text(QStringLiteral("txt_CSidCD"), 4, 2600, 12);
     txt_CSidCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);
+    for (InputFieldCtl::InputFieldU1* f : {txt_CStelCD, txt_CSidCD})
+        Platform::SwitchInputMethodOff(f->box());
     for (QWidget* w : QList<QWidget*>{txt_CSbCode, cmb_Gengou, txt_CSbDate}) {
         w->setFont(entry);
         w->installEventFilter(this);
@@ -220,8 +224,9 @@ void SlipRosterF1::gotFocus(QWidget* field)
             prs_KeyEnabled(4, true);
         }
     }
-    if (auto* edit = qobject_cast<QLineEdit*>(field))
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    // The two masked fields select their whole text.
+    if (field == txt_CSbCode || field == txt_CSbDate)
+        Platform::SelectOnEntry(static_cast<QLineEdit*>(field));
 }
 
 bool SlipRosterF1::eventFilter(QObject* watched, QEvent* e)
@@ -316,16 +321,8 @@ void SlipRosterF1::prs_Search()
         msg(QStringLiteral("31201"));
         return;
     }
-    // A date typed but not confirmed with Enter is checked before it is
-    // searched for.
-    if (prf_BirthMDCheck() != 0) {
-        focusOn(txt_CSbCode);
-        return;
-    }
-    if (prf_BirthDTCheck() != 0) {
-        focusOn(txt_CSbDate);
-        return;
-    }
+    // The birth fields go as they stand: only their own Enter checks them,
+    // and a month-day or date that cannot be finds nobody.
     State().puin_TaTenFlg = 0;
     prs_SetJoken(prst_KensakuTenpo, QString(), false);
     showSearchResult();
@@ -362,13 +359,11 @@ void SlipRosterF1::prs_SetJoken(const QString& store, const QString& otherStore,
     SlipRosterC2& c = *Puob_SlipRosterC2;
     const QString md = maskText(txt_CSbCode);
     c.setBirthMD(md == kEmptyMD ? QString() : md.mid(0, 2) + md.mid(3, 2));
+    // A day that does not exist stays the era text as typed, which is no
+    // date and so matches nobody.
     const QString dt = maskText(txt_CSbDate);
-    QString birth;
-    if (dt != kEmptyDate) {
-        const auto d = eraDate(cmb_Gengou->currentText(), dt);
-        if (d) birth = d->toString(QStringLiteral("yyyy/MM/dd"));
-    }
-    c.setBirthDT(birth);
+    c.setBirthDT(dt == kEmptyDate ? QString()
+                                  : Common::Format(cmb_Gengou->currentText() + dt, QStringLiteral("YYYY/MM/DD")));
     c.setKanaMei(txt_CSkname->Text().trimmed());
     c.setCstmMei(QString());
     c.setTelKey(txt_CStelCD->Text());

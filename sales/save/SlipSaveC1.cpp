@@ -4,6 +4,7 @@
 #include "SlipSaveLinks.h"
 
 #include "BusinessKind.h"
+#include "CreateNamed.h"
 #include "Factory.h"
 #include "Settings.h"
 #include "SqlValue.h"
@@ -205,12 +206,18 @@ QVariant SlipSaveC1::Update()
         if (runWriter() == 0) {
             // The rows sent without waiting answer before anything else runs.
             h.connection->Settle();
-            // The export switch, read on the save connection (a read of its
-            // own would take a connection and, on SQLite, the file's locks
-            // once more).
-            SysCommon::SysCommonC2 parameters;
-            parameters.setConnection(h.connection.get());
-            const QString exportXml = parameters.GetSysParm(1060) == 0 ? parameters.NAIYO() : QString();
+            // The export switch, from the system parameters created by their
+            // name for this one question (one that cannot be made ends the
+            // save as any failure of this step does), read on the save
+            // connection: a read of its own would take a connection and, on
+            // SQLite, the file's locks once more.
+            QString exportXml;
+            {
+                auto parameters = Outside::CreateNamed<SysCommon::SysCommonC2>(kSysCommonC2);
+                parameters->setConnection(h.connection.get());
+                if (parameters->GetSysParm(1060) == 0)
+                    exportXml = parameters->NAIYO();
+            }
             if (exportXml != QLatin1String("1") || prf_ExportXML() >= 0) {
                 h.connection->CommitTrans();
                 saved = true;

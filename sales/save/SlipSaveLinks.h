@@ -33,6 +33,7 @@ inline const QString kReceptCustUpdate = QStringLiteral("ReceptCustUpdate.Recept
 inline const QString kWavelliteC1 = QStringLiteral("Wavellite.WavelliteC1");
 inline const QString kRhodoniteC1 = QStringLiteral("Rhodonite.RhodoniteC1");
 inline const QString kSlipLock = QStringLiteral("RecordLock.RecordLock");
+inline const QString kSysCommonC2 = QStringLiteral("SysCommon.SysCommonC2");
 
 // Stock movements of a saved slip (SubLinkLib's SubLinkC2 in a save).
 using SubLinkC2 = SubLinkLib::StockLink;

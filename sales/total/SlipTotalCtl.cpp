@@ -1,6 +1,7 @@
 #include "SlipTotalCtl.h"
 
 #include "Ado.h"
+#include "CheckoutMaster.h"
 #include "ComError.h"
 #include "Conversions.h"
 #include "Format.h"
@@ -8,6 +9,7 @@
 #include "InputFieldU2.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "MasterRecords.h"
 #include "SysCommon.h"
 #include "SysValues.h"
@@ -341,6 +343,15 @@ void SlipTotalU1::message(const char* code)
 
 void SlipTotalU1::prs_TextSelect(QLineEdit* box) { box->setSelection(0, int(box->text().size())); }
 
+// The register's checkout object hears of each accepted cash deposit: a
+// new one for the call, released after it; its answer is not used.
+void SlipTotalU1::checkout()
+{
+    Outside::CheckoutMaster master;
+    QVariant unused;
+    master.Checkout(unused);
+}
+
 void SlipTotalU1::depositEnter()
 {
     if (txt_Money->text().isEmpty())
@@ -360,8 +371,7 @@ void SlipTotalU1::depositEnter()
         ocx_Money[6]->setText(Money(*value - cash));
         m_azukariMny = *value;
         m_turiMny = FieldValue(ocx_Money[6]->Text());
-        if (m_checkoutMaster)
-            m_checkoutMaster();
+        checkout();
         txt_Kaknin->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -392,7 +402,7 @@ void SlipTotalU1::depositGotFocus()
     if (!txt_Money->text().isEmpty()) {
         if (const auto v = Currency::Parse(txt_Money->text()))
             txt_Money->setText(Common::Format(*v, QStringLiteral("####")));
-        prs_TextSelect(txt_Money);
+        Platform::SelectOnEntry(txt_Money);
     }
     businessKeys();
 }

@@ -15,7 +15,6 @@
 #include <QPointer>
 
 #include <array>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -91,10 +90,6 @@ public:
     void ReadProperties(const Platform::PropertyBag& bag);
     void WriteProperties(Platform::PropertyBag& bag) const;
 
-    // The outside checkout object's first operation, called after each
-    // accepted deposit with a cash payment (by default it does nothing).
-    void setCheckoutMaster(std::function<void()> call) { m_checkoutMaster = std::move(call); }
-
     // The goods kind of an item code, read on the control's connection.
     QString prf_GdsKbnGet(const QString& code) const;
 
@@ -104,6 +99,7 @@ protected:
 private:
     void buildControls();
     void depositEnter();
+    void checkout();
     void depositGotFocus();
     void depositLostFocus();
     void confirmGotFocus();
@@ -147,7 +143,6 @@ private:
     std::array<QString, 7> m_kaikeiBackup;
     QString m_azukariBackup;
     std::unique_ptr<Ado::Connection> m_conn;
-    std::function<void()> m_checkoutMaster;
 };
 
 } // namespace SlipTotalCtl

@@ -8,8 +8,11 @@
 #include "ComError.h"
 #include "InputFieldU2.h"
 #include "MasterLib.h"
+#include "OleColor.h"
 #include "PropertyBag.h"
 #include "Twips.h"
+
+#include <QApplication>
 
 #include <QComboBox>
 #include <QSignalSpy>
@@ -516,6 +519,72 @@ private slots:
         QCOMPARE(saved.ReadProperty(QStringLiteral("BackStyle"), 1).toInt(), 0);
         QCOMPARE(saved.ReadProperty(QStringLiteral("SaleKind"), 0).toInt(), 3);
         QVERIFY(!saved.Contains(QStringLiteral("BorderStyle")));
+    }
+
+    // The colour the history forms keep for the control (light grey) is
+    // its surface's and the grid's area below the lines'; the lines stay
+    // on the window background. A colour given while the program runs
+    // colours the surface and every line, one the clerk adds as well; the
+    // area below keeps the colour it had.
+    void backColourOfSurfaceAndLines_data()
+    {
+        QTest::addColumn<QColor>("given");     // while running; invalid: none
+        QTest::addColumn<QColor>("surface");
+        QTest::addColumn<QColor>("below");
+        QTest::addColumn<QColor>("lines");
+        const QColor grey(0xE0, 0xE0, 0xE0);
+        const QColor cream(255, 255, 192);
+        const QColor window = QApplication::palette().color(QPalette::Base);
+        QTest::newRow("kept by the form") << QColor() << grey << grey << window;
+        QTest::newRow("given while running") << cream << cream << grey << cream;
+    }
+    void backColourOfSurfaceAndLines()
+    {
+        QFETCH(QColor, given);
+        QFETCH(QColor, surface);
+        QFETCH(QColor, below);
+        QFETCH(QColor, lines);
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        ctl.resize(ctl.width(), Platform::TwipsToPixels(3990));
+        FormDriver d(&host);
+        const auto sales = Purchases();
+        ctl.setSaleObject(sales);
+        Platform::PropertyBag kept;
+        kept.Set(QStringLiteral("BackColor"), Platform::OleColor(0xE0E0E0));
+        kept.Set(QStringLiteral("SaleKind"), 1);
+        kept.Set(QStringLiteral("Rows"), 0);
+        ctl.ReadProperties(kept);
+        if (given.isValid())
+            ctl.setBackColor(given);
+        QCOMPARE(ctl.BackColor(), surface);
+        ctl.setHistoryNo(2);
+        QCOMPARE(ctl.PutData(), 0);
+        // The clerk types a category and leaves the control: a third line.
+        QVERIFY(d.hasFocus("txt_Goods_KBN"));
+        d.type("5");
+        enter(d);
+        d.focus("txtHost");
+        QCOMPARE(ctl.Rows(), 3);
+
+        auto* grid = d.child<Platform::FlexGrid>("grd_Meisai");
+        grid->setRow(0);  // the selection off the lines looked at
+        const QImage area = grid->viewport()->grab().toImage();
+        const auto at = [&](int row) {
+            // Beyond the goods name's text, off the grid lines.
+            const QPoint p(grid->columnViewportPosition(3) + grid->columnWidth(3) - 6,
+                           grid->rowViewportPosition(row) + grid->rowHeight(row) / 2);
+            return area.pixelColor(area.devicePixelRatio() * p);
+        };
+        QCOMPARE(at(1), lines);
+        QCOMPARE(at(2), lines);   // the clerk's line
+        const int end = grid->rowViewportPosition(2) + grid->rowHeight(2);
+        QVERIFY(end + 4 < grid->viewport()->height());
+        QCOMPARE(area.pixelColor(area.devicePixelRatio() * QPoint(5, end + 4)), below);
+        const QImage control = ctl.grab().toImage();
+        QCOMPARE(control.pixelColor(control.devicePixelRatio() * QPoint(3, ctl.height() - 3)), surface);
+        QCOMPARE(m_msgs->Count(), 0);
     }
 
     // A control too low for the totals strip keeps its grid; a taller one

@@ -21,6 +21,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -50,6 +51,7 @@ QWidget* topLevel(const QString& name)
 // (kind, power of the right eye); kinds 1 "ハード" and 2 "ソフト" defined.
 void seed(Ado::Connection& cn, const QList<QPair<int, QString>>& lines)
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 1, 'ハード')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 2, 'ソフト')"));
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
@@ -824,8 +826,9 @@ void tst_CustContacts::keysOfTheMode()
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     seed(db->connection(), {{1, QStringLiteral("-1.00")}});
     if (untitledTab >= 0)
-        db->connection().Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (59, ") +
-                                 Ado::Sql::Integer(untitledTab + 1) + QStringLiteral(", ' ')"));
+        db->connection().Execute(QStringLiteral("UPDATE MITEMDTL SET D_DETAIL_NM = ' ' WHERE D_ITEM_NO = 59 AND "
+                                                "D_DETAIL_NO = ") +
+                                 Ado::Sql::Integer(untitledTab + 1));
     Platform::ScriptedMessageService messages;
     Opened o;
     QVERIFY(o.open(db->connectionString(), mode));

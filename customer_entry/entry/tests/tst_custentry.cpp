@@ -20,6 +20,7 @@
 #include "Factory.h"
 #include "OlivineC1.h"
 #include "CustLookupF1.h"
+#include "CustSalesU1.h"
 #include "HearingLogF1.h"
 #include "InputFieldU4.h"
 #include "MaskEdit.h"
@@ -38,6 +39,7 @@
 #include "ShopSchema.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -358,6 +360,8 @@ private slots:
     void exitOnAnotherPageDropsTheWorkPictures_data();
     void exitOnAnotherPageDropsTheWorkPictures();
     void fieldsSelectTheirWholeTextOnAClick();
+    void salesLinesOnEachHistoryInLightGrey_data();
+    void salesLinesOnEachHistoryInLightGrey();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -389,6 +393,7 @@ void tst_CustEntry::prepare(ShopTest::TestDb& db)
     Ado::Connection& cn = db.connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, 12, '千代田地区')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 1, 'メガネ')"));
+    CustEntryTest::addTabTitles(cn);
 }
 
 void tst_CustEntry::typeNewCustomer(Terminal& t, const QString& kana, const QString& kanji)
@@ -1346,6 +1351,7 @@ namespace {
 void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn,
                  int familyCd, qint64 referrer, const QString& birth)
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
                               "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_BIRTH_DT, CUBS_FAMILY_KEY, "
                               "CUBS_FAMILY_KBN, CUBS_FAMILY_CD, CUBS_YOBI3, CUBS_BUY_TIMES) VALUES ('012', ") +
@@ -1821,13 +1827,12 @@ void tst_CustEntry::picturesOfTheSaveThroughTheirSystems()
     };
 
     // The first picture is refused and the second still written; the copy
-    // fails: the error box, nothing saved, the form open.
+    // fails: nothing saved, the form open, no box of the form's own.
     d.fkey(1);
     d.settle();
     QCOMPARE(faces, (QStringList{"0120000000009 30 1200000001_001.JPG", "0120000000010 30 1200000001_002.JPG"}));
     QCOMPARE(messages.Codes(), QStringList{"20038"});
-    QCOMPARE(messages.Count(), 2);
-    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(messages.Count(), 1);
     QCOMPARE(pictures, (QStringList{"modify in", "copy"}));
     QCOMPARE(t.ends.size(), 0);
     QVERIFY(t.form()->isVisible());
@@ -2648,7 +2653,7 @@ void tst_CustEntry::impressionsNoticeBlinksOrStays()
     auto db = ShopTest::TestDb::sqlite();
     prepare(*db);
     Ado::Connection& cn = db->connection();
-    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (59, 7, ' コメント ')"));
+    cn.Execute(QStringLiteral("UPDATE MITEMDTL SET D_DETAIL_NM = ' コメント ' WHERE D_ITEM_NO = 59 AND D_DETAIL_NO = 7"));
     addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
     addCustomer(cn, 102, QStringLiteral("山田　花子"), 102, 1, 0, 0, QStringLiteral("1960/01/01"));
     cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1) VALUES ('012', 101, "
@@ -4217,4 +4222,61 @@ void tst_CustEntry::fieldsSelectTheirWholeTextOnAClick()
     QCOMPARE(t.form()->currentTab(), 1);
     clickInto({"txt_Free_1", QStringLiteral("1,234")}, QStringLiteral("txt_Free_2"));
     QCOMPARE(messages.Codes(), QStringList());
+}
+
+void tst_CustEntry::salesLinesOnEachHistoryInLightGrey_data()
+{
+    QTest::addColumn<int>("tab");   // 0: key 9
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("saleKind");
+    QTest::newRow("eyeglasses") << 3 << "CustEntryF6" << 1;
+    QTest::newRow("contact lenses") << 4 << "CustEntryF7" << 2;
+    QTest::newRow("other goods") << 5 << "CustEntryF8" << 3;
+    QTest::newRow("hearing aids") << 0 << "HearingLogF1" << 4;
+}
+
+// Each history window opened from the customer form holds its goods lines
+// in ocx_Uriage with the values the window keeps for it: its sale kind, no
+// rows, and light grey on the control's surface and on the grid's area
+// where no line stands.
+void tst_CustEntry::salesLinesOnEachHistoryInLightGrey()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, window);
+    QFETCH(int, saleKind);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (1150, 'hochoki', '1')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (tab > 0)
+        clickTab(d, tab);
+    else
+        d.fkey(9);
+    d.settle();
+    QWidget* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == window && w->isVisible())
+            shown = w;
+    QVERIFY2(shown, qPrintable(window));
+    auto* sales = shown->findChild<CustSalesCtl::CustSalesU1*>(QStringLiteral("ocx_Uriage"));
+    QVERIFY(sales);
+    const QColor grey = Platform::OleColor(0xE0E0E0);
+    QCOMPARE(sales->BackColor(), grey);
+    QCOMPARE(sales->SaleKind(), saleKind);
+    QCOMPARE(sales->Rows(), 0);
+    auto* grid = sales->findChild<Platform::FlexGrid*>(QStringLiteral("grd_Meisai"));
+    QCOMPARE(grid->BackColorBkg(), grey);
+    QCOMPARE(grid->BackColor(), QApplication::palette().color(QPalette::Base));
+    const QImage area = grid->viewport()->grab().toImage();
+    QCOMPARE(area.pixelColor(area.devicePixelRatio() * QPoint(5, 5)), grey);
+    const QImage surface = sales->grab().toImage();
+    QCOMPARE(surface.pixelColor(surface.devicePixelRatio() * QPoint(3, sales->height() - 3)), grey);
+    shown->close();
+    d.settle();
 }

@@ -24,6 +24,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QImage>
@@ -55,6 +56,7 @@ QString row(Ado::Connection& cn, const QString& sql)
 
 void addCustomer(Ado::Connection& cn, qint64 key, const QString& name, qint64 familyKey, int familyKbn, int familyCnt)
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
                               "CUBS_CUSTOM_MEI, CUBS_KANA_MEI, CUBS_SEX, CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, "
                               "CUBS_FAMILY_CNT, CUBS_YOBI3) VALUES ('012', ") +

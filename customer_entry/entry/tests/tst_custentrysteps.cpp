@@ -23,6 +23,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 #include "WindowFit.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ QString row(Ado::Connection& cn, const QString& sql)
 
 void addCustomer(Ado::Connection& cn, const QString& jpgPath = QStringLiteral("NULL"), const QString& lyraKey = QStringLiteral("NULL"))
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_DATA_FLG, CUBS_CUSTOMER_NO, "
                               "CUBS_KANA_MEI, CUBS_CUSTOM_MEI, CUBS_SEX, CUBS_FAMILY_KEY, CUBS_FAMILY_KBN, "
                               "CUBS_JPG_PATH, CUBS_LYRA_KEY) VALUES ('012', ") +

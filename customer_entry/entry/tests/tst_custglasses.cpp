@@ -31,6 +31,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -80,6 +81,7 @@ QWidget* topLevel(const QString& name)
 // The fixture customer, with nothing in its histories.
 void addCustomer(Ado::Connection& cn)
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
@@ -194,6 +196,7 @@ void tst_CustGlasses::prescriptionPagesAndSave()
     Ado::Connection& cn = db->connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 2, '近用')"));
+    CustEntryTest::addTabTitles(cn);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                Ado::Sql::Integer(kKey) + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));

@@ -29,6 +29,7 @@
 #include "SubLinkC1.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -93,6 +94,7 @@ const QString kEmpty = QStringLiteral("0120000000006");
 
 void Fixture(Ado::Connection& cn)
 {
+    CustEntryTest::addTabTitles(cn);
     cn.Execute("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES ('012', 'レンズ', '0', '0', '01')");
     cn.Execute("INSERT INTO MGOODS (GOODS_CD, DAI_BUNRUI_CD, GOODS_NM, SIIRE_PRC, MATERIAL_CD, FOCUS_CD, STATUS_CD) "
                "VALUES ('LENS', '012', 'レンズ', 1000, 3, 4, '0')");
@@ -1135,7 +1137,7 @@ private slots:
         g.fkey(1);
         g.settle();
         QCOMPARE(d.o.calls, QStringList{QStringLiteral("save order %1 012 in").arg(kKey)});
-        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Count(), 0);
         QCOMPARE(TableRows(cn, QStringLiteral("SELECT COUNT(*)") + where), QStringList{QStringLiteral("0")});
         d.o.calls.clear();
         d.o.orderSaveAnswer = 0;
@@ -1417,10 +1419,27 @@ private slots:
         entry.Form()->close();
     }
 
-    void facePictureOfTheLinkedSlip_data() { ShopTest::addEngineRows(); }
+    // The face picture of the slip the form is opened with is fetched into
+    // the work folder under the customer's key (a new customer's the key
+    // the numbering hands out), shown, and its journal id kept; a fetch
+    // alone does not offer key 09 "素顔" nor have the face-picture system
+    // learn the customer at the save, which writes the picture into the
+    // picture folder.
+    void facePictureOfTheLinkedSlip_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("key");
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":revisit")) << e << int(kbn_Sairai) << kKey;
+            QTest::newRow(qPrintable(e + ":new")) << e << int(kbn_Sinki) << qint64(1200000001);
+        }
+    }
     void facePictureOfTheLinkedSlip()
     {
         SHOP_TEST_DB(db);
+        QFETCH(int, kind);
+        QFETCH(qint64, key);
         ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
         QTemporaryDir root;
         settings.set(QStringLiteral("PictureRoot"), root.path());
@@ -1432,31 +1451,29 @@ private slots:
         CustEntryC1 entry(db->connectionString(),
                           std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
-        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
+        entry.ShowForm(QStringLiteral("012"), kind == kbn_Sinki ? QStringLiteral("0") : QString::number(kKey), kind,
+                       emMeiboYobi, kGlasses);
         CustEntryF1* form = entry.Form();
         FormDriver f(form);
+        const QString picture = QStringLiteral("%1_001").arg(key);
         QCOMPARE(msgs.Count(), 0);
-        QCOMPARE(d.o.calls, (QStringList{"read 0120000000001", "face 0120000000001 30 1200000042_001.JPG"}));
-        QCOMPARE(form->pictureTag(), QStringLiteral("202612\\1200000042_001"));
+        QCOMPARE(d.o.calls, (QStringList{"read 0120000000001", "face 0120000000001 30 " + picture + ".JPG"}));
+        QCOMPARE(form->pictureTag(), "202612\\" + picture);
         QCOMPARE(entry.Module().puob_CustStore->LYRA_KEY(), QStringLiteral("555"));
         auto* keys = form->findChild<Platform::FuncKeyBar*>();
-        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
-        d.o.calls.clear();
-        f.fkey(9);
-        f.settle();
-        QCOMPARE(d.o.calls, QStringList{"show 555"});
-        // The key let go of the face-picture system; the save takes it
-        // again to write the picture into the picture folder, and the
-        // system then learns the customer under its own key.
+        QCOMPARE(keys->ButtonCaption(9), QString());
+        QVERIFY(!keys->ButtonEnabled(9));
         d.o.calls.clear();
         f.fkey(1);
         f.settle();
+        QCOMPARE(msgs.Count(), 0);
         QCOMPARE(ends.size(), 1);
-        QVERIFY(d.o.calls.contains(QStringLiteral("face 0120000000001 30 1200000042_001.JPG")));
-        QVERIFY(QFile::exists(root.filePath(QStringLiteral("Dat/JPG/202612/1200000042_001.JPG"))));
+        QCOMPARE(d.o.calls.filter(QRegularExpression(QStringLiteral("^(face|update|change) "))),
+                 QStringList{"face 0120000000001 30 " + picture + ".JPG"});
+        QVERIFY(QFile::exists(root.filePath("Dat/JPG/202612/" + picture + ".JPG")));
         QCOMPARE(TableRows(cn, "SELECT CUBS_LYRA_KEY, CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = " +
-                                   Ado::Sql::Integer(kKey)),
-                 QStringList{"1200000042|202612\\1200000042_001"});
+                                   Ado::Sql::Integer(key)),
+                 QStringList{"555|202612\\" + picture});
     }
 
     // The first examination made on the eyeglass history takes the face
@@ -1500,8 +1517,9 @@ private slots:
 
     // Deleting the examination whose picture is the customer's face
     // picture takes it from the customer: the form holds no picture name,
-    // key 9 no longer offers the face picture, and the save stores no
-    // picture and leaves the face-picture system's customer data alone.
+    // key 9 offers no face picture (a picture fetched for the slip never
+    // does), and the save stores no picture and leaves the face-picture
+    // system's customer data alone.
     void deletingTheFacePictureExamination_data() { ShopTest::addEngineRows(); }
     void deletingTheFacePictureExamination()
     {
@@ -1524,7 +1542,7 @@ private slots:
         auto& c = *entry.Module().puob_CustStore;
         QCOMPARE(form->pictureTag(), tag);
         QCOMPARE(c.JPEG_PATH(), tag);
-        QCOMPARE(keys->ButtonCaption(9), QStringLiteral("09 素顔"));
+        QCOMPARE(keys->ButtonCaption(9), QString());
         FormDriver f(form);
         // The slip's examination dropped; the first examination made again
         // (as the history hands over to another tab) takes the face
@@ -1568,9 +1586,10 @@ private slots:
                  QStringList{"555|-"});
     }
 
-    // After a save with the face-picture system still held, the system
-    // learns the names and the customer's own key, and the key saved is
-    // that one.
+    // A customer whose own face picture shows as the form starts (no
+    // examination has a picture): after a save with the face-picture system
+    // still held, the system learns the names and the customer's own key,
+    // and the key saved is that one.
     void faceSystemLearnsTheSavedCustomer_data() { ShopTest::addEngineRows(); }
     void faceSystemLearnsTheSavedCustomer()
     {
@@ -1581,13 +1600,22 @@ private slots:
         Ado::Connection& cn = db->connection();
         Fixture(cn);
         cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1220, '1')");
+        cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_LYRA_KEY = '555', CUBS_JPG_PATH = '202611\\1200000042_000' "
+                                  "WHERE CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(kKey));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("Dat/JPG/202611"))));
+        QFile own(root.filePath(QStringLiteral("Dat/JPG/202611/1200000042_000.JPG")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.close();
         Platform::ScriptedMessageService msgs;
         Doubles d;
+        // The slip has no face picture.
+        d.o.faceAnswer = 0;
         CustEntryC1 entry(db->connectionString(),
                           std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
         QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
         entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, kGlasses);
         FormDriver f(entry.Form());
+        QCOMPARE(entry.Form()->findChild<Platform::FuncKeyBar*>()->ButtonCaption(9), QStringLiteral("09 素顔"));
         d.o.calls.clear();
         f.fkey(1);
         f.settle();

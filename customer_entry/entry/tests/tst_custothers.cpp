@@ -26,6 +26,7 @@
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -73,6 +74,7 @@ QWidget* topLevel(const QString& name)
 // staff master and the goods classes.
 void prepare(Ado::Connection& cn, bool withSale = true)
 {
+    CustEntryTest::addTabTitles(cn);
     const QString key = Ado::Sql::Integer(kKey);
     cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                               "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +

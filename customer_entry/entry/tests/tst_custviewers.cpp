@@ -25,6 +25,7 @@
 #include "SqlValue.h"
 #include "SysCommon.h"
 #include "TestDb.h"
+#include "TabTitles.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -47,6 +48,7 @@ void exec(Ado::Connection& cn, const QString& sql) { cn.Execute(sql); }
 // customer's eyeglass, contact-lens and sales rows.
 void fixture(Ado::Connection& cn)
 {
+    CustEntryTest::addTabTitles(cn);
     for (const auto& [list, no, name] : std::initializer_list<std::tuple<int, int, const char*>>{
              {43, 1, "遠用"}, {43, 2, "近用"}, {43, 4, "中近用"}, {45, 1, "ソフト"}, {45, 2, "ハード"},
              {45, 3, "使い捨て二週間"}})
@@ -544,6 +546,7 @@ void tst_CustViewers::eyeglassCodeFields()
     exec(cn, QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000012', '佐藤')"));
     exec(cn, QStringLiteral("INSERT INTO MCHARGE (CHARGE_CD, CHARGE_NM) VALUES ('0000034', '鈴木')"));
     exec(cn, QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (36, 7, '知人')"));
+    CustEntryTest::addTabTitles(cn);
     exec(cn, QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
                             "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
                  kKey + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));

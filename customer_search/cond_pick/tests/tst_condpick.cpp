@@ -402,6 +402,8 @@ private slots:
     void number_field_channels() { channels(); }
     void entry_selects_the_whole_text_data();
     void entry_selects_the_whole_text();
+    void input_method_of_the_value_fields_data();
+    void input_method_of_the_value_fields();
     void era_boxes_pass_only_their_keys_data();
     void era_boxes_pass_only_their_keys();
     void key_09_empties_under_the_hourglass_data();
@@ -2062,7 +2064,8 @@ void tst_CondPick::number_field_channels_data()
     channelColumns();
     channel("numbers: Ctrl+V is dropped", 35, "ocx_Tab4_Data_1", "", "Ctrl+V", "12", "", "1|");
     channel("numbers: so is every other paste", 35, "ocx_Tab4_Data_1", "", "Shift+Insert", "12", "", "1|");
-    channel("numbers: a commit as its keys typed", 35, "ocx_Tab4_Data_1", "", "input method", "1a2", "12", "1|1:1=12");
+    channel("numbers: the input method is off, a commit takes nothing", 35, "ocx_Tab4_Data_1", "", "input method", "1a2", "",
+            "1|");
     channel("codes: a paste named from the master", 10, "ocx_Tab6_Data_1", "", "Ctrl+V", "2", "2", "1|1:1=2");
     channel("codes: a drop takes nothing", 10, "ocx_Tab6_Data_1", "", "drop", "2", "", "1|");
     channel("amounts: a paste over the selection", 430, "ocx_Tab7_Data_1", "12345678*", "Shift+Insert", "1234", "1234",
@@ -2130,6 +2133,36 @@ void tst_CondPick::entry_selects_the_whole_text()
     QVERIFY(!box->displayText().trimmed().isEmpty());
     QCOMPARE(box->selectionStart(), 0);
     QCOMPARE(box->selectionEnd(), int(box->displayText().size()));
+    QCOMPARE(msg.Count(), 0);
+}
+
+void tst_CondPick::input_method_of_the_value_fields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("first") << "ocx_Tab4_Data_1";
+    QTest::newRow("last") << "ocx_Tab4_Data_16";
+}
+
+// The number fields of kind 4 tell the platform's input method that they
+// take none when they have the focus (a commit all the same goes nowhere:
+// number_field_channels).
+void tst_CondPick::input_method_of_the_value_fields()
+{
+    QFETCH(QString, field);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, 35);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    focusIn(dd, dd.child(field));
+    QVERIFY2(dd.hasFocus(field), qPrintable(dd.focusName()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QVERIFY(!query.value(Qt::ImEnabled).toBool());
     QCOMPARE(msg.Count(), 0);
 }
 

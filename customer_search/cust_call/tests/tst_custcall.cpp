@@ -36,6 +36,8 @@
 #include "TestDb.h"
 #include "Twips.h"
 
+#include <QApplication>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -213,6 +215,8 @@ private slots:
     void textFieldsShowTheFocusFrame();
     void fieldsSelectTheirWholeTextWhenClicked_data();
     void fieldsSelectTheirWholeTextWhenClicked();
+    void goodsNameAndSerialNumberTakeNoInputMethod_data();
+    void goodsNameAndSerialNumberTakeNoInputMethod();
     void errorBoxesNameTheirSteps();
     void aComponentThatCannotBeMadeIsNamed_data();
     void aComponentThatCannotBeMadeIsNamed();
@@ -1134,6 +1138,36 @@ void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
     QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.text(field));
     d.type(typed);
     QCOMPARE(d.text(field), shown);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_CustCall::goodsNameAndSerialNumberTakeNoInputMethod_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("goods name") << "txt_GdsNm";
+    QTest::newRow("hearing-aid serial number") << "txt_HochoNo";
+}
+
+// The goods name and the hearing-aid serial number tell the platform's
+// input method that they take none when they have the focus, and take
+// nothing one composes all the same.
+void tst_CustCall::goodsNameAndSerialNumberTakeNoInputMethod()
+{
+    QFETCH(QString, field);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    d.focus(field);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QVERIFY(!query.value(Qt::ImEnabled).toBool());
+    d.compose(QStringLiteral("ｱｲ"), QStringLiteral("愛"));
+    QCOMPARE(d.text(field), QString());
     QVERIFY(msgs.Codes().isEmpty());
 }
 

@@ -132,6 +132,8 @@ private slots:
     void aFailedQueueRowIsReportedAsItsOwnStep_data() { ShopTest::addEngineRows(); }
     void aFailedQueueRowIsReportedAsItsOwnStep();
     void lineNumbersTakeSixDigitsTyped();
+    void lineNumbersSelectTheirWholeTextWhenClicked_data();
+    void lineNumbersSelectTheirWholeTextWhenClicked();
     void opensOnTheLineNumberWithHeadingsOverTheirColumns();
     void boxesOfTheFailingSteps_data();
     void boxesOfTheFailingSteps();
@@ -342,6 +344,37 @@ void tst_NameMerge::lineNumbersTakeSixDigitsTyped()
         QVERIFY2(from->text() == QLatin1String(st.text), st.typed);
         QVERIFY2(msgs.Beeps() == st.beeps, st.typed);
     }
+}
+
+void tst_NameMerge::lineNumbersSelectTheirWholeTextWhenClicked_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("other");
+    QTest::newRow("from") << "TXT_FromNo" << "TXT_ToNo";
+    QTest::newRow("to") << "TXT_ToNo" << "TXT_FromNo";
+}
+
+// A line number the clerk comes back to by a click is selected whole, as
+// by the keys: the number typed replaces the one it held.
+void tst_NameMerge::lineNumbersSelectTheirWholeTextWhenClicked()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, other);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    NameMergeF1 screen(&db->connection());
+    FormDriver d(&screen);
+    d.focus(field);
+    d.type(QStringLiteral("12"));
+    d.focus(other);
+    QCOMPARE(d.text(field), QStringLiteral("000012"));
+    d.click(field);
+    QVERIFY(d.hasFocus(field));
+    QCOMPARE(d.child<QLineEdit>(field)->selectedText(), QStringLiteral("000012"));
+    d.type(QStringLiteral("3"));
+    QCOMPARE(d.text(field), QStringLiteral("3"));
+    QCOMPARE(msgs.Beeps(), 0);
 }
 
 // The screen opens at the top left of the screen with the focus on the

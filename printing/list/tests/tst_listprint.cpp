@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -225,6 +226,8 @@ private slots:
     void layoutFromTable();
     void otherStoreKey();
     void fieldChecks();
+    void phoneAndCustomerNumberTakeNoInputMethod_data();
+    void phoneAndCustomerNumberTakeNoInputMethod();
     void familyList();
     void optionsDialog();
     void enterInTheOptionsDialog();
@@ -678,6 +681,34 @@ void tst_ListPrint::otherStoreKey()
     // The other-store search reads nothing: its key stays off.
     QVERIFY(!f1.keyBar()->ButtonEnabled(3));
     Outside::SetPickList(previous);
+}
+
+void tst_ListPrint::phoneAndCustomerNumberTakeNoInputMethod_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::newRow("phone") << "txt_CStelCD";
+    QTest::newRow("customer number") << "txt_CSno";
+}
+
+// The phone digits and the customer number tell the platform's input
+// method that they take none when they have the focus, and take not even
+// digits an input method commits all the same.
+void tst_ListPrint::phoneAndCustomerNumberTakeNoInputMethod()
+{
+    QFETCH(QString, field);
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    d.focus(field);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QVERIFY(!query.value(Qt::ImEnabled).toBool());
+    d.commit(QStringLiteral("12"));
+    QCOMPARE(d.text(field), QString());
+    QCOMPARE(msgs.Codes(), QStringList());
 }
 
 void tst_ListPrint::fieldChecks()

@@ -258,14 +258,14 @@ private slots:
     void receptionNumberIsNeverPartOfTheStatement();
     void missingReceptionPrintsOneClearedSlipAndFails_data() { ShopTest::addEngineRows(); }
     void missingReceptionPrintsOneClearedSlipAndFails();
-    void contactLensBlockWithoutLensKindsStillFills_data() { ShopTest::addEngineRows(); }
-    void contactLensBlockWithoutLensKindsStillFills();
+    void contactLensBlockNeedsLensKinds_data();
+    void contactLensBlockNeedsLensKinds();
     void glassesBlockStopsAfterTheFrameWithoutLensKinds_data() { ShopTest::addEngineRows(); }
     void glassesBlockStopsAfterTheFrameWithoutLensKinds();
     void visitorAndConnectionServeOnePrint_data() { ShopTest::addEngineRows(); }
     void visitorAndConnectionServeOnePrint();
-    void failedSubreportFailsTheSlip_data() { ShopTest::addEngineRows(); }
-    void failedSubreportFailsTheSlip();
+    void failedSubreportLeavesTheSlipDone_data();
+    void failedSubreportLeavesTheSlipDone();
     void longCustomerKeysReachTheReaderWhole_data() { ShopTest::addEngineRows(); }
     void longCustomerKeysReachTheReaderWhole();
     void bandFollowsCompanyCodeAndParameters_data() { ShopTest::addEngineRows(); }
@@ -926,19 +926,58 @@ void tst_VisitSlip::missingReceptionPrintsOneClearedSlipAndFails()
     }
 }
 
-void tst_VisitSlip::contactLensBlockWithoutLensKindsStillFills()
+void tst_VisitSlip::contactLensBlockNeedsLensKinds_data()
 {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("filled");
+    for (const QString& engine : ShopTest::engines()) {
+        QTest::addRow("%s:lens kinds set up", qPrintable(engine)) << engine << QString() << true;
+        QTest::addRow("%s:no kind sold per eye", qPrintable(engine))
+            << engine << QStringLiteral("UPDATE MITEMCD SET RYOUGAN_KBN = '0'") << false;
+        QTest::addRow("%s:kinds cannot be read", qPrintable(engine)) << engine << QStringLiteral("DROP TABLE MITEMCD") << false;
+    }
+}
+
+// The previous examination block of the contact-lens slip is printed only
+// when the goods kinds sold per eye are known: without them (none set up,
+// or their list cannot be read) no part of it is, not the lenses, the
+// examination nor the prescription rows, and no statement with an empty
+// list goes to the database. The slip itself prints as usual.
+void tst_VisitSlip::contactLensBlockNeedsLensKinds()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, filled);
     SHOP_TEST_DB(db);
     Shop shop(*db);
-    db->connection().Execute(QStringLiteral("UPDATE MITEMCD SET RYOUGAN_KBN = '0'"));
+    if (!change.isEmpty()) db->connection().Execute(change);
     VisitSlipC1 s;
     Setup(s, 2, 1, 2, 125);
     QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(s.LastSlip()->PrintRTNG(), qint16(0));
+    QCOMPARE(shop.msgs.Codes(), QStringList());
+    QCOMPARE(shop.printed.size(), 1);
     const auto t = Printed(shop.printed.value(0));
-    QCOMPARE(t.value(QStringLiteral("Fld_LENS1_NM")), QString());
-    QCOMPARE(t.value(QStringLiteral("Fld_EXAM_DT")), QStringLiteral("2024年03月01日"));
-    QCOMPARE(t.value(QStringLiteral("Fld_P_11")), QStringLiteral("-2.25"));
-    for (const QString& st : s.LastSlip()->Statements()) QVERIFY2(!st.contains(QStringLiteral("IN ()")), qPrintable(st));
+    QCOMPARE(t.value(QStringLiteral("Fld_CUSTOM_MEI")), QStringLiteral("鈴木 一郎"));
+    QCOMPARE(t.value(QStringLiteral("Fld_ZKIND1")), QStringLiteral("処方値"));
+    const QList<QPair<QString, QString>> block = {
+        {"Fld_LENS1_NM", "CL-R"},       {"Fld_LENS2_NM", "CL-L"},        {"Fld_CNT_REMARKS", "ハード希望"},
+        {"Fld_INT_CD_NM", "山田眼科"},  {"Fld_CLERK_CD_NM", "佐藤医師"}, {"Fld_NAKED_SIGHT1", "1.00"},
+        {"Fld_VK_1", "7.80"},           {"Fld_HK_1", "7.70"},            {"Fld_AVG_1", "7.75"},
+        {"Fld_AVG_2", "7.80"},          {"Fld_SIGHT_11", "1.20"},        {"Fld_BC_11", "8.60"},
+        {"Fld_P_11", "-2.25"},          {"Fld_P_12", "+ 0.00"},          {"Fld_SIZ_11", "14.20"},
+        {"Fld_C_12", "-0.75"},          {"Fld_AX_11", "180"},            {"Fld_ADD_12", "1.50"},
+    };
+    for (const auto& [name, text] : block) QVERIFY2(t.value(name) == (filled ? text : QString()), qPrintable(name));
+    // An examination date never written prints as the form to fill in.
+    QCOMPARE(t.value(QStringLiteral("Fld_EXAM_DT")),
+             filled ? QStringLiteral("2024年03月01日") : QStringLiteral("      年    月    日"));
+    for (const QString& st : s.LastSlip()->Statements()) {
+        QVERIFY2(!st.contains(QStringLiteral("IN ()")), qPrintable(st));
+        if (!filled)
+            for (const char* table : {"CCNTBS", "CCNTDTL", "CSALE"})
+                QVERIFY2(!st.contains(QString::fromLatin1(table)), qPrintable(st));
+    }
 }
 
 void tst_VisitSlip::glassesBlockStopsAfterTheFrameWithoutLensKinds()
@@ -1007,18 +1046,34 @@ private:
 };
 } // namespace
 
-void tst_VisitSlip::failedSubreportFailsTheSlip()
+void tst_VisitSlip::failedSubreportLeavesTheSlipDone_data()
 {
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("denp");
+    for (const QString& engine : ShopTest::engines()) {
+        QTest::addRow("%s:glasses", qPrintable(engine)) << engine << 1;
+        QTest::addRow("%s:contact lenses", qPrintable(engine)) << engine << 2;
+    }
+}
+
+// The attribute band cannot open its own connection: it says so and prints
+// without the customer's attributes, but the slip came out whole, so the
+// print is done, of either kind.
+void tst_VisitSlip::failedSubreportLeavesTheSlipDone()
+{
+    QFETCH(int, denp);
     SHOP_TEST_DB(db);
     Shop shop(*db);
     Outside::ScopedRegistration<FreeItemDefs> defs(QStringLiteral("MasterLib.MasterLibFreeDef"),
                                                    [&shop] { return std::make_shared<MovingDefs>(&shop.settings); });
     VisitSlipC1 s;
-    Setup(s, 1, 1, 1);
-    QCOMPARE(s.RaitenDenpyoPRINT(), -1L);
+    Setup(s, qint16(denp), 1, 1);
+    QCOMPARE(s.RaitenDenpyoPRINT(), 0L);
+    QCOMPARE(s.LastSlip()->PrintRTNG(), qint16(0));
+    QCOMPARE(shop.msgs.Count(), 1);
+    QCOMPARE(shop.msgs.Last().title, QStringLiteral("VisitSlipR3.prf_init_dbopen"));
     QCOMPARE(shop.printed.size(), 1);
     QCOMPARE(Printed(shop.printed[0]).value(QStringLiteral("Fld_CUSTOM_MEI")), QStringLiteral("田中 花子"));
-    QCOMPARE(s.LastSlip()->PrintRTNG(), qint16(-1));
 }
 
 void tst_VisitSlip::longCustomerKeysReachTheReaderWhole()

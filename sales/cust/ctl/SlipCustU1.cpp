@@ -8,9 +8,11 @@
 #include "ComError.h"
 #include "Format.h"
 #include "FuncKeyBar.h"
+#include "InputMethodOff.h"
 #include "OleColor.h"
 #include "OwnConnection.h"
 #include "PropertyBag.h"
+#include "SelectOnEntry.h"
 #include "Settings.h"
 #include "SysCommon.h"
 #include "SysValues.h"
@@ -91,13 +93,11 @@ private:
 
 // A text box; longest, when given, is the longest text it takes, and the
 // box is as wide as that text.
-QLineEdit* TextBox(const QString& name, const QString& guide, bool imeOff, const QString& longest = {})
+QLineEdit* TextBox(const QString& name, const QString& guide, const QString& longest = {})
 {
     QLineEdit* t = longest.isEmpty() ? new QLineEdit : new SizedBox(longest);
     t->setObjectName(name);
     t->setProperty("guide", guide);
-    if (imeOff)
-        t->setAttribute(Qt::WA_InputMethodEnabled, false);
     return t;
 }
 
@@ -143,14 +143,14 @@ void SlipCustU1::buildControls()
     // The boxes of a limited length are as wide as their longest text:
     // half-width digits, or for the name 24 bytes of full-width characters.
     const auto digits = [](int n) { return QString(n, QLatin1Char('0')); };
-    txtInqNo = TextBox(QStringLiteral("txtInqNo"), QStringLiteral("伝票番号を入力してください。"), true, digits(13));
-    txtKanaNm = TextBox(QStringLiteral("txtKanaNm"), QStringLiteral("カナ氏名を入力してください。"), false);
-    txtKanjiNm = TextBox(QStringLiteral("txtKanjiNm"), QStringLiteral("氏名を入力してください。"), false,
+    txtInqNo = TextBox(QStringLiteral("txtInqNo"), QStringLiteral("伝票番号を入力してください。"), digits(13));
+    txtKanaNm = TextBox(QStringLiteral("txtKanaNm"), QStringLiteral("カナ氏名を入力してください。"));
+    txtKanjiNm = TextBox(QStringLiteral("txtKanjiNm"), QStringLiteral("氏名を入力してください。"),
                          QString(12, QChar(0x3000)));
-    txtTel = TextBox(QStringLiteral("txtTel"), QStringLiteral("電話番号を入力してください。"), true, digits(14));
-    txtCntTel = TextBox(QStringLiteral("txtCntTel"), QStringLiteral("連絡先電話番号を入力してください。"), true,
+    txtTel = TextBox(QStringLiteral("txtTel"), QStringLiteral("電話番号を入力してください。"), digits(14));
+    txtCntTel = TextBox(QStringLiteral("txtCntTel"), QStringLiteral("連絡先電話番号を入力してください。"),
                         digits(14));
-    txtAge = TextBox(QStringLiteral("txtAge"), QStringLiteral("年齢を入力してください。"), true, digits(3));
+    txtAge = TextBox(QStringLiteral("txtAge"), QStringLiteral("年齢を入力してください。"), digits(3));
     cmbSex = new QComboBox;
     cmbSex->setObjectName(QStringLiteral("cmbSex"));
     cmbSex->setProperty("guide", QStringLiteral("性別を選択してください。"));
@@ -210,6 +210,10 @@ void SlipCustU1::buildControls()
         TextGate::Put(t, PasteRule::asTyped);
     connect(TextGate::Of(txtKanjiNm), &TextGate::committed, this,
             [this](const QString&, const QString& reading) { kanjiCommitted(reading); });
+    // The number, the telephones and the age take no input method; text one
+    // commits all the same is dropped before the gate would offer it.
+    for (QLineEdit* t : {txtInqNo, txtTel, txtCntTel, txtAge})
+        Platform::SwitchInputMethodOff(t);
     setTabOrder(txtInqNo, txtKanjiNm);
     setTabOrder(txtKanjiNm, txtKanaNm);
     setTabOrder(txtKanaNm, txtTel);
@@ -578,7 +582,7 @@ void SlipCustU1::gotFocus(QWidget* w)
 {
     prs_Guide(w->property("guide").toString());
     if (auto* t = qobject_cast<QLineEdit*>(w))
-        prs_SelAll(t);
+        Platform::SelectOnEntry(t);
     if (w == txtKanjiNm)
         enableKey(m_sansyoFncNo, true);
     if (w == txtInqNo) {

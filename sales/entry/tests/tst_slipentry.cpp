@@ -21,16 +21,20 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "FormDriver.h"
+#include "Factory.h"
 #include "FuncKeyBar.h"
 #include "PointerNotingMessages.h"
+#include "QtMessageService.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "SysCommon.h"
 #include "SysValues.h"
 #include "TestDb.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -252,6 +256,12 @@ private slots:
     void processingKindWithoutWriter();
     void formAsTheClerkMeetsIt_data();
     void formAsTheClerkMeetsIt();
+    void backFromAnotherWindow_data();
+    void backFromAnotherWindow();
+    void boxOverTheFormIsNoActivation_data();
+    void boxOverTheFormIsNoActivation();
+    void parametersThatCannotBeMade_data();
+    void parametersThatCannotBeMade();
 };
 
 void tst_SlipEntry::commandLine_data()
@@ -886,6 +896,245 @@ void tst_SlipEntry::formAsTheClerkMeetsIt()
     }
     QVERIFY(!ShopTest::HourglassShown());
     QCOMPARE(msgs.Codes(), QStringList{});
+}
+
+// The form comes back from another window of the program (the roster, the
+// start window): the customer header is given the business the form works
+// in now, and a slip not yet begun starts again at the header, not on the
+// sales category the clerk left it on; a slip under way keeps its field.
+void tst_SlipEntry::backFromAnotherWindow_data()
+{
+    QTest::addColumn<QString>("gyoumu");
+    QTest::addColumn<QString>("syori");
+    QTest::addColumn<bool>("underWay");
+    QTest::addColumn<QString>("gyoumuMeanwhile");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::newRow("new sale") << "01" << "0" << false << "01" << "ocxCustom";
+    QTest::newRow("sale correction") << "01" << "1" << false << "01" << "ocxCustom";
+    QTest::newRow("order correction") << "02" << "1" << false << "02" << "ocxCustom";
+    QTest::newRow("return correction") << "05" << "1" << false << "05" << "ocxCustom";
+    QTest::newRow("new sale under way") << "01" << "0" << true << "01" << "ocxHanKbn";
+    // Set up as 04; the payment loaded is one of another shop.
+    QTest::newRow("payment, another shop's loaded") << "24" << "0" << false << "24" << "ocxCustom";
+}
+
+// The business codes the customer header was given; a header that fails
+// to take the code as often as asked.
+struct BusinessHeader : SlipControlsApi::StandInCustHeader {
+    static inline QStringList given;
+    static inline int failures = 0;
+    void setBusinesCd(const QString& gyoumu) override
+    {
+        if (failures > 0) {
+            --failures;
+            throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"),
+                                     QStringLiteral("SlipCustU1"));
+        }
+        given << gyoumu;
+    }
+};
+
+void tst_SlipEntry::backFromAnotherWindow()
+{
+    QFETCH(QString, gyoumu);
+    QFETCH(QString, syori);
+    QFETCH(bool, underWay);
+    QFETCH(QString, gyoumuMeanwhile);
+    QFETCH(QString, focusAfter);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    SlipParts parts = SlipParts::StandIns();
+    parts.custom = [] { return new BusinessHeader; };
+    BusinessHeader::failures = 0;
+    BusinessHeader::given.clear();
+    Program p(gyoumu, syori, parts);
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    p.d->settle();
+    QVERIFY(!BusinessHeader::given.isEmpty());
+    QCOMPARE(BusinessHeader::given.last(), p.shared.pust_Gyoumu);
+    if (underWay)
+        p.d->child<SlipControlsApi::SlipCustHeader>(QStringLiteral("ocxCustom"))->setInq_no(QStringLiteral("0120000000041"));
+    if (p.d->child(QStringLiteral("ocxHanKbn"))->isEnabled())
+        p.d->focus(QStringLiteral("ocxHanKbn"));
+    p.shared.pust_Gyoumu = gyoumuMeanwhile;
+    BusinessHeader::given.clear();
+
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("伝票入力制御"));
+    other.resize(300, 200);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QCOMPARE(BusinessHeader::given, QStringList{});
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    p.d->settle();
+    QCOMPARE(BusinessHeader::given, QStringList{gyoumuMeanwhile});
+    QVERIFY2(p.d->hasFocus(focusAfter), qPrintable(p.d->focusName()));
+    QCOMPARE(msgs.Count(), 0);
+}
+
+// A box over the form (a message, or the error box of the activation
+// itself) belongs to the step that shows it: when it closes the form goes on
+// where it stood, without taking the activation again; so an activation
+// that fails shows its box once.
+void tst_SlipEntry::boxOverTheFormIsNoActivation_data()
+{
+    QTest::addColumn<bool>("activationFails");
+    QTest::addColumn<QString>("focusAfterBox");
+    QTest::newRow("message box") << false << "ocxHanKbn";
+    // The activation has taken the focus to the header before it failed.
+    QTest::newRow("activation that fails") << true << "ocxCustom";
+}
+
+void tst_SlipEntry::boxOverTheFormIsNoActivation()
+{
+    QFETCH(bool, activationFails);
+    QFETCH(QString, focusAfterBox);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::QtMessageService dialogs;
+    Platform::ScopedMessageService boxes(&dialogs);
+    SlipParts parts = SlipParts::StandIns();
+    parts.custom = [] { return new BusinessHeader; };
+    BusinessHeader::failures = 0;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), parts);
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    p.d->settle();
+    p.d->focus(QStringLiteral("ocxHanKbn"));
+    BusinessHeader::given.clear();
+
+    // Each box is answered as it comes up.
+    QStringList shown;
+    QPointer<QWidget> answered;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == answered || !box->isVisible())
+            return;
+        answered = box;
+        shown << box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    answer.start();
+    QWidget other;
+    other.resize(300, 200);
+    if (activationFails) {
+        BusinessHeader::failures = 1;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        p.form->activateWindow();
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown, QStringList{QStringLiteral("SlipEntryF1:Form_Activate Event")});
+    } else {
+        Platform::MsgBox(QStringLiteral("確認してください。"), Platform::vbOKOnly, QStringLiteral("伝票入力"));
+        QCOMPARE(shown, QStringList{QStringLiteral("伝票入力")});
+    }
+    // The box is gone and the form is the active window again.
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    p.d->settle();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(BusinessHeader::given, QStringList{});
+    QVERIFY2(p.d->hasFocus(focusAfterBox), qPrintable(p.d->focusName()));
+    if (activationFails)
+        p.d->focus(QStringLiteral("ocxHanKbn"));
+
+    // Another window and back is an activation again.
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    p.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.form.get()));
+    p.d->settle();
+    answer.stop();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(BusinessHeader::given, QStringList{QStringLiteral("01")});
+    QVERIFY(p.d->hasFocus(QStringLiteral("ocxCustom")));
+}
+
+// The system parameters are created by their name wherever the form asks
+// them. One that cannot be made is reported in the box of the step that
+// asked, under the creation's name, and that step ends: the start opens no
+// form, key 09 clears nothing further, and the registration stops before
+// the save (the balance warning) or after it (the voucher print), the page
+// saved then kept as saved.
+void tst_SlipEntry::parametersThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("madeFirst");
+    QTest::newRow("tax mode at the start") << "start" << 0;
+    QTest::newRow("tax mode as key 09 clears") << "key 9" << 0;
+    QTest::newRow("balance warning at registration") << "key 1" << 0;
+    // The warning's parameter and the save's export switch are made.
+    QTest::newRow("voucher print after the save") << "key 1" << 2;
+}
+
+void tst_SlipEntry::parametersThatCannotBeMade()
+{
+    QFETCH(QString, when);
+    QFETCH(int, madeFirst);
+    Shop shop(QStringLiteral("sqlite"));
+    Platform::ScriptedMessageService msgs;
+    const QString failure = QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。");
+    int made = 0;
+    std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> cannotBeMade;
+    auto failFromNow = [&] {
+        cannotBeMade.emplace(QStringLiteral("SysCommon.SysCommonC2"), [&] {
+            if (made++ < madeFirst)
+                return std::make_shared<SysCommon::SysCommonC2>();
+            throw Platform::ComError(429, failure);
+        });
+    };
+    const QString named = QStringLiteral("SysCommon.SysCommonC2\r\n") + failure;
+
+    if (when == QLatin1String("start")) {
+        failFromNow();
+        SlipEntryH1 shared;
+        shared.pust_Gyoumu = QStringLiteral("01");
+        shared.pust_SyoriKbn = QStringLiteral("0");
+        SlipEntryF3 start(shared, std::make_unique<SlipControlsApi::StandInRoster>());
+        QVERIFY(!start.Form_Load());
+        QVERIFY(!start.slipForm()->isVisible());
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF3:Form_Load Event"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + named);
+        QVERIFY(!ShopTest::HourglassShown());
+        return;
+    }
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    if (when == QLatin1String("key 9")) {
+        failFromNow();
+        msgs.QueueAnswer(Platform::vbYes);
+        p.d->fkey(9);
+        QCOMPARE(msgs.Codes(), QStringList{"51023"});
+        QCOMPARE(msgs.Last().title, QStringLiteral("SlipEntryF1:ocxFunc_KeyClick Event"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + named);
+        QVERIFY(p.form->TakesInput());
+        return;
+    }
+    const QString no = p.enterSale();
+    failFromNow();
+    p.d->fkey(1);
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("お買上・伝票入力"));
+    QCOMPARE(msgs.Last().text,
+             QStringLiteral("Error #429\n") + named + QStringLiteral("\n       (Source: CreateObject Function)"));
+    QCOMPARE(SlipControlsApi::StandInTicket::Printed(), QStringList{});
+    const bool saved = madeFirst > 0;
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), saved ? 1L : 0L);
+    // The page is kept only once the checks have passed.
+    QCOMPARE(p.form->pageCount(), saved ? 1 : 0);
+    if (saved)
+        QVERIFY(p.form->page(1).Saved);
+    // The parameters can be made again: a registration goes through, and a
+    // page saved before is not saved twice.
+    cannotBeMade.reset();
+    p.d->fkey(1);
+    QCOMPARE(shop.count(QStringLiteral("RTRANH"), QStringLiteral("TH_INQ_NO = ") + Ado::Sql::Text(no)), 1L);
+    QCOMPARE(p.form->pageCount(), 0);
 }
 
 QTEST_MAIN(tst_SlipEntry)

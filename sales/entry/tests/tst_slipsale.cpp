@@ -10,6 +10,7 @@
 #include "SlipProgramDriver.h"
 
 #include "Ado.h"
+#include "CheckoutMaster.h"
 #include "GoodsPickC1.h"
 #include "FormDriver.h"
 #include "Factory.h"
@@ -189,9 +190,12 @@ void tst_SlipSale::saleThenPaymentWithWriteOff()
         p.field({});
         QCOMPARE(p.at(), QStringLiteral("txt_InStr1"));
         p.field(QStringLiteral("メモ"));
-        // The checkout: 55,660 due, 20,000 paid, no deposit.
+        // The checkout: 55,660 due, 20,000 paid, no deposit; the deposit
+        // taken as the cash is told to the register's checkout object.
         QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+        const int checkouts = Outside::CheckoutMaster::Calls();
         p.field({});
+        QCOMPARE(Outside::CheckoutMaster::Calls() - checkouts, 1);
         QVERIFY(p.keyOn(1));
         // The rest becomes a receivable: asked, Yes.
         msgs.QueueAnswer(Platform::vbYes);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -461,6 +462,43 @@ private slots:
             QVERIFY2(host.ctl->Free_Str(field) == shown.at(i),
                      qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), host.ctl->Free_Str(field))));
         }
+    }
+
+    // A free text the clerk clicks into after the focus was elsewhere
+    // selects its whole text, as when it is entered by the keys; under one
+    // company the first text keeps the input method off, and a commit puts
+    // nothing there.
+    void freeTextsEnteredByAClick_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("first") << 1 << "000001" << true;
+        QTest::newRow("second") << 2 << "000001" << true;
+        QTest::newRow("first, company 000011") << 1 << "000011" << false;
+        QTest::newRow("second, company 000011") << 2 << "000011" << true;
+    }
+    void freeTextsEnteredByAClick()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, company);
+        QFETCH(bool, inputMethod);
+        m_settings->set(QStringLiteral("KIGYO"), company);
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        host.ctl->setFree_Str(field, QStringLiteral("abc"));
+        d.focus(QStringLiteral("ocx_InNum1"));
+        const QString name = QStringLiteral("txt_InStr%1").arg(field);
+        d.click(name);
+        QVERIFY2(d.hasFocus(name), qPrintable(d.focusName()));
+        QCOMPARE(host.str(field)->selectedText(), QStringLiteral("abc"));
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QApplication::focusObject(), &query);
+        QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+        d.compose(QStringLiteral("ｱｲ"), QStringLiteral("愛"));
+        QCOMPARE(host.ctl->Free_Str(field), inputMethod ? QStringLiteral("愛") : QStringLiteral("abc"));
     }
 
     void oneCompanyKeepsTwelveCharactersInTheFirstText()

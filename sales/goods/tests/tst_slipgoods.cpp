@@ -586,6 +586,35 @@ private slots:
         QCOMPARE(m_msgs->Count(), 0);
     }
 
+    // A field of the entry row that the clerk clicks into after the focus
+    // was elsewhere selects its whole number (shown without separators),
+    // as when it is entered by the keys: what is typed replaces it.
+    void entryRowFieldsSelectTheirWholeTextWhenClicked_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("rate") << "txtSuryo" << "10";
+        QTest::newRow("unit price") << "txtTanka" << "1200";
+        QTest::newRow("amount") << "txtKingaku" << "1500";
+    }
+    void entryRowFieldsSelectTheirWholeTextWhenClicked()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        Host host;
+        FormDriver d(&host.form);
+        openField(host, d, field);
+        QVERIFY(d.hasFocus(field));
+        d.type(typed);
+        d.focus(QStringLiteral("txtOutside"));
+        d.click(field);
+        QVERIFY(d.hasFocus(field));
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), typed);
+        d.type(QStringLiteral("7"));
+        QCOMPARE(d.text(field), QStringLiteral("7"));
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
     // The right button on the quantity, unit price and amount shows the
     // control's empty menu (one empty item), never the edit menu.
     void rightButtonShowsTheEmptyMenu_data()

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QtTest>
 
 #include <functional>
@@ -79,6 +81,10 @@ struct Script {
             }
             auto step = steps.takeFirst().second;
             step(drv);
+            // A step that failed half-way leaves its dialog open: close it,
+            // so that the test ends instead of waiting in the dialog.
+            if (QTest::currentTestFailed() && d->isVisible())
+                d->done(QDialog::Rejected);
         });
     }
     ~Script() { SetDialogScript(nullptr); }
@@ -223,6 +229,48 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // The number box clicked into after the focus was elsewhere selects its
+    // whole number, as when it is entered by the keys; the goods name keeps
+    // the input method off.
+    void numberBoxByAClickAndTheNameWithoutInputMethod_data() { ShopTest::addEngineRows(); }
+    void numberBoxByAClickAndTheNameWithoutInputMethod()
+    {
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000011", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        bool nameInputMethod = true;
+        QString countFocus, selected, typed;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Down);  // フレーム
+            drv.focus("OCX_GOODS_NM");
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QApplication::sendEvent(QApplication::focusObject(), &query);
+            nameInputMethod = query.value(Qt::ImEnabled).toBool();
+            drv.enter();
+            drv.focus("MSFlexGrid1");
+            drv.type("02");
+            drv.enter();
+            drv.click("txt_Count");
+            countFocus = drv.focusName();
+            selected = drv.child<QLineEdit>("txt_Count")->selectedText();
+            drv.type("3");
+            typed = drv.text("txt_Count");
+            drv.focus("MSFlexGrid1");
+            Key(drv, Qt::Key_Escape);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        pick.GOODS_SELECT();
+        QCOMPARE(s.seen, QStringList{"GoodsPickF1"});
+        QVERIFY(!nameInputMethod);
+        QCOMPARE(countFocus, QStringLiteral("txt_Count"));
+        QCOMPARE(selected, QStringLiteral("0002"));
+        QCOMPARE(typed, QStringLiteral("3"));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
     // Under company 000011 the name field narrows the search; what is typed
     // is taken literally (a "%" matches only itself, a quote is a quote).
     void nameSearchTakesTextLiterally_data()
@@ -263,6 +311,157 @@ private slots:
         QCOMPARE(pick.GOODS_SELECT(), 2);
         QCOMPARE(names.join(u','), found);
         QCOMPARE(msgs.Codes().join(u','), found.isEmpty() ? QStringLiteral("11003") : QString());
+    }
+
+    // The item list as the dialog opens: each item's RYOUGAN_KBN in the
+    // hidden list box lstBUNRUI, in the combo's order. A Null name or
+    // RYOUGAN_KBN stops the list at that item with message 51205; the
+    // items read before stay, none chosen, and the clerk can still choose
+    // one with the arrows and search.
+    void itemListAndItsEyeKinds_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("item3");        // the third item's row
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("afterDown");    // item chosen by the arrow down
+        QTest::addColumn<int>("found");            // goods listed after Enter (and Enter)
+        QTest::addColumn<QString>("firstButton");
+        QTest::addColumn<QStringList>("codes");
+        const QStringList two{"レンズ", "フレーム"};
+        for (const QString& e : ShopTest::engines()) {
+            QTest::newRow(qPrintable(e + ":all filled"))
+                << e << "'003', '補聴器', '1'" << (two + QStringList{"補聴器"}) << QStringList{"1", "0", "1"} << 0
+                << "フレーム" << 3 << "選択(&A)" << QStringList();
+            QTest::newRow(qPrintable(e + ":Null name"))
+                << e << "'003', NULL, '1'" << two << QStringList{"1", "0"} << -1 << "レンズ" << 2 << "両眼(&A)"
+                << QStringList{"51205"};
+            QTest::newRow(qPrintable(e + ":Null eye kind"))
+                << e << "'003', '補聴器', NULL" << (two + QStringList{"補聴器"}) << QStringList{"1", "0"} << -1
+                << "レンズ" << 2 << "両眼(&A)" << QStringList{"51205"};
+        }
+    }
+    void itemListAndItsEyeKinds()
+    {
+        QFETCH(QString, item3);
+        QFETCH(QStringList, items);
+        QFETCH(QStringList, kinds);
+        QFETCH(int, chosen);
+        QFETCH(QString, afterDown);
+        QFETCH(int, found);
+        QFETCH(QString, firstButton);
+        QFETCH(QStringList, codes);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        db->connection().Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, RYOUGAN_KBN, INV_MANAGE, "
+                                                "STATUS_KBN) VALUES (") + item3 + QStringLiteral(", '1', '0')"));
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        QStringList listedItems, listedKinds;
+        QString source;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            auto* combo = drv.child<QComboBox>("cmb_Item_code");
+            auto* kbn = drv.child<QListWidget>("lstBUNRUI");
+            QVERIFY(kbn && !kbn->isVisible());
+            for (int i = 0; i < combo->count(); ++i)
+                listedItems << combo->itemText(i);
+            for (int i = 0; i < kbn->count(); ++i)
+                listedKinds << kbn->item(i)->text();
+            QCOMPARE(combo->currentIndex(), chosen);
+            if (msgs.Count() > 0)
+                source = msgs.Last().source;
+            drv.focus("cmb_Item_code");
+            Key(drv, Qt::Key_Down);
+            QCOMPARE(combo->currentText(), afterDown);
+            drv.enter();
+            if (drv.hasFocus("cmb_Search_Goods_name"))
+                drv.enter();
+            QCOMPARE(drv.child<Platform::FlexGrid>("MSFlexGrid1")->Rows(), found);
+            QCOMPARE(drv.text("cmd_Double"), firstButton);
+            Key(drv, Qt::Key_Escape);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), 2);
+        QCOMPARE(listedItems, items);
+        QCOMPARE(listedKinds, kinds);
+        QCOMPARE(msgs.Codes(), codes);
+        if (!codes.isEmpty())
+            QCOMPARE(source, QStringLiteral("GoodsPickF1.prsb_Item_Set"));
+    }
+
+    // Enter in the number box: a text that is no number changes nothing,
+    // the box keeps the focus and the caret where the clerk left it; a
+    // number is written "0000" and its row, when there is one, becomes
+    // current with the focus on the grid. Without such a row the goods
+    // dialog still goes to the grid, the add-on dialog stays in the box.
+    void numberBoxEnter_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("typed");        // on the grid, then in the box
+        QTest::addColumn<int>("left");             // arrow left presses before Enter
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");            // -1: not looked at
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("row");
+        for (const QString& e : ShopTest::engines())
+            for (const char* dialog : {"GoodsPickF1", "GoodsPickF2"}) {
+                const bool f1 = QLatin1String(dialog) == QLatin1String("GoodsPickF1");
+                const QString d = QString::fromLatin1(dialog);
+                QTest::newRow(qPrintable(e + ':' + d + ":text")) << e << d << "1x" << 1 << "1x" << 1 << "txt_Count" << 0;
+                QTest::newRow(qPrintable(e + ':' + d + ":text, caret at the end"))
+                    << e << d << "2a" << 0 << "2a" << 2 << "txt_Count" << 0;
+                QTest::newRow(qPrintable(e + ':' + d + ":number of no row"))
+                    << e << d << "9" << 0 << "0009" << -1 << (f1 ? "MSFlexGrid1" : "txt_Count") << 0;
+                QTest::newRow(qPrintable(e + ':' + d + ":number of a row"))
+                    << e << d << "02" << 0 << "0002" << -1 << "MSFlexGrid1" << 1;
+            }
+    }
+    void numberBoxEnter()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, typed);
+        QFETCH(int, left);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, focus);
+        QFETCH(int, row);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        bool checked = false;
+        s.add(qPrintable(dialog), [&](FormDriver& drv) {
+            if (dialog == u"GoodsPickF1") {
+                drv.enter();
+                drv.enter();  // the two lenses of group 1
+            }
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            QCOMPARE(grid->Rows(), 2);
+            QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            drv.type(typed);
+            QVERIFY(drv.hasFocus("txt_Count"));
+            for (int i = 0; i < left; ++i)
+                Key(drv, Qt::Key_Left);
+            drv.enter();
+            QCOMPARE(drv.text("txt_Count"), text);
+            if (caret >= 0)
+                QCOMPARE(drv.child<QLineEdit>("txt_Count")->cursorPosition(), caret);
+            QVERIFY2(drv.hasFocus(focus), qPrintable(drv.focusName()));
+            QCOMPARE(grid->Row(), row);
+            checked = true;
+            drv.focus("cmd_Break");
+            Key(drv, Qt::Key_Space);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(dialog == u"GoodsPickF1" ? QString() : QStringLiteral("L-B")), 2);
+        QVERIFY(checked);
+        QCOMPARE(msgs.Count(), 0);
     }
 
     // Esc in any control, the cancel button and the window's own close all
@@ -423,16 +622,18 @@ private slots:
 
     // The dialogs as a new clerk meets them, one row per finding: each of
     // the three opens centred over the window of the program that called
-    // it, as the message boxes do; the goods dialog's thin line Picture1
-    // stands down the grid where the goods code's column starts, 15 twips
-    // wide, in the button face's colour, and takes no click or key; the
-    // grid's fixed cells would have white lines.
+    // it, as the message boxes do; in each, the thin line Picture1 stands
+    // down the grid where the name's column ends, 15 twips wide, in the
+    // button face's colour, and takes no click or key; the goods dialog's
+    // grid would have white lines round fixed cells. The goods dialog keeps
+    // its size and has no close box; the add-on and processing dialogs can
+    // be made larger and closed from their title bars.
     void dialogsAsTheClerkMeetsThem_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("finding");
         for (const QString& e : ShopTest::engines())
-            for (const char* finding : {"over the program's window", "Picture1"})
+            for (const char* finding : {"over the program's window", "Picture1", "border"})
                 QTest::newRow(qPrintable(e + ":" + finding)) << e << QString::fromUtf8(finding);
     }
     void dialogsAsTheClerkMeetsThem()
@@ -458,34 +659,70 @@ private slots:
             if ((r.center() - centre).manhattanLength() > 8)
                 offCentre << drv.form()->objectName();
         };
-        QRect line;
-        bool lineTakesClicks = true;
-        int gridWidth = 0;
-        QColor lineColour, fixedLines;
+        // Picture1 of each dialog: where it stands in the grid, whether it
+        // takes clicks, its colour.
+        QStringList lines;
+        const auto line = [&](FormDriver& drv) {
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            auto* picture = drv.child("Picture1");
+            if (!picture || picture->parentWidget() != grid || !picture->isVisible()) {
+                lines << drv.form()->objectName() + QStringLiteral(" none");
+                return;
+            }
+            const QRect at = picture->geometry().translated(-grid->frameWidth(), -grid->frameWidth());
+            const bool down = at.y() == 0 && at.height() == grid->height() - 2 * grid->frameWidth();
+            const bool clicks = !picture->testAttribute(Qt::WA_TransparentForMouseEvents) ||
+                                picture->focusPolicy() != Qt::NoFocus;
+            const bool face = picture->palette().color(picture->backgroundRole()) ==
+                              QApplication::palette().color(QPalette::Button);
+            lines << QStringLiteral("%1 %2+%3 %4 %5 %6")
+                         .arg(drv.form()->objectName())
+                         .arg(at.x() == Platform::TwipsToPixels(5150) ? "5150" : "elsewhere")
+                         .arg(at.width() == Platform::TwipsToPixels(15) ? "15" : "other")
+                         .arg(down ? "down the grid" : "not down")
+                         .arg(clicks ? "takes clicks" : "no clicks")
+                         .arg(face ? "button face" : "other colour");
+        };
+        // The window of each dialog: whether a drag of its edge makes it
+        // larger, and the buttons of its title bar.
+        QStringList borders;
+        const auto border = [&](FormDriver& drv) {
+            QWidget* f = drv.form();
+            const QSize before = f->size();
+            f->resize(before + QSize(40, 60));
+            QCoreApplication::processEvents();
+            const Qt::WindowFlags flags = f->windowFlags();
+            const bool grows = f->size() != before;
+            f->resize(before);  // the dialogs are kept between openings
+            borders << QStringLiteral("%1 %2%3%4")
+                           .arg(f->objectName(), grows ? QStringLiteral("sizable") : QStringLiteral("fixed"),
+                                flags & Qt::WindowCloseButtonHint ? QStringLiteral(" close") : QString(),
+                                flags & Qt::WindowMinimizeButtonHint ? QStringLiteral(" minimize") : QString());
+        };
+        QColor fixedLines;
         Script s;
         s.add("GoodsPickF1", [&](FormDriver& drv) {
             centred(drv);
             drv.enter();
             drv.enter();
-            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
-            auto* picture = drv.child("Picture1");
-            QVERIFY(picture && picture->isVisible() && picture->parentWidget() == grid);
-            fixedLines = grid->GridColorFixed();
-            line = picture->geometry().translated(-grid->frameWidth(), -grid->frameWidth());
-            gridWidth = grid->height() - 2 * grid->frameWidth();
-            lineTakesClicks = !picture->testAttribute(Qt::WA_TransparentForMouseEvents) || picture->focusPolicy() != Qt::NoFocus;
-            lineColour = picture->palette().color(picture->backgroundRole());
+            fixedLines = drv.child<Platform::FlexGrid>("MSFlexGrid1")->GridColorFixed();
+            line(drv);
+            border(drv);
             Key(drv, Qt::Key_Down);
             drv.focus("cmd_ROnly");
             Key(drv, Qt::Key_Space);
         });
         s.add("GoodsPickF2", [&](FormDriver& drv) {
             centred(drv);
+            line(drv);
+            border(drv);
             Key(drv, Qt::Key_Escape);
             Key(drv, Qt::Key_Escape);
         });
         s.add("GoodsPickF3", [&](FormDriver& drv) {
             centred(drv);
+            line(drv);
+            border(drv);
             Key(drv, Qt::Key_Escape);
         });
         s.install();
@@ -493,13 +730,15 @@ private slots:
         pick.GOODS_SELECT();
         QCOMPARE(s.seen, (QStringList{"GoodsPickF1", "GoodsPickF2", "GoodsPickF3"}));
         if (finding == u"Picture1") {
-            QCOMPARE(line.x(), Platform::TwipsToPixels(5150));
-            QCOMPARE(line.width(), Platform::TwipsToPixels(15));
-            QCOMPARE(line.y(), 0);
-            QCOMPARE(line.height(), gridWidth);
-            QCOMPARE(lineColour, QApplication::palette().color(QPalette::Button));
+            QCOMPARE(lines, (QStringList{
+                                "GoodsPickF1 5150+15 down the grid no clicks button face",
+                                "GoodsPickF2 5150+15 down the grid no clicks button face",
+                                "GoodsPickF3 5150+15 down the grid no clicks button face",
+                            }));
             QCOMPARE(fixedLines, QColor(Qt::white));
-            QVERIFY(!lineTakesClicks);
+        } else if (finding == u"border") {
+            QCOMPARE(borders, (QStringList{"GoodsPickF1 fixed", "GoodsPickF2 sizable close",
+                                           "GoodsPickF3 sizable close"}));
         } else {
             QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(',')));
         }

@@ -485,6 +485,37 @@ private slots:
         QCOMPARE(d.text(QStringLiteral("txt_NyukinMemo")), QStringLiteral("1234567890123456789あ"));
     }
 
+    // The memo and the amount clicked into after the focus was elsewhere
+    // select their whole text (the amount without its separators), as when
+    // they are entered by the keys: what is typed replaces it.
+    void memoAndAmountClickedIntoAreSelectedWhole_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("memo") << "txt_NyukinMemo" << "txt_SellMny" << "abc";
+        QTest::newRow("amount") << "txt_SellMny" << "txt_NyukinMemo" << "1500";
+    }
+    void memoAndAmountClickedIntoAreSelectedWhole()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, other);
+        QFETCH(QString, typed);
+        Host host(1, yen(5000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("現金"));
+        d.enter();
+        d.focus(field);
+        d.type(typed);
+        d.focus(other);
+        d.click(field);
+        QVERIFY(d.hasFocus(field));
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), typed);
+        d.type(QStringLiteral("7"));
+        QCOMPARE(d.text(field), QStringLiteral("7"));
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
     // A paste (Ctrl+V, Shift+Insert, the edit menu) or an input-method
     // commit into the memo is cut where typing stops; a drop takes nothing.
     // The amount takes a paste only when all of it passes.

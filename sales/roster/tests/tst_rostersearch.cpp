@@ -83,6 +83,10 @@ void tst_RosterSearch::statementsPerCriterion_data()
                                                        << store + " AND CBASE.CUBS_BIRTH_MD = 307";
     QTest::newRow("birth date") << "birthdt" << "1970/03/05" << 1 << ""
                                 << store + " AND CBASE.CUBS_BIRTH_DT = '1970/03/05'";
+    QTest::newRow("birth month and day half typed") << "birthmd" << "1___" << 1 << ""
+                                                    << store + " AND CBASE.CUBS_BIRTH_MD = Null";
+    QTest::newRow("birth date that is none") << "birthdt" << "昭和45年13月40日" << 1 << ""
+                                             << store + " AND CBASE.CUBS_BIRTH_DT = Null";
     QTest::newRow("telephone") << "tel" << "1234" << 1 << "" << store + " AND CBASE.CUBS_TELKEY = '1234'";
     QTest::newRow("telephone quote") << "tel" << "1'2" << 1 << "" << store + " AND CBASE.CUBS_TELKEY = '1''2'";
     QTest::newRow("customer number alone") << "custno" << "000000000123" << 1 << ""
@@ -219,6 +223,11 @@ void tst_RosterSearch::criteriaFindTheirCustomers_data()
         row("kana bracket literal", "kana", QStringLiteral("[ﾀ"), {"7"});
         row("birth month and day", "birthmd", QStringLiteral("0412"), {"1"});
         row("birth date", "birthdt", QStringLiteral("1982/01/02"), {"2"});
+        // Typed past the screen's checks: nobody, not even the customers
+        // without a birth date.
+        row("birth month and day impossible", "birthmd", QStringLiteral("1345"), {});
+        row("birth month and day half typed", "birthmd", QStringLiteral("1___"), {});
+        row("birth date that is none", "birthdt", QStringLiteral("昭和45年13月40日"), {});
         row("telephone key whole", "tel", QStringLiteral("1234"), {"1"});
         row("telephone key part", "tel", QStringLiteral("123"), {});
         row("customer number in any store", "custno", QStringLiteral("000000000045"), {"5"});

@@ -27,7 +27,9 @@
 #include "ScriptedMessageService.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,7 +181,11 @@ private slots:
     void listClosedByTwelveBringsTheScreenBack();
     void birthChecks_data();
     void birthChecks();
+    void searchTakesTheBirthFieldsAsTyped_data();
+    void searchTakesTheBirthFieldsAsTyped();
     void customerNumberMode();
+    void fieldsEnteredByAClick_data();
+    void fieldsEnteredByAClick();
     void nothingEntered();
     void areaNamesWithoutOtherStoreSearch();
     void otherStoresOverTheLine_data() { ShopTest::addEngineRows(); }
@@ -443,6 +449,121 @@ void tst_SlipRoster::birthChecks()
         QVERIFY(d.hasFocus(field));
         QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.child<QLineEdit>(field)->displayText());
     }
+    d.fkey(12);
+}
+
+void tst_SlipRoster::fieldsEnteredByAClick_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");    // before the focus leaves; empty: no selection rule
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("retyped");  // after the click
+    QTest::addColumn<QString>("reshown");
+    QTest::addColumn<bool>("inputMethod");
+    QTest::newRow("birth month and day") << "txt_CSbCode" << "0315" << "03月15日" << "0401" << "04月01日" << true;
+    QTest::newRow("birth date") << "txt_CSbDate" << "450315" << "45年03月15日" << "470401" << "47年04月01日" << true;
+    QTest::newRow("kana name") << "txt_CSkname" << "" << "" << "" << "" << true;
+    QTest::newRow("telephone digits") << "txt_CStelCD" << "" << "" << "" << "" << false;
+    QTest::newRow("customer number") << "txt_CSidCD" << "" << "" << "" << "" << false;
+}
+
+// The clerk clicks into a field after the focus was elsewhere: the two
+// masked fields select their whole text, so that what is typed replaces
+// it, as when they are entered by the keys; the telephone digits and the
+// customer number keep the input method off, the kana name keeps it on.
+void tst_SlipRoster::fieldsEnteredByAClick()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, retyped);
+    QFETCH(QString, reshown);
+    QFETCH(bool, inputMethod);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), QString(), QStringLiteral("1"), QStringLiteral("000011"));
+    Platform::ScriptedMessageService msgs;
+    SlipRosterC1 roster;
+    roster.setBusinesCd(QStringLiteral("01"));
+    roster.Main_Meibo2();
+    FormDriver d(roster.searchScreen());
+    if (!typed.isEmpty()) {
+        d.focus(field);
+        d.key(Qt::Key_Home);
+        d.type(typed);
+    }
+    d.focus(field == u"txt_CSkname" ? QStringLiteral("txt_CStelCD") : QStringLiteral("txt_CSkname"));
+    d.click(field);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    if (!typed.isEmpty()) {
+        QCOMPARE(d.child<QLineEdit>(field)->selectedText(), shown);
+        d.type(retyped);
+        QCOMPARE(d.child<QLineEdit>(field)->displayText(), reshown);
+    }
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(QApplication::focusObject(), &query);
+    QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("found");
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* tag, const char* field, const char* era, const char* typed, int found) {
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(tag)))
+                << e << QString::fromLatin1(field) << QString::fromUtf8(era) << QString::fromLatin1(typed) << found;
+        };
+        row("12月14日", "txt_CSbCode", "", "1214", 1);
+        row("13月45日", "txt_CSbCode", "", "1345", 0);
+        row("1_月__日", "txt_CSbCode", "", "1", 0);
+        row("昭和45年12月14日", "txt_CSbDate", "昭和", "451214", 1);
+        row("昭和45年13月40日", "txt_CSbDate", "昭和", "451340", 0);
+        row("昭和45年02月30日", "txt_CSbDate", "昭和", "450230", 0);
+    }
+}
+
+// Key 03 with a birth field typed but not confirmed with Enter searches
+// for what stands in it: no check, no message 21001; a month-day or a date
+// that cannot be finds nobody (21034), not even the customers without a
+// birth date.
+void tst_SlipRoster::searchTakesTheBirthFieldsAsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, era);
+    QFETCH(QString, typed);
+    QFETCH(int, found);
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    if (!era.isEmpty()) d.child<QComboBox>(QStringLiteral("cmb_Gengou"))->setCurrentText(era);
+    d.focus(field);
+    d.key(Qt::Key_Home);
+    d.type(typed);
+    const QString shown = d.child<QLineEdit>(field)->displayText();
+    d.fkey(3);
+    SlipRosterF2* list = listOf(f);
+    if (found) {
+        QVERIFY(msgs.Codes().isEmpty());
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->grid()->Rows(), 1 + found);
+        QCOMPARE(list->grid()->TextMatrix(1, 0), QStringLiteral("田中一郎"));
+        FormDriver(list, false).fkey(12);
+    } else {
+        QCOMPARE(msgs.Codes(), QStringList{"21034"});
+        QCOMPARE(State().pulg_RetValue, -1);
+        QVERIFY(!list || !list->isVisible());
+    }
+    QVERIFY(f->isVisible());
+    QCOMPARE(d.child<QLineEdit>(field)->displayText(), shown);
     d.fkey(12);
 }
 

@@ -12,7 +12,9 @@
 #include "TestDb.h"
 #include "Twips.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QInputMethodQueryEvent>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -302,6 +304,26 @@ private slots:
         QCOMPARE(other.ctl->Hanbai_kbn(), 3);
         QVERIFY(!other.ctl->isEnabled());
         QCOMPARE(other.ctl->Text(), QString());  // nothing listed before Clear
+    }
+
+    // The list answers the platform's input method by its mode: off as
+    // designed (3) and under 2, on under any other mode the host sets.
+    void listAnswersTheInputMethodByItsMode()
+    {
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));
+        QVERIFY2(d.hasFocus(QStringLiteral("Cmb_Hanbai_Kbn")), qPrintable(d.focusName()));
+        const auto enabled = [] {
+            QInputMethodQueryEvent query(Qt::ImEnabled);
+            QApplication::sendEvent(QApplication::focusObject(), &query);
+            return query.value(Qt::ImEnabled).toBool();
+        };
+        QVERIFY(!enabled());
+        host.ctl->setIMEMode(1);
+        QVERIFY(enabled());
+        host.ctl->setIMEMode(2);
+        QVERIFY(!enabled());
     }
 
     // Every appearance member: what it shows and the change mark under its

@@ -199,6 +199,7 @@ private slots:
         QTest::newRow("progress failed") << "progress failed" << "11015" << "SlipSaveLib.進捗更新";
         QTest::newRow("stock") << "stock" << "51018,11015" << "SlipSaveLib.在庫連携";
         QTest::newRow("export") << "export" << "" << "";
+        QTest::newRow("export switch not made") << "parameters" << "50046" << update;
         QTest::newRow("unknown business") << "unknown business" << "50046" << update;
         QTest::newRow("unknown processing") << "unknown processing" << "50046" << update;
         QTest::newRow("payment corrected") << "payment corrected" << "50046" << update;
@@ -231,6 +232,13 @@ private slots:
         doubles.links.progressAnswer = at == "progress refused" ? 1 : at == "progress failed" ? 2 : 0;
         doubles.links.stockAnswer = at == "stock" ? -1 : 0;
         doubles.links.exportAnswer = at == "export" ? -1 : 0;
+        // The system parameters, created by their name once the rows are
+        // written, cannot be made.
+        std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> noParameters;
+        if (at == "parameters")
+            noParameters.emplace(QStringLiteral("SysCommon.SysCommonC2"), []() -> std::shared_ptr<SysCommon::SysCommonC2> {
+                throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。"));
+            });
         const QString countsBefore = Counts(*shop.db);
         const QString countersBefore = Counters(cn);
 
@@ -263,6 +271,7 @@ private slots:
                                                                : msgs.Last().source;
         QCOMPARE(shownAt, source);
         // The save connection is closed: a new save goes through.
+        noParameters.reset();
         doubles.links.receptAnswer = 1;
         doubles.links.progressAnswer = doubles.links.stockAnswer = doubles.links.exportAnswer = 0;
         if (at == "slip number counter" || at == "key counter")

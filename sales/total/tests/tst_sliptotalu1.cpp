@@ -6,6 +6,7 @@
 #include "SlipTotalCtl.h"
 
 #include "Ado.h"
+#include "CheckoutMaster.h"
 #include "ComError.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
@@ -58,7 +59,8 @@ struct Host {
     std::shared_ptr<SaleTranC1> h = std::make_shared<SaleTranC1>();
     std::shared_ptr<SaleTranC3> m = std::make_shared<SaleTranC3>();
     QStringList events;
-    int checkouts = 0;
+    // The register's checkout object counts its calls in the process.
+    const int checkoutsBefore = Outside::CheckoutMaster::Calls();
 
     explicit Host(long gyoumu = 1)
     {
@@ -86,10 +88,10 @@ struct Host {
         ctl->setAzukarikin_Enable(1);
         ctl->setTaxFlg(1);
         ctl->setUpdateFncNo(1);
-        ctl->setCheckoutMaster([this] { ++checkouts; });
         QObject::connect(ctl, &SlipControlsApi::SlipTotalU1::MeisaiRequery, ctl, [this] { events << "MeisaiRequery"; });
         QObject::connect(ctl, &SlipControlsApi::SlipTotalU1::DenpyoUpdate, ctl, [this] { events << "DenpyoUpdate"; });
     }
+    int checkouts() const { return Outside::CheckoutMaster::Calls() - checkoutsBefore; }
     QString money(int i) const { return ctl->findChild<InputFieldCtl::InputFieldU2*>(QStringLiteral("ocx_Money_%1").arg(i))->Text(); }
     QStringList moneys() const
     {
@@ -348,12 +350,13 @@ private slots:
         QTest::addColumn<long>("mny7");
         QTest::addColumn<long>("mny8");
         QTest::addColumn<bool>("confirmed");
-        QTest::newRow("empty takes the cash") << 3000L << "" << "" << "0" << 3000L << 0L << true;
-        QTest::newRow("5000 against 3,000") << 3000L << "5000" << "" << "2,000" << 5000L << 2000L << true;
-        QTest::newRow("2000 against 3,000") << 3000L << "2000" << "50028" << "" << 0L << 0L << false;
-        QTest::newRow("1,000,000,000") << 3000L << "1000000000" << "50027" << "" << 0L << 0L << false;
-        QTest::newRow("500 without cash") << 0L << "500" << "50027" << "" << 0L << 0L << false;
-        QTest::newRow("0 without cash") << 0L << "0" << "" << "" << 0L << 0L << true;
+        QTest::addColumn<int>("checkouts");
+        QTest::newRow("empty takes the cash") << 3000L << "" << "" << "0" << 3000L << 0L << true << 1;
+        QTest::newRow("5000 against 3,000") << 3000L << "5000" << "" << "2,000" << 5000L << 2000L << true << 1;
+        QTest::newRow("2000 against 3,000") << 3000L << "2000" << "50028" << "" << 0L << 0L << false << 0;
+        QTest::newRow("1,000,000,000") << 3000L << "1000000000" << "50027" << "" << 0L << 0L << false << 0;
+        QTest::newRow("500 without cash") << 0L << "500" << "50027" << "" << 0L << 0L << false << 0;
+        QTest::newRow("0 without cash") << 0L << "0" << "" << "" << 0L << 0L << true << 0;
     }
     void deposit()
     {
@@ -364,6 +367,7 @@ private slots:
         QFETCH(long, mny7);
         QFETCH(long, mny8);
         QFETCH(bool, confirmed);
+        QFETCH(int, checkouts);
         Host host;
         showCash(host, cash);
         FormDriver d(&host.form);
@@ -376,7 +380,7 @@ private slots:
         QCOMPARE(host.ctl->Mny(7), mny7);
         QCOMPARE(host.ctl->Mny(8), mny8);
         QCOMPARE(d.hasFocus(QStringLiteral("txt_Kaknin")), confirmed);
-        QCOMPARE(host.checkouts, confirmed && cash != 0 ? 1 : 0);
+        QCOMPARE(host.checkouts(), checkouts);
         auto* box = d.child<QLineEdit>(QStringLiteral("txt_Money"));
         if (!message.isEmpty()) {
             QVERIFY(d.hasFocus(QStringLiteral("txt_Money")));
@@ -403,6 +407,8 @@ private slots:
         d.enter();
         QCOMPARE(host.ctl->Mny(7), 5000L);
         QCOMPARE(host.ctl->Mny(8), 2000L);
+        // Each accepted deposit calls the register's checkout once.
+        QCOMPARE(host.checkouts(), 2);
     }
 
     void depositFieldFormats()
@@ -419,6 +425,23 @@ private slots:
         box->setText(QStringLiteral("0"));
         d.focus(QStringLiteral("txt_Money"));
         QCOMPARE(box->text(), QString());
+    }
+
+    // The deposit clicked into after the focus was elsewhere is selected
+    // whole (without its separators), as when it is entered by the keys:
+    // what is typed replaces it.
+    void depositClickedIntoIsSelectedWhole()
+    {
+        Host host;
+        FormDriver d(&host.form);
+        auto* box = d.child<QLineEdit>(QStringLiteral("txt_Money"));
+        box->setText(QStringLiteral("1,234"));
+        d.focus(QStringLiteral("txtOther"));
+        d.click(QStringLiteral("txt_Money"));
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Money")));
+        QCOMPARE(box->selectedText(), QStringLiteral("1234"));
+        d.type(QStringLiteral("5"));
+        QCOMPARE(box->text(), QStringLiteral("5"));
     }
 
     // Shift+Insert, the edit menu and a drop put nothing into the deposit,

@@ -22,8 +22,10 @@
 #include "SqlValue.h"
 #include "TestDb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -624,30 +626,33 @@ private slots:
     // filters: the number, the telephones and the age take a paste only when
     // all of it passes and fits, the
     // name as far as typing would; a drop takes nothing; a commit goes
-    // through the filter character by character.
+    // through the name's filter character by character, and into the fields
+    // whose input method is off not at all.
     void textArrivingOtherwise_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("shown");  // Ctrl+V, Shift+Insert, edit menu, drop, input method
         const QString no = QStringLiteral("0120000000101");
-        QTest::newRow("number: letters") << "txtInqNo" << "ABC0000000001" << QStringList{"", "", "", "", "0000000001"};
-        QTest::newRow("number: sign") << "txtInqNo" << "-120000000001" << QStringList{"", "", "", "", "120000000001"};
+        // The number, the telephones and the age have their input method
+        // off: a commit puts nothing there.
+        QTest::newRow("number: letters") << "txtInqNo" << "ABC0000000001" << QStringList{"", "", "", "", ""};
+        QTest::newRow("number: sign") << "txtInqNo" << "-120000000001" << QStringList{"", "", "", "", ""};
         QTest::newRow("number: full-width") << "txtInqNo" << "０１２０００" << QStringList{"", "", "", "", ""};
-        QTest::newRow("number: 14 digits") << "txtInqNo" << no + "9" << QStringList{"", "", "", "", no};
+        QTest::newRow("number: 14 digits") << "txtInqNo" << no + "9" << QStringList{"", "", "", "", ""};
         // The number's right button shows the empty menu: no paste there.
-        QTest::newRow("number: digits") << "txtInqNo" << no << QStringList{no, no, "", "", no};
-        QTest::newRow("telephone: letters") << "txtTel" << "03-12ab" << QStringList{"", "", "", "", "03-12"};
+        QTest::newRow("number: digits") << "txtInqNo" << no << QStringList{no, no, "", "", ""};
+        QTest::newRow("telephone: letters") << "txtTel" << "03-12ab" << QStringList{"", "", "", "", ""};
         QTest::newRow("telephone") << "txtCntTel" << "03-1234-5678"
-                                   << QStringList{"03-1234-5678", "03-1234-5678", "03-1234-5678", "", "03-1234-5678"};
+                                   << QStringList{"03-1234-5678", "03-1234-5678", "03-1234-5678", "", ""};
         const QString cut = QStringLiteral("一二三四五六七八九十壱弐");
         QTest::newRow("name: 24 bytes") << "txtKanjiNm" << cut + "参" << QStringList{cut, cut, cut, "", cut};
         // The age: digits that fit, whole; its right button shows the empty menu.
-        QTest::newRow("age: 5 digits") << "txtAge" << "99999" << QStringList{"", "", "", "", "999"};
-        QTest::newRow("age: sign") << "txtAge" << "-5" << QStringList{"", "", "", "", "5"};
-        QTest::newRow("age: exponent") << "txtAge" << "1e3" << QStringList{"", "", "", "", "13"};
-        QTest::newRow("age: line feed") << "txtAge" << "4\n5" << QStringList{"", "", "", "", "45"};
-        QTest::newRow("age: digits") << "txtAge" << "45" << QStringList{"45", "45", "", "", "45"};
+        QTest::newRow("age: 5 digits") << "txtAge" << "99999" << QStringList{"", "", "", "", ""};
+        QTest::newRow("age: sign") << "txtAge" << "-5" << QStringList{"", "", "", "", ""};
+        QTest::newRow("age: exponent") << "txtAge" << "1e3" << QStringList{"", "", "", "", ""};
+        QTest::newRow("age: line feed") << "txtAge" << "4\n5" << QStringList{"", "", "", "", ""};
+        QTest::newRow("age: digits") << "txtAge" << "45" << QStringList{"45", "45", "", "", ""};
     }
     void textArrivingOtherwise()
     {
@@ -670,6 +675,42 @@ private slots:
             QVERIFY2(e->text() == shown.at(i < 5 ? i : 0),
                      qPrintable(QStringLiteral("%1: \"%2\"").arg(FormDriver::NameOf(by), e->text())));
         }
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // A field the clerk clicks into after the focus was elsewhere selects
+    // its whole text, as when it is entered by the keys; the number, the
+    // telephones and the age keep the input method off, the names on.
+    void fieldsEnteredByAClick_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("inputMethod");
+        QTest::newRow("number") << "txtInqNo" << "0120000000101" << false;
+        QTest::newRow("name") << "txtKanjiNm" << "山田" << true;
+        QTest::newRow("kana") << "txtKanaNm" << "ﾔﾏﾀﾞ" << true;
+        QTest::newRow("telephone") << "txtTel" << "03-1234-5678" << false;
+        QTest::newRow("contact") << "txtCntTel" << "090-1111-2222" << false;
+        QTest::newRow("age") << "txtAge" << "45" << false;
+    }
+    void fieldsEnteredByAClick()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, inputMethod);
+        Host host(1, 0);
+        FormDriver d(&host.form);
+        host.ctl->prob_event();
+        d.child<QFrame>(QStringLiteral("fraInqNo"))->setEnabled(true);
+        auto* e = d.child<QLineEdit>(field);
+        e->setText(text);
+        d.focus(QStringLiteral("cmbSex"));
+        d.click(field);
+        QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+        QCOMPARE(e->selectedText(), text);
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(QApplication::focusObject(), &query);
+        QCOMPARE(query.value(Qt::ImEnabled).toBool(), inputMethod);
         QCOMPARE(m_msgs->Count(), 0);
     }
 
