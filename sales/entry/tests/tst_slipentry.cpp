@@ -227,6 +227,7 @@ private slots:
     void commandLine();
     void secondStart();
     void pageRecord();
+    void frameTransferDialog_data();
     void frameTransferDialog();
     void setUp_data();
     void setUp();
@@ -320,8 +321,28 @@ void tst_SlipEntry::pageRecord()
     QVERIFY(!b.Saved);
 }
 
+// A scanned frame (the scanner ends the code with Enter) brings the focus
+// to ＯＫ; the clerk confirms there by Enter, the keypad's Enter or Space,
+// or moves on to キャンセル and gives the transfer up by the same keys.
+void tst_SlipEntry::frameTransferDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char* button : {"cmdOk", "cmdCan"}) {
+        const QByteArray b(button);
+        QTest::newRow(b + ": Space") << QString::fromLatin1(button) << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow(b + ": Enter") << QString::fromLatin1(button) << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow(b + ": keypad Enter") << QString::fromLatin1(button) << int(Qt::Key_Enter)
+                                             << int(Qt::KeypadModifier);
+    }
+}
+
 void tst_SlipEntry::frameTransferDialog()
 {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     Shop shop(QStringLiteral("sqlite"));
     Ado::Connection& cn = shop.db->connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
@@ -351,10 +372,23 @@ void tst_SlipEntry::frameTransferDialog()
     d.focus(QStringLiteral("txtGoodsCd"));
     d.type(QStringLiteral("49x00000000017"));  // a letter is refused
     d.enter();
+    // The Enter of the code only moves the focus: the dialog is still open.
     QVERIFY(d.hasFocus(QStringLiteral("cmdOk")));
-    d.key(Qt::Key_Space);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    if (button == u"cmdCan") {
+        d.tab();
+        QVERIFY(d.hasFocus(QStringLiteral("cmdCan")));
+    }
+    d.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!dialog.isVisible());
     QCOMPARE(msgs.Codes(), QStringList{});
+    if (button == u"cmdCan") {
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(shared.pust_FrmGoodsCd.isEmpty());
+        return;
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(shared.pust_FrmGoodsCd, QStringLiteral("4900000000017"));
     QCOMPARE(shared.pust_FrmGoodsNm.trimmed(), QStringLiteral("メタルフレーム"));
     QCOMPARE(shared.pust_FrmItemCd, QStringLiteral("050"));
@@ -803,7 +837,10 @@ void tst_SlipEntry::startRemovesOnlyThisTerminalsLocks()
     QCOMPARE(start.slipForm()->windowTitle(), QStringLiteral("お買上・伝票入力"));
     QCOMPARE(shop.holder(QStringLiteral("0120000000002")), QString());
     QVERIFY(shop.holder(QStringLiteral("0120000000001")).startsWith(QStringLiteral("T99")));
-    start.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    // The clerk on the start form's OK presses Enter.
+    FormDriver sd(&start);
+    sd.focus(QStringLiteral("Command1"));
+    sd.enter();
     QVERIFY(!start.isVisible());
     QVERIFY(start.slipForm()->isVisible());
 }
