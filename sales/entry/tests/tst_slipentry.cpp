@@ -144,7 +144,9 @@ struct Program {
     std::unique_ptr<SlipEntryF1> form;
     std::unique_ptr<FormDriver> d;
 
-    Program(const QString& gyoumu, const QString& syori, const SlipParts& parts = SlipParts::StandIns())
+    // shown: the loaded form is shown, else it is only loaded.
+    Program(const QString& gyoumu, const QString& syori, const SlipParts& parts = SlipParts::StandIns(),
+            bool shown = true)
     {
         shared.pust_Gyoumu = gyoumu;
         shared.pust_SyoriKbn = syori;
@@ -153,7 +155,7 @@ struct Program {
         shared.puin_MeiboMode = 3;
         form = std::make_unique<SlipEntryF1>(shared, parts);
         form->Load();
-        d = std::make_unique<FormDriver>(form.get());
+        d = std::make_unique<FormDriver>(form.get(), shown);
         d->settle();
     }
     SlipControlsApi::StandInTotal* kaikei() const
@@ -227,6 +229,8 @@ private slots:
     void commandLine();
     void secondStart();
     void pageRecord();
+    void loadLeavesEntryToTheHeader_data();
+    void loadLeavesEntryToTheHeader();
     void frameTransferDialog_data();
     void frameTransferDialog();
     void setUp_data();
@@ -319,6 +323,55 @@ void tst_SlipEntry::pageRecord()
     QCOMPARE(b.Main_inqno(), QStringLiteral("0002"));
     QVERIFY(b.EndFlg());
     QVERIFY(!b.Saved);
+}
+
+void tst_SlipEntry::loadLeavesEntryToTheHeader_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("again");  // shown again after a slip was entered and given up
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":first showing")) << e << false;
+        QTest::newRow(qPrintable(e + ":showing again")) << e << true;
+    }
+}
+
+// The form as it loads, before it is shown: only the sales category and the
+// customer header take input; the staff and every control after it wait
+// for the header, also when the form comes again after a slip entered up to
+// the checkout was given up. Shown, it starts at the slip number.
+void tst_SlipEntry::loadLeavesEntryToTheHeader()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, again);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), SlipParts::StandIns(), again);
+    SlipEntryF1& form = *p.form;
+    auto* staff = form.findChild<SlipOutsideCtl::XenotimeU1*>(QStringLiteral("ocxTanto"));
+    if (again) {
+        p.enterSale();
+        QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000007"));
+        msgs.QueueAnswer(Platform::vbYes);
+        form.close();
+        QVERIFY(!form.isVisible());
+        form.Load();
+    }
+    QVERIFY(!form.isVisible());
+    QVERIFY(!staff->InputEnabled());
+    QVERIFY(!p.d->child(QStringLiteral("txtTanto"))->isEnabled());
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QString());
+    QVERIFY(!form.findChild<SlipOutsideCtl::YuksporiteU1*>(QStringLiteral("ocxDate"))->InputEnabled());
+    QVERIFY(!p.d->child(QStringLiteral("ocxGoods"))->isEnabled());
+    QVERIFY(!p.d->child(QStringLiteral("ocxKaikei"))->isEnabled());
+    QVERIFY(p.d->child(QStringLiteral("ocxHanKbn"))->isEnabled());
+    QVERIFY(p.d->child(QStringLiteral("ocxCustom"))->isEnabled());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QVERIFY(!p.keyOn(1));
+    form.show();
+    p.d->settle();
+    QVERIFY2(p.d->hasFocus(QStringLiteral("txtInqNo")), qPrintable(p.d->focusName()));
 }
 
 // A scanned frame (the scanner ends the code with Enter) brings the focus
@@ -511,6 +564,8 @@ void tst_SlipEntry::clearingTakesNoInput()
     FormEnabledAtRequery().clear();
     msgs.QueueAnswer(Platform::vbYes);
     p.d->fkey(9);
+    // One press, one question and one clearing.
+    QCOMPARE(msgs.Codes(), QStringList{"51023"});
     QCOMPARE(FormEnabledAtRequery(), QList<bool>{false});
     QVERIFY(p.form->TakesInput());
     QCOMPARE(QApplication::focusWidget() && p.form->isAncestorOf(QApplication::focusWidget()), true);
@@ -856,6 +911,8 @@ void tst_SlipEntry::processingKindWithoutWriter()
     Program p(k.gyoumu, k.syori);
     QCOMPARE(p.form->windowTitle(), QStringLiteral("お買上・伝票入力"));
     QVERIFY(!p.d->child(QStringLiteral("ocxCustom"))->isEnabled());
+    // Nor does the staff take a code: nothing of the slip takes input.
+    QVERIFY(!p.d->child(QStringLiteral("txtTanto"))->isEnabled());
     p.d->focus(QStringLiteral("txtInqNo"));
     p.d->enter();
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
