@@ -4,6 +4,7 @@
 #include "MasterLibFreeDef.h"
 
 #include "Ado.h"
+#include "Cuprite.h"
 #include "Diopside.h"
 #include "Factory.h"
 #include "MasterLib.h"
@@ -74,6 +75,21 @@ private:
     int m_kind = 0;
 };
 
+// The next reception number from the reception counter of the shop.
+class CounterCuprite : public Outside::CupriteC1 {
+public:
+    qint32 GetINQ(qint16 kind) override
+    {
+        INQ_CODE.clear();
+        if (kind != 1 || !DBCon)
+            return -1;
+        CounterReceptMaster counter(Tenpo);
+        counter.setDBConnection(DBCon);
+        INQ_CODE = counter.Peek();
+        return INQ_CODE.isEmpty() ? -1 : 0;
+    }
+};
+
 class NoVisitPosting : public LastVisitInfo {
 public:
     int GetState() override { return 0; }
@@ -128,6 +144,15 @@ void RegisterVisitSlip()
     if (!Outside::Factory::IsRegistered(kVisitSlipProgId))
         Outside::Factory::Register<VisitSlipLib::VisitSlipC1>(
             kVisitSlipProgId, [] { return std::make_shared<VisitSlipLib::VisitSlipC1>(); });
+}
+
+void RegisterCuprite()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(Outside::kCupriteC1))
+        Outside::Factory::Register<Outside::CupriteC1>(Outside::kCupriteC1,
+                                                       [] { return std::make_shared<CounterCuprite>(); });
 }
 
 std::unique_ptr<VisitSlip> CreateVisitSlip()

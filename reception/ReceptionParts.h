@@ -3,7 +3,7 @@
 // interface with the members the reception calls, and the makers that give
 // the reception its parts (the program's own by default, doubles in tests).
 //   ReceptMaster     visit numbers: Numbering(1) takes a new number (InqNo),
-//                    Numbering(2) confirms it; Peek shows the next one
+//                    Numbering(2) confirms it
 //   CustInfoReader   the slip's processing kind of an existing reception
 //   LastVisitInfo    the visit summary posted with a visit
 //   ContactClasses   the entries of the contact-class list (code list 5)
@@ -33,9 +33,6 @@ public:
     // 1: take a new number (InqNo); 2: confirm the number taken. 0 done.
     virtual int Numbering(int kind) = 0;
     virtual QString InqNo() const = 0;
-    // The number the next Numbering(1) would take, without taking it; ""
-    // when it cannot be read.
-    virtual QString Peek() = 0;
 };
 
 class CustInfoReader {
@@ -99,6 +96,11 @@ inline const QString kVisitSlipProgId = QStringLiteral("VisitSlip.VisitSlipC1");
 // something is registered already.
 void RegisterVisitSlip();
 
+// Registers the next reception number (Outside::kCupriteC1) unless something
+// is registered already: the number CounterReceptMaster's next Numbering(1)
+// would take, read without taking it.
+void RegisterCuprite();
+
 // The reception's slip, created by name and adapted to its interface. A
 // name that cannot be created raises, as CreateObject of ReceptionH1 says,
 // for the caller's own box.
@@ -113,7 +115,9 @@ public:
     void setDBConnection(Ado::Connection* cn) override { m_cn = cn; }
     int Numbering(int kind) override;
     QString InqNo() const override { return m_inqNo; }
-    QString Peek() override;
+    // The number the next Numbering(1) would take, without taking it; ""
+    // when it cannot be read.
+    QString Peek();
 
 private:
     Ado::Connection* m_cn = nullptr;

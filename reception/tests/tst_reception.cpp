@@ -16,6 +16,7 @@
 #include "ReceptionRows.h"
 
 #include "Ado.h"
+#include "Cuprite.h"
 #include "Diopside.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -176,7 +177,6 @@ public:
         return 0;
     }
     QString InqNo() const override { return m_no; }
-    QString Peek() override { return {}; }
 
 private:
     QStringList m_numbers;
@@ -426,6 +426,8 @@ private slots:
     void reservationBecomesVisit();
     void customersReservationBecomesTheirVisit_data();
     void customersReservationBecomesTheirVisit();
+    void receptionNumberShown_data();
+    void receptionNumberShown();
     void boxesOfTheFailingSteps_data();
     void boxesOfTheFailingSteps();
     void lostSessionSaysItsCauseOnce_data();
@@ -1694,6 +1696,66 @@ void tst_Reception::customersReservationBecomesTheirVisit()
     QCOMPARE(printing.files().size(), key == 7 ? 1 : 0);
 }
 
+void tst_Reception::receptionNumberShown_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("inq");
+    QTest::addColumn<QString>("counter");  // the shop's visit counter: "" none, "-" unreadable
+    QTest::addColumn<QString>("label");
+    for (const QString& e : ShopTest::engines()) {
+        const QByteArray n = e.toLatin1();
+        QTest::newRow(n + ": reservation becoming a visit") << e << 4 << 4 << "25" << "" << "1000000000001";
+        QTest::newRow(n + ": the same, counter at 41") << e << 4 << 4 << "25" << "41" << "1000000000042";
+        QTest::newRow(n + ": a change of a number that is none") << e << 2 << 2 << "A1" << "41" << "1000000000042";
+        QTest::newRow(n + ": a change of its own number") << e << 2 << 2 << "25" << "41" << "25";
+        QTest::newRow(n + ": counter unreadable") << e << 4 << 4 << "25" << "-" << "";
+    }
+}
+
+// The reception number a change or a reservation becoming a visit shows:
+// the reception's own number when it is one, else the next visit number as
+// the numbering component reads it without taking it. A number it cannot
+// read leaves the label empty, without a message.
+void tst_Reception::receptionNumberShown()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(QString, inq);
+    QFETCH(QString, counter);
+    QFETCH(QString, label);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    storeRow(cn, inq, QStringLiteral("予約　太郎"), mode == 4 ? 1 : 2);
+    if (counter == u"-")
+        cn.Execute(QStringLiteral("DROP TABLE GSAIBAN"));
+    else if (!counter.isEmpty())
+        cn.Execute(QStringLiteral("INSERT INTO GSAIBAN (SAIBAN_KBN, SAIBAN_KEY, SAIBAN_NO) VALUES ('RECEPT', '001', ") +
+                   counter + QStringLiteral(")"));
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, mode, 0, inq);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QVERIFY(f->lbl_DenpyoNo->isVisible());
+    QCOMPARE(f->lbl_DenpyoNo->text(), label);
+    QCOMPARE(f->txtName->text(), QStringLiteral("予約　太郎"));
+    QCOMPARE(msgs.Count(), 0);
+    // Reading the number takes none.
+    if (counter != u"-")
+        QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM GSAIBAN WHERE SAIBAN_NO <> ") +
+                              (counter.isEmpty() ? QStringLiteral("0") : counter)),
+                 QStringList{QStringLiteral("0")});
+}
+
 void tst_Reception::boxesOfTheFailingSteps_data()
 {
     QTest::addColumn<QString>("engine");
@@ -1717,6 +1779,9 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         row("family totals", "", "ReceptionC1.Show", "Diopside.DiopsideC1", false);
         row("family totals of another class", "", "ReceptionC1.Show", "Diopside.DiopsideC1", false);
         row("filling", "10005", "ReceptionC1.PrsFormEdit", "", true);
+        // The reception number of a reservation becoming a visit.
+        row("reception number", "10005", "ReceptionC1.PrsFormEdit", "Cuprite.CupriteC1", true);
+        row("reception number of another class", "10005", "ReceptionC1.PrsFormEdit", "Cuprite.CupriteC1", true);
         row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo", "", true);
         row("insert", "11015", "Reception", "", true);
         row("update", "11015", "Reception", "", true);
@@ -1729,11 +1794,10 @@ void tst_Reception::boxesOfTheFailingSteps_data()
 
 namespace {
 
-// Numbers that cannot be looked at ahead.
-class UnreadableMaster : public CounterReceptMaster {
+// A numbering component that fails inside its own call.
+class FailingCuprite : public Outside::CupriteC1 {
 public:
-    using CounterReceptMaster::CounterReceptMaster;
-    QString Peek() override { throw std::runtime_error("the counter cannot be read"); }
+    qint32 GetINQ(qint16) override { throw std::runtime_error("the counter cannot be read"); }
 };
 
 } // namespace
@@ -1764,7 +1828,9 @@ void tst_Reception::boxesOfTheFailingSteps()
     std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> noParms;
     std::optional<Outside::ScopedRegistration<Outside::DiopsideC1>> noFamily;
     std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> noSlip;
+    std::optional<Outside::ScopedRegistration<Outside::CupriteC1>> noNumbers;
     std::optional<Outside::ScopedRegistration<QObject>> otherClass;
+    bool asked = false;  // the name that fails was asked for
     int menu = 2, mode = 0;
     double unique = 0;
     QString inq;
@@ -1794,7 +1860,23 @@ void tst_Reception::boxesOfTheFailingSteps()
         noParms.emplace(created, [&]() -> std::shared_ptr<SysCommon::SysCommonC2> { throw cannotCreate(); });
     } else if (step == QLatin1String("filling")) {
         storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
-        parts.receptMaster = [](const QString& shop) { return std::make_unique<UnreadableMaster>(shop); };
+        noNumbers.emplace(Outside::kCupriteC1, [] { return std::make_shared<FailingCuprite>(); });
+        menu = mode = 4;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("reception number")) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        noNumbers.emplace(created, [&]() -> std::shared_ptr<Outside::CupriteC1> {
+            asked = true;
+            throw cannotCreate();
+        });
+        menu = mode = 4;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("reception number of another class")) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        otherClass.emplace(created, [&] {
+            asked = true;
+            return std::make_shared<QObject>();
+        });
         menu = mode = 4;
         inq = QStringLiteral("25");
     } else if (step == QLatin1String("reservation number")) {
@@ -1840,7 +1922,7 @@ void tst_Reception::boxesOfTheFailingSteps()
             d.fkey(6);
         else if (step == QLatin1String("reservation number"))
             d.fkey(1);
-        else if (step != QLatin1String("filling"))
+        else if (step != QLatin1String("filling") && !step.startsWith(QLatin1String("reception number")))
             d.fkey(7);
     }
     QCOMPARE(msgs.Count(), 1);
@@ -1848,13 +1930,22 @@ void tst_Reception::boxesOfTheFailingSteps()
     QCOMPARE(box.code, code);
     QCOMPARE(code.isEmpty() ? box.title : box.source, title);
     // A component that cannot be made is said by its name; a name made as
-    // another class is a type mismatch.
-    if (!created.isEmpty()) {
+    // another class is a type mismatch. A coded box says its message only:
+    // the name that cannot be made was asked for all the same.
+    if (!created.isEmpty() && !code.isEmpty() && !step.endsWith(QLatin1String("class")))
+        QVERIFY(asked);
+    if (!created.isEmpty() && code.isEmpty()) {
         const QString number = step.endsWith(QLatin1String("class")) ? QStringLiteral("13") : QStringLiteral("429");
         QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\n") + created + QLatin1Char('\n')),
                  qPrintable(box.text));
     }
     QCOMPARE(c.form() && c.form()->isVisible(), screen);
+    // A filling that failed shows no reception number, and the screen is
+    // there with the reservation's person.
+    if (step == QLatin1String("filling") || step.startsWith(QLatin1String("reception number"))) {
+        QCOMPARE(c.form()->lbl_DenpyoNo->text(), QString());
+        QCOMPARE(c.form()->txtName->text(), QStringLiteral("予約　太郎"));
+    }
     // A save that failed keeps nothing.
     if (step == QLatin1String("system parameters") || step == QLatin1String("save"))
         QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM URECEPT")), QStringList{QStringLiteral("0")});
