@@ -898,13 +898,15 @@ void CustEntryF1::displayBase()
                                   : QString());
         lbl_FamilyCD->setVisible(true);
         ocx_FamilyCD->setVisible(true);
-        lbl_Base[17]->setVisible(true);
+        // The family shown is the one he belongs to: choosing "家　族"
+        // again looks up no representative.
+        m_familyKey = c.FamilyKey();
     } else {
         cmb_FamilyKBN->setCurrentIndex(0);
         lbl_FamilyCD->setText(QString());
         lbl_FamilyCD->setVisible(false);
         ocx_FamilyCD->setVisible(false);
-        lbl_Base[17]->setVisible(false);
+        m_familyKey = {};
     }
     cmb_DM->setCurrentIndex(c.DM_SEND_FLG());
     const bool fresh = m.pulg_SyoriKBN == kbn_Sinki;
@@ -1766,9 +1768,10 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
 
 // ---- family ----------------------------------------------------------------------
 
+// The caption of the relation code stays: only the code and its name
+// follow the family kind.
 void CustEntryF1::showFamilyCode(bool shown)
 {
-    lbl_Base[17]->setVisible(shown);
     ocx_FamilyCD->setVisible(shown);
     lbl_FamilyCD->setVisible(shown);
     if (!shown) {

@@ -327,6 +327,8 @@ private slots:
     void purchaseTitleClickMarksItsBox_data();
     void purchaseTitleClickMarksItsBox();
     void unknownRelationCodeKeptAsFourDigits();
+    void storedMemberKeepsHisFamily_data() { ShopTest::addEngineRows(); }
+    void storedMemberKeepsHisFamily();
     void freeItemsShownByKind_data();
     void freeItemsShownByKind();
     void freeItemsKeepWhatTheirColumnsHold_data() { ShopTest::addEngineRows(); }
@@ -2770,6 +2772,84 @@ void tst_CustEntry::purchaseTitleClickMarksItsBox()
     QCOMPARE(d.hasFocus(QStringLiteral("txt_Remarks")), !focused);
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
+}
+
+// The family fields of a stored customer: the caption of the relation code
+// ("続柄") stands for a representative as for a member, only the code and
+// its name follow the kind. A member who chooses "家　族" again (the list
+// opened and Enter on the entry shown) stays in his family: nobody is
+// looked up, and the save keeps his kind, family and relation.
+void tst_CustEntry::storedMemberKeepsHisFamily()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '妻')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 2, 0, QStringLiteral("1962/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_AREA_CD = 12, CUBS_HOME_TEL = '03-1234-5678', "
+                              "CUBS_TELKEY = '5678'"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_CNT = 1 WHERE CUBS_UNIQUE_KEY = 101"));
+    auto family = [&cn] {
+        return row(cn, QStringLiteral("SELECT A.CUBS_FAMILY_KBN, A.CUBS_FAMILY_KEY, A.CUBS_FAMILY_CD, B.CUBS_FAMILY_CNT "
+                                      "FROM CBASE A, CBASE B WHERE A.CUBS_UNIQUE_KEY = 102 AND B.CUBS_UNIQUE_KEY = 101"));
+    };
+    const QString stored = family();
+    QCOMPARE(stored, QStringLiteral("2|101|2|1"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    QStringList lookedUp;
+    Outside::SetPickList([&](const QString& title, const QStringList&) {
+        lookedUp << title;
+        return -1;
+    });
+    struct Restore { ~Restore() { Outside::SetPickList(nullptr); } } restore;
+    Terminal t(*db, m_postal);
+
+    // The representative: the caption without code or name.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver r(t.form());
+    QCOMPARE(r.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(r.child(QStringLiteral("lbl_Base_17"))->isVisible());
+    QCOMPARE(r.text(QStringLiteral("lbl_Base_17")), QStringLiteral("続柄"));
+    QVERIFY(!r.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    r.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    messages.Clear();
+
+    // The member: the caption with his relation.
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QVERIFY(d.child(QStringLiteral("lbl_Base_17"))->isVisible());
+    QVERIFY(d.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+    const QString code = d.text(QStringLiteral("ocx_FamilyCD"));
+    auto* kind = d.child<QComboBox>(QStringLiteral("cmb_FamilyKBN"));
+    d.focus(QStringLiteral("cmb_FamilyKBN"));
+    d.key(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(kind->view()->isVisible());
+    QCOMPARE(kind->view()->currentIndex().row(), 1);
+    QTest::keyClick(kind->view(), Qt::Key_Return);
+    d.settle();
+    QVERIFY(!kind->view()->isVisible());
+    FormDriver back(t.form());  // the list gone, the form active again
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_FamilyKBN")));
+    QCOMPARE(lookedUp, QStringList());
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("家　族"));
+    QVERIFY(d.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), code);
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+    QVERIFY(d.child(QStringLiteral("lbl_Base_17"))->isVisible());
+    // On past the kind (key 01 waits while it has the focus), and saved.
+    d.enter();
+    QVERIFY(!d.hasFocus(QStringLiteral("cmb_FamilyKBN")));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(t.ends.last().at(0).toInt(), 0);
+    QCOMPARE(family(), stored);
 }
 
 // A relation code that the list does not hold is kept as four digits,
