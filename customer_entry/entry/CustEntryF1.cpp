@@ -705,6 +705,7 @@ bool CustEntryF1::Load()
     if (!ran || !ok || pulg_ReturnValue == -1) {
         pulg_ReturnValue = -1;
         ok = false;
+        releaseCustomerLinks();
     }
     prbo_Loading = false;
     return ok;
@@ -3409,6 +3410,20 @@ void CustEntryF1::dropWorkPictures()
         QFile::remove(file);
 }
 
+// The goods-picture component, the lens order and the slip's links work
+// on the customer shown: the next one gets his own, so that nothing taken
+// for this one is saved with the next.
+void CustEntryF1::releaseCustomerLinks()
+{
+    m.puob_JasperC1.reset();
+    m.puob_Order.reset();
+    m.puob_SubLink.reset();
+    puob_CustInfo.reset();
+    puob_ReceptLink.reset();
+    puob_VisitLink.reset();
+    puob_CustLink.reset();
+}
+
 void CustEntryF1::unload()
 {
     if (m_unloaded)
@@ -3424,9 +3439,7 @@ void CustEntryF1::unload()
     closeSameNameList();
     closeAddin();
     closeHearingLog();
-    // The goods-picture component works on this customer: the next one
-    // gets its own.
-    m.puob_JasperC1.reset();
+    releaseCustomerLinks();
     hide();
     QCoreApplication::processEvents();
     emit Unload();
