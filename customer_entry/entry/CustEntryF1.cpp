@@ -2736,27 +2736,16 @@ QString CustEntryF1::examPicture(const QString& name, bool workFirst) const
     const QString stored = pictureFile(root + QStringLiteral("/Dat/JPG"), name);
     QString file = workFirst ? (work.isEmpty() ? stored : work) : (stored.isEmpty() ? work : stored);
     if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
-        QString folder;
-        if (workFirst) {
-            // The base page shown again asks the screens' goods-picture
-            // component, made on its first use; one that cannot be made is
-            // the failure of the tab change, shown by its handler.
-            if (!m.puob_JasperC1) {
-                Outside::RegisterCustomerLinks();
-                m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
-                m.puob_JasperC1->CustBase = m.puob_CustStore;
-            }
-            folder = m.puob_JasperC1->JpgPath();
-        } else {
-            try {
-                Outside::RegisterCustomerLinks();
-                auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-                goods->CustBase = m.puob_CustStore;
-                folder = goods->JpgPath();
-            } catch (const Platform::ComError&) {
-                folder.clear();  // no goods pictures: no picture
-            }
+        // The screens' goods-picture component, made on its first use; one
+        // that cannot be made is the failure of the caller (the start, or
+        // the tab change showing the base page again), shown by its
+        // handler.
+        if (!m.puob_JasperC1) {
+            Outside::RegisterCustomerLinks();
+            m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
+            m.puob_JasperC1->CustBase = m.puob_CustStore;
         }
+        const QString folder = m.puob_JasperC1->JpgPath();
         // The goods picture is the folder followed directly by the name.
         if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
             file = pictureFile(folder, name);
