@@ -2129,12 +2129,10 @@ void CustEntryF1::openHistory(int tab)
     const QString routine = QStringLiteral("prf_CustEntryF%1_Disp").arg(historyForm(tab));
     try {
         probe(routine);
-        if (m.pulg_SyoriKBN < kbn_Sansyo) {
-            prs_SetDataBase();
-            prs_SetDataFree1();
-            prs_SetDataFree2();
-            prs_SetDataSyokan();
-        }
+        // What is typed on the form's own pages stays on them: the customer
+        // object takes it with the save alone, so that the exit key still
+        // gives up what was typed on a page. The history screen reads the
+        // names from the form's labels.
         if (!m_historyMaker)
             return;
         m_history = m_historyMaker(tab, m);

@@ -329,6 +329,8 @@ private slots:
     void unknownRelationCodeKeptAsFourDigits();
     void storedMemberKeepsHisFamily_data() { ShopTest::addEngineRows(); }
     void storedMemberKeepsHisFamily();
+    void pageEditsGivenUpAfterAHistory_data() { ShopTest::addEngineRows(); }
+    void pageEditsGivenUpAfterAHistory();
     void freeItemsShownByKind_data();
     void freeItemsShownByKind();
     void freeItemsKeepWhatTheirColumnsHold_data() { ShopTest::addEngineRows(); }
@@ -1017,8 +1019,9 @@ void tst_CustEntry::historyTabsHandOver()
     QCOMPARE(opened.last()->tab, 3);
     QCOMPARE(opened.last()->shownOver, t.form());
     QVERIFY(!t.form()->isVisible());
-    // The history screen sees what was typed on the base page.
-    QCOMPARE(t.entry.Module().puob_CustStore->REMARKS(), QStringLiteral("履歴から保存"));
+    // The history screen works on the customer as stored: what was typed
+    // on the base page stays on the screen until the save takes it.
+    QCOMPARE(t.entry.Module().puob_CustStore->REMARKS(), QString());
 
     // Its tab code opens that tab of the customer form.
     opened.last()->close(6);
@@ -2850,6 +2853,64 @@ void tst_CustEntry::storedMemberKeepsHisFamily()
     QCOMPARE(t.ends.size(), 2);
     QCOMPARE(t.ends.last().at(0).toInt(), 0);
     QCOMPARE(family(), stored);
+}
+
+// What is typed on a page of the form stays on the screen while a history
+// screen is open: back from it, the exit key on that page still gives it
+// up, and the save then stores what the customer had.
+void tst_CustEntry::pageEditsGivenUpAfterAHistory()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = '7' WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    QList<HistoryDouble*> opened;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        opened << h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("7"));
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("35"));
+    // On along the tabs to the eyeglass history, which leads back to the
+    // first free-item page.
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.last()->tab, 3);
+    QCOMPARE(t.entry.Module().puob_CustStore->FREE(1), QStringLiteral("7"));
+    opened.last()->close(1);
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), 1);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("35"));
+    // Key 12 there gives up what was typed and leads to the base page.
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("7"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.last().at(0).toInt(), 0);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QStringLiteral("7"));
 }
 
 // A relation code that the list does not hold is kept as four digits,
