@@ -1176,7 +1176,7 @@ void CustEntryF1::lostFocus(QWidget* field)
         familyCdLostFocus();
     const auto buy = std::find(chk_Buy.begin(), chk_Buy.end(), field);
     if (buy != chk_Buy.end()) {
-        (*buy)->setStyleSheet(QString());
+        (*buy)->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
         keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
         keyBar()->setButtonCaption(9, prst_Key9Caption);
         keyBar()->setButtonEnabled(9, prbo_Key9Enabled);

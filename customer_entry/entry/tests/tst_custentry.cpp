@@ -331,6 +331,7 @@ private slots:
     void storedMemberKeepsHisFamily();
     void pageEditsGivenUpAfterAHistory_data() { ShopTest::addEngineRows(); }
     void pageEditsGivenUpAfterAHistory();
+    void purchaseBoxLightGreyAfterTheFocus();
     void freeItemsShownByKind_data();
     void freeItemsShownByKind();
     void freeItemsKeepWhatTheirColumnsHold_data() { ShopTest::addEngineRows(); }
@@ -2911,6 +2912,36 @@ void tst_CustEntry::pageEditsGivenUpAfterAHistory()
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(t.ends.last().at(0).toInt(), 0);
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QStringLiteral("7"));
+}
+
+// A purchase box shows the light orange of the field with the focus while
+// it has it, and light grey once the focus has gone.
+void tst_CustEntry::purchaseBoxLightGreyAfterTheFocus()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* box = d.child<QCheckBox>(QStringLiteral("chk_Buy_1"));
+    // The colour of the box's surface beside its mark.
+    auto surface = [box] {
+        const QImage shot = box->grab().toImage();
+        return shot.pixelColor(shot.devicePixelRatio() * QPoint(box->width() - 2, box->height() / 2));
+    };
+    d.focus(QStringLiteral("txt_Remarks"));
+    for (int round = 0; round < 2; ++round) {
+        d.focus(QStringLiteral("chk_Buy_1"));
+        QCOMPARE(surface(), Platform::OleColor(0x75BAFF));
+        d.tab();
+        QVERIFY(!d.hasFocus(QStringLiteral("chk_Buy_1")));
+        QCOMPARE(surface(), Platform::OleColor(0xE0E0E0));
+    }
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
 }
 
 // A relation code that the list does not hold is kept as four digits,
