@@ -1441,7 +1441,7 @@ public:
 enum MadeFor {
     GlassesLoad, GlassesWebOrderKey, GlassesReOrderKey, GlassesWebReOrderKey, GlassesPictureHistoryKey,
     GlassesHistoryListKey, GlassesSlipFacePicture, GlassesSlipLensOrder, ContactsHistoryListKey, ContactsReOrderKey,
-    OthersHistoryListKey
+    OthersHistoryListKey, CustomerFormStart
 };
 
 } // namespace
@@ -1480,6 +1480,9 @@ void tst_CustGlasses::componentsThatCannotBeMade_data()
             {made, "CustEntryF7:prf_SaiTehai Function"});
         row("other goods, key 04 history list", OthersHistoryListKey, Outside::kMalachiteC1,
             {made, "CustEntryF8:ocx_Toolbar_KeyClick Event"});
+        // The customer form's own picture as it starts: the start fails.
+        row("customer form, goods pictures at the start", CustomerFormStart, Outside::kJasperC1,
+            {"CustEntryF1:Form_Load Event"});
     }
 }
 
@@ -1487,7 +1490,8 @@ void tst_CustGlasses::componentsThatCannotBeMade_data()
 // creation shows its box (the number, the component, the failure), then the
 // procedure that needed it shows its own box for the use of what was not
 // made. The form stays on its page and keeps nothing, so that the next use
-// tries again.
+// tries again. The customer form's start that cannot make it fails as a
+// whole.
 void tst_CustGlasses::componentsThatCannotBeMade()
 {
     SHOP_TEST_DB(db);
@@ -1510,6 +1514,11 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     switch (MadeFor(step)) {
     case GlassesLoad:
     case GlassesPictureHistoryKey: parm(1280); break;
+    case CustomerFormStart:
+        parm(1280);
+        // A picture neither stored nor taken: a goods picture.
+        cn.Execute(QStringLiteral("UPDATE CGLASBS SET GLS_YOBI3 = '202612\\1200000007_001'"));
+        break;
     case GlassesWebOrderKey:
     case GlassesSlipLensOrder: parm(1060); break;
     case GlassesReOrderKey:
@@ -1533,6 +1542,28 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     CannotBeMade cannot(component, type);
 
     Platform::ScriptedMessageService messages;
+    if (step == CustomerFormStart) {
+        // The start shows the box once, the form stays closed and the
+        // caller hears -1; nothing is kept, so the next start tries again.
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        for (int time = 1; time <= 2; ++time) {
+            messages.Clear();
+            entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+            QStringList shown;
+            for (const auto& m : messages.Shown())
+                shown << m.title;
+            QCOMPARE(shown, titles);
+            QCOMPARE(messages.Shown().first().text,
+                     QStringLiteral("429 : ") + component + QStringLiteral("\r\n") + kCannotBeMade);
+            QVERIFY(!entry.Form()->isVisible());
+            QCOMPARE(ends.size(), time);
+            QCOMPARE(ends.last().at(0).toInt(), -1);
+            QVERIFY(!entry.Module().puob_JasperC1);
+        }
+        return;
+    }
     const auto opened = openCustomer(*db);
     CustEntryC1& entry = *opened;
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
