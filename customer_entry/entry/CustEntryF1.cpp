@@ -3358,11 +3358,16 @@ bool CustEntryF1::prf_Exit()
             prs_SetDisplayFree2();
         else if (currentTab() == 6)
             prs_SetDisplaySyokan();
-        tab_Control->setCurrentIndex(0);
-        showTab(0);
-        prs_ToolbarChange();
-        prs_SyokanNotice();
-        prs_SetTabFocus();
+        // The base page again goes through the tab change, as a click on
+        // its tab would: the customer's picture is shown anew.
+        guard(QStringLiteral("tab_Control_Click"), [&] {
+            tab_Control->setCurrentIndex(0);
+            showTab(0);
+            prs_RefreshPicture();
+            prs_ToolbarChange();
+            prs_SyokanNotice();
+            prs_SetTabFocus();
+        });
         // What was given up includes the pictures taken for the customer
         // while the form was open, as when the form closes.
         dropWorkPictures();

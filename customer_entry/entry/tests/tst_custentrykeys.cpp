@@ -670,6 +670,12 @@ void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
     QVERIFY(t.form()->isVisible());
     QCOMPARE(boxes(), QStringList({failure, failure}));
     QCOMPARE(t.form()->currentTab(), 0);
+    // The exit key on a free-item page leads to the base page the same way.
+    click(1);
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(boxes(), QStringList({failure, failure, failure}));
+    QCOMPARE(t.form()->currentTab(), 0);
+    QVERIFY(t.form()->isVisible());
     FormDriver(t.form()).fkey(12);
     QCOMPARE(t.ends.size(), 1);
 
@@ -697,6 +703,13 @@ void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
         click(0);
         QCOMPARE(made.size(), count);
         QCOMPARE(t.entry.Module().puob_JasperC1, kept);
+        QVERIFY(!picture->pixmap().isNull());
+        // Given up on a free-item page, the base page shows the picture
+        // anew.
+        click(1);
+        picture->clear();
+        FormDriver(t.form()).fkey(12);
+        QCOMPARE(t.form()->currentTab(), 0);
         QVERIFY(!picture->pixmap().isNull());
         if (customer == 1)
             first = kept;
