@@ -12,6 +12,7 @@
 #include "KeyCodes.h"
 #include "MousePointer.h"
 #include "NumericText.h"
+#include "Rhodonite.h"
 #include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "TableCatalogue.h"
@@ -894,7 +895,12 @@ long ReceptionF1::prf_PostReception(const QString& inqNo)
 
 long ReceptionF1::prf_ExportReceptionXML(const QString& inqNo)
 {
-    return m_parts.exportXml ? m_parts.exportXml(txtKana->text(), inqNo) : 0;
+    // Made for this one export and released with it; one that cannot be
+    // made raises to PrfExec's box.
+    const std::shared_ptr<Outside::RhodoniteC1> exporter = m_parts.exporter();
+    exporter->Kana_name = txtKana->text();
+    exporter->SlipNo = inqNo;
+    return exporter->puf_ExportXML(3);
 }
 
 int ReceptionF1::PrfExec(int key)
@@ -1013,9 +1019,11 @@ int ReceptionF1::PrfExec(int key)
             };
             const bool exportOn = isOn(1060);
             const bool suppress = isOn(1030);
-            if (exportOn && !suppress && m.inMode != modeNone) {
-                const QString no = m.inMode == modeChange ? m.stInqno : written;
-                if (prf_ExportReceptionXML(no) < 0)
+            // A new reception and a reservation become a visit export the
+            // number written, a change its own; any other kind wrote nothing.
+            const bool wrote = m.inMode == modeVisitor || m.inMode == modeCustomer || m.inMode == modeToVisit;
+            if (exportOn && !suppress && (wrote || m.inMode == modeChange)) {
+                if (prf_ExportReceptionXML(wrote ? written : m.stInqno) < 0)
                     return rollback();
             }
         }

@@ -9,6 +9,7 @@
 #include "Factory.h"
 #include "MasterLib.h"
 #include "ReceptionRecords.h"
+#include "Rhodonite.h"
 #include "SysCommon.h"
 #include "VisitSlipC1.h"
 
@@ -183,8 +184,11 @@ ReceptionParts DefaultParts()
             entries.append({defs.FreeCodeAllCode(i), defs.FreeCodeAllName(i)});
         return true;
     };
-    p.exportXml = [](const QString&, const QString&) -> long { return 0; };
     p.sysParms = [] { return CreateObject<SysCommon::SysCommonC2>(kSysCommonC2); };
+    p.exporter = [] {
+        Outside::RegisterRhodonite();
+        return CreateObject<Outside::RhodoniteC1>(Outside::kRhodoniteC1);
+    };
     p.familyTotals = [] {
         Outside::RegisterDiopside();
         return CreateObject<Outside::DiopsideC1>(Outside::kDiopsideC1);

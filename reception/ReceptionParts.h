@@ -7,7 +7,7 @@
 //   CustInfoReader   the slip's processing kind of an existing reception
 //   LastVisitInfo    the visit summary posted with a visit
 //   ContactClasses   the entries of the contact-class list (code list 5)
-//   ReceptionExport  the XML export of a reception
+//   exporter         the XML export of a reception
 //   sysParms         the system parameters the save reads
 //   familyTotals     the family purchase totals (key 6)
 
@@ -21,7 +21,7 @@
 #include <memory>
 
 namespace Ado { class Connection; }
-namespace Outside { class DiopsideC1; }
+namespace Outside { class DiopsideC1; class RhodoniteC1; }
 namespace SysCommon { class SysCommonC2; }
 
 namespace ReceptionLib {
@@ -69,13 +69,11 @@ struct ReceptionParts {
     // Entries of the contact-class list and the default code; false when the
     // definitions cannot be read (the list stays as it is).
     std::function<bool(Ado::Connection* cn, QList<ContactClass>& entries, int& defaultCode)> contactClasses;
-    // The XML export of a reception (kana name, reception number); negative
-    // on failure.
-    std::function<long(const QString& kana, const QString& inqNo)> exportXml;
-    // The system parameters, made by the save that reads them, and the
-    // family purchase totals, made with the screen (key 6 shows them). A
-    // maker raises when its component cannot be made.
+    // The system parameters and the XML exporter, each made by the save
+    // that uses it, and the family purchase totals, made with the screen
+    // (key 6 shows them). A maker raises when its component cannot be made.
     std::function<std::shared_ptr<SysCommon::SysCommonC2>()> sysParms;
+    std::function<std::shared_ptr<Outside::RhodoniteC1>()> exporter;
     std::function<std::shared_ptr<Outside::DiopsideC1>()> familyTotals;
 };
 
@@ -83,8 +81,9 @@ struct ReceptionParts {
 // (kVisitSlipProgId); visit numbers from the reception counter;
 // the reception row's processing kind; no visit posting; code list 5 of the
 // item codes; the system parameters of the shop database created by their
-// name (kSysCommonC2); no export file; the family totals created by their
-// name (Outside::kDiopsideC1).
+// name (kSysCommonC2); the XML exporter created by its name
+// (Outside::kRhodoniteC1); the family totals created by their name
+// (Outside::kDiopsideC1).
 ReceptionParts DefaultParts();
 
 // The visit slip print service is created by this name: VisitSlipLib's
