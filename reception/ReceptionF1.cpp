@@ -5,6 +5,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Conversions.h"
 #include "Diopside.h"
 #include "Era.h"
 #include "InputFieldU3.h"
@@ -1011,11 +1012,12 @@ int ReceptionF1::PrfExec(int key)
 
         if (m.inMenu == menuVisit || m.inMenu == menuReserveVisit) {
             const std::shared_ptr<SysCommon::SysCommonC2> parms = m_parts.sysParms();
+            // A parameter that is there is read as a Boolean: text that is
+            // neither a number nor True/False fails the save.
             const auto isOn = [&parms](qint16 number) {
                 if (parms->GetSysParm(number) != 0)
                     return false;
-                const QString v = Common::Trim(parms->NAIYO());
-                return !v.isEmpty() && v != QStringLiteral("0");
+                return Common::CBool(parms->NAIYO());
             };
             const bool exportOn = isOn(1060);
             const bool suppress = isOn(1030);

@@ -1834,6 +1834,8 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         // The exporter is made by the save that exports, when the parameters ask.
         row("exporter", "", "ReceptionF1.PrfExec", "Rhodonite.RhodoniteC1", true);
         row("exporter of another class", "", "ReceptionF1.PrfExec", "Rhodonite.RhodoniteC1", true);
+        // An export switch that reads as no Boolean.
+        row("export switch", "", "ReceptionF1.PrfExec", "", true);
         row("save", "", "ReceptionF1.PrfExec", "", true);
         row("key", "", "ReceptionF1.FuncKeyBar_KeyClick", "", true);
     }
@@ -1909,6 +1911,8 @@ void tst_Reception::boxesOfTheFailingSteps()
     } else if (step == QLatin1String("exporter")) {
         parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=1")); };
         noExport.emplace(created, [&]() -> std::shared_ptr<Outside::RhodoniteC1> { throw cannotCreate(); });
+    } else if (step == QLatin1String("export switch")) {
+        parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=")); };
     } else if (step == QLatin1String("exporter of another class")) {
         parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=1")); };
         otherClass.emplace(created, [] { return std::make_shared<QObject>(); });
@@ -2002,7 +2006,7 @@ void tst_Reception::boxesOfTheFailingSteps()
     }
     // A save that failed keeps nothing.
     if (step == QLatin1String("system parameters") || step.startsWith(QLatin1String("exporter")) ||
-        step == QLatin1String("save"))
+        step == QLatin1String("export switch") || step == QLatin1String("save"))
         QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM URECEPT")), QStringList{QStringLiteral("0")});
     // A statement's error gives its cause once, under the database's own
     // number for it.
@@ -2385,6 +2389,15 @@ void tst_Reception::exportOfTheSavedReception_data()
         row("suppressed", 2, 0, 7, QStringLiteral("1060=1 1030=1"), -1, none, {first + QStringLiteral("|2")});
         row("switched off", 2, 0, 7, QStringLiteral("1060=0"), -1, none, {first + QStringLiteral("|2")});
         row("no parameters", 2, 0, 7, QString(), -1, none, {first + QStringLiteral("|2")});
+        // The switches read as Booleans: by their words or their value.
+        row("switched on by its word", 2, 0, 7, QStringLiteral("1060=True 1030=False"), 0,
+            {visitor + first + QStringLiteral("|3")}, {first + QStringLiteral("|2")});
+        row("switched on by -1", 2, 0, 7, QStringLiteral("1060=-1 1030=0.0"), 0,
+            {visitor + first + QStringLiteral("|3")}, {first + QStringLiteral("|2")});
+        row("switched off by its word", 2, 0, 7, QStringLiteral("1060=false"), -1, none, {first + QStringLiteral("|2")});
+        row("switched off by 00", 2, 0, 7, QStringLiteral("1060=00"), -1, none, {first + QStringLiteral("|2")});
+        row("suppressed by its word", 2, 0, 7, QStringLiteral("1060=1 1030=TRUE"), -1, none,
+            {first + QStringLiteral("|2")});
         row("reservation", 1, 0, 1, on, -1, none, {QStringLiteral("1|1")});
         row("menu 5", 5, 0, 7, on, -1, none, {first + QStringLiteral("|5")});
     }

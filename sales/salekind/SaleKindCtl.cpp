@@ -131,8 +131,10 @@ QVariant SaleKindU1::PRFGetList()
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString name = rows.IsNull(1) ? QString() : Common::Trim(rows.Text(1));
             const QString code = rows.Text(0);
-            const qint16 value = Common::CInt(code);  // Null, text or out of range: the read fails
+            // The name is listed first: a code that is Null, text or out of
+            // range fails the read with its entry already in the list.
             Cmb_Hanbai_Kbn->addItem(name);
+            const qint16 value = Common::CInt(code);
             m_newIndex = Cmb_Hanbai_Kbn->count() - 1;
             // The code goes with the entry just added, wherever the list stood.
             Cmb_Hanbai_Kbn->setItemData(m_newIndex, int(value));

@@ -257,7 +257,8 @@ private slots:
     }
 
     // The rows reach the list as they are read: a code that is no 16-bit
-    // number fails the load there, the entries before it staying listed.
+    // number fails the load there, the entries before it and its own name
+    // staying listed.
     void aRowThatCannotBeTakenStopsTheLoadAfterTheRowsBeforeIt()
     {
         category(1, QStringLiteral("一般"));
@@ -267,8 +268,9 @@ private slots:
         host.ctl->setHanbai_kbn(2);
         host.ctl->Clear();
         QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
-        QCOMPARE(host.ctl->ListCount(), 2);
+        QCOMPARE(host.ctl->ListCount(), 3);
         QCOMPARE(host.ctl->List(1), QStringLiteral("社員販売"));
+        QCOMPARE(host.ctl->List(2), QStringLiteral("範囲外"));
         QCOMPARE(host.ctl->Hanbai_kbn(), 2);
         QCOMPARE(host.ctl->ShowCode(), qint16(0));
     }
