@@ -29,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -260,7 +259,6 @@ void ReceptionF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
     enableKey(4, false);
-    m_awayInWindow = false;
     formActivate();
 }
 
@@ -280,28 +278,17 @@ void ReceptionF1::formActivate()
         cmbSex->setCurrentIndex(0);
 }
 
-// A message box is no window of its own to the screen: the checks put the
-// focus where the clerk goes on after their box, and coming back from one,
-// or from another program, changes nothing.
-void ReceptionF1::noteActivated(QObject* watched)
+// Back from another window of the program (a preview, ...): the steps
+// again, after the save when one runs. A message box is no window of its
+// own to the screen: the checks put the focus where the clerk goes on after
+// their box, and coming back from one, or from another program, changes
+// nothing.
+void ReceptionF1::activatedAgain()
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w == this || !w->isWindow() || qobject_cast<QMessageBox*>(w))
-        return;
-    if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
-        m_awayInWindow = true;
-}
-
-bool ReceptionF1::event(QEvent* event)
-{
-    const bool r = Platform::Screen::event(event);
-    if (event->type() == QEvent::WindowActivate && std::exchange(m_awayInWindow, false)) {
-        if (m_saving)
-            m_activatePending = true;
-        else
-            formActivate();
-    }
-    return r;
+    if (m_saving)
+        m_activatePending = true;
+    else
+        formActivate();
 }
 
 void ReceptionF1::closeEvent(QCloseEvent* event)
@@ -348,8 +335,6 @@ bool ReceptionF1::inputBlocked(QObject* watched, QEvent* event) const
 
 bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        noteActivated(watched);
     if (inputBlocked(watched, event))
         return true;
     if (event->type() != QEvent::KeyPress || !m_keyed.contains(watched))

@@ -71,6 +71,7 @@ int QtMessageService::SourceBox(const QString& text, int buttons, const QString&
 
 int QtMessageService::show(const QString& text, int buttons, const QString& title, const QString& source) {
     CentredDialog<QMessageBox> box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, BoxOwner());
+    MarkServiceBox(&box);
     // The procedure that shows the box, for support staff: small, under the text.
     if (!source.isEmpty()) {
         box.setTextFormat(Qt::PlainText);
@@ -105,6 +106,7 @@ int QtMessageService::show(const QString& text, int buttons, const QString& titl
 QString QtMessageService::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                    bool* cancelled) {
     CentredDialog<QInputDialog> dlg(BoxOwner());
+    MarkServiceBox(&dlg);
     dlg.setWindowTitle(titleOr(title));
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);

@@ -12,6 +12,7 @@ namespace Platform {
 int QtPickList(const QString& title, const QStringList& rows, int current) {
     if (rows.isEmpty()) return -1;
     CentredDialog<QInputDialog> dlg(BoxOwner());
+    MarkServiceBox(&dlg);
     dlg.setWindowTitle(title);
     dlg.setLabelText(QStringLiteral("選択してください"));
     // Every row in sight at once, as a list.

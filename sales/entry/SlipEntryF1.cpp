@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QPointer>
 #include <QCloseEvent>
 #include <QDate>
@@ -93,7 +92,6 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
                  kind().isOneOf({"01", "02"});
     buildControls();
     wireControls();
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &SlipEntryF1::focusWindowChanged);
 }
 
 SlipEntryF1::~SlipEntryF1() = default;
@@ -307,52 +305,16 @@ void SlipEntryF1::Load()
 void SlipEntryF1::showEvent(QShowEvent* event)
 {
     m_loading.reset();
-    m_awayUnknown = false;
-    m_boxOver = false;
     Platform::Screen::showEvent(event);
     guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
 }
 
-namespace {
-
-// A message box, a pick list or a key's dialog: a window that holds the
-// program until it is answered.
-bool isBox(const QWidget* window)
+// A box over the form belongs to the step that shows it: when it closes,
+// the step goes on where it stood. Only another window of the program (the
+// roster, the start window) makes the form's return an activation.
+void SlipEntryF1::activatedAgain()
 {
-    return window && (window->isModal() || window->windowModality() != Qt::NonModal);
-}
-
-} // namespace
-
-void SlipEntryF1::changeEvent(QEvent* event)
-{
-    Platform::Screen::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow()) {
-        // A box over the form belongs to the step that shows it: when it
-        // closes, the step goes on where it stood. Only another window of
-        // the program (the roster, the start window) or of another program
-        // makes the form's return an activation. The window taking over
-        // may be known only once the window system has given it the focus.
-        QWidget* to = QApplication::activeWindow();
-        m_awayUnknown = !to;
-        m_boxOver = isVisible() && to && to != this && (isBox(to) || QApplication::activeModalWidget());
-        return;
-    }
-    m_awayUnknown = false;
-    if (std::exchange(m_boxOver, false) || !isVisible())
-        return;
     guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
-}
-
-void SlipEntryF1::focusWindowChanged(QWindow* now)
-{
-    if (!m_awayUnknown || !now || now == windowHandle())
-        return;
-    m_awayUnknown = false;
-    QWidget* to = QApplication::activeWindow();
-    m_boxOver = isVisible() && to != this && (isBox(to) || QApplication::activeModalWidget());
 }
 
 void SlipEntryF1::Form_Activate()

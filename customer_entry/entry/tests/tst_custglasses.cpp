@@ -187,6 +187,8 @@ private slots:
     void textFieldsSelectTheirWholeTextOnAClick();
     void deletingAnExaminationTakesItsPicture_data();
     void deletingAnExaminationTakesItsPicture();
+    void goodsLineBeingTypedGoesWithATabChange_data();
+    void goodsLineBeingTypedGoesWithATabChange();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -2262,4 +2264,94 @@ void tst_CustGlasses::deletingAnExaminationTakesItsPicture()
     QCOMPARE(row(cn, QStringLiteral("SELECT COUNT(*) FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") + key),
              QString::number(left));
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = ") + key), tagAfter);
+}
+
+// A goods line typed on the eyeglass history and not yet confirmed goes
+// into the examination's sale when the clerk clicks another tab: the form
+// shows it when it is opened again, and the customer's save stores it.
+void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("form");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" other goods"))) << e << 5 << QStringLiteral("CustEntryF8");
+        QTest::newRow(qPrintable(e + QStringLiteral(" base page"))) << e << 0 << QString();
+    }
+}
+
+void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, STATUS_KBN) VALUES ('002', "
+                              "'レンズ', 0, '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    Platform::ScriptedMessageService messages;
+    std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
+    QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+
+    // The line: class, name, quantity and price typed, not confirmed.
+    g.focus(QStringLiteral("txt_Goods_KBN"));
+    g.type(QStringLiteral("2"));
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Goods_KBN")), QStringLiteral("レンズ"));
+    g.focus(QStringLiteral("txt_Goods_NM"));
+    g.commit(QStringLiteral("遠近両用レンズ"));
+    g.focus(QStringLiteral("txt_Suuryo"));
+    g.type(QStringLiteral("2"));
+    auto* lines = g.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QVERIFY(lines);
+    QCOMPARE(lines->Rows(), 0);
+
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry->Form(), false).settle();
+    QVERIFY(!f6 || !f6->isVisible());
+    QCOMPARE(messages.Codes(), QStringList());
+    if (!form.isEmpty()) {
+        // From the other-goods history back by its own eyeglass tab.
+        QWidget* other = topLevel(form);
+        QVERIFY(other);
+        QMetaObject::invokeMethod(other->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        FormDriver o(other);
+        o.settle();
+        auto* otherTabs = o.child<QTabBar>(QStringLiteral("tab_Control"));
+        QTest::mouseClick(otherTabs, Qt::LeftButton, {}, otherTabs->tabRect(3).center());
+        FormDriver(entry->Form(), false).settle();
+        f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    } else {
+        QVERIFY(entry->Form()->isVisible());
+        f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+    }
+    FormDriver h(f6);
+    h.settle();
+    lines = h.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QCOMPARE(h.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    QCOMPARE(lines->Rows(), 1);
+    QCOMPARE(lines->TextMatrix(0, 3), QStringLiteral("遠近両用レンズ"));
+
+    // Key 1: the customer form saves the examination's sale with the line.
+    h.fkey(1);
+    FormDriver(entry->Form(), false).settle();
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(row(cn, QStringLiteral("SELECT CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_GOODS_KBN, CSALE_GOODS_NM, "
+                                    "CSALE_GOODS_QTY FROM CSALE WHERE CSALE_KIND = 1 AND CSALE_UNIQUE_KEY = ") +
+                     Ado::Sql::Integer(kKey)),
+             QStringLiteral("1|1|2|遠近両用レンズ|2"));
 }
