@@ -1,6 +1,7 @@
 #include "ReceptionH1.h"
 
 #include "ComError.h"
+#include "Conversions.h"
 #include "ReceptionParts.h"
 #include "MessageService.h"
 #include "OwnConnection.h"
@@ -26,6 +27,9 @@ void ShowErrorBox(const std::exception& e, const QString& title)
 {
     if (const auto* ce = dynamic_cast<const Platform::ComError*>(&e))
         ShowErrorBox(ce->Number(), ce->Source(), ce->Description(), title);
+    else if (const auto* ve = dynamic_cast<const Common::ValueError*>(&e))
+        // A conversion of the reception's own code fails under its name.
+        ShowErrorBox(ve->Number(), QString::fromLatin1(kSource), ve->Description(), title);
     else
         ShowErrorBox(0, QString(), QString::fromUtf8(e.what()), title);
 }

@@ -1997,6 +1997,8 @@ void tst_Reception::boxesOfTheFailingSteps()
         QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\n") + created + QLatin1Char('\n')),
                  qPrintable(box.text));
     }
+    if (step == QLatin1String("export switch"))
+        QCOMPARE(box.text, QStringLiteral("13:Reception\n型が一致しません。"));
     QCOMPARE(c.form() && c.form()->isVisible(), screen);
     // A filling that failed shows no reception number, and the screen is
     // there with the reservation's person.

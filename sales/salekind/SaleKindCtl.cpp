@@ -134,8 +134,8 @@ QVariant SaleKindU1::PRFGetList()
             // The name is listed first: a code that is Null, text or out of
             // range fails the read with its entry already in the list.
             Cmb_Hanbai_Kbn->addItem(name);
-            const qint16 value = Common::CInt(code);
             m_newIndex = Cmb_Hanbai_Kbn->count() - 1;
+            const qint16 value = Common::CInt(code);
             // The code goes with the entry just added, wherever the list stood.
             Cmb_Hanbai_Kbn->setItemData(m_newIndex, int(value));
             ++n;
@@ -151,6 +151,9 @@ QVariant SaleKindU1::PRFGetList()
             sys.setErrObject(Runtime::DbErrObject(*ce, errors));
         else
             sys.setErrObject(-1, QString::fromUtf8(e.what()), kGetList);
+        // The entries read stay listed, none of them chosen: the box shows
+        // nothing until the code is set or the clerk picks one.
+        Cmb_Hanbai_Kbn->setCurrentIndex(-1);
         sys.DBERRDSP(QStringLiteral("11001"), errors, {}, kGetList);
         return QVariant::fromValue(qint16(-1));
     }

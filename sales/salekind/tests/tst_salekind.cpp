@@ -271,6 +271,9 @@ private slots:
         QCOMPARE(host.ctl->ListCount(), 3);
         QCOMPARE(host.ctl->List(1), QStringLiteral("社員販売"));
         QCOMPARE(host.ctl->List(2), QStringLiteral("範囲外"));
+        QCOMPARE(host.ctl->NewIndex(), 2);
+        QCOMPARE(host.ctl->ListIndex(), -1);
+        QCOMPARE(host.ctl->Text(), QString());
         QCOMPARE(host.ctl->Hanbai_kbn(), 2);
         QCOMPARE(host.ctl->ShowCode(), qint16(0));
     }
