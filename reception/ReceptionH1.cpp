@@ -52,12 +52,8 @@ int ReceptionH1::PufDBconnect(int kind)
         KIGYO = Platform::Settings::Common(QStringLiteral("KIGYO"));
         cn = Runtime::NewConnection();
         cn->Open(cs);
-        const QString p = Common::Trim(Platform::Settings::Common(QStringLiteral("prtbtn")));
-        bool ok = false;
-        const int v = p.toInt(&ok);
-        if (!ok)
-            throw Platform::ComError(13, QStringLiteral("型が一致しません。(prtbtn)"), QStringLiteral("ReceptionLib"));
-        prtbtn = v;
+        // An Integer: text that is no number, or beyond the type, fails the start.
+        prtbtn = Common::CInt(Platform::Settings::Common(QStringLiteral("prtbtn")));
         return 0;
     } catch (const std::exception& e) {
         // Nothing of a failed start stays open.

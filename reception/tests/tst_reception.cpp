@@ -2474,13 +2474,18 @@ void tst_Reception::exportOfTheSavedReception()
 void tst_Reception::prtbtnRefusedClosesConnection_data()
 {
     QTest::addColumn<QString>("prtbtn");
-    QTest::newRow("missing") << QString();
-    QTest::newRow("not a number") << QStringLiteral("x");
+    QTest::addColumn<QString>("box");  // empty: the reception opens
+    const QString mismatch = QStringLiteral("13:Reception\n型が一致しません。");
+    QTest::newRow("missing") << QString() << mismatch;
+    QTest::newRow("not a number") << QStringLiteral("x") << mismatch;
+    QTest::newRow("beyond an Integer") << QStringLiteral("70000") << QStringLiteral("6:Reception\nオーバーフローしました。");
+    QTest::newRow("a whole number written with a point") << QStringLiteral("1.0") << QString();
 }
 
 void tst_Reception::prtbtnRefusedClosesConnection()
 {
     QFETCH(QString, prtbtn);
+    QFETCH(QString, box);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     ShopTest::TestSettings settings(db->connectionString());
     if (!prtbtn.isNull())
@@ -2490,9 +2495,16 @@ void tst_Reception::prtbtnRefusedClosesConnection()
     ReceptionC1 c(fx.parts());
     int ended = 0;
     connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    if (box.isEmpty()) {
+        QVERIFY(show(c, 2, 0));
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(c.module().prtbtn, 1);
+        return;
+    }
     QVERIFY(!show(c, 2, 0));
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("ReceptionH1.PufDBconnect"));
+    QCOMPARE(msgs.Last().text, box);
     QVERIFY(!c.module().cn);
     QCOMPARE(ended, 0);
 }

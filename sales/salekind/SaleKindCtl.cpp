@@ -174,8 +174,12 @@ void SaleKindU1::setList(int index, const QString& text)
 void SaleKindU1::AddItem(const QString& text, const QVariant& index)
 {
     if (index.isValid()) {
-        Cmb_Hanbai_Kbn->insertItem(index.toInt(), text);
-        m_newIndex = index.toInt();
+        // A position beyond the entries is the list's own error.
+        const int at = index.toInt();
+        if (at < 0 || at > Cmb_Hanbai_Kbn->count())
+            throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"), QStringLiteral("SaleKind"));
+        Cmb_Hanbai_Kbn->insertItem(at, text);
+        m_newIndex = at;
     } else {
         Cmb_Hanbai_Kbn->addItem(text);
         m_newIndex = Cmb_Hanbai_Kbn->count() - 1;

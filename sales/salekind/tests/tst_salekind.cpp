@@ -4,6 +4,7 @@
 #include "SaleKindCtl.h"
 
 #include "Ado.h"
+#include "ComError.h"
 #include "FormDriver.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
@@ -403,6 +404,33 @@ private slots:
             k.set();
             QVERIFY2(k.shown(), k.member);
             QCOMPARE(marks, QStringList{QString::fromLatin1(k.member)});
+        }
+    }
+
+    // AddItem puts an entry where it is told, within the entries or just
+    // after them; a place beyond that is an error of the call, and the list
+    // stays as it was.
+    void addItemAtAPlace()
+    {
+        Host host;
+        auto* c = host.ctl;
+        c->AddItem(QStringLiteral("一般"));
+        c->AddItem(QStringLiteral("社販"), 0);
+        QCOMPARE(c->NewIndex(), 0);
+        c->AddItem(QStringLiteral("外商"), 2);
+        QCOMPARE(c->NewIndex(), 2);
+        QCOMPARE(c->ListCount(), 3);
+        QCOMPARE(c->List(0) + c->List(1) + c->List(2), QStringLiteral("社販一般外商"));
+        for (int bad : {4, -1}) {
+            long number = 0;
+            try {
+                c->AddItem(QStringLiteral("x"), bad);
+            } catch (const Platform::ComError& e) {
+                number = e.Number();
+            }
+            QCOMPARE(number, 5L);
+            QCOMPARE(c->ListCount(), 3);
+            QCOMPARE(c->NewIndex(), 2);
         }
     }
 
