@@ -22,7 +22,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
+#include <QSignalBlocker>
 #include <QTimer>
+
+#include <optional>
 
 namespace SaleKindCtl {
 
@@ -173,6 +176,20 @@ void SaleKindU1::setList(int index, const QString& text)
 
 void SaleKindU1::AddItem(const QString& text, const QVariant& index)
 {
+    // The first entry of an empty list is not chosen by being added: the
+    // list shows nothing and tells no change.
+    std::optional<QSignalBlocker> quiet;
+    if (Cmb_Hanbai_Kbn->count() == 0)
+        quiet.emplace(Cmb_Hanbai_Kbn);
+    struct NothingChosen {
+        QComboBox* box;
+        bool wasEmpty;
+        ~NothingChosen()
+        {
+            if (wasEmpty && box->count() > 0)
+                box->setCurrentIndex(-1);
+        }
+    } nothingChosen{Cmb_Hanbai_Kbn, Cmb_Hanbai_Kbn->count() == 0};
     if (index.isValid()) {
         // A position beyond the entries is the list's own error.
         const int at = index.toInt();

@@ -414,7 +414,13 @@ private slots:
     {
         Host host;
         auto* c = host.ctl;
+        int changes = 0;
+        QObject::connect(c, &SaleKindCtl::SaleKindU1::Change, c, [&changes] { ++changes; });
+        // The first entry is listed, not chosen.
         c->AddItem(QStringLiteral("一般"));
+        QCOMPARE(c->ListIndex(), -1);
+        QCOMPARE(c->Text(), QString());
+        QCOMPARE(changes, 0);
         c->AddItem(QStringLiteral("社販"), 0);
         QCOMPARE(c->NewIndex(), 0);
         c->AddItem(QStringLiteral("外商"), 2);
