@@ -71,6 +71,8 @@ SaleKindU1::SaleKindU1(QWidget* parent) : SlipControlsApi::SaleKindU1(parent)
     Cmb_Hanbai_Kbn->setGeometry(TwipsToPixels(1200), TwipsToPixels(50), TwipsToPixels(2000), TwipsToPixels(360));
     Cmb_Hanbai_Kbn->setContextMenuPolicy(Qt::NoContextMenu);
     Cmb_Hanbai_Kbn->installEventFilter(this);
+    // Enter in the open list picks the entry and is the box's Enter as well.
+    Cmb_Hanbai_Kbn->view()->installEventFilter(this);
     setFocusProxy(Cmb_Hanbai_Kbn);
     Cmb_Hanbai_Kbn->setAttribute(Qt::WA_InputMethodEnabled, false);  // IMEMode 3
     resize(TwipsToPixels(3600), TwipsToPixels(450));
@@ -287,20 +289,34 @@ void SaleKindU1::InitProperties()
         Cmb_Hanbai_Kbn->setCurrentIndex(0);
 }
 
+void SaleKindU1::enterKey()
+{
+    const int i = Cmb_Hanbai_Kbn->currentIndex();
+    // With no entry chosen there is no code to take; the leave rule keeps
+    // the focus in the list.
+    setHanbai_kbn(i < 0 ? -1 : qint16(Cmb_Hanbai_Kbn->itemData(i).toInt()));
+    if (i >= 0)
+        emit NextControl();
+}
+
 bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Cmb_Hanbai_Kbn->view() && event->type() == QEvent::KeyPress &&
+        Platform::VirtualKeyOf(static_cast<QKeyEvent*>(event)) == Platform::vkReturn) {
+        const int row = Cmb_Hanbai_Kbn->view()->currentIndex().row();
+        if (row >= 0)
+            Cmb_Hanbai_Kbn->setCurrentIndex(row);
+        Cmb_Hanbai_Kbn->hidePopup();
+        enterKey();
+        return true;
+    }
     if (watched != Cmb_Hanbai_Kbn)
         return SlipControlsApi::SaleKindU1::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(event);
         if (Platform::VirtualKeyOf(k) == Platform::vkReturn) {
-            const int i = Cmb_Hanbai_Kbn->currentIndex();
-            // With no entry chosen there is no code to take; the leave rule
-            // below keeps the focus in the list.
-            setHanbai_kbn(i < 0 ? -1 : qint16(Cmb_Hanbai_Kbn->itemData(i).toInt()));
-            if (i >= 0)
-                emit NextControl();
+            enterKey();
             return true;
         }
         return false;

@@ -14,6 +14,7 @@
 #include "Twips.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QInputMethodQueryEvent>
 #include <QDir>
@@ -164,6 +165,19 @@ private slots:
         QCOMPARE(host.nextControl, 2);
         QCOMPARE(host.ctl->Hanbai_kbn(), 3);
         QVERIFY(d.hasFocus(QStringLiteral("txtNext")));
+        // Enter in the open list picks the entry and moves on at once.
+        d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));
+        auto* box = host.ctl->findChild<QComboBox*>(QStringLiteral("Cmb_Hanbai_Kbn"));
+        box->showPopup();
+        d.settle();
+        QVERIFY(box->view()->isVisible());
+        box->view()->setCurrentIndex(box->model()->index(0, 0));
+        QTest::keyClick(box->view(), Qt::Key_Return);
+        d.settle();
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(host.ctl->Text(), QStringLiteral("一般"));
+        QCOMPARE(host.ctl->Hanbai_kbn(), 1);
+        QCOMPARE(host.nextControl, 3);
     }
 
     void leavingAnEmptyListKeepsTheFocus()
