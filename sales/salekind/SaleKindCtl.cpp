@@ -71,8 +71,10 @@ SaleKindU1::SaleKindU1(QWidget* parent) : SlipControlsApi::SaleKindU1(parent)
     Cmb_Hanbai_Kbn->setGeometry(TwipsToPixels(1200), TwipsToPixels(50), TwipsToPixels(2000), TwipsToPixels(360));
     Cmb_Hanbai_Kbn->setContextMenuPolicy(Qt::NoContextMenu);
     Cmb_Hanbai_Kbn->installEventFilter(this);
-    // Enter in the open list picks the entry and is the box's Enter as well.
-    Cmb_Hanbai_Kbn->view()->installEventFilter(this);
+    // The open list is part of the box: Enter there picks the entry and is
+    // the box's Enter, Tab picks it and leaves, a key let go is the box's.
+    m_listView = Cmb_Hanbai_Kbn->view();
+    m_listView->installEventFilter(this);
     setFocusProxy(Cmb_Hanbai_Kbn);
     Cmb_Hanbai_Kbn->setAttribute(Qt::WA_InputMethodEnabled, false);  // IMEMode 3
     resize(TwipsToPixels(3600), TwipsToPixels(450));
@@ -301,13 +303,29 @@ void SaleKindU1::enterKey()
 
 bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Cmb_Hanbai_Kbn->view() && event->type() == QEvent::KeyPress &&
-        Platform::VirtualKeyOf(static_cast<QKeyEvent*>(event)) == Platform::vkReturn) {
-        const int row = Cmb_Hanbai_Kbn->view()->currentIndex().row();
-        if (row >= 0)
+    if (watched == m_listView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyRelease) {
+            int code = Platform::VirtualKeyOf(k);
+            int shift = Platform::ShiftStateOf(k);
+            emit KeyUp(code, shift);
+            return false;
+        }
+        const bool enter = Platform::VirtualKeyOf(k) == Platform::vkReturn;
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (!enter && !tab)
+            return false;
+        const int row = m_listView->currentIndex().row();
+        if (row >= 0 && row != Cmb_Hanbai_Kbn->currentIndex()) {
             Cmb_Hanbai_Kbn->setCurrentIndex(row);
+            // The entry picked is the clerk's choice, as a click on it.
+            emit Cmb_Hanbai_Kbn->activated(row);
+        }
         Cmb_Hanbai_Kbn->hidePopup();
-        enterKey();
+        if (enter)
+            enterKey();
+        else
+            QCoreApplication::postEvent(Cmb_Hanbai_Kbn, new QKeyEvent(QEvent::KeyPress, k->key(), k->modifiers()));
         return true;
     }
     if (watched != Cmb_Hanbai_Kbn)

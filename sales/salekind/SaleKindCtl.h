@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QVariant>
 
+class QAbstractItemView;
 class QComboBox;
 class QLabel;
 
@@ -166,6 +167,7 @@ private:
     qint32 m_whatsThisHelpID = 0;
     QLabel* xLabel1;
     QComboBox* Cmb_Hanbai_Kbn;
+    QAbstractItemView* m_listView = nullptr;  // the box's open list
 };
 
 } // namespace SaleKindCtl

@@ -178,6 +178,19 @@ private slots:
         QCOMPARE(host.ctl->Text(), QStringLiteral("一般"));
         QCOMPARE(host.ctl->Hanbai_kbn(), 1);
         QCOMPARE(host.nextControl, 3);
+        // Tab in the open list takes the entry arrowed to and leaves the box
+        // without NextControl.
+        d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));
+        box->showPopup();
+        d.settle();
+        QTest::keyClick(box->view(), Qt::Key_Down);
+        QTest::keyClick(box->view(), Qt::Key_Tab);
+        d.settle();
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(host.ctl->Text(), QStringLiteral("社員販売"));
+        QCOMPARE(host.ctl->Hanbai_kbn(), 2);
+        QCOMPARE(host.nextControl, 3);
+        QVERIFY(d.hasFocus(QStringLiteral("txtNext")));
     }
 
     void leavingAnEmptyListKeepsTheFocus()
