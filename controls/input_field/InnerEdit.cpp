@@ -180,6 +180,11 @@ void InnerEdit::keyReleaseEvent(QKeyEvent* event)
 {
     if (m_blocked)
         return;
+    // A key held down repeats its press, not its release.
+    if (event->isAutoRepeat()) {
+        QLineEdit::keyReleaseEvent(event);
+        return;
+    }
     int keyCode = VirtualKeyOf(event);
     m_owner->innerKeyUp(keyCode, ShiftStateOf(event));
     QLineEdit::keyReleaseEvent(event);

@@ -656,6 +656,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* event)
 {
+    // A key held down repeats its press, not its release: KeyUp comes once,
+    // when the key is let go.
+    if (event->isAutoRepeat()) {
+        QTableWidget::keyReleaseEvent(event);
+        return;
+    }
     int keyCode = VirtualKeyOf(event);
     emit KeyUp(keyCode, ShiftStateOf(event));
     QTableWidget::keyReleaseEvent(event);

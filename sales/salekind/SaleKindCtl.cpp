@@ -306,6 +306,9 @@ bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_listView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyRelease) {
+            // A key held down repeats its press, not its release.
+            if (k->isAutoRepeat())
+                return false;
             int code = Platform::VirtualKeyOf(k);
             int shift = Platform::ShiftStateOf(k);
             emit KeyUp(code, shift);
@@ -341,6 +344,8 @@ bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (k->isAutoRepeat())
+            return false;
         int code = Platform::VirtualKeyOf(k);
         int shift = Platform::ShiftStateOf(k);
         emit KeyUp(code, shift);

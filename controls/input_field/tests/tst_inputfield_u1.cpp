@@ -33,6 +33,7 @@ private slots:
     void enabledWhileReadOnlyIsIgnored();
     void changeIsNotRaisedDuringKeyPress();
     void characterAfterKeyUpWithoutKeyDownIsDropped();
+    void heldKeyIsReleasedOnce();
     void savedDesignDataHoldsOnlyWhatDiffers();
     void savedReadOnlyLoadsAndSwitchesOff();
 };
@@ -397,6 +398,22 @@ void TextFieldTest::characterAfterKeyUpWithoutKeyDownIsDropped()
     h.field->setPusbKeyDelFlg(3);
     d.key(Qt::Key_B, Qt::AltModifier);
     QCOMPARE(h.field->Text(), QStringLiteral("a"));
+}
+
+// A key held down repeats its press, not its release: one KeyUp.
+void TextFieldTest::heldKeyIsReleasedOnce()
+{
+    FieldHost<InputFieldU1> h;
+    auto d = h.show();
+    int ups = 0;
+    QObject::connect(h.field, &InputFieldCtl::FieldBase::KeyUp, h.field, [&ups](int&, int&) { ++ups; });
+    QWidget* inner = QApplication::focusWidget();
+    QVERIFY(inner);
+    for (bool repeat : {true, true, false}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(inner, &release);
+    }
+    QCOMPARE(ups, 1);
 }
 
 void TextFieldTest::savedDesignDataHoldsOnlyWhatDiffers()

@@ -10,6 +10,7 @@ using Platform::FlexGrid;
 class FlexGridTest : public QObject {
     Q_OBJECT
 private slots:
+    void heldKeyIsReleasedOnce();
     void startsAsTheOldGrid();
     void cellsByRowAndColumn();
     void addAndRemoveRows();
@@ -22,6 +23,19 @@ private slots:
     void cellsNoLongerFixedShowAsDataCells();
     void fixedCellsAndGridLinesTakeTheirColours();
 };
+
+// A key held down repeats its press, not its release: one KeyUp.
+void FlexGridTest::heldKeyIsReleasedOnce()
+{
+    Platform::FlexGrid g;
+    int ups = 0;
+    QObject::connect(&g, &Platform::FlexGrid::KeyUp, &g, [&ups](int&, int) { ++ups; });
+    for (bool repeat : {true, true, false}) {
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), repeat);
+        QApplication::sendEvent(&g, &release);
+    }
+    QCOMPARE(ups, 1);
+}
 
 void FlexGridTest::startsAsTheOldGrid()
 {

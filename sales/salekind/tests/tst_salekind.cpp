@@ -193,6 +193,28 @@ private slots:
         QVERIFY(d.hasFocus(QStringLiteral("txtNext")));
     }
 
+    // A key held down gives one KeyUp, when it is let go, in the box and in
+    // its open list.
+    void heldKeyIsReleasedOnce()
+    {
+        categories();
+        Host host;
+        host.ctl->Clear();
+        int ups = 0;
+        QObject::connect(host.ctl, &SaleKindCtl::SaleKindU1::KeyUp, host.ctl, [&ups](int&, int&) { ++ups; });
+        auto* box = host.ctl->findChild<QComboBox*>(QStringLiteral("Cmb_Hanbai_Kbn"));
+        const auto hold = [](QWidget* w) {
+            for (bool repeat : {true, true, false}) {
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier, QString(), repeat);
+                QApplication::sendEvent(w, &release);
+            }
+        };
+        hold(box);
+        QCOMPARE(ups, 1);
+        hold(box->view());
+        QCOMPARE(ups, 2);
+    }
+
     void leavingAnEmptyListKeepsTheFocus()
     {
         categories();
