@@ -7,6 +7,7 @@
 #include "ReceptionRows.h"
 
 #include "Ado.h"
+#include "Cuprite.h"
 #include "ComError.h"
 #include "Era.h"
 #include "InputFieldU3.h"
@@ -244,11 +245,18 @@ void ReceptionC1::PrsFormEdit(const QString& shop)
             if (Common::IsNumeric(m_module.stInqno) && menu != menuReserveVisit) {
                 f.lbl_DenpyoNo->setText(m_module.stInqno);
             } else {
-                std::unique_ptr<ReceptMaster> numbers = m_parts.receptMaster(m_module.stTenpo);
-                numbers->setDBConnection(m_module.cn.get());
-                const QString next = numbers->Peek();
-                f.lbl_DenpyoNo->setText(next);
-                m_module.issuedNo = next;
+                // The number the visit will be given, from the numbering
+                // component made by its name; none read leaves the label
+                // empty.
+                RegisterCuprite();
+                const std::shared_ptr<Outside::CupriteC1> numbers =
+                    CreateObject<Outside::CupriteC1>(Outside::kCupriteC1);
+                numbers->Tenpo = m_module.stTenpo;
+                numbers->DBCon = m_module.cn.get();
+                if (numbers->GetINQ(1) == 0) {
+                    f.lbl_DenpyoNo->setText(numbers->INQ_CODE);
+                    m_module.issuedNo = numbers->INQ_CODE;
+                }
             }
             f.lbl_DenpyoNo->setVisible(true);
         }

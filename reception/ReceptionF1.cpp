@@ -5,6 +5,7 @@
 
 #include "Ado.h"
 #include "ComError.h"
+#include "Conversions.h"
 #include "Diopside.h"
 #include "Era.h"
 #include "InputFieldU3.h"
@@ -12,6 +13,7 @@
 #include "KeyCodes.h"
 #include "MousePointer.h"
 #include "NumericText.h"
+#include "Rhodonite.h"
 #include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "TableCatalogue.h"
@@ -27,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScopedValueRollback>
 
 #include <utility>
@@ -258,7 +259,6 @@ void ReceptionF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
     enableKey(4, false);
-    m_awayInWindow = false;
     formActivate();
 }
 
@@ -278,28 +278,17 @@ void ReceptionF1::formActivate()
         cmbSex->setCurrentIndex(0);
 }
 
-// A message box is no window of its own to the screen: the checks put the
-// focus where the clerk goes on after their box, and coming back from one,
-// or from another program, changes nothing.
-void ReceptionF1::noteActivated(QObject* watched)
+// Back from another window of the program (a preview, ...): the steps
+// again, after the save when one runs. A message box is no window of its
+// own to the screen: the checks put the focus where the clerk goes on after
+// their box, and coming back from one, or from another program, changes
+// nothing.
+void ReceptionF1::activatedAgain()
 {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || w == this || !w->isWindow() || qobject_cast<QMessageBox*>(w))
-        return;
-    if (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog)
-        m_awayInWindow = true;
-}
-
-bool ReceptionF1::event(QEvent* event)
-{
-    const bool r = Platform::Screen::event(event);
-    if (event->type() == QEvent::WindowActivate && std::exchange(m_awayInWindow, false)) {
-        if (m_saving)
-            m_activatePending = true;
-        else
-            formActivate();
-    }
-    return r;
+    if (m_saving)
+        m_activatePending = true;
+    else
+        formActivate();
 }
 
 void ReceptionF1::closeEvent(QCloseEvent* event)
@@ -346,8 +335,6 @@ bool ReceptionF1::inputBlocked(QObject* watched, QEvent* event) const
 
 bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        noteActivated(watched);
     if (inputBlocked(watched, event))
         return true;
     if (event->type() != QEvent::KeyPress || !m_keyed.contains(watched))
@@ -894,7 +881,12 @@ long ReceptionF1::prf_PostReception(const QString& inqNo)
 
 long ReceptionF1::prf_ExportReceptionXML(const QString& inqNo)
 {
-    return m_parts.exportXml ? m_parts.exportXml(txtKana->text(), inqNo) : 0;
+    // Made for this one export and released with it; one that cannot be
+    // made raises to PrfExec's box.
+    const std::shared_ptr<Outside::RhodoniteC1> exporter = m_parts.exporter();
+    exporter->Kana_name = txtKana->text();
+    exporter->SlipNo = inqNo;
+    return exporter->puf_ExportXML(3);
 }
 
 int ReceptionF1::PrfExec(int key)
@@ -1005,17 +997,20 @@ int ReceptionF1::PrfExec(int key)
 
         if (m.inMenu == menuVisit || m.inMenu == menuReserveVisit) {
             const std::shared_ptr<SysCommon::SysCommonC2> parms = m_parts.sysParms();
+            // A parameter that is there is read as a Boolean: text that is
+            // neither a number nor True/False fails the save.
             const auto isOn = [&parms](qint16 number) {
                 if (parms->GetSysParm(number) != 0)
                     return false;
-                const QString v = Common::Trim(parms->NAIYO());
-                return !v.isEmpty() && v != QStringLiteral("0");
+                return Common::CBool(parms->NAIYO());
             };
             const bool exportOn = isOn(1060);
             const bool suppress = isOn(1030);
-            if (exportOn && !suppress && m.inMode != modeNone) {
-                const QString no = m.inMode == modeChange ? m.stInqno : written;
-                if (prf_ExportReceptionXML(no) < 0)
+            // A new reception and a reservation become a visit export the
+            // number written, a change its own; any other kind wrote nothing.
+            const bool wrote = m.inMode == modeVisitor || m.inMode == modeCustomer || m.inMode == modeToVisit;
+            if (exportOn && !suppress && (wrote || m.inMode == modeChange)) {
+                if (prf_ExportReceptionXML(wrote ? written : m.stInqno) < 0)
                     return rollback();
             }
         }

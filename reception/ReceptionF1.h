@@ -97,7 +97,7 @@ protected:
     void gotFocus(QWidget* field) override;
     void lostFocus(QWidget* field) override;
     void showEvent(QShowEvent* event) override;
-    bool event(QEvent* event) override;
+    void activatedAgain() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -115,7 +115,6 @@ private:
     // at the first showing and on each return from another window of the
     // program.
     void formActivate();
-    void noteActivated(QObject* watched);
     bool inputBlocked(QObject* watched, QEvent* event) const;
     void runSave(int key);
     void keyAction(int key);
@@ -153,7 +152,6 @@ private:
     QSet<QObject*> m_keyed;   // the fields whose keys the screen filters
     bool m_checking = false;   // a check runs: leaving a field checks nothing more
     std::optional<Platform::Hourglass> m_hourglass;
-    bool m_awayInWindow = false;   // another window of the program was active since this one
     bool m_activatePending = false;  // activated while a save ran: the steps follow when it ends
 };
 

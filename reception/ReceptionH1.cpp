@@ -1,6 +1,7 @@
 #include "ReceptionH1.h"
 
 #include "ComError.h"
+#include "Conversions.h"
 #include "ReceptionParts.h"
 #include "MessageService.h"
 #include "OwnConnection.h"
@@ -26,6 +27,9 @@ void ShowErrorBox(const std::exception& e, const QString& title)
 {
     if (const auto* ce = dynamic_cast<const Platform::ComError*>(&e))
         ShowErrorBox(ce->Number(), ce->Source(), ce->Description(), title);
+    else if (const auto* ve = dynamic_cast<const Common::ValueError*>(&e))
+        // A conversion of the reception's own code fails under its name.
+        ShowErrorBox(ve->Number(), QString::fromLatin1(kSource), ve->Description(), title);
     else
         ShowErrorBox(0, QString(), QString::fromUtf8(e.what()), title);
 }
@@ -48,12 +52,8 @@ int ReceptionH1::PufDBconnect(int kind)
         KIGYO = Platform::Settings::Common(QStringLiteral("KIGYO"));
         cn = Runtime::NewConnection();
         cn->Open(cs);
-        const QString p = Common::Trim(Platform::Settings::Common(QStringLiteral("prtbtn")));
-        bool ok = false;
-        const int v = p.toInt(&ok);
-        if (!ok)
-            throw Platform::ComError(13, QStringLiteral("型が一致しません。(prtbtn)"), QStringLiteral("ReceptionLib"));
-        prtbtn = v;
+        // An Integer: text that is no number, or beyond the type, fails the start.
+        prtbtn = Common::CInt(Platform::Settings::Common(QStringLiteral("prtbtn")));
         return 0;
     } catch (const std::exception& e) {
         // Nothing of a failed start stays open.

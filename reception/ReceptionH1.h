@@ -45,7 +45,7 @@ struct ReceptionH1 {
     // Opens the library connection: kind 1 the shop database (DBPARMC), any
     // other kind head office (DBPARMS); reads KIGYO and prtbtn. 0 opened,
     // -1 failed (the error box shown). A failure leaves no connection open:
-    // a missing or non-numeric prtbtn closes the connection it had opened.
+    // a prtbtn that is no Integer closes the connection it had opened.
     int PufDBconnect(int kind);
     void prs_DBclose();
     // The next reservation number: the highest reservation number plus one

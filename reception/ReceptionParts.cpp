@@ -4,10 +4,12 @@
 #include "MasterLibFreeDef.h"
 
 #include "Ado.h"
+#include "Cuprite.h"
 #include "Diopside.h"
 #include "Factory.h"
 #include "MasterLib.h"
 #include "ReceptionRecords.h"
+#include "Rhodonite.h"
 #include "SysCommon.h"
 #include "VisitSlipC1.h"
 
@@ -74,6 +76,21 @@ private:
     int m_kind = 0;
 };
 
+// The next reception number from the reception counter of the shop.
+class CounterCuprite : public Outside::CupriteC1 {
+public:
+    qint32 GetINQ(qint16 kind) override
+    {
+        INQ_CODE.clear();
+        if (kind != 1 || !DBCon)
+            return -1;
+        CounterReceptMaster counter(Tenpo);
+        counter.setDBConnection(DBCon);
+        INQ_CODE = counter.Peek();
+        return INQ_CODE.isEmpty() ? -1 : 0;
+    }
+};
+
 class NoVisitPosting : public LastVisitInfo {
 public:
     int GetState() override { return 0; }
@@ -130,6 +147,15 @@ void RegisterVisitSlip()
             kVisitSlipProgId, [] { return std::make_shared<VisitSlipLib::VisitSlipC1>(); });
 }
 
+void RegisterCuprite()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(Outside::kCupriteC1))
+        Outside::Factory::Register<Outside::CupriteC1>(Outside::kCupriteC1,
+                                                       [] { return std::make_shared<CounterCuprite>(); });
+}
+
 std::unique_ptr<VisitSlip> CreateVisitSlip()
 {
     RegisterVisitSlip();
@@ -158,8 +184,11 @@ ReceptionParts DefaultParts()
             entries.append({defs.FreeCodeAllCode(i), defs.FreeCodeAllName(i)});
         return true;
     };
-    p.exportXml = [](const QString&, const QString&) -> long { return 0; };
     p.sysParms = [] { return CreateObject<SysCommon::SysCommonC2>(kSysCommonC2); };
+    p.exporter = [] {
+        Outside::RegisterRhodonite();
+        return CreateObject<Outside::RhodoniteC1>(Outside::kRhodoniteC1);
+    };
     p.familyTotals = [] {
         Outside::RegisterDiopside();
         return CreateObject<Outside::DiopsideC1>(Outside::kDiopsideC1);

@@ -3,11 +3,11 @@
 // interface with the members the reception calls, and the makers that give
 // the reception its parts (the program's own by default, doubles in tests).
 //   ReceptMaster     visit numbers: Numbering(1) takes a new number (InqNo),
-//                    Numbering(2) confirms it; Peek shows the next one
+//                    Numbering(2) confirms it
 //   CustInfoReader   the slip's processing kind of an existing reception
 //   LastVisitInfo    the visit summary posted with a visit
 //   ContactClasses   the entries of the contact-class list (code list 5)
-//   ReceptionExport  the XML export of a reception
+//   exporter         the XML export of a reception
 //   sysParms         the system parameters the save reads
 //   familyTotals     the family purchase totals (key 6)
 
@@ -21,7 +21,7 @@
 #include <memory>
 
 namespace Ado { class Connection; }
-namespace Outside { class DiopsideC1; }
+namespace Outside { class DiopsideC1; class RhodoniteC1; }
 namespace SysCommon { class SysCommonC2; }
 
 namespace ReceptionLib {
@@ -33,9 +33,6 @@ public:
     // 1: take a new number (InqNo); 2: confirm the number taken. 0 done.
     virtual int Numbering(int kind) = 0;
     virtual QString InqNo() const = 0;
-    // The number the next Numbering(1) would take, without taking it; ""
-    // when it cannot be read.
-    virtual QString Peek() = 0;
 };
 
 class CustInfoReader {
@@ -72,13 +69,11 @@ struct ReceptionParts {
     // Entries of the contact-class list and the default code; false when the
     // definitions cannot be read (the list stays as it is).
     std::function<bool(Ado::Connection* cn, QList<ContactClass>& entries, int& defaultCode)> contactClasses;
-    // The XML export of a reception (kana name, reception number); negative
-    // on failure.
-    std::function<long(const QString& kana, const QString& inqNo)> exportXml;
-    // The system parameters, made by the save that reads them, and the
-    // family purchase totals, made with the screen (key 6 shows them). A
-    // maker raises when its component cannot be made.
+    // The system parameters and the XML exporter, each made by the save
+    // that uses it, and the family purchase totals, made with the screen
+    // (key 6 shows them). A maker raises when its component cannot be made.
     std::function<std::shared_ptr<SysCommon::SysCommonC2>()> sysParms;
+    std::function<std::shared_ptr<Outside::RhodoniteC1>()> exporter;
     std::function<std::shared_ptr<Outside::DiopsideC1>()> familyTotals;
 };
 
@@ -86,8 +81,9 @@ struct ReceptionParts {
 // (kVisitSlipProgId); visit numbers from the reception counter;
 // the reception row's processing kind; no visit posting; code list 5 of the
 // item codes; the system parameters of the shop database created by their
-// name (kSysCommonC2); no export file; the family totals created by their
-// name (Outside::kDiopsideC1).
+// name (kSysCommonC2); the XML exporter created by its name
+// (Outside::kRhodoniteC1); the family totals created by their name
+// (Outside::kDiopsideC1).
 ReceptionParts DefaultParts();
 
 // The visit slip print service is created by this name: VisitSlipLib's
@@ -98,6 +94,11 @@ inline const QString kVisitSlipProgId = QStringLiteral("VisitSlip.VisitSlipC1");
 // Registers VisitSlipLib's print service under kVisitSlipProgId unless
 // something is registered already.
 void RegisterVisitSlip();
+
+// Registers the next reception number (Outside::kCupriteC1) unless something
+// is registered already: the number CounterReceptMaster's next Numbering(1)
+// would take, read without taking it.
+void RegisterCuprite();
 
 // The reception's slip, created by name and adapted to its interface. A
 // name that cannot be created raises, as CreateObject of ReceptionH1 says,
@@ -113,7 +114,9 @@ public:
     void setDBConnection(Ado::Connection* cn) override { m_cn = cn; }
     int Numbering(int kind) override;
     QString InqNo() const override { return m_inqNo; }
-    QString Peek() override;
+    // The number the next Numbering(1) would take, without taking it; ""
+    // when it cannot be read.
+    QString Peek();
 
 private:
     Ado::Connection* m_cn = nullptr;

@@ -41,6 +41,16 @@ double CDbl(const QString& text)
     return *value;
 }
 
+bool CBool(const QString& text)
+{
+    const QString word = text.trimmed();
+    if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return CDbl(text) != 0;
+}
+
 double Val(const QString& text)
 {
     // Blanks, tabs and line feeds are ignored wherever they stand.

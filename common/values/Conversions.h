@@ -38,6 +38,11 @@ std::optional<double> NumericValue(const QString& text);
 // (the empty text included).
 double CDbl(const QString& text);
 
+// CBool of text: "True" or "False" in any case, blanks around ignored, or
+// numeric text, true when not zero ("-1", "1" true; "0", "00", "0.0"
+// false); raises type mismatch otherwise (the empty text included).
+bool CBool(const QString& text);
+
 // Val: reads a number as far as it goes; blanks anywhere are skipped, no
 // grouping commas; 0 when nothing reads ("12abc" -> 12, "1,234" -> 1,
 // " 1 2 " -> 12). "&H"/"&O" read hex/octal as a signed 16-bit value, or

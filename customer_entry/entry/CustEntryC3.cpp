@@ -2,10 +2,10 @@
 
 #include "ComError.h"
 #include "CustEntryH2.h"
+#include "CustEntryH4.h"
 #include "CustomerLinks.h"
 #include "Factory.h"
 #include "MessageService.h"
-#include "Settings.h"
 #include "SysCommon.h"
 
 namespace CustEntryLib {
@@ -43,6 +43,18 @@ void CustEntryC3::prs_GetGTPARM()
     }
 }
 
+// The order-import switch of the outside CORV program, in that program's
+// own INI file on the programs' drive: 1 on, 0 off (also without the file,
+// its section or its key).
+qint32 CustEntryC3::prf_GetCstmLink()
+{
+    const QString value = CustEntryH4::puf_GetIniString(Runtime::DriveFile(QStringLiteral("CORV7/general/C7Ge.INI")),
+                                                        QStringLiteral("General"), QStringLiteral("Cstm_Link"),
+                                                        QStringLiteral("OFF"))
+                              .toUpper();
+    return value == QLatin1String("ON") ? 1 : 0;
+}
+
 // A failure while the parameters are read is shown, and the switches not
 // yet read keep their defaults.
 void CustEntryC3::GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serverName)
@@ -77,9 +89,7 @@ void CustEntryC3::readSysParm(SysCommon::SysCommonC2& parms, const QString& serv
         else if (v == QLatin1String("1"))
             m_honSitenKbn = 1;
     }
-    // The order import switch of the outside ordering program.
-    if (Platform::Settings::Get(QStringLiteral("General"), QStringLiteral("Cstm_Link"), QStringLiteral("OFF"))
-            .compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0)
+    if (prf_GetCstmLink() == 1)
         m_torikomiOrder = true;
     if (is(1070, "1"))
         m_renkeiOrder = m_torikomiOrder = true;

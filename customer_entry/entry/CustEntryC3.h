@@ -1,7 +1,8 @@
 #pragma once
 // The switches of the customer registration screens, read once when the
-// registration class starts (system parameters of the shop database) and
-// not read again while the screens are open.
+// registration class starts (system parameters of the shop database, the
+// order-import switch of the outside CORV program) and not read again
+// while the screens are open.
 
 #include <QString>
 
@@ -44,6 +45,7 @@ public:
 private:
     void GetSYSPARM(SysCommon::SysCommonC2& parms, const QString& serverName);
     void readSysParm(SysCommon::SysCommonC2& parms, const QString& serverName);
+    qint32 prf_GetCstmLink();
     void prs_GetGTPARM();
 
     bool m_addIn = false;

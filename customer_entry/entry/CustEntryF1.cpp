@@ -705,6 +705,7 @@ bool CustEntryF1::Load()
     if (!ran || !ok || pulg_ReturnValue == -1) {
         pulg_ReturnValue = -1;
         ok = false;
+        releaseCustomerLinks();
     }
     prbo_Loading = false;
     return ok;
@@ -898,13 +899,15 @@ void CustEntryF1::displayBase()
                                   : QString());
         lbl_FamilyCD->setVisible(true);
         ocx_FamilyCD->setVisible(true);
-        lbl_Base[17]->setVisible(true);
+        // The family shown is the one he belongs to: choosing "家　族"
+        // again looks up no representative.
+        m_familyKey = c.FamilyKey();
     } else {
         cmb_FamilyKBN->setCurrentIndex(0);
         lbl_FamilyCD->setText(QString());
         lbl_FamilyCD->setVisible(false);
         ocx_FamilyCD->setVisible(false);
-        lbl_Base[17]->setVisible(false);
+        m_familyKey = {};
     }
     cmb_DM->setCurrentIndex(c.DM_SEND_FLG());
     const bool fresh = m.pulg_SyoriKBN == kbn_Sinki;
@@ -1173,7 +1176,7 @@ void CustEntryF1::lostFocus(QWidget* field)
         familyCdLostFocus();
     const auto buy = std::find(chk_Buy.begin(), chk_Buy.end(), field);
     if (buy != chk_Buy.end()) {
-        (*buy)->setStyleSheet(QString());
+        (*buy)->setStyleSheet(QStringLiteral("background: #E0E0E0;"));
         keyBar()->setButtonCaption(2, QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
         keyBar()->setButtonCaption(9, prst_Key9Caption);
         keyBar()->setButtonEnabled(9, prbo_Key9Enabled);
@@ -1766,9 +1769,10 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
 
 // ---- family ----------------------------------------------------------------------
 
+// The caption of the relation code stays: only the code and its name
+// follow the family kind.
 void CustEntryF1::showFamilyCode(bool shown)
 {
-    lbl_Base[17]->setVisible(shown);
     ocx_FamilyCD->setVisible(shown);
     lbl_FamilyCD->setVisible(shown);
     if (!shown) {
@@ -2125,12 +2129,10 @@ void CustEntryF1::openHistory(int tab)
     const QString routine = QStringLiteral("prf_CustEntryF%1_Disp").arg(historyForm(tab));
     try {
         probe(routine);
-        if (m.pulg_SyoriKBN < kbn_Sansyo) {
-            prs_SetDataBase();
-            prs_SetDataFree1();
-            prs_SetDataFree2();
-            prs_SetDataSyokan();
-        }
+        // What is typed on the form's own pages stays on them: the customer
+        // object takes it with the save alone, so that the exit key still
+        // gives up what was typed on a page. The history screen reads the
+        // names from the form's labels.
         if (!m_historyMaker)
             return;
         m_history = m_historyMaker(tab, m);
@@ -2732,27 +2734,16 @@ QString CustEntryF1::examPicture(const QString& name, bool workFirst) const
     const QString stored = pictureFile(root + QStringLiteral("/Dat/JPG"), name);
     QString file = workFirst ? (work.isEmpty() ? stored : work) : (stored.isEmpty() ? work : stored);
     if (file.isEmpty() && m.puob_SysParm->Genbutsu()) {
-        QString folder;
-        if (workFirst) {
-            // The base page shown again asks the screens' goods-picture
-            // component, made on its first use; one that cannot be made is
-            // the failure of the tab change, shown by its handler.
-            if (!m.puob_JasperC1) {
-                Outside::RegisterCustomerLinks();
-                m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
-                m.puob_JasperC1->CustBase = m.puob_CustStore;
-            }
-            folder = m.puob_JasperC1->JpgPath();
-        } else {
-            try {
-                Outside::RegisterCustomerLinks();
-                auto goods = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
-                goods->CustBase = m.puob_CustStore;
-                folder = goods->JpgPath();
-            } catch (const Platform::ComError&) {
-                folder.clear();  // no goods pictures: no picture
-            }
+        // The screens' goods-picture component, made on its first use; one
+        // that cannot be made is the failure of the caller (the start, or
+        // the tab change showing the base page again), shown by its
+        // handler.
+        if (!m.puob_JasperC1) {
+            Outside::RegisterCustomerLinks();
+            m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
+            m.puob_JasperC1->CustBase = m.puob_CustStore;
         }
+        const QString folder = m.puob_JasperC1->JpgPath();
         // The goods picture is the folder followed directly by the name.
         if (!folder.isEmpty() && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
             file = pictureFile(folder, name);
@@ -3367,11 +3358,16 @@ bool CustEntryF1::prf_Exit()
             prs_SetDisplayFree2();
         else if (currentTab() == 6)
             prs_SetDisplaySyokan();
-        tab_Control->setCurrentIndex(0);
-        showTab(0);
-        prs_ToolbarChange();
-        prs_SyokanNotice();
-        prs_SetTabFocus();
+        // The base page again goes through the tab change, as a click on
+        // its tab would: the customer's picture is shown anew.
+        guard(QStringLiteral("tab_Control_Click"), [&] {
+            tab_Control->setCurrentIndex(0);
+            showTab(0);
+            prs_RefreshPicture();
+            prs_ToolbarChange();
+            prs_SyokanNotice();
+            prs_SetTabFocus();
+        });
         // What was given up includes the pictures taken for the customer
         // while the form was open, as when the form closes.
         dropWorkPictures();
@@ -3406,6 +3402,20 @@ void CustEntryF1::dropWorkPictures()
         QFile::remove(file);
 }
 
+// The goods-picture component, the lens order and the slip's links work
+// on the customer shown: the next one gets his own, so that nothing taken
+// for this one is saved with the next.
+void CustEntryF1::releaseCustomerLinks()
+{
+    m.puob_JasperC1.reset();
+    m.puob_Order.reset();
+    m.puob_SubLink.reset();
+    puob_CustInfo.reset();
+    puob_ReceptLink.reset();
+    puob_VisitLink.reset();
+    puob_CustLink.reset();
+}
+
 void CustEntryF1::unload()
 {
     if (m_unloaded)
@@ -3421,9 +3431,7 @@ void CustEntryF1::unload()
     closeSameNameList();
     closeAddin();
     closeHearingLog();
-    // The goods-picture component works on this customer: the next one
-    // gets its own.
-    m.puob_JasperC1.reset();
+    releaseCustomerLinks();
     hide();
     QCoreApplication::processEvents();
     emit Unload();

@@ -281,6 +281,7 @@ private:
     bool duplicateNameLookUp();
     void fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts);
     void unload();
+    void releaseCustomerLinks();
 
     CustEntryH1& m;
     Ado::Connection* m_cn;

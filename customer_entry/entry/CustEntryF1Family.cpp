@@ -247,8 +247,7 @@ void CustEntryF1::prfm_FeldsparC1_funcMuchCbaseListEnd()
         return;
     if (c.FAMILY_KBN() == QLatin1String("1"))
         c.setFAMILY_CD(QString());
-    // The family shown is the one the save writes.
-    m_familyKey = c.FAMILY_KBN() == QLatin1String("2") ? c.FamilyKey() : Common::CustomerKey();
+    // The base page shows the family now set, the one the save writes.
     prs_SetDisplayBase();
     focusOn(ocx_FamilyCD);
 }

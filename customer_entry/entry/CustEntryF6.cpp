@@ -1267,6 +1267,13 @@ void CustEntryF6::commitEditors()
         closeEditor(cmb_WAY);
 }
 
+// A tab change also takes the goods line being typed into the sale.
+void CustEntryF6::commitForTabChange()
+{
+    commitEditors();
+    ocx_Uriage->Kakutei();
+}
+
 // ---- the prescription grid ----------------------------------------------------------
 
 void CustEntryF6::prs_GridInit()

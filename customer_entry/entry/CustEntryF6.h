@@ -44,6 +44,7 @@ protected:
     qint32 prf_InputCheck() override;
     void takeScreenBack() override;
     void commitEditors() override;
+    void commitForTabChange() override;
     bool prf_Exit() override;
     ShownHistory shownHistory() const override;
     void takeGoodsLinesBack() override { prs_GetMeisai(); }

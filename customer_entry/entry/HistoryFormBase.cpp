@@ -298,6 +298,17 @@ void HistoryFormBase::ShowOver(QWidget* parentForm)
     show();
     activateWindow();
     raise();
+    activationSteps();
+}
+
+void HistoryFormBase::activatedAgain()
+{
+    if (!m_closing)
+        activationSteps();
+}
+
+void HistoryFormBase::activationSteps()
+{
     m_tabGuard = true;
     tab_Control->setCurrentIndex(m_ownTab);
     m_shownTab = m_ownTab;
@@ -305,7 +316,7 @@ void HistoryFormBase::ShowOver(QWidget* parentForm)
     guard(QStringLiteral("Form_Activate"), [&] { formActivate(); });
     m_return = static_cast<qint16>(m_ownTab);
     // No input for a moment after each activation, so that keys meant for
-    // the customer form do not land here.
+    // the window the clerk comes from do not land here.
     Timer1->start(g_lockInterval);
     setEnabled(false);
 }
@@ -346,7 +357,7 @@ void HistoryFormBase::tabClicked(int index)
             m_tabGuard = false;
             return;
         }
-        commitEditors();
+        commitForTabChange();
         takeScreenBack();
     }
     m_shownTab = index;

@@ -61,8 +61,14 @@ signals:
 protected:
     // Once, before the first show.
     virtual void formLoad() {}
-    // At every activation, after the tab strip is back on the own tab.
+    // At every activation (the show over the customer form, and each
+    // return from another window of the program, such as the history
+    // viewer), after the tab strip is back on the own tab; the result code
+    // and the input lock follow.
     virtual void formActivate() {}
+    // The commit of a tab change, after its checks passed: what the
+    // editors hold.
+    virtual void commitForTabChange() { commitEditors(); }
     // The checks before the screen is taken back: 0 pass, -1 fail.
     virtual qint32 prf_InputCheck() { return 0; }
     // Screen into the customer object.
@@ -349,6 +355,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void activatedAgain() override;
 
     CustEntryH1& m;
     QTabBar* tab_Control = nullptr;
@@ -363,6 +370,9 @@ private:
     QPointer<QWidget> m_parentForm;
     void tabClicked(int index);
     void lockEnds();
+    // The tab strip on the own tab, formActivate, the result code of the
+    // own tab and the input lock.
+    void activationSteps();
 
     qint16 m_return = 0;
     bool m_loaded = false;

@@ -9,7 +9,6 @@
 #include "InputFieldU1.h"
 #include "Era.h"
 #include "InputFieldU2.h"
-#include "InputMethodOff.h"
 #include "MousePointer.h"
 #include "NumericText.h"
 #include "Settings.h"
@@ -102,10 +101,9 @@ CondDefF5::CondDefF5(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
         f->setEnterSendTabKey(1);
         f->setIMEMode(3);
         f->setAlignment(1);
-        // Like Ctrl+V, no other paste is taken; the input method is off, and
-        // text it commits all the same is dropped before the gate.
+        // Like Ctrl+V, no other paste is taken. The field's mode keeps the
+        // input method off; text it commits all the same goes in as typed.
         gate(f->box(), false);
-        Platform::SwitchInputMethodOff(f->box());
         connect(f, &InputFieldU2::KeyDown, this, [this, f](int& key, int&) {
             if (key == 13) guard(QStringLiteral("KeyDown"), [&] { NumFormat(f); });
         });

@@ -220,7 +220,8 @@ int KeyAsciiOf(const QKeyEvent& k)
     // Shortcuts (the paste among them) are no typed characters.
     if (k.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
     const QString t = k.text();
-    return t.size() == 1 && t.at(0).unicode() >= 0x20 ? t.at(0).unicode() : 0;
+    // Delete arrives with the text "\x7f": an editing key, not a character.
+    return t.size() == 1 && t.at(0).unicode() >= 0x20 && t.at(0).unicode() != 0x7f ? t.at(0).unicode() : 0;
 }
 
 bool puf_KeyPressNumeric(const QLineEdit* control, int& KeyAscii, int limit)

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStyle>
 
 namespace Platform {
 namespace {
+
+const char* const kServiceBox = "shopServiceBox";
 
 bool standsAlone(const QWidget* w) {
     const Qt::WindowType type = w->windowType();
@@ -24,6 +27,14 @@ QWidget* programWindowOf(QWidget* w) {
 }
 
 } // namespace
+
+void MarkServiceBox(QWidget* box) {
+    box->setProperty(kServiceBox, true);
+}
+
+bool IsServiceBox(const QWidget* window) {
+    return window && (window->property(kServiceBox).toBool() || qobject_cast<const QMessageBox*>(window));
+}
 
 QWidget* BoxOwner() {
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;

@@ -29,6 +29,15 @@ QPoint CentredPosition(const QRect& owner, const QSize& box, const QRect& room);
 // its three buttons.
 int TitledWidth(const QWidget* dialog);
 
+// The message service's own boxes (a message, an input box, a pick list)
+// are marked as its: each belongs to the step that shows it, so a screen
+// under one has not been left for another window of the program
+// (Screen::activatedAgain). A QMessageBox is always one of them: the
+// programs show no message box of their own, and the print confirmation
+// stands for the printer's dialog.
+void MarkServiceBox(QWidget* box);
+bool IsServiceBox(const QWidget* window);
+
 // Moves box, about to be shown, centred over the window of owner and inside
 // that window's screen; nothing when there is no owner in sight, or the box
 // is that window itself.

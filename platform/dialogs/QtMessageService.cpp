@@ -72,6 +72,7 @@ int QtMessageService::SourceBox(const QString& text, int buttons, const QString&
 int QtMessageService::show(const QString& text, int buttons, const QString& title, const QString& source) {
     const ActivationBack back;
     CentredDialog<QMessageBox> box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, BoxOwner());
+    MarkServiceBox(&box);
     // The procedure that shows the box, for support staff: small, under the text.
     if (!source.isEmpty()) {
         box.setTextFormat(Qt::PlainText);
@@ -107,6 +108,7 @@ QString QtMessageService::InputBox(const QString& prompt, const QString& title, 
                                    bool* cancelled) {
     const ActivationBack back;
     CentredDialog<QInputDialog> dlg(BoxOwner());
+    MarkServiceBox(&dlg);
     dlg.setWindowTitle(titleOr(title));
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);

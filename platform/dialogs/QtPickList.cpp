@@ -13,6 +13,7 @@ int QtPickList(const QString& title, const QStringList& rows, int current) {
     if (rows.isEmpty()) return -1;
     const ActivationBack back;
     CentredDialog<QInputDialog> dlg(BoxOwner());
+    MarkServiceBox(&dlg);
     dlg.setWindowTitle(title);
     dlg.setLabelText(QStringLiteral("選択してください"));
     // Every row in sight at once, as a list.

@@ -79,9 +79,11 @@ std::shared_ptr<void> Factory::CreateAs(const QString& progId, std::type_index t
     const auto e = registry().find(progId);
     if (!e || !*e)
         throw Platform::ComError(429, QStringLiteral("ActiveX コンポーネントはオブジェクトを作成できません。(%1)").arg(progId), progId);
-    if (e->type != type)
-        throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。(%1)").arg(progId), progId);
-    return e->create();
+    if (e->type == type)
+        return e->create();
+    if (e->asInterface && e->interfaceType == type)
+        return e->asInterface(e->create());
+    throw Platform::ComError(Platform::errTypeMismatch, QStringLiteral("型が一致しません。(%1)").arg(progId), progId);
 }
 
 void Factory::Put(const QString& progId, Entry entry) {

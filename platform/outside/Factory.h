@@ -11,6 +11,20 @@
 // Names are matched whatever their case. An unknown name, or a name asked
 // for as another type than it was registered with, raises
 // Platform::ComError 429 / 13.
+//
+// A caller that hands a component more than its other callers do extends
+// the component's interface and says so; what is registered as the
+// extension is made for those that ask for the interface too (not the other
+// way round: the extension's caller asks for the interface and looks for
+// its extension on what was made):
+//
+//   namespace SlipSaveLib {
+//   class RhodoniteC1 : public Outside::RhodoniteC1 {
+//   public:
+//       using FactoryInterface = Outside::RhodoniteC1;
+//       std::shared_ptr<SaleTranLib::SaleTranC3> TranM;
+//   };
+//   }
 
 #include "ComError.h"
 
@@ -18,6 +32,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <typeindex>
 
 namespace Outside {
@@ -30,12 +45,25 @@ public:
     struct Entry {
         std::type_index type = typeid(void);
         std::function<std::shared_ptr<void>()> create;
+        // The interface the registered type extends (void: none), and what
+        // create made, seen as that interface.
+        std::type_index interfaceType = typeid(void);
+        std::function<std::shared_ptr<void>(const std::shared_ptr<void>&)> asInterface = {};
         explicit operator bool() const { return static_cast<bool>(create); }
     };
 
     template <class T>
     static void Register(const QString& progId, Creator<T> creator) {
-        Put(progId, Entry{typeid(T), [creator] { return std::static_pointer_cast<void>(creator()); }});
+        Entry entry{typeid(T), [creator] { return std::static_pointer_cast<void>(creator()); }};
+        if constexpr (requires { typename T::FactoryInterface; }) {
+            using I = typename T::FactoryInterface;
+            static_assert(std::is_base_of_v<I, T>, "FactoryInterface names a base of the class");
+            entry.interfaceType = typeid(I);
+            entry.asInterface = [](const std::shared_ptr<void>& made) {
+                return std::static_pointer_cast<void>(std::shared_ptr<I>(std::static_pointer_cast<T>(made)));
+            };
+        }
+        Put(progId, std::move(entry));
     }
 
     template <class T>

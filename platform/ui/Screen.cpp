@@ -3,9 +3,64 @@
 
 #include "WindowFit.h"
 
+#include "CentredDialog.h"
+
 #include <QApplication>
+#include <QPointer>
 
 namespace Platform {
+
+namespace {
+
+// Tells the screens which window of the program has become the active one
+// and which has been hidden; one for the program.
+class WindowWatch : public QObject {
+    Q_OBJECT
+public:
+    static WindowWatch* Get()
+    {
+        static QPointer<WindowWatch> watch;
+        if (!watch) {
+            watch = new WindowWatch(qApp);
+            qApp->installEventFilter(watch);
+        }
+        return watch;
+    }
+
+signals:
+    void activated(QWidget* window);
+    void hidden(QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::WindowActivate && type != QEvent::Hide)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow())
+            return false;
+        // A tool window shares the activation of the window it serves.
+        if (type == QEvent::WindowActivate && w == QApplication::activeWindow())
+            emit activated(w);
+        else if (type == QEvent::Hide)
+            emit hidden(w);
+        return false;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+// A window the clerk works in: a form, a viewer, a preview; not a box of
+// the message service, a pop-up, a tooltip or a tool window.
+bool IsWorkWindow(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !IsServiceBox(w);
+}
+
+} // namespace
 
 Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent)
@@ -23,11 +78,15 @@ Screen::Screen(const QString& name, int widthTwips, int heightTwips, QWidget* pa
     connect(m_keys, &FuncKeyBar::KeyClick, this,
             [this](int key) { guard(m_keyHandler, [&] { keyClick(key); }); });
     connect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
+    WindowWatch* watch = WindowWatch::Get();
+    connect(watch, &WindowWatch::activated, this, &Screen::windowActivated);
+    connect(watch, &WindowWatch::hidden, this, &Screen::windowHidden);
 }
 
 Screen::~Screen()
 {
     disconnect(qApp, &QApplication::focusChanged, this, &Screen::onFocusChanged);
+    WindowWatch::Get()->disconnect(this);
     for (const QMetaObject::Connection& c : std::as_const(m_handlers))
         disconnect(c);
 }
@@ -134,6 +193,28 @@ void Screen::showEvent(QShowEvent* event)
         }
 }
 
+void Screen::windowActivated(QWidget* window)
+{
+    if (!isWindow() || !isVisible())
+        return;
+    if (window != this) {
+        if (m_beenActive && IsWorkWindow(window))
+            m_awayInWindow = true;
+        return;
+    }
+    m_beenActive = true;
+    if (std::exchange(m_awayInWindow, false))
+        activatedAgain();
+}
+
+void Screen::windowHidden(QWidget* window)
+{
+    if (window != this)
+        return;
+    m_beenActive = false;
+    m_awayInWindow = false;
+}
+
 void Screen::onFocusChanged(QWidget* old, QWidget* now)
 {
     QWidget* left = fieldOf(old);
@@ -166,3 +247,5 @@ void Screen::onFocusChanged(QWidget* old, QWidget* now)
 }
 
 } // namespace Platform
+
+#include "Screen.moc"

@@ -14,6 +14,8 @@
 //   - connects its handlers through on(...) (or runs them in guard(...)),
 //     so that an error escaping a handler shows the system's error box and
 //     the screen goes on;
+//   - takes the steps of its activation again in activatedAgain(), called
+//     on each return from another window of the program;
 //   - loads, checks and saves in its own procedures; a save that writes
 //     several rows runs them in one transaction (Runtime::WriteInTransaction).
 // WritingScreens.md beside this file tells how, with petty cash as example.
@@ -118,10 +120,21 @@ protected:
     virtual void keyClick(int /*key*/) {}
     // A screen shown opens with the focus on its first enabled entry field.
     void showEvent(QShowEvent* event) override;
+    // The screen, in sight, has become the active window again after
+    // another window of the program was (a form, a viewer, a preview): the
+    // steps a form takes on each activation after its first. A box of the
+    // message service over the screen (a message, an input box, a pick
+    // list) belongs to the step that shows it, and another program is no
+    // window of this one: coming back from either is no activation. The
+    // screen's first activation after it is shown is not one either: the
+    // screen takes those steps as it is shown.
+    virtual void activatedAgain() {}
 
 private:
     QWidget* fieldOf(QWidget* w) const;
     void onFocusChanged(QWidget* old, QWidget* now);
+    void windowActivated(QWidget* window);
+    void windowHidden(QWidget* window);
 
     FuncKeyBar* m_keys;
     QString m_keyHandler = QStringLiteral("Func_KeyClick");
@@ -132,6 +145,10 @@ private:
     QList<int> m_captioned;
     QList<KeyCaption> m_designKeys;
     QList<int> m_designEnabled;
+    // Active since it was last shown; another window of the program was
+    // active since.
+    bool m_beenActive = false;
+    bool m_awayInWindow = false;
     // The handlers connected through on(): cut when the screen goes, before
     // its fields, which still signal (a lost focus) as they are destroyed.
     QList<QMetaObject::Connection> m_handlers;

@@ -297,12 +297,17 @@ void ListPrintF2::scrollFill()
     Platform::Hourglass busy;
     grdGaitou->setRedraw(false);
     const int t = std::max(1, grdGaitou->TopRow());
-    readRecords(t, t + kFillRows - 1);
-    for (int r = t; r < t + kFillRows && r < grdGaitou->Rows(); ++r) {
-        if (!grdGaitou->TextMatrix(r, 8).isEmpty()) continue;
-        const Row* rec = record(r);
-        if (!rec) break;
-        fillRow(r, *rec);
+    // A read that fails leaves the rows it did not reach empty, without a
+    // box: they are read again when they next scroll into view.
+    try {
+        readRecords(t, t + kFillRows - 1);
+        for (int r = t; r < t + kFillRows && r < grdGaitou->Rows(); ++r) {
+            if (!grdGaitou->TextMatrix(r, 8).isEmpty()) continue;
+            const Row* rec = record(r);
+            if (!rec) break;
+            fillRow(r, *rec);
+        }
+    } catch (const std::exception&) {
     }
 }
 
@@ -362,6 +367,12 @@ void ListPrintF2::prf_CustOpen(int syoriKbn)
 
 void ListPrintF2::registrationEnded(int)
 {
+    // The screen comes back however the refresh ends: with the search
+    // screen hidden too, nothing else would show the program again.
+    struct Shown {
+        ListPrintF2* f;
+        ~Shown() { f->setVisible(true); }
+    } shown{this};
     if (m.SinkiFlag == -1) {
         int ret = 0;
         emit Unload(ret);
@@ -383,7 +394,6 @@ void ListPrintF2::registrationEnded(int)
             selectRow(row);
         } else if (grdGaitou->Rows() > 1) selectRow(1);
     }
-    setVisible(true);
 }
 
 void ListPrintF2::prf_FamilyList()

@@ -16,6 +16,7 @@
 #include "ReceptionRows.h"
 
 #include "Ado.h"
+#include "Cuprite.h"
 #include "Diopside.h"
 #include "Factory.h"
 #include "FormDriver.h"
@@ -23,6 +24,7 @@
 #include "MasterLib.h"
 #include "Report.h"
 #include "ReportViewer.h"
+#include "Rhodonite.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysCommon.h"
@@ -176,7 +178,6 @@ public:
         return 0;
     }
     QString InqNo() const override { return m_no; }
-    QString Peek() override { return {}; }
 
 private:
     QStringList m_numbers;
@@ -187,6 +188,47 @@ private:
 class NoParms : public SysCommon::SysCommonC2 {
 public:
     int GetSysParm(qint16) override { return 1; }
+};
+
+// System parameters as a test sets them ("1060=1 1030=0"); any other is not
+// set.
+class SetParms : public SysCommon::SysCommonC2 {
+public:
+    explicit SetParms(const QString& values)
+    {
+        for (const QString& v : values.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            m_values.insert(qint16(v.section(QLatin1Char('='), 0, 0).toInt()), v.section(QLatin1Char('='), 1));
+    }
+    int GetSysParm(qint16 number) override
+    {
+        m_naiyo = m_values.value(number);
+        return m_values.contains(number) ? 0 : 1;
+    }
+
+private:
+    QHash<qint16, QString> m_values;
+};
+
+// The XML exporter as the reception makes it by its name: the exports asked
+// for ("kana|number|kind") and the answer; the last exporter made is watched
+// to see it released.
+struct ExportLog {
+    QStringList exports;
+    qint32 answer = 0;
+    std::weak_ptr<Outside::RhodoniteC1> last;
+};
+
+class ExportDouble : public Outside::RhodoniteC1 {
+public:
+    explicit ExportDouble(ExportLog& log) : m_log(log) {}
+    qint32 puf_ExportXML(qint32 kind) override
+    {
+        m_log.exports << QStringLiteral("%1|%2|%3").arg(Kana_name, SlipNo).arg(kind);
+        return m_log.answer;
+    }
+
+private:
+    ExportLog& m_log;
 };
 
 // The family totals as key 6 asks for them: the customer asked for, or an
@@ -426,6 +468,8 @@ private slots:
     void reservationBecomesVisit();
     void customersReservationBecomesTheirVisit_data();
     void customersReservationBecomesTheirVisit();
+    void receptionNumberShown_data();
+    void receptionNumberShown();
     void boxesOfTheFailingSteps_data();
     void boxesOfTheFailingSteps();
     void lostSessionSaysItsCauseOnce_data();
@@ -442,6 +486,8 @@ private slots:
     void unreadReservationNumberStopsAtOnce();
     void postingRefused_data() { ShopTest::addEngineRows(); }
     void postingRefused();
+    void exportOfTheSavedReception_data();
+    void exportOfTheSavedReception();
     void prtbtnRefusedClosesConnection_data();
     void prtbtnRefusedClosesConnection();
     void counterPassesOverHeldNumbers_data() { ShopTest::addEngineRows(); }
@@ -1694,6 +1740,66 @@ void tst_Reception::customersReservationBecomesTheirVisit()
     QCOMPARE(printing.files().size(), key == 7 ? 1 : 0);
 }
 
+void tst_Reception::receptionNumberShown_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("inq");
+    QTest::addColumn<QString>("counter");  // the shop's visit counter: "" none, "-" unreadable
+    QTest::addColumn<QString>("label");
+    for (const QString& e : ShopTest::engines()) {
+        const QByteArray n = e.toLatin1();
+        QTest::newRow(n + ": reservation becoming a visit") << e << 4 << 4 << "25" << "" << "1000000000001";
+        QTest::newRow(n + ": the same, counter at 41") << e << 4 << 4 << "25" << "41" << "1000000000042";
+        QTest::newRow(n + ": a change of a number that is none") << e << 2 << 2 << "A1" << "41" << "1000000000042";
+        QTest::newRow(n + ": a change of its own number") << e << 2 << 2 << "25" << "41" << "25";
+        QTest::newRow(n + ": counter unreadable") << e << 4 << 4 << "25" << "-" << "";
+    }
+}
+
+// The reception number a change or a reservation becoming a visit shows:
+// the reception's own number when it is one, else the next visit number as
+// the numbering component reads it without taking it. A number it cannot
+// read leaves the label empty, without a message.
+void tst_Reception::receptionNumberShown()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(QString, inq);
+    QFETCH(QString, counter);
+    QFETCH(QString, label);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("0"));
+    Platform::ScriptedMessageService msgs;
+    storeRow(cn, inq, QStringLiteral("予約　太郎"), mode == 4 ? 1 : 2);
+    if (counter == u"-")
+        cn.Execute(QStringLiteral("DROP TABLE GSAIBAN"));
+    else if (!counter.isEmpty())
+        cn.Execute(QStringLiteral("INSERT INTO GSAIBAN (SAIBAN_KBN, SAIBAN_KEY, SAIBAN_NO) VALUES ('RECEPT', '001', ") +
+                   counter + QStringLiteral(")"));
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, mode, 0, inq);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    QVERIFY(f->lbl_DenpyoNo->isVisible());
+    QCOMPARE(f->lbl_DenpyoNo->text(), label);
+    QCOMPARE(f->txtName->text(), QStringLiteral("予約　太郎"));
+    QCOMPARE(msgs.Count(), 0);
+    // Reading the number takes none.
+    if (counter != u"-")
+        QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM GSAIBAN WHERE SAIBAN_NO <> ") +
+                              (counter.isEmpty() ? QStringLiteral("0") : counter)),
+                 QStringList{QStringLiteral("0")});
+}
+
 void tst_Reception::boxesOfTheFailingSteps_data()
 {
     QTest::addColumn<QString>("engine");
@@ -1717,11 +1823,19 @@ void tst_Reception::boxesOfTheFailingSteps_data()
         row("family totals", "", "ReceptionC1.Show", "Diopside.DiopsideC1", false);
         row("family totals of another class", "", "ReceptionC1.Show", "Diopside.DiopsideC1", false);
         row("filling", "10005", "ReceptionC1.PrsFormEdit", "", true);
+        // The reception number of a reservation becoming a visit.
+        row("reception number", "10005", "ReceptionC1.PrsFormEdit", "Cuprite.CupriteC1", true);
+        row("reception number of another class", "10005", "ReceptionC1.PrsFormEdit", "Cuprite.CupriteC1", true);
         row("reservation number", "11001", "ReceptionC2.pufGetMaxP1InqNo", "", true);
         row("insert", "11015", "Reception", "", true);
         row("update", "11015", "Reception", "", true);
         // The system parameters are made by the save of a visit that reads them.
         row("system parameters", "", "ReceptionF1.PrfExec", "SysCommon.SysCommonC2", true);
+        // The exporter is made by the save that exports, when the parameters ask.
+        row("exporter", "", "ReceptionF1.PrfExec", "Rhodonite.RhodoniteC1", true);
+        row("exporter of another class", "", "ReceptionF1.PrfExec", "Rhodonite.RhodoniteC1", true);
+        // An export switch that reads as no Boolean.
+        row("export switch", "", "ReceptionF1.PrfExec", "", true);
         row("save", "", "ReceptionF1.PrfExec", "", true);
         row("key", "", "ReceptionF1.FuncKeyBar_KeyClick", "", true);
     }
@@ -1729,11 +1843,10 @@ void tst_Reception::boxesOfTheFailingSteps_data()
 
 namespace {
 
-// Numbers that cannot be looked at ahead.
-class UnreadableMaster : public CounterReceptMaster {
+// A numbering component that fails inside its own call.
+class FailingCuprite : public Outside::CupriteC1 {
 public:
-    using CounterReceptMaster::CounterReceptMaster;
-    QString Peek() override { throw std::runtime_error("the counter cannot be read"); }
+    qint32 GetINQ(qint16) override { throw std::runtime_error("the counter cannot be read"); }
 };
 
 } // namespace
@@ -1764,7 +1877,10 @@ void tst_Reception::boxesOfTheFailingSteps()
     std::optional<Outside::ScopedRegistration<SysCommon::SysCommonC2>> noParms;
     std::optional<Outside::ScopedRegistration<Outside::DiopsideC1>> noFamily;
     std::optional<Outside::ScopedRegistration<VisitSlipLib::VisitSlipC1>> noSlip;
+    std::optional<Outside::ScopedRegistration<Outside::CupriteC1>> noNumbers;
+    std::optional<Outside::ScopedRegistration<Outside::RhodoniteC1>> noExport;
     std::optional<Outside::ScopedRegistration<QObject>> otherClass;
+    bool asked = false;  // the name that fails was asked for
     int menu = 2, mode = 0;
     double unique = 0;
     QString inq;
@@ -1792,9 +1908,33 @@ void tst_Reception::boxesOfTheFailingSteps()
     } else if (step == QLatin1String("system parameters")) {
         parts.sysParms = DefaultParts().sysParms;
         noParms.emplace(created, [&]() -> std::shared_ptr<SysCommon::SysCommonC2> { throw cannotCreate(); });
+    } else if (step == QLatin1String("exporter")) {
+        parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=1")); };
+        noExport.emplace(created, [&]() -> std::shared_ptr<Outside::RhodoniteC1> { throw cannotCreate(); });
+    } else if (step == QLatin1String("export switch")) {
+        parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=")); };
+    } else if (step == QLatin1String("exporter of another class")) {
+        parts.sysParms = [] { return std::make_shared<SetParms>(QStringLiteral("1060=1")); };
+        otherClass.emplace(created, [] { return std::make_shared<QObject>(); });
     } else if (step == QLatin1String("filling")) {
         storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
-        parts.receptMaster = [](const QString& shop) { return std::make_unique<UnreadableMaster>(shop); };
+        noNumbers.emplace(Outside::kCupriteC1, [] { return std::make_shared<FailingCuprite>(); });
+        menu = mode = 4;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("reception number")) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        noNumbers.emplace(created, [&]() -> std::shared_ptr<Outside::CupriteC1> {
+            asked = true;
+            throw cannotCreate();
+        });
+        menu = mode = 4;
+        inq = QStringLiteral("25");
+    } else if (step == QLatin1String("reception number of another class")) {
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+        otherClass.emplace(created, [&] {
+            asked = true;
+            return std::make_shared<QObject>();
+        });
         menu = mode = 4;
         inq = QStringLiteral("25");
     } else if (step == QLatin1String("reservation number")) {
@@ -1840,7 +1980,7 @@ void tst_Reception::boxesOfTheFailingSteps()
             d.fkey(6);
         else if (step == QLatin1String("reservation number"))
             d.fkey(1);
-        else if (step != QLatin1String("filling"))
+        else if (step != QLatin1String("filling") && !step.startsWith(QLatin1String("reception number")))
             d.fkey(7);
     }
     QCOMPARE(msgs.Count(), 1);
@@ -1848,15 +1988,27 @@ void tst_Reception::boxesOfTheFailingSteps()
     QCOMPARE(box.code, code);
     QCOMPARE(code.isEmpty() ? box.title : box.source, title);
     // A component that cannot be made is said by its name; a name made as
-    // another class is a type mismatch.
-    if (!created.isEmpty()) {
+    // another class is a type mismatch. A coded box says its message only:
+    // the name that cannot be made was asked for all the same.
+    if (!created.isEmpty() && !code.isEmpty() && !step.endsWith(QLatin1String("class")))
+        QVERIFY(asked);
+    if (!created.isEmpty() && code.isEmpty()) {
         const QString number = step.endsWith(QLatin1String("class")) ? QStringLiteral("13") : QStringLiteral("429");
         QVERIFY2(box.text.startsWith(number + QStringLiteral(":CreateObject Function\n") + created + QLatin1Char('\n')),
                  qPrintable(box.text));
     }
+    if (step == QLatin1String("export switch"))
+        QCOMPARE(box.text, QStringLiteral("13:Reception\n型が一致しません。"));
     QCOMPARE(c.form() && c.form()->isVisible(), screen);
+    // A filling that failed shows no reception number, and the screen is
+    // there with the reservation's person.
+    if (step == QLatin1String("filling") || step.startsWith(QLatin1String("reception number"))) {
+        QCOMPARE(c.form()->lbl_DenpyoNo->text(), QString());
+        QCOMPARE(c.form()->txtName->text(), QStringLiteral("予約　太郎"));
+    }
     // A save that failed keeps nothing.
-    if (step == QLatin1String("system parameters") || step == QLatin1String("save"))
+    if (step == QLatin1String("system parameters") || step.startsWith(QLatin1String("exporter")) ||
+        step == QLatin1String("export switch") || step == QLatin1String("save"))
         QCOMPARE(rows(cn, QStringLiteral("SELECT COUNT(*) FROM URECEPT")), QStringList{QStringLiteral("0")});
     // A statement's error gives its cause once, under the database's own
     // number for it.
@@ -2195,16 +2347,145 @@ void tst_Reception::postingRefused()
     QCOMPARE(db->count(QStringLiteral("URECEPT")), 1L);
 }
 
+void tst_Reception::exportOfTheSavedReception_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("parms");       // the system parameters set
+    QTest::addColumn<int>("answer");          // what the exporter answers
+    QTest::addColumn<QStringList>("exports"); // kana|number|kind
+    QTest::addColumn<QStringList>("table");   // URECEPT afterwards: number|reservation flag
+    const QString on = QStringLiteral("1060=1 1030=0");
+    const QString visitor = QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ|"), reserved = QStringLiteral("ﾖﾔｸ ﾀﾛｳ|");
+    const QString first = QStringLiteral("1000000000001"), second = QStringLiteral("1000000000002");
+    const QStringList none;
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* name, int menu, int mode, int key, const QString& parms, int answer,
+                             const QStringList& exports, const QStringList& table) {
+            QTest::newRow(qPrintable(e + QLatin1Char(' ') + QLatin1String(name)))
+                << e << menu << mode << key << parms << answer << exports << table;
+        };
+        // What each kind exports: the number written, or the reception changed.
+        row("new visitor", 2, 0, 7, on, 0, {visitor + first + QStringLiteral("|3")}, {first + QStringLiteral("|2")});
+        row("new visit of a customer", 2, 1, 7, on, 0, {QStringLiteral("ﾀﾅｶ ｲﾁﾛｳ|") + first + QStringLiteral("|3")},
+            {first + QStringLiteral("|2")});
+        row("change", 2, 2, 7, on, 0, {reserved + QStringLiteral("25|3")}, {QStringLiteral("25|2")});
+        row("kind 3 writes and exports nothing", 2, 3, 7, on, 0, none, {QStringLiteral("25|1")});
+        row("reservation becoming a visit", 4, 4, 7, on, 0, {reserved + first + QStringLiteral("|3")},
+            {first + QStringLiteral("|2")});
+        row("new visitor in menu 4", 4, 0, 7, on, 0, {visitor + first + QStringLiteral("|3")},
+            {first + QStringLiteral("|2")});
+        row("key 9: each save its own", 2, 0, 9, on, 0,
+            {visitor + first + QStringLiteral("|3"), visitor + second + QStringLiteral("|3")},
+            {first + QStringLiteral("|2"), second + QStringLiteral("|2")});
+        row("a positive answer saves", 2, 0, 7, on, 1, {visitor + first + QStringLiteral("|3")},
+            {first + QStringLiteral("|2")});
+        // A negative answer undoes the whole save.
+        row("new visitor refused", 2, 0, 7, on, -1, {visitor + first + QStringLiteral("|3")}, none);
+        row("change refused", 2, 2, 7, on, -1, {reserved + QStringLiteral("25|3")}, {QStringLiteral("25|1")});
+        row("reservation becoming a visit refused", 4, 4, 7, on, -1, {reserved + first + QStringLiteral("|3")},
+            {QStringLiteral("25|1")});
+        // No export: switched off, suppressed, or not a visit menu.
+        row("suppressed", 2, 0, 7, QStringLiteral("1060=1 1030=1"), -1, none, {first + QStringLiteral("|2")});
+        row("switched off", 2, 0, 7, QStringLiteral("1060=0"), -1, none, {first + QStringLiteral("|2")});
+        row("no parameters", 2, 0, 7, QString(), -1, none, {first + QStringLiteral("|2")});
+        // The switches read as Booleans: by their words or their value.
+        row("switched on by its word", 2, 0, 7, QStringLiteral("1060=True 1030=False"), 0,
+            {visitor + first + QStringLiteral("|3")}, {first + QStringLiteral("|2")});
+        row("switched on by -1", 2, 0, 7, QStringLiteral("1060=-1 1030=0.0"), 0,
+            {visitor + first + QStringLiteral("|3")}, {first + QStringLiteral("|2")});
+        row("switched off by its word", 2, 0, 7, QStringLiteral("1060=false"), -1, none, {first + QStringLiteral("|2")});
+        row("switched off by 00", 2, 0, 7, QStringLiteral("1060=00"), -1, none, {first + QStringLiteral("|2")});
+        row("suppressed by its word", 2, 0, 7, QStringLiteral("1060=1 1030=TRUE"), -1, none,
+            {first + QStringLiteral("|2")});
+        row("reservation", 1, 0, 1, on, -1, none, {QStringLiteral("1|1")});
+        row("menu 5", 5, 0, 7, on, -1, none, {first + QStringLiteral("|5")});
+    }
+}
+
+// With the export switched on (parameter 1060) and not suppressed (1030),
+// the save of a visit asks the exporter made by its name for the reception's
+// kana name and number, inside the transaction: a negative answer rolls the
+// whole save back without a box of the reception's own, and the screen stays
+// for another try. The exporter is released once it has answered.
+void tst_Reception::exportOfTheSavedReception()
+{
+    QFETCH(QString, engine);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(int, key);
+    QFETCH(QString, parms);
+    QFETCH(int, answer);
+    QFETCH(QStringList, exports);
+    QFETCH(QStringList, table);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(engine, true);
+    if (!db)
+        QSKIP("SHOP_TEST_PG is not set: no PostgreSQL server for this row");
+    Ado::Connection& cn = db->connection();
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    if (mode >= 2)
+        storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　太郎"), 1);
+    ExportLog log;
+    log.answer = answer;
+    Outside::ScopedRegistration<Outside::RhodoniteC1> exporter(QStringLiteral("Rhodonite.RhodoniteC1"), [&log] {
+        auto made = std::make_shared<ExportDouble>(log);
+        log.last = made;
+        return made;
+    });
+    Fixture fx;
+    ReceptionParts parts = fx.parts();
+    parts.sysParms = [parms] { return std::make_shared<SetParms>(parms); };
+    ReceptionC1 c(parts);
+    int ended = 0;
+    connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    ReceptionF1* f = show(c, menu, mode, mode == 1 ? 900001 : 0, mode >= 2 ? QStringLiteral("25") : QString());
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    if (mode == 0 || mode == 3) {
+        typeInto(d, QStringLiteral("txtName"), QStringLiteral("山田　花子"));
+        d.enter();
+        typeInto(d, QStringLiteral("txtKana"), QStringLiteral("ﾔﾏﾀﾞ ﾊﾅｺ"));
+        d.enter();
+    }
+    d.fkey(key);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(log.exports, exports);
+    QVERIFY(log.last.expired());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT RC_INQ_NO, RC_RSV_FLG FROM URECEPT ORDER BY RC_RSV_FLG DESC, RC_INQ_NO")),
+             table);
+    const bool saved = answer >= 0 || exports.isEmpty();
+    QCOMPARE(ended, saved ? 1 : 0);
+    QCOMPARE(c.form() != nullptr && c.form()->isVisible(), !saved);
+    if (!saved) {
+        // The clerk tries again once the exporter takes the reception.
+        log.exports.clear();
+        log.answer = 0;
+        d.fkey(key);
+        QCOMPARE(log.exports.size(), 1);
+        QCOMPARE(ended, 1);
+    }
+}
+
 void tst_Reception::prtbtnRefusedClosesConnection_data()
 {
     QTest::addColumn<QString>("prtbtn");
-    QTest::newRow("missing") << QString();
-    QTest::newRow("not a number") << QStringLiteral("x");
+    QTest::addColumn<QString>("box");  // empty: the reception opens
+    const QString mismatch = QStringLiteral("13:Reception\n型が一致しません。");
+    QTest::newRow("missing") << QString() << mismatch;
+    QTest::newRow("not a number") << QStringLiteral("x") << mismatch;
+    QTest::newRow("beyond an Integer") << QStringLiteral("70000") << QStringLiteral("6:Reception\nオーバーフローしました。");
+    QTest::newRow("a whole number written with a point") << QStringLiteral("1.0") << QString();
 }
 
 void tst_Reception::prtbtnRefusedClosesConnection()
 {
     QFETCH(QString, prtbtn);
+    QFETCH(QString, box);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     ShopTest::TestSettings settings(db->connectionString());
     if (!prtbtn.isNull())
@@ -2214,9 +2495,16 @@ void tst_Reception::prtbtnRefusedClosesConnection()
     ReceptionC1 c(fx.parts());
     int ended = 0;
     connect(&c, &ReceptionC1::ShowEnd, &c, [&](int&) { ended++; });
+    if (box.isEmpty()) {
+        QVERIFY(show(c, 2, 0));
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(c.module().prtbtn, 1);
+        return;
+    }
     QVERIFY(!show(c, 2, 0));
     QCOMPARE(msgs.Count(), 1);
     QCOMPARE(msgs.Last().title, QStringLiteral("ReceptionH1.PufDBconnect"));
+    QCOMPARE(msgs.Last().text, box);
     QVERIFY(!c.module().cn);
     QCOMPARE(ended, 0);
 }

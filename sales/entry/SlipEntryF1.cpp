@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindow>
 #include <QPointer>
 #include <QCloseEvent>
 #include <QDate>
@@ -93,7 +92,6 @@ SlipEntryF1::SlipEntryF1(SlipEntryH1& shared, const SlipParts& parts, QWidget* p
                  kind().isOneOf({"01", "02"});
     buildControls();
     wireControls();
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &SlipEntryF1::focusWindowChanged);
 }
 
 SlipEntryF1::~SlipEntryF1() = default;
@@ -228,6 +226,47 @@ long SlipEntryF1::depositRule() const
 
 // ---------------------------------------------------------------- life cycle
 
+namespace {
+
+// Drops the keys and presses that reach a slip form while it sets its
+// controls up again (prs_Clear). One watcher serves every form for the life
+// of the application, set to watch as the application starts: a filter
+// that came while the application's filters were at work on a key (key 09
+// clears the form) would hand that key to the filter at work once more.
+class InputWhileClearing : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+            break;
+        default:
+            return false;
+        }
+        if (!o->isWidgetType())
+            return false;
+        const auto* form = qobject_cast<const SlipEntryF1*>(static_cast<QWidget*>(o)->window());
+        return form && !form->TakesInput();
+    }
+};
+
+void watchClearingForms()
+{
+    auto* watcher = new InputWhileClearing;
+    watcher->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watcher);
+}
+Q_COREAPP_STARTUP_FUNCTION(watchClearingForms)
+
+} // namespace
+
 void SlipEntryF1::Load()
 {
     setGeometry(QRect(QPoint(0, 0), size()));
@@ -236,8 +275,18 @@ void SlipEntryF1::Load()
     if (!isVisible())
         m_loading.emplace();
     try {
+        // The form object outlives its showings: the slip of the last one is
+        // let go and the customer header is blank again, as the header of a
+        // form made anew would be. The set-up then leaves every entry
+        // control off (the staff too) until the header hands on.
         TranH.reset();
-        prs_Clear();
+        TranM = std::make_shared<SaleTranLib::SaleTranC3>();
+        NyukinHist = std::make_shared<SaleTranLib::SaleTranC5>();
+        prcl_GoodsInf = std::make_shared<QList<SlipGoodsC2>>();
+        prcy_KakeTax.reset();
+        ocxCustom->setEnabled(true);
+        ocxCustom->Screen_Init(true);
+        prs_GamenInit();
         prcl_Page.clear();
         prcl_PageGoodsInf.clear();
         prlg_PageNo = 1;
@@ -256,52 +305,16 @@ void SlipEntryF1::Load()
 void SlipEntryF1::showEvent(QShowEvent* event)
 {
     m_loading.reset();
-    m_awayUnknown = false;
-    m_boxOver = false;
     Platform::Screen::showEvent(event);
     guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
 }
 
-namespace {
-
-// A message box, a pick list or a key's dialog: a window that holds the
-// program until it is answered.
-bool isBox(const QWidget* window)
+// A box over the form belongs to the step that shows it: when it closes,
+// the step goes on where it stood. Only another window of the program (the
+// roster, the start window) makes the form's return an activation.
+void SlipEntryF1::activatedAgain()
 {
-    return window && (window->isModal() || window->windowModality() != Qt::NonModal);
-}
-
-} // namespace
-
-void SlipEntryF1::changeEvent(QEvent* event)
-{
-    Platform::Screen::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange)
-        return;
-    if (!isActiveWindow()) {
-        // A box over the form belongs to the step that shows it: when it
-        // closes, the step goes on where it stood. Only another window of
-        // the program (the roster, the start window) or of another program
-        // makes the form's return an activation. The window taking over
-        // may be known only once the window system has given it the focus.
-        QWidget* to = QApplication::activeWindow();
-        m_awayUnknown = !to;
-        m_boxOver = isVisible() && to && to != this && (isBox(to) || QApplication::activeModalWidget());
-        return;
-    }
-    m_awayUnknown = false;
-    if (std::exchange(m_boxOver, false) || !isVisible())
-        return;
     guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
-}
-
-void SlipEntryF1::focusWindowChanged(QWindow* now)
-{
-    if (!m_awayUnknown || !now || now == windowHandle())
-        return;
-    m_awayUnknown = false;
-    QWidget* to = QApplication::activeWindow();
-    m_boxOver = isVisible() && to != this && (isBox(to) || QApplication::activeModalWidget());
 }
 
 void SlipEntryF1::Form_Activate()
@@ -583,37 +596,14 @@ void SlipEntryF1::prs_Clear()
     }
     focusOn(ocxCustom);
     // No input while the controls are set up again: keys and presses on
-    // the form are dropped (a box shown meanwhile is a window of its own and
-    // answers), and the fields keep their focus. The form takes input once
-    // more after the captions, also when a step raises on its way.
-    struct NoInput : QObject {
+    // the form are dropped (InputWhileClearing; a box shown meanwhile is a
+    // window of its own and answers), and the fields keep their focus. The
+    // form takes input once more after the captions, also when a step
+    // raises on its way.
+    struct NoInput {
         SlipEntryF1* form;
-        explicit NoInput(SlipEntryF1* f) : form(f)
-        {
-            form->m_clearing = true;
-            qApp->installEventFilter(this);
-        }
-        ~NoInput() override
-        {
-            qApp->removeEventFilter(this);
-            form->m_clearing = false;
-        }
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            switch (e->type()) {
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-            case QEvent::ShortcutOverride:
-            case QEvent::MouseButtonPress:
-            case QEvent::MouseButtonRelease:
-            case QEvent::MouseButtonDblClick:
-            case QEvent::Wheel:
-            case QEvent::InputMethod:
-                return o->isWidgetType() && static_cast<QWidget*>(o)->window() == form;
-            default:
-                return false;
-            }
-        }
+        explicit NoInput(SlipEntryF1* f) : form(f) { form->m_clearing = true; }
+        ~NoInput() { form->m_clearing = false; }
     };
     std::optional<NoInput> noInput(std::in_place, this);
     prs_GamenInit();

@@ -40,8 +40,6 @@
 #include <memory>
 #include <optional>
 
-class QWindow;
-
 namespace SlipControlsApi {
 class SaleKindU1;
 class SlipCustHeader;
@@ -119,7 +117,7 @@ protected:
     void lostFocus(QWidget* field) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void activatedAgain() override;
 
 private:
     void buildControls();
@@ -127,7 +125,6 @@ private:
     // The form becomes the window the clerk works in: shown, or back from
     // another window (not from a box over it).
     void Form_Activate();
-    void focusWindowChanged(QWindow* now);
     // The business kind of the form: pust_Gyoumu, which the form replaces
     // as the slip goes on.
     Common::BusinessKind kind() const;
@@ -231,10 +228,6 @@ private:
     std::optional<Common::Currency> prcy_KakeTax;
     // The hourglass of the load, until the form is shown.
     std::optional<Platform::Hourglass> m_loading;
-    // The form lost the activation to a box over it; or to a window the
-    // window system has not named yet.
-    bool m_boxOver = false;
-    bool m_awayUnknown = false;
 };
 
 } // namespace SlipEntryApp

@@ -1,5 +1,6 @@
 #include "SlipEntryF2.h"
 
+#include "CommandButton.h"
 #include "GoodsPickC1.h"
 #include "Guard.h"
 
@@ -35,12 +36,12 @@ SlipEntryF2::SlipEntryF2(SlipEntryH1& shared, QWidget* parent) : QDialog(parent)
     txtGoodsCd->setMaxLength(13);
     txtGoodsCd->installEventFilter(this);
     grid->addWidget(txtGoodsCd, 0, 1, 1, 2);
-    cmdOk = new QPushButton(QStringLiteral("ＯＫ"), this);
+    // Enter on a button presses it (a scanned frame brings the focus to ＯＫ,
+    // and the next Enter takes the frame); Enter in the code box presses none.
+    cmdOk = new Platform::CommandButton(QStringLiteral("ＯＫ"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
-    cmdOk->setAutoDefault(false);
-    cmdCan = new QPushButton(QStringLiteral("キャンセル"), this);
+    cmdCan = new Platform::CommandButton(QStringLiteral("キャンセル"), this);
     cmdCan->setObjectName(QStringLiteral("cmdCan"));
-    cmdCan->setAutoDefault(false);
     grid->addWidget(cmdOk, 1, 1);
     grid->addWidget(cmdCan, 1, 2);
     connect(cmdOk, &QPushButton::clicked, this,

@@ -4,6 +4,7 @@
 
 #include "ComError.h"
 #include "BusinessKind.h"
+#include "CommandButton.h"
 #include "Guard.h"
 #include "MousePointer.h"
 #include "OwnConnection.h"
@@ -33,7 +34,7 @@ SlipEntryF3::SlipEntryF3(SlipEntryH1& shared, std::unique_ptr<SlipControlsApi::S
     label->setObjectName(QStringLiteral("Label1"));
     label->setWordWrap(true);
     col->addWidget(label);
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = new Platform::CommandButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     col->addWidget(ok);
     connect(ok, &QPushButton::clicked, this, &QWidget::close);

@@ -1,6 +1,7 @@
 #include "GoodsPickF1.h"
 
 #include "ComError.h"
+#include "CommandButton.h"
 #include "GoodsPickC1.h"
 #include "GoodsPickF2.h"
 #include "GoodsPickF3.h"
@@ -42,9 +43,8 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
         return l;
     };
     const auto button = [this](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, this);
+        QPushButton* b = new Platform::CommandButton(text, this);
         b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
         return b;
     };
     Label1 = label("Label1", QStringLiteral("商品分類"));

@@ -1,6 +1,7 @@
 #include "GoodsPickF2.h"
 
 #include "ComError.h"
+#include "CommandButton.h"
 #include "GoodsPickC1.h"
 #include "GoodsPickF3.h"
 #include "GoodsPickRows.h"
@@ -24,9 +25,8 @@ GoodsPickF2::GoodsPickF2(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     Label4->setObjectName(QStringLiteral("Label4"));
     Label3 = new QLabel(QStringLiteral("省略時はＥＳＣキーを押して下さい"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    cmd_Break = new QPushButton(QStringLiteral("中断(&Z)"), this);
+    cmd_Break = new Platform::CommandButton(QStringLiteral("中断(&Z)"), this);
     cmd_Break->setObjectName(QStringLiteral("cmd_Break"));
-    cmd_Break->setAutoDefault(false);
     auto* number = new QHBoxLayout;
     number->addWidget(Label4);
     number->addWidget(txt_Count);

@@ -1,6 +1,7 @@
 #include "GoodsPickF3.h"
 
 #include "ComError.h"
+#include "CommandButton.h"
 #include "Conversions.h"
 #include "GoodsPickC1.h"
 #include "NumericText.h"
@@ -30,12 +31,10 @@ GoodsPickF3::GoodsPickF3(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     Label1->setObjectName(QStringLiteral("Label1"));
     Label3 = new QLabel(QStringLiteral("省略時はＥＳＣキーを押して下さい"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    cmd_OK = new QPushButton(QStringLiteral("確定(&A)"), this);
+    cmd_OK = new Platform::CommandButton(QStringLiteral("確定(&A)"), this);
     cmd_OK->setObjectName(QStringLiteral("cmd_OK"));
-    cmd_Break = new QPushButton(QStringLiteral("中断(&Z)"), this);
+    cmd_Break = new Platform::CommandButton(QStringLiteral("中断(&Z)"), this);
     cmd_Break->setObjectName(QStringLiteral("cmd_Break"));
-    for (QPushButton* b : {cmd_OK, cmd_Break})
-        b->setAutoDefault(false);
     txt_Count->hide();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Label1);

@@ -22,7 +22,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <qdrawutil.h>
+#include <QSignalBlocker>
 #include <QTimer>
+
+#include <optional>
 
 namespace SaleKindCtl {
 
@@ -131,9 +134,11 @@ QVariant SaleKindU1::PRFGetList()
         for (; !rows.Eof(); rows.MoveNext()) {
             const QString name = rows.IsNull(1) ? QString() : Common::Trim(rows.Text(1));
             const QString code = rows.Text(0);
-            const qint16 value = Common::CInt(code);  // Null, text or out of range: the read fails
+            // The name is listed first: a code that is Null, text or out of
+            // range fails the read with its entry already in the list.
             Cmb_Hanbai_Kbn->addItem(name);
             m_newIndex = Cmb_Hanbai_Kbn->count() - 1;
+            const qint16 value = Common::CInt(code);
             // The code goes with the entry just added, wherever the list stood.
             Cmb_Hanbai_Kbn->setItemData(m_newIndex, int(value));
             ++n;
@@ -149,6 +154,9 @@ QVariant SaleKindU1::PRFGetList()
             sys.setErrObject(Runtime::DbErrObject(*ce, errors));
         else
             sys.setErrObject(-1, QString::fromUtf8(e.what()), kGetList);
+        // The entries read stay listed, none of them chosen: the box shows
+        // nothing until the code is set or the clerk picks one.
+        Cmb_Hanbai_Kbn->setCurrentIndex(-1);
         sys.DBERRDSP(QStringLiteral("11001"), errors, {}, kGetList);
         return QVariant::fromValue(qint16(-1));
     }
@@ -168,9 +176,27 @@ void SaleKindU1::setList(int index, const QString& text)
 
 void SaleKindU1::AddItem(const QString& text, const QVariant& index)
 {
+    // The first entry of an empty list is not chosen by being added: the
+    // list shows nothing and tells no change.
+    std::optional<QSignalBlocker> quiet;
+    if (Cmb_Hanbai_Kbn->count() == 0)
+        quiet.emplace(Cmb_Hanbai_Kbn);
+    struct NothingChosen {
+        QComboBox* box;
+        bool wasEmpty;
+        ~NothingChosen()
+        {
+            if (wasEmpty && box->count() > 0)
+                box->setCurrentIndex(-1);
+        }
+    } nothingChosen{Cmb_Hanbai_Kbn, Cmb_Hanbai_Kbn->count() == 0};
     if (index.isValid()) {
-        Cmb_Hanbai_Kbn->insertItem(index.toInt(), text);
-        m_newIndex = index.toInt();
+        // A position beyond the entries is the list's own error.
+        const int at = index.toInt();
+        if (at < 0 || at > Cmb_Hanbai_Kbn->count())
+            throw Platform::ComError(5, QStringLiteral("プロシージャの呼び出し、または引数が不正です。"), QStringLiteral("SaleKind"));
+        Cmb_Hanbai_Kbn->insertItem(at, text);
+        m_newIndex = at;
     } else {
         Cmb_Hanbai_Kbn->addItem(text);
         m_newIndex = Cmb_Hanbai_Kbn->count() - 1;

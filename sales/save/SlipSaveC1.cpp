@@ -200,7 +200,7 @@ QVariant SlipSaveC1::Update()
         m_progress->DB_Connection = h.connection.get();
         step = QStringLiteral("50046");
         if (!m_export)
-            m_export = Outside::Factory::Create<RhodoniteC1>(kRhodoniteC1);
+            m_export = Outside::Factory::Create<Outside::RhodoniteC1>(kRhodoniteC1);
         m_export->DBConnection = h.connection.get();
 
         if (runWriter() == 0) {
@@ -454,7 +454,9 @@ qint32 SlipSaveC1::prf_ExportXML()
     const SlipSaveRequest& h = m_request;
     m_export->Kana_name = h.kanaName;
     m_export->SlipNo = h.inqNo;
-    m_export->TranM = h.tranM;
+    // The slip's lines go to an exporter that takes them.
+    if (auto* slipExport = dynamic_cast<RhodoniteC1*>(m_export.get()))
+        slipExport->TranM = h.tranM;
     int kind = 0;
     if (is(h.gyoumu, {"01", "02"}))
         kind = h.syoriKbn == 0 ? 2 : h.syoriKbn == 1 ? 3 : h.syoriKbn == 2 ? 1 : 0;

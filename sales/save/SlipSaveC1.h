@@ -31,13 +31,13 @@
 #include <memory>
 
 namespace SubLinkLib { class StockLink; }
+namespace Outside { class RhodoniteC1; }
 
 namespace SlipSaveLib {
 
 using SubLinkC2 = SubLinkLib::StockLink;
 class ReceptCustUpdate;
 class WavelliteC1;
-class RhodoniteC1;
 namespace detail { class SaveContext; }
 
 class SlipSaveC1 {
@@ -120,7 +120,7 @@ private:
     std::shared_ptr<SubLinkC2> m_stock;
     std::shared_ptr<ReceptCustUpdate> m_recept;
     std::shared_ptr<WavelliteC1> m_progress;
-    std::shared_ptr<RhodoniteC1> m_export;
+    std::shared_ptr<Outside::RhodoniteC1> m_export;
 };
 
 } // namespace SlipSaveLib

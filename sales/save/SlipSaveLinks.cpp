@@ -51,11 +51,6 @@ public:
     }
 };
 
-class ExportStandIn : public RhodoniteC1 {
-public:
-    qint32 puf_ExportXML(qint32) override { return 0; }
-};
-
 // The identity of a file (device and inode); invalid when it is missing.
 struct FileId {
     dev_t device = 0;
@@ -148,7 +143,7 @@ void RegisterStandIns()
     registerOnce<SubLinkC2, SubLinkLib::SubLinkC2>(kSubLinkC2);
     registerOnce<ReceptCustUpdate, ReceptionUpdate>(kReceptCustUpdate);
     registerOnce<WavelliteC1, ProgressStandIn>(kWavelliteC1);
-    registerOnce<RhodoniteC1, ExportStandIn>(kRhodoniteC1);
+    Outside::RegisterRhodonite();
     registerOnce<SlipLock, RecordSlipLock>(kSlipLock);
 }
 

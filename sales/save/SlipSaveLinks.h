@@ -10,15 +10,16 @@
 //
 // The stock link registered here is SubLinkLib's; the reception update
 // writes the slip's customer into the reception of the slip number
-// (URECEPT, see ReceptionLink.h); the progress record and the XML export
-// answer success without writing anything; the slip lock is the shared
-// record lock.
+// (URECEPT, see ReceptionLink.h); the progress record answers success
+// without writing anything, and so does the XML export (Outside's stand-in,
+// see Rhodonite.h); the slip lock is the shared record lock.
 // Every one works on the save's connection, inside its transaction, and
 // never begins, commits or rolls back; the slip lock is released after the
 // commit, on that connection where the lock store is the same database.
 
 #include "Ado.h"
 #include "Keys.h"
+#include "Rhodonite.h"
 #include "SaleTran.h"
 #include "StockLink.h"
 
@@ -67,16 +68,15 @@ public:
                                  const QString& description, const QString& amounts) = 0;
 };
 
-// The XML export of a saved slip.
-class RhodoniteC1 {
+// The XML export of a saved slip: the exporter every program creates by
+// this name (Outside::RhodoniteC1), which the save also hands the slip's
+// lines when it is one of these. The save asks for Outside::RhodoniteC1, so
+// the stand-in registered there serves it as well as an exporter registered
+// as this class.
+class RhodoniteC1 : public Outside::RhodoniteC1 {
 public:
-    virtual ~RhodoniteC1() = default;
-    Ado::Connection* DBConnection = nullptr;
-    QString Kana_name;
-    QString SlipNo;
+    using FactoryInterface = Outside::RhodoniteC1;
     std::shared_ptr<SaleTranLib::SaleTranC3> TranM;
-    // A negative answer means the slip must not be saved.
-    virtual qint32 puf_ExportXML(qint32 kind) = 0;
 };
 
 // The slip lock ("DENPYO" with the slip number).

@@ -1,6 +1,7 @@
 #pragma once
 // The scripted answerer of the screen tests whose boxes move the focus.
 
+#include "CentredDialog.h"
 #include "ScriptedMessageService.h"
 
 #include <QApplication>
@@ -52,6 +53,7 @@ private:
             return;
         QWidget* back = QApplication::activeWindow();
         QWidget box;
+        Platform::MarkServiceBox(&box);
         auto* ok = new QLineEdit(&box);
         box.show();
         QApplication::setActiveWindow(&box);

@@ -116,6 +116,13 @@ void ConversionsTest::textConversions()
     QCOMPARE(RaisedNumber([] { CInt(QStringLiteral("40000")); }), errOverflow);
     QVERIFY(!NumericValue(QStringLiteral("1.2.3")));
     QCOMPARE(*NumericValue(QStringLiteral("1E3")), 1000.0);
+    // Text read as a Boolean.
+    for (const char* on : {"True", "true", " TRUE ", "1", "-1", "2.5", " 1 "})
+        QVERIFY2(CBool(QString::fromLatin1(on)), on);
+    for (const char* off : {"False", "false", "0", "00", "0.0", "-0"})
+        QVERIFY2(!CBool(QString::fromLatin1(off)), off);
+    for (const char* neither : {"", " ", "yes", "on", "T"})
+        QVERIFY2(RaisedNumber([neither] { CBool(QString::fromLatin1(neither)); }) == errTypeMismatch, neither);
 }
 
 void ConversionsTest::roundingRules_data()

@@ -327,6 +327,11 @@ private slots:
     void purchaseTitleClickMarksItsBox_data();
     void purchaseTitleClickMarksItsBox();
     void unknownRelationCodeKeptAsFourDigits();
+    void storedMemberKeepsHisFamily_data() { ShopTest::addEngineRows(); }
+    void storedMemberKeepsHisFamily();
+    void pageEditsGivenUpAfterAHistory_data() { ShopTest::addEngineRows(); }
+    void pageEditsGivenUpAfterAHistory();
+    void purchaseBoxLightGreyAfterTheFocus();
     void freeItemsShownByKind_data();
     void freeItemsShownByKind();
     void freeItemsKeepWhatTheirColumnsHold_data() { ShopTest::addEngineRows(); }
@@ -1015,8 +1020,9 @@ void tst_CustEntry::historyTabsHandOver()
     QCOMPARE(opened.last()->tab, 3);
     QCOMPARE(opened.last()->shownOver, t.form());
     QVERIFY(!t.form()->isVisible());
-    // The history screen sees what was typed on the base page.
-    QCOMPARE(t.entry.Module().puob_CustStore->REMARKS(), QStringLiteral("履歴から保存"));
+    // The history screen works on the customer as stored: what was typed
+    // on the base page stays on the screen until the save takes it.
+    QCOMPARE(t.entry.Module().puob_CustStore->REMARKS(), QString());
 
     // Its tab code opens that tab of the customer form.
     opened.last()->close(6);
@@ -2770,6 +2776,172 @@ void tst_CustEntry::purchaseTitleClickMarksItsBox()
     QCOMPARE(d.hasFocus(QStringLiteral("txt_Remarks")), !focused);
     messages.SetDefaultAnswer(Platform::vbYes);
     d.fkey(12);
+}
+
+// The family fields of a stored customer: the caption of the relation code
+// ("続柄") stands for a representative as for a member, only the code and
+// its name follow the kind. A member who chooses "家　族" again (the list
+// opened and Enter on the entry shown) stays in his family: nobody is
+// looked up, and the save keeps his kind, family and relation.
+void tst_CustEntry::storedMemberKeepsHisFamily()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (8, 2, '妻')"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    addCustomer(cn, 102, QStringLiteral("山田　花子"), 101, 2, 2, 0, QStringLiteral("1962/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_AREA_CD = 12, CUBS_HOME_TEL = '03-1234-5678', "
+                              "CUBS_TELKEY = '5678'"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FAMILY_CNT = 1 WHERE CUBS_UNIQUE_KEY = 101"));
+    auto family = [&cn] {
+        return row(cn, QStringLiteral("SELECT A.CUBS_FAMILY_KBN, A.CUBS_FAMILY_KEY, A.CUBS_FAMILY_CD, B.CUBS_FAMILY_CNT "
+                                      "FROM CBASE A, CBASE B WHERE A.CUBS_UNIQUE_KEY = 102 AND B.CUBS_UNIQUE_KEY = 101"));
+    };
+    const QString stored = family();
+    QCOMPARE(stored, QStringLiteral("2|101|2|1"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    QStringList lookedUp;
+    Outside::SetPickList([&](const QString& title, const QStringList&) {
+        lookedUp << title;
+        return -1;
+    });
+    struct Restore { ~Restore() { Outside::SetPickList(nullptr); } } restore;
+    Terminal t(*db, m_postal);
+
+    // The representative: the caption without code or name.
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver r(t.form());
+    QCOMPARE(r.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("代表者"));
+    QVERIFY(r.child(QStringLiteral("lbl_Base_17"))->isVisible());
+    QCOMPARE(r.text(QStringLiteral("lbl_Base_17")), QStringLiteral("続柄"));
+    QVERIFY(!r.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    r.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
+    messages.Clear();
+
+    // The member: the caption with his relation.
+    t.entry.ShowForm(kStore, QStringLiteral("102"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    QVERIFY(d.child(QStringLiteral("lbl_Base_17"))->isVisible());
+    QVERIFY(d.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+    const QString code = d.text(QStringLiteral("ocx_FamilyCD"));
+    auto* kind = d.child<QComboBox>(QStringLiteral("cmb_FamilyKBN"));
+    d.focus(QStringLiteral("cmb_FamilyKBN"));
+    d.key(Qt::Key_Down, Qt::AltModifier);
+    QVERIFY(kind->view()->isVisible());
+    QCOMPARE(kind->view()->currentIndex().row(), 1);
+    QTest::keyClick(kind->view(), Qt::Key_Return);
+    d.settle();
+    QVERIFY(!kind->view()->isVisible());
+    FormDriver back(t.form());  // the list gone, the form active again
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_FamilyKBN")));
+    QCOMPARE(lookedUp, QStringList());
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(d.text(QStringLiteral("cmb_FamilyKBN")), QStringLiteral("家　族"));
+    QVERIFY(d.child(QStringLiteral("ocx_FamilyCD"))->isVisible());
+    QCOMPARE(d.text(QStringLiteral("ocx_FamilyCD")), code);
+    QCOMPARE(d.text(QStringLiteral("lbl_FamilyCD")), QStringLiteral("妻"));
+    QVERIFY(d.child(QStringLiteral("lbl_Base_17"))->isVisible());
+    // On past the kind (key 01 waits while it has the focus), and saved.
+    d.enter();
+    QVERIFY(!d.hasFocus(QStringLiteral("cmb_FamilyKBN")));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(t.ends.size(), 2);
+    QCOMPARE(t.ends.last().at(0).toInt(), 0);
+    QCOMPARE(family(), stored);
+}
+
+// What is typed on a page of the form stays on the screen while a history
+// screen is open: back from it, the exit key on that page still gives it
+// up, and the save then stores what the customer had.
+void tst_CustEntry::pageEditsGivenUpAfterAHistory()
+{
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    defineFreeItems(cn, {1});
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_FREE_1 = '7' WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    QList<HistoryDouble*> opened;
+    t.form()->setHistoryScreens([&opened](int tab, CustEntryH1&) {
+        auto h = std::make_unique<HistoryDouble>(tab);
+        opened << h.get();
+        return std::unique_ptr<HistoryScreen>(std::move(h));
+    });
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    QCOMPARE(t.form()->currentTab(), 1);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Free_1")));
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("7"));
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("35"));
+    // On along the tabs to the eyeglass history, which leads back to the
+    // first free-item page.
+    d.key(Qt::Key_PageDown);
+    d.key(Qt::Key_Right);
+    d.key(Qt::Key_Right);
+    d.settle();
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.last()->tab, 3);
+    QCOMPARE(t.entry.Module().puob_CustStore->FREE(1), QStringLiteral("7"));
+    opened.last()->close(1);
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QCOMPARE(t.form()->currentTab(), 1);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("35"));
+    // Key 12 there gives up what was typed and leads to the base page.
+    d.fkey(12);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+    QCOMPARE(t.form()->currentTab(), 0);
+    QCOMPARE(t.ends.size(), 0);
+    QCOMPARE(d.text(QStringLiteral("txt_Free_1")), QStringLiteral("7"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(t.ends.last().at(0).toInt(), 0);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_FREE_1 FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QStringLiteral("7"));
+}
+
+// A purchase box shows the light orange of the field with the focus while
+// it has it, and light grey once the focus has gone.
+void tst_CustEntry::purchaseBoxLightGreyAfterTheFocus()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);  // purchase item 1 "メガネ"
+    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    auto* box = d.child<QCheckBox>(QStringLiteral("chk_Buy_1"));
+    // The colour of the box's surface beside its mark.
+    auto surface = [box] {
+        const QImage shot = box->grab().toImage();
+        return shot.pixelColor(shot.devicePixelRatio() * QPoint(box->width() - 2, box->height() / 2));
+    };
+    d.focus(QStringLiteral("txt_Remarks"));
+    for (int round = 0; round < 2; ++round) {
+        d.focus(QStringLiteral("chk_Buy_1"));
+        QCOMPARE(surface(), Platform::OleColor(0x75BAFF));
+        d.tab();
+        QVERIFY(!d.hasFocus(QStringLiteral("chk_Buy_1")));
+        QCOMPARE(surface(), Platform::OleColor(0xE0E0E0));
+    }
+    d.fkey(12);
+    QCOMPARE(t.ends.size(), 1);
 }
 
 // A relation code that the list does not hold is kept as four digits,

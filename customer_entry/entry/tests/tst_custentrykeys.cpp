@@ -600,10 +600,10 @@ public:
 } // namespace
 
 // The base page shown again asks the screens' goods-picture component for a
-// picture neither taken nor stored: made by its name on the first use and
-// kept for the customer; one that cannot be made is the tab change's
-// failure, whose box names the component and the cause, the page shown as
-// the clerk chose it.
+// picture neither taken nor stored: made by its name on the first use (the
+// start's own picture, or the page shown again) and kept for the customer;
+// one that cannot be made is the tab change's failure, whose box names the
+// component and the cause, the page shown as the clerk chose it.
 void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
 {
     auto db = ShopTest::TestDb::sqlite();
@@ -613,8 +613,10 @@ void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
     Ado::Connection& cn = db->connection();
     setParm(cn, 1280, QStringLiteral("1"));
     addCustomer(cn, 7, QStringLiteral("写真　有"), 7, 1, 0);
-    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT, "
-                              "GLS_YOBI3) VALUES ('012', 7, 1, '2026/12/13', '202612\\7_001')"));
+    // The examination's picture is named only once the form is open (the
+    // start asks for nothing).
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', 7, 1, '2026/12/13')"));
     writePicture(root.filePath(QStringLiteral("Goods/202612/7_001.JPG")));
     bool fails = true;
     QList<std::shared_ptr<GoodsDouble>> made;
@@ -655,6 +657,7 @@ void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
     t.entry.ShowForm(kStore, QStringLiteral("7"), kbn_Sairai, emMeiboYobi, QString());
     QVERIFY(picture->pixmap().isNull());
     QCOMPARE(boxes(), QStringList());
+    t.entry.Module().puob_CustStore->GLASS()->Item(1)->setYOBI3(QStringLiteral("202612\\7_001"));
     click(1);
     click(0);
     QCOMPARE(boxes(), QStringList{failure});
@@ -667,15 +670,26 @@ void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
     QVERIFY(t.form()->isVisible());
     QCOMPARE(boxes(), QStringList({failure, failure}));
     QCOMPARE(t.form()->currentTab(), 0);
+    // The exit key on a free-item page leads to the base page the same way.
+    click(1);
+    FormDriver(t.form()).fkey(12);
+    QCOMPARE(boxes(), QStringList({failure, failure, failure}));
+    QCOMPARE(t.form()->currentTab(), 0);
+    QVERIFY(t.form()->isVisible());
     FormDriver(t.form()).fkey(12);
     QCOMPARE(t.ends.size(), 1);
 
-    // Made once for the customer and kept; the next customer gets its own.
+    // Made once for the customer, by the start's picture, and kept; the
+    // next customer gets its own.
+    cn.Execute(QStringLiteral("UPDATE CGLASBS SET GLS_YOBI3 = '202612\\7_001' WHERE GLS_UNIQUE_KEY = 7"));
     fails = false;
     messages.Clear();
     std::shared_ptr<Outside::JasperC1> first;
     for (int customer = 1; customer <= 2; ++customer) {
         t.entry.ShowForm(kStore, QStringLiteral("7"), kbn_Sairai, emMeiboYobi, QString());
+        QCOMPARE(t.form()->pictureTag(), QStringLiteral("202612\\7_001"));
+        QVERIFY(!picture->pixmap().isNull());
+        QCOMPARE(t.entry.Module().puob_JasperC1, std::static_pointer_cast<Outside::JasperC1>(made.last()));
         click(1);
         click(0);
         const auto kept = t.entry.Module().puob_JasperC1;
@@ -689,6 +703,13 @@ void tst_CustEntryKeys::goodsPicturesComponentMadeByName()
         click(0);
         QCOMPARE(made.size(), count);
         QCOMPARE(t.entry.Module().puob_JasperC1, kept);
+        QVERIFY(!picture->pixmap().isNull());
+        // Given up on a free-item page, the base page shows the picture
+        // anew.
+        click(1);
+        picture->clear();
+        FormDriver(t.form()).fkey(12);
+        QCOMPARE(t.form()->currentTab(), 0);
         QVERIFY(!picture->pixmap().isNull());
         if (customer == 1)
             first = kept;

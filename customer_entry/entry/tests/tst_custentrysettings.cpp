@@ -11,6 +11,8 @@
 #include "Settings.h"
 #include "SysCommon.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QHash>
@@ -86,6 +88,8 @@ private slots:
     void previousVisitItemFromTheSettings();
     void missingCompanyParameterComponent();
     void failingParameterRead();
+    void orderImportSwitchOfTheCorvProgram_data();
+    void orderImportSwitchOfTheCorvProgram();
 };
 
 void tst_CustEntrySettings::switches_data()
@@ -230,6 +234,71 @@ void tst_CustEntrySettings::failingParameterRead()
     QCOMPARE(msgs.Last().text, QStringLiteral("-2147467259 : データベース サーバーとの接続が切れました。"));
     QVERIFY(s.AddIn());
     QVERIFY(!s.Hochoki());
+}
+
+// The order-import switch lies in the outside CORV program's own INI file
+// (CORV7/general/C7Ge.INI on the programs' drive, section General, key
+// Cstm_Link): "ON" in any case turns order import on; parameter 1070 "1"
+// turns on both order import and the order link. The program's own
+// settings file is not the CORV program's.
+void tst_CustEntrySettings::orderImportSwitchOfTheCorvProgram_data()
+{
+    QTest::addColumn<QByteArray>("ini");     // null: no file
+    QTest::addColumn<QString>("parm1070");   // null: no parameter
+    QTest::addColumn<bool>("ownSettings");   // Cstm_Link=ON in the program's own settings
+    QTest::addColumn<bool>("torikomi");
+    QTest::addColumn<bool>("renkeiOrder");
+    const QByteArray on("[General]\r\nCstm_Link=ON\r\n");
+    const QByteArray off("[General]\r\nCstm_Link=OFF\r\n");
+    QTest::newRow("no file") << QByteArray() << QString() << false << false << false;
+    QTest::newRow("ON") << on << QString() << false << true << false;
+    QTest::newRow("on, 1070 0") << QByteArray("[general]\ncstm_link=on\n") << QStringLiteral("0") << false << true
+                                << false;
+    QTest::newRow("quoted, blanks") << QByteArray("[General]\nCstm_Link = \"On\" \n") << QString() << false << true
+                                    << false;
+    QTest::newRow("OFF") << off << QString() << false << false << false;
+    QTest::newRow("OFF, 1070 1") << off << QStringLiteral("1") << false << true << true;
+    QTest::newRow("no file, 1070 1") << QByteArray() << QStringLiteral("1") << false << true << true;
+    QTest::newRow("other text") << QByteArray("[General]\nCstm_Link=YES\n") << QString() << false << false << false;
+    QTest::newRow("other section") << QByteArray("[Link]\nCstm_Link=ON\n") << QString() << false << false << false;
+    QTest::newRow("empty value") << QByteArray("[General]\nCstm_Link=\n") << QString() << false << false << false;
+    QTest::newRow("own settings only") << QByteArray() << QString() << true << false << false;
+    QTest::newRow("OFF, own settings ON") << off << QString() << true << false << false;
+}
+
+void tst_CustEntrySettings::orderImportSwitchOfTheCorvProgram()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, parm1070);
+    QFETCH(bool, ownSettings);
+    QFETCH(bool, torikomi);
+    QFETCH(bool, renkeiOrder);
+    QTemporaryDir drive;
+    if (!ini.isNull()) {
+        QVERIFY(QDir(drive.path()).mkpath(QStringLiteral("CORV7/general")));
+        QFile f(drive.filePath(QStringLiteral("CORV7/general/C7Ge.INI")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    const QString own = drive.filePath(QStringLiteral("Pelion.ini"));
+    QFile settings(own);
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    if (ownSettings)
+        settings.write("[General]\nCstm_Link=ON\n");
+    settings.close();
+    qputenv("SHOP_DRIVE_ROOT", drive.path().toLocal8Bit());
+    qputenv("SHOP_SETTINGS", own.toLocal8Bit());
+    Platform::Settings::Reload();
+    QHash<int, QString> values;
+    if (!parm1070.isNull())
+        values.insert(1070, parm1070);
+    Parms parms(values);
+    const CustEntryC3 s(parms, QStringLiteral("SV1"));
+    qunsetenv("SHOP_DRIVE_ROOT");
+    qunsetenv("SHOP_SETTINGS");
+    Platform::Settings::Reload();
+    QCOMPARE(s.TorikomiOrder(), torikomi);
+    QCOMPARE(s.RenkeiOrder(), renkeiOrder);
 }
 
 QTEST_MAIN(tst_CustEntrySettings)

@@ -187,6 +187,8 @@ private slots:
     void textFieldsSelectTheirWholeTextOnAClick();
     void deletingAnExaminationTakesItsPicture_data();
     void deletingAnExaminationTakesItsPicture();
+    void goodsLineBeingTypedGoesWithATabChange_data();
+    void goodsLineBeingTypedGoesWithATabChange();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -1441,7 +1443,7 @@ public:
 enum MadeFor {
     GlassesLoad, GlassesWebOrderKey, GlassesReOrderKey, GlassesWebReOrderKey, GlassesPictureHistoryKey,
     GlassesHistoryListKey, GlassesSlipFacePicture, GlassesSlipLensOrder, ContactsHistoryListKey, ContactsReOrderKey,
-    OthersHistoryListKey
+    OthersHistoryListKey, CustomerFormStart
 };
 
 } // namespace
@@ -1480,6 +1482,9 @@ void tst_CustGlasses::componentsThatCannotBeMade_data()
             {made, "CustEntryF7:prf_SaiTehai Function"});
         row("other goods, key 04 history list", OthersHistoryListKey, Outside::kMalachiteC1,
             {made, "CustEntryF8:ocx_Toolbar_KeyClick Event"});
+        // The customer form's own picture as it starts: the start fails.
+        row("customer form, goods pictures at the start", CustomerFormStart, Outside::kJasperC1,
+            {"CustEntryF1:Form_Load Event"});
     }
 }
 
@@ -1487,7 +1492,8 @@ void tst_CustGlasses::componentsThatCannotBeMade_data()
 // creation shows its box (the number, the component, the failure), then the
 // procedure that needed it shows its own box for the use of what was not
 // made. The form stays on its page and keeps nothing, so that the next use
-// tries again.
+// tries again. The customer form's start that cannot make it fails as a
+// whole.
 void tst_CustGlasses::componentsThatCannotBeMade()
 {
     SHOP_TEST_DB(db);
@@ -1510,6 +1516,11 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     switch (MadeFor(step)) {
     case GlassesLoad:
     case GlassesPictureHistoryKey: parm(1280); break;
+    case CustomerFormStart:
+        parm(1280);
+        // A picture neither stored nor taken: a goods picture.
+        cn.Execute(QStringLiteral("UPDATE CGLASBS SET GLS_YOBI3 = '202612\\1200000007_001'"));
+        break;
     case GlassesWebOrderKey:
     case GlassesSlipLensOrder: parm(1060); break;
     case GlassesReOrderKey:
@@ -1533,6 +1544,28 @@ void tst_CustGlasses::componentsThatCannotBeMade()
     CannotBeMade cannot(component, type);
 
     Platform::ScriptedMessageService messages;
+    if (step == CustomerFormStart) {
+        // The start shows the box once, the form stays closed and the
+        // caller hears -1; nothing is kept, so the next start tries again.
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        for (int time = 1; time <= 2; ++time) {
+            messages.Clear();
+            entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+            QStringList shown;
+            for (const auto& m : messages.Shown())
+                shown << m.title;
+            QCOMPARE(shown, titles);
+            QCOMPARE(messages.Shown().first().text,
+                     QStringLiteral("429 : ") + component + QStringLiteral("\r\n") + kCannotBeMade);
+            QVERIFY(!entry.Form()->isVisible());
+            QCOMPARE(ends.size(), time);
+            QCOMPARE(ends.last().at(0).toInt(), -1);
+            QVERIFY(!entry.Module().puob_JasperC1);
+        }
+        return;
+    }
     const auto opened = openCustomer(*db);
     CustEntryC1& entry = *opened;
     QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
@@ -2231,4 +2264,94 @@ void tst_CustGlasses::deletingAnExaminationTakesItsPicture()
     QCOMPARE(row(cn, QStringLiteral("SELECT COUNT(*) FROM CGLASBS WHERE GLS_UNIQUE_KEY = ") + key),
              QString::number(left));
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_JPG_PATH FROM CBASE WHERE CUBS_UNIQUE_KEY = ") + key), tagAfter);
+}
+
+// A goods line typed on the eyeglass history and not yet confirmed goes
+// into the examination's sale when the clerk clicks another tab: the form
+// shows it when it is opened again, and the customer's save stores it.
+void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("form");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" other goods"))) << e << 5 << QStringLiteral("CustEntryF8");
+        QTest::newRow(qPrintable(e + QStringLiteral(" base page"))) << e << 0 << QString();
+    }
+}
+
+void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, form);
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, GDS_KBN, STATUS_KBN) VALUES ('002', "
+                              "'レンズ', 0, '0')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    Platform::ScriptedMessageService messages;
+    std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
+    QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+
+    // The line: class, name, quantity and price typed, not confirmed.
+    g.focus(QStringLiteral("txt_Goods_KBN"));
+    g.type(QStringLiteral("2"));
+    g.enter();
+    g.settle();
+    QCOMPARE(g.text(QStringLiteral("lbl_Goods_KBN")), QStringLiteral("レンズ"));
+    g.focus(QStringLiteral("txt_Goods_NM"));
+    g.commit(QStringLiteral("遠近両用レンズ"));
+    g.focus(QStringLiteral("txt_Suuryo"));
+    g.type(QStringLiteral("2"));
+    auto* lines = g.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QVERIFY(lines);
+    QCOMPARE(lines->Rows(), 0);
+
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry->Form(), false).settle();
+    QVERIFY(!f6 || !f6->isVisible());
+    QCOMPARE(messages.Codes(), QStringList());
+    if (!form.isEmpty()) {
+        // From the other-goods history back by its own eyeglass tab.
+        QWidget* other = topLevel(form);
+        QVERIFY(other);
+        QMetaObject::invokeMethod(other->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+        FormDriver o(other);
+        o.settle();
+        auto* otherTabs = o.child<QTabBar>(QStringLiteral("tab_Control"));
+        QTest::mouseClick(otherTabs, Qt::LeftButton, {}, otherTabs->tabRect(3).center());
+        FormDriver(entry->Form(), false).settle();
+        f6 = topLevel(QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+        QMetaObject::invokeMethod(f6->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
+    } else {
+        QVERIFY(entry->Form()->isVisible());
+        f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+        QVERIFY(f6);
+    }
+    FormDriver h(f6);
+    h.settle();
+    lines = h.child<Platform::FlexGrid>(QStringLiteral("grd_Meisai"));
+    QCOMPARE(h.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    QCOMPARE(lines->Rows(), 1);
+    QCOMPARE(lines->TextMatrix(0, 3), QStringLiteral("遠近両用レンズ"));
+
+    // Key 1: the customer form saves the examination's sale with the line.
+    h.fkey(1);
+    FormDriver(entry->Form(), false).settle();
+    QCOMPARE(ends.size(), 1);
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(row(cn, QStringLiteral("SELECT CSALE_HISTORY_NO, CSALE_LINE_NO, CSALE_GOODS_KBN, CSALE_GOODS_NM, "
+                                    "CSALE_GOODS_QTY FROM CSALE WHERE CSALE_KIND = 1 AND CSALE_UNIQUE_KEY = ") +
+                     Ado::Sql::Integer(kKey)),
+             QStringLiteral("1|1|2|遠近両用レンズ|2"));
 }

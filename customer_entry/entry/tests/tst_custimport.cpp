@@ -1153,6 +1153,79 @@ private slots:
                  QStringList{QStringLiteral("1")});
     }
 
+    // A lens order taken on the eyeglass history belongs to its customer:
+    // whether he is saved with it or left, the next customer the same
+    // terminal opens and saves files no order of his.
+    void orderStaysWithItsCustomer_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("saved");
+        for (const QString& e : ShopTest::engines())
+            for (bool saved : {false, true})
+                QTest::newRow(qPrintable(e + (saved ? QStringLiteral(":saved") : QStringLiteral(":left")))) << e << saved;
+    }
+    void orderStaysWithItsCustomer()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(bool, saved);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Ado::Connection& cn = db->connection();
+        Fixture(cn);
+        cn.Execute("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')");
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+        cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                                  "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+        const qint64 next = kKey + 1;
+        cn.Execute(QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, CUBS_CUSTOM_MEI, "
+                                  "CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+                   Ado::Sql::Integer(next) + QStringLiteral(", 'ｽｽﾞｷ ｲﾁﾛｳ', '鈴木　一郎', 1, 0)"));
+        Platform::ScriptedMessageService msgs;
+        msgs.SetDefaultAnswer(Platform::vbYes);
+        Doubles d;
+        CustEntryC1 entry(db->connectionString(),
+                          std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+        QSignalSpy ends(&entry, &CustEntryC1::ShowFormEnd);
+        entry.ShowForm(QStringLiteral("012"), QString::number(kKey), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver f(entry.Form());
+        QWidget* f6 = openGlassesHistory(f);
+        QVERIFY(f6);
+        FormDriver g(f6);
+        g.fkey(5);
+        g.settle();
+        QCOMPARE(entry.Module().puob_Order->HistoryNo, 1);
+        d.o.calls.clear();
+        if (saved) {
+            g.fkey(1);
+            g.settle();
+        } else {
+            // Out of the history and out of the customer without a save.
+            g.fkey(12);
+            g.settle();
+            QVERIFY(!topLevel(QStringLiteral("CustEntryF6")));
+            f.fkey(12);
+            f.settle();
+        }
+        QCOMPARE(ends.size(), 1);
+        QCOMPARE(ends.last().at(0).toInt(), saved ? 0 : 2);
+        QCOMPARE(d.o.calls, saved ? QStringList({QStringLiteral("save order %1 012 in").arg(kKey),
+                                                 QStringLiteral("delete order file [] []")})
+                                  : QStringList());
+
+        // The next customer, saved as he is.
+        d.o.calls.clear();
+        entry.ShowForm(QStringLiteral("012"), QString::number(next), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver n(entry.Form());
+        n.fkey(1);
+        n.settle();
+        QCOMPARE(ends.size(), 2);
+        QCOMPARE(ends.last().at(0).toInt(), 0);
+        QCOMPARE(d.o.calls, QStringList());
+        // Nothing said but the question of leaving without a save.
+        QStringList said = msgs.Codes();
+        said.removeAll(QStringLiteral("20064"));
+        QCOMPARE(said, QStringList());
+    }
+
     // Key 4 re-orders a history that came from a slip (and only such a
     // one), key 9 takes a chosen goods picture into the examination and
     // sets the customer's outside-link key aside, a name that leads to no

@@ -12,6 +12,7 @@
 #include "CustEntryF2.h"
 #include "CustEntryF3.h"
 #include "HistoryFormBase.h"
+#include "QtMessageService.h"
 
 #include "Ado.h"
 #include "FlexGrid.h"
@@ -30,6 +31,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
+#include <QTabBar>
 #include <QProcess>
 #include <QTimer>
 #include <QtTest>
@@ -179,6 +182,8 @@ private slots:
     void openedFromEyeglassHistory();
     void eyeglassCodeFields_data() { ShopTest::addEngineRows(); }
     void eyeglassCodeFields();
+    void everyReturnToAHistoryFormActivatesIt_data();
+    void everyReturnToAHistoryFormActivatesIt();
 };
 
 void tst_CustViewers::glassesViewer()
@@ -614,6 +619,166 @@ void tst_CustViewers::eyeglassCodeFields()
     QCOMPARE(g.text(QStringLiteral("txt_IntroducerCD")), QStringLiteral("0007"));
     Outside::SetPickList(oldPick);
     QCOMPARE(messages.Count(), 0);
+}
+
+// A history form takes its activation steps each time it becomes the
+// active window again after another window of the program: after the
+// viewer its keys opened, or after the clerk went to another window and
+// came back. The page and the customer's names are shown again from the
+// customer, the result code is the form's own tab again, and for a moment
+// no key acts. A message box over the form (the 11009 of a refused save)
+// is no activation: the form goes on where it stood, with the result code
+// the refused key left (the other-goods history's own tab, the others'
+// 10).
+void tst_CustViewers::everyReturnToAHistoryFormActivatesIt_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<bool>("reference");
+    QTest::addColumn<int>("viewerKey");  // 0: another window of the program
+    QTest::addColumn<QString>("dateField");
+    QTest::addColumn<int>("refusedSave");  // the result code after key 1 was refused
+    QTest::newRow("eyeglasses, another window") << "CustEntryF6" << 3 << false << 0 << "txt_KenganDate" << 10;
+    QTest::newRow("contact lenses, another window") << "CustEntryF7" << 4 << false << 0 << "txt_KenganDate" << 10;
+    QTest::newRow("other goods, another window") << "CustEntryF8" << 5 << false << 0 << "ocx_UriageDate" << 5;
+    QTest::newRow("eyeglasses, viewer of key 4") << "CustEntryF6" << 3 << true << 4 << "txt_KenganDate" << 0;
+    QTest::newRow("other goods, viewer of key 9") << "CustEntryF8" << 5 << true << 9 << "ocx_UriageDate" << 0;
+}
+
+void tst_CustViewers::everyReturnToAHistoryFormActivatesIt()
+{
+    QFETCH(QString, form);
+    QFETCH(int, tab);
+    QFETCH(bool, reference);
+    QFETCH(int, viewerKey);
+    QFETCH(QString, dateField);
+    QFETCH(int, refusedSave);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    fixture(db->connection());
+    exec(db->connection(), QStringLiteral("INSERT INTO CBASE (CUBS_STORE_NO, CUBS_UNIQUE_KEY, CUBS_KANA_MEI, "
+                                          "CUBS_CUSTOM_MEI, CUBS_SEX, CUBS_DATA_FLG) VALUES ('012', ") +
+                               kKey + QStringLiteral(", 'ﾔﾏﾀﾞ ﾊﾅｺ', '山田　花子', 2, 0)"));
+    // The counter's message boxes, each answered (No, where it asks) as it
+    // comes up.
+    Platform::QtMessageService dialogs;
+    Platform::ScopedMessageService boxes(&dialogs);
+    QStringList shown;
+    QPointer<QWidget> answered;
+    QTimer answer;
+    answer.setInterval(0);
+    connect(&answer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == answered || !box->isVisible() || box->objectName() == QLatin1String("CustEntryF2"))
+            return;
+        answered = box;
+        shown << box->windowTitle();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    answer.start();
+
+    CustEntryC1 entry(db->connectionString(),
+                      std::make_unique<Outside::RecordLock>(db->connectionString(), Outside::RecordLock::CurrentOwner()));
+    entry.ShowForm(QStringLiteral("012"), kKey, reference ? kbn_Sansyo : kbn_Sairai, emMeiboYobi, QString());
+    QVERIFY(QTest::qWaitForWindowActive(entry.Form()));
+    auto* tabs = entry.Form()->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    FormDriver(entry.Form(), false).settle();
+    auto* f = qobject_cast<HistoryFormBase*>(topLevel(form));
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    auto* timer = f->findChild<QTimer*>(QStringLiteral("Timer1"));
+    auto* keys = f->findChild<Platform::FuncKeyBar*>(QStringLiteral("ocx_FuncKeyBar"));
+    auto* ownTabs = f->findChild<QTabBar*>(QStringLiteral("tab_Control"));
+    QMetaObject::invokeMethod(timer, "timeout");
+    FormDriver g(f);
+    g.settle();
+    QVERIFY(f->isEnabled());
+    const QString storedDate = g.text(dateField);
+    QVERIFY(!storedDate.isEmpty());
+    auto* names = entry.Form()->findChild<QLabel*>(QStringLiteral("lbl_KanjiNM"), Qt::FindDirectChildrenOnly);
+    QVERIFY(names);
+    QCOMPARE(g.text(QStringLiteral("lbl_KanjiNM")), names->text());
+
+    if (viewerKey == 0) {
+        // Key 1 refused by a date that is no date: its box over the form
+        // comes and goes, and the form goes on with key 1's result code.
+        g.focus(dateField);
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("2026/02/30"));
+        g.fkey(1);
+        QTRY_COMPARE(shown.size(), 1);
+        QCOMPARE(shown, QStringList{QStringLiteral("顧客登録")});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        g.settle();
+        QCOMPARE(f->FormReturnValue(), qint16(refusedSave));
+        QVERIFY(f->isEnabled());
+        QVERIFY(!timer->isActive());
+        QCOMPARE(g.text(dateField), QStringLiteral("2026/02/30"));
+
+        // Another window of the program, and back.
+        QWidget other;
+        other.resize(300, 200);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        names->setText(QStringLiteral("山田　春子  様"));
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+    } else {
+        // The viewer, modal over the form; its key 12 returns.
+        bool viewed = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* v = qobject_cast<HistoryViewer*>(topLevel(QStringLiteral("CustEntryF2")));
+            if (!v)
+                return;
+            poll.stop();
+            viewed = true;
+            names->setText(QStringLiteral("山田　春子  様"));
+            v->keyBar()->pressKey(12);
+        });
+        poll.start();
+        g.fkey(viewerKey);
+        QTRY_VERIFY(viewed);
+        QTRY_VERIFY(!topLevel(QStringLiteral("CustEntryF2")));
+        if (!f->isActiveWindow())
+            f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+    }
+    g.settle();
+
+    // The activation: the page and the names shown again, the form's own
+    // result code, and the input lock.
+    QCOMPARE(g.text(dateField), storedDate);
+    QCOMPARE(g.text(QStringLiteral("lbl_KanjiNM")), QStringLiteral("山田　春子  様"));
+    QCOMPARE(f->FormReturnValue(), qint16(tab));
+    QVERIFY(!f->isEnabled());
+    QVERIFY(timer->isActive());
+    QCOMPARE(ownTabs->currentIndex(), tab);
+    // A key pressed now does nothing: key 12 neither asks nor closes.
+    const int boxesBefore = int(shown.size());
+    g.fkey(12);
+    g.settle();
+    QVERIFY(f->isVisible());
+    QCOMPARE(shown.size(), boxesBefore);
+    // Once the lock is over the keys act again.
+    QMetaObject::invokeMethod(timer, "timeout");
+    g.settle();
+    QVERIFY(f->isEnabled());
+    QVERIFY(keys->ButtonEnabled(12));
+    g.fkey(12);
+    if (reference) {
+        QTRY_VERIFY(!f->isVisible());
+    } else {
+        QTRY_COMPARE(shown.size(), boxesBefore + 1);
+        QCOMPARE(shown.last(), QStringLiteral("中断の問合せ"));
+        QVERIFY(f->isVisible());
+    }
+    answer.stop();
 }
 
 QTEST_MAIN(tst_CustViewers)

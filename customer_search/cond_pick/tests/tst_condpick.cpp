@@ -2064,8 +2064,7 @@ void tst_CondPick::number_field_channels_data()
     channelColumns();
     channel("numbers: Ctrl+V is dropped", 35, "ocx_Tab4_Data_1", "", "Ctrl+V", "12", "", "1|");
     channel("numbers: so is every other paste", 35, "ocx_Tab4_Data_1", "", "Shift+Insert", "12", "", "1|");
-    channel("numbers: the input method is off, a commit takes nothing", 35, "ocx_Tab4_Data_1", "", "input method", "1a2", "",
-            "1|");
+    channel("numbers: a commit as its keys typed", 35, "ocx_Tab4_Data_1", "", "input method", "1a2", "12", "1|1:1=12");
     channel("codes: a paste named from the master", 10, "ocx_Tab6_Data_1", "", "Ctrl+V", "2", "2", "1|1:1=2");
     channel("codes: a drop takes nothing", 10, "ocx_Tab6_Data_1", "", "drop", "2", "", "1|");
     channel("amounts: a paste over the selection", 430, "ocx_Tab7_Data_1", "12345678*", "Shift+Insert", "1234", "1234",

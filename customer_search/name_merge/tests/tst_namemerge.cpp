@@ -378,6 +378,14 @@ void tst_NameMerge::lineNumbersSelectTheirWholeTextWhenClicked()
     d.type(QStringLiteral("3"));
     QCOMPARE(d.text(field), QStringLiteral("3"));
     QCOMPARE(msgs.Beeps(), 0);
+    // Delete comes from the window system with the text "\x7f": it is no
+    // typed character, so it deletes without a beep.
+    auto* edit = d.child<QLineEdit>(field);
+    edit->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(edit, &del);
+    QCOMPARE(d.text(field), QString());
+    QCOMPARE(msgs.Beeps(), 0);
 }
 
 void tst_NameMerge::boxOverALineNumberLeavesItAsTyped_data()

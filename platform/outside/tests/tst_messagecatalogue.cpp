@@ -4,6 +4,7 @@
 #include "Clock.h"
 #include "Factory.h"
 #include "MessageCatalogue.h"
+#include "Rhodonite.h"
 #include "ScriptedMessageService.h"
 #include "SysCommon.h"
 
@@ -28,6 +29,7 @@ private slots:
     void dberrdspShowsSourceErrorAndProviderErrors();
     void dberrdspSaysEachCauseOnce();
     void factoryCreatesByNameAndTakesDoubles();
+    void factoryMakesAnExtensionForItsInterface();
     void businessDateAndComputerName();
 };
 
@@ -242,6 +244,58 @@ void TstMessageCatalogue::factoryCreatesByNameAndTakesDoubles() {
     } catch (const Platform::ComError& e) {
         QCOMPARE(e.Number(), long(Platform::errTypeMismatch));
     }
+}
+
+namespace {
+// The exporter's interface as one caller extends it, with something only
+// that caller hands over.
+struct ExtendedExport : Outside::RhodoniteC1 {
+    using FactoryInterface = Outside::RhodoniteC1;
+    QString extra;
+};
+struct ExtendedExportDouble : ExtendedExport {
+    qint32 puf_ExportXML(qint32 kind) override { return kind == 3 && extra == u"lines" ? -1 : 0; }
+};
+} // namespace
+
+// The exporter's stand-in answers 0 and is registered once; a class
+// registered as an extension of the interface is made for a caller that
+// asks for the interface, as the same object (the extension's own members
+// reach it); a class registered as the interface is not made for a caller
+// that asks for its extension.
+void TstMessageCatalogue::factoryMakesAnExtensionForItsInterface() {
+    Outside::RegisterRhodonite();
+    const auto standIn = Outside::Factory::Create<Outside::RhodoniteC1>(QStringLiteral("rhodonite.rhodonitec1"));
+    QVERIFY(standIn);
+    standIn->SlipNo = QStringLiteral("1000000000001");
+    QCOMPARE(standIn->puf_ExportXML(3), 0);
+    try {
+        Outside::Factory::Create<ExtendedExport>(Outside::kRhodoniteC1);
+        QFAIL("the interface registered is no extension");
+    } catch (const Platform::ComError& e) {
+        QCOMPARE(e.Number(), long(Platform::errTypeMismatch));
+    }
+    {
+        Outside::ScopedRegistration<ExtendedExport> extended(Outside::kRhodoniteC1,
+                                                             [] { return std::make_shared<ExtendedExportDouble>(); });
+        const auto made = Outside::Factory::Create<Outside::RhodoniteC1>(Outside::kRhodoniteC1);
+        auto* extension = dynamic_cast<ExtendedExport*>(made.get());
+        QVERIFY(extension);
+        extension->extra = QStringLiteral("lines");
+        QCOMPARE(made->puf_ExportXML(3), -1);
+        QVERIFY(Outside::Factory::Create<ExtendedExport>(Outside::kRhodoniteC1));
+        // The interface's own callers see nothing else.
+        try {
+            Outside::Factory::Create<SysCommonC1>(Outside::kRhodoniteC1);
+            QFAIL("another type must raise");
+        } catch (const Platform::ComError& e) {
+            QCOMPARE(e.Number(), long(Platform::errTypeMismatch));
+        }
+    }
+    // The stand-in is back when the scope ends, and a second registration
+    // keeps it.
+    Outside::RegisterRhodonite();
+    QVERIFY(!dynamic_cast<ExtendedExport*>(Outside::Factory::Create<Outside::RhodoniteC1>(Outside::kRhodoniteC1).get()));
 }
 
 // The business date is the system clock's date (which tests fix); the

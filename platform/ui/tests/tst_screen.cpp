@@ -1,7 +1,8 @@
 // The shape every screen takes: controls at their twips under their names,
 // function keys as data, the Enter walk over the entry fields, the focus
-// events, and the guard that turns an error in a handler into the error
-// box while the screen goes on.
+// events, the guard that turns an error in a handler into the error box
+// while the screen goes on, and the activation on each return from another
+// window of the program.
 
 #include "FormDriver.h"
 #include "ComError.h"
@@ -12,10 +13,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include "QtMessageService.h"
+#include "QtPickList.h"
 #include "ScriptedMessageService.h"
 
-#include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QtTest>
 
 #include <stdexcept>
@@ -66,6 +70,15 @@ protected:
     }
 };
 
+// Counts its returns from other windows.
+class ActivatedF1 : public SampleF1 {
+public:
+    int again = 0;
+
+protected:
+    void activatedAgain() override { ++again; }
+};
+
 } // namespace
 
 class tst_Screen : public QObject {
@@ -83,6 +96,8 @@ private slots:
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
     void focusMovedByAnApplicationFilterMovesOnce();
+    void activatedAgainOnlyAfterAnotherWindow_data();
+    void activatedAgainOnlyAfterAnotherWindow();
 };
 
 void tst_Screen::placesControlsFromTwips()
@@ -341,6 +356,84 @@ void tst_Screen::focusMovedByAnApplicationFilterMovesOnce()
     QCOMPARE(next.moves, 1);
     QVERIFY2(d.hasFocus(QStringLiteral("txtB")), qPrintable(d.focusName()));
     QCOMPARE(f.b->selectedText(), QStringLiteral("1,234"));
+}
+
+// The screen hears of each return from another window of the program (a
+// form, a viewer shown modal), not of a return from a box of the message
+// service over it (a message, an input box, a pick list), nor from another
+// program, nor of its own first activation after it is shown.
+void tst_Screen::activatedAgainOnlyAfterAnotherWindow_data()
+{
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<int>("again");
+    QTest::newRow("another window") << "window" << 1;
+    QTest::newRow("a dialog shown modal") << "modal dialog" << 1;
+    QTest::newRow("a message box") << "message" << 0;
+    QTest::newRow("an input box") << "input" << 0;
+    QTest::newRow("a pick list") << "pick list" << 0;
+    QTest::newRow("another program") << "no window" << 0;
+    QTest::newRow("hidden and shown again") << "hidden" << 0;
+}
+
+void tst_Screen::activatedAgainOnlyAfterAnotherWindow()
+{
+    QFETCH(QString, away);
+    QFETCH(int, again);
+    Platform::QtMessageService dialogs;
+    Platform::ScopedMessageService boxes(&dialogs);
+    ActivatedF1 f;
+    f.show();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCOMPARE(f.again, 0);
+
+    // Each box or dialog is answered as it comes up.
+    QPointer<QWidget> answered;
+    QTimer answer;
+    answer.setInterval(0);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box == answered || !box->isVisible())
+            return;
+        answered = box;
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    answer.start();
+    QWidget other;
+    other.resize(300, 200);
+    QDialog dialog;
+    if (away == QLatin1String("window")) {
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+    } else if (away == QLatin1String("modal dialog")) {
+        dialog.exec();
+    } else if (away == QLatin1String("message")) {
+        Platform::MsgBox(QStringLiteral("確認してください。"), Platform::vbOKOnly, QStringLiteral("テスト"));
+    } else if (away == QLatin1String("input")) {
+        Platform::InputBox(QStringLiteral("番号"), QStringLiteral("テスト"));
+    } else if (away == QLatin1String("pick list")) {
+        Platform::QtPickList(QStringLiteral("テスト"), {QStringLiteral("1 一"), QStringLiteral("2 二")});
+    } else if (away == QLatin1String("no window")) {
+        QApplication::setActiveWindow(nullptr);
+        QTRY_VERIFY(!QApplication::activeWindow());
+    } else if (away == QLatin1String("hidden")) {
+        f.hide();
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        f.show();
+    }
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    if (!f.isActiveWindow())
+        f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    QCoreApplication::processEvents();
+    answer.stop();
+    QCOMPARE(f.again, again);
+    // Active it stays, and hears nothing more.
+    f.activateWindow();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.again, again);
 }
 
 QTEST_MAIN(tst_Screen)

@@ -219,6 +219,8 @@ private slots:
     void registration_data() { ShopTest::addEngineRows(); }
     void registration();
     void realRegistration_data() { ShopTest::addEngineRows(); }
+    void readFailuresKeepTheListOnScreen_data() { ShopTest::addEngineRows(); }
+    void readFailuresKeepTheListOnScreen();
     void realRegistration();
     void newCustomer_data() { ShopTest::addEngineRows(); }
     void newCustomer();
@@ -550,6 +552,55 @@ void tst_ListPrint::registration()
     QCOMPARE(reg->calls.last(), QStringLiteral("001|102|2|2"));
     QVERIFY(list->isVisible());
     QVERIFY(!f1.isVisible());
+}
+
+// A list whose rows can no longer be read: scrolling leaves the rows it
+// could not read empty without a box, and reads them at the next scroll;
+// a refresh that fails after the customer form closed shows its box and
+// the list all the same, or the program would have no window left.
+void tst_ListPrint::readFailuresKeepTheListOnScreen()
+{
+    SHOP_TEST_DB(db);
+    Program p(*db);
+    Ado::Connection& cn = db->connection();
+    cn.BeginTrans();
+    for (int i = 1; i <= 60; ++i)
+        insert(cn, {1000 + i, "001", QStringLiteral("ｶﾅ %1").arg(i, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("客%1").arg(i, 3, 10, QLatin1Char('0')), "03-0000-0000", "", "1980/01/01", 1,
+                    "", "", "", "", ""});
+    cn.CommitTrans();
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    d.fkey(1);
+    ListPrintF2* list = f1.searchClass()->list();
+    Platform::FlexGrid* g = list->grid();
+    QCOMPARE(g->Rows(), 61);
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME TO CBASE_AWAY"));
+    g->setTopRow(40);
+    d.settle();
+    QCOMPARE(msgs.Count(), 0);
+    QCOMPARE(g->TextMatrix(40, 0), QString());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE_AWAY RENAME TO CBASE"));
+    g->setTopRow(1);
+    g->setTopRow(40);
+    d.settle();
+    QCOMPARE(g->TextMatrix(40, 0), QStringLiteral("客040"));
+
+    FormDriver l(list, false);
+    g->setRow(41);
+    l.fkey(6);
+    QVERIFY(p.last);
+    QVERIFY(!list->isVisible());
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE RENAME TO CBASE_AWAY"));
+    p.last->end(2);
+    cn.Execute(QStringLiteral("ALTER TABLE CBASE_AWAY RENAME TO CBASE"));
+    QCOMPARE(msgs.Count(), 1);
+    const Platform::MessageRequest& r = msgs.Last();
+    QVERIFY2((r.title + u'|' + r.source).contains(QStringLiteral("ListPrintF2:puob_CustEntryC1_ShowFormEnd Event")),
+             qPrintable(r.title + u'|' + r.source));
+    QVERIFY(list->isVisible());
 }
 
 // The registration screens themselves: a customer opened for reference

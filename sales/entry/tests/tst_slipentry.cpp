@@ -144,7 +144,9 @@ struct Program {
     std::unique_ptr<SlipEntryF1> form;
     std::unique_ptr<FormDriver> d;
 
-    Program(const QString& gyoumu, const QString& syori, const SlipParts& parts = SlipParts::StandIns())
+    // shown: the loaded form is shown, else it is only loaded.
+    Program(const QString& gyoumu, const QString& syori, const SlipParts& parts = SlipParts::StandIns(),
+            bool shown = true)
     {
         shared.pust_Gyoumu = gyoumu;
         shared.pust_SyoriKbn = syori;
@@ -153,7 +155,7 @@ struct Program {
         shared.puin_MeiboMode = 3;
         form = std::make_unique<SlipEntryF1>(shared, parts);
         form->Load();
-        d = std::make_unique<FormDriver>(form.get());
+        d = std::make_unique<FormDriver>(form.get(), shown);
         d->settle();
     }
     SlipControlsApi::StandInTotal* kaikei() const
@@ -227,6 +229,9 @@ private slots:
     void commandLine();
     void secondStart();
     void pageRecord();
+    void loadLeavesEntryToTheHeader_data();
+    void loadLeavesEntryToTheHeader();
+    void frameTransferDialog_data();
     void frameTransferDialog();
     void setUp_data();
     void setUp();
@@ -320,8 +325,77 @@ void tst_SlipEntry::pageRecord()
     QVERIFY(!b.Saved);
 }
 
+void tst_SlipEntry::loadLeavesEntryToTheHeader_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("again");  // shown again after a slip was entered and given up
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + ":first showing")) << e << false;
+        QTest::newRow(qPrintable(e + ":showing again")) << e << true;
+    }
+}
+
+// The form as it loads, before it is shown: only the sales category and the
+// customer header take input; the staff and every control after it wait
+// for the header, also when the form comes again after a slip entered up to
+// the checkout was given up. Shown, it starts at the slip number.
+void tst_SlipEntry::loadLeavesEntryToTheHeader()
+{
+    QFETCH(QString, engine);
+    QFETCH(bool, again);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"), SlipParts::StandIns(), again);
+    SlipEntryF1& form = *p.form;
+    auto* staff = form.findChild<SlipOutsideCtl::XenotimeU1*>(QStringLiteral("ocxTanto"));
+    if (again) {
+        p.enterSale();
+        QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QStringLiteral("0000007"));
+        msgs.QueueAnswer(Platform::vbYes);
+        form.close();
+        QVERIFY(!form.isVisible());
+        form.Load();
+    }
+    QVERIFY(!form.isVisible());
+    QVERIFY(!staff->InputEnabled());
+    QVERIFY(!p.d->child(QStringLiteral("txtTanto"))->isEnabled());
+    QCOMPARE(p.d->text(QStringLiteral("txtTanto")), QString());
+    QVERIFY(!form.findChild<SlipOutsideCtl::YuksporiteU1*>(QStringLiteral("ocxDate"))->InputEnabled());
+    QVERIFY(!p.d->child(QStringLiteral("ocxGoods"))->isEnabled());
+    QVERIFY(!p.d->child(QStringLiteral("ocxKaikei"))->isEnabled());
+    QVERIFY(p.d->child(QStringLiteral("ocxHanKbn"))->isEnabled());
+    QVERIFY(p.d->child(QStringLiteral("ocxCustom"))->isEnabled());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    QVERIFY(!p.keyOn(1));
+    form.show();
+    p.d->settle();
+    QVERIFY2(p.d->hasFocus(QStringLiteral("txtInqNo")), qPrintable(p.d->focusName()));
+}
+
+// A scanned frame (the scanner ends the code with Enter) brings the focus
+// to ＯＫ; the clerk confirms there by Enter, the keypad's Enter or Space,
+// or moves on to キャンセル and gives the transfer up by the same keys.
+void tst_SlipEntry::frameTransferDialog_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    for (const char* button : {"cmdOk", "cmdCan"}) {
+        const QByteArray b(button);
+        QTest::newRow(b + ": Space") << QString::fromLatin1(button) << int(Qt::Key_Space) << int(Qt::NoModifier);
+        QTest::newRow(b + ": Enter") << QString::fromLatin1(button) << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow(b + ": keypad Enter") << QString::fromLatin1(button) << int(Qt::Key_Enter)
+                                             << int(Qt::KeypadModifier);
+    }
+}
+
 void tst_SlipEntry::frameTransferDialog()
 {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
     Shop shop(QStringLiteral("sqlite"));
     Ado::Connection& cn = shop.db->connection();
     cn.Execute(QStringLiteral("INSERT INTO MITEMCD (ITEM_CD, ITEM_NM, INV_MANAGE, TAX_FREE_FLG, Bc_kbn) VALUES "
@@ -351,10 +425,23 @@ void tst_SlipEntry::frameTransferDialog()
     d.focus(QStringLiteral("txtGoodsCd"));
     d.type(QStringLiteral("49x00000000017"));  // a letter is refused
     d.enter();
+    // The Enter of the code only moves the focus: the dialog is still open.
     QVERIFY(d.hasFocus(QStringLiteral("cmdOk")));
-    d.key(Qt::Key_Space);
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    if (button == u"cmdCan") {
+        d.tab();
+        QVERIFY(d.hasFocus(QStringLiteral("cmdCan")));
+    }
+    d.key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(!dialog.isVisible());
     QCOMPARE(msgs.Codes(), QStringList{});
+    if (button == u"cmdCan") {
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(shared.pust_FrmGoodsCd.isEmpty());
+        return;
+    }
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(shared.pust_FrmGoodsCd, QStringLiteral("4900000000017"));
     QCOMPARE(shared.pust_FrmGoodsNm.trimmed(), QStringLiteral("メタルフレーム"));
     QCOMPARE(shared.pust_FrmItemCd, QStringLiteral("050"));
@@ -477,6 +564,8 @@ void tst_SlipEntry::clearingTakesNoInput()
     FormEnabledAtRequery().clear();
     msgs.QueueAnswer(Platform::vbYes);
     p.d->fkey(9);
+    // One press, one question and one clearing.
+    QCOMPARE(msgs.Codes(), QStringList{"51023"});
     QCOMPARE(FormEnabledAtRequery(), QList<bool>{false});
     QVERIFY(p.form->TakesInput());
     QCOMPARE(QApplication::focusWidget() && p.form->isAncestorOf(QApplication::focusWidget()), true);
@@ -803,7 +892,10 @@ void tst_SlipEntry::startRemovesOnlyThisTerminalsLocks()
     QCOMPARE(start.slipForm()->windowTitle(), QStringLiteral("お買上・伝票入力"));
     QCOMPARE(shop.holder(QStringLiteral("0120000000002")), QString());
     QVERIFY(shop.holder(QStringLiteral("0120000000001")).startsWith(QStringLiteral("T99")));
-    start.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    // The clerk on the start form's OK presses Enter.
+    FormDriver sd(&start);
+    sd.focus(QStringLiteral("Command1"));
+    sd.enter();
     QVERIFY(!start.isVisible());
     QVERIFY(start.slipForm()->isVisible());
 }
@@ -819,6 +911,8 @@ void tst_SlipEntry::processingKindWithoutWriter()
     Program p(k.gyoumu, k.syori);
     QCOMPARE(p.form->windowTitle(), QStringLiteral("お買上・伝票入力"));
     QVERIFY(!p.d->child(QStringLiteral("ocxCustom"))->isEnabled());
+    // Nor does the staff take a code: nothing of the slip takes input.
+    QVERIFY(!p.d->child(QStringLiteral("txtTanto"))->isEnabled());
     p.d->focus(QStringLiteral("txtInqNo"));
     p.d->enter();
     QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());

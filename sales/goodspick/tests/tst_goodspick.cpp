@@ -229,6 +229,79 @@ private slots:
         QCOMPARE(msgs.Count(), 0);
     }
 
+    // Enter on the button the focus is on presses it, the keypad's Enter as
+    // well: Enter on the grid brings the focus to the take button of the
+    // goods and to the confirm button of the processing, and the next Enter
+    // takes; Enter on 中断 cancels the pick.
+    void enterPressesTheButtonWithTheFocus_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("cancel");
+        for (const QString& e : ShopTest::engines()) {
+            const QByteArray n = e.toLatin1();
+            QTest::newRow(n + ": Enter takes") << e << int(Qt::Key_Return) << int(Qt::NoModifier) << false;
+            QTest::newRow(n + ": keypad Enter takes") << e << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << false;
+            QTest::newRow(n + ": Enter on cancel") << e << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+            QTest::newRow(n + ": keypad Enter on cancel") << e << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+        }
+    }
+    void enterPressesTheButtonWithTheFocus()
+    {
+        SHOP_TEST_DB(db);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, cancel);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        const auto press = [&](FormDriver& drv) { Key(drv, Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            drv.enter();  // レンズ
+            drv.enter();  // group 1
+            Key(drv, Qt::Key_Down);
+            if (cancel) {
+                drv.focus("cmd_Break");
+                press(drv);
+                return;
+            }
+            drv.enter();
+            QVERIFY(drv.hasFocus("cmd_Double"));
+            QVERIFY(drv.form()->isVisible());  // the grid's Enter only moved the focus
+            press(drv);
+        });
+        // B's add-ons are skipped; of the processing, 面取り is marked.
+        s.add("GoodsPickF2", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Escape);
+            QCOMPARE(drv.text("lbl_title"), QStringLiteral("コート"));
+            Key(drv, Qt::Key_Escape);
+        });
+        s.add("GoodsPickF3", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Space);
+            drv.enter();
+            QVERIFY(drv.hasFocus("cmd_OK"));
+            QVERIFY(drv.form()->isVisible());
+            press(drv);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        const int result = pick.GOODS_SELECT();
+        QCOMPARE(msgs.Count(), 0);
+        if (cancel) {
+            QCOMPARE(result, int(emCancelled));
+            QCOMPARE(s.seen, QStringList{"GoodsPickF1"});
+            return;
+        }
+        QCOMPARE(result, 0);
+        QCOMPARE(s.seen, (QStringList{"GoodsPickF1", "GoodsPickF2", "GoodsPickF3"}));
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
+        QCOMPARE(pick.RL_KBN(), qint16(1));  // both eyes
+        QCOMPARE(pick.KAKOU_COUNT(), 1);
+        QCOMPARE(pick.KAKOU_CODE(1), QStringLiteral("P-1"));
+    }
+
     // The number box clicked into after the focus was elsewhere selects its
     // whole number, as when it is entered by the keys; the goods name keeps
     // the input method off.

@@ -4,6 +4,7 @@
 #include "SaleKindCtl.h"
 
 #include "Ado.h"
+#include "ComError.h"
 #include "FormDriver.h"
 #include "ModalBoxMessages.h"
 #include "OleColor.h"
@@ -284,7 +285,8 @@ private slots:
     }
 
     // The rows reach the list as they are read: a code that is no 16-bit
-    // number fails the load there, the entries before it staying listed.
+    // number fails the load there, the entries before it and its own name
+    // staying listed.
     void aRowThatCannotBeTakenStopsTheLoadAfterTheRowsBeforeIt()
     {
         category(1, QStringLiteral("一般"));
@@ -294,8 +296,12 @@ private slots:
         host.ctl->setHanbai_kbn(2);
         host.ctl->Clear();
         QCOMPARE(m_msgs->Codes(), QStringList{QStringLiteral("11001")});
-        QCOMPARE(host.ctl->ListCount(), 2);
+        QCOMPARE(host.ctl->ListCount(), 3);
         QCOMPARE(host.ctl->List(1), QStringLiteral("社員販売"));
+        QCOMPARE(host.ctl->List(2), QStringLiteral("範囲外"));
+        QCOMPARE(host.ctl->NewIndex(), 2);
+        QCOMPARE(host.ctl->ListIndex(), -1);
+        QCOMPARE(host.ctl->Text(), QString());
         QCOMPARE(host.ctl->Hanbai_kbn(), 2);
         QCOMPARE(host.ctl->ShowCode(), qint16(0));
     }
@@ -425,6 +431,39 @@ private slots:
             k.set();
             QVERIFY2(k.shown(), k.member);
             QCOMPARE(marks, QStringList{QString::fromLatin1(k.member)});
+        }
+    }
+
+    // AddItem puts an entry where it is told, within the entries or just
+    // after them; a place beyond that is an error of the call, and the list
+    // stays as it was.
+    void addItemAtAPlace()
+    {
+        Host host;
+        auto* c = host.ctl;
+        int changes = 0;
+        QObject::connect(c, &SaleKindCtl::SaleKindU1::Change, c, [&changes] { ++changes; });
+        // The first entry is listed, not chosen.
+        c->AddItem(QStringLiteral("一般"));
+        QCOMPARE(c->ListIndex(), -1);
+        QCOMPARE(c->Text(), QString());
+        QCOMPARE(changes, 0);
+        c->AddItem(QStringLiteral("社販"), 0);
+        QCOMPARE(c->NewIndex(), 0);
+        c->AddItem(QStringLiteral("外商"), 2);
+        QCOMPARE(c->NewIndex(), 2);
+        QCOMPARE(c->ListCount(), 3);
+        QCOMPARE(c->List(0) + c->List(1) + c->List(2), QStringLiteral("社販一般外商"));
+        for (int bad : {4, -1}) {
+            long number = 0;
+            try {
+                c->AddItem(QStringLiteral("x"), bad);
+            } catch (const Platform::ComError& e) {
+                number = e.Number();
+            }
+            QCOMPARE(number, 5L);
+            QCOMPARE(c->ListCount(), 3);
+            QCOMPARE(c->NewIndex(), 2);
         }
     }
 
