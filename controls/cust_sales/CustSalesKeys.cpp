@@ -239,7 +239,10 @@ void CustSalesU1::makerEnter()
 
 // ---- focus ----------------------------------------------------------------
 
-void CustSalesU1::onFocusChanged(QWidget* old, QWidget* now)
+// The focus moves inside the host's window only: a message box over it
+// (the category check's, a failed goods read's) neither leaves the editor
+// nor the control, and the half-typed line stays in the editors.
+void CustSalesU1::onFocusMoved(QWidget* old, QWidget* now)
 {
     const Editor was = editorOf(old);
     const Editor is = editorOf(now);
@@ -295,8 +298,8 @@ void CustSalesU1::editorLostFocus(Editor e)
     }
 }
 
-// The focus left the control: a half-typed line goes into the grid, unless
-// a look-up list holds the focus meanwhile.
+// The focus left the control for another field of the host: a half-typed
+// line goes into the grid, unless a look-up list holds the focus meanwhile.
 void CustSalesU1::exitFocus()
 {
     if (prblSansyoNow)

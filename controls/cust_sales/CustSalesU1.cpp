@@ -6,6 +6,7 @@
 #include "Currency.h"
 #include "Factory.h"
 #include "FlexGrid.h"
+#include "FocusMoves.h"
 #include "Format.h"
 #include "InputFieldH1.h"
 #include "InputFieldU2.h"
@@ -115,12 +116,15 @@ CustSalesU1::CustSalesU1(QWidget* parent) : QWidget(parent)
     prblEditMode = false;
     prblSansyoNow = false;
     createReaders();
-    connect(qApp, &QApplication::focusChanged, this, &CustSalesU1::onFocusChanged);
+    m_focusMoves = new Platform::FocusMoves(this);
+    connect(m_focusMoves, &Platform::FocusMoves::moved, this, &CustSalesU1::onFocusMoved);
 }
 
 CustSalesU1::~CustSalesU1()
 {
-    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    // The editors go after this part of the control: their focus leaving
+    // reaches it no more.
+    delete m_focusMoves;
 }
 
 // ---- creation ---------------------------------------------------------

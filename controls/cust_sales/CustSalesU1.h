@@ -30,6 +30,7 @@ class QLineEdit;
 
 namespace Platform {
 class FlexGrid;
+class FocusMoves;
 class PropertyBag;
 }
 namespace InputFieldCtl { class InputFieldU2; }
@@ -191,7 +192,7 @@ private:
     void toGrid();
     void rlEnter();
     void makerEnter();
-    void onFocusChanged(QWidget* old, QWidget* now);
+    void onFocusMoved(QWidget* old, QWidget* now);
     void editorGotFocus(Editor e);
     void editorLostFocus(Editor e);
     void gridGotFocus();
@@ -236,6 +237,10 @@ private:
     std::shared_ptr<Outside::MasterLibC1> prob_MasterLibC1;
     std::shared_ptr<SysCommon::SysCommonC1> prob_SysCommonC1;
     std::shared_ptr<Outside::VarisciteC1> prob_VarisciteC1;
+
+    // The focus moving inside the host's window: a box over it (the
+    // category check's own messages) takes the focus and gives it back.
+    Platform::FocusMoves* m_focusMoves = nullptr;
 
     // Controls.
     Platform::FlexGrid* grd_Meisai = nullptr;

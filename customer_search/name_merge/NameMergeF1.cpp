@@ -250,10 +250,15 @@ bool NameMergeF1::eventFilter(QObject* watched, QEvent* e)
                 });
                 return true;
             }
-        } else if (e->type() == QEvent::FocusOut) {
-            guard(field->objectName() + QStringLiteral("_LostFocus"), [&] { leaveNumber(field); });
-        } else if (e->type() == QEvent::FocusIn) {
-            Platform::SelectOnEntry(field);
+        } else if (e->type() == QEvent::FocusOut || e->type() == QEvent::FocusIn) {
+            Platform::FocusDetour& detour = field == TXT_FromNo ? m_fromDetour : m_toDetour;
+            if (detour.IsDetour(static_cast<QFocusEvent*>(e))) {
+                // A box over the screen: the number stays as typed.
+            } else if (e->type() == QEvent::FocusOut) {
+                guard(field->objectName() + QStringLiteral("_LostFocus"), [&] { leaveNumber(field); });
+            } else {
+                Platform::SelectOnEntry(field);
+            }
         }
     }
     return Platform::Screen::eventFilter(watched, e);

@@ -5,6 +5,7 @@
 // the line of the customer to keep, and "01 統合" merges after a question.
 // "03 一覧" lists, "12 終了" ends.
 
+#include "FocusMoves.h"
 #include "NameMergeRecords.h"
 #include "Screen.h"
 
@@ -73,6 +74,8 @@ private:
     QCheckBox* CHK_Tel;
     QLineEdit* TXT_FromNo;
     QLineEdit* TXT_ToNo;
+    // A box over a line number (its check's 10002) is no leaving it.
+    Platform::FocusDetour m_fromDetour, m_toDetour;
     QLabel* uTXT_Tenpo;
 };
 

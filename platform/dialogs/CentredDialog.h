@@ -3,6 +3,7 @@
 // program they belong to, kept on its screen.
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QShowEvent>
 #include <QSize>
@@ -41,6 +42,27 @@ bool IsServiceBox(const QWidget* window);
 // that window's screen; nothing when there is no owner in sight, or the box
 // is that window itself.
 void CentreOver(QWidget* box, const QWidget* owner);
+
+// Gives the activation back, once a dialog of the message service has
+// closed, to the window that was active when it opened, so that the focus
+// is where it stood (that window's focus widget) when the next key comes:
+// a box over a field is no move away from it. It goes back through the
+// event loop, as a window manager gives it back (the caller of the dialog
+// goes on first, with no window active), and also where no window manager
+// does (the offscreen screens of the tests). Made before the dialog, it
+// acts when it goes out of scope after it; nothing when that window has
+// gone or is hidden, or another window (or another modal one) has taken
+// the activation meanwhile.
+class ActivationBack {
+public:
+    ActivationBack();
+    ~ActivationBack();
+    ActivationBack(const ActivationBack&) = delete;
+    ActivationBack& operator=(const ActivationBack&) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 // A dialog of the message service: it stands centred over the window it
 // belongs to, whatever placed it before it was shown (the window fit of the

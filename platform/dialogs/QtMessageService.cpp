@@ -70,6 +70,7 @@ int QtMessageService::SourceBox(const QString& text, int buttons, const QString&
 }
 
 int QtMessageService::show(const QString& text, int buttons, const QString& title, const QString& source) {
+    const ActivationBack back;
     CentredDialog<QMessageBox> box(iconOf(buttons), titleOr(title), text, QMessageBox::NoButton, BoxOwner());
     MarkServiceBox(&box);
     // The procedure that shows the box, for support staff: small, under the text.
@@ -105,6 +106,7 @@ int QtMessageService::show(const QString& text, int buttons, const QString& titl
 
 QString QtMessageService::InputBox(const QString& prompt, const QString& title, const QString& defaultText,
                                    bool* cancelled) {
+    const ActivationBack back;
     CentredDialog<QInputDialog> dlg(BoxOwner());
     MarkServiceBox(&dlg);
     dlg.setWindowTitle(titleOr(title));

@@ -1,7 +1,9 @@
 #pragma once
 // The message service at the counter: modal Qt dialogs with Japanese
 // button texts. A box without a title bears the program's title: that of
-// the window in front.
+// the window in front. Once a box has closed, the window it was shown
+// over is the active one again, the focus where it stood, before the next
+// key (ActivationBack, CentredDialog.h).
 
 #include "MessageService.h"
 

@@ -11,6 +11,7 @@ namespace Platform {
 
 int QtPickList(const QString& title, const QStringList& rows, int current) {
     if (rows.isEmpty()) return -1;
+    const ActivationBack back;
     CentredDialog<QInputDialog> dlg(BoxOwner());
     MarkServiceBox(&dlg);
     dlg.setWindowTitle(title);

@@ -699,13 +699,15 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
 void FlexGrid::focusInEvent(QFocusEvent* event)
 {
     QTableWidget::focusInEvent(event);
-    emit GotFocus();
+    if (!m_detour.IsDetour(event))
+        emit GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableWidget::focusOutEvent(event);
-    emit LostFocus();
+    if (!m_detour.IsDetour(event))
+        emit LostFocus();
 }
 
 } // namespace Platform

@@ -6,6 +6,8 @@
 // and the key, click and selection events. Cells are never typed into;
 // screens lay their own editors over a cell.
 
+#include "FocusMoves.h"
+
 #include <QColor>
 #include <QTableWidget>
 
@@ -135,6 +137,9 @@ signals:
     void RowColChange();
     void EnterCell();
     void LeaveCell();
+    // The focus came into or left the grid inside its window; a box over
+    // the window, or another program in front, is no leaving
+    // (FocusMoves.h).
     void GotFocus();
     void LostFocus();
     void MouseDown(int button, int shift, int x, int y);
@@ -167,6 +172,7 @@ private:
     int m_highLight = flexHighlightAlways;
     int m_selMode = flexSelectionFree;
     bool m_syncing = false;
+    FocusDetour m_detour;
     QHash<int, int> m_colAlign;
     QColor m_backFixed;
     QColor m_back;       // invalid: the window background

@@ -223,8 +223,9 @@ void Screen::onFocusChanged(QWidget* old, QWidget* now)
         return;
     // A dialog over the screen takes the focus and gives it back: the field
     // keeps it as far as the screen is concerned, and its checks do not run.
+    // So does another program in front (no window of this one active).
     QWidget* active = QApplication::activeWindow();
-    const bool toOtherWindow = now ? now->window() != window() : active && active != window();
+    const bool toOtherWindow = now ? now->window() != window() : active != window();
     if (left && toOtherWindow) {
         m_away = left;
         return;

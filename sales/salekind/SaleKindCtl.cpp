@@ -354,8 +354,12 @@ bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick:
         emit DblClick();
         return false;
-    case QEvent::FocusOut:
-        if (Cmb_Hanbai_Kbn->currentText().isEmpty() && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+    case QEvent::FocusOut: {
+        // The list's own pop-up, or a box over the window (another window
+        // taking the activation), is no leaving the list.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (Cmb_Hanbai_Kbn->currentText().isEmpty() && reason != Qt::PopupFocusReason &&
+            reason != Qt::ActiveWindowFocusReason) {
             setHanbai_kbn(-1);
             QTimer::singleShot(0, this, [this] {
                 if (Cmb_Hanbai_Kbn->isEnabled() && Cmb_Hanbai_Kbn->isVisible())
@@ -363,6 +367,7 @@ bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
             });
         }
         return false;
+    }
     default:
         return false;
     }

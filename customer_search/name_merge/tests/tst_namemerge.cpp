@@ -14,6 +14,7 @@
 #include "Ado.h"
 #include "Clock.h"
 #include "FormDriver.h"
+#include "ModalBoxMessages.h"
 #include "ScriptedMessageService.h"
 #include "SysCommon.h"
 #include "TestDb.h"
@@ -134,6 +135,8 @@ private slots:
     void lineNumbersTakeSixDigitsTyped();
     void lineNumbersSelectTheirWholeTextWhenClicked_data();
     void lineNumbersSelectTheirWholeTextWhenClicked();
+    void boxOverALineNumberLeavesItAsTyped_data();
+    void boxOverALineNumberLeavesItAsTyped();
     void opensOnTheLineNumberWithHeadingsOverTheirColumns();
     void boxesOfTheFailingSteps_data();
     void boxesOfTheFailingSteps();
@@ -383,6 +386,40 @@ void tst_NameMerge::lineNumbersSelectTheirWholeTextWhenClicked()
     QApplication::sendEvent(edit, &del);
     QCOMPARE(d.text(field), QString());
     QCOMPARE(msgs.Beeps(), 0);
+}
+
+void tst_NameMerge::boxOverALineNumberLeavesItAsTyped_data()
+{
+    lineNumbersSelectTheirWholeTextWhenClicked_data();
+}
+
+// Enter on a line number the list does not hold shows 10002 in a real box
+// over the screen: the number stays as typed, with the focus, while the box
+// is open and after it; leaving the field fills it to six digits as ever.
+void tst_NameMerge::boxOverALineNumberLeavesItAsTyped()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, other);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    ModalBoxMessages msgs;
+    NameMergeF1 screen(&db->connection());
+    FormDriver d(&screen);
+    d.focus(field);
+    d.type(QStringLiteral("0"));
+    QString underTheBox;
+    msgs.WhileOpen([&] { underTheBox = d.text(field); });
+    d.enter();
+    d.settle();
+    QCOMPARE(msgs.Codes(), QStringList{"10002"});
+    QCOMPARE(msgs.Opened(), 1);
+    QCOMPARE(underTheBox, QStringLiteral("0"));
+    QCOMPARE(d.text(field), QStringLiteral("0"));
+    QVERIFY(d.hasFocus(field));
+    d.type(QStringLiteral("1"));
+    QCOMPARE(d.text(field), QStringLiteral("01"));
+    d.focus(other);
+    QCOMPARE(d.text(field), QStringLiteral("000001"));
 }
 
 // The screen opens at the top left of the screen with the focus on the

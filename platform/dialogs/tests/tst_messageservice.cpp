@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QFontMetrics>
 #include <QStyle>
 #include <QInputDialog>
@@ -43,6 +44,8 @@ private slots:
     void centredPositionStaysOnTheScreen();
     void qtBoxesAreAsWideAsTheirTitle_data();
     void qtBoxesAreAsWideAsTheirTitle();
+    void qtBoxesGiveTheFocusBackToTheFieldUnderThem_data();
+    void qtBoxesGiveTheFocusBackToTheFieldUnderThem();
 };
 
 // A program with a screen makes the Qt dialogs its service at its start,
@@ -364,6 +367,96 @@ void TstMessageService::qtBoxesAreAsWideAsTheirTitle() {
     }
     QVERIFY(width > 0);
     QVERIFY2(width >= titled, qPrintable(QStringLiteral("%1 px wide, the title needs %2").arg(width).arg(titled)));
+}
+
+// A box takes the focus from the field it was shown over and gives it back
+// once it has closed: its caller goes on first with no window active, as
+// with a window manager, and before the next key the window under it is
+// active again with its field holding the focus. Over a dialog, that dialog
+// is active again; over no active window, none is made active; a window
+// the caller shows after the box keeps the activation.
+void TstMessageService::qtBoxesGiveTheFocusBackToTheFieldUnderThem_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("under");
+    for (const char* kind : {"msgbox", "sourcebox", "input", "pick"})
+        for (const char* under : {"window", "dialog", "nothing active"})
+            QTest::newRow(QByteArray(kind) + " over " + under) << QString::fromLatin1(kind) << QString::fromLatin1(under);
+    QTest::newRow("msgbox, then another window") << "msgbox" << "window, then another";
+}
+
+void TstMessageService::qtBoxesGiveTheFocusBackToTheFieldUnderThem() {
+    QFETCH(QString, kind);
+    QFETCH(QString, under);
+    QWidget program;
+    program.setWindowTitle(QStringLiteral("顧客登録"));
+    auto* first = new QLineEdit(&program);
+    auto* second = new QLineEdit(&program);
+    second->move(0, 40);
+    program.resize(480, 360);
+    program.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&program));
+    QDialog dialog(&program);
+    auto* inDialog = new QLineEdit(&dialog);
+    QWidget* window = &program;
+    QWidget* field = second;
+    if (under == QLatin1String("dialog")) {
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        window = &dialog;
+        field = inDialog;
+    }
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    first->setFocus();
+    field->setFocus();
+    QCOMPARE(QApplication::focusWidget(), field);
+    if (under == QLatin1String("nothing active")) {
+        QApplication::setActiveWindow(nullptr);
+        if (QApplication::activeWindow()) QSKIP("the platform keeps a window active");
+        window = nullptr;
+        field = nullptr;
+    }
+
+    bool boxHadTheFocus = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        QVERIFY(box);
+        // Activated as the window manager activates a box it shows.
+        if (!box->isActiveWindow()) QApplication::setActiveWindow(box);
+        boxHadTheFocus = box->isAncestorOf(QApplication::focusWidget());
+        if (auto* m = qobject_cast<QMessageBox*>(box))
+            m->defaultButton()->click();
+        else if (auto* d = qobject_cast<QInputDialog*>(box))
+            d->reject();
+    });
+    QtMessageService qt;
+    if (kind == QLatin1String("msgbox")) {
+        qt.MsgBox(QStringLiteral("該当する分類がありません。"), vbOKOnly, QStringLiteral("顧客登録"));
+    } else if (kind == QLatin1String("sourcebox")) {
+        qt.SourceBox(QStringLiteral("該当する分類がありません。"), vbOKOnly, QString(), QStringLiteral("21078"),
+                     QStringLiteral("CustSalesU1"));
+    } else if (kind == QLatin1String("input")) {
+        bool cancelled = false;
+        qt.InputBox(QStringLiteral("番号"), QStringLiteral("顧客登録"), QString(), &cancelled);
+    } else {
+        QtPickList(QStringLiteral("連絡区分"), {QStringLiteral("自宅"), QStringLiteral("携帯")}, 0);
+    }
+    QVERIFY(boxHadTheFocus);
+    // The caller goes on with no window active; the activation comes back
+    // through the event loop.
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    QWidget another;
+    if (under == QLatin1String("window, then another")) {
+        auto* inAnother = new QLineEdit(&another);
+        another.show();
+        QApplication::setActiveWindow(&another);
+        window = &another;
+        field = inAnother;
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), window);
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 QTEST_MAIN(TstMessageService)

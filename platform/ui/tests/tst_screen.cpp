@@ -92,6 +92,7 @@ private slots:
     void enterWalksEnabledFieldsAndWraps();
     void errorInHandlerShowsTheBoxAndTheScreenGoesOn();
     void dialogOverTheScreenLeavesTheFieldAlone();
+    void anotherProgramInFrontLeavesTheFieldAlone();
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
     void focusMovedByAnApplicationFilterMovesOnce();
@@ -251,6 +252,26 @@ void tst_Screen::dialogOverTheScreenLeavesTheFieldAlone()
     QVERIFY(d.hasFocus(QStringLiteral("txtA")));
     QCOMPARE(f.log, QStringList());
     // Within the screen the handlers run as before.
+    d.enter();
+    QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtB")}));
+}
+
+// The clerk turns to another program and back: the field keeps the focus
+// as far as the screen is concerned, and its checks do not run.
+void tst_Screen::anotherProgramInFrontLeavesTheFieldAlone()
+{
+    SampleF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    f.log.clear();
+    QApplication::setActiveWindow(nullptr);
+    d.settle();
+    QCOMPARE(QApplication::focusWidget(), nullptr);
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtA")));
+    QCOMPARE(f.log, QStringList());
     d.enter();
     QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtB")}));
 }

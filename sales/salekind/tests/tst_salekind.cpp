@@ -6,6 +6,7 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "FormDriver.h"
+#include "ModalBoxMessages.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
@@ -222,6 +223,32 @@ private slots:
         host.ctl->Clear();
         FormDriver d(&host.form);
         d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));
+        d.tab();
+        d.settle();
+        QCOMPARE(host.ctl->Hanbai_kbn(), -1);
+        QVERIFY(d.hasFocus(QStringLiteral("Cmb_Hanbai_Kbn")));
+    }
+
+    // A box over the form while the list shows nothing (the code the form
+    // set is none of its entries) is no leaving the list: the code stays,
+    // and so does the focus. Leaving it for the next field clears it.
+    void aBoxOverAnEmptyListKeepsTheCode()
+    {
+        categories();
+        Host host;
+        host.ctl->Clear();
+        host.ctl->setHanbai_kbn(9);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("Cmb_Hanbai_Kbn"));
+        QCOMPARE(host.ctl->Text(), QString());
+        {
+            ModalBoxMessages boxes;
+            Platform::MsgBox(QStringLiteral("販売区分を入力して下さい。"));
+            d.settle();
+            QCOMPARE(boxes.Opened(), 1);
+        }
+        QCOMPARE(host.ctl->Hanbai_kbn(), 9);
+        QVERIFY(d.hasFocus(QStringLiteral("Cmb_Hanbai_Kbn")));
         d.tab();
         d.settle();
         QCOMPARE(host.ctl->Hanbai_kbn(), -1);

@@ -1,0 +1,56 @@
+#include "FocusMoves.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+
+namespace Platform {
+
+FocusMoves::FocusMoves(QWidget* within) : QObject(within), m_within(within)
+{
+    connect(qApp, &QApplication::focusChanged, this, &FocusMoves::onFocusChanged);
+}
+
+void FocusMoves::onFocusChanged(QWidget* old, QWidget* now)
+{
+    QWidget* window = m_within->window();
+    // Focus that goes to no widget stays in the window while the window is
+    // still the active one (its field was hidden or disabled); when the
+    // window lost its activation, it went with it.
+    const auto inWindow = [window](QWidget* w) {
+        return w ? w->window() == window : QApplication::activeWindow() == window;
+    };
+    const bool fromHere = old && old->window() == window;
+    const bool toHere = inWindow(now);
+    if (fromHere && toHere) {
+        m_away = nullptr;
+        emit moved(old, now);
+        return;
+    }
+    if (fromHere) {
+        // A box, a dialog or another program took the window's focus.
+        m_away = old;
+        return;
+    }
+    if (!now || !toHere)
+        return;
+    // The focus comes into the window: back where it left, or afresh.
+    QWidget* left = m_away;
+    m_away = nullptr;
+    if (left == now)
+        return;
+    emit moved(left, now);
+}
+
+bool FocusDetour::IsDetour(const QFocusEvent* event)
+{
+    const bool byWindow = event->reason() == Qt::ActiveWindowFocusReason;
+    if (event->type() == QEvent::FocusOut) {
+        m_away = byWindow;
+        return byWindow;
+    }
+    const bool back = m_away && byWindow;
+    m_away = false;
+    return back;
+}
+
+} // namespace Platform

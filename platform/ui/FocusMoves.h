@@ -1,0 +1,90 @@
+#pragma once
+// The focus as the rules of a window's fields see it. A field's rules run
+// when the focus enters or leaves it inside its window: the check of a
+// typed code, the commit of a half-typed line, the function keys of a
+// field. A message box or a dialog over the window takes the focus for a
+// while and gives it back, and so does another program in front: that is
+// no move at all, and no rule of the field runs for it, however the box
+// came (from a key of the field itself, most often).
+//
+// Two helpers, for the two ways a rule hears of the focus:
+//
+//   - FocusMoves follows QApplication::focusChanged for the window of a
+//     widget (a control with several fields; Screen keeps the same rule for
+//     its entry fields) and tells only the moves inside that window (a
+//     pop-up, being a window of its own, is a detour too):
+//
+//         auto* moves = new Platform::FocusMoves(this);
+//         connect(moves, &Platform::FocusMoves::moved, this, &MyControl::onFocusMoved);
+//
+//   - FocusDetour is kept by a widget that acts on its own focus events
+//     (focusInEvent / focusOutEvent, or an event filter on one field):
+//
+//         void MyGrid::focusOutEvent(QFocusEvent* e)
+//         {
+//             QTableWidget::focusOutEvent(e);
+//             if (!m_detour.IsDetour(e)) emit LostFocus();
+//         }
+//
+// Neither brings the focus back: the message service gives the activation
+// back to the window under its box once the box has closed
+// (QtMessageService.h).
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+class QFocusEvent;
+
+namespace Platform {
+
+class FocusMoves : public QObject {
+    Q_OBJECT
+public:
+    // Follows the window within stands in (whichever window that is when
+    // the focus moves: a control may be placed on its form after it is
+    // made). The follower belongs to within.
+    explicit FocusMoves(QWidget* within);
+
+    // The widget that had the window's focus when another window took it,
+    // while that window has it; null while the focus is in the window.
+    QWidget* away() const { return m_away; }
+
+signals:
+    // The focus moved inside the window from `from` to `to`. `from` is null
+    // when the focus comes into the window afresh (the window's first
+    // focus); `to` is null when the focus went to no widget while the
+    // window stayed active. The focus that left the window for a box or
+    // another window and comes back to the widget it left is no move; when
+    // it comes back to another widget (moved by the program meanwhile), that
+    // is one move, from the widget it left.
+    void moved(QWidget* from, QWidget* to);
+
+private:
+    void onFocusChanged(QWidget* old, QWidget* now);
+
+    QWidget* m_within;
+    QPointer<QWidget> m_away;
+};
+
+// The focus events of one widget, with the detours through another window
+// told apart: Qt sends a widget a focus-out when its window loses the
+// activation (a box over it, another program in front) and a focus-in when
+// the window gets it back, the widget having kept the window's focus all
+// along. (A pop-up menu or list over the widget is left as it was: its
+// focus events stay moves.)
+class FocusDetour {
+public:
+    // True when the focus event (FocusIn or FocusOut) of the widget is such
+    // a detour: the focus-out as the window loses its activation, and the
+    // focus-in that brings the focus back after it. A widget that is given
+    // the focus as its window is activated without having lost it so (the
+    // window's first focus) is entered as ever. Feed it every focus event
+    // of the widget, once.
+    bool IsDetour(const QFocusEvent* event);
+
+private:
+    bool m_away = false;
+};
+
+} // namespace Platform
