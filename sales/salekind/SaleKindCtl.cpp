@@ -25,8 +25,6 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
-#include <optional>
-
 namespace SaleKindCtl {
 
 using Platform::TwipsToPixels;
@@ -182,18 +180,8 @@ void SaleKindU1::AddItem(const QString& text, const QVariant& index)
 {
     // The first entry of an empty list is not chosen by being added: the
     // list shows nothing and tells no change.
-    std::optional<QSignalBlocker> quiet;
-    if (Cmb_Hanbai_Kbn->count() == 0)
-        quiet.emplace(Cmb_Hanbai_Kbn);
-    struct NothingChosen {
-        QComboBox* box;
-        bool wasEmpty;
-        ~NothingChosen()
-        {
-            if (wasEmpty && box->count() > 0)
-                box->setCurrentIndex(-1);
-        }
-    } nothingChosen{Cmb_Hanbai_Kbn, Cmb_Hanbai_Kbn->count() == 0};
+    const bool wasEmpty = Cmb_Hanbai_Kbn->count() == 0;
+    const QSignalBlocker quiet(wasEmpty ? Cmb_Hanbai_Kbn : nullptr);
     if (index.isValid()) {
         // A position beyond the entries is the list's own error.
         const int at = index.toInt();
@@ -205,6 +193,8 @@ void SaleKindU1::AddItem(const QString& text, const QVariant& index)
         Cmb_Hanbai_Kbn->addItem(text);
         m_newIndex = Cmb_Hanbai_Kbn->count() - 1;
     }
+    if (wasEmpty)
+        Cmb_Hanbai_Kbn->setCurrentIndex(-1);
 }
 
 qint32 SaleKindU1::ItemData(int) const
@@ -301,17 +291,22 @@ void SaleKindU1::enterKey()
         emit NextControl();
 }
 
+void SaleKindU1::keyReleased(QKeyEvent* k)
+{
+    // A key held down repeats its press, not its release.
+    if (k->isAutoRepeat())
+        return;
+    int code = Platform::VirtualKeyOf(k);
+    int shift = Platform::ShiftStateOf(k);
+    emit KeyUp(code, shift);
+}
+
 bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listView && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyRelease) {
-            // A key held down repeats its press, not its release.
-            if (k->isAutoRepeat())
-                return false;
-            int code = Platform::VirtualKeyOf(k);
-            int shift = Platform::ShiftStateOf(k);
-            emit KeyUp(code, shift);
+            keyReleased(k);
             return false;
         }
         const bool enter = Platform::VirtualKeyOf(k) == Platform::vkReturn;
@@ -342,15 +337,9 @@ bool SaleKindU1::eventFilter(QObject* watched, QEvent* event)
         }
         return false;
     }
-    case QEvent::KeyRelease: {
-        auto* k = static_cast<QKeyEvent*>(event);
-        if (k->isAutoRepeat())
-            return false;
-        int code = Platform::VirtualKeyOf(k);
-        int shift = Platform::ShiftStateOf(k);
-        emit KeyUp(code, shift);
+    case QEvent::KeyRelease:
+        keyReleased(static_cast<QKeyEvent*>(event));
         return false;
-    }
     case QEvent::MouseButtonDblClick:
         emit DblClick();
         return false;

@@ -18,6 +18,7 @@
 
 class QAbstractItemView;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 
 namespace Platform { class PropertyBag; }
@@ -142,6 +143,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Enter in the box or its open list: the chosen code, then NextControl.
     void enterKey();
+    // A key let go in the box or its open list: KeyUp, once for a held key.
+    void keyReleased(QKeyEvent* k);
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
