@@ -31,12 +31,18 @@ const QString kSource = QStringLiteral("CustSalesU1");
 
 void CustSalesU1::prs_GetITEM()
 {
-    const QString cs = Runtime::ConnectionString(Runtime::AreaRule::Strict);
-    if (cs.isEmpty())
+    // Only an area other than "1" and "2" ends here: with either of them
+    // the connection string of the settings is opened, and a missing one
+    // fails as the opening does.
+    QString status;
+    const QString cs = Runtime::ConnectionString(Runtime::AreaRule::Strict, &status);
+    if (cs.isEmpty() && status == Runtime::kStatusNoArea)
         return;
     std::unique_ptr<Ado::Connection> cn = Runtime::NewConnection();
     try {
         cn->CommandTimeout = 0;
+        if (cs.isEmpty())
+            throw Platform::ComError(Platform::errDatabase, status, kSource);
         cn->Open(cs);
         auto codes = [](MasterRecords::Rows rs, QStringList& list) {
             for (; !rs.Eof(); rs.MoveNext()) {

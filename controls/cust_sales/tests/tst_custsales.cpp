@@ -587,6 +587,68 @@ private slots:
         QCOMPARE(m_msgs->Count(), 0);
     }
 
+    // The item lists come over a connection of the control's own. An area
+    // of "1" or "2" whose connection string is missing fails that opening,
+    // which is said in the database error box; another area, or none,
+    // ends quietly. Either way no list is loaded, so the category check
+    // then refuses nothing and a category sold per eye leaves the R/L
+    // choice locked.
+    void itemListsWithoutTheirConnection_data()
+    {
+        QTest::addColumn<QString>("area");     // empty: no such setting
+        QTest::addColumn<QString>("emptied");  // the connection string taken away
+        QTest::addColumn<bool>("box");
+        QTest::newRow("shop terminal without its string") << "1" << "DBPARMC" << true;
+        QTest::newRow("server without its string") << "2" << "DBPARMS" << true;
+        QTest::newRow("shop terminal with an empty string") << "1" << "" << true;
+        QTest::newRow("another area") << "3" << "" << false;
+        QTest::newRow("no area") << "" << "" << false;
+    }
+    void itemListsWithoutTheirConnection()
+    {
+        QFETCH(QString, area);
+        QFETCH(QString, emptied);
+        QFETCH(bool, box);
+        Shop shop;
+        const QString cs = shop.db->connectionString();
+        if (area.isEmpty())
+            shop.settings->remove(QStringLiteral("area"));
+        else
+            shop.settings->set(QStringLiteral("area"), area);
+        if (!emptied.isEmpty())
+            shop.settings->remove(emptied);
+        else if (box)
+            shop.settings->set(QStringLiteral("DBPARMC"), QString());
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        if (box) {
+            QCOMPARE(m_msgs->Codes(), QStringList{"11001"});
+            QCOMPARE(m_msgs->Last().kind, "dberror");
+            QCOMPARE(m_msgs->Last().source, "CustSalesU1.prs_GetITEM Function");
+        } else {
+            QCOMPARE(m_msgs->Count(), 0);
+        }
+
+        // The masters are read through the settings again from here on.
+        shop.settings->set(QStringLiteral("area"), QStringLiteral("1"));
+        shop.settings->set(QStringLiteral("DBPARMC"), cs);
+        shop.settings->set(QStringLiteral("DBPARMS"), cs);
+        const int shown = m_msgs->Count();
+        FormDriver d(&host);
+        Load(ctl, 1);
+        d.focus("txt_Goods_KBN");
+        d.type("3");   // contact lenses in an eyeglass history
+        enter(d);
+        QCOMPARE(m_msgs->Count(), shown);
+        QVERIFY(d.hasFocus("txt_Goods_CD"));
+        QVERIFY(!d.text("lbl_Goods_KBN").isEmpty());
+        ctl.AddLine();
+        d.type("2");   // lenses, sold per eye
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Goods_CD"));
+        QVERIFY(!d.child("fra_RL")->isEnabled());
+    }
+
     // A control too low for the totals strip keeps its grid; a taller one
     // gives the grid all but the strip, with the totals under it.
     void resizeKeepsTheTotalsStrip()
