@@ -135,7 +135,7 @@ void CustSalesU1::setMaxLengthOf(QLineEdit* e, int max) { e->setProperty("MaxLen
 void CustSalesU1::buildControls()
 {
     resize(TwipsToPixels(14400), TwipsToPixels(kGridTop + 1220 + kTotalsStrip));
-    setAutoFillBackground(true);
+    applyBackStyle(1);
     // One Japanese face for headings, editors, grid and totals, small
     // enough for the three-digit columns.
     QFont face(QStringLiteral("IPAGothic"));
@@ -336,7 +336,7 @@ void CustSalesU1::setEnabled(bool on)
 
 void CustSalesU1::setBackStyle(qint16 value)
 {
-    m_backStyle = value;
+    applyBackStyle(value);
     markChanged("BackStyle");
 }
 
@@ -360,6 +360,14 @@ void CustSalesU1::applyBackColor(const QColor& color)
     setPalette(p);
 }
 
+// 0 (transparent): the control paints no background of its own, and the
+// host shows between the headings, editors and totals.
+void CustSalesU1::applyBackStyle(qint16 value)
+{
+    m_backStyle = value;
+    setAutoFillBackground(value != 0);
+}
+
 void CustSalesU1::applyBorderStyle(qint16 value)
 {
     m_borderStyle = value;
@@ -375,7 +383,7 @@ void CustSalesU1::ReadProperties(const Platform::PropertyBag& bag)
     applyBackColor(back.typeId() == QMetaType::QColor ? back.value<QColor>() : Platform::OleColor(back.toUInt()));
     grd_Meisai->setBackColorBkg(m_backColor);
     QWidget::setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    m_backStyle = qint16(bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt());
+    applyBackStyle(qint16(bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt()));
     applyBorderStyle(qint16(bag.ReadProperty(QStringLiteral("BorderStyle"), 0).toInt()));
     m_saleKind = bag.ReadProperty(QStringLiteral("SaleKind"), 0).toInt();
     if (m_saleKind == 3)

@@ -159,6 +159,7 @@ private:
     void readParameters();
     void createReaders();
     void applyBackColor(const QColor& color);  // the control's surface
+    void applyBackStyle(qint16 value);
     void applyBorderStyle(qint16 value);
     void markChanged(const char* name);
 

@@ -587,6 +587,53 @@ private slots:
         QCOMPARE(m_msgs->Count(), 0);
     }
 
+    // BackStyle 0 leaves the control's surface unpainted: the host shows
+    // through beside the totals. 1 paints it in the control's colour again;
+    // the setter and the stored value do the same.
+    void backStyleShowsTheHostThrough_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QVariantList>("styles");   // in order; an invalid one: not stored
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("set transparent") << false << QVariantList{0} << false;
+        QTest::newRow("set opaque again") << false << QVariantList{0, 1} << true;
+        QTest::newRow("stored transparent") << true << QVariantList{0} << false;
+        QTest::newRow("stored opaque after transparent") << true << QVariantList{0, 1} << true;
+        QTest::newRow("none stored after transparent") << true << QVariantList{0, QVariant()} << true;
+    }
+    void backStyleShowsTheHostThrough()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QVariantList, styles);
+        QFETCH(bool, painted);
+        Shop shop;
+        Host host;
+        const QColor hostColour(200, 40, 40);
+        const QColor own(40, 160, 40);
+        QPalette p = host.palette();
+        p.setColor(QPalette::Window, hostColour);
+        host.setPalette(p);
+        host.setAutoFillBackground(true);
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        ctl.setBackColor(own);
+        for (const QVariant& style : styles) {
+            if (stored) {
+                Platform::PropertyBag bag;
+                bag.Set(QStringLiteral("BackColor"), own);
+                if (style.isValid())
+                    bag.Set(QStringLiteral("BackStyle"), style.toInt());
+                ctl.ReadProperties(bag);
+            } else {
+                ctl.setBackStyle(qint16(style.toInt()));
+            }
+        }
+        QCOMPARE(ctl.BackStyle(), painted ? 1 : 0);
+        const QImage shown = host.grab().toImage();
+        const QPoint corner = ctl.mapTo(&host, QPoint(3, ctl.height() - 3));
+        QCOMPARE(shown.pixelColor(shown.devicePixelRatio() * corner), painted ? own : hostColour);
+    }
+
     // The item lists come over a connection of the control's own. An area
     // of "1" or "2" whose connection string is missing fails that opening,
     // which is said in the database error box; another area, or none,
