@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -70,32 +69,27 @@ bool CustSalesU1::eventFilter(QObject* watched, QEvent* event)
             editorKeyPress(e, keyAscii);
             if (keyAscii == 0 || keyAscii == 13)
                 return true;
+            // A character that does not fit in the editor is refused.
+            if (keyAscii >= 32 && !fitsLimit(qobject_cast<QLineEdit*>(w), ke->text()))
+                return true;
         }
         return false;
     }
-
-    // Text from an input method meets the same limits as typed keys.
-    if (event->type() == QEvent::InputMethod && (e == eCd || e == eNm || e == eSuuryo || e == eClass)) {
-        auto* ime = static_cast<QInputMethodEvent*>(event);
-        const QString commit = ime->commitString();
-        if (commit.isEmpty())
-            return false;
-        auto* line = static_cast<QLineEdit*>(w);
-        QString kept;
-        for (const QChar c : commit) {
-            const int k = e == eNm ? prf_KeyByteLimit(line->text() + kept, c.unicode(), maxLengthOf(txt_Goods_NM))
-                                   : prf_KeyNumeric(c.unicode());
-            if (k != 0)
-                kept += c;
-        }
-        if (kept == commit)
-            return false;
-        QInputMethodEvent filtered(ime->preeditString(), ime->attributes());
-        filtered.setCommitString(kept, ime->replacementStart(), ime->replacementLength());
-        QApplication::sendEvent(w, &filtered);
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
+}
+
+// Whether typed text fits in the editor's limit, the selection it replaces
+// given up first: characters, and Shift-JIS bytes in the goods name.
+bool CustSalesU1::fitsLimit(const QLineEdit* box, const QString& typed) const
+{
+    const int max = box ? maxLengthOf(box) : 0;
+    if (max <= 0)
+        return true;
+    const QString text = box->text();
+    const QString selected = box->selectedText();
+    if (box == txt_Goods_NM)
+        return Common::LenB(text) - Common::LenB(selected) + Common::LenB(typed) <= max;
+    return text.size() - selected.size() + typed.size() <= max;
 }
 
 // Key-down of an editor; a key set to 0 goes no further.

@@ -18,6 +18,7 @@
 #include "PropertyBag.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TextGate.h"
 #include "Twips.h"
 #include "Variscite.h"
 
@@ -165,20 +166,19 @@ void CustSalesU1::buildControls()
 
     auto lineEdit = [this](QWidget* parent, const QString& name, int left, int width, int maxLength, bool ime) {
         auto* e = Place(new QLineEdit, parent, name, left, kEditorTop, width, kEditorHeight);
+        // The limit holds for what the clerk types or pastes (the key
+        // filter refuses a key that does not fit); a text put in by the
+        // program (a loaded line, a filled goods code) stays whole.
         setMaxLengthOf(e, maxLength);
-        // The limit holds for what the clerk types or pastes; a text put in
-        // by the program (a loaded line, a filled goods code) stays whole.
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& text) {
-            const int max = maxLengthOf(e);
-            if (max > 0 && text.size() > max) {
-                const int cursor = e->cursorPosition();
-                e->setText(text.left(max));
-                e->setCursorPosition(std::min(cursor, max));
-            }
-        });
+        e->installEventFilter(this);
+        // A paste, a drop or an input-method commit comes through the key
+        // filter as typed keys and stops where typing would stop: a full
+        // editor takes nothing more, and a paste keeps what fits.
+        InputFieldCtl::TextGate::Put(e, InputFieldCtl::PasteRule::asTyped);
+        // Put on last, so that a commit to an editor without an input
+        // method is dropped before the gate would type it.
         if (!ime)
             Platform::SwitchInputMethodOff(e);
-        e->installEventFilter(this);
         return e;
     };
     auto number = [this](const QString& name, int left, int width, int maxLength, bool minus) {

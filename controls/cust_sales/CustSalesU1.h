@@ -211,9 +211,11 @@ private:
     void pus_GetGoodsName();
     QString goodsName(const QString& name, const QString& spec, const QString& detail) const;
 
-    // The most characters an editor takes from the keyboard or a paste.
+    // The most characters an editor takes from the keyboard or a paste
+    // (bytes in the goods name).
     static int maxLengthOf(const QLineEdit* e);
     static void setMaxLengthOf(QLineEdit* e, int max);
+    bool fitsLimit(const QLineEdit* box, const QString& typed) const;
     // Reports an unexpected error in the box titled title.
     static void reportError(const QString& title);
 

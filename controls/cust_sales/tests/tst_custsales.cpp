@@ -762,6 +762,121 @@ private slots:
         Outside::SetPickList(previous);
     }
 
+    // A full editor refuses a typed key wherever the caret stands: the text
+    // the clerk has in it never loses its end. A key typed over a selection
+    // gives the selection up first, except in the goods name, whose byte
+    // count takes the whole text.
+    void fullEditorRefusesAKey_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("parm4150");
+        QTest::addColumn<QString>("full");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("overSelection");
+        QTest::newRow("category") << "txt_Goods_KBN" << "1" << "001" << "5" << "5";
+        QTest::newRow("goods code, 13 digits") << "txt_Goods_CD" << "1" << "4901234567894" << "5" << "5";
+        QTest::newRow("goods code, 12 digits") << "txt_Goods_CD" << "2" << "490123456789" << "5" << "5";
+        QTest::newRow("goods name, 24 bytes") << "txt_Goods_NM" << "1" << "ABCDEFGHIJKLMNOPQRSTUVWX" << "Z"
+                                              << "ABCDEFGHIJKLMNOPQRSTUVWX";
+        QTest::newRow("goods name, 12 double-byte") << "txt_Goods_NM" << "1" << "眼鏡眼鏡眼鏡眼鏡眼鏡眼鏡" << "ｱ"
+                                                    << "眼鏡眼鏡眼鏡眼鏡眼鏡眼鏡";
+        QTest::newRow("quantity") << "txt_Suuryo" << "1" << "999" << "1" << "1";
+        QTest::newRow("class") << "txt_Class" << "1" << "123" << "4" << "4";
+        QTest::newRow("maker") << "txt_Maker" << "1" << "M1" << "X" << "X";
+    }
+    void fullEditorRefusesAKey()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, parm4150);
+        QFETCH(QString, full);
+        QFETCH(QString, key);
+        QFETCH(QString, overSelection);
+        Shop shop;
+        shop.parm(4150, parm4150);
+        Host host;
+        FormDriver d(&host);
+        Load(*host.ctl, 1);
+        d.focus(editor);
+        d.type(full + key);   // one past the limit, at the end
+        QCOMPARE(d.text(editor), full);
+        d.key(Qt::Key_Home);
+        d.type(key);
+        QCOMPARE(d.text(editor), full);
+        d.key(Qt::Key_Right);
+        d.type(key);
+        QCOMPARE(d.text(editor), full);
+        QVERIFY(d.hasFocus(editor));
+        d.key(Qt::Key_Home);
+        d.key(Qt::Key_End, Qt::ShiftModifier);
+        d.type(key);
+        QCOMPARE(d.text(editor), overSelection);
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // Text that comes other than by typed keys stops where typing would:
+    // pasted in the middle of an editor one short of its limit, the first
+    // character goes in and the tail stays; a drop takes nothing, and an
+    // input method commits only to the goods name.
+    void pasteKeepsWhatFits_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("parm4150");
+        QTest::addColumn<QString>("oneShort");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("way");
+        QTest::addColumn<QString>("result");
+        struct Case {
+            const char* tag;
+            const char* editor;
+            const char* parm4150;
+            const char* oneShort;
+            const char* pasted;
+            const char* fitted;   // with the caret after the first character
+            bool inputMethod;
+        };
+        const Case cases[] = {
+            {"category", "txt_Goods_KBN", "1", "01", "23", "021", false},
+            {"goods code 13", "txt_Goods_CD", "1", "490123456789", "55", "4590123456789", false},
+            {"goods code 12", "txt_Goods_CD", "2", "49012345678", "55", "459012345678", false},
+            {"goods name", "txt_Goods_NM", "1", "ABCDEFGHIJKLMNOPQRSTUVW", "xy", "AxBCDEFGHIJKLMNOPQRSTUVW", true},
+            {"goods name, double-byte", "txt_Goods_NM", "1", "ABCDEFGHIJKLMNOPQRSTUVW", "眼x",
+             "ABCDEFGHIJKLMNOPQRSTUVW", true},
+            {"quantity", "txt_Suuryo", "1", "99", "12", "919", false},
+            {"class", "txt_Class", "1", "12", "34", "132", false},
+            {"maker", "txt_Maker", "1", "M", "12", "M1", false},
+        };
+        for (const Case& c : cases) {
+            for (FormDriver::By by : FormDriver::AllWays) {
+                const bool takes = by != FormDriver::By::drop && (by != FormDriver::By::commit || c.inputMethod);
+                QTest::addRow("%s, %s", c.tag, qPrintable(FormDriver::NameOf(by)))
+                    << QString::fromUtf8(c.editor) << QString::fromUtf8(c.parm4150) << QString::fromUtf8(c.oneShort)
+                    << QString::fromUtf8(c.pasted) << int(by)
+                    << QString::fromUtf8(takes ? c.fitted : c.oneShort);
+            }
+        }
+    }
+    void pasteKeepsWhatFits()
+    {
+        QFETCH(QString, editor);
+        QFETCH(QString, parm4150);
+        QFETCH(QString, oneShort);
+        QFETCH(QString, pasted);
+        QFETCH(int, way);
+        QFETCH(QString, result);
+        Shop shop;
+        shop.parm(4150, parm4150);
+        Host host;
+        FormDriver d(&host);
+        Load(*host.ctl, 1);
+        d.focus(editor);
+        d.type(oneShort);
+        d.key(Qt::Key_Home);
+        d.key(Qt::Key_Right);
+        d.arrive(pasted, FormDriver::By(way));
+        QCOMPARE(d.text(editor), result);
+        QVERIFY(d.hasFocus(editor));
+    }
+
     // Each editor that selects its text when it gets the focus keeps it
     // selected when the clerk clicks into it from another editor. The codes,
     // the quantity, the class and the maker take no input method: the
