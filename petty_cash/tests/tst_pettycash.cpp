@@ -16,6 +16,7 @@
 #include "FlexGrid.h"
 #include "FormDriver.h"
 #include "InputFieldU1.h"
+#include "ModalBoxMessages.h"
 #include "PropertyBag.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
@@ -162,6 +163,8 @@ private slots:
     void correctionOfALineAnotherTerminalDeletedFails();
     void failedSaveWritesNothingAndKeepsTheLines_data() { ShopTest::addEngineRows(); }
     void failedSaveWritesNothingAndKeepsTheLines();
+    void failedSaveFromTheGridLeavesTheGrid_data() { ShopTest::addEngineRows(); }
+    void failedSaveFromTheGridLeavesTheGrid();
     void fieldChecksAndHeaderRules_data() { ShopTest::addEngineRows(); }
     void fieldChecksAndHeaderRules();
     void amountsOfEightTypedCharactersStayWhole_data() { ShopTest::addEngineRows(); }
@@ -437,6 +440,40 @@ void tst_PettyCash::failedSaveWritesNothingAndKeepsTheLines()
                                      " WHERE OM_UNIQ_KEY = 1000041")),
              QStringList{QStringLiteral("1|01|230|バス")});
     QCOMPARE(counter(cn), 42LL);
+}
+
+// The save started in the grid fails behind a real box; the focus goes to
+// the use code while the box is up, and the grid has been left: its line
+// is no longer marked and key 3 no longer deletes the grid's row.
+void tst_PettyCash::failedSaveFromTheGridLeavesTheGrid()
+{
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    ModalBoxMessages msgs;
+    prepareDay(cn);
+    storeSlip(cn, QStringLiteral("001"), 1000041, kDay.addDays(-3), QStringLiteral("11"), {{"01", 1}});
+
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    openPayments(d);
+    enterLine(d, QStringLiteral("1"), QStringLiteral("バス"), QStringLiteral("230"));
+    d.key(Qt::Key_Down);
+    auto* grid = d.child<Platform::FlexGrid>(QStringLiteral("grdDetail"));
+    QVERIFY(d.hasFocus(QStringLiteral("grdDetail")));
+    QVERIFY(form.keyBar()->ButtonEnabled(3));
+    const QStringList screen = gridRows(d);
+
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("11015")});
+    QCOMPARE(msgs.Opened(), 1);
+    QVERIFY(d.hasFocus(QStringLiteral("txtKamoku")));
+    QVERIFY(!form.keyBar()->ButtonEnabled(3));
+    QCOMPARE(grid->HighLight(), int(Platform::FlexGrid::flexHighlightNever));
+    d.fkey(3);
+    QCOMPARE(gridRows(d), screen);
 }
 
 void tst_PettyCash::fieldChecksAndHeaderRules()

@@ -112,6 +112,7 @@ FlexGrid::FlexGrid(QWidget* parent)
                 moveCurrent(row, col, row, col, true);
                 applySelection();
             });
+    m_detour.WhenLeftMeanwhile(this, [this] { emit LostFocus(); });
     applySelection();
 }
 

@@ -139,7 +139,8 @@ signals:
     void LeaveCell();
     // The focus came into or left the grid inside its window; a box over
     // the window, or another program in front, is no leaving
-    // (FocusMoves.h).
+    // (FocusMoves.h). Focus put on another field while a box was up is:
+    // LostFocus comes when the window has the focus back.
     void GotFocus();
     void LostFocus();
     void MouseDown(int button, int shift, int x, int y);

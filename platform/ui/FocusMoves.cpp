@@ -41,6 +41,28 @@ void FocusMoves::onFocusChanged(QWidget* old, QWidget* now)
     emit moved(left, now);
 }
 
+FocusDetour::~FocusDetour()
+{
+    // The widget's own destruction still moves the focus: nothing may
+    // reach this object after it is gone.
+    QObject::disconnect(m_back);
+}
+
+void FocusDetour::WhenLeftMeanwhile(QWidget* widget, std::function<void()> left)
+{
+    QObject::disconnect(m_back);
+    m_back = QObject::connect(qApp, &QApplication::focusChanged, widget,
+                              [this, widget, left = std::move(left)](QWidget*, QWidget* now) {
+        // Back at the widget itself, its focus-in has already ended the
+        // detour.
+        if (!m_away || !now || now->window() != widget->window() || now == widget ||
+            widget->isAncestorOf(now))
+            return;
+        m_away = false;
+        left();
+    });
+}
+
 bool FocusDetour::IsDetour(const QFocusEvent* event)
 {
     const bool byWindow = event->reason() == Qt::ActiveWindowFocusReason;

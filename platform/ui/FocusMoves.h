@@ -34,6 +34,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class QFocusEvent;
 
 namespace Platform {
@@ -75,6 +77,18 @@ private:
 // focus events stay moves.)
 class FocusDetour {
 public:
+    FocusDetour() = default;
+    ~FocusDetour();
+    FocusDetour(const FocusDetour&) = delete;
+    FocusDetour& operator=(const FocusDetour&) = delete;
+
+    // The program may move the window's focus elsewhere while the box is
+    // up (a failed save puts it on the first field): then the widget did
+    // leave, and `left` runs when the focus comes back into the window at
+    // that other widget (after the other widget's own focus-in). Without
+    // this the widget hears of no leaving at all.
+    void WhenLeftMeanwhile(QWidget* widget, std::function<void()> left);
+
     // True when the focus event (FocusIn or FocusOut) of the widget is such
     // a detour: the focus-out as the window loses its activation, and the
     // focus-in that brings the focus back after it. A widget that is given
@@ -85,6 +99,7 @@ public:
 
 private:
     bool m_away = false;
+    QMetaObject::Connection m_back;
 };
 
 } // namespace Platform

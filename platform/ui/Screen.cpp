@@ -228,18 +228,44 @@ void Screen::onFocusChanged(QWidget* old, QWidget* now)
     const bool toOtherWindow = now ? now->window() != window() : active != window();
     if (left && toOtherWindow) {
         m_away = left;
+        m_enterOnReturn = false;
         return;
     }
     if (m_away) {
         QPointer<QWidget> away = m_away;
         m_away = nullptr;
-        if (entered == away)
-            return;
-        if (!left)
+        if (entered == away) {
+            if (!std::exchange(m_enterOnReturn, false))
+                return;
+            left = nullptr;
+        } else if (!left) {
             left = away;
+        }
     }
-    if (left)
+    // The field the focus is going to has not been entered while the field
+    // it leaves runs its leave rule: a check that fails and puts the focus
+    // back does not leave that field.
+    if (left && left == m_entering)
+        left = nullptr;
+    if (left) {
+        QPointer<QWidget> going = entered;
+        QPointer<QWidget> outer = std::exchange(m_entering, going);
         guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
+        m_entering = outer;
+        // The leave rule put the focus elsewhere (back on the field, most
+        // often, after its box): the field the focus had gone to was never
+        // entered. With the box still up, the window's focus comes back
+        // where the rule put it, and that is no move, unless it is a third
+        // field, which is entered then.
+        QWidget* put = fieldOf(window()->focusWidget());
+        if (entered && (!going || put != entered)) {
+            if (m_away && m_away == entered) {
+                m_away = put;
+                m_enterOnReturn = put && put != left;
+            }
+            return;
+        }
+    }
     if (entered) {
         m_last = entered;
         guard(entered->objectName() + QStringLiteral("_GotFocus"), [&] { gotFocus(entered); });

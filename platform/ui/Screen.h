@@ -140,8 +140,14 @@ private:
     QString m_keyHandler = QStringLiteral("Func_KeyClick");
     QList<QPointer<QWidget>> m_order;
     QPointer<QWidget> m_last;
-    // The field that had the focus when a window over the screen took it.
+    // The field that had the focus when a window over the screen took it,
+    // and whether the focus coming back there enters it (a leave rule put
+    // it on another field while a box was up).
     QPointer<QWidget> m_away;
+    bool m_enterOnReturn = false;
+    // The field the focus went to, while the field it left runs its leave
+    // rule.
+    QPointer<QWidget> m_entering;
     QList<int> m_captioned;
     QList<KeyCaption> m_designKeys;
     QList<int> m_designEnabled;

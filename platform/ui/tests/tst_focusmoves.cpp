@@ -149,6 +149,38 @@ private slots:
         d.focus(QStringLiteral("grdDetail"));
         QCOMPARE(got.count(), 2);
     }
+
+    // A failed save puts the focus on a field while its box is still up:
+    // the grid did leave, and hears so once the window has the focus back.
+    void gridLeftWhileABoxWasUpHearsItsLeaving()
+    {
+        Form form;
+        QSignalSpy lost(form.grid, &FlexGrid::LostFocus);
+        Platform::Testing::FormDriver d(&form);
+        d.focus(QStringLiteral("grdDetail"));
+
+        QLineEdit* a = form.a;
+        BoxOver(&form, [a] { a->setFocus(); });
+        d.settle();
+        QVERIFY(d.hasFocus(QStringLiteral("txtA")));
+        QCOMPARE(lost.count(), 1);
+
+        // Told once: nothing more when the focus goes on, nor after another
+        // box over the field.
+        BoxOver(&form, [] {});
+        d.focus(QStringLiteral("txtB"));
+        d.settle();
+        QCOMPARE(lost.count(), 1);
+
+        // A box that gives the focus back to the grid itself is no leaving.
+        QSignalSpy got(form.grid, &FlexGrid::GotFocus);
+        d.focus(QStringLiteral("grdDetail"));
+        QCOMPARE(got.count(), 1);
+        BoxOver(&form, [] {});
+        d.settle();
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(got.count(), 1);
+    }
 };
 
 QTEST_MAIN(tst_FocusMoves)

@@ -79,6 +79,34 @@ protected:
     void activatedAgain() override { ++again; }
 };
 
+// txtA refuses "bad" when it is left: its box, shown as a window over the
+// screen or by no window at all, and the focus put on txtA again (or on
+// txtC, for "to c").
+class CheckingF1 : public SampleF1 {
+public:
+    bool realBox = true;
+    bool toC = false;
+
+protected:
+    void lostFocus(QWidget* f) override
+    {
+        SampleF1::lostFocus(f);
+        if (f != a || a->text() != QLatin1String("bad"))
+            return;
+        if (realBox) {
+            QDialog box(this);
+            auto* ok = new QLineEdit(&box);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            ok->setFocus();
+            QCoreApplication::processEvents();
+            focusOn(toC ? static_cast<QWidget*>(c) : a);
+        } else {
+            focusOn(toC ? static_cast<QWidget*>(c) : a);
+        }
+    }
+};
+
 } // namespace
 
 class tst_Screen : public QObject {
@@ -93,6 +121,8 @@ private slots:
     void errorInHandlerShowsTheBoxAndTheScreenGoesOn();
     void dialogOverTheScreenLeavesTheFieldAlone();
     void anotherProgramInFrontLeavesTheFieldAlone();
+    void failedLeaveEntersNoOtherField_data();
+    void failedLeaveEntersNoOtherField();
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
     void focusMovedByAnApplicationFilterMovesOnce();
@@ -274,6 +304,45 @@ void tst_Screen::anotherProgramInFrontLeavesTheFieldAlone()
     QCOMPARE(f.log, QStringList());
     d.enter();
     QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtB")}));
+}
+
+// Tab out of a field whose check fails: the field the Tab went to is
+// neither entered nor left, with the check's box over the screen or not;
+// a check that sends the focus on to a third field enters that one.
+void tst_Screen::failedLeaveEntersNoOtherField_data()
+{
+    QTest::addColumn<bool>("realBox");
+    QTest::addColumn<bool>("toC");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("box, back") << true << false << "txtA" << QStringList{QStringLiteral("out:txtA")};
+    QTest::newRow("no box, back") << false << false << "txtA"
+                                  << QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtA")};
+    QTest::newRow("box, on to c") << true << true << "txtC"
+                                  << QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtC")};
+    QTest::newRow("no box, on to c") << false << true << "txtC"
+                                     << QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtC")};
+}
+
+void tst_Screen::failedLeaveEntersNoOtherField()
+{
+    QFETCH(bool, realBox);
+    QFETCH(bool, toC);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, log);
+    CheckingF1 f;
+    f.realBox = realBox;
+    f.toC = toC;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    d.type(QStringLiteral("bad"));
+    f.log.clear();
+    d.key(Qt::Key_Tab);
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY(d.hasFocus(focus));
+    QCOMPARE(f.log, log);
 }
 
 void tst_Screen::wholeTextSelectedHoweverTheFieldIsEntered_data()

@@ -6,6 +6,7 @@
 #include "SlipCustSeams.h"
 
 #include "ComError.h"
+#include "FocusMoves.h"
 #include "Format.h"
 #include "FuncKeyBar.h"
 #include "InputMethodOff.h"
@@ -127,14 +128,17 @@ SlipCustU1::SlipCustU1(QWidget* parent) : QWidget(parent)
     m_gaitouNashi = false;
     emit PropertyChanged(QStringLiteral("Gaitou"));
 
-    connect(qApp, &QApplication::focusChanged, this, &SlipCustU1::onFocusChanged);
+    // The fields' rules run for the focus moving inside the window: a box
+    // over the header (a refusal, the roster) is no leaving.
+    m_focusMoves = new Platform::FocusMoves(this);
+    connect(m_focusMoves, &Platform::FocusMoves::moved, this, &SlipCustU1::onFocusChanged);
 }
 
 SlipCustU1::~SlipCustU1()
 {
     // The fields go after this part of the control: their focus leaving
     // reaches it no more.
-    disconnect(qApp, nullptr, this, nullptr);
+    disconnect(m_focusMoves, nullptr, this, nullptr);
     prs_DBclose();
 }
 

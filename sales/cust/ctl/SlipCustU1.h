@@ -32,6 +32,10 @@
 #include <memory>
 #include <optional>
 
+namespace Platform {
+class FocusMoves;
+}
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -310,6 +314,7 @@ private:
     QString m_lastCode;      // the message code last set during one Enter
     QPointer<QWidget> m_focused;
     bool m_inEnter = false;
+    Platform::FocusMoves* m_focusMoves = nullptr;
 };
 
 } // namespace SlipCustCtl

@@ -17,6 +17,7 @@
 #include "PropertyBag.h"
 #include "RecordLock.h"
 #include "SaleTran.h"
+#include "ModalBoxMessages.h"
 #include "ScriptedMessageService.h"
 #include "Sjis.h"
 #include "SqlValue.h"
@@ -873,6 +874,33 @@ private slots:
         QVERIFY(d.hasFocus(QStringLiteral("txtKanjiNm")));
         d.enter();
         QCOMPARE(d.text(QStringLiteral("txtKanjiNm")), QStringLiteral("上"));
+    }
+
+    // The refusal of a typed number, as a real box over the header: the
+    // number stays selected for correction and "no matching customer" is
+    // still on offer.
+    void refusalBoxLeavesTheNumberFieldsKeys()
+    {
+        db().sale();
+        m_msgs.reset();
+        ModalBoxMessages boxes;
+        Host host(5, 0);
+        FormDriver d(&host.form);
+        QVERIFY(d.hasFocus(QStringLiteral("txtInqNo")));
+        QVERIFY(host.bar->ButtonEnabled(2));
+        bool keyOnUnderTheBox = false;
+        boxes.WhileOpen([&] { keyOnUnderTheBox = host.bar->ButtonEnabled(2); });
+        d.type(QStringLiteral("0120000000999"));
+        d.enter();
+        d.settle();
+        QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("50002")});
+        QCOMPARE(boxes.Opened(), 1);
+        QVERIFY(keyOnUnderTheBox);
+        QVERIFY(d.hasFocus(QStringLiteral("txtInqNo")));
+        QVERIFY(host.bar->ButtonEnabled(2));
+        d.fkey(2);
+        QCOMPARE(host.events.filter(QStringLiteral("NashiRequery")), QStringList{QStringLiteral("NashiRequery")});
+        QVERIFY(host.ctl->GaitouNashi());
     }
 
     void rosterKey()
