@@ -1251,7 +1251,7 @@ qint32 CustEntryF6::prf_InputCheck()
     for (int col = cSight; col <= cEyePoint; ++col)
         cols.push_back(col);
     if (!gridValuesPass(cols, [this](int col) { return m_editor[col]; },
-                        [](const QString& cell) { return Common::IsNumeric(cell); }, check, m_busy))
+                        [](const QString& cell) { return Common::IsNumeric(cell); }, check))
         return -1;
     QString remarks = txt_Remarks->text();
     if (Common::LenB(remarks) > 100)
@@ -1278,11 +1278,11 @@ void CustEntryF6::commitForTabChange()
 
 void CustEntryF6::prs_GridInit()
 {
-    m_busy = true;
+    prbl_Processing = true;
     grd_Dosu->setColAlignment(cWAY, Platform::FlexGrid::flexAlignCenterCenter);
     // SPH, then CYL to the eye point 15 twips inside their headings.
     initPrescriptionGrid(2325 / 8 - 5, {855, 795, 600, 570, 690, 465, 735, 660, 585, 585, 825});
-    m_busy = false;
+    prbl_Processing = false;
 }
 
 void CustEntryF6::prs_GridLineClear(int line)
@@ -1312,7 +1312,7 @@ InputFieldCtl::InputFieldU5* CustEntryF6::activeEditor() const
 
 void CustEntryF6::prs_EditBoxSet()
 {
-    if (m_busy || !grd_Dosu->hasFocus())
+    if (prbl_Processing || !grd_Dosu->hasFocus())
         return;
     int row = grd_Dosu->Row();
     const int col = grd_Dosu->Col();
@@ -1384,7 +1384,8 @@ void CustEntryF6::prs_DosuFuncKeySet(QWidget* editor)
 
 void CustEntryF6::gotFocus(QWidget* field)
 {
-    focusKeys(field);
+    if (!gridArrivalQuiet(field))
+        focusKeys(field);
     keepDeleteModeKeys();
 }
 

@@ -136,7 +136,6 @@ private:
     bool m_genbutsu = false;
     // What the history remembers across its openings (the registration's).
     GlassHistoryMemory& m_memory;
-    bool m_busy = false;
     // The last examination was deleted (its face picture goes with it);
     // choosing a picture clears it.
     // The face-picture system, held until it hands over no picture.

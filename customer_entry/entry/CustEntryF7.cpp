@@ -874,6 +874,8 @@ void CustEntryF7::prs_SetAGV(int eye)
 
 void CustEntryF7::gotFocus(QWidget* field)
 {
+    if (gridArrivalQuiet(field))
+        return;
     if (field == grd_Dosu) {
         QMetaObject::invokeMethod(this, [this] {
             if (!prbl_Processing)
@@ -1049,7 +1051,7 @@ qint32 CustEntryF7::prf_InputCheck()
     }
     if (!gridValuesPass({std::begin(kValueCols), std::end(kValueCols)}, [this](int col) { return m_editor[col]; },
                         [](const QString& cell) { return !cell.trimmed().isEmpty(); },
-                        [&refused](Field* e, int) { return refused(e->InputCheck()) ? -1 : 0; }, prbl_Processing))
+                        [&refused](Field* e, int) { return refused(e->InputCheck()) ? -1 : 0; }))
         return -1;
     const QString remarks = txt_Remarks->text().trimmed();
     txt_Remarks->setText(Common::LenB(remarks) > 100 ? Common::LeftB(remarks, 100) : remarks);

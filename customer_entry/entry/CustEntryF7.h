@@ -119,7 +119,6 @@ private:
 
     bool m_orderTorikomi = false;
     Ado::Connection* m_orderDBConnect = nullptr;
-    bool prbl_Processing = false;
 
     QFrame* Frame1 = nullptr;
     QLineEdit* txt_DenpyoNO = nullptr;

@@ -33,6 +33,8 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include <utility>
+
 namespace CustEntryLib {
 
 namespace {
@@ -76,7 +78,7 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
         // next click again.
         const QSignalBlocker quiet(tab_Control);
         tab_Control->setCurrentIndex(m_shownTab);
-        m_tabGuard = false;
+        prbl_Processing = false;
     });
     lbl_KanaNM = place(new QLabel, this, QStringLiteral("lbl_KanaNM"), 240, 1530, 4500, 300);
     lbl_KanjiNM = place(new QLabel, this, QStringLiteral("lbl_KanjiNM"), 4800, 1530, 5000, 300);
@@ -309,10 +311,10 @@ void HistoryFormBase::activatedAgain()
 
 void HistoryFormBase::activationSteps()
 {
-    m_tabGuard = true;
+    prbl_Processing = true;
     tab_Control->setCurrentIndex(m_ownTab);
     m_shownTab = m_ownTab;
-    m_tabGuard = false;
+    prbl_Processing = false;
     guard(QStringLiteral("Form_Activate"), [&] { formActivate(); });
     m_return = static_cast<qint16>(m_ownTab);
     // No input for a moment after each activation, so that keys meant for
@@ -348,13 +350,13 @@ void HistoryFormBase::toTabStrip(bool check)
 
 void HistoryFormBase::tabClicked(int index)
 {
-    if (m_tabGuard || m_closing)
+    if (prbl_Processing || m_closing)
         return;
-    m_tabGuard = true;
+    prbl_Processing = true;
     if (editing()) {
         if (prf_InputCheck() != 0) {
             tab_Control->setCurrentIndex(m_shownTab);
-            m_tabGuard = false;
+            prbl_Processing = false;
             return;
         }
         commitForTabChange();
@@ -364,11 +366,11 @@ void HistoryFormBase::tabClicked(int index)
     if (index == m_ownTab) {
         m_return = static_cast<qint16>(m_ownTab);
     } else if (index >= 0 && index <= 6) {
-        m_tabGuard = false;
+        prbl_Processing = false;
         unloadWith(static_cast<qint16>(index));
         return;
     }
-    m_tabGuard = false;
+    prbl_Processing = false;
 }
 
 qint32 HistoryFormBase::chooseFromHistoryList(qint16 historyKind)
@@ -387,6 +389,14 @@ qint32 HistoryFormBase::chooseFromHistoryList(qint16 historyKind)
 void HistoryFormBase::setPrescriptionWalk(PrescriptionWalk walk)
 {
     m_walk = std::move(walk);
+}
+
+bool HistoryFormBase::gridArrivalQuiet(QWidget* field)
+{
+    // Any arrival ends the wait: another field taking the focus first means
+    // the grid's will not come from the tab click.
+    const bool caused = std::exchange(m_quietGridArrival, false);
+    return field && field == m_walk.grid && (caused || prbl_Processing);
 }
 
 void HistoryFormBase::gridTo(int row, int col)
@@ -914,8 +924,7 @@ bool HistoryFormBase::storeMissing(QLineEdit* store, bool headerUsed)
 bool HistoryFormBase::gridValuesPass(const std::vector<int>& cols,
                                      const std::function<InputFieldCtl::InputFieldU5*(int col)>& editorOf,
                                      const std::function<bool(const QString& cell)>& filled,
-                                     const std::function<int(InputFieldCtl::InputFieldU5*, int col)>& check,
-                                     bool& busy)
+                                     const std::function<int(InputFieldCtl::InputFieldU5*, int col)>& check)
 {
     Platform::FlexGrid* grid = m_walk.grid;
     for (int row = 0; row < 8; ++row)
@@ -926,11 +935,15 @@ bool HistoryFormBase::gridValuesPass(const std::vector<int>& cols,
                 continue;
             e->setText(cell);
             if (check(e, col) < 0) {
-                busy = true;
                 grid->setRow(row);
                 grid->setCol(col);
+                // The focus the grid takes here may arrive only after a tab
+                // click is over (the window active again after the check's
+                // message): that arrival still opens no editor. A grid that
+                // holds the focus already sees no arrival.
+                QWidget* holder = grid->window()->focusWidget();
+                m_quietGridArrival = prbl_Processing && holder != grid && !grid->isAncestorOf(holder);
                 grid->setFocus(Qt::OtherFocusReason);
-                busy = false;
                 return false;
             }
         }

@@ -346,12 +346,18 @@ protected:
     bool storeMissing(QLineEdit* store, bool headerUsed);
     // Every filled cell of the grid through its column's editor check
     // (check: the verdict of the editor on its text); the first refused
-    // cell takes the cursor and the answer is false. busy is set while the
-    // grid moves.
+    // cell takes the cursor and the grid the focus, and the answer is
+    // false. Under a tab click the grid keeps that focus without an editor.
     bool gridValuesPass(const std::vector<int>& cols,
                         const std::function<InputFieldCtl::InputFieldU5*(int col)>& editorOf,
                         const std::function<bool(const QString& cell)>& filled,
-                        const std::function<int(InputFieldCtl::InputFieldU5*, int col)>& check, bool& busy);
+                        const std::function<int(InputFieldCtl::InputFieldU5*, int col)>& check);
+    // The first step of a form's handling of a field taking the focus: true
+    // when the field is the grid and no editor may open, that is while
+    // prbl_Processing is up, and for the focus a tab click gave the grid
+    // (a refused cell), which comes only once the window is active again
+    // when the check's message took it away.
+    bool gridArrivalQuiet(QWidget* field);
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -365,6 +371,10 @@ protected:
     QTimer* Timer1 = nullptr;
     const int m_ownTab;
     const qint16 m_addInKind;
+    // Up while a tab click is handled (a click meanwhile, such as the strip
+    // going back to the own tab, does nothing) and while a form lays out
+    // its grid: the grid taking the focus then opens no editor.
+    bool prbl_Processing = false;
 
 private:
     QPointer<QWidget> m_parentForm;
@@ -377,10 +387,11 @@ private:
     qint16 m_return = 0;
     bool m_loaded = false;
     bool m_closing = false;
-    bool m_tabGuard = false;
     bool m_takeBackFailed = false;
     int m_shownTab;
     PrescriptionWalk m_walk;
+    // The grid's next focus arrival is the one a tab click caused.
+    bool m_quietGridArrival = false;
     std::shared_ptr<Outside::MalachiteC1> m_historyList;
 };
 

@@ -15,6 +15,7 @@
 #include "Ado.h"
 #include "Clock.h"
 #include "FlexGrid.h"
+#include "FocusTakingMessages.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "RecordLock.h"
@@ -137,6 +138,8 @@ private slots:
     void ordersOfTheShopDatabase_data() { ShopTest::addEngineRows(); }
     void ordersOfTheShopDatabase();
     void tabStaysInTheGrid();
+    void refusedCellKeepsTheGridWithoutEditorOnATabClick_data();
+    void refusedCellKeepsTheGridWithoutEditorOnATabClick();
     void keysOfTheMode_data();
     void keysOfTheMode();
     void pageProceduresReportTheirOwnErrors_data();
@@ -790,6 +793,91 @@ void tst_CustContacts::tabStaysInTheGrid()
     g.settle();
     QVERIFY(g.hasFocus(QStringLiteral("txt_SightRL")));
     QCOMPARE(grid.TextMatrix(0, 4), QString());
+}
+
+void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick_data()
+{
+    QTest::addColumn<bool>("byTab");     // a click on tab 2, else key 01
+    QTest::addColumn<int>("boxes");      // 0 answered in place; boxes that take the focus and give it back 1 at
+                                         // once, 2 once the window server's message comes through
+    QTest::addColumn<QString>("focus");  // the control holding the focus once all has settled
+    QTest::addColumn<QString>("key2");
+    const QString grid = QStringLiteral("grd_Dosu");
+    const QString hardCopy = QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ");
+    QTest::newRow("tab, answered in place") << true << 0 << grid << hardCopy;
+    QTest::newRow("tab, box gives the focus back at once") << true << 1 << grid << hardCopy;
+    QTest::newRow("tab, box gives the focus back later") << true << 2 << grid << hardCopy;
+    QTest::newRow("key 01, answered in place") << false << 0 << "txt_BC" << "02 以下略";
+    QTest::newRow("key 01, box gives the focus back later") << false << 2 << "txt_BC" << "02 以下略";
+}
+
+// A base curve the editor refuses (12.0), left in its cell by a click elsewhere:
+// a tab click shows the field's message, stays on the contact-lens tab and
+// puts the grid cursor on the cell with the grid focused and no editor open,
+// however late the focus comes back from the message. Key 01 puts the
+// cursor there the same way, and there the cell's editor opens.
+void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick()
+{
+    QFETCH(bool, byTab);
+    QFETCH(int, boxes);
+    QFETCH(QString, focus);
+    QFETCH(QString, key2);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("NULL")}});
+    // A third kind, so that rows 4 and 5 take values.
+    db->connection().Execute(
+        QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (45, 3, 'ワンデー')"));
+    std::unique_ptr<Platform::ScriptedMessageService> messages;
+    if (boxes == 0)
+        messages = std::make_unique<Platform::ScriptedMessageService>();
+    else
+        messages = std::make_unique<FocusTakingMessages>(boxes == 1 ? FocusTakingMessages::Activation::AtOnce
+                                                                    : FocusTakingMessages::Activation::Later);
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    auto* bc = g.child<QWidget>(QStringLiteral("txt_BC"));
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QVERIFY(bc && tabs);
+    const auto clickCell = [&](int row, int col) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, col)).center());
+        g.settle();
+    };
+    clickCell(5, 6);
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
+    g.type(QStringLiteral("12.0"));
+    // Left by a click elsewhere: the cell takes the value unchecked.
+    g.click(QStringLiteral("txt_Remarks"));
+    QCOMPARE(grid.TextMatrix(5, 6), QStringLiteral("12.0"));
+    QVERIFY(!bc->isVisible());
+
+    messages->Clear();
+    if (byTab)
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    else
+        g.fkey(1);
+    o.d->settle();
+    g.settle();
+    QCOMPARE(messages->Count(), 1);
+    QVERIFY(o.f7->isVisible());
+    QCOMPARE(o.ends->size(), 0);
+    QCOMPARE(tabs->currentIndex(), 4);
+    QCOMPARE(grid.Row(), 5);
+    QCOMPARE(grid.Col(), 6);
+    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
+    QCOMPARE(bc->isVisible(), !byTab);
+    QCOMPARE(o.keys->ButtonCaption(2), key2);
+    if (!byTab) {
+        QCOMPARE(g.text(QStringLiteral("txt_BC")), QStringLiteral("12.0"));
+        return;
+    }
+    // The grid opens its editors again as soon as the clerk comes back to it.
+    g.click(QStringLiteral("txt_Remarks"));
+    clickCell(5, 6);
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
+    QCOMPARE(o.keys->ButtonCaption(2), QStringLiteral("02 以下略"));
 }
 
 void tst_CustContacts::keysOfTheMode_data()

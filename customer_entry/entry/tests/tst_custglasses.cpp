@@ -25,6 +25,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "FlexGrid.h"
+#include "FocusTakingMessages.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "RecordLock.h"
@@ -169,6 +170,8 @@ private slots:
     void keysNineAndTenFollowTheField();
     void pageProceduresReportTheirOwnErrors_data();
     void pageProceduresReportTheirOwnErrors();
+    void refusedCellKeepsTheGridWithoutEditorOnATabClick_data();
+    void refusedCellKeepsTheGridWithoutEditorOnATabClick();
     void historyTitlesReadOnce();
     void valueFieldsSelectTheirWholeText_data();
     void valueFieldsSelectTheirWholeText();
@@ -1302,6 +1305,73 @@ void tst_CustGlasses::pageProceduresReportTheirOwnErrors()
     if (f)
         f->close();
     entry.Form()->close();
+}
+
+void tst_CustGlasses::refusedCellKeepsTheGridWithoutEditorOnATabClick_data()
+{
+    QTest::addColumn<bool>("byTab");     // a click on tab 0, else key 01
+    QTest::addColumn<bool>("later");     // the message's box gives the focus back once the window server's
+                                         // message comes through, else the message is answered in place
+    QTest::addColumn<QString>("focus");  // the control holding the focus once all has settled
+    QTest::newRow("tab, answered in place") << true << false << "grd_Dosu";
+    QTest::newRow("tab, box gives the focus back later") << true << true << "grd_Dosu";
+    QTest::newRow("key 01, box gives the focus back later") << false << true << "txt_SPH";
+}
+
+// A stored sphere off the quarter step: a tab click shows the field's
+// message, stays on the eyeglass tab and leaves the grid focused on the cell
+// with no editor open, however late the focus comes back from the message.
+// Key 01 puts the cursor there the same way and opens the cell's editor.
+void tst_CustGlasses::refusedCellKeepsTheGridWithoutEditorOnATabClick()
+{
+    QFETCH(bool, byTab);
+    QFETCH(bool, later);
+    QFETCH(QString, focus);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO) VALUES ('012', ") +
+               Ado::Sql::Integer(kKey) + QStringLiteral(", 1)"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 1.10)"));
+    std::unique_ptr<Platform::ScriptedMessageService> messages;
+    if (later)
+        messages = std::make_unique<FocusTakingMessages>(FocusTakingMessages::Activation::Later);
+    else
+        messages = std::make_unique<Platform::ScriptedMessageService>();
+    auto entry = openCustomer(*db);
+    QSignalSpy ends(entry.get(), &CustEntryC1::ShowFormEnd);
+    QPointer<QWidget> f = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f);
+    FormDriver g(f);
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    auto* sphere = g.child<QWidget>(QStringLiteral("txt_SPH"));
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    auto* keys = f->findChild<Platform::FuncKeyBar*>();
+    QVERIFY(grid && sphere && tabs && keys);
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_DenpyoNO")), qPrintable(g.focusName()));
+    QCOMPARE(grid->TextMatrix(0, 6), QStringLiteral("+1.10"));
+
+    messages->Clear();
+    if (byTab)
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    else
+        g.fkey(1);
+    FormDriver(entry->Form(), false).settle();
+    g.settle();
+    QCOMPARE(messages->Count(), 1);
+    QVERIFY(f && f->isVisible());
+    QCOMPARE(ends.size(), 0);
+    QCOMPARE(tabs->currentIndex(), 3);
+    QCOMPARE(grid->Row(), 0);
+    QCOMPARE(grid->Col(), 6);
+    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
+    QCOMPARE(sphere->isVisible(), !byTab);
+    QCOMPARE(keys->ButtonCaption(2), byTab ? QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ") : QStringLiteral("02 以下略"));
+    f->close();
+    entry->Form()->close();
 }
 
 // Each history form's window caption is "顧客登録" and its key bar reads
