@@ -265,6 +265,18 @@ void CustEntryF6::buildControls()
             guard(m_editor[c]->objectName() + QStringLiteral("_KeyDown"), [&] { editorKeyDown(c, keyCode, shift); });
         });
     }
+    // Page Up / Page Down in a naked sight, and on the tab strip itself,
+    // lead to the tab strip without the page's checks.
+    for (int i = 1; i <= 3; ++i)
+        connect(txt_NomalSight[i], &Field::KeyDown, this, [this](int& keyCode, int&) {
+            guard(QStringLiteral("txt_NomalSight_KeyDown"), [&] {
+                if (keyCode == 33 || keyCode == 34) {
+                    toTabStrip(false);
+                    keyCode = 0;
+                }
+            });
+        });
+    tab_Control->installEventFilter(this);
     // Densities and the quality guarantee ID are typed without the input
     // method.
     for (QLineEdit* e : {txt_Noudo[1], txt_NoudoUd[1], txt_LensColor[2]})
@@ -1646,6 +1658,13 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == tab_Control) {
+            if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
+                guard(QStringLiteral("tab_Control_KeyDown"), [&] { toTabStrip(false); });
+                return true;
+            }
+            return HistoryFormBase::eventFilter(watched, event);
+        }
         // Tab and Shift+Tab in an open editor go through its check and walk
         // the cells: while an editor is open the Tab order reaches none of
         // the other fields. Every other key is the editor's own.
