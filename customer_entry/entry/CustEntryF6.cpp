@@ -1033,7 +1033,7 @@ void CustEntryF6::prs_WebOrderTorikomi()
     }
     if (answer != 0)
         return;
-    const auto exam = orderedExamination(shownExam() != nullptr);
+    const auto exam = orderedExamination(shownExam() != nullptr, true);
     if (!exam)
         return;
     // An examination without any line (no kind carries a code) cannot take
@@ -1062,11 +1062,12 @@ void CustEntryF6::prs_WebOrderTorikomi()
 }
 
 // The examination an order goes into: the one shown, or a first one made
-// for it (the add-in and the goods pictures hear of it), with its kind
-// lines; it holds none when no kind carries a code. Null when none could
-// be made. What was typed on a shown page stays with its examination
-// first.
-std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool pageShown)
+// for it, with its kind lines; it holds none when no kind carries a code.
+// Only a web lens order tells the goods pictures and the add-in of the
+// first one (announce); the order system's import makes it silently.
+// Null when none could be made. What was typed on a shown page stays with
+// its examination first.
+std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool pageShown, bool announce)
 {
     if (pageShown) {
         commitEditors();
@@ -1077,10 +1078,11 @@ std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool 
         auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
         if (!exam)
             return nullptr;
-        if (m_genbutsu)
+        if (announce && m_genbutsu)
             goodsPictures().AddHistory(exam->HISTORY_NO());
         c.setGlassCurrentPage(c.GLASS()->Count());
-        noticeHistoryAdded();
+        if (announce)
+            noticeHistoryAdded();
         exam->setYOBI1(c.STORE_CD().toInt());
         addEmptyKindLines(exam);
     }
@@ -1100,7 +1102,7 @@ void CustEntryF6::prs_OrderDosuTorikomi()
     if (!fetched)
         return;
     Outside::HistoryOrderObj& order = *fetched;
-    const auto exam = orderedExamination(shown != nullptr);
+    const auto exam = orderedExamination(shown != nullptr, false);
     if (!exam || exam->KENGAN_DOSU()->Count() == 0)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
