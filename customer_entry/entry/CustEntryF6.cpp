@@ -265,6 +265,18 @@ void CustEntryF6::buildControls()
             guard(m_editor[c]->objectName() + QStringLiteral("_KeyDown"), [&] { editorKeyDown(c, keyCode, shift); });
         });
     }
+    // Page Up / Page Down in a naked sight, and on the tab strip itself,
+    // lead to the tab strip without the page's checks.
+    for (int i = 1; i <= 3; ++i)
+        connect(txt_NomalSight[i], &Field::KeyDown, this, [this](int& keyCode, int&) {
+            guard(QStringLiteral("txt_NomalSight_KeyDown"), [&] {
+                if (keyCode == 33 || keyCode == 34) {
+                    toTabStrip(false);
+                    keyCode = 0;
+                }
+            });
+        });
+    tab_Control->installEventFilter(this);
     // Densities and the quality guarantee ID are typed without the input
     // method.
     for (QLineEdit* e : {txt_Noudo[1], txt_NoudoUd[1], txt_LensColor[2]})
@@ -1021,7 +1033,7 @@ void CustEntryF6::prs_WebOrderTorikomi()
     }
     if (answer != 0)
         return;
-    const auto exam = orderedExamination(shownExam() != nullptr);
+    const auto exam = orderedExamination(shownExam() != nullptr, true);
     if (!exam)
         return;
     // An examination without any line (no kind carries a code) cannot take
@@ -1050,11 +1062,12 @@ void CustEntryF6::prs_WebOrderTorikomi()
 }
 
 // The examination an order goes into: the one shown, or a first one made
-// for it (the add-in and the goods pictures hear of it), with its kind
-// lines; it holds none when no kind carries a code. Null when none could
-// be made. What was typed on a shown page stays with its examination
-// first.
-std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool pageShown)
+// for it, with its kind lines; it holds none when no kind carries a code.
+// Only a web lens order tells the goods pictures and the add-in of the
+// first one (announce); the order system's import makes it silently.
+// Null when none could be made. What was typed on a shown page stays with
+// its examination first.
+std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool pageShown, bool announce)
 {
     if (pageShown) {
         commitEditors();
@@ -1065,10 +1078,11 @@ std::shared_ptr<CustStoreLib::CustStoreC3> CustEntryF6::orderedExamination(bool 
         auto exam = c.GLASS()->Add(c.STORE_CD(), c.UNIQUE_KEY(), 1);
         if (!exam)
             return nullptr;
-        if (m_genbutsu)
+        if (announce && m_genbutsu)
             goodsPictures().AddHistory(exam->HISTORY_NO());
         c.setGlassCurrentPage(c.GLASS()->Count());
-        noticeHistoryAdded();
+        if (announce)
+            noticeHistoryAdded();
         exam->setYOBI1(c.STORE_CD().toInt());
         addEmptyKindLines(exam);
     }
@@ -1088,7 +1102,7 @@ void CustEntryF6::prs_OrderDosuTorikomi()
     if (!fetched)
         return;
     Outside::HistoryOrderObj& order = *fetched;
-    const auto exam = orderedExamination(shown != nullptr);
+    const auto exam = orderedExamination(shown != nullptr, false);
     if (!exam || exam->KENGAN_DOSU()->Count() == 0)
         return;
     const auto line = exam->KENGAN_DOSU()->Item(1);
@@ -1647,6 +1661,13 @@ bool CustEntryF6::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == tab_Control) {
+            if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
+                guard(QStringLiteral("tab_Control_KeyDown"), [&] { toTabStrip(false); });
+                return true;
+            }
+            return HistoryFormBase::eventFilter(watched, event);
+        }
         // Tab and Shift+Tab in an open editor go through its check and walk
         // the cells: while an editor is open the Tab order reaches none of
         // the other fields. Every other key is the editor's own.

@@ -107,7 +107,7 @@ private:
     Outside::JasperC1& goodsPictures();
     bool picturesOn() const;
     void addEmptyKindLines(const std::shared_ptr<CustStoreLib::CustStoreC3>& exam);
-    std::shared_ptr<CustStoreLib::CustStoreC3> orderedExamination(bool pageShown);
+    std::shared_ptr<CustStoreLib::CustStoreC3> orderedExamination(bool pageShown, bool announce);
     std::shared_ptr<CustStoreLib::CustStoreC3> shownExam() const;
     bool kindDefined(int line) const;
 

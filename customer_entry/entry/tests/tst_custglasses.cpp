@@ -192,6 +192,10 @@ private slots:
     void deletingAnExaminationTakesItsPicture();
     void goodsLineBeingTypedGoesWithATabChange_data();
     void goodsLineBeingTypedGoesWithATabChange();
+    void pageKeysToTheTabStripWithoutTheChecks_data();
+    void pageKeysToTheTabStripWithoutTheChecks();
+    void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly_data();
+    void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly();
 };
 
 void tst_CustGlasses::prescriptionPagesAndSave()
@@ -2424,4 +2428,171 @@ void tst_CustGlasses::goodsLineBeingTypedGoesWithATabChange()
                                     "CSALE_GOODS_QTY FROM CSALE WHERE CSALE_KIND = 1 AND CSALE_UNIQUE_KEY = ") +
                      Ado::Sql::Integer(kKey)),
              QStringLiteral("1|1|2|遠近両用レンズ|2"));
+}
+
+// Page Up and Page Down in the naked sights, on the tab strip itself and
+// in a goods line's quantity go to the tab strip without the page's
+// checks: a date that is no date or a stored sphere off its step shows no
+// message, the focus stays on the strip and the strip keeps its tab. The
+// same keys in the remarks go through the checks, which stop on the field.
+void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("badDate");  // else the stored sphere is off its step
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("shown");     // message boxes
+    const int up = Qt::Key_PageUp;
+    const int down = Qt::Key_PageDown;
+    const QString strip = QStringLiteral("tab_Control");
+    QTest::newRow("right sight, page up, date") << "txt_NomalSight_1" << up << true << strip << 0;
+    QTest::newRow("left sight, page down, date") << "txt_NomalSight_2" << down << true << strip << 0;
+    QTest::newRow("left sight, page up, sphere") << "txt_NomalSight_2" << up << false << strip << 0;
+    QTest::newRow("both eyes' sight, page down, sphere") << "txt_NomalSight_3" << down << false << strip << 0;
+    QTest::newRow("both eyes' sight, page up, date") << "txt_NomalSight_3" << up << true << strip << 0;
+    QTest::newRow("tab strip, page down, date") << "tab_Control" << down << true << strip << 0;
+    QTest::newRow("tab strip, page up, date") << "tab_Control" << up << true << strip << 0;
+    QTest::newRow("tab strip, page down, sphere") << "tab_Control" << down << false << strip << 0;
+    QTest::newRow("goods quantity, page down, date") << "txt_Suuryo" << down << true << strip << 0;
+    QTest::newRow("goods quantity, page up, sphere") << "txt_Suuryo" << up << false << strip << 0;
+    QTest::newRow("remarks, page down, date") << "txt_Remarks" << down << true << "txt_KenganDate" << 1;
+    QTest::newRow("remarks, page up, sphere") << "txt_Remarks" << up << false << "txt_SPH" << 1;
+}
+
+void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks()
+{
+    QFETCH(QString, field);
+    QFETCH(int, key);
+    QFETCH(bool, badDate);
+    QFETCH(QString, focus);
+    QFETCH(int, shown);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) +
+               (badDate ? QStringLiteral(", 1, 1, 1.25)") : QStringLiteral(", 1, 1, 1.10)")));
+    Platform::ScriptedMessageService messages;
+    std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.settle();
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), 3);
+    if (badDate) {
+        g.focus(QStringLiteral("txt_KenganDate"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("2003/02/30"));
+    }
+    g.focus(field);
+    g.settle();
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    messages.Clear();
+    g.key(Qt::Key(key));
+    g.settle();
+    QCOMPARE(messages.Count(), shown);
+    if (badDate && shown > 0)
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("11009")});
+    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
+    QVERIFY(f6 && f6->isVisible());
+    QCOMPARE(tabs->currentIndex(), 3);
+    if (badDate)
+        QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2003/02/30"));
+    f6->close();
+    entry->Form()->close();
+}
+
+namespace {
+
+// The goods pictures, keeping the histories they were told of.
+class HeardPictures : public Outside::JasperC1 {
+public:
+    explicit HeardPictures(QStringList& heard) : m_heard(heard) {}
+    qint32 puf_GetJpgFile() override { return 0; }
+    QString JpgPath() override { return {}; }
+    void AddHistory(qint32 historyNo) override { m_heard << QStringLiteral("pictures add %1").arg(historyNo); }
+    void DeleteHistory(qint32) override {}
+    qint32 CountImportFile() override { return 0; }
+    void ClearHistory() override {}
+    qint32 Show_List() override { return 1; }
+
+private:
+    QStringList& m_heard;
+};
+
+} // namespace
+
+void tst_CustGlasses::firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("web");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QStringList>("addIn");
+    for (const QString& e : ShopTest::engines()) {
+        QTest::newRow(qPrintable(e + QStringLiteral(" order system"))) << e << false << QStringList() << QStringList();
+        QTest::newRow(qPrintable(e + QStringLiteral(" web lens order")))
+            << e << true << QStringList{QStringLiteral("pictures add 1")} << QStringList{QStringLiteral("page+ 0 1 1")};
+    }
+}
+
+// Key 05 on a customer without examinations, with the add-in and the goods
+// pictures in use: the order system's import makes the first examination
+// without a word to either; the web lens order tells both of it.
+void tst_CustGlasses::firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly()
+{
+    QFETCH(bool, web);
+    QFETCH(QStringList, pictures);
+    QFETCH(QStringList, addIn);
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1070, '1')"));
+    cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1280, '1')"));
+    if (web)
+        cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NAIYO) VALUES (1060, '1')"));
+    addCustomer(cn);
+    QStringList saved;
+    Outside::ScopedRegistration<Outside::HistoryOrderObj> orders(
+        Outside::kHistoryOrderObj, [&saved] { return std::make_shared<RecordedOrder>(saved); });
+    Outside::ScopedRegistration<Outside::SodaliteC1> webOrders(Outside::kSodaliteC1,
+                                                              [] { return std::make_shared<PickedWebOrder>(); });
+    QStringList told;
+    Outside::RegisterCustomerLinks();
+    Outside::ScopedRegistration<Outside::JasperC1> goodsPictures(
+        Outside::kJasperC1, [&told] { return std::make_shared<HeardPictures>(told); });
+    Platform::ScriptedMessageService messages;
+    std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
+    AddInLog heard;
+    entry->Module().puob_SysParm->setAddIn(true);
+    entry->Module().puob_AgateC1 = &heard;
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.settle();
+    auto& c = *entry->Module().puob_CustStore;
+    QCOMPARE(c.GLASS()->Count(), 0);
+    auto* keys = f6->findChild<Platform::FuncKeyBar*>();
+    QCOMPARE(keys->ButtonCaption(5), QStringLiteral("05 取込み"));
+    told.clear();
+    g.fkey(5);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(c.GLASS()->Count(), 1);
+    QCOMPARE(c.GLASS()->Item(1)->HISTORY_NO(), 1);
+    QCOMPARE(g.text(QStringLiteral("lbl_Page")), QStringLiteral("1/1"));
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    QCOMPARE(grid->TextMatrix(0, 6), web ? QStringLiteral("-1.25") : QStringLiteral("-2.25"));
+    QCOMPARE(told, pictures);
+    QCOMPARE(heard.heard, addIn);
+    entry->Module().puob_AgateC1 = nullptr;
+    entry->Module().puob_SysParm->setAddIn(false);
+    f6->close();
+    entry->Form()->close();
 }
