@@ -982,9 +982,11 @@ bool CustEntryF7::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        // Page Up / Page Down: the whole check, then the tab strip; the key
+        // goes no further. The grid is no exception: it holds the focus
+        // without an editor on a label cell and on a cell a tab click
+        // refused.
         if (k->key() == Qt::Key_PageUp || k->key() == Qt::Key_PageDown) {
-            if (watched == grd_Dosu)
-                return true;
             guard(QStringLiteral("Form_KeyDown"), [&] { toTabStrip(true); });
             return true;
         }

@@ -25,6 +25,7 @@
 #include "TabTitles.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -154,6 +155,8 @@ private slots:
     void remarksTakeAHundredBytes_data();
     void remarksTakeAHundredBytes();
     void firstPrescriptionRowIsADataRow();
+    void pageKeysCheckTheScreenForTheTabStrip_data();
+    void pageKeysCheckTheScreenForTheTabStrip();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -814,7 +817,8 @@ void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick_data()
 // A base curve the editor refuses (12.0), left in its cell by a click elsewhere:
 // a tab click shows the field's message, stays on the contact-lens tab and
 // puts the grid cursor on the cell with the grid focused and no editor open,
-// however late the focus comes back from the message. Key 01 puts the
+// however late the focus comes back from the message; Page Down there
+// shows the message again and leaves all as it was. Key 01 puts the
 // cursor there the same way, and there the cell's editor opens.
 void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick()
 {
@@ -873,6 +877,20 @@ void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick()
         QCOMPARE(g.text(QStringLiteral("txt_BC")), QStringLiteral("12.0"));
         return;
     }
+    // Page Down on the grid as the tab click left it checks the screen
+    // again: the same message, and the grid keeps the focus on the cell
+    // without an editor; the tab strip does not take the focus.
+    g.key(Qt::Key_PageDown);
+    o.d->settle();
+    g.settle();
+    QCOMPARE(messages->Count(), 2);
+    QVERIFY(o.f7->isVisible());
+    QCOMPARE(tabs->currentIndex(), 4);
+    QCOMPARE(grid.Row(), 5);
+    QCOMPARE(grid.Col(), 6);
+    QVERIFY2(g.hasFocus(QStringLiteral("grd_Dosu")), qPrintable(g.focusName()));
+    QVERIFY(!bc->isVisible());
+    QCOMPARE(grid.TextMatrix(5, 6), QStringLiteral("12.0"));
     // The grid opens its editors again as soon as the clerk comes back to it.
     g.click(QStringLiteral("txt_Remarks"));
     clickCell(5, 6);
@@ -1283,6 +1301,112 @@ void tst_CustContacts::keysReportTheirOwnErrors()
         o.d->settle();
         QVERIFY(!topLevel(QStringLiteral("CustEntryF7")));
     }
+}
+
+void tst_CustContacts::pageKeysCheckTheScreenForTheTabStrip_data()
+{
+    QTest::addColumn<QString>("field");   // txt_BC: the base curve editor opened over (0,6); grd_Dosu: the
+                                          // grid focused on the label cell (0,3) by a click
+    QTest::addColumn<QString>("value");   // typed into the opened editor
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("badDate");    // an examination date that is no date typed first
+    QTest::addColumn<QString>("focus");   // after the key
+    QTest::addColumn<int>("shown");       // message boxes
+    const int up = Qt::Key_PageUp;
+    const int down = Qt::Key_PageDown;
+    const QString strip = QStringLiteral("tab_Control");
+    const QString date = QStringLiteral("txt_KenganDate");
+    QTest::newRow("left naked sight") << "txt_NomalSight_2" << "" << down << false << strip << 0;
+    QTest::newRow("left naked sight, no date") << "txt_NomalSight_2" << "" << down << true << date << 1;
+    QTest::newRow("both eyes' naked sight, page up, no date") << "txt_NomalSight_3" << "" << up << true << date << 1;
+    QTest::newRow("left vertical keratometry") << "txt_VK_2" << "" << down << false << strip << 0;
+    QTest::newRow("left vertical keratometry, no date") << "txt_VK_2" << "" << down << true << date << 1;
+    QTest::newRow("introducer") << "txt_IntroducerCD" << "" << down << false << strip << 0;
+    QTest::newRow("introducer, page up, no date") << "txt_IntroducerCD" << "" << up << true << date << 1;
+    QTest::newRow("doctor, page up") << "ocx_DoctorCD" << "" << up << false << strip << 0;
+    QTest::newRow("doctor, no date") << "ocx_DoctorCD" << "" << down << true << date << 1;
+    // An open editor checks only itself.
+    QTest::newRow("open editor") << "txt_BC" << "8.70" << down << false << strip << 0;
+    QTest::newRow("open editor, no date") << "txt_BC" << "8.70" << down << true << strip << 0;
+    QTest::newRow("open editor over its maximum") << "txt_BC" << "12.0" << down << false << "txt_BC" << 1;
+    // The strip has no key handling of its own: the screen's check runs.
+    QTest::newRow("tab strip") << "tab_Control" << "" << down << false << strip << 0;
+    QTest::newRow("tab strip, no date") << "tab_Control" << "" << down << true << date << 1;
+    QTest::newRow("tab strip, page up, no date") << "tab_Control" << "" << up << true << date << 1;
+    QTest::newRow("grid on a label cell") << "grd_Dosu" << "" << down << false << strip << 0;
+    QTest::newRow("grid on a label cell, page up, no date") << "grd_Dosu" << "" << up << true << date << 1;
+}
+
+// Page Up and Page Down check the whole screen and, when it passes, give
+// the focus to the tab strip; the key goes no further. A date that is no
+// date stops them with its message and the focus on the date. An open
+// prescription editor checks only its own value: passed, the strip takes
+// the focus and the editor closes into its cell; refused, its message and
+// its text selected. The strip keeps the contact-lens tab throughout.
+void tst_CustContacts::pageKeysCheckTheScreenForTheTabStrip()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(int, key);
+    QFETCH(bool, badDate);
+    QFETCH(QString, focus);
+    QFETCH(int, shown);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("NULL")}});
+    Platform::ScriptedMessageService messages;
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    auto* bc = g.child<QWidget>(QStringLiteral("txt_BC"));
+    QVERIFY(tabs && bc);
+    const auto clickCell = [&](int row, int col) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, col)).center());
+        g.settle();
+    };
+    if (badDate) {
+        g.focus(QStringLiteral("txt_KenganDate"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("2001/02/30"));
+    }
+    if (field == QLatin1String("txt_BC")) {
+        clickCell(0, 6);
+        g.type(value);
+    } else if (field == QLatin1String("grd_Dosu")) {
+        clickCell(0, 3);
+        QCOMPARE(grid.Col(), 3);
+    } else {
+        g.focus(field);
+    }
+    g.settle();
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    messages.Clear();
+    g.key(Qt::Key(key));
+    g.settle();
+    QCOMPARE(messages.Count(), shown);
+    if (badDate && focus == QLatin1String("txt_KenganDate"))
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("11009")});
+    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
+    QVERIFY(o.f7->isVisible());
+    QCOMPARE(o.ends->size(), 0);
+    QCOMPARE(tabs->currentIndex(), 4);
+    if (badDate)
+        QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2001/02/30"));
+    if (field == QLatin1String("txt_BC")) {
+        const bool passed = focus != QLatin1String("txt_BC");
+        QCOMPARE(bc->isVisible(), !passed);
+        QCOMPARE(grid.TextMatrix(0, 6), passed ? value : QString());
+        if (!passed) {
+            auto* box = qobject_cast<QLineEdit*>(g.focused());
+            QVERIFY(box);
+            QCOMPARE(box->selectedText(), box->text());
+            QVERIFY(!box->text().isEmpty());
+        }
+    }
+    if (field == QLatin1String("grd_Dosu"))
+        QVERIFY(!bc->isVisible());
 }
 
 #include "tst_custcontacts.moc"
