@@ -1640,7 +1640,7 @@ void CustEntryF6::editorKeyDown(int column, int& keyCode, int shift)
         return;
     }
     if (keyCode == 33 || keyCode == 34)
-        editorPageKey(e, keyCode);
+        editorPageKey(e, keyCode, column == cADD && additionRule());
 }
 
 void CustEntryF6::wayKey(QKeyEvent* event)

@@ -878,9 +878,9 @@ bool HistoryFormBase::tabKey(const QKeyEvent* key, int& shift)
     return true;
 }
 
-void HistoryFormBase::editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode)
+void HistoryFormBase::editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode, bool additionCheck)
 {
-    const InputFieldCtl::emCheckRet r = editor->InputCheck();
+    const InputFieldCtl::emCheckRet r = additionCheck ? editor->InputCheck_ADD() : editor->InputCheck();
     if (r == InputFieldCtl::NO_DATA || r == InputFieldCtl::NONAL)
         toTabStrip(false);
     else

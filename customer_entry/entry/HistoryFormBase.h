@@ -333,9 +333,10 @@ protected:
     // A key press that is Tab or Shift+Tab (without Ctrl or Alt); shift
     // becomes 1 for Shift+Tab, 0 for Tab.
     static bool tabKey(const QKeyEvent* key, int& shift);
-    // Page Up / Page Down in an editor: a value that passes its check lets
-    // the focus go to the tab strip; a refused one stays selected.
-    void editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode);
+    // Page Up / Page Down in an editor: a value that passes its check (the
+    // addition's own, where the company has one) lets the focus go to the
+    // tab strip; a refused one stays selected.
+    void editorPageKey(InputFieldCtl::InputFieldU5* editor, int& keyCode, bool additionCheck = false);
     // The checks of the examination's header: a date that is no date
     // (11009) or a store the master does not hold (11007; storeCode is
     // the code looked up) stop with the focus on the field.

@@ -194,6 +194,8 @@ private slots:
     void goodsLineBeingTypedGoesWithATabChange();
     void pageKeysToTheTabStripWithoutTheChecks_data();
     void pageKeysToTheTabStripWithoutTheChecks();
+    void additionPageKeysFollowTheCompanysCheck_data();
+    void additionPageKeysFollowTheCompanysCheck();
     void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly_data();
     void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly();
 };
@@ -2504,6 +2506,57 @@ void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks()
     QCOMPARE(tabs->currentIndex(), 3);
     if (badDate)
         QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2003/02/30"));
+    f6->close();
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::additionPageKeysFollowTheCompanysCheck_data()
+{
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("own addition check, page down") << "000011" << int(Qt::Key_PageDown) << "tab_Control" << 0;
+    QTest::newRow("own addition check, page up") << "000011" << int(Qt::Key_PageUp) << "tab_Control" << 0;
+    QTest::newRow("quarter steps, page down") << "000001" << int(Qt::Key_PageDown) << "txt_ADD" << 1;
+}
+
+// An addition of 0.88 in its editor, then a page key: the company with an
+// addition check of its own takes it as Enter would and goes to the tab
+// strip; elsewhere the quarter step refuses it and the editor stays.
+void tst_CustGlasses::additionPageKeysFollowTheCompanysCheck()
+{
+    QFETCH(QString, company);
+    QFETCH(int, key);
+    QFETCH(QString, focus);
+    QFETCH(int, shown);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", company, "012");
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (43, 1, '遠用')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    cn.Execute(QStringLiteral("INSERT INTO CGLASDTL (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_KIND1, GLS_S_1) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, 1, 1.25)"));
+    Platform::ScriptedMessageService messages;
+    std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.settle();
+    auto* grid = g.child<Platform::FlexGrid>(QStringLiteral("grd_Dosu"));
+    grid->setRow(1);
+    grid->setCol(9);
+    g.focus(QStringLiteral("grd_Dosu"));
+    g.settle();
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_ADD")), qPrintable(g.focusName()));
+    g.type(QStringLiteral("88"));
+    messages.Clear();
+    g.key(Qt::Key(key));
+    g.settle();
+    QCOMPARE(messages.Count(), shown);
+    QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
     f6->close();
     entry->Form()->close();
 }
