@@ -57,12 +57,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShowEvent>
 #include <QTextCursor>
 #include <QTabBar>
 #include <QTimer>
 
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace CustEntryLib {
 
@@ -714,8 +716,29 @@ bool CustEntryF1::Load()
 void CustEntryF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
+    // The window system shows the form again as it is restored from the
+    // task bar: the clerk goes on in the field he left.
+    if (event->spontaneous())
+        return;
+    m_ownDialogShown = false;
+    formActivate();
+}
+
+// Back from the totals or the campaigns, dialogs of the form itself. The
+// look-ups and lists of other components (the code and address choices,
+// the customers of the same name, the family's list) belong to the step
+// that opens them, which leaves the focus where the clerk goes on.
+void CustEntryF1::activatedAgain()
+{
+    if (std::exchange(m_ownDialogShown, false))
+        formActivate();
+}
+
+void CustEntryF1::formActivate()
+{
     guard(QStringLiteral("Form_Activate"), [&] {
         probe(QStringLiteral("Form_Activate"));
+        showNameLabels();
         prs_SetTabFocus();
     });
     // The start's own work is done by the time the queue runs this.
@@ -3288,6 +3311,7 @@ void CustEntryF1::ruikei()
     dialog.setCYL_SUM(c.Total_C());
     dialog.Form_Load(c, {pust_TabTitle[3], pust_TabTitle[4], pust_TabTitle[5]}, m.puob_SysParm->Hochoki());
     wait.reset();
+    m_ownDialogShown = true;
     dialog.exec();
 }
 
@@ -3309,6 +3333,7 @@ void CustEntryF1::dm()
         dialog.setEvent_Flg(i, c.EVENT_FLG(i));
     dialog.Form_Load(m_define.get());
     wait.reset();
+    m_ownDialogShown = true;
     dialog.exec();
     wait.emplace();
     if (dialog.Event_Mode())

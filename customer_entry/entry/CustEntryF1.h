@@ -149,6 +149,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void activatedAgain() override;
 
 private:
     void Form_Initialize(const QString& slipCheckConnection);
@@ -172,6 +173,9 @@ private:
     void prs_SyokanNotice();
     void prs_ToolbarChange();
     void toolbarChange();
+    // The steps of each activation: the names over the tabs, the first
+    // field of the page, the slip's customer number.
+    void formActivate();
     void prs_SetTabFocus();
     void prs_CustNoOffer();
 
@@ -323,6 +327,9 @@ private:
     // The kana name was entered since the load or the last duplicate check:
     // leaving it checks for a customer of the same name.
     bool m_kanaCheck = false;
+    // A dialog of the form itself was shown over it: the form's next
+    // activation takes the steps of the activation again.
+    bool m_ownDialogShown = false;
     // The slip was in an eyeglass examination and the clerk took it again.
     bool m_glassReimport = false;
     bool m_slipTakenIntoGlasses = false;

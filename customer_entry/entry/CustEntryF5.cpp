@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -56,6 +57,9 @@ CustEntryF5::CustEntryF5(QWidget* parent) : QDialog(parent)
         grid->addWidget(name, row, column + 1);
         Chk_Event[i] = box;
         lbl_Event[i] = name;
+        // The focus put on another box while a window was in front: this
+        // box was left all the same.
+        m_boxDetour[std::size_t(i)].WhenLeftMeanwhile(box, [name] { paint(name, kPlainColour); });
     }
     auto* esc = new QLabel(QStringLiteral(" ESCキーで終了します。"));
     esc->setObjectName(QStringLiteral("Label18"));
@@ -121,11 +125,11 @@ bool CustEntryF5::eventFilter(QObject* watched, QEvent* event)
 {
     for (int i = 0; i < 16; ++i) {
         if (watched == Chk_Event[i]) {
-            if (event->type() == QEvent::FocusIn)
-                paint(lbl_Event[i], kFocusColour);
-            else if (event->type() == QEvent::FocusOut)
-                paint(lbl_Event[i], kPlainColour);
-            else if (event->type() == QEvent::KeyPress) {
+            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+                // Another program in front leaves the name lit.
+                if (!m_boxDetour[std::size_t(i)].IsDetour(static_cast<QFocusEvent*>(event)))
+                    paint(lbl_Event[i], event->type() == QEvent::FocusIn ? kFocusColour : kPlainColour);
+            } else if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                     focusNextChild();

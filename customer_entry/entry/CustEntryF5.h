@@ -8,6 +8,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "FocusMoves.h"
+
 #include <array>
 
 class QCheckBox;
@@ -47,6 +49,7 @@ private:
     QLabel* lbl_Kikaku = nullptr;
     std::array<QCheckBox*, 16> Chk_Event{};
     std::array<QLabel*, 16> lbl_Event{};
+    std::array<Platform::FocusDetour, 16> m_boxDetour;
 };
 
 } // namespace CustEntryLib

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -53,6 +54,9 @@ CustEntryU1::CustEntryU1(QWidget* parent) : QFrame(parent)
         l->installEventFilter(this);
         l->setStyleSheet(kChoiceIdle);
         lbl_Free[std::size_t(i)] = l;
+        // The program put the focus elsewhere while a box was up: the box
+        // was left all the same.
+        m_boxDetour[std::size_t(i - 1)].WhenLeftMeanwhile(b, [l] { l->setStyleSheet(kChoiceIdle); });
     }
 }
 
@@ -192,10 +196,16 @@ void CustEntryU1::SetItemName(Outside::MasterLibC6* define)
         QFrame::setEnabled(false);
 }
 
-// Coming into the item rests on its last box that takes input.
+// Coming into the item rests on its last box that takes input. The item
+// stands before its boxes in the order of the form, so Shift+Tab reaches it
+// only from its first box: that leaves the item backwards.
 void CustEntryU1::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
+    if (event->reason() == Qt::BacktabFocusReason) {
+        focusPreviousChild();
+        return;
+    }
     for (int b = 16; b >= 1; --b)
         if (box(b)->isEnabled() && box(b)->isVisibleTo(this)) {
             box(b)->setFocus(Qt::TabFocusReason);
@@ -207,11 +217,11 @@ bool CustEntryU1::eventFilter(QObject* watched, QEvent* event)
 {
     for (int b = 1; b <= 16; ++b) {
         if (watched == box(b)) {
-            if (event->type() == QEvent::FocusIn)
-                choice(b)->setStyleSheet(kChoiceFocus);
-            else if (event->type() == QEvent::FocusOut)
-                choice(b)->setStyleSheet(kChoiceIdle);
-            else if (event->type() == QEvent::KeyPress) {
+            if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+                // A box or another program in front leaves the name lit.
+                if (!m_boxDetour[std::size_t(b - 1)].IsDetour(static_cast<QFocusEvent*>(event)))
+                    choice(b)->setStyleSheet(event->type() == QEvent::FocusIn ? kChoiceFocus : kChoiceIdle);
+            } else if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent*>(event)->key();
                 if (key != Qt::Key_Return && key != Qt::Key_Enter)
                     return false;

@@ -5,7 +5,10 @@
 // (codes 1 to 16). A choice without a name is disabled, and so is the whole
 // item when none is left. Enter on a box moves to the next enabled box, and
 // from the last one on to the next field of the form (LeaveForward); a click
-// on a choice's name ticks or clears its box.
+// on a choice's name ticks or clears its box. The item given the focus
+// rests on its last box that takes input; Tab and Shift+Tab go through its
+// boxes and out of the item on either side. The name of the box with the
+// focus is lit, and stays lit while a box or another program is in front.
 //
 // Its look is stored with the host form's design data (ReadProperties,
 // WriteProperties): "BackColor", "ForeColor", "Enabled", "Font",
@@ -15,6 +18,8 @@
 #include <QColor>
 #include <QFont>
 #include <QFrame>
+
+#include "FocusMoves.h"
 
 #include <array>
 
@@ -88,6 +93,7 @@ private:
     std::array<QCheckBox*, 16> chk_Free{};
     // 0 the title, 1 to 16 the names of the choices.
     std::array<QLabel*, 17> lbl_Free{};
+    std::array<Platform::FocusDetour, 16> m_boxDetour;
 };
 
 } // namespace CustEntryLib

@@ -32,8 +32,10 @@
 #include "FuncKeyBar.h"
 #include "MasterLib.h"
 #include "FlexGrid.h"
+#include "ModalBoxMessages.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "QtPickList.h"
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
@@ -367,6 +369,14 @@ private slots:
     void fieldsSelectTheirWholeTextOnAClick();
     void salesLinesOnEachHistoryInLightGrey_data();
     void salesLinesOnEachHistoryInLightGrey();
+    void activationAfterTheFormsOwnDialogsOnly_data();
+    void activationAfterTheFormsOwnDialogsOnly();
+    void restoredFromTheTaskBarTheFieldStays_data();
+    void restoredFromTheTaskBarTheFieldStays();
+    void choiceItemsLeftOnBothSides();
+    void choiceNameStaysLitWhileAWindowIsInFront_data();
+    void choiceNameStaysLitWhileAWindowIsInFront();
+    void campaignNameStaysLitWhileAnotherProgramIsInFront();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -4450,5 +4460,339 @@ void tst_CustEntry::salesLinesOnEachHistoryInLightGrey()
     const QImage surface = sales->grab().toImage();
     QCOMPARE(surface.pixelColor(surface.devicePixelRatio() * QPoint(3, sales->height() - 3)), grey);
     shown->close();
+    d.settle();
+}
+
+namespace {
+
+// A choice's or a campaign's name stands lit (&H75BAFF) beside the box with
+// the focus.
+bool lit(const QLabel* label)
+{
+    return label->styleSheet().contains(QStringLiteral("#FFBA75"), Qt::CaseInsensitive) ||
+           (label->autoFillBackground() && label->palette().color(QPalette::Window) == Platform::OleColor(0x75BAFF));
+}
+
+// Where the focus is on the second free page: "17/3" for the third box of
+// the first choice item, else the name of the control.
+QString choiceFocus(const FormDriver& d)
+{
+    QWidget* w = QApplication::focusWidget();
+    for (int item = 17; item <= 19; ++item) {
+        QWidget* u = d.child(QStringLiteral("ocx_Free%1").arg(item));
+        if (w && u->isAncestorOf(w))
+            return QStringLiteral("%1/%2").arg(item).arg(w->objectName().section(QLatin1Char('_'), 2));
+    }
+    return d.focusName();
+}
+
+// The choices that stand lit on the second free page, as "17/3 18/2".
+QString litChoices(const FormDriver& d)
+{
+    QStringList shown;
+    for (int item = 17; item <= 19; ++item)
+        for (int i = 1; i <= 16; ++i) {
+            auto* l = d.child(QStringLiteral("ocx_Free%1").arg(item))->findChild<QLabel*>(QStringLiteral("lbl_Free_%1").arg(i));
+            if (lit(l))
+                shown << QStringLiteral("%1/%2").arg(item).arg(i);
+        }
+    return shown.join(QLatin1Char(' '));
+}
+
+// Free item 1 a number, free item 3 a code of its list; the first choice
+// item offers choices 1 and 3, the second choices 2 and 5.
+void addFreeItems(Ado::Connection& cn)
+{
+    for (const char* v : {"(13, '点数', 1, 1)", "(15, '来店動機', 1, 3)", "(29, '趣味', 1, 0)", "(30, '来店理由', 1, 0)"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES ") +
+                   QString::fromUtf8(v));
+    for (const char* v : {"(15, 1, '紹介')", "(29, 1, 'ゴルフ')", "(29, 3, '釣り')", "(30, 2, '紹介')", "(30, 5, 'チラシ')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(v));
+}
+
+// From the base page to the page of the tabs: Page Down, then Right as
+// often as it takes.
+void toPage(FormDriver& d, int tab)
+{
+    if (tab == 0)
+        return;
+    d.focus(QStringLiteral("txt_Remarks"));
+    for (int t = 0; t < tab; ++t) {
+        // Page Down leads from a field of the page to the tabs.
+        if (!d.hasFocus(QStringLiteral("tab_Control")))
+            d.key(Qt::Key_PageDown);
+        d.key(Qt::Key_Right);
+    }
+    d.settle();
+}
+
+} // namespace
+
+void tst_CustEntry::activationAfterTheFormsOwnDialogsOnly_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("manage");  // how customer numbers are made
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("keys");  // a function key, or what is typed before Enter
+    QTest::addColumn<QString>("landing");
+    // The form's own dialogs: coming back the form takes its activation
+    // steps, the focus going to the first field of the page.
+    QTest::newRow("05 totals") << int(kbn_Sairai) << "1" << 0 << "txt_Tel_1" << "F5" << "txt_KaruteNo";
+    QTest::newRow("06 campaigns") << int(kbn_Sairai) << "1" << 0 << "txt_Tel_1" << "F6" << "txt_KaruteNo";
+    QTest::newRow("06 campaigns, number typed") << int(kbn_Sairai) << "2" << 0 << "chk_Buy_1" << "F6"
+                                                << "txt_CustomNO";
+    QTest::newRow("05 totals, new customer") << int(kbn_Sinki) << "1" << 0 << "txt_Email" << "F5"
+                                             << "txt_KaruteNo";
+    // What another component shows, and a box, belong to the step that
+    // shows them: the focus is where that step leaves it.
+    QTest::newRow("04 code choice given up") << int(kbn_Sairai) << "1" << 1 << "txt_Free_3" << "F4" << "txt_Free_3";
+    QTest::newRow("a box over the field") << int(kbn_Sairai) << "1" << 1 << "txt_Free_3" << "99" << "txt_Free_3";
+    QTest::newRow("the customers of the same name") << int(kbn_Sinki) << "1" << 0 << "txt_KanaNM" << "ｶ ﾅ"
+                                                    << "txt_KanjiNM";
+}
+
+// The form becomes active again after a window of the program: after its
+// own dialogs (the totals, the campaigns) it takes its activation steps
+// again; after the look-ups of other components and after a box it does
+// not.
+void tst_CustEntry::activationAfterTheFormsOwnDialogsOnly()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, manage);
+    QFETCH(int, tab);
+    QFETCH(QString, from);
+    QFETCH(QString, keys);
+    QFETCH(QString, landing);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    sysParm(cn, 2080, manage);
+    addFreeItems(cn);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    // Each dialog is shown, activated and closed as the clerk closes it.
+    ModalBoxMessages boxes;
+    boxes.SetDefaultAnswer(Platform::vbYes);
+    QStringList opened;
+    boxes.WhileOpen([&opened] { opened << QApplication::activeModalWidget()->metaObject()->className(); });
+    Outside::SetPickList([](const QString& title, const QStringList& rows) { return Platform::QtPickList(title, rows); });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), kind,
+                     emMeiboYobi, QString());
+    FormDriver d(t.form());
+    toPage(d, tab);
+    QCOMPARE(t.form()->currentTab(), tab);
+    d.focus(from);
+    QVERIFY2(d.hasFocus(from), qPrintable(d.focusName()));
+
+    if (keys.startsWith(u'F')) {
+        d.fkey(keys.mid(1).toInt());
+    } else {
+        d.type(keys);
+        d.enter();
+    }
+    d.settle();
+    QCOMPARE(opened.size(), 1);
+    // The window manager gives the activation back to the form.
+    if (!t.form()->isActiveWindow())
+        QApplication::setActiveWindow(t.form());
+    d.settle();
+    QVERIFY2(d.hasFocus(landing), qPrintable(d.focusName()));
+    if (keys == u"99") {
+        QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("11003")});
+    } else {
+        QCOMPARE(boxes.Codes(), QStringList());
+    }
+    // Back again from another program: no activation of the form.
+    d.focus(from);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(t.form());
+    d.settle();
+    QVERIFY2(d.hasFocus(from), qPrintable(d.focusName()));
+    Outside::SetPickList(nullptr);
+    t.form()->close();
+    d.settle();
+}
+
+void tst_CustEntry::restoredFromTheTaskBarTheFieldStays_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("a phone number of a revisit") << int(kbn_Sairai) << "txt_Tel_2";
+    QTest::newRow("the empty kana name of a new customer") << int(kbn_Sinki) << "txt_KanaNM";
+    QTest::newRow("a free item") << int(kbn_Sairai) << "txt_Free_3";
+}
+
+// Minimised to the task bar and restored, the form is where the clerk left
+// it: no activation steps, and the field he was in is not left.
+void tst_CustEntry::restoredFromTheTaskBarTheFieldStays()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, field);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addFreeItems(cn);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, kind == kbn_Sinki ? QStringLiteral("0") : QStringLiteral("101"), kind,
+                     emMeiboYobi, QString());
+    FormDriver d(t.form());
+    if (field.startsWith(QStringLiteral("txt_Free")))
+        toPage(d, 1);
+    d.focus(field);
+    d.settle();
+    t.form()->showMinimized();
+    d.settle();
+    t.form()->showNormal();
+    QApplication::setActiveWindow(t.form());
+    d.settle();
+    QVERIFY(t.form()->isVisible());
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QCOMPARE(messages.Codes(), QStringList());
+    t.form()->close();
+    d.settle();
+}
+
+// The choice items of the second free page are entered at their last box
+// that takes input, from either side; Tab and Shift+Tab go through their
+// boxes and out of them on both sides, the name beside the box with the
+// focus lit.
+void tst_CustEntry::choiceItemsLeftOnBothSides()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addFreeItems(cn);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    m_settings->set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    toPage(d, 2);
+    QCOMPARE(choiceFocus(d), QStringLiteral("17/3"));
+    struct Step {
+        const char* key;
+        const char* focus;
+    };
+    const Step steps[] = {
+        {"Shift+Tab", "17/1"}, {"Tab", "17/3"}, {"Tab", "18/5"}, {"Shift+Tab", "18/2"},
+        {"Shift+Tab", "17/3"}, {"Shift+Tab", "17/1"}, {"Shift+Tab", "tab_Control"}, {"Tab", "17/3"},
+        {"Enter", "18/5"}, {"Shift+Tab", "18/2"}, {"Tab", "18/5"},
+    };
+    for (const Step& s : steps) {
+        if (qstrcmp(s.key, "Tab") == 0)
+            d.tab();
+        else if (qstrcmp(s.key, "Enter") == 0)
+            d.enter();
+        else
+            d.backTab();
+        d.settle();
+        const QString focus = QString::fromLatin1(s.focus);
+        QCOMPARE(choiceFocus(d), focus);
+        QCOMPARE(litChoices(d), focus.contains(u'/') ? focus : QString());
+        QCOMPARE(t.form()->keyBar()->ButtonCaption(2),
+                 focus.contains(u'/') ? QStringLiteral("02 以下略") : QStringLiteral("02 ﾊｰﾄﾞｺﾋﾟｰ"));
+    }
+    QCOMPARE(messages.Codes(), QStringList());
+    t.form()->close();
+    d.settle();
+}
+
+void tst_CustEntry::choiceNameStaysLitWhileAWindowIsInFront_data()
+{
+    QTest::addColumn<QString>("inFront");
+    QTest::newRow("the question of key 12") << "box";
+    QTest::newRow("another program") << "program";
+}
+
+// A box over a choice item, or another program in front, leaves the name of
+// the choice with the focus lit; leaving the box afterwards puts it out.
+void tst_CustEntry::choiceNameStaysLitWhileAWindowIsInFront()
+{
+    QFETCH(QString, inFront);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addFreeItems(cn);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    ModalBoxMessages boxes;
+    boxes.SetDefaultAnswer(Platform::vbNo);  // the question of key 12 stays on the page
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    toPage(d, 2);
+    d.backTab();
+    QCOMPARE(choiceFocus(d), QStringLiteral("17/1"));
+    QCOMPARE(litChoices(d), QStringLiteral("17/1"));
+    QString underTheBox = QStringLiteral("-");
+    if (inFront == u"box") {
+        boxes.WhileOpen([&] { underTheBox = litChoices(d); });
+        d.fkey(12);
+        QCOMPARE(boxes.Codes(), QStringList{QStringLiteral("20064")});
+    } else {
+        QApplication::setActiveWindow(nullptr);
+        d.settle();
+        underTheBox = litChoices(d);
+        QApplication::setActiveWindow(t.form());
+    }
+    d.settle();
+    QCOMPARE(underTheBox, QStringLiteral("17/1"));
+    QCOMPARE(t.form()->currentTab(), 2);
+    QCOMPARE(choiceFocus(d), QStringLiteral("17/1"));
+    QCOMPARE(litChoices(d), QStringLiteral("17/1"));
+    d.tab();
+    QCOMPARE(litChoices(d), QStringLiteral("17/3"));
+    t.form()->close();
+    d.settle();
+}
+
+// The campaign names: the one beside the box with the focus is lit, and
+// stays lit while another program is in front of the dialog.
+void tst_CustEntry::campaignNameStaysLitWhileAnotherProgramIsInFront()
+{
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_EVENT_FLG_1 = 0, CUBS_EVENT_FLG_2 = 0, CUBS_EVENT_FLG_3 = 0"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    QStringList seen;
+    WhenModal<CustEntryF5> dialog([&](CustEntryF5* w) {
+        const auto litNames = [w] {
+            QStringList names;
+            for (int i = 1; i <= 16; ++i)
+                if (lit(w->findChild<QLabel*>(QStringLiteral("lbl_Event_%1").arg(i))))
+                    names << QString::number(i);
+            return names.join(QLatin1Char(' '));
+        };
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        seen << litNames();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        seen << litNames();
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        seen << litNames();
+        QApplication::setActiveWindow(w);
+        QCoreApplication::processEvents();
+        seen << litNames() + QLatin1Char('@') + QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << litNames();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    FormDriver d(t.form());
+    d.fkey(6);
+    QVERIFY(dialog.seen());
+    QCOMPARE(seen, (QStringList{"1", "2", "2", "2@Chk_Event_2", "3"}));
+    t.form()->close();
     d.settle();
 }
