@@ -233,8 +233,13 @@ void ReceptionF1::buildControls()
     connect(TextGate::Of(txtName), &TextGate::committed, this,
             [this](const QString&, const QString& reading) { nameCommitted(reading); });
 
-    setEntryOrder({txtName, txtKana, cmbSex, cmbGengo, txtBirth, txtTel, txtKeitai, txtCntTel, cmbCntCls, txtCntRmks,
-                   txtYoteiDT, txtYoteiTM, txtYTanto, txtRaitenDT, txtRaitenTM, txtTanto, txtRemarks});
+    // Enter and Tab go through the fields in one order.
+    const QList<QWidget*> order{txtName, txtKana, cmbSex, cmbGengo, txtBirth, txtTel, txtKeitai, txtCntTel, cmbCntCls,
+                                txtCntRmks, txtYoteiDT, txtYoteiTM, txtYTanto, txtRaitenDT, txtRaitenTM, txtTanto,
+                                txtRemarks};
+    setEntryOrder(order);
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 QString ReceptionF1::birthText() const { return txtBirth->displayText(); }

@@ -443,6 +443,8 @@ private slots:
     void pastedTextSavedAsTheFieldsHoldIt_data() { ShopTest::addEngineRows(); }
     void pastedTextSavedAsTheFieldsHoldIt();
     void enterLeavesContactForTheDate();
+    void tabWalksTheFieldsInTheirOrder_data();
+    void tabWalksTheFieldsInTheirOrder();
     void keysFourSixAndTwelve();
     void keySixShowsTheFamilyTotals_data();
     void keySixShowsTheFamilyTotals();
@@ -1073,6 +1075,61 @@ void tst_Reception::enterLeavesContactForTheDate()
         QVERIFY(d.hasFocus(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT")));
         d.fkey(12);
     }
+}
+
+void tst_Reception::tabWalksTheFieldsInTheirOrder_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<bool>("contact");       // a contact phone typed: its class and remark shown
+    QTest::addColumn<QStringList>("walk");   // the fields the keys reach, from the name round to it
+    const QStringList head{"txtName", "txtKana", "cmbSex", "cmbGengo", "txtBirth", "txtTel", "txtKeitai", "txtCntTel"};
+    const QStringList contact{"cmbCntCls", "txtCntRmks"};
+    const QStringList planned{"txtYoteiDT", "txtYoteiTM", "txtYTanto"};
+    const QStringList visit{"txtRaitenDT", "txtRaitenTM", "txtTanto"};
+    for (int menu : {1, 2})
+        for (bool shown : {false, true})
+            for (bool back : {false, true}) {
+                QStringList walk = head + (shown ? contact : QStringList()) + (menu == 1 ? planned : visit) +
+                                   QStringList{"txtRemarks", "txtName"};
+                if (back)
+                    std::reverse(walk.begin(), walk.end());
+                const QString tag = QStringLiteral("menu %1%2, %3").arg(menu).arg(shown ? ", contact" : "",
+                                                                                 back ? "Shift+Tab" : "Tab");
+                QTest::newRow(qPrintable(tag)) << menu << shown << walk;
+            }
+}
+
+// Tab and Shift+Tab walk the fields in the screen's field order, the name
+// before the kana, past the hidden contact fields and the disabled group.
+void tst_Reception::tabWalksTheFieldsInTheirOrder()
+{
+    QFETCH(int, menu);
+    QFETCH(bool, contact);
+    QFETCH(QStringList, walk);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtName->setText(QStringLiteral("山田　太郎"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    if (contact)
+        f->txtCntTel->setText(QStringLiteral("045-111-2222"));
+    d.focus(walk.first());
+    const bool back = walk.at(1) != QLatin1String("txtKana");
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        back ? d.backTab() : d.tab();
+        d.settle();
+        QVERIFY2(d.hasFocus(walk.at(i)),
+                 qPrintable(QStringLiteral("from %1: %2").arg(walk.at(i - 1), d.focusName())));
+    }
+    QCOMPARE(msgs.Codes(), QStringList());
+    d.fkey(12);
 }
 
 void tst_Reception::keysFourSixAndTwelve()
