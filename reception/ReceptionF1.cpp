@@ -350,9 +350,8 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
         field = txtYTanto;
     else if (field == txtTanto->box())
         field = txtTanto;
+    // Enter does its work with Shift, Ctrl or Alt held as well.
     if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-        if (ke->modifiers() & ~Qt::KeypadModifier)
-            return false;
         bool done = false;
         guard(field->objectName() + QStringLiteral("_KeyDown"), [&] {
             onEnter(field);

@@ -310,6 +310,21 @@ void typeInto(FormDriver& d, const QString& name, const QString& text)
     d.type(text);
 }
 
+// Puts a text in a field as the clerk does: typed over the whole text of a
+// text box, a staff code typed in the emptied code box, a date put in; then
+// the field has the focus.
+void putInto(FormDriver& d, const QString& name, const QString& text)
+{
+    if (auto* date = d.child<InputFieldCtl::InputFieldU3>(name)) {
+        date->setText(text);
+        d.focus(name);
+        return;
+    }
+    if (auto* staff = d.child<MasterCtlU4>(name))
+        staff->setCD_Text(QString());
+    typeInto(d, name, text);
+}
+
 // Keeps a reservation row of its own (number, name, flag).
 void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int flg, int procKbn = 1,
               double customer = 0)
@@ -445,6 +460,8 @@ private slots:
     void enterLeavesContactForTheDate();
     void tabWalksTheFieldsInTheirOrder_data();
     void tabWalksTheFieldsInTheirOrder();
+    void enterActsWithShiftOrCtrlHeld_data();
+    void enterActsWithShiftOrCtrlHeld();
     void keysFourSixAndTwelve();
     void keySixShowsTheFamilyTotals_data();
     void keySixShowsTheFamilyTotals();
@@ -1129,6 +1146,88 @@ void tst_Reception::tabWalksTheFieldsInTheirOrder()
                  qPrintable(QStringLiteral("from %1: %2").arg(walk.at(i - 1), d.focusName())));
     }
     QCOMPARE(msgs.Codes(), QStringList());
+    d.fkey(12);
+}
+
+void tst_Reception::enterActsWithShiftOrCtrlHeld_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");     // typed first ("-": none)
+    QTest::addColumn<QString>("focus");    // after Enter
+    QTest::addColumn<QString>("code");     // the box shown ("": none)
+    struct Row { int menu; const char* field; const char* text; const char* focus; const char* code; };
+    const Row rows[] = {
+        {2, "txtName", "山田　太郎", "txtKana", ""},
+        {2, "txtName", "山田太郎", "txtName", "31212"},
+        {2, "txtKana", "ﾔﾏﾀﾞ ﾀﾛｳ", "cmbSex", ""},
+        {2, "cmbSex", "-", "cmbGengo", ""},
+        {2, "cmbGengo", "-", "txtBirth", ""},
+        {2, "txtBirth", "450304", "txtTel", ""},
+        {2, "txtBirth", "450230", "cmbGengo", "31208"},
+        {2, "txtTel", "123", "txtTel", "31204"},
+        {2, "txtKeitai", "090-1234-5678", "txtCntTel", ""},
+        {2, "txtCntTel", "-", "txtRaitenDT", ""},
+        {2, "txtCntTel", "045-111-2222", "cmbCntCls", ""},
+        {2, "cmbCntCls", "-", "txtCntRmks", ""},
+        {2, "txtCntRmks", "夜間", "txtRaitenDT", ""},
+        {2, "txtRaitenDT", "", "txtRaitenTM", ""},
+        {2, "txtRaitenTM", "930", "txtTanto", ""},
+        {2, "txtRaitenTM", "2400", "txtRaitenTM", "31007"},
+        {2, "txtTanto", "3", "txtRemarks", ""},
+        {2, "txtTanto", "99", "txtTanto", "31214"},
+        {2, "txtRemarks", "備考", "txtRemarks", ""},
+        {1, "txtCntTel", "-", "txtYoteiDT", ""},
+        {1, "txtYoteiDT", "", "txtYoteiTM", ""},
+        {1, "txtYoteiTM", "", "txtYTanto", ""},
+        {1, "txtYTanto", "3", "txtRemarks", ""},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(qPrintable(
+            QStringLiteral("menu %1 %2 \"%3\"").arg(r.menu).arg(QLatin1String(r.field), QString::fromUtf8(r.text))))
+            << r.menu << QString::fromLatin1(r.field) << QString::fromUtf8(r.text) << QString::fromLatin1(r.focus)
+            << QString::fromLatin1(r.code);
+}
+
+// Enter does its field's work with Shift or Ctrl held as without: the
+// check, and the next field or the focus kept with the check's box.
+void tst_Reception::enterActsWithShiftOrCtrlHeld()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    QFETCH(QString, code);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtName->setText(QStringLiteral("山田　太郎"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    if (field == QLatin1String("cmbCntCls") || field == QLatin1String("txtCntRmks"))
+        f->txtCntTel->setText(QStringLiteral("045-111-2222"));
+    const QList<QPair<QString, Qt::KeyboardModifiers>> held{{QStringLiteral("Enter"), Qt::NoModifier},
+                                                            {QStringLiteral("Shift+Enter"), Qt::ShiftModifier},
+                                                            {QStringLiteral("Ctrl+Enter"), Qt::ControlModifier}};
+    for (const auto& [key, mods] : held) {
+        if (text == QLatin1String("-"))
+            d.focus(field);
+        else
+            putInto(d, field, text);
+        d.settle();
+        QVERIFY2(d.hasFocus(field), qPrintable(key + QStringLiteral(": ") + d.focusName()));
+        msgs.Clear();
+        d.key(Qt::Key_Return, mods);
+        d.settle();
+        QVERIFY2(d.hasFocus(focus), qPrintable(key + QStringLiteral(": ") + d.focusName()));
+        QCOMPARE(msgs.Codes(), code.isEmpty() ? QStringList() : QStringList{code});
+    }
     d.fkey(12);
 }
 
