@@ -233,8 +233,13 @@ void ReceptionF1::buildControls()
     connect(TextGate::Of(txtName), &TextGate::committed, this,
             [this](const QString&, const QString& reading) { nameCommitted(reading); });
 
-    setEntryOrder({txtName, txtKana, cmbSex, cmbGengo, txtBirth, txtTel, txtKeitai, txtCntTel, cmbCntCls, txtCntRmks,
-                   txtYoteiDT, txtYoteiTM, txtYTanto, txtRaitenDT, txtRaitenTM, txtTanto, txtRemarks});
+    // Enter and Tab go through the fields in one order.
+    const QList<QWidget*> order{txtName, txtKana, cmbSex, cmbGengo, txtBirth, txtTel, txtKeitai, txtCntTel, cmbCntCls,
+                                txtCntRmks, txtYoteiDT, txtYoteiTM, txtYTanto, txtRaitenDT, txtRaitenTM, txtTanto,
+                                txtRemarks};
+    setEntryOrder(order);
+    for (qsizetype i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(order[i], order[i + 1]);
 }
 
 QString ReceptionF1::birthText() const { return txtBirth->displayText(); }
@@ -345,9 +350,8 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
         field = txtYTanto;
     else if (field == txtTanto->box())
         field = txtTanto;
+    // Enter does its work with Shift, Ctrl or Alt held as well.
     if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-        if (ke->modifiers() & ~Qt::KeypadModifier)
-            return false;
         bool done = false;
         guard(field->objectName() + QStringLiteral("_KeyDown"), [&] {
             onEnter(field);
@@ -478,20 +482,25 @@ void ReceptionF1::gotFocus(QWidget* field)
 
 void ReceptionF1::lostFocus(QWidget* field)
 {
-    if (field == txtYTanto || field == txtTanto)
+    // A staff field whose check keeps the focus keeps key 4 too.
+    if (!leaveRefused(field) && (field == txtYTanto || field == txtTanto))
         enableKey(4, false);
+}
+
+bool ReceptionF1::leaveRefused(QWidget* field)
+{
     if (m_saving || m_unloaded || m_checking)
-        return;
+        return false;
     // A check's own message and focus do not check the field they leave.
     QScopedValueRollback<bool> checking(m_checking, true);
     // Only a move inside the screen checks the field left.
     QWidget* now = QApplication::focusWidget();
     if (!now || now->window() != window())
-        return;
+        return false;
     // Going back from the kana to the name, or from the birth date to the
     // era, checks nothing.
     if ((field == txtKana && (now == txtName || txtName->isAncestorOf(now))) || (field == txtBirth && now == cmbGengo))
-        return;
+        return false;
     bool failed = false;
     if (field == txtName) failed = prf_NameCheck() != 0;
     else if (field == txtKana) failed = prf_KanaCheck() != 0;
@@ -508,6 +517,7 @@ void ReceptionF1::lostFocus(QWidget* field)
         failed = prf_TantoCheck(static_cast<MasterCtlU4*>(field)) != 0;
     if (failed)
         focusOn(field);
+    return failed;
 }
 
 void ReceptionF1::txtCntTel_Change()

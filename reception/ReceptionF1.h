@@ -108,6 +108,9 @@ private:
     bool filterChar(QWidget* field, const QString& text);
     void nameCommitted(const QString& reading);
     bool dateCheck(InputFieldCtl::InputFieldU3* field, bool selectOnFail);
+    // The check of a field the focus leaves; true when it fails, the focus
+    // then back in the field.
+    bool leaveRefused(QWidget* field);
     void toVisitGroup();
     void txtCntTel_Change();
     void unloadScreen();

@@ -22,6 +22,7 @@
 #include "FormDriver.h"
 #include "InputFieldU3.h"
 #include "MasterLib.h"
+#include "ModalBoxMessages.h"
 #include "Report.h"
 #include "ReportViewer.h"
 #include "Rhodonite.h"
@@ -82,6 +83,19 @@ public:
     {
         pointers << pointerNow();
         return ScriptedMessageService::SourceBox(text, buttons, title, code, source);
+    }
+};
+
+// Boxes answered at once, with no window, and a look at the screen as each
+// is shown.
+class LookingMessages : public Platform::ScriptedMessageService {
+public:
+    std::function<void()> look;
+    int MsgBox(const QString& text, int buttons, const QString& title, const QString& code) override
+    {
+        if (look)
+            look();
+        return ScriptedMessageService::MsgBox(text, buttons, title, code);
     }
 };
 
@@ -310,6 +324,39 @@ void typeInto(FormDriver& d, const QString& name, const QString& text)
     d.type(text);
 }
 
+// What every field of the screen shows, by name.
+QMap<QString, QString> shownTexts(const ReceptionF1& f)
+{
+    QMap<QString, QString> out;
+    for (const QLineEdit* e : {f.txtName, f.txtKana, f.txtTel, f.txtKeitai, f.txtCntTel, f.txtCntRmks, f.txtYoteiTM,
+                               f.txtRaitenTM, f.txtRemarks})
+        out.insert(e->objectName(), e->text());
+    for (const QComboBox* c : {f.cmbSex, f.cmbGengo, f.cmbCntCls})
+        out.insert(c->objectName(), c->currentText());
+    out.insert(QStringLiteral("txtBirth"), f.birthText());
+    out.insert(QStringLiteral("lblAge"), f.lblAge->text());
+    for (const InputFieldCtl::InputFieldU3* d : {f.txtYoteiDT, f.txtRaitenDT})
+        out.insert(d->objectName(), d->Text());
+    for (const MasterCtlU4* s : {f.txtYTanto, f.txtTanto})
+        out.insert(s->objectName(), s->CD_Text() + QLatin1Char('/') + s->NM_Text());
+    return out;
+}
+
+// Puts a text in a field as the clerk does: typed over the whole text of a
+// text box, a staff code typed in the emptied code box, a date put in; then
+// the field has the focus.
+void putInto(FormDriver& d, const QString& name, const QString& text)
+{
+    if (auto* date = d.child<InputFieldCtl::InputFieldU3>(name)) {
+        date->setText(text);
+        d.focus(name);
+        return;
+    }
+    if (auto* staff = d.child<MasterCtlU4>(name))
+        staff->setCD_Text(QString());
+    typeInto(d, name, text);
+}
+
 // Keeps a reservation row of its own (number, name, flag).
 void storeRow(Ado::Connection& cn, const QString& no, const QString& name, int flg, int procKbn = 1,
               double customer = 0)
@@ -443,6 +490,12 @@ private slots:
     void pastedTextSavedAsTheFieldsHoldIt_data() { ShopTest::addEngineRows(); }
     void pastedTextSavedAsTheFieldsHoldIt();
     void enterLeavesContactForTheDate();
+    void tabWalksTheFieldsInTheirOrder_data();
+    void tabWalksTheFieldsInTheirOrder();
+    void enterActsWithShiftOrCtrlHeld_data();
+    void enterActsWithShiftOrCtrlHeld();
+    void failedLeaveByTabEntersNoOtherField_data();
+    void failedLeaveByTabEntersNoOtherField();
     void keysFourSixAndTwelve();
     void keySixShowsTheFamilyTotals_data();
     void keySixShowsTheFamilyTotals();
@@ -1073,6 +1126,244 @@ void tst_Reception::enterLeavesContactForTheDate()
         QVERIFY(d.hasFocus(menu == 1 ? QStringLiteral("txtYoteiDT") : QStringLiteral("txtRaitenDT")));
         d.fkey(12);
     }
+}
+
+void tst_Reception::tabWalksTheFieldsInTheirOrder_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<bool>("contact");       // a contact phone typed: its class and remark shown
+    QTest::addColumn<QStringList>("walk");   // the fields the keys reach, from the name round to it
+    const QStringList head{"txtName", "txtKana", "cmbSex", "cmbGengo", "txtBirth", "txtTel", "txtKeitai", "txtCntTel"};
+    const QStringList contact{"cmbCntCls", "txtCntRmks"};
+    const QStringList planned{"txtYoteiDT", "txtYoteiTM", "txtYTanto"};
+    const QStringList visit{"txtRaitenDT", "txtRaitenTM", "txtTanto"};
+    for (int menu : {1, 2})
+        for (bool shown : {false, true})
+            for (bool back : {false, true}) {
+                QStringList walk = head + (shown ? contact : QStringList()) + (menu == 1 ? planned : visit) +
+                                   QStringList{"txtRemarks", "txtName"};
+                if (back)
+                    std::reverse(walk.begin(), walk.end());
+                const QString tag = QStringLiteral("menu %1%2, %3").arg(menu).arg(shown ? ", contact" : "",
+                                                                                 back ? "Shift+Tab" : "Tab");
+                QTest::newRow(qPrintable(tag)) << menu << shown << walk;
+            }
+}
+
+// Tab and Shift+Tab walk the fields in the screen's field order, the name
+// before the kana, past the hidden contact fields and the disabled group.
+void tst_Reception::tabWalksTheFieldsInTheirOrder()
+{
+    QFETCH(int, menu);
+    QFETCH(bool, contact);
+    QFETCH(QStringList, walk);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtName->setText(QStringLiteral("山田　太郎"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    if (contact)
+        f->txtCntTel->setText(QStringLiteral("045-111-2222"));
+    d.focus(walk.first());
+    const bool back = walk.at(1) != QLatin1String("txtKana");
+    for (qsizetype i = 1; i < walk.size(); ++i) {
+        back ? d.backTab() : d.tab();
+        d.settle();
+        QVERIFY2(d.hasFocus(walk.at(i)),
+                 qPrintable(QStringLiteral("from %1: %2").arg(walk.at(i - 1), d.focusName())));
+    }
+    QCOMPARE(msgs.Codes(), QStringList());
+    d.fkey(12);
+}
+
+void tst_Reception::enterActsWithShiftOrCtrlHeld_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");     // typed first ("-": none)
+    QTest::addColumn<QString>("focus");    // after Enter
+    QTest::addColumn<QString>("code");     // the box shown ("": none)
+    struct Row { int menu; const char* field; const char* text; const char* focus; const char* code; };
+    const Row rows[] = {
+        {2, "txtName", "山田　太郎", "txtKana", ""},
+        {2, "txtName", "山田太郎", "txtName", "31212"},
+        {2, "txtKana", "ﾔﾏﾀﾞ ﾀﾛｳ", "cmbSex", ""},
+        {2, "cmbSex", "-", "cmbGengo", ""},
+        {2, "cmbGengo", "-", "txtBirth", ""},
+        {2, "txtBirth", "450304", "txtTel", ""},
+        {2, "txtBirth", "450230", "cmbGengo", "31208"},
+        {2, "txtTel", "123", "txtTel", "31204"},
+        {2, "txtKeitai", "090-1234-5678", "txtCntTel", ""},
+        {2, "txtCntTel", "-", "txtRaitenDT", ""},
+        {2, "txtCntTel", "045-111-2222", "cmbCntCls", ""},
+        {2, "cmbCntCls", "-", "txtCntRmks", ""},
+        {2, "txtCntRmks", "夜間", "txtRaitenDT", ""},
+        {2, "txtRaitenDT", "", "txtRaitenTM", ""},
+        {2, "txtRaitenTM", "930", "txtTanto", ""},
+        {2, "txtRaitenTM", "2400", "txtRaitenTM", "31007"},
+        {2, "txtTanto", "3", "txtRemarks", ""},
+        {2, "txtTanto", "99", "txtTanto", "31214"},
+        {2, "txtRemarks", "備考", "txtRemarks", ""},
+        {1, "txtCntTel", "-", "txtYoteiDT", ""},
+        {1, "txtYoteiDT", "", "txtYoteiTM", ""},
+        {1, "txtYoteiTM", "", "txtYTanto", ""},
+        {1, "txtYTanto", "3", "txtRemarks", ""},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(qPrintable(
+            QStringLiteral("menu %1 %2 \"%3\"").arg(r.menu).arg(QLatin1String(r.field), QString::fromUtf8(r.text))))
+            << r.menu << QString::fromLatin1(r.field) << QString::fromUtf8(r.text) << QString::fromLatin1(r.focus)
+            << QString::fromLatin1(r.code);
+}
+
+// Enter does its field's work with Shift or Ctrl held as without: the
+// check, and the next field or the focus kept with the check's box.
+void tst_Reception::enterActsWithShiftOrCtrlHeld()
+{
+    QFETCH(int, menu);
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, focus);
+    QFETCH(QString, code);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtName->setText(QStringLiteral("山田　太郎"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    if (field == QLatin1String("cmbCntCls") || field == QLatin1String("txtCntRmks"))
+        f->txtCntTel->setText(QStringLiteral("045-111-2222"));
+    const QList<QPair<QString, Qt::KeyboardModifiers>> held{{QStringLiteral("Enter"), Qt::NoModifier},
+                                                            {QStringLiteral("Shift+Enter"), Qt::ShiftModifier},
+                                                            {QStringLiteral("Ctrl+Enter"), Qt::ControlModifier}};
+    for (const auto& [key, mods] : held) {
+        if (text == QLatin1String("-"))
+            d.focus(field);
+        else
+            putInto(d, field, text);
+        d.settle();
+        QVERIFY2(d.hasFocus(field), qPrintable(key + QStringLiteral(": ") + d.focusName()));
+        msgs.Clear();
+        d.key(Qt::Key_Return, mods);
+        d.settle();
+        QVERIFY2(d.hasFocus(focus), qPrintable(key + QStringLiteral(": ") + d.focusName()));
+        QCOMPARE(msgs.Codes(), code.isEmpty() ? QStringList() : QStringList{code});
+    }
+    d.fkey(12);
+}
+
+void tst_Reception::failedLeaveByTabEntersNoOtherField_data()
+{
+    QTest::addColumn<bool>("window");  // the box a modal window over the screen, else shown by no window
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("next");  // where the Tab would go: its own rules would act
+    struct Row { const char* tag; int menu; int mode; const char* field; const char* typed; const char* code; const char* next; };
+    const Row rows[] = {
+        {"walk-in's contact phone, visit date empty", 5, 0, "txtCntTel", "123", "31204", "txtRaitenDT"},
+        {"planned time, reservation staff gone", 1, 2, "txtYoteiTM", "2400", "31007", "txtYTanto"},
+        {"home phone, stored mobile wrong", 2, 1, "txtTel", "123", "31204", "txtKeitai"},
+        {"name, kana empty", 2, 0, "txtName", "山田太郎", "31212", "txtKana"},
+        {"birth date, home phone wrong", 2, 0, "txtBirth", "450230", "31208", "txtTel"},
+        {"visit date, visit time wrong", 2, 0, "txtRaitenDT", "2026/02/30", "31006", "txtRaitenTM"},
+        {"visit staff gone", 2, 0, "txtTanto", "99", "31214", "txtRemarks"},
+    };
+    for (bool window : {true, false})
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(QString::fromUtf8(r.tag) + (window ? QStringLiteral(", box window")
+                                                                          : QStringLiteral(", no window"))))
+                << window << r.menu << r.mode << QString::fromLatin1(r.field) << QString::fromUtf8(r.typed)
+                << QString::fromLatin1(r.code) << QString::fromLatin1(r.next);
+}
+
+// Tab out of a field whose check fails, with its box a real window over the
+// screen or no window at all: the one box, the focus kept in the field, and
+// the field the Tab would have reached never entered nor left: none of its
+// rules ran, no other field changed, key 4 as the field kept wants it.
+void tst_Reception::failedLeaveByTabEntersNoOtherField()
+{
+    QFETCH(bool, window);
+    QFETCH(int, menu);
+    QFETCH(int, mode);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QFETCH(QString, next);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Ado::Connection& cn = db->connection();
+    storeRow(cn, QStringLiteral("25"), QStringLiteral("予約　花子"), 1);
+    cn.Execute(QStringLiteral("UPDATE URECEPT SET RC_RSV_CLARK = '0000099' WHERE RC_INQ_NO = '25'"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CARRY_TEL = '123' WHERE CUBS_UNIQUE_KEY = 900001"));
+    std::unique_ptr<Platform::ScriptedMessageService> msgs;
+    if (window)
+        msgs = std::make_unique<ModalBoxMessages>();
+    else
+        msgs = std::make_unique<LookingMessages>();
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, menu, mode, mode == 1 ? 900001 : 0, mode == 2 ? QStringLiteral("25") : QString());
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtTel->setText(f->txtTel->text().isEmpty() ? QStringLiteral("123") : f->txtTel->text());
+    f->txtRaitenTM->setText(QStringLiteral("2400"));
+    f->txtKana->clear();
+    QCOMPARE(msgs->Codes(), QStringList());
+    putInto(d, field, typed);
+    d.settle();
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QCOMPARE(msgs->Codes(), QStringList());
+    QMap<QString, QString> before = shownTexts(*f);
+    before.remove(field);
+    const QString nextBefore = before.value(next);
+    const bool staff = field == QLatin1String("txtTanto");
+    QMap<QString, QString> underTheBox;
+    bool keyFourUnderTheBox = !staff;
+    const auto look = [&] {
+        underTheBox = shownTexts(*f);
+        underTheBox.remove(field);
+        keyFourUnderTheBox = f->keyBar()->ButtonEnabled(4);
+    };
+    if (window)
+        static_cast<ModalBoxMessages*>(msgs.get())->WhileOpen(look);
+    else
+        static_cast<LookingMessages*>(msgs.get())->look = look;
+
+    d.tab();
+    d.settle();
+    d.settle();
+    QCOMPARE(msgs->Codes(), QStringList{code});
+    if (window)
+        QCOMPARE(static_cast<ModalBoxMessages*>(msgs.get())->Opened(), 1);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    QVERIFY(f->isActiveWindow());
+    QCOMPARE(f->lastControl() ? f->lastControl()->objectName() : QString(), field);
+    QMap<QString, QString> after = shownTexts(*f);
+    after.remove(field);
+    QCOMPARE(after.value(next), nextBefore);
+    QCOMPARE(after, before);
+    QCOMPARE(underTheBox, before);
+    QCOMPARE(keyFourUnderTheBox, staff);
+    QCOMPARE(f->keyBar()->ButtonEnabled(4), staff);
+    d.fkey(12);
 }
 
 void tst_Reception::keysFourSixAndTwelve()
