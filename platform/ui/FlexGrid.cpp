@@ -640,7 +640,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    int ch = KeyAsciiOf(event);
+    const int typed = KeyAsciiOf(event);
+    int ch = typed;
     if (ch != 0) {
         emit KeyPress(ch);
         if (ch == 0) {
@@ -652,7 +653,20 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // A character means nothing to the grid itself. The item view would
+    // select the current cell alone on Space (or deselect it with Ctrl),
+    // undoing the selection the screen set while ColSel still reports it,
+    // and would search the rows for a typed character and move there.
+    if (typed >= 32 || event->key() == Qt::Key_Space || event->key() == Qt::Key_Select) {
+        event->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
+}
+
+void FlexGrid::keyboardSearch(const QString&)
+{
+    // No search by typing: text an input method commits moves nothing.
 }
 
 void FlexGrid::keyReleaseEvent(QKeyEvent* event)

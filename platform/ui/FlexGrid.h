@@ -4,7 +4,9 @@
 // by row and column, a current cell with a selection extent, column widths
 // and cell geometry in twips, the top row, per-cell alignment and colours,
 // and the key, click and selection events. Cells are never typed into;
-// screens lay their own editors over a cell.
+// screens lay their own editors over a cell. A character key raises KeyDown
+// and KeyPress and nothing more: it neither selects cells nor searches the
+// rows.
 
 #include "FocusMoves.h"
 
@@ -126,6 +128,9 @@ public:
     void setHighLight(int mode);
     int SelectionMode() const { return m_selMode; }
     void setSelectionMode(int mode);
+
+    // The rows are never searched by typed text.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     void Click();

@@ -138,11 +138,9 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     installPreview();
 }
 
-void GoodsPickF1::showEvent(QShowEvent* event)
+void GoodsPickF1::opening()
 {
-    PickDialog::showEvent(event);
     Form_Load();
-    standOverOwner();
 }
 
 void GoodsPickF1::Form_Load()

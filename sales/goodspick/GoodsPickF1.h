@@ -21,7 +21,7 @@ public:
     explicit GoodsPickF1(QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void opening() override;
     bool previewKey(QWidget* target, QKeyEvent* event) override;
     void closedBySystem() override { prsb_Cancel(); }
 

@@ -64,12 +64,10 @@ GoodsPickF2::GoodsPickF2(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     installPreview();
 }
 
-void GoodsPickF2::showEvent(QShowEvent* event)
+void GoodsPickF2::opening()
 {
-    PickDialog::showEvent(event);
     Form_Load();
     MSFlexGrid1->setFocus(Qt::OtherFocusReason);
-    standOverOwner();
 }
 
 void GoodsPickF2::Form_Load()

@@ -61,12 +61,10 @@ GoodsPickF3::GoodsPickF3(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
     installPreview();
 }
 
-void GoodsPickF3::showEvent(QShowEvent* event)
+void GoodsPickF3::opening()
 {
-    PickDialog::showEvent(event);
     Form_Load();
     MSFlexGrid1->setFocus(Qt::OtherFocusReason);
-    standOverOwner();
 }
 
 void GoodsPickF3::Form_Load()

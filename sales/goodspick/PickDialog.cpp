@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QShowEvent>
 
 namespace GoodsPickLib {
 
@@ -90,6 +91,19 @@ int PickDialog::exec()
     // one they open over is the one in front when they are called.
     m_owner = Platform::BoxOwner();
     return QDialog::exec();
+}
+
+void PickDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The window system shows the window again on its own when it comes
+    // back from the minimised state: the dialog is still open, and opening
+    // it once more would load its lists again over the clerk's work and
+    // replace its connection.
+    if (event->spontaneous())
+        return;
+    opening();
+    standOverOwner();
 }
 
 void PickDialog::standOverOwner()

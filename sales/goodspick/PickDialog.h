@@ -35,6 +35,12 @@ public:
     int exec() override;
 
 protected:
+    // The dialog's opening, before it stands over the window it was opened
+    // from: each show by the program, never the return of the window from
+    // the minimised state, which leaves the dialog as the clerk left it.
+    virtual void opening() = 0;
+    void showEvent(QShowEvent* event) override;
+
     // Keys seen before the control that has the focus; true consumes.
     virtual bool previewKey(QWidget* target, QKeyEvent* event) = 0;
     // A close that is neither a take nor a cancel of the dialog (the

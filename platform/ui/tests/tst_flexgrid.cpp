@@ -2,6 +2,8 @@
 
 #include "ComError.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +21,8 @@ private slots:
     void currentCellAndSelection();
     void alignmentAndColours();
     void keysReachTheHostByReference();
+    void charactersLeaveTheSelectionAndTheRow_data();
+    void charactersLeaveTheSelectionAndTheRow();
     void fixedRowsAndColumns();
     void cellsNoLongerFixedShowAsDataCells();
     void fixedCellsAndGridLinesTakeTheirColours();
@@ -176,6 +180,81 @@ void FlexGridTest::keysReachTheHostByReference()
     QCOMPARE(seenPress, int('7'));
     QTest::keyClick(&g, Qt::Key_Return);
     QCOMPARE(seenDown, 13);
+}
+
+// What the view shows selected, as "top-bottom:left-right" per range.
+static QString shownSelection(const FlexGrid& g)
+{
+    QStringList ranges;
+    for (const QTableWidgetSelectionRange& r : g.selectedRanges())
+        ranges << QStringLiteral("%1-%2:%3-%4").arg(r.topRow()).arg(r.bottomRow()).arg(r.leftColumn()).arg(r.rightColumn());
+    return ranges.join(QLatin1Char(','));
+}
+
+// A character has no meaning of the grid's own: Space (with Shift or Ctrl
+// too) does not select the current cell alone, and neither a typed
+// character nor text from the input method searches the rows for one that
+// begins with it. The cells the host selected stay selected on the screen,
+// as RowSel and ColSel report them, and the current row stays. The host
+// still sees the key; the arrows still move.
+void FlexGridTest::charactersLeaveTheSelectionAndTheRow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("committed");  // by the input method instead of a key
+    QTest::addColumn<int>("keyPress");       // the KeyAscii the host saw, -1 none
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("space") << int(Qt::Key_Space) << 0 << QString() << 32 << 2 << "2-2:0-2";
+    QTest::newRow("shift space") << int(Qt::Key_Space) << int(Qt::ShiftModifier) << QString() << 32 << 2 << "2-2:0-2";
+    QTest::newRow("ctrl space") << int(Qt::Key_Space) << int(Qt::ControlModifier) << QString() << -1 << 2 << "2-2:0-2";
+    QTest::newRow("digit") << int(Qt::Key_0) << 0 << QString() << int('0') << 2 << "2-2:0-2";
+    QTest::newRow("letter") << int(Qt::Key_B) << 0 << QString() << int('b') << 2 << "2-2:0-2";
+    QTest::newRow("input method") << 0 << 0 << QStringLiteral("B") << -1 << 2 << "2-2:0-2";
+    QTest::newRow("down moves") << int(Qt::Key_Down) << 0 << QString() << -1 << 3 << "3-3:0-0";
+}
+
+void FlexGridTest::charactersLeaveTheSelectionAndTheRow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, committed);
+    QFETCH(int, keyPress);
+    QFETCH(int, row);
+    QFETCH(QString, selected);
+    FlexGrid g;
+    g.setFixedRows(0);
+    g.setFixedCols(0);
+    g.setCols(4);
+    g.setRows(6);
+    // Below the current row both a digit and a letter begin a row.
+    const char* numbers[] = {"0001", "B002", "0003", "B004", "0005", "B006"};
+    for (int r = 0; r < 6; ++r) {
+        g.setTextMatrix(r, 0, QString::fromLatin1(numbers[r]));
+        g.setTextMatrix(r, 1, QStringLiteral("B名%1").arg(r));
+    }
+    int seen = -1;
+    connect(&g, &FlexGrid::KeyPress, [&](int& c) { seen = c; });
+    g.show();
+    g.setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.setRow(2);
+    g.setCol(0);
+    g.setColSel(2);
+    QCOMPARE(shownSelection(g), QStringLiteral("2-2:0-2"));
+    if (committed.isEmpty()) {
+        QTest::keyClick(&g, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(committed);
+        QApplication::sendEvent(&g, &commit);
+    }
+    QCOMPARE(seen, keyPress);
+    QCOMPARE(g.Row(), row);
+    QCOMPARE(shownSelection(g), selected);
+    QCOMPARE(QStringLiteral("%1-%2:%3-%4").arg(std::min(g.Row(), g.RowSel())).arg(std::max(g.Row(), g.RowSel()))
+                 .arg(std::min(g.Col(), g.ColSel())).arg(std::max(g.Col(), g.ColSel())),
+             selected);
 }
 
 void FlexGridTest::fixedRowsAndColumns()

@@ -92,6 +92,74 @@ struct Script {
 
 void Key(FormDriver& drv, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { drv.key(k, m); }
 
+// The cells the grid shows selected, as "top-bottom:left-right" per range.
+QString ShownSelection(const Platform::FlexGrid* grid)
+{
+    QStringList ranges;
+    for (const QTableWidgetSelectionRange& r : grid->selectedRanges())
+        ranges << QStringLiteral("%1-%2:%3-%4").arg(r.topRow()).arg(r.bottomRow()).arg(r.leftColumn()).arg(r.rightColumn());
+    return ranges.join(QLatin1Char(','));
+}
+
+// The marks of the processing list, column 2 of each row: "0101".
+QString Marks(const Platform::FlexGrid* grid)
+{
+    QString marks;
+    for (int r = 0; r < grid->Rows(); ++r)
+        marks += grid->TextMatrix(r, 2);
+    return marks;
+}
+
+// Everything a clerk sees of a goods dialog: each row with the colour of
+// its number cell, the current row and the cells shown selected, the
+// number box, the title, the combos, the buttons shown and the control
+// with the focus.
+QStringList Looks(FormDriver& drv)
+{
+    auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+    QStringList looks;
+    for (int r = 0; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->Cols(); ++c)
+            cells << grid->TextMatrix(r, c);
+        const QTableWidgetItem* number = grid->item(r, 0);
+        cells << (number ? number->background().color().name() : QString());
+        looks << cells.join(QLatin1Char('|'));
+    }
+    looks << QStringLiteral("row %1 shown %2").arg(grid->Row()).arg(ShownSelection(grid));
+    for (const char* name : {"txt_Count", "lbl_title", "cmb_Item_code", "cmb_Search_Goods_name"})
+        if (QWidget* w = drv.child(QLatin1String(name)))
+            looks << QStringLiteral("%1 %2 %3").arg(QLatin1String(name), drv.text(QLatin1String(name)),
+                                                   w->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    for (const char* name : {"cmd_Double", "cmd_ROnly", "cmd_LOnly", "cmd_OK", "cmd_Break"})
+        if (QWidget* w = drv.child(QLatin1String(name)))
+            looks << QStringLiteral("%1 %2").arg(QLatin1String(name), w->isVisible() ? QStringLiteral("shown")
+                                                                                 : QStringLiteral("hidden"));
+    looks << QStringLiteral("focus ") + drv.focusName();
+    return looks;
+}
+
+// Opens of database connections so far, new or from the pool.
+long Opens()
+{
+    const Ado::PoolCounts n = Ado::ConnectionPoolCounts();
+    return n.opened + n.reused;
+}
+
+// The clerk minimises the dialog's window and brings it back.
+void MinimiseAndRestore(FormDriver& drv)
+{
+    QWidget* f = drv.form();
+    f->showMinimized();
+    drv.settle();
+    QVERIFY(f->isMinimized());
+    f->showNormal();
+    QApplication::setActiveWindow(f);
+    f->activateWindow();
+    drv.settle();
+    QVERIFY(!f->isMinimized());
+}
+
 } // namespace
 
 class tst_GoodsPick : public QObject {
@@ -815,6 +883,181 @@ private slots:
         } else {
             QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre.join(',')));
         }
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // Space and the characters typed on a grid have no meaning of the
+    // grid's own. Marking by Space leaves columns 0 to 2 of the row
+    // selected, as marking by a double-click does; a "0" typed on the
+    // processing list does not move to the next row that begins with it.
+    // On the goods and add-on lists Space leaves the whole row selected.
+    void charactersOnTheGrids_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("shown");  // current row and cells shown selected, marks
+        for (const QString& e : ShopTest::engines()) {
+            const auto row = [&e](const char* dialog, const char* action, const char* shown) {
+                QTest::newRow(qPrintable(e + ':' + QLatin1String(dialog) + ' ' + QLatin1String(action)))
+                    << e << QString::fromLatin1(dialog) << QString::fromLatin1(action) << QString::fromLatin1(shown);
+            };
+            row("GoodsPickF1", "space", "row 0 shown 0-0:0-2");
+            row("GoodsPickF2", "space", "row 0 shown 0-0:0-1");
+            row("GoodsPickF3", "space", "row 1 shown 1-1:0-2 marks 010");
+            row("GoodsPickF3", "space twice", "row 1 shown 1-1:0-2 marks 000");
+            row("GoodsPickF3", "double-click", "row 1 shown 1-1:0-2 marks 010");
+            row("GoodsPickF3", "0 then space", "row 1 shown 1-1:0-2 marks 010");
+        }
+    }
+    void charactersOnTheGrids()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        QString seen;
+        const auto act = [&](FormDriver& drv) {
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            if (dialog == u"GoodsPickF3")
+                Key(drv, Qt::Key_Down);
+            if (action == u"space") {
+                Key(drv, Qt::Key_Space);
+            } else if (action == u"space twice") {
+                Key(drv, Qt::Key_Space);
+                Key(drv, Qt::Key_Space);
+            } else if (action == u"double-click") {
+                const QRect cell = grid->visualItemRect(grid->item(grid->Row(), 1));
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            } else {
+                drv.type(QStringLiteral("0"));
+                Key(drv, Qt::Key_Space);
+            }
+            seen = QStringLiteral("row %1 shown %2").arg(grid->Row()).arg(ShownSelection(grid));
+            if (dialog == u"GoodsPickF3")
+                seen += QStringLiteral(" marks ") + Marks(grid);
+            QVERIFY(drv.form()->isVisible());  // Space takes nothing on the lists
+        };
+        Script s;
+        GoodsPickC1 pick;
+        if (dialog == u"GoodsPickF1") {
+            s.add("GoodsPickF1", [&](FormDriver& drv) {
+                drv.enter();
+                drv.enter();
+                act(drv);
+                Key(drv, Qt::Key_Escape);
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT(), 2);
+        } else {
+            s.add("GoodsPickF2", [&](FormDriver& drv) {
+                if (dialog == u"GoodsPickF2")
+                    act(drv);
+                QCOMPARE(drv.text("lbl_title"), QStringLiteral("カラー"));
+                Key(drv, Qt::Key_Escape);
+                Key(drv, Qt::Key_Escape);
+            });
+            s.add("GoodsPickF3", [&](FormDriver& drv) {
+                if (dialog == u"GoodsPickF3")
+                    act(drv);
+                Key(drv, Qt::Key_Escape);
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT("L-B"), 0);
+            QCOMPARE(s.seen, (QStringList{"GoodsPickF2", "GoodsPickF3"}));
+        }
+        QCOMPARE(seen, shown);
+        QCOMPARE(msgs.Count(), 0);
+    }
+
+    // A dialog minimised and brought back is still the same opening: the
+    // list, the marks, the number box, the buttons, the current row and the
+    // focus stay as the clerk left them, no connection is opened again, and
+    // the take goes on from there.
+    void minimisedAndRestored_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("dialog");
+        for (const QString& e : ShopTest::engines())
+            for (const char* dialog : {"GoodsPickF1", "GoodsPickF2", "GoodsPickF3"})
+                QTest::newRow(qPrintable(e + ':' + QLatin1String(dialog))) << e << QString::fromLatin1(dialog);
+    }
+    void minimisedAndRestored()
+    {
+        QFETCH(QString, dialog);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        QStringList before, after;
+        long opens = -1;
+        const auto restore = [&](FormDriver& drv) {
+            before = Looks(drv);
+            opens = Opens();
+            MinimiseAndRestore(drv);
+            after = Looks(drv);
+            QCOMPARE(Opens(), opens);
+        };
+        Script s;
+        GoodsPickC1 pick;
+        if (dialog == u"GoodsPickF1") {
+            s.add("GoodsPickF1", [&](FormDriver& drv) {
+                Key(drv, Qt::Key_Down);  // フレーム: listed at once
+                drv.enter();
+                Key(drv, Qt::Key_Down);
+                Key(drv, Qt::Key_Down);
+                restore(drv);
+                drv.enter();
+                QVERIFY(drv.hasFocus("cmd_Double"));
+                drv.enter();
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT(), 0);
+            QCOMPARE(pick.GOODS_CD(), QStringLiteral("F-3"));
+        } else {
+            s.add("GoodsPickF2", [&](FormDriver& drv) {
+                if (dialog == u"GoodsPickF2") {
+                    Key(drv, Qt::Key_Down);
+                    restore(drv);
+                    drv.enter();  // グレー
+                } else {
+                    Key(drv, Qt::Key_Escape);
+                }
+                QCOMPARE(drv.text("lbl_title"), QStringLiteral("コート"));
+                Key(drv, Qt::Key_Escape);
+            });
+            s.add("GoodsPickF3", [&](FormDriver& drv) {
+                if (dialog == u"GoodsPickF3") {
+                    Key(drv, Qt::Key_Space);
+                    Key(drv, Qt::Key_Down);
+                    Key(drv, Qt::Key_Down);
+                    Key(drv, Qt::Key_Space);
+                    Key(drv, Qt::Key_Up);
+                    restore(drv);
+                    drv.enter();
+                    Key(drv, Qt::Key_Space);
+                } else {
+                    Key(drv, Qt::Key_Escape);
+                }
+            });
+            s.install();
+            QCOMPARE(pick.GOODS_SELECT("L-B"), 0);
+            QCOMPARE(s.seen, (QStringList{"GoodsPickF2", "GoodsPickF3"}));
+            if (dialog == u"GoodsPickF2") {
+                QCOMPARE(pick.ADD_1(), QStringLiteral("グレー"));
+                QCOMPARE(pick.KAKOU_COUNT(), 0);
+            } else {
+                QCOMPARE(pick.KAKOU_COUNT(), 2);
+                QCOMPARE(pick.KAKOU_CODE(1), QStringLiteral("P-1"));
+                QCOMPARE(pick.KAKOU_CODE(2), QStringLiteral("P-3"));
+            }
+        }
+        QVERIFY(!before.isEmpty());
+        QCOMPARE(after, before);
         QCOMPARE(msgs.Count(), 0);
     }
 
