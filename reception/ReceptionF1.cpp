@@ -263,6 +263,10 @@ void ReceptionF1::prs_SexDefault()
 void ReceptionF1::showEvent(QShowEvent* event)
 {
     Platform::Screen::showEvent(event);
+    // Restored from the task bar: no activation, the clerk goes on in the
+    // field he left.
+    if (event->spontaneous())
+        return;
     enableKey(4, false);
     formActivate();
 }

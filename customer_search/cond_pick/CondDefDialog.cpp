@@ -79,6 +79,9 @@ void CondDefDialog::showEvent(QShowEvent* event)
 {
     keyBar()->setSyori(h.pust_CondName);
     Platform::Screen::showEvent(event);
+    // Restored from the task bar: the clerk goes on in the field he left.
+    if (event->spontaneous())
+        return;
     if (h.publ_LoadNG) {
         QTimer::singleShot(0, this, [this] { Cancel(); });
         return;

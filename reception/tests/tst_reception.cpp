@@ -492,6 +492,7 @@ private slots:
     void enterLeavesContactForTheDate();
     void tabWalksTheFieldsInTheirOrder_data();
     void tabWalksTheFieldsInTheirOrder();
+    void restoredFromTheTaskBarTheFieldStays();
     void enterActsWithShiftOrCtrlHeld_data();
     void enterActsWithShiftOrCtrlHeld();
     void failedLeaveByTabEntersNoOtherField_data();
@@ -1179,6 +1180,34 @@ void tst_Reception::tabWalksTheFieldsInTheirOrder()
         QVERIFY2(d.hasFocus(walk.at(i)),
                  qPrintable(QStringLiteral("from %1: %2").arg(walk.at(i - 1), d.focusName())));
     }
+    QCOMPARE(msgs.Codes(), QStringList());
+    d.fkey(12);
+}
+
+// The clerk minimises the reception and restores it from the task bar:
+// no activation, the focus stays in the field he left.
+void tst_Reception::restoredFromTheTaskBarTheFieldStays()
+{
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    d.focus(QStringLiteral("txtTel"));
+    d.type(QStringLiteral("045"));
+    d.settle();
+    f->showMinimized();
+    d.settle();
+    f->showNormal();
+    QApplication::setActiveWindow(f);
+    d.settle();
+    QVERIFY2(d.hasFocus(QStringLiteral("txtTel")), qPrintable(d.focusName()));
+    QCOMPARE(d.text(QStringLiteral("txtTel")), QStringLiteral("045"));
     QCOMPARE(msgs.Codes(), QStringList());
     d.fkey(12);
 }

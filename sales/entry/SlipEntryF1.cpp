@@ -306,6 +306,10 @@ void SlipEntryF1::showEvent(QShowEvent* event)
 {
     m_loading.reset();
     Platform::Screen::showEvent(event);
+    // The window system shows the form again as it is restored from the
+    // task bar: no activation, the clerk goes on where he was.
+    if (event->spontaneous())
+        return;
     guard(QStringLiteral("Form_Activate"), [this] { Form_Activate(); });
 }
 
