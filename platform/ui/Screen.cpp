@@ -155,8 +155,34 @@ QWidget* Screen::activeControl() const
 
 void Screen::focusOn(QWidget* control)
 {
-    if (control && control->isEnabled() && control->isVisibleTo(control->window()))
-        control->setFocus(Qt::TabFocusReason);
+    if (!control || !control->isEnabled() || !control->isVisibleTo(control->window()))
+        return;
+    control->setFocus(Qt::TabFocusReason);
+    if (auto* screen = qobject_cast<Screen*>(control->window()))
+        screen->movedUnderABox(control);
+}
+
+void Screen::movedUnderABox(QWidget* control)
+{
+    // With a box still over the screen, Qt moves the focus only once the
+    // screen is active again, after the step that moved it has ended. The
+    // move is that step's: the rules of the fields run now, inside the step
+    // (under its own guards), as they do with the screen active; the focus
+    // coming back there later is no move.
+    if (!m_away || QApplication::activeWindow() == window())
+        return;
+    QWidget* entered = fieldOf(control);
+    if (!entered || entered == m_away)
+        return;
+    QPointer<QWidget> left = m_away;
+    m_away = entered;
+    m_enterOnReturn = false;
+    // A field the focus went to while the field it left runs its leave
+    // rule was never entered.
+    if (left && left != m_entering)
+        guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
+    m_last = entered;
+    guard(entered->objectName() + QStringLiteral("_GotFocus"), [&] { gotFocus(entered); });
 }
 
 void Screen::nextControl()

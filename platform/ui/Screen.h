@@ -133,6 +133,7 @@ protected:
 private:
     QWidget* fieldOf(QWidget* w) const;
     void onFocusChanged(QWidget* old, QWidget* now);
+    void movedUnderABox(QWidget* control);
     void windowActivated(QWidget* window);
     void windowHidden(QWidget* window);
 

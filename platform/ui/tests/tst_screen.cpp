@@ -107,6 +107,25 @@ protected:
     }
 };
 
+// Key 1 refuses the screen with a box and puts the focus on txtC, as a
+// check before a save does; the step's end is logged.
+class SavingF1 : public SampleF1 {
+protected:
+    void keyClick(int key) override
+    {
+        if (key != 1)
+            return SampleF1::keyClick(key);
+        QDialog box(this);
+        auto* ok = new QLineEdit(&box);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        ok->setFocus();
+        QCoreApplication::processEvents();
+        focusOn(c);
+        log << QStringLiteral("key1 end");
+    }
+};
+
 } // namespace
 
 class tst_Screen : public QObject {
@@ -123,6 +142,7 @@ private slots:
     void anotherProgramInFrontLeavesTheFieldAlone();
     void failedLeaveEntersNoOtherField_data();
     void failedLeaveEntersNoOtherField();
+    void stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep();
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
     void focusMovedByAnApplicationFilterMovesOnce();
@@ -315,7 +335,8 @@ void tst_Screen::failedLeaveEntersNoOtherField_data()
     QTest::addColumn<bool>("toC");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("log");
-    QTest::newRow("box, back") << true << false << "txtA" << QStringList{QStringLiteral("out:txtA")};
+    QTest::newRow("box, back") << true << false << "txtA"
+                               << QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtA")};
     QTest::newRow("no box, back") << false << false << "txtA"
                                   << QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtA")};
     QTest::newRow("box, on to c") << true << true << "txtC"
@@ -343,6 +364,23 @@ void tst_Screen::failedLeaveEntersNoOtherField()
     d.settle();
     QVERIFY(d.hasFocus(focus));
     QCOMPARE(f.log, log);
+}
+
+// A step that puts the focus on another field while its box is up: the
+// field left and the field entered hear it inside the step, and the
+// screen coming back there later is no move.
+void tst_Screen::stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep()
+{
+    SavingF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtA"));
+    f.log.clear();
+    d.fkey(1);
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("txtC")));
+    QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtC"), QStringLiteral("key1 end")}));
 }
 
 void tst_Screen::wholeTextSelectedHoweverTheFieldIsEntered_data()
