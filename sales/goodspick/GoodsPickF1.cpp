@@ -321,7 +321,9 @@ bool GoodsPickF1::previewKey(QWidget* target, QKeyEvent* e)
         // Typed characters are discarded; the arrows choose.
         if (!e->text().isEmpty() && e->text().at(0).isPrint())
             return true;
-        if (inItem && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
+        // Alt+Down (or Alt+Up) drops the list, as on any combo.
+        if (inItem && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down) &&
+            !(e->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
             const int i = cmb_Item_code->currentIndex() + (e->key() == Qt::Key_Down ? 1 : -1);
             if (i >= 0 && i < cmb_Item_code->count()) {
                 cmb_Item_code->setCurrentIndex(i);

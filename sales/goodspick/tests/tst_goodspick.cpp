@@ -514,6 +514,15 @@ private slots:
             if (msgs.Count() > 0)
                 source = msgs.Last().source;
             drv.focus("cmb_Item_code");
+            // Alt+Down drops the list and chooses nothing.
+            const QString before = combo->currentText();
+            Key(drv, Qt::Key_Down, Qt::AltModifier);
+            drv.settle();
+            QVERIFY(combo->view()->isVisible());
+            QCOMPARE(combo->currentText(), before);
+            combo->hidePopup();
+            drv.settle();
+            drv.focus("cmb_Item_code");
             Key(drv, Qt::Key_Down);
             QCOMPARE(combo->currentText(), afterDown);
             drv.enter();
