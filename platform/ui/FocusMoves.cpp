@@ -65,7 +65,11 @@ void FocusDetour::WhenLeftMeanwhile(QWidget* widget, std::function<void()> left)
 
 bool FocusDetour::IsDetour(const QFocusEvent* event)
 {
-    const bool byWindow = event->reason() == Qt::ActiveWindowFocusReason;
+    // A pop-up's focus-out may carry the reason of the focus given to the
+    // list inside it; the pop-up is open by then.
+    const bool byPopUp = m_popUps == PopUps::Detour &&
+                         (event->reason() == Qt::PopupFocusReason || QApplication::activePopupWidget());
+    const bool byWindow = event->reason() == Qt::ActiveWindowFocusReason || byPopUp;
     if (event->type() == QEvent::FocusOut) {
         m_away = byWindow;
         return byWindow;

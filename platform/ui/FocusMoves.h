@@ -73,11 +73,14 @@ private:
 // told apart: Qt sends a widget a focus-out when its window loses the
 // activation (a box over it, another program in front) and a focus-in when
 // the window gets it back, the widget having kept the window's focus all
-// along. (A pop-up menu or list over the widget is left as it was: its
-// focus events stay moves.)
+// along. A pop-up menu or list over the widget is left as it was (its focus
+// events stay moves), unless the widget counts its pop-ups as part of it:
+// a field whose own list drops down, or whose right button shows a menu,
+// is not left for them, as the following of FocusMoves has it.
 class FocusDetour {
 public:
-    FocusDetour() = default;
+    enum class PopUps { Move, Detour };
+    explicit FocusDetour(PopUps popUps = PopUps::Move) : m_popUps(popUps) {}
     ~FocusDetour();
     FocusDetour(const FocusDetour&) = delete;
     FocusDetour& operator=(const FocusDetour&) = delete;
@@ -98,6 +101,7 @@ public:
     bool IsDetour(const QFocusEvent* event);
 
 private:
+    PopUps m_popUps;
     bool m_away = false;
     QMetaObject::Connection m_back;
 };

@@ -5,6 +5,7 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "FocusMoves.h"
 #include "Format.h"
 #include "NumericText.h"
 #include "OwnConnection.h"
@@ -75,7 +76,10 @@ SlipGoodsU1::SlipGoodsU1(QWidget* parent, SlipGoodsOutside outside)
     : SlipControlsApi::SlipGoodsU1(parent), m_outside(std::move(outside))
 {
     buildScreen();
-    connect(qApp, &QApplication::focusChanged, this, &SlipGoodsU1::onFocusChanged);
+    // The fields' rules follow the moves of the focus inside the slip's
+    // window: a box over it, or another program in front, moves nothing.
+    m_focusMoves = new Platform::FocusMoves(this);
+    connect(m_focusMoves, &Platform::FocusMoves::moved, this, &SlipGoodsU1::onFocusMoved);
     if (prf_DBconnect() != 0)
         return;
     prob_Meisai.setConnection(prob_Con.get());
@@ -88,7 +92,9 @@ SlipGoodsU1::SlipGoodsU1(QWidget* parent, SlipGoodsOutside outside)
 
 SlipGoodsU1::~SlipGoodsU1()
 {
-    disconnect(qApp, nullptr, this, nullptr);
+    // The fields go after this part of the control: their focus leaving
+    // reaches it no more.
+    delete m_focusMoves;
     if (prob_Con)
         prob_Con->Close();
 }
@@ -357,7 +363,7 @@ void SlipGoodsU1::onKeyClick(int key)
     }
 }
 
-void SlipGoodsU1::onFocusChanged(QWidget* old, QWidget* now)
+void SlipGoodsU1::onFocusMoved(QWidget* old, QWidget* now)
 {
     const auto isCmb = [this](QWidget* w) { return w && (w == cmbSyubetu || w == cmbSyubetu->lineEdit()); };
     if (isCmb(old) && !isCmb(now))

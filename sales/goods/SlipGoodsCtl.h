@@ -31,7 +31,7 @@ class QLineEdit;
 class QMenu;
 
 namespace Ado { class Connection; }
-namespace Platform { class PropertyBag; }
+namespace Platform { class FocusMoves; class PropertyBag; }
 namespace Outside { class SysValues; }
 namespace SysCommon { class SysCommonC1; }
 
@@ -129,7 +129,9 @@ private:
     void buildScreen();
     qint16 prf_DBconnect();
     void prs_GetSysParm();
-    void onFocusChanged(QWidget* old, QWidget* now);
+    // The focus moved inside the window from old to now (either may be
+    // null): the leaving and entering rules of the fields and the control.
+    void onFocusMoved(QWidget* old, QWidget* now);
     void onKeyClick(int key);
     void keyEnable(int key, bool on);
     bool keyEnabled(int key) const;
@@ -286,6 +288,7 @@ private:
     long prlg_TotalMny = 0;
     QPointer<Platform::FuncKeyBar> ToolBar;
     QMetaObject::Connection m_keyClick;
+    Platform::FocusMoves* m_focusMoves = nullptr;
     int m_gridTwips = 8500;
     bool m_ownEnabled = true;
     bool m_settingEnabled = false;

@@ -126,6 +126,7 @@ SlipPayU1::~SlipPayU1()
     // The fields go after this part of the control: their focus leaving
     // reaches it no more.
     disconnect(qApp, nullptr, this, nullptr);
+    disconnect(grdDetail, nullptr, this, nullptr);
     endOfLife();
 }
 
@@ -193,9 +194,11 @@ void SlipPayU1::buildScreen()
 
     setFocusProxy(cmb_Kinsyu);
     for (QWidget* w : {static_cast<QWidget*>(cmb_Kinsyu), static_cast<QWidget*>(ocx_StrMonth),
-                       static_cast<QWidget*>(txt_NyukinMemo), static_cast<QWidget*>(txt_SellMny),
-                       static_cast<QWidget*>(grdDetail)})
+                       static_cast<QWidget*>(txt_NyukinMemo), static_cast<QWidget*>(txt_SellMny)})
         w->installEventFilter(this);
+    // The grid tells its own focus coming and going, a box over it apart.
+    connect(grdDetail, &Platform::FlexGrid::GotFocus, this, [this] { grdDetail_GotFocus(); });
+    connect(grdDetail, &Platform::FlexGrid::LostFocus, this, [this] { grdDetail_LostFocus(); });
     for (QWidget* w : ocx_StrMonth->findChildren<QWidget*>())
         w->installEventFilter(this);
     // A paste, drop or input-method commit meets the key filters: the memo

@@ -11,6 +11,7 @@
 #include "SlipPayU1.h"  // the interface, sales/controls_api
 
 #include "Currency.h"
+#include "FocusMoves.h"
 
 #include <QPointer>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <memory>
 
 class QComboBox;
+class QFocusEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -103,6 +105,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A focus event of a field: its got- and lost-focus rules, unless the
+    // event only follows a box or a pop-up over the field.
+    void fieldFocus(QObject* watched, QFocusEvent* event);
     // Screen and start.
     void buildScreen();
     void prs_GridInit();
@@ -143,6 +148,7 @@ private:
     void code_KeyPress(SlipCodeField::MasterCtlU5* field, int& ascii);
     void txt_SellMny_Enter();
     bool txt_SellMny_KeyPress(const QString& ch);
+    void txt_NyukinMemo_GotFocus();
     void txt_SellMny_GotFocus();
     void txt_SellMny_LostFocus();
     void grdDetail_GotFocus();
@@ -213,6 +219,13 @@ private:
     std::unique_ptr<Outside::SysValues> puob_SysValues;
     std::unique_ptr<Ado::Connection> puob_Connection;
     QPointer<Platform::FuncKeyBar> Prev_ToolBar;
+    // The focus events of the money kind, the memo, the amount and the
+    // first month, with a box, another program in front and the field's
+    // own list or menu told apart.
+    Platform::FocusDetour m_kinsyuDetour{Platform::FocusDetour::PopUps::Detour};
+    Platform::FocusDetour m_memoDetour{Platform::FocusDetour::PopUps::Detour};
+    Platform::FocusDetour m_sellDetour{Platform::FocusDetour::PopUps::Detour};
+    Platform::FocusDetour m_monthDetour{Platform::FocusDetour::PopUps::Detour};
 
     QFrame* fra_Kinsyu = nullptr;
     QComboBox* cmb_Kinsyu = nullptr;

@@ -75,9 +75,12 @@ int SlipPayU1::tabOf(QWidget* w) const
     return -1;
 }
 
+// From the field that holds the window's focus: after a box or a list
+// over the slip (the reference key's), the window may get its activation
+// back only after the move, and the field has kept that focus all along.
 void SlipPayU1::prs_NextFocus()
 {
-    const int from = tabOf(QApplication::focusWidget());
+    const int from = tabOf(window()->focusWidget());
     if (from < 0)
         return;
     for (int t = from + 1; t <= 6; ++t) {
@@ -93,7 +96,7 @@ void SlipPayU1::prs_NextFocus()
 // part, so that a clerk can step back to the money kind.
 void SlipPayU1::prs_PrevFocus()
 {
-    const int from = tabOf(QApplication::focusWidget());
+    const int from = tabOf(window()->focusWidget());
     for (int t = from - 1; t >= 0; --t) {
         QWidget* f = fieldAt(t);
         if (f->isEnabled() && f->isVisible()) {
@@ -215,7 +218,9 @@ void SlipPayU1::txt_SellMny_Enter()
 {
     if (!prf_InputCheck(0, 5)) {
         grdDetail->setEnabled(true);
-        if (txt_SellMny->hasFocus())
+        // The amount kept the window's focus under the box: it is selected
+        // again, whether or not the window has its activation back yet.
+        if (window()->focusWidget() == txt_SellMny)
             txt_SellMny_GotFocus();
         return;
     }
@@ -247,6 +252,14 @@ void SlipPayU1::txt_SellMny_GotFocus()
             txt_SellMny->setText(Common::Format(amountText(t), QStringLiteral("###")));
         Platform::SelectOnEntry(txt_SellMny);
     }
+}
+
+void SlipPayU1::txt_NyukinMemo_GotFocus()
+{
+    if (Prev_ToolBar)
+        Prev_ToolBar->setGuideText(QString());
+    if (!txt_NyukinMemo->text().isEmpty())
+        Platform::SelectOnEntry(txt_NyukinMemo);
 }
 
 void SlipPayU1::txt_SellMny_LostFocus()
@@ -462,9 +475,34 @@ void SlipPayU1::prs_TaoreKeisan()
 
 // ---- the event filter -------------------------------------------------------
 
+// The fields' own focus events. A box over the slip, another program in
+// front, the list of the money kind or a field's menu takes the focus for a
+// while and gives it back to the field: no rule of the field runs for that.
+void SlipPayU1::fieldFocus(QObject* watched, QFocusEvent* event)
+{
+    const bool in = event->type() == QEvent::FocusIn;
+    if (watched == cmb_Kinsyu) {
+        if (!m_kinsyuDetour.IsDetour(event))
+            in ? cmb_Kinsyu_GotFocus() : cmb_Kinsyu_LostFocus();
+    } else if (watched == txt_NyukinMemo) {
+        if (!m_memoDetour.IsDetour(event) && in)
+            txt_NyukinMemo_GotFocus();
+    } else if (watched == txt_SellMny) {
+        if (!m_sellDetour.IsDetour(event))
+            in ? txt_SellMny_GotFocus() : txt_SellMny_LostFocus();
+    } else if (watched == ocx_StrMonth->box()) {
+        if (!m_monthDetour.IsDetour(event) && in && Prev_ToolBar)
+            Prev_ToolBar->setGuideText(ocx_StrMonth->property("Tag").toString());
+    }
+}
+
 bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
 {
     const auto type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        fieldFocus(watched, static_cast<QFocusEvent*>(event));
+        return SlipControlsApi::SlipPayU1::eventFilter(watched, event);
+    }
     if (watched == cmb_Kinsyu) {
         if (type == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
@@ -485,10 +523,6 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
                 return false;
             return !k->text().isEmpty() || code == Platform::vkHome || code == Platform::vkEnd;
         }
-        if (type == QEvent::FocusIn)
-            cmb_Kinsyu_GotFocus();
-        else if (type == QEvent::FocusOut)
-            cmb_Kinsyu_LostFocus();
         return false;
     }
     if (watched == txt_NyukinMemo) {
@@ -506,12 +540,6 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
             if (code == Platform::vkBack || k->text().isEmpty())
                 return false;
             return Common::LenB(txt_NyukinMemo->text()) > 19;
-        }
-        if (type == QEvent::FocusIn) {
-            if (Prev_ToolBar)
-                Prev_ToolBar->setGuideText(QString());
-            if (!txt_NyukinMemo->text().isEmpty())
-                Platform::SelectOnEntry(txt_NyukinMemo);
         }
         return false;
     }
@@ -536,22 +564,9 @@ bool SlipPayU1::eventFilter(QObject* watched, QEvent* event)
                 return true;
             return !txt_SellMny_KeyPress(k->text());
         }
-        if (type == QEvent::FocusIn)
-            txt_SellMny_GotFocus();
-        else if (type == QEvent::FocusOut)
-            txt_SellMny_LostFocus();
-        return false;
-    }
-    if (watched == grdDetail) {
-        if (type == QEvent::FocusIn)
-            grdDetail_GotFocus();
-        else if (type == QEvent::FocusOut)
-            grdDetail_LostFocus();
         return false;
     }
     if (ocx_StrMonth->isAncestorOf(qobject_cast<QWidget*>(watched))) {
-        if (type == QEvent::FocusIn && Prev_ToolBar)
-            Prev_ToolBar->setGuideText(ocx_StrMonth->property("Tag").toString());
         if (type == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(event);
             if (Platform::VirtualKeyOf(k) == Platform::vkTab && backward(k)) {

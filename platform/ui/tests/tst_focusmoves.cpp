@@ -6,7 +6,11 @@
 #include "FormDriver.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -62,6 +66,25 @@ void BoxOver(QWidget* window, F&& whileOpen)
     QApplication::setActiveWindow(window);
     QCoreApplication::processEvents();
 }
+
+// The focus events of one field that its rules hear: "in" and "out".
+class Told : public QObject {
+public:
+    Told(QWidget* field, Platform::FocusDetour::PopUps popUps) : m_detour(popUps) { field->installEventFilter(this); }
+    QStringList told;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+            !m_detour.IsDetour(static_cast<QFocusEvent*>(event)))
+            told << (event->type() == QEvent::FocusIn ? QStringLiteral("in") : QStringLiteral("out"));
+        return false;
+    }
+
+private:
+    Platform::FocusDetour m_detour;
+};
 
 } // namespace
 
@@ -180,6 +203,81 @@ private slots:
         d.settle();
         QCOMPARE(lost.count(), 1);
         QCOMPARE(got.count(), 1);
+    }
+
+    // A field that counts its pop-ups as part of it (a combo box's own
+    // list, its menu) is not left for them, nor for a box or another
+    // program; by default a pop-up's focus events stay moves.
+    void popUpsOfAFieldThatCountsThemAsItsOwn_data()
+    {
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("left");  // the field's rules hear it leave and come back
+        for (const char* way : {"list", "menu"}) {
+            QTest::addRow("%s, part of the field", way) << true << way << false;
+            QTest::addRow("%s, a move", way) << false << way << true;
+        }
+        QTest::newRow("box, part of the field") << true << "box" << false;
+        QTest::newRow("another program, part of the field") << true << "program" << false;
+        QTest::newRow("a move") << true << "move" << true;
+    }
+    void popUpsOfAFieldThatCountsThemAsItsOwn()
+    {
+        QFETCH(bool, own);
+        QFETCH(QString, way);
+        QFETCH(bool, left);
+        Form form;
+        auto* combo = new QComboBox(&form);
+        combo->setObjectName(QStringLiteral("cmbKind"));
+        combo->addItems({QStringLiteral("one"), QStringLiteral("two")});
+        combo->setContextMenuPolicy(Qt::CustomContextMenu);
+        auto* menu = new QMenu(&form);
+        menu->addAction(QStringLiteral(" "));
+        connect(combo, &QWidget::customContextMenuRequested, menu,
+                [menu, combo](const QPoint& at) { menu->popup(combo->mapToGlobal(at)); });
+        form.layout()->addWidget(combo);
+        Told heard(combo, own ? Platform::FocusDetour::PopUps::Detour : Platform::FocusDetour::PopUps::Move);
+        Platform::Testing::FormDriver d(&form);
+        d.focus(QStringLiteral("cmbKind"));
+        QCOMPARE(heard.told, QStringList{"in"});
+        heard.told.clear();
+
+        if (way == u"list") {
+            combo->showPopup();
+            d.settle();
+            QVERIFY(combo->view()->hasFocus());
+            d.key(Qt::Key_Escape);
+        } else if (way == u"menu") {
+            QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), combo->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(combo, &asked);
+            QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(menu));
+            menu->hide();
+        } else if (way == u"box") {
+            BoxOver(&form, [] {});
+        } else if (way == u"program") {
+            QApplication::setActiveWindow(nullptr);
+            QApplication::setActiveWindow(&form);
+        } else {
+            d.focus(QStringLiteral("txtA"));
+            d.focus(QStringLiteral("cmbKind"));
+        }
+        d.settle();
+        // The offscreen screen activates a pop-up as a window of its own and
+        // leaves it the active one once it has gone; a real screen keeps
+        // the window under it active.
+        if (QApplication::activeWindow() != &form)
+            QApplication::setActiveWindow(&form);
+        d.settle();
+        QVERIFY(d.hasFocus(QStringLiteral("cmbKind")));
+        // (The list's focus goes out twice as it opens: to the pop-up, then
+        // to the list inside it.)
+        if (left) {
+            QVERIFY(heard.told.size() >= 2);
+            QCOMPARE(heard.told.first(), QStringLiteral("out"));
+            QCOMPARE(heard.told.last(), QStringLiteral("in"));
+        } else {
+            QCOMPARE(heard.told, QStringList());
+        }
     }
 };
 

@@ -14,7 +14,9 @@
 #include "GoodsPickC1.h"
 #include "FormDriver.h"
 #include "Factory.h"
+#include "FlexGrid.h"
 #include "FuncKeyBar.h"
+#include "ModalBoxMessages.h"
 #include "PrintCapture.h"
 #include "ScriptedMessageService.h"
 #include "SlipOutsideControls.h"
@@ -108,6 +110,8 @@ private slots:
     void saleThenPaymentWithWriteOff_data() { ShopTest::addEngineRows(); }
     void saleThenPaymentWithWriteOff();
     void smallGoodsKeyProposesCash();
+    void smallGoodsCashDeletedStaysDeleted_data() { ShopTest::addEngineRows(); }
+    void smallGoodsCashDeletedStaysDeleted();
     void emptySalesCategoryListIsLeftOut_data() { ShopTest::addEngineRows(); }
     void emptySalesCategoryListIsLeftOut();
     void totalBeyondLongOverflows_data();
@@ -314,6 +318,61 @@ void tst_SlipSale::smallGoodsKeyProposesCash()
     p.d->fkey(9);
     QCOMPARE(msgs.Codes(), QStringList{"51023"});
     QCOMPARE(p.form->property("KomonoMode"), QVariant(false));
+}
+
+// The whole-slip cash of the small-goods mode, deleted by the clerk with
+// the line-delete key, stays deleted while another program comes in front
+// of the slip or a box stands over it: the money kind is not entered anew.
+void tst_SlipSale::smallGoodsCashDeletedStaysDeleted()
+{
+    QFETCH(QString, engine);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.d->fkey(8);
+    for (const char* t : {"0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    p.field(kFrame);
+    p.d->fkey(5);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    const auto lines = [&p] {
+        QStringList out;
+        for (const auto& l : *p.form->tranM())
+            out << l->MEISAI_CD + QLatin1Char('=') + QString::number(l->SELL_MNY.Fix());
+        return out;
+    };
+    QCOMPARE(lines(), (QStringList{"05=30000", "61=3000", "71=33000"}));
+    // The clerk clicks the cash row and deletes it.
+    auto* grid = p.form->findChild<QWidget*>(QStringLiteral("ocxInMny"))
+                     ->findChild<Platform::FlexGrid*>(QStringLiteral("grdDetail"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    p.d->settle();
+    QCOMPARE(p.at(), QStringLiteral("grdDetail"));
+    p.d->fkey(3);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QCOMPARE(lines(), (QStringList{"05=30000", "61=3000"}));
+
+    // Another program in front, and the slip again.
+    QApplication::setActiveWindow(nullptr);
+    p.d->settle();
+    QApplication::setActiveWindow(p.form.get());
+    p.d->settle();
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QCOMPARE(lines(), (QStringList{"05=30000", "61=3000"}));
+    // A box over the slip.
+    {
+        ModalBoxMessages boxes;
+        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
+        p.d->settle();
+        QCOMPARE(boxes.Opened(), 1);
+    }
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    QCOMPARE(lines(), (QStringList{"05=30000", "61=3000"}));
+    QCOMPARE(p.d->child<QComboBox>(QStringLiteral("cmb_Kinsyu"))->currentIndex(), -1);
+    QCOMPARE(msgs.Count(), 0);
 }
 
 void tst_SlipSale::emptySalesCategoryListIsLeftOut()

@@ -8,9 +8,11 @@
 #include "SlipGoodsCtl.h"
 
 #include "Ado.h"
+#include "FocusTakingMessages.h"
 #include "Format.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
+#include "ModalBoxMessages.h"
 #include "PropertyBag.h"
 #include "SaleTran.h"
 #include "ScriptedMessageService.h"
@@ -186,6 +188,35 @@ void ChooseKind(FormDriver& d, int n)
         d.key(Qt::Key_Down);
     d.enter();
 }
+
+// The focus taken from the field that holds it and given back, as a clerk
+// meets it: a box of the counter over the slip (the program's modal box,
+// answered; the window gets its activation back through the event loop),
+// a box after which the window is active again at once, or another
+// program in front and then the slip again.
+void AwayAndBack(FormDriver& d, const QString& way)
+{
+    QWidget* field = QApplication::focusWidget();
+    QVERIFY(field);
+    if (way == u"box") {
+        ModalBoxMessages boxes;
+        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
+        QCOMPARE(boxes.Opened(), 1);
+    } else if (way == u"box, back at once") {
+        FocusTakingMessages boxes;
+        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
+    } else {
+        QApplication::setActiveWindow(nullptr);
+        d.settle();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QApplication::setActiveWindow(d.form());
+    }
+    d.settle();
+    QCOMPARE(QApplication::focusWidget(), field);
+}
+
+const QStringList kWaysAway{QStringLiteral("box"), QStringLiteral("box, back at once"),
+                            QStringLiteral("another program")};
 
 } // namespace SlipGoodsTest
 
@@ -613,6 +644,76 @@ private slots:
         d.type(QStringLiteral("7"));
         QCOMPARE(d.text(field), QStringLiteral("7"));
         QCOMPARE(m_msgs->Count(), 0);
+    }
+
+    // A box over the slip, or another program in front, takes the focus
+    // from the field being typed and gives it back: the field is not left.
+    // The digits typed next go on after those already there (the caret
+    // stays where it was, nothing is selected) and Enter stores the whole.
+    // Entered afresh (the focus out of the control and back), the field
+    // selects its number and what is typed replaces it.
+    void typingGoesOnAfterABoxOrAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<qint64>("amount");
+        struct Field { const char* name; const char* label; const char* first; const char* then; int col;
+                       const char* cell; qint64 amount; };
+        const Field fields[] = {
+            {"txtTanka", "unit price", "12", "00", COL_TANKA, "1,200", 2400},
+            {"txtSuryo", "rate", "1", "0", COL_SURYO, "10", 100},
+            {"txtKingaku", "amount", "5", "00", COL_KINGAKU, "500", 500},
+        };
+        for (const Field& f : fields) {
+            const QString whole = QLatin1String(f.first) + QLatin1String(f.then);
+            for (const QString& way : kWaysAway)
+                QTest::addRow("%s, %s", f.label, qPrintable(way))
+                    << f.name << f.first << f.then << way << whole << f.col << f.cell << f.amount;
+            QTest::addRow("%s, entered afresh", f.label)
+                << f.name << f.first << f.then << "out and back" << f.then << f.col << QString() << qint64(0);
+        }
+    }
+    void typingGoesOnAfterABoxOrAnotherProgram()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(int, col);
+        QFETCH(QString, cell);
+        QFETCH(qint64, amount);
+        Host host;
+        FormDriver d(&host.form);
+        openField(host, d, field);
+        QVERIFY(d.hasFocus(field));
+        const QString guide = host.bar->GuideText();
+        const int lines = host.m->Count();
+        d.type(first);
+        if (way == u"out and back") {
+            d.focus(QStringLiteral("txtOutside"));
+            d.focus(field);
+        } else {
+            AwayAndBack(d, way);
+        }
+        QVERIFY(d.hasFocus(field));
+        QCOMPARE(host.bar->GuideText(), guide);
+        d.type(then);
+        QCOMPARE(d.text(field), text);
+        QCOMPARE(m_msgs->Count(), 0);
+        if (cell.isEmpty())
+            return;
+        d.enter();
+        QCOMPARE(m_msgs->Count(), 0);
+        QCOMPARE(host.m->Count(), lines + 1);
+        QCOMPARE(host.cell(host.grid()->Rows() - 1, col), cell);
+        QCOMPARE(host.line(host.m->Count())->HYOJI_MNY, Yen(amount));
+        QVERIFY(d.hasFocus(QStringLiteral("cmbSyubetu")));
     }
 
     // The right button on the quantity, unit price and amount shows the

@@ -16,6 +16,7 @@
 #include "PropertyBag.h"
 #include "SaleTran.h"
 #include "FocusTakingMessages.h"
+#include "ModalBoxMessages.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
 #include "SysValues.h"
@@ -130,6 +131,55 @@ void pay(FormDriver& d, Host& host, const QString& kind, const QString& amount)
     QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
     d.type(amount);
     d.enter();
+}
+
+// The focus taken from the field that holds it and given back, as a clerk
+// meets it: a box of the counter over the slip (the program's modal box,
+// answered; the window gets its activation back through the event loop),
+// a box after which the window is active again at once, another program in
+// front and then the slip again, or the field's own pop-up opened and shut
+// (the money kind's list, the amount's menu).
+void AwayAndBack(FormDriver& d, const QString& way)
+{
+    QWidget* field = QApplication::focusWidget();
+    QVERIFY(field);
+    if (way == u"box") {
+        ModalBoxMessages boxes;
+        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
+        QCOMPARE(boxes.Opened(), 1);
+    } else if (way == u"box, back at once") {
+        FocusTakingMessages boxes;
+        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
+    } else if (way == u"another program") {
+        QApplication::setActiveWindow(nullptr);
+        d.settle();
+        QCOMPARE(QApplication::focusWidget(), nullptr);
+        QApplication::setActiveWindow(d.form());
+    } else if (way == u"its list") {
+        auto* combo = qobject_cast<QComboBox*>(field);
+        QVERIFY(combo);
+        d.key(Qt::Key_Down, Qt::AltModifier);
+        QVERIFY(combo->view()->isVisible());
+        QVERIFY(combo->view()->hasFocus());
+        d.key(Qt::Key_Escape);
+        QVERIFY(!combo->view()->isVisible());
+    } else if (way == u"its menu") {
+        QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &asked);
+        QWidget* menu = QApplication::activePopupWidget();
+        QVERIFY(menu);
+        menu->hide();
+    } else {
+        QFAIL("no such way");
+    }
+    d.settle();
+    // The offscreen screen activates a pop-up as a window of its own and
+    // leaves it the active one once it has gone; on the counter's screen
+    // the window under it stays active.
+    if (way.startsWith(u"its ") && QApplication::activeWindow() != d.form())
+        QApplication::setActiveWindow(d.form());
+    d.settle();
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 } // namespace
@@ -516,6 +566,111 @@ private slots:
         QVERIFY(m_msgs->Codes().isEmpty());
     }
 
+    // A box over the slip, another program in front, or the amount's menu
+    // takes the focus from the memo or the amount being typed and gives it
+    // back: the field is not left, nothing is selected, and what is typed
+    // next goes on after the text already there; the row stored has it
+    // whole. Entered afresh from the other field, the field selects its
+    // text and what is typed replaces it.
+    void memoAndAmountTypingGoesOnAfterABoxOrAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("row");
+        for (const char* way : {"box", "box, back at once", "another program"}) {
+            QTest::addRow("memo, %s", way) << "txt_NyukinMemo" << "ab" << "c" << way << "abc"
+                                           << QStringList{"現金", "abc", "500"};
+            QTest::addRow("amount, %s", way) << "txt_SellMny" << "15" << "00" << way << "1500"
+                                             << QStringList{"現金", "", "1,500"};
+        }
+        QTest::newRow("amount, its menu") << "txt_SellMny" << "15" << "00" << "its menu" << "1500"
+                                          << QStringList{"現金", "", "1,500"};
+        QTest::newRow("memo, entered afresh") << "txt_NyukinMemo" << "ab" << "c" << "out and back" << "c"
+                                              << QStringList();
+        QTest::newRow("amount, entered afresh") << "txt_SellMny" << "15" << "00" << "out and back" << "00"
+                                                << QStringList();
+    }
+    void memoAndAmountTypingGoesOnAfterABoxOrAnotherProgram()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QStringList, row);
+        Host host(1, yen(5000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("現金"));
+        d.enter();
+        d.focus(field);
+        const QString guide = host.bar->GuideText();
+        d.type(first);
+        if (way == u"out and back") {
+            d.focus(field == u"txt_SellMny" ? QStringLiteral("txt_NyukinMemo") : QStringLiteral("txt_SellMny"));
+            d.focus(field);
+        } else {
+            AwayAndBack(d, way);
+        }
+        QVERIFY(d.hasFocus(field));
+        QCOMPARE(host.bar->GuideText(), guide);
+        d.type(then);
+        QCOMPARE(d.text(field), text);
+        if (row.isEmpty())
+            return;
+        if (field == u"txt_NyukinMemo") {
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+            d.type(QStringLiteral("500"));
+        }
+        d.enter();
+        QVERIFY(m_msgs->Codes().isEmpty());
+        QCOMPARE(host.grid()->Rows(), 1);
+        QCOMPARE((QStringList{host.grid()->TextMatrix(0, 0), host.grid()->TextMatrix(0, 4),
+                              host.grid()->TextMatrix(0, 5)}),
+                 row);
+        QCOMPARE(host.m->Item(1)->SELL_MNY, Currency::CCur(row.last()));
+    }
+
+    // An amount refused by its check is selected whole once the box has
+    // gone, so that the clerk types it again; however the window gets its
+    // activation back after the box.
+    void refusedAmountIsSelectedAfterItsBox_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("the counter's box") << "box";
+        QTest::newRow("activation back at once") << "at once";
+        QTest::newRow("activation back later") << "later";
+    }
+    void refusedAmountIsSelectedAfterItsBox()
+    {
+        QFETCH(QString, way);
+        Host host(1, yen(1000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("現金"));
+        d.enter();
+        d.type(QStringLiteral("1001"));
+        {
+            std::unique_ptr<Platform::ScriptedMessageService> boxes;
+            if (way == u"box")
+                boxes = std::make_unique<ModalBoxMessages>();
+            else
+                boxes = std::make_unique<FocusTakingMessages>(way == u"later" ? FocusTakingMessages::Activation::Later
+                                                                               : FocusTakingMessages::Activation::AtOnce);
+            d.enter();
+            d.settle();
+            QCOMPARE(boxes->Codes(), QStringList{QStringLiteral("50022")});
+        }
+        QVERIFY(d.hasFocus(QStringLiteral("txt_SellMny")));
+        QCOMPARE(d.child<QLineEdit>(QStringLiteral("txt_SellMny"))->selectedText(), QStringLiteral("1001"));
+        d.type(QStringLiteral("900"));
+        d.enter();
+        QCOMPARE(host.grid()->Rows(), 1);
+        QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("900"));
+    }
+
     // A paste (Ctrl+V, Shift+Insert, the edit menu) or an input-method
     // commit into the memo is cut where typing stops; a drop takes nothing.
     // The amount takes a paste only when all of it passes.
@@ -529,9 +684,10 @@ private slots:
         const QString b19 = QStringLiteral("1234567890123456789");
         const QString a = QStringLiteral("あ");
         QTest::newRow("memo: 200 characters") << "txt_NyukinMemo" << "" << x200 << QStringList{x20, x20, x20, "", x20};
-        // The menu gives the focus back to the memo, which selects its text.
+        // The menu leaves the memo as it was (it selects nothing on its
+        // way back): the paste goes in at the caret.
         QTest::newRow("memo: 19 bytes take one more")
-            << "txt_NyukinMemo" << b19 << "あいう" << QStringList{b19 + a, b19 + a, "あいう", b19, b19 + a};
+            << "txt_NyukinMemo" << b19 << "あいう" << QStringList{b19 + a, b19 + a, b19 + a, b19, b19 + a};
         // The amount shows no edit menu.
         QTest::newRow("amount: sign in a sale") << "txt_SellMny" << "" << "-5" << QStringList{"", "", "", "", "5"};
         QTest::newRow("amount: eleven digits")
@@ -791,6 +947,91 @@ private slots:
         d.focus(QStringLiteral("txt_NyukinMemo"));
         d.focus(QStringLiteral("cmb_Kinsyu"));
         QCOMPARE(host.count(QStringLiteral("71")), 0);
+    }
+
+    // The whole-slip cash that the clerk deleted with the line-delete key
+    // stays deleted while a box over the slip, another program in front or
+    // the money kind's own list takes the focus from the money kind and
+    // gives it back: the balance stays open, no row comes back. Entered
+    // afresh later, the money kind proposes the cash again.
+    void deletedSmallGoodsCashStaysDeleted_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("cashRows");
+        for (const char* way : {"box", "box, back at once", "another program", "its list"})
+            QTest::newRow(way) << way << 0;
+        QTest::newRow("entered afresh") << "out and back" << 1;
+    }
+    void deletedSmallGoodsCashStaysDeleted()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, cashRows);
+        Host host(1, yen(10500), true);
+        host.line(QStringLiteral("01"), 10000, QStringLiteral("1"), 1);
+        host.line(QStringLiteral("61"), 500, QStringLiteral("2"));
+        auto* other = new QLineEdit(&host.form);
+        other->setObjectName(QStringLiteral("other"));
+        host.form.layout()->addWidget(other);
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        QCOMPARE(host.count(QStringLiteral("71")), 1);
+        QCOMPARE(host.grid()->Rows(), 1);
+        d.focus(QStringLiteral("grdDetail"));
+        d.fkey(3);
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        QCOMPARE(host.count(QStringLiteral("71")), 0);
+        QCOMPARE(host.ctl->NyukinZan(), yen(10500));
+        if (way == u"out and back") {
+            d.focus(QStringLiteral("other"));
+            d.focus(QStringLiteral("cmb_Kinsyu"));
+        } else {
+            AwayAndBack(d, way);
+        }
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        QCOMPARE(host.count(QStringLiteral("71")), cashRows);
+        QCOMPARE(host.grid()->Rows(), cashRows);
+        QCOMPARE(host.ctl->NyukinZan(), cashRows ? Currency() : yen(10500));
+        if (cashRows == 0) {
+            QCOMPARE(host.combo()->currentIndex(), -1);
+            // A card payment of the whole goes in as typed.
+            choose(d, host, QStringLiteral("クレジット"));
+            d.enter();
+            d.type(QStringLiteral("12"));
+            d.enter();
+            d.enter();
+            d.enter();
+            d.enter();
+            d.type(QStringLiteral("10500"));
+            d.enter();
+            QCOMPARE(host.count(QStringLiteral("72")), 1);
+            QCOMPARE(host.count(QStringLiteral("71")), 0);
+        }
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
+    // The partner chosen from the reference key's list moves the entry on
+    // to the instalments, also when the list, as a window of its own, took
+    // the focus and the slip gets its activation back only after the choice.
+    void referenceKeyMovesOnAfterTheListWindow()
+    {
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        FocusTakingMessages lists(FocusTakingMessages::Activation::Later);
+        Outside::SetPickList([](const QString&, const QStringList&) {
+            // The list's window takes the focus and gives it back.
+            Platform::MessageService::Current().MsgBox(QStringLiteral("一覧"));
+            return 0;
+        });
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_Torihiki")));
+        d.fkey(4);
+        Outside::SetPickList(nullptr);
+        d.settle();
+        QCOMPARE(lists.Count(), 1);
+        QCOMPARE(host.ctl->findChild<SlipCodeField::MasterCtlU5*>(QStringLiteral("ocx_Torihiki"))->CodeText(),
+                 QStringLiteral("0012"));
+        QVERIFY(d.hasFocus(QStringLiteral("ocx_NyukinKaisu")));
     }
 
     // ---- the write-off --------------------------------------------------------
