@@ -210,7 +210,9 @@ void Screen::nextControl()
 void Screen::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (activeControl())
+    // Restored from the task bar, the screen keeps the field the clerk left
+    // (the window's own focus comes back to it on activation).
+    if (event->spontaneous() || activeControl())
         return;
     for (const QPointer<QWidget>& w : std::as_const(m_order))
         if (w && w->isEnabled()) {

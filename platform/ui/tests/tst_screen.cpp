@@ -143,6 +143,7 @@ private slots:
     void failedLeaveEntersNoOtherField_data();
     void failedLeaveEntersNoOtherField();
     void stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep();
+    void restoredFromTheTaskBarKeepsTheField();
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
     void focusMovedByAnApplicationFilterMovesOnce();
@@ -381,6 +382,25 @@ void tst_Screen::stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep()
     d.settle();
     QVERIFY(d.hasFocus(QStringLiteral("txtC")));
     QCOMPARE(f.log, (QStringList{QStringLiteral("out:txtA"), QStringLiteral("in:txtC"), QStringLiteral("key1 end")}));
+}
+
+// Minimised while the clerk turned to another program, then restored: the
+// screen comes back in the field he left, and no field's rule runs.
+void tst_Screen::restoredFromTheTaskBarKeepsTheField()
+{
+    SampleF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtB"));
+    f.log.clear();
+    f.showMinimized();
+    QApplication::setActiveWindow(nullptr);
+    d.settle();
+    f.showNormal();
+    f.activateWindow();
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QVERIFY2(d.hasFocus(QStringLiteral("txtB")), qPrintable(d.focusName()));
+    QCOMPARE(f.log, QStringList());
 }
 
 void tst_Screen::wholeTextSelectedHoweverTheFieldIsEntered_data()
