@@ -147,6 +147,10 @@ void SlipTotalU1::buildControls()
     // an input-method commit meets the key filter as typed digits do.
     for (QLineEdit* box : {txt_Money, txt_Kaknin})
         InputFieldCtl::TextGate::Put(box, InputFieldCtl::PasteRule::nothing);
+    // A field left while a box was up (the save put the focus elsewhere)
+    // hears so when the window has the focus back.
+    m_moneyDetour.WhenLeftMeanwhile(txt_Money, [this] { depositLostFocus(); });
+    m_kakninDetour.WhenLeftMeanwhile(txt_Kaknin, [this] { confirmLostFocus(); });
     setFocusProxy(txt_Money);
 
     // As a new control is placed: every field empty, no deposit.
@@ -470,10 +474,15 @@ bool SlipTotalU1::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::FocusIn:
-        deposit ? depositGotFocus() : confirmGotFocus();
-        break;
     case QEvent::FocusOut:
-        deposit ? depositLostFocus() : confirmLostFocus();
+        // A box over the slip, the field's own menu or another program in
+        // front is no leaving of the field.
+        if ((deposit ? m_moneyDetour : m_kakninDetour).IsDetour(static_cast<QFocusEvent*>(event)))
+            break;
+        if (event->type() == QEvent::FocusIn)
+            deposit ? depositGotFocus() : confirmGotFocus();
+        else
+            deposit ? depositLostFocus() : confirmLostFocus();
         break;
     default:
         break;

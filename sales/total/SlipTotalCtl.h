@@ -12,6 +12,8 @@
 #include "SlipTotalCalc.h"
 #include "SlipTotalU1.h"
 
+#include "FocusMoves.h"
+
 #include <QPointer>
 
 #include <array>
@@ -143,6 +145,8 @@ private:
     std::array<QString, 7> m_kaikeiBackup;
     QString m_azukariBackup;
     std::unique_ptr<Ado::Connection> m_conn;
+    Platform::FocusDetour m_moneyDetour{Platform::FocusDetour::PopUps::Detour};
+    Platform::FocusDetour m_kakninDetour{Platform::FocusDetour::PopUps::Detour};
 };
 
 } // namespace SlipTotalCtl

@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -442,6 +443,40 @@ private slots:
         QCOMPARE(box->selectedText(), QStringLiteral("1234"));
         d.type(QStringLiteral("5"));
         QCOMPARE(box->text(), QStringLiteral("5"));
+    }
+
+    // A box over the slip or another program in front is no leaving of
+    // the deposit: what the clerk goes on typing follows what he typed.
+    void depositTypingGoesOnAfterABoxOrAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::newRow("box") << true;
+        QTest::newRow("another program") << false;
+    }
+    void depositTypingGoesOnAfterABoxOrAnotherProgram()
+    {
+        QFETCH(bool, box);
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("txt_Money"));
+        d.type(QStringLiteral("12"));
+        if (box) {
+            QDialog over(&host.form);
+            auto* ok = new QLineEdit(&over);
+            over.show();
+            QApplication::setActiveWindow(&over);
+            ok->setFocus();
+            d.settle();
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            d.settle();
+        }
+        host.form.activateWindow();
+        QApplication::setActiveWindow(&host.form);
+        d.settle();
+        QVERIFY(d.hasFocus(QStringLiteral("txt_Money")));
+        d.type(QStringLiteral("00"));
+        QCOMPARE(d.text(QStringLiteral("txt_Money")), QStringLiteral("1200"));
     }
 
     // Shift+Insert, the edit menu and a drop put nothing into the deposit,
