@@ -358,8 +358,14 @@ bool SlipFreeU1::eventFilter(QObject* watched, QEvent* event)
             return false;
         return Common::LenB(t->text()) >= 20;
     }
-    if (event->type() == QEvent::FocusIn && !t->text().isEmpty())
-        Platform::SelectOnEntry(t);
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        // A box over the slip or another program in front is no leaving:
+        // the text is selected whole only when the field is entered.
+        Platform::FocusDetour& detour = m_textDetours[t == txt_InStr[0] ? 0 : 1];
+        if (!detour.IsDetour(static_cast<QFocusEvent*>(event)) && event->type() == QEvent::FocusIn &&
+            !t->text().isEmpty())
+            Platform::SelectOnEntry(t);
+    }
     return false;
 }
 

@@ -10,6 +10,10 @@
 
 #include "SlipFreeU1.h"  // the interface, sales/controls_api
 
+#include "FocusMoves.h"
+
+#include <array>
+
 #include <QPointer>
 
 #include <array>
@@ -91,6 +95,7 @@ private:
     // The right button's menu on the code fields: it keeps the edit menu
     // (with its paste) away; its one item does nothing.
     QMenu* MenuPOP = nullptr;
+    std::array<Platform::FocusDetour, 2> m_textDetours;
 };
 
 } // namespace SlipFreeCtl

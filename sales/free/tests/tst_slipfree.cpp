@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDir>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
@@ -423,6 +424,42 @@ private slots:
         QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789あ"));
         d.key(Qt::Key_Backspace);
         QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("1234567890123456789"));
+    }
+
+    // A box over the slip or another program in front is no leaving of a
+    // free text: what the clerk goes on typing follows what he typed.
+    void freeTextTypingGoesOnAfterABoxOrAnotherProgram_data()
+    {
+        QTest::addColumn<bool>("box");
+        QTest::newRow("box") << true;
+        QTest::newRow("another program") << false;
+    }
+    void freeTextTypingGoesOnAfterABoxOrAnotherProgram()
+    {
+        QFETCH(bool, box);
+        allItems();
+        Host host;
+        host.ctl->Set_Label();
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("txt_InStr1"));
+        d.type(QStringLiteral("ab"));
+        if (box) {
+            QDialog over(&host.form);
+            auto* ok = new QLineEdit(&over);
+            over.show();
+            QApplication::setActiveWindow(&over);
+            ok->setFocus();
+            d.settle();
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            d.settle();
+        }
+        host.form.activateWindow();
+        QApplication::setActiveWindow(&host.form);
+        d.settle();
+        QVERIFY(d.hasFocus(QStringLiteral("txt_InStr1")));
+        d.type(QStringLiteral("c"));
+        QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("abc"));
     }
 
     // Text that is not typed -- a paste by keys, the edit menu or the middle
