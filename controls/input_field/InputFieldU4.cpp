@@ -65,6 +65,7 @@ EraCombo::EraCombo(InputFieldU4* owner, QWidget* parent)
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
+    m_detour.WhenLeftMeanwhile(this, [this] { emit m_owner->GengouLostFocus(); });
 }
 
 void EraCombo::setFreeText(const QString& text)
@@ -96,13 +97,15 @@ void EraCombo::inputMethodEvent(QInputMethodEvent* event)
 void EraCombo::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    emit m_owner->GengouGotFocus();
+    if (!m_detour.IsDetour(event))
+        emit m_owner->GengouGotFocus();
 }
 
 void EraCombo::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    emit m_owner->GengouLostFocus();
+    if (!m_detour.IsDetour(event))
+        emit m_owner->GengouLostFocus();
 }
 
 void EraCombo::mouseDoubleClickEvent(QMouseEvent* event)

@@ -3,6 +3,7 @@
 // the era, the month and the day, and the age in completed years beside
 // them. Positions and sizes are in twips, as the screens give them.
 
+#include "FocusMoves.h"
 #include "InnerEdit.h"
 #include "InputField.h"
 #include "InputFieldEnums.h"
@@ -45,6 +46,7 @@ protected:
 
 private:
     InputFieldU4* m_owner;
+    Platform::FocusDetour m_detour;
 };
 
 class InputFieldU4 : public QWidget, public InputField, protected InnerEditOwner {
@@ -196,6 +198,10 @@ signals:
     void Paint();
     void Resize();
     void Show();
+    // The focus events of the two boxes are moves of the focus in the
+    // window: a box over it or another program in front is no leaving; the
+    // focus put elsewhere while a box was up is, told when the window has
+    // the focus back.
     void GengouGotFocus();
     void GengouClick();
     void GengouChange();

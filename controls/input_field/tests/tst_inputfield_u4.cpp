@@ -4,6 +4,7 @@
 #include "ComError.h"
 #include "FieldHost.h"
 #include "MaskEdit.h"
+#include "ModalBoxMessages.h"
 #include "PropertyBag.h"
 #include "Twips.h"
 
@@ -39,6 +40,7 @@ private slots:
     void ageLet();
     void typedAsAUser();
     void enterCheckFailure();
+    void enterCheckBoxIsNoLeaving();
     void enterWithoutCheckSendsTab();
     void eraBoxKeys();
     void eraKeysToTheDateBox_data();
@@ -320,6 +322,56 @@ void EraDateFieldTest::enterCheckFailure()
     QCOMPARE(h.field->dateBox()->selectedText(), QStringLiteral("55/13/01"));
 }
 
+// The box of a failed Enter check comes over the date box and goes: no
+// leaving of the box, so the host hears the key and the failure only, and
+// the mask (shown only while the box has the focus) stays on.
+void EraDateFieldTest::enterCheckBoxIsNoLeaving()
+{
+    QStringList heard;
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(QStringLiteral("##/##/##"));
+    h.field->setEnterErrCheck(true);
+    h.field->setErrMsgDisp(true);
+    h.field->setErrMsgString(QStringLiteral("生年月日を正しく入力して下さい。"));
+    h.field->setErrMsgTitle(QStringLiteral("顧客登録"));
+    h.field->setEnterSendTabKey(-1);
+    connect(h.field, &InputFieldU4::DateKeyDown, [&](int& k, int&) { heard << QStringLiteral("DateKeyDown %1").arg(k); });
+    connect(h.field, &InputFieldU4::DateValidate, [&](bool&) { heard << QStringLiteral("DateValidate"); });
+    connect(h.field, &InputFieldU4::DateLostFocus, [&] { heard << QStringLiteral("DateLostFocus"); });
+    connect(h.field, &InputFieldU4::DateGotFocus, [&] { heard << QStringLiteral("DateGotFocus"); });
+    connect(h.field, &InputFieldU4::GengouLostFocus, [&] { heard << QStringLiteral("GengouLostFocus"); });
+    connect(h.field, &InputFieldU4::GengouGotFocus, [&] { heard << QStringLiteral("GengouGotFocus"); });
+    connect(h.field, &InputFieldU4::EnterCheckErr, [&] { heard << QStringLiteral("EnterCheckErr"); });
+    auto d = h.show();
+    d.enter();                                  // from the era box to the date box
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    heard.clear();
+
+    ModalBoxMessages boxes;
+    QString underTheBox;
+    boxes.WhileOpen([&] { underTheBox = h.field->dateBox()->text(); });
+    d.enter();                                  // empty with EmptyChk on
+    d.settle();
+    QCOMPARE(boxes.Opened(), 1);
+    QCOMPARE(boxes.Last().text, QStringLiteral("生年月日を正しく入力して下さい。"));
+    QCOMPARE(heard.join(QStringLiteral(", ")), QStringLiteral("DateKeyDown 13, EnterCheckErr"));
+    QCOMPARE(underTheBox, QStringLiteral("__/__/__"));
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    QCOMPARE(h.field->dateBox()->text(), QStringLiteral("__/__/__"));
+
+    // A date that is none: the box again, and the text selected whole to
+    // be typed over.
+    d.type(QStringLiteral("551301"));
+    heard.clear();
+    d.enter();
+    d.settle();
+    QCOMPARE(boxes.Opened(), 2);
+    QCOMPARE(heard.join(QStringLiteral(", ")), QStringLiteral("DateKeyDown 13, EnterCheckErr"));
+    QCOMPARE(h.field->dateBox()->selectedText(), QStringLiteral("55/13/01"));
+    d.type(QStringLiteral("550102"));
+    QCOMPARE(h.field->dateBox()->text(), QStringLiteral("55/01/02"));
+}
+
 void EraDateFieldTest::enterWithoutCheckSendsTab()
 {
     FieldHost<InputFieldU4> h;
@@ -376,8 +428,8 @@ void EraDateFieldTest::eraKeysToTheDateBox()
 {
     QFETCH(int, key);
     QFETCH(int, keyCode);
-    FieldHost<InputFieldU4> h;
     QStringList seen;
+    FieldHost<InputFieldU4> h;
     connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) {
         seen << QStringLiteral("%1 in %2").arg(k).arg(QApplication::focusWidget()->objectName());
         k = 0;
