@@ -397,6 +397,10 @@ void InputFieldU4::eraKeyDown(QKeyEvent* event)
 
 void InputFieldU4::eraKeyUp(QKeyEvent* event)
 {
+    event->accept();
+    // A key held down repeats its press, not its release.
+    if (event->isAutoRepeat())
+        return;
     int keyCode = Platform::VirtualKeyOf(event);
     int shift = Platform::ShiftStateOf(event);
     InputFieldH1::prf_KeyDelCheck(keyCode, shift, 1);
@@ -406,7 +410,6 @@ void InputFieldU4::eraKeyUp(QKeyEvent* event)
     }
     if (keyCode != 0)
         emit GengouKeyUp(keyCode, shift);
-    event->accept();
 }
 
 void InputFieldU4::innerKeyDown(int& keyCode, int shift)

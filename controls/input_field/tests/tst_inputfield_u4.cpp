@@ -46,6 +46,7 @@ private slots:
     void eraKeysToTheDateBox_data();
     void eraKeysToTheDateBox();
     void eraListScrolled();
+    void heldKeyGivesOneKeyUp();
     void maskShownOnlyWithFocusOrDigits();
     void readOnlyTwiceThenOff();
     void layoutInTwips();
@@ -463,6 +464,33 @@ void EraDateFieldTest::eraListScrolled()
     d.key(Qt::Key_Down);                          // 平成, 令和: the list moves
     d.key(Qt::Key_Down);
     QVERIFY(scrolls > 0);
+}
+
+// A key held down repeats its press, not its release: GengouKeyDown for
+// every press, GengouKeyUp once, when the key is let go.
+void EraDateFieldTest::heldKeyGivesOneKeyUp()
+{
+    QList<int> downs, ups;
+    FieldHost<InputFieldU4> h;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) { downs << k; });
+    connect(h.field, &InputFieldU4::GengouKeyUp, [&](int& k, int&) { ups << k; });
+    h.show();
+    const auto hold = [](QWidget* w, Qt::Key key) {
+        QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &first);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w, &release);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w, &press);
+        }
+        QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &last);
+    };
+    hold(h.field->eraBox(), Qt::Key_Down);
+    QCOMPARE(downs, (QList<int>{40, 40, 40}));
+    QCOMPARE(ups, QList<int>{40});
+    QCOMPARE(h.field->Gengou_Text(), QStringLiteral("大正"));
 }
 
 void EraDateFieldTest::maskShownOnlyWithFocusOrDigits()
