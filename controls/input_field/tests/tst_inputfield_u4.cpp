@@ -46,6 +46,8 @@ private slots:
     void eraKeysToTheDateBox_data();
     void eraKeysToTheDateBox();
     void eraListScrolled();
+    void eraListKeys_data();
+    void eraListKeys();
     void heldKeyGivesOneKeyUp();
     void maskShownOnlyWithFocusOrDigits();
     void readOnlyTwiceThenOff();
@@ -466,8 +468,96 @@ void EraDateFieldTest::eraListScrolled()
     QVERIFY(scrolls > 0);
 }
 
+void EraDateFieldTest::eraListKeys_data()
+{
+    QTest::addColumn<QString>("open");          // how the clerk drops the list down
+    QTest::addColumn<QList<int>>("keys");       // then pressed in the open list, with their modifiers
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<QStringList>("heard");
+    const QString date = QStringLiteral("msk_Tab2_Data_1");
+    const QString era = QStringLiteral("cmb_Tab2_Geng_1");
+    QTest::newRow("a click, Down, Enter")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Return} << "平成" << date << false
+        << QStringList{"down 40", "click", "lost", "down 13 in " + date, "press 13"};
+    QTest::newRow("Alt+Down, Down, Enter")
+        << "Alt+Down" << QList<int>{Qt::Key_Down, Qt::Key_Return} << "平成" << date << false
+        << QStringList{"down 40", "down 40", "click", "lost", "down 13 in " + date, "press 13"};
+    QTest::newRow("a click, Down, Down, Up, F4")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_F4} << "平成" << date << false
+        << QStringList{"down 40", "down 40", "down 38", "click", "lost", "down 115 in " + date};
+    QTest::newRow("a click, Down, Tab")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Tab} << "平成" << date << false
+        << QStringList{"down 40", "click", "lost"};
+    // Page Down goes on to the host (a page of the form turns) with the
+    // list closed.
+    QTest::newRow("a click, Down, Page Down")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_PageDown} << "平成" << era << false
+        << QStringList{"down 40", "click", "down 34 in " + era};
+    QTest::newRow("Alt+Down, Up at the top, Alt+Up")
+        << "Alt+Down" << QList<int>{Qt::Key_Up, int(Qt::Key_Up) | int(Qt::AltModifier)} << "昭和" << era << false
+        << QStringList{"down 40", "down 38", "down 38", "click"};
+    QTest::newRow("a click, Down, Esc: as it was")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Escape} << "昭和" << era << false
+        << QStringList{"down 40"};
+    QTest::newRow("a click, Down, a letter: nothing")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_H, Qt::Key_Home} << "昭和" << era << true
+        << QStringList{"down 40"};
+}
+
+// The open era list is part of the era box: its keys follow the box's
+// rules and reach the host as the box's, a key that goes on from the box
+// takes the entry arrowed to, and the focus going into the list and back
+// is no leaving of the box.
+void EraDateFieldTest::eraListKeys()
+{
+    QFETCH(QString, open);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, era);
+    QFETCH(QString, focus);
+    QFETCH(bool, listOpen);
+    QFETCH(QStringList, heard);
+    QStringList seen;
+    FieldHost<InputFieldU4> h;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) {
+        QString s = QStringLiteral("down %1").arg(k);
+        // Where the focus is as the host hears the keys that go on.
+        if (k == 13 || k == 115 || k == 34)
+            s += QStringLiteral(" in ") + QApplication::focusWidget()->objectName();
+        seen << s;
+    });
+    connect(h.field, &InputFieldU4::GengouKeyPress, [&](int& c) { seen << QStringLiteral("press %1").arg(c); });
+    connect(h.field, &InputFieldU4::GengouClick, [&] { seen << QStringLiteral("click"); });
+    connect(h.field, &InputFieldU4::GengouLostFocus, [&] { seen << QStringLiteral("lost"); });
+    connect(h.field, &InputFieldU4::GengouGotFocus, [&] { seen << QStringLiteral("got"); });
+    auto d = h.show();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Tab2_Geng_1")));
+    seen.clear();
+    QAbstractItemView* list = h.field->eraBox()->view();
+    if (open == u"click")
+        QTest::mouseClick(h.field->eraBox(), Qt::LeftButton);
+    else
+        d.key(Qt::Key_Down, Qt::AltModifier);
+    d.settle();
+    QVERIFY(list->isVisible());
+    QCOMPARE(h.field->Gengou_Text(), QStringLiteral("昭和"));
+    for (const int key : std::as_const(keys)) {
+        const int mods = key & int(Qt::KeyboardModifierMask);
+        d.key(Qt::Key(key & ~mods), Qt::KeyboardModifiers(mods));
+        d.settle();
+    }
+    QCOMPARE(seen.join(QStringLiteral(", ")), heard.join(QStringLiteral(", ")));
+    QCOMPARE(h.field->Gengou_Text(), era);
+    QCOMPARE(list->isVisible(), listOpen);
+    QVERIFY(d.hasFocus(focus));
+    if (listOpen)
+        h.field->eraBox()->hidePopup();
+}
+
 // A key held down repeats its press, not its release: GengouKeyDown for
-// every press, GengouKeyUp once, when the key is let go.
+// every press, GengouKeyUp once, when the key is let go; in the box and
+// in its open list alike.
 void EraDateFieldTest::heldKeyGivesOneKeyUp()
 {
     QList<int> downs, ups;
@@ -491,6 +581,18 @@ void EraDateFieldTest::heldKeyGivesOneKeyUp()
     QCOMPARE(downs, (QList<int>{40, 40, 40}));
     QCOMPARE(ups, QList<int>{40});
     QCOMPARE(h.field->Gengou_Text(), QStringLiteral("大正"));
+
+    QTest::mouseClick(h.field->eraBox(), Qt::LeftButton);
+    QAbstractItemView* list = h.field->eraBox()->view();
+    QVERIFY(list->isVisible());
+    downs.clear();
+    ups.clear();
+    hold(list, Qt::Key_Up);
+    QCOMPARE(downs, (QList<int>{38, 38, 38}));
+    QCOMPARE(ups, QList<int>{38});
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(list->isVisible());
+    h.field->eraBox()->hidePopup();
 }
 
 void EraDateFieldTest::maskShownOnlyWithFocusOrDigits()
