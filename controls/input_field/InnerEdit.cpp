@@ -21,6 +21,7 @@ InnerEdit::InnerEdit(InnerEditOwner* owner, QWidget* parent)
     m_back = palette().color(QPalette::Base);
     m_fore = palette().color(QPalette::Text);
     connect(this, &QLineEdit::textChanged, this, [this] { m_owner->innerChanged(); });
+    m_detour.WhenLeftMeanwhile(this, [this] { m_owner->innerLostFocus(); });
 }
 
 int InnerEdit::selStart() const
@@ -210,13 +211,15 @@ void InnerEdit::inputMethodEvent(QInputMethodEvent* event)
 void InnerEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    m_owner->innerGotFocus();
+    if (!m_detour.IsDetour(event))
+        m_owner->innerGotFocus();
 }
 
 void InnerEdit::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    m_owner->innerLostFocus();
+    if (!m_detour.IsDetour(event))
+        m_owner->innerLostFocus();
 }
 
 namespace {

@@ -6,6 +6,8 @@
 // Input-method commits and pastes go through the owner too, so that no text
 // reaches the box around the field's checks.
 
+#include "FocusMoves.h"
+
 #include <QColor>
 #include <QLineEdit>
 
@@ -27,6 +29,10 @@ public:
     virtual bool innerPaste() { return false; }
     // After a paste went into the box.
     virtual void innerAfterPaste() {}
+    // The focus came into the box or left it. A box over the window, or
+    // another program in front, is neither (FocusMoves.h); the focus put on
+    // another widget while such a box was up is a leaving, told once the
+    // window has the focus back.
     virtual void innerGotFocus() {}
     virtual void innerLostFocus() {}
     virtual void innerChanged() {}
@@ -95,6 +101,7 @@ private:
     void applyStyle();
 
     InnerEditOwner* m_owner;
+    Platform::FocusDetour m_detour;
     bool m_skipEdit = false;
     bool m_yield = false;
     bool m_blocked = false;

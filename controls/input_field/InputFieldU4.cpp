@@ -23,6 +23,8 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace InputFieldCtl {
 
 using Platform::PixelsToTwips;
@@ -65,6 +67,8 @@ EraCombo::EraCombo(InputFieldU4* owner, QWidget* parent)
 {
     setEditable(false);
     setFocusPolicy(Qt::StrongFocus);
+    view()->installEventFilter(this);
+    m_detour.WhenLeftMeanwhile(this, [this] { emit m_owner->GengouLostFocus(); });
 }
 
 void EraCombo::setFreeText(const QString& text)
@@ -96,13 +100,55 @@ void EraCombo::inputMethodEvent(QInputMethodEvent* event)
 void EraCombo::focusInEvent(QFocusEvent* event)
 {
     QComboBox::focusInEvent(event);
-    emit m_owner->GengouGotFocus();
+    // Back from the box's own list, however it closed: the box never left.
+    if (std::exchange(m_inList, false))
+        return;
+    if (!m_detour.IsDetour(event))
+        emit m_owner->GengouGotFocus();
 }
 
 void EraCombo::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    emit m_owner->GengouLostFocus();
+    // Into the box's own list as it opens (the list takes the focus once
+    // as a pop-up, then for its view).
+    if (m_inList || (event->reason() == Qt::PopupFocusReason && view()->isVisible())) {
+        m_inList = true;
+        return;
+    }
+    if (!m_detour.IsDetour(event))
+        emit m_owner->GengouLostFocus();
+}
+
+bool EraCombo::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != view() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+                              event->type() != QEvent::ShortcutOverride))
+        return QComboBox::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Every key but Esc comes here as a key press, Enter included
+        // (which the list would take as its own at once).
+        if (key->key() == Qt::Key_Escape)
+            return false;
+        key->accept();
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        m_owner->eraKeyUp(key);
+        return true;
+    }
+    return m_owner->eraListKeyDown(key);
+}
+
+void EraCombo::takeListEntry()
+{
+    const int row = view()->currentIndex().row();
+    hidePopup();
+    if (row < 0)
+        return;
+    setCurrentIndex(row);
+    emit activated(row);
 }
 
 void EraCombo::mouseDoubleClickEvent(QMouseEvent* event)
@@ -378,9 +424,14 @@ void InputFieldU4::eraKeyDown(QKeyEvent* event)
         m_date->setFocus(Qt::TabFocusReason);
     if (keyCode != 0)
         emit GengouKeyDown(keyCode, shift);
-    if (keyCode != 0 && change)
-        m_era->QComboBox::setCurrentIndex(std::clamp(m_era->currentIndex() + (keyCode == 40 ? 1 : -1),
-                                                     0, m_era->count() - 1));
+    if (keyCode != 0 && change) {
+        // With Alt the arrow drops the list down, as a drop-down list does.
+        if (event->modifiers() & Qt::AltModifier)
+            m_era->showPopup();
+        else
+            m_era->QComboBox::setCurrentIndex(std::clamp(m_era->currentIndex() + (keyCode == 40 ? 1 : -1),
+                                                         0, m_era->count() - 1));
+    }
     if (Platform::KeyAsciiOf(event) == 13) {
         int ch = 13;
         emit GengouKeyPress(ch);
@@ -392,8 +443,53 @@ void InputFieldU4::eraKeyDown(QKeyEvent* event)
         event->accept();
 }
 
+bool InputFieldU4::eraListKeyDown(QKeyEvent* event)
+{
+    const int key = event->key();
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    // Esc closes the list and leaves the era as it was.
+    if (key == Qt::Key_Escape)
+        return false;
+    if (key == Qt::Key_Down || key == Qt::Key_Up) {
+        int keyCode = Platform::VirtualKeyOf(event);
+        int shift = Platform::ShiftStateOf(event);
+        InputFieldH1::prf_KeyDelCheck(keyCode, shift, 1);
+        emit GengouKeyDown(keyCode, shift);
+        if (keyCode == 0 || !m_era->view()->isVisible())
+            return true;
+        if (alt) {
+            // With Alt the arrow closes the list again, taking the entry.
+            m_era->takeListEntry();
+            return true;
+        }
+        // The arrow moves along the list, as it moves the era in the box.
+        QAbstractItemView* list = m_era->view();
+        const int row = std::clamp(list->currentIndex().row() + (keyCode == 40 ? 1 : -1), 0, m_era->count() - 1);
+        list->setCurrentIndex(list->model()->index(row, m_era->modelColumn()));
+        return true;
+    }
+    const bool goesOn = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                        key == Qt::Key_Backtab || key == Qt::Key_PageUp || key == Qt::Key_PageDown ||
+                        (key >= Qt::Key_F1 && key <= Qt::Key_F24);
+    if (!goesOn)
+        return true;        // nothing is typed into the era box
+    // A key that goes on from the box takes the entry arrowed to, and then
+    // is the box's key: Enter and F1, F4, F5 go on to the date box, Tab to
+    // the next field, the function keys to the form.
+    m_era->takeListEntry();
+    QKeyEvent again(QEvent::KeyPress, key, event->modifiers(), event->nativeScanCode(),
+                    event->nativeVirtualKey(), event->nativeModifiers(), event->text(),
+                    event->isAutoRepeat(), event->count());
+    QApplication::sendEvent(m_era, &again);
+    return true;
+}
+
 void InputFieldU4::eraKeyUp(QKeyEvent* event)
 {
+    event->accept();
+    // A key held down repeats its press, not its release.
+    if (event->isAutoRepeat())
+        return;
     int keyCode = Platform::VirtualKeyOf(event);
     int shift = Platform::ShiftStateOf(event);
     InputFieldH1::prf_KeyDelCheck(keyCode, shift, 1);
@@ -403,7 +499,6 @@ void InputFieldU4::eraKeyUp(QKeyEvent* event)
     }
     if (keyCode != 0)
         emit GengouKeyUp(keyCode, shift);
-    event->accept();
 }
 
 void InputFieldU4::innerKeyDown(int& keyCode, int shift)

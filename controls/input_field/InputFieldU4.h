@@ -3,6 +3,7 @@
 // the era, the month and the day, and the age in completed years beside
 // them. Positions and sizes are in twips, as the screens give them.
 
+#include "FocusMoves.h"
 #include "InnerEdit.h"
 #include "InputField.h"
 #include "InputFieldEnums.h"
@@ -25,7 +26,9 @@ class MaskEdit;
 class InputFieldU4;
 
 // The era box: takes no typed characters; the era is chosen with the
-// arrow keys or the mouse.
+// arrow keys or the mouse. Its open list is part of the box: the focus
+// going into the list and back is no leaving, and the keys there follow
+// the box's rules.
 class EraCombo : public QComboBox {
     Q_OBJECT
 public:
@@ -42,9 +45,19 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    // The keys of the open list.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class InputFieldU4;
+    // Closes the open list; the entry arrowed to there becomes the era,
+    // as a click on it would make it.
+    void takeListEntry();
+
     InputFieldU4* m_owner;
+    Platform::FocusDetour m_detour;
+    // The focus is in the box's own open list.
+    bool m_inList = false;
 };
 
 class InputFieldU4 : public QWidget, public InputField, protected InnerEditOwner {
@@ -196,6 +209,10 @@ signals:
     void Paint();
     void Resize();
     void Show();
+    // The focus events of the two boxes are moves of the focus in the
+    // window: a box over it, another program in front or the era box's own
+    // open list is no leaving; the focus put elsewhere while a box was up
+    // is, told when the window has the focus back.
     void GengouGotFocus();
     void GengouClick();
     void GengouChange();
@@ -242,6 +259,8 @@ private:
     friend class EraCombo;
     void eraKeyDown(QKeyEvent* event);
     void eraKeyUp(QKeyEvent* event);
+    // A key pressed in the era box's open list; true when it was used.
+    bool eraListKeyDown(QKeyEvent* event);
 
     // Recognises era text + date text and rewrites both boxes; the date, or
     // nothing when they are no date. The box must hold entered digits.

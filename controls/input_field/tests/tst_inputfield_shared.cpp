@@ -1,7 +1,8 @@
 // What the five input fields share: a host that holds them as QWidget*
 // (a panel, a loop over children) disables, enables and sets the font of
 // each one with the field's own rules, and Enter and typing skip a field
-// disabled that way.
+// disabled that way. A message box over the window, or another program in
+// front, is no leaving of any field.
 
 #include "FieldHost.h"
 #include "InputField.h"
@@ -13,6 +14,7 @@
 #include "InputFieldP1.h"
 #include "MaskEdit.h"
 
+#include "ModalBoxMessages.h"
 #include "PropertyBag.h"
 
 #include <QCheckBox>
@@ -40,6 +42,10 @@ private slots:
     void wholeTextSelectedWhenEnteredByAClick();
     void inputMethodFollowsTheMode_data();
     void inputMethodFollowsTheMode();
+    void aDetourLeavesTheFieldAlone_data();
+    void aDetourLeavesTheFieldAlone();
+    void leftWhileABoxWasUpIsToldOnce_data();
+    void leftWhileABoxWasUpIsToldOnce();
 };
 
 namespace {
@@ -392,6 +398,225 @@ void tst_InputFieldShared::inputMethodFollowsTheMode()
     d.commit(QStringLiteral("12a"));
     QCOMPARE(field->Text(), settings.contains(u"iImeEisuu 2") && !settings.contains(u"iImeEisuu 0")
                                 ? QStringLiteral("12") : QStringLiteral("12a"));
+}
+
+namespace {
+
+// A field on a host form between two plain boxes. The host answers F12 in
+// the field with a message box, as it refuses a key, and notes the
+// field's focus events. The clerk is in the field, a few keys typed.
+class DetourHost {
+public:
+    explicit DetourHost(const QString& kind)
+    {
+        auto* lay = new QVBoxLayout(&form);
+        before = new QLineEdit(&form);
+        before->setObjectName(QStringLiteral("txt_Before"));
+        lay->addWidget(before);
+        const auto boxOnF12 = [](int& keyCode, int&) {
+            if (keyCode == 123)
+                Platform::MsgBox(QStringLiteral("入力内容を確認して下さい。"));
+        };
+        if (kind.startsWith(u"era")) {
+            auto* f = new InputFieldU4(&form);
+            f->setMask(QStringLiteral("##/##/##"));
+            QObject::connect(f, &InputFieldU4::DateKeyDown, &form, boxOnF12);
+            QObject::connect(f, &InputFieldU4::GengouKeyDown, &form, boxOnF12);
+            const auto note = [this](const char* what) { return [this, what] { heard << QLatin1String(what); }; };
+            QObject::connect(f, &InputFieldU4::GengouGotFocus, &form, note("GengouGotFocus"));
+            QObject::connect(f, &InputFieldU4::GengouLostFocus, &form, note("GengouLostFocus"));
+            QObject::connect(f, &InputFieldU4::DateGotFocus, &form, note("DateGotFocus"));
+            QObject::connect(f, &InputFieldU4::DateLostFocus, &form, note("DateLostFocus"));
+            QObject::connect(f, &InputFieldU4::DateValidate, &form,
+                             [this](bool&) { heard << QStringLiteral("DateValidate"); });
+            field = f;
+            box = kind == u"era box" ? static_cast<QWidget*>(f->eraBox()) : f->dateBox();
+        } else {
+            FieldBase* f = kind.startsWith(u"text") ? static_cast<FieldBase*>(new InputFieldU1(&form))
+                           : kind == u"number"      ? static_cast<FieldBase*>(new InputFieldU2(&form))
+                                                    : static_cast<FieldBase*>(new InputFieldU3(&form));
+            QObject::connect(f, &FieldBase::KeyDown, &form, boxOnF12);
+            field = f;
+            box = f->box();
+        }
+        field->setObjectName(QStringLiteral("ocx_Field"));
+        lay->addWidget(field);
+        after = new QLineEdit(&form);
+        after->setObjectName(QStringLiteral("txt_After"));
+        lay->addWidget(after);
+        QObject::connect(qApp, &QApplication::focusChanged, &form, [this](QWidget*, QWidget* now) {
+            if (now == before || now == after)
+                heard << QStringLiteral("focus:") + now->objectName();
+        });
+
+        d.emplace(&form);
+        box->setFocus();
+        d->settle();
+        if (kind == u"text") {
+            d->type(QStringLiteral("abcdef"));
+            left(3);
+        } else if (kind == u"text over its limit") {
+            // Typed past the limit: cut when the clerk leaves the field.
+            static_cast<InputFieldU1*>(field)->setMaxLength(5);
+            d->type(QStringLiteral("abcd漢"));
+        } else if (kind == u"number") {
+            // Grouped when the clerk comes into the field, not while typing.
+            static_cast<InputFieldU2*>(field)->setMaxLength(9);
+            static_cast<InputFieldU2*>(field)->setFormatKanmaFlg(-1);
+            d->type(QStringLiteral("1234"));
+            left(2);
+        } else if (kind == u"date") {
+            d->type(QStringLiteral("2024/05"));
+            left(3);
+        } else if (kind == u"era date") {
+            d->type(QStringLiteral("5501"));
+            left(1);
+        } else if (kind == u"era box") {
+            d->key(Qt::Key_Down);
+        }
+        heard.clear();
+    }
+
+    // What the clerk sees of the box: its text, with "|" at the caret or
+    // the selection in [brackets].
+    QString shown() const
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(box))
+            return combo->currentText();
+        auto* edit = static_cast<QLineEdit*>(box);
+        QString t = edit->text();
+        if (edit->hasSelectedText())
+            return t.insert(edit->selectionEnd(), QLatin1Char(']')).insert(edit->selectionStart(), QLatin1Char('['));
+        return t.insert(edit->cursorPosition(), QLatin1Char('|'));
+    }
+
+    // The focus goes away from the field and comes back: "box", a message
+    // box of the host over the window; "program", another program in front
+    // for a while. whileAway runs while the focus is elsewhere.
+    void awayAndBack(const QString& way, const std::function<void()>& whileAway = {})
+    {
+        if (way == u"box") {
+            ModalBoxMessages boxes;
+            if (whileAway)
+                boxes.WhileOpen(whileAway);
+            d->key(Qt::Key_F12);
+            d->settle();
+            QCOMPARE(boxes.Opened(), 1);
+        } else {
+            QApplication::setActiveWindow(nullptr);
+            d->settle();
+            QCOMPARE(QApplication::focusWidget(), nullptr);
+            if (whileAway)
+                whileAway();
+            form.activateWindow();
+            QApplication::setActiveWindow(&form);
+            d->settle();
+        }
+    }
+
+    // Kept until the form has gone: the field may still speak as it goes.
+    QStringList heard;
+    QWidget form;
+    QLineEdit* before;
+    QWidget* field;
+    QWidget* box;
+    QLineEdit* after;
+    std::optional<Platform::Testing::FormDriver> d;
+    Platform::ScriptedMessageService msgs;
+
+private:
+    void left(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            d->key(Qt::Key_Left);
+    }
+};
+
+const QStringList kDetourKinds = {QStringLiteral("text"), QStringLiteral("text over its limit"),
+                                  QStringLiteral("number"), QStringLiteral("date"),
+                                  QStringLiteral("era date"), QStringLiteral("era date, empty"),
+                                  QStringLiteral("era box")};
+
+} // namespace
+
+void tst_InputFieldShared::aDetourLeavesTheFieldAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("shown");
+    const QStringList shown = {QStringLiteral("abc|def"), QStringLiteral("abcd漢|"), QStringLiteral("12|34"),
+                               QStringLiteral("2024|/05"), QStringLiteral("55/01|/__"), QStringLiteral("|__/__/__"),
+                               QStringLiteral("平成")};
+    for (const QString& way : {QStringLiteral("box"), QStringLiteral("program")})
+        for (int i = 0; i < kDetourKinds.size(); ++i)
+            QTest::addRow("%s, %s", qPrintable(kDetourKinds[i]),
+                          way == u"box" ? "a box over the window" : "another program in front")
+                << kDetourKinds[i] << way << shown[i];
+}
+
+// The clerk is typing in a field when a box comes over the window, or
+// turns to another program and back: the field is as it was, caret and
+// all, and none of its entering or leaving work runs (no whole-text
+// selection, no display forms, no cut, no mask taken off and put back, no
+// focus events to the host).
+void tst_InputFieldShared::aDetourLeavesTheFieldAlone()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QFETCH(QString, shown);
+    DetourHost host(kind);
+    QCOMPARE(host.shown(), shown);
+    host.awayAndBack(way);
+    QVERIFY(host.box->hasFocus());
+    QCOMPARE(host.shown(), shown);
+    QCOMPARE(host.heard, QStringList());
+    // And once more: the field keeps telling the two apart.
+    host.awayAndBack(way == u"box" ? QStringLiteral("program") : QStringLiteral("box"));
+    QCOMPARE(host.shown(), shown);
+    QCOMPARE(host.heard, QStringList());
+    // Leaving it for real still does its leaving work.
+    host.d->focus(QStringLiteral("txt_After"));
+    const QStringList left = kind.startsWith(u"era date") ? QStringList{"DateValidate", "DateLostFocus"}
+                             : kind == u"era box"         ? QStringList{"GengouLostFocus"}
+                                                          : QStringList{};
+    QCOMPARE(host.heard, left + QStringList{"focus:txt_After"});
+}
+
+void tst_InputFieldShared::leftWhileABoxWasUpIsToldOnce_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QString>("shown");
+    for (const QString& way : {QStringLiteral("box"), QStringLiteral("program")}) {
+        const char* wayName = way == u"box" ? "a box over the window" : "another program in front";
+        QTest::addRow("text over its limit, %s: cut", wayName)
+            << "text over its limit" << way << QStringList{"focus:txt_After"} << "abcd|";
+        QTest::addRow("era date, empty, %s: the mask taken off", wayName)
+            << "era date, empty" << way << QStringList{"DateValidate", "DateLostFocus", "focus:txt_After"} << "|";
+        QTest::addRow("era box, %s", wayName)
+            << "era box" << way << QStringList{"GengouLostFocus", "focus:txt_After"} << "平成";
+    }
+}
+
+// The program puts the focus on another field while a box is up (or while
+// another program is in front): the field did leave, and does its leaving
+// work when the window has the focus back, once.
+void tst_InputFieldShared::leftWhileABoxWasUpIsToldOnce()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, way);
+    QFETCH(QStringList, heard);
+    QFETCH(QString, shown);
+    DetourHost host(kind);
+    QLineEdit* after = host.after;
+    host.awayAndBack(way, [after] { after->setFocus(); });
+    QVERIFY(host.d->hasFocus(QStringLiteral("txt_After")));
+    QCOMPARE(host.heard, heard);
+    QCOMPARE(host.shown(), shown);
+    // Nothing more when the focus goes on.
+    host.d->focus(QStringLiteral("txt_Before"));
+    QCOMPARE(host.heard, heard + QStringList{"focus:txt_Before"});
 }
 
 QTEST_MAIN(tst_InputFieldShared)

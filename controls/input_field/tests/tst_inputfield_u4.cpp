@@ -4,6 +4,7 @@
 #include "ComError.h"
 #include "FieldHost.h"
 #include "MaskEdit.h"
+#include "ModalBoxMessages.h"
 #include "PropertyBag.h"
 #include "Twips.h"
 
@@ -39,11 +40,15 @@ private slots:
     void ageLet();
     void typedAsAUser();
     void enterCheckFailure();
+    void enterCheckBoxIsNoLeaving();
     void enterWithoutCheckSendsTab();
     void eraBoxKeys();
     void eraKeysToTheDateBox_data();
     void eraKeysToTheDateBox();
     void eraListScrolled();
+    void eraListKeys_data();
+    void eraListKeys();
+    void heldKeyGivesOneKeyUp();
     void maskShownOnlyWithFocusOrDigits();
     void readOnlyTwiceThenOff();
     void layoutInTwips();
@@ -320,6 +325,56 @@ void EraDateFieldTest::enterCheckFailure()
     QCOMPARE(h.field->dateBox()->selectedText(), QStringLiteral("55/13/01"));
 }
 
+// The box of a failed Enter check comes over the date box and goes: no
+// leaving of the box, so the host hears the key and the failure only, and
+// the mask (shown only while the box has the focus) stays on.
+void EraDateFieldTest::enterCheckBoxIsNoLeaving()
+{
+    QStringList heard;
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(QStringLiteral("##/##/##"));
+    h.field->setEnterErrCheck(true);
+    h.field->setErrMsgDisp(true);
+    h.field->setErrMsgString(QStringLiteral("生年月日を正しく入力して下さい。"));
+    h.field->setErrMsgTitle(QStringLiteral("顧客登録"));
+    h.field->setEnterSendTabKey(-1);
+    connect(h.field, &InputFieldU4::DateKeyDown, [&](int& k, int&) { heard << QStringLiteral("DateKeyDown %1").arg(k); });
+    connect(h.field, &InputFieldU4::DateValidate, [&](bool&) { heard << QStringLiteral("DateValidate"); });
+    connect(h.field, &InputFieldU4::DateLostFocus, [&] { heard << QStringLiteral("DateLostFocus"); });
+    connect(h.field, &InputFieldU4::DateGotFocus, [&] { heard << QStringLiteral("DateGotFocus"); });
+    connect(h.field, &InputFieldU4::GengouLostFocus, [&] { heard << QStringLiteral("GengouLostFocus"); });
+    connect(h.field, &InputFieldU4::GengouGotFocus, [&] { heard << QStringLiteral("GengouGotFocus"); });
+    connect(h.field, &InputFieldU4::EnterCheckErr, [&] { heard << QStringLiteral("EnterCheckErr"); });
+    auto d = h.show();
+    d.enter();                                  // from the era box to the date box
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    heard.clear();
+
+    ModalBoxMessages boxes;
+    QString underTheBox;
+    boxes.WhileOpen([&] { underTheBox = h.field->dateBox()->text(); });
+    d.enter();                                  // empty with EmptyChk on
+    d.settle();
+    QCOMPARE(boxes.Opened(), 1);
+    QCOMPARE(boxes.Last().text, QStringLiteral("生年月日を正しく入力して下さい。"));
+    QCOMPARE(heard.join(QStringLiteral(", ")), QStringLiteral("DateKeyDown 13, EnterCheckErr"));
+    QCOMPARE(underTheBox, QStringLiteral("__/__/__"));
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
+    QCOMPARE(h.field->dateBox()->text(), QStringLiteral("__/__/__"));
+
+    // A date that is none: the box again, and the text selected whole to
+    // be typed over.
+    d.type(QStringLiteral("551301"));
+    heard.clear();
+    d.enter();
+    d.settle();
+    QCOMPARE(boxes.Opened(), 2);
+    QCOMPARE(heard.join(QStringLiteral(", ")), QStringLiteral("DateKeyDown 13, EnterCheckErr"));
+    QCOMPARE(h.field->dateBox()->selectedText(), QStringLiteral("55/13/01"));
+    d.type(QStringLiteral("550102"));
+    QCOMPARE(h.field->dateBox()->text(), QStringLiteral("55/01/02"));
+}
+
 void EraDateFieldTest::enterWithoutCheckSendsTab()
 {
     FieldHost<InputFieldU4> h;
@@ -376,8 +431,8 @@ void EraDateFieldTest::eraKeysToTheDateBox()
 {
     QFETCH(int, key);
     QFETCH(int, keyCode);
-    FieldHost<InputFieldU4> h;
     QStringList seen;
+    FieldHost<InputFieldU4> h;
     connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) {
         seen << QStringLiteral("%1 in %2").arg(k).arg(QApplication::focusWidget()->objectName());
         k = 0;
@@ -411,6 +466,133 @@ void EraDateFieldTest::eraListScrolled()
     d.key(Qt::Key_Down);                          // 平成, 令和: the list moves
     d.key(Qt::Key_Down);
     QVERIFY(scrolls > 0);
+}
+
+void EraDateFieldTest::eraListKeys_data()
+{
+    QTest::addColumn<QString>("open");          // how the clerk drops the list down
+    QTest::addColumn<QList<int>>("keys");       // then pressed in the open list, with their modifiers
+    QTest::addColumn<QString>("era");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("listOpen");
+    QTest::addColumn<QStringList>("heard");
+    const QString date = QStringLiteral("msk_Tab2_Data_1");
+    const QString era = QStringLiteral("cmb_Tab2_Geng_1");
+    QTest::newRow("a click, Down, Enter")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Return} << "平成" << date << false
+        << QStringList{"down 40", "click", "lost", "down 13 in " + date, "press 13"};
+    QTest::newRow("Alt+Down, Down, Enter")
+        << "Alt+Down" << QList<int>{Qt::Key_Down, Qt::Key_Return} << "平成" << date << false
+        << QStringList{"down 40", "down 40", "click", "lost", "down 13 in " + date, "press 13"};
+    QTest::newRow("a click, Down, Down, Up, F4")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_F4} << "平成" << date << false
+        << QStringList{"down 40", "down 40", "down 38", "click", "lost", "down 115 in " + date};
+    QTest::newRow("a click, Down, Tab")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Tab} << "平成" << date << false
+        << QStringList{"down 40", "click", "lost"};
+    // Page Down goes on to the host (a page of the form turns) with the
+    // list closed.
+    QTest::newRow("a click, Down, Page Down")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_PageDown} << "平成" << era << false
+        << QStringList{"down 40", "click", "down 34 in " + era};
+    QTest::newRow("Alt+Down, Up at the top, Alt+Up")
+        << "Alt+Down" << QList<int>{Qt::Key_Up, int(Qt::Key_Up) | int(Qt::AltModifier)} << "昭和" << era << false
+        << QStringList{"down 40", "down 38", "down 38", "click"};
+    QTest::newRow("a click, Down, Esc: as it was")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_Escape} << "昭和" << era << false
+        << QStringList{"down 40"};
+    QTest::newRow("a click, Down, a letter: nothing")
+        << "click" << QList<int>{Qt::Key_Down, Qt::Key_H, Qt::Key_Home} << "昭和" << era << true
+        << QStringList{"down 40"};
+}
+
+// The open era list is part of the era box: its keys follow the box's
+// rules and reach the host as the box's, a key that goes on from the box
+// takes the entry arrowed to, and the focus going into the list and back
+// is no leaving of the box.
+void EraDateFieldTest::eraListKeys()
+{
+    QFETCH(QString, open);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, era);
+    QFETCH(QString, focus);
+    QFETCH(bool, listOpen);
+    QFETCH(QStringList, heard);
+    QStringList seen;
+    FieldHost<InputFieldU4> h;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) {
+        QString s = QStringLiteral("down %1").arg(k);
+        // Where the focus is as the host hears the keys that go on.
+        if (k == 13 || k == 115 || k == 34)
+            s += QStringLiteral(" in ") + QApplication::focusWidget()->objectName();
+        seen << s;
+    });
+    connect(h.field, &InputFieldU4::GengouKeyPress, [&](int& c) { seen << QStringLiteral("press %1").arg(c); });
+    connect(h.field, &InputFieldU4::GengouClick, [&] { seen << QStringLiteral("click"); });
+    connect(h.field, &InputFieldU4::GengouLostFocus, [&] { seen << QStringLiteral("lost"); });
+    connect(h.field, &InputFieldU4::GengouGotFocus, [&] { seen << QStringLiteral("got"); });
+    auto d = h.show();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Tab2_Geng_1")));
+    seen.clear();
+    QAbstractItemView* list = h.field->eraBox()->view();
+    if (open == u"click")
+        QTest::mouseClick(h.field->eraBox(), Qt::LeftButton);
+    else
+        d.key(Qt::Key_Down, Qt::AltModifier);
+    d.settle();
+    QVERIFY(list->isVisible());
+    QCOMPARE(h.field->Gengou_Text(), QStringLiteral("昭和"));
+    for (const int key : std::as_const(keys)) {
+        const int mods = key & int(Qt::KeyboardModifierMask);
+        d.key(Qt::Key(key & ~mods), Qt::KeyboardModifiers(mods));
+        d.settle();
+    }
+    QCOMPARE(seen.join(QStringLiteral(", ")), heard.join(QStringLiteral(", ")));
+    QCOMPARE(h.field->Gengou_Text(), era);
+    QCOMPARE(list->isVisible(), listOpen);
+    QVERIFY(d.hasFocus(focus));
+    if (listOpen)
+        h.field->eraBox()->hidePopup();
+}
+
+// A key held down repeats its press, not its release: GengouKeyDown for
+// every press, GengouKeyUp once, when the key is let go; in the box and
+// in its open list alike.
+void EraDateFieldTest::heldKeyGivesOneKeyUp()
+{
+    QList<int> downs, ups;
+    FieldHost<InputFieldU4> h;
+    connect(h.field, &InputFieldU4::GengouKeyDown, [&](int& k, int&) { downs << k; });
+    connect(h.field, &InputFieldU4::GengouKeyUp, [&](int& k, int&) { ups << k; });
+    h.show();
+    const auto hold = [](QWidget* w, Qt::Key key) {
+        QKeyEvent first(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &first);
+        for (int i = 0; i < 2; ++i) {
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w, &release);
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(w, &press);
+        }
+        QKeyEvent last(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &last);
+    };
+    hold(h.field->eraBox(), Qt::Key_Down);
+    QCOMPARE(downs, (QList<int>{40, 40, 40}));
+    QCOMPARE(ups, QList<int>{40});
+    QCOMPARE(h.field->Gengou_Text(), QStringLiteral("大正"));
+
+    QTest::mouseClick(h.field->eraBox(), Qt::LeftButton);
+    QAbstractItemView* list = h.field->eraBox()->view();
+    QVERIFY(list->isVisible());
+    downs.clear();
+    ups.clear();
+    hold(list, Qt::Key_Up);
+    QCOMPARE(downs, (QList<int>{38, 38, 38}));
+    QCOMPARE(ups, QList<int>{38});
+    QCOMPARE(list->currentIndex().row(), 0);
+    QVERIFY(list->isVisible());
+    h.field->eraBox()->hidePopup();
 }
 
 void EraDateFieldTest::maskShownOnlyWithFocusOrDigits()

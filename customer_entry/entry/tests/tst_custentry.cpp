@@ -43,6 +43,7 @@
 #include "TestDb.h"
 #include "TabTitles.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCursor>
 #include <QCheckBox>
@@ -4179,25 +4180,30 @@ void tst_CustEntry::historyAnsweringItsOwnTabOrNoTab()
 
 void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs_data()
 {
-    QTest::addColumn<bool>("datePart");
+    QTest::addColumn<QString>("part");           // era, date, or the era's open list
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("phone");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("codes");
-    QTest::newRow("era, page down") << false << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
-    QTest::newRow("era, page up") << false << int(Qt::Key_PageUp) << "" << "tab_Control" << QStringList();
-    QTest::newRow("date, page down") << true << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
-    QTest::newRow("era, page down, phone wrong") << false << int(Qt::Key_PageDown) << "03-12-34" << "txt_Tel_1"
+    QTest::newRow("era, page down") << "era" << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
+    QTest::newRow("era, page up") << "era" << int(Qt::Key_PageUp) << "" << "tab_Control" << QStringList();
+    QTest::newRow("date, page down") << "date" << int(Qt::Key_PageDown) << "" << "tab_Control" << QStringList();
+    QTest::newRow("era, page down, phone wrong") << "era" << int(Qt::Key_PageDown) << "03-12-34" << "txt_Tel_1"
                                                  << QStringList{QStringLiteral("21002")};
-    QTest::newRow("date, page up, phone wrong") << true << int(Qt::Key_PageUp) << "03-12-34" << "txt_Tel_1"
+    QTest::newRow("date, page up, phone wrong") << "date" << int(Qt::Key_PageUp) << "03-12-34" << "txt_Tel_1"
                                                 << QStringList{QStringLiteral("21002")};
+    QTest::newRow("era list open, page down") << "era list" << int(Qt::Key_PageDown) << "" << "tab_Control"
+                                              << QStringList();
+    QTest::newRow("era list open, page up, phone wrong") << "era list" << int(Qt::Key_PageUp) << "03-12-34"
+                                                         << "txt_Tel_1" << QStringList{QStringLiteral("21002")};
 }
 
-// Page Up and Page Down in either part of the birthday check the base page
-// and lead to the tabs; a wrong field keeps the clerk on the page.
+// Page Up and Page Down in either part of the birthday (the era's list
+// dropped down too) check the base page and lead to the tabs; a wrong
+// field keeps the clerk on the page.
 void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs()
 {
-    QFETCH(bool, datePart);
+    QFETCH(QString, part);
     QFETCH(int, key);
     QFETCH(QString, phone);
     QFETCH(QString, focus);
@@ -4218,12 +4224,17 @@ void tst_CustEntry::pageKeysInTheBirthdayLeadToTheTabs()
     d.focus(QStringLiteral("txt_Birthday"));
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birthday->eraBox()));
     const QString era = birthday->eraBox()->currentText();
-    if (datePart) {
+    if (part == u"date") {
         d.enter();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(birthday->dateBox()));
+    } else if (part == u"era list") {
+        QTest::mouseClick(birthday->eraBox(), Qt::LeftButton);
+        d.settle();
+        QVERIFY(birthday->eraBox()->view()->isVisible());
     }
     d.key(Qt::Key(key));
     d.settle();
+    QVERIFY(!birthday->eraBox()->view()->isVisible());
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
     QCOMPARE(messages.Codes(), codes);
     QCOMPARE(t.form()->currentTab(), 0);
