@@ -312,8 +312,6 @@ private:
     std::unique_ptr<SlipCustReads> m_reads;
     double m_cubsUniqKey = 0;
     QString m_lastCode;      // the message code last set during one Enter
-    QPointer<QWidget> m_focused;
-    bool m_inEnter = false;
     Platform::FocusMoves* m_focusMoves = nullptr;
 };
 

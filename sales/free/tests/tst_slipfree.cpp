@@ -5,6 +5,7 @@
 // byte limit of the texts for every way text reaches them.
 #include "SlipFreeCtl.h"
 
+#include "AwayAndBack.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "MasterCtlU5.h"
@@ -17,7 +18,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDialog>
 #include <QDir>
 #include <QInputMethodQueryEvent>
 #include <QLabel>
@@ -443,20 +443,7 @@ private slots:
         FormDriver d(&host.form);
         d.focus(QStringLiteral("txt_InStr1"));
         d.type(QStringLiteral("ab"));
-        if (box) {
-            QDialog over(&host.form);
-            auto* ok = new QLineEdit(&over);
-            over.show();
-            QApplication::setActiveWindow(&over);
-            ok->setFocus();
-            d.settle();
-        } else {
-            QApplication::setActiveWindow(nullptr);
-            d.settle();
-        }
-        host.form.activateWindow();
-        QApplication::setActiveWindow(&host.form);
-        d.settle();
+        ShopTest::AwayAndBack(d, box ? QStringLiteral("box") : QStringLiteral("another program"));
         QVERIFY(d.hasFocus(QStringLiteral("txt_InStr1")));
         d.type(QStringLiteral("c"));
         QCOMPARE(host.ctl->Free_Str(1), QStringLiteral("abc"));

@@ -8,6 +8,7 @@
 #include "SlipGoodsCtl.h"
 
 #include "Ado.h"
+#include "AwayAndBack.h"
 #include "FocusTakingMessages.h"
 #include "Format.h"
 #include "FormDriver.h"
@@ -189,38 +190,11 @@ void ChooseKind(FormDriver& d, int n)
     d.enter();
 }
 
-// The focus taken from the field that holds it and given back, as a clerk
-// meets it: a box of the counter over the slip (the program's modal box,
-// answered; the window gets its activation back through the event loop),
-// a box after which the window is active again at once, or another
-// program in front and then the slip again.
-void AwayAndBack(FormDriver& d, const QString& way)
-{
-    QWidget* field = QApplication::focusWidget();
-    QVERIFY(field);
-    if (way == u"box") {
-        ModalBoxMessages boxes;
-        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
-        QCOMPARE(boxes.Opened(), 1);
-    } else if (way == u"box, back at once") {
-        FocusTakingMessages boxes;
-        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
-    } else {
-        QApplication::setActiveWindow(nullptr);
-        d.settle();
-        QCOMPARE(QApplication::focusWidget(), nullptr);
-        QApplication::setActiveWindow(d.form());
-    }
-    d.settle();
-    QCOMPARE(QApplication::focusWidget(), field);
-}
-
-const QStringList kWaysAway{QStringLiteral("box"), QStringLiteral("box, back at once"),
-                            QStringLiteral("another program")};
-
 } // namespace SlipGoodsTest
 
 using namespace SlipGoodsTest;
+using ShopTest::AwayAndBack;
+using ShopTest::kWaysAway;
 
 class tst_SlipGoods : public QObject {
     Q_OBJECT

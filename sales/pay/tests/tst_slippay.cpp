@@ -15,6 +15,7 @@
 #include "FuncKeyBar.h"
 #include "PropertyBag.h"
 #include "SaleTran.h"
+#include "AwayAndBack.h"
 #include "FocusTakingMessages.h"
 #include "ModalBoxMessages.h"
 #include "ScriptedMessageService.h"
@@ -134,28 +135,15 @@ void pay(FormDriver& d, Host& host, const QString& kind, const QString& amount)
 }
 
 // The focus taken from the field that holds it and given back, as a clerk
-// meets it: a box of the counter over the slip (the program's modal box,
-// answered; the window gets its activation back through the event loop),
-// a box after which the window is active again at once, another program in
-// front and then the slip again, or the field's own pop-up opened and shut
-// (the money kind's list, the amount's menu).
+// meets it (AwayAndBack.h), or the field's own pop-up opened and shut (the
+// money kind's list, the amount's menu).
 void AwayAndBack(FormDriver& d, const QString& way)
 {
+    if (!way.startsWith(u"its "))
+        return ShopTest::AwayAndBack(d, way);
     QWidget* field = QApplication::focusWidget();
     QVERIFY(field);
-    if (way == u"box") {
-        ModalBoxMessages boxes;
-        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
-        QCOMPARE(boxes.Opened(), 1);
-    } else if (way == u"box, back at once") {
-        FocusTakingMessages boxes;
-        Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
-    } else if (way == u"another program") {
-        QApplication::setActiveWindow(nullptr);
-        d.settle();
-        QCOMPARE(QApplication::focusWidget(), nullptr);
-        QApplication::setActiveWindow(d.form());
-    } else if (way == u"its list") {
+    if (way == u"its list") {
         auto* combo = qobject_cast<QComboBox*>(field);
         QVERIFY(combo);
         d.key(Qt::Key_Down, Qt::AltModifier);
@@ -176,7 +164,7 @@ void AwayAndBack(FormDriver& d, const QString& way)
     // The offscreen screen activates a pop-up as a window of its own and
     // leaves it the active one once it has gone; on the counter's screen
     // the window under it stays active.
-    if (way.startsWith(u"its ") && QApplication::activeWindow() != d.form())
+    if (QApplication::activeWindow() != d.form())
         QApplication::setActiveWindow(d.form());
     d.settle();
     QCOMPARE(QApplication::focusWidget(), field);

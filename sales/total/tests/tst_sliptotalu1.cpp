@@ -8,6 +8,7 @@
 #include "Ado.h"
 #include "CheckoutMaster.h"
 #include "ComError.h"
+#include "AwayAndBack.h"
 #include "FormDriver.h"
 #include "FuncKeyBar.h"
 #include "InputFieldU2.h"
@@ -22,7 +23,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLabel>
-#include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -460,20 +460,7 @@ private slots:
         FormDriver d(&host.form);
         d.focus(QStringLiteral("txt_Money"));
         d.type(QStringLiteral("12"));
-        if (box) {
-            QDialog over(&host.form);
-            auto* ok = new QLineEdit(&over);
-            over.show();
-            QApplication::setActiveWindow(&over);
-            ok->setFocus();
-            d.settle();
-        } else {
-            QApplication::setActiveWindow(nullptr);
-            d.settle();
-        }
-        host.form.activateWindow();
-        QApplication::setActiveWindow(&host.form);
-        d.settle();
+        ShopTest::AwayAndBack(d, box ? QStringLiteral("box") : QStringLiteral("another program"));
         QVERIFY(d.hasFocus(QStringLiteral("txt_Money")));
         d.type(QStringLiteral("00"));
         QCOMPARE(d.text(QStringLiteral("txt_Money")), QStringLiteral("1200"));
