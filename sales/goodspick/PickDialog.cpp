@@ -1,6 +1,7 @@
 #include "PickDialog.h"
 
 #include "CentredDialog.h"
+#include "Format.h"
 #include "ComError.h"
 #include "NumericText.h"
 #include "SelectOnEntry.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLayout>
@@ -135,8 +137,11 @@ bool PickDialog::eventFilter(QObject* watched, QEvent* event)
         if (w && previewKey(w, static_cast<QKeyEvent*>(event)))
             return true;
     }
-    if (watched == txt_Count && event->type() == QEvent::FocusIn)
-        countGotFocus();
+    if (watched == txt_Count && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        const bool back = m_countDetour.IsDetour(static_cast<QFocusEvent*>(event));
+        if (event->type() == QEvent::FocusIn && !back)
+            countGotFocus();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -195,12 +200,9 @@ bool PickDialog::countEnter()
     const QString t = txt_Count->text();
     if (!Common::IsNumeric(t))
         return false;
-    const auto n = Common::CanonicalNumber(t);
-    bool ok = false;
-    const qint64 number = n ? n->toLongLong(&ok) : 0;
-    if (!ok)
-        return false;
-    const QString wanted = QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+    // Any number the clerk typed, with decimals too, is written as a row
+    // number ("1.5" is "0002").
+    const QString wanted = Common::Format(t, QStringLiteral("0000"));
     txt_Count->setText(wanted);
     for (int r = 0; r < MSFlexGrid1->Rows(); ++r) {
         if (MSFlexGrid1->TextMatrix(r, 0) == wanted) {

@@ -9,6 +9,7 @@
 
 #include "Ado.h"
 #include "FlexGrid.h"
+#include "FocusMoves.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -84,6 +85,9 @@ protected:
     // The thin line down the grid where the name's column ends.
     QFrame* Picture1 = nullptr;
     int m_typedDigit = 0;
+    // A box or another program in front of the dialog is no leaving of
+    // the number box: its entry rule is not run again on the way back.
+    Platform::FocusDetour m_countDetour;
     int m_currentRow = 0;
     bool m_closing = false;
     std::unique_ptr<Ado::Connection> m_cn;

@@ -1,5 +1,6 @@
 // The goods selection dialogs driven as a clerk drives them (keys only),
 // and the goods handed back through GoodsPickC1; the read by code.
+#include "AwayAndBack.h"
 #include "FormDriver.h"
 #include "GoodsPickC1.h"
 #include "GoodsPickF1.h"
@@ -568,6 +569,8 @@ private slots:
                     << e << d << "9" << 0 << "0009" << -1 << (f1 ? "MSFlexGrid1" : "txt_Count") << 0;
                 QTest::newRow(qPrintable(e + ':' + d + ":number of a row"))
                     << e << d << "02" << 0 << "0002" << -1 << "MSFlexGrid1" << 1;
+                QTest::newRow(qPrintable(e + ':' + d + ":number with decimals"))
+                    << e << d << "1.5" << 0 << "0002" << -1 << "MSFlexGrid1" << 1;
             }
     }
     void numberBoxEnter()
@@ -612,6 +615,58 @@ private slots:
         QCOMPARE(pick.GOODS_SELECT(dialog == u"GoodsPickF1" ? QString() : QStringLiteral("L-B")), 2);
         QVERIFY(checked);
         QCOMPARE(msgs.Count(), 0);
+    }
+
+    // A box over the dialog or another program in front is no leaving of
+    // the number box: the digits typed before and after it make one number,
+    // and a caret the clerk placed stays where it was.
+    void numberBoxAwayAndBack_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("way");
+        for (const QString& e : ShopTest::engines())
+            for (const char* dialog : {"GoodsPickF1", "GoodsPickF2"})
+                for (const QString& way : ShopTest::kWaysAway)
+                    QTest::newRow(qPrintable(e + ':' + QLatin1String(dialog) + ':' + way))
+                        << e << QString::fromLatin1(dialog) << way;
+    }
+    void numberBoxAwayAndBack()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, way);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        bool checked = false;
+        s.add(qPrintable(dialog), [&](FormDriver& drv) {
+            if (dialog == u"GoodsPickF1") {
+                drv.enter();
+                drv.enter();
+            }
+            drv.type(QStringLiteral("0"));
+            QVERIFY(drv.hasFocus("txt_Count"));
+            ShopTest::AwayAndBack(drv, way);
+            drv.type(QStringLiteral("2"));
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("02"));
+            auto* box = drv.child<QLineEdit>("txt_Count");
+            box->setCursorPosition(1);
+            ShopTest::AwayAndBack(drv, way);
+            QCOMPARE(box->cursorPosition(), 1);
+            QVERIFY(!box->hasSelectedText());
+            drv.enter();
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("0002"));
+            QCOMPARE(drv.child<Platform::FlexGrid>("MSFlexGrid1")->Row(), 1);
+            checked = true;
+            drv.focus("cmd_Break");
+            Key(drv, Qt::Key_Space);
+        });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(dialog == u"GoodsPickF1" ? QString() : QStringLiteral("L-B")), 2);
+        QVERIFY(checked);
     }
 
     // Esc in any control, the cancel button and the window's own close all
