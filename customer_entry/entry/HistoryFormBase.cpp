@@ -342,7 +342,8 @@ void HistoryFormBase::unloadWith(qint16 value)
 
 void HistoryFormBase::toTabStrip(bool check)
 {
-    if (check && editing() && prf_InputCheck() != 0)
+    // The page keys check the screen in every processing kind.
+    if (check && prf_InputCheck() != 0)
         return;
     if (tab_Control->isEnabled())
         tab_Control->setFocus(Qt::TabFocusReason);
