@@ -240,7 +240,7 @@ void CustEntryF8::prs_Update()
 
 bool CustEntryF8::prf_Exit()
 {
-    return leaveAsked([this] { m.puob_CustStore->GetSale(m.puob_CustStore->UNIQUE_KEY()); }, false);
+    return leaveAsked([this] { m.puob_CustStore->GetSale(m.puob_CustStore->UNIQUE_KEY()); });
 }
 
 void CustEntryF8::prs_KenganSansyo(qint32 kind)

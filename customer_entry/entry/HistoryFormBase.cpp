@@ -346,7 +346,7 @@ void HistoryFormBase::toTabStrip(bool check)
     if (check && prf_InputCheck() != 0)
         return;
     if (tab_Control->isEnabled())
-        tab_Control->setFocus(Qt::TabFocusReason);
+        focusOn(tab_Control);
 }
 
 void HistoryFormBase::tabClicked(int index)
@@ -651,11 +651,11 @@ int HistoryFormBase::pageAfterDelete(int p, int n)
     return page < 1 ? n : page;
 }
 
-bool HistoryFormBase::leaveAsked(const std::function<void()>& readAgain, bool commit)
+bool HistoryFormBase::leaveAsked(const std::function<void()>& readAgain)
 {
+    // The question changes nothing on a No: an open editor and the goods
+    // line being typed stay as they are.
     if (editing()) {
-        if (commit)
-            commitEditors();
         takeScreenBack();
         if (msg(QStringLiteral("20064"), 260, QStringLiteral("中断の問合せ")) == 7)
             return false;

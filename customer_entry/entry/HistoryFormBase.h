@@ -231,11 +231,11 @@ protected:
     bool deleteAsked(int count);
     // The page shown after page p of the history was deleted, n left.
     static int pageAfterDelete(int p, int n);
-    // The leaving question in new and revisit mode: what an editor holds
-    // (commit) and the screen go into the customer first; on No the form
-    // stays (false); on Yes readAgain reads the history as it was saved.
+    // The leaving question in new and revisit mode: the screen goes into
+    // the customer first; on No the form stays as it was (false); on Yes
+    // readAgain reads the history as it was saved.
     // The form then closes with 11.
-    bool leaveAsked(const std::function<void()>& readAgain, bool commit = true);
+    bool leaveAsked(const std::function<void()>& readAgain);
 
     // Key 1 as the forms take it: off from its press, the goods line in the
     // editor committed, the result 10, then update. An error box in update

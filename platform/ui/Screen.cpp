@@ -150,7 +150,13 @@ QWidget* Screen::fieldOf(QWidget* w) const
 
 QWidget* Screen::activeControl() const
 {
-    return fieldOf(QApplication::focusWidget());
+    // Just after a box of the message service the step goes on before the
+    // screen is active again (and another program may be in front): the
+    // screen's active control is then the field its own focus stands on.
+    QWidget* f = QApplication::focusWidget();
+    if (!f || IsServiceBox(f->window()))
+        f = window()->focusWidget();
+    return fieldOf(f);
 }
 
 void Screen::focusOn(QWidget* control)
@@ -172,8 +178,17 @@ void Screen::movedUnderABox(QWidget* control)
     if (!m_away || QApplication::activeWindow() == window())
         return;
     QWidget* entered = fieldOf(control);
-    if (!entered || entered == m_away)
+    if (entered == m_away)
         return;
+    if (!entered) {
+        // Put on a control that is no entry field (the tab strip, a
+        // button): the field under the box is left all the same.
+        QPointer<QWidget> left = std::exchange(m_away, nullptr);
+        m_enterOnReturn = false;
+        if (left && left != m_entering)
+            guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
+        return;
+    }
     QPointer<QWidget> left = m_away;
     m_away = entered;
     m_enterOnReturn = false;
@@ -212,7 +227,7 @@ void Screen::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     // Restored from the task bar, the screen keeps the field the clerk left
     // (the window's own focus comes back to it on activation).
-    if (event->spontaneous() || activeControl())
+    if (event->spontaneous() || fieldOf(QApplication::focusWidget()))
         return;
     for (const QPointer<QWidget>& w : std::as_const(m_order))
         if (w && w->isEnabled()) {
@@ -247,8 +262,17 @@ void Screen::onFocusChanged(QWidget* old, QWidget* now)
 {
     QWidget* left = fieldOf(old);
     QWidget* entered = fieldOf(now);
-    if (left == entered)
+    if (left == entered) {
+        // Back in the window on a control that is no entry field, put there
+        // while a box was up: the field under the box was left.
+        if (!left && !old && m_away && now && now->window() == window()) {
+            QPointer<QWidget> away = std::exchange(m_away, nullptr);
+            m_enterOnReturn = false;
+            if (away && away != m_entering)
+                guard(away->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(away); });
+        }
         return;
+    }
     // A dialog over the screen takes the focus and gives it back: the field
     // keeps it as far as the screen is concerned, and its checks do not run.
     // So does another program in front (no window of this one active).

@@ -157,6 +157,12 @@ private slots:
     void firstPrescriptionRowIsADataRow();
     void pageKeysCheckTheScreenForTheTabStrip_data();
     void pageKeysCheckTheScreenForTheTabStrip();
+    void pageKeysAfterAStepMessageLeaveTheField_data();
+    void pageKeysAfterAStepMessageLeaveTheField();
+    void slipNumberKeepsItsKeyFourAfterABox_data();
+    void slipNumberKeepsItsKeyFourAfterABox();
+    void leavingAnsweredNoChangesNothing_data();
+    void leavingAnsweredNoChangesNothing();
 };
 
 void tst_CustContacts::prescriptionPagesAndSave()
@@ -1407,6 +1413,171 @@ void tst_CustContacts::pageKeysCheckTheScreenForTheTabStrip()
     }
     if (field == QLatin1String("grd_Dosu"))
         QVERIFY(!bc->isVisible());
+}
+
+// A power off the quarter step kept in a cell lets the screen's check
+// pass with the editor's message; Page Down then gives the strip the focus
+// while that message's activation is still on its way back. The field the
+// clerk was in is left all the same: the grid opens its editor on the next
+// click, the keratometry shows its mean and puts key 5 off, a code field
+// writes its code out and puts key 4 off.
+void tst_CustContacts::pageKeysAfterAStepMessageLeaveTheField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("later");   // the window is active again only through the event loop
+    for (bool later : {true, false}) {
+        const QString when = later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+        QTest::newRow(qPrintable(QStringLiteral("grid") + when)) << "grd_Dosu" << later;
+        QTest::newRow(qPrintable(QStringLiteral("keratometry") + when)) << "txt_VK_2" << later;
+        QTest::newRow(qPrintable(QStringLiteral("introducer") + when)) << "txt_IntroducerCD" << later;
+    }
+}
+
+void tst_CustContacts::pageKeysAfterAStepMessageLeaveTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, later);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("1.30")}});
+    FocusTakingMessages messages(later ? FocusTakingMessages::Activation::Later
+                                       : FocusTakingMessages::Activation::AtOnce);
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    QCOMPARE(grid.TextMatrix(0, 7), QStringLiteral("+1.30"));
+    const auto clickCell = [&](int row, int col) {
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, col)).center());
+        g.settle();
+    };
+    if (field == u"grd_Dosu") {
+        clickCell(0, 3);
+    } else if (field == u"txt_VK_2") {
+        g.focus(QStringLiteral("txt_HK_2"));
+        g.type(QStringLiteral("7.80"));
+        g.focus(field);
+        g.type(QStringLiteral("7.90"));
+        QVERIFY(o.keys->ButtonEnabled(5));
+    } else {
+        g.focus(field);
+        g.type(QStringLiteral("7"));
+        QVERIFY(o.keys->ButtonEnabled(4));
+    }
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    messages.Clear();
+    g.key(Qt::Key_PageDown);
+    g.settle();
+    QCOMPARE(messages.Count(), 1);
+    QVERIFY2(g.hasFocus(QStringLiteral("tab_Control")), qPrintable(g.focusName()));
+    if (field == u"grd_Dosu") {
+        clickCell(0, 7);
+        QVERIFY2(g.hasFocus(QStringLiteral("txt_P")), qPrintable(g.focusName()));
+        QCOMPARE(g.text(QStringLiteral("txt_P")), QStringLiteral("+1.30"));
+    } else if (field == u"txt_VK_2") {
+        QCOMPARE(g.text(QStringLiteral("lbl_AGV_2")), QStringLiteral("7.85"));
+        QVERIFY(!o.keys->ButtonEnabled(5));
+    } else {
+        QCOMPARE(g.text(field), QStringLiteral("0007"));
+        QVERIFY(!o.keys->ButtonEnabled(4));
+    }
+    QCOMPARE(messages.Count(), 1);
+}
+
+// Key 4 belongs to the slip number while it holds the focus ("04 履歴参照"),
+// also when the step that puts a page on the screen ran behind a box: the
+// deletion question answered Yes, or a page move whose check showed the
+// step message of a kept power.
+void tst_CustContacts::slipNumberKeepsItsKeyFourAfterABox_data()
+{
+    QTest::addColumn<int>("fkey");
+    QTest::addColumn<bool>("later");
+    for (bool later : {true, false}) {
+        const QString when = later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+        QTest::newRow(qPrintable(QStringLiteral("deleted") + when)) << 3 << later;
+        QTest::newRow(qPrintable(QStringLiteral("next page") + when)) << 8 << later;
+    }
+}
+
+void tst_CustContacts::slipNumberKeepsItsKeyFourAfterABox()
+{
+    QFETCH(int, fkey);
+    QFETCH(bool, later);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("1.30")}});
+    db->connection().Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, "
+                                            "CNT_EXAM_DT) VALUES ('012', ") +
+                             key() + QStringLiteral(", 2, '2026/12/05')"));
+    FocusTakingMessages messages(later ? FocusTakingMessages::Activation::Later
+                                       : FocusTakingMessages::Activation::AtOnce);
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    if (fkey == 8)
+        g.fkey(7);  // to the first page, which holds the kept power
+    g.focus(QStringLiteral("txt_DenpyoNO"));
+    g.settle();
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+    messages.Clear();
+    messages.QueueAnswer(Platform::vbYes);
+    g.fkey(fkey);
+    g.settle();
+    QCOMPARE(messages.Count(), 1);
+    if (fkey == 3)
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20065")});
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_DenpyoNO")), qPrintable(g.focusName()));
+    QCOMPARE(o.keys->ButtonCaption(4), QStringLiteral("04 履歴参照"));
+    QVERIFY(o.keys->ButtonEnabled(4));
+}
+
+// Key 12 or the window's close box asks 20064; No leaves the form as the
+// clerk had it: the open prescription editor with what was typed, over its
+// cell, with the focus.
+void tst_CustContacts::leavingAnsweredNoChangesNothing_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<bool>("later");
+    for (bool later : {true, false}) {
+        const QString when = later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+        QTest::newRow(qPrintable(QStringLiteral("key 12") + when)) << false << later;
+        QTest::newRow(qPrintable(QStringLiteral("close box") + when)) << true << later;
+    }
+}
+
+void tst_CustContacts::leavingAnsweredNoChangesNothing()
+{
+    QFETCH(bool, closeBox);
+    QFETCH(bool, later);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    seed(db->connection(), {{1, QStringLiteral("NULL")}});
+    FocusTakingMessages messages(later ? FocusTakingMessages::Activation::Later
+                                       : FocusTakingMessages::Activation::AtOnce);
+    Opened o;
+    QVERIFY(o.open(db->connectionString()));
+    FormDriver& g = *o.g;
+    Platform::FlexGrid& grid = *o.grid;
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 6)).center());
+    g.settle();
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
+    g.type(QStringLiteral("8.70"));
+    messages.Clear();
+    messages.QueueAnswer(Platform::vbNo);
+    if (closeBox)
+        o.f7->close();
+    else
+        g.fkey(12);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20064")});
+    QVERIFY(o.f7->isVisible());
+    QCOMPARE(o.ends->size(), 0);
+    QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
+    QVERIFY(g.child<QWidget>(QStringLiteral("txt_BC"))->isVisible());
+    QCOMPARE(g.text(QStringLiteral("txt_BC")), QStringLiteral("8.70"));
+    QCOMPARE(grid.Row(), 0);
+    QCOMPARE(grid.Col(), 6);
+    QCOMPARE(grid.TextMatrix(0, 6), QString());
 }
 
 #include "tst_custcontacts.moc"

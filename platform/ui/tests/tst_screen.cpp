@@ -19,6 +19,7 @@
 
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -126,6 +127,36 @@ protected:
     }
 };
 
+// Key 1 shows a box; once it has gone, before the screen is active again,
+// the step reads the active control and puts the focus on a control that
+// is no entry field (a tab strip).
+class StripF1 : public SampleF1 {
+public:
+    StripF1() { strip = place(new QTabBar, this, QStringLiteral("tab_Control"), 300, 3000, 3000, 360); }
+    QTabBar* strip;
+
+protected:
+    void keyClick(int key) override
+    {
+        if (key != 1)
+            return SampleF1::keyClick(key);
+        {
+            QDialog box(this);
+            auto* ok = new QLineEdit(&box);
+            box.show();
+            QApplication::setActiveWindow(&box);
+            ok->setFocus();
+            QCoreApplication::processEvents();
+        }
+        QApplication::setActiveWindow(nullptr);
+        QWidget* active = activeControl();
+        log << QStringLiteral("active:") + (active ? active->objectName() : QStringLiteral("none"));
+        strip->addTab(QStringLiteral("1"));
+        focusOn(strip);
+        log << QStringLiteral("key1 end");
+    }
+};
+
 } // namespace
 
 class tst_Screen : public QObject {
@@ -143,6 +174,7 @@ private slots:
     void failedLeaveEntersNoOtherField_data();
     void failedLeaveEntersNoOtherField();
     void stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep();
+    void afterABoxTheFieldIsActiveAndCanBeLeftForAStrip();
     void restoredFromTheTaskBarKeepsTheField();
     void wholeTextSelectedHoweverTheFieldIsEntered_data();
     void wholeTextSelectedHoweverTheFieldIsEntered();
@@ -370,6 +402,25 @@ void tst_Screen::failedLeaveEntersNoOtherField()
 // A step that puts the focus on another field while its box is up: the
 // field left and the field entered hear it inside the step, and the
 // screen coming back there later is no move.
+// After a box, with the screen not yet active again, the active control is
+// still the field the clerk was in; a step that then gives the focus to a
+// control that is no entry field leaves that field in the step, and the
+// field is entered again on the clerk's next click.
+void tst_Screen::afterABoxTheFieldIsActiveAndCanBeLeftForAStrip()
+{
+    StripF1 f;
+    FormDriver d(&f);
+    d.focus(QStringLiteral("txtB"));
+    f.log.clear();
+    d.fkey(1);
+    QApplication::setActiveWindow(&f);
+    d.settle();
+    QCOMPARE(QApplication::focusWidget(), f.strip);
+    QCOMPARE(f.log, (QStringList{QStringLiteral("active:txtB"), QStringLiteral("out:txtB"), QStringLiteral("key1 end")}));
+    d.click(QStringLiteral("txtB"));
+    QCOMPARE(f.log.last(), QStringLiteral("in:txtB"));
+}
+
 void tst_Screen::stepMovingTheFocusUnderItsBoxRunsTheRulesInTheStep()
 {
     SavingF1 f;
