@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDateTime>
 #include <QEventLoop>
@@ -130,6 +131,7 @@ void ReceptionF1::buildControls()
     auto combo = [this](QWidget* parent, const QString& name, int left, int t, int w) {
         auto* c = place(new QComboBox, parent, name, left, t, w, 420);
         m_keyed.insert(c);
+        m_listOf.insert(c->view(), c);
         return c;
     };
 
@@ -346,6 +348,22 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
     if (inputBlocked(watched, event))
         return true;
+    if (event->type() == QEvent::KeyPress && m_listOf.contains(watched)) {
+        // The open list is part of its field: Enter there takes the entry
+        // arrowed to and is the field's Enter.
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+            return Platform::Screen::eventFilter(watched, event);
+        QComboBox* combo = m_listOf.value(watched);
+        const int row = combo->view()->currentIndex().row();
+        if (row >= 0 && row != combo->currentIndex()) {
+            combo->setCurrentIndex(row);
+            emit combo->activated(row);
+        }
+        combo->hidePopup();
+        guard(combo->objectName() + QStringLiteral("_KeyDown"), [&] { onEnter(combo); });
+        return true;
+    }
     if (event->type() != QEvent::KeyPress || !m_keyed.contains(watched))
         return Platform::Screen::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);

@@ -16,6 +16,7 @@
 #include "Screen.h"
 #include "SysCommon.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTimer>
 
@@ -153,6 +154,7 @@ private:
     QString m_keptNo;
     bool m_unloaded = false;
     QSet<QObject*> m_keyed;   // the fields whose keys the screen filters
+    QHash<QObject*, QComboBox*> m_listOf;   // the open lists of the choice fields
     bool m_checking = false;   // a check runs: leaving a field checks nothing more
     std::optional<Platform::Hourglass> m_hourglass;
     bool m_activatePending = false;  // activated while a save ran: the steps follow when it ends

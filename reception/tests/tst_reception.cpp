@@ -33,6 +33,7 @@
 #include "VisitSlipC1.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
@@ -495,6 +496,8 @@ private slots:
     void restoredFromTheTaskBarTheFieldStays();
     void enterActsWithShiftOrCtrlHeld_data();
     void enterActsWithShiftOrCtrlHeld();
+    void enterInAnOpenListTakesTheEntryAndMovesOn_data();
+    void enterInAnOpenListTakesTheEntryAndMovesOn();
     void failedLeaveByTabEntersNoOtherField_data();
     void failedLeaveByTabEntersNoOtherField();
     void keysFourSixAndTwelve();
@@ -1291,6 +1294,61 @@ void tst_Reception::enterActsWithShiftOrCtrlHeld()
         QVERIFY2(d.hasFocus(focus), qPrintable(key + QStringLiteral(": ") + d.focusName()));
         QCOMPARE(msgs.Codes(), code.isEmpty() ? QStringList() : QStringList{code});
     }
+    d.fkey(12);
+}
+
+void tst_Reception::enterInAnOpenListTakesTheEntryAndMovesOn_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<int>("mods");
+    const QList<QPair<const char*, const char*>> fields{
+        {"cmbSex", "cmbGengo"}, {"cmbGengo", "txtBirth"}, {"cmbCntCls", "txtCntRmks"}};
+    const QList<QPair<const char*, Qt::KeyboardModifiers>> held{
+        {"Enter", Qt::NoModifier}, {"Shift+Enter", Qt::ShiftModifier}, {"Ctrl+Enter", Qt::ControlModifier}};
+    for (const auto& [field, next] : fields)
+        for (const auto& [key, mods] : held)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(field), QLatin1String(key))))
+                << QString::fromLatin1(field) << QString::fromLatin1(next) << int(mods);
+}
+
+// Enter in a choice field's open list takes the entry arrowed to, closes
+// the list and does the field's Enter at once: the next field.
+void tst_Reception::enterInAnOpenListTakesTheEntryAndMovesOn()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, next);
+    QFETCH(int, mods);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    Platform::ScriptedMessageService msgs;
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtName->setText(QStringLiteral("山田　太郎"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    f->txtCntTel->setText(QStringLiteral("045-111-2222"));
+    d.focus(field);
+    d.settle();
+    auto* combo = d.child<QComboBox>(field);
+    QVERIFY(combo && combo->count() > 1);
+    combo->setCurrentIndex(0);
+    const QString wanted = combo->itemText(1);
+    d.key(Qt::Key_Down, Qt::AltModifier);
+    d.settle();
+    QVERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    msgs.Clear();
+    QTest::keyClick(combo->view(), Qt::Key_Return, Qt::KeyboardModifiers(mods));
+    d.settle();
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentText(), wanted);
+    QVERIFY2(d.hasFocus(next), qPrintable(d.focusName()));
+    QCOMPARE(msgs.Count(), 0);
     d.fkey(12);
 }
 
