@@ -86,8 +86,9 @@ protected:
     QFrame* Picture1 = nullptr;
     int m_typedDigit = 0;
     // A box or another program in front of the dialog is no leaving of
-    // the number box: its entry rule is not run again on the way back.
-    Platform::FocusDetour m_countDetour;
+    // the number box, nor is its own menu: its entry rule is not run again
+    // on the way back.
+    Platform::FocusDetour m_countDetour{Platform::FocusDetour::PopUps::Detour};
     int m_currentRow = 0;
     bool m_closing = false;
     std::unique_ptr<Ado::Connection> m_cn;

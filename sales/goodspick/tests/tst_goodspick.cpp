@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QInputMethodQueryEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -627,7 +629,7 @@ private slots:
         QTest::addColumn<QString>("way");
         for (const QString& e : ShopTest::engines())
             for (const char* dialog : {"GoodsPickF1", "GoodsPickF2"})
-                for (const QString& way : ShopTest::kWaysAway)
+                for (const QString& way : ShopTest::kWaysAway + QStringList{QStringLiteral("its own menu")})
                     QTest::newRow(qPrintable(e + ':' + QLatin1String(dialog) + ':' + way))
                         << e << QString::fromLatin1(dialog) << way;
     }
@@ -641,6 +643,26 @@ private slots:
         Platform::ScriptedMessageService msgs;
         Script s;
         bool checked = false;
+        // The box's own menu opened and closed with Esc, as the clerk
+        // does when he thinks better of it.
+        const auto awayAndBack = [&way](FormDriver& drv) {
+            if (way != u"its own menu")
+                return ShopTest::AwayAndBack(drv, way);
+            auto* box = drv.child<QLineEdit>("txt_Count");
+            QTimer::singleShot(0, [] {
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    QTest::keyClick(menu, Qt::Key_Escape);
+            });
+            QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(2, 2), box->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(box, &menuEvent);
+            drv.settle();
+            // A menu takes no activation from the window under it; the
+            // offscreen platform gives it one, which goes back here.
+            if (!QApplication::activeWindow())
+                QApplication::setActiveWindow(drv.form());
+            drv.settle();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+        };
         s.add(qPrintable(dialog), [&](FormDriver& drv) {
             if (dialog == u"GoodsPickF1") {
                 drv.enter();
@@ -648,12 +670,12 @@ private slots:
             }
             drv.type(QStringLiteral("0"));
             QVERIFY(drv.hasFocus("txt_Count"));
-            ShopTest::AwayAndBack(drv, way);
+            awayAndBack(drv);
             drv.type(QStringLiteral("2"));
             QCOMPARE(drv.text("txt_Count"), QStringLiteral("02"));
             auto* box = drv.child<QLineEdit>("txt_Count");
             box->setCursorPosition(1);
-            ShopTest::AwayAndBack(drv, way);
+            awayAndBack(drv);
             QCOMPARE(box->cursorPosition(), 1);
             QVERIFY(!box->hasSelectedText());
             drv.enter();
