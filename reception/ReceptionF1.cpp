@@ -348,6 +348,21 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
     if (inputBlocked(watched, event))
         return true;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        // A click on a choice field first moves the focus there; when the
+        // field left refused to be left, the click does nothing (its list
+        // stays closed).
+        for (QWidget* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
+            auto* combo = qobject_cast<QComboBox*>(w);
+            if (combo && m_keyed.contains(combo)) {
+                if (focusWidget() != combo)
+                    return true;
+                break;
+            }
+            if (w == this)
+                break;
+        }
+    }
     if (event->type() == QEvent::KeyPress && m_listOf.contains(watched)) {
         // The open list is part of its field: Enter there takes the entry
         // arrowed to and is the field's Enter.

@@ -498,6 +498,8 @@ private slots:
     void enterActsWithShiftOrCtrlHeld();
     void enterInAnOpenListTakesTheEntryAndMovesOn_data();
     void enterInAnOpenListTakesTheEntryAndMovesOn();
+    void clickOnAListAfterARefusedLeaveDoesNothing_data();
+    void clickOnAListAfterARefusedLeaveDoesNothing();
     void failedLeaveByTabEntersNoOtherField_data();
     void failedLeaveByTabEntersNoOtherField();
     void keysFourSixAndTwelve();
@@ -1349,6 +1351,74 @@ void tst_Reception::enterInAnOpenListTakesTheEntryAndMovesOn()
     QCOMPARE(combo->currentText(), wanted);
     QVERIFY2(d.hasFocus(next), qPrintable(d.focusName()));
     QCOMPARE(msgs.Count(), 0);
+    d.fkey(12);
+}
+
+void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing_data()
+{
+    QTest::addColumn<bool>("window");  // the box a modal window over the screen, else shown by no window
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("list");
+    struct Row { const char* field; const char* typed; const char* code; const char* list; };
+    const Row rows[] = {
+        {"txtName", "山田太郎", "31212", "cmbSex"},
+        {"txtName", "山田太郎", "31212", "cmbCntCls"},
+        {"txtTel", "123", "31204", "cmbGengo"},
+        {"txtTel", "123", "31204", "cmbCntCls"},
+        {"txtBirth", "450230", "31208", "cmbSex"},
+    };
+    for (bool window : {true, false})
+        for (const Row& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\", click on %3%4")
+                                         .arg(QLatin1String(r.field), QString::fromUtf8(r.typed), QLatin1String(r.list),
+                                              window ? QStringLiteral(", box window") : QStringLiteral(", no window"))))
+                << window << QString::fromLatin1(r.field) << QString::fromUtf8(r.typed) << QString::fromLatin1(r.code)
+                << QString::fromLatin1(r.list);
+}
+
+// A click on a choice list when the field the clerk is in refuses to be
+// left: one box, the focus stays in the field, the list neither opens nor
+// changes.
+void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing()
+{
+    QFETCH(bool, window);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, code);
+    QFETCH(QString, list);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
+    ShopTest::TestSettings settings(db->connectionString());
+    settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
+    std::unique_ptr<Platform::ScriptedMessageService> msgs;
+    if (window)
+        msgs = std::make_unique<ModalBoxMessages>();
+    else
+        msgs = std::make_unique<Platform::ScriptedMessageService>();
+    Fixture fx;
+    ReceptionC1 c(fx.parts());
+    ReceptionF1* f = show(c, 2, 0);
+    QVERIFY(f);
+    FormDriver d(f);
+    d.settle();
+    f->txtName->setText(QStringLiteral("山田　太郎"));
+    f->txtKana->setText(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    putInto(d, QStringLiteral("txtCntTel"), QStringLiteral("045-111-2222"));
+    putInto(d, field, typed);
+    d.settle();
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
+    auto* combo = d.child<QComboBox>(list);
+    QVERIFY(combo && combo->isVisible());
+    const int index = combo->currentIndex();
+    msgs->Clear();
+    QTest::mouseClick(combo, Qt::LeftButton);
+    d.settle();
+    d.settle();
+    QCOMPARE(msgs->Codes(), QStringList{code});
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->currentIndex(), index);
+    QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
     d.fkey(12);
 }
 
