@@ -103,6 +103,7 @@ public:
     // Kept for the host's validation handling; the field does nothing with it.
     bool CausesValidation() const { return m_causesValidation; }
     void setCausesValidation(bool on) { m_causesValidation = on; markChanged("CausesValidation"); }
+    bool CausesValidationOf(const QWidget*) const override { return m_causesValidation; }
     // The box is one line without scroll bars.
     int ScrollBars() const { return 0; }
 

@@ -7,10 +7,50 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+
+#include <utility>
 
 namespace InputFieldCtl {
 
 using namespace Platform;
+
+namespace {
+
+// The rest of a click whose move of the focus was refused: the press that
+// made the move and what follows it up to the release go nowhere, so the
+// control clicked does nothing (no button pressed, no list dropped, no
+// caret placed).
+class ClickEater : public QObject {
+public:
+    ClickEater() : QObject(qApp) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!watched->isWidgetType())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+            if (QGuiApplication::mouseButtons() == Qt::NoButton) {
+                qApp->removeEventFilter(this);
+                deleteLater();
+            }
+            [[fallthrough]];
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::ContextMenu:
+            event->accept();
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
 
 InnerEdit::InnerEdit(InnerEditOwner* owner, QWidget* parent)
     : QLineEdit(parent), m_owner(owner)
@@ -210,6 +250,7 @@ void InnerEdit::inputMethodEvent(QInputMethodEvent* event)
 
 void InnerEdit::focusInEvent(QFocusEvent* event)
 {
+    m_awayByDetour = false;
     QLineEdit::focusInEvent(event);
     if (!m_detour.IsDetour(event))
         m_owner->innerGotFocus();
@@ -217,9 +258,79 @@ void InnerEdit::focusInEvent(QFocusEvent* event)
 
 void InnerEdit::focusOutEvent(QFocusEvent* event)
 {
+    const bool detour = m_detour.IsDetour(event);
+    m_awayByDetour = detour;
+    // Qt has already made the widget the focus goes to the focus widget,
+    // and tells it only after this.
+    QWidget* to = QApplication::focusWidget();
+    const bool validated = to && std::exchange(m_passTo, QPointer<QWidget>()) == to;
+    if (!detour && !validated && !m_validating && to && to != this && to->window() == window() &&
+        m_owner->innerValidates(to) && !validateLeaving(to, event->reason()))
+        return;
     QLineEdit::focusOutEvent(event);
-    if (!m_detour.IsDetour(event))
+    if (!detour)
         m_owner->innerLostFocus();
+}
+
+bool InnerEdit::runValidate()
+{
+    const QScopedValueRollback<bool> running(m_validating, true);
+    return m_owner->innerValidate();
+}
+
+bool InnerEdit::validateLeaving(QWidget* to, Qt::FocusReason reason)
+{
+    QPointer<QWidget> target(to);
+    const bool click = reason == Qt::MouseFocusReason && QGuiApplication::mouseButtons() != Qt::NoButton;
+    // The box takes the focus back without a word to anyone (a move without
+    // a reason sends no focus events), so that the widget the clerk went to
+    // hears nothing yet and the box holds the focus while the step runs.
+    setFocus(Qt::NoFocusReason);
+    const bool goesOn = runValidate();
+    if (window()->focusWidget() != this)
+        return false;               // the step moved the focus itself: that move has left the box
+    if (!goesOn || !target) {
+        if (click)
+            new ClickEater;
+        return false;
+    }
+    if (QApplication::focusWidget() == this) {
+        // On to that widget, again without a word: Qt tells it of its focus
+        // as the move ends.
+        target->setFocus(Qt::NoFocusReason);
+        if (QApplication::focusWidget() == target)
+            return true;
+        setFocus(Qt::NoFocusReason);
+        return false;
+    }
+    // The step showed a box, and the window is not back yet: the move goes
+    // on as the window gets the focus back (event()).
+    target->setFocus(Qt::NoFocusReason);
+    m_passTo = target;
+    return false;
+}
+
+bool InnerEdit::event(QEvent* event)
+{
+    // The window gets the focus back after a box or another program, and the
+    // focus was put on another widget meanwhile: the box did leave, and that
+    // move is validated as any other, before the widget hears of its focus
+    // (a move already validated goes on). The box takes the focus back for
+    // it as its window's focus returns, a detour: nothing is entered.
+    if (event->type() == QEvent::WindowActivate && m_awayByDetour && isActiveWindow()) {
+        QPointer<QWidget> target = window()->focusWidget();
+        const bool validated = target && target == m_passTo;
+        m_passTo = nullptr;
+        if (target && target != this && (validated || m_owner->innerValidates(target))) {
+            setFocus(Qt::ActiveWindowFocusReason);
+            if (hasFocus() && (validated || runValidate()) && target && hasFocus()) {
+                m_passTo = target;
+                target->setFocus(Qt::OtherFocusReason);
+                m_passTo = nullptr;
+            }
+        }
+    }
+    return QLineEdit::event(event);
 }
 
 namespace {

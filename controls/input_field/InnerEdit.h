@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace InputFieldCtl {
 
@@ -35,6 +36,14 @@ public:
     // window has the focus back.
     virtual void innerGotFocus() {}
     virtual void innerLostFocus() {}
+    // The focus is leaving the box for `to`, a widget of the same window
+    // that has not been told yet. An owner with a validate step answers
+    // whether it runs for this move (innerValidates) and then runs it
+    // (innerValidate): false keeps the focus in the box, and then nothing
+    // is left or entered at all. The step runs with the focus in the box,
+    // so that a box shown from it is no leaving either.
+    virtual bool innerValidates(QWidget* to) { (void)to; return false; }
+    virtual bool innerValidate() { return true; }
     virtual void innerChanged() {}
     virtual void innerClick() {}
     virtual void innerDblClick() {}
@@ -92,6 +101,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -99,9 +109,21 @@ protected:
 
 private:
     void applyStyle();
+    // Runs the owner's validate step for a move to `to` that Qt has made
+    // but not told anyone of, the box holding the focus again meanwhile;
+    // true when the move goes on.
+    bool validateLeaving(QWidget* to, Qt::FocusReason reason);
+    bool runValidate();
 
     InnerEditOwner* m_owner;
     Platform::FocusDetour m_detour;
+    // The box lost the focus to a box over the window or another program.
+    bool m_awayByDetour = false;
+    // The owner's validate step is running; a move it makes itself is
+    // no move to validate.
+    bool m_validating = false;
+    // A move already validated, going on to this widget.
+    QPointer<QWidget> m_passTo;
     bool m_skipEdit = false;
     bool m_yield = false;
     bool m_blocked = false;

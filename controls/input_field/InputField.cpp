@@ -10,6 +10,17 @@ InputField* AsInputField(QWidget* w)
     return dynamic_cast<InputField*>(w);
 }
 
+bool CausesValidationAt(QWidget* to)
+{
+    for (QWidget* w = to; w; w = w->parentWidget()) {
+        if (InputField* field = AsInputField(w))
+            return field->CausesValidationOf(to);
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
+
 void WidgetSync::changed(InputField& field, QEvent* event)
 {
     if (m_busy)

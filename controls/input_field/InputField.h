@@ -28,10 +28,19 @@ public:
     virtual void setFont(const QFont& font) = 0;
     virtual void ReadProperties(const Platform::PropertyBag& bag) = 0;
     virtual void WriteProperties(Platform::PropertyBag& bag) const = 0;
+    // Whether the focus coming to `part` (the field or a widget inside it)
+    // lets the control it leaves validate first: the CausesValidation of
+    // that part. A field without the setting always does.
+    virtual bool CausesValidationOf(const QWidget* part) const { (void)part; return true; }
 };
 
 // The input field a widget is, or null.
 InputField* AsInputField(QWidget* w);
+
+// Whether the focus coming to `to` lets the control it leaves validate
+// first: the CausesValidation of the field `to` belongs to; a widget of no
+// field always does.
+bool CausesValidationAt(QWidget* to);
 
 // Keeps a field's own state in step with changes made on its QWidget.
 class WidgetSync {

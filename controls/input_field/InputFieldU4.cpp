@@ -551,14 +551,15 @@ void InputFieldU4::innerGotFocus()
     emit DateGotFocus();
 }
 
-void InputFieldU4::innerLostFocus()
+bool InputFieldU4::innerValidate()
 {
     bool cancel = false;
     emit DateValidate(cancel);
-    if (cancel) {
-        m_date->setFocus();
-        return;
-    }
+    return !cancel;
+}
+
+void InputFieldU4::innerLostFocus()
+{
     if (!m_maskFormatDisp && m_date->ClipText().trimmed().isEmpty()) {
         m_date->setMask(QString());
         m_date->setText(QString());

@@ -164,8 +164,11 @@ public:
     void setAge_Visible(bool on);
     int Date_BorderStyle() const { return m_dateBorderStyle; }
     void setDate_BorderStyle(int value);
+    // The date box's: the focus coming to it lets the control it leaves
+    // validate first. The era box always does.
     bool CausesValidation() const { return m_causesValidation; }
     void setCausesValidation(bool on) { m_causesValidation = on; markChanged("CausesValidation"); }
+    bool CausesValidationOf(const QWidget* part) const override { return part == m_era || m_causesValidation; }
 
     // The control's own surface: appearance (0 flat, 1 3D), border (0 none,
     // 1 fixed single) and background; the parts keep their own colours.
@@ -231,6 +234,9 @@ signals:
     void DateLostFocus();
     // Declared for the hosts that handle it; the field never raises it.
     void DateScroll();
+    // The date box is being left for a control whose CausesValidation is
+    // on, before that control has the focus; a host that sets cancel keeps
+    // the focus in the date box, as if the clerk never moved it.
     void DateValidate(bool& cancel);
     void DateValidationError(QString& invalidText, int& startPosition);
     void EnterCheckErr();
@@ -246,6 +252,8 @@ protected:
     void innerImeCommit(QString& text) override;
     void innerGotFocus() override;
     void innerLostFocus() override;
+    bool innerValidates(QWidget* to) override { return CausesValidationAt(to); }
+    bool innerValidate() override;
     void innerChanged() override { emit DateChange(); }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

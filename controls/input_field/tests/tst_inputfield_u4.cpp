@@ -1,4 +1,5 @@
 #include "InputFieldU4.h"
+#include "InputFieldU1.h"
 
 #include "Clock.h"
 #include "ComError.h"
@@ -10,15 +11,129 @@
 
 #include <QAbstractItemView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
+using InputFieldCtl::InputFieldU1;
 using InputFieldCtl::InputFieldU4;
 
 namespace {
 void setToday(const QDate& d) { Common::Clock::Set(QDateTime(d, QTime(12, 0))); }
+
+// Notes the focus events a widget gets, as "<name>:in" and "<name>:out".
+class FocusNoter : public QObject {
+public:
+    FocusNoter(QWidget* w, QString name, QStringList& heard) : QObject(w), m_name(std::move(name)), m_heard(heard)
+    {
+        w->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_heard << m_name + QStringLiteral(":in");
+        else if (event->type() == QEvent::FocusOut)
+            m_heard << m_name + QStringLiteral(":out");
+        return false;
+    }
+
+private:
+    QString m_name;
+    QStringList& m_heard;
+};
+
+// The era date field on a host form with a text field and a button after
+// it. The clerk has typed a date and stands in the middle of it. The host
+// answers DateValidate as told (cancel, and a box saying why first) and
+// notes what it hears of the field, and every focus event of the text field.
+struct LeavingHost {
+    // Kept until the form has gone: the fields may still speak as they go.
+    QStringList heard;
+    bool cancel = false;
+    bool boxFirst = false;
+    QWidget form;
+    InputFieldU4* field;
+    InputFieldU1* next;
+    QPushButton* ok;
+    std::optional<Platform::Testing::FormDriver> d;
+
+    LeavingHost()
+    {
+        field = new InputFieldU4(&form);
+        field->setObjectName(QStringLiteral("ocx_Birth"));
+        field->setMask(QStringLiteral("##/##/##"));
+        next = new InputFieldU1(&form);
+        next->setObjectName(QStringLiteral("ocx_Next"));
+        next->setText(QStringLiteral("abc"));
+        ok = new QPushButton(QStringLiteral("OK"), &form);
+        ok->setObjectName(QStringLiteral("cmd_Ok"));
+        field->move(10, 10);
+        next->setGeometry(10, 90, 160, 26);
+        ok->setGeometry(10, 130, 80, 26);
+        form.resize(300, 180);
+        const auto note = [this](const char* what) { return [this, what] { heard << QLatin1String(what); }; };
+        QObject::connect(field, &InputFieldU4::DateValidate, &form, [this](bool& c) {
+            heard << QStringLiteral("DateValidate");
+            if (boxFirst)
+                Platform::MsgBox(QStringLiteral("生年月日を正しく入力して下さい。"));
+            c = cancel;
+        });
+        QObject::connect(field, &InputFieldU4::DateLostFocus, &form, note("DateLostFocus"));
+        QObject::connect(field, &InputFieldU4::DateGotFocus, &form, note("DateGotFocus"));
+        QObject::connect(field, &InputFieldU4::GengouGotFocus, &form, note("GengouGotFocus"));
+        QObject::connect(field, &InputFieldU4::GengouLostFocus, &form, note("GengouLostFocus"));
+        QObject::connect(next, &InputFieldU1::MouseDown, &form,
+                         [this](int&, int&, double&, double&) { heard << QStringLiteral("next:MouseDown"); });
+        QObject::connect(ok, &QPushButton::clicked, &form, note("ok:clicked"));
+        new FocusNoter(next->box(), QStringLiteral("next"), heard);
+        new FocusNoter(ok, QStringLiteral("ok"), heard);
+
+        d.emplace(&form);
+        field->dateBox()->setFocus();
+        d->settle();
+        d->type(QStringLiteral("550102"));
+        d->key(Qt::Key_Left);
+        d->key(Qt::Key_Left);
+        d->key(Qt::Key_Left);
+        heard.clear();
+    }
+
+    // The date box's text with the caret as "|" and a selection in [ ].
+    QString shown() const
+    {
+        const QLineEdit* box = field->dateBox();
+        QString t = box->text();
+        if (box->hasSelectedText())
+            return t.insert(box->selectionEnd(), u']').insert(box->selectionStart(), u'[');
+        return t.insert(box->cursorPosition(), u'|');
+    }
+
+    // The clerk (or the program) leaves the date box the way named.
+    void leave(const QString& way)
+    {
+        if (way == u"Tab") {
+            d->tab();
+        } else if (way == u"Shift+Tab") {
+            d->backTab();
+        } else if (way == u"Enter as Tab") {
+            d->enter();
+        } else if (way == u"click") {
+            d->click(QStringLiteral("ocx_Next"));
+
+        } else if (way == u"click on a button") {
+            d->click(QStringLiteral("cmd_Ok"));
+        } else if (way == u"program") {
+            next->setFocus(Qt::OtherFocusReason);
+        }
+        d->settle();
+    }
+};
+
 } // namespace
 
 class EraDateFieldTest : public QObject {
@@ -57,6 +172,10 @@ private slots:
     void refusedByAPart();
     void savedDesignData();
     void surfaceEvents();
+    void validateOnLeaving_data();
+    void validateOnLeaving();
+    void validateWhenLeftWhileAwayFollowsTheSameRule_data();
+    void validateWhenLeftWhileAwayFollowsTheSameRule();
 };
 
 void EraDateFieldTest::checkDate_data()
@@ -812,6 +931,147 @@ void EraDateFieldTest::surfaceEvents()
     // A click in the date box is the box's, not the surface's.
     QTest::mouseClick(f->dateBox(), Qt::LeftButton);
     QCOMPARE(buttons, QList<int>{2});
+}
+
+void EraDateFieldTest::validateOnLeaving_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("boxFirst");
+    QTest::addColumn<bool>("nextValidates");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QString>("focus");
+    const QString date = QStringLiteral("msk_Tab2_Data_1");
+    const QString next = QStringLiteral("ocx_Next");
+    for (const char* way : {"Tab", "Enter as Tab", "click", "program"}) {
+        const QStringList entered = qstrcmp(way, "click") == 0 ? QStringList{"next:in", "next:MouseDown"}
+                                                               : QStringList{"next:in"};
+        QTest::addRow("%s, the host cancels", way) << way << true << false << true << QStringList{"DateValidate"} << date;
+        QTest::addRow("%s, the host lets it go", way)
+            << way << false << false << true << QStringList{"DateValidate", "DateLostFocus"} + entered << next;
+        QTest::addRow("%s, the next field does not validate", way)
+            << way << true << false << false << QStringList{"DateLostFocus"} + entered << next;
+    }
+    // A box saying why comes over the window from the host's handler: it is
+    // no leaving, and the move is kept or goes on all the same.
+    QTest::addRow("Tab, the host cancels after a box") << "Tab" << true << true << true << QStringList{"DateValidate"} << date;
+    QTest::addRow("click, the host cancels after a box")
+        << "click" << true << true << true << QStringList{"DateValidate"} << date;
+    QTest::addRow("Tab, the host lets it go after a box")
+        << "Tab" << false << true << true << QStringList{"DateValidate", "DateLostFocus", "next:in"} << next;
+    // A refused click on a button does not press it.
+    QTest::addRow("click on a button, the host cancels")
+        << "click on a button" << true << false << true << QStringList{"DateValidate"} << date;
+    QTest::addRow("click on a button, the host lets it go") << "click on a button" << false << false << true
+        << QStringList{"DateValidate", "DateLostFocus", "ok:in", "ok:clicked"} << QStringLiteral("cmd_Ok");
+    // Back to the era box of the same field, which always validates.
+    QTest::addRow("Shift+Tab, the host cancels") << "Shift+Tab" << true << false << true << QStringList{"DateValidate"} << date;
+    QTest::addRow("Shift+Tab, the host lets it go") << "Shift+Tab" << false << false << true
+        << QStringList{"DateValidate", "DateLostFocus", "GengouGotFocus"} << QStringLiteral("cmb_Tab2_Geng_1");
+    QTest::addRow("Shift+Tab, the field's own CausesValidation off, the host cancels")
+        << "Shift+Tab" << true << false << false << QStringList{"DateValidate"} << date;
+}
+
+// The date box is left for a control whose CausesValidation is on: the host
+// hears DateValidate before that control has the focus. A host that cancels
+// keeps the focus in the date box as if the clerk never moved it: nothing
+// else is heard (no leaving or entering of the date box, nothing at all in
+// the control gone to, no click on it), the caret stands where it stood,
+// and the clerk types on. Towards a control with CausesValidation off the
+// focus moves without DateValidate.
+void EraDateFieldTest::validateOnLeaving()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, cancel);
+    QFETCH(bool, boxFirst);
+    QFETCH(bool, nextValidates);
+    QFETCH(QStringList, heard);
+    QFETCH(QString, focus);
+    LeavingHost h;
+    h.cancel = cancel;
+    h.boxFirst = boxFirst;
+    h.field->setEnterSendTabKey(-1);
+    if (!nextValidates) {
+        h.next->setCausesValidation(false);
+        h.field->setCausesValidation(false);
+    }
+    QCOMPARE(h.shown(), QStringLiteral("55/01|/02"));
+    std::optional<ModalBoxMessages> boxes;
+    if (boxFirst)
+        boxes.emplace();
+    h.leave(way);
+    if (boxFirst)
+        QCOMPARE(boxes->Opened(), 1);
+    QCOMPARE(h.heard, heard);
+    QVERIFY2(h.d->hasFocus(focus), qPrintable(h.d->focusName()));
+    QCOMPARE(h.next->Text(), QStringLiteral("abc"));
+    if (focus != u"msk_Tab2_Data_1")
+        return;
+    QCOMPARE(h.shown(), QStringLiteral("55/01|/02"));
+    // The clerk types on where the caret stood, and leaves once the host
+    // lets go: the date box's leaving, then the next field's entering.
+    h.d->type(QStringLiteral("1"));
+    QCOMPARE(h.field->dateBox()->text(), QStringLiteral("55/01/12"));
+    h.cancel = false;
+    h.boxFirst = false;
+    h.heard.clear();
+    h.d->tab();
+    h.d->settle();
+    QVERIFY(h.d->hasFocus(QStringLiteral("ocx_Next")));
+    QCOMPARE(h.heard, nextValidates ? (QStringList{"DateValidate", "DateLostFocus", "next:in"})
+                                    : (QStringList{"DateLostFocus", "next:in"}));
+}
+
+void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("nextValidates");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QString>("focus");
+    for (const char* way : {"box", "another program"}) {
+        QTest::addRow("%s, the host cancels", way)
+            << way << true << true << QStringList{"DateValidate"} << QStringLiteral("msk_Tab2_Data_1");
+        QTest::addRow("%s, the host lets it go", way)
+            << way << false << true << QStringList{"DateValidate", "DateLostFocus", "next:in"} << QStringLiteral("ocx_Next");
+        QTest::addRow("%s, the next field does not validate", way)
+            << way << true << false << QStringList{"next:in", "DateLostFocus"} << QStringLiteral("ocx_Next");
+    }
+}
+
+// The program puts the focus on the next field while a box is over the
+// window, or while another program is in front: when the window has the
+// focus back, the date box's leaving is validated as a move of the clerk's
+// would be, before the next field hears of its focus.
+void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, cancel);
+    QFETCH(bool, nextValidates);
+    QFETCH(QStringList, heard);
+    QFETCH(QString, focus);
+    LeavingHost h;
+    h.cancel = cancel;
+    h.next->setCausesValidation(nextValidates);
+    const auto meanwhile = [&h] { h.next->setFocus(Qt::OtherFocusReason); };
+    if (way == u"box") {
+        ModalBoxMessages boxes;
+        boxes.WhileOpen(meanwhile);
+        Platform::MsgBox(QStringLiteral("確認"));
+        h.d->settle();
+        QCOMPARE(boxes.Opened(), 1);
+    } else {
+        QApplication::setActiveWindow(nullptr);
+        h.d->settle();
+        meanwhile();
+        h.form.activateWindow();
+        QApplication::setActiveWindow(&h.form);
+        h.d->settle();
+    }
+    QCOMPARE(h.heard, heard);
+    QVERIFY2(h.d->hasFocus(focus), qPrintable(h.d->focusName()));
+    if (cancel && nextValidates)
+        QCOMPARE(h.shown(), QStringLiteral("55/01|/02"));
 }
 
 QTEST_MAIN(EraDateFieldTest)
