@@ -132,6 +132,9 @@ void ReceptionF1::buildControls()
         auto* c = place(new QComboBox, parent, name, left, t, w, 420);
         m_keyed.insert(c);
         m_listOf.insert(c->view(), c);
+        // The wheel over a list the clerk is not in neither enters it nor
+        // turns its entry.
+        c->setFocusPolicy(Qt::StrongFocus);
         return c;
     };
 
@@ -348,10 +351,11 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
     if (inputBlocked(watched, event))
         return true;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+        event->type() == QEvent::Wheel) {
         // A click on a choice field first moves the focus there; when the
         // field left refused to be left, the click does nothing (its list
-        // stays closed).
+        // stays closed). The wheel turns only the list the clerk is in.
         for (QWidget* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
             auto* combo = qobject_cast<QComboBox*>(w);
             if (combo && m_keyed.contains(combo)) {

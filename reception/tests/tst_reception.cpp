@@ -46,6 +46,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <atomic>
@@ -1361,6 +1362,7 @@ void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("wheel");   // the wheel turned over the list, else a click on it
     struct Row { const char* field; const char* typed; const char* code; const char* list; };
     const Row rows[] = {
         {"txtName", "山田太郎", "31212", "cmbSex"},
@@ -1375,12 +1377,18 @@ void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing_data()
                                          .arg(QLatin1String(r.field), QString::fromUtf8(r.typed), QLatin1String(r.list),
                                               window ? QStringLiteral(", box window") : QStringLiteral(", no window"))))
                 << window << QString::fromLatin1(r.field) << QString::fromUtf8(r.typed) << QString::fromLatin1(r.code)
-                << QString::fromLatin1(r.list);
+                << QString::fromLatin1(r.list) << false;
+    for (const Row& r : rows)
+        QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\", wheel over %3")
+                                     .arg(QLatin1String(r.field), QString::fromUtf8(r.typed), QLatin1String(r.list))))
+            << true << QString::fromLatin1(r.field) << QString::fromUtf8(r.typed) << QString() << QString::fromLatin1(r.list)
+            << true;
 }
 
 // A click on a choice list when the field the clerk is in refuses to be
 // left: one box, the focus stays in the field, the list neither opens nor
-// changes.
+// changes. The wheel over the list neither leaves the field nor turns the
+// list.
 void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing()
 {
     QFETCH(bool, window);
@@ -1388,6 +1396,7 @@ void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing()
     QFETCH(QString, typed);
     QFETCH(QString, code);
     QFETCH(QString, list);
+    QFETCH(bool, wheel);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"), true);
     ShopTest::TestSettings settings(db->connectionString());
     settings.set(QStringLiteral("prtbtn"), QStringLiteral("1"));
@@ -1412,10 +1421,19 @@ void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing()
     QVERIFY(combo && combo->isVisible());
     const int index = combo->currentIndex();
     msgs->Clear();
-    QTest::mouseClick(combo, Qt::LeftButton);
+    if (wheel) {
+        // One notch down, towards the next entry.
+        const QPointF at = QPointF(combo->rect().center());
+        QWheelEvent turn(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &turn);
+    } else {
+        QTest::mouseClick(combo, Qt::LeftButton);
+    }
     d.settle();
     d.settle();
-    QCOMPARE(msgs->Codes(), QStringList{code});
+    QCOMPARE(msgs->Codes(), code.isEmpty() ? QStringList() : QStringList{code});
+    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
     QVERIFY(!combo->view()->isVisible());
     QCOMPARE(combo->currentIndex(), index);
     QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
