@@ -115,8 +115,12 @@ void FocusMoves::onFocusIn(QWidget* now)
         return;
     QWidget* old = m_out;
     m_out = nullptr;
+    // A pop-up that takes no focus (a menu) tells the widget it leaves and
+    // finds it again with no change of the focus: no move.
+    if (old == now)
+        return;
     m_told = now;
-    if (old && old != now) {
+    if (old) {
         m_away = nullptr;
         emit moved(old, now);
         return;

@@ -109,6 +109,7 @@ private slots:
         QTest::newRow("another program in front") << "program" << QStringList{};
         QTest::newRow("a box, the focus moved meanwhile") << "box, moved" << QStringList{"txtA>txtB"};
         QTest::newRow("a box, then a move") << "box, then move" << QStringList{"txtA>txtB"};
+        QTest::newRow("the field's menu") << "menu" << QStringList{};
     }
     void onlyMovesInsideTheWindowAreTold()
     {
@@ -138,6 +139,15 @@ private slots:
         } else if (way == u"box, moved") {
             QLineEdit* b = form.b;
             BoxOver(&form, [b] { b->setFocus(); });
+        } else if (way == u"menu") {
+            QMenu menu;
+            menu.addAction(QStringLiteral(" "));
+            menu.popup(form.a->mapToGlobal(QPoint(5, 5)));
+            QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(&menu));
+            menu.hide();
+            d.settle();
+            if (QApplication::activeWindow() != &form)
+                QApplication::setActiveWindow(&form);
         } else {
             BoxOver(&form, [] {});
             d.focus(QStringLiteral("txtB"));
