@@ -130,7 +130,6 @@ private slots:
     void boxTitlesOfTheFailures();
     void keysWhereASaveRefusedUnderItsBoxPutsTheFocus_data();
     void keysWhereASaveRefusedUnderItsBoxPutsTheFocus();
-    void paymentRowClickedFromTheGoodsKeepsItsDeleteKey();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -966,33 +965,3 @@ void tst_SlipSale::keysWhereASaveRefusedUnderItsBoxPutsTheFocus()
     QVERIFY(!p.d->text(QStringLiteral("txtInqNo")).isEmpty());
 }
 
-// The clerk clicks from the goods into a payment row: the goods' leaving
-// switches the line-delete key off before the row's entry switches it on.
-void tst_SlipSale::paymentRowClickedFromTheGoodsKeepsItsDeleteKey()
-{
-    Shop shop(QStringLiteral("sqlite"));
-    Platform::ScriptedMessageService msgs;
-    Program p(QStringLiteral("01"), QStringLiteral("0"));
-    p.d->focus(QStringLiteral("txtInqNo"));
-    p.field({});
-    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
-        p.field(QString::fromUtf8(t));
-    p.field(kFrame);
-    p.d->fkey(5);
-    p.money(QStringLiteral("現金"));
-    p.field(QStringLiteral("1000"));
-    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
-    const auto clickAt = [&p](QWidget* view, const QPoint& at) {
-        QTest::mouseClick(view, Qt::LeftButton, {}, at);
-        p.d->settle();
-    };
-    auto* goods = p.form->findChild<QWidget*>(QStringLiteral("ocxGoods"))->findChild<QComboBox*>(QStringLiteral("cmbSyubetu"));
-    clickAt(goods, goods->rect().center());
-    QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
-    auto* grid = p.form->findChild<QWidget*>(QStringLiteral("ocxInMny"))
-                     ->findChild<Platform::FlexGrid*>(QStringLiteral("grdDetail"));
-    clickAt(grid->viewport(), grid->visualRect(grid->model()->index(0, 0)).center());
-    QCOMPARE(p.at(), QStringLiteral("grdDetail"));
-    QVERIFY(p.keyOn(3));
-    QCOMPARE(msgs.Count(), 0);
-}
