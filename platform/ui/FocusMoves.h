@@ -29,6 +29,11 @@
 // Neither brings the focus back: the message service gives the activation
 // back to the window under its box once the box has closed
 // (QtMessageService.h).
+//
+// Both tell a leaving before the entry of the widget the focus goes to, as
+// a field's rules expect (the field entered switches on the function keys
+// the field left switched off): they hear the focus-in of that widget
+// before the widget does.
 
 #include <QObject>
 #include <QPointer>
@@ -40,6 +45,8 @@ class QFocusEvent;
 
 namespace Platform {
 
+class FocusInWatch;
+
 class FocusMoves : public QObject {
     Q_OBJECT
 public:
@@ -47,6 +54,7 @@ public:
     // the focus moves: a control may be placed on its form after it is
     // made). The follower belongs to within.
     explicit FocusMoves(QWidget* within);
+    ~FocusMoves() override;
 
     // The widget that had the window's focus when another window took it,
     // while that window has it; null while the focus is in the window.
@@ -59,14 +67,27 @@ signals:
     // window stayed active. The focus that left the window for a box or
     // another window and comes back to the widget it left is no move; when
     // it comes back to another widget (moved by the program meanwhile), that
-    // is one move, from the widget it left.
+    // is one move, from the widget it left. Told as `to` is about to get
+    // its focus-in, after the focus-out of `from`; the followers of other
+    // parts of the window are told before the one whose part `to` is in.
+    // A rule that puts the focus elsewhere then (a check that keeps the
+    // clerk in the field left) makes that the move: `to` gets no focus-in.
     void moved(QWidget* from, QWidget* to);
 
 private:
+    friend class FocusInWatch;
     void onFocusChanged(QWidget* old, QWidget* now);
+    void onFocusOut(QWidget* widget);
+    void onFocusIn(QWidget* now);
 
     QWidget* m_within;
     QPointer<QWidget> m_away;
+    // The widget of the window whose focus-out came last, until the move
+    // has been told.
+    QPointer<QWidget> m_out;
+    // The widget whose move was told at its focus-in: the focus change
+    // that follows it is told already.
+    QPointer<QWidget> m_told;
 };
 
 // The focus events of one widget, with the detours through another window
@@ -88,8 +109,9 @@ public:
     // The program may move the window's focus elsewhere while the box is
     // up (a failed save puts it on the first field): then the widget did
     // leave, and `left` runs when the focus comes back into the window at
-    // that other widget (after the other widget's own focus-in). Without
-    // this the widget hears of no leaving at all.
+    // that other widget, before that widget's own focus-in. Without this
+    // the widget hears of no leaving at all. An empty `left` only ends the
+    // detour, so that the widget's next focus-in is an entry.
     void WhenLeftMeanwhile(QWidget* widget, std::function<void()> left);
 
     // True when the focus event (FocusIn or FocusOut) of the widget is such
@@ -101,8 +123,15 @@ public:
     bool IsDetour(const QFocusEvent* event);
 
 private:
+    friend class FocusInWatch;
+    // The focus came back into the widget's window at `now`.
+    void backAt(QWidget* now);
+    void setAway(bool away);
+
     PopUps m_popUps;
     bool m_away = false;
+    QPointer<QWidget> m_widget;
+    std::function<void()> m_left;
     QMetaObject::Connection m_back;
 };
 

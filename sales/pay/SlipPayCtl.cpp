@@ -196,6 +196,13 @@ void SlipPayU1::buildScreen()
     for (QWidget* w : {static_cast<QWidget*>(cmb_Kinsyu), static_cast<QWidget*>(ocx_StrMonth),
                        static_cast<QWidget*>(txt_NyukinMemo), static_cast<QWidget*>(txt_SellMny)})
         w->installEventFilter(this);
+    // A field left while a box was up (a failed check put the focus on
+    // another field, or the slip's save on another control) hears so as the
+    // window has the focus back, before the field the focus went to.
+    m_kinsyuDetour.WhenLeftMeanwhile(cmb_Kinsyu, [this] { cmb_Kinsyu_LostFocus(); });
+    m_sellDetour.WhenLeftMeanwhile(txt_SellMny, [this] { txt_SellMny_LostFocus(); });
+    m_memoDetour.WhenLeftMeanwhile(txt_NyukinMemo, {});
+    m_monthDetour.WhenLeftMeanwhile(ocx_StrMonth->box(), {});
     // The grid tells its own focus coming and going, a box over it apart.
     connect(grdDetail, &Platform::FlexGrid::GotFocus, this, [this] { grdDetail_GotFocus(); });
     connect(grdDetail, &Platform::FlexGrid::LostFocus, this, [this] { grdDetail_LostFocus(); });

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <functional>
+
 using Platform::FlexGrid;
 using Platform::FocusMoves;
 
@@ -72,13 +74,18 @@ class Told : public QObject {
 public:
     Told(QWidget* field, Platform::FocusDetour::PopUps popUps) : m_detour(popUps) { field->installEventFilter(this); }
     QStringList told;
+    std::function<void(const QString&)> onTold;
+    void leftMeanwhile(QWidget* field, std::function<void()> left) { m_detour.WhenLeftMeanwhile(field, std::move(left)); }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-            !m_detour.IsDetour(static_cast<QFocusEvent*>(event)))
+            !m_detour.IsDetour(static_cast<QFocusEvent*>(event))) {
             told << (event->type() == QEvent::FocusIn ? QStringLiteral("in") : QStringLiteral("out"));
+            if (onTold)
+                onTold(told.last());
+        }
         return false;
     }
 
@@ -102,6 +109,7 @@ private slots:
         QTest::newRow("another program in front") << "program" << QStringList{};
         QTest::newRow("a box, the focus moved meanwhile") << "box, moved" << QStringList{"txtA>txtB"};
         QTest::newRow("a box, then a move") << "box, then move" << QStringList{"txtA>txtB"};
+        QTest::newRow("the field's menu") << "menu" << QStringList{};
     }
     void onlyMovesInsideTheWindowAreTold()
     {
@@ -131,6 +139,15 @@ private slots:
         } else if (way == u"box, moved") {
             QLineEdit* b = form.b;
             BoxOver(&form, [b] { b->setFocus(); });
+        } else if (way == u"menu") {
+            QMenu menu;
+            menu.addAction(QStringLiteral(" "));
+            menu.popup(form.a->mapToGlobal(QPoint(5, 5)));
+            QCOMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(&menu));
+            menu.hide();
+            d.settle();
+            if (QApplication::activeWindow() != &form)
+                QApplication::setActiveWindow(&form);
         } else {
             BoxOver(&form, [] {});
             d.focus(QStringLiteral("txtB"));
@@ -203,6 +220,79 @@ private slots:
         d.settle();
         QCOMPARE(lost.count(), 1);
         QCOMPARE(got.count(), 1);
+    }
+
+    // The leaving of a field comes before the entry of the field the focus
+    // went to, whichever way it went: the field entered switches on the
+    // keys the field left switches off. A part of the window that follows
+    // the moves hears them as the part left before the part entered (the
+    // part entered began following first), and both before the field's own
+    // focus-in.
+    void leavingIsToldBeforeTheEntry_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QStringList>("told");
+        const QStringList moved{"part left: txtA>txtC", "part entered: txtA>txtC", "txtC in"};
+        QTest::newRow("a move") << "move" << QStringList{"txtA out"} + moved;
+        QTest::newRow("a box, the focus moved meanwhile") << "box" << QStringList{"txtA left"} + moved;
+        QTest::newRow("another program, the focus moved meanwhile")
+            << "program" << QStringList{"txtA left"} + moved;
+        QTest::newRow("a box, back at the field") << "box, back" << QStringList{};
+    }
+    void leavingIsToldBeforeTheEntry()
+    {
+        QFETCH(QString, way);
+        QFETCH(QStringList, told);
+        QWidget form;
+        auto* lay = new QVBoxLayout(&form);
+        auto* left = new QWidget(&form);
+        auto* entered = new QWidget(&form);
+        lay->addWidget(left);
+        lay->addWidget(entered);
+        auto* a = new QLineEdit(left);
+        a->setObjectName(QStringLiteral("txtA"));
+        auto* c = new QLineEdit(entered);
+        c->setObjectName(QStringLiteral("txtC"));
+        (new QVBoxLayout(left))->addWidget(a);
+        (new QVBoxLayout(entered))->addWidget(c);
+        QStringList heard;
+        for (QWidget* part : {entered, left}) {
+            const QString name = part == left ? QStringLiteral("part left: ") : QStringLiteral("part entered: ");
+            connect(new FocusMoves(part), &FocusMoves::moved, &form, [&heard, name](QWidget* from, QWidget* to) {
+                heard << name + NameOf(from) + QLatin1Char('>') + NameOf(to);
+            });
+        }
+        Told fieldA(a, Platform::FocusDetour::PopUps::Move);
+        Told fieldC(c, Platform::FocusDetour::PopUps::Move);
+        fieldA.leftMeanwhile(a, [&heard] { heard << QStringLiteral("txtA left"); });
+        fieldA.onTold = [&heard](const QString& e) { heard << QStringLiteral("txtA ") + e; };
+        fieldC.onTold = [&heard](const QString& e) { heard << QStringLiteral("txtC ") + e; };
+        Platform::Testing::FormDriver d(&form);
+        d.focus(QStringLiteral("txtA"));
+        d.settle();
+        heard.clear();
+
+        if (way == u"move") {
+            d.focus(QStringLiteral("txtC"));
+        } else if (way == u"box") {
+            BoxOver(&form, [c] { c->setFocus(); });
+        } else if (way == u"program") {
+            QApplication::setActiveWindow(nullptr);
+            c->setFocus();
+            QApplication::setActiveWindow(&form);
+        } else {
+            BoxOver(&form, [] {});
+        }
+        d.settle();
+        QCOMPARE(heard, told);
+        QCOMPARE(QApplication::focusWidget(), way.endsWith(u"back") ? static_cast<QWidget*>(a) : c);
+
+        // Told once: the next move is a move of its own.
+        if (way.endsWith(u"back"))
+            return;
+        heard.clear();
+        d.focus(QStringLiteral("txtA"));
+        QCOMPARE(heard, (QStringList{"txtC out", "part entered: txtC>txtA", "part left: txtC>txtA", "txtA in"}));
     }
 
     // A field that counts its pop-ups as part of it (a combo box's own

@@ -128,6 +128,8 @@ private slots:
     void sessionLostInsideTheSave();
     void boxTitlesOfTheFailures_data();
     void boxTitlesOfTheFailures();
+    void keysWhereASaveRefusedUnderItsBoxPutsTheFocus_data();
+    void keysWhereASaveRefusedUnderItsBoxPutsTheFocus();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -893,3 +895,73 @@ void tst_SlipSale::boxTitlesOfTheFailures()
 
 QTEST_MAIN(tst_SlipSale)
 #include "tst_slipsale.moc"
+
+void tst_SlipSale::keysWhereASaveRefusedUnderItsBoxPutsTheFocus_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QList<bool>>("keys");  // 1, 10 and 11
+    // From the money kind, the customer's kana missing: to the customer,
+    // where none of the three keys is of use.
+    QTest::newRow("money kind, kana emptied") << "20033" << "ocxCustom" << QList<bool>{false, false, false};
+    // From the confirmation, the balance kept (Cancel): to the money kind,
+    // where key 1 saves and key 11 is the sale's.
+    QTest::newRow("confirmation, balance kept") << "" << "cmb_Kinsyu" << QList<bool>{true, false, true};
+}
+
+// The save refused with a box puts the focus on another field while the box
+// is up: the keys are those of the field the clerk stands on once the box
+// has gone, the field left having switched off its own first.
+void tst_SlipSale::keysWhereASaveRefusedUnderItsBoxPutsTheFocus()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, focus);
+    QFETCH(QList<bool>, keys);
+    Shop shop(QStringLiteral("sqlite"));
+    shop.cn().Execute(QStringLiteral("UPDATE GSYSPARM SET PARM_NAIYO = '1' WHERE PARM_NO = 3250"));
+    Platform::ScriptedMessageService msgs;
+    Program p(QStringLiteral("01"), QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    p.field({});
+    for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+        p.field(QString::fromUtf8(t));
+    p.field(kFrame);
+    p.d->fkey(5);
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    if (!message.isEmpty()) {
+        // The clerk goes back and deletes the kana, then goes on to the
+        // money kind again.
+        p.d->click(QStringLiteral("txtKanaNm"));
+        p.d->key(Qt::Key_A, Qt::ControlModifier);
+        p.d->key(Qt::Key_Delete);
+        QCOMPARE(p.d->text(QStringLiteral("txtKanaNm")), QString());
+        p.d->focus(QStringLiteral("cmb_Kinsyu"));
+        QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+        QVERIFY(p.keyOn(1));
+    } else {
+        // 1,000 in cash of 33,000: a balance is left.
+        p.money(QStringLiteral("現金"));
+        p.field(QStringLiteral("1000"));
+        for (int i = 0; i < 8 && p.at() != QLatin1String("txt_Money"); ++i)
+            p.field({});
+        p.field({});
+        QCOMPARE(p.at(), QStringLiteral("txt_Kaknin"));
+        QVERIFY(p.keyOn(1));
+    }
+    QCOMPARE(msgs.Count(), 0);
+    {
+        ModalBoxMessages boxes;
+        p.d->fkey(1);
+        p.d->settle();
+        QCOMPARE(boxes.Opened(), 1);
+        if (message.isEmpty())
+            QVERIFY(boxes.Last().text.startsWith(QStringLiteral("残金があります。")));
+        else
+            QCOMPARE(boxes.Codes(), QStringList{message});
+    }
+    p.d->settle();
+    QVERIFY2(p.d->hasFocus(focus), qPrintable(p.at()));
+    QCOMPARE((QList<bool>{p.keyOn(1), p.keyOn(10), p.keyOn(11)}), keys);
+    QVERIFY(!p.d->text(QStringLiteral("txtInqNo")).isEmpty());
+}
+

@@ -659,6 +659,88 @@ private slots:
         QCOMPARE(host.grid()->TextMatrix(0, 5), QStringLiteral("900"));
     }
 
+    // An amount typed before the partner's fields are right: the check's
+    // box puts the focus on the field in fault, and the amount, left under
+    // that box, shows its thousands once the box has gone.
+    void amountLeftUnderTheBoxOfAPartnerField_data()
+    {
+        QTest::addColumn<QString>("partner");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("no partner") << "" << "" << "50016" << "ocx_Torihiki";
+        QTest::newRow("unknown partner") << "99" << "" << "50043" << "ocx_Torihiki";
+        QTest::newRow("unknown count") << "12" << "7" << "50044" << "ocx_NyukinKaisu";
+    }
+    void amountLeftUnderTheBoxOfAPartnerField()
+    {
+        QFETCH(QString, partner);
+        QFETCH(QString, count);
+        QFETCH(QString, message);
+        QFETCH(QString, field);
+        Host host(1, yen(50000));
+        FormDriver d(&host.form);
+        choose(d, host, QStringLiteral("クレジット"));
+        d.enter();
+        d.type(partner);
+        if (!count.isEmpty()) {
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("ocx_NyukinKaisu")));
+            d.type(count);
+        }
+        d.click(QStringLiteral("txt_SellMny"));
+        d.type(QStringLiteral("5000"));
+        {
+            ModalBoxMessages boxes;
+            d.enter();
+            d.settle();
+            QCOMPARE(boxes.Codes(), QStringList{message});
+        }
+        QVERIFY(d.hasFocus(field));
+        QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("5,000"));
+        QCOMPARE(host.bar->ButtonEnabled(4), true);
+        QCOMPARE(host.bar->GuideText(), d.child(field)->property("Tag").toString());
+        // Entered again, the amount is as typed.
+        d.click(QStringLiteral("txt_SellMny"));
+        QCOMPARE(d.text(QStringLiteral("txt_SellMny")), QStringLiteral("5000"));
+    }
+
+    // The slip's save, refused with a box, puts the focus on a field outside
+    // the payment lines while the box is up: the money kind hears it was
+    // left (keys 1, 10 and 11 off), and entered later, again under a box,
+    // it is entered afresh (its guide, key 1 and 11 on).
+    void moneyKindLeftAndEnteredUnderABox()
+    {
+        Host host(1, yen(50000));
+        auto* head = new QLineEdit(&host.form);
+        head->setObjectName(QStringLiteral("txtHead"));
+        host.form.layout()->addWidget(head);
+        FormDriver d(&host.form);
+        const auto keys = [&host] {
+            return QList<bool>{host.bar->ButtonEnabled(1), host.bar->ButtonEnabled(10), host.bar->ButtonEnabled(11)};
+        };
+        const QString kindGuide = host.combo()->property("Tag").toString();
+        d.focus(QStringLiteral("cmb_Kinsyu"));
+        QCOMPARE(keys(), (QList<bool>{true, false, true}));
+        // A step that shows a box and moves the focus, as the slip's save
+        // does: the window has its activation back after the step.
+        const auto refusedTo = [&d](QWidget* to) {
+            ModalBoxMessages boxes;
+            Platform::MessageService::Current().MsgBox(QStringLiteral("確認"));
+            QCOMPARE(boxes.Opened(), 1);
+            to->setFocus(Qt::TabFocusReason);
+            d.settle();
+        };
+        refusedTo(head);
+        QVERIFY(d.hasFocus(QStringLiteral("txtHead")));
+        QCOMPARE(keys(), (QList<bool>{false, false, false}));
+        host.bar->setGuideText(QString());
+        refusedTo(host.ctl);
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_Kinsyu")));
+        QCOMPARE(keys(), (QList<bool>{true, false, true}));
+        QCOMPARE(host.bar->GuideText(), kindGuide);
+    }
+
     // A paste (Ctrl+V, Shift+Insert, the edit menu) or an input-method
     // commit into the memo is cut where typing stops; a drop takes nothing.
     // The amount takes a paste only when all of it passes.
