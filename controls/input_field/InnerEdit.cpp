@@ -21,10 +21,24 @@ namespace {
 // The rest of a click whose move of the focus was refused: the press that
 // made the move and what follows it up to the release go nowhere, so the
 // control clicked does nothing (no button pressed, no list dropped, no
-// caret placed).
+// caret placed). The click may have ended while a box said why (a window
+// under a box hears nothing of the mouse): then only the press still on its
+// way goes nowhere, and the next click is the clerk's as ever.
 class ClickEater : public QObject {
 public:
-    ClickEater() : QObject(qApp) { qApp->installEventFilter(this); }
+    ClickEater() : QObject(qApp)
+    {
+        qApp->installEventFilter(this);
+        // The refused press is delivered before the event loop turns again.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_refusedPress = false;
+                if (QGuiApplication::mouseButtons() == Qt::NoButton)
+                    done();
+            },
+            Qt::QueuedConnection);
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -32,15 +46,28 @@ protected:
         if (!watched->isWidgetType())
             return false;
         switch (event->type()) {
-        case QEvent::MouseButtonRelease:
-            if (QGuiApplication::mouseButtons() == Qt::NoButton) {
-                qApp->removeEventFilter(this);
-                deleteLater();
-            }
-            [[fallthrough]];
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<const QMouseEvent*>(event);
+            if (!m_refusedPress && mouse->buttons() == mouse->button()) {
+                // No button was held before it: a new click.
+                done();
+                return false;
+            }
+            event->accept();
+            return true;
+        }
         case QEvent::MouseMove:
+            if (static_cast<const QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+                done();
+                return false;
+            }
+            event->accept();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (QGuiApplication::mouseButtons() == Qt::NoButton)
+                done();
+            [[fallthrough]];
         case QEvent::ContextMenu:
             event->accept();
             return true;
@@ -48,6 +75,18 @@ protected:
             return false;
         }
     }
+
+private:
+    void done()
+    {
+        if (std::exchange(m_done, true))
+            return;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    bool m_refusedPress = true;
+    bool m_done = false;
 };
 
 } // namespace
@@ -318,15 +357,25 @@ bool InnerEdit::event(QEvent* event)
     // (a move already validated goes on). The box takes the focus back for
     // it as its window's focus returns, a detour: nothing is entered.
     if (event->type() == QEvent::WindowActivate && m_awayByDetour && isActiveWindow()) {
+        // The detour ends here, whatever becomes of the move: a later return
+        // of the window finds the box as it was left.
+        m_awayByDetour = false;
         QPointer<QWidget> target = window()->focusWidget();
         const bool validated = target && target == m_passTo;
         m_passTo = nullptr;
         if (target && target != this && (validated || m_owner->innerValidates(target))) {
             setFocus(Qt::ActiveWindowFocusReason);
-            if (hasFocus() && (validated || runValidate()) && target && hasFocus()) {
-                m_passTo = target;
-                target->setFocus(Qt::OtherFocusReason);
-                m_passTo = nullptr;
+            if (hasFocus() && (validated || runValidate()) && target && window()->focusWidget() == this) {
+                if (hasFocus()) {
+                    m_passTo = target;
+                    target->setFocus(Qt::OtherFocusReason);
+                    m_passTo = nullptr;
+                } else {
+                    // The step showed a box: the move goes on as the window
+                    // gets the focus back once more.
+                    target->setFocus(Qt::NoFocusReason);
+                    m_passTo = target;
+                }
             }
         }
     }

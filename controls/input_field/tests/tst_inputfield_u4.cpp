@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 using InputFieldCtl::InputFieldU1;
 using InputFieldCtl::InputFieldU4;
@@ -176,6 +177,8 @@ private slots:
     void validateOnLeaving();
     void validateWhenLeftWhileAwayFollowsTheSameRule_data();
     void validateWhenLeftWhileAwayFollowsTheSameRule();
+    void aRefusedClickEndsWithItsRelease_data();
+    void aRefusedClickEndsWithItsRelease();
 };
 
 void EraDateFieldTest::checkDate_data()
@@ -1026,40 +1029,55 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule_data()
 {
     QTest::addColumn<QString>("way");
     QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("boxFirst");
     QTest::addColumn<bool>("nextValidates");
     QTest::addColumn<QStringList>("heard");
     QTest::addColumn<QString>("focus");
+    const QString date = QStringLiteral("msk_Tab2_Data_1");
+    const QString next = QStringLiteral("ocx_Next");
     for (const char* way : {"box", "another program"}) {
-        QTest::addRow("%s, the host cancels", way)
-            << way << true << true << QStringList{"DateValidate"} << QStringLiteral("msk_Tab2_Data_1");
+        QTest::addRow("%s, the host cancels", way) << way << true << false << true << QStringList{"DateValidate"} << date;
         QTest::addRow("%s, the host lets it go", way)
-            << way << false << true << QStringList{"DateValidate", "DateLostFocus", "next:in"} << QStringLiteral("ocx_Next");
+            << way << false << false << true << QStringList{"DateValidate", "DateLostFocus", "next:in"} << next;
         QTest::addRow("%s, the next field does not validate", way)
-            << way << true << false << QStringList{"next:in", "DateLostFocus"} << QStringLiteral("ocx_Next");
+            << way << true << false << false << QStringList{"next:in", "DateLostFocus"} << next;
+        // The host's handler says why in a box of its own: the window comes
+        // back once more, and the move is kept or goes on then.
+        QTest::addRow("%s, the host cancels after a box", way)
+            << way << true << true << true << QStringList{"DateValidate"} << date;
+        QTest::addRow("%s, the host lets it go after a box", way)
+            << way << false << true << true << QStringList{"DateValidate", "DateLostFocus", "next:in"} << next;
     }
 }
 
 // The program puts the focus on the next field while a box is over the
 // window, or while another program is in front: when the window has the
 // focus back, the date box's leaving is validated as a move of the clerk's
-// would be, before the next field hears of its focus.
+// would be, before the next field hears of its focus. Once that is over,
+// the date box is done with that move: the clerk goes on to the button, and
+// a later box over the window is no move of anyone's.
 void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule()
 {
     QFETCH(QString, way);
     QFETCH(bool, cancel);
+    QFETCH(bool, boxFirst);
     QFETCH(bool, nextValidates);
     QFETCH(QStringList, heard);
     QFETCH(QString, focus);
     LeavingHost h;
     h.cancel = cancel;
+    h.boxFirst = boxFirst;
     h.next->setCausesValidation(nextValidates);
-    const auto meanwhile = [&h] { h.next->setFocus(Qt::OtherFocusReason); };
+    ModalBoxMessages boxes;
+    bool moved = false;
+    const auto meanwhile = [&h, &moved] {
+        if (!std::exchange(moved, true))
+            h.next->setFocus(Qt::OtherFocusReason);
+    };
     if (way == u"box") {
-        ModalBoxMessages boxes;
         boxes.WhileOpen(meanwhile);
         Platform::MsgBox(QStringLiteral("確認"));
         h.d->settle();
-        QCOMPARE(boxes.Opened(), 1);
     } else {
         QApplication::setActiveWindow(nullptr);
         h.d->settle();
@@ -1068,10 +1086,85 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule()
         QApplication::setActiveWindow(&h.form);
         h.d->settle();
     }
+    QCOMPARE(boxes.Opened(), (way == u"box" ? 1 : 0) + (boxFirst ? 1 : 0));
     QCOMPARE(h.heard, heard);
     QVERIFY2(h.d->hasFocus(focus), qPrintable(h.d->focusName()));
     if (cancel && nextValidates)
         QCOMPARE(h.shown(), QStringLiteral("55/01|/02"));
+
+    const QString later = focus == u"ocx_Next" ? QStringLiteral("cmd_Ok") : focus;
+    if (focus == u"ocx_Next") {
+        h.d->tab();
+        h.d->settle();
+    }
+    h.boxFirst = false;
+    h.heard.clear();
+    boxes.WhileOpen({});
+    Platform::MsgBox(QStringLiteral("確認"));
+    h.d->settle();
+    QVERIFY2(h.d->hasFocus(later), qPrintable(h.d->focusName()));
+    QCOMPARE(h.heard, later == u"cmd_Ok" ? (QStringList{"ok:out", "ok:in"}) : QStringList());
+}
+
+void EraDateFieldTest::aRefusedClickEndsWithItsRelease_data()
+{
+    QTest::addColumn<bool>("letGoUnderTheBox");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<QStringList>("heard");
+    QTest::addColumn<QString>("shown");
+    for (const bool under : {false, true}) {
+        const char* when = under ? "let go while the box is up" : "let go after the box";
+        QTest::addRow("%s, then a click on the button", when)
+            << under << "click on a button" << QStringList{"DateValidate", "DateLostFocus", "ok:in", "ok:clicked"}
+            << QStringLiteral("55/01/02");
+        QTest::addRow("%s, then a click at the start of the date box", when)
+            << under << "click in the date box" << QStringList{} << QStringLiteral("|55/01/02");
+    }
+}
+
+// The clerk clicks the next field to leave the date box; the host says why
+// in a box and cancels. That click is over when the clerk lets the button
+// go, whether before or after the box is closed: it reaches nothing, and
+// the clerk's next click does what a click does.
+void EraDateFieldTest::aRefusedClickEndsWithItsRelease()
+{
+    QFETCH(bool, letGoUnderTheBox);
+    QFETCH(QString, then);
+    QFETCH(QStringList, heard);
+    QFETCH(QString, shown);
+    LeavingHost h;
+    h.cancel = true;
+    h.boxFirst = true;
+    QWidget* clicked = h.next->box();
+    ModalBoxMessages boxes;
+    if (letGoUnderTheBox)
+        boxes.WhileOpen([clicked] { QTest::mouseRelease(clicked, Qt::LeftButton); });
+    QTest::mousePress(clicked, Qt::LeftButton);
+    h.d->settle();
+    QCOMPARE(boxes.Opened(), 1);
+    if (!letGoUnderTheBox) {
+        QTest::mouseRelease(clicked, Qt::LeftButton);
+        h.d->settle();
+    }
+    QCOMPARE(h.heard, QStringList{"DateValidate"});
+    QVERIFY2(h.d->hasFocus(QStringLiteral("msk_Tab2_Data_1")), qPrintable(h.d->focusName()));
+    QCOMPARE(h.shown(), QStringLiteral("55/01|/02"));
+
+    h.cancel = false;
+    h.boxFirst = false;
+    h.heard.clear();
+    if (then == u"click on a button") {
+        h.d->click(QStringLiteral("cmd_Ok"));
+    } else {
+        QLineEdit* date = h.field->dateBox();
+        QTest::mouseClick(date, Qt::LeftButton, Qt::NoModifier, QPoint(1, date->height() / 2));
+    }
+    h.d->settle();
+    QCOMPARE(h.heard, heard);
+    if (then == u"click in the date box")
+        QCOMPARE(h.shown(), shown);
+    else
+        QCOMPARE(h.field->dateBox()->text(), shown);
 }
 
 QTEST_MAIN(EraDateFieldTest)
