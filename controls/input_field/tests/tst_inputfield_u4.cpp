@@ -1040,7 +1040,7 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule_data()
         QTest::addRow("%s, the host lets it go", way)
             << way << false << false << true << QStringList{"DateValidate", "DateLostFocus", "next:in"} << next;
         QTest::addRow("%s, the next field does not validate", way)
-            << way << true << false << false << QStringList{"next:in", "DateLostFocus"} << next;
+            << way << true << false << false << QStringList{"DateLostFocus", "next:in"} << next;
         // The host's handler says why in a box of its own: the window comes
         // back once more, and the move is kept or goes on then.
         QTest::addRow("%s, the host cancels after a box", way)
