@@ -100,7 +100,14 @@ InnerEdit::InnerEdit(InnerEditOwner* owner, QWidget* parent)
     m_back = palette().color(QPalette::Base);
     m_fore = palette().color(QPalette::Text);
     connect(this, &QLineEdit::textChanged, this, [this] { m_owner->innerChanged(); });
-    m_detour.WhenLeftMeanwhile(this, [this] { m_owner->innerLostFocus(); });
+    m_detour.WhenLeftMeanwhile(this, [this] {
+        // The box was hidden while away, and so hears no return of its
+        // window: the leaving is told here, and the box is done with that
+        // move (a later return of the window pulls nothing through it).
+        m_awayByDetour = false;
+        m_passTo = nullptr;
+        m_owner->innerLostFocus();
+    });
 }
 
 int InnerEdit::selStart() const
@@ -303,7 +310,10 @@ void InnerEdit::focusOutEvent(QFocusEvent* event)
     // and tells it only after this.
     QWidget* to = QApplication::focusWidget();
     const bool validated = to && std::exchange(m_passTo, QPointer<QWidget>()) == to;
-    if (!detour && !validated && !m_validating && to && to != this && to->window() == window() &&
+    // A box hidden while it has the focus cannot keep it (Qt will not give
+    // the focus back to a hidden widget): it is left as for a widget that
+    // does not validate.
+    if (!detour && !validated && !m_validating && isVisible() && to && to != this && to->window() == window() &&
         m_owner->innerValidates(to) && !validateLeaving(to, event->reason()))
         return;
     QLineEdit::focusOutEvent(event);

@@ -130,6 +130,10 @@ struct LeavingHost {
             d->click(QStringLiteral("cmd_Ok"));
         } else if (way == u"program") {
             next->setFocus(Qt::OtherFocusReason);
+        } else if (way == u"hiding the date box") {
+            field->setDate_Visible(false);
+        } else if (way == u"hiding the field") {
+            field->setVisible(false);
         }
         d->settle();
     }
@@ -177,6 +181,8 @@ private slots:
     void validateOnLeaving();
     void validateWhenLeftWhileAwayFollowsTheSameRule_data();
     void validateWhenLeftWhileAwayFollowsTheSameRule();
+    void hidingTheDateBoxLeavesIt_data();
+    void hidingTheDateBoxLeavesIt();
     void aRefusedClickEndsWithItsRelease_data();
     void aRefusedClickEndsWithItsRelease();
 };
@@ -973,6 +979,13 @@ void EraDateFieldTest::validateOnLeaving_data()
         << QStringList{"DateValidate", "DateLostFocus", "GengouGotFocus"} << QStringLiteral("cmb_Tab2_Geng_1");
     QTest::addRow("Shift+Tab, the field's own CausesValidation off, the host cancels")
         << "Shift+Tab" << true << false << false << QStringList{"DateValidate"} << date;
+    // A hidden date box cannot keep the focus: it is left as for a control
+    // that does not validate, whatever the host would answer.
+    for (const char* way : {"hiding the date box", "hiding the field"}) {
+        for (const bool validates : {true, false})
+            QTest::addRow("%s, the next field %s, the host would cancel", way, validates ? "validates" : "does not validate")
+                << way << true << false << validates << QStringList{"DateLostFocus", "next:in"} << next;
+    }
 }
 
 // The date box is left for a control whose CausesValidation is on: the host
@@ -1035,6 +1048,10 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule_data()
     QTest::addColumn<QString>("focus");
     const QString date = QStringLiteral("msk_Tab2_Data_1");
     const QString next = QStringLiteral("ocx_Next");
+    // The date box is hidden as well meanwhile: it hears no return of the
+    // window, and its leaving is told before the next field's entry.
+    for (const char* way : {"box, the date box hidden", "another program, the date box hidden"})
+        QTest::addRow("%s", way) << way << true << false << true << QStringList{"DateLostFocus", "next:in"} << next;
     for (const char* way : {"box", "another program"}) {
         QTest::addRow("%s, the host cancels", way) << way << true << false << true << QStringList{"DateValidate"} << date;
         QTest::addRow("%s, the host lets it go", way)
@@ -1070,11 +1087,15 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule()
     h.next->setCausesValidation(nextValidates);
     ModalBoxMessages boxes;
     bool moved = false;
-    const auto meanwhile = [&h, &moved] {
-        if (!std::exchange(moved, true))
-            h.next->setFocus(Qt::OtherFocusReason);
+    const bool hide = way.endsWith(u"the date box hidden");
+    const auto meanwhile = [&h, &moved, hide] {
+        if (std::exchange(moved, true))
+            return;
+        if (hide)
+            h.field->setDate_Visible(false);
+        h.next->setFocus(Qt::OtherFocusReason);
     };
-    if (way == u"box") {
+    if (way.startsWith(u"box")) {
         boxes.WhileOpen(meanwhile);
         Platform::MsgBox(QStringLiteral("確認"));
         h.d->settle();
@@ -1086,12 +1107,20 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule()
         QApplication::setActiveWindow(&h.form);
         h.d->settle();
     }
-    QCOMPARE(boxes.Opened(), (way == u"box" ? 1 : 0) + (boxFirst ? 1 : 0));
+    QCOMPARE(boxes.Opened(), (way.startsWith(u"box") ? 1 : 0) + (boxFirst ? 1 : 0));
     QCOMPARE(h.heard, heard);
     QVERIFY2(h.d->hasFocus(focus), qPrintable(h.d->focusName()));
     if (cancel && nextValidates)
         QCOMPARE(h.shown(), QStringLiteral("55/01|/02"));
 
+    // Shown again, the box leaves the focus where it is.
+    if (hide) {
+        h.heard.clear();
+        h.field->setDate_Visible(true);
+        h.d->settle();
+        QCOMPARE(h.heard, QStringList());
+        QVERIFY2(h.d->hasFocus(focus), qPrintable(h.d->focusName()));
+    }
     const QString later = focus == u"ocx_Next" ? QStringLiteral("cmd_Ok") : focus;
     if (focus == u"ocx_Next") {
         h.d->tab();
@@ -1104,6 +1133,44 @@ void EraDateFieldTest::validateWhenLeftWhileAwayFollowsTheSameRule()
     h.d->settle();
     QVERIFY2(h.d->hasFocus(later), qPrintable(h.d->focusName()));
     QCOMPARE(h.heard, later == u"cmd_Ok" ? (QStringList{"ok:out", "ok:in"}) : QStringList());
+}
+
+void EraDateFieldTest::hidingTheDateBoxLeavesIt_data()
+{
+    QTest::addColumn<bool>("nextValidates");
+    QTest::newRow("the next field validates") << true;
+    QTest::newRow("the next field does not validate") << false;
+}
+
+// The host hides the empty date box while the clerk is in it: the box is
+// left as ever (its mask taken off, then DateLostFocus) before the next
+// field is entered, and showing the box again leaves the clerk where they
+// are.
+void EraDateFieldTest::hidingTheDateBoxLeavesIt()
+{
+    QFETCH(bool, nextValidates);
+    LeavingHost h;
+    h.cancel = true;
+    h.next->setCausesValidation(nextValidates);
+    h.d->tab();
+    h.field->setDateText(QString());
+    h.field->dateBox()->setFocus();
+    h.d->settle();
+    QCOMPARE(h.field->dateBox()->text(), QStringLiteral("__/__/__"));
+    h.heard.clear();
+
+    h.field->setDate_Visible(false);
+    h.d->settle();
+    QCOMPARE(h.heard, (QStringList{"DateLostFocus", "next:in"}));
+    QVERIFY2(h.d->hasFocus(QStringLiteral("ocx_Next")), qPrintable(h.d->focusName()));
+    QCOMPARE(h.field->dateBox()->text(), QString());
+
+    h.heard.clear();
+    h.field->setDate_Visible(true);
+    h.d->settle();
+    QCOMPARE(h.heard, QStringList());
+    QVERIFY2(h.d->hasFocus(QStringLiteral("ocx_Next")), qPrintable(h.d->focusName()));
+    QCOMPARE(h.field->dateBox()->text(), QString());
 }
 
 void EraDateFieldTest::aRefusedClickEndsWithItsRelease_data()
