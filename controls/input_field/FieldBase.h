@@ -100,7 +100,8 @@ public:
     void setMouseIcon(const QPixmap& icon);
     long WhatsThisHelpID() const { return m_whatsThisHelpID; }
     void setWhatsThisHelpID(long id) { m_whatsThisHelpID = id; markChanged("WhatsThisHelpID"); }
-    // Kept for the host's validation handling; the field does nothing with it.
+    // Whether the focus coming to this field lets the control it leaves
+    // validate first (the era date field's date box asks).
     bool CausesValidation() const { return m_causesValidation; }
     void setCausesValidation(bool on) { m_causesValidation = on; markChanged("CausesValidation"); }
     bool CausesValidationOf(const QWidget*) const override { return m_causesValidation; }

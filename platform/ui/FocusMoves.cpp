@@ -125,11 +125,7 @@ void FocusMoves::onFocusIn(QWidget* now)
         emit moved(old, now);
         return;
     }
-    // The focus comes into the window: back where it left, or afresh.
-    QWidget* left = m_away;
-    m_away = nullptr;
-    if (left != now)
-        emit moved(left, now);
+    comeBack(now);
 }
 
 void FocusMoves::onFocusChanged(QWidget* old, QWidget* now)
@@ -161,12 +157,17 @@ void FocusMoves::onFocusChanged(QWidget* old, QWidget* now)
     }
     if (!now || !toHere)
         return;
-    // The focus comes into the window: back where it left, or afresh.
+    comeBack(now);
+}
+
+void FocusMoves::comeBack(QWidget* now)
+{
+    // The focus comes into the window: back where it left (no move), or
+    // at another widget, one move from the widget it left.
     QWidget* left = m_away;
     m_away = nullptr;
-    if (left == now)
-        return;
-    emit moved(left, now);
+    if (left != now)
+        emit moved(left, now);
 }
 
 FocusDetour::~FocusDetour()

@@ -79,6 +79,7 @@ private:
     void onFocusChanged(QWidget* old, QWidget* now);
     void onFocusOut(QWidget* widget);
     void onFocusIn(QWidget* now);
+    void comeBack(QWidget* now);
 
     QWidget* m_within;
     QPointer<QWidget> m_away;

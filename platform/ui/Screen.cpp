@@ -183,10 +183,7 @@ void Screen::movedUnderABox(QWidget* control)
     if (!entered) {
         // Put on a control that is no entry field (the tab strip, a
         // button): the field under the box is left all the same.
-        QPointer<QWidget> left = std::exchange(m_away, nullptr);
-        m_enterOnReturn = false;
-        if (left && left != m_entering)
-            guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
+        leaveTheFieldAway();
         return;
     }
     QPointer<QWidget> left = m_away;
@@ -198,6 +195,14 @@ void Screen::movedUnderABox(QWidget* control)
         guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
     m_last = entered;
     guard(entered->objectName() + QStringLiteral("_GotFocus"), [&] { gotFocus(entered); });
+}
+
+void Screen::leaveTheFieldAway()
+{
+    QPointer<QWidget> left = std::exchange(m_away, nullptr);
+    m_enterOnReturn = false;
+    if (left && left != m_entering)
+        guard(left->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(left); });
 }
 
 void Screen::nextControl()
@@ -265,12 +270,8 @@ void Screen::onFocusChanged(QWidget* old, QWidget* now)
     if (left == entered) {
         // Back in the window on a control that is no entry field, put there
         // while a box was up: the field under the box was left.
-        if (!left && !old && m_away && now && now->window() == window()) {
-            QPointer<QWidget> away = std::exchange(m_away, nullptr);
-            m_enterOnReturn = false;
-            if (away && away != m_entering)
-                guard(away->objectName() + QStringLiteral("_LostFocus"), [&] { lostFocus(away); });
-        }
+        if (!left && !old && m_away && now && now->window() == window())
+            leaveTheFieldAway();
         return;
     }
     // A dialog over the screen takes the focus and gives it back: the field

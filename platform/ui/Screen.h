@@ -134,6 +134,10 @@ private:
     QWidget* fieldOf(QWidget* w) const;
     void onFocusChanged(QWidget* old, QWidget* now);
     void movedUnderABox(QWidget* control);
+    // The field a box took the focus from was left for a control that is
+    // no entry field: its leave rule runs (unless it is the field whose
+    // leave rule is running).
+    void leaveTheFieldAway();
     void windowActivated(QWidget* window);
     void windowHidden(QWidget* window);
 

@@ -68,6 +68,17 @@ void seed(Ado::Connection& cn, const QList<QPair<int, QString>>& lines)
                    QLatin1Char(')'));
 }
 
+// Boxes after which the window is active again at once, or only through
+// the event loop (later), and the tag of a row for each.
+FocusTakingMessages::Activation activation(bool later)
+{
+    return later ? FocusTakingMessages::Activation::Later : FocusTakingMessages::Activation::AtOnce;
+}
+QString activationTag(bool later)
+{
+    return later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+}
+
 // The customer opened for a revisit and the contact-lens tab clicked; the
 // history form open with its input lock ended.
 struct Opened {
@@ -103,6 +114,12 @@ struct Opened {
         QMetaObject::invokeMethod(f7->findChild<QTimer*>(QStringLiteral("Timer1")), "timeout");
         g->settle();
         return keys && grid && f7->isEnabled();
+    }
+    // A click on a cell of the prescription grid.
+    void clickCell(int row, int col)
+    {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, col)).center());
+        g->settle();
     }
     // Types a value into the editor that has the focus and confirms it.
     void cell(const QString& text)
@@ -851,11 +868,7 @@ void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick()
     auto* bc = g.child<QWidget>(QStringLiteral("txt_BC"));
     auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
     QVERIFY(bc && tabs);
-    const auto clickCell = [&](int row, int col) {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, col)).center());
-        g.settle();
-    };
-    clickCell(5, 6);
+    o.clickCell(5, 6);
     QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
     g.type(QStringLiteral("12.0"));
     // Left by a click elsewhere: the cell takes the value unchecked.
@@ -899,7 +912,7 @@ void tst_CustContacts::refusedCellKeepsTheGridWithoutEditorOnATabClick()
     QCOMPARE(grid.TextMatrix(5, 6), QStringLiteral("12.0"));
     // The grid opens its editors again as soon as the clerk comes back to it.
     g.click(QStringLiteral("txt_Remarks"));
-    clickCell(5, 6);
+    o.clickCell(5, 6);
     QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
     QCOMPARE(o.keys->ButtonCaption(2), QStringLiteral("02 以下略"));
 }
@@ -1368,20 +1381,16 @@ void tst_CustContacts::pageKeysCheckTheScreenForTheTabStrip()
     auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
     auto* bc = g.child<QWidget>(QStringLiteral("txt_BC"));
     QVERIFY(tabs && bc);
-    const auto clickCell = [&](int row, int col) {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, col)).center());
-        g.settle();
-    };
     if (badDate) {
         g.focus(QStringLiteral("txt_KenganDate"));
         g.key(Qt::Key_A, Qt::ControlModifier);
         g.type(QStringLiteral("2001/02/30"));
     }
     if (field == QLatin1String("txt_BC")) {
-        clickCell(0, 6);
+        o.clickCell(0, 6);
         g.type(value);
     } else if (field == QLatin1String("grd_Dosu")) {
-        clickCell(0, 3);
+        o.clickCell(0, 3);
         QCOMPARE(grid.Col(), 3);
     } else {
         g.focus(field);
@@ -1426,7 +1435,7 @@ void tst_CustContacts::pageKeysAfterAStepMessageLeaveTheField_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<bool>("later");   // the window is active again only through the event loop
     for (bool later : {true, false}) {
-        const QString when = later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+        const QString when = activationTag(later);
         QTest::newRow(qPrintable(QStringLiteral("grid") + when)) << "grd_Dosu" << later;
         QTest::newRow(qPrintable(QStringLiteral("keratometry") + when)) << "txt_VK_2" << later;
         QTest::newRow(qPrintable(QStringLiteral("introducer") + when)) << "txt_IntroducerCD" << later;
@@ -1440,19 +1449,14 @@ void tst_CustContacts::pageKeysAfterAStepMessageLeaveTheField()
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     seed(db->connection(), {{1, QStringLiteral("1.30")}});
-    FocusTakingMessages messages(later ? FocusTakingMessages::Activation::Later
-                                       : FocusTakingMessages::Activation::AtOnce);
+    FocusTakingMessages messages(activation(later));
     Opened o;
     QVERIFY(o.open(db->connectionString()));
     FormDriver& g = *o.g;
     Platform::FlexGrid& grid = *o.grid;
     QCOMPARE(grid.TextMatrix(0, 7), QStringLiteral("+1.30"));
-    const auto clickCell = [&](int row, int col) {
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(row, col)).center());
-        g.settle();
-    };
     if (field == u"grd_Dosu") {
-        clickCell(0, 3);
+        o.clickCell(0, 3);
     } else if (field == u"txt_VK_2") {
         g.focus(QStringLiteral("txt_HK_2"));
         g.type(QStringLiteral("7.80"));
@@ -1471,7 +1475,7 @@ void tst_CustContacts::pageKeysAfterAStepMessageLeaveTheField()
     QCOMPARE(messages.Count(), 1);
     QVERIFY2(g.hasFocus(QStringLiteral("tab_Control")), qPrintable(g.focusName()));
     if (field == u"grd_Dosu") {
-        clickCell(0, 7);
+        o.clickCell(0, 7);
         QVERIFY2(g.hasFocus(QStringLiteral("txt_P")), qPrintable(g.focusName()));
         QCOMPARE(g.text(QStringLiteral("txt_P")), QStringLiteral("+1.30"));
     } else if (field == u"txt_VK_2") {
@@ -1493,7 +1497,7 @@ void tst_CustContacts::slipNumberKeepsItsKeyFourAfterABox_data()
     QTest::addColumn<int>("fkey");
     QTest::addColumn<bool>("later");
     for (bool later : {true, false}) {
-        const QString when = later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+        const QString when = activationTag(later);
         QTest::newRow(qPrintable(QStringLiteral("deleted") + when)) << 3 << later;
         QTest::newRow(qPrintable(QStringLiteral("next page") + when)) << 8 << later;
     }
@@ -1509,8 +1513,7 @@ void tst_CustContacts::slipNumberKeepsItsKeyFourAfterABox()
     db->connection().Execute(QStringLiteral("INSERT INTO CCNTBS (CNT_STORE_NO, CNT_UNIQUE_KEY, CNT_HISTORY_NO, "
                                             "CNT_EXAM_DT) VALUES ('012', ") +
                              key() + QStringLiteral(", 2, '2026/12/05')"));
-    FocusTakingMessages messages(later ? FocusTakingMessages::Activation::Later
-                                       : FocusTakingMessages::Activation::AtOnce);
+    FocusTakingMessages messages(activation(later));
     Opened o;
     QVERIFY(o.open(db->connectionString()));
     FormDriver& g = *o.g;
@@ -1539,7 +1542,7 @@ void tst_CustContacts::leavingAnsweredNoChangesNothing_data()
     QTest::addColumn<bool>("closeBox");
     QTest::addColumn<bool>("later");
     for (bool later : {true, false}) {
-        const QString when = later ? QStringLiteral(", activation later") : QStringLiteral(", activation at once");
+        const QString when = activationTag(later);
         QTest::newRow(qPrintable(QStringLiteral("key 12") + when)) << false << later;
         QTest::newRow(qPrintable(QStringLiteral("close box") + when)) << true << later;
     }
@@ -1552,14 +1555,12 @@ void tst_CustContacts::leavingAnsweredNoChangesNothing()
     auto db = ShopTest::TestDb::sqlite();
     ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
     seed(db->connection(), {{1, QStringLiteral("NULL")}});
-    FocusTakingMessages messages(later ? FocusTakingMessages::Activation::Later
-                                       : FocusTakingMessages::Activation::AtOnce);
+    FocusTakingMessages messages(activation(later));
     Opened o;
     QVERIFY(o.open(db->connectionString()));
     FormDriver& g = *o.g;
     Platform::FlexGrid& grid = *o.grid;
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(0, 6)).center());
-    g.settle();
+    o.clickCell(0, 6);
     QVERIFY2(g.hasFocus(QStringLiteral("txt_BC")), qPrintable(g.focusName()));
     g.type(QStringLiteral("8.70"));
     messages.Clear();
