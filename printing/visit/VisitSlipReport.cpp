@@ -53,10 +53,11 @@ VisitSlipReport::~VisitSlipReport() = default;
 
 void VisitSlipReport::Initialize()
 {
-    // Every data cell starts empty and the barcode carries nothing, so that
-    // a cell no step writes prints empty.
+    // Every data cell starts empty, so that a cell no step writes prints
+    // empty. The barcode starts as the number 0: a slip that fails before
+    // its barcode is written prints that 0.
     for (const QString& n : DataCells()) (*this)[n].Text.clear();
-    (*this)[QStringLiteral("Fld_INQ_NO")].Text.clear();
+    (*this)[QStringLiteral("Fld_INQ_NO")].Text = QString::number(0);
     m_printRTNG = 0;
 }
 
@@ -316,6 +317,7 @@ void VisitSlipReport::FetchData(bool& eof)
         prs_SetSinkiSairai(m_p.SyoriKbnL);
         m_delivered = 1;
         if (BarcodeOnFailedSlip()) prs_SetBarcode();
+        else if (m_p.BarcodeKbnL != 1) SetVisible(QStringLiteral("Fld_INQ_NO"), false);
         return;
     }
     if (m_p.KidouKbnL == 2) {

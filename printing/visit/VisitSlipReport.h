@@ -100,7 +100,8 @@ protected:
     virtual bool BlankBirthOfReception() const { return false; }
     // The glasses slips carry the reception number's barcode (or the handed
     // slip number) even when the reception could not be read; the
-    // contact-lens slips leave the barcode as cleared, so a slip number
+    // contact-lens slips leave the barcode as cleared (the 0 of the
+    // creation, hidden when no barcode was asked for), so a slip number
     // stays for the next print.
     virtual bool BarcodeOnFailedSlip() const { return true; }
     virtual void PageSetup();

@@ -855,8 +855,9 @@ void tst_VisitSlip::receptionNumberIsNeverPartOfTheStatement()
 
 // A reception that cannot be read prints one cleared slip and fails the
 // print. The glasses slips still carry a barcode, the handed slip number
-// when there is one (it is then used up); the contact-lens slips carry
-// none, and the slip number waits for the next print.
+// when there is one (it is then used up); the contact-lens slips print the
+// barcode as it was cleared, the number 0, and the slip number waits for
+// the next print. Without a barcode asked for, none prints.
 void tst_VisitSlip::missingReceptionPrintsOneClearedSlipAndFails()
 {
     SHOP_TEST_DB(db);
@@ -894,8 +895,9 @@ void tst_VisitSlip::missingReceptionPrintsOneClearedSlipAndFails()
         }
         QVERIFY2(shop.printed.size() == 1, qPrintable(row));
         const auto t = Printed(shop.printed[0]);
-        QVERIFY2(t.value(QStringLiteral("Fld_INQ_NO")) == (c.barcode ? slipNo : QString()), qPrintable(row));
-        QVERIFY2(Barcode(shop.printed[0]) == (c.barcode ? slipNo : QString()), qPrintable(row));
+        const QString bars = c.barcode ? slipNo : QStringLiteral("0");
+        QVERIFY2(t.value(QStringLiteral("Fld_INQ_NO")) == bars, qPrintable(row));
+        QVERIFY2(Barcode(shop.printed[0]) == bars, qPrintable(row));
         QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_M")));
         QVERIFY(!t.contains(QStringLiteral("Fld_ASTA_W")));
         QCOMPARE(t.value(QStringLiteral("Fld_CUSTOM_MEI")), QString());
@@ -922,6 +924,7 @@ void tst_VisitSlip::missingReceptionPrintsOneClearedSlipAndFails()
         QCOMPARE(shop.msgs.Last().source, (denp == 1 ? QStringLiteral("VisitSlipR1") : QStringLiteral("VisitSlipR2"))
                                               + QStringLiteral(".prf_init_dborec"));
         QCOMPARE(shop.printed.size(), 1);
+        QVERIFY(!Printed(shop.printed[0]).contains(QStringLiteral("Fld_INQ_NO")));
         QVERIFY(s.LastSlip()->Statements().contains(QStringLiteral("SELECT * FROM URECEPT WHERE RC_INQ_NO = ''; ")));
     }
 }

@@ -3,6 +3,7 @@
 
 #include "VisitSlipH1.h"
 #include "VisitSlipR1.h"
+#include "VisitSlipR2.h"
 #include "VisitSlipR3.h"
 
 #include "Report.h"
@@ -53,6 +54,8 @@ QString placeOf(const R::Control& c)
 std::unique_ptr<R::Report> slipLayout(const QString& name)
 {
     if (name == QLatin1String("VisitSlipR4")) return std::make_unique<VisitSlipR4>();
+    if (name == QLatin1String("VisitSlipR2")) return std::make_unique<VisitSlipR2>();
+    if (name == QLatin1String("VisitSlipR5")) return std::make_unique<VisitSlipR5>();
     return std::make_unique<VisitSlipR1>();
 }
 
@@ -67,6 +70,8 @@ private slots:
     void namedControls_data();
     void namedControls();
     void companySlipCarriesTheStandardPage();
+    void createdSlipHoldsTheBarcodeZero_data();
+    void createdSlipHoldsTheBarcodeZero();
     void conversions_data()
     {
         QTest::addColumn<QVariant>("value");
@@ -439,6 +444,27 @@ void tst_VisitSlipForms::companySlipCarriesTheStandardPage()
     };
     QCOMPARE(at(QStringLiteral("Line400")), int(order.size()) - 1);
     QCOMPARE(at(QStringLiteral("bmpMask")), int(order.size()) - 2);
+}
+
+void tst_VisitSlipForms::createdSlipHoldsTheBarcodeZero_data()
+{
+    QTest::addColumn<QString>("report");
+    for (const char* r : {"VisitSlipR1", "VisitSlipR4", "VisitSlipR2", "VisitSlipR5"}) QTest::newRow(r) << QString::fromLatin1(r);
+}
+
+// A slip just created, before any parameter is set, holds the number 0 as
+// its shown barcode and an empty text in its data cells.
+void tst_VisitSlipForms::createdSlipHoldsTheBarcodeZero()
+{
+    QFETCH(QString, report);
+    const std::unique_ptr<R::Report> r = slipLayout(report);
+    const R::Control* bar = r->Find(QStringLiteral("Fld_INQ_NO"));
+    QVERIFY(bar);
+    QVERIFY(bar->Kind() == R::ControlKind::Barcode);
+    QCOMPARE(bar->Text, QStringLiteral("0"));
+    QVERIFY(bar->Visible);
+    for (const char* cell : {"Fld_KANA_MEI", "Fld_STORE_NM_CD", "Fld_EXAM_DT"})
+        QCOMPARE(r->Find(QString::fromLatin1(cell))->Text, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_VisitSlipForms)
