@@ -4,6 +4,7 @@
 // the pick lists.
 #include "CustSalesU1.h"
 
+#include "Conversions.h"
 #include "ErrorReport.h"
 #include "Format.h"
 #include "InputFieldU2.h"
@@ -60,13 +61,16 @@ void CustSalesU1::prs_GetITEM()
         if (hochoItem)
             prcl_HochoItem << Common::Trim(prstHochoItem);
 
-        // Parameter 2250 = 1 hides the totals: their text takes the
-        // background's colour.
+        // Parameter 2250 whose whole number is 1 hides the totals: their
+        // text takes the background's colour. The whole number rounds half
+        // to even as every whole-number conversion does, so "1.2" and "0.9"
+        // hide as "1" does and "1.5" does not; a value too large for any
+        // whole number is just another value.
         auto parms = Outside::Factory::Create<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
         bool hide = false;
-        if (parms->GetSysParm(2250) == 0 && Common::IsNumeric(parms->NAIYO())) {
-            const auto value = Common::Currency::Parse(parms->NAIYO());
-            hide = value && *value == Common::Currency::FromInteger(1);
+        if (parms->GetSysParm(2250) == 0) {
+            const std::optional<double> value = Common::NumericValue(parms->NAIYO());
+            hide = value && Common::RoundHalfEven(*value) == 1.0;
         }
         const QColor colour = Platform::OleColor(hide ? Platform::vbWindowBackground : Platform::vbWindowText);
         for (QLabel* l : {lbl_Nebikigo, lbl_KingakuSum, lbl_NebikiSum}) {

@@ -15,6 +15,7 @@
 #include <QApplication>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -694,6 +695,61 @@ private slots:
         enter(d);
         QVERIFY(d.hasFocus("txt_Goods_CD"));
         QVERIFY(!d.child("fra_RL")->isEnabled());
+    }
+
+    // System parameter 2250 whose whole number is 1 paints the three totals
+    // in the background's colour, so that they do not show; the whole
+    // number rounds half to even. Any other value, text that is no number
+    // and a missing parameter leave them in the text colour.
+    void parameterHidesTheTotals_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("hidden");
+        QTest::newRow("1") << true << "1" << true;
+        QTest::newRow("1.2") << true << "1.2" << true;
+        QTest::newRow("0.9") << true << "0.9" << true;
+        QTest::newRow("1 with blanks") << true << " 1 " << true;
+        QTest::newRow("1.5 rounds to 2") << true << "1.5" << false;
+        QTest::newRow("0.5 rounds to 0") << true << "0.5" << false;
+        QTest::newRow("2") << true << "2" << false;
+        QTest::newRow("0") << true << "0" << false;
+        QTest::newRow("-1") << true << "-1" << false;
+        QTest::newRow("too large for a whole number") << true << "99999999999" << false;
+        QTest::newRow("empty") << true << "" << false;
+        QTest::newRow("text") << true << "一" << false;
+        QTest::newRow("missing") << false << "" << false;
+    }
+    void parameterHidesTheTotals()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QString, value);
+        QFETCH(bool, hidden);
+        Shop shop;
+        shop.parm(2250, value);
+        if (!stored)
+            shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
+                                          Ado::Sql::Integer(2250));
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        QCOMPARE(m_msgs->Count(), 0);
+        const auto sales = Purchases();
+        ctl.setSaleObject(sales);
+        Load(ctl, 1);
+        ctl.setHistoryNo(2);
+        QCOMPARE(ctl.PutData(), 0);
+        const QColor expected =
+            Platform::OleColor(hidden ? Platform::vbWindowBackground : Platform::vbWindowText);
+        const QStringList totals{"\\40,000", "\\42,000", "\\2,000"};
+        int i = 0;
+        for (const char* name : {"lbl_Nebikigo", "lbl_KingakuSum", "lbl_NebikiSum"}) {
+            auto* label = ctl.findChild<QLabel*>(QString::fromLatin1(name));
+            QVERIFY2(label, name);
+            QCOMPARE(label->text(), totals[i++]);
+            QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+        }
+        shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
+                                      Ado::Sql::Integer(2250));
     }
 
     // A control too low for the totals strip keeps its grid; a taller one
