@@ -159,6 +159,7 @@ long CustSendC1::Private::prfUpdateCMANAGE()
         const QList<QVariant> row = RowValues(shop);
         shop.Close();
         ho.Close();
+        step("management row");
         ProcCall call;
         call.prepare(honbu, QStringLiteral("SP_CMANAGE_SND"), static_cast<int>(row.size()));
         for (int i = 0; i < row.size(); ++i)
@@ -193,14 +194,20 @@ long CustSendC1::Private::prfSendAll()
         }
         if (queue.isEmpty())
             return 0;
+        // The management row: the shop's mark commits before head office
+        // does. A run stopped between the two loses nothing: whether the
+        // row goes is decided by its next unique key at both ends, never
+        // by the shop's mark, so the next send hands it over again.
         storeW.BeginTrans();
         honbu.BeginTrans();
         if (prfUpdateCMANAGE() != 0) {
             rollbackBoth();
             return -1;
         }
-        honbu.CommitTrans();
         storeW.CommitTrans();
+        step("management shop committed");
+        honbu.CommitTrans();
+        step("management head office committed");
         // The add-in's send, when its switch is on. It cannot be created
         // where the add-in is not installed: the send then ends here, with
         // no message and nothing sent.

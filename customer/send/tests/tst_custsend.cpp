@@ -2,6 +2,7 @@
 // and a head-office database: the day's send and receive, deletions, the
 // download of one customer, campaign numbers and pictures.
 #include "ChainFixture.h"
+#include "ComError.h"
 #include "Factory.h"
 
 #include "NameMergeC1.h"
@@ -38,6 +39,8 @@ private slots:
     void addinDataGoesWithTheDeletedCustomer();
     void addinSendGoesWithEachCustomer_data() { ShopTest::addEngineRows(); }
     void addinSendGoesWithEachCustomer();
+    void managementRowCommitsAtTheShopFirstAndGoesAgain_data() { ShopTest::addEngineRows(); }
+    void managementRowCommitsAtTheShopFirstAndGoesAgain();
 };
 
 void tst_CustSend::theDaysExchangeReachesHeadOfficeAndTheOtherShop()
@@ -470,6 +473,72 @@ void tst_CustSend::addinSendGoesWithEachCustomer()
     QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1003")), 0L);
     QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"),
                         QStringLiteral("MTRN_UNIQUE_KEY = 1003 And MTRN_TRANSE_FLG = 1")), 0L);
+}
+
+
+// The shop's management row goes to head office while its next unique key
+// there is lower. Its first hand-over of a send (before the customers)
+// fails; the second, in the transaction pair before the customers, commits
+// the shop's mark and then stops before head office commits. The mark is
+// then committed and head office still holds its old row; the next send
+// hands the row over again, with the customer that waited.
+void tst_CustSend::managementRowCommitsAtTheShopFirstAndGoesAgain()
+{
+    CHAIN(chain);
+    chain.save(QStringLiteral("001"), 1001, 1);
+    const QString shopRow = QStringLiteral("Insert Into CMANAGE (MANAGE_STORE_NO, MANAGE_HONBU_CD, MANAGE_NEW_UNIQUE_KEY, "
+                                           "MANAGE_NEW_CUSTOMER_NO, MANAGE_TRANSE_FLG) Values ('001', '001', %1, %2, %3)");
+    chain.a->connection().Execute(QStringLiteral("Delete From CMANAGE"));
+    chain.a->connection().Execute(shopRow.arg(1002).arg(12).arg(0));
+    chain.ho->connection().Execute(QStringLiteral("Delete From CMANAGE"));
+    chain.ho->connection().Execute(shopRow.arg(900).arg(3).arg(1));
+    const auto shopMark = [&] {
+        return scalar(chain.a->connection(), QStringLiteral("Select MANAGE_TRANSE_FLG From CMANAGE Where MANAGE_STORE_NO = '001'"));
+    };
+    const auto headOfficeKey = [&] {
+        return scalar(chain.ho->connection(),
+                      QStringLiteral("Select MANAGE_NEW_UNIQUE_KEY From CMANAGE Where MANAGE_STORE_NO = '001'"));
+    };
+
+    int handed = 0;
+    QStringList steps;
+    QString where;
+    QVERIFY(stoppedAt(1, [&](StepProbe p) {
+        chain.send(QStringLiteral("001"), nullptr, nullptr, [&, p](const char* step) {
+            steps << QLatin1String(step);
+            // Head office refuses the first hand-over of the row.
+            if (qstrcmp(step, "management row") == 0 && ++handed == 1)
+                throw Platform::ComError(-2147467259, QStringLiteral("接続が切断されました。"), QStringLiteral("test"));
+            if (qstrcmp(step, "management shop committed") == 0 || qstrcmp(step, "management head office committed") == 0)
+                p(step);
+        });
+    }, &where));
+    QCOMPARE(where, QStringLiteral("management shop committed"));
+    QCOMPARE(handed, 2);
+    QCOMPARE(steps, QStringList({QStringLiteral("management row"), QStringLiteral("management row"),
+                                 QStringLiteral("management shop committed")}));
+    // The refusal is told as a failed step is, head office's errors then
+    // the shop's.
+    QCOMPARE(chain.msgs.Codes(), QStringList({QStringLiteral("11035"), QStringLiteral("11035")}));
+    for (const Platform::MessageRequest& r : chain.msgs.Shown())
+        QCOMPARE(r.source, QStringLiteral("CustSendC1.prfUpdateCMANAGE"));
+    QCOMPARE(shopMark(), QStringLiteral("1"));
+    QCOMPARE(headOfficeKey(), QStringLiteral("900"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE")), 0L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 1L);
+
+    chain.msgs.Clear();
+    Caption count, stats;
+    QCOMPARE(chain.send(QStringLiteral("001"), &count, &stats), qint16(0));
+    QCOMPARE(chain.msgs.Count(), 0);
+    QCOMPARE(stats.text, QStringLiteral("正常終了"));
+    QCOMPARE(headOfficeKey(), QStringLiteral("1002"));
+    QCOMPARE(scalar(chain.ho->connection(),
+                    QStringLiteral("Select MANAGE_NEW_CUSTOMER_NO From CMANAGE Where MANAGE_STORE_NO = '001'")),
+             QStringLiteral("12"));
+    QCOMPARE(shopMark(), QStringLiteral("1"));
+    QCOMPARE(chain.rows(*chain.ho, QStringLiteral("CBASE"), QStringLiteral("CUBS_UNIQUE_KEY = 1001")), 1L);
+    QCOMPARE(chain.rows(*chain.a, QStringLiteral("CMENTE_T"), QStringLiteral("MTRN_TRANSE_FLG = 0")), 0L);
 }
 
 QTEST_GUILESS_MAIN(tst_CustSend)
