@@ -535,7 +535,7 @@ void ListPrintC1::Show()
 {
     m.SearchSQL.clear();
     m.CountSQL.clear();
-    std::optional<Platform::Hourglass> busy(std::in_place);
+    Platform::Hourglass busy;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     try {
         const QString area = Platform::Settings::Common(QStringLiteral("area"), QStringLiteral("1")).trimmed();
@@ -551,8 +551,8 @@ void ListPrintC1::Show()
         const QString code = prf_Search();
         if (!code.isEmpty()) {
             m_showRetValue = -1;
-            // The clerk reads the box with the normal pointer.
-            busy.reset();
+            // Still under the hourglass: the pointer returns once the box
+            // is answered and the search ends.
             m.msg(code, {}, QStringLiteral("HitList.ListPrintC1"));
         }
     } catch (const Platform::ComError&) {

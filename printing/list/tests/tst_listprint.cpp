@@ -1270,8 +1270,9 @@ void tst_ListPrint::searchOutcomes_data()
 
 // Each search opens the program's connection afresh: a connection that was
 // closed since the last search does not stop the next, one that cannot be
-// opened is said with 11004 and searches nothing. Every box shows with the
-// normal pointer, and none is left behind.
+// opened is said with 11004 and searches nothing. Every box of a search
+// shows under its hourglass, and the normal pointer is back once the box
+// is answered.
 void tst_ListPrint::searchOutcomes()
 {
     QFETCH(QString, outcome);
@@ -1312,9 +1313,7 @@ void tst_ListPrint::searchOutcomes()
         QCOMPARE(msgs.Count(), 1);
         const Platform::MessageRequest& r = msgs.Last();
         QCOMPARE(r.code + u'|' + r.title + u'|' + r.source, box);
-        // No match is said with the normal pointer. (The connection's box
-        // comes from the opening, which the search's hourglass still covers.)
-        if (r.code == u"21034") QCOMPARE(msgs.waiting, QList<bool>{false});
+        QCOMPARE(msgs.waiting, QList<bool>{true});
         QCOMPARE(search->ShowRetValue(), -1L);
         QVERIFY(!search->list()->isVisible());
         QVERIFY(f1.isVisible());
