@@ -21,7 +21,8 @@ public:
 // Called at every step of a send, receive or download with the step's name
 // ("customer begun", "CGLASBS", "shop committed", ...): for tests that stop
 // a run at a chosen step, as a power cut would, by raising something other
-// than Platform::ComError from it. The exchange never catches such a raise.
+// than Platform::ComError from it. The exchange never catches such a raise;
+// a Platform::ComError raised inside a step is that step's own failure.
 using StepProbe = std::function<void(const char* step)>;
 
 // The add-in's own send, created by name ("Calcite.CalciteC4") for a send
