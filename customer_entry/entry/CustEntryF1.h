@@ -188,7 +188,7 @@ private:
     void cleanBlanks();
     void kanjiConverted();
     bool syokanKey(const QString& text);
-    void syokanChanged();
+    void syokanEnter();
     static constexpr int kSyokanBytes = 8000;
     void birthdayEnter();
     void telEnter(int index);
