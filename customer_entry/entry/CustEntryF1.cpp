@@ -2332,12 +2332,12 @@ void CustEntryF1::keyClick(int key)
             if (prf_SansyoAddress() == 0)
                 nextControl();
         } else if (active == ocx_FamilyCD || active == ocx_TikuCD) {
-            // The code list of the field: relations (8) or areas (33).
-            if (m_define->GetDETAIL_List(active == ocx_FamilyCD ? 8 : 33) == 0) {
-                static_cast<QLineEdit*>(active)->setText(m_define->D_DETAIL_NO());
-                (active == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
+            // The area code lists the areas of the shop of the work: the
+            // field is given its shop before its list opens.
+            if (active == ocx_TikuCD)
+                ocx_TikuCD->setProperty(kCodeStore, m.pust_StoreCD);
+            if (codeLookUpList(static_cast<QLineEdit*>(active)) == 0)
                 nextControl();
-            }
         } else {
             prs_Sansyo();
         }
@@ -2447,6 +2447,20 @@ bool CustEntryF1::duplicateNameLookUp()
     }
     m.puob_CustStore->setWorkStore(m.pust_StoreCD);
     return true;
+}
+
+// The list of a code field for a choice: relations (8) or areas (33), of
+// the field's shop when it was given one. 0 a code was chosen (the field
+// shows it with its name), 1 none, -1 the list cannot be read.
+int CustEntryF1::codeLookUpList(QLineEdit* field)
+{
+    const int answer =
+        m_define->GetDETAIL_List(field == ocx_FamilyCD ? 8 : 33, field->property(kCodeStore).toString());
+    if (answer == 0) {
+        field->setText(m_define->D_DETAIL_NO());
+        (field == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
+    }
+    return answer;
 }
 
 // The code choice of a coded free item (its definition item's list).

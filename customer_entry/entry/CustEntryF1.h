@@ -194,6 +194,9 @@ private:
     void telEnter(int index);
     void zipEnter();
     void prs_SerachAddress(const QString& zip);
+    // The shop whose codes a code field lists (a property of the field).
+    static constexpr const char* kCodeStore = "StoreCD";
+    int codeLookUpList(QLineEdit* field);
     void tikuLostFocus();
     bool freeTake(int index, bool entered);
     void freeAddToTotal(int index);
