@@ -301,7 +301,6 @@ void CustEntryF1::buildControls()
     TextGate::Put(txt_ZipCD, PasteRule::each);
     txt_Syokan->installEventFilter(this);
     TextGate::Put(txt_Syokan, PasteRule::asTyped);
-    connect(txt_Syokan, &QPlainTextEdit::textChanged, this, [this] { syokanChanged(); });
 
     // The form's filter takes a click on a tab, as the arrows on the tabs;
     // the tabs' own signal of a click still runs the tab change.
@@ -990,7 +989,9 @@ void CustEntryF1::prs_SetDisplaySyokan()
 {
     guard(QStringLiteral("prs_SetDisplaySyokan"), [&] {
         probe(QStringLiteral("prs_SetDisplaySyokan"));
-        txt_Syokan->setPlainText(m.puob_CustStore->SYOKAN());
+        // A text past the bytes is shown cut to them, as the box takes it.
+        const QString stored = m.puob_CustStore->SYOKAN();
+        txt_Syokan->setPlainText(Common::LenB(stored) > kSyokanBytes ? Common::LeftB(stored, kSyokanBytes) : stored);
     }, ProcKind::Function);
 }
 
@@ -1228,40 +1229,43 @@ void CustEntryF1::kanjiConverted()
 
 // The impressions hold at most 8000 bytes: a typed key past them is refused
 // with a beep (syokanKey). The whole text counts, a selection the key would
-// replace included. What arrives otherwise (a paste, an input-method
-// commit) comes through the field's gate as typed keys, cut where typing
-// stops; a text set by the screen is cut there (syokanChanged).
+// replace included. Enter is no such key: it always makes its new line
+// (syokanEnter). What arrives otherwise (a paste, an input-method commit)
+// comes through the field's gate as typed keys, cut where typing stops; a
+// text the screen shows is cut there (prs_SetDisplaySyokan).
 bool CustEntryF1::syokanKey(const QString& text)
 {
     if (text.isEmpty())
         return true;
     const QChar first = text.at(0);
     // Backspace, Esc and the other control keys put nothing into the text;
-    // Enter (a new line) and Tab do.
-    if (first.unicode() < 32 && first != QLatin1Char('\r') && first != QLatin1Char('\t'))
+    // Tab does.
+    if (first.unicode() < 32 && first != QLatin1Char('\t'))
         return true;
-    const QString typed = first == QLatin1Char('\r') ? QStringLiteral("\n") : text;
     // A character takes at most two bytes: a text far from the limit is not
     // measured.
-    if (2 * (txt_Syokan->document()->characterCount() + typed.size()) <= kSyokanBytes)
+    if (2 * (txt_Syokan->document()->characterCount() + text.size()) <= kSyokanBytes)
         return true;
-    const int bytes = Common::LenB(txt_Syokan->toPlainText()) + Common::LenB(typed);
+    const int bytes = Common::LenB(txt_Syokan->toPlainText()) + Common::LenB(text);
     if (bytes <= kSyokanBytes)
         return true;
     Platform::Beep();
     return false;
 }
 
-void CustEntryF1::syokanChanged()
+// Enter in the impressions: the text is trimmed and cut to its bytes, then
+// the new line goes where the Enter was typed, even in a full text. The one
+// line break that may stand past the bytes then is cut by leaving the box
+// or by the save.
+void CustEntryF1::syokanEnter()
 {
-    if (2 * txt_Syokan->document()->characterCount() <= kSyokanBytes)
+    if (txt_Syokan->isReadOnly())
         return;
-    const QString text = txt_Syokan->toPlainText();
-    if (Common::LenB(text) <= kSyokanBytes)
-        return;
-    const QSignalBlocker quiet(txt_Syokan);
-    txt_Syokan->setPlainText(Common::LeftB(text, kSyokanBytes));
-    txt_Syokan->moveCursor(QTextCursor::End);
+    InputFieldCtl::CutTextByte(txt_Syokan, kSyokanBytes);
+    QTextCursor caret = txt_Syokan->textCursor();
+    caret.insertBlock();
+    txt_Syokan->setTextCursor(caret);
+    txt_Syokan->ensureCursorVisible();
 }
 
 void CustEntryF1::cleanBlanks()
@@ -1702,9 +1706,7 @@ bool CustEntryF1::onEnter(QWidget* w)
         e->setText(Common::ToWide(e->text()));
         nextControl();
     } else if (w == txt_Syokan) {
-        // Trimmed and cut to its bytes; the Enter then makes a new line.
-        InputFieldCtl::CutTextByte(txt_Syokan, kSyokanBytes);
-        return !syokanKey(QStringLiteral("\r"));
+        syokanEnter();
     } else {
         for (int i = 0; i < 16; ++i)
             if (w == txt_Free[std::size_t(i)]) {
@@ -2075,7 +2077,15 @@ void CustEntryF1::prs_SetDataFree2()
     }
 }
 
-void CustEntryF1::prs_SetDataSyokan() { m.puob_CustStore->setSYOKAN(txt_Syokan->toPlainText()); }
+// A save from the key bar leaves the focus in the impressions, so the line
+// break an Enter put past the bytes is cut here as leaving the box cuts it:
+// what is stored never passes 8000 bytes.
+void CustEntryF1::prs_SetDataSyokan()
+{
+    if (Common::LenB(txt_Syokan->toPlainText()) > kSyokanBytes)
+        InputFieldCtl::CutTextByte(txt_Syokan, kSyokanBytes);
+    m.puob_CustStore->setSYOKAN(txt_Syokan->toPlainText());
+}
 
 // Leaving a new or revisited customer always asks first: a change may lie
 // in a history, a campaign flag or a linked slip as well as on the pages
@@ -2322,12 +2332,12 @@ void CustEntryF1::keyClick(int key)
             if (prf_SansyoAddress() == 0)
                 nextControl();
         } else if (active == ocx_FamilyCD || active == ocx_TikuCD) {
-            // The code list of the field: relations (8) or areas (33).
-            if (m_define->GetDETAIL_List(active == ocx_FamilyCD ? 8 : 33) == 0) {
-                static_cast<QLineEdit*>(active)->setText(m_define->D_DETAIL_NO());
-                (active == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
+            // The area code lists the areas of the shop of the work: the
+            // field is given its shop before its list opens.
+            if (active == ocx_TikuCD)
+                ocx_TikuCD->setProperty(kCodeStore, m.pust_StoreCD);
+            if (codeLookUpList(static_cast<QLineEdit*>(active)) == 0)
                 nextControl();
-            }
         } else {
             prs_Sansyo();
         }
@@ -2437,6 +2447,20 @@ bool CustEntryF1::duplicateNameLookUp()
     }
     m.puob_CustStore->setWorkStore(m.pust_StoreCD);
     return true;
+}
+
+// The list of a code field for a choice: relations (8) or areas (33), of
+// the field's shop when it was given one. 0 a code was chosen (the field
+// shows it with its name), 1 none, -1 the list cannot be read.
+int CustEntryF1::codeLookUpList(QLineEdit* field)
+{
+    const int answer =
+        m_define->GetDETAIL_List(field == ocx_FamilyCD ? 8 : 33, field->property(kCodeStore).toString());
+    if (answer == 0) {
+        field->setText(m_define->D_DETAIL_NO());
+        (field == ocx_FamilyCD ? lbl_FamilyCD : lbl_TikuNM)->setText(m_define->D_DETAIL_NM());
+    }
+    return answer;
 }
 
 // The code choice of a coded free item (its definition item's list).

@@ -188,12 +188,15 @@ private:
     void cleanBlanks();
     void kanjiConverted();
     bool syokanKey(const QString& text);
-    void syokanChanged();
+    void syokanEnter();
     static constexpr int kSyokanBytes = 8000;
     void birthdayEnter();
     void telEnter(int index);
     void zipEnter();
     void prs_SerachAddress(const QString& zip);
+    // The shop whose codes a code field lists (a property of the field).
+    static constexpr const char* kCodeStore = "StoreCD";
+    int codeLookUpList(QLineEdit* field);
     void tikuLostFocus();
     bool freeTake(int index, bool entered);
     void freeAddToTotal(int index);

@@ -212,8 +212,8 @@ int MasterLibC6::GetDETAIL(int listNo, const QVariant& code) {
                    Ado::Sql::Integer(listNo) + QStringLiteral(" AND D_DETAIL_NO = ") + Ado::Sql::Integer(c));
 }
 
-int MasterLibC6::GetDETAIL_List(int listNo) {
-    if (GetDETAIL_All(listNo) < 0) return -1;
+int MasterLibC6::GetDETAIL_List(int listNo, const QString& store) {
+    if (GetDETAIL_All(listNo, store) < 0) return -1;
     QStringList shown;
     for (const auto& e : m_list) shown << e.first.toString() + QLatin1Char(' ') + e.second.toString();
     const int i = PickFromList(QStringLiteral("コード選択"), shown);
@@ -221,12 +221,15 @@ int MasterLibC6::GetDETAIL_List(int listNo) {
     return GetDETAIL(listNo, m_list[i].first) == 0 ? 0 : -1;
 }
 
-int MasterLibC6::GetDETAIL_All(int listNo) {
+int MasterLibC6::GetDETAIL_All(int listNo, const QString& store) {
     m_list.clear();
     bool ok = false;
-    const auto rows = readRows(QStringLiteral("SELECT D_DETAIL_NO, D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO = ") +
-                                   Ado::Sql::Integer(listNo) + QStringLiteral(" ORDER BY D_DETAIL_NO"),
-                               &ok);
+    QString sql = QStringLiteral("SELECT D_DETAIL_NO, D_DETAIL_NM FROM MITEMDTL WHERE D_ITEM_NO = ") +
+                  Ado::Sql::Integer(listNo);
+    if (!store.isEmpty())
+        sql += QStringLiteral(" AND (D_STORE_CD IS NULL OR D_STORE_CD = ") + Ado::Sql::Text(QString()) +
+               QStringLiteral(" OR D_STORE_CD = ") + Ado::Sql::Text(store) + QStringLiteral(")");
+    const auto rows = readRows(sql + QStringLiteral(" ORDER BY D_DETAIL_NO"), &ok);
     if (!ok) return -1;
     for (const auto& r : rows)
         m_list.append({r.value(QStringLiteral("D_DETAIL_NO")), r.value(QStringLiteral("D_DETAIL_NM"))});

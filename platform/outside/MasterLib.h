@@ -197,11 +197,13 @@ public:
     // One entry of a code list; code as a number or numeric text.
     virtual int GetDETAIL(int listNo, const QVariant& code);
     // Choice of an entry of a code list: 0 chosen, 1 none, -1 failure.
-    virtual int GetDETAIL_List(int listNo);
-    // Loads a whole code list in code order: 0 when it has entries, 1 when
-    // empty, -1 failure. DetailNumber / DetailName (from 1) then give them;
-    // beyond the list they give Null.
-    virtual int GetDETAIL_All(int listNo);
+    // Given a shop, the list is that shop's: the entries bound to another
+    // shop (D_STORE_CD) are left out; the entries bound to none stay.
+    virtual int GetDETAIL_List(int listNo, const QString& store = {});
+    // Loads a whole code list in code order, a shop's as above: 0 when it
+    // has entries, 1 when empty, -1 failure. DetailNumber / DetailName (from
+    // 1) then give them; beyond the list they give Null.
+    virtual int GetDETAIL_All(int listNo, const QString& store = {});
     QVariant DetailNumber(int index) const;
     QVariant DetailName(int index) const;
     int DetailCount() const { return static_cast<int>(m_list.size()); }

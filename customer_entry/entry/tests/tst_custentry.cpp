@@ -39,6 +39,7 @@
 #include "RecordLock.h"
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
+#include "Sjis.h"
 #include "SqlValue.h"
 #include "TestDb.h"
 #include "TabTitles.h"
@@ -320,6 +321,7 @@ private slots:
     void birthdayKeptInFreeItemThree_data() { ShopTest::addEngineRows(); }
     void birthdayKeptInFreeItemThree();
     void contactKindStartsAtItsDefault();
+    void impressionsHoldAtMost8000Bytes_data() { ShopTest::addEngineRows(); }
     void impressionsHoldAtMost8000Bytes();
     void byteLimitCountsTheWholeText();
     void impressionsArrivingOtherwise();
@@ -2418,38 +2420,131 @@ void tst_CustEntry::contactKindStartsAtItsDefault()
 }
 
 // The impressions take 8000 bytes: a typed character past them is refused
-// with a beep, a paste is cut there, Enter trims the text and makes a new
-// line.
+// with a beep, a paste is cut where typing stops. Enter is always taken: it
+// trims the text, cuts it to 8000 bytes without splitting a character and
+// makes its new line where it was typed, even in a full text; leaving the
+// box (Page Up, a click on the tabs) and a save with the focus still in it
+// (key 01 pressed or clicked) cut the line break past the bytes again, so
+// what is stored never passes 8000 bytes.
 void tst_CustEntry::impressionsHoldAtMost8000Bytes()
 {
-    auto db = ShopTest::TestDb::sqlite();
+    SHOP_TEST_DB(db);
     prepare(*db);
-    addCustomer(db->connection(), 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
     Platform::ScriptedMessageService messages;
     Terminal t(*db, m_postal);
-    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
-    FormDriver d(t.form());
-    auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
-    QVERIFY(syokan);
-    // Straight to the impressions page.
-    emit d.child<QTabBar>(QStringLiteral("tab_Control"))->tabBarClicked(6);
-    QCOMPARE(t.form()->currentTab(), 6);
-    QVERIFY(d.hasFocus(QStringLiteral("txt_Syokan")));
-    d.commit(QString(3999, QChar(0x3042)));
-    d.type(QStringLiteral("ああ"));
-    QCOMPARE(syokan->toPlainText().size(), 4000);
-    QCOMPARE(messages.Beeps(), 1);
-    d.enter();  // no room for the new line either
-    QCOMPARE(syokan->toPlainText().size(), 4000);
-    syokan->setPlainText(QStringLiteral("  所見  "));
-    syokan->moveCursor(QTextCursor::End);
-    d.enter();
-    QCOMPARE(syokan->toPlainText(), QStringLiteral("所見\n"));
-    d.arrive(QString(5000, QChar(0x3044)), FormDriver::By::ctrlV);
-    QCOMPARE(syokan->toPlainText(), QStringLiteral("所見\n") + QString(3997, QChar(0x3044)));
-    messages.SetDefaultAnswer(Platform::vbYes);
-    d.fkey(12);
-    d.fkey(12);
+    const QChar a(0x3042);
+    const QString full(4000, a);  // 8000 bytes
+    const QString nl = QStringLiteral("\n");
+    enum class Save { key01, clickKey01, leaveByPageUp, leaveByTabs };
+    auto keys = [](QList<Qt::Key> list) {
+        return [list](FormDriver& d) {
+            for (Qt::Key k : list)
+                d.key(k);
+        };
+    };
+    struct Case {
+        const char* name;
+        QString before;  // stored before
+        bool atStart;    // the caret at the start of the text, else at its end
+        std::function<void(FormDriver&)> put;
+        QString shown;   // in the box, as put
+        int beeps;
+        Save save;
+        QString stored;  // in the box after leaving, and stored
+    };
+    const QList<Case> cases = {
+        {"7999 bytes, Enter", QString(3999, a) + QLatin1Char('x'), false, keys({Qt::Key_Return}),
+         QString(3999, a) + QStringLiteral("x\n"), 0, Save::key01, QString(3999, a) + QStringLiteral("x\n")},
+        {"8000 bytes, Enter", full, false, keys({Qt::Key_Return}), full + nl, 0, Save::key01, full},
+        {"8000 bytes, Enter and a character", full, false,
+         [](FormDriver& d) {
+             d.enter();
+             d.type(QStringLiteral("い"));
+         },
+         full + nl, 1, Save::clickKey01, full},
+        {"8000 bytes, Enter at the start", full, true, keys({Qt::Key_Return}), nl + full, 0, Save::leaveByPageUp,
+         nl + QString(3999, a)},
+        // The second Enter cuts the text to its bytes first.
+        {"8000 bytes, two Enters at the start", full, true, keys({Qt::Key_Return, Qt::Key_Return}),
+         nl + nl + QString(3999, a), 0, Save::key01, nl + nl + QString(3999, a)},
+        // Bytes 8000 and 8001 hold one character: it goes whole.
+        {"a kanji straddling the limit", QLatin1Char('x') + QString(3999, a), true,
+         keys({Qt::Key_Return, Qt::Key_Return}), QStringLiteral("\n\nx") + QString(3999, a), 0, Save::leaveByTabs,
+         QStringLiteral("\n\nx") + QString(3998, a)},
+        // The blanks take the text to 8000 bytes; Enter drops them.
+        {"blanks at both ends, Enter", QString(3998, a), false,
+         [](FormDriver& d) {
+             d.type(QStringLiteral("  "));
+             d.key(Qt::Key_Home, Qt::ControlModifier);
+             d.type(QStringLiteral("  "));
+             d.key(Qt::Key_End, Qt::ControlModifier);
+             d.enter();
+         },
+         QString(3998, a) + nl, 0, Save::key01, QString(3998, a) + nl},
+        {"a pasted line break at the limit", full, false,
+         [](FormDriver& d) { d.arrive(QStringLiteral("\nい"), FormDriver::By::ctrlV); }, full + nl, 1,
+         Save::leaveByTabs, full},
+        {"typed to the limit", QString(3999, a), false, [](FormDriver& d) { d.type(QStringLiteral("ああ")); }, full, 1,
+         Save::key01, full},
+        {"a long paste cut where typing stops", QStringLiteral("所見"), false,
+         [](FormDriver& d) {
+             d.enter();
+             d.arrive(QString(5000, QChar(0x3044)), FormDriver::By::ctrlV);
+         },
+         QStringLiteral("所見\n") + QString(3997, QChar(0x3044)), 1, Save::clickKey01,
+         QStringLiteral("所見\n") + QString(3997, QChar(0x3044))},
+    };
+    for (const Case& c : cases) {
+        cn.Execute(QStringLiteral("DELETE FROM CSYOKN"));
+        cn.Execute(QStringLiteral("INSERT INTO CSYOKN (CMNT_STORE_NO, CMNT_UNIQUE_KEY, CMNT_COMMENT_1) VALUES ('012', "
+                                  "101, ") +
+                   Ado::Sql::Text(c.before) + QStringLiteral(")"));
+        messages.Clear();
+        t.ends.clear();
+        t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        auto* syokan = d.child<QPlainTextEdit>(QStringLiteral("txt_Syokan"));
+        auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), c.name);
+        QVERIFY2(syokan->toPlainText() == c.before, c.name);
+        d.key(c.atStart ? Qt::Key_Home : Qt::Key_End, Qt::ControlModifier);
+        c.put(d);
+        QVERIFY2(d.hasFocus(QStringLiteral("txt_Syokan")), c.name);
+        QVERIFY2(syokan->toPlainText() == c.shown,
+                 qPrintable(QStringLiteral("%1: %2 characters").arg(QString::fromLatin1(c.name)).arg(
+                     syokan->toPlainText().size())));
+        QVERIFY2(messages.Beeps() == c.beeps, c.name);
+        switch (c.save) {
+        case Save::key01:
+            d.fkey(1);
+            break;
+        case Save::clickKey01:
+            d.click(QStringLiteral("cmd_Func01"));
+            break;
+        case Save::leaveByPageUp:
+        case Save::leaveByTabs:
+            if (c.save == Save::leaveByPageUp)
+                d.key(Qt::Key_PageUp);
+            else
+                QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+            QVERIFY2(!d.hasFocus(QStringLiteral("txt_Syokan")), c.name);
+            QVERIFY2(syokan->toPlainText() == c.stored, c.name);
+            d.fkey(1);
+            break;
+        }
+        d.settle();
+        QVERIFY2(messages.Codes().isEmpty(), c.name);
+        QVERIFY2(t.ends.size() == 1, c.name);
+        const QString stored =
+            row(cn, QStringLiteral("SELECT CMNT_COMMENT_1 FROM CSYOKN WHERE CMNT_UNIQUE_KEY = 101"));
+        QVERIFY2(stored == c.stored, qPrintable(QStringLiteral("%1: stored %2 characters")
+                                                     .arg(QString::fromLatin1(c.name))
+                                                     .arg(stored.size())));
+        QVERIFY2(Common::LenB(stored) <= 8000, c.name);
+    }
 }
 
 // The byte limit of a typed key counts the whole text, selected or not,

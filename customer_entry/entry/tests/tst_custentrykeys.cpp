@@ -193,6 +193,8 @@ private slots:
     void referrerListShowsReferrals();
     void pictureFollowsTheHistoryScreens();
     void goodsPicturesComponentMadeByName();
+    void areaListOfKey4IsTheShops_data() { ShopTest::addEngineRows(); }
+    void areaListOfKey4IsTheShops();
 };
 
 void tst_CustEntryKeys::familyListOfKey3()
@@ -767,4 +769,70 @@ void tst_CustEntryKeys::addinFollowsThePickedCustomer()
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(t.ends.size(), 1);
     QCOMPARE(db->count(QStringLiteral("CBASE")), 1L);
+}
+
+// "04 参照" on the area code gives the area field the shop of the work
+// before its list opens, so the list holds the areas of that shop and the
+// areas of no shop in particular; the area chosen is shown with its name,
+// the focus moves on and the save stores it.
+void tst_CustEntryKeys::areaListOfKey4IsTheShops()
+{
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    struct Area { int code; const char* name; const char* store; };
+    const Area areas[] = {{1, "全店地区", nullptr}, {2, "本町", "012"}, {3, "駅前", "012"},
+                          {4, "港北", "034"},       {5, "緑", "034"},    {6, "共通", ""}};
+    for (const Area& a : areas)
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM, D_STORE_CD) VALUES (33, ") +
+                   Ado::Sql::Integer(a.code) + QStringLiteral(", ") + Ado::Sql::Text(QString::fromUtf8(a.name)) +
+                   QStringLiteral(", ") + (a.store ? Ado::Sql::Text(QString::fromUtf8(a.store)) : Ado::Sql::Null()) +
+                   QStringLiteral(")"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0);
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db);
+    struct Case {
+        QString store;
+        QString shown;  // the list as it opens
+        int pick;
+        QString area, name;
+    };
+    const QList<Case> cases = {
+        {QStringLiteral("012"), QStringLiteral("コード選択:1 全店地区,2 本町,3 駅前,6 共通"), 2, QStringLiteral("3"),
+         QStringLiteral("駅前")},
+        {QStringLiteral("034"), QStringLiteral("コード選択:1 全店地区,4 港北,5 緑,6 共通"), 1, QStringLiteral("4"),
+         QStringLiteral("港北")},
+    };
+    for (const Case& c : cases) {
+        messages.Clear();
+        t.ends.clear();
+        t.entry.ShowForm(c.store, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+        FormDriver d(t.form());
+        QWidget* area = d.child(QStringLiteral("ocx_TikuCD"));
+        QStringList shown, storeAtList;
+        const auto previous = Outside::SetPickList([&](const QString& title, const QStringList& rows) {
+            shown << title + QLatin1Char(':') + rows.join(QLatin1Char(','));
+            storeAtList << area->property("StoreCD").toString();
+            return c.pick;
+        });
+        struct Restore {
+            Outside::PickListFn fn;
+            ~Restore() { Outside::SetPickList(fn); }
+        } restore{previous};
+        d.focus(QStringLiteral("ocx_TikuCD"));
+        d.fkey(4);
+        QCOMPARE(shown, QStringList{c.shown});
+        QCOMPARE(storeAtList, QStringList{c.store});
+        QCOMPARE(d.text(QStringLiteral("ocx_TikuCD")), c.area);
+        QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), c.name);
+        QVERIFY(!d.hasFocus(QStringLiteral("ocx_TikuCD")));
+        // Key 01 waits while the family kind has the focus.
+        QVERIFY(d.hasFocus(QStringLiteral("cmb_FamilyKBN")));
+        d.click(QStringLiteral("txt_Remarks"));
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(messages.Codes(), QStringList());
+        QCOMPARE(t.ends.size(), 1);
+        QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_AREA_CD FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), c.area);
+    }
 }
