@@ -362,6 +362,10 @@ private slots:
     void failed_date_check_does_not_block_later_dialogs();
     void key_05_opens_the_highlighted_entry_and_returns_to_it_data();
     void key_05_opens_the_highlighted_entry_and_returns_to_it();
+    void reopened_birthday_dialog_starts_from_its_design_data();
+    void reopened_birthday_dialog_starts_from_its_design();
+    void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
+    void reopened_voucher_dialog_shows_row_numbers_again();
     void decimal_keys_data();
     void decimal_keys();
     void more_dialog_rules_data();
@@ -1028,6 +1032,114 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
     QVERIFY(dlg->isVisible());
     dlg->close();
     d.settle();
+}
+
+// The birthday dialog opens with 昭和 in both birth-date fields before
+// anything is entered, whatever era the last visit left in them; six digits
+// typed are read in 昭和.
+enum class Left { ClearedAndStored, Stored, Cancelled, Closed };
+Q_DECLARE_METATYPE(Left)
+
+void tst_CondPick::reopened_birthday_dialog_starts_from_its_design_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<Left>("left");     // how the visit to item 40 ended
+    QTest::addColumn<int>("next");      // the item opened next
+    const auto add = [](const char* name, Left left, int next) {
+        for (const QString& e : ShopTest::engines())
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << left << next;
+    };
+    add("the same item after key 09 and key 01", Left::ClearedAndStored, 40);
+    add("another item after key 01", Left::Stored, 45);
+    add("another item after key 12", Left::Cancelled, 45);
+    add("another item after the window's close", Left::Closed, 45);
+}
+
+void tst_CondPick::reopened_birthday_dialog_starts_from_its_design()
+{
+    QFETCH(Left, left);
+    QFETCH(int, next);
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) "
+                              "VALUES (45, 'CUBS_BIRTH_DT', 2, '誕生日', 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (45, 0)"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 19950505, "
+                              "COND_FLG_2 = 1, COND_COND_2 = 20000101 WHERE COND_ITEM_NO = 40"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* dlg = qobject_cast<CondDefF3*>(openItem(*f, d, 40));
+    QVERIFY(dlg);
+    QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("平成07年05月05日"));
+    QCOMPARE(dlg->DateField(1)->DateText(), QStringLiteral("平成12年01月01日"));
+    FormDriver dd(dlg, false);
+    switch (left) {
+    case Left::ClearedAndStored:
+        dd.fkey(9);
+        QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("平成__年__月__日"));
+        dd.fkey(1);
+        break;
+    case Left::Stored: dd.fkey(1); break;
+    case Left::Cancelled: dd.fkey(12); break;
+    case Left::Closed: dlg->close(); break;
+    }
+    d.settle();
+    QVERIFY(!dlg->isVisible());
+
+    QCOMPARE(openItem(*f, d, next), dlg);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(dlg->DateField(i)->Gengou_Text(), QStringLiteral("昭和"));
+        QCOMPARE(dlg->DateField(i)->DateText(), QStringLiteral("昭和__年__月__日"));
+    }
+    // The clerk goes from the era on to the date and types a birth date.
+    QVERIFY(dlg->DateField(0)->eraBox()->hasFocus());
+    dd.enter();
+    QVERIFY(dlg->DateField(0)->dateBox()->hasFocus());
+    dd.type(QStringLiteral("500101"));
+    dd.enter();
+    QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("昭和50年01月01日"));
+    QVERIFY(!dlg->DateField(0)->dateBox()->hasFocus());
+    QVERIFY(msg.Codes().isEmpty());
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    const QString row = cdefine(cn, next);
+    QVERIFY2(row.startsWith(QStringLiteral("1|1:1=19750101")), qPrintable(row));
+    QVERIFY2(!row.contains(QStringLiteral(",2:")), qPrintable(row));
+}
+
+// Each row of the voucher dialog is named after its code in the item's code
+// list; a code gone from the list since the last opening shows its row's
+// number again, as the dialog was designed.
+void tst_CondPick::reopened_voucher_dialog_shows_row_numbers_again()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, 460);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_1")), QStringLiteral("春"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_2")), QStringLiteral("夏"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_3")), QStringLiteral("０３"));
+    dd.fkey(12);
+    dd.settle();
+    db->connection().Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 12 AND D_DETAIL_NO = 2"));
+    QCOMPARE(openItem(*f, d, 460), dlg);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_1")), QStringLiteral("春"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_2")), QStringLiteral("０２"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_16")), QStringLiteral("１６"));
+    dd.fkey(12);
+    dd.settle();
+    QVERIFY(msg.Codes().isEmpty());
 }
 
 // ------------------------------------------------------------ decimals
