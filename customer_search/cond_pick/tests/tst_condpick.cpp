@@ -360,8 +360,10 @@ private slots:
     void key_12_and_close_put_the_item_back();
     void failed_date_check_does_not_block_later_dialogs_data() { ShopTest::addEngineRows(); }
     void failed_date_check_does_not_block_later_dialogs();
-    void key_05_opens_the_highlighted_entry_and_returns_to_it_data();
-    void key_05_opens_the_highlighted_entry_and_returns_to_it();
+    void key_05_opens_the_current_entry_and_returns_to_it_data();
+    void key_05_opens_the_current_entry_and_returns_to_it();
+    void key_05_wants_a_line_the_clerk_picked_data();
+    void key_05_wants_a_line_the_clerk_picked();
     void reopened_birthday_dialog_starts_from_its_design_data();
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
@@ -969,7 +971,7 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
     QVERIFY(next->isVisible());
 }
 
-void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it_data()
+void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it_data()
 {
     QTest::addColumn<int>("key");   // 0: the window's close
     QTest::newRow("key 01") << 1;
@@ -977,11 +979,11 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it_data()
     QTest::newRow("the window's close") << 0;
 }
 
-// Key 05 opens the dialog of the chosen entry that is highlighted: with
-// the highlight taken by the candidate list it opens nothing. However the
-// dialog closes, the definition screen comes back in its chosen list with
-// the same entry highlighted, so that key 05 opens it again.
-void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
+// Key 05 opens the dialog of the chosen list's current entry, also after
+// the candidate list has taken its highlight. However the dialog closes,
+// the definition screen comes back in its chosen list with the same entry
+// highlighted, so that key 05 opens it again.
+void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
 {
     QFETCH(int, key);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
@@ -998,24 +1000,20 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
     QVERIFY(openItem(*f, d, 30));
     f->Dialog(QStringLiteral("CondDefF4"))->close();
     d.settle();
-    // Into the candidate list: the chosen entry stays current, unmarked.
+    // Into the candidate list: the chosen entry stays current, unmarked,
+    // and key 05 opens it.
     d.focus(QStringLiteral("lst_WK_Choice"));
-    choice->setCurrentRow(1);
-    QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
+    clickLine(choice, 35);
     d.focus(QStringLiteral("lst_WK_Base"));
+    QCOMPARE(choice->currentItem(), lineOf(choice, 35));
     QVERIFY(!choice->currentItem()->isSelected());
     d.fkey(5);
     d.settle();
-    QVERIFY(!dlg->isVisible());
-    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
-    QVERIFY(f->isVisible());
-
-    d.focus(QStringLiteral("lst_WK_Choice"));
-    choice->currentItem()->setSelected(true);
-    d.fkey(5);
-    d.settle();
     QVERIFY(dlg->isVisible());
+    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
     QVERIFY(!f->isVisible());
+    QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("自由項目１"));
+
     FormDriver dd(dlg, false);
     if (key)
         dd.fkey(key);
@@ -1032,6 +1030,58 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
     QVERIFY(dlg->isVisible());
     dlg->close();
     d.settle();
+    QVERIFY(msg.Codes().isEmpty());
+}
+
+void tst_CondPick::key_05_wants_a_line_the_clerk_picked_data()
+{
+    QTest::addColumn<QString>("keys");     // in the lists, before key 05
+    QTest::addColumn<QString>("opens");    // the dialog key 05 opens; empty: none
+    QTest::newRow("nothing picked, in the candidates") << "" << "";
+    QTest::newRow("nothing picked, the focus in the chosen list") << "Tab" << "";
+    QTest::newRow("Down picks the first chosen line") << "Tab Down" << "CondDefF4";
+    QTest::newRow("picked, then into the candidates") << "Tab Down Shift+Tab" << "CondDefF4";
+    QTest::newRow("picked, to the candidates and back") << "Tab Down Shift+Tab Tab" << "CondDefF4";
+}
+
+// The focus coming into a list picks no line of it: "＞＞" moves no
+// candidate and key 05 opens nothing until the clerk has picked a line,
+// and then key 05 opens the one picked.
+void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, opens);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, 35)"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    f->show();
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Base")));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    const int candidates = base->count();
+    QTest::mouseClick(d.child(QStringLiteral("xLAB_Add")), Qt::LeftButton);
+    d.settle();
+    QCOMPARE(base->count(), candidates);
+    for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) {
+        if (k == u"Tab") d.tab();
+        else if (k == u"Shift+Tab") d.backTab();
+        else if (k == u"Down") d.key(Qt::Key_Down);
+    }
+    d.fkey(5);
+    d.settle();
+    CondDefDialog* dlg = opens.isEmpty() ? nullptr : f->Dialog(opens);
+    QCOMPARE(f->isVisible(), opens.isEmpty());
+    QCOMPARE(dlg && dlg->isVisible(), !opens.isEmpty());
+    if (dlg) {
+        QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("性別"));
+        dlg->close();
+        d.settle();
+    }
+    QVERIFY(msg.Codes().isEmpty());
 }
 
 // The birthday dialog opens with 昭和 in both birth-date fields before
