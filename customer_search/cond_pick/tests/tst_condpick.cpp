@@ -368,6 +368,8 @@ private slots:
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
     void reopened_voucher_dialog_shows_row_numbers_again();
+    void key_09_leaves_the_date_box_ready_for_digits_data();
+    void key_09_leaves_the_date_box_ready_for_digits();
     void decimal_keys_data();
     void decimal_keys();
     void more_dialog_rules_data();
@@ -1190,6 +1192,59 @@ void tst_CondPick::reopened_voucher_dialog_shows_row_numbers_again()
     dd.fkey(12);
     dd.settle();
     QVERIFY(msg.Codes().isEmpty());
+}
+
+void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("side");          // 0 From, 1 To
+    QTest::addColumn<QString>("first");     // typed before key 09
+    QTest::addColumn<QString>("then");      // typed after it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("date range, From") << 100 << 0 << "20030102" << "20040506" << "2004年05月06日" << "20040506";
+    QTest::newRow("date range, To") << 100 << 1 << "20030102" << "20040506" << "2004年05月06日" << "20040506";
+    QTest::newRow("birthday, From") << 40 << 0 << "550102" << "630405" << "昭和63年04月05日" << "19880405";
+    QTest::newRow("birthday, To") << 40 << 1 << "550102" << "630405" << "昭和63年04月05日" << "19880405";
+}
+
+// Key 09 pressed in a date box empties it and leaves the caret at its first
+// place: the digits the clerk types next are taken.
+void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits()
+{
+    QFETCH(int, item);
+    QFETCH(int, side);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    auto* birth = qobject_cast<CondDefF3*>(dlg);
+    QWidget* field = birth ? static_cast<QWidget*>(birth->DateField(side))
+                           : named(dlg, side == 0 ? "msk_Tab1_Date_1" : "msk_Tab1_Date_2");
+    QLineEdit* box = birth ? static_cast<QLineEdit*>(birth->DateField(side)->dateBox()) : qobject_cast<QLineEdit*>(field);
+    const auto text = [&] { return birth ? birth->DateField(side)->DateText().mid(2) : box->displayText(); };
+    focusIn(dd, field);
+    dd.type(first);
+    dd.fkey(9);
+    QVERIFY(box->hasFocus());
+    QVERIFY(QString(text()).remove(u'年').remove(u'月').remove(u'日').remove(u'_').trimmed().isEmpty());
+    dd.type(then);
+    QCOMPARE(text(), shown.right(birth ? shown.size() - 2 : shown.size()));
+    dd.enter();
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    QCOMPARE(f->Table()->pufn_Get_CondCond(item, side + 1), stored);
+    QCOMPARE(f->Table()->pufn_Get_CondCond(item, 2 - side), QString());
 }
 
 // ------------------------------------------------------------ decimals
