@@ -60,6 +60,8 @@ void MaskEdit::setMaskedText(const QString& t)
                 if (isSlot(i) && t.at(i).isDigit() && t.at(i).unicode() < 128)
                     out[i] = t.at(i);
             setText(out);
+            if (out == blank())
+                toFirstPlace();
             return;
         }
     }
@@ -74,6 +76,18 @@ void MaskEdit::setMaskedText(const QString& t)
         out[slot++] = c;
     }
     setText(out);
+    if (slot == 0)
+        toFirstPlace();
+}
+
+void MaskEdit::toFirstPlace()
+{
+    // An emptied box takes the next digit typed: the caret goes to the
+    // first place, not past the last literal where the text was set.
+    int pos = 0;
+    while (pos < m_mask.size() && !isSlot(pos))
+        ++pos;
+    setCursorPosition(pos);
 }
 
 QString MaskEdit::ClipText() const

@@ -42,6 +42,7 @@ private:
     QString blank() const;
     void typeDigit(QChar c);
     void clearRange(int from, int to);
+    void toFirstPlace();
     void refuse(const QString& what, int pos);
 
     QString m_mask;

@@ -58,8 +58,9 @@ CondDefDialog::CondDefDialog(const QString& name, CondDefH1& shared, QWidget* pa
 void CondDefDialog::Open(int item)
 {
     // A dialog opened again starts as designed: what an earlier visit put
-    // on its key bar (the store name of key 09) is gone.
+    // on its key bar (the store name of key 09) or in its controls is gone.
     keyBar()->setTenpoName(QString());
+    Design();
     m_backup = t().Copy(item);
     m_open = true;
     Fill(item);
@@ -439,7 +440,6 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         const QStringList list{QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
                                QStringLiteral("明治")};
         for (int k = 0; k < list.size(); ++k) f->setGengo_List(k, list[k]);
-        f->setGengou_Text(QStringLiteral("昭和"));
         f->setMask(QStringLiteral("##年##月##日"));
         f->setMaskFormatDisp(true);
         f->setAge_Visible(false);
@@ -480,14 +480,26 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
     watch(order);
     for (QWidget* w : order)
         if (auto* b = qobject_cast<QLineEdit*>(w)) gate(b);
+    Design();
 }
 
 QWidget* CondDefF3::FirstField() const { return m_birth[0]; }
 
+void CondDefF3::Design()
+{
+    // Key 09 leaves the era of a birth date as it is; an opening shows 昭和
+    // whatever date the last visit held.
+    KeyClear();
+    for (auto* b : m_birth) b->setGengou_Text(QStringLiteral("昭和"));
+}
+
 void CondDefF3::Fill(int n)
 {
     h.puin_CondNo = qint16(n);
-    KeyClear();
+    for (auto* b : m_birth) {
+        b->setDateText({});
+        b->setAge({});
+    }
     const auto set = [&](int s) { return puf_Num(t().pufn_Get_CondFlg(n, s)) == 1; };
     for (int s = 1; s <= 2; ++s) {
         if (!set(s)) continue;

@@ -40,6 +40,9 @@ signals:
     void Unload();
 
 protected:
+    // Puts the controls as the dialog's design has them, before each fill:
+    // a dialog opened again shows nothing an earlier visit left.
+    virtual void Design() {}
     virtual void Fill(int item) = 0;
     virtual void KeySet() = 0;
     virtual void KeyClear() = 0;
@@ -120,6 +123,7 @@ public:
     explicit CondDefF3(CondDefH1& shared, QWidget* parent = nullptr);
     InputFieldCtl::InputFieldU4* DateField(int i) const { return m_birth[i]; }
 protected:
+    void Design() override;
     void Fill(int item) override;
     void KeySet() override;
     void KeyClear() override;
@@ -207,6 +211,7 @@ class CondDefF7 : public CondDefSixteen {
 public:
     explicit CondDefF7(CondDefH1& shared, QWidget* parent = nullptr);
 protected:
+    void Design() override;
     void Fill(int item) override;
     void KeySet() override;
     void KeyClear() override;
@@ -276,6 +281,7 @@ class CondDefF12 : public CondDefDialog {
 public:
     explicit CondDefF12(CondDefH1& shared, QWidget* parent = nullptr);
 protected:
+    void Design() override;
     void Fill(int item) override;
     void KeySet() override;
     void KeyClear() override;

@@ -46,6 +46,20 @@ void moveGuard(const QString& handler, F f)
                      QCoreApplication::applicationName());
 }
 
+// A list whose current line is always one the clerk picked: the focus
+// coming to a list without one does not make its first line current (the
+// clerk sees no line picked), so that "＞＞" and key 05 never take a line
+// nobody chose. An arrow key still picks from the top.
+class PickedLineList : public QListWidget {
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        const bool none = !currentIndex().isValid();
+        QListWidget::focusInEvent(event);
+        if (none) selectionModel()->clearCurrentIndex();
+    }
+};
+
 } // namespace
 
 CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
@@ -59,8 +73,8 @@ CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
     keyBar()->setGyoumu(QStringLiteral("選択条件定義(項目選択)"));
     place(new QLabel(QStringLiteral("候補項目群")), this, QStringLiteral("lbl_Base"), 600, 1500, 5500, 400);
     place(new QLabel(QStringLiteral("選択項目群")), this, QStringLiteral("lbl_Choice"), 8700, 1500, 5500, 400);
-    lst_WK_Base = place(new QListWidget, this, QStringLiteral("lst_WK_Base"), 600, 1950, 5800, 8000);
-    lst_WK_Choice = place(new QListWidget, this, QStringLiteral("lst_WK_Choice"), 8700, 1950, 5800, 8000);
+    lst_WK_Base = place(new PickedLineList, this, QStringLiteral("lst_WK_Base"), 600, 1950, 5800, 8000);
+    lst_WK_Choice = place(new PickedLineList, this, QStringLiteral("lst_WK_Choice"), 8700, 1950, 5800, 8000);
     for (QListWidget* l : {lst_WK_Base, lst_WK_Choice}) {
         l->setFont(Gothic(12));
         l->installEventFilter(this);
@@ -402,10 +416,10 @@ void CondDefF1::backFromDialog()
 
 void CondDefF1::prs_OpenDialog()
 {
-    // A current entry the candidate list took the highlight from is not
-    // chosen: nothing opens.
+    // The current entry opens also when the candidate list has taken its
+    // highlight: the clerk picked it and has not picked another since.
     QListWidgetItem* cur = lst_WK_Choice->currentItem();
-    if (!cur || !cur->isSelected()) return;
+    if (!cur) return;
     const int n = cur->data(Qt::UserRole).toInt();
     if (m_h.publ_CheckNG) return;
     m_h.puin_CondNo = qint16(n);

@@ -371,6 +371,9 @@ CondDefF7::CondDefF7(CondDefH1& shared, QWidget* parent) : CondDefSixteen(QStrin
     }
 }
 
+// Key 04 waits for the first field to take the focus.
+void CondDefF7::Design() { enableKey(4, false); }
+
 bool CondDefF7::CodeName(const QString& code, QString* name)
 {
     name->clear();
@@ -801,11 +804,7 @@ CondDefF12::CondDefF12(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
     QList<QWidget*> order;
     for (int k = 1; k <= 16; ++k) {
         const int col = (k - 1) / 8, row = (k - 1) % 8;
-        auto* l = place(new QLabel(Common::FormatInteger(k, QStringLiteral("00"))), m_panel,
-                        QStringLiteral("lbl_Event_%1").arg(k), 600 + col * 7000, 400 + row * 950, 2400, 450);
-        l->setText(QString(l->text()).replace(u'0', u'０').replace(u'1', u'１').replace(u'2', u'２').replace(u'3', u'３')
-                       .replace(u'4', u'４').replace(u'5', u'５').replace(u'6', u'６').replace(u'7', u'７')
-                       .replace(u'8', u'８').replace(u'9', u'９'));
+        auto* l = place(new QLabel, m_panel, QStringLiteral("lbl_Event_%1").arg(k), 600 + col * 7000, 400 + row * 950, 2400, 450);
         auto* c = place(new QComboBox, m_panel, QStringLiteral("cmb_Event_%1").arg(k), 3100 + col * 7000, 400 + row * 950,
                         2400, 450);
         c->addItems({QStringLiteral("設定なし"), QStringLiteral("未発行"), QStringLiteral("発行済"), QStringLiteral("未回収"),
@@ -816,6 +815,20 @@ CondDefF12::CondDefF12(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
     }
     setFieldOrder(order);
     watch(order);
+    Design();
+}
+
+// Each row is captioned with its number in full-width digits until the
+// fill finds a name for its code: a name an earlier opening found is not
+// kept when the code has gone from the list since.
+void CondDefF12::Design()
+{
+    for (int k = 1; k <= 16; ++k) {
+        QString caption = Common::FormatInteger(k, QStringLiteral("00"));
+        for (QChar& c : caption) c = QChar(char16_t(c.unicode() - u'0' + u'０'));
+        m_name[k - 1]->setText(caption);
+        m_state[k - 1]->setCurrentIndex(0);
+    }
 }
 
 void CondDefF12::Fill(int n)

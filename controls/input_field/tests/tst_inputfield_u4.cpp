@@ -170,6 +170,8 @@ private slots:
     void eraListKeys();
     void heldKeyGivesOneKeyUp();
     void maskShownOnlyWithFocusOrDigits();
+    void emptiedWithTheFocusTakesTheNextDigits_data();
+    void emptiedWithTheFocusTakesTheNextDigits();
     void readOnlyTwiceThenOff();
     void layoutInTwips();
     void layoutRulesKeepTwips();
@@ -742,6 +744,51 @@ void EraDateFieldTest::maskShownOnlyWithFocusOrDigits()
     QCOMPARE(h.field->DateText(), QStringLiteral("昭和55/01/__"));
     h.field->setMaskFormatDisp(false);                                // switching off clears the date
     QCOMPARE(h.field->DateText(), QStringLiteral("昭和"));
+}
+
+void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<bool>("literalsShown");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("after");      // the date text after 630405 is typed
+    for (const char* how : {"DateText", "ClipText"}) {
+        const QString h = QString::fromLatin1(how);
+        QTest::newRow(qPrintable(h + QStringLiteral(", kanji, literals shown")))
+            << "##年##月##日" << true << h << "昭和63年04月05日";
+        QTest::newRow(qPrintable(h + QStringLiteral(", slashes, literals shown")))
+            << "##/##/##" << true << h << "昭和63/04/05";
+        QTest::newRow(qPrintable(h + QStringLiteral(", slashes, mask while in the box")))
+            << "##/##/##" << false << h << "昭和63/04/05";
+    }
+}
+
+// The host empties the date while the clerk stands in the box, at its end:
+// the caret goes to the first place, and the digits typed next are taken
+// without Home or a click.
+void EraDateFieldTest::emptiedWithTheFocusTakesTheNextDigits()
+{
+    QFETCH(QString, mask);
+    QFETCH(bool, literalsShown);
+    QFETCH(QString, how);
+    QFETCH(QString, after);
+    FieldHost<InputFieldU4> h;
+    h.field->setMask(mask);
+    h.field->setMaskFormatDisp(literalsShown);
+    auto d = h.show();
+    h.field->dateBox()->setFocus();
+    d.settle();
+    d.type(QStringLiteral("550102"));
+    QCOMPARE(h.field->dateBox()->cursorPosition(), int(mask.size()));
+    if (how == u"DateText")
+        h.field->setDateText(QString());
+    else
+        h.field->setClipText(QString());
+    QCOMPARE(h.field->ClipText(), QString());
+    QCOMPARE(h.field->dateBox()->cursorPosition(), 0);
+    d.type(QStringLiteral("630405"));
+    QCOMPARE(h.field->DateText(), after);
+    QVERIFY(d.hasFocus(QStringLiteral("msk_Tab2_Data_1")));
 }
 
 void EraDateFieldTest::readOnlyTwiceThenOff()

@@ -360,8 +360,16 @@ private slots:
     void key_12_and_close_put_the_item_back();
     void failed_date_check_does_not_block_later_dialogs_data() { ShopTest::addEngineRows(); }
     void failed_date_check_does_not_block_later_dialogs();
-    void key_05_opens_the_highlighted_entry_and_returns_to_it_data();
-    void key_05_opens_the_highlighted_entry_and_returns_to_it();
+    void key_05_opens_the_current_entry_and_returns_to_it_data();
+    void key_05_opens_the_current_entry_and_returns_to_it();
+    void key_05_wants_a_line_the_clerk_picked_data();
+    void key_05_wants_a_line_the_clerk_picked();
+    void reopened_birthday_dialog_starts_from_its_design_data();
+    void reopened_birthday_dialog_starts_from_its_design();
+    void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
+    void reopened_voucher_dialog_shows_row_numbers_again();
+    void key_09_leaves_the_date_box_ready_for_digits_data();
+    void key_09_leaves_the_date_box_ready_for_digits();
     void decimal_keys_data();
     void decimal_keys();
     void more_dialog_rules_data();
@@ -965,7 +973,7 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
     QVERIFY(next->isVisible());
 }
 
-void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it_data()
+void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it_data()
 {
     QTest::addColumn<int>("key");   // 0: the window's close
     QTest::newRow("key 01") << 1;
@@ -973,11 +981,11 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it_data()
     QTest::newRow("the window's close") << 0;
 }
 
-// Key 05 opens the dialog of the chosen entry that is highlighted: with
-// the highlight taken by the candidate list it opens nothing. However the
-// dialog closes, the definition screen comes back in its chosen list with
-// the same entry highlighted, so that key 05 opens it again.
-void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
+// Key 05 opens the dialog of the chosen list's current entry, also after
+// the candidate list has taken its highlight. However the dialog closes,
+// the definition screen comes back in its chosen list with the same entry
+// highlighted, so that key 05 opens it again.
+void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
 {
     QFETCH(int, key);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
@@ -994,24 +1002,20 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
     QVERIFY(openItem(*f, d, 30));
     f->Dialog(QStringLiteral("CondDefF4"))->close();
     d.settle();
-    // Into the candidate list: the chosen entry stays current, unmarked.
+    // Into the candidate list: the chosen entry stays current, unmarked,
+    // and key 05 opens it.
     d.focus(QStringLiteral("lst_WK_Choice"));
-    choice->setCurrentRow(1);
-    QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
+    clickLine(choice, 35);
     d.focus(QStringLiteral("lst_WK_Base"));
+    QCOMPARE(choice->currentItem(), lineOf(choice, 35));
     QVERIFY(!choice->currentItem()->isSelected());
     d.fkey(5);
     d.settle();
-    QVERIFY(!dlg->isVisible());
-    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
-    QVERIFY(f->isVisible());
-
-    d.focus(QStringLiteral("lst_WK_Choice"));
-    choice->currentItem()->setSelected(true);
-    d.fkey(5);
-    d.settle();
     QVERIFY(dlg->isVisible());
+    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
     QVERIFY(!f->isVisible());
+    QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("自由項目１"));
+
     FormDriver dd(dlg, false);
     if (key)
         dd.fkey(key);
@@ -1028,6 +1032,219 @@ void tst_CondPick::key_05_opens_the_highlighted_entry_and_returns_to_it()
     QVERIFY(dlg->isVisible());
     dlg->close();
     d.settle();
+    QVERIFY(msg.Codes().isEmpty());
+}
+
+void tst_CondPick::key_05_wants_a_line_the_clerk_picked_data()
+{
+    QTest::addColumn<QString>("keys");     // in the lists, before key 05
+    QTest::addColumn<QString>("opens");    // the dialog key 05 opens; empty: none
+    QTest::newRow("nothing picked, in the candidates") << "" << "";
+    QTest::newRow("nothing picked, the focus in the chosen list") << "Tab" << "";
+    QTest::newRow("Down picks the first chosen line") << "Tab Down" << "CondDefF4";
+    QTest::newRow("picked, then into the candidates") << "Tab Down Shift+Tab" << "CondDefF4";
+    QTest::newRow("picked, to the candidates and back") << "Tab Down Shift+Tab Tab" << "CondDefF4";
+}
+
+// The focus coming into a list picks no line of it: "＞＞" moves no
+// candidate and key 05 opens nothing until the clerk has picked a line,
+// and then key 05 opens the one picked.
+void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, opens);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, 35)"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    f->show();
+    d.settle();
+    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Base")));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    const int candidates = base->count();
+    QTest::mouseClick(d.child(QStringLiteral("xLAB_Add")), Qt::LeftButton);
+    d.settle();
+    QCOMPARE(base->count(), candidates);
+    for (const QString& k : keys.split(u' ', Qt::SkipEmptyParts)) {
+        if (k == u"Tab") d.tab();
+        else if (k == u"Shift+Tab") d.backTab();
+        else if (k == u"Down") d.key(Qt::Key_Down);
+    }
+    d.fkey(5);
+    d.settle();
+    CondDefDialog* dlg = opens.isEmpty() ? nullptr : f->Dialog(opens);
+    QCOMPARE(f->isVisible(), opens.isEmpty());
+    QCOMPARE(dlg && dlg->isVisible(), !opens.isEmpty());
+    if (dlg) {
+        QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("性別"));
+        dlg->close();
+        d.settle();
+    }
+    QVERIFY(msg.Codes().isEmpty());
+}
+
+// The birthday dialog opens with 昭和 in both birth-date fields before
+// anything is entered, whatever era the last visit left in them; six digits
+// typed are read in 昭和.
+enum class Left { ClearedAndStored, Stored, Cancelled, Closed };
+Q_DECLARE_METATYPE(Left)
+
+void tst_CondPick::reopened_birthday_dialog_starts_from_its_design_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<Left>("left");     // how the visit to item 40 ended
+    QTest::addColumn<int>("next");      // the item opened next
+    const auto add = [](const char* name, Left left, int next) {
+        for (const QString& e : ShopTest::engines())
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << left << next;
+    };
+    add("the same item after key 09 and key 01", Left::ClearedAndStored, 40);
+    add("another item after key 01", Left::Stored, 45);
+    add("another item after key 12", Left::Cancelled, 45);
+    add("another item after the window's close", Left::Closed, 45);
+}
+
+void tst_CondPick::reopened_birthday_dialog_starts_from_its_design()
+{
+    QFETCH(Left, left);
+    QFETCH(int, next);
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) "
+                              "VALUES (45, 'CUBS_BIRTH_DT', 2, '誕生日', 0)"));
+    cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (45, 0)"));
+    cn.Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 19950505, "
+                              "COND_FLG_2 = 1, COND_COND_2 = 20000101 WHERE COND_ITEM_NO = 40"));
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* dlg = qobject_cast<CondDefF3*>(openItem(*f, d, 40));
+    QVERIFY(dlg);
+    QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("平成07年05月05日"));
+    QCOMPARE(dlg->DateField(1)->DateText(), QStringLiteral("平成12年01月01日"));
+    FormDriver dd(dlg, false);
+    switch (left) {
+    case Left::ClearedAndStored:
+        dd.fkey(9);
+        QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("平成__年__月__日"));
+        dd.fkey(1);
+        break;
+    case Left::Stored: dd.fkey(1); break;
+    case Left::Cancelled: dd.fkey(12); break;
+    case Left::Closed: dlg->close(); break;
+    }
+    d.settle();
+    QVERIFY(!dlg->isVisible());
+
+    QCOMPARE(openItem(*f, d, next), dlg);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(dlg->DateField(i)->Gengou_Text(), QStringLiteral("昭和"));
+        QCOMPARE(dlg->DateField(i)->DateText(), QStringLiteral("昭和__年__月__日"));
+    }
+    // The clerk goes from the era on to the date and types a birth date.
+    QVERIFY(dlg->DateField(0)->eraBox()->hasFocus());
+    dd.enter();
+    QVERIFY(dlg->DateField(0)->dateBox()->hasFocus());
+    dd.type(QStringLiteral("500101"));
+    dd.enter();
+    QCOMPARE(dlg->DateField(0)->DateText(), QStringLiteral("昭和50年01月01日"));
+    QVERIFY(!dlg->DateField(0)->dateBox()->hasFocus());
+    QVERIFY(msg.Codes().isEmpty());
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    const QString row = cdefine(cn, next);
+    QVERIFY2(row.startsWith(QStringLiteral("1|1:1=19750101")), qPrintable(row));
+    QVERIFY2(!row.contains(QStringLiteral(",2:")), qPrintable(row));
+}
+
+// Each row of the voucher dialog is named after its code in the item's code
+// list; a code gone from the list since the last opening shows its row's
+// number again, as the dialog was designed.
+void tst_CondPick::reopened_voucher_dialog_shows_row_numbers_again()
+{
+    SHOP_TEST_SHARED_DB(db);
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, 460);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_1")), QStringLiteral("春"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_2")), QStringLiteral("夏"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_3")), QStringLiteral("０３"));
+    dd.fkey(12);
+    dd.settle();
+    db->connection().Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 12 AND D_DETAIL_NO = 2"));
+    QCOMPARE(openItem(*f, d, 460), dlg);
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_1")), QStringLiteral("春"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_2")), QStringLiteral("０２"));
+    QCOMPARE(dd.text(QStringLiteral("lbl_Event_16")), QStringLiteral("１６"));
+    dd.fkey(12);
+    dd.settle();
+    QVERIFY(msg.Codes().isEmpty());
+}
+
+void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("side");          // 0 From, 1 To
+    QTest::addColumn<QString>("first");     // typed before key 09
+    QTest::addColumn<QString>("then");      // typed after it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("date range, From") << 100 << 0 << "20030102" << "20040506" << "2004年05月06日" << "20040506";
+    QTest::newRow("date range, To") << 100 << 1 << "20030102" << "20040506" << "2004年05月06日" << "20040506";
+    QTest::newRow("birthday, From") << 40 << 0 << "550102" << "630405" << "昭和63年04月05日" << "19880405";
+    QTest::newRow("birthday, To") << 40 << 1 << "550102" << "630405" << "昭和63年04月05日" << "19880405";
+}
+
+// Key 09 pressed in a date box empties it and leaves the caret at its first
+// place: the digits the clerk types next are taken.
+void tst_CondPick::key_09_leaves_the_date_box_ready_for_digits()
+{
+    QFETCH(int, item);
+    QFETCH(int, side);
+    QFETCH(QString, first);
+    QFETCH(QString, then);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    auto* birth = qobject_cast<CondDefF3*>(dlg);
+    QWidget* field = birth ? static_cast<QWidget*>(birth->DateField(side))
+                           : named(dlg, side == 0 ? "msk_Tab1_Date_1" : "msk_Tab1_Date_2");
+    QLineEdit* box = birth ? static_cast<QLineEdit*>(birth->DateField(side)->dateBox()) : qobject_cast<QLineEdit*>(field);
+    const auto text = [&] { return birth ? birth->DateField(side)->DateText().mid(2) : box->displayText(); };
+    focusIn(dd, field);
+    dd.type(first);
+    dd.fkey(9);
+    QVERIFY(box->hasFocus());
+    QVERIFY(QString(text()).remove(u'年').remove(u'月').remove(u'日').remove(u'_').trimmed().isEmpty());
+    dd.type(then);
+    QCOMPARE(text(), shown.right(birth ? shown.size() - 2 : shown.size()));
+    dd.enter();
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    QCOMPARE(f->Table()->pufn_Get_CondCond(item, side + 1), stored);
+    QCOMPARE(f->Table()->pufn_Get_CondCond(item, 2 - side), QString());
 }
 
 // ------------------------------------------------------------ decimals

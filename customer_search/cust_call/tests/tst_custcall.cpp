@@ -41,6 +41,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -215,6 +216,8 @@ private slots:
     void textFieldsShowTheFocusFrame();
     void fieldsSelectTheirWholeTextWhenClicked_data();
     void fieldsSelectTheirWholeTextWhenClicked();
+    void birthFieldsTakeDigitsAfterKey09_data();
+    void birthFieldsTakeDigitsAfterKey09();
     void goodsNameAndSerialNumberTakeNoInputMethod_data();
     void goodsNameAndSerialNumberTakeNoInputMethod();
     void errorBoxesNameTheirSteps();
@@ -1136,6 +1139,41 @@ void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
     d.click(field);
     QVERIFY(d.hasFocus(field));
     QCOMPARE(d.child<QLineEdit>(field)->selectedText(), d.text(field));
+    d.type(typed);
+    QCOMPARE(d.text(field), shown);
+    QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_CustCall::birthFieldsTakeDigitsAfterKey09_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("birth month and day") << "txt_CSbCode" << "1201" << "0315" << "03月15日";
+    QTest::newRow("birth date") << "txt_CSbDate" << "501201" << "450315" << "45年03月15日";
+}
+
+// Key 09 pressed in a birth field empties it and leaves the clerk there at
+// its first place: the digits typed next are taken.
+void tst_CustCall::birthFieldsTakeDigitsAfterKey09()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    FormDriver d(&screen);
+    d.focus(field);
+    d.type(before);
+    d.fkey(9);
+    QVERIFY(d.hasFocus(field));
+    QCOMPARE(d.child<QLineEdit>(field)->text(), QString(shown).remove(QRegularExpression(QStringLiteral("[0-9]"))));
     d.type(typed);
     QCOMPARE(d.text(field), shown);
     QVERIFY(msgs.Codes().isEmpty());

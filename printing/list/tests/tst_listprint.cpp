@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodQueryEvent>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -228,6 +229,8 @@ private slots:
     void layoutFromTable();
     void otherStoreKey();
     void fieldChecks();
+    void birthFieldsTakeDigitsAfterKey09_data();
+    void birthFieldsTakeDigitsAfterKey09();
     void phoneAndCustomerNumberTakeNoInputMethod_data();
     void phoneAndCustomerNumberTakeNoInputMethod();
     void familyList();
@@ -818,6 +821,39 @@ void tst_ListPrint::fieldChecks()
     d.fkey(8);
     QCOMPARE(msgs.Codes(), QStringList{QStringLiteral("10008")});
     QCOMPARE(msgs.Last().title, QStringLiteral("各種資料打出し(UnakiteApp.EXE)"));
+}
+
+void tst_ListPrint::birthFieldsTakeDigitsAfterKey09_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("birth month and day") << "txt_CSbCode" << "1201" << "0315" << "03月15日";
+    QTest::newRow("birth date") << "txt_CSbDate" << "501201" << "450315" << "45年03月15日";
+}
+
+// Key 09 pressed in a birth field empties it and leaves the clerk there at
+// its first place: the digits typed next are taken.
+void tst_ListPrint::birthFieldsTakeDigitsAfterKey09()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    auto db = ShopTest::TestDb::sqlite();
+    Program p(*db);
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    d.focus(field);
+    d.type(before);
+    d.fkey(9);
+    QVERIFY(d.hasFocus(field));
+    QCOMPARE(d.child<QLineEdit>(field)->text(), QString(shown).remove(QRegularExpression(QStringLiteral("[0-9]"))));
+    d.type(typed);
+    QCOMPARE(d.text(field), shown);
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 class FakeFamily : public Outside::FeldsparC1 {
