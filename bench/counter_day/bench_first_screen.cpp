@@ -139,7 +139,7 @@ QList<QPair<QString, Start>> programs(Ado::Connection& cn, const QString& cs)
         return until([&] { return c.form(); }, t);
     }});
     p.append({QStringLiteral("roster call-up"), [&cn](const QElapsedTimer& t) {
-        CustCallApp::CustCallF1 screen(&cn, kShop, QDate::currentDate());
+        CustCallApp::CustCallF1 screen(&cn, kShop);
         screen.show();
         return until([&] { return &screen; }, t);
     }});

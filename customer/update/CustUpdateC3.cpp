@@ -6,9 +6,11 @@
 #include "MessageCatalogue.h"
 #include "OwnConnection.h"
 #include "ComError.h"
+#include "CreateNamed.h"
 #include "NumericText.h"
 #include "Render.h"
 #include "SqlValue.h"
+#include "SysCommon.h"
 #include "TableCatalogue.h"
 #include "Trim.h"
 #include "Support.h"
@@ -201,8 +203,9 @@ const BaseColumns& baseColumns()
 struct CustUpdateC3::Private {
     Ado::Connection* dbCon = nullptr;
     std::unique_ptr<Ado::Connection> own;
-    // The system parameters, read on the own connection.
-    detail::SystemParameters parameters;
+    // The common services made by their name as the writer is made; every
+    // report of the writer goes through them.
+    std::shared_ptr<SysCommon::SysCommonC1> sysCommon;
     std::optional<QStringList> queue;
     long status = emDbError;
     QString statusText;
@@ -269,7 +272,7 @@ struct CustUpdateC3::Private {
             builderFailed = true;
             Ado::Connection* cn = callerErrors ? dbCon : own.get();
             detail::ReportCurrentError(QStringLiteral("11015"), cn,
-                                       QStringLiteral("CustUpdateC3.") + QLatin1String(source));
+                                       QStringLiteral("CustUpdateC3.") + QLatin1String(source), sysCommon.get());
             return -1;
         }
     }
@@ -284,12 +287,14 @@ struct CustUpdateC3::Private {
 CustUpdateC3::CustUpdateC3()
     : d(std::make_unique<Private>())
 {
+    // Common services that cannot be made make no writer.
+    d->sysCommon = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     Runtime::OwnConnection opened = Runtime::OpenOwnConnection(Runtime::AreaRule::Strict);
     if (opened.settingsMissing)
         d->statusText = opened.status;
     if (opened.error)
         Runtime::ReportDbError(QStringLiteral("11002"), QStringLiteral("CustUpdateC3.Class_Initialize"),
-                               opened.errors, *opened.error);
+                               opened.errors, *opened.error, {}, d->sysCommon.get());
     if (!opened.connection)
         return;
     d->own = std::move(opened.connection);
@@ -576,7 +581,7 @@ long CustUpdateC3::SetMENTEData(const MenteData& a)
 {
     // The excluded shop is read before anything else and not guarded: a
     // failure to read the parameters reaches the caller.
-    const QString excluded = d->parameters.Value(7050, d->own.get());
+    const QString excluded = detail::SystemParameter(7050, d->own.get());
     if (Common::IsNumeric(excluded) && excluded == a.MotoStore)
         return 0;
 
@@ -731,7 +736,8 @@ long CustUpdateC3::DelExecuteOf(const std::function<QString()>& renderKey)
                 d->run(cn, sql);
         return 0;
     } catch (...) {
-        detail::ReportCurrentError(QStringLiteral("11015"), d->dbCon, QStringLiteral("CustUpdateC3.DelExecute"));
+        detail::ReportCurrentError(QStringLiteral("11015"), d->dbCon, QStringLiteral("CustUpdateC3.DelExecute"),
+                                   d->sysCommon.get());
         return -1;
     }
 }

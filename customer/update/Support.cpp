@@ -1,12 +1,14 @@
 #include "Support.h"
 
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "ErrorReport.h"
 #include "SysCommon.h"
 
 namespace CustUpdateLib::detail {
 
-void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source)
+void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString& source,
+                        SysCommon::SysCommonC1* sys)
 {
     long number = Platform::errInvalidArgument;
     QString description;
@@ -22,28 +24,22 @@ void ReportCurrentError(const QString& code, Ado::Connection* cn, const QString&
         description = QString::fromLocal8Bit(e.what());
     }
     static const Ado::Errors none;
-    Runtime::ReportDbError(code, source, cn ? cn->errors() : none, Platform::ComError(number, description, source));
+    Runtime::ReportDbError(code, source, cn ? cn->errors() : none, Platform::ComError(number, description, source), {},
+                           sys);
     if (cn)
         cn->errors().Clear();
 }
 
-SystemParameters::SystemParameters() = default;
-SystemParameters::~SystemParameters() = default;
-
-QString SystemParameters::Value(qint16 number, Ado::Connection* own)
+QString SystemParameter(qint16 number, Ado::Connection* own)
 {
-    if (!m_reader)
-        m_reader = std::make_unique<SysCommon::SysCommonC2>();
-    m_reader->setConnection(own);   // null: the common services' own connection
-    const int found = m_reader->GetSysParm(number);
-    m_reader->setConnection(nullptr);
-    if (found < 0) {
-        m_reader.reset();   // the next read tries a new connection
+    const auto reader = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    reader->setConnection(own);   // null: the common services' own connection
+    const int found = reader->GetSysParm(number);
+    if (found < 0)
         throw Platform::ComError(Platform::errDatabase,
                                  QStringLiteral("The system parameters cannot be read"),
                                  QStringLiteral("SysCommon.SysCommonC2"));
-    }
-    return found == 0 ? m_reader->NAIYO() : QString();
+    return found == 0 ? reader->NAIYO() : QString();
 }
 
 } // namespace CustUpdateLib::detail

@@ -2674,7 +2674,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
             msg(QStringLiteral("14007"));
         if (parm.Genbutsu()) {
             if (!m.puob_JasperC1) {
-                m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
                 m.puob_JasperC1->CustBase = m.puob_CustStore;
             }
             const QString folder = m.puob_JasperC1->JpgPath();
@@ -2703,7 +2703,7 @@ qint32 CustEntryF1::prf_ExecRenkei()
                                    QLatin1Char('\\') + name);
                     exam->setChangeDataFLG(true);
                     if (!m.puob_JasperC1) {
-                        m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+                        m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
                         m.puob_JasperC1->CustBase = m.puob_CustStore;
                     }
                     m.puob_JasperC1->AddHistory(p);
@@ -2872,7 +2872,7 @@ qint32 CustEntryF1::prf_GetPictureFile(qint32 index)
         QString target = QDir(work).filePath(name + QStringLiteral(".JPG"));
         if (!prob_LyraIF) {
             Outside::RegisterCustomerLinks();
-            prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+            prob_LyraIF = CustEntryH2::CreateObject<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
         }
         const qint32 answer = prob_LyraIF->FaceFileOut(m.pust_DenpyoNO, 30, target);
         if (answer == 1) {
@@ -2914,7 +2914,7 @@ void CustEntryF1::prs_Fase()
         if (!prob_LyraIF) {
             try {
                 Outside::RegisterCustomerLinks();
-                prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+                prob_LyraIF = CustEntryH2::CreateObject<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
             } catch (const Platform::ComError&) {
                 m.publ_FacePicLinked = false;
                 msg(QStringLiteral("21076"));
@@ -3027,7 +3027,7 @@ bool CustEntryF1::writeCustomer(QStringList& moved)
     auto pictureNames = [this, &c] {
         if (!m.puob_JasperC1) {
             Outside::RegisterCustomerLinks();
-            m.puob_JasperC1 = Outside::Factory::Create<Outside::JasperC1>(Outside::kJasperC1);
+            m.puob_JasperC1 = CustEntryH2::CreateObject<Outside::JasperC1>(Outside::kJasperC1);
             m.puob_JasperC1->CustBase = m.puob_CustStore;
         }
         m.puob_JasperC1->ModifyJPGName();
@@ -3191,7 +3191,7 @@ QStringList CustEntryF1::transferPictures()
     QDir().mkpath(target);
     if (!prob_LyraIF) {
         Outside::RegisterCustomerLinks();
-        prob_LyraIF = Outside::Factory::Create<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
+        prob_LyraIF = CustEntryH2::CreateObject<Outside::CLYRA_IF>(Outside::kCLYRA_IF);
     }
     auto glass = m.puob_CustStore->GLASS();
     for (const QString& file : files) {

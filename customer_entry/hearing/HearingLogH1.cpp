@@ -3,6 +3,7 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "CustEntryRecords.h"
 #include "CustStoreC1.h"
 #include "ErrorText.h"
@@ -261,7 +262,8 @@ qint32 puf_GetRetailDataHOC(const TakeOverContext& cx, const QString& inqNo, qin
 
 void pus_MsgDsp(const QString& code, const QString& caption)
 {
-    auto sys = Outside::Factory::Create<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    // Messages that cannot be made, or made as nothing, raise to the caller.
+    auto sys = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     sys->MSGDSP(code, QVariant(), caption);
 }
 

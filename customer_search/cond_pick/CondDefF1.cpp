@@ -271,8 +271,7 @@ void CondDefF1::prs_Update()
 void CondDefF1::prs_ToSansyo()
 {
     if (m_table->UpdateFlg() || !m_saved) {
-        SysCommon::SysCommonC1 sys;
-        if (sys.MSGDSP(QStringLiteral("20054"), 1, windowTitle()) != 1) return;
+        if (puob_SysCommon().MSGDSP(QStringLiteral("20054"), 1, windowTitle()) != 1) return;
     }
     if (m_program.show) m_program.show(CondScreen::Reference);
     close();

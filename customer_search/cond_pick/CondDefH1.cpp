@@ -1,8 +1,10 @@
 #include "CondDefH1.h"
 
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Era.h"
 #include "Format.h"
+#include "Guard.h"
 #include "NumericText.h"
 #include "Trim.h"
 #include "MessageService.h"
@@ -11,6 +13,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+
+#include <memory>
 
 namespace CondPickApp {
 
@@ -21,10 +25,36 @@ QFont Gothic(double points)
     return f;
 }
 
+namespace {
+
+std::shared_ptr<SysCommon::SysCommonC1>& commonServices()
+{
+    static std::shared_ptr<SysCommon::SysCommonC1> held;
+    return held;
+}
+
+} // namespace
+
+SysCommon::SysCommonC1& puob_SysCommon()
+{
+    std::shared_ptr<SysCommon::SysCommonC1>& held = commonServices();
+    if (!held) held = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return *held;
+}
+
+bool pus_StartCommonServices()
+{
+    return Runtime::Guard(
+        QStringLiteral("CondDefH1"), QStringLiteral("Main"),
+        [] {
+            commonServices() = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        },
+        Runtime::ProcKind::Sub);
+}
+
 void pus_MsgDsp(const QString& code)
 {
-    SysCommon::SysCommonC1 sys;
-    sys.MSGDSP(code, {}, kSource);
+    puob_SysCommon().MSGDSP(code, {}, kSource);
 }
 
 bool pus_KeyPressNumeric(const QLineEdit* field, int& key, int maxLen)

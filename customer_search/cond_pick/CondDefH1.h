@@ -13,6 +13,8 @@
 class QLineEdit;
 class QComboBox;
 
+namespace SysCommon { class SysCommonC1; }
+
 namespace CondPickApp {
 
 class CondDefC1;
@@ -41,6 +43,16 @@ struct CondDefH1 {
     bool publ_NumPoint = true;
     QString pust_NumFormat;
 };
+
+// The program's common services ("SysCommon.SysCommonC1"), made by their
+// name as the program starts and held for its life: every coded message of
+// the definition screen and its dialogs. Made by their name here when the
+// start has made none (a screen made on its own).
+SysCommon::SysCommonC1& puob_SysCommon();
+// The start's making of them: false when they cannot be made, after the
+// start's error box titled "CondDefH1:Main Sub" has named them; the
+// program then ends.
+bool pus_StartCommonServices();
 
 // Shows a coded message with the screen's source.
 void pus_MsgDsp(const QString& code);

@@ -1,18 +1,26 @@
 #include "CondMasters.h"
 
+#include "CreateNamed.h"
+#include "Factory.h"
 #include "Format.h"
 #include "MasterLib.h"
 #include "OlivineC1.h"
 
-#include <optional>
+#include <mutex>
 
 namespace CondPickApp {
 
 namespace {
 
+// The readers are made by their names: the store master and the code lists
+// as the masters are made, the postal addresses when first asked. One that
+// cannot be made raises to the caller.
 class ShopMasters : public CondMasters {
 public:
     explicit ShopMasters(Ado::Connection* cn)
+        : m_storeMade(Outside::CreateNamed<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"))),
+          m_detailMade(Outside::CreateNamed<Outside::MasterLibC6>(QStringLiteral("MasterLib.MasterLibC6"))),
+          m_store(*m_storeMade), m_detail(*m_detailMade)
     {
         m_store.setConnection(cn);
         m_detail.setConnection(cn);
@@ -97,17 +105,29 @@ public:
 private:
     CustEntryLib::OlivineC1& post()
     {
-        if (!m_post) m_post.emplace();
+        if (!m_post) m_post = Outside::CreateNamed<CustEntryLib::OlivineC1>(kOlivineC1);
         return *m_post;
     }
 
-    Outside::MasterLibC2 m_store;
-    Outside::MasterLibC6 m_detail;
-    std::optional<CustEntryLib::OlivineC1> m_post;
+    std::shared_ptr<Outside::MasterLibC2> m_storeMade;
+    std::shared_ptr<Outside::MasterLibC6> m_detailMade;
+    Outside::MasterLibC2& m_store;
+    Outside::MasterLibC6& m_detail;
+    std::shared_ptr<CustEntryLib::OlivineC1> m_post;
 };
 
 } // namespace
 
-std::unique_ptr<CondMasters> MakeMasters(Ado::Connection* cn) { return std::make_unique<ShopMasters>(cn); }
+std::unique_ptr<CondMasters> MakeMasters(Ado::Connection* cn)
+{
+    static std::mutex guard;
+    {
+        const std::lock_guard<std::mutex> hold(guard);
+        if (!Outside::Factory::IsRegistered(kOlivineC1))
+            Outside::Factory::Register<CustEntryLib::OlivineC1>(kOlivineC1,
+                                                               [] { return std::make_shared<CustEntryLib::OlivineC1>(); });
+    }
+    return std::make_unique<ShopMasters>(cn);
+}
 
 } // namespace CondPickApp

@@ -28,7 +28,12 @@ public:
     virtual bool PickAddress(QString* zip, QString* city, QString* district) = 0;
 };
 
-// The masters of the shop database, read on the given connection.
+inline const QString kOlivineC1 = QStringLiteral("Olivine.OlivineC1");
+
+// The masters of the shop database, read on the given connection, by the
+// readers made by their names ("MasterLib.MasterLibC2",
+// "MasterLib.MasterLibC6", kOlivineC1 registered here when nothing is). A
+// reader that cannot be made raises (Platform::ComError).
 std::unique_ptr<CondMasters> MakeMasters(Ado::Connection* cn);
 
 } // namespace CondPickApp

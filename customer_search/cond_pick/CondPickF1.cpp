@@ -2,6 +2,7 @@
 
 #include "CondRecords.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "FixedPitch.h"
 #include "FlexGrid.h"
 #include "ComError.h"
@@ -55,13 +56,23 @@ void CondPickF1::pufsansyojikou()
     grd_msgrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grd_msgrid->setHighLight(Platform::FlexGrid::flexHighlightNever);
     enableKeys({4, 12});
-    if (prf_init_dbopen() != 0) return;
-    m_masters = MakeMasters(m_cn.get());
-    if (prf_TempCondDefine_Set()) prf_GridSet();
+    // A component that cannot be made is named in the load's box; the
+    // screen stays with its grid empty, keys 4 and 12 working.
+    guard(QStringLiteral("Form_Load"), [this] {
+        if (prf_init_dbopen() != 0) return;
+        m_masters = MakeMasters(m_cn.get());
+        if (prf_TempCondDefine_Set()) prf_GridSet();
+    });
 }
 
 // The screen's own connection. A failure is reported with the provider's
 // errors; the screen stays, its grid empty, keys 4 and 12 working.
+// The messages, made by their name where the screen needs them.
+std::shared_ptr<SysCommon::SysCommonC1> CondPickF1::messages()
+{
+    return Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+}
+
 int CondPickF1::prf_init_dbopen()
 {
     const QString source = QStringLiteral("CondPick.prf_init_dbopen");
@@ -73,15 +84,16 @@ int CondPickF1::prf_init_dbopen()
     }
     m_cn = std::move(own.connection);
     if (m_cn) return 0;
-    SysCommon::SysCommonC1 sys;
-    sys.setErrObject(own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, source));
-    sys.DBERRDSP(QStringLiteral("11004"), own.errors, {}, source);
+    const auto sys = messages();
+    sys->setErrObject(own.error ? *own.error : Platform::ComError(Platform::errDatabase, own.status, source));
+    sys->DBERRDSP(QStringLiteral("11004"), own.errors, {}, source);
     return -1;
 }
 
 bool CondPickF1::prf_TempCondDefine_Set()
 {
-    SysCommon::SysCommonC1 sys;
+    const auto messagesMade = messages();
+    SysCommon::SysCommonC1& sys = *messagesMade;
     m_rows.clear();
     try {
         CondText text(*m_masters);

@@ -15,6 +15,7 @@
 namespace Platform {
 class FlexGrid;
 }
+namespace SysCommon { class SysCommonC1; }
 
 namespace CondPickApp {
 
@@ -38,6 +39,7 @@ protected:
     void keyClick(int key) override;
 
 private:
+    static std::shared_ptr<SysCommon::SysCommonC1> messages();
     // 0 opened; -1 failed (reported).
     int prf_init_dbopen();
     bool prf_TempCondDefine_Set();

@@ -5,6 +5,7 @@
 // when the first shows the other screen.
 
 #include "CondDefF1.h"
+#include "CondDefH1.h"
 #include "CondPickF1.h"
 #include "CondProgram.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char** argv)
         if (Platform::Settings::Common(QStringLiteral("DupAPI")) != QLatin1String("1")) pus_PrevInstance(wanted, shown);
         return 0;
     }
+
+    if (!pus_StartCommonServices()) return 1;
 
     CondProgram program = SettingsProgram();
     // The other screen is shown before the calling one closes, so that the

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Dates.h"
 #include "Factory.h"
 #include "Format.h"
@@ -98,11 +99,14 @@ int codeWidth(const QString& f)
     return 0;
 }
 
+// Every error handler makes the messages by their name for its box. Messages
+// that cannot be made raise to the caller of the rebuild in place of the
+// box.
 void report(const char* code, const Platform::ComError* e, const Ado::Errors& errors, const char* source)
 {
-    SysCommon::SysCommonC1 msg;
-    if (e) msg.setErrObject(*e);
-    msg.DBERRDSP(QString::fromLatin1(code), errors, {}, QString::fromLatin1(source));
+    const auto msg = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    if (e) msg->setErrObject(*e);
+    msg->DBERRDSP(QString::fromLatin1(code), errors, {}, QString::fromLatin1(source));
 }
 
 // A clause builder's failure, reported already by that builder: the pass

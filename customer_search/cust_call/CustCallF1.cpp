@@ -58,7 +58,8 @@ QString stampText(const QDate& d) { return d.toString(QStringLiteral("yyyy/MM/dd
 
 } // namespace
 
-void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title)
+void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title,
+                  SysCommon::SysCommonC1& messages)
 {
     const CustSearchRecords::CleanupStamp st = CustSearchRecords::ReadCleanupStamp(cn);
     if (!st.found) return;
@@ -69,7 +70,7 @@ void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString&
     if (stamp.isEmpty() || !last.isValid() || last != businessDate) {
         try {
             auto halite = CustCallH1::CreateObject<HaliteLink>(QStringLiteral("Halite.HaliteC1"));
-            if (halite->DBDelete() != 0) SysCommon::SysCommonC1().MSGDSP(QStringLiteral("10003"), {}, title);
+            if (halite->DBDelete() != 0) messages.MSGDSP(QStringLiteral("10003"), {}, title);
         } catch (...) {
             // The stamp is written whatever the clean-up did.
         }
@@ -77,19 +78,22 @@ void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString&
     }
 }
 
-CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& businessDate, QWidget* parent)
-    : Platform::Screen(QStringLiteral("CustCallF1"), 11700, 11200, parent), m_cn(cn), prdt_Kihyobi(businessDate),
-      pust_TermCD(termcd)
+CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, QWidget* parent)
+    : Platform::Screen(QStringLiteral("CustCallF1"), 11700, 11200, parent), m_cn(cn), pust_TermCD(termcd)
 {
     setWindowTitle(QStringLiteral("顧客登録　"));
     RegisterHitList();
     CustLookupLib::RegisterCustLookupC2();
     Outside::RegisterCustomerLinks();
+    puob_Message = CustCallH1::CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
     puob_CustEntryC1 = CustCallH1::CreateObject<CustEntryLink>(kCustEntryProgId);
     puob_HitListC1 = CustCallH1::CreateObject<HitListC1>(kHitListProgId);
     puob_Store = CustCallH1::CreateObject<Outside::MasterLibC2>(QStringLiteral("MasterLib.MasterLibC2"));
     puob_Store->setConnection(m_cn);
     puob_Recept = CustCallH1::CreateObject<Outside::BorniteC1>(Outside::kBorniteC1);
+    puob_SysParm = CustCallH1::CreateObject<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    puob_SysParm->setConnection(m_cn);
+    puob_Kihyobi = CustCallH1::CreateObject<SysCommon::SysCommonC3>(QStringLiteral("SysCommon.SysCommonC3"));
     puob_Torikomi = CustCallH1::CreateObject<Outside::LazuriteC1>(Outside::kLazuriteC1);
     connect(puob_CustEntryC1.get(), &CustEntryLink::ShowFormEnd, this, [this](int ret) {
         guard(QStringLiteral("puob_CustEntryC1_ShowFormEnd"), [&] {
@@ -106,6 +110,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
 
     buildControls();
     readParameters();
+    if (puob_Kihyobi->funcKihyobi() == 0) prdt_Kihyobi = puob_Kihyobi->KIHYOBI();
     move(0, 0);
     prin_Mode = Platform::Settings::Common(QStringLiteral("area")) == u"2" ? 2 : 1;
     prst_StoreCD = prin_Mode == 2 ? QString() : pust_TermCD;
@@ -116,7 +121,7 @@ CustCallF1::CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& 
         lock(txt_RCinqNO, true);
         lblHaikei->move(lblHaikei->x(), lblHaikei->y() + Platform::TwipsToPixels(360));
     }
-    SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
+    SysCommon::SysCommonC2& parm = *puob_SysParm;
     if (parm.GetSysParm(2060) == 0 && parm.NAIYO() == u"1") prs_SetItemLayout();
     prs_FormInit();
     prbo_TatenOK = pust_HonSitenKBN == u"0" && prin_Mode == 1;
@@ -237,7 +242,7 @@ void CustCallF1::buildControls()
 
 void CustCallF1::readParameters()
 {
-    SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
+    SysCommon::SysCommonC2& parm = *puob_SysParm;
     // A parameter that cannot be read is reported once and ends the reading;
     // the values read so far stay, the others keep the values of a missing
     // parameter.
@@ -247,7 +252,7 @@ void CustCallF1::readParameters()
         const int r = parm.GetSysParm(no);
         if (r < 0) {
             failed = true;
-            SysCommon::SysCommonC1 msg;
+            SysCommon::SysCommonC1& msg = *puob_Message;
             msg.setErrObject(Platform::errDatabase, QStringLiteral("システムパラメータ %1 を読めません").arg(no), kSource);
             msg.DBERRDSP(QStringLiteral("11001"), m_cn->errors(), {}, kSource);
         }
@@ -354,7 +359,7 @@ void CustCallF1::prs_SetSyoriMode(bool newState)
             f->setText(QString());
         cmb_Sex->setCurrentIndex(0);
         for (QWidget* w : criteria) lock(w, true);
-        SysCommon::SysCommonC2 parm(m_cn->ConnectionString());
+        SysCommon::SysCommonC2& parm = *puob_SysParm;
         prst_HochoUse = parm.GetSysParm(1150) == 0 ? parm.NAIYO() : QString();
         lblItem[11]->setVisible(prst_HochoUse == u"1");
         txt_HochoNo->setVisible(prst_HochoUse == u"1");
@@ -610,9 +615,8 @@ QString CustCallF1::prf_GetHonbuCD(const QString& store)
     try {
         return CustSearchRecords::ReadManagingStore(*m_cn, store);
     } catch (const Platform::ComError& e) {
-        SysCommon::SysCommonC1 m;
-        m.setErrObject(e);
-        m.DBERRDSP(QStringLiteral("21604"), m_cn->errors(), {}, QString());
+        puob_Message->setErrObject(e);
+        puob_Message->DBERRDSP(QStringLiteral("21604"), m_cn->errors(), {}, QString());
         return {};
     }
 }
@@ -998,15 +1002,16 @@ bool CustCallF1::event(QEvent* e)
 void CustCallF1::closeEvent(QCloseEvent* e)
 {
     if (prin_Mode == 1)
-        guard(QStringLiteral("Form_Unload"), [this] { DailyCleanup(*m_cn, prdt_Kihyobi, keyBar()->gyoumu()); });
+        guard(QStringLiteral("Form_Unload"),
+              [this] { DailyCleanup(*m_cn, prdt_Kihyobi, keyBar()->gyoumu(), *puob_Message); });
     Platform::Screen::closeEvent(e);
 }
 
-void CustCallF1::msg(const QString& code) { SysCommon::SysCommonC1().MSGDSP(code, {}, keyBar()->gyoumu()); }
+void CustCallF1::msg(const QString& code) { puob_Message->MSGDSP(code, {}, keyBar()->gyoumu()); }
 
 int CustCallF1::ask(const QString& code, int buttons)
 {
-    return SysCommon::SysCommonC1().MSGDSP(code, buttons, keyBar()->gyoumu());
+    return puob_Message->MSGDSP(code, buttons, keyBar()->gyoumu());
 }
 
 } // namespace CustCallApp

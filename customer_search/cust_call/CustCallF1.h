@@ -23,6 +23,7 @@ class QRadioButton;
 
 namespace Ado { class Connection; }
 namespace Outside { class BorniteC1; class LazuriteC1; class MasterLibC2; }
+namespace SysCommon { class SysCommonC1; class SysCommonC2; class SysCommonC3; }
 namespace HitListLib { class HitListC1; }
 namespace InputFieldCtl { class InputFieldU1; }
 namespace Platform { class FocusMark; }
@@ -36,8 +37,10 @@ inline const QString kStartToken = QStringLiteral("qk7tw");
 
 // The once-a-day clean-up: due unless the first GBAKCHK row holds the
 // business date; the stamp is written whether the clean-up succeeded or
-// not. Nothing at all when the table has no row.
-void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title);
+// not. Nothing at all when the table has no row. A failed clean-up is told
+// through messages, titled title.
+void DailyCleanup(Ado::Connection& cn, const QDate& businessDate, const QString& title,
+                  SysCommon::SysCommonC1& messages);
 
 // What the clean-up component does ("Halite.HaliteC1"): 0 when done.
 class HaliteLink {
@@ -49,7 +52,9 @@ public:
 class CustCallF1 : public Platform::Screen {
     Q_OBJECT
 public:
-    CustCallF1(Ado::Connection* cn, const QString& termcd, const QDate& businessDate, QWidget* parent = nullptr);
+    // The business date is the common services' (a date that cannot be
+    // read leaves the zero date).
+    CustCallF1(Ado::Connection* cn, const QString& termcd, QWidget* parent = nullptr);
     ~CustCallF1() override;
 
     HitListLib::HitListC1* hitList() const { return puob_HitListC1.get(); }
@@ -122,6 +127,11 @@ private:
     bool prbo_TatenOK = false;
     int prin_Mode = 1;
 
+    // The common services, made by their names at the start: messages,
+    // system parameters (read on the roster's connection), business date.
+    std::shared_ptr<SysCommon::SysCommonC1> puob_Message;
+    std::shared_ptr<SysCommon::SysCommonC2> puob_SysParm;
+    std::shared_ptr<SysCommon::SysCommonC3> puob_Kihyobi;
     std::shared_ptr<HitListLib::CustEntryLink> puob_CustEntryC1;
     std::shared_ptr<HitListLib::HitListC1> puob_HitListC1;
     // The store master, made at the start and read by every step that

@@ -9,19 +9,14 @@
 #include "Factory.h"
 #include "Guard.h"
 #include "ProgramStart.h"
-#include "SysCommon.h"
 
 int main(int argc, char** argv)
 {
     Runtime::ShopApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.join(u' ') != CustCallApp::kStartToken) {
-        SysCommon::SysCommonC1().MSGDSP(9001, {}, QStringLiteral("顧客登録"));
-        return 0;
-    }
+    if (CustCallApp::RefusedCommandLine(QCoreApplication::arguments().mid(1))) return 0;
     return Runtime::RunProgram(CustCallApp::Program(), [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
         Outside::Factory::Register<HitListLib::CustEntryLink>(
             HitListLib::kCustEntryProgId, [] { return std::make_shared<CustCallApp::RegistrationLink>(); });
-        return CustCallApp::MakeScreen(cx.connection.get(), cx.termcd, cx.businessDate);
+        return CustCallApp::MakeScreen(cx.connection.get(), cx.termcd);
     });
 }

@@ -1,6 +1,7 @@
 #include "CustCallStart.h"
 
 #include "CustCallF1.h"
+#include "CustCallH1.h"
 
 #include "Guard.h"
 #include "SysCommon.h"
@@ -19,6 +20,20 @@ std::shared_ptr<WindowList>& windowList()
 {
     static std::shared_ptr<WindowList> list = std::make_shared<NoWindows>();
     return list;
+}
+
+// A refusal of the start, titled "顧客登録", by the messages made for it
+// alone. Messages that cannot be made are named in the start's error box
+// instead; false then.
+bool tell(const QString& code)
+{
+    return Runtime::Guard(
+        QStringLiteral("CustCallH1"), QStringLiteral("Main"),
+        [&] {
+            const auto messages = CustCallH1::CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+            messages->MSGDSP(code, {}, QStringLiteral("顧客登録"));
+        },
+        Runtime::ProcKind::Sub);
 }
 
 } // namespace
@@ -49,8 +64,15 @@ bool pus_EpidoteCheck()
         pulg_EpidoteWnd = w.handle;
     }
     if (!pubo_EpidoteOpen) return false;
-    SysCommon::SysCommonC1().MSGDSP(QStringLiteral("20088"), {}, QStringLiteral("顧客登録"));
-    if (pulg_EpidoteWnd != 0) list->BringToFront(pulg_EpidoteWnd);
+    // The start ends here whether or not the message could be shown.
+    if (tell(QStringLiteral("20088")) && pulg_EpidoteWnd != 0) list->BringToFront(pulg_EpidoteWnd);
+    return true;
+}
+
+bool RefusedCommandLine(const QStringList& arguments)
+{
+    if (arguments.join(u' ') == kStartToken) return false;
+    tell(QStringLiteral("9001"));
     return true;
 }
 
@@ -67,11 +89,11 @@ Runtime::ProgramSpec Program()
     return spec;
 }
 
-std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd, const QDate& businessDate)
+std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd)
 {
     std::unique_ptr<CustCallF1> screen;
     Runtime::Guard(QStringLiteral("CustCallF1"), QStringLiteral("Form_Initialize"),
-                   [&] { screen = std::make_unique<CustCallF1>(cn, termcd, businessDate); });
+                   [&] { screen = std::make_unique<CustCallF1>(cn, termcd); });
     return screen;
 }
 

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -50,6 +51,14 @@ bool puf_EnumWindowsProc(const TopWindow& w);
 // front and answers true; the program then ends.
 bool pus_EpidoteCheck();
 
+// Before anything else: a command line other than the start token alone
+// shows "9001" titled "顧客登録" and answers true; the program then ends.
+// Both refusals show their message by the messages made by their name for
+// it; messages that cannot be made are named in the error box titled
+// "CustCallH1:Main Sub" in its place (and the Epidote window stays where
+// it is).
+bool RefusedCommandLine(const QStringList& arguments);
+
 // The program as it starts: its name, its connection's failure message
 // (shown for each of the two openings of its start) and the Epidote check.
 Runtime::ProgramSpec Program();
@@ -57,6 +66,6 @@ Runtime::ProgramSpec Program();
 // The roster's screen for a started program. A component the screen cannot
 // create stops the start: the system's error box titled
 // "CustCallF1:Form_Initialize Event", and no screen.
-std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd, const QDate& businessDate);
+std::unique_ptr<CustCallF1> MakeScreen(Ado::Connection* cn, const QString& termcd);
 
 } // namespace CustCallApp

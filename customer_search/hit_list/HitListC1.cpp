@@ -5,6 +5,7 @@
 #include "HitListH1.h"
 
 #include "ComError.h"
+#include "CreateNamed.h"
 #include "Factory.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -25,12 +26,6 @@ namespace {
 
 const int kLimit = 35000;
 const int kPage = 20;   // rows loaded before the window shows
-
-SysCommon::SysCommonC1& messages()
-{
-    thread_local SysCommon::SysCommonC1 msg;
-    return msg;
-}
 
 bool numericText(const QString& s)
 {
@@ -90,6 +85,11 @@ void HitListC1::Show()
         ~EndWait() { wait.reset(); }
     } endWait{m_wait};
     try {
+        // The messages and the system parameters by their names; one that
+        // cannot be made ends Show as any other failure does.
+        if (!s.MessageObject)
+            s.MessageObject = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+        const auto parm = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
         s.ListSql.clear();
         s.CountSql.clear();
         m_wait.emplace();
@@ -99,17 +99,17 @@ void HitListC1::Show()
             m_showRetValue = -1;
             return;
         }
-        SysCommon::SysCommonC2 parm(s.LocalConnection->ConnectionString());
-        s.StoreNameMode = parm.GetSysParm(1200) == 0 ? parm.NAIYO() : QStringLiteral("1");
-        s.OwnStoreCd = parm.GetSysParm(1110) == 0 ? parm.NAIYO() : QStringLiteral("000");
+        parm->setConnection(s.LocalConnection.get());
+        s.StoreNameMode = parm->GetSysParm(1200) == 0 ? parm->NAIYO() : QStringLiteral("1");
+        s.OwnStoreCd = parm->GetSysParm(1110) == 0 ? parm->NAIYO() : QStringLiteral("000");
         const QString code = SearchCount();
         if (code.isEmpty()) return;
         if (code == u"21034") {
             m_showRetValue = 1;
-            messages().MSGDSP(code, {}, QStringLiteral("該当者一覧"));
+            MessageObject().MSGDSP(code, {}, QStringLiteral("該当者一覧"));
         } else {
             m_showRetValue = -1;
-            messages().MSGDSP(code, {}, QStringLiteral("HitListC1.Show"));
+            MessageObject().MSGDSP(code, {}, QStringLiteral("HitListC1.Show"));
         }
     } catch (const std::exception&) {
         m_showRetValue = -1;
@@ -307,8 +307,8 @@ long HitListC1::SetGridData(long count)
         return GridLoad(count) == 0 ? 0 : -1;
     } catch (const Platform::ComError& e) {
         g->setRedraw(true);
-        messages().setErrObject(e);
-        messages().DBERRDSP(QStringLiteral("10005"), listConnection().errors(), {},
+        MessageObject().setErrObject(e);
+        MessageObject().DBERRDSP(QStringLiteral("10005"), listConnection().errors(), {},
                             QStringLiteral("HitListF1.SetGridData"));
         return -1;
     }
@@ -398,7 +398,7 @@ void HitListC1::onGridDblClick()
             }
             EndHeadOfficeLink();
             if (r != 0) {
-                messages().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
+                MessageObject().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
                 m_form->close();
                 return;
             }
@@ -426,12 +426,12 @@ void HitListC1::onGridDblClick()
                 const QString kind = master->CUSTOM_KBN().trimmed();
                 if (kind == u"1" || kind == u"3") proc = kbn_Sansyo;
                 else if (kind != u"2" && kind != u"4")
-                    messages().MSGDSP(QStringLiteral("21005"), {}, m_form->keyBar()->gyoumu());
+                    MessageObject().MSGDSP(QStringLiteral("21005"), {}, m_form->keyBar()->gyoumu());
             }
         }
         if (m_entry->ShowForm(s.Tenpo, key.text(), proc, emGaitou1run, QString())) m_form->hide();
     } catch (const std::exception&) {
-        messages().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
+        MessageObject().MSGDSP(QStringLiteral("21064"), {}, QStringLiteral("HitList.HitListF1"));
     }
 }
 

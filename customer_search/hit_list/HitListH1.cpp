@@ -1,6 +1,7 @@
 #include "HitListH1.h"
 
 #include "ComError.h"
+#include "CreateNamed.h"
 #include "OwnConnection.h"
 #include "Pyrite.h"
 #include "Settings.h"
@@ -128,7 +129,7 @@ long runCount(Ado::Connection& cn, const QString& countSql)
         Ado::Recordset rs = cn.Query(countSql);
         return rs.Eof() ? 0 : long(rs.Fields(0).Value().toLongLong());
     } catch (const Platform::ComError& e) {
-        SysCommon::SysCommonC1 msg;
+        SysCommon::SysCommonC1& msg = MessageObject();
         msg.setErrObject(e);
         msg.DBERRDSP(QStringLiteral("21064"), cn.errors(), {}, kSource);
         return -1;
@@ -141,6 +142,14 @@ SearchState& State()
 {
     thread_local SearchState state;
     return state;
+}
+
+SysCommon::SysCommonC1& MessageObject()
+{
+    SearchState& s = State();
+    if (!s.MessageObject)
+        s.MessageObject = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    return *s.MessageObject;
 }
 
 Statements SearchStatements(const SearchState& s, const QString& mode)
@@ -532,7 +541,7 @@ long guarded(Ado::Connection* cn, const std::function<Statements()>& make)
     } catch (const Platform::ComError& e) {
         // A criterion that is no value of its kind (a birth date that is no
         // date) stops the search as the count's failure does.
-        SysCommon::SysCommonC1 msg;
+        SysCommon::SysCommonC1& msg = MessageObject();
         msg.setErrObject(e);
         msg.DBERRDSP(QStringLiteral("21064"), Ado::Errors(), {}, kSource);
         return -1;
@@ -565,10 +574,7 @@ int PufDialUp()
     const qint32 r = s.DialObject->DialUp(reason);
     s.DialState = 1;
     if (r == 0) return 0;
-    if (reason >= 1 && reason <= 5) {
-        SysCommon::SysCommonC1 msg;
-        msg.MSGDSP(QString::number(11029 + reason));
-    }
+    if (reason >= 1 && reason <= 5) MessageObject().MSGDSP(QString::number(11029 + reason));
     return -1;
 }
 
@@ -589,7 +595,7 @@ long PufDBconnect()
         s.LocalConnection = std::move(own.connection);
         return 0;
     }
-    SysCommon::SysCommonC1 msg;
+    SysCommon::SysCommonC1& msg = MessageObject();
     if (own.error) msg.setErrObject(*own.error);
     msg.DBERRDSP(QStringLiteral("11004"), own.errors, {}, kSource);
     return -1;
@@ -603,7 +609,7 @@ QString PusGetStoreNm(const QString& storeCode)
         MasterRecords::Rows rs = MasterRecords::StoreName(*s.LocalConnection, storeCode);
         return rs.Eof() ? QString() : rs.Text(0);
     } catch (const Platform::ComError& e) {
-        SysCommon::SysCommonC1 msg;
+        SysCommon::SysCommonC1& msg = MessageObject();
         msg.setErrObject(e);
         msg.DBERRDSP(QStringLiteral("11004"), s.LocalConnection->errors(), {}, QStringLiteral("HitListH1.PusGetStoreNm"));
         return {};

@@ -14,6 +14,7 @@
 #include <memory>
 
 namespace Outside { class PyriteC1; }
+namespace SysCommon { class SysCommonC1; }
 
 namespace HitListLib {
 
@@ -33,6 +34,9 @@ struct SearchState {
     QString StoreNameMode;     // "1": area names instead of store names
     std::unique_ptr<Ado::Connection> LocalConnection;
     QString ListSql, CountSql;
+    // The messages of the library, made by their name by the first Show
+    // and kept, as the connection is, for the thread.
+    std::shared_ptr<SysCommon::SysCommonC1> MessageObject;
 
     // A shop terminal's link to head office for an other-store search: the
     // dial-up line and the download, held from the count until the link
@@ -50,6 +54,11 @@ struct SearchState {
 
 // The state of the calling thread.
 SearchState& State();
+
+// The messages of the thread's searches ("SysCommon.SysCommonC1"): the
+// object Show made, or made by its name here when nothing has made it yet.
+// One that cannot be made raises (Platform::ComError).
+SysCommon::SysCommonC1& MessageObject();
 
 struct Statements {
     QString list;

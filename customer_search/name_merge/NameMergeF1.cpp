@@ -3,8 +3,10 @@
 #include "NameMergeC1.h"
 
 #include "Ado.h"
+#include "CreateNamed.h"
 #include "ErrorReport.h"
 #include "FixedPitch.h"
+#include "Guard.h"
 #include "MessageService.h"
 #include "SelectOnEntry.h"
 #include "Settings.h"
@@ -47,6 +49,7 @@ QString ListLine(int lineNo, const QString& customerNo, const QString& kana, con
 
 NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
     : Platform::Screen(QStringLiteral("NameMergeF1"), 15200, 11000, parent), m_cn(cn),
+      m_message(Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"))),
       m_merge(std::make_unique<CustomerMerge>(*cn, Platform::Settings::Common(QStringLiteral("area"))))
 {
     setWindowTitle(QStringLiteral("顧客名寄せ"));
@@ -123,6 +126,14 @@ NameMergeF1::NameMergeF1(Ado::Connection* cn, QWidget* parent)
 
 NameMergeF1::~NameMergeF1() = default;
 
+std::unique_ptr<NameMergeF1> MakeScreen(Ado::Connection* cn)
+{
+    std::unique_ptr<NameMergeF1> screen;
+    Runtime::Guard(QStringLiteral("NameMergeF1"), QStringLiteral("Form_Load"),
+                   [&] { screen = std::make_unique<NameMergeF1>(cn); });
+    return screen;
+}
+
 void NameMergeF1::keyClick(int key)
 {
     switch (key) {
@@ -147,12 +158,13 @@ bool NameMergeF1::funcGetDList()
     try {
         m_list = OpenDuplicates(*m_cn, CHK_Tel->isChecked());
     } catch (const Platform::ComError& e) {
-        Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("NameMerge.funcGetDList"), m_cn->errors(), e);
+        Runtime::ReportDbError(QStringLiteral("11001"), QStringLiteral("NameMerge.funcGetDList"), m_cn->errors(), e, {},
+                               m_message.get());
         return false;
     }
     if (m_list.Eof()) {
         subRSClearAll();
-        SysCommon::SysCommonC1().MSGDSP(QStringLiteral("11003"), {}, QStringLiteral("NameMerge.funcGetDList"));
+        m_message->MSGDSP(QStringLiteral("11003"), {}, QStringLiteral("NameMerge.funcGetDList"));
         LST_DList->clear();
         LST_DUnq->clear();
         prs_KeyEnabled();
@@ -179,7 +191,8 @@ void NameMergeF1::subSetList()
     } catch (const std::exception& e) {
         const auto* com = dynamic_cast<const Platform::ComError*>(&e);
         Runtime::ReportDbError(QStringLiteral("10005"), QStringLiteral("NameMerge.subSetList"), m_cn->errors(),
-                               com ? *com : Platform::ComError(0, QString::fromLocal8Bit(e.what())));
+                               com ? *com : Platform::ComError(0, QString::fromLocal8Bit(e.what())), {},
+                               m_message.get());
     }
     subRSClearAll();
     prs_KeyEnabled();
@@ -198,7 +211,7 @@ bool NameMergeF1::numberCheck(QLineEdit* field, QLineEdit* other, bool report)
 {
     const long mine = lineNumber(field), theirs = lineNumber(other);
     if (mine != theirs && mine <= LST_DUnq->count() && mine != 0) return true;
-    if (report) SysCommon::SysCommonC1().MSGDSP(QStringLiteral("10002"), {}, QStringLiteral("NameMerge.funcGetSelectUnq"));
+    if (report) m_message->MSGDSP(QStringLiteral("10002"), {}, QStringLiteral("NameMerge.funcGetSelectUnq"));
     return false;
 }
 
@@ -268,7 +281,7 @@ bool NameMergeF1::eventFilter(QObject* watched, QEvent* e)
 // are cleared, since the lines they named are no longer the same.
 void NameMergeF1::prs_Tougou()
 {
-    SysCommon::SysCommonC1 msg;
+    SysCommon::SysCommonC1& msg = *m_message;
     if (!numberCheck(TXT_FromNo, TXT_ToNo, true) || !numberCheck(TXT_ToNo, TXT_FromNo, true)) return;
     if (msg.MSGDSP(QStringLiteral("20020"), 1, windowTitle()) != SysCommon::vbOK) return;
     const Common::CustomerKey from(LST_DUnq->item(int(lineNumber(TXT_FromNo)) - 1)->text().toLongLong());

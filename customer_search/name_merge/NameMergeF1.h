@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 
 namespace Ado { class Connection; }
+namespace SysCommon { class SysCommonC1; }
 
 namespace NameMergeApp {
 
@@ -40,6 +41,8 @@ QString ListLine(int lineNo, const QString& customerNo, const QString& kana, con
 class NameMergeF1 : public Platform::Screen {
     Q_OBJECT
 public:
+    // The messages are made by their name as the screen loads; messages
+    // that cannot be made raise (Platform::ComError).
     NameMergeF1(Ado::Connection* cn, QWidget* parent = nullptr);
     ~NameMergeF1() override;
     // Tests: the merge used by "01 統合".
@@ -65,6 +68,8 @@ private:
     void leaveNumber(QLineEdit* field);
 
     Ado::Connection* m_cn;
+    // "SysCommon.SysCommonC1": every message and error box of the screen.
+    std::shared_ptr<SysCommon::SysCommonC1> m_message;
     std::unique_ptr<CustomerMerge> m_merge;
     Records::Rows m_list;   // the duplicate list read, until it is listed
     QListWidget* LST_DList;
@@ -78,5 +83,10 @@ private:
     Platform::FocusDetour m_fromDetour, m_toDetour;
     QLabel* uTXT_Tenpo;
 };
+
+// The screen of the started program. A screen that cannot load (messages
+// that cannot be made) is named in the system's error box titled
+// "NameMergeF1:Form_Load Event", and there is no screen.
+std::unique_ptr<NameMergeF1> MakeScreen(Ado::Connection* cn);
 
 } // namespace NameMergeApp

@@ -15,6 +15,6 @@ int main(int argc, char** argv)
     spec.source = QStringLiteral("NameMerge.funcDBConnect");
     spec.connectFailCode = QStringLiteral("11004");
     return Runtime::RunProgram(spec, [](Runtime::ProgramContext& cx) -> std::unique_ptr<QWidget> {
-        return std::make_unique<NameMergeApp::NameMergeF1>(cx.connection.get());
+        return NameMergeApp::MakeScreen(cx.connection.get());
     });
 }

@@ -5,6 +5,7 @@
 #include "Ado.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "FocusMoves.h"
 #include "Format.h"
 #include "NumericText.h"
@@ -211,9 +212,12 @@ int SlipGoodsU1::msg(const QString& code)
 
 QString SlipGoodsU1::kigyo() const { return Platform::Settings::Common(QStringLiteral("KIGYO")); }
 
+// The system parameters, by the reader made by its name for the reading;
+// one that cannot be made raises to whatever made the control.
 void SlipGoodsU1::prs_GetSysParm()
 {
-    SysCommon::SysCommonC2 sys;
+    const auto parameters = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    SysCommon::SysCommonC2& sys = *parameters;
     sys.setConnection(prob_Con.get());
     const auto number = [](const QString& t) { return Common::NumericValue(t).value_or(0); };
     prin_SiireNyuryoku = sys.GetSysParm(3180) == 0 ? Common::CInt(number(sys.NAIYO())) : 0;

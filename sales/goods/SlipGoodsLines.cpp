@@ -8,6 +8,7 @@
 #include "ComError.h"
 #include "BusinessKind.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Format.h"
 #include "MessageService.h"
 #include "NumericText.h"
@@ -744,7 +745,9 @@ bool SlipGoodsU1::prf_SiireInput(Currency& Price)
     if (!Price.IsZero() || prin_SiireNyuryoku == 0)
         return true;
     Currency price = Price;
-    if (m_outside.siire->SIIRE_INPUT(price) != 0)
+    // The entry is made by its name for this price and let go after it.
+    RegisterAlbite();
+    if (Outside::CreateNamed<SiireInputCall>(kAlbiteC1)->SIIRE_INPUT(price) != 0)
         return false;
     Price = price;
     return true;

@@ -8,6 +8,7 @@
 #include "Stock.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace SlipGoodsCtl {
 
@@ -55,6 +56,13 @@ qint32 SiireInputCall::SIIRE_INPUT(Currency& price)
     return 0;
 }
 
+void RegisterAlbite()
+{
+    static std::mutex guard;
+    const std::lock_guard<std::mutex> hold(guard);
+    if (!Outside::Factory::IsRegistered(kAlbiteC1))
+        Outside::Factory::Register<SiireInputCall>(kAlbiteC1, [] { return std::make_shared<SiireInputCall>(); });
+}
 
 qint16 StockCheckCall::Connect()
 {

@@ -3,7 +3,9 @@
 // whose default is the real component, so that tests put a double in place
 // of one:
 //   GoodsChoice     the goods choice (GoodsPickC1): by code, or the dialog
-//   SiireInputCall  the purchase-price entry for goods bought at price 0
+//   SiireInputCall  the purchase-price entry for goods bought at price 0,
+//                   the component "Albite.AlbiteC1", made by its name for
+//                   each entry (RegisterAlbite registers the stand-in)
 //   StockCheckCall  the shop's stock of a goods (MasterGoodsExt)
 
 #include "Currency.h"
@@ -46,12 +48,18 @@ public:
     virtual qint32 GOODS_SELECT(const QString& goodsCd, GoodsData& goods);
 };
 
+inline const QString kAlbiteC1 = QStringLiteral("Albite.AlbiteC1");
+
 class SiireInputCall {
 public:
     virtual ~SiireInputCall() = default;
     // 0 a price was entered (in price), 1 or -1 left without one.
     virtual qint32 SIIRE_INPUT(Currency& price);
 };
+
+// Registers the purchase-price entry under kAlbiteC1 unless something is
+// registered under the name already.
+void RegisterAlbite();
 
 class StockCheckCall {
 public:
@@ -73,7 +81,6 @@ protected:
 // The outside calls of one control.
 struct SlipGoodsOutside {
     std::shared_ptr<GoodsChoice> goods = std::make_shared<GoodsChoice>();
-    std::shared_ptr<SiireInputCall> siire = std::make_shared<SiireInputCall>();
     std::shared_ptr<StockCheckCall> stock = std::make_shared<StockCheckCall>();
 };
 

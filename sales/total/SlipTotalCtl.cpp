@@ -4,6 +4,7 @@
 #include "CheckoutMaster.h"
 #include "ComError.h"
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "Format.h"
 #include "FuncKeyBar.h"
 #include "InputFieldU2.h"
@@ -500,8 +501,10 @@ void SlipTotalU1::prf_DBconnect()
         return;
     }
     m_conn.reset();
-    SysCommon::SysCommonC1 sys;
-    sys.MSGDSP(QStringLiteral("11002"), QVariant(), QStringLiteral("SlipTotal"));
+    // The messages are made by their name for this box; messages that cannot
+    // be made raise to whatever made the control.
+    const auto sys = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    sys->MSGDSP(QStringLiteral("11002"), QVariant(), QStringLiteral("SlipTotal"));
 }
 
 void SlipTotalU1::prs_DBclose()

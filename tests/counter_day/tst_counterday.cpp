@@ -345,7 +345,7 @@ void tst_CounterDay::rosterFindsNobodyAndCustomerRegistered()
         HitListLib::State() = HitListLib::SearchState();
         auto entry = std::make_shared<EntryCount>();
         Outside::ScopedRegistration<HitListLib::CustEntryLink> reg(HitListLib::kCustEntryProgId, [entry] { return entry; });
-        CustCallApp::CustCallF1 screen(&m_shop->connection(), kShop, QDate::currentDate());
+        CustCallApp::CustCallF1 screen(&m_shop->connection(), kShop);
         FormDriver d(&screen);
         d.focus(QStringLiteral("txt_CSkname"));
         d.type(QStringLiteral("ﾐﾅﾐ"));

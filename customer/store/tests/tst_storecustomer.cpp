@@ -230,7 +230,8 @@ private slots:
 
     // Every customer object reports through a common services object of
     // its own, which lives as long as it does: one that outlives another
-    // still reports its failures.
+    // still reports its failures. (The writer each one holds makes its own
+    // as it is made, before the customer object's.)
     void ownCommonServices()
     {
         struct Recording : SysCommon::SysCommonC1 {
@@ -251,13 +252,13 @@ private slots:
             [&] { return std::make_shared<Recording>(++made, reports); });
 
         auto first = std::make_unique<CustStoreC1>();
-        QCOMPARE(made, 1);
-        auto second = std::make_unique<CustStoreC1>();
         QCOMPARE(made, 2);
+        auto second = std::make_unique<CustStoreC1>();
+        QCOMPARE(made, 4);
         first.reset();
         second->setCreateMenteTRN(false);
         QCOMPARE(second->Delete(), -1);   // no connection to delete on
-        const QPair<int, QString> own{2, QStringLiteral("CustStoreC1:Delete Method")};
+        const QPair<int, QString> own{4, QStringLiteral("CustStoreC1:Delete Method")};
         QVERIFY(reports.contains(own));
         QCOMPARE(m_msgs->Last().source, own.second);
     }

@@ -5,15 +5,20 @@
 #include "Clock.h"
 #include "ComError.h"
 #include "CustUpdateC3.h"
+#include "Factory.h"
 #include "SampleCustomer.h"
 #include "ScriptedMessageService.h"
 #include "ShopSchema.h"
+#include "SysCommon.h"
 #include "TestDb.h"
 
 #include "../Columns.h"
 
 #include <QRegularExpression>
 #include <QtTest>
+
+#include <functional>
+#include <optional>
 
 using namespace CustUpdateLib;
 
@@ -131,6 +136,8 @@ private slots:
     void delExecuteMarksTheBaseRowOnly_data() { ShopTest::addEngineRows(); }
     void delExecuteMarksTheBaseRowOnly();
     void settingsMissing();
+    void aComponentThatCannotBeMadeIsNamed_data();
+    void aComponentThatCannotBeMadeIsNamed();
 };
 
 void tst_CustUpdate::tablesHoldTheWrittenColumnsInOrder()
@@ -712,6 +719,72 @@ void tst_CustUpdate::settingsMissing()
     CustUpdateC3 w;
     QCOMPARE(w.DBStatusString(), QStringLiteral("ＤＢ接続文字列をレジストリに設定してください"));
     QCOMPARE(msgs.Codes(), QStringList{"11015"});
+}
+
+void tst_CustUpdate::aComponentThatCannotBeMadeIsNamed_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    for (const QString& e : ShopTest::engines()) {
+        auto row = [&](const char* tag, const char* progId, const char* cause) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag)))
+                << e << QString::fromLatin1(progId) << QString::fromUtf8(cause);
+        };
+        row("messages, as the writer is made", "SysCommon.SysCommonC1", "オブジェクトを作成できません。");
+        row("messages made nothing", "SysCommon.SysCommonC1", "");
+        row("system parameters of the exchange queue row", "SysCommon.SysCommonC2", "ファイルが見つかりません。");
+    }
+}
+
+// The writer makes its common services by their name as it is made, and
+// the parameter reader by its name for the exchange queue row's excluded
+// shop. One that cannot be made raises to the caller, named on the first
+// line of the description: no writer is made, or the row is not queued.
+void tst_CustUpdate::aComponentThatCannotBeMadeIsNamed()
+{
+    ENV(env);
+    QFETCH(QString, progId);
+    QFETCH(QString, cause);
+    auto failing = [&]() -> std::shared_ptr<void> {
+        if (cause.isEmpty()) return nullptr;
+        throw Platform::ComError(429, cause, progId);
+    };
+    const QString described =
+        progId + QStringLiteral("\r\n") + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+    auto expectRaised = [&](const std::function<void()>& f) {
+        std::optional<Platform::ComError> raised;
+        try {
+            f();
+        } catch (const Platform::ComError& e) {
+            raised = e;
+        }
+        QVERIFY(raised);
+        QCOMPARE(raised->Number(), 429L);
+        QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+        QCOMPARE(raised->Description(), described);
+    };
+    const MenteData m{"001", "2", "940", "1", "005", "ｶﾅ", "", "", "", "", "", "", "", "0", "0"};
+    if (progId == u"SysCommon.SysCommonC1") {
+        Outside::ScopedRegistration<SysCommon::SysCommonC1> unmade(
+            progId, [&] { return std::static_pointer_cast<SysCommon::SysCommonC1>(failing()); });
+        expectRaised([] { CustUpdateC3 w; });
+    } else {
+        CustUpdateC3 w;
+        {
+            Outside::ScopedRegistration<SysCommon::SysCommonC2> unmade(
+                progId, [&] { return std::static_pointer_cast<SysCommon::SysCommonC2>(failing()); });
+            expectRaised([&] { w.SetMENTEData(m); });
+            QCOMPARE(w.SqlList(), QStringList());
+        }
+        QCOMPARE(w.SetMENTEData(m), 0L);
+        QCOMPARE(w.SqlList().size(), 1);
+        return;
+    }
+    // The component back, the writer is made.
+    CustUpdateC3 w;
+    QCOMPARE(w.SetMENTEData(m), 0L);
+    QCOMPARE(w.SqlList().size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_CustUpdate)

@@ -65,6 +65,8 @@
 #include <QWheelEvent>
 #include <QtTest>
 
+#include <optional>
+
 using namespace CustEntryLib;
 using Platform::Testing::FormDriver;
 
@@ -356,6 +358,8 @@ private slots:
     void errorBoxesNameTheirProcedure();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
+    void goodsPicturesOfTheSaveThatCannotBeMade_data();
+    void goodsPicturesOfTheSaveThatCannotBeMade();
     void lockOutOfReachIsNoOtherTerminal_data();
     void lockOutOfReachIsNoOtherTerminal();
     void enterOnTheTabsLeadsIntoThePage_data();
@@ -3891,6 +3895,59 @@ void tst_CustEntry::lostSessionInTheSaveToldOnce()
     d.settle();
     QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
+             QStringLiteral("再来店"));
+}
+
+void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade_data()
+{
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::newRow("goods pictures of the save") << QStringLiteral("オブジェクトを作成できません。");
+    QTest::newRow("goods pictures made nothing") << QString();
+}
+
+// With goods pictures on, the save makes the goods-picture component by its
+// name through the screens' creation: one that cannot be made is named in
+// the save's box (the number, the name and the cause on two lines), nothing
+// is stored and key 01 stays; with it back the same key saves.
+void tst_CustEntry::goodsPicturesOfTheSaveThatCannotBeMade()
+{
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::sqlite();
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    sysParm(cn, 1280, QStringLiteral("1"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    messages.SetDefaultAnswer(Platform::vbYes);
+    Outside::RegisterCustomerLinks();
+    std::optional<Outside::ScopedRegistration<Outside::JasperC1>> unmade;
+    unmade.emplace(Outside::kJasperC1, [cause]() -> std::shared_ptr<Outside::JasperC1> {
+        if (cause.isEmpty()) return nullptr;
+        throw Platform::ComError(429, cause);
+    });
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_Remarks"));
+    d.type(QStringLiteral("再来店"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(messages.Last().title, QStringLiteral("CustEntryF1:prs_Update Function"));
+    QCOMPARE(messages.Last().text,
+             QStringLiteral("429 : Jasper.JasperC1\r\n")
+                 + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause));
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")), QString());
+    QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+    QCOMPARE(t.ends.size(), 0);
+
+    unmade.reset();
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
     QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_REMARKS FROM CBASE WHERE CUBS_UNIQUE_KEY = 101")),
              QStringLiteral("再来店"));
 }

@@ -7,6 +7,7 @@
 #include "CondDefC1.h"
 #include "CondDefDialogs.h"
 #include "CondDefF1.h"
+#include "CondDefH1.h"
 #include "CondPickF1.h"
 #include "CondText.h"
 
@@ -26,6 +27,7 @@
 #include "MaskEdit.h"
 #include "MasterLib.h"
 #include "ScriptedMessageService.h"
+#include "SysCommon.h"
 #include "Settings.h"
 #include "SqlValue.h"
 #include "TestDb.h"
@@ -397,6 +399,8 @@ private slots:
     void reference_grid();
     void reference_failures_keep_the_screen_data();
     void reference_failures_keep_the_screen();
+    void components_that_cannot_be_made_data();
+    void components_that_cannot_be_made();
     void screenshots_data() { ShopTest::addEngineRows(); }
     void screenshots();
 
@@ -2115,6 +2119,107 @@ void tst_CondPick::reference_failures_keep_the_screen()
     QVERIFY(f.keyBar()->ButtonEnabled(4) && f.keyBar()->ButtonEnabled(12));
     d.fkey(4);
     QCOMPARE(s.switched, QList<int>{1});
+}
+
+void tst_CondPick::components_that_cannot_be_made_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::addColumn<QString>("step");
+    for (const QString& e : ShopTest::engines()) {
+        const auto row = [&](const char* tag, const char* progId, const char* cause, const char* step) {
+            QTest::newRow(qPrintable(e + u':' + QLatin1String(tag))) << e << QString::fromLatin1(progId)
+                                                                     << QString::fromUtf8(cause) << QString::fromLatin1(step);
+        };
+        row("messages at the start", "SysCommon.SysCommonC1", "オブジェクトを作成できません。", "start");
+        row("messages of the reference screen", "SysCommon.SysCommonC1", "", "reference");
+        row("store master of the reference screen", "MasterLib.MasterLibC2", "ファイルが見つかりません。", "reference");
+        row("code lists of the definition screen", "MasterLib.MasterLibC6", "オブジェクトを作成できません。",
+            "definition");
+    }
+}
+
+// The components the program makes by their names: the common services as
+// it starts (held for its life, every coded message of the definition
+// screen), the reference screen's messages where it needs them, and the
+// masters of both screens as they load. One that cannot be made is named
+// (the number, then the name and the cause on two lines): the start ends
+// in its box; the reference screen's load names it in its box and stays
+// with its grid empty, keys 4 and 12 working; the definition screen's load
+// fails with its 11004. With the component back all goes through.
+void tst_CondPick::components_that_cannot_be_made()
+{
+    QFETCH(QString, progId);
+    QFETCH(QString, cause);
+    QFETCH(QString, step);
+    SHOP_TEST_DB(db);
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO = 10"));
+    Session s(db.get());
+    Platform::ScriptedMessageService msg;
+    const QString named = QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
+        + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause);
+    auto failing = [progId, cause]() -> std::shared_ptr<void> {
+        if (cause.isEmpty()) return nullptr;
+        throw Platform::ComError(429, cause, progId);
+    };
+    auto unmade = [&]() -> std::shared_ptr<void> {
+        if (progId == u"SysCommon.SysCommonC1")
+            return std::make_shared<Outside::ScopedRegistration<SysCommon::SysCommonC1>>(
+                progId, [failing] { return std::static_pointer_cast<SysCommon::SysCommonC1>(failing()); });
+        if (progId == u"MasterLib.MasterLibC2")
+            return std::make_shared<Outside::ScopedRegistration<Outside::MasterLibC2>>(
+                progId, [failing] { return std::static_pointer_cast<Outside::MasterLibC2>(failing()); });
+        return std::make_shared<Outside::ScopedRegistration<Outside::MasterLibC6>>(
+            progId, [failing] { return std::static_pointer_cast<Outside::MasterLibC6>(failing()); });
+    }();
+
+    if (step == u"start") {
+        QVERIFY(!pus_StartCommonServices());
+        QCOMPARE(msg.Count(), 1);
+        QCOMPARE(msg.Last().title, QStringLiteral("CondDefH1:Main Sub"));
+        QCOMPARE(msg.Last().text, named);
+        unmade.reset();
+        msg.Clear();
+        int made = 0;
+        Outside::ScopedRegistration<SysCommon::SysCommonC1> counted(progId, [&made] {
+            ++made;
+            return std::make_shared<SysCommon::SysCommonC1>();
+        });
+        QVERIFY(pus_StartCommonServices());
+        pus_MsgDsp(QStringLiteral("10009"));
+        pus_MsgDsp(QStringLiteral("11015"));
+        QCOMPARE(made, 1);
+        QCOMPARE(msg.Codes(), (QStringList{"10009", "11015"}));
+        return;
+    }
+    if (step == u"reference") {
+        {
+            CondPickF1 f(s.program);
+            QCOMPARE(msg.Count(), 1);
+            QCOMPARE(msg.Last().title, QStringLiteral("CondPickF1:Form_Load Event"));
+            QCOMPARE(msg.Last().text, named);
+            QCOMPARE(f.Grid()->Rows(), 0);
+            QVERIFY(f.keyBar()->ButtonEnabled(4) && f.keyBar()->ButtonEnabled(12));
+        }
+        unmade.reset();
+        msg.Clear();
+        CondPickF1 f(s.program);
+        QVERIFY(msg.Codes().isEmpty());
+        QCOMPARE(f.Grid()->Rows(), 1);
+        return;
+    }
+    {
+        auto f = s.open();
+        QCOMPARE(msg.Codes(), QStringList{"11004"});
+        QVERIFY(!f->LoadOk());
+    }
+    unmade.reset();
+    msg.Clear();
+    auto f = s.open();
+    QVERIFY(msg.Codes().isEmpty());
+    QVERIFY(f->LoadOk());
 }
 
 void tst_CondPick::screenshots()

@@ -11,12 +11,14 @@
 #include "MasterLib.h"
 #include "ScriptedMessageService.h"
 #include "SqlValue.h"
+#include "SysCommon.h"
 #include "TableCatalogue.h"
 #include "TestDb.h"
 
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 namespace Sql = Ado::Sql;
 
@@ -212,6 +214,17 @@ std::shared_ptr<void> unmakeableDefinitions(const QString& cause)
     const QString name = QStringLiteral("MasterLib.MasterLibC6");
     return std::make_shared<Outside::ScopedRegistration<Outside::MasterLibC6>>(
         name, [name, cause]() -> std::shared_ptr<Outside::MasterLibC6> {
+            if (cause.isEmpty()) return nullptr;
+            throw Platform::ComError(429, cause, name);
+        });
+}
+
+// For the life of the answer the messages cannot be made, as above.
+std::shared_ptr<void> unmakeableMessages(const QString& cause)
+{
+    const QString name = QStringLiteral("SysCommon.SysCommonC1");
+    return std::make_shared<Outside::ScopedRegistration<SysCommon::SysCommonC1>>(
+        name, [name, cause]() -> std::shared_ptr<SysCommon::SysCommonC1> {
             if (cause.isEmpty()) return nullptr;
             throw Platform::ComError(429, cause, name);
         });
@@ -517,7 +530,9 @@ void tst_CondView::ages_out_of_reach_are_refused_and_the_views_stay()
 // leaves the views as they stood. The master-definition reader is made
 // before the first condition is read, so a reader that cannot be made stops
 // the pass even with no condition left, which would otherwise list every
-// live customer.
+// live customer. Each box's handler makes the messages by their name:
+// messages that cannot be made raise to the caller of the rebuild, named
+// on the first line, with the views as they stood.
 void tst_CondView::each_failing_step_is_reported_under_its_own_source()
 {
     QFETCH(QString, engine);
@@ -525,9 +540,12 @@ void tst_CondView::each_failing_step_is_reported_under_its_own_source()
         const char* name;
         std::function<void(Ado::Connection&)> fault;
         QString selectList;
+        // Empty: no box, the failure raises to the caller of the rebuild.
         QString code, source;
         // Held over the failing rebuild: a component that cannot be made.
         std::function<std::shared_ptr<void>()> unmake = {};
+        // The live customers of the views once the component is back.
+        QList<qint64> whenBack = {1, 2};
     };
     const auto noConditions = [](Ado::Connection& cn) { cn.Execute(QStringLiteral("DELETE FROM CDEFINE")); };
     const QList<Case> cases{
@@ -565,6 +583,14 @@ void tst_CondView::each_failing_step_is_reported_under_its_own_source()
          [] { return unmakeableDefinitions(QStringLiteral("オブジェクトを作成できません。")); }},
         {"master-definition reader made nothing", noConditions, QStringLiteral("*"), QStringLiteral("10005"),
          QStringLiteral("CondView.prs_CreateSQL"), [] { return unmakeableDefinitions(QString()); }},
+        {"messages of the view statements' box cannot be made", [](Ado::Connection&) {}, QStringLiteral("NO_SUCH_COLUMN"),
+         QString(), QString(), [] { return unmakeableMessages(QStringLiteral("オブジェクトを作成できません。")); }, {2}},
+        {"messages of a builder's box made nothing",
+         [](Ado::Connection& cn) {
+             item(cn, 12, QStringLiteral("CUBS_NOPE"), 10);
+             condition(cn, Cond{12, {{1, "1"}}});
+         },
+         QStringLiteral("*"), QString(), QString(), [] { return unmakeableMessages(QString()); }, {}},
     };
     for (const Case& c : cases) {
         auto db = ShopTest::TestDb::forEngine(engine);
@@ -578,15 +604,35 @@ void tst_CondView::each_failing_step_is_reported_under_its_own_source()
         QCOMPARE(rebuild(cn), 1);
         c.fault(cn);
         std::shared_ptr<void> unmade = c.unmake ? c.unmake() : nullptr;
-        QVERIFY2(rebuild(cn, c.selectList) == -1, c.name);
-        QVERIFY2(msgs.Codes() == QStringList{c.code}, qPrintable(QLatin1String(c.name) + u' ' + msgs.Codes().join(u',')));
-        QVERIFY2(msgs.Last().source == c.source, qPrintable(QLatin1String(c.name) + u' ' + msgs.Last().source));
+        if (c.code.isEmpty()) {
+            std::optional<Platform::ComError> raised;
+            try {
+                rebuild(cn, c.selectList);
+            } catch (const Platform::ComError& e) {
+                raised = e;
+            }
+            QVERIFY2(raised, c.name);
+            QVERIFY2(raised->Number() == 429, c.name);
+            QVERIFY2(raised->Source() == u"CreateObject Function", c.name);
+            QVERIFY2(raised->Description().startsWith(QStringLiteral("SysCommon.SysCommonC1\r\n")), c.name);
+            QVERIFY2(msgs.Count() == 0, c.name);
+            QVERIFY2(!cn.InTransaction(), c.name);
+        } else {
+            QVERIFY2(rebuild(cn, c.selectList) == -1, c.name);
+            QVERIFY2(msgs.Codes() == QStringList{c.code}, qPrintable(QLatin1String(c.name) + u' ' + msgs.Codes().join(u',')));
+            QVERIFY2(msgs.Last().source == c.source, qPrintable(QLatin1String(c.name) + u' ' + msgs.Last().source));
+        }
         QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == QList<qint64>{2}, c.name);
         if (unmade) {
-            // The reader back, the same pass lists every live customer.
+            // The component back, the same pass goes through.
             unmade.reset();
-            QVERIFY2(rebuild(cn) == 1, c.name);
-            QVERIFY2((keys(cn, QStringLiteral("V_CM_SEARCH")) == QList<qint64>{1, 2}), c.name);
+            if (c.whenBack.isEmpty()) {
+                QVERIFY2(rebuild(cn, c.selectList) == -1, c.name);
+                QVERIFY2(msgs.Count() == 1, c.name);
+            } else {
+                QVERIFY2(rebuild(cn) == 1, c.name);
+                QVERIFY2(keys(cn, QStringLiteral("V_CM_SEARCH")) == c.whenBack, c.name);
+            }
         }
     }
 }

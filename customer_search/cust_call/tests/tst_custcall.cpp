@@ -21,6 +21,7 @@
 #include "HitListH1.h"
 
 #include "Ado.h"
+#include "Clock.h"
 #include "Factory.h"
 #include "FocusFrame.h"
 #include "FlexGrid.h"
@@ -194,8 +195,13 @@ std::pair<std::shared_ptr<void>, std::optional<Platform::ComError>> unmakeable(c
 class tst_CustCall : public QObject {
     Q_OBJECT
 private slots:
-    // The list keeps its connection for the thread; each test starts anew.
-    void init() { State() = SearchState(); }
+    // The list keeps its connection for the thread; each test starts anew,
+    // on the business date of the tests.
+    void init()
+    {
+        State() = SearchState();
+        Common::Clock::Set(QDateTime(kDay, QTime(10, 0)));
+    }
     void kanaSearchListsAndOpensACustomer_data() { ShopTest::addEngineRows(); }
     void kanaSearchListsAndOpensACustomer();
     void searchWithoutCriteriaAsksAndBirthDaysAreChecked();
@@ -225,6 +231,8 @@ private slots:
     void aComponentThatCannotBeMadeIsNamed();
     void startBesideEpidote_data();
     void startBesideEpidote();
+    void aCommandLineOtherThanTheTokenIsRefused_data();
+    void aCommandLineOtherThanTheTokenIsRefused();
 };
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
@@ -236,7 +244,7 @@ void tst_CustCall::kanaSearchListsAndOpensACustomer()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
     QCOMPARE(screen.keyHandlerName(), QStringLiteral("FuncKeyBar_KeyClick"));
     FormDriver d(&screen);
     // The demo shop registers its own customers; the company 000001 opens
@@ -292,7 +300,7 @@ void tst_CustCall::searchWithoutCriteriaAsksAndBirthDaysAreChecked()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
     FormDriver d(&screen);
     msgs.QueueAnswer(SysCommon::vbCancel);
     d.fkey(1);
@@ -323,6 +331,7 @@ void tst_CustCall::dailyCleanupOncePerBusinessDate()
     SHOP_TEST_DB(db);
     Ado::Connection& cn = db->connection();
     Platform::ScriptedMessageService msgs;
+    SysCommon::SysCommonC1 messages;
     Outside::ScopedRegistration<HaliteLink> reg(QStringLiteral("Halite.HaliteC1"),
                                                 [] { return std::make_shared<HaliteDouble>(); });
     HaliteDouble::calls = 0;
@@ -330,21 +339,21 @@ void tst_CustCall::dailyCleanupOncePerBusinessDate()
         return cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 2")).Fields(0).Text();
     };
     // No row: nothing runs.
-    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
+    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"), messages);
     QCOMPARE(HaliteDouble::calls, 0);
 
     cn.Execute(QStringLiteral("INSERT INTO GBAKCHK (BACKSEQ, YOBI_STR1) VALUES (2, NULL)"));
     cn.Execute(QStringLiteral("INSERT INTO GBAKCHK (BACKSEQ, YOBI_STR1) VALUES (5, '2000/01/01')"));
-    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
+    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"), messages);
     QCOMPARE(HaliteDouble::calls, 1);
     QCOMPARE(stamp(), QStringLiteral("2026/12/13"));
-    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
+    DailyCleanup(cn, kDay, QStringLiteral("顧客登録"), messages);
     QCOMPARE(HaliteDouble::calls, 1);
 
     // A stamp that is no date is due; a failed clean-up still stamps.
     cn.Execute(QStringLiteral("UPDATE GBAKCHK SET YOBI_STR1 = 'garbage' WHERE BACKSEQ = 2"));
     HaliteDouble::answer = -1;
-    DailyCleanup(cn, kDay.addDays(1), QStringLiteral("顧客登録"));
+    DailyCleanup(cn, kDay.addDays(1), QStringLiteral("顧客登録"), messages);
     HaliteDouble::answer = 0;
     QCOMPARE(HaliteDouble::calls, 2);
     QCOMPARE(msgs.Codes(), QStringList{"10003"});
@@ -369,7 +378,7 @@ void tst_CustCall::layoutFromTableAndCustomerNumberCompletion()
     cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (4, 'KANA_MEI', 'カナ', '1')"));
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
     auto* u0 = screen.findChild<CustCallU2*>(QStringLiteral("lblItem_0"));
     auto* u1 = screen.findChild<CustCallU2*>(QStringLiteral("lblItem_1"));
@@ -467,7 +476,7 @@ void tst_CustCall::headOfficeChoosesTheWorkingStore()
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     StorePicks picks;
     picks.codes = QStringList{QStringLiteral("003")};
-    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("000"));
     QCOMPARE(screen.mode(), 2);
     QVERIFY(screen.testAttribute(Qt::WA_Moved));
     QCOMPARE(screen.pos(), QPoint(0, 0));
@@ -545,7 +554,7 @@ void tst_CustCall::headOfficeReferenceHoldsForTheChosenCustomerOnly()
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     StorePicks picks;
     picks.codes = QStringList{QStringLiteral("000")};
-    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("000"));
     FormDriver d(&screen);
     d.focus(QStringLiteral("txt_RCinqNO"));
     QCOMPARE(screen.keyBar()->syori(), QStringLiteral("店舗未選択"));
@@ -602,7 +611,7 @@ void tst_CustCall::otherStoreSearchFromAStore()
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     StorePicks picks;
-    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
     Platform::FuncKeyBar* bar = screen.keyBar();
     QCOMPARE(bar->ButtonCaption(3), QStringLiteral("03 他店検索"));
@@ -689,7 +698,7 @@ void tst_CustCall::newCustomerFromAnInquiryNumber()
         listed = rows;
         return pick;
     });
-    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
     Platform::FuncKeyBar* bar = screen.keyBar();
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("新規"));
@@ -753,7 +762,7 @@ void tst_CustCall::newCustomerFromAnInquiryNumber()
     Outside::SetPickList(previous);
 
     cn.Execute(QStringLiteral("INSERT INTO GSYSPARM (PARM_NO, PARM_NM, PARM_NAIYO) VALUES (2140, 'torikomi', '0')"));
-    CustCallF1 without(&cn, QStringLiteral("001"), kDay);
+    CustCallF1 without(&cn, QStringLiteral("001"));
     QVERIFY(without.keyBar()->ButtonCaption(5).isEmpty());
     QVERIFY(!without.keyBar()->ButtonEnabled(5));
     QVERIFY(without.findChild<QWidget*>(QStringLiteral("txt_RCinqNO"))->isHidden());
@@ -777,7 +786,7 @@ void tst_CustCall::customerNumberBeforeTheKindIsSearchedAtOnce()
     cn.Execute(QStringLiteral("INSERT INTO T_TREMS_NO VALUES (3, 'KANA_MEI', 'カナ', '0')"));
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("新規"));
 
@@ -834,7 +843,7 @@ void tst_CustCall::headOfficeFollowsAReceptionToItsStore()
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
     StorePicks stores;   // the store list asked for at the first focus is closed
     NamePick names;
-    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("000"));
     FormDriver d(&screen);
     Platform::FuncKeyBar* bar = screen.keyBar();
     QVERIFY(screen.storeCode().isEmpty());
@@ -931,7 +940,7 @@ void tst_CustCall::otherStoresOnHeadOfficeFromAShop()
                                                         [] { return std::make_shared<CountedLine>(); });
     CountedLine::up = CountedLine::dials = 0;
     StorePicks picks;
-    CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("001"));
     FormDriver d(&screen);
     HitListF1* list = screen.hitList()->listWindow();
     auto linkEnded = [&] {
@@ -1079,7 +1088,7 @@ void tst_CustCall::textFieldsShowTheFocusFrame()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
     FormDriver d(&screen);
     const auto framed = [&](const char* name) {
         const QWidget* field = d.child(QString::fromLatin1(name));
@@ -1130,7 +1139,7 @@ void tst_CustCall::fieldsSelectTheirWholeTextWhenClicked()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
     FormDriver d(&screen);
     QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("参照"));
     d.focus(field);
@@ -1197,7 +1206,7 @@ void tst_CustCall::goodsNameAndSerialNumberTakeNoInputMethod()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
     FormDriver d(&screen);
     d.focus(field);
     QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));
@@ -1242,14 +1251,14 @@ void tst_CustCall::errorBoxesNameTheirSteps()
             auto entry = std::make_shared<EntryDouble>();
             Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
             cn.Execute(QStringLiteral("DROP TABLE GSYSPARM"));
-            CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+            CustCallF1 screen(&cn, QStringLiteral("001"));
         } else if (r.step == std::string_view("component")) {
             // Registration cannot be created: the start stops with its box.
             ShopTest::TestSettings settings(db->connectionString());
             Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, []() -> std::shared_ptr<CustEntryLink> {
                 throw Platform::ComError(429, QStringLiteral("オブジェクトを作成できません。"), kCustEntryProgId);
             });
-            QVERIFY(!MakeScreen(&cn, QStringLiteral("001"), kDay));
+            QVERIFY(!MakeScreen(&cn, QStringLiteral("001")));
             QCOMPARE(msgs.Count(), 1);
             QVERIFY(msgs.Last().text.startsWith(QStringLiteral("429")));
         } else {
@@ -1259,7 +1268,7 @@ void tst_CustCall::errorBoxesNameTheirSteps()
             Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
             StorePicks picks;
             picks.codes = QStringList{QStringLiteral("003")};
-            CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+            CustCallF1 screen(&cn, QStringLiteral("000"));
             FormDriver d(&screen);
             d.focus(QStringLiteral("txt_RCinqNO"));
             cn.Execute(QStringLiteral("DROP TABLE CMANAGE"));
@@ -1293,6 +1302,17 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
         row("list's store master", QStringLiteral("MasterLib.MasterLibC2"), QStringLiteral("オブジェクトを作成できません。"),
             "list");
         row("clean-up", QStringLiteral("Halite.HaliteC1"), QStringLiteral("オブジェクトを作成できません。"), "clean-up");
+        row("messages", QStringLiteral("SysCommon.SysCommonC1"), QStringLiteral("オブジェクトを作成できません。"), "start");
+        row("system parameters", QStringLiteral("SysCommon.SysCommonC2"), QStringLiteral("ファイルが見つかりません。"),
+            "start");
+        row("business date made nothing", QStringLiteral("SysCommon.SysCommonC3"), QString(), "start");
+        row("messages of the command line's refusal", QStringLiteral("SysCommon.SysCommonC1"),
+            QStringLiteral("オブジェクトを作成できません。"), "command line");
+        row("messages of the refusal beside Epidote", QStringLiteral("SysCommon.SysCommonC1"),
+            QStringLiteral("オブジェクトを作成できません。"), "Epidote");
+        row("list's messages", QStringLiteral("SysCommon.SysCommonC1"), QStringLiteral("オブジェクトを作成できません。"),
+            "search");
+        row("list's system parameters made nothing", QStringLiteral("SysCommon.SysCommonC2"), QString(), "search");
     }
 }
 
@@ -1300,9 +1320,10 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
 // the error raised again keeps its number, comes from "CreateObject
 // Function" and names the component on the first line, the cause on the
 // second.
-// - start: registration, the matching list, the store master, the
-//   reception records and the import list stop the start with that text in
-//   the initialisation box and no screen;
+// - start: the messages, registration, the matching list, the store
+//   master, the reception records, the system parameters, the business
+//   date and the import list stop the start with that text in the
+//   initialisation box and no screen;
 // - inquiry: the duplicate-name check is made first on every inquiry
 //   number, a reception linked to a customer included: the key's box names
 //   it, registration does not open, and the roster keeps the number and its
@@ -1313,7 +1334,14 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed_data()
 //   and registration does not open; with the master back the same row
 //   opens for reference;
 // - clean-up: nothing is shown and the business date is stamped all the
-//   same.
+//   same;
+// - command line, Epidote: the messages made for a refusal of the start
+//   are named in the start's box instead of the refusal's message, and the
+//   start ends (the Epidote window is not brought forward);
+// - search: the matching list's messages or system parameters end its
+//   search without a box (the list reports none of its own failures), and
+//   the roster stays with the criteria; with the component back the same
+//   search lists.
 void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
 {
     QFETCH(QString, engine);
@@ -1348,6 +1376,9 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
             : progId == Outside::kBorniteC1                ? unmakeable<Outside::BorniteC1>(progId, cause)
             : progId == Outside::kLazuriteC1               ? unmakeable<Outside::LazuriteC1>(progId, cause)
             : progId == CustLookupLib::kCustLookupC2ProgId ? unmakeable<CustLookupLib::CustLookupC2>(progId, cause)
+            : progId == u"SysCommon.SysCommonC1"           ? unmakeable<SysCommon::SysCommonC1>(progId, cause)
+            : progId == u"SysCommon.SysCommonC2"           ? unmakeable<SysCommon::SysCommonC2>(progId, cause)
+            : progId == u"SysCommon.SysCommonC3"           ? unmakeable<SysCommon::SysCommonC3>(progId, cause)
                                                            : unmakeable<HaliteLink>(progId, cause);
         QVERIFY(raised);
         QCOMPARE(raised->Number(), 429L);
@@ -1358,18 +1389,59 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
     if (step == u"start") {
         unmake();
         if (QTest::currentTestFailed()) return;
-        QVERIFY(!MakeScreen(&cn, QStringLiteral("001"), kDay));
+        QVERIFY(!MakeScreen(&cn, QStringLiteral("001")));
         QCOMPARE(msgs.Count(), 1);
         QCOMPARE(msgs.Last().title, QStringLiteral("CustCallF1:Form_Initialize Event"));
         QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + described);
         QVERIFY(entry->calls.isEmpty());
         return;
     }
+    if (step == u"command line" || step == u"Epidote") {
+        unmake();
+        if (QTest::currentTestFailed()) return;
+        auto desktop = std::make_shared<Desktop>();
+        desktop->windows = {epidote(7)};
+        SetWindowList(desktop);
+        const bool refused = step == u"Epidote" ? pus_EpidoteCheck() : RefusedCommandLine({QStringLiteral("qk7")});
+        SetWindowList(nullptr);
+        QVERIFY(refused);
+        QCOMPARE(msgs.Count(), 1);
+        QCOMPARE(msgs.Last().title, QStringLiteral("CustCallH1:Main Sub"));
+        QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + described);
+        QVERIFY(desktop->raised.isEmpty());
+        return;
+    }
+    if (step == u"search") {
+        // The list makes its messages and its system parameters at each
+        // search; one that cannot be made ends the search without a word,
+        // and the roster stays in view with what was typed.
+        CustCallF1 screen(&cn, QStringLiteral("001"));
+        FormDriver d(&screen);
+        d.focus(QStringLiteral("txt_CSkname"));
+        d.type(QStringLiteral("ﾀﾅｶ"));
+        unmake();
+        if (QTest::currentTestFailed()) return;
+        d.fkey(1);
+        QCOMPARE(msgs.Count(), 0);
+        QCOMPARE(screen.hitList()->ShowRetValue(), -1L);
+        QVERIFY(!screen.isHidden());
+        QVERIFY(!screen.hitList()->listWindow()->isVisible());
+        QCOMPARE(d.text(QStringLiteral("txt_CSkname")), QStringLiteral("ﾀﾅｶ"));
+        QVERIFY(entry->calls.isEmpty());
+
+        held.reset();
+        d.fkey(1);
+        QVERIFY(screen.isHidden());
+        QVERIFY(screen.hitList()->listWindow()->isVisible());
+        QCOMPARE(msgs.Count(), 0);
+        return;
+    }
     if (step == u"clean-up") {
         unmake();
         if (QTest::currentTestFailed()) return;
         // The demo shop's stamp says the clean-up has not run yet.
-        DailyCleanup(cn, kDay, QStringLiteral("顧客登録"));
+        SysCommon::SysCommonC1 messages;
+        DailyCleanup(cn, kDay, QStringLiteral("顧客登録"), messages);
         QCOMPARE(msgs.Count(), 0);
         QCOMPARE(cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 1")).Fields(0).Text(),
                  QStringLiteral("2026/12/13"));
@@ -1382,7 +1454,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
                                   "VALUES ('1000000000001', '001', 'ﾀﾅｶ ｲﾁﾛｳ', 900002)"));
         unmake();
         if (QTest::currentTestFailed()) return;
-        CustCallF1 screen(&cn, QStringLiteral("001"), kDay);
+        CustCallF1 screen(&cn, QStringLiteral("001"));
         FormDriver d(&screen);
         QCOMPARE(d.text(QStringLiteral("cmb_Proc")), QStringLiteral("新規"));
         d.focus(QStringLiteral("txt_RCinqNO"));
@@ -1419,7 +1491,7 @@ void tst_CustCall::aComponentThatCannotBeMadeIsNamed()
     officeFixture(cn, QStringLiteral("000"));
     StorePicks picks;
     picks.codes = QStringList{QStringLiteral("000")};
-    CustCallF1 screen(&cn, QStringLiteral("000"), kDay);
+    CustCallF1 screen(&cn, QStringLiteral("000"));
     FormDriver d(&screen);
     d.focus(QStringLiteral("txt_RCinqNO"));
     d.focus(QStringLiteral("cmb_Proc"));
@@ -1508,6 +1580,29 @@ void tst_CustCall::startBesideEpidote()
     if (!codes.isEmpty()) QCOMPARE(msgs.Last().title, QStringLiteral("顧客登録"));
     QCOMPARE(desktop->raised, raised);
     QCOMPARE(bool(cx.connection), result == int(Runtime::StartResult::Started));
+}
+
+void tst_CustCall::aCommandLineOtherThanTheTokenIsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the token") << QStringList{"qk7tw"} << false;
+    QTest::newRow("nothing") << QStringList{} << true;
+    QTest::newRow("trailing blank") << QStringList{"qk7tw "} << true;
+    QTest::newRow("other case") << QStringList{"QK7TW"} << true;
+    QTest::newRow("token and more") << QStringList{"qk7tw", "1"} << true;
+}
+
+// The menu hands the start token as the whole command line; anything else
+// is refused with "9001" titled 顧客登録.
+void tst_CustCall::aCommandLineOtherThanTheTokenIsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, refused);
+    Platform::ScriptedMessageService msgs;
+    QCOMPARE(RefusedCommandLine(arguments), refused);
+    QCOMPARE(msgs.Codes(), refused ? QStringList{"9001"} : QStringList{});
+    if (refused) QCOMPARE(msgs.Last().title, QStringLiteral("顧客登録"));
 }
 
 QTEST_MAIN(tst_CustCall)

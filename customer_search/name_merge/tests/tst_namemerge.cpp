@@ -13,6 +13,8 @@
 
 #include "Ado.h"
 #include "Clock.h"
+#include "ComError.h"
+#include "Factory.h"
 #include "FormDriver.h"
 #include "ModalBoxMessages.h"
 #include "ScriptedMessageService.h"
@@ -140,6 +142,8 @@ private slots:
     void opensOnTheLineNumberWithHeadingsOverTheirColumns();
     void boxesOfTheFailingSteps_data();
     void boxesOfTheFailingSteps();
+    void aComponentThatCannotBeMadeIsNamed_data();
+    void aComponentThatCannotBeMadeIsNamed();
 };
 
 void tst_NameMerge::mergeOfAPairGivesTheseRows()
@@ -587,6 +591,47 @@ void tst_NameMerge::boxesOfTheFailingSteps()
         QCOMPARE(everything(cn), before);
         QCOMPARE(list->count(), 2);
     }
+}
+
+void tst_NameMerge::aComponentThatCannotBeMadeIsNamed_data()
+{
+    QTest::addColumn<QString>("progId");
+    QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+    QTest::newRow("messages") << "SysCommon.SysCommonC1" << "オブジェクトを作成できません。";
+    QTest::newRow("messages made nothing") << "SysCommon.SysCommonC1" << "";
+}
+
+// The screen makes its messages by their name as it loads: messages that
+// cannot be made are named in the load's error box (the number, then the
+// name and the cause on two lines), and there is no screen. With them back
+// the screen opens and lists.
+void tst_NameMerge::aComponentThatCannotBeMadeIsNamed()
+{
+    QFETCH(QString, progId);
+    QFETCH(QString, cause);
+    auto db = ShopTest::TestDb::sqlite(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    {
+        Outside::ScopedRegistration<SysCommon::SysCommonC1> unmade(
+            progId, [&]() -> std::shared_ptr<SysCommon::SysCommonC1> {
+                if (cause.isEmpty()) return nullptr;
+                throw Platform::ComError(429, cause, progId);
+            });
+        QVERIFY(!MakeScreen(&db->connection()));
+    }
+    QCOMPARE(msgs.Count(), 1);
+    QCOMPARE(msgs.Last().title, QStringLiteral("NameMergeF1:Form_Load Event"));
+    QCOMPARE(msgs.Last().text, QStringLiteral("429 : ") + progId + QStringLiteral("\r\n")
+                                   + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause));
+
+    msgs.Clear();
+    const std::unique_ptr<NameMergeF1> screen = MakeScreen(&db->connection());
+    QVERIFY(screen);
+    FormDriver d(screen.get());
+    d.fkey(3);
+    QVERIFY(msgs.Codes().isEmpty());
+    QVERIFY(d.child<QListWidget>(QStringLiteral("LST_DList"))->count() > 0);
 }
 
 QTEST_MAIN(tst_NameMerge)

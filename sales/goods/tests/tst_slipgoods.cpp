@@ -8,6 +8,9 @@
 #include "SlipGoodsCtl.h"
 
 #include "Ado.h"
+#include "ComError.h"
+#include "Factory.h"
+#include "SysCommon.h"
 #include "AwayAndBack.h"
 #include "FocusTakingMessages.h"
 #include "Format.h"
@@ -30,6 +33,8 @@
 #include <QMenu>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <optional>
 
 // The control's enumerations keep the values its callers pass.
 #ifndef Q_MOC_RUN
@@ -998,6 +1003,111 @@ private slots:
         d.type(QStringLiteral("1500"));
         d.enter();
         QCOMPARE(host.line(1)->STANKA, Yen(800));
+    }
+
+    // The purchase-price entry is made by its name for the price asked and
+    // let go after it.
+    void purchasePriceEntryMadeByItsName()
+    {
+        struct Entry : SiireInputCall {
+            qint32 SIIRE_INPUT(Currency& price) override
+            {
+                price = Currency::FromInteger(700);
+                return 0;
+            }
+        };
+        Parm(cn(), 3180, QStringLiteral("1"));
+        int made = 0;
+        std::weak_ptr<Entry> last;
+        Outside::ScopedRegistration<SiireInputCall> entry(kAlbiteC1, [&] {
+            ++made;
+            auto e = std::make_shared<Entry>();
+            last = e;
+            return e;
+        });
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        d.type(kNoPriceCd);
+        d.enter();
+        QCOMPARE(made, 1);
+        QVERIFY(last.expired());
+        QVERIFY(d.hasFocus(QStringLiteral("txtTanka")));
+        d.type(QStringLiteral("1500"));
+        d.enter();
+        QCOMPARE(host.line(1)->STANKA, Yen(700));
+        QCOMPARE(made, 1);
+        QVERIFY(m_msgs->Codes().isEmpty());
+    }
+
+    void componentsThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("progId");
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        QTest::newRow("system parameters, as the control is made") << "SysCommon.SysCommonC2" << "オブジェクトを作成できません。";
+        QTest::newRow("system parameters made nothing") << "SysCommon.SysCommonC2" << "";
+        QTest::newRow("purchase-price entry") << kAlbiteC1 << "ファイルが見つかりません。";
+    }
+
+    // A component the goods lines make by its name and cannot: the error
+    // goes on to whatever made the control or delivered the key, named on
+    // the first line of its description. No control is made, or no price
+    // is taken and no line added; with the component back all goes on.
+    void componentsThatCannotBeMade()
+    {
+        QFETCH(QString, progId);
+        QFETCH(QString, cause);
+        Parm(cn(), 3180, QStringLiteral("1"));
+        auto failing = [progId, cause]() -> std::shared_ptr<void> {
+            if (cause.isEmpty()) return nullptr;
+            throw Platform::ComError(429, cause, progId);
+        };
+        std::optional<Platform::ComError> raised;
+        auto expectRaised = [&] {
+            QVERIFY(raised);
+            QCOMPARE(raised->Number(), 429L);
+            QCOMPARE(raised->Source(), QStringLiteral("CreateObject Function"));
+            QCOMPARE(raised->Description(),
+                     progId + QStringLiteral("\r\n")
+                         + (cause.isEmpty() ? QStringLiteral("ActiveX component can't create object") : cause));
+        };
+        if (progId == u"SysCommon.SysCommonC2") {
+            {
+                Outside::ScopedRegistration<SysCommon::SysCommonC2> unmade(
+                    progId, [&] { return std::static_pointer_cast<SysCommon::SysCommonC2>(failing()); });
+                try {
+                    SlipGoodsU1 ctl(nullptr, SlipGoodsOutside{});
+                } catch (const Platform::ComError& e) {
+                    raised = e;
+                }
+            }
+            expectRaised();
+            Host host;
+            QVERIFY(host.ctl->isEnabled());
+            return;
+        }
+        Host host;
+        FormDriver d(&host.form);
+        d.focus(QStringLiteral("cmbSyubetu"));
+        host.kind()->setEditText(kNoPriceCd);
+        {
+            Outside::ScopedRegistration<SiireInputCall> unmade(
+                progId, [&] { return std::static_pointer_cast<SiireInputCall>(failing()); });
+            try {
+                d.enter();
+            } catch (const Platform::ComError& e) {
+                raised = e;
+            }
+        }
+        expectRaised();
+        QCOMPARE(host.m->Count(), 0);
+        QVERIFY(!d.child(QStringLiteral("fraTanka"))->isEnabled());
+        // The entry back: the price is asked.
+        m_msgs->QueueInput(QStringLiteral("800"));
+        d.focus(QStringLiteral("cmbSyubetu"));
+        host.kind()->setEditText(kNoPriceCd);
+        d.enter();
+        QVERIFY(d.hasFocus(QStringLiteral("txtTanka")));
     }
 
     // ---- company rules and the change guard --------------------------------
