@@ -5,6 +5,7 @@
 #include "CustSalesU1.h"
 
 #include "Conversions.h"
+#include "CreateNamed.h"
 #include "ErrorReport.h"
 #include "Format.h"
 #include "InputFieldU2.h"
@@ -66,7 +67,7 @@ void CustSalesU1::prs_GetITEM()
         // to even as every whole-number conversion does, so "1.2" and "0.9"
         // hide as "1" does and "1.5" does not; a value too large for any
         // whole number is just another value.
-        auto parms = Outside::Factory::Create<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+        auto parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
         bool hide = false;
         if (parms->GetSysParm(2250) == 0) {
             const std::optional<double> value = Common::NumericValue(parms->NAIYO());

@@ -3,6 +3,7 @@
 #include "CustSalesU1.h"
 
 #include "ComError.h"
+#include "CreateNamed.h"
 #include "Currency.h"
 #include "Factory.h"
 #include "FlexGrid.h"
@@ -91,18 +92,6 @@ W* Place(W* w, QWidget* parent, const QString& name, int left, int top, int widt
 void SetLeft(QWidget* w, int left) { w->move(TwipsToPixels(left), w->y()); }
 void SetWidth(QWidget* w, int width) { w->resize(TwipsToPixels(width), w->height()); }
 int WidthOf(const QWidget* w) { return PixelsToTwips(w->width()); }
-
-// A component created by its programmatic name; a failure names it.
-template <class T>
-std::shared_ptr<T> CreateObject(const QString& progId)
-{
-    try {
-        return Outside::Factory::Create<T>(progId);
-    } catch (const Platform::ComError& e) {
-        throw Platform::ComError(e.Number(), progId + QStringLiteral("\r\n") + e.Description(),
-                                 QStringLiteral("CreateObject Function"));
-    }
-}
 
 } // namespace
 
@@ -224,6 +213,12 @@ void CustSalesU1::buildControls()
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
+        // The totals stand on the window background, so that the text in
+        // that colour (the parameter that hides them) shows nothing.
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, Platform::OleColor(Platform::vbWindowBackground));
+        l->setPalette(p);
         return l;
     };
     lbl_Nebikigo = total(QStringLiteral("lbl_Nebikigo"), 6705, 1770);
@@ -284,7 +279,7 @@ void CustSalesU1::applyLayout(int goodsCodeDigits, bool design)
 
 void CustSalesU1::readParameters()
 {
-    auto parms = CreateObject<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    auto parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
     if (parms->GetSysParm(4150) == 0)
         applyLayout(parms->NAIYO() == QLatin1String("2") ? 12 : 13, false);
     if (parms->GetSysParm(4280) == 0)
@@ -292,7 +287,7 @@ void CustSalesU1::readParameters()
     parms.reset();
     prblHocho = false;
     prstHochoItem.clear();
-    parms = CreateObject<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
+    parms = Outside::CreateNamed<SysCommon::SysCommonC2>(QStringLiteral("SysCommon.SysCommonC2"));
     if (parms->GetSysParm(1150) == 0 && parms->NAIYO() == QLatin1String("1")) {
         prblHocho = true;
         if (parms->GetSysParm(1121) == 0)
@@ -302,14 +297,14 @@ void CustSalesU1::readParameters()
 
 void CustSalesU1::createReaders()
 {
-    prob_MasterLibC5 = CreateObject<Outside::MasterLibC5>(QStringLiteral("MasterLib.MasterLibC5"));
+    prob_MasterLibC5 = Outside::CreateNamed<Outside::MasterLibC5>(QStringLiteral("MasterLib.MasterLibC5"));
     prob_MasterLibC1 = std::make_shared<Outside::MasterLibC1>();
     prcl_RLItem.clear();
     prcl_GlassItem.clear();
     prcl_ContactItem.clear();
     prcl_HochoItem.clear();
-    prob_SysCommonC1 = CreateObject<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
-    prob_VarisciteC1 = CreateObject<Outside::VarisciteC1>(QStringLiteral("Variscite.VarisciteC1"));
+    prob_SysCommonC1 = Outside::CreateNamed<SysCommon::SysCommonC1>(QStringLiteral("SysCommon.SysCommonC1"));
+    prob_VarisciteC1 = Outside::CreateNamed<Outside::VarisciteC1>(QStringLiteral("Variscite.VarisciteC1"));
     prs_GetITEM();
 }
 

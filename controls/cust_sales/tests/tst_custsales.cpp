@@ -7,9 +7,11 @@
 #include "FlexGrid.h"
 #include "ComError.h"
 #include "InputFieldU2.h"
+#include "Factory.h"
 #include "MasterLib.h"
 #include "OleColor.h"
 #include "PropertyBag.h"
+#include "SysCommon.h"
 #include "Twips.h"
 
 #include <QApplication>
@@ -747,6 +749,54 @@ private slots:
             QVERIFY2(label, name);
             QCOMPARE(label->text(), totals[i++]);
             QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+            // What the clerk sees inside the frame: nothing but the
+            // background when hidden, the figures otherwise.
+            const QImage drawn = label->grab().toImage();
+            const QColor ground = label->palette().color(QPalette::Window);
+            bool figures = false;
+            for (int y = 3; y < drawn.height() - 3 && !figures; ++y)
+                for (int x = 3; x < drawn.width() - 3 && !figures; ++x)
+                    figures = drawn.pixelColor(x, y) != ground;
+            QVERIFY2(figures != hidden, name);
+        }
+        shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
+                                      Ado::Sql::Integer(2250));
+    }
+
+    // The parameters the item lists end with (2250) are made by their name:
+    // when they cannot be made, or are made as nothing, the lists' box
+    // names them and the totals keep the text colour.
+    void parametersOfTheItemListsThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("cause");   // empty: the creator makes nothing
+        QTest::newRow("system parameters") << "オブジェクトを作成できません。";
+        QTest::newRow("system parameters made nothing") << "";
+    }
+    void parametersOfTheItemListsThatCannotBeMade()
+    {
+        QFETCH(QString, cause);
+        Shop shop;
+        shop.parm(2250, QStringLiteral("1"));
+        const QString progId = QStringLiteral("SysCommon.SysCommonC2");
+        const QString cs = shop.db->connectionString();
+        int made = 0;
+        {
+            // The control reads its layout parameters twice as it is made;
+            // the item lists' reading is the third.
+            Outside::ScopedRegistration<SysCommon::SysCommonC2> unmade(
+                progId, [&]() -> std::shared_ptr<SysCommon::SysCommonC2> {
+                    if (++made < 3) return std::make_shared<SysCommon::SysCommonC2>(cs);
+                    if (cause.isEmpty()) return nullptr;
+                    throw Platform::ComError(429, cause, progId);
+                });
+            Host host;
+            QCOMPARE(made, 3);
+            QCOMPARE(m_msgs->Codes(), QStringList{"11001"});
+            QCOMPARE(m_msgs->Last().source, "CustSalesU1.prs_GetITEM Function");
+            QVERIFY2(m_msgs->Last().text.contains(progId), qPrintable(m_msgs->Last().text));
+            auto* label = host.ctl->findChild<QLabel*>(QStringLiteral("lbl_KingakuSum"));
+            QVERIFY(label);
+            QCOMPARE(label->palette().color(QPalette::WindowText), Platform::OleColor(Platform::vbWindowText));
         }
         shop.db->connection().Execute(QStringLiteral("DELETE FROM GSYSPARM WHERE PARM_NO = ") +
                                       Ado::Sql::Integer(2250));
