@@ -1,5 +1,6 @@
 #include "CustEntryF1.h"
 
+#include "ChoiceList.h"
 #include "CustEntryC2.h"
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
@@ -338,7 +339,7 @@ void CustEntryF1::buildBase(QFrame* f)
     caption(f, QStringLiteral("lbl_Base_3"), QStringLiteral("フリガナ"), kCapL, row(1), kCapWidth);
     txt_KanaNM = edit(f, QStringLiteral("txt_KanaNM"), kFieldL, row(1), 5400, 60);
     caption(f, QStringLiteral("lbl_Base_4"), QStringLiteral("性別"), kCapR, row(1), kCapWidth);
-    cmb_Sex = place(new QComboBox, f, QStringLiteral("cmb_Sex"), kFieldR, row(1), 1500, kRowHeight);
+    cmb_Sex = place(new Platform::ChoiceList, f, QStringLiteral("cmb_Sex"), kFieldR, row(1), 1500, kRowHeight);
     cmb_Sex->addItem(QStringLiteral("男"), 1);
     cmb_Sex->addItem(QStringLiteral("女"), 2);
     cmb_Sex->setCurrentIndex(-1);
@@ -386,7 +387,7 @@ void CustEntryF1::buildBase(QFrame* f)
         txt_Tel[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     lbl_Base[7] = caption(f, QStringLiteral("lbl_Base_7"), QStringLiteral("連絡区分"), kCapR, row(4), kCapWidth);
-    cmb_ContactKBN = place(new QComboBox, f, QStringLiteral("cmb_ContactKBN"), kFieldR, row(4), 2400, kRowHeight);
+    cmb_ContactKBN = place(new Platform::ChoiceList, f, QStringLiteral("cmb_ContactKBN"), kFieldR, row(4), 2400, kRowHeight);
     cmb_ContactKBN->installEventFilter(this);
     lbl_Base[8] = caption(f, QStringLiteral("lbl_Base_8"), QStringLiteral("連絡備考"), kCapR, row(5), kCapWidth);
     txt_ContactRemarks = edit(f, QStringLiteral("txt_ContactRemarks"), kFieldR, row(5), 5700, 40);
@@ -434,7 +435,7 @@ void CustEntryF1::buildBase(QFrame* f)
     }
 
     caption(f, QStringLiteral("lbl_Base_12"), QStringLiteral("家族区分"), kCapL, row(10), kCapWidth);
-    cmb_FamilyKBN = place(new QComboBox, f, QStringLiteral("cmb_FamilyKBN"), kFieldL, row(10), 1500, kRowHeight);
+    cmb_FamilyKBN = place(new Platform::ChoiceList, f, QStringLiteral("cmb_FamilyKBN"), kFieldL, row(10), 1500, kRowHeight);
     cmb_FamilyKBN->addItem(QStringLiteral("代表者"));
     cmb_FamilyKBN->addItem(QStringLiteral("家　族"));
     cmb_FamilyKBN->installEventFilter(this);
@@ -471,7 +472,7 @@ void CustEntryF1::buildBase(QFrame* f)
            });
     }
     caption(f, QStringLiteral("lbl_Base_15"), QStringLiteral("ＤＭ"), kCapR, row(11), kCapWidth);
-    cmb_DM = place(new QComboBox, f, QStringLiteral("cmb_DM"), kFieldR, row(11), 1500, kRowHeight);
+    cmb_DM = place(new Platform::ChoiceList, f, QStringLiteral("cmb_DM"), kFieldR, row(11), 1500, kRowHeight);
     cmb_DM->addItem(QStringLiteral("送付"), 0);
     cmb_DM->addItem(QStringLiteral("不要"), 1);
     cmb_DM->installEventFilter(this);
