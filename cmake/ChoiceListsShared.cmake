@@ -1,11 +1,12 @@
 # Every choice list of a screen, control or dialog is a Platform::ChoiceList
-# (platform/ui/ChoiceList.h), the one place that keeps the mouse wheel to
-# the list the clerk is in. shop_check_choice_lists_in(<root> <folder>...)
+# (platform/ui/ChoiceList.h) and every tab strip a Platform::TabStrip
+# (TabStrip.h), the places that keep the mouse wheel to the list the clerk
+# is in and off the pages. shop_check_choice_lists_in(<root> <folder>...)
 # reads the C++ sources under the given folders of <root> (platform/ left
-# out: the shared list itself lives there) and fails on a plain QComboBox
-# made there, naming the file and line: `new QComboBox`, a class derived
-# from QComboBox, one made by make_unique or held by value. Holding,
-# finding or casting to QComboBox* stays allowed.
+# out: the shared classes live there) and fails on a plain QComboBox or
+# QTabBar made there, naming the file and line: `new QComboBox`, a class
+# derived from it, one made by make_unique or held by value. Holding,
+# finding or casting to QComboBox* or QTabBar* stays allowed.
 #
 # The top CMakeLists.txt calls it on its folders at configure time; a test
 # runs `cmake -DROOT=<tree> -DFOLDERS=<a,b,...> -P ChoiceListsShared.cmake`
@@ -15,7 +16,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
 endif()
 
 set(SHOP_PLAIN_LIST_PATTERN
-  "(new[ \t]+QComboBox([^A-Za-z0-9_]|$))|(public[ \t]+QComboBox([^A-Za-z0-9_]|$))|(make_unique<QComboBox>)|(^[ \t]*QComboBox[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({])")
+  "new[ \t]+Q(ComboBox|TabBar)([^A-Za-z0-9_]|$)|public[ \t]+Q(ComboBox|TabBar)([^A-Za-z0-9_]|$)|make_unique<Q(ComboBox|TabBar)>|^[ \t]*Q(ComboBox|TabBar)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({]")
 
 # The offending lines of one file as "<shown>:<line>: <text>".
 function(_shop_plain_lists file shown out)
@@ -62,8 +63,9 @@ function(shop_check_choice_lists_in root)
     endforeach()
   endforeach()
   if(failures)
-    message(FATAL_ERROR "A choice list is a Platform::ChoiceList (platform/ui/ChoiceList.h), so that the mouse "
-                        "wheel turns only the list the clerk is in; make these one:${failures}")
+    message(FATAL_ERROR "A choice list is a Platform::ChoiceList and a tab strip a Platform::TabStrip (platform/ui), "
+                        "so that the mouse wheel turns only the list the clerk is in and no page; make these "
+                        "one:${failures}")
   endif()
 endfunction()
 
@@ -71,5 +73,5 @@ if(CMAKE_SCRIPT_MODE_FILE)
   string(REPLACE "," ";" folders "${FOLDERS}")
   get_filename_component(root "${ROOT}" ABSOLUTE)
   shop_check_choice_lists_in("${root}" ${folders})
-  message(STATUS "Every choice list under ${FOLDERS} is a Platform::ChoiceList")
+  message(STATUS "Every choice list and tab strip under ${FOLDERS} is the shared one")
 endif()

@@ -1,6 +1,5 @@
 #include "CustEntryF1.h"
 
-#include "ChoiceList.h"
 #include "CustEntryC2.h"
 #include "CustEntryC3.h"
 #include "CustEntryC4.h"
@@ -21,6 +20,7 @@
 #include "Ado.h"
 #include "CustLookupC2.h"
 #include "CentredDialog.h"
+#include "ChoiceList.h"
 #include "Clock.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
@@ -42,6 +42,7 @@
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TabStrip.h"
 #include "TextBoxCut.h"
 #include "TextGate.h"
 
@@ -215,7 +216,7 @@ void CustEntryF1::buildControls()
     setFont(entry);
 
     const int top = Platform::PixelsToTwips(bar->height()) + 60;
-    tab_Control = place(new QTabBar, this, QStringLiteral("tab_Control"), 120, top, 10500, 420);
+    tab_Control = place(new Platform::TabStrip, this, QStringLiteral("tab_Control"), 120, top, 10500, 420);
     for (const QString& c : kTabCaptions)
         tab_Control->addTab(c);
     tab_Control->setFocusPolicy(Qt::StrongFocus);
@@ -1730,9 +1731,9 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
             guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(tab); });
         return true;
     }
-    // The second press of a double click is no second tab change, and the
-    // wheel turns no tab.
-    if (watched == tab_Control && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Wheel))
+    // The second press of a double click is no second tab change (the
+    // wheel turns no tab of any strip).
+    if (watched == tab_Control && event->type() == QEvent::MouseButtonDblClick)
         return true;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto label = std::find(lbl_Buy.begin(), lbl_Buy.end(), watched);

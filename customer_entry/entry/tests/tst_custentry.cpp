@@ -61,7 +61,6 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 #include <QtTest>
 
 using namespace CustEntryLib;
@@ -4066,10 +4065,7 @@ void tst_CustEntry::impressionsPageOfEachMode()
         auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
         QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
         d.settle();
-        QWheelEvent wheel(tabs->tabRect(0).center(), tabs->mapToGlobal(tabs->tabRect(0).center()), {},
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(tabs, &wheel);
-        d.settle();
+        Platform::Testing::TurnWheel(tabs, -1);
         QCOMPARE(t.form()->currentTab(), 0);
         QVERIFY(!page->isVisible());
         d.focus(QStringLiteral("txt_KanaNM"));

@@ -1,11 +1,14 @@
 // The choice list and the mouse wheel: the wheel turns only the list the
 // clerk is in; over a list without the focus it changes nothing, gives no
-// focus and goes on to what lies under the list.
+// focus and goes on to what lies under the list. Over a tab strip it turns
+// no page.
 #include "ChoiceList.h"
 #include "FormDriver.h"
+#include "TabStrip.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -18,6 +21,8 @@ class tst_ChoiceList : public QObject {
 private slots:
     void wheelTurnsOnlyTheListWithTheFocus_data();
     void wheelTurnsOnlyTheListWithTheFocus();
+    void wheelTurnsNoPage_data();
+    void wheelTurnsNoPage();
 };
 
 namespace {
@@ -114,6 +119,49 @@ void tst_ChoiceList::wheelTurnsOnlyTheListWithTheFocus()
     QVERIFY2(d.hasFocus(after), qPrintable(d.focusName()));
     QCOMPARE(w.panel->wheels, passedOn ? 1 : 0);
     QVERIFY(!w.list->view()->isVisible());
+}
+
+void tst_ChoiceList::wheelTurnsNoPage_data()
+{
+    QTest::addColumn<bool>("plain");     // a plain QTabBar: shows the wheel of the test is a real one
+    QTest::addColumn<QString>("focus");  // where the clerk is
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<int>("page");       // the strip's page afterwards
+    QTest::newRow("in the text field, down over the strip") << false << "txtName" << -1 << 1;
+    QTest::newRow("in the strip, down") << false << "tab_Control" << -1 << 1;
+    QTest::newRow("in the strip, up") << false << "tab_Control" << 1 << 1;
+    QTest::newRow("plain strip: turned by the wheel") << true << "tab_Control" << -1 << 2;
+}
+
+void tst_ChoiceList::wheelTurnsNoPage()
+{
+    QFETCH(bool, plain);
+    QFETCH(QString, focus);
+    QFETCH(int, notches);
+    QFETCH(int, page);
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* text = new QLineEdit(&form);
+    text->setObjectName(QStringLiteral("txtName"));
+    column->addWidget(text);
+    auto* panel = new Panel;
+    column->addWidget(panel);
+    QTabBar* strip = plain ? new QTabBar(panel) : new Platform::TabStrip(panel);
+    strip->setObjectName(QStringLiteral("tab_Control"));
+    strip->setFocusPolicy(Qt::StrongFocus);
+    for (const char* t : {"基本", "自由項目１", "自由項目２", "眼鏡"})
+        strip->addTab(QString::fromUtf8(t));
+    strip->setCurrentIndex(1);
+    strip->resize(400, 30);
+    panel->setMinimumSize(420, 40);
+    FormDriver d(&form);
+    d.focus(focus);
+    QSignalSpy changed(strip, &QTabBar::currentChanged);
+    d.wheel(QStringLiteral("tab_Control"), notches);
+    QCOMPARE(strip->currentIndex(), page);
+    QCOMPARE(changed.count(), page == 1 ? 0 : 1);
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(panel->wheels, plain ? 0 : 1);
 }
 
 QTEST_MAIN(tst_ChoiceList)
