@@ -5,6 +5,7 @@
 #include "PettyCashU1.h"
 
 #include "Ado.h"
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "FlexGrid.h"
 #include "Format.h"
@@ -124,7 +125,7 @@ void PettyCashF1::buildControls()
     picKbn = place(new QFrame, this, QStringLiteral("picKbn"), kLeft, top, kGridWide, 900);
     picKbn->setFrameShape(QFrame::StyledPanel);
     caption(this, picKbn, QStringLiteral("PettyCashU11"), QStringLiteral("取引"), 120, 180, 1200, 540);
-    cmbKbn = place(new QComboBox, picKbn, QStringLiteral("cmbKbn"), 1380, 180, 2200, 540);
+    cmbKbn = place(new Platform::ChoiceList, picKbn, QStringLiteral("cmbKbn"), 1380, 180, 2200, 540);
     cmbKbn->addItems({QStringLiteral("小口入金"), QStringLiteral("小口出金")});
     caption(this, picKbn, QStringLiteral("PettyCashU12"), QStringLiteral("担当者"), 3900, 180, 1300, 540);
     txtTanto = place(new MasterCtlU4, picKbn, QStringLiteral("txtTanto"), 5260, 180, 4800, 540);

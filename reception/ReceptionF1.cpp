@@ -4,6 +4,7 @@
 #include "ReceptionRecords.h"
 
 #include "Ado.h"
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "Conversions.h"
 #include "Diopside.h"
@@ -129,12 +130,9 @@ void ReceptionF1::buildControls()
         return e;
     };
     auto combo = [this](QWidget* parent, const QString& name, int left, int t, int w) {
-        auto* c = place(new QComboBox, parent, name, left, t, w, 420);
+        auto* c = place(new Platform::ChoiceList, parent, name, left, t, w, 420);
         m_keyed.insert(c);
         m_listOf.insert(c->view(), c);
-        // The wheel over a list the clerk is not in neither enters it nor
-        // turns its entry.
-        c->setFocusPolicy(Qt::StrongFocus);
         return c;
     };
 
@@ -351,11 +349,11 @@ bool ReceptionF1::eventFilter(QObject* watched, QEvent* event)
 {
     if (inputBlocked(watched, event))
         return true;
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
-        event->type() == QEvent::Wheel) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         // A click on a choice field first moves the focus there; when the
         // field left refused to be left, the click does nothing (its list
-        // stays closed). The wheel turns only the list the clerk is in.
+        // stays closed). (The wheel turns only the list the clerk is in, as
+        // on every choice list.)
         for (QWidget* w = qobject_cast<QWidget*>(watched); w; w = w->parentWidget()) {
             auto* combo = qobject_cast<QComboBox*>(w);
             if (combo && m_keyed.contains(combo)) {

@@ -2,6 +2,7 @@
 // customer's sales history, and the line editing.
 #include "CustSalesU1.h"
 
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "CreateNamed.h"
 #include "Currency.h"
@@ -187,7 +188,7 @@ void CustSalesU1::buildControls()
     txt_Goods_CD = lineEdit(this, QStringLiteral("txt_Goods_CD"), 2415, 1650, 13, false);
     txt_Goods_NM = lineEdit(this, QStringLiteral("txt_Goods_NM"), 4065, 2985, 24, true);
     fra_RL = Place(new QFrame, this, QStringLiteral("fra_RL"), 7050, kEditorTop, 795, kEditorHeight);
-    cmb_RL = Place(new QComboBox, fra_RL, QStringLiteral("cmb_RL"), 0, 0, 795, kEditorHeight);
+    cmb_RL = Place(new Platform::ChoiceList, fra_RL, QStringLiteral("cmb_RL"), 0, 0, 795, kEditorHeight);
     cmb_RL->addItems(RlEntries());
     cmb_RL->installEventFilter(this);
     txt_Suuryo = lineEdit(this, QStringLiteral("txt_Suuryo"), 7830, 480, 3, false);

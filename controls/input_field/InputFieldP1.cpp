@@ -1,5 +1,7 @@
 #include "InputFieldP1.h"
 
+#include "ChoiceList.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -34,7 +36,7 @@ InputFieldP1::InputFieldP1(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("InputFieldP1"));
     auto* layout = new QVBoxLayout(this);
 
-    cmb_PusbKeyDelFlg = new QComboBox(this);
+    cmb_PusbKeyDelFlg = new Platform::ChoiceList(this);
     cmb_PusbKeyDelFlg->setObjectName(QStringLiteral("cmb_PusbKeyDelFlg"));
     const char* const items[] = {"チェック無し", "CtrlVキー_CtrlFキー", "SHIFTキー", "ALTキー"};
     for (int i = 0; i < 4; ++i)

@@ -63,10 +63,9 @@ std::optional<QDate> recognise(const QString& text)
 // ---------------------------------------------------------------- era box
 
 EraCombo::EraCombo(InputFieldU4* owner, QWidget* parent)
-    : QComboBox(parent), m_owner(owner)
+    : Platform::ChoiceList(parent), m_owner(owner)
 {
     setEditable(false);
-    setFocusPolicy(Qt::StrongFocus);
     view()->installEventFilter(this);
     m_detour.WhenLeftMeanwhile(this, [this] { emit m_owner->GengouLostFocus(); });
 }

@@ -3,6 +3,7 @@
 // the era, the month and the day, and the age in completed years beside
 // them. Positions and sizes are in twips, as the screens give them.
 
+#include "ChoiceList.h"
 #include "FocusMoves.h"
 #include "InnerEdit.h"
 #include "InputField.h"
@@ -28,8 +29,9 @@ class InputFieldU4;
 // The era box: takes no typed characters; the era is chosen with the
 // arrow keys or the mouse. Its open list is part of the box: the focus
 // going into the list and back is no leaving, and the keys there follow
-// the box's rules.
-class EraCombo : public QComboBox {
+// the box's rules. The wheel turns no era, even in the box: the box's
+// changes follow its own key rules.
+class EraCombo : public Platform::ChoiceList {
     Q_OBJECT
 public:
     EraCombo(InputFieldU4* owner, QWidget* parent);

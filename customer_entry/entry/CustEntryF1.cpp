@@ -20,6 +20,7 @@
 #include "Ado.h"
 #include "CustLookupC2.h"
 #include "CentredDialog.h"
+#include "ChoiceList.h"
 #include "Clock.h"
 #include "CustomerLinks.h"
 #include "CustomerLists.h"
@@ -41,6 +42,7 @@
 #include "Settings.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TabStrip.h"
 #include "TextBoxCut.h"
 #include "TextGate.h"
 
@@ -214,7 +216,7 @@ void CustEntryF1::buildControls()
     setFont(entry);
 
     const int top = Platform::PixelsToTwips(bar->height()) + 60;
-    tab_Control = place(new QTabBar, this, QStringLiteral("tab_Control"), 120, top, 10500, 420);
+    tab_Control = place(new Platform::TabStrip, this, QStringLiteral("tab_Control"), 120, top, 10500, 420);
     for (const QString& c : kTabCaptions)
         tab_Control->addTab(c);
     tab_Control->setFocusPolicy(Qt::StrongFocus);
@@ -337,7 +339,7 @@ void CustEntryF1::buildBase(QFrame* f)
     caption(f, QStringLiteral("lbl_Base_3"), QStringLiteral("フリガナ"), kCapL, row(1), kCapWidth);
     txt_KanaNM = edit(f, QStringLiteral("txt_KanaNM"), kFieldL, row(1), 5400, 60);
     caption(f, QStringLiteral("lbl_Base_4"), QStringLiteral("性別"), kCapR, row(1), kCapWidth);
-    cmb_Sex = place(new QComboBox, f, QStringLiteral("cmb_Sex"), kFieldR, row(1), 1500, kRowHeight);
+    cmb_Sex = place(new Platform::ChoiceList, f, QStringLiteral("cmb_Sex"), kFieldR, row(1), 1500, kRowHeight);
     cmb_Sex->addItem(QStringLiteral("男"), 1);
     cmb_Sex->addItem(QStringLiteral("女"), 2);
     cmb_Sex->setCurrentIndex(-1);
@@ -385,7 +387,7 @@ void CustEntryF1::buildBase(QFrame* f)
         txt_Tel[i]->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
     lbl_Base[7] = caption(f, QStringLiteral("lbl_Base_7"), QStringLiteral("連絡区分"), kCapR, row(4), kCapWidth);
-    cmb_ContactKBN = place(new QComboBox, f, QStringLiteral("cmb_ContactKBN"), kFieldR, row(4), 2400, kRowHeight);
+    cmb_ContactKBN = place(new Platform::ChoiceList, f, QStringLiteral("cmb_ContactKBN"), kFieldR, row(4), 2400, kRowHeight);
     cmb_ContactKBN->installEventFilter(this);
     lbl_Base[8] = caption(f, QStringLiteral("lbl_Base_8"), QStringLiteral("連絡備考"), kCapR, row(5), kCapWidth);
     txt_ContactRemarks = edit(f, QStringLiteral("txt_ContactRemarks"), kFieldR, row(5), 5700, 40);
@@ -433,7 +435,7 @@ void CustEntryF1::buildBase(QFrame* f)
     }
 
     caption(f, QStringLiteral("lbl_Base_12"), QStringLiteral("家族区分"), kCapL, row(10), kCapWidth);
-    cmb_FamilyKBN = place(new QComboBox, f, QStringLiteral("cmb_FamilyKBN"), kFieldL, row(10), 1500, kRowHeight);
+    cmb_FamilyKBN = place(new Platform::ChoiceList, f, QStringLiteral("cmb_FamilyKBN"), kFieldL, row(10), 1500, kRowHeight);
     cmb_FamilyKBN->addItem(QStringLiteral("代表者"));
     cmb_FamilyKBN->addItem(QStringLiteral("家　族"));
     cmb_FamilyKBN->installEventFilter(this);
@@ -470,7 +472,7 @@ void CustEntryF1::buildBase(QFrame* f)
            });
     }
     caption(f, QStringLiteral("lbl_Base_15"), QStringLiteral("ＤＭ"), kCapR, row(11), kCapWidth);
-    cmb_DM = place(new QComboBox, f, QStringLiteral("cmb_DM"), kFieldR, row(11), 1500, kRowHeight);
+    cmb_DM = place(new Platform::ChoiceList, f, QStringLiteral("cmb_DM"), kFieldR, row(11), 1500, kRowHeight);
     cmb_DM->addItem(QStringLiteral("送付"), 0);
     cmb_DM->addItem(QStringLiteral("不要"), 1);
     cmb_DM->installEventFilter(this);
@@ -1731,9 +1733,9 @@ bool CustEntryF1::eventFilter(QObject* watched, QEvent* event)
             guard(QStringLiteral("tab_Control_Click"), [&] { tabClicked(tab); });
         return true;
     }
-    // The second press of a double click is no second tab change, and the
-    // wheel turns no tab.
-    if (watched == tab_Control && (event->type() == QEvent::MouseButtonDblClick || event->type() == QEvent::Wheel))
+    // The second press of a double click is no second tab change (the
+    // wheel turns no tab of any strip).
+    if (watched == tab_Control && event->type() == QEvent::MouseButtonDblClick)
         return true;
     if (event->type() == QEvent::MouseButtonPress) {
         const auto label = std::find(lbl_Buy.begin(), lbl_Buy.end(), watched);

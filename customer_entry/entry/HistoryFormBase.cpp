@@ -23,6 +23,7 @@
 #include "SelectOnEntry.h"
 #include "Sjis.h"
 #include "SysCommon.h"
+#include "TabStrip.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,7 +63,7 @@ HistoryFormBase::HistoryFormBase(const QString& name, CustEntryH1& module, int o
     QFont f(QStringLiteral("IPAGothic"));
     f.setPointSize(10);
     setFont(f);
-    tab_Control = place(new QTabBar, this, QStringLiteral("tab_Control"), 120, 1050, 15000, 420);
+    tab_Control = place(new Platform::TabStrip, this, QStringLiteral("tab_Control"), 120, 1050, 15000, 420);
     tab_Control->setFocusPolicy(Qt::StrongFocus);
     for (int t = 0; t < 7; ++t)
         tab_Control->addTab(QString());

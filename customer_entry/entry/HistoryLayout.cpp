@@ -1,5 +1,6 @@
 #include "HistoryLayout.h"
 
+#include "ChoiceList.h"
 #include "CustSalesU1.h"
 #include "FlexGrid.h"
 #include "InputFieldU3.h"
@@ -102,7 +103,7 @@ QWidget* make(const Placement& row, QObject* keyFilter)
     case Grid:
         return new Platform::FlexGrid;
     case Combo: {
-        auto* c = new QComboBox;
+        auto* c = new Platform::ChoiceList;
         c->installEventFilter(keyFilter);
         return c;
     }

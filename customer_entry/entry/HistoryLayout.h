@@ -29,7 +29,7 @@ enum class Kind {
     Date,     // a date field (InputFieldCtl::InputFieldU3)
     Lens,     // a number field with the row's lens settings (InputFieldCtl::InputFieldU5)
     Grid,     // the prescription grid (Platform::FlexGrid)
-    Combo,    // a choice list (QComboBox)
+    Combo,    // a choice list (Platform::ChoiceList)
     Sales,    // the goods lines (CustSalesCtl::CustSalesU1)
     Staff,    // a staff code with its name (MasterCtlU4)
     Picture,  // a picture scaled to its box (QLabel)

@@ -2,6 +2,7 @@
 
 #include "CondDefDialogs.h"
 
+#include "ChoiceList.h"
 #include "Conversions.h"
 #include "Era.h"
 #include "Format.h"
@@ -444,7 +445,7 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         f->setMaskFormatDisp(true);
         f->setAge_Visible(false);
         f->setBackColor(kGrey);
-        m_era[i] = place(new QComboBox, m_panel, QStringLiteral("CMB_GYGengo%1").arg(i + 1), x, top + row, 1300, 450);
+        m_era[i] = place(new Platform::ChoiceList, m_panel, QStringLiteral("CMB_GYGengo%1").arg(i + 1), x, top + row, 1300, 450);
         m_era[i]->addItems(kEraNames);
         m_eraYear[i] = box(QStringLiteral("TXT_GYYear%1").arg(i + 1), x + 1400, top + row, 700, 450);
         m_mdMonth[i] = box(QStringLiteral("TXT_MDMonth%1").arg(i + 1), x, top + 2 * row, 700, 450);
@@ -708,7 +709,7 @@ void CondDefF3::KeyClear()
 
 CondDefF4::CondDefF4(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStringLiteral("CondDefF4"), shared, parent)
 {
-    m_list = place(new QComboBox, m_panel, QStringLiteral("cmb_Tab3_Data_1"), 1200, 700, 3600, 450);
+    m_list = place(new Platform::ChoiceList, m_panel, QStringLiteral("cmb_Tab3_Data_1"), 1200, 700, 3600, 450);
     setEntryOrder({m_list});
 }
 

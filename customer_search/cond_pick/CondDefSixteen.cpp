@@ -4,6 +4,7 @@
 #include "CondDefDialogs.h"
 #include "CondMasters.h"
 
+#include "ChoiceList.h"
 #include "Conversions.h"
 #include "Format.h"
 #include "InputFieldU1.h"
@@ -579,7 +580,7 @@ CondDefF10::CondDefF10(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
 {
     for (int i = 0; i < 2; ++i) {
         const int x = i == 0 ? 900 : 6900;
-        m_era[i] = place(new QComboBox, m_panel, QStringLiteral("cmb_Tag9_Geng_%1").arg(i + 1), x, 700, 1300, 450);
+        m_era[i] = place(new Platform::ChoiceList, m_panel, QStringLiteral("cmb_Tag9_Geng_%1").arg(i + 1), x, 700, 1300, 450);
         // 令和 beside 平成, so that years from 2020 can be named and shown.
         m_era[i]->addItems({QStringLiteral("平成"), QStringLiteral("令和")});
         auto* y = m_year[i] = place(new InputFieldU2, m_panel, QStringLiteral("ocx_Tab9_Nend_%1").arg(i + 1), x + 1400, 700, 700, 450);
@@ -805,7 +806,7 @@ CondDefF12::CondDefF12(CondDefH1& shared, QWidget* parent) : CondDefDialog(QStri
     for (int k = 1; k <= 16; ++k) {
         const int col = (k - 1) / 8, row = (k - 1) % 8;
         auto* l = place(new QLabel, m_panel, QStringLiteral("lbl_Event_%1").arg(k), 600 + col * 7000, 400 + row * 950, 2400, 450);
-        auto* c = place(new QComboBox, m_panel, QStringLiteral("cmb_Event_%1").arg(k), 3100 + col * 7000, 400 + row * 950,
+        auto* c = place(new Platform::ChoiceList, m_panel, QStringLiteral("cmb_Event_%1").arg(k), 3100 + col * 7000, 400 + row * 950,
                         2400, 450);
         c->addItems({QStringLiteral("設定なし"), QStringLiteral("未発行"), QStringLiteral("発行済"), QStringLiteral("未回収"),
                      QStringLiteral("回収済")});

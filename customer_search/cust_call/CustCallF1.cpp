@@ -8,6 +8,7 @@
 #include "CustomerLinks.h"
 
 #include "Ado.h"
+#include "ChoiceList.h"
 #include "CustCallRecords.h"
 #include "Era.h"
 #include "ErrorReport.h"
@@ -179,11 +180,11 @@ void CustCallF1::buildControls()
     txt_RCinqNO = place(new QLineEdit, this, QStringLiteral("txt_RCinqNO"), kInputLeft, y(0), 2600, 480);
     txt_RCinqNO->setMaxLength(13);
     txt_RCinqNO->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), txt_RCinqNO));
-    cmb_Proc = place(new QComboBox, this, QStringLiteral("cmb_Proc"), kInputLeft, y(1), 1800, 480);
+    cmb_Proc = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Proc"), kInputLeft, y(1), 1800, 480);
     cmb_Proc->addItems({QStringLiteral("新規"), QStringLiteral("再来"), QStringLiteral("参照"), QStringLiteral("削除")});
     txt_CSbCode = place(new QLineEdit, this, QStringLiteral("txt_CSbCode"), kInputLeft, y(2), 1800, 480);
     txt_CSbCode->setInputMask(QStringLiteral("99月99日;_"));
-    cmb_Gengou = place(new QComboBox, this, QStringLiteral("cmb_Gengou"), kInputLeft, y(3), 1200, 480);
+    cmb_Gengou = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Gengou"), kInputLeft, y(3), 1200, 480);
     cmb_Gengou->addItems({QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
                           QStringLiteral("明治")});
     txt_CSbDate = place(new QLineEdit, this, QStringLiteral("txt_CSbDate"), kInputLeft + 1300, y(3), 2200, 480);
@@ -192,7 +193,7 @@ void CustCallF1::buildControls()
     txt_CSkname->setIMEMode(9);
     txt_CSname = text(QStringLiteral("txt_CSname"), 5, 4800, 24);
     txt_CSname->setIMEMode(4);
-    cmb_Sex = place(new QComboBox, this, QStringLiteral("cmb_Sex"), kInputLeft, y(6), 1400, 480);
+    cmb_Sex = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Sex"), kInputLeft, y(6), 1400, 480);
     cmb_Sex->addItems({QString(), QStringLiteral("男性"), QStringLiteral("女性")});
     txt_CStelCD = text(QStringLiteral("txt_CStelCD"), 7, 1200, 4);
     txt_CStelCD->setIImeEisuu(InputFieldCtl::InputFieldU1::ImeEisuuDigits);

@@ -184,6 +184,8 @@ private slots:
     void inputMethodOfTheDetailFields_data();
     void inputMethodOfTheDetailFields();
     void gridPaintsAgainAtTheRelease();
+    void wheelTurnsOnlyTheKindTheClerkIsIn_data();
+    void wheelTurnsOnlyTheKindTheClerkIsIn();
 };
 
 void tst_PettyCash::keysOfTerminalAndCounter_data()
@@ -995,6 +997,67 @@ void tst_PettyCash::gridPaintsAgainAtTheRelease()
              (QStringList{"mouse down: off 0-0", "drag: off 1-1", "mouse up: on 1-1", "Shift down: off 1-1",
                           "Shift+Down: off 2-2", "Down up: on 2-2", "Shift up: on 2-2"}));
     QVERIFY(msgs.Codes().isEmpty());
+}
+
+void tst_PettyCash::wheelTurnsOnlyTheKindTheClerkIsIn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("at");   // where the clerk is when the wheel turns over the kind
+    for (const QString& e : ShopTest::engines())
+        for (const char* at : {"txtTanto", "cmbKbn"})
+            QTest::newRow(qPrintable(e + QStringLiteral(": in ") + QLatin1String(at))) << e << QString::fromLatin1(at);
+}
+
+// The kind 小口出金 chosen, the mouse wheel turned over the kind list a notch
+// down and a notch up: while the clerk is in another field the kind stays
+// and so does the focus, without a word; in the list itself the wheel
+// turns it (up to 小口入金 and down again). The line is saved as a payment.
+void tst_PettyCash::wheelTurnsOnlyTheKindTheClerkIsIn()
+{
+    QFETCH(QString, at);
+    SHOP_TEST_DB(db);
+    Ado::Connection& cn = db->connection();
+    db->reset(true);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    PettyCashF1 form(&cn, QStringLiteral("001"), kDay);
+    FormDriver d(&form);
+    d.focus(QStringLiteral("cmbKbn"));
+    d.key(Qt::Key_Down);
+    QCOMPARE(d.text(QStringLiteral("cmbKbn")), QStringLiteral("小口出金"));
+    auto* kind = d.child<QComboBox>(QStringLiteral("cmbKbn"));
+    const auto turn = [&] {
+        QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+        QVERIFY(kind->isVisible());
+        for (int notches : {-1, 1, -1}) {
+            Platform::Testing::TurnWheel(kind, notches);
+            QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+            QCOMPARE(d.text(QStringLiteral("cmbKbn")),
+                     at == u"cmbKbn" && notches > 0 ? QStringLiteral("小口入金") : QStringLiteral("小口出金"));
+            QCOMPARE(msgs.Codes(), QStringList());
+        }
+    };
+    if (at == u"cmbKbn")
+        turn();
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txtTanto")));
+    d.type(QStringLiteral("0001"));
+    if (at == u"txtTanto")
+        turn();
+    d.enter();
+    QVERIFY(form.detailMode());
+    d.type(QStringLiteral("3"));
+    d.enter();
+    d.commit(QStringLiteral("切手"));
+    d.enter();
+    d.type(QStringLiteral("840"));
+    d.enter();
+    QCOMPARE(gridRows(d), QStringList{QStringLiteral("通信費|切手|840|03|||0")});
+    d.fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QVERIFY(!form.detailMode());
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OH_GYOUMU_CD, OH_TANTOU_CD FROM ROTHERH")), QStringList{"12|0000001"});
+    QCOMPARE(rows(cn, QStringLiteral("SELECT OM_YOUTO_CD, OM_IO_MNY, OM_TEKIYOU FROM ROTHERM")), QStringList{"03|840|切手"});
 }
 
 QTEST_MAIN(tst_PettyCash)

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <stdexcept>
 
@@ -74,6 +76,32 @@ void FormDriver::click(const QString& name)
             w = box;
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     settle();
+}
+
+void FormDriver::wheel(const QString& name, int notches)
+{
+    QWidget* w = child(name);
+    if (!w)
+        throw std::runtime_error(("no control named " + name).toStdString());
+    TurnWheel(w, notches);
+}
+
+void TurnWheel(QWidget* over, int notches)
+{
+    const QPoint middle = over->rect().center();
+    QWidget* under = over->childAt(middle);
+    if (!under)
+        under = over;
+    const QPointF at(under->mapFrom(over, middle));
+    QWheelEvent turn(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    // Spontaneous, as from the window system: only then does the
+    // application give the focus by the wheel and pass the event on.
+    QSpontaneKeyEvent::setSpontaneous(&turn);
+    QApplication::instance()->notify(under, &turn);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 }
 
 void FormDriver::type(const QString& text)

@@ -31,6 +31,9 @@ public:
     // when it holds one, at its middle (throws when there is none); posted
     // work runs after it.
     void click(const QString& name);
+    // The mouse wheel turned over the named control (throws when there is
+    // none); see TurnWheel.
+    void wheel(const QString& name, int notches = -1);
 
     // Keys to the focused widget. Characters outside ASCII are typed as a
     // key press carrying the character, as a keyboard layout sends kana.
@@ -71,6 +74,13 @@ public:
 private:
     QWidget* m_form;
 };
+
+// The mouse wheel turned by `notches` (negative: towards the clerk, down)
+// with the pointer at the middle of `over`, as the window system delivers
+// it: to the widget under the pointer there, which the wheel may give the
+// focus, and on to its parents while none takes it. Posted work runs after
+// it.
+void TurnWheel(QWidget* over, int notches = -1);
 
 // A user's hold on a grid that has the focus: the left button pressed on
 // data row `from`, moved to row `to` and released; then Shift held while

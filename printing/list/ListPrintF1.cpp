@@ -4,6 +4,7 @@
 
 #include "Ado.h"
 #include "ListPrintRead.h"
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "Era.h"
 #include "Format.h"
@@ -110,7 +111,7 @@ void ListPrintF1::buildControls()
     auto row = [](int r) { return kRowTop + kRowStep * r; };
     txt_CSbCode = place(new QLineEdit, this, QStringLiteral("txt_CSbCode"), kFieldLeft, row(0), 1900, kRowHeight);
     txt_CSbCode->setInputMask(QStringLiteral("99月99日;_"));
-    cmb_Gengou = place(new QComboBox, this, QStringLiteral("cmb_Gengou"), kFieldLeft, row(1), 1300, kRowHeight);
+    cmb_Gengou = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Gengou"), kFieldLeft, row(1), 1300, kRowHeight);
     cmb_Gengou->addItems({QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
                           QStringLiteral("明治")});
     txt_CSbDate = place(new QLineEdit, this, QStringLiteral("txt_CSbDate"), kFieldLeft + 1380, row(1), 2500, kRowHeight);
@@ -129,7 +130,7 @@ void ListPrintF1::buildControls()
     txt_CStelCD = input(QStringLiteral("txt_CStelCD"), 4, 1100, 4, 3, true);
     txt_CSno = input(QStringLiteral("txt_CSno"), 5, 2400, 12, 3, true);
     txt_FrameNo = place(new QLineEdit, this, QStringLiteral("txt_FrameNo"), kFieldLeft, row(6), 4200, kRowHeight);
-    cmb_Sex = place(new QComboBox, this, QStringLiteral("cmb_Sex"), kFieldLeft, row(7), 1500, kRowHeight);
+    cmb_Sex = place(new Platform::ChoiceList, this, QStringLiteral("cmb_Sex"), kFieldLeft, row(7), 1500, kRowHeight);
     cmb_Sex->addItems({QStringLiteral("男性"), QStringLiteral("女性")});
     cmb_Sex->setCurrentIndex(-1);
 

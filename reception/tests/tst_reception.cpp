@@ -46,7 +46,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <atomic>
@@ -1423,17 +1422,13 @@ void tst_Reception::clickOnAListAfterARefusedLeaveDoesNothing()
     msgs->Clear();
     if (wheel) {
         // One notch down, towards the next entry.
-        const QPointF at = QPointF(combo->rect().center());
-        QWheelEvent turn(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
-        QApplication::sendEvent(combo, &turn);
+        Platform::Testing::TurnWheel(combo, -1);
     } else {
         QTest::mouseClick(combo, Qt::LeftButton);
     }
     d.settle();
     d.settle();
     QCOMPARE(msgs->Codes(), code.isEmpty() ? QStringList() : QStringList{code});
-    QCOMPARE(combo->focusPolicy(), Qt::StrongFocus);
     QVERIFY(!combo->view()->isVisible());
     QCOMPARE(combo->currentIndex(), index);
     QVERIFY2(d.hasFocus(field), qPrintable(d.focusName()));

@@ -3,6 +3,7 @@
 #include "SlipGoodsCtl.h"
 
 #include "Ado.h"
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "Conversions.h"
 #include "CreateNamed.h"
@@ -127,7 +128,7 @@ void SlipGoodsU1::buildScreen()
     const int entryY = kRowPx + 6 * kRowPx + 8;
     fraSyubetu = frameFor(this, "fraSyubetu");
     fraSyubetu->setGeometry(xs[0], entryY, ws[0], kRowPx + 4);
-    cmbSyubetu = new QComboBox(fraSyubetu);
+    cmbSyubetu = new Platform::ChoiceList(fraSyubetu);
     cmbSyubetu->setObjectName(QStringLiteral("cmbSyubetu"));
     cmbSyubetu->setEditable(true);
     cmbSyubetu->setInsertPolicy(QComboBox::NoInsert);

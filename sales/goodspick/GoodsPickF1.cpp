@@ -1,5 +1,6 @@
 #include "GoodsPickF1.h"
 
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "CommandButton.h"
 #include "GoodsPickC1.h"
@@ -48,10 +49,10 @@ GoodsPickF1::GoodsPickF1(QWidget* parent) : PickDialog(QStringLiteral("GoodsPick
         return b;
     };
     Label1 = label("Label1", QStringLiteral("商品分類"));
-    cmb_Item_code = new QComboBox(this);
+    cmb_Item_code = new Platform::ChoiceList(this);
     cmb_Item_code->setObjectName(QStringLiteral("cmb_Item_code"));
     Label2 = label("Label2", QStringLiteral("検索商品名"));
-    cmb_Search_Goods_name = new QComboBox(this);
+    cmb_Search_Goods_name = new Platform::ChoiceList(this);
     cmb_Search_Goods_name->setObjectName(QStringLiteral("cmb_Search_Goods_name"));
     label_Goods_Nm = label("label_Goods_Nm", QStringLiteral("商品名"));
     OCX_GOODS_NM = new InputFieldCtl::InputFieldU1(this);

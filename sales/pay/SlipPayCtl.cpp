@@ -1,6 +1,7 @@
 #include "SlipPayCtl.h"
 
 #include "BusinessKind.h"
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "Conversions.h"
 #include "ErrorReport.h"
@@ -142,7 +143,7 @@ void SlipPayU1::buildScreen()
     caption(this, "lblSellMny", QStringLiteral("金額"), 6945, 0, 1575);
 
     fra_Kinsyu = frame(this, "fra_Kinsyu", 0, 315, 1935);
-    cmb_Kinsyu = at(new QComboBox, fra_Kinsyu, "cmb_Kinsyu", 0, 0, 1935, 360);
+    cmb_Kinsyu = at(new Platform::ChoiceList, fra_Kinsyu, "cmb_Kinsyu", 0, 0, 1935, 360);
     cmb_Kinsyu->setProperty("Tag", QStringLiteral("入金種別を入力して下さい。"));
     cmb_Kinsyu->setContextMenuPolicy(Qt::NoContextMenu);
     fra_Torihiki = frame(this, "fra_Torihiki", 1950, 315, 700);

@@ -1,5 +1,6 @@
 #include "SaleKindCtl.h"
 
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "ErrorReport.h"
 #include "Conversions.h"
@@ -34,9 +35,9 @@ namespace {
 const QString kGetList = QStringLiteral("SaleKind.SaleKindB1.PRFGetList");
 
 // The list of a drop-down that tells when it opens.
-class DropList : public QComboBox {
+class DropList : public Platform::ChoiceList {
 public:
-    explicit DropList(SaleKindU1* owner) : QComboBox(owner), m_owner(owner) {}
+    explicit DropList(SaleKindU1* owner) : Platform::ChoiceList(owner), m_owner(owner) {}
     void showPopup() override
     {
         QMetaObject::invokeMethod(m_owner, "DropDown");

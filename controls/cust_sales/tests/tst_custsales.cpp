@@ -1033,6 +1033,71 @@ private slots:
         QCOMPARE(box->text(), inputMethod ? QStringLiteral("愛") : shown);
     }
 
+    // A lens line typed into a record: the mouse wheel over the eye list
+    // while the clerk is in another editor, before the eye is chosen and
+    // after, a notch down and a notch up, changes no eye and moves no
+    // focus; the line taken back out holds the eye the clerk chose.
+    void wheelOverTheEyeListItIsNotIn_data()
+    {
+        QTest::addColumn<QString>("at");   // where the clerk is
+        QTest::newRow("goods name, the eye not chosen yet") << "txt_Goods_NM";
+        QTest::newRow("unit price, both eyes chosen") << "ocx_Tanka";
+        QTest::newRow("host field after the control") << "txtHost";
+    }
+    void wheelOverTheEyeListItIsNotIn()
+    {
+        QFETCH(QString, at);
+        Shop shop;
+        Host host;
+        CustSalesU1& ctl = *host.ctl;
+        FormDriver d(&host);
+        const auto sales = Purchases();
+        ctl.setSaleObject(sales);
+        Load(ctl, 1);
+        ctl.setHistoryNo(1);
+        QCOMPARE(ctl.PutData(), 0);
+        auto* eye = d.child<QComboBox>("cmb_RL");
+        const auto turn = [&] {
+            if (at == u"txtHost")
+                d.focus(at);
+            QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+            QVERIFY(eye->isVisible() && eye->isEnabled());
+            const int index = eye->currentIndex();
+            for (int notches : {-1, 1}) {
+                Platform::Testing::TurnWheel(eye, notches);
+                QCOMPARE(eye->currentIndex(), index);
+                QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+                QCOMPARE(m_msgs->Count(), 0);
+            }
+            if (at == u"txtHost")
+                d.focus(QStringLiteral("ocx_Tanka"));
+        };
+        QVERIFY(d.hasFocus("txt_Goods_KBN"));
+        d.type("2");
+        enter(d);
+        d.type("2000000000017");
+        enter(d);
+        QVERIFY(d.hasFocus("txt_Goods_NM"));
+        if (at == u"txt_Goods_NM")
+            turn();
+        enter(d);
+        QVERIFY(d.hasFocus("cmb_RL"));
+        d.key(Qt::Key_Down);
+        QCOMPARE(eye->currentText(), QStringLiteral("両"));
+        enter(d);
+        QVERIFY(d.hasFocus("ocx_Tanka"));
+        if (at != u"txt_Goods_NM")
+            turn();
+        for (int i = 0; i < 5 && !d.hasFocus("txt_Goods_KBN"); ++i)
+            enter(d);
+        QCOMPARE(ctl.Rows(), 1);
+        QCOMPARE(ctl.GetData(), 0);
+        const auto lines = sales->Item(1)->URIAGE();
+        QCOMPARE(lines->Count(), 1);
+        QCOMPARE(LineOf(*lines->Item(1)).mid(2, 3), QStringList({"2000000000017", "3", "2"}));
+        QCOMPARE(m_msgs->Count(), 0);
+    }
+
 private:
     static Common::Currency amount(FormDriver& d)
     {

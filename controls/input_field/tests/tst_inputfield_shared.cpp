@@ -34,6 +34,8 @@ private slots:
     void disabledThroughQWidget_data();
     void disabledThroughQWidget();
     void propertyPageWritesTheFirstFieldOnly();
+    void propertyPageListTurnsOnlyWithTheFocus_data();
+    void propertyPageListTurnsOnlyWithTheFocus();
     void propertyPageReadsByName_data();
     void propertyPageReadsByName();
     void settersMarkTheirSettingChanged_data();
@@ -152,6 +154,38 @@ void tst_InputFieldShared::propertyPageWritesTheFirstFieldOnly()
     QCOMPARE(second.EnterSendTabKey(), 0);
     QCOMPARE(second.PusbKeyDelFlg(), 0);
     QCOMPARE(second.iImeEisuu(), 0);
+}
+
+void tst_InputFieldShared::propertyPageListTurnsOnlyWithTheFocus_data()
+{
+    QTest::addColumn<bool>("inList");   // the user is in the key list, else on a check box
+    QTest::addColumn<int>("applied");   // the key setting written
+    QTest::newRow("on a check box") << false << 2;
+    QTest::newRow("in the list") << true << 3;
+}
+
+// The mouse wheel over the page's key list, a notch down: with the user on
+// a check box the list neither changes nor takes the focus and the page has
+// nothing to write; in the list it turns to the next key, which is written.
+void tst_InputFieldShared::propertyPageListTurnsOnlyWithTheFocus()
+{
+    QFETCH(bool, inList);
+    QFETCH(int, applied);
+    InputFieldU1 field;
+    field.setPusbKeyDelFlg(2);
+    InputFieldP1 page;
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.SelectionChanged({&field});
+    QWidget* here = inList ? static_cast<QWidget*>(page.cmb_PusbKeyDelFlg) : page.chkReadOnly;
+    here->setFocus();
+    QCoreApplication::processEvents();
+    Platform::Testing::TurnWheel(page.cmb_PusbKeyDelFlg, -1);
+    QCOMPARE(QApplication::focusWidget(), here);
+    QCOMPARE(page.cmb_PusbKeyDelFlg->currentIndex(), applied);
+    QCOMPARE(page.Changed(), inList);
+    page.ApplyChanges();
+    QCOMPARE(field.PusbKeyDelFlg(), applied);
 }
 
 void tst_InputFieldShared::propertyPageReadsByName_data()

@@ -187,6 +187,8 @@ private slots:
     void hidingTheDateBoxLeavesIt();
     void aRefusedClickEndsWithItsRelease_data();
     void aRefusedClickEndsWithItsRelease();
+    void wheelTurnsNoEra_data();
+    void wheelTurnsNoEra();
 };
 
 void EraDateFieldTest::checkDate_data()
@@ -1279,6 +1281,39 @@ void EraDateFieldTest::aRefusedClickEndsWithItsRelease()
         QCOMPARE(h.shown(), shown);
     else
         QCOMPARE(h.field->dateBox()->text(), shown);
+}
+
+void EraDateFieldTest::wheelTurnsNoEra_data()
+{
+    QTest::addColumn<QString>("at");   // where the user is: the date box, the era box or the next field
+    QTest::newRow("in the date box") << "date";
+    QTest::newRow("in the era box") << "era";
+    QTest::newRow("in the next field") << "next";
+}
+
+// The mouse wheel over the era box, a notch down and a notch up, turns no
+// era wherever the user is (the era changes by the arrow keys or a click),
+// and neither takes the focus nor tells a move: the field keeps its date.
+void EraDateFieldTest::wheelTurnsNoEra()
+{
+    QFETCH(QString, at);
+    LeavingHost h;
+    QWidget* here = at == u"date" ? static_cast<QWidget*>(h.field->dateBox())
+                    : at == u"era" ? static_cast<QWidget*>(h.field->eraBox())
+                                   : static_cast<QWidget*>(h.next->box());
+    here->setFocus(Qt::OtherFocusReason);
+    h.d->settle();
+    QCOMPARE(QApplication::focusWidget(), here);
+    const QString era = h.field->Gengou_Text();
+    const QString date = h.field->DateText();
+    h.heard.clear();
+    for (int notches : {-1, 1}) {
+        Platform::Testing::TurnWheel(h.field->eraBox(), notches);
+        QCOMPARE(h.field->Gengou_Text(), era);
+        QCOMPARE(QApplication::focusWidget(), here);
+    }
+    QCOMPARE(h.heard, QStringList());
+    QCOMPARE(h.field->DateText(), date);
 }
 
 QTEST_MAIN(EraDateFieldTest)

@@ -62,7 +62,6 @@
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 #include <QtTest>
 
 #include <optional>
@@ -384,6 +383,8 @@ private slots:
     void choiceNameStaysLitWhileAWindowIsInFront_data();
     void choiceNameStaysLitWhileAWindowIsInFront();
     void campaignNameStaysLitWhileAnotherProgramIsInFront();
+    void wheelTurnsOnlyTheListTheClerkIsIn_data();
+    void wheelTurnsOnlyTheListTheClerkIsIn();
 
 private:
     void prepare(ShopTest::TestDb& db);
@@ -4216,10 +4217,7 @@ void tst_CustEntry::impressionsPageOfEachMode()
         auto* tabs = d.child<QTabBar>(QStringLiteral("tab_Control"));
         QTest::mouseDClick(tabs, Qt::LeftButton, {}, tabs->tabRect(6).center());
         d.settle();
-        QWheelEvent wheel(tabs->tabRect(0).center(), tabs->mapToGlobal(tabs->tabRect(0).center()), {},
-                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(tabs, &wheel);
-        d.settle();
+        Platform::Testing::TurnWheel(tabs, -1);
         QCOMPARE(t.form()->currentTab(), 0);
         QVERIFY(!page->isVisible());
         d.focus(QStringLiteral("txt_KanaNM"));
@@ -4958,4 +4956,122 @@ void tst_CustEntry::campaignNameStaysLitWhileAnotherProgramIsInFront()
     QCOMPARE(seen, (QStringList{"1", "2", "2", "2@Chk_Event_2", "3"}));
     t.form()->close();
     d.settle();
+}
+
+void tst_CustEntry::wheelTurnsOnlyTheListTheClerkIsIn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("at");      // where the clerk is
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("saved");   // sex, contact kind, family kind, direct mail
+    const struct {
+        const char* at;
+        const char* list;
+        const char* saved;
+    } rows[] = {
+        {"txt_KanaNM", "cmb_Sex", "1|2|1|0"},
+        {"cmb_Sex", "cmb_FamilyKBN", "1|2|1|0"},
+        {"txt_Address_1", "cmb_Sex", "1|2|1|0"},
+        {"txt_Address_1", "cmb_ContactKBN", "1|2|1|0"},
+        {"txt_Address_1", "cmb_FamilyKBN", "1|2|1|0"},
+        {"txt_Address_1", "cmb_DM", "1|2|1|0"},
+        // The list the clerk is in turns, and is saved so.
+        {"cmb_DM", "cmb_DM", "1|2|1|1"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1: in %2, wheel over %3").arg(e, QLatin1String(r.at), QLatin1String(r.list))))
+                << e << QString::fromLatin1(r.at) << QString::fromLatin1(r.list) << QString::fromLatin1(r.saved);
+}
+
+// A new customer typed as ever, the mouse wheel turned over a choice list
+// on the way, a notch down and a notch up: a list the clerk is not in
+// neither changes nor takes the focus, and no box comes; the list the clerk
+// is in turns. The customer is saved with what the clerk chose.
+void tst_CustEntry::wheelTurnsOnlyTheListTheClerkIsIn()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, list);
+    QFETCH(QString, saved);
+    SHOP_TEST_DB(db);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI, H_DEFAULT_CD) VALUES "
+                              "(5, '連絡区分', 1, 0, 2)"));
+    for (const char* r : {"(5, 1, '自宅')", "(5, 2, '勤務先')", "(5, 3, '実家')"})
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES ") +
+                   QString::fromUtf8(r));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    const QStringList lists{"cmb_Sex", "cmb_ContactKBN", "cmb_FamilyKBN", "cmb_DM"};
+    const auto shown = [&] {
+        QStringList out;
+        for (const QString& name : lists)
+            out << name + QLatin1Char('=') + d.text(name);
+        return out;
+    };
+    const auto wheelHere = [&](const QString& here) {
+        if (here != at)
+            return;
+        if (at == list)
+            d.focus(list);
+        QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+        auto* over = d.child<QComboBox>(list);
+        QVERIFY(over->isVisible() && over->isEnabled() && over->count() > 1);
+        const int index = over->currentIndex();
+        const QStringList before = shown();
+        for (int notches : {-1, 1}) {
+            Platform::Testing::TurnWheel(over, notches);
+            QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+            QCOMPARE(messages.Codes(), QStringList());
+            if (at != list)
+                QCOMPARE(shown(), before);
+            else
+                QCOMPARE(over->currentIndex(), notches < 0 ? index + 1 : index);
+        }
+        // The clerk's own choice stands in the list: down once more.
+        if (at == list)
+            Platform::Testing::TurnWheel(over, -1);
+    };
+
+    QVERIFY(d.hasFocus(QStringLiteral("txt_KaruteNo")));
+    d.enter();
+    wheelHere(QStringLiteral("txt_KanaNM"));
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.enter();
+    d.commit(QStringLiteral("山田　太郎"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_Sex")));
+    wheelHere(QStringLiteral("cmb_Sex"));
+    d.key(Qt::Key_Down);
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Birthday")));
+    d.key(Qt::Key_Down);   // 平成
+    d.enter();
+    d.type(QStringLiteral("020304"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_1")));
+    d.type(QStringLiteral("03-1234-5678"));
+    d.enter();
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_3")));
+    d.type(QStringLiteral("090-1111-2222"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("cmb_ContactKBN")));
+    d.focus(QStringLiteral("txt_ZipCD"));
+    d.type(QStringLiteral("1000001"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Address_1")));
+    wheelHere(QStringLiteral("txt_Address_1"));
+    wheelHere(QStringLiteral("cmb_DM"));
+    QCOMPARE(messages.Codes(), QStringList());
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(row(cn, QStringLiteral("SELECT CUBS_SEX, CUBS_CONNECT_KBN, CUBS_FAMILY_KBN, CUBS_DM_FLG FROM CBASE WHERE "
+                                    "CUBS_UNIQUE_KEY = ") + Ado::Sql::Integer(kFirstKey)),
+             saved);
 }

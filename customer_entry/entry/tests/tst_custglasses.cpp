@@ -194,6 +194,8 @@ private slots:
     void goodsLineBeingTypedGoesWithATabChange();
     void pageKeysToTheTabStripWithoutTheChecks_data();
     void pageKeysToTheTabStripWithoutTheChecks();
+    void wheelTurnsNoPage_data();
+    void wheelTurnsNoPage();
     void additionPageKeysFollowTheCompanysCheck_data();
     void additionPageKeysFollowTheCompanysCheck();
     void firstExaminationOfAnOrderAnnouncedByTheWebOrderOnly_data();
@@ -2504,6 +2506,73 @@ void tst_CustGlasses::pageKeysToTheTabStripWithoutTheChecks()
     QVERIFY2(g.hasFocus(focus), qPrintable(g.focusName()));
     QVERIFY(f6 && f6->isVisible());
     QCOMPARE(tabs->currentIndex(), 3);
+    if (badDate)
+        QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2003/02/30"));
+    f6->close();
+    entry->Form()->close();
+}
+
+void tst_CustGlasses::wheelTurnsNoPage_data()
+{
+    QTest::addColumn<QString>("field");   // where the clerk is
+    QTest::addColumn<bool>("badDate");
+    QTest::addColumn<QString>("over");    // what the wheel turns over
+    QTest::addColumn<int>("notches");
+    const struct {
+        const char* name;
+        const char* field;
+        bool badDate;
+        const char* over;
+        int notches;
+    } rows[] = {
+        {"remarks, tab strip, down", "txt_Remarks", false, "tab_Control", -1},
+        {"remarks, tab strip, up", "txt_Remarks", false, "tab_Control", 1},
+        {"remarks after a bad date, tab strip, down", "txt_Remarks", true, "tab_Control", -1},
+        {"in the tab strip, down", "tab_Control", false, "tab_Control", -1},
+        {"in the tab strip, up", "tab_Control", false, "tab_Control", 1},
+    };
+    for (const auto& r : rows)
+        QTest::newRow(r.name) << QString::fromLatin1(r.field) << r.badDate << QString::fromLatin1(r.over) << r.notches;
+}
+
+// The mouse wheel over the eyeglass history's tab strip turns no page,
+// whether the clerk is in a field or on the strip itself: the form stays
+// on its page without a check or a box, and the focus stays.
+void tst_CustGlasses::wheelTurnsNoPage()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, badDate);
+    QFETCH(QString, over);
+    QFETCH(int, notches);
+    auto db = ShopTest::TestDb::sqlite();
+    ShopTest::TestSettings settings(db->connectionString(), db->connectionString());
+    Ado::Connection& cn = db->connection();
+    addCustomer(cn);
+    cn.Execute(QStringLiteral("INSERT INTO CGLASBS (GLS_STORE_NO, GLS_UNIQUE_KEY, GLS_HISTORY_NO, GLS_EXAM_DT) "
+                              "VALUES ('012', ") + Ado::Sql::Integer(kKey) + QStringLiteral(", 1, '2026/12/01')"));
+    Platform::ScriptedMessageService messages;
+    std::unique_ptr<CustEntryC1> entry = openCustomer(*db);
+    QPointer<QWidget> f6 = openHistory(*entry, 3, QStringLiteral("CustEntryF6"));
+    QVERIFY(f6);
+    FormDriver g(f6);
+    g.settle();
+    auto* tabs = g.child<QTabBar>(QStringLiteral("tab_Control"));
+    QVERIFY(tabs);
+    QCOMPARE(tabs->currentIndex(), 3);
+    if (badDate) {
+        g.focus(QStringLiteral("txt_KenganDate"));
+        g.key(Qt::Key_A, Qt::ControlModifier);
+        g.type(QStringLiteral("2003/02/30"));
+    }
+    g.focus(field);
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
+    messages.Clear();
+    Platform::Testing::TurnWheel(g.child(over), notches);
+    g.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QVERIFY(f6 && f6->isVisible());
+    QCOMPARE(tabs->currentIndex(), 3);
+    QVERIFY2(g.hasFocus(field), qPrintable(g.focusName()));
     if (badDate)
         QCOMPARE(g.text(QStringLiteral("txt_KenganDate")), QStringLiteral("2003/02/30"));
     f6->close();

@@ -426,6 +426,8 @@ private slots:
     void key_bar_and_fonts();
     void text_fields_are_two_and_a_half_amount_fields_wide();
     void list_moves_report_their_own_errors();
+    void wheel_turns_only_the_list_the_clerk_is_in_data();
+    void wheel_turns_only_the_list_the_clerk_is_in();
 
 private:
     void channels();
@@ -2260,6 +2262,93 @@ void tst_CondPick::screenshots()
         dd.fkey(12);
         dd.settle();
     }
+}
+
+void tst_CondPick::wheel_turns_only_the_list_the_clerk_is_in_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("at");      // where the clerk is
+    QTest::addColumn<QString>("typed");   // typed there first
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("row");     // the item's row once stored
+    const struct {
+        const char* name;
+        int item;
+        const char* at;
+        const char* typed;
+        const char* list;
+        const char* row;
+    } rows[] = {
+        {"ages, over the first era list", 40, "TXT_Age1", "20", "CMB_GYGengo1", "1|11:1=20"},
+        {"ages, over the second era list", 40, "TXT_Age1", "20", "CMB_GYGengo2", "1|11:1=20"},
+        {"ages, over the birth date's era box", 40, "TXT_Age1", "20", "ocx_Tab2_Data_1", "1|11:1=20"},
+        {"fiscal year, over its era list", 95, "ocx_Tab9_Nend_1", "15", "cmb_Tag9_Geng_1", "1|1:1=2003"},
+        {"fiscal year, over the other era list", 95, "ocx_Tab9_Nend_1", "15", "cmb_Tag9_Geng_2", "1|1:1=2003"},
+        {"voucher state, over the next state", 460, "cmb_Event_1", "", "cmb_Event_2", "1|1:1=4"},
+        // The list the clerk is in turns: two notches down, 女性.
+        {"sex, in its list", 30, "cmb_Tab3_Data_1", "", "cmb_Tab3_Data_1", "1|1:1=2"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(r.name)))
+                << e << r.item << QString::fromLatin1(r.at) << QString::fromLatin1(r.typed) << QString::fromLatin1(r.list)
+                << QString::fromLatin1(r.row);
+}
+
+// A condition dialog, the mouse wheel turned over one of its choice lists:
+// over a list the clerk is not in, a notch down and a notch up change no
+// list, move no focus and bring no box; the list the clerk is in turns. The
+// item is stored as the clerk chose it.
+void tst_CondPick::wheel_turns_only_the_list_the_clerk_is_in()
+{
+    QFETCH(int, item);
+    QFETCH(QString, at);
+    QFETCH(QString, typed);
+    QFETCH(QString, list);
+    QFETCH(QString, row);
+    SHOP_TEST_SHARED_DB(db);
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    CondDefDialog* dlg = openItem(*f, d, item);
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    QWidget* here = named(dlg, at.toLatin1().constData());
+    focusIn(dd, here);
+    if (item == 460)
+        for (int i = 0; i < 4; ++i) dd.key(Qt::Key_Down);   // 回収済
+    dd.type(typed);
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* over = named(dlg, list.toLatin1().constData());
+    if (auto* u4 = qobject_cast<InputFieldCtl::InputFieldU4*>(over)) over = u4->eraBox();
+    QVERIFY(over && over->isVisible());
+    const auto shown = [dlg] {
+        QStringList out;
+        for (QComboBox* c : dlg->findChildren<QComboBox*>())
+            out << c->objectName() + u'=' + c->currentText();
+        return out;
+    };
+    const QStringList before = shown();
+    const QList<int> notches = at == list ? QList<int>{-1, -1} : QList<int>{-1, 1};
+    for (int n : notches) {
+        Platform::Testing::TurnWheel(over, n);
+        QCOMPARE(QApplication::focusWidget(), focus);
+        QCOMPARE(msg.Codes(), QStringList());
+    }
+    if (at == list)
+        QCOMPARE(dd.text(list), QStringLiteral("女性"));
+    else
+        QCOMPARE(shown(), before);
+    dd.fkey(1);
+    dd.settle();
+    QVERIFY2(!dlg->isVisible(), qPrintable(msg.Codes().join(u',')));
+    d.fkey(1);
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
+    QCOMPARE(cdefine(db->connection(), item), row);
 }
 
 QTEST_MAIN(tst_CondPick)

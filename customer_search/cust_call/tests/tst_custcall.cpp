@@ -233,6 +233,8 @@ private slots:
     void startBesideEpidote();
     void aCommandLineOtherThanTheTokenIsRefused_data();
     void aCommandLineOtherThanTheTokenIsRefused();
+    void wheelTurnsOnlyTheListTheClerkIsIn_data();
+    void wheelTurnsOnlyTheListTheClerkIsIn();
 };
 
 void tst_CustCall::kanaSearchListsAndOpensACustomer()
@@ -1176,7 +1178,7 @@ void tst_CustCall::birthFieldsTakeDigitsAfterKey09()
     Platform::ScriptedMessageService msgs;
     auto entry = std::make_shared<EntryDouble>();
     Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
-    CustCallF1 screen(&db->connection(), QStringLiteral("001"), kDay);
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
     FormDriver d(&screen);
     d.focus(field);
     d.type(before);
@@ -1603,6 +1605,83 @@ void tst_CustCall::aCommandLineOtherThanTheTokenIsRefused()
     QCOMPARE(RefusedCommandLine(arguments), refused);
     QCOMPARE(msgs.Codes(), refused ? QStringList{"9001"} : QStringList{});
     if (refused) QCOMPARE(msgs.Last().title, QStringLiteral("顧客登録"));
+}
+
+void tst_CustCall::wheelTurnsOnlyTheListTheClerkIsIn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("at");     // where the clerk is
+    QTest::addColumn<QString>("list");
+    const struct {
+        const char* at;
+        const char* list;
+    } rows[] = {
+        {"txt_CSname", "cmb_Proc"},
+        {"txt_CSname", "cmb_Gengou"},
+        {"txt_CSname", "cmb_Sex"},
+        {"cmb_Proc", "cmb_Sex"},
+        {"cmb_Sex", "cmb_Proc"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1: in %2, wheel over %3").arg(e, QLatin1String(r.at), QLatin1String(r.list))))
+                << e << QString::fromLatin1(r.at) << QString::fromLatin1(r.list);
+}
+
+// The kana typed, the mouse wheel turned over a list the clerk is not in, a
+// notch down and a notch up: the processing kind, the era and the sex stay,
+// the focus stays, nothing is said; the search lists the same customers and
+// the one chosen opens for reference, as the clerk chose.
+void tst_CustCall::wheelTurnsOnlyTheListTheClerkIsIn()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, at);
+    QFETCH(QString, list);
+    auto db = ShopTest::TestDb::forEngine(engine, true);
+    if (!db) QSKIP("SHOP_TEST_PG is not set");
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    auto entry = std::make_shared<EntryDouble>();
+    Outside::ScopedRegistration<CustEntryLink> reg(kCustEntryProgId, [entry] { return entry; });
+    CustCallF1 screen(&db->connection(), QStringLiteral("001"));
+    FormDriver d(&screen);
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.type(QStringLiteral("ﾀﾅｶ"));
+    d.enter();
+    QVERIFY(d.hasFocus(QStringLiteral("txt_CSname")));
+    if (at != u"txt_CSname")
+        d.focus(at);
+    const QStringList lists{"cmb_Proc", "cmb_Gengou", "cmb_Sex"};
+    const auto shown = [&] {
+        QStringList out;
+        for (const QString& name : lists)
+            out << d.text(name);
+        return out;
+    };
+    const QStringList before = shown();
+    QCOMPARE(before, (QStringList{"参照", "昭和", ""}));
+    for (int notches : {-1, 1}) {
+        Platform::Testing::TurnWheel(d.child(list), notches);
+        QCOMPARE(shown(), before);
+        QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+        QCOMPARE(msgs.Codes(), QStringList());
+    }
+    d.fkey(1);
+    QVERIFY(screen.isHidden());
+    HitListF1* hits = screen.hitList()->listWindow();
+    QVERIFY(hits->isVisible());
+    Platform::FlexGrid* g = hits->grid();
+    tick(hits);
+    QStringList names;
+    for (int r = 1; r < g->Rows(); ++r) names << g->TextMatrix(r, 0);
+    QCOMPARE(names, (QStringList{"田中　一郎", "田中　健二", "田中　花子", "田中　華子", "田中　優子", "田中村　聡"}));
+    FormDriver l(hits);
+    g->setRow(3);
+    l.focus(QStringLiteral("grdGaitou"));
+    l.enter();
+    QCOMPARE(entry->calls, QStringList{"001|900002|2|2|"});
+    entry->close(2);
+    QVERIFY(msgs.Codes().isEmpty());
 }
 
 QTEST_MAIN(tst_CustCall)

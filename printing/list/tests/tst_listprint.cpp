@@ -250,6 +250,8 @@ private slots:
     void optionsDialogOverTheList();
     void componentsMadeByName_data();
     void componentsMadeByName();
+    void wheelTurnsOnlyTheListTheClerkIsIn_data();
+    void wheelTurnsOnlyTheListTheClerkIsIn();
 };
 
 void tst_ListPrint::initTestCase()
@@ -1445,6 +1447,74 @@ void tst_ListPrint::componentsMadeByName()
     msgs.Clear();
     QVERIFY(MakeScreen(p.m));
     QCOMPARE(msgs.Count(), 0);
+}
+
+void tst_ListPrint::wheelTurnsOnlyTheListTheClerkIsIn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("at");     // where the clerk is
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QStringList>("found");
+    const QStringList tanaka{"田中　太郎", "田中　花子"};
+    const struct {
+        const char* at;
+        const char* list;
+        QStringList found;
+    } rows[] = {
+        {"txt_CSkname", "cmb_Gengou", tanaka},
+        {"txt_CSkname", "cmb_Sex", tanaka},
+        {"cmb_Gengou", "cmb_Sex", tanaka},
+        {"cmb_Sex", "cmb_Gengou", tanaka},
+        // The list the clerk is in turns: two notches down, 女性.
+        {"cmb_Sex", "cmb_Sex", {"田中　花子"}},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1: in %2, wheel over %3").arg(e, QLatin1String(r.at), QLatin1String(r.list))))
+                << e << QString::fromLatin1(r.at) << QString::fromLatin1(r.list) << r.found;
+}
+
+// The kana typed, the mouse wheel turned over a choice list: over a list the
+// clerk is not in, a notch down and a notch up change neither the era nor
+// the sex, move no focus and bring no box; the list the clerk is in turns.
+// The search finds what the clerk asked for.
+void tst_ListPrint::wheelTurnsOnlyTheListTheClerkIsIn()
+{
+    QFETCH(QString, at);
+    QFETCH(QString, list);
+    QFETCH(QStringList, found);
+    SHOP_TEST_SHARED_DB(db);
+    Program p(*db);
+    Ado::Connection& cn = db->connection();
+    for (const Customer& c : fixture()) insert(cn, c);
+    Platform::ScriptedMessageService msgs;
+    ListPrintF1 f1(p.m);
+    FormDriver d(&f1);
+    d.focus(QStringLiteral("txt_CSkname"));
+    d.commit(QStringLiteral("ﾀﾅｶ"));
+    d.focus(at);
+    auto* over = d.child<QComboBox>(list);
+    const QStringList before{d.text(QStringLiteral("cmb_Gengou")), d.text(QStringLiteral("cmb_Sex"))};
+    QCOMPARE(before, (QStringList{"昭和", ""}));
+    const QList<int> notches = at == list ? QList<int>{-1, -1} : QList<int>{-1, 1};
+    for (int n : notches) {
+        Platform::Testing::TurnWheel(over, n);
+        QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+        QCOMPARE(msgs.Codes(), QStringList());
+    }
+    if (at == list)
+        QCOMPARE(d.text(list), QStringLiteral("女性"));
+    else
+        QCOMPARE((QStringList{d.text(QStringLiteral("cmb_Gengou")), d.text(QStringLiteral("cmb_Sex"))}), before);
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(msgs.Codes(), QStringList());
+    ListPrintF2* shown = f1.searchClass()->list();
+    QVERIFY(shown->isVisible());
+    QCOMPARE(names(shown->grid()), found);
+    FormDriver l(shown, false);
+    l.fkey(12);
+    d.settle();
 }
 
 QTEST_MAIN(tst_ListPrint)

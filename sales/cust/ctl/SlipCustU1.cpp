@@ -5,6 +5,7 @@
 
 #include "SlipCustSeams.h"
 
+#include "ChoiceList.h"
 #include "ComError.h"
 #include "FocusMoves.h"
 #include "Format.h"
@@ -155,7 +156,7 @@ void SlipCustU1::buildControls()
     txtCntTel = TextBox(QStringLiteral("txtCntTel"), QStringLiteral("連絡先電話番号を入力してください。"),
                         digits(14));
     txtAge = TextBox(QStringLiteral("txtAge"), QStringLiteral("年齢を入力してください。"), digits(3));
-    cmbSex = new QComboBox;
+    cmbSex = new Platform::ChoiceList;
     cmbSex->setObjectName(QStringLiteral("cmbSex"));
     cmbSex->setProperty("guide", QStringLiteral("性別を選択してください。"));
     // A list whose text may also show "不明", an entry it does not offer.

@@ -130,6 +130,8 @@ private slots:
     void boxTitlesOfTheFailures();
     void keysWhereASaveRefusedUnderItsBoxPutsTheFocus_data();
     void keysWhereASaveRefusedUnderItsBoxPutsTheFocus();
+    void wheelOverAListTheClerkIsNotIn_data();
+    void wheelOverAListTheClerkIsNotIn();
 };
 
 void tst_SlipSale::saleThenPaymentWithWriteOff()
@@ -965,3 +967,121 @@ void tst_SlipSale::keysWhereASaveRefusedUnderItsBoxPutsTheFocus()
     QVERIFY(!p.d->text(QStringLiteral("txtInqNo")).isEmpty());
 }
 
+
+void tst_SlipSale::wheelOverAListTheClerkIsNotIn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("at");     // where the clerk is
+    QTest::addColumn<QString>("list");
+    const struct {
+        const char* at;
+        const char* list;
+        const char* what;
+    } rows[] = {
+        // A slip taken up for a correction: on its goods lines, then on
+        // its payment lines.
+        {"cmbSyubetu", "Cmb_Hanbai_Kbn", "sales category"},
+        {"cmbSyubetu", "cmb_Kinsyu", "empty money kind"},
+        {"cmbSyubetu", "cmbSex", "sex"},
+        {"cmb_Kinsyu", "Cmb_Hanbai_Kbn", "sales category"},
+        {"cmb_Kinsyu", "cmbSex", "sex"},
+        // A new sale, in the amount of a discount line whose kind was just
+        // chosen from the goods kind list.
+        {"txtKingaku", "cmbSyubetu", "goods kind"},
+        {"txtKingaku", "Cmb_Hanbai_Kbn", "sales category"},
+    };
+    for (const QString& e : ShopTest::engines())
+        for (const auto& r : rows)
+            QTest::newRow(qPrintable(QStringLiteral("%1: in %2, wheel over the %3").arg(e, QLatin1String(r.at), QLatin1String(r.what))))
+                << e << QString::fromLatin1(r.at) << QString::fromLatin1(r.list);
+}
+
+// The mouse wheel turned over a list the clerk is not in, a notch down and
+// a notch up: no list changes, the focus stays, nothing is said; the slip
+// saved afterwards keeps its sales category, its lines and its payment as
+// the clerk chose them.
+void tst_SlipSale::wheelOverAListTheClerkIsNotIn()
+{
+    QFETCH(QString, engine);
+    QFETCH(QString, at);
+    QFETCH(QString, list);
+    Shop shop(engine);
+    if (!shop.db)
+        QSKIP("SHOP_TEST_PG is not set");
+    Platform::ScriptedMessageService msgs;
+    const bool correction = at != QLatin1String("txtKingaku");
+    QString no;
+    if (correction) {
+        Program sale(QStringLiteral("01"), QStringLiteral("0"));
+        no = typeCashSale(sale);
+        QVERIFY(sale.keyOn(1));
+        sale.d->fkey(1);
+        QCOMPARE(msgs.Codes(), QStringList());
+    }
+    Program p(QStringLiteral("01"), correction ? QStringLiteral("1") : QStringLiteral("0"));
+    p.d->focus(QStringLiteral("txtInqNo"));
+    if (correction) {
+        p.field(no);
+        QCOMPARE(p.at(), QStringLiteral("cmbSyubetu"));
+        // The goods stand confirmed: Enter on the empty goods line leads on
+        // to the payment lines.
+        if (at == QLatin1String("cmb_Kinsyu"))
+            p.field({});
+    } else {
+        p.field({});
+        no = p.d->text(QStringLiteral("txtInqNo"));
+        for (const char* t : {"山田", "ヤマダ", "0312345678", "", "", "30", "0000001", "", ""})
+            p.field(QString::fromUtf8(t));
+        p.field(kFrame);
+        p.choose(2);   // 1,000 off
+    }
+    QCOMPARE(p.at(), at);
+    const QStringList lists{"Cmb_Hanbai_Kbn", "cmb_Kinsyu", "cmbSex", "cmbSyubetu"};
+    const auto shown = [&] {
+        QStringList out;
+        for (const QString& name : lists) {
+            auto* c = p.d->child<QComboBox>(name);
+            out << QStringLiteral("%1=%2 %3 of %4").arg(name).arg(c->currentIndex()).arg(c->currentText()).arg(c->count());
+        }
+        return out;
+    };
+    const QStringList before = shown();
+    QVERIFY2(before.first().startsWith(QStringLiteral("Cmb_Hanbai_Kbn=0 一般")), qPrintable(before.first()));
+    auto* over = p.d->child<QComboBox>(list);
+    QVERIFY(over && over->isVisible() && over->isEnabled());
+    // There are entries to turn to.
+    QVERIFY2(over->count() > 1, qPrintable(before.join(u',')));
+    msgs.Clear();
+    for (int notches : {-1, 1}) {
+        Platform::Testing::TurnWheel(over, notches);
+        QCOMPARE(shown(), before);
+        QVERIFY2(p.d->hasFocus(at), qPrintable(p.at()));
+        QCOMPARE(msgs.Codes(), QStringList());
+    }
+
+    // On through the payment lines to the checkout, and saved.
+    if (at == QLatin1String("cmbSyubetu")) {
+        p.field({});
+    } else if (!correction) {
+        p.field(QStringLiteral("1000"));
+        p.d->fkey(5);
+        p.money(QStringLiteral("現金"));
+        p.field({});
+    }
+    QCOMPARE(p.at(), QStringLiteral("cmb_Kinsyu"));
+    for (int i = 0; i < 12 && p.at() != QLatin1String("txt_Money"); ++i)
+        p.field({});
+    QCOMPARE(p.at(), QStringLiteral("txt_Money"));
+    p.field({});
+    QVERIFY(p.keyOn(1));
+    p.d->fkey(1);
+    QCOMPARE(msgs.Codes(), QStringList());
+    QCOMPARE(p.d->text(QStringLiteral("txtInqNo")), QString());
+    const QString inq = Ado::Sql::Text(no);
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TH_HANBAI_KBN, TH_TOTAL_MNY, TH_INTOTAL_MNY FROM RTRANH WHERE TH_INQ_NO = ") + inq),
+             QStringList{correction ? "1|30000|33000" : "1|29000|31900"});
+    QCOMPARE(shop.rows(QStringLiteral("SELECT TM_MEISAI_CD, TM_SELL_MNY FROM RTRANM WHERE TM_INQ_NO = ") + inq +
+                       QStringLiteral(" ORDER BY TM_MEISAI_CD")),
+             (correction ? QStringList{"05|30000", "61|3000", "71|33000"}
+                         : QStringList{"05|29000", "52|1000", "61|2900", "71|31900"}));
+}

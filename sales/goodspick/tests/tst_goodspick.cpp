@@ -1170,6 +1170,74 @@ private slots:
         QCOMPARE(pick.GOODS_SELECT(), 2);
     }
 
+    // The item and its group searched, the clerk on the goods found or in
+    // the group list: the mouse wheel over the other lists, a notch down
+    // and a notch up, changes neither the item nor the group, moves no
+    // focus and searches nothing again; the goods taken are those chosen.
+    void wheelTurnsOnlyTheListTheClerkIsIn_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("at");   // where the clerk is
+        QTest::addColumn<QString>("list");
+        const char* const rows[][2] = {{"MSFlexGrid1", "cmb_Item_code"},
+                                       {"MSFlexGrid1", "cmb_Search_Goods_name"},
+                                       {"cmb_Search_Goods_name", "cmb_Item_code"}};
+        for (const QString& e : ShopTest::engines())
+            for (const auto& r : rows)
+                QTest::newRow(qPrintable(QStringLiteral("%1: in %2, wheel over %3").arg(e, QLatin1String(r[0]), QLatin1String(r[1]))))
+                    << e << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+    void wheelTurnsOnlyTheListTheClerkIsIn()
+    {
+        QFETCH(QString, at);
+        QFETCH(QString, list);
+        SHOP_TEST_DB(db);
+        ShopTest::TestSettings settings(db->connectionString(), db->connectionString(), "1", "000001", "012");
+        Masters(db->connection());
+        Platform::ScriptedMessageService msgs;
+        Script s;
+        s.add("GoodsPickF1", [&](FormDriver& drv) {
+            QVERIFY(drv.hasFocus("cmb_Item_code"));
+            drv.enter();
+            QVERIFY(drv.hasFocus("cmb_Search_Goods_name"));
+            if (at == u"MSFlexGrid1")
+                drv.enter();
+            QVERIFY2(drv.hasFocus(at), qPrintable(drv.focusName()));
+            auto* grid = drv.child<Platform::FlexGrid>("MSFlexGrid1");
+            const auto shown = [&] {
+                return QStringList{drv.text("cmb_Item_code"), drv.text("cmb_Search_Goods_name"),
+                                   QString::number(grid->Rows()), drv.text("txt_Count")};
+            };
+            const QStringList before = shown();
+            for (int notches : {-1, 1}) {
+                drv.wheel(list, notches);
+                QCOMPARE(shown(), before);
+                QVERIFY2(drv.hasFocus(at), qPrintable(drv.focusName()));
+                QCOMPARE(msgs.Codes(), QStringList());
+            }
+            if (at != u"MSFlexGrid1")
+                drv.enter();
+            QVERIFY(drv.hasFocus("MSFlexGrid1"));
+            Key(drv, Qt::Key_Down);
+            QCOMPARE(drv.text("txt_Count"), QStringLiteral("0002"));
+            drv.focus("cmd_ROnly");
+            Key(drv, Qt::Key_Space);
+        });
+        s.add("GoodsPickF2", [&](FormDriver& drv) {
+            Key(drv, Qt::Key_Escape);
+            Key(drv, Qt::Key_Escape);
+        });
+        s.add("GoodsPickF3", [&](FormDriver& drv) { Key(drv, Qt::Key_Escape); });
+        s.install();
+        GoodsPickC1 pick;
+        QCOMPARE(pick.GOODS_SELECT(), 0);
+        QCOMPARE(s.seen.first(), QStringLiteral("GoodsPickF1"));
+        QCOMPARE(pick.GOODS_CD(), QStringLiteral("L-B"));
+        QCOMPARE(pick.ITEM_CODE(), QStringLiteral("001"));
+        QCOMPARE(pick.RL_KBN(), qint16(2));
+        QCOMPARE(msgs.Count(), 0);
+    }
+
 private:
     static bool F1Visible() { return F1().isVisible(); }
 };

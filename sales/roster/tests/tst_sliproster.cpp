@@ -197,6 +197,8 @@ private slots:
     void callUpAsTheClerkMeetsIt_data();
     void callUpAsTheClerkMeetsIt();
     void screenshot();
+    void wheelTurnsOnlyTheEraTheClerkIsIn_data();
+    void wheelTurnsOnlyTheEraTheClerkIsIn();
 };
 
 void tst_SlipRoster::startUpAnswersThree()
@@ -996,6 +998,53 @@ void tst_SlipRoster::screenshot()
     QTest::qWait(300);
     QVERIFY(list->grab().save(QString(file).replace(QStringLiteral(".png"), QStringLiteral("-list.png"))));
     QVERIFY(list->frameGeometry().width() <= 1024 && list->frameGeometry().height() <= 768);
+    FormDriver(list, false).fkey(12);
+    d.fkey(12);
+}
+
+void tst_SlipRoster::wheelTurnsOnlyTheEraTheClerkIsIn_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("at");   // where the clerk is
+    for (const QString& e : ShopTest::engines())
+        for (const char* at : {"txt_CSkname", "txt_CSbDate", "cmb_Gengou"})
+            QTest::newRow(qPrintable(e + QStringLiteral(": in ") + QLatin1String(at))) << e << QString::fromLatin1(at);
+}
+
+// The birth date 昭和45年12月14日 typed, the mouse wheel turned over the
+// era list a notch down and a notch up: while the clerk is in another field
+// the era stays 昭和 and the focus stays, without a word; in the list itself
+// the wheel turns the era to 平成 and back. Key 03 finds the customer born
+// that day.
+void tst_SlipRoster::wheelTurnsOnlyTheEraTheClerkIsIn()
+{
+    QFETCH(QString, at);
+    SHOP_TEST_DB(db);
+    ShopTest::TestSettings settings(db->connectionString());
+    Platform::ScriptedMessageService msgs;
+    shopRegister(db->connection());
+    SlipRosterC1 roster;
+    roster.Main_Meibo2();
+    SlipRosterF1* f = roster.searchScreen();
+    FormDriver d(f);
+    d.focus(QStringLiteral("txt_CSbDate"));
+    d.key(Qt::Key_Home);
+    d.type(QStringLiteral("451214"));
+    d.focus(at);
+    QCOMPARE(d.text(QStringLiteral("cmb_Gengou")), QStringLiteral("昭和"));
+    for (int notches : {-1, 1}) {
+        d.wheel(QStringLiteral("cmb_Gengou"), notches);
+        QVERIFY2(d.hasFocus(at), qPrintable(d.focusName()));
+        QCOMPARE(d.text(QStringLiteral("cmb_Gengou")),
+                 at == u"cmb_Gengou" && notches < 0 ? QStringLiteral("平成") : QStringLiteral("昭和"));
+        QCOMPARE(msgs.Codes(), QStringList());
+    }
+    d.fkey(3);
+    QCOMPARE(msgs.Codes(), QStringList());
+    SlipRosterF2* list = listOf(f);
+    QVERIFY(list && list->isVisible());
+    QCOMPARE(list->grid()->Rows(), 2);
+    QCOMPARE(list->grid()->TextMatrix(1, 0), QStringLiteral("田中一郎"));
     FormDriver(list, false).fkey(12);
     d.fkey(12);
 }

@@ -1,0 +1,77 @@
+# Every choice list of a screen, control or dialog is a Platform::ChoiceList
+# (platform/ui/ChoiceList.h) and every tab strip a Platform::TabStrip
+# (TabStrip.h), the places that keep the mouse wheel to the list the clerk
+# is in and off the pages. shop_check_choice_lists_in(<root> <folder>...)
+# reads the C++ sources under the given folders of <root> (platform/ left
+# out: the shared classes live there) and fails on a plain QComboBox or
+# QTabBar made there, naming the file and line: `new QComboBox`, a class
+# derived from it, one made by make_unique or held by value. Holding,
+# finding or casting to QComboBox* or QTabBar* stays allowed.
+#
+# The top CMakeLists.txt calls it on its folders at configure time; a test
+# runs `cmake -DROOT=<tree> -DFOLDERS=<a,b,...> -P ChoiceListsShared.cmake`
+# on the tree as it stands.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_policy(VERSION 3.20)
+endif()
+
+set(SHOP_PLAIN_LIST_PATTERN
+  "new[ \t]+Q(ComboBox|TabBar)([^A-Za-z0-9_]|$)|public[ \t]+Q(ComboBox|TabBar)([^A-Za-z0-9_]|$)|make_unique<Q(ComboBox|TabBar)>|^[ \t]*Q(ComboBox|TabBar)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({]")
+
+# The offending lines of one file as "<shown>:<line>: <text>".
+function(_shop_plain_lists file shown out)
+  file(READ "${file}" text)
+  # One list element a line: the list separator and the brackets that
+  # would hold it are kept out of the way while the lines are split.
+  string(REPLACE ";" "<semicolon>" text "${text}")
+  string(REPLACE "[" "<open>" text "${text}")
+  string(REPLACE "]" "<close>" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(found "")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    string(REPLACE "<semicolon>" ";" line "${line}")
+    string(REPLACE "<open>" "[" line "${line}")
+    string(REPLACE "<close>" "]" line "${line}")
+    string(STRIP "${line}" stripped)
+    if(stripped MATCHES "^//" OR NOT line MATCHES "${SHOP_PLAIN_LIST_PATTERN}")
+      continue()
+    endif()
+    string(APPEND found "\n  ${shown}:${number}: ${stripped}")
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(shop_check_choice_lists_in root)
+  set(failures "")
+  foreach(folder IN LISTS ARGN)
+    if(folder MATCHES "^platform(/|$)" OR NOT IS_DIRECTORY "${root}/${folder}")
+      continue()
+    endif()
+    file(GLOB_RECURSE sources LIST_DIRECTORIES false "${root}/${folder}/*.cpp" "${root}/${folder}/*.h")
+    list(SORT sources)
+    foreach(file IN LISTS sources)
+      # Most files hold no list at all: read line by line only those that may.
+      file(STRINGS "${file}" maybe REGEX "${SHOP_PLAIN_LIST_PATTERN}")
+      if(NOT maybe)
+        continue()
+      endif()
+      file(RELATIVE_PATH shown "${root}" "${file}")
+      _shop_plain_lists("${file}" "${shown}" found)
+      string(APPEND failures "${found}")
+    endforeach()
+  endforeach()
+  if(failures)
+    message(FATAL_ERROR "A choice list is a Platform::ChoiceList and a tab strip a Platform::TabStrip (platform/ui), "
+                        "so that the mouse wheel turns only the list the clerk is in and no page; make these "
+                        "one:${failures}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  string(REPLACE "," ";" folders "${FOLDERS}")
+  get_filename_component(root "${ROOT}" ABSOLUTE)
+  shop_check_choice_lists_in("${root}" ${folders})
+  message(STATUS "Every choice list and tab strip under ${FOLDERS} is the shared one")
+endif()

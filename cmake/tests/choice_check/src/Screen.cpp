@@ -1,0 +1,20 @@
+// A screen with two lists and a tab strip: the plain ones must be refused,
+// naming their file and line; the shared one, a comment and pointers pass.
+#include "ChoiceList.h"
+
+#include <QComboBox>
+
+class EraBox : public QComboBox {
+};
+
+void build(QWidget* parent)
+{
+    auto* kind = new QComboBox(parent);
+    auto* sex = new Platform::ChoiceList(parent);
+    QTabBar* tabs = new QTabBar(parent);
+    // a plain new QComboBox would take the wheel
+    QComboBox* list = sex;
+    (void)kind;
+    (void)list;
+    (void)tabs;
+}
