@@ -1721,6 +1721,8 @@ void tst_CustEntry::previousVisitDateKeptInAFreeItem()
         qint32 freeNo;
         QString typed;
         QString kept;
+        const char* field = "ocx_VisitDate_2";
+        QString code = {};  // the message of a date that is none; the date stays selected, the focus with it
     };
     const QList<Case> cases = {
         {2, QStringLiteral("2026/12/01"), QStringLiteral("2026/05/01")},  // later: the one replaced
@@ -1728,20 +1730,29 @@ void tst_CustEntry::previousVisitDateKeptInAFreeItem()
         {2, QStringLiteral("2026/05/01"), QString()},                     // unchanged
         {0, QStringLiteral("2026/12/01"), QString()},                     // switched off
         {3, QStringLiteral("2026/12/01"), QString()},                     // not a date item
+        {2, QStringLiteral("2026/02/30"), QString(), "ocx_VisitDate_2", QStringLiteral("11009")},
+        {2, QStringLiteral("2026/13/01"), QString(), "ocx_VisitDate_1", QStringLiteral("11009")},
     };
     for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
         t.entry.Module().puob_SysParm->setNewestFreeNo(c.freeNo);
         t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
         FormDriver d(t.form());
-        d.focus(QStringLiteral("ocx_VisitDate_2"));
+        messages.Clear();
+        d.focus(field);
         d.key(Qt::Key_A, Qt::ControlModifier);
         d.type(c.typed);
         d.enter();
         QCOMPARE(d.text(QStringLiteral("txt_Free_2")), c.kept);
+        QCOMPARE(messages.Codes(), c.code.isEmpty() ? QStringList() : QStringList{c.code});
+        if (!c.code.isEmpty()) {
+            QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+            QVERIFY2(d.hasFocus(field), qPrintable(c.typed));
+            QCOMPARE(d.child<InputFieldCtl::InputFieldU3>(field)->SelText(), c.typed);
+        }
         messages.SetDefaultAnswer(Platform::vbYes);
         d.fkey(12);
     }
-    QCOMPARE(messages.Codes().count(QStringLiteral("11009")), 0);
 }
 
 // With numbers made from birthday and sex, the number follows what is
@@ -1796,6 +1807,32 @@ void tst_CustEntry::customerNumberFromBirthdayAndSex()
     QCOMPARE(number(1200000002), QStringLiteral("199003041007"));
     QVERIFY(!messages.Codes().contains(QStringLiteral("20044")));
     QVERIFY(!messages.Codes().contains(QStringLiteral("20030")));
+
+    // The serials of that day and sex are used up: no number is issued,
+    // the clerk is told, and the focus moves on.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CUSTOMER_NO = '199003041999' WHERE CUBS_UNIQUE_KEY = 7"));
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver full(t.form());
+    full.focus(QStringLiteral("txt_KanaNM"));
+    full.type(QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"));
+    full.enter();
+    full.commit(QStringLiteral("山田　次郎"));
+    full.enter();
+    QVERIFY(full.hasFocus(QStringLiteral("cmb_Sex")));
+    full.key(Qt::Key_Down);
+    QCOMPARE(full.text(QStringLiteral("cmb_Sex")), QStringLiteral("男"));
+    full.enter();
+    full.enter();
+    full.type(QStringLiteral("020304"));
+    full.enter();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20030")});
+    QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+    QCOMPARE(full.text(QStringLiteral("txt_CustomNO")), QString());
+    QVERIFY(full.hasFocus(QStringLiteral("txt_Tel_1")));
+    messages.SetDefaultAnswer(Platform::vbYes);
+    full.fkey(12);
+    QCOMPARE(t.ends.size(), 3);
 }
 
 // "09 補聴器" opens the hearing-aid history of the customer beside the
@@ -2220,7 +2257,8 @@ void tst_CustEntry::longImpressionsSaved()
     QCOMPARE(stored(), impressions);
 }
 
-// Leaving the kana name narrows it and refuses a double-byte character.
+// Leaving the kana name narrows it and refuses a double-byte character;
+// key 01 refuses one too while the name still has the focus.
 void tst_CustEntry::kanaCheckedOnLeaving()
 {
     auto db = ShopTest::TestDb::sqlite();
@@ -2244,8 +2282,34 @@ void tst_CustEntry::kanaCheckedOnLeaving()
     QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     QCOMPARE(d.text(QStringLiteral("lbl_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_1")));
-    messages.SetDefaultAnswer(Platform::vbYes);
-    d.fkey(12);
+
+    // Key 01 while the kana name has the focus (it is not left): a
+    // double-byte character stops the save, the name selected whole.
+    auto* kana = d.child<QLineEdit>(QStringLiteral("txt_KanaNM"));
+    for (const QString& typed : {QStringLiteral("やまだ ﾀﾛｳ"), QStringLiteral("ヤマダ タロウ")}) {
+        messages.Clear();
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.type(typed);
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("31009")});
+        QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+        QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+        QCOMPARE(kana->text(), typed);
+        QCOMPARE(kana->selectedText(), typed);
+        QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+        QCOMPARE(t.ends.size(), 0);
+    }
+    // In half width the same key saves.
+    messages.Clear();
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_KANA_MEI = ") + Ado::Sql::Text(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"))), 1L);
 }
 
 // The remarks take no character past their byte limit while typing.
