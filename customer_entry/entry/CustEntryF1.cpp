@@ -1421,30 +1421,31 @@ void CustEntryF1::prs_SerachAddress(const QString& zip)
     probe(QStringLiteral("prs_SerachAddress"));
     if (m_postal->GetAddressName(zip, 1).isEmpty())
         return;
-    fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
-                {m_postal->Address(1), m_postal->Address(2), m_postal->Address(3)});
+    fillAddress();
 }
 
-// Spreads the three parts over the address lines by their lengths.
-void CustEntryF1::fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts)
+// The address the postal component holds now, on the block: its three
+// parts spread over the lines by the lengths the component gives them.
+void CustEntryF1::fillAddress()
 {
     for (auto* a : txt_Address)
         a->clear();
-    txt_ZipCD->setText(zip.size() == 7 ? zip.left(3) + QLatin1Char('-') + zip.mid(3) : zip);
-    ocx_TikuCD->setText(area);
+    txt_ZipCD->setText(Common::Format(digitsOf(m_postal->YubinNo()), QStringLiteral("!&&&-&&&&")));
+    ocx_TikuCD->setText(m_postal->AreaCD());
     tikuLostFocus();
-    txt_Address[0]->setText(parts[0]);
-    int line = 0;
-    if (txt_Address[0]->maxLength() >= parts[0].size() + parts[1].size()) {
-        txt_Address[0]->setText(parts[0] + parts[1]);
+    txt_Address[0]->setText(m_postal->Address(1));
+    std::size_t line = 0;
+    if (txt_Address[0]->maxLength() >= m_postal->AddressLen(1) + m_postal->AddressLen(2)) {
+        txt_Address[0]->setText(txt_Address[0]->text() + m_postal->Address(2));
     } else {
-        txt_Address[1]->setText(parts[1]);
+        txt_Address[1]->setText(m_postal->Address(2));
         line = 1;
     }
-    if (txt_Address[std::size_t(line)]->maxLength() >= txt_Address[std::size_t(line)]->text().size() + parts[2].size())
-        txt_Address[std::size_t(line)]->setText(txt_Address[std::size_t(line)]->text() + parts[2]);
+    QLineEdit* current = txt_Address[line];
+    if (current->maxLength() >= current->text().size() + m_postal->AddressLen(3))
+        current->setText(current->text() + m_postal->Address(3));
     else
-        txt_Address[std::size_t(line + 1)]->setText(parts[2]);
+        txt_Address[line + 1]->setText(m_postal->Address(3));
 }
 
 void CustEntryF1::tikuLostFocus()
@@ -2501,19 +2502,13 @@ qint32 CustEntryF1::prf_SansyoAddress()
             return;
         }
         m_postal->setAddressKey(prst_AddressKey);
-        // The addresses of the typed postal code (or of its first digits).
-        const QString digits = digitsOf(txt_ZipCD->text());
-        if (digits.size() < 3 || m_postal->GetAddressName(digits.left(digits.size() >= 7 ? 7 : 3), 1).isEmpty()) {
+        // The choice opens on the digits typed so far, which the clerk may
+        // clear to search by the address instead.
+        if (!m_postal->AddressDsp(digitsOf(txt_ZipCD->text()))) {
             result = 1;
             return;
         }
-        const QString whole = m_postal->Address(1) + m_postal->Address(2) + m_postal->Address(3);
-        if (Outside::PickFromList(QStringLiteral("住所選択"), {m_postal->YubinNo() + QStringLiteral("  ") + whole}) != 0) {
-            result = 1;
-            return;
-        }
-        fillAddress(m_postal->YubinNo(), m_postal->AreaCD(),
-                    {m_postal->Address(1), m_postal->Address(2), m_postal->Address(3)});
+        fillAddress();
         result = 0;
     }, ProcKind::Function);
     return result;

@@ -286,7 +286,7 @@ private:
     qint32 prf_SansyoAddress();
     void prs_Sansyo();
     bool duplicateNameLookUp();
-    void fillAddress(const QString& zip, const QString& area, const std::array<QString, 3>& parts);
+    void fillAddress();
     void unload();
     void releaseCustomerLinks();
 

@@ -44,7 +44,8 @@ bool allDigits(const QString& s)
 // centred over the window the clerk works in.
 class AddressChoice : public Platform::CentredDialog<QDialog> {
 public:
-    AddressChoice(const QList<QStringList>& rows, QWidget* parent) : CentredDialog(parent), m_rows(rows)
+    AddressChoice(const QList<QStringList>& rows, const QString& typed, QWidget* parent)
+        : CentredDialog(parent), m_rows(rows)
     {
         setObjectName(QStringLiteral("OlivineF1"));
         setWindowTitle(QStringLiteral("住所選択"));
@@ -61,6 +62,7 @@ public:
         resize(640, 420);
         m_find->installEventFilter(this);
         m_list->installEventFilter(this);
+        m_find->setText(typed);
         connect(m_find, &QLineEdit::textChanged, this, [this] { fill(); });
         connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { take(); });
         fill();
@@ -188,7 +190,7 @@ QString OlivineC1::GetAddressName(const QString& zip, int)
     return {};
 }
 
-bool OlivineC1::AddressDsp()
+bool OlivineC1::AddressDsp(const QString& typed)
 {
     if (m_fail)
         return false;
@@ -198,7 +200,7 @@ bool OlivineC1::AddressDsp()
         rows.append({e.digits, e.zip, e.parts[0] + e.parts[1] + e.parts[2]});
     // Over the window the clerk works in, which has the keys again after.
     QWidget* owner = QApplication::focusWidget() ? QApplication::focusWidget()->window() : QApplication::activeWindow();
-    AddressChoice choice(rows, owner);
+    AddressChoice choice(rows, typed, owner);
     const int answer = choice.exec();
     if (owner)
         owner->activateWindow();

@@ -34,10 +34,12 @@ public:
     void setAddressKey(const QString& key) { m_addressKey = key; }
     QString AddressKey() const { return m_addressKey; }
     // The address choice: a window over all addresses, in which the clerk
-    // finds one by the start of its postal code or of its address. True
-    // when one was chosen, which is then the current address; false when
-    // the window was closed without a choice (the current address stays).
-    bool AddressDsp();
+    // finds one by the start of its postal code or of its address; it
+    // opens on `typed` (the digits the clerk has typed so far, or
+    // nothing). True when one was chosen, which is then the current
+    // address; false when the window was closed without a choice (the
+    // current address stays).
+    bool AddressDsp(const QString& typed = {});
     // The postal code as the postal data writes it.
     QString YubinNo() const { return m_found.zip; }
     QString AreaCD() const { return m_found.area; }

@@ -22,6 +22,7 @@
 #include "CustLookupF1.h"
 #include "CustSalesU1.h"
 #include "HearingLogF1.h"
+#include "InputFieldU3.h"
 #include "InputFieldU4.h"
 #include "MaskEdit.h"
 #include "ReferrersF1.h"
@@ -164,6 +165,48 @@ private:
     QTimer m_poll;
     bool m_seen = false;
 };
+
+// What the address choice opened with, and whether the clerk's steps left
+// it open.
+struct AddressChoiceSeen {
+    bool opened = false;
+    QString openedOn;     // its search line
+    QStringList listed;   // the addresses it lists
+    bool leftOpen = false;
+};
+
+// The clerk in the address choice: notes what it opened with, then does
+// each step in its search line: "<Down>", "<Return>" and "<Escape>" are
+// keys, anything else is text the input method commits.
+void answerAddressChoice(QDialog* w, const QStringList& steps, AddressChoiceSeen& seen)
+{
+    auto* find = w->findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("lstAddress"));
+    seen.opened = w->objectName() == QLatin1String("OlivineF1") && find && list;
+    if (!seen.opened) {
+        w->reject();
+        return;
+    }
+    seen.openedOn = find->text();
+    for (int i = 0; i < list->count(); ++i)
+        seen.listed << list->item(i)->text();
+    const QHash<QString, Qt::Key> keys = {{QStringLiteral("<Down>"), Qt::Key_Down},
+                                          {QStringLiteral("<Return>"), Qt::Key_Return},
+                                          {QStringLiteral("<Escape>"), Qt::Key_Escape}};
+    for (const QString& step : steps) {
+        if (keys.contains(step)) {
+            QTest::keyClick(find, keys.value(step));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(step);
+            QApplication::sendEvent(find, &commit);
+        }
+    }
+    if (w->isVisible()) {
+        seen.leftOpen = true;
+        w->reject();
+    }
+}
 
 QString labelText(QWidget* w, const QString& name)
 {
@@ -354,6 +397,12 @@ private slots:
     void fullWidthPostalCodeTakenAsDigits();
     void postalCodeTakesWhatTypingGives_data() { ShopTest::addEngineRows(); }
     void postalCodeTakesWhatTypingGives();
+    void postalCodeEnterFillsAnEmptyAddress_data();
+    void postalCodeEnterFillsAnEmptyAddress();
+    void keyFourChoosesTheAddress_data();
+    void keyFourChoosesTheAddress();
+    void enterInTheAddressBlock_data();
+    void enterInTheAddressBlock();
     void errorBoxesNameTheirProcedure();
     void lostSessionInTheSaveToldOnce();
     void faceLinkMadeAtTheStart();
@@ -404,7 +453,11 @@ void tst_CustEntry::initTestCase()
     f.write(QStringLiteral("# postal code, area, parts\n"
                            "1000001\t12\t東京都千代田区\t千代田\t１－１\n"
                            "5300001\t40\t大阪府大阪市北区梅田一丁目二丁目三丁目四丁目\t大阪駅前第一ビル\t"
-                           "十二階千二百十一号室\n")
+                           "十二階千二百十一号室\n"
+                           "6048101\t60\t京都府京都市中京区烏丸通御池上ル二条殿町東入ル\t"
+                           "西洞院通四条上ル蟷螂山町大字東洞院東入ル\t烏丸ビル\n"
+                           "6048102\t61\t京都府京都市上京区今出川通烏丸東入ル相国寺門前町\t"
+                           "新町通六角下ル六角町三条西入ル北側二筋目南入ル東側\tロイヤルマンション四条烏丸第二別館千五百号室\n")
                 .toUtf8());
     Common::Clock::Set(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
 }
@@ -1673,6 +1726,8 @@ void tst_CustEntry::previousVisitDateKeptInAFreeItem()
         qint32 freeNo;
         QString typed;
         QString kept;
+        const char* field = "ocx_VisitDate_2";
+        QString code = {};  // the message of a date that is none; the date stays selected, the focus with it
     };
     const QList<Case> cases = {
         {2, QStringLiteral("2026/12/01"), QStringLiteral("2026/05/01")},  // later: the one replaced
@@ -1680,20 +1735,29 @@ void tst_CustEntry::previousVisitDateKeptInAFreeItem()
         {2, QStringLiteral("2026/05/01"), QString()},                     // unchanged
         {0, QStringLiteral("2026/12/01"), QString()},                     // switched off
         {3, QStringLiteral("2026/12/01"), QString()},                     // not a date item
+        {2, QStringLiteral("2026/02/30"), QString(), "ocx_VisitDate_2", QStringLiteral("11009")},
+        {2, QStringLiteral("2026/13/01"), QString(), "ocx_VisitDate_1", QStringLiteral("11009")},
     };
     for (const Case& c : cases) {
+        const QString field = QString::fromLatin1(c.field);
         t.entry.Module().puob_SysParm->setNewestFreeNo(c.freeNo);
         t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
         FormDriver d(t.form());
-        d.focus(QStringLiteral("ocx_VisitDate_2"));
+        messages.Clear();
+        d.focus(field);
         d.key(Qt::Key_A, Qt::ControlModifier);
         d.type(c.typed);
         d.enter();
         QCOMPARE(d.text(QStringLiteral("txt_Free_2")), c.kept);
+        QCOMPARE(messages.Codes(), c.code.isEmpty() ? QStringList() : QStringList{c.code});
+        if (!c.code.isEmpty()) {
+            QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+            QVERIFY2(d.hasFocus(field), qPrintable(c.typed));
+            QCOMPARE(d.child<InputFieldCtl::InputFieldU3>(field)->SelText(), c.typed);
+        }
         messages.SetDefaultAnswer(Platform::vbYes);
         d.fkey(12);
     }
-    QCOMPARE(messages.Codes().count(QStringLiteral("11009")), 0);
 }
 
 // With numbers made from birthday and sex, the number follows what is
@@ -1748,6 +1812,32 @@ void tst_CustEntry::customerNumberFromBirthdayAndSex()
     QCOMPARE(number(1200000002), QStringLiteral("199003041007"));
     QVERIFY(!messages.Codes().contains(QStringLiteral("20044")));
     QVERIFY(!messages.Codes().contains(QStringLiteral("20030")));
+
+    // The serials of that day and sex are used up: no number is issued,
+    // the clerk is told, and the focus moves on.
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_CUSTOMER_NO = '199003041999' WHERE CUBS_UNIQUE_KEY = 7"));
+    messages.Clear();
+    t.entry.ShowForm(kStore, QStringLiteral("0"), kbn_Sinki, emMeiboYobi, QString());
+    FormDriver full(t.form());
+    full.focus(QStringLiteral("txt_KanaNM"));
+    full.type(QStringLiteral("ﾔﾏﾀﾞ ｼﾞﾛｳ"));
+    full.enter();
+    full.commit(QStringLiteral("山田　次郎"));
+    full.enter();
+    QVERIFY(full.hasFocus(QStringLiteral("cmb_Sex")));
+    full.key(Qt::Key_Down);
+    QCOMPARE(full.text(QStringLiteral("cmb_Sex")), QStringLiteral("男"));
+    full.enter();
+    full.enter();
+    full.type(QStringLiteral("020304"));
+    full.enter();
+    QCOMPARE(messages.Codes(), QStringList{QStringLiteral("20030")});
+    QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+    QCOMPARE(full.text(QStringLiteral("txt_CustomNO")), QString());
+    QVERIFY(full.hasFocus(QStringLiteral("txt_Tel_1")));
+    messages.SetDefaultAnswer(Platform::vbYes);
+    full.fkey(12);
+    QCOMPARE(t.ends.size(), 3);
 }
 
 // "09 補聴器" opens the hearing-aid history of the customer beside the
@@ -2172,7 +2262,8 @@ void tst_CustEntry::longImpressionsSaved()
     QCOMPARE(stored(), impressions);
 }
 
-// Leaving the kana name narrows it and refuses a double-byte character.
+// Leaving the kana name narrows it and refuses a double-byte character;
+// key 01 refuses one too while the name still has the focus.
 void tst_CustEntry::kanaCheckedOnLeaving()
 {
     auto db = ShopTest::TestDb::sqlite();
@@ -2196,8 +2287,34 @@ void tst_CustEntry::kanaCheckedOnLeaving()
     QCOMPARE(d.text(QStringLiteral("txt_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     QCOMPARE(d.text(QStringLiteral("lbl_KanaNM")), QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
     QVERIFY(d.hasFocus(QStringLiteral("txt_Tel_1")));
-    messages.SetDefaultAnswer(Platform::vbYes);
-    d.fkey(12);
+
+    // Key 01 while the kana name has the focus (it is not left): a
+    // double-byte character stops the save, the name selected whole.
+    auto* kana = d.child<QLineEdit>(QStringLiteral("txt_KanaNM"));
+    for (const QString& typed : {QStringLiteral("やまだ ﾀﾛｳ"), QStringLiteral("ヤマダ タロウ")}) {
+        messages.Clear();
+        d.focus(QStringLiteral("txt_KanaNM"));
+        d.key(Qt::Key_A, Qt::ControlModifier);
+        d.type(typed);
+        d.fkey(1);
+        d.settle();
+        QCOMPARE(messages.Codes(), QStringList{QStringLiteral("31009")});
+        QCOMPARE(messages.Last().title, QStringLiteral("顧客登録"));
+        QVERIFY(d.hasFocus(QStringLiteral("txt_KanaNM")));
+        QCOMPARE(kana->text(), typed);
+        QCOMPARE(kana->selectedText(), typed);
+        QVERIFY(t.form()->keyBar()->ButtonEnabled(1));
+        QCOMPARE(t.ends.size(), 0);
+    }
+    // In half width the same key saves.
+    messages.Clear();
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    d.type(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(db->count(QStringLiteral("CBASE"), QStringLiteral("CUBS_KANA_MEI = ") + Ado::Sql::Text(QStringLiteral("ﾔﾏﾀﾞ ﾀﾛｳ"))), 1L);
 }
 
 // The remarks take no character past their byte limit while typing.
@@ -3692,6 +3809,300 @@ void tst_CustEntry::postalCodeTakesWhatTypingGives()
     }
 }
 
+namespace {
+
+// The addresses of the postal data of the tests, their parts as the data
+// gives them.
+const QString kTokyo = QStringLiteral("東京都千代田区千代田１－１");
+const QString kOsaka = QStringLiteral("大阪府大阪市北区梅田一丁目二丁目三丁目四丁目大阪駅前第一ビル十二階千二百十一号室");
+const QString kNakagyo1 = QStringLiteral("京都府京都市中京区烏丸通御池上ル二条殿町東入ル");
+const QString kNakagyo2 = QStringLiteral("西洞院通四条上ル蟷螂山町大字東洞院東入ル");
+const QString kNakagyo3 = QStringLiteral("烏丸ビル");
+const QString kKamigyo1 = QStringLiteral("京都府京都市上京区今出川通烏丸東入ル相国寺門前町");
+const QString kKamigyo2 = QStringLiteral("新町通六角下ル六角町三条西入ル北側二筋目南入ル東側");
+const QString kKamigyo3 = QStringLiteral("ロイヤルマンション四条烏丸第二別館千五百号室");
+
+// The areas of those addresses.
+void addAddressAreas(Ado::Connection& cn)
+{
+    const std::pair<int, const char*> areas[] = {{40, "梅田地区"}, {60, "中京地区"}, {61, "上京地区"}};
+    for (const auto& [code, name] : areas)
+        cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (33, ") +
+                   Ado::Sql::Integer(code) + QStringLiteral(", ") + Ado::Sql::Text(QString::fromUtf8(name)) +
+                   QStringLiteral(")"));
+}
+
+// The address block as the form shows it: the postal code, the three
+// lines, the area code and its name.
+QStringList addressBlock(const FormDriver& d)
+{
+    QStringList shown;
+    for (const char* name : {"txt_ZipCD", "txt_Address_1", "txt_Address_2", "txt_Address_3", "ocx_TikuCD", "lbl_TikuNM"})
+        shown << d.text(QString::fromLatin1(name));
+    return shown;
+}
+
+// The address block as CBASE holds it.
+QString storedAddress(Ado::Connection& cn, qint64 key)
+{
+    return row(cn, QStringLiteral("SELECT CUBS_MAILNO, CUBS_ADDRESS1, CUBS_ADDRESS2, CUBS_KATAGAKI, CUBS_AREA_CD FROM "
+                                  "CBASE WHERE CUBS_UNIQUE_KEY = ") +
+                       Ado::Sql::Integer(key));
+}
+
+} // namespace
+
+// Enter on a postal code of seven digits, or of its first three, fills an
+// address whose first two lines are empty: the code, the area and the
+// address spread over the lines by their lengths; then the focus moves on
+// and the save stores what is shown.
+void tst_CustEntry::postalCodeEnterFillsAnEmptyAddress_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("before");  // the three lines as stored
+    QTest::addColumn<QStringList>("shown");   // code, lines 1 to 3, area code and name
+    QTest::addColumn<QString>("stored");
+    const QStringList empty = {QString(), QString(), QString()};
+    const QString none;
+    for (const QString& e : ShopTest::engines()) {
+        auto add = [&](const char* name, const QString& typed, const QStringList& before, const QStringList& shown) {
+            QStringList cells = shown;
+            cells[0].remove(QLatin1Char('-'));
+            cells.removeLast();
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QString::fromLatin1(name)))
+                << e << typed << before << shown << cells.join(QLatin1Char('|'));
+        };
+        add("seven digits", QStringLiteral("1000001"), empty,
+            {QStringLiteral("100-0001"), kTokyo, none, none, QStringLiteral("12"), QStringLiteral("千代田地区")});
+        add("three digits take the first address of them", QStringLiteral("604"), empty,
+            {QStringLiteral("604-8101"), kNakagyo1, kNakagyo2 + kNakagyo3, none, QStringLiteral("60"),
+             QStringLiteral("中京地区")});
+        add("the city part on line 2 and the district part on line 3", QStringLiteral("6048102"), empty,
+            {QStringLiteral("604-8102"), kKamigyo1, kKamigyo2, kKamigyo3, QStringLiteral("61"),
+             QStringLiteral("上京地区")});
+        add("all parts fill line 1 to its last character", QStringLiteral("530"), empty,
+            {QStringLiteral("530-0001"), kOsaka, none, none, QStringLiteral("40"), QStringLiteral("梅田地区")});
+        add("two digits run no search", QStringLiteral("60"), empty, {QStringLiteral("60-"), none, none, none, none, none});
+        add("a filled line 1 runs no search", QStringLiteral("1000001"), {QStringLiteral("旧住所一"), none, none},
+            {QStringLiteral("100-0001"), QStringLiteral("旧住所一"), none, none, none, none});
+        add("a filled line 2 runs no search", QStringLiteral("1000001"), {none, QStringLiteral("旧住所二"), none},
+            {QStringLiteral("100-0001"), none, QStringLiteral("旧住所二"), none, none, none});
+        add("a filled line 3 is replaced", QStringLiteral("1000001"), {none, none, QStringLiteral("旧方書")},
+            {QStringLiteral("100-0001"), kTokyo, none, none, QStringLiteral("12"), QStringLiteral("千代田地区")});
+        add("a code the data lacks changes nothing", QStringLiteral("9999999"), {none, none, QStringLiteral("旧方書")},
+            {QStringLiteral("999-9999"), none, none, QStringLiteral("旧方書"), none, none});
+    }
+}
+
+void tst_CustEntry::postalCodeEnterFillsAnEmptyAddress()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, stored);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addAddressAreas(cn);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_ADDRESS1 = ") + Ado::Sql::Text(before[0]) +
+               QStringLiteral(", CUBS_ADDRESS2 = ") + Ado::Sql::Text(before[1]) + QStringLiteral(", CUBS_KATAGAKI = ") +
+               Ado::Sql::Text(before[2]) + QStringLiteral(" WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_ZipCD"));
+    d.type(typed);
+    d.enter();
+    QCOMPARE(addressBlock(d), shown);
+    QVERIFY(d.hasFocus(QStringLiteral("txt_Address_1")));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(storedAddress(cn, 101), stored);
+}
+
+// Key 04 in the postal code or an address line opens the address choice on
+// the digits typed so far; the address chosen replaces the whole block and
+// the focus moves on; closed without a choice, nothing changes and the
+// focus stays. Postal data that cannot be read is said so and the focus
+// moves on.
+void tst_CustEntry::keyFourChoosesTheAddress_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<bool>("readable");       // the postal data can be read
+    QTest::addColumn<QString>("typed");       // into the postal code first
+    QTest::addColumn<QString>("from");        // the field key 04 is pressed in
+    QTest::addColumn<QString>("opensOn");     // the choice's search line as it opens
+    QTest::addColumn<QStringList>("listed");  // the addresses it lists then
+    QTest::addColumn<QStringList>("steps");   // the clerk's keys and text in it
+    QTest::addColumn<QStringList>("shown");   // code, lines 1 to 3, area code and name
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("stored");
+    const QString tokyo = QStringLiteral("100-0001  ") + kTokyo;
+    const QString osaka = QStringLiteral("530-0001  ") + kOsaka;
+    const QString nakagyo = QStringLiteral("604-8101  ") + kNakagyo1 + kNakagyo2 + kNakagyo3;
+    const QString kamigyo = QStringLiteral("604-8102  ") + kKamigyo1 + kKamigyo2 + kKamigyo3;
+    const QString none;
+    // Stored before: three lines and area 12, shown with four digits.
+    const QStringList old = {QStringLiteral("旧住所一"), QStringLiteral("旧住所二"), QStringLiteral("旧方書"),
+                             QStringLiteral("0012"), QStringLiteral("千代田地区")};
+    for (const QString& e : ShopTest::engines()) {
+        auto add = [&](const char* name, bool readable, const QString& typed, const char* from, const QString& opensOn,
+                       const QStringList& listed, const QStringList& steps, const QStringList& shown, const char* focus,
+                       const QStringList& codes) {
+            QStringList cells = shown;
+            cells[0].remove(QLatin1Char('-'));
+            cells[4] = QString::number(cells[4].toInt());  // a number column
+            cells.removeLast();
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QString::fromLatin1(name)))
+                << e << readable << typed << QString::fromLatin1(from) << opensOn << listed << steps << shown
+                << QString::fromLatin1(focus) << codes << cells.join(QLatin1Char('|'));
+        };
+        add("no code: found by the address", true, QString(), "txt_ZipCD", QString(),
+            {tokyo, osaka, nakagyo, kamigyo}, {QStringLiteral("大阪"), QStringLiteral("<Return>")},
+            {QStringLiteral("530-0001"), kOsaka, none, none, QStringLiteral("40"), QStringLiteral("梅田地区")},
+            "txt_Address_1", {});
+        add("three digits: the second of two", true, QStringLiteral("604"), "txt_ZipCD", QStringLiteral("604"),
+            {nakagyo, kamigyo}, {QStringLiteral("<Down>"), QStringLiteral("<Return>")},
+            {QStringLiteral("604-8102"), kKamigyo1, kKamigyo2, kKamigyo3, QStringLiteral("61"),
+             QStringLiteral("上京地区")},
+            "txt_Address_1", {});
+        add("seven digits, from line 1: the city part does not fit it", true, QStringLiteral("6048101"),
+            "txt_Address_1", QStringLiteral("6048101"), {nakagyo}, {QStringLiteral("<Return>")},
+            {QStringLiteral("604-8101"), kNakagyo1, kNakagyo2 + kNakagyo3, none, QStringLiteral("60"),
+             QStringLiteral("中京地区")},
+            "txt_Address_2", {});
+        add("closed without a choice", true, QStringLiteral("1000001"), "txt_Address_2", QStringLiteral("1000001"),
+            {tokyo}, {QStringLiteral("<Escape>")}, QStringList{QStringLiteral("100-0001")} + old, "txt_Address_2", {});
+        add("postal data that cannot be read", false, QStringLiteral("1000001"), "txt_ZipCD", QString(), {}, {},
+            QStringList{QStringLiteral("100-0001")} + old, "txt_Address_1", {QStringLiteral("21035")});
+    }
+}
+
+void tst_CustEntry::keyFourChoosesTheAddress()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(bool, readable);
+    QFETCH(QString, typed);
+    QFETCH(QString, from);
+    QFETCH(QString, opensOn);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, focus);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, stored);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    addAddressAreas(cn);
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    cn.Execute(QStringLiteral("UPDATE CBASE SET CUBS_ADDRESS1 = '旧住所一', CUBS_ADDRESS2 = '旧住所二', "
+                              "CUBS_KATAGAKI = '旧方書', CUBS_AREA_CD = 12 WHERE CUBS_UNIQUE_KEY = 101"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    auto* postal = new OlivineC1(readable ? m_postal : m_dir.filePath(QStringLiteral("none.tsv")));
+    t.form()->setPostal(std::unique_ptr<OlivineC1>(postal));
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(QStringLiteral("txt_ZipCD"));
+    d.type(typed);
+    d.focus(from);
+    AddressChoiceSeen seen;
+    WhenModal<QDialog> clerk([&](QDialog* w) { answerAddressChoice(w, steps, seen); });
+    d.fkey(4);
+    d.settle();
+    QCOMPARE(seen.opened, readable);
+    QVERIFY(!seen.leftOpen);
+    QCOMPARE(seen.openedOn, opensOn);
+    QCOMPARE(seen.listed, listed);
+    if (readable)
+        QCOMPARE(postal->AddressKey(), t.form()->ObjUnique()->AddressKey());
+    QCOMPARE(addressBlock(d), shown);
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    QCOMPARE(messages.Codes(), codes);
+    for (const auto& m : messages.Shown())
+        QCOMPARE(m.title, QStringLiteral("顧客登録"));
+    messages.Clear();
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(storedAddress(cn, 101), stored);
+}
+
+// Enter in the address block: lines 1 and 2 turn to full width, line 3
+// keeps what was typed; an area code that the area list lacks is written
+// with four digits and no name as the focus leaves it.
+void tst_CustEntry::enterInTheAddressBlock_data()
+{
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("listed");  // the area list has area 12
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("name");  // of the area
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QString>("stored");
+    const QString typed = QStringLiteral("1-2 ﾋﾞﾙ 3F");
+    const QString wide = QStringLiteral("１－２　ビル　３Ｆ");
+    for (const QString& e : ShopTest::engines()) {
+        auto add = [&](const char* name, const char* field, bool listed, const QString& typed, const QString& shown,
+                       const char* area, const char* next, const QString& stored) {
+            QTest::newRow(qPrintable(e + QStringLiteral(": ") + QString::fromLatin1(name)))
+                << e << QString::fromLatin1(field) << listed << typed << shown << QString::fromUtf8(area)
+                << QString::fromLatin1(next) << stored;
+        };
+        add("line 1 in full width", "txt_Address_1", true, typed, wide, "", "txt_Address_2",
+            QStringLiteral("|") + wide + QStringLiteral("|||"));
+        add("line 2 in full width", "txt_Address_2", true, typed, wide, "", "txt_Address_3",
+            QStringLiteral("||") + wide + QStringLiteral("||"));
+        add("line 3 as typed", "txt_Address_3", true, typed, typed, "", "ocx_TikuCD",
+            QStringLiteral("|||") + typed + QStringLiteral("|"));
+        add("area 12 in the list", "ocx_TikuCD", true, QStringLiteral("12"), QStringLiteral("12"), "千代田地区",
+            "cmb_FamilyKBN", QStringLiteral("||||12"));
+        add("area 12 not in the list", "ocx_TikuCD", false, QStringLiteral("12"), QStringLiteral("0012"), "",
+            "cmb_FamilyKBN", QStringLiteral("||||12"));
+    }
+}
+
+void tst_CustEntry::enterInTheAddressBlock()
+{
+    SHOP_TEST_DB(db);
+    QFETCH(QString, field);
+    QFETCH(bool, listed);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, name);
+    QFETCH(QString, next);
+    QFETCH(QString, stored);
+    prepare(*db);
+    Ado::Connection& cn = db->connection();
+    if (!listed)
+        cn.Execute(QStringLiteral("DELETE FROM MITEMDTL WHERE D_ITEM_NO = 33"));
+    addCustomer(cn, 101, QStringLiteral("山田　太郎"), 101, 1, 0, 0, QStringLiteral("1960/01/01"));
+    Platform::ScriptedMessageService messages;
+    Terminal t(*db, m_postal);
+    t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emMeiboYobi, QString());
+    FormDriver d(t.form());
+    d.focus(field);
+    d.type(typed);
+    d.enter();
+    QCOMPARE(d.text(field), shown);
+    QCOMPARE(d.text(QStringLiteral("lbl_TikuNM")), name);
+    QVERIFY2(d.hasFocus(next), qPrintable(d.focusName()));
+    d.click(QStringLiteral("txt_Remarks"));
+    d.fkey(1);
+    d.settle();
+    QCOMPARE(messages.Codes(), QStringList());
+    QCOMPARE(t.ends.size(), 1);
+    QCOMPARE(storedAddress(cn, 101), stored);
+}
+
 // The boxes of the registration form's failures name the procedure that
 // failed, once; each procedure then goes on as it does after an error.
 void tst_CustEntry::errorBoxesNameTheirProcedure()
@@ -3844,7 +4255,10 @@ void tst_CustEntry::errorBoxesNameTheirProcedure()
     t.entry.ShowForm(kStore, QStringLiteral("101"), kbn_Sairai, emGaitou1run, QString());
     FormDriver d(t.form());
     typeZip(d);
+    AddressChoiceSeen seen;
+    WhenModal<QDialog> clerk([&](QDialog* w) { answerAddressChoice(w, {QStringLiteral("<Return>")}, seen); });
     d.fkey(4);
+    QVERIFY(seen.opened);
     QCOMPARE(postal->AddressKey(), t.form()->ObjUnique()->AddressKey());
     QCOMPARE(d.text(QStringLiteral("txt_Address_1")), QStringLiteral("東京都千代田区千代田１－１"));
     d.fkey(12);
