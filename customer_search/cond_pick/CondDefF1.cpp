@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 
@@ -387,7 +389,11 @@ bool CondDefF1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn) {
+    // The clerk going from one list to the other unmarks the line he left;
+    // the focus coming back with the window (from a dialog, a box or
+    // another program) is no such move.
+    if (event->type() == QEvent::FocusIn && !m_returning
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         if (watched == lst_WK_Base && lst_WK_Choice->currentItem()) lst_WK_Choice->currentItem()->setSelected(false);
         if (watched == lst_WK_Choice && lst_WK_Base->currentItem()) lst_WK_Base->currentItem()->setSelected(false);
     }
@@ -404,14 +410,15 @@ CondDefDialog* CondDefF1::dialog(QPointer<CondDefDialog>& slot)
     return slot.data();
 }
 
-// The screen comes back as the dialog was opened from it: in the chosen
-// list, with the entry of the dialog highlighted.
+// The screen comes back as key 05 left it: both lists with their current
+// lines and highlights, and the focus in the list it was in, so that the
+// next Enter does what it would have done before the dialog.
 void CondDefF1::backFromDialog()
 {
+    const QScopedValueRollback<bool> back(m_returning, true);
     show();
     activateWindow();
-    focusOn(lst_WK_Choice);
-    if (QListWidgetItem* cur = lst_WK_Choice->currentItem()) cur->setSelected(true);
+    if (m_focusAtOpen) focusOn(m_focusAtOpen);
 }
 
 void CondDefF1::prs_OpenDialog()
@@ -445,6 +452,7 @@ void CondDefF1::prs_OpenDialog()
         }
         d->Open(n);
     }
+    m_focusAtOpen = focusWidget();
     d->setGeometry(geometry());
     d->show();
     d->activateWindow();

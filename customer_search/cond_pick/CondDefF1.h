@@ -69,6 +69,10 @@ private:
     CondDefH1 m_h;
     bool m_saved = true;
     int m_keep = 0;
+    // Where the focus was when key 05 opened a dialog, and the way back
+    // from it, which moves nothing in the lists.
+    QPointer<QWidget> m_focusAtOpen;
+    bool m_returning = false;
     QListWidget* lst_WK_Base;
     QListWidget* lst_WK_Choice;
     QToolButton* xLAB_Add;

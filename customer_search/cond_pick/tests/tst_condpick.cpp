@@ -892,12 +892,23 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     for (int kept : left) expected.removeAll(kept);
     QCOMPARE(order, expected);
 
-    // Key 05 opens the dialog of the line left picked, and only that.
+    // Key 05 opens the dialog of the line left picked, and only that; the
+    // screen comes back with that line still highlighted, wherever the
+    // focus is.
+    const QString focus = d.focusName();
     d.fkey(5);
     d.settle();
     CondDefDialog* dlg = f->Dialog(QStringLiteral("CondDefF4"));
     QCOMPARE(dlg && dlg->isVisible(), current == 80);
     QCOMPARE(f->isVisible(), current != 80);
+    if (dlg) {
+        FormDriver(dlg, false).fkey(12);
+        d.settle();
+        QVERIFY(f->isVisible());
+        QCOMPARE(d.focusName(), focus);
+        QCOMPARE(choice->currentItem(), lineOf(choice, 80));
+        QCOMPARE(selectedItems(choice), QList<int>{80});
+    }
     QVERIFY(msg.Codes().isEmpty());
 }
 
@@ -975,19 +986,27 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
 
 void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it_data()
 {
-    QTest::addColumn<int>("key");   // 0: the window's close
-    QTest::newRow("key 01") << 1;
-    QTest::newRow("key 12") << 12;
-    QTest::newRow("the window's close") << 0;
+    QTest::addColumn<int>("key");        // 0: the window's close
+    QTest::addColumn<bool>("fromBase");  // key 05 pressed in the candidate list
+    for (const bool fromBase : {false, true})
+        for (const auto& [name, key] : {std::pair{"key 01", 1}, {"key 12", 12}, {"the window's close", 0}})
+            QTest::newRow(qPrintable(QString::fromLatin1(name)
+                                     + (fromBase ? QStringLiteral(", from a highlighted candidate")
+                                                 : QStringLiteral(", from the highlighted chosen entry"))))
+                << key << fromBase;
 }
 
 // Key 05 opens the dialog of the chosen list's current entry, also after
 // the candidate list has taken its highlight. However the dialog closes,
-// the definition screen comes back in its chosen list with the same entry
-// highlighted, so that key 05 opens it again.
+// the definition screen comes back as key 05 left it: both lists with
+// their current lines and highlights, and the focus in the same list; key
+// 05 opens the same entry again, and Enter then does what it would have
+// done before the dialog: adds the highlighted candidate, or removes the
+// highlighted chosen entry.
 void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
 {
     QFETCH(int, key);
+    QFETCH(bool, fromBase);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
     Platform::ScriptedMessageService msg;
@@ -995,6 +1014,7 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
     auto f = s.open();
     FormDriver d(f.get());
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     CondDefDialog* dlg = openItem(*f, d, 35);
     QVERIFY(dlg);
     dlg->close();
@@ -1002,36 +1022,54 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
     QVERIFY(openItem(*f, d, 30));
     f->Dialog(QStringLiteral("CondDefF4"))->close();
     d.settle();
-    // Into the candidate list: the chosen entry stays current, unmarked,
-    // and key 05 opens it.
-    d.focus(QStringLiteral("lst_WK_Choice"));
-    clickLine(choice, 35);
-    d.focus(QStringLiteral("lst_WK_Base"));
-    QCOMPARE(choice->currentItem(), lineOf(choice, 35));
-    QVERIFY(!choice->currentItem()->isSelected());
-    d.fkey(5);
+    // The clerk picks the chosen entry 35 and the candidate 60, the one
+    // named last in the list that keeps the focus.
+    const auto pick = [&](QListWidget* l, int no) {
+        d.focus(l->objectName());
+        clickLine(l, no);
+    };
+    if (fromBase) {
+        pick(choice, 35);
+        pick(base, 60);
+    } else {
+        pick(base, 60);
+        pick(choice, 35);
+    }
+    // Lists and focus as the clerk sees them: "focus | chosen current
+    // [highlighted] | candidate current [highlighted]".
+    const auto screen = [&] {
+        const auto list = [](QListWidget* l) {
+            QStringList marked;
+            for (int no : selectedItems(l)) marked << QString::number(no);
+            return (l->currentItem() ? l->currentItem()->data(Qt::UserRole).toString() : QStringLiteral("-")) + QStringLiteral(" [")
+                   + marked.join(u',') + u']';
+        };
+        return d.focusName() + QStringLiteral(" | ") + list(choice) + QStringLiteral(" | ") + list(base);
+    };
+    const QString before = screen();
+    QCOMPARE(before, fromBase ? QStringLiteral("lst_WK_Base | 35 [] | 60 [60]") : QStringLiteral("lst_WK_Choice | 35 [35] | 60 []"));
+    for (int visit = 1; visit <= 2; ++visit) {
+        d.fkey(5);
+        d.settle();
+        QVERIFY(dlg->isVisible());
+        QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
+        QVERIFY(!f->isVisible());
+        QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("自由項目１"));
+        FormDriver dd(dlg, false);
+        if (key)
+            dd.fkey(key);
+        else
+            dlg->close();
+        dd.settle();
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(f->isVisible());
+        QCOMPARE(screen(), before);
+    }
+    d.enter();
     d.settle();
-    QVERIFY(dlg->isVisible());
-    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
-    QVERIFY(!f->isVisible());
-    QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("自由項目１"));
-
-    FormDriver dd(dlg, false);
-    if (key)
-        dd.fkey(key);
-    else
-        dlg->close();
-    dd.settle();
-    QVERIFY(!dlg->isVisible());
-    QVERIFY(f->isVisible());
-    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Choice")));
-    QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
-    QVERIFY(choice->currentItem()->isSelected());
-    d.fkey(5);
-    d.settle();
-    QVERIFY(dlg->isVisible());
-    dlg->close();
-    d.settle();
+    QCOMPARE(bool(lineOf(choice, 60)), fromBase);
+    QCOMPARE(bool(lineOf(base, 60)), !fromBase);
+    QCOMPARE(bool(lineOf(choice, 35)), fromBase);
     QVERIFY(msg.Codes().isEmpty());
 }
 
