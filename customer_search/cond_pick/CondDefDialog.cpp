@@ -134,6 +134,11 @@ void CondDefDialog::FocusLater(QWidget* field)
     focusOn(field);
 }
 
+void CondDefDialog::prs_ChoiceReselect(qint16 item)
+{
+    if (h.choiceReselect) h.choiceReselect(item);
+}
+
 void CondDefDialog::setFieldOrder(const QList<QWidget*>& fields)
 {
     setEntryOrder(fields);
@@ -288,6 +293,7 @@ bool CondDefF2::DateCheck(QLineEdit* b)
     }
     pus_MsgDsp(QStringLiteral("21001"));
     h.publ_CheckNG = true;
+    prs_ChoiceReselect(h.puin_FocusNo);
     b->selectAll();
     FocusLater(b);
     return false;
@@ -528,6 +534,7 @@ bool CondDefF3::BirthDateCheck(InputFieldCtl::InputFieldU4* f)
     const auto fail = [&](const char* code) {
         if (code) pus_MsgDsp(QString::fromLatin1(code));
         h.publ_CheckNG = true;
+        prs_ChoiceReselect(h.puin_FocusNo);
         f->TextHanten();
         FocusLater(f->dateBox());
         return false;

@@ -99,6 +99,10 @@ CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
         QListWidgetItem* it = lst_WK_Choice->currentItem();
         return it ? qint16(it->data(Qt::UserRole).toInt()) : qint16(-1);
     };
+    // A dialog whose field check failed picks the line of its item again.
+    m_h.choiceReselect = [this](qint16 item) {
+        if (QListWidgetItem* it = choiceLine(item)) lst_WK_Choice->setCurrentItem(it);
+    };
     m_h.termcd = m_program.termcd;
     Load();
 }
@@ -419,6 +423,13 @@ void CondDefF1::backFromDialog()
     show();
     activateWindow();
     if (m_focusAtOpen) focusOn(m_focusAtOpen);
+}
+
+QListWidgetItem* CondDefF1::choiceLine(int item) const
+{
+    for (int i = 0; i < lst_WK_Choice->count(); ++i)
+        if (lst_WK_Choice->item(i)->data(Qt::UserRole).toInt() == item) return lst_WK_Choice->item(i);
+    return nullptr;
 }
 
 void CondDefF1::prs_OpenDialog()

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QListWidget;
+class QListWidgetItem;
 class QToolButton;
 
 namespace CondPickApp {
@@ -59,6 +60,7 @@ private:
     template <class D>
     CondDefDialog* dialog(QPointer<CondDefDialog>& slot);
     void backFromDialog();
+    QListWidgetItem* choiceLine(int item) const;
 
     CondProgram m_program;
     std::unique_ptr<Ado::Connection> m_cn;

@@ -648,6 +648,7 @@ bool CondDefF10::FieldCheck(int side)
     }
     pus_MsgDsp(QStringLiteral("21001"));
     h.publ_CheckNG = true;
+    prs_ChoiceReselect(h.puin_FocusNo);
     return false;
 }
 

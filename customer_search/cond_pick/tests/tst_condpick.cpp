@@ -364,6 +364,8 @@ private slots:
     void key_05_opens_the_current_entry_and_returns_to_it();
     void key_05_wants_a_line_the_clerk_picked_data();
     void key_05_wants_a_line_the_clerk_picked();
+    void failed_field_check_picks_the_item_again_data();
+    void failed_field_check_picks_the_item_again();
     void reopened_birthday_dialog_starts_from_its_design_data();
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
@@ -1122,6 +1124,98 @@ void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
         d.settle();
     }
     QVERIFY(msg.Codes().isEmpty());
+}
+
+// A date field whose check fails keeps the focus and picks the item's line
+// in the definition screen's chosen list again, current and highlighted,
+// also when key 05 was pressed from the candidate list; the screen comes
+// back so.
+void tst_CondPick::failed_field_check_picks_the_item_again_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("field");   // that keeps the focus
+    // A birth date typed in the era the Down key picks from 昭和.
+    const auto birth = [](int downs, const char* digits) {
+        return Drive([downs, digits](FormDriver& d, CondDefDialog* dlg) {
+            QVERIFY(qobject_cast<CondDefF3*>(dlg)->DateField(0)->eraBox()->hasFocus());
+            for (int i = 0; i < downs; ++i) d.key(Qt::Key_Down);
+            d.enter();
+            d.type(QString::fromLatin1(digits));
+            d.enter();
+        });
+    };
+    QTest::newRow("date range: 30 february, Enter") << 100
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("20030230"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("21001")} << "msk_Tab1_Date_1";
+    QTest::newRow("date range: 30 february, left with the mouse") << 100
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               d.type(QStringLiteral("20030230"));
+               focusIn(d, named(dlg, "TXT_Year1"));
+           })
+        << QStringList{QStringLiteral("21001")} << "msk_Tab1_Date_1";
+    QTest::newRow("birth date 昭和50年02月30日") << 40 << birth(0, "500230") << QStringList{QStringLiteral("21001")}
+                                             << "ocx_Tab2_Data_1";
+    QTest::newRow("birth date after today") << 40 << birth(2, "300101") << QStringList{} << "ocx_Tab2_Data_1";
+    QTest::newRow("birth date before the first era") << 40 << birth(4, "010101") << QStringList{QStringLiteral("21058")}
+                                                     << "ocx_Tab2_Data_1";
+    QTest::newRow("fiscal year 0") << 95
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.enter();
+               d.type(QStringLiteral("0"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("21001")} << "ocx_Tab9_Nend_1";
+}
+
+void tst_CondPick::failed_field_check_picks_the_item_again()
+{
+    QFETCH(int, item);
+    QFETCH(Drive, drive);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, field);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, ")
+                             + Sql::Integer(item) + u')');
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    clickLine(choice, item);
+    d.focus(QStringLiteral("lst_WK_Base"));
+    clickLine(base, 10);
+    QCOMPARE(selectedItems(choice), QList<int>{});
+    d.fkey(5);
+    d.settle();
+    CondDefDialog* dlg = nullptr;
+    for (const char* n : {"CondDefF2", "CondDefF3", "CondDefF10"})
+        if (CondDefDialog* one = f->Dialog(QString::fromLatin1(n)); one && one->isVisible()) dlg = one;
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    drive(dd, dlg);
+    if (QTest::currentTestFailed()) return;
+    dd.settle();
+    QCOMPARE(msg.Codes(), codes);
+    QVERIFY2(dd.hasFocus(field), qPrintable(dd.focusName()));
+    QVERIFY(f->Shared().publ_CheckNG);
+    QCOMPARE(choice->currentItem(), lineOf(choice, item));
+    QCOMPARE(selectedItems(choice), QList<int>{item});
+    dd.fkey(12);
+    dd.settle();
+    QVERIFY(f->isVisible());
+    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Base")));
+    QCOMPARE(choice->currentItem(), lineOf(choice, item));
+    QCOMPARE(selectedItems(choice), QList<int>{item});
+    QCOMPARE(selectedItems(base), QList<int>{10});
 }
 
 // The birthday dialog opens with 昭和 in both birth-date fields before
