@@ -448,8 +448,10 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         for (int k = 0; k < list.size(); ++k) f->setGengo_List(k, list[k]);
         f->setMask(QStringLiteral("##年##月##日"));
         f->setMaskFormatDisp(true);
+        f->setMaxLength(9);
         f->setAge_Visible(false);
         f->setBackColor(kGrey);
+        f->setAge_BackColor(kGrey);
         m_era[i] = place(new QComboBox, m_panel, QStringLiteral("CMB_GYGengo%1").arg(i + 1), x, top + row, 1300, 450);
         m_era[i]->addItems(kEraNames);
         m_eraYear[i] = box(QStringLiteral("TXT_GYYear%1").arg(i + 1), x + 1400, top + row, 700, 450);

@@ -1274,9 +1274,24 @@ void tst_CondPick::reopened_birthday_dialog_starts_from_its_design()
     QVERIFY(!dlg->isVisible());
 
     QCOMPARE(openItem(*f, d, next), dlg);
+    const QColor grey(0xE0, 0xE0, 0xE0);
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(dlg->DateField(i)->Gengou_Text(), QStringLiteral("昭和"));
-        QCOMPARE(dlg->DateField(i)->DateText(), QStringLiteral("昭和__年__月__日"));
+        InputFieldCtl::InputFieldU4* b = dlg->DateField(i);
+        QCOMPARE(b->Gengou_Text(), QStringLiteral("昭和"));
+        QCOMPARE(b->DateText(), QStringLiteral("昭和__年__月__日"));
+        // The rest of the fields' design.
+        QStringList eras;
+        for (int k = 0; k < 5; ++k) eras << b->Gengo_List(k);
+        QCOMPARE(eras, (QStringList{QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
+                                    QStringLiteral("明治")}));
+        QCOMPARE(b->Mask(), QStringLiteral("##年##月##日"));
+        QVERIFY(b->MaskFormatDisp());
+        QCOMPARE(b->MaxLength(), 9);
+        QVERIFY(!b->Age_Visible());
+        QCOMPARE(b->EnterSendTabKey(), 0);
+        QVERIFY(!b->EnterErrCheck());
+        QCOMPARE(b->BackColor(), grey);
+        QCOMPARE(b->Age_BackColor(), grey);
     }
     // The clerk goes from the era on to the date and types a birth date.
     QVERIFY(dlg->DateField(0)->eraBox()->hasFocus());
