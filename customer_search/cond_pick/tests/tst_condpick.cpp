@@ -699,7 +699,7 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.enter();
             QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab9_Nend_2")));
         },
-        "1|2:1=1989", {1, 2, 5});
+        "1|2:1=1989", {1, 2, 5}, {QStringLiteral("cmb_Tag9_Geng_2=平成"), QStringLiteral("ocx_Tab9_Nend_2=01")});
     add("text range and a pattern", 510,
         [](FormDriver& d, CondDefDialog* dlg) {
             d.commit(QStringLiteral("ｱ"));
