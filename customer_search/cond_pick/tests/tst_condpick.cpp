@@ -1134,6 +1134,7 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
         return d.focusName() + QStringLiteral(" | ") + list(choice) + QStringLiteral(" | ") + list(base);
     };
     const QString before = screen();
+    const QRect place = f->geometry();
     QCOMPARE(before, fromBase ? QStringLiteral("lst_WK_Base | 35 [] | 60 [60]") : QStringLiteral("lst_WK_Choice | 35 [35] | 60 []"));
     for (int visit = 1; visit <= 2; ++visit) {
         d.fkey(5);
@@ -1150,6 +1151,7 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
         dd.settle();
         QVERIFY(!dlg->isVisible());
         QVERIFY(f->isVisible());
+        QCOMPARE(f->geometry(), place);
         QCOMPARE(screen(), before);
     }
     d.enter();
