@@ -259,10 +259,27 @@ QString InputFieldU4::displayFormat() const
 
 void InputFieldU4::writeDate(const QDate& date)
 {
-    applyEra(Common::Format(date, QStringLiteral("ggg")));
+    QString era = Common::Format(date, QStringLiteral("ggg"));
+    const QString format = displayFormat();
+    QString text = Common::Format(date, format);
+    // The calendar names no era before the first one begins. A date of the
+    // first era's first year before its first day (明治01年01月01日) is shown
+    // in that era, as it was typed and as it reads back, not under no era
+    // with its western year cut to the mask's two places.
+    const qsizetype ee = format.indexOf(QLatin1String("ee"));
+    if (era.isEmpty() && ee >= 0) {
+        const Common::Era& first = Common::Eras().front();
+        const int eraYear = date.year() - first.start.year() + 1;
+        if (eraYear >= 1) {
+            era = first.name;
+            text = (ee > 0 ? Common::Format(date, format.left(ee)) : QString())
+                   + QString::number(eraYear).rightJustified(2, u'0') + Common::Format(date, format.mid(ee + 2));
+        }
+    }
+    applyEra(era);
     if (m_date->Mask().isEmpty() && !m_mask.isEmpty())
         m_date->setMask(m_mask);
-    m_date->setMaskedText(Common::Format(date, displayFormat()));
+    m_date->setMaskedText(text);
 }
 
 QDate InputFieldU4::dt_Date() const

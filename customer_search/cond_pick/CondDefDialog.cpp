@@ -135,6 +135,11 @@ void CondDefDialog::FocusLater(QWidget* field)
     focusOn(field);
 }
 
+void CondDefDialog::prs_ChoiceReselect(qint16 item)
+{
+    if (h.choiceReselect) h.choiceReselect(item);
+}
+
 void CondDefDialog::setFieldOrder(const QList<QWidget*>& fields)
 {
     setEntryOrder(fields);
@@ -289,6 +294,7 @@ bool CondDefF2::DateCheck(QLineEdit* b)
     }
     pus_MsgDsp(QStringLiteral("21001"));
     h.publ_CheckNG = true;
+    prs_ChoiceReselect(h.puin_FocusNo);
     b->selectAll();
     FocusLater(b);
     return false;
@@ -443,8 +449,10 @@ CondDefF3::CondDefF3(CondDefH1& shared, QWidget* parent) : CondDefDialog(QString
         for (int k = 0; k < list.size(); ++k) f->setGengo_List(k, list[k]);
         f->setMask(QStringLiteral("##年##月##日"));
         f->setMaskFormatDisp(true);
+        f->setMaxLength(9);
         f->setAge_Visible(false);
         f->setBackColor(kGrey);
+        f->setAge_BackColor(kGrey);
         m_era[i] = place(new Platform::ChoiceList, m_panel, QStringLiteral("CMB_GYGengo%1").arg(i + 1), x, top + row, 1300, 450);
         m_era[i]->addItems(kEraNames);
         m_eraYear[i] = box(QStringLiteral("TXT_GYYear%1").arg(i + 1), x + 1400, top + row, 700, 450);
@@ -529,6 +537,7 @@ bool CondDefF3::BirthDateCheck(InputFieldCtl::InputFieldU4* f)
     const auto fail = [&](const char* code) {
         if (code) pus_MsgDsp(QString::fromLatin1(code));
         h.publ_CheckNG = true;
+        prs_ChoiceReselect(h.puin_FocusNo);
         f->TextHanten();
         FocusLater(f->dateBox());
         return false;

@@ -65,6 +65,9 @@ protected:
     void Cancel();
     // The focus goes back to a field once the current event is over.
     void FocusLater(QWidget* field);
+    // After a failed field check: the definition screen's chosen line of
+    // the item picked again, current and highlighted.
+    void prs_ChoiceReselect(qint16 item);
     // The fields in the order of Enter and of Tab.
     void setFieldOrder(const QList<QWidget*>& fields);
     // Watches the keys of the fields.

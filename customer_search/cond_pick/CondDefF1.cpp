@@ -10,9 +10,11 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 
@@ -96,6 +98,10 @@ CondDefF1::CondDefF1(CondProgram program, QWidget* parent)
     m_h.chosenItem = [this]() -> qint16 {
         QListWidgetItem* it = lst_WK_Choice->currentItem();
         return it ? qint16(it->data(Qt::UserRole).toInt()) : qint16(-1);
+    };
+    // A dialog whose field check failed picks the line of its item again.
+    m_h.choiceReselect = [this](qint16 item) {
+        if (QListWidgetItem* it = choiceLine(item)) lst_WK_Choice->setCurrentItem(it);
     };
     m_h.termcd = m_program.termcd;
     Load();
@@ -386,7 +392,11 @@ bool CondDefF1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::FocusIn) {
+    // The clerk going from one list to the other unmarks the line he left;
+    // the focus coming back with the window (from a dialog, a box or
+    // another program) is no such move.
+    if (event->type() == QEvent::FocusIn && !m_returning
+        && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         if (watched == lst_WK_Base && lst_WK_Choice->currentItem()) lst_WK_Choice->currentItem()->setSelected(false);
         if (watched == lst_WK_Choice && lst_WK_Base->currentItem()) lst_WK_Base->currentItem()->setSelected(false);
     }
@@ -403,14 +413,22 @@ CondDefDialog* CondDefF1::dialog(QPointer<CondDefDialog>& slot)
     return slot.data();
 }
 
-// The screen comes back as the dialog was opened from it: in the chosen
-// list, with the entry of the dialog highlighted.
+// The screen comes back as key 05 left it: both lists with their current
+// lines and highlights, and the focus in the list it was in, so that the
+// next Enter does what it would have done before the dialog.
 void CondDefF1::backFromDialog()
 {
+    const QScopedValueRollback<bool> back(m_returning, true);
     show();
     activateWindow();
-    focusOn(lst_WK_Choice);
-    if (QListWidgetItem* cur = lst_WK_Choice->currentItem()) cur->setSelected(true);
+    if (m_focusAtOpen) focusOn(m_focusAtOpen);
+}
+
+QListWidgetItem* CondDefF1::choiceLine(int item) const
+{
+    for (int i = 0; i < lst_WK_Choice->count(); ++i)
+        if (lst_WK_Choice->item(i)->data(Qt::UserRole).toInt() == item) return lst_WK_Choice->item(i);
+    return nullptr;
 }
 
 void CondDefF1::prs_OpenDialog()
@@ -444,6 +462,7 @@ void CondDefF1::prs_OpenDialog()
         }
         d->Open(n);
     }
+    m_focusAtOpen = focusWidget();
     d->setGeometry(geometry());
     d->show();
     d->activateWindow();

@@ -17,6 +17,7 @@
 #include <memory>
 
 class QListWidget;
+class QListWidgetItem;
 class QToolButton;
 
 namespace CondPickApp {
@@ -59,6 +60,7 @@ private:
     template <class D>
     CondDefDialog* dialog(QPointer<CondDefDialog>& slot);
     void backFromDialog();
+    QListWidgetItem* choiceLine(int item) const;
 
     CondProgram m_program;
     std::unique_ptr<Ado::Connection> m_cn;
@@ -69,6 +71,10 @@ private:
     CondDefH1 m_h;
     bool m_saved = true;
     int m_keep = 0;
+    // Where the focus was when key 05 opened a dialog, and the way back
+    // from it, which moves nothing in the lists.
+    QPointer<QWidget> m_focusAtOpen;
+    bool m_returning = false;
     QListWidget* lst_WK_Base;
     QListWidget* lst_WK_Choice;
     QToolButton* xLAB_Add;

@@ -28,6 +28,8 @@ struct CondDefH1 {
     CondDefC1* table = nullptr;
     CondMasters* masters = nullptr;
     std::function<qint16()> chosenItem;   // item of the current chosen line
+    // Makes the chosen line of an item current and highlighted again.
+    std::function<void(qint16)> choiceReselect;
     QString termcd;
     qint16 puin_CondNo = 0;       // item of the open dialog
     QString pust_CondName;        // its name, the dialogs' title

@@ -621,14 +621,16 @@ int CondDefF10::sideOf(QWidget* f) const
 
 void CondDefF10::Fill(int n)
 {
-    // What the store wrote: the era and the era year of 1 January of the year.
+    // The year the store wrote, in the era its last day lies in: the first
+    // year of an era begins in the era before it (1 January 1989 is 昭和64,
+    // which the era boxes do not offer), and 平成 1 must come back as 平成 01.
     h.puin_CondNo = qint16(n);
     for (int i = 0; i < 2; ++i) {
         m_year[i]->setText({});
         const QString v = t().pufn_Get_CondCond(n, i + 1);
         const int year = puf_Num(v);
         if (flagSet(t(), n, i + 1) && year > 0) {
-            const QDate d(year, 1, 1);
+            const QDate d(year, 12, 31);
             m_era[i]->setCurrentIndex(std::max(0, int(m_era[i]->findText(Common::Format(d, QStringLiteral("ggg"))))));
             m_year[i]->setText(Common::Format(d, QStringLiteral("ee")));
         }
@@ -649,6 +651,7 @@ bool CondDefF10::FieldCheck(int side)
     }
     pus_MsgDsp(QStringLiteral("21001"));
     h.publ_CheckNG = true;
+    prs_ChoiceReselect(h.puin_FocusNo);
     return false;
 }
 

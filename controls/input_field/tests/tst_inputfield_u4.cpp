@@ -209,6 +209,9 @@ void EraDateFieldTest::checkDate_data()
     QTest::newRow("reiwa") << "##/##/##" << 2 << "050401" << true << "令和" << "05/04/01" << "0";
     QTest::newRow("taisho") << "##/##/##" << 3 << "150101" << true << "大正" << "15/01/01" << "98";
     QTest::newRow("meiji") << "##/##/##" << 4 << "450729" << true << "明治" << "45/07/29" << "111";
+    // Before the calendar's first era begins: kept in the era it was typed in.
+    QTest::newRow("meiji 1 before its first day") << "##年##月##日" << 4 << "010101" << true << "明治" << "01年01月01日" << "156";
+    QTest::newRow("meiji 1 the day before it") << "##/##/##" << 4 << "011022" << true << "明治" << "01/10/22" << "155";
     QTest::newRow("month 13") << "##/##/##" << 0 << "551301" << false << "昭和" << "55/13/01" << "999";
     QTest::newRow("30 february") << "##/##/##" << 1 << "020230" << false << "平成" << "02/02/30" << "999";
     QTest::newRow("after today: no age") << "##/##/##" << 2 << "100101" << true << "令和" << "10/01/01" << "";
@@ -244,9 +247,12 @@ void EraDateFieldTest::checkDate()
     QCOMPARE(h.field->Age(), age);
     QCOMPARE(errors, ok ? 0 : 1);
     QCOMPARE(d.hasFocus(QStringLiteral("txt_After")), ok);
-    // The host calls the check itself too, with the same answer.
+    // The host calls the check itself too, with the same answer; the age
+    // check reads the date the check left in the boxes.
     QCOMPARE(h.field->CheckDate(), ok);
     QCOMPARE(h.field->dateBox()->Text(), textAfter);
+    QCOMPARE(h.field->CheckAge(), ok && !age.isEmpty());
+    QCOMPARE(h.field->Age(), age);
 }
 
 void EraDateFieldTest::ageOnASetClock_data()

@@ -82,6 +82,37 @@ const QList<CatalogueRow>& catalogue()
     return rows;
 }
 
+// Items a test adds to the fixture's catalogue, each on its own: one of
+// kind 0, which has no dialog, and two decimal items, 200 through its
+// master definition 13.
+const QList<CatalogueRow>& moreItems()
+{
+    static const QList<CatalogueRow> rows{
+        {90, "", "CUBS_FREE_2", 0, "予備", 0},
+        {200, "13", "CUBS_R_SPH", 5, "球面", 0},
+        {420, "", "CUBS_ADD_SUM", 5, "加入度", 0},
+    };
+    return rows;
+}
+
+void addItem(Ado::Connection& cn, int no)
+{
+    for (const CatalogueRow& c : moreItems()) {
+        if (c.no != no) continue;
+        cn.Execute(QStringLiteral("INSERT INTO CCNDITEM (NO, ITEM_NO, FIELD_NM, ZOKUSEI, ITEM_NM, HYOKBN) VALUES (")
+                   + QStringList{Sql::Integer(c.no), Sql::TextOrNull(QString::fromLatin1(c.itemNo)),
+                                 Sql::Text(QString::fromLatin1(c.field)), Sql::Integer(c.kind),
+                                 Sql::Text(QString::fromUtf8(c.name)), Sql::Integer(c.hyokbn)}
+                         .join(u',')
+                   + u')');
+        cn.Execute(QStringLiteral("INSERT INTO CDEFINE (COND_ITEM_NO, COND_SET_FLG) VALUES (") + Sql::Integer(c.no)
+                   + QStringLiteral(", 0)"));
+        if (no == 200)
+            cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
+                                      "(13, '球面度数', 1, 4)"));
+    }
+}
+
 void fixture(Ado::Connection& cn)
 {
     const QString cols = QStringLiteral(
@@ -109,7 +140,8 @@ void fixture(Ado::Connection& cn)
                               "CSALE_S_TTL) VALUES ('001', 1, 1, 1, 1, 10000), ('002', 2, 1, 1, 1, 10000), "
                               "('002', 2, 1, 1, 2, 20000), ('001', 4, 1, 1, 1, 90000)"));
     cn.Execute(QStringLiteral("INSERT INTO MSTORE (STORE_CD, STORE_NM, BLOCK_CD) VALUES ('001', '本店', '001'), "
-                              "('002', '駅前店', '002'), ('003', '北口店', '001'), ('005', 'X一二三四五六七八', '001')"));
+                              "('002', '駅前店', '002'), ('003', '北口店', '001'), ('005', 'X一二三四五六七八', '001'), "
+                              "('007', '港南店', '002')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDTL (D_ITEM_NO, D_DETAIL_NO, D_DETAIL_NM) VALUES (11, 1, 'フレーム'), "
                               "(11, 2, 'レンズ'), (11, 3, '補聴器'), (11, 4, ' '), (11, 5, 'ケース'), (12, 1, '春'), (12, 2, '夏')"));
     cn.Execute(QStringLiteral("INSERT INTO MITEMDFN (H_ITEM_NO, H_ITEM_NM, H_ITEM_USE, H_ZOKUSEI) VALUES "
@@ -366,6 +398,8 @@ private slots:
     void key_05_opens_the_current_entry_and_returns_to_it();
     void key_05_wants_a_line_the_clerk_picked_data();
     void key_05_wants_a_line_the_clerk_picked();
+    void failed_field_check_picks_the_item_again_data();
+    void failed_field_check_picks_the_item_again();
     void reopened_birthday_dialog_starts_from_its_design_data();
     void reopened_birthday_dialog_starts_from_its_design();
     void reopened_voucher_dialog_shows_row_numbers_again_data() { ShopTest::addEngineRows(); }
@@ -559,10 +593,13 @@ void tst_CondPick::dialogs_store_and_views_select_data()
     QTest::addColumn<Drive>("drive");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QList<qint64>>("listed");
+    QTest::addColumn<QStringList>("reopened");   // "field=text" the dialog shows when opened again
 
-    const auto add = [](const char* name, int item, Drive drive, const char* row, QList<qint64> listed) {
+    const auto add = [](const char* name, int item, Drive drive, const char* row, QList<qint64> listed,
+                        QStringList reopened = {}) {
         for (const QString& e : ShopTest::engines())
-            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name))) << e << item << drive << QString::fromUtf8(row) << listed;
+            QTest::newRow(qPrintable(e + u':' + QString::fromUtf8(name)))
+                << e << item << drive << QString::fromUtf8(row) << listed << reopened;
     };
     add("date range typed as eight digits", 100,
         [](FormDriver& d, CondDefDialog*) {
@@ -573,7 +610,8 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("20221231"));
             d.enter();
         },
-        "1|1:1=20200101,2:1=20221231", {1});
+        "1|1:1=20200101,2:1=20221231", {1},
+        {QStringLiteral("msk_Tab1_Date_1=2020年01月01日"), QStringLiteral("msk_Tab1_Date_2=2022年12月31日")});
     add("birthday: ages 20 to 29", 40,
         [](FormDriver& d, CondDefDialog* dlg) {
             focusIn(d, named(dlg, "TXT_Age1"));
@@ -582,7 +620,7 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("29"));
             d.enter();
         },
-        "1|11:1=20,12:1=29", {2, 5});
+        "1|11:1=20,12:1=29", {2, 5}, {QStringLiteral("TXT_Age1=20"), QStringLiteral("TXT_Age2=29")});
     add("sex chosen from the list", 30,
         [](FormDriver& d, CondDefDialog* dlg) {
             focusIn(d, named(dlg, "cmb_Tab3_Data_1"));
@@ -590,7 +628,7 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.key(Qt::Key_Down);
             QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("女性"));
         },
-        "1|1:1=2", {1, 2, 5});
+        "1|1:1=2", {1, 2, 5}, {QStringLiteral("cmb_Tab3_Data_1=女性")});
     add("numbers stored as each field is left", 35,
         [](FormDriver& d, CondDefDialog*) {
             for (int i = 0; i < 8; ++i) d.enter();
@@ -598,7 +636,7 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("12"));
             d.enter();
         },
-        "1|9:1=12", {2});
+        "1|9:1=12", {2}, {QStringLiteral("ocx_Tab4_Data_9=12"), QStringLiteral("ocx_Tab4_Data_10=")});
     add("decimals in hundredths", 400,
         [](FormDriver& d, CondDefDialog*) {
             d.type(QStringLiteral("1"));
@@ -609,7 +647,8 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("-2.25"));
             d.enter();
         },
-        "1|1:1=100,8:1=-225", {1, 2, 3});
+        "1|1:1=100,8:1=-225", {1, 2, 3},
+        {QStringLiteral("txt_Tab5_Data_1=+1.00"), QStringLiteral("txt_Tab5_Data_8=-2.25")});
     add("store codes named from the master", 10,
         [](FormDriver& d, CondDefDialog* dlg) {
             d.type(QStringLiteral("2"));
@@ -622,13 +661,14 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("3"));
             d.enter();
         },
-        "1|1:1=2,2:1=2,9:1=3", {2, 3});
+        "1|1:1=2,2:1=2,9:1=3", {2, 3},
+        {QStringLiteral("ocx_Tab6_Data_2=002"), QStringLiteral("lbl_Tab6_Data_1=駅前店"), QStringLiteral("lbl_Tab6_Data_9=北口店")});
     add("sales amount from", 430,
         [](FormDriver& d, CondDefDialog*) {
             d.type(QStringLiteral("20000"));
             d.enter();
         },
-        "1|1:1=20000", {2});
+        "1|1:1=20000", {2}, {QStringLiteral("ocx_Tab7_Data_2=")});
     add("bought codes as 0 and 1", 470,
         [](FormDriver& d, CondDefDialog* dlg) {
             QVERIFY(qobject_cast<InputFieldCtl::InputFieldU2*>(named(dlg, "ocx_Tab10_Data_3"))->Enabled());
@@ -643,7 +683,8 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("1"));   // code 5: code 4 has no name and is passed
             d.enter();
         },
-        "1|1:1=1,2:1=1,5:1=1", {3});
+        "1|1:1=1,2:1=1,5:1=1", {3},
+        {QStringLiteral("ocx_Tab10_Data_2=1"), QStringLiteral("ocx_Tab10_Data_3="), QStringLiteral("ocx_Tab10_Data_5=1")});
     add("voucher states", 460,
         [](FormDriver& d, CondDefDialog* dlg) {
             QCOMPARE(d.text(QStringLiteral("lbl_Event_1")), QStringLiteral("春"));
@@ -653,7 +694,7 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.key(Qt::Key_Down);
             QCOMPARE(d.text(QStringLiteral("cmb_Event_2")), QStringLiteral("未発行"));
         },
-        "1|1:1=4,2:1=1", {5});
+        "1|1:1=4,2:1=1", {5}, {QStringLiteral("cmb_Event_1=回収済"), QStringLiteral("cmb_Event_2=未発行")});
     add("fiscal years: the upper end", 95,
         [](FormDriver& d, CondDefDialog* dlg) {
             QVERIFY(d.hasFocus(QStringLiteral("cmb_Tag9_Geng_1")));
@@ -664,7 +705,7 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.enter();
             QVERIFY(d.hasFocus(QStringLiteral("ocx_Tab9_Nend_2")));
         },
-        "1|2:1=1989", {1, 2, 5});
+        "1|2:1=1989", {1, 2, 5}, {QStringLiteral("cmb_Tag9_Geng_2=平成"), QStringLiteral("ocx_Tab9_Nend_2=01")});
     add("text range and a pattern", 510,
         [](FormDriver& d, CondDefDialog* dlg) {
             d.commit(QStringLiteral("ｱ"));
@@ -676,7 +717,8 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.enter();
             QCOMPARE(d.text(QStringLiteral("ocx_Tab13_Data_7")), QStringLiteral("ｶ%"));
         },
-        "1|1:1=/ｱ,2:1=/ｲ,7:1=/ｶ%", {1, 2, 5});
+        "1|1:1=/ｱ,2:1=/ｲ,7:1=/ｶ%", {1, 2, 5},
+        {QStringLiteral("ocx_Tab13_Data_2=ｲ"), QStringLiteral("ocx_Tab13_Data_7=ｶ%")});
     // Texts stored by key 1 are trimmed as Enter trims them, without an
     // Enter in the field; a field of spaces alone is not in use.
     add("texts trimmed by key 1", 510,
@@ -687,7 +729,36 @@ void tst_CondPick::dialogs_store_and_views_select_data()
             d.type(QStringLiteral("   "));
             QCOMPARE(d.text(QStringLiteral("ocx_Tab13_Data_9")), QStringLiteral("  ABC  "));
         },
-        "1|9:1=/ABC", {});
+        "1|9:1=/ABC", {}, {QStringLiteral("ocx_Tab13_Data_9=ABC"), QStringLiteral("ocx_Tab13_Data_10=")});
+    // Typed with leading zeros, shown again without them.
+    add("birthday: era year, birthday, month and day", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "CMB_GYGengo1"));
+            for (int i = 0; i < 4; ++i) d.key(Qt::Key_Down);
+            QCOMPARE(d.text(QStringLiteral("CMB_GYGengo1")), QStringLiteral("平成"));
+            d.enter();
+            d.type(QStringLiteral("02"));
+            d.enter();
+            focusIn(d, named(dlg, "TXT_MDMonth1"));
+            for (const char* typed : {"03", "05", "07", "07", "03"}) {
+                d.type(QString::fromLatin1(typed));
+                d.enter();
+            }
+            QVERIFY(d.hasFocus(QStringLiteral("TXT_Month2")));
+            d.enter();
+            d.type(QStringLiteral("05"));
+            d.enter();
+        },
+        "1|3:1=19900101,5:1=305,6:1=707,7:1=3,9:1=5", {1},
+        {QStringLiteral("CMB_GYGengo1=平成"), QStringLiteral("TXT_GYYear1=2"), QStringLiteral("TXT_MDMonth1=3"),
+         QStringLiteral("TXT_MDDay1=5"), QStringLiteral("TXT_MDMonth2=7"), QStringLiteral("TXT_MDDay2=7"),
+         QStringLiteral("TXT_Month1=3"), QStringLiteral("TXT_Day1=5")});
+    add("direct mail 発送", 80,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "cmb_Tab3_Data_1"));
+            d.key(Qt::Key_Down);
+        },
+        "1|1:1=0", {1, 2, 3, 5}, {QStringLiteral("cmb_Tab3_Data_1=発送")});
 }
 
 void tst_CondPick::dialogs_store_and_views_select()
@@ -696,6 +767,7 @@ void tst_CondPick::dialogs_store_and_views_select()
     QFETCH(Drive, drive);
     QFETCH(QString, row);
     QFETCH(QList<qint64>, listed);
+    QFETCH(QStringList, reopened);
     SHOP_TEST_SHARED_DB(db);
     const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     fixture(db->connection());
@@ -724,16 +796,31 @@ void tst_CondPick::dialogs_store_and_views_select()
     // The other items are written back as they were.
     QCOMPARE(cdefine(cn, item == 10 ? 30 : 10), QStringLiteral("0|"));
     QCOMPARE(keys(cn, QStringLiteral("V_CM_SEARCH")), listed);
-    // Opened again, the dialog shows what was stored.
+    // Opened again, the dialog shows what was stored; so does the dialog
+    // of a screen that loads the saved conditions.
     CondDefDialog* again = openItem(*f, d, item);
     QCOMPARE(again, dlg);
+    const auto shows = [&](CondDefDialog* shown) {
+        for (const QString& one : reopened) {
+            const QString name = one.section(u'=', 0, 0);
+            QCOMPARE(name + u'=' + shownText(shown, name), one);
+        }
+    };
+    shows(dlg);
+    if (QTest::currentTestFailed()) return;
     FormDriver d2(dlg, false);
-    if (item == 100) QCOMPARE(d2.child<QLineEdit>(QStringLiteral("msk_Tab1_Date_2"))->displayText(), QStringLiteral("2022年12月31日"));
-    if (item == 10) QCOMPARE(d2.text(QStringLiteral("lbl_Tab6_Data_9")), QStringLiteral("北口店"));
-    if (item == 430) QCOMPARE(d2.text(QStringLiteral("ocx_Tab7_Data_2")), QString());
     d2.fkey(12);
     d2.settle();
     QVERIFY(f->isVisible());
+    f.reset();
+    auto loaded = s.open();
+    FormDriver d3(loaded.get());
+    CondDefDialog* fromSaved = openItem(*loaded, d3, item);
+    QVERIFY(fromSaved);
+    shows(fromSaved);
+    FormDriver(fromSaved, false).fkey(12);
+    d3.settle();
+    QCOMPARE(msg.Codes(), QStringList{QStringLiteral("10009")});
 }
 
 void tst_CondPick::removal_by_button_and_by_double_click()
@@ -898,12 +985,23 @@ void tst_CondPick::clear_all_keeps_direct_mail()
     for (int kept : left) expected.removeAll(kept);
     QCOMPARE(order, expected);
 
-    // Key 05 opens the dialog of the line left picked, and only that.
+    // Key 05 opens the dialog of the line left picked, and only that; the
+    // screen comes back with that line still highlighted, wherever the
+    // focus is.
+    const QString focus = d.focusName();
     d.fkey(5);
     d.settle();
     CondDefDialog* dlg = f->Dialog(QStringLiteral("CondDefF4"));
     QCOMPARE(dlg && dlg->isVisible(), current == 80);
     QCOMPARE(f->isVisible(), current != 80);
+    if (dlg) {
+        FormDriver(dlg, false).fkey(12);
+        d.settle();
+        QVERIFY(f->isVisible());
+        QCOMPARE(d.focusName(), focus);
+        QCOMPARE(choice->currentItem(), lineOf(choice, 80));
+        QCOMPARE(selectedItems(choice), QList<int>{80});
+    }
     QVERIFY(msg.Codes().isEmpty());
 }
 
@@ -981,19 +1079,27 @@ void tst_CondPick::failed_date_check_does_not_block_later_dialogs()
 
 void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it_data()
 {
-    QTest::addColumn<int>("key");   // 0: the window's close
-    QTest::newRow("key 01") << 1;
-    QTest::newRow("key 12") << 12;
-    QTest::newRow("the window's close") << 0;
+    QTest::addColumn<int>("key");        // 0: the window's close
+    QTest::addColumn<bool>("fromBase");  // key 05 pressed in the candidate list
+    for (const bool fromBase : {false, true})
+        for (const auto& [name, key] : {std::pair{"key 01", 1}, {"key 12", 12}, {"the window's close", 0}})
+            QTest::newRow(qPrintable(QString::fromLatin1(name)
+                                     + (fromBase ? QStringLiteral(", from a highlighted candidate")
+                                                 : QStringLiteral(", from the highlighted chosen entry"))))
+                << key << fromBase;
 }
 
 // Key 05 opens the dialog of the chosen list's current entry, also after
 // the candidate list has taken its highlight. However the dialog closes,
-// the definition screen comes back in its chosen list with the same entry
-// highlighted, so that key 05 opens it again.
+// the definition screen comes back as key 05 left it: both lists with
+// their current lines and highlights, and the focus in the same list; key
+// 05 opens the same entry again, and Enter then does what it would have
+// done before the dialog: adds the highlighted candidate, or removes the
+// highlighted chosen entry.
 void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
 {
     QFETCH(int, key);
+    QFETCH(bool, fromBase);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
     Platform::ScriptedMessageService msg;
@@ -1001,6 +1107,7 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
     auto f = s.open();
     FormDriver d(f.get());
     auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
     CondDefDialog* dlg = openItem(*f, d, 35);
     QVERIFY(dlg);
     dlg->close();
@@ -1008,36 +1115,56 @@ void tst_CondPick::key_05_opens_the_current_entry_and_returns_to_it()
     QVERIFY(openItem(*f, d, 30));
     f->Dialog(QStringLiteral("CondDefF4"))->close();
     d.settle();
-    // Into the candidate list: the chosen entry stays current, unmarked,
-    // and key 05 opens it.
-    d.focus(QStringLiteral("lst_WK_Choice"));
-    clickLine(choice, 35);
-    d.focus(QStringLiteral("lst_WK_Base"));
-    QCOMPARE(choice->currentItem(), lineOf(choice, 35));
-    QVERIFY(!choice->currentItem()->isSelected());
-    d.fkey(5);
+    // The clerk picks the chosen entry 35 and the candidate 60, the one
+    // named last in the list that keeps the focus.
+    const auto pick = [&](QListWidget* l, int no) {
+        d.focus(l->objectName());
+        clickLine(l, no);
+    };
+    if (fromBase) {
+        pick(choice, 35);
+        pick(base, 60);
+    } else {
+        pick(base, 60);
+        pick(choice, 35);
+    }
+    // Lists and focus as the clerk sees them: "focus | chosen current
+    // [highlighted] | candidate current [highlighted]".
+    const auto screen = [&] {
+        const auto list = [](QListWidget* l) {
+            QStringList marked;
+            for (int no : selectedItems(l)) marked << QString::number(no);
+            return (l->currentItem() ? l->currentItem()->data(Qt::UserRole).toString() : QStringLiteral("-")) + QStringLiteral(" [")
+                   + marked.join(u',') + u']';
+        };
+        return d.focusName() + QStringLiteral(" | ") + list(choice) + QStringLiteral(" | ") + list(base);
+    };
+    const QString before = screen();
+    const QRect place = f->geometry();
+    QCOMPARE(before, fromBase ? QStringLiteral("lst_WK_Base | 35 [] | 60 [60]") : QStringLiteral("lst_WK_Choice | 35 [35] | 60 []"));
+    for (int visit = 1; visit <= 2; ++visit) {
+        d.fkey(5);
+        d.settle();
+        QVERIFY(dlg->isVisible());
+        QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
+        QVERIFY(!f->isVisible());
+        QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("自由項目１"));
+        FormDriver dd(dlg, false);
+        if (key)
+            dd.fkey(key);
+        else
+            dlg->close();
+        dd.settle();
+        QVERIFY(!dlg->isVisible());
+        QVERIFY(f->isVisible());
+        QCOMPARE(f->geometry(), place);
+        QCOMPARE(screen(), before);
+    }
+    d.enter();
     d.settle();
-    QVERIFY(dlg->isVisible());
-    QVERIFY(!f->Dialog(QStringLiteral("CondDefF4"))->isVisible());
-    QVERIFY(!f->isVisible());
-    QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("自由項目１"));
-
-    FormDriver dd(dlg, false);
-    if (key)
-        dd.fkey(key);
-    else
-        dlg->close();
-    dd.settle();
-    QVERIFY(!dlg->isVisible());
-    QVERIFY(f->isVisible());
-    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Choice")));
-    QCOMPARE(choice->currentItem()->data(Qt::UserRole).toInt(), 35);
-    QVERIFY(choice->currentItem()->isSelected());
-    d.fkey(5);
-    d.settle();
-    QVERIFY(dlg->isVisible());
-    dlg->close();
-    d.settle();
+    QCOMPARE(bool(lineOf(choice, 60)), fromBase);
+    QCOMPARE(bool(lineOf(base, 60)), !fromBase);
+    QCOMPARE(bool(lineOf(choice, 35)), fromBase);
     QVERIFY(msg.Codes().isEmpty());
 }
 
@@ -1045,11 +1172,14 @@ void tst_CondPick::key_05_wants_a_line_the_clerk_picked_data()
 {
     QTest::addColumn<QString>("keys");     // in the lists, before key 05
     QTest::addColumn<QString>("opens");    // the dialog key 05 opens; empty: none
-    QTest::newRow("nothing picked, in the candidates") << "" << "";
-    QTest::newRow("nothing picked, the focus in the chosen list") << "Tab" << "";
-    QTest::newRow("Down picks the first chosen line") << "Tab Down" << "CondDefF4";
-    QTest::newRow("picked, then into the candidates") << "Tab Down Shift+Tab" << "CondDefF4";
-    QTest::newRow("picked, to the candidates and back") << "Tab Down Shift+Tab Tab" << "CondDefF4";
+    QTest::addColumn<int>("picked");       // the chosen line current at key 05; 0: none
+    QTest::newRow("nothing picked, in the candidates") << "" << "" << 0;
+    QTest::newRow("nothing picked, the focus in the chosen list") << "Tab" << "" << 0;
+    QTest::newRow("Down picks the first chosen line") << "Tab Down" << "CondDefF4" << 30;
+    QTest::newRow("picked, then into the candidates") << "Tab Down Shift+Tab" << "CondDefF4" << 30;
+    QTest::newRow("picked, to the candidates and back") << "Tab Down Shift+Tab Tab" << "CondDefF4" << 30;
+    // An attribute kind without a dialog: the screen stays as it is.
+    QTest::newRow("an item of kind 0 picked: nothing opens") << "Tab Down Down Down" << "" << 90;
 }
 
 // The focus coming into a list picks no line of it: "＞＞" moves no
@@ -1059,9 +1189,11 @@ void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
 {
     QFETCH(QString, keys);
     QFETCH(QString, opens);
+    QFETCH(int, picked);
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     fixture(db->connection());
-    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, 35)"));
+    addItem(db->connection(), 90);
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, 35, 90)"));
     Platform::ScriptedMessageService msg;
     Session s(db);
     auto f = s.open();
@@ -1079,10 +1211,17 @@ void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
         else if (k == u"Shift+Tab") d.backTab();
         else if (k == u"Down") d.key(Qt::Key_Down);
     }
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    QCOMPARE(choice->currentItem(), picked ? lineOf(choice, picked) : nullptr);
+    const QString focus = d.focusName();
     d.fkey(5);
     d.settle();
     CondDefDialog* dlg = opens.isEmpty() ? nullptr : f->Dialog(opens);
     QCOMPARE(f->isVisible(), opens.isEmpty());
+    if (!dlg) {
+        QCOMPARE(d.focusName(), focus);
+        QCOMPARE(choice->currentItem(), picked ? lineOf(choice, picked) : nullptr);
+    }
     QCOMPARE(dlg && dlg->isVisible(), !opens.isEmpty());
     if (dlg) {
         QCOMPARE(dlg->keyBar()->syori(), QStringLiteral("性別"));
@@ -1090,6 +1229,98 @@ void tst_CondPick::key_05_wants_a_line_the_clerk_picked()
         d.settle();
     }
     QVERIFY(msg.Codes().isEmpty());
+}
+
+// A date field whose check fails keeps the focus and picks the item's line
+// in the definition screen's chosen list again, current and highlighted,
+// also when key 05 was pressed from the candidate list; the screen comes
+// back so.
+void tst_CondPick::failed_field_check_picks_the_item_again_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<Drive>("drive");
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QString>("field");   // that keeps the focus
+    // A birth date typed in the era the Down key picks from 昭和.
+    const auto birth = [](int downs, const char* digits) {
+        return Drive([downs, digits](FormDriver& d, CondDefDialog* dlg) {
+            QVERIFY(qobject_cast<CondDefF3*>(dlg)->DateField(0)->eraBox()->hasFocus());
+            for (int i = 0; i < downs; ++i) d.key(Qt::Key_Down);
+            d.enter();
+            d.type(QString::fromLatin1(digits));
+            d.enter();
+        });
+    };
+    QTest::newRow("date range: 30 february, Enter") << 100
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.type(QStringLiteral("20030230"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("21001")} << "msk_Tab1_Date_1";
+    QTest::newRow("date range: 30 february, left with the mouse") << 100
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               d.type(QStringLiteral("20030230"));
+               focusIn(d, named(dlg, "TXT_Year1"));
+           })
+        << QStringList{QStringLiteral("21001")} << "msk_Tab1_Date_1";
+    QTest::newRow("birth date 昭和50年02月30日") << 40 << birth(0, "500230") << QStringList{QStringLiteral("21001")}
+                                             << "ocx_Tab2_Data_1";
+    QTest::newRow("birth date after today") << 40 << birth(2, "300101") << QStringList{} << "ocx_Tab2_Data_1";
+    QTest::newRow("birth date before the first era") << 40 << birth(4, "010101") << QStringList{QStringLiteral("21058")}
+                                                     << "ocx_Tab2_Data_1";
+    QTest::newRow("fiscal year 0") << 95
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               d.enter();
+               d.type(QStringLiteral("0"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("21001")} << "ocx_Tab9_Nend_1";
+}
+
+void tst_CondPick::failed_field_check_picks_the_item_again()
+{
+    QFETCH(int, item);
+    QFETCH(Drive, drive);
+    QFETCH(QStringList, codes);
+    QFETCH(QString, field);
+    ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
+    const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+    fixture(db->connection());
+    db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET COND_SET_FLG = 1 WHERE COND_ITEM_NO IN (30, ")
+                             + Sql::Integer(item) + u')');
+    Platform::ScriptedMessageService msg;
+    Session s(db);
+    auto f = s.open();
+    FormDriver d(f.get());
+    auto* choice = d.child<QListWidget>(QStringLiteral("lst_WK_Choice"));
+    auto* base = d.child<QListWidget>(QStringLiteral("lst_WK_Base"));
+    d.focus(QStringLiteral("lst_WK_Choice"));
+    clickLine(choice, item);
+    d.focus(QStringLiteral("lst_WK_Base"));
+    clickLine(base, 10);
+    QCOMPARE(selectedItems(choice), QList<int>{});
+    d.fkey(5);
+    d.settle();
+    CondDefDialog* dlg = nullptr;
+    for (const char* n : {"CondDefF2", "CondDefF3", "CondDefF10"})
+        if (CondDefDialog* one = f->Dialog(QString::fromLatin1(n)); one && one->isVisible()) dlg = one;
+    QVERIFY(dlg);
+    FormDriver dd(dlg, false);
+    drive(dd, dlg);
+    if (QTest::currentTestFailed()) return;
+    dd.settle();
+    QCOMPARE(msg.Codes(), codes);
+    QVERIFY2(dd.hasFocus(field), qPrintable(dd.focusName()));
+    QVERIFY(f->Shared().publ_CheckNG);
+    QCOMPARE(choice->currentItem(), lineOf(choice, item));
+    QCOMPARE(selectedItems(choice), QList<int>{item});
+    dd.fkey(12);
+    dd.settle();
+    QVERIFY(f->isVisible());
+    QVERIFY(d.hasFocus(QStringLiteral("lst_WK_Base")));
+    QCOMPARE(choice->currentItem(), lineOf(choice, item));
+    QCOMPARE(selectedItems(choice), QList<int>{item});
+    QCOMPARE(selectedItems(base), QList<int>{10});
 }
 
 // The birthday dialog opens with 昭和 in both birth-date fields before
@@ -1148,9 +1379,24 @@ void tst_CondPick::reopened_birthday_dialog_starts_from_its_design()
     QVERIFY(!dlg->isVisible());
 
     QCOMPARE(openItem(*f, d, next), dlg);
+    const QColor grey(0xE0, 0xE0, 0xE0);
     for (int i = 0; i < 2; ++i) {
-        QCOMPARE(dlg->DateField(i)->Gengou_Text(), QStringLiteral("昭和"));
-        QCOMPARE(dlg->DateField(i)->DateText(), QStringLiteral("昭和__年__月__日"));
+        InputFieldCtl::InputFieldU4* b = dlg->DateField(i);
+        QCOMPARE(b->Gengou_Text(), QStringLiteral("昭和"));
+        QCOMPARE(b->DateText(), QStringLiteral("昭和__年__月__日"));
+        // The rest of the fields' design.
+        QStringList eras;
+        for (int k = 0; k < 5; ++k) eras << b->Gengo_List(k);
+        QCOMPARE(eras, (QStringList{QStringLiteral("昭和"), QStringLiteral("平成"), QStringLiteral("令和"), QStringLiteral("大正"),
+                                    QStringLiteral("明治")}));
+        QCOMPARE(b->Mask(), QStringLiteral("##年##月##日"));
+        QVERIFY(b->MaskFormatDisp());
+        QCOMPARE(b->MaxLength(), 9);
+        QVERIFY(!b->Age_Visible());
+        QCOMPARE(b->EnterSendTabKey(), 0);
+        QVERIFY(!b->EnterErrCheck());
+        QCOMPARE(b->BackColor(), grey);
+        QCOMPARE(b->Age_BackColor(), grey);
     }
     // The clerk goes from the era on to the date and types a birth date.
     QVERIFY(dlg->DateField(0)->eraBox()->hasFocus());
@@ -1375,6 +1621,55 @@ void tst_CondPick::more_dialog_rules_data()
                Q_UNUSED(dlg);
            })
         << QStringList{QStringLiteral("3:0=")} << "";
+    QTest::newRow("set flag 0: nothing shown") << 100
+        << QStringLiteral("COND_SET_FLG = 0, COND_FLG_1 = 1, COND_COND_1 = 20240131, COND_FLG_2 = 1, COND_COND_2 = 20241231, "
+                          "COND_FLG_3 = 1, COND_COND_3 = 2024, COND_FLG_7 = 1, COND_COND_7 = 5")
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               for (const char* box : {"msk_Tab1_Date_1", "msk_Tab1_Date_2"})
+                   QCOMPARE(shownText(dlg, QString::fromLatin1(box)), QStringLiteral("    年  月  日"));
+               for (const char* box : {"TXT_Year1", "TXT_Day1"}) QCOMPARE(d.text(QString::fromLatin1(box)), QString());
+           })
+        << QStringList{QStringLiteral("1:0="), QStringLiteral("2:0="), QStringLiteral("3:0="), QStringLiteral("7:0=")} << "";
+    QTest::newRow("20240131 shown, 0 leaves the box empty") << 100
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 20240131, COND_FLG_2 = 1, COND_COND_2 = 0")
+        << Drive([](FormDriver&, CondDefDialog* dlg) {
+               QCOMPARE(shownText(dlg, QStringLiteral("msk_Tab1_Date_1")), QStringLiteral("2024年01月31日"));
+               QCOMPARE(shownText(dlg, QStringLiteral("msk_Tab1_Date_2")), QStringLiteral("    年  月  日"));
+           })
+        << QStringList{QStringLiteral("1:1=20240131"), QStringLiteral("2:0=")} << "1";
+    QTest::newRow("birthday 1225 shown as 12 and 25") << 40 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_5 = 1, COND_COND_5 = 1225")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("TXT_MDMonth1")), QStringLiteral("12"));
+               QCOMPARE(d.text(QStringLiteral("TXT_MDDay1")), QStringLiteral("25"));
+           })
+        << QStringList{QStringLiteral("5:1=1225")} << "1";
+    QTest::newRow("birthday 101 shown as 1 and 1") << 40 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_5 = 1, COND_COND_5 = 101")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("TXT_MDMonth1")), QStringLiteral("1"));
+               QCOMPARE(d.text(QStringLiteral("TXT_MDDay1")), QStringLiteral("1"));
+           })
+        << QStringList{QStringLiteral("5:1=101")} << "1";
+    QTest::newRow("birthday: everything empty, no set flag") << 40
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = 19900315, COND_FLG_5 = 1, COND_COND_5 = 315, "
+                          "COND_FLG_12 = 1, COND_COND_12 = 30")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("TXT_Age2")), QStringLiteral("30"));
+               d.fkey(9);
+               QCOMPARE(d.text(QStringLiteral("TXT_Age2")), QString());
+           })
+        << QStringList{QStringLiteral("1:0="),  QStringLiteral("2:0="),  QStringLiteral("3:0="),  QStringLiteral("4:0="),
+                       QStringLiteral("5:0="),  QStringLiteral("6:0="),  QStringLiteral("7:0="),  QStringLiteral("8:0="),
+                       QStringLiteral("9:0="),  QStringLiteral("10:0="), QStringLiteral("11:0="), QStringLiteral("12:0=")}
+        << "";
+    QTest::newRow("ages 0 to 30") << 40 << QString()
+        << Drive([](FormDriver& d, CondDefDialog* dlg) {
+               focusIn(d, named(dlg, "TXT_Age1"));
+               d.type(QStringLiteral("0"));
+               d.enter();
+               d.type(QStringLiteral("30"));
+               d.enter();
+           })
+        << QStringList{QStringLiteral("11:1=0"), QStringLiteral("12:1=30")} << "1";
     QTest::newRow("era year 平成1 and 平成31") << 40 << QString()
         << Drive([](FormDriver& d, CondDefDialog* dlg) {
                static_cast<QComboBox*>(named(dlg, "CMB_GYGengo1"))->setCurrentIndex(4);
@@ -1452,6 +1747,37 @@ void tst_CondPick::more_dialog_rules_data()
                d.fkey(9);
            })
         << QStringList{QStringLiteral("1:0=")} << "1";
+    QTest::newRow("direct mail: the empty value selects 設定無し") << 80 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("設定無し"));
+           })
+        << QStringList{QStringLiteral("1:0=")} << "1";
+    QTest::newRow("sex 2 selects 女性 with the slot's flag 0") << 30 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 0, COND_COND_1 = 2")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("cmb_Tab3_Data_1")), QStringLiteral("女性"));
+           })
+        << QStringList{QStringLiteral("1:1=2")} << "1";
+    QTest::newRow("decimal -50 of item 420 shown as -0.50") << 420 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_1 = 1, COND_COND_1 = -50")
+        << Drive([](FormDriver& d, CondDefDialog*) { QCOMPARE(d.text(QStringLiteral("txt_Tab5_Data_1")), QStringLiteral("-0.50")); })
+        << QStringList{QStringLiteral("1:1=-50")} << "1";
+    QTest::newRow("decimal 300 of item 200 shown as +3.00") << 200 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 300")
+        << Drive([](FormDriver& d, CondDefDialog*) { QCOMPARE(d.text(QStringLiteral("txt_Tab5_Data_2")), QStringLiteral("+3.00")); })
+        << QStringList{QStringLiteral("2:1=300")} << "1";
+    QTest::newRow("store 7 shown as 007 with its name") << 10 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 7")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               QCOMPARE(d.text(QStringLiteral("ocx_Tab6_Data_2")), QStringLiteral("007"));
+               QCOMPARE(d.text(QStringLiteral("lbl_Tab6_Data_2")), QStringLiteral("港南店"));
+           })
+        << QStringList{QStringLiteral("2:1=7")} << "1";
+    QTest::newRow("voucher state 3 selects the fourth state of row 2") << 460
+        << QStringLiteral("COND_SET_FLG = 1, COND_FLG_2 = 1, COND_COND_2 = 3")
+        << Drive([](FormDriver& d, CondDefDialog*) {
+               auto* states = d.child<QComboBox>(QStringLiteral("cmb_Event_2"));
+               QCOMPARE(states->currentIndex(), 3);
+               QCOMPARE(states->currentText(), QStringLiteral("未回収"));
+               QCOMPARE(d.text(QStringLiteral("cmb_Event_1")), QStringLiteral("設定なし"));
+           })
+        << QStringList{QStringLiteral("1:0="), QStringLiteral("2:1=3")} << "1";
     QTest::newRow("decimal shown from hundredths") << 410 << QStringLiteral("COND_SET_FLG = 1, COND_FLG_3 = 1, COND_COND_3 = 125")
         << Drive([](FormDriver& d, CondDefDialog*) { QCOMPARE(d.text(QStringLiteral("txt_Tab5_Data_3")), QStringLiteral("1.25")); })
         << QStringList{QStringLiteral("3:1=125")} << "1";
@@ -1509,6 +1835,7 @@ void tst_CondPick::more_dialog_rules()
     ShopTest::TestDb* db = ShopTest::TestDb::shared(QStringLiteral("sqlite"));
     const Common::ClockOverride clock(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
     fixture(db->connection());
+    addItem(db->connection(), item);
     if (!prepared.isEmpty())
         db->connection().Execute(QStringLiteral("UPDATE CDEFINE SET ") + prepared + QStringLiteral(" WHERE COND_ITEM_NO = ")
                                  + Sql::Integer(item));
@@ -1693,6 +2020,23 @@ void tst_CondPick::dialog_checks_data()
             d.enter();
         },
         {QStringLiteral("21001"), QStringLiteral("21001")}, "TXT_MDMonth1");
+    add("birthday 12/20 to 1/10", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "TXT_MDMonth1"));
+            for (const char* typed : {"12", "20", "1", "10"}) {
+                d.type(QString::fromLatin1(typed));
+                d.enter();
+            }
+        },
+        {QStringLiteral("40109")}, "TXT_MDMonth1");
+    add("birthday month without its day", 40,
+        [](FormDriver& d, CondDefDialog* dlg) {
+            focusIn(d, named(dlg, "TXT_MDMonth1"));
+            d.type(QStringLiteral("5"));
+            d.enter();
+            QVERIFY(d.hasFocus(QStringLiteral("TXT_MDDay1")));
+        },
+        {QStringLiteral("21001")}, "TXT_MDMonth1");
     add("decimals reversed", 400,
         [](FormDriver& d, CondDefDialog*) {
             d.type(QStringLiteral("5"));
