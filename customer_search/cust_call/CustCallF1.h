@@ -10,6 +10,7 @@
 // stamps the business date in GBAKCHK.
 
 #include "CustEntryLink.h"
+#include "Dates.h"
 #include "Screen.h"
 
 #include <QDate>
@@ -115,7 +116,9 @@ private:
     int ask(const QString& code, int buttons);
 
     Ado::Connection* m_cn;
-    QDate prdt_Kihyobi;
+    // The zero date when the business date cannot be read: the closing
+    // clean-up then compares and stamps that date.
+    QDate prdt_Kihyobi = Common::ZeroDate();
     QString pust_TermCD;
     QString prst_SiteStoreCD;
     QString prst_StoreCD;

@@ -362,6 +362,14 @@ void tst_CustCall::dailyCleanupOncePerBusinessDate()
     QCOMPARE(stamp(), QStringLiteral("2026/12/14"));
     QCOMPARE(cn.Query(QStringLiteral("SELECT YOBI_STR1 FROM GBAKCHK WHERE BACKSEQ = 5")).Fields(0).Text(),
              QStringLiteral("2000/01/01"));
+
+    // A business date that could not be read is the zero date: stamped
+    // once as that date, and not run again at the next close.
+    DailyCleanup(cn, Common::ZeroDate(), QStringLiteral("顧客登録"), messages);
+    QCOMPARE(HaliteDouble::calls, 3);
+    QCOMPARE(stamp(), QStringLiteral("1899/12/30"));
+    DailyCleanup(cn, Common::ZeroDate(), QStringLiteral("顧客登録"), messages);
+    QCOMPARE(HaliteDouble::calls, 3);
 }
 
 // With parameter 2060 on, the items follow T_TREMS_NO: captions and rows
