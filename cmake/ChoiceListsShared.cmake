@@ -5,8 +5,10 @@
 # reads the C++ sources under the given folders of <root> (platform/ left
 # out: the shared classes live there) and fails on a plain QComboBox or
 # QTabBar made there, naming the file and line: `new QComboBox`, a class
-# derived from it, one made by make_unique or held by value. Holding,
-# finding or casting to QComboBox* or QTabBar* stays allowed.
+# derived from it, one made by make_unique or make_shared or held by value;
+# the same for the other widgets the wheel turns (below), and a focus
+# policy that lets the wheel give the focus. Holding, finding or casting to
+# QComboBox* or QTabBar* stays allowed.
 #
 # The top CMakeLists.txt calls it on its folders at configure time; a test
 # runs `cmake -DROOT=<tree> -DFOLDERS=<a,b,...> -P ChoiceListsShared.cmake`
@@ -15,8 +17,13 @@ if(CMAKE_SCRIPT_MODE_FILE)
   cmake_policy(VERSION 3.20)
 endif()
 
+# What the wheel would turn without the clerk in it: plain lists and tab
+# strips, the widgets that hold one (a tab widget) and the wheel-turned
+# number, date and slider boxes and Qt's own dialogs, none of which the
+# screens use.
+set(SHOP_WHEELED "(ComboBox|TabBar|TabWidget|SpinBox|DoubleSpinBox|DateEdit|TimeEdit|DateTimeEdit|Slider|Dial|PrintDialog|PageSetupDialog|FileDialog|FontDialog|ColorDialog)")
 set(SHOP_PLAIN_LIST_PATTERN
-  "new[ \t]+Q(ComboBox|TabBar)([^A-Za-z0-9_]|$)|public[ \t]+Q(ComboBox|TabBar)([^A-Za-z0-9_]|$)|make_unique<Q(ComboBox|TabBar)>|^[ \t]*Q(ComboBox|TabBar)[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({]")
+  "new[ \t]+Q${SHOP_WHEELED}([^A-Za-z0-9_]|$)|public[ \t]+Q${SHOP_WHEELED}([^A-Za-z0-9_]|$)|make_(unique|shared)<Q${SHOP_WHEELED}>|^[ \t]*(static[ \t]+)?Q${SHOP_WHEELED}[ \t]+[A-Za-z_][A-Za-z0-9_]*[ \t]*[;({,]|Qt::WheelFocus")
 
 # The offending lines of one file as "<shown>:<line>: <text>".
 function(_shop_plain_lists file shown out)

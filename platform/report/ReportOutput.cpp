@@ -5,6 +5,7 @@
 #include "Barcode.h"
 #include "Report.h"
 
+#include "ChoiceList.h"
 #include "Clock.h"
 #include "FixedPitch.h"
 
@@ -367,6 +368,9 @@ bool Report::PrintReport(bool showDialog)
             QPrintDialog dialog(chosen.get(), m_viewer);
             dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
             dialog.setWindowTitle(QStringLiteral("印刷"));
+            // Its printer list and copies turn by the wheel only when the
+            // clerk is in them: a notch over the dialog prints nowhere else.
+            Platform::KeepWheelToFocus(&dialog);
             if (dialog.exec() != QDialog::Accepted) return false;
             setup.DeviceName = chosen->printerName();
             setup.Copies = chosen->copyCount();

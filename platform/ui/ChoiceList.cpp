@@ -1,8 +1,55 @@
 #include "ChoiceList.h"
 
+#include <QAbstractSpinBox>
+#include <QTabBar>
 #include <QWheelEvent>
 
 namespace Platform {
+
+namespace {
+
+constexpr int kNotch = 120;   // one notch of a wheel, in 1/8 degree
+
+// The widget of a wheel rule that `w` belongs to (a list, a number box or
+// a strip, or the text box inside one), or null.
+QWidget* ruledOwner(QObject* o)
+{
+    for (auto* w = qobject_cast<QWidget*>(o); w; w = w->parentWidget()) {
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTabBar*>(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+class WheelToFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        QWidget* owner = ruledOwner(watched);
+        if (!owner)
+            return false;
+        // Passed on: the event goes to what lies under the widget.
+        if (qobject_cast<QTabBar*>(owner) || !owner->hasFocus()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+Qt::FocusPolicy withoutWheel(Qt::FocusPolicy p)
+{
+    return p == Qt::WheelFocus ? Qt::StrongFocus : p;
+}
+
+} // namespace
 
 ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
 {
@@ -13,10 +60,39 @@ ChoiceList::ChoiceList(QWidget* parent) : QComboBox(parent)
 void ChoiceList::wheelEvent(QWheelEvent* event)
 {
     if (!hasFocus()) {
+        m_turned = 0;
         event->ignore();
         return;
     }
-    QComboBox::wheelEvent(event);
+    // A fine wheel or a touchpad reports a notch in small steps; the list
+    // moves one entry a whole notch, not one entry a step.
+    m_turned += event->angleDelta().y();
+    event->accept();
+    while (m_turned >= kNotch || m_turned <= -kNotch) {
+        const int step = m_turned > 0 ? kNotch : -kNotch;
+        m_turned -= step;
+        QWheelEvent notch(event->position(), event->globalPosition(), QPoint(), QPoint(0, step), event->buttons(),
+                          event->modifiers(), event->phase(), event->inverted(), event->source());
+        QComboBox::wheelEvent(&notch);
+    }
+}
+
+void ChoiceList::focusOutEvent(QFocusEvent* event)
+{
+    m_turned = 0;
+    QComboBox::focusOutEvent(event);
+}
+
+void KeepWheelToFocus(QWidget* dialog)
+{
+    auto* filter = new WheelToFocus(dialog);
+    const auto widgets = dialog->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!ruledOwner(w))
+            continue;
+        w->setFocusPolicy(withoutWheel(w->focusPolicy()));
+        w->installEventFilter(filter);
+    }
 }
 
 } // namespace Platform

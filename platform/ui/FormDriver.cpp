@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace Platform::Testing {
@@ -86,19 +87,22 @@ void FormDriver::wheel(const QString& name, int notches)
     TurnWheel(w, notches);
 }
 
-void TurnWheel(QWidget* over, int notches)
+void TurnWheel(QWidget* over, int notches, int steps)
 {
     const QPoint middle = over->rect().center();
     QWidget* under = over->childAt(middle);
     if (!under)
         under = over;
     const QPointF at(under->mapFrom(over, middle));
-    QWheelEvent turn(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
-    // Spontaneous, as from the window system: only then does the
-    // application give the focus by the wheel and pass the event on.
-    QSpontaneKeyEvent::setSpontaneous(&turn);
-    QApplication::instance()->notify(under, &turn);
+    const int sign = notches < 0 ? -1 : 1;
+    for (int i = 0; i < std::abs(notches) * steps; ++i) {
+        QWheelEvent turn(at, under->mapToGlobal(at), QPoint(), QPoint(0, sign * 120 / steps), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        // Spontaneous, as from the window system: only then does the
+        // application give the focus by the wheel and pass the event on.
+        QSpontaneKeyEvent::setSpontaneous(&turn);
+        QApplication::instance()->notify(under, &turn);
+    }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();

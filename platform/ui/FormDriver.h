@@ -79,8 +79,8 @@ private:
 // with the pointer at the middle of `over`, as the window system delivers
 // it: to the widget under the pointer there, which the wheel may give the
 // focus, and on to its parents while none takes it. Posted work runs after
-// it.
-void TurnWheel(QWidget* over, int notches = -1);
+// it. A fine wheel or a touchpad reports each notch in `steps` events.
+void TurnWheel(QWidget* over, int notches = -1, int steps = 1);
 
 // A user's hold on a grid that has the focus: the left button pressed on
 // data row `from`, moved to row `to` and released; then Shift held while

@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -15,6 +17,7 @@
 #include <QtTest>
 
 using Platform::Testing::FormDriver;
+using Platform::Testing::TurnWheel;
 
 class tst_ChoiceList : public QObject {
     Q_OBJECT
@@ -23,6 +26,10 @@ private slots:
     void wheelTurnsOnlyTheListWithTheFocus();
     void wheelTurnsNoPage_data();
     void wheelTurnsNoPage();
+    void aFineWheelMovesOneEntryANotch_data();
+    void aFineWheelMovesOneEntryANotch();
+    void qtsOwnDialogKeepsTheWheelToTheFocus_data();
+    void qtsOwnDialogKeepsTheWheelToTheFocus();
 };
 
 namespace {
@@ -162,6 +169,99 @@ void tst_ChoiceList::wheelTurnsNoPage()
     QCOMPARE(changed.count(), page == 1 ? 0 : 1);
     QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
     QCOMPARE(panel->wheels, plain ? 0 : 1);
+}
+
+void tst_ChoiceList::aFineWheelMovesOneEntryANotch_data()
+{
+    QTest::addColumn<int>("steps");     // events a notch comes in
+    QTest::addColumn<int>("notches");
+    QTest::addColumn<int>("index");
+    QTest::newRow("a notch in one event") << 1 << -1 << 2;
+    QTest::newRow("a notch in eight events") << 8 << -1 << 2;
+    QTest::newRow("a notch up in eight events") << 8 << 1 << 0;
+    QTest::newRow("two notches in three events each") << 3 << -2 << 3;
+}
+
+// One notch moves one entry whether the wheel reports it at once or in
+// small steps (a high-resolution wheel, a touchpad); half a notch moves
+// nothing yet, and leaving the list forgets it.
+void tst_ChoiceList::aFineWheelMovesOneEntryANotch()
+{
+    QFETCH(int, steps);
+    QFETCH(int, notches);
+    QFETCH(int, index);
+    Window w(false, false);
+    w.list->addItem(QStringLiteral("その他"));
+    FormDriver d(&w.form);
+    d.focus(QStringLiteral("cmbKbn"));
+    QSignalSpy activated(w.list, &QComboBox::activated);
+    TurnWheel(w.list, notches, steps);
+    QCOMPARE(w.list->currentIndex(), index);
+    QCOMPARE(activated.count(), std::abs(notches));
+
+    // Half a notch, the list left and entered again, half a notch: no move.
+    const int before = w.list->currentIndex();
+    for (int half = 0; half < 2; ++half) {
+        for (int i = 0; i < 4; ++i) {
+            QWheelEvent step(QPointF(5, 5), w.list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 15), Qt::NoButton,
+                             Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(w.list, &step);
+        }
+        QCOMPARE(w.list->currentIndex(), before);
+        d.focus(QStringLiteral("txtName"));
+        d.focus(QStringLiteral("cmbKbn"));
+    }
+    QCOMPARE(w.list->currentIndex(), before);
+}
+
+void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus_data()
+{
+    QTest::addColumn<QString>("focus");   // where the clerk is
+    QTest::addColumn<QString>("over");    // what the wheel turns over
+    QTest::addColumn<QString>("after");   // the printer, copies and page afterwards
+    QTest::newRow("in the name, over the printer list") << "txtName" << "printers" << "2|1|0";
+    QTest::newRow("in the name, over the copies") << "txtName" << "copies" << "2|1|0";
+    QTest::newRow("in the name, over the tabs") << "txtName" << "pages" << "2|1|0";
+    QTest::newRow("in the printer list") << "printers" << "printers" << "3|1|0";
+    QTest::newRow("in the copies") << "copies" << "copies" << "2|0|0";
+    QTest::newRow("in the tabs") << "pages" << "pages" << "2|1|0";
+}
+
+// A dialog that Qt builds (the print dialog: its printer list, its copies
+// and its option pages) follows the same rule once KeepWheelToFocus has
+// gone over it.
+void tst_ChoiceList::qtsOwnDialogKeepsTheWheelToTheFocus()
+{
+    QFETCH(QString, focus);
+    QFETCH(QString, over);
+    QFETCH(QString, after);
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* text = new QLineEdit;
+    text->setObjectName(QStringLiteral("txtName"));
+    column->addWidget(text);
+    auto* printers = new QComboBox;
+    printers->setObjectName(QStringLiteral("printers"));
+    printers->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("counter"), QStringLiteral("office")});
+    printers->setCurrentIndex(2);
+    column->addWidget(printers);
+    auto* copies = new QSpinBox;
+    copies->setObjectName(QStringLiteral("copies"));
+    copies->setRange(1, 99);
+    column->addWidget(copies);
+    auto* pages = new QTabWidget;
+    pages->tabBar()->setObjectName(QStringLiteral("pages"));
+    pages->addTab(new QWidget, QStringLiteral("一般"));
+    pages->addTab(new QWidget, QStringLiteral("詳細"));
+    column->addWidget(pages);
+    Platform::KeepWheelToFocus(&form);
+    FormDriver d(&form);
+    d.focus(focus);
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
+    d.wheel(over, over == QLatin1String("copies") ? 1 : -1);
+    QCOMPARE(QStringLiteral("%1|%2|%3").arg(printers->currentIndex()).arg(copies->value() == 2 ? 0 : 1).arg(pages->currentIndex()),
+             after);
+    QVERIFY2(d.hasFocus(focus), qPrintable(d.focusName()));
 }
 
 QTEST_MAIN(tst_ChoiceList)

@@ -1,5 +1,6 @@
-// A screen with two lists and a tab strip: the plain ones must be refused,
-// naming their file and line; the shared one, a comment and pointers pass.
+// A screen with lists, a tab strip and other widgets the wheel turns: the
+// plain ones must be refused, naming their file and line; the shared one,
+// a comment and pointers pass.
 #include "ChoiceList.h"
 
 #include <QComboBox>
@@ -14,7 +15,12 @@ void build(QWidget* parent)
     QTabBar* tabs = new QTabBar(parent);
     // a plain new QComboBox would take the wheel
     QComboBox* list = sex;
+    auto copies = std::make_shared<QSpinBox>();
+    auto* pages = new QTabWidget(parent);
+    sex->setFocusPolicy(Qt::WheelFocus);
     (void)kind;
     (void)list;
     (void)tabs;
+    (void)copies;
+    (void)pages;
 }
